@@ -1,0 +1,3 @@
+#pragma once
+// Registers every window of the program with the form registry.
+void registerAllForms();

@@ -1,0 +1,67 @@
+#include "core/conversao.h"
+
+#include "platform/runtime.h"
+#include "platform/system.h"
+
+#include <cmath>
+
+namespace {
+// One character: an empty value gives a blank, a longer one its first character.
+QChar separador(const QString& chave) {
+    const QString v = Ler_Ini(QStringLiteral("INTL"), chave, QStringLiteral("WIN.INI"));
+    return v.isEmpty() ? QLatin1Char(' ') : v.at(0);
+}
+} // namespace
+
+QString Ler_Ini(const QString& secao, const QString& chave, const QString& arquivo) {
+    return sys::GetPrivateProfileString(secao, chave, QStringLiteral("&"), arquivo);
+}
+
+QString Valor_SQL(const vtq::Value& valor) {
+    const QChar decimal = separador(QStringLiteral("sDecimal"));
+    const QChar milhar = separador(QStringLiteral("sThousand"));
+
+    QString texto;
+    switch (valor.kind()) {
+    case vtq::Value::Kind::Text:
+        texto = valor.rawText();
+        break;
+    case vtq::Value::Kind::Integer:
+    case vtq::Value::Kind::Double:
+    case vtq::Value::Kind::Currency:
+        texto = rt::Str(valor);
+        break;
+    default:
+        return {}; // empty, Null, dates, yes/no
+    }
+
+    texto.remove(milhar);
+    const int p = texto.indexOf(decimal);
+    if (p >= 0) texto.replace(p, 1, QLatin1Char('.'));
+    return texto;
+}
+
+vtq::Value Valor_SQL_Numero(const vtq::Value& valor) {
+    const QString texto = Valor_SQL(valor).trimmed();
+    if (texto.isEmpty()) return vtq::Value::null();
+    bool ok = false;
+    if (!texto.contains(QLatin1Char('.')) && !texto.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
+        const qint64 inteiro = texto.toLongLong(&ok);
+        if (ok) return vtq::Value(inteiro);
+    }
+    const double numero = texto.toDouble(&ok);
+    if (!ok || !std::isfinite(numero))
+        throw rt::RuntimeError(rt::errTypeMismatch, QStringLiteral("Type mismatch"));
+    return vtq::Value(numero);
+}
+
+vtq::Value Valor_Numerico(QString& texto) {
+    if (rt::Trim(texto) == QLatin1String(",")) texto.clear();
+    if (!texto.isEmpty()) return vtq::Value(rt::CDbl(vtq::Value(rt::Trim(texto))));
+    return vtq::Value(int(0));
+}
+
+vtq::Value Valor_Numerico(const QString& texto) {
+    QString copia = texto;
+    return Valor_Numerico(copia);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Numbers typed in the locale's notation, turned into SQL numbers and back into values.
+//
+// The decimal and thousands separators are the first characters of the "INTL" values
+// "sDecimal" and "sThousand" of the settings file, read on every call; "&" stands for a
+// missing key.
+#include "platform/value.h"
+
+#include <QString>
+
+// The value of a key of an initialisation-style settings file; "&" when the key is missing.
+QString Ler_Ini(const QString& secao, const QString& chave, const QString& arquivo);
+
+// The text of the SQL number a value holds: every thousands separator removed and the first
+// decimal separator replaced by ".". Texts are worked as they are (nothing checks that the
+// result is a number); numbers are first written as the locale writes them; empty, Null,
+// dates, yes/no and other kinds give "".
+QString Valor_SQL(const vtq::Value& valor);
+
+// Valor_SQL's text as a value to bind in place of a "?": a Double when the text is a number
+// (with "." as its decimal point), Null when the text is empty. A text that is no number raises
+// a type-mismatch error (13), as the engine did for the statement that used it.
+vtq::Value Valor_SQL_Numero(const vtq::Value& valor);
+
+// The number a field's text stands for, as a Double (locale notation, end blanks ignored);
+// an empty text gives the Integer 0. A text that is only "," (blanks aside) is emptied in the
+// caller's variable and gives 0. A text that is not a number, blanks only included, raises a
+// type-mismatch error (13).
+vtq::Value Valor_Numerico(QString& texto);
+vtq::Value Valor_Numerico(const QString& texto);

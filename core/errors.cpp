@@ -1,0 +1,124 @@
+#include "core/errors.h"
+
+#include "core/globals.h"
+#include "platform/msgbox.h"
+#include "platform/runtime.h"
+
+namespace {
+void rollbackIfOpen() {
+    if (gTransacao == kInicioTransacao) {
+        dao::DBEngine().Rollback();
+        gTransacao.clear();
+    }
+}
+} // namespace
+
+ErrorInfo ErrorInfo::current() {
+    try {
+        throw;
+    } catch (const dao::DaoError& e) {
+        return {e.number, e.source, e.description};
+    } catch (const rt::RuntimeError& e) {
+        return {e.number, e.source, e.description};
+    } catch (const std::exception& e) {
+        return {5, QStringLiteral("VTQ"), QString::fromUtf8(e.what())};
+    } catch (...) {
+        return {5, QStringLiteral("VTQ"), QStringLiteral("Erro desconhecido")};
+    }
+}
+
+bool Mensagem_Erro(long number, const QString& description) {
+    QString text = QStringLiteral("Anote este Numero : <") + QString::number(number) + QStringLiteral("> : ") + description;
+    int style;
+    if (number > 3100 && number <= 3200) {
+        text += QStringLiteral(". O que recomendamos neste caso é Anotar o Numero do Erro, Cancelar a Operacao e "
+                               "comunicar-se com o Depto de Informática. Voce deseja cancelar esta operação ?");
+        style = ui::vbCritical + ui::vbYesNo;
+    } else {
+        style = ui::vbCritical + ui::vbOKCancel;
+    }
+    const int answer = ui::MsgBox(text, style, QStringLiteral("Atenção"));
+    return answer == ui::vbCancel || answer == ui::vbYes;
+}
+
+void Tratar_Erro(const ErrorInfo& err) {
+    gHouveErro = true;
+    if (err.source.contains(QLatin1String("DAO"), Qt::CaseInsensitive)) {
+        // The engine's first error describes the failure; without one, the error itself does.
+        const auto& errors = dao::DBEngine().Errors();
+        const dao::ErrorItem e = errors.isEmpty() ? dao::ErrorItem{err.number, err.source, err.description}
+                                                  : errors.first();
+        QString explanation;
+        const QString& d = e.description;
+        if (d.contains(QLatin1String("unique index"), Qt::CaseInsensitive) ||
+            d.contains(QLatin1String("PRIMARY KEY"), Qt::CaseInsensitive))
+            explanation = QStringLiteral("Tentativa de inserir um registro já existente.");
+        else if (d.contains(QLatin1String("COLUMN REFERENCE"), Qt::CaseInsensitive))
+            explanation = QStringLiteral("Tentativa de excluir um registro que possui dependentes.");
+        else if (d.contains(QLatin1String("FOREIGN KEY"), Qt::CaseInsensitive))
+            explanation = QStringLiteral("Tentativa de inserir um registro que não possui um registro mestre correspondente.");
+        else
+            explanation = QStringLiteral("Ocorreu um erro não previsto de DAO.");
+        ui::MsgBox(explanation + QStringLiteral("\r\n\r\n") + QString::number(e.number) + QStringLiteral(":") + d,
+                   ui::vbExclamation, QStringLiteral("-Fonte : ") + e.source);
+        gRetomar = false;
+        rollbackIfOpen();
+        ui::setMousePointer(ui::vbDefault);
+        return;
+    }
+    if (Mensagem_Erro(err.number, err.description)) {
+        ui::setMousePointer(ui::vbDefault);
+        gRetomar = false;
+        rollbackIfOpen();
+    } else {
+        rollbackIfOpen();
+        ui::setMousePointer(ui::vbDefault);
+        gRetomar = true;
+    }
+}
+
+bool Trap::operator()(const std::function<void()>& step) {
+    failed_ = false;
+    if (stopped_) return false;
+    try {
+        step();
+        return true;
+    } catch (...) {
+        const ErrorInfo err = ErrorInfo::current();
+        failed_ = true;
+        gRetomar = false;
+        Tratar_Erro(err);
+        if (!gRetomar) stopped_ = true;
+        return false;
+    }
+}
+
+bool Executar_Transacao(const std::function<void()>& statements, bool hourglass) {
+    if (hourglass) ui::setMousePointer(ui::vbHourglass);
+    gHouveErro = false;
+    bool committed = false;
+    try {
+        dao::DBEngine().BeginTrans();
+        gTransacao = kInicioTransacao;
+        statements();
+        dao::DBEngine().CommitTrans();
+        gTransacao.clear();
+        committed = true;
+    } catch (...) {
+        const ErrorInfo err = ErrorInfo::current();
+        gRetomar = false;
+        Tratar_Erro(err);
+        // Whatever the user answered, nothing of this writer stays half-written.
+        if (gTransacao == kInicioTransacao) dao::DBEngine().Rollback();
+        gTransacao.clear();
+        gHouveErro = false;
+    }
+    if (hourglass) ui::setMousePointer(ui::vbDefault);
+    return committed;
+}
+
+long Executar(const QString& sql, const dao::Params& params, int options) {
+    gSql = sql;
+    if (!gBanco) throw dao::DaoError(3420, QStringLiteral("Object invalid or no longer set."));
+    return gBanco->Execute(sql, params, options);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Central error handling and the transaction protocol of the writers.
+//
+// Every event handler traps its errors with a Trap, one step per statement that may fail:
+//
+//     Trap trap;
+//     trap([&] { Consistir_Dados(); });   // an error -> Tratar_Erro: stop, or go on
+//     trap([&] { Gravar(); });            // skipped once the trap has stopped
+//
+// Writers run their statements through Executar_Transacao: all or nothing.
+#include <QString>
+#include <exception>
+#include <functional>
+
+// The error being handled: number, source and description.
+struct ErrorInfo {
+    long number = 0;
+    QString source;
+    QString description;
+    // Captures the error currently being thrown (call inside a catch block).
+    static ErrorInfo current();
+};
+
+// Shows the message of the error, rolls back an open writer's transaction, resets the mouse
+// pointer and sets gRetomar (true = go on with the next statement) and gHouveErro.
+void Tratar_Erro(const ErrorInfo& err);
+// The box of an error that did not come from the database; true = abandon the operation.
+bool Mensagem_Erro(long number, const QString& description);
+
+class Trap {
+public:
+    // Runs one step. Returns true when it ran without error. After an error the handler decides:
+    // go on (the next step runs) or stop (every later step is skipped).
+    bool operator()(const std::function<void()>& step);
+    bool stopped() const { return stopped_; }
+    // Whether the last step failed (handled) — for a test that guards the statements after it.
+    bool failed() const { return failed_; }
+
+private:
+    bool stopped_ = false;
+    bool failed_ = false;
+};
+
+// Runs a writer's statements in one engine transaction: all or nothing. Any error while the
+// transaction is open goes to Tratar_Erro, rolls everything back and stops the writer (nothing
+// after the error is written). Returns true only when the transaction was committed; the caller
+// gives its success feedback only then. hourglass shows the wait pointer meanwhile.
+bool Executar_Transacao(const std::function<void()>& statements, bool hourglass = true);
+
+// Runs gSql (or the given statement) on gBanco with fail-on-error and bound parameters.
+#include "platform/dao.h"
+long Executar(const QString& sql, const dao::Params& params = {}, int options = dao::dbFailOnError);

@@ -1,0 +1,71 @@
+#include "core/globals.h"
+
+std::shared_ptr<dao::Database> gBanco;
+QString gSql;
+dao::Engine* gAreaTrabalho = nullptr;
+bool gRetomar = false;
+bool gHouveErro = false;
+QString gTransacao;
+qint32 gNmuncp = 0;
+double gNseqnc = 0;
+QDate gAinfrm;
+Value gDrazaosocil;
+Value gModoMemorial;
+Value gDobjto, gDcnae, gCcnae, gCnaeW, gSmicroepp, gTemSituacao;
+Value gSecoes;
+QString gModo;
+QString gImatriprimaprodt;
+Value gResposta;
+Value gTipoMemorial;
+QString gCodigoSalvo;
+qint16 gLinhaMemorial = 0;
+Value gTipoPesquisa;
+qint16 gNovoItem = 0;
+dao::Recordset gRsPesquisa;
+dao::Recordset gRsDicionario;
+Value gNmuncpExp, gNseqncExp, gDrazaosocilExp;
+Value gNmuncpImp, gNseqncImp;
+Value gVersao;
+Value gQtdSeparadores;
+qint16 gLinhaMatri = 0, gLinhaProdt = 0, gLinhaMaqna = 0, gLinhaResdu = 0, gLinhaCombs = 0, gLinhaCombsEstcg = 0,
+       gLinhaChamn = 0, gLinhaChamnPolnt = 0, gLinhaProcs = 0, gLinhaProcsPolnt = 0, gLinhaProcsEcp = 0,
+       gLinhaDespj = 0, gLinhaPolnt = 0, gLinhaTratm = 0;
+QString gUltCmatriprima, gUltCfonte, gUltNfonteident, gUltCresdu, gUltNcombs, gUltCombsEstcg, gUltNchamnident,
+    gUltProcsPolnt, gUltNecp, gUltNprocs, gUltNpolnt, gUltNprocsident, gUltNtratm;
+
+void zerarLinhasListas() {
+    gLinhaMatri = gLinhaProdt = gLinhaMaqna = gLinhaResdu = gLinhaCombs = gLinhaCombsEstcg = 0;
+    gLinhaChamn = gLinhaChamnPolnt = gLinhaProcs = gLinhaProcsPolnt = gLinhaProcsEcp = 0;
+    gLinhaDespj = gLinhaPolnt = gLinhaTratm = 0;
+}
+
+void resetGlobals() {
+    if (gBanco) gBanco->Close();
+    gBanco.reset();
+    gSql.clear();
+    gAreaTrabalho = nullptr;
+    gRetomar = gHouveErro = false;
+    gTransacao.clear();
+    gNmuncp = 0;
+    gNseqnc = 0;
+    gAinfrm = QDate();
+    gDrazaosocil = gModoMemorial = Value();
+    gDobjto = gDcnae = gCcnae = gCnaeW = gSmicroepp = gTemSituacao = Value();
+    gSecoes = Value();
+    gModo.clear();
+    gImatriprimaprodt.clear();
+    gResposta = gTipoMemorial = Value();
+    gCodigoSalvo.clear();
+    gLinhaMemorial = 0;
+    gTipoPesquisa = Value();
+    gNovoItem = 0;
+    gRsPesquisa.Close();
+    gRsDicionario.Close();
+    gNmuncpExp = gNseqncExp = gDrazaosocilExp = gNmuncpImp = gNseqncImp = gVersao = Value();
+    gQtdSeparadores = Value();
+    zerarLinhasListas();
+    for (QString* s : {&gUltCmatriprima, &gUltCfonte, &gUltNfonteident, &gUltCresdu, &gUltNcombs, &gUltCombsEstcg,
+                       &gUltNchamnident, &gUltProcsPolnt, &gUltNecp, &gUltNprocs, &gUltNpolnt, &gUltNprocsident,
+                       &gUltNtratm})
+        s->clear();
+}

@@ -1,0 +1,94 @@
+#include "core/mdiform.h"
+
+#include "core/errors.h"
+#include "core/globals.h"
+#include "platform/apppath.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+MDIForm1::MDIForm1() : ui::Form(QStringLiteral("MDIForm1")) {
+    setWindowTitle(QStringLiteral("Dossivar - [VTQ]"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    menuBar_ = new QMenuBar(this);
+    zMenuArquivo = menuBar_->addMenu(QStringLiteral("&Arquivo"));
+    zMenuArquivo->setObjectName(QStringLiteral("zMenuArquivo"));
+    zMenuSair = zMenuArquivo->addAction(QStringLiteral("&Sair"));
+    zMenuSair->setObjectName(QStringLiteral("zMenuSair"));
+    mnuAjuda = menuBar_->addAction(QStringLiteral("A&juda (F1)"));
+    mnuAjuda->setObjectName(QStringLiteral("mnuAjuda"));
+    connect(zMenuArquivo, &QMenu::aboutToShow, this, [this] { zMenuArquivo_Click(); });
+    connect(zMenuSair, &QAction::triggered, this, [this] { zMenuSair_Click(); });
+    connect(mnuAjuda, &QAction::triggered, this, [this] { mnuAjuda_Click(); });
+    layout->setMenuBar(menuBar_);
+    area_ = new QMdiArea(this);
+    area_->setObjectName(QStringLiteral("MDIClient"));
+    area_->setBackground(QColor(0x80, 0x80, 0x80));
+    layout->addWidget(area_);
+    connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+        if (w) childActivated(qobject_cast<ui::Form*>(w->widget()));
+    });
+    resize(1000, 720);
+}
+
+void MDIForm1::Form_Load() {
+    Trap trap;
+    trap([] {
+        gAreaTrabalho = &dao::DBEngine();
+        gBanco = dao::Database::Open(sys::AppPath() + QStringLiteral("/VTQ.MDB"));
+    });
+    trap([] { ui::Forms::get(QStringLiteral("frmVTQ"))->Show(); });
+}
+
+void MDIForm1::Form_QueryUnload(int&) {
+    // Closing the frame closes every child window first; their own closing handlers run.
+    const QStringList names = ui::Forms::loadedNames();
+    for (auto it = names.crbegin(); it != names.crend(); ++it) {
+        ui::Form* f = ui::Forms::loaded(*it);
+        if (f && f->isMdiChild()) f->Unload();
+    }
+}
+
+void MDIForm1::Form_Resize() {
+    if (ui::Form* menu = ui::Forms::loaded(QStringLiteral("F1_TelaPrincipal"))) menu->setWindowState(WindowState());
+}
+
+void MDIForm1::changeEvent(QEvent* e) {
+    ui::Form::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange) Form_Resize();
+}
+
+QMdiSubWindow* MDIForm1::addChild(ui::Form* child) {
+    QMdiSubWindow* sub = area_->addSubWindow(child, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                        Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->setWindowTitle(child->windowTitle());
+    connect(child, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
+    setSubWindow(child, sub);
+    if (!child->size().isEmpty()) sub->resize(child->size() + (sub->size() - sub->contentsRect().size()));
+    return sub;
+}
+
+void MDIForm1::zMenuArquivo_Click() { ui::Forms::get(QStringLiteral("frmVTQ"))->Show(); }
+
+void MDIForm1::zMenuSair_Click() { Unload(); }
+
+void MDIForm1::mnuAjuda_Click() {
+    if (ui::Form* active = ui::Forms::activeChild()) {
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QCoreApplication::sendEvent(active, &f1);
+    }
+}
+
+void registerCoreForms() {
+    ui::Forms::registerForm(QStringLiteral("MDIForm1"), [] { return new MDIForm1; });
+    ui::Forms::setMdiFrame(QStringLiteral("MDIForm1"));
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The data-entry frame: every window of the data-entry sequence is a child of it.
+#include "platform/form.h"
+
+class QMdiArea;
+class QMenuBar;
+class QMenu;
+class QAction;
+
+class MDIForm1 : public ui::Form, public ui::MdiHost {
+    Q_OBJECT
+public:
+    MDIForm1();
+
+    void Form_Load() override; // MDIForm_Load
+    void Form_QueryUnload(int& cancel) override;
+    void Form_Resize() override; // MDIForm_Resize
+
+    QMdiSubWindow* addChild(ui::Form* child) override;
+    QMdiArea* mdiArea() const { return area_; }
+
+    // Menu handlers.
+    void zMenuArquivo_Click();
+    void zMenuSair_Click();
+    void mnuAjuda_Click();
+
+    QMenu* zMenuArquivo = nullptr;
+    QAction* zMenuSair = nullptr;
+    QAction* mnuAjuda = nullptr;
+
+protected:
+    void changeEvent(QEvent* e) override;
+
+private:
+    QMdiArea* area_;
+    QMenuBar* menuBar_;
+};
+
+void registerCoreForms();

@@ -1,0 +1,299 @@
+#include "core/pesquisa.h"
+
+#include "core/globals.h"
+#include "platform/controls.h"
+#include "platform/form.h"
+#include "platform/msgbox.h"
+#include "platform/runtime.h"
+
+namespace {
+
+const QString kVTQ = QStringLiteral("VTQ");
+
+// ---------------------------------------------------------------- type-ahead
+
+void selecionar(ui::ListBox* lista, int indice) {
+    lista->setListIndex(indice);
+    if (QListWidgetItem* item = lista->item(indice)) lista->scrollToItem(item);
+}
+
+QString caractere(int codigo) {
+    const char32_t c = static_cast<char32_t>(codigo);
+    return QString::fromUcs4(&c, 1);
+}
+
+// ---------------------------------------------------------------- the kinds
+
+struct Tipo {
+    TipoItemProprio item;
+    QString dicionario;       // dictionary table
+    QString descricao;        // description column (dictionary and memorial rows alike)
+    QString filtroDicionario; // extra condition on the dictionary rows, or ""
+};
+
+const QList<Tipo>& tipos() {
+    static const QList<Tipo> t = {
+        {{QStringLiteral("MatriPrima"), QStringLiteral("MATRIPRIMAPRODT"), QStringLiteral("CMATRIPRIMA"),
+          99990000, 99999999},
+         QStringLiteral("DICNRMATRIPRIMA"),
+         QStringLiteral("DMATRIPRIMA"),
+         QString()},
+        {{QStringLiteral("MaqnsEqupm"), QStringLiteral("MAQNAEQUPM"), QStringLiteral("CFONTE"), 999000,
+          999999},
+         QStringLiteral("DICNRFONTE"),
+         QStringLiteral("DFONTE"),
+         QStringLiteral(" AND SFONTE = 'E'")},
+        {{QStringLiteral("Combs"), QStringLiteral("COMBS"), QStringLiteral("NCOMBS"), 900, 999},
+         QStringLiteral("DICNRCOMBS"),
+         QStringLiteral("DCOMBS"),
+         QString()},
+        {{QStringLiteral("Fontes"), QStringLiteral("AR"), QStringLiteral("NPROCS"), 99000, 99999},
+         QStringLiteral("DICNRPROCS"),
+         QStringLiteral("DPROCS"),
+         QString()},
+    };
+    return t;
+}
+
+const Tipo* tipoDe(const QString& nome) {
+    for (const Tipo& t : tipos())
+        if (t.item.tipo == nome) return &t;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- the calling window
+
+ui::Form* janelaDe(QWidget* w) {
+    for (QObject* p = w; p; p = p->parent())
+        if (auto* f = qobject_cast<ui::Form*>(p)) return f;
+    return nullptr;
+}
+
+template <class T> T* controle(ui::Form* janela, const char* nome) {
+    T* c = janela ? janela->control<T>(QLatin1String(nome)) : nullptr;
+    if (!c) throw rt::RuntimeError(424, QStringLiteral("Object required: ") + QLatin1String(nome));
+    return c;
+}
+
+void esconder(ui::Form* j, std::initializer_list<const char*> nomes) {
+    for (const char* n : nomes)
+        controle<QWidget>(j, n)->setVisible(false);
+}
+
+void habilitar(ui::Form* j, std::initializer_list<const char*> nomes, bool sim = true) {
+    for (const char* n : nomes)
+        controle<QWidget>(j, n)->setEnabled(sim);
+}
+
+void focoSeHabilitado(QWidget* w) {
+    if (w->isEnabled()) w->setFocus();
+}
+
+// The item's description box of each kind, and the word of its entity in the messages.
+const char* caixaDescricao(const QString& tipo) {
+    if (tipo == QLatin1String("MatriPrima")) return "txtdMatriPrima";
+    if (tipo == QLatin1String("MaqnsEqupm")) return "txtdFonte";
+    if (tipo == QLatin1String("Combs")) return "txtdCombs";
+    return "txtdprocs";
+}
+
+QString nomeItem(const QString& tipo) {
+    if (tipo == QLatin1String("MatriPrima"))
+        return gImatriprimaprodt == QLatin1String("M") ? QStringLiteral("Matéria Prima")
+                                                       : QStringLiteral("Produto");
+    if (tipo == QLatin1String("MaqnsEqupm")) return QStringLiteral("Equipamento");
+    if (tipo == QLatin1String("Combs")) return QStringLiteral("Combustível");
+    return QStringLiteral("Processo");
+}
+
+// Answer No (or a range used up): the description box is emptied and the focus goes back to
+// the search box (machines leave it where it is).
+void desistir(ui::Form* janela, const QString& tipo, ui::TextBox* pesquisa) {
+    controle<ui::TextBox>(janela, caixaDescricao(tipo))->setText(QString());
+    if (tipo == QLatin1String("MaqnsEqupm")) return;
+    if (tipo == QLatin1String("Fontes"))
+        focoSeHabilitado(pesquisa);
+    else
+        pesquisa->setFocus();
+}
+
+// Turns the window from searching to entering the new item under its code.
+void prepararJanela(ui::Form* j, const QString& tipo, const QString& codigo) {
+    if (tipo == QLatin1String("MatriPrima")) {
+        controle<ui::TextBox>(j, "txtcMatriprima")->setText(codigo);
+        esconder(j, {"txtPesquisa", "lblMsgMatriPrima", "lstdMatriPrima", "lstdMatriPrima2", "fraPesquisa"});
+        auto* descricao = controle<ui::TextBox>(j, "txtdMatriPrima");
+        descricao->setLocked(false);
+        habilitar(j, {"fraMatriPrima", "fraMatriPrima1"});
+        descricao->setFocus();
+        habilitar(j, {"cmdOk", "cmdCancelar"});
+        habilitar(j, {"cmdfechar"}, false);
+    } else if (tipo == QLatin1String("Combs")) {
+        controle<ui::TextBox>(j, "txtnCombs")->setText(codigo);
+        habilitar(j, {"fraCombs"});
+        auto* ident = controle<ui::TextBox>(j, "txtnCombsIdent");
+        ident->setText(QStringLiteral("1"));
+        ident->setLocked(true);
+        auto* descricao = controle<ui::TextBox>(j, "txtdCombs");
+        descricao->setLocked(false);
+        descricao->setFocus();
+        esconder(j, {"txtPesquisa", "lblMsgCombs", "lstdCombs", "lstdcombs2", "fraPesquisa"});
+        habilitar(j, {"fraCombs1"});
+        descricao->setFocus();
+        habilitar(j, {"cmdOk", "cmdCancelar"});
+        habilitar(j, {"cmdfechar"}, false);
+    } else if (tipo == QLatin1String("MaqnsEqupm")) {
+        controle<ui::TextBox>(j, "txtcFonte")->setText(codigo);
+        controle<ui::TextBox>(j, "txtnFonteIdent")->setText(QStringLiteral("1"));
+        habilitar(j, {"FrameIdDescr"});
+        habilitar(j, {"cmdCancelar", "cmdOk"});
+        habilitar(j, {"cmdfechar"}, false);
+        esconder(j, {"lblMsgMaqnaEqupm", "txtdMaqEquConsl", "lstdMaqEqu", "fraPesquisa"});
+        controle<ui::TextBox>(j, "txtdFonte")->setFocus();
+    } else { // "Fontes"
+        controle<ui::TextBox>(j, "txtnprocs")->setText(codigo);
+        habilitar(j, {"fraProces"});
+        auto* ident = controle<ui::TextBox>(j, "txtnprocsident");
+        ident->setText(QStringLiteral("1"));
+        ident->setLocked(true);
+        auto* descricao = controle<ui::TextBox>(j, "txtdprocs");
+        descricao->setLocked(false);
+        focoSeHabilitado(descricao);
+        esconder(j, {"txtdProces", "lblMsgGeral", "lstdProces", "lstdProces2", "lblProcs", "fraPesquisa"});
+        focoSeHabilitado(descricao);
+        habilitar(j, {"cmdOk", "cmdCancelar"});
+        habilitar(j, {"cmdfechar"}, false);
+    }
+}
+
+// Nothing was found: offers to register the item as one of the user's own.
+void registrarItem(const QString& tipo, ui::TextBox* pesquisa) {
+    ui::Form* janela = janelaDe(pesquisa);
+    const int resposta = ui::MsgBox(Pergunta_Cadastro(tipo), ui::vbYesNo + ui::vbQuestion, kVTQ);
+    if (resposta != ui::vbYes) {
+        desistir(janela, tipo, pesquisa);
+        return;
+    }
+    const std::optional<qint64> codigo = Proximo_Codigo(tipo);
+    if (!codigo) {
+        const TipoItemProprio item = *Tipo_Item_Proprio(tipo);
+        ui::MsgBox(QStringLiteral("Não é possível cadastrar mais um item deste tipo (") + nomeItem(tipo) +
+                       QStringLiteral("): todos os códigos reservados aos itens próprios, de ") +
+                       QString::number(item.limite + 1) + QStringLiteral(" a ") +
+                       QString::number(item.ultimo) + QStringLiteral(", já estão em uso."),
+                   ui::vbExclamation, kVTQ);
+        desistir(janela, tipo, pesquisa);
+        return;
+    }
+    prepararJanela(janela, tipo, QString::number(*codigo));
+    gNovoItem = -1;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- type-ahead
+
+void Procurar_Lista(ui::TextBox* texto, ui::ListBox* lista) {
+    const QString t = texto->Text();
+    if (t.isEmpty()) {
+        if (lista->ListCount() > 0) selecionar(lista, 0);
+        return;
+    }
+    const QString procurado = rt::UCase(t);
+    const int n = lista->ListCount();
+    for (int i = 0; i < n; ++i) {
+        if (rt::UCase(rt::Left(lista->List(i), int(t.size()))) == procurado) {
+            selecionar(lista, i);
+            return;
+        }
+    }
+}
+
+void Completar_Texto(int& KeyAscii, ui::TextBox* texto, ui::ListBox* lista) {
+    const QString atual = texto->Text();
+    const int digitado = int(atual.size()) - texto->SelLength();
+    if (KeyAscii == 8) {
+        if (digitado <= 1) return; // an ordinary Backspace
+        texto->setText(atual.left(digitado - 1));
+    } else {
+        texto->setText(atual.left(digitado) + caractere(KeyAscii));
+    }
+    const int inicio = int(texto->Text().size()) - texto->SelLength();
+    KeyAscii = 0;
+
+    Procurar_Lista(texto, lista);
+    texto->setText(lista->Text());
+    texto->setSelStart(std::min(inicio, int(texto->Text().size())));
+    texto->setSelLength(int(texto->Text().size()) - texto->SelStart());
+    texto->setFocus();
+}
+
+// ---------------------------------------------------------------- keyword search
+
+std::optional<TipoItemProprio> Tipo_Item_Proprio(const QString& tipo) {
+    if (const Tipo* t = tipoDe(tipo)) return t->item;
+    return std::nullopt;
+}
+
+QString Pergunta_Cadastro(const QString& tipo) {
+    if (tipo == QLatin1String("MatriPrima"))
+        return gImatriprimaprodt == QLatin1String("M")
+                   ? QStringLiteral("Matéria Prima Inexistente Para Esta Procura. Cadastrar Matéria Prima?")
+                   : QStringLiteral("Produto Inexistente Para Esta Procura. Cadastrar Produto?");
+    if (tipo == QLatin1String("Combs"))
+        return QStringLiteral("Combustível Inexistente Para Esta Procura. Cadastrar Combustível?");
+    if (tipo == QLatin1String("MaqnsEqupm"))
+        return QStringLiteral("Equipamento Inexistente para esta procura. Cadastrar Equipamento?");
+    if (tipo == QLatin1String("Fontes"))
+        return QStringLiteral("Processo Inexistente Para Esta Procura. Cadastrar Processo?");
+    return QString();
+}
+
+std::optional<qint64> Proximo_Codigo(const QString& tipo) {
+    const Tipo* t = tipoDe(tipo);
+    if (!t) return std::nullopt;
+    const TipoItemProprio& item = t->item;
+    gSql = QStringLiteral("SELECT MAX(%1) AS MaxCodigo FROM %2 WHERE %1 > ? AND %1 <= ?")
+               .arg(item.coluna, item.tabela);
+    if (!gBanco) throw dao::DaoError(3420, QStringLiteral("Object invalid or no longer set."));
+    gRsDicionario =
+        gBanco->OpenRecordset(gSql, {Value(item.limite), Value(item.ultimo)}, dao::dbOpenSnapshot);
+    const Value maior = gRsDicionario.Fields(0);
+    gRsDicionario.Close();
+    if (maior.isEmptyOrNull()) return item.limite + 1;
+    const qint64 m = maior.toLongLong();
+    if (m >= item.ultimo) return std::nullopt;
+    return m + 1;
+}
+
+void Pesquisar_Dicionario(ui::TextBox* pesquisa, ui::ListBox* lista) {
+    const QString tipo = gTipoPesquisa.toString();
+    const Tipo* t = tipoDe(tipo);
+    if (!t) return;
+    const QString palavra = pesquisa->Text();
+    if (palavra.isEmpty()) return;
+
+    // Dictionary rows and the user's own items of every memorial whose description contains the
+    // word, letter case ignored; UNION keeps one row per description and code.
+    gSql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE INSTR(UCASE(%1), UCASE(?)) > 0%4 "
+                          "UNION SELECT %1, %2 FROM %5 WHERE %2 > ? AND INSTR(UCASE(%1), UCASE(?)) > 0 "
+                          "ORDER BY 1 COLLATE PTBR, 2")
+               .arg(t->descricao, t->item.coluna, t->dicionario, t->filtroDicionario, t->item.tabela);
+    if (!gBanco) throw dao::DaoError(3420, QStringLiteral("Object invalid or no longer set."));
+    // The rows are read before the list is touched: a failing query leaves it as it was.
+    gRsPesquisa = gBanco->OpenRecordset(gSql, {Value(palavra), Value(t->item.limite), Value(palavra)},
+                                        dao::dbOpenSnapshot);
+    lista->Clear();
+    for (; !gRsPesquisa.EOF_(); gRsPesquisa.MoveNext()) {
+        const int i = lista->AddItem(gRsPesquisa.Fields(0).toString());
+        lista->setItemData(i, gRsPesquisa.Fields(1).toLongLong());
+    }
+    gRsPesquisa.Close();
+
+    if (lista->ListCount() > 0) {
+        lista->setListIndex(0);
+        return;
+    }
+    pesquisa->setText(QString());
+    registrarItem(tipo, pesquisa);
+}

@@ -1,0 +1,66 @@
+#include "core/utilitarios.h"
+
+#include "platform/controls.h"
+#include "platform/flexgrid.h"
+#include "platform/form.h"
+#include "platform/msgbox.h"
+
+#include <QApplication>
+#include <functional>
+
+void Limpar_Campos() {
+    ui::Form* janela = ui::Forms::activeChild();
+    if (!janela) janela = qobject_cast<ui::Form*>(QApplication::activeWindow());
+    Limpar_Campos(janela);
+}
+
+void Limpar_Campos(ui::Form* janela) {
+    if (!janela) return;
+    // The controls as they are when the clearing starts; a Change handler that creates or
+    // destroys controls does not change the pass.
+    QCoreApplication::processEvents();
+    for (ui::TextBox* t : janela->findChildren<ui::TextBox*>())
+        t->setText(QString());
+    for (ui::MultiLineTextBox* t : janela->findChildren<ui::MultiLineTextBox*>())
+        t->setText(QString());
+    QCoreApplication::processEvents();
+    for (ui::ComboBox* c : janela->findChildren<ui::ComboBox*>())
+        c->setListIndex(-1);
+}
+
+void Carregar_Grade(const std::shared_ptr<dao::Database>& banco, ui::FlexGrid* grade, const QString& sql,
+                    int colunas, const dao::Params& params) {
+    // Every step reports its own error with "Erro" and the filling goes on with the next one.
+    auto passo = [](const std::function<void()>& f) {
+        try {
+            f();
+            return true;
+        } catch (...) {
+            ui::MsgBox(QStringLiteral("Erro"), ui::vbOKOnly);
+            return false;
+        }
+    };
+
+    passo([&] { grade->setCols(colunas); });
+    dao::Recordset rs;
+    const bool aberto = passo([&] {
+        if (!banco) throw dao::DaoError(3420, QStringLiteral("Object invalid or no longer set."));
+        rs = banco->OpenRecordset(sql, params, dao::dbOpenSnapshot);
+    });
+
+    int linha = 1;
+    if (aberto) {
+        while (!rs.EOF_()) {
+            if (grade->Rows() <= linha) passo([&] { grade->setRows(linha + 1); });
+            for (int i = 0; i != grade->Cols(); ++i) {
+                QString texto;
+                passo([&] { texto = rs.Fields(i).toString(); });
+                passo([&] { grade->setTextMatrix(linha, i, texto); });
+            }
+            ++linha;
+            rs.MoveNext();
+        }
+        rs.Close();
+    }
+    passo([&] { grade->setRows(linha); });
+}

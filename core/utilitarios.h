@@ -1,0 +1,24 @@
+#pragma once
+// Field and grid helpers of the list and entry windows.
+#include "platform/dao.h"
+
+#include <QString>
+#include <memory>
+
+namespace ui {
+class Form;
+class FlexGrid;
+} // namespace ui
+
+// Empties every text box of the active data-entry window and leaves every combo box without a
+// selection (their lists stay). Other controls are not touched.
+void Limpar_Campos();
+// The same on a given window (nullptr does nothing).
+void Limpar_Campos(ui::Form* janela);
+
+// Fills the grid from a query: `colunas` columns, heading row 0 kept, one row per record (a Null
+// field gives an empty cell), rows beyond them removed. Any error shows "Erro" (OK, no icon)
+// and the filling goes on with its next step; a query that cannot be opened leaves the heading
+// row only.
+void Carregar_Grade(const std::shared_ptr<dao::Database>& banco, ui::FlexGrid* grade, const QString& sql,
+                    int colunas, const dao::Params& params = {});

@@ -1,0 +1,290 @@
+#include "menu/F1_TelaPrincipal.h"
+
+#include "core/errors.h"
+#include "core/globals.h"
+#include "core/locale.h"
+#include "core/mdiform.h"
+#include "menu/frmVTQ.h"
+#include "platform/apppath.h"
+#include "platform/runtime.h"
+#include "platform/system.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+const QString kHelpTopic = QStringLiteral("Manual.chm::/00_telainicial.HTM");
+}
+
+MenuLabel::MenuLabel(const QString& name, const QString& caption, QWidget* parent) : QLabel(caption, parent) {
+    setObjectName(name);
+    setMouseTracking(true);
+}
+
+void MenuLabel::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && isEnabled()) emit Click();
+}
+
+void MenuLabel::mouseMoveEvent(QMouseEvent* e) {
+    if (isEnabled()) emit MouseMove();
+    e->accept();
+}
+
+std::function<void()>& F1_TelaPrincipal::endProgram() {
+    static std::function<void()> end = [] { QApplication::exit(0); };
+    return end;
+}
+
+F1_TelaPrincipal::F1_TelaPrincipal() : ui::Form(QStringLiteral("F1_TelaPrincipal")) {
+    setWindowTitle(QStringLiteral("VTQ - Dossivar"));
+    setFixedSize(800, 600);
+    setMouseTracking(true);
+    setHelpTopic(kHelpTopic);
+
+    auto panel = [this](const QString& name, QRect r) {
+        auto* p = new QFrame(this);
+        p->setObjectName(name);
+        p->setGeometry(r);
+        p->setMouseTracking(true);
+        p->setStyleSheet(QStringLiteral("QFrame#%1 { background: rgba(255,255,255,200); border: 1px solid #5a7d5a;"
+                                        " border-radius: 6px; }").arg(name));
+        p->installEventFilter(this);
+        return p;
+    };
+    Picture1 = panel(QStringLiteral("Picture1"), QRect(40, 150, 300, 290));
+    Picture7 = panel(QStringLiteral("Picture7"), QRect(40, 450, 300, 40));
+    Picture8 = panel(QStringLiteral("Picture8"), QRect(40, 500, 300, 40));
+
+    auto entry = [this](QWidget* parent, const QString& name, const QString& caption, int y) {
+        auto* l = new MenuLabel(name, caption, parent);
+        l->setGeometry(20, y, 260, 28);
+        l->setCursor(Qt::PointingHandCursor);
+        QFont f = l->font();
+        f.setPointSize(12);
+        f.setBold(true);
+        l->setFont(f);
+        l->setStyleSheet(QStringLiteral("color: #1f4d2b; background: transparent;"));
+        return l;
+    };
+    lblOrintGerais = entry(Picture1, QStringLiteral("lblOrintGerais"), QStringLiteral("Orientações Gerais"), 10);
+    Label3 = entry(Picture1, QStringLiteral("Label3"), QStringLiteral("Preenchimento do Memorial"), 50);
+    Label16 = entry(Picture1, QStringLiteral("Label16"), QStringLiteral("Manual de Preenchimento"), 90);
+    Label11 = entry(Picture1, QStringLiteral("Label11"), QStringLiteral("Agências Ambientais"), 130);
+    Label12 = entry(Picture1, QStringLiteral("Label12"), QStringLiteral("Geração do Disquete"), 170);
+    Label13 = entry(Picture1, QStringLiteral("Label13"), QStringLiteral("Sugestões"), 210);
+    Label8 = entry(Picture1, QStringLiteral("Label8"), QStringLiteral("SAIR"), 250);
+    lblImpressao = entry(Picture7, QStringLiteral("lblImpressao"), QStringLiteral("Impressão"), 6);
+    lblImprt = entry(Picture8, QStringLiteral("lblImprt"), QStringLiteral("Importação do Memorial"), 6);
+
+    Label20 = new MenuLabel(QStringLiteral("Label20"), QStringLiteral("VERSÃO 1.5"), this);
+    Label20->setGeometry(660, 565, 120, 24);
+    Label20->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+
+    Image1 = new MenuLabel(QStringLiteral("Image1"), QStringLiteral("Agências Ambientais"), this);
+    Image1->setGeometry(560, 150, 200, 120);
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setCursor(Qt::PointingHandCursor);
+    Image1->setStyleSheet(QStringLiteral("color: #1f4d2b; background: rgba(255,255,255,120); border-radius: 8px;"));
+    Image2 = new MenuLabel(QStringLiteral("Image2"), QStringLiteral("Visite o site da KESTRO"), this);
+    Image2->setGeometry(560, 300, 200, 40);
+    Image2->setAlignment(Qt::AlignCenter);
+    Image2->setCursor(Qt::PointingHandCursor);
+    Image2->setStyleSheet(QStringLiteral("color: white; text-decoration: underline;"));
+    Image2->hide();
+    Image3 = new MenuLabel(QStringLiteral("Image3"), QStringLiteral("KESTRO"), this);
+    Image3->setGeometry(560, 300, 200, 40);
+    Image3->setAlignment(Qt::AlignCenter);
+    Image3->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->hide();
+    for (int i = 0; i < 2; ++i) {
+        PnAviso[i] = new QFrame(this);
+        PnAviso[i]->setObjectName(QStringLiteral("PnAviso_%1").arg(i));
+        PnAviso[i]->hide();
+    }
+
+    for (MenuLabel* l : menuLabels()) {
+        connect(l, &MenuLabel::MouseMove, this, [this, l] { menuLabel_MouseMove(l); });
+    }
+    connect(lblOrintGerais, &MenuLabel::Click, this, &F1_TelaPrincipal::lblOrintGerais_Click);
+    connect(Label3, &MenuLabel::Click, this, &F1_TelaPrincipal::Label3_Click);
+    connect(Label16, &MenuLabel::Click, this, &F1_TelaPrincipal::Label16_Click);
+    connect(Label11, &MenuLabel::Click, this, &F1_TelaPrincipal::Label11_Click);
+    connect(Label12, &MenuLabel::Click, this, &F1_TelaPrincipal::Label12_Click);
+    connect(lblImpressao, &MenuLabel::Click, this, &F1_TelaPrincipal::lblImpressao_Click);
+    connect(Label13, &MenuLabel::Click, this, &F1_TelaPrincipal::Label13_Click);
+    connect(lblImprt, &MenuLabel::Click, this, &F1_TelaPrincipal::lblImprt_Click);
+    connect(Label8, &MenuLabel::Click, this, &F1_TelaPrincipal::Label8_Click);
+    connect(Image1, &MenuLabel::Click, this, &F1_TelaPrincipal::Image1_Click);
+    connect(Image2, &MenuLabel::Click, this, &F1_TelaPrincipal::Image2_Click);
+}
+
+QList<MenuLabel*> F1_TelaPrincipal::menuLabels() const {
+    return {lblOrintGerais, Label3, Label16, Label11, Label12, lblImpressao, Label13, lblImprt, Label8};
+}
+
+void F1_TelaPrincipal::Form_Load() {
+    Trap trap;
+    trap([] { Corrigir_Data(); });
+    trap([] { Corrigir_Hora(); });
+    trap([] { sys::setHelpFile(sys::AppPath() + QStringLiteral("/Manual.chm")); });
+    trap([this] { mBanco = dao::Database::Open(sys::AppPath() + QStringLiteral("/Vtq.mdb")); });
+    trap([this] { mPagina = 1; });
+    trap([this] { gVersao = rt::Trim(rt::Mid(Label20->text(), 7, 10)); });
+}
+
+void F1_TelaPrincipal::Form_Unload(int&) { ui::Forms::unload(QStringLiteral("MDIForm1")); }
+
+vtq::Value F1_TelaPrincipal::invoke(const QString& procedure, const QList<vtq::Value>& args) {
+    if (procedure == QLatin1String("ativamenu")) ativamenu();
+    else if (procedure == QLatin1String("desativamenu")) desativamenu();
+    else if (procedure == QLatin1String("Label12_Click")) Label12_Click();
+    else return ui::Form::invoke(procedure, args);
+    return {};
+}
+
+void F1_TelaPrincipal::desativamenu() {
+    Trap trap;
+    for (MenuLabel* l : menuLabels()) trap([l] { l->setEnabled(false); });
+}
+
+void F1_TelaPrincipal::ativamenu() {
+    Trap trap;
+    for (MenuLabel* l : menuLabels()) trap([l] { l->setEnabled(true); });
+}
+
+void F1_TelaPrincipal::Label3_Click() {
+    Trap trap;
+    trap([] { gTipoMemorial = QStringLiteral("VTQ"); });
+    trap([] { gSecoes = 0; });
+    trap([] { ui::Forms::get(QStringLiteral("frmVTQ"))->Show(); });
+}
+
+void F1_TelaPrincipal::Label16_Click() {
+    Trap trap;
+    trap([] { sys::setHelpFile(sys::AppPath() + QStringLiteral("/Manual.chm")); });
+    trap([] { sys::showHelp(kHelpTopic); });
+}
+
+void F1_TelaPrincipal::lblImprt_Click() {
+    if (!ui::Forms::isRegistered(QStringLiteral("frmImportacao"))) return; // the import dialog is not built yet
+    Trap trap;
+    trap([this] { PnAviso[0]->hide(); });
+    trap([this] { PnAviso[1]->hide(); });
+    trap([this] { Frame1->hide(); });
+    trap([this] { desativamenu(); });
+    trap([] {
+        ui::Form* f = ui::Forms::get(QStringLiteral("frmImportacao"));
+        f->Move(3160, 1680);
+        f->Show();
+    });
+    trap([this] { setEnabled(false); });
+}
+
+void F1_TelaPrincipal::Label8_Click() {
+    if (mBanco) mBanco->Close();
+    ui::Forms::unload(QStringLiteral("MDIForm1"));
+    endProgram()();
+}
+
+// The panels behind these entries come with their own windows; until then the entries do nothing.
+void F1_TelaPrincipal::Label11_Click() {}
+void F1_TelaPrincipal::Label12_Click() {}
+void F1_TelaPrincipal::lblImpressao_Click() {}
+void F1_TelaPrincipal::Label13_Click() {}
+void F1_TelaPrincipal::lblOrintGerais_Click() {}
+
+void F1_TelaPrincipal::Image1_Click() { Label11_Click(); }
+
+void F1_TelaPrincipal::Image2_Click() {
+    Trap trap;
+    trap([] { sys::openUrl(sys::agencyWebAddress()); });
+}
+
+void F1_TelaPrincipal::setUnderline(MenuLabel* l, bool on) {
+    QFont f = l->font();
+    f.setUnderline(on);
+    l->setFont(f);
+}
+
+void F1_TelaPrincipal::menuLabel_MouseMove(MenuLabel* label) {
+    Trap trap;
+    trap([&] {
+        for (MenuLabel* l : findChildren<MenuLabel*>()) setUnderline(l, false);
+        setUnderline(label, true);
+    });
+}
+
+void F1_TelaPrincipal::Form_MouseMove() {
+    Trap trap;
+    trap([this] {
+        for (MenuLabel* l : {Label3, Label8, Label11, Label13, Label12, Label16, lblImprt, lblImpressao})
+            setUnderline(l, false);
+        Image2->hide();
+        Image3->show();
+    });
+}
+
+void F1_TelaPrincipal::Picture1_MouseMove() {
+    Trap trap;
+    trap([this] {
+        for (MenuLabel* l : {lblOrintGerais, Label3, Label8, Label11, Label13, Label12, Label16}) setUnderline(l, false);
+    });
+}
+
+void F1_TelaPrincipal::Picture7_MouseMove() {
+    Picture1_MouseMove();
+    setUnderline(lblImpressao, false);
+}
+
+void F1_TelaPrincipal::Picture8_MouseMove() {
+    Picture1_MouseMove();
+    setUnderline(lblImprt, false);
+}
+
+void F1_TelaPrincipal::mouseMoveEvent(QMouseEvent* e) {
+    ui::Form::mouseMoveEvent(e);
+    if (Image3->geometry().contains(e->position().toPoint()) || Image2->geometry().contains(e->position().toPoint()))
+        return;
+    Form_MouseMove();
+}
+
+bool F1_TelaPrincipal::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::MouseMove) {
+        if (o == Picture1) Picture1_MouseMove();
+        else if (o == Picture7) Picture7_MouseMove();
+        else if (o == Picture8) Picture8_MouseMove();
+    } else if (e->type() == QEvent::MouseButtonPress && o == Picture7) {
+        Picture7_MouseMove();
+    }
+    return ui::Form::eventFilter(o, e);
+}
+
+void F1_TelaPrincipal::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    QLinearGradient g(0, 0, 0, height());
+    g.setColorAt(0, QColor(0x2e, 0x6b, 0x3a));
+    g.setColorAt(1, QColor(0x9c, 0xc5, 0x8f));
+    p.fillRect(rect(), g);
+    p.setPen(Qt::white);
+    QFont f = font();
+    f.setPointSize(28);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRect(40, 30, 720, 60), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Dossivar"));
+    f.setPointSize(13);
+    f.setBold(false);
+    p.setFont(f);
+    p.drawText(QRect(40, 85, 720, 40), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Memorial para Renovação da Licença de Operação"));
+}
+
+void registerMenuForms() {
+    ui::Forms::registerForm(QStringLiteral("F1_TelaPrincipal"), [] { return new F1_TelaPrincipal; });
+    ui::Forms::registerForm("frmVTQ", []{ return new frmVTQ; });
+}

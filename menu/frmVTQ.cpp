@@ -1,0 +1,384 @@
+#include "menu/frmVTQ.h"
+
+#include "core/errors.h"
+#include "core/globals.h"
+#include "menu/exclusao.h"
+#include "menu/situacao.h"
+#include "menu/varredura.h"
+#include "platform/msgbox.h"
+#include "platform/runtime.h"
+#include "platform/twips.h"
+
+#include <QFont>
+
+namespace {
+
+const QString kPlaceholderRazao = QString(QChar(0xA0)); // company not registered yet
+const QString kTitulo = QStringLiteral("VTQ");
+
+// Runs the registration window's own filling procedure. A stand-in window without it is
+// simply shown by the caller.
+void exibirCadastro() {
+    ui::Form* cadastro = ui::Forms::get(QStringLiteral("frmVTQCadast"));
+    try {
+        cadastro->invoke(QStringLiteral("Exibir_Cadastro"));
+    } catch (const dao::DaoError&) {
+        throw;
+    } catch (const rt::RuntimeError&) {
+        throw;
+    } catch (const std::runtime_error& e) {
+        if (!QString::fromUtf8(e.what()).startsWith(QLatin1String("no public procedure"))) throw;
+    }
+}
+
+} // namespace
+
+frmVTQ::frmVTQ() : ui::Form(QStringLiteral("frmVTQ"), /*mdiChild=*/true) {
+    setWindowTitle(QStringLiteral("Dossivar - [VTQ]"));
+    setFixedSize(ui::twipsToPx(10140), ui::twipsToPx(5820));
+    // The layout is drawn in twips for an 8-point sans-serif face.
+    QFont fonte(QStringLiteral("Arial"));
+    fonte.setPointSize(8);
+    setFont(fonte);
+
+    Frame1 = new ui::Frame(this, QStringLiteral("Frame1"), QStringLiteral("Situação do Preenchimento do VTQ"));
+    ui::setTwipsGeometry(Frame1, 120, 60, 9900, 4680);
+    fgrVTQ = new ui::FlexGrid(Frame1, QStringLiteral("fgrVTQ"));
+    ui::setTwipsGeometry(fgrVTQ, 120, 300, 9660, 4260);
+    fgrVTQ->setCols(4);
+    fgrVTQ->setFixedCols(0);
+    fgrVTQ->setFixedRows(1);
+    fgrVTQ->setSelectionMode(ui::flexSelectionByRow);
+
+    Frame17 = new ui::Frame(this, QStringLiteral("Frame17"), QStringLiteral("VTQ"));
+    ui::setTwipsGeometry(Frame17, 120, 4860, 5400, 840);
+    cmdExcluir = new ui::CommandButton(Frame17, QStringLiteral("cmdExcluir"), QStringLiteral("&Excluir"));
+    ui::setTwipsGeometry(cmdExcluir, 240, 300, 1500, 420);
+    cmdAlterar = new ui::CommandButton(Frame17, QStringLiteral("cmdAlterar"), QStringLiteral("&Alterar"));
+    ui::setTwipsGeometry(cmdAlterar, 1950, 300, 1500, 420);
+    cmdIncluir = new ui::CommandButton(Frame17, QStringLiteral("cmdIncluir"), QStringLiteral("&Novo"));
+    ui::setTwipsGeometry(cmdIncluir, 3660, 300, 1500, 420);
+
+    Frame4 = new ui::Frame(this, QStringLiteral("Frame4"), QStringLiteral("Operação"));
+    ui::setTwipsGeometry(Frame4, 5640, 4860, 4380, 840);
+    cmdContinuar = new ui::CommandButton(Frame4, QStringLiteral("cmdContinuar"), QStringLiteral("&Continuar"));
+    ui::setTwipsGeometry(cmdContinuar, 240, 300, 1860, 420);
+    cmdVoltar = new ui::CommandButton(Frame4, QStringLiteral("cmdVoltar"), QStringLiteral("Tela inicial"));
+    ui::setTwipsGeometry(cmdVoltar, 2280, 300, 1860, 420);
+
+    connect(fgrVTQ, &ui::FlexGrid::Click, this, &frmVTQ::fgrVTQ_Click);
+    connect(fgrVTQ, &ui::FlexGrid::DblClick, this, &frmVTQ::fgrVTQ_DblClick);
+    connect(fgrVTQ, &ui::FlexGrid::KeyUp, this, [this](int& keyCode, int shift) { fgrVTQ_KeyUp(keyCode, shift); });
+    connect(fgrVTQ, &ui::FlexGrid::RowColChange, this, &frmVTQ::fgrVTQ_RowColChange);
+    connect(cmdIncluir, &ui::CommandButton::Click, this, &frmVTQ::cmdIncluir_Click);
+    connect(cmdAlterar, &ui::CommandButton::Click, this, &frmVTQ::cmdAlterar_Click);
+    connect(cmdContinuar, &ui::CommandButton::Click, this, &frmVTQ::cmdContinuar_Click);
+    connect(cmdExcluir, &ui::CommandButton::Click, this, &frmVTQ::cmdExcluir_Click);
+    connect(cmdVoltar, &ui::CommandButton::Click, this, &frmVTQ::cmdVoltar_Click);
+}
+
+// ---------------------------------------------------------------- loading and the list
+
+void frmVTQ::Form_Load() {
+    if (!gBanco) {
+        // The frame could not open the database and has reported it: it stays empty.
+        Unload();
+        return;
+    }
+    Trap trap;
+    trap([] { ui::setMousePointer(ui::vbHourglass); });
+    trap([this] { setHelpTopic(QStringLiteral("Manual.chm::/00_telainicial.HTM")); });
+    trap([this] { centreChild(400); });
+    trap([this] {
+        fgrVTQ->setColWidth(0, 920);
+        fgrVTQ->setColAlignment(0, ui::flexAlignCenterCenter);
+        fgrVTQ->setColWidth(1, 5875);
+        fgrVTQ->setColWidth(2, 990);
+        fgrVTQ->setColWidth(3, 1500);
+        fgrVTQ->setColAlignment(3, ui::flexAlignLeftCenter);
+    });
+    trap([this] { Carregar_Lista(); });
+    trap([this] { Limpar_Variaveis(); });
+    trap([] { ui::setMousePointer(ui::vbDefault); });
+}
+
+void frmVTQ::Carregar_Lista() {
+    // The same fixed order as the main menu's memorial lists, so a remembered row index means
+    // the same memorial in both.
+    gSql = QStringLiteral("SELECT NMUNCP, NSEQNC, DRAZAOSOCIL, ACADST, CSITCA FROM EMPRS ORDER BY NMUNCP, NSEQNC");
+    dao::Recordset rs = gBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
+    fgrVTQ->setRedraw(false);
+    fgrVTQ->setRows(1 + rs.RecordCount());
+    int row = 1;
+    for (; !rs.EOF_(); rs.MoveNext(), ++row) {
+        const QString codigo = QStringLiteral("%1%2")
+                                   .arg(rs.Fields(0).toLongLong(), 3, 10, QLatin1Char('0'))
+                                   .arg(rs.Fields(1).toLongLong(), 6, 10, QLatin1Char('0'));
+        fgrVTQ->setTextMatrix(row, 0, codigo);
+        fgrVTQ->setTextMatrix(row, 1, rs.Fields(2).toString());
+        fgrVTQ->setTextMatrix(row, 2, rs.Fields(3).toString());
+        fgrVTQ->setTextMatrix(row, 3, rs.Fields(4).toString());
+    }
+    rs.Close();
+    fgrVTQ->setRedraw(true);
+    Textos_Situacao();
+    fgrVTQ_RowColChange();
+}
+
+void frmVTQ::Textos_Situacao() {
+    for (int i = 0; i < fgrVTQ->Rows(); ++i) {
+        const QString s = fgrVTQ->TextMatrix(i, 3);
+        if (s == QLatin1String("0")) fgrVTQ->setTextMatrix(i, 3, QStringLiteral("INCOMPLETO"));
+        else if (s == QLatin1String("1")) fgrVTQ->setTextMatrix(i, 3, QStringLiteral("OK"));
+        else if (s == QLatin1String("2")) fgrVTQ->setTextMatrix(i, 3, QStringLiteral("EXPORTADO"));
+    }
+}
+
+void frmVTQ::fgrVTQ_RowColChange() {
+    Trap trap;
+    trap([this] {
+        fgrVTQ->setTextMatrix(0, 0, QStringLiteral("Código"));
+        fgrVTQ->setTextMatrix(0, 1, QStringLiteral("Razão Social"));
+        fgrVTQ->setTextMatrix(0, 2, QStringLiteral("Data"));
+        fgrVTQ->setTextMatrix(0, 3, QStringLiteral("Situação"));
+    });
+}
+
+void frmVTQ::Limpar_Variaveis() { zerarLinhasListas(); }
+
+// ---------------------------------------------------------------- activation and closing
+
+void frmVTQ::Form_Activate() {
+    Trap trap;
+    if (temMemorial()) {
+        if (!gCodigoSalvo.isEmpty()) {
+            trap([this] {
+                for (int i = fgrVTQ->FixedRows(); i < fgrVTQ->Rows(); ++i) {
+                    if (fgrVTQ->TextMatrix(i, 0) == gCodigoSalvo) {
+                        fgrVTQ->setRow(i);
+                        fgrVTQ->setTopRow(i);
+                        fgrVTQ->setColSel(fgrVTQ->Cols() - 1);
+                        break;
+                    }
+                }
+            });
+            trap([] { gCodigoSalvo.clear(); });
+        } else {
+            trap([this] {
+                if (gLinhaMemorial == 0) gLinhaMemorial = 1;
+                if (gLinhaMemorial > fgrVTQ->Rows() - 1) gLinhaMemorial = static_cast<qint16>(fgrVTQ->Rows() - 1);
+                fgrVTQ->setRow(gLinhaMemorial);
+                fgrVTQ->setTopRow(gLinhaMemorial);
+                fgrVTQ->setColSel(fgrVTQ->Cols() - 1);
+            });
+        }
+        trap([this] {
+            cmdContinuar->setEnabled(fgrVTQ->TextMatrix(fgrVTQ->Row(), 1) != kPlaceholderRazao);
+            if (cmdContinuar->isEnabled()) cmdContinuar->setFocus();
+        });
+    } else {
+        trap([this] {
+            cmdContinuar->setEnabled(false);
+            cmdAlterar->setEnabled(false);
+            cmdExcluir->setEnabled(false);
+            cmdIncluir->setFocus();
+            fgrVTQ->setRow(0);
+            fgrVTQ->setColSel(fgrVTQ->Cols() - 1);
+        });
+    }
+    // A complete memorial not yet exported: offer to export it.
+    trap([this] {
+        if (fgrVTQ->TextMatrix(fgrVTQ->Row(), 3) != QLatin1String("OK")) return;
+        if (ui::MsgBox(QStringLiteral("Deseja gerar o disquete ?"), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
+                       kTitulo) != ui::vbYes)
+            return;
+        // Closing the frame closes the chooser, which remembers its row for the export list.
+        ui::Forms::unload(QStringLiteral("MDIForm1"));
+        ui::Form* menu = ui::Forms::get(QStringLiteral("F1_TelaPrincipal"));
+        menu->Show();
+        menu->invoke(QStringLiteral("Label12_Click"));
+    });
+}
+
+void frmVTQ::Form_QueryUnload(int&) {
+    Trap trap;
+    trap([this] { gLinhaMemorial = static_cast<qint16>(fgrVTQ->Row()); });
+}
+
+// ---------------------------------------------------------------- the list's events
+
+void frmVTQ::fgrVTQ_Click() {
+    Trap trap;
+    trap([this] { cmdContinuar->setEnabled(fgrVTQ->TextMatrix(fgrVTQ->Row(), 1) != kPlaceholderRazao); });
+    trap([this] {
+        if (fgrVTQ->Rows() > 1) cmdAlterar->setFocus();
+        else cmdIncluir->setFocus();
+    });
+}
+
+void frmVTQ::fgrVTQ_DblClick() {
+    if (temMemorial()) cmdAlterar_Click();
+    else cmdIncluir_Click();
+}
+
+void frmVTQ::fgrVTQ_KeyUp(int keyCode, int) {
+    if (keyCode == ui::vbKeyReturn) fgrVTQ_DblClick();
+}
+
+// ---------------------------------------------------------------- opening a memorial
+
+void frmVTQ::Ler_Memorial_Atual() {
+    const int row = fgrVTQ->Row();
+    const QString codigo = fgrVTQ->TextMatrix(row, 0);
+    gNmuncp = static_cast<qint32>(rt::Val(rt::Mid(codigo, 1, 3)));
+    gNseqnc = rt::Val(rt::Mid(codigo, 4, 6));
+    gAinfrm = rt::CDate(fgrVTQ->TextMatrix(row, 2)).date();
+    gDrazaosocil = rt::Trim(fgrVTQ->TextMatrix(row, 1));
+}
+
+void frmVTQ::cmdIncluir_Click() {
+    Trap trap;
+    trap([] { ui::setMousePointer(ui::vbHourglass); });
+    trap([] { gModoMemorial = QStringLiteral("Incluir"); });
+    trap([this] { Unload(); });
+    trap([] {
+        gNmuncp = 0;
+        gNseqnc = 0;
+    });
+    trap([] { ui::Forms::get(QStringLiteral("frmObjtv"))->Show(); });
+    trap([] { ui::setMousePointer(ui::vbDefault); });
+}
+
+void frmVTQ::cmdAlterar_Click() {
+    Trap trap;
+    trap([] { gModoMemorial = QStringLiteral("Alterar"); });
+    trap([this] { Ler_Memorial_Atual(); });
+    trap([] { ui::Forms::get(QStringLiteral("frmObjtv"))->Show(); });
+    trap([this] { Unload(); });
+    trap([] { ui::setMousePointer(ui::vbDefault); });
+}
+
+void frmVTQ::cmdContinuar_Click() {
+    Trap trap;
+    trap([] { ui::setMousePointer(ui::vbHourglass); });
+    trap([this] { Ler_Memorial_Atual(); });
+    trap([] {
+        gModoMemorial = QStringLiteral("Alterar");
+        gImatriprimaprodt = QStringLiteral("M");
+    });
+    trap([] { Secoes_Questionario(); });
+
+    // The request row of the memorial, found by its key and its registration date.
+    dao::Recordset pedido;
+    trap([&] {
+        gSql = QStringLiteral("SELECT NSITCA FROM EMPRSQUEST WHERE NMUNCP=? and NSEQNC=? AND AINFRM=?");
+        pedido = gBanco->OpenRecordset(gSql, {gNmuncp, gNseqnc, gAinfrm}, dao::dbOpenSnapshot);
+    });
+    if (trap.stopped()) return;
+    if (!trap.failed() && pedido.EOF_()) {
+        trap([] { ui::MsgBox(QStringLiteral("Objeto do VTQ não cadastrado"), ui::vbCritical + ui::vbOKOnly, kTitulo); });
+        trap([] { ui::setMousePointer(ui::vbDefault); });
+        return;
+    }
+
+    Value nsitca;
+    trap([&] { nsitca = pedido.Fields(QStringLiteral("NSITCA")); });
+    if (!nsitca.isEmptyOrNull() && nsitca.toDouble() != 0) {
+        // The request names a company situation: on to the registration window.
+        trap([] { gTemSituacao = QStringLiteral("sim"); });
+        QString cibge;
+        trap([&] {
+            gSql = QStringLiteral("Select CIBGE from EMPRS where NMUNCP=? and NSEQNC=?");
+            dao::Recordset rs = gBanco->OpenRecordset(gSql, {gNmuncp, gNseqnc}, dao::dbOpenSnapshot);
+            // CNAE code (7 digits) and sub-code (3 digits); codes with leading zeros are padded back.
+            cibge = rt::Right(QStringLiteral("0000000000") + rt::Str(rs.Fields(QStringLiteral("CIBGE"))), 10);
+        });
+        trap([&] {
+            gSql = QStringLiteral("SELECT SPREVICONCM, DCNAE, W FROM CNAE where NNIVEL=4 and CCNAE=? and NSEQNC=?");
+            dao::Recordset rs = gBanco->OpenRecordset(
+                gSql, {static_cast<qint64>(rt::Val(rt::Left(cibge, 7))), static_cast<qint64>(rt::Val(rt::Right(cibge, 3)))},
+                dao::dbOpenSnapshot);
+            gDcnae = rs.Fields(QStringLiteral("DCNAE"));
+            gCnaeW = rs.Fields(QStringLiteral("W"));
+        });
+        trap([] {
+            gSql = QStringLiteral("SELECT SMICROEPP from EMPRSQUEST where NMUNCP=? and NSEQNC=?");
+            dao::Recordset rs = gBanco->OpenRecordset(gSql, {gNmuncp, gNseqnc}, dao::dbOpenSnapshot);
+            gSmicroepp = rs.Fields(QStringLiteral("SMICROEPP"));
+        });
+        trap([] { ui::setMousePointer(ui::vbDefault); });
+        trap([this] { Unload(); });
+        trap([] { exibirCadastro(); });
+        trap([] { ui::Forms::get(QStringLiteral("frmVTQCadast"))->Show(); });
+    } else {
+        // No company situation: straight to the raw-material list.
+        trap([] { gTemSituacao = QString(); });
+        trap([] { ui::setMousePointer(ui::vbDefault); });
+        trap([this] { Unload(); });
+        trap([] { ui::Forms::get(QStringLiteral("frmMateriaPrimaConsl"))->Show(); });
+    }
+    trap([&] { pedido.Close(); });
+    trap([] { ui::setMousePointer(ui::vbDefault); });
+}
+
+// ---------------------------------------------------------------- deletion
+
+void frmVTQ::Excluir_Dados() {
+    Trap trap;
+    trap([this] {
+        mConfirmouExclusao = ui::MsgBox(QStringLiteral("Confirma a Exclusão ?"),
+                                        ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, kTitulo) == ui::vbYes;
+    });
+    if (!mConfirmouExclusao || trap.stopped()) return;
+    trap([this] { Ler_Memorial_Atual(); });
+    trap([] {
+        const qint32 n = gNmuncp;
+        const double s = gNseqnc;
+        if (Executar_Transacao([&] { Excluir_Memorial(n, s); }, /*hourglass=*/false))
+            ui::MsgBox(QStringLiteral("Excluído com Sucesso"), ui::vbInformation + ui::vbOKOnly, kTitulo);
+    });
+    trap([] { ui::setMousePointer(ui::vbDefault); });
+}
+
+void frmVTQ::cmdExcluir_Click() {
+    Trap trap;
+    trap([this] { Excluir_Dados(); });
+    if (!mConfirmouExclusao) {
+        trap([] { ui::setMousePointer(ui::vbDefault); });
+        return;
+    }
+    int linha = 0;
+    trap([&] { linha = fgrVTQ->Row(); });
+    trap([this] { Carregar_Lista(); });
+    trap([&] {
+        if (linha > fgrVTQ->Rows() - 1) linha = fgrVTQ->Rows() - 1;
+    });
+    trap([&] { fgrVTQ->setRow(linha); });
+    trap([&] {
+        if (temMemorial()) {
+            fgrVTQ->setTopRow(linha);
+        } else {
+            cmdContinuar->setEnabled(false);
+            cmdAlterar->setEnabled(false);
+            cmdExcluir->setEnabled(false);
+            cmdIncluir->setFocus();
+            fgrVTQ->setRow(0);
+        }
+    });
+    trap([this] { fgrVTQ->setColSel(fgrVTQ->Cols() - 1); });
+    trap([] { ui::setMousePointer(ui::vbDefault); });
+}
+
+// ---------------------------------------------------------------- "Tela inicial"
+
+void frmVTQ::cmdVoltar_Click() {
+    Trap trap;
+    const int linhas = fgrVTQ->Rows();
+    for (int i = fgrVTQ->FixedRows(); i < linhas && !trap.stopped(); ++i) {
+        QString codigo;
+        trap([&] { codigo = fgrVTQ->TextMatrix(i, 0); });
+        Verificar_Memorial(trap, codigo, [this, i](const QString& texto) { fgrVTQ->setTextMatrix(i, 3, texto); });
+    }
+    trap([] { ui::Forms::unload(QStringLiteral("MDIForm1")); });
+    trap([] { ui::setMousePointer(ui::vbDefault); });
+}

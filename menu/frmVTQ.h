@@ -1,0 +1,53 @@
+#pragma once
+// The memorial chooser: lists every memorial with its completion status and opens the
+// data-entry sequence (new, alter, continue), deletes a memorial, or closes the sequence after
+// the completeness sweep. A child of the data-entry frame.
+#include "platform/controls.h"
+#include "platform/flexgrid.h"
+#include "platform/form.h"
+
+class frmVTQ : public ui::Form {
+    Q_OBJECT
+public:
+    frmVTQ();
+
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_QueryUnload(int& cancel) override;
+
+    void fgrVTQ_Click();
+    void fgrVTQ_DblClick();
+    void fgrVTQ_KeyUp(int keyCode, int shift);
+    void fgrVTQ_RowColChange();
+
+    void cmdIncluir_Click();   // "&Novo"
+    void cmdAlterar_Click();   // "&Alterar"
+    void cmdContinuar_Click(); // "&Continuar"
+    void cmdExcluir_Click();   // "&Excluir"
+    void cmdVoltar_Click();    // "Tela inicial"
+
+    // Sets the remembered rows of every list window back to 0.
+    void Limpar_Variaveis();
+
+    ui::Frame* Frame1;
+    ui::FlexGrid* fgrVTQ;
+    ui::Frame* Frame17;
+    ui::CommandButton* cmdExcluir;
+    ui::CommandButton* cmdAlterar;
+    ui::CommandButton* cmdIncluir;
+    ui::Frame* Frame4;
+    ui::CommandButton* cmdContinuar;
+    ui::CommandButton* cmdVoltar;
+
+    // Whether the user confirmed the last deletion.
+    bool mConfirmouExclusao = false;
+
+private:
+    void Excluir_Dados();
+    // Re-reads EMPRS into the list, then shows the status texts and the headings.
+    void Carregar_Lista();
+    void Textos_Situacao();
+    // The memorial of the list's current row into the program-wide key, date and company name.
+    void Ler_Memorial_Atual();
+    bool temMemorial() const { return fgrVTQ->Rows() > fgrVTQ->FixedRows(); }
+};

@@ -1,0 +1,118 @@
+#include "menu/situacao.h"
+
+#include "core/globals.h"
+
+namespace {
+
+// Yes/no columns: an empty or Null answer counts as no.
+bool sim(const Value& v) { return !v.isEmptyOrNull() && v.toBool(); }
+
+} // namespace
+
+bool Tem_Linha(const QString& tabela, qint32 nmuncp, double nseqnc, const QString& coluna, const Value& valor) {
+    dao::Params params = {nmuncp, nseqnc};
+    gSql = QStringLiteral("SELECT NMUNCP FROM ") + tabela + QStringLiteral(" where NMUNCP=? AND NSEQNC=?");
+    if (!coluna.isEmpty()) {
+        gSql += QStringLiteral(" AND ") + coluna + QStringLiteral("=?");
+        params << valor;
+    }
+    gSql += QStringLiteral(" LIMIT 1");
+    dao::Recordset rs = gBanco->OpenRecordset(gSql, params);
+    const bool tem = !rs.EOF_();
+    rs.Close();
+    return tem;
+}
+
+void Gravar_Situacao(qint32 nmuncp, double nseqnc, int situacao) {
+    gHouveErro = false;
+    dao::DBEngine().BeginTrans();
+    gTransacao = kInicioTransacao;
+    try {
+        gSql = QStringLiteral("UPDATE EMPRS SET CSITCA = ? WHERE NMUNCP = ? AND NSEQNC = ?");
+        gBanco->Execute(gSql, {situacao, nmuncp, nseqnc}, dao::dbFailOnError);
+    } catch (...) {
+        dao::DBEngine().Rollback();
+        gTransacao.clear();
+        throw;
+    }
+    if (!gHouveErro) dao::DBEngine().CommitTrans();
+    else {
+        dao::DBEngine().Rollback();
+        gHouveErro = false;
+    }
+    gTransacao.clear();
+}
+
+int Calcular_Secoes(qint32 nmuncp, double nseqnc) {
+    gSql = QStringLiteral("SELECT * FROM EMPRSQUEST where NMUNCP=? AND NSEQNC=?");
+    dao::Recordset rs = gBanco->OpenRecordset(gSql, {nmuncp, nseqnc});
+    QList<int> respondidas;
+    for (int n = 1; n <= 20; ++n) {
+        // A memorial without its questionnaire row fails here with "No current record.".
+        if (sim(rs.Fields(QStringLiteral("SQUEST%1").arg(n, 2, 10, QLatin1Char('0'))))) respondidas << n;
+    }
+    rs.Close();
+
+    int secoes = 0;
+    bool combs = false, ar = false, agua = false;
+    for (int n : respondidas) {
+        gSql = QStringLiteral("SELECT * FROM DICNRQUEST where NQUEST=?");
+        dao::Recordset q = gBanco->OpenRecordset(gSql, {n});
+        if (!combs && sim(q.Fields(QStringLiteral("SCO")))) {
+            secoes += 1;
+            combs = true;
+        }
+        if (!ar && sim(q.Fields(QStringLiteral("SAR")))) {
+            secoes += 2;
+            ar = true;
+        }
+        if (!agua && sim(q.Fields(QStringLiteral("SAG")))) {
+            secoes += 4;
+            agua = true;
+        }
+        q.Close();
+    }
+    return secoes;
+}
+
+void Secoes_Questionario() { gSecoes = Calcular_Secoes(gNmuncp, gNseqnc); }
+
+void Atualizar_Situacao() {
+    const qint32 n = gNmuncp;
+    const double s = gNseqnc;
+    bool incompleto = false;
+
+    gSql = QStringLiteral("SELECT * FROM EMPRSQUEST where NMUNCP=? AND NSEQNC=?");
+    dao::Recordset quest = gBanco->OpenRecordset(gSql, {n, s});
+    const Value situacao = quest.Fields(QStringLiteral("NSITCA"));
+    quest.Close();
+    const qint64 nsitca = situacao.isEmptyOrNull() ? 0 : situacao.toLongLong();
+    const bool isento = (nsitca > 49 && nsitca < 58) || nsitca == 2 || nsitca == 4;
+
+    if (!isento) {
+        const int secoes = Calcular_Secoes(n, s);
+        if (!Tem_Linha(QStringLiteral("MATRIPRIMAPRODT"), n, s, QStringLiteral("IMATRIPRIMAPRODT"), "M"))
+            incompleto = true;
+        if (!Tem_Linha(QStringLiteral("MATRIPRIMAPRODT"), n, s, QStringLiteral("IMATRIPRIMAPRODT"), "P"))
+            incompleto = true;
+        if (!Tem_Linha(QStringLiteral("MAQNAEQUPM"), n, s)) incompleto = true;
+        if (!Tem_Linha(QStringLiteral("RESDU"), n, s)) incompleto = true;
+        if ((secoes & 1) && !Tem_Linha(QStringLiteral("COMBS"), n, s)) incompleto = true;
+        if ((secoes & 2) && !Tem_Linha(QStringLiteral("ARCHAMN"), n, s)) incompleto = true;
+        if (secoes & 4) {
+            if (!Tem_Linha(QStringLiteral("AGUABALNCHIDRC"), n, s) || !Tem_Linha(QStringLiteral("AGUA"), n, s))
+                incompleto = true;
+        }
+    }
+    if (!Tem_Linha(QStringLiteral("ENTRG"), n, s)) incompleto = true;
+
+    if (incompleto) {
+        Gravar_Situacao(n, s, 0);
+        return;
+    }
+    gSql = QStringLiteral("SELECT CSITCA FROM EMPRS where NMUNCP=? AND NSEQNC=?");
+    dao::Recordset emprs = gBanco->OpenRecordset(gSql, {n, s});
+    const Value csitca = emprs.Fields(QStringLiteral("CSITCA"));
+    emprs.Close();
+    if (!csitca.isEmptyOrNull() && csitca.toDouble() == 0) Gravar_Situacao(n, s, 1);
+}

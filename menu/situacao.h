@@ -1,0 +1,31 @@
+#pragma once
+// Section mask and completion status of a memorial.
+//
+// Neither procedure traps errors: an error (for instance a memorial without its EMPRSQUEST row,
+// raised as "No current record." 3021) passes to the trap of the event handler that called it.
+#include "platform/value.h"
+
+#include <QString>
+
+// Computes the section mask of the current memorial (gNmuncp, gNseqnc) from its questionnaire
+// answers and stores it in gSecoes: 1 fuels, 2 air sources, 4 water.
+void Secoes_Questionario();
+
+// Recomputes the completion status CSITCA of the current memorial (gNmuncp, gNseqnc) from the
+// rows its sections hold. The memorial is judged with its own section mask, computed here from
+// its answers (gSecoes is left as it is). An incomplete memorial is set to 0; a complete one is
+// raised from 0 to 1 and otherwise keeps its status.
+void Atualizar_Situacao();
+
+// The section mask of any memorial, without touching gSecoes (shared by the procedures above
+// and by the chooser's completeness sweep).
+int Calcular_Secoes(qint32 nmuncp, double nseqnc);
+
+// Whether a memorial table has a row for the key; with `coluna`, only rows whose column holds
+// `valor` count.
+bool Tem_Linha(const QString& tabela, qint32 nmuncp, double nseqnc, const QString& coluna = QString(),
+               const vtq::Value& valor = vtq::Value());
+
+// Writes CSITCA of a memorial in one writer's transaction. An error rolls it back and passes on
+// to the trap of the calling event, which reports it and stops.
+void Gravar_Situacao(qint32 nmuncp, double nseqnc, int situacao);

@@ -1,0 +1,105 @@
+#include "menu/varredura.h"
+
+#include "core/errors.h"
+#include "core/globals.h"
+#include "menu/situacao.h"
+#include "platform/msgbox.h"
+#include "platform/runtime.h"
+
+namespace {
+
+void avisar(const QString& mensagem, const QString& codigo) {
+    ui::MsgBox(mensagem + codigo, ui::vbCritical + ui::vbOKOnly, QStringLiteral("VTQ"));
+}
+
+// Sum of QCONSMMEDIA over the balance lines of a range of water resources (Null when none).
+Value somaBalanco(qint32 nmuncp, double nseqnc, int acimaDe, int abaixoDe) {
+    gSql = QStringLiteral("SELECT sum(QCONSMMEDIA) as total FROM AGUABALNCHIDRC where NMUNCP=? AND NSEQNC=?"
+                          " and (NRECRSHIDRC>? and NRECRSHIDRC<?)");
+    dao::Recordset rs = gBanco->OpenRecordset(gSql, {nmuncp, nseqnc, acimaDe, abaixoDe});
+    const Value total = rs.Fields(QStringLiteral("total"));
+    rs.Close();
+    return total;
+}
+
+void gravarIndicador(const QString& coluna, bool tem, qint32 nmuncp, double nseqnc) {
+    gSql = QStringLiteral("update EMPRSINVNT set ") + coluna + QStringLiteral(" = ? where NMUNCP=? AND NSEQNC=?");
+    gBanco->Execute(gSql, {tem, nmuncp, nseqnc}, dao::dbFailOnError | dao::dbSQLPassThrough);
+}
+
+} // namespace
+
+void Verificar_Memorial(Trap& trap, const QString& codigo, const std::function<void(const QString&)>& mostrarSituacao) {
+    qint32 n = 0;
+    double s = 0;
+    trap([&] {
+        n = static_cast<qint32>(rt::Val(rt::Left(codigo, 3)));
+        s = rt::Val(rt::Right(codigo, 6));
+    });
+    trap([&] { gSecoes = Calcular_Secoes(n, s); });
+
+    bool incompleto = false;
+    auto verificar = [&](const QString& tabela, const QString& mensagem, const Value& tipo = Value()) {
+        bool tem = true;
+        trap([&] {
+            tem = tipo.isEmpty() ? Tem_Linha(tabela, n, s)
+                                 : Tem_Linha(tabela, n, s, QStringLiteral("IMATRIPRIMAPRODT"), tipo);
+            if (!tem) {
+                avisar(mensagem, codigo);
+                incompleto = true;
+            }
+        });
+        return tem;
+    };
+    const int secoes = static_cast<int>(gSecoes.toLongLong());
+    verificar(QStringLiteral("MATRIPRIMAPRODT"), QStringLiteral("Preenchimento Obrigatório da Matéria Prima para "),
+              "M");
+    verificar(QStringLiteral("MATRIPRIMAPRODT"), QStringLiteral("Preenchimento Obrigatório do Produto para "), "P");
+    verificar(QStringLiteral("MAQNAEQUPM"), QStringLiteral("Preenchimento Obrigatório do Equipamento para "));
+    verificar(QStringLiteral("RESDU"), QStringLiteral("Preenchimento Obrigatório do Resíduo para "));
+    if (secoes & 1)
+        verificar(QStringLiteral("COMBS"), QStringLiteral("Preenchimento Obrigatório de Combustíveis para "));
+    if (secoes & 2)
+        verificar(QStringLiteral("ARCHAMN"),
+                  QStringLiteral("Preenchimento Obrigatório de Emissões Atmosféricas para "));
+    if (secoes & 4) {
+        const bool temBalanco = verificar(QStringLiteral("AGUABALNCHIDRC"),
+                                          QStringLiteral("Preenchimento Obrigatório do Balanço Hídrico para "));
+        if (temBalanco) {
+            trap([&] {
+                // Water captured (resources 1 to 7) must equal water used (31 to 33), to the cent.
+                const Value cap = somaBalanco(n, s, 0, 8);
+                const Value uso = somaBalanco(n, s, 30, 34);
+                if (!cap.isEmptyOrNull() && !uso.isEmptyOrNull() &&
+                    rt::Round(cap.toDouble(), 2) != rt::Round(uso.toDouble(), 2)) {
+                    avisar(QStringLiteral("No Balanço Hídrico, o Total Captado Deve ser igual a Total de Uso para "),
+                           codigo);
+                    incompleto = true;
+                }
+            });
+        }
+        verificar(QStringLiteral("AGUA"), QStringLiteral("Preenchimento Obrigatório de Efluentes Líquidos para "));
+    }
+    verificar(QStringLiteral("ENTRG"), QStringLiteral("Preenchimento Obrigatório da Entrega do VTQ para "));
+
+    if (incompleto) {
+        trap([&] { mostrarSituacao(QStringLiteral("INCOMPLETO")); });
+        trap([&] { Gravar_Situacao(n, s, 0); });
+    } else {
+        trap([&] {
+            gSql = QStringLiteral("SELECT CSITCA FROM EMPRS where NMUNCP=? AND NSEQNC=?");
+            dao::Recordset rs = gBanco->OpenRecordset(gSql, {n, s});
+            const Value csitca = rs.Fields(QStringLiteral("CSITCA"));
+            rs.Close();
+            if (!csitca.isEmptyOrNull() && csitca.toDouble() == 0) {
+                mostrarSituacao(QStringLiteral("OK"));
+                Gravar_Situacao(n, s, 1);
+            }
+        });
+    }
+
+    // Inventory flags, whatever the mask and the status.
+    trap([&] { gravarIndicador(QStringLiteral("SINVNTAR"), Tem_Linha(QStringLiteral("ARCHAMN"), n, s), n, s); });
+    trap([&] { gravarIndicador(QStringLiteral("SINVNTAGUA"), Tem_Linha(QStringLiteral("AGUA"), n, s), n, s); });
+    trap([&] { gravarIndicador(QStringLiteral("SINVNTRESDU"), Tem_Linha(QStringLiteral("RESDU"), n, s), n, s); });
+}

@@ -1,0 +1,1383 @@
+#include "platform/controls.h"
+
+#include "platform/focusguard.h"
+#include "platform/runtime.h"
+#include "platform/twips.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCollator>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <functional>
+
+namespace ui {
+
+namespace {
+
+[[noreturn]] void throwError(long number, const char* description) {
+    throw rt::RuntimeError(number, QString::fromLatin1(description));
+}
+[[noreturn]] void invalidValue() {
+    throwError(380, "Invalid property value");
+}
+[[noreturn]] void invalidIndex() {
+    throwError(381, "Invalid property array index");
+}
+[[noreturn]] void invalidCall() {
+    throwError(rt::errInvalidCall, "Invalid procedure call or argument");
+}
+
+// Sorted lists order their entries alphabetically, letter case ignored (accents ordered as in
+// Portuguese).
+int compareEntries(const QString& a, const QString& b) {
+    static const QCollator collator = [] {
+        QCollator c(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return collator.compare(a, b);
+}
+
+// Position for a new entry in a sorted list: after the entries that sort equal to it.
+int sortedPosition(int count, const std::function<QString(int)>& textAt, const QString& text) {
+    int lo = 0, hi = count;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (compareEntries(textAt(mid), text) <= 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+int buttonsOf(Qt::MouseButtons b) {
+    return (b & Qt::LeftButton ? vbLeftButton : 0) | (b & Qt::RightButton ? vbRightButton : 0) |
+           (b & Qt::MiddleButton ? vbMiddleButton : 0);
+}
+
+// Runs KeyDown for a key event; true when the handler cancelled the key.
+template <class W> bool keyDownCancelled(W* w, QKeyEvent* e) {
+    const int code = keyCodeOf(e);
+    if (!code) return false;
+    int kc = code;
+    emit w->KeyDown(kc, shiftOf(e->modifiers()));
+    if (kc == 0) {
+        e->accept();
+        return true;
+    }
+    return false;
+}
+
+template <class W> void keyUp(W* w, QKeyEvent* e) {
+    const int code = keyCodeOf(e);
+    if (!code) return;
+    int kc = code;
+    emit w->KeyUp(kc, shiftOf(e->modifiers()));
+}
+
+struct EditActions {
+    bool readOnly = false;
+    bool hasSelection = false;
+    bool canUndo = false;
+    bool canRedo = false;
+    bool canCopy = true;
+    std::function<void()> undo, redo, cut, copy, paste, del, selectAll;
+};
+
+// The edit menu of the text fields, in Portuguese; its paste goes through the key filter.
+void execEditMenu(QWidget* owner, const QPoint& globalPos, const EditActions& a) {
+    QMenu menu(owner);
+    const bool clipboardText = !QGuiApplication::clipboard()->text().isEmpty();
+    auto add = [&](const QString& text, bool enabled, const std::function<void()>& fn) {
+        QAction* act = menu.addAction(text);
+        act->setEnabled(enabled && fn != nullptr);
+        if (fn) QObject::connect(act, &QAction::triggered, owner, fn);
+    };
+    add(QStringLiteral("Desfazer"), !a.readOnly && a.canUndo, a.undo);
+    add(QStringLiteral("Refazer"), !a.readOnly && a.canRedo, a.redo);
+    menu.addSeparator();
+    add(QStringLiteral("Recortar"), !a.readOnly && a.hasSelection && a.canCopy, a.cut);
+    add(QStringLiteral("Copiar"), a.hasSelection && a.canCopy, a.copy);
+    add(QStringLiteral("Colar"), !a.readOnly && clipboardText, a.paste);
+    add(QStringLiteral("Excluir"), !a.readOnly && a.hasSelection, a.del);
+    menu.addSeparator();
+    add(QStringLiteral("Selecionar tudo"), true, a.selectAll);
+    menu.exec(globalPos);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- helpers
+
+bool Visible(const QWidget* w) {
+    return w && !w->isHidden();
+}
+bool Enabled(const QWidget* w) {
+    return w && !w->testAttribute(Qt::WA_ForceDisabled);
+}
+
+int shiftOf(Qt::KeyboardModifiers m) {
+    return (m & Qt::ShiftModifier ? vbShiftMask : 0) | (m & Qt::ControlModifier ? vbCtrlMask : 0) |
+           (m & Qt::AltModifier ? vbAltMask : 0);
+}
+
+int keyCodeOf(const QKeyEvent* e) {
+    const int k = e->key();
+    const bool keypad = e->modifiers() & Qt::KeypadModifier;
+    if (k >= Qt::Key_A && k <= Qt::Key_Z) return k; // same codes, 65..90
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return keypad ? 96 + (k - Qt::Key_0) : k;
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F16) return vbKeyF1 + (k - Qt::Key_F1);
+    switch (k) {
+    case Qt::Key_Backspace:
+        return vbKeyBack;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return vbKeyTab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return vbKeyReturn;
+    case Qt::Key_Shift:
+        return vbKeyShift;
+    case Qt::Key_Control:
+        return vbKeyControl;
+    case Qt::Key_Alt:
+        return vbKeyMenu;
+    case Qt::Key_Pause:
+        return 19;
+    case Qt::Key_CapsLock:
+        return 20;
+    case Qt::Key_Escape:
+        return vbKeyEscape;
+    case Qt::Key_Space:
+        return vbKeySpace;
+    case Qt::Key_PageUp:
+        return vbKeyPageUp;
+    case Qt::Key_PageDown:
+        return vbKeyPageDown;
+    case Qt::Key_End:
+        return vbKeyEnd;
+    case Qt::Key_Home:
+        return vbKeyHome;
+    case Qt::Key_Left:
+        return vbKeyLeft;
+    case Qt::Key_Up:
+        return vbKeyUp;
+    case Qt::Key_Right:
+        return vbKeyRight;
+    case Qt::Key_Down:
+        return vbKeyDown;
+    case Qt::Key_Insert:
+        return vbKeyInsert;
+    case Qt::Key_Delete:
+        return vbKeyDelete;
+    case Qt::Key_Asterisk:
+        return keypad ? 106 : 56;
+    case Qt::Key_Plus:
+        return keypad ? 107 : 187;
+    case Qt::Key_Minus:
+        return keypad ? 109 : 189;
+    case Qt::Key_Period:
+        return keypad ? 110 : 190;
+    case Qt::Key_Slash:
+        return keypad ? 111 : 193;
+    case Qt::Key_Comma:
+        return 188;
+    case Qt::Key_Semicolon:
+        return 191;
+    case Qt::Key_Equal:
+        return 187;
+    case Qt::Key_Apostrophe:
+        return 192;
+    case Qt::Key_BracketLeft:
+        return 219;
+    case Qt::Key_Backslash:
+        return 226;
+    case Qt::Key_BracketRight:
+        return 221;
+    default:
+        return 0;
+    }
+}
+
+int keyAsciiOf(const QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return 0;
+    default:
+        break;
+    }
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
+    const QString t = e->text();
+    if (t.size() != 1) return 0;
+    const char16_t c = t.at(0).unicode();
+    if (c < 32 || c == 127 || QChar::isSurrogate(c)) return 0;
+    return c;
+}
+
+// ---------------------------------------------------------------- CheckBox
+
+CheckBox::CheckBox(QWidget* parent, const QString& name, const QString& caption)
+    : QCheckBox(caption, parent) {
+    setObjectName(name);
+    connect(this, &QCheckBox::stateChanged, this, [this](int) { emit Click(); });
+}
+
+int CheckBox::Value() const {
+    switch (checkState()) {
+    case Qt::Checked:
+        return vbChecked;
+    case Qt::PartiallyChecked:
+        return vbGrayed;
+    default:
+        return vbUnchecked;
+    }
+}
+
+void CheckBox::setValue(int value) {
+    if (value < vbUnchecked || value > vbGrayed) invalidValue();
+    if (value == vbGrayed) setTristate(true);
+    setCheckState(value == vbChecked  ? Qt::Checked
+                  : value == vbGrayed ? Qt::PartiallyChecked
+                                      : Qt::Unchecked);
+}
+
+// A click ticks an unticked or greyed box and unticks a ticked one.
+void CheckBox::nextCheckState() {
+    setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+// ---------------------------------------------------------------- OptionButton
+
+OptionButton::OptionButton(QWidget* parent, const QString& name, const QString& caption)
+    : QRadioButton(caption, parent) {
+    setObjectName(name);
+    // Exclusion is ours: Qt's own would refuse to clear a selected button from code.
+    setAutoExclusive(false);
+    connect(this, &QAbstractButton::toggled, this, &OptionButton::onToggled);
+}
+
+void OptionButton::onToggled(bool on) {
+    if (!on) return;
+    if (QWidget* p = parentWidget()) {
+        const auto siblings = p->findChildren<OptionButton*>(Qt::FindDirectChildrenOnly);
+        for (OptionButton* o : siblings)
+            if (o != this && o->isChecked()) o->setChecked(false);
+    }
+    emit Click();
+}
+
+// A click selects; clicking the selected button leaves it selected.
+void OptionButton::nextCheckState() {
+    if (!isChecked()) setChecked(true);
+}
+
+// Arrow keys move to the next option button of the group and select it.
+void OptionButton::keyPressEvent(QKeyEvent* e) {
+    int step = 0;
+    switch (e->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        step = -1;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        step = 1;
+        break;
+    default:
+        QRadioButton::keyPressEvent(e);
+        return;
+    }
+    QList<OptionButton*> group;
+    if (QWidget* p = parentWidget()) {
+        const auto siblings = p->findChildren<OptionButton*>(Qt::FindDirectChildrenOnly);
+        for (OptionButton* o : siblings)
+            if (o == this || (o->isEnabled() && o->isVisibleTo(p))) group.append(o);
+    }
+    const int n = group.size();
+    const int at = group.indexOf(this);
+    e->accept();
+    if (n < 2 || at < 0) return;
+    OptionButton* next = group.at((at + step + n) % n);
+    next->setFocus(Qt::TabFocusReason);
+    if (FocusGuard::instance().consumeRefused(next)) return;
+    next->setValue(true);
+}
+
+// ---------------------------------------------------------------- ListBox
+
+ListBox::ListBox(QWidget* parent, const QString& name) : QListWidget(parent) {
+    setObjectName(name);
+    QListWidget::setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    viewport()->setMouseTracking(true);
+    connect(this, &QListWidget::currentRowChanged, this, [this](int) { onCurrentChanged(); });
+}
+
+void ListBox::onCurrentChanged() {
+    if (internal_) return;
+    const int now = ListIndex();
+    if (now == reported_) return;
+    reported_ = now;
+    emit Click();
+}
+
+void ListBox::settle() {
+    reported_ = ListIndex();
+}
+
+int ListBox::AddItem(const QString& text, int index) {
+    const int n = count();
+    int at = n;
+    if (sorted_)
+        at = sortedPosition(
+            n, [this](int i) { return item(i)->text(); }, text);
+    else if (index > n || index < -1)
+        invalidCall();
+    else if (index >= 0)
+        at = index;
+    ++internal_;
+    insertItem(at, text);
+    --internal_;
+    settle();
+    newIndex_ = at;
+    return at;
+}
+
+void ListBox::RemoveItem(int index) {
+    if (index < 0 || index >= count()) invalidCall();
+    const int selected = ListIndex();
+    ++internal_;
+    delete takeItem(index);
+    if (selected == index) setCurrentRow(-1); // the selected entry is gone: nothing is selected
+    --internal_;
+    settle();
+    if (newIndex_ >= count()) newIndex_ = -1;
+}
+
+void ListBox::Clear() {
+    ++internal_;
+    clear();
+    --internal_;
+    settle();
+    newIndex_ = -1;
+}
+
+QString ListBox::List(int index) const {
+    if (index < 0 || index >= count()) return QString();
+    return item(index)->text();
+}
+
+void ListBox::setList(int index, const QString& text) {
+    if (index < 0 || index >= count()) invalidIndex();
+    item(index)->setText(text);
+}
+
+qint64 ListBox::ItemData(int index) const {
+    if (index < 0 || index >= count()) invalidIndex();
+    return item(index)->data(Qt::UserRole).toLongLong();
+}
+
+void ListBox::setItemData(int index, qint64 data) {
+    if (index < 0 || index >= count()) invalidIndex();
+    item(index)->setData(Qt::UserRole, data);
+}
+
+int ListBox::ListIndex() const {
+    const int r = currentRow();
+    return r >= 0 && item(r)->isSelected() ? r : -1;
+}
+
+void ListBox::setListIndex(int index) {
+    if (index < -1 || index >= count()) invalidValue();
+    if (index == -1) {
+        setCurrentRow(-1);
+        clearSelection();
+    } else {
+        setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    }
+    onCurrentChanged(); // a selection that Qt reports as no change of row may still be one
+}
+
+QString ListBox::Text() const {
+    const int i = ListIndex();
+    return i >= 0 ? item(i)->text() : QString();
+}
+
+bool ListBox::Selected(int index) const {
+    if (index < 0 || index >= count()) invalidIndex();
+    return item(index)->isSelected();
+}
+
+void ListBox::setSelected(int index, bool selected) {
+    if (index < 0 || index >= count()) invalidIndex();
+    if (selected)
+        setListIndex(index);
+    else if (ListIndex() == index)
+        setListIndex(-1);
+}
+
+int ListBox::TopIndex() const {
+    const QModelIndex top = indexAt(QPoint(1, 1));
+    return top.isValid() ? top.row() : 0;
+}
+
+void ListBox::setTopIndex(int index) {
+    if (index < 0 || index >= count()) invalidValue();
+    scrollToItem(item(index), QAbstractItemView::PositionAtTop);
+}
+
+int ListBox::ItemAtY(int yTwips) const {
+    const QModelIndex at = indexAt(QPoint(1, twipsToPx(yTwips)));
+    return at.isValid() ? at.row() : -1;
+}
+
+void ListBox::setSorted(bool sorted) {
+    sorted_ = sorted;
+    if (!sorted || count() < 2) return;
+    QListWidgetItem* selected = ListIndex() >= 0 ? item(ListIndex()) : nullptr;
+    ++internal_;
+    QList<QListWidgetItem*> items;
+    while (count())
+        items.append(takeItem(0));
+    std::stable_sort(items.begin(), items.end(), [](QListWidgetItem* a, QListWidgetItem* b) {
+        return compareEntries(a->text(), b->text()) < 0;
+    });
+    for (QListWidgetItem* it : items)
+        addItem(it);
+    if (selected)
+        setCurrentItem(selected, QItemSelectionModel::ClearAndSelect);
+    else
+        setCurrentRow(-1);
+    --internal_;
+    settle();
+}
+
+void ListBox::keyPressEvent(QKeyEvent* e) {
+    if (keyDownCancelled(this, e)) return;
+    const int ascii = keyAsciiOf(e);
+    if (ascii) {
+        int k = ascii;
+        emit KeyPress(k);
+        if (k == 0) {
+            e->accept();
+            return;
+        }
+        if (k != ascii) {
+            const int key = k == 13   ? Qt::Key_Return
+                            : k == 8  ? Qt::Key_Backspace
+                            : k == 27 ? Qt::Key_Escape
+                                      : Qt::Key_unknown;
+            QKeyEvent replaced(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(char16_t(k))));
+            QListWidget::keyPressEvent(&replaced);
+            e->setAccepted(replaced.isAccepted());
+            return;
+        }
+    }
+    QListWidget::keyPressEvent(e);
+}
+
+void ListBox::keyReleaseEvent(QKeyEvent* e) {
+    keyUp(this, e);
+    QListWidget::keyReleaseEvent(e);
+}
+
+void ListBox::mouseDoubleClickEvent(QMouseEvent* e) {
+    QListWidget::mouseDoubleClickEvent(e);
+    if (e->button() == Qt::LeftButton) emit DblClick();
+}
+
+void ListBox::mouseMoveEvent(QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    emit MouseMove(buttonsOf(e->buttons()), shiftOf(e->modifiers()), pxToTwips(p.x()), pxToTwips(p.y()));
+    QListWidget::mouseMoveEvent(e);
+}
+
+// ---------------------------------------------------------------- ComboBox
+
+ComboBox::ComboBox(QWidget* parent, const QString& name, int style) : QComboBox(parent), style_(style) {
+    setObjectName(name);
+    setEditable(style != vbComboDropdownList);
+    setInsertPolicy(QComboBox::NoInsert);
+    setMaxVisibleItems(8);
+    if (QLineEdit* le = lineEdit()) {
+        setCompleter(nullptr); // type-ahead is the program's own (core/pesquisa)
+        le->setAcceptDrops(false);
+        le->installEventFilter(this);
+        connect(le, &QLineEdit::textEdited, this, [this] {
+            reported_ = ListIndex(); // typing over the text leaves no entry selected, silently
+            emit Change();
+        });
+    }
+    installEventFilter(this);
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int) { onCurrentChanged(); });
+    connect(this, &QComboBox::activated, this, [this](int) { onCurrentChanged(); });
+}
+
+void ComboBox::onCurrentChanged() {
+    if (internal_) return;
+    const int now = ListIndex();
+    if (now == reported_) return;
+    reported_ = now;
+    emit Click();
+}
+
+void ComboBox::settle() {
+    reported_ = ListIndex();
+}
+
+int ComboBox::AddItem(const QString& text, int index) {
+    const int n = count();
+    int at = n;
+    if (sorted_)
+        at = sortedPosition(
+            n, [this](int i) { return itemText(i); }, text);
+    else if (index > n || index < -1)
+        invalidCall();
+    else if (index >= 0)
+        at = index;
+    const int before = currentIndex();
+    const QString shown = currentText();
+    ++internal_;
+    insertItem(at, text);
+    if (before == -1 && currentIndex() != -1) {
+        // Qt selects the first entry of an empty combo; the legacy list selected nothing.
+        setCurrentIndex(-1);
+        if (isEditable()) setEditText(shown);
+    }
+    --internal_;
+    settle();
+    newIndex_ = at;
+    return at;
+}
+
+void ComboBox::RemoveItem(int index) {
+    if (index < 0 || index >= count()) invalidCall();
+    const int selected = currentIndex();
+    const QString shown = currentText();
+    ++internal_;
+    removeItem(index);
+    if (selected == index) {
+        setCurrentIndex(-1);
+        if (isEditable()) setEditText(shown);
+    }
+    --internal_;
+    settle();
+    if (newIndex_ >= count()) newIndex_ = -1;
+}
+
+void ComboBox::Clear() {
+    ++internal_;
+    clear();
+    if (isEditable()) clearEditText();
+    --internal_;
+    settle();
+    newIndex_ = -1;
+}
+
+QString ComboBox::List(int index) const {
+    if (index < 0 || index >= count()) return QString();
+    return itemText(index);
+}
+
+void ComboBox::setList(int index, const QString& text) {
+    if (index < 0 || index >= count()) invalidIndex();
+    setItemText(index, text);
+}
+
+qint64 ComboBox::ItemData(int index) const {
+    if (index < 0 || index >= count()) invalidIndex();
+    return itemData(index, Qt::UserRole).toLongLong();
+}
+
+void ComboBox::setItemData(int index, qint64 data) {
+    if (index < 0 || index >= count()) invalidIndex();
+    QComboBox::setItemData(index, data, Qt::UserRole);
+}
+
+int ComboBox::ListIndex() const {
+    const int i = currentIndex();
+    if (i >= 0 && isEditable() && currentText() != itemText(i)) return -1;
+    return i;
+}
+
+void ComboBox::setListIndex(int index) {
+    if (index < -1 || index >= count()) invalidValue();
+    if (index >= 0 && index == currentIndex() && isEditable() && currentText() != itemText(index)) {
+        ++internal_;
+        setEditText(itemText(index));
+        --internal_;
+    } else {
+        setCurrentIndex(index);
+    }
+    onCurrentChanged();
+}
+
+QString ComboBox::Text() const {
+    return currentText();
+}
+
+void ComboBox::setText(const QString& text) {
+    if (isEditable()) {
+        if (text == currentText()) return;
+        setEditText(text);
+        reported_ = ListIndex();
+        emit Change();
+        return;
+    }
+    const int at = findText(text, Qt::MatchFixedString);
+    if (at < 0) throwError(383, "'Text' property is read-only");
+    setListIndex(at);
+}
+
+void ComboBox::setLocked(bool locked) {
+    locked_ = locked;
+    if (QLineEdit* le = lineEdit()) le->setReadOnly(locked);
+}
+
+int ComboBox::SelStart() const {
+    const QLineEdit* le = lineEdit();
+    if (!le) return 0;
+    return le->hasSelectedText() ? le->selectionStart() : le->cursorPosition();
+}
+
+void ComboBox::setSelStart(int start) {
+    if (QLineEdit* le = lineEdit()) le->setCursorPosition(std::clamp(start, 0, int(le->text().size())));
+}
+
+int ComboBox::SelLength() const {
+    const QLineEdit* le = lineEdit();
+    return le ? le->selectionLength() : 0;
+}
+
+void ComboBox::setSelLength(int length) {
+    if (QLineEdit* le = lineEdit()) {
+        const int start = SelStart();
+        le->setSelection(start, std::clamp(length, 0, int(le->text().size()) - start));
+    }
+}
+
+void ComboBox::setSorted(bool sorted) {
+    sorted_ = sorted;
+    if (!sorted || count() < 2) return;
+    struct Entry {
+        QString text;
+        QVariant data;
+    };
+    QList<Entry> entries;
+    for (int i = 0; i < count(); ++i)
+        entries.append({itemText(i), itemData(i, Qt::UserRole)});
+    const QString selected = ListIndex() >= 0 ? itemText(ListIndex()) : QString();
+    const bool hadSelection = ListIndex() >= 0;
+    const QString shown = currentText();
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return compareEntries(a.text, b.text) < 0; });
+    ++internal_;
+    clear();
+    for (const Entry& en : entries)
+        addItem(en.text, en.data);
+    setCurrentIndex(hadSelection ? findText(selected, Qt::MatchExactly | Qt::MatchCaseSensitive) : -1);
+    if (isEditable() && !hadSelection) setEditText(shown);
+    --internal_;
+    settle();
+}
+
+// Pasted text is typed into the editor character by character through KeyPress.
+void ComboBox::pasteText(const QString& text) {
+    QLineEdit* le = lineEdit();
+    if (!le || le->isReadOnly()) return;
+    for (QChar c : text) {
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) break;
+        int k = c.unicode();
+        if (k < 32 || c.isSurrogate()) continue;
+        emit KeyPress(k);
+        if (k >= 32) le->insert(QString(QChar(char16_t(k))));
+    }
+}
+
+// Key events reach the combo (its editor forwards them); true when consumed.
+bool ComboBox::handleKey(QKeyEvent* e) {
+    if (keyDownCancelled(this, e)) return true;
+    QLineEdit* le = lineEdit();
+    if (locked_ && e->key() != Qt::Key_Tab && e->key() != Qt::Key_Backtab &&
+        !e->matches(QKeySequence::Copy)) {
+        e->accept();
+        return true;
+    }
+    if (le && e->matches(QKeySequence::Paste)) {
+        pasteText(QGuiApplication::clipboard()->text());
+        e->accept();
+        return true;
+    }
+    const int ascii = keyAsciiOf(e);
+    if (!ascii) return false;
+    int k = ascii;
+    emit KeyPress(k);
+    if (k == 0) {
+        e->accept();
+        return true;
+    }
+    if (k == ascii) return false;
+    if (le && k >= 32) {
+        le->insert(QString(QChar(char16_t(k))));
+        e->accept();
+        return true;
+    }
+    const int key = k == 13   ? Qt::Key_Return
+                    : k == 8  ? Qt::Key_Backspace
+                    : k == 27 ? Qt::Key_Escape
+                              : Qt::Key_unknown;
+    QKeyEvent replaced(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(char16_t(k))));
+    QComboBox::keyPressEvent(&replaced);
+    e->setAccepted(replaced.isAccepted());
+    return true;
+}
+
+void ComboBox::keyPressEvent(QKeyEvent* e) {
+    if (!handleKey(e)) QComboBox::keyPressEvent(e);
+}
+
+void ComboBox::keyReleaseEvent(QKeyEvent* e) {
+    keyUp(this, e);
+    QComboBox::keyReleaseEvent(e);
+}
+
+void ComboBox::mouseDoubleClickEvent(QMouseEvent* e) {
+    QComboBox::mouseDoubleClickEvent(e);
+    emit DblClick();
+}
+
+bool ComboBox::eventFilter(QObject* watched, QEvent* e) {
+    const bool mine = watched == this || watched == lineEdit();
+    if (!mine) return QComboBox::eventFilter(watched, e);
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        if (locked_) {
+            if (watched == this || e->type() == QEvent::Wheel) return true;
+        }
+        break;
+    case QEvent::ContextMenu:
+        if (watched == lineEdit()) {
+            QLineEdit* le = lineEdit();
+            EditActions a;
+            a.readOnly = le->isReadOnly();
+            a.hasSelection = le->hasSelectedText();
+            a.canUndo = le->isUndoAvailable();
+            a.canRedo = le->isRedoAvailable();
+            a.undo = [le] { le->undo(); };
+            a.redo = [le] { le->redo(); };
+            a.cut = [le] { le->cut(); };
+            a.copy = [le] { le->copy(); };
+            a.paste = [this] { pasteText(QGuiApplication::clipboard()->text()); };
+            a.del = [le] { le->del(); };
+            a.selectAll = [le] { le->selectAll(); };
+            execEditMenu(le, static_cast<QContextMenuEvent*>(e)->globalPos(), a);
+            return true;
+        }
+        break;
+    case QEvent::Drop:
+        return true;
+    default:
+        break;
+    }
+    return QComboBox::eventFilter(watched, e);
+}
+
+// ---------------------------------------------------------------- TextBox
+
+TextBox::TextBox(QWidget* parent, const QString& name) : QLineEdit(parent) {
+    setObjectName(name);
+    setAcceptDrops(false);
+    QLineEdit::setMaxLength(32767);
+    connect(this, &QLineEdit::textChanged, this, [this] { emit Change(); });
+}
+
+int TextBox::SelStart() const {
+    return hasSelectedText() ? selectionStart() : cursorPosition();
+}
+
+void TextBox::setSelStart(int start) {
+    setCursorPosition(std::clamp(start, 0, int(text().size())));
+}
+
+int TextBox::SelLength() const {
+    return selectionLength();
+}
+
+void TextBox::setSelLength(int length) {
+    const int start = SelStart();
+    setSelection(start, std::clamp(length, 0, int(text().size()) - start));
+}
+
+void TextBox::setSelText(const QString& s) {
+    insert(s);
+}
+
+void TextBox::setPasswordChar(const QString& c) {
+    passwordChar_ = c.left(1);
+    setEchoMode(passwordChar_.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
+}
+
+bool TextBox::insertTyped(const QString& s) {
+    if (isReadOnly()) return false;
+    if (maxLength_ > 0 && text().size() - selectedText().size() + s.size() > maxLength_) {
+        QApplication::beep();
+        return false;
+    }
+    insert(s);
+    return true;
+}
+
+void TextBox::typeCode(int code, QKeyEvent* original) {
+    const bool same = original && keyAsciiOf(original) == code;
+    switch (code) {
+    case 8:
+        if (same)
+            QLineEdit::keyPressEvent(original);
+        else if (!isReadOnly())
+            backspace();
+        return;
+    case 13:
+        // Enter types nothing; the window may use it (Default button).
+        if (same)
+            QLineEdit::keyPressEvent(original);
+        else if (original)
+            original->ignore();
+        return;
+    case 27:
+        if (original) original->ignore(); // for the window's Cancel button
+        return;
+    default:
+        break;
+    }
+    if (original) original->accept();
+    if (code < 32) return;
+    insertTyped(QString(QChar(char16_t(code))));
+}
+
+void TextBox::keyPressEvent(QKeyEvent* e) {
+    if (keyDownCancelled(this, e)) return;
+    if (e->matches(QKeySequence::Paste)) {
+        pasteFiltered();
+        e->accept();
+        return;
+    }
+    const int ascii = keyAsciiOf(e);
+    if (!ascii) {
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
+    int k = ascii;
+    emit KeyPress(k);
+    if (k == 0) {
+        e->accept();
+        return;
+    }
+    typeCode(k, e);
+}
+
+void TextBox::keyReleaseEvent(QKeyEvent* e) {
+    keyUp(this, e);
+    QLineEdit::keyReleaseEvent(e);
+}
+
+void TextBox::typeText(const QString& s) {
+    for (QChar c : s) {
+        int k = c == QLatin1Char('\n') ? 13 : c.unicode();
+        emit KeyPress(k);
+        if (k) typeCode(k, nullptr);
+    }
+}
+
+void TextBox::pasteText(const QString& s) {
+    if (isReadOnly()) return;
+    for (QChar c : s) {
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) break; // one line, as the legacy box
+        int k = c.unicode();
+        if (k < 32 || c.isSurrogate()) continue;
+        emit KeyPress(k);
+        if (k) typeCode(k, nullptr);
+    }
+}
+
+void TextBox::pasteFiltered() {
+    pasteText(QGuiApplication::clipboard()->text());
+}
+
+void TextBox::inputMethodEvent(QInputMethodEvent* e) {
+    const QString commit = e->commitString();
+    if (commit.isEmpty() || e->replacementLength() != 0) {
+        QLineEdit::inputMethodEvent(e);
+        return;
+    }
+    // Composed characters (dead keys) pass the key filter like typed ones.
+    QInputMethodEvent rest(e->preeditString(), e->attributes());
+    QLineEdit::inputMethodEvent(&rest);
+    typeText(commit);
+    e->accept();
+}
+
+void TextBox::contextMenuEvent(QContextMenuEvent* e) {
+    EditActions a;
+    a.readOnly = isReadOnly();
+    a.hasSelection = hasSelectedText();
+    a.canUndo = isUndoAvailable();
+    a.canRedo = isRedoAvailable();
+    a.canCopy = echoMode() == QLineEdit::Normal;
+    a.undo = [this] { undo(); };
+    a.redo = [this] { redo(); };
+    a.cut = [this] { cut(); };
+    a.copy = [this] { copy(); };
+    a.paste = [this] { pasteFiltered(); };
+    a.del = [this] { del(); };
+    a.selectAll = [this] { selectAll(); };
+    execEditMenu(this, e->globalPos(), a);
+}
+
+void TextBox::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        if (!isReadOnly()) pasteText(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        e->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit Click();
+}
+
+void TextBox::mouseDoubleClickEvent(QMouseEvent* e) {
+    QLineEdit::mouseDoubleClickEvent(e);
+    if (e->button() == Qt::LeftButton) emit DblClick();
+}
+
+// ---------------------------------------------------------------- MultiLineTextBox
+
+namespace {
+// Positions counted as the legacy control did: a line break is two characters ("\r\n").
+int toLegacy(const QString& plain, int pos) {
+    return pos + int(plain.left(pos).count(QLatin1Char('\n')));
+}
+int fromLegacy(const QString& plain, int legacy) {
+    int pos = 0, counted = 0;
+    while (pos < plain.size() && counted < legacy) {
+        counted += plain.at(pos) == QLatin1Char('\n') ? 2 : 1;
+        ++pos;
+    }
+    return pos;
+}
+} // namespace
+
+MultiLineTextBox::MultiLineTextBox(QWidget* parent, const QString& name) : QPlainTextEdit(parent) {
+    setObjectName(name);
+    setTabChangesFocus(true);
+    setAcceptDrops(false);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { emit Change(); });
+}
+
+QString MultiLineTextBox::Text() const {
+    QString s = toPlainText();
+    s.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return s;
+}
+
+void MultiLineTextBox::setText(const QString& text) {
+    QString s = text;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (s == toPlainText()) return;
+    setPlainText(s);
+}
+
+int MultiLineTextBox::length() const {
+    const QString s = toPlainText();
+    return int(s.size() + s.count(QLatin1Char('\n')));
+}
+
+int MultiLineTextBox::SelStart() const {
+    return toLegacy(toPlainText(), textCursor().selectionStart());
+}
+
+void MultiLineTextBox::setSelStart(int start) {
+    QTextCursor c = textCursor();
+    c.setPosition(fromLegacy(toPlainText(), std::max(0, start)));
+    setTextCursor(c);
+}
+
+int MultiLineTextBox::SelLength() const {
+    const QTextCursor c = textCursor();
+    const QString plain = toPlainText();
+    return toLegacy(plain, c.selectionEnd()) - toLegacy(plain, c.selectionStart());
+}
+
+void MultiLineTextBox::setSelLength(int length) {
+    const QString plain = toPlainText();
+    QTextCursor c = textCursor();
+    const int start = c.selectionStart();
+    const int end = fromLegacy(plain, toLegacy(plain, start) + std::max(0, length));
+    c.setPosition(start);
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+QString MultiLineTextBox::SelText() const {
+    QString s = textCursor().selectedText();
+    s.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    return s;
+}
+
+void MultiLineTextBox::setSelText(const QString& text) {
+    QString s = text;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    textCursor().insertText(s);
+}
+
+bool MultiLineTextBox::insertTyped(const QString& s) {
+    if (isReadOnly()) return false;
+    const int added = int(s.size() + s.count(QLatin1Char('\n')));
+    if (maxLength_ > 0 && length() - SelLength() + added > maxLength_) {
+        QApplication::beep();
+        return false;
+    }
+    textCursor().insertText(s);
+    ensureCursorVisible();
+    return true;
+}
+
+void MultiLineTextBox::typeCode(int code, QKeyEvent* original) {
+    const bool same = original && keyAsciiOf(original) == code;
+    if (original) original->accept();
+    switch (code) {
+    case 8:
+        if (same)
+            QPlainTextEdit::keyPressEvent(original);
+        else if (!isReadOnly())
+            textCursor().deletePreviousChar();
+        return;
+    case 13:
+        insertTyped(QStringLiteral("\n"));
+        return;
+    case 27:
+        if (original) original->ignore();
+        return;
+    default:
+        break;
+    }
+    if (code < 32) return;
+    insertTyped(QString(QChar(char16_t(code))));
+}
+
+void MultiLineTextBox::keyPressEvent(QKeyEvent* e) {
+    if (keyDownCancelled(this, e)) return;
+    if (e->matches(QKeySequence::Paste)) {
+        pasteFiltered();
+        e->accept();
+        return;
+    }
+    const int ascii = keyAsciiOf(e);
+    if (!ascii) {
+        QPlainTextEdit::keyPressEvent(e);
+        return;
+    }
+    int k = ascii;
+    emit KeyPress(k);
+    if (k == 0) {
+        e->accept();
+        return;
+    }
+    typeCode(k, e);
+}
+
+void MultiLineTextBox::keyReleaseEvent(QKeyEvent* e) {
+    keyUp(this, e);
+    QPlainTextEdit::keyReleaseEvent(e);
+}
+
+void MultiLineTextBox::typeText(const QString& s) {
+    for (int i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c == QLatin1Char('\r') && i + 1 < s.size() && s.at(i + 1) == QLatin1Char('\n')) continue;
+        int k = (c == QLatin1Char('\n') || c == QLatin1Char('\r')) ? 13 : c.unicode();
+        if (c.isSurrogate()) continue;
+        emit KeyPress(k);
+        if (k) typeCode(k, nullptr);
+    }
+}
+
+void MultiLineTextBox::pasteText(const QString& s) {
+    if (!isReadOnly()) typeText(s);
+}
+
+void MultiLineTextBox::pasteFiltered() {
+    pasteText(QGuiApplication::clipboard()->text());
+}
+
+void MultiLineTextBox::inputMethodEvent(QInputMethodEvent* e) {
+    const QString commit = e->commitString();
+    if (commit.isEmpty() || e->replacementLength() != 0) {
+        QPlainTextEdit::inputMethodEvent(e);
+        return;
+    }
+    QInputMethodEvent rest(e->preeditString(), e->attributes());
+    QPlainTextEdit::inputMethodEvent(&rest);
+    typeText(commit);
+    e->accept();
+}
+
+void MultiLineTextBox::contextMenuEvent(QContextMenuEvent* e) {
+    EditActions a;
+    a.readOnly = isReadOnly();
+    a.hasSelection = textCursor().hasSelection();
+    a.canUndo = document()->isUndoAvailable();
+    a.canRedo = document()->isRedoAvailable();
+    a.undo = [this] { undo(); };
+    a.redo = [this] { redo(); };
+    a.cut = [this] { cut(); };
+    a.copy = [this] { copy(); };
+    a.paste = [this] { pasteFiltered(); };
+    a.del = [this] { textCursor().removeSelectedText(); };
+    a.selectAll = [this] { selectAll(); };
+    execEditMenu(this, e->globalPos(), a);
+}
+
+// ---------------------------------------------------------------- Label
+
+Label::Label(QWidget* parent, const QString& name, const QString& caption) : QLabel(parent) {
+    setObjectName(name);
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setMouseTracking(true);
+    setCaption(caption);
+}
+
+void Label::setCaption(const QString& c) {
+    caption_ = c;
+    QString shown;
+    shown.reserve(c.size());
+    for (int i = 0; i < c.size(); ++i) {
+        if (c.at(i) == QLatin1Char('&')) {
+            if (i + 1 < c.size() && c.at(i + 1) == QLatin1Char('&')) {
+                shown += QLatin1Char('&');
+                ++i;
+            }
+            continue;
+        }
+        shown += c.at(i);
+    }
+    setText(shown);
+}
+
+void Label::setFontUnderline(bool on) {
+    QFont f = font();
+    f.setUnderline(on);
+    setFont(f);
+}
+
+void Label::setFontBold(bool on) {
+    QFont f = font();
+    f.setBold(on);
+    setFont(f);
+}
+
+void Label::setForeColor(const QColor& c) {
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, c);
+    setPalette(p);
+}
+
+void Label::mouseReleaseEvent(QMouseEvent* e) {
+    QLabel::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit Click();
+}
+
+void Label::mouseDoubleClickEvent(QMouseEvent* e) {
+    QLabel::mouseDoubleClickEvent(e);
+    if (e->button() == Qt::LeftButton) emit DblClick();
+}
+
+void Label::mouseMoveEvent(QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    emit MouseMove(buttonsOf(e->buttons()), shiftOf(e->modifiers()), pxToTwips(p.x()), pxToTwips(p.y()));
+    QLabel::mouseMoveEvent(e);
+}
+
+// ---------------------------------------------------------------- CommandButton
+
+CommandButton::CommandButton(QWidget* parent, const QString& name, const QString& caption)
+    : QPushButton(caption, parent) {
+    setObjectName(name);
+    setAutoDefault(true); // Enter presses the focused button, as Space does
+    connect(this, &QAbstractButton::clicked, this, &CommandButton::onClicked);
+}
+
+void CommandButton::onClicked() {
+    if (CausesValidation() && !runPendingValidation(this)) return;
+    emit Click();
+}
+
+bool CommandButton::CausesValidation() const {
+    return causesValidation(this);
+}
+
+void CommandButton::setCausesValidation(bool on) {
+    ui::setCausesValidation(this, on);
+}
+
+void CommandButton::setValue(bool press) {
+    if (press) click();
+}
+
+QWidget* CommandButton::host() const {
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (w->inherits("ui::Form") || w->isWindow()) return w;
+    return nullptr;
+}
+
+void CommandButton::watchHost() {
+    QWidget* h = (default_ || cancel_) ? host() : nullptr;
+    if (h == watched_) return;
+    if (watched_) watched_->removeEventFilter(this);
+    watched_ = h;
+    if (h) h->installEventFilter(this);
+}
+
+void CommandButton::setDefault(bool on) {
+    if (on)
+        if (QWidget* h = host()) {
+            const auto buttons = h->findChildren<CommandButton*>();
+            for (CommandButton* b : buttons)
+                if (b != this && b->default_) b->setDefault(false);
+        }
+    default_ = on;
+    QPushButton::setDefault(on);
+    watchHost();
+}
+
+void CommandButton::setCancel(bool on) {
+    if (on)
+        if (QWidget* h = host()) {
+            const auto buttons = h->findChildren<CommandButton*>();
+            for (CommandButton* b : buttons)
+                if (b != this && b->cancel_) b->setCancel(false);
+        }
+    cancel_ = on;
+    watchHost();
+}
+
+bool CommandButton::event(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::Shortcut:
+        // An access key moves the focus first; when the field left refuses, nothing is pressed.
+        if (isEnabled() && (focusPolicy() & Qt::TabFocus)) {
+            setFocus(Qt::ShortcutFocusReason);
+            if (FocusGuard::instance().consumeRefused(this)) return true;
+        }
+        break;
+    case QEvent::ParentChange:
+        watchHost();
+        break;
+    default:
+        break;
+    }
+    return QPushButton::event(e);
+}
+
+bool CommandButton::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == watched_ && e->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        const Qt::KeyboardModifiers mods = ke->modifiers() & ~Qt::KeypadModifier;
+        const bool enter =
+            (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) && mods == Qt::NoModifier;
+        const bool escape = ke->key() == Qt::Key_Escape && mods == Qt::NoModifier;
+        if (((enter && default_) || (escape && cancel_)) && isEnabled() && isVisible()) {
+            click();
+            return true;
+        }
+    }
+    return QPushButton::eventFilter(watched, e);
+}
+
+// ---------------------------------------------------------------- Frame, PictureBox, Timer
+
+Frame::Frame(QWidget* parent, const QString& name, const QString& caption) : QGroupBox(caption, parent) {
+    setObjectName(name);
+}
+
+PictureBox::PictureBox(QWidget* parent, const QString& name) : QFrame(parent) {
+    setObjectName(name);
+    setFrameShape(QFrame::NoFrame);
+}
+
+void PictureBox::setBorderStyle(int style) {
+    if (style == 0) {
+        setFrameStyle(QFrame::NoFrame);
+    } else {
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        setLineWidth(1);
+    }
+}
+
+void PictureBox::setBackColor(const QColor& c) {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, c);
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
+void PictureBox::setPicture(const QPixmap& p) {
+    picture_ = p;
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent* e) {
+    QFrame::paintEvent(e);
+    if (picture_.isNull()) return;
+    QPainter painter(this);
+    painter.drawPixmap(contentsRect().topLeft(), picture_);
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* e) {
+    QFrame::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit Click();
+}
+
+Timer::Timer(QObject* parent, const QString& name) : QObject(parent) {
+    setObjectName(name);
+    connect(&timer_, &QTimer::timeout, this, &Timer::Tick);
+}
+
+void Timer::setInterval(int ms) {
+    if (ms < 0) invalidValue();
+    interval_ = ms;
+    apply();
+}
+
+void Timer::setEnabled(bool on) {
+    if (on == enabled_) return;
+    enabled_ = on;
+    apply();
+}
+
+void Timer::apply() {
+    if (enabled_ && interval_ > 0)
+        timer_.start(interval_);
+    else
+        timer_.stop();
+}
+
+} // namespace ui

@@ -1,0 +1,492 @@
+#pragma once
+// The window controls, with the legacy toolkit's event rules.
+//
+// A Click runs when the value changes, from the user or from code, synchronously, before the
+// setting code goes on:
+//   CheckBox      on every change of its value; nothing when set to the value it has;
+//   OptionButton  when it becomes selected; clearing one runs nothing. Option buttons with the
+//                 same parent widget (window, frame or picture box) exclude each other;
+//   ListBox/ComboBox when the selected entry changes (ListIndex), not for the same entry.
+// Structural changes of a list (AddItem, RemoveItem, Clear) run no Click, as in the legacy
+// toolkit. Never block signals to "load quietly": handlers are expected to run.
+//
+// Every control takes its legacy name as objectName, carries Tag and Index (its position in a
+// control array, -1 when none) and is placed in twips (platform/twips.h). Enabled, Visible and
+// SetFocus are QWidget's setEnabled, setVisible and setFocus; ui::Enabled and ui::Visible read the
+// control's own flags the way the legacy properties did (see below).
+//
+// Key events: KeyDown(keyCode, shift) and KeyUp(keyCode, shift) carry legacy key codes (vbKey*);
+// KeyPress(keyAscii) carries the character typed (its Unicode value; Enter 13, Backspace 8,
+// Escape 27) before the control handles it: setting it to 0 swallows the key, another code types
+// that character instead. Handlers connect with a direct connection (the default). Ctrl
+// shortcuts (copy, paste ...) type nothing and run no KeyPress; pasted text is typed through
+// KeyPress character by character.
+//
+// GotFocus, LostFocus and Validate are registered with ui::FocusGuard (platform/focusguard.h).
+//
+// Invalid property values raise rt::RuntimeError with the legacy number (380 invalid property
+// value, 381 invalid index, 383 read-only text).
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+class QKeyEvent;
+
+namespace ui {
+
+// ---------------------------------------------------------------- constants and helpers
+
+enum CheckValue { vbUnchecked = 0, vbChecked = 1, vbGrayed = 2 };
+enum ComboStyle { vbComboDropdown = 0, vbComboSimple = 1, vbComboDropdownList = 2 };
+enum ShiftMask { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
+enum MouseButtonMask { vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4 };
+enum KeyCode {
+    vbKeyBack = 8,
+    vbKeyTab = 9,
+    vbKeyReturn = 13,
+    vbKeyShift = 16,
+    vbKeyControl = 17,
+    vbKeyMenu = 18,
+    vbKeyEscape = 27,
+    vbKeySpace = 32,
+    vbKeyPageUp = 33,
+    vbKeyPageDown = 34,
+    vbKeyEnd = 35,
+    vbKeyHome = 36,
+    vbKeyLeft = 37,
+    vbKeyUp = 38,
+    vbKeyRight = 39,
+    vbKeyDown = 40,
+    vbKeyInsert = 45,
+    vbKeyDelete = 46,
+    vbKeyF1 = 112,
+    vbKeyF2 = 113,
+    vbKeyF3 = 114,
+    vbKeyF4 = 115,
+    vbKeyF12 = 123
+};
+
+// The legacy Visible and Enabled properties: the control's own flag, whatever its container
+// shows (a control inside a hidden frame is still "visible"; one inside a disabled frame is
+// still "enabled").
+bool Visible(const QWidget* w);
+bool Enabled(const QWidget* w);
+
+// Legacy key code of a key event (letters as capitals 65..90, digits 48..57, F1 112, ...);
+// 0 for keys without one.
+int keyCodeOf(const QKeyEvent* e);
+// Legacy shift state: vbShiftMask | vbCtrlMask | vbAltMask.
+int shiftOf(Qt::KeyboardModifiers m);
+// The KeyPress code of a key event: the typed character's code, Enter 13, Backspace 8,
+// Escape 27; 0 for keys that type nothing (arrows, function keys, Ctrl shortcuts, Tab).
+int keyAsciiOf(const QKeyEvent* e);
+
+// Tag and Index of every control.
+class ControlProps {
+  public:
+    QString Tag() const { return tag_; }
+    void setTag(const QString& tag) { tag_ = tag; }
+    int Index() const { return index_; }
+    void setIndex(int index) { index_ = index; }
+
+  private:
+    QString tag_;
+    int index_ = -1;
+};
+
+// ---------------------------------------------------------------- CheckBox
+
+class CheckBox : public QCheckBox, public ControlProps {
+    Q_OBJECT
+  public:
+    explicit CheckBox(QWidget* parent = nullptr, const QString& name = QString(),
+                      const QString& caption = QString());
+    // 0 unticked, 1 ticked, 2 greyed.
+    int Value() const;
+    // Runs Click when the value changes. Raises 380 for a value outside 0..2.
+    void setValue(int value);
+    QString Caption() const { return text(); }
+    void setCaption(const QString& c) { setText(c); }
+
+  signals:
+    void Click();
+
+  protected:
+    void nextCheckState() override;
+};
+
+// ---------------------------------------------------------------- OptionButton
+
+class OptionButton : public QRadioButton, public ControlProps {
+    Q_OBJECT
+  public:
+    explicit OptionButton(QWidget* parent = nullptr, const QString& name = QString(),
+                          const QString& caption = QString());
+    bool Value() const { return isChecked(); }
+    // Selecting clears the other option buttons of the same parent and then runs Click (only
+    // when it was not selected). Clearing runs nothing.
+    void setValue(bool value) { setChecked(value); }
+    QString Caption() const { return text(); }
+    void setCaption(const QString& c) { setText(c); }
+
+  signals:
+    void Click();
+
+  protected:
+    void nextCheckState() override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+  private:
+    void onToggled(bool on);
+};
+
+// ---------------------------------------------------------------- lists
+
+// A list box (single selection).
+class ListBox : public QListWidget, public ControlProps {
+    Q_OBJECT
+  public:
+    explicit ListBox(QWidget* parent = nullptr, const QString& name = QString());
+
+    // Adds an entry at index (-1 = the end; ignored when Sorted, which places it in
+    // alphabetical order, letter case ignored). Returns its index, also kept in NewIndex.
+    int AddItem(const QString& text, int index = -1);
+    void RemoveItem(int index);
+    void Clear();
+    int ListCount() const { return count(); }
+    // Entry text; "" outside the list.
+    QString List(int index) const;
+    void setList(int index, const QString& text);
+    qint64 ItemData(int index) const;
+    void setItemData(int index, qint64 data);
+    int NewIndex() const { return newIndex_; }
+    // Selected entry (-1 none). Setting it runs Click when it changes; 380 outside -1..count-1.
+    int ListIndex() const;
+    void setListIndex(int index);
+    // Text of the selected entry ("" when none).
+    QString Text() const;
+    bool Selected(int index) const;
+    void setSelected(int index, bool selected);
+    int TopIndex() const;
+    void setTopIndex(int index);
+    // The entry under a vertical position in twips from the top of the list (-1 below the last).
+    int ItemAtY(int yTwips) const;
+    bool Sorted() const { return sorted_; }
+    void setSorted(bool sorted);
+
+  signals:
+    void Click();
+    void DblClick();
+    void KeyPress(int& keyAscii);
+    void KeyDown(int& keyCode, int shift);
+    void KeyUp(int& keyCode, int shift);
+    void MouseMove(int button, int shift, int xTwips, int yTwips);
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+
+  private:
+    void onCurrentChanged();
+    void settle(); // after a structural change: the new selection runs no Click
+    int reported_ = -1;
+    int internal_ = 0;
+    int newIndex_ = -1;
+    bool sorted_ = false;
+};
+
+class ComboBox : public QComboBox, public ControlProps {
+    Q_OBJECT
+  public:
+    // The legacy default style is the editable drop-down combo; selection-only lists pass
+    // vbComboDropdownList.
+    explicit ComboBox(QWidget* parent = nullptr, const QString& name = QString(),
+                      int style = vbComboDropdown);
+    int Style() const { return style_; }
+
+    int AddItem(const QString& text, int index = -1);
+    void RemoveItem(int index);
+    // Empties the list (and the text of an editable combo).
+    void Clear();
+    int ListCount() const { return count(); }
+    QString List(int index) const;
+    void setList(int index, const QString& text);
+    qint64 ItemData(int index) const;
+    void setItemData(int index, qint64 data);
+    int NewIndex() const { return newIndex_; }
+    // Selected entry (-1 none; an editable combo whose text was typed over has none).
+    int ListIndex() const;
+    void setListIndex(int index);
+    // The text shown: the selected entry's text, or what was typed in an editable combo.
+    QString Text() const;
+    // Editable: replaces the text (Change runs). Drop-down list: selects the entry with this
+    // text (letter case ignored), raising 383 when none has it.
+    void setText(const QString& text);
+    bool Locked() const { return locked_; }
+    void setLocked(bool locked);
+    int SelStart() const;
+    void setSelStart(int start);
+    int SelLength() const;
+    void setSelLength(int length);
+    bool Sorted() const { return sorted_; }
+    void setSorted(bool sorted);
+
+  signals:
+    void Click();
+    void DblClick();
+    // The text of an editable combo changed (user or code).
+    void Change();
+    void KeyPress(int& keyAscii);
+    void KeyDown(int& keyCode, int shift);
+    void KeyUp(int& keyCode, int shift);
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private:
+    bool handleKey(QKeyEvent* e);
+    void pasteText(const QString& text);
+    void onCurrentChanged();
+    void settle();
+    int style_;
+    int reported_ = -1;
+    int internal_ = 0;
+    int newIndex_ = -1;
+    bool sorted_ = false;
+    bool locked_ = false;
+};
+
+// ---------------------------------------------------------------- text boxes
+
+class TextBox : public QLineEdit, public ControlProps {
+    Q_OBJECT
+  public:
+    explicit TextBox(QWidget* parent = nullptr, const QString& name = QString());
+
+    QString Text() const { return text(); }
+    // Not limited by MaxLength (as in the legacy toolkit, only typing is). Change runs when
+    // the text changes.
+    void setText(const QString& text) { QLineEdit::setText(text); }
+    // 0 = no limit. Limits typing and pasting.
+    int MaxLength() const { return maxLength_; }
+    void setMaxLength(int n) { maxLength_ = n < 0 ? 0 : n; }
+    bool Locked() const { return isReadOnly(); }
+    void setLocked(bool locked) { setReadOnly(locked); }
+    int SelStart() const;
+    void setSelStart(int start);
+    int SelLength() const;
+    void setSelLength(int length);
+    QString SelText() const { return selectedText(); }
+    // Replaces the selection (or inserts at the cursor), not filtered.
+    void setSelText(const QString& text);
+    QString PasswordChar() const { return passwordChar_; }
+    void setPasswordChar(const QString& c);
+    // Pastes the clipboard text as if each character were typed (KeyPress and MaxLength apply).
+    void pasteFiltered();
+    // Types text as the user would: each character passes KeyPress first.
+    void typeText(const QString& text);
+
+  signals:
+    void Change();
+    void KeyPress(int& keyAscii);
+    void KeyDown(int& keyCode, int shift);
+    void KeyUp(int& keyCode, int shift);
+    void Click();
+    void DblClick();
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+  private:
+    void pasteText(const QString& text);
+    // Acts on a (possibly replaced) KeyPress code; original is the key event when unchanged.
+    void typeCode(int code, QKeyEvent* original);
+    bool insertTyped(const QString& s);
+    int maxLength_ = 0;
+    QString passwordChar_;
+};
+
+// A text box of several lines (legacy MultiLine = True) with the same members.
+class MultiLineTextBox : public QPlainTextEdit, public ControlProps {
+    Q_OBJECT
+  public:
+    explicit MultiLineTextBox(QWidget* parent = nullptr, const QString& name = QString());
+
+    // Line breaks read as "\r\n", as the legacy control returned them.
+    QString Text() const;
+    void setText(const QString& text);
+    int MaxLength() const { return maxLength_; }
+    void setMaxLength(int n) { maxLength_ = n < 0 ? 0 : n; }
+    bool Locked() const { return isReadOnly(); }
+    void setLocked(bool locked) { setReadOnly(locked); }
+    int SelStart() const;
+    void setSelStart(int start);
+    int SelLength() const;
+    void setSelLength(int length);
+    QString SelText() const;
+    void setSelText(const QString& text);
+    void pasteFiltered();
+    void typeText(const QString& text);
+
+  signals:
+    void Change();
+    void KeyPress(int& keyAscii);
+    void KeyDown(int& keyCode, int shift);
+    void KeyUp(int& keyCode, int shift);
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    bool canInsertFromMimeData(const QMimeData*) const override { return false; }
+
+  private:
+    void pasteText(const QString& text);
+    void typeCode(int code, QKeyEvent* original);
+    bool insertTyped(const QString& s);
+    int length() const; // in legacy characters (a line break counts 2)
+    int maxLength_ = 0;
+};
+
+// ---------------------------------------------------------------- Label, buttons, containers
+
+class Label : public QLabel, public ControlProps {
+    Q_OBJECT
+  public:
+    explicit Label(QWidget* parent = nullptr, const QString& name = QString(),
+                   const QString& caption = QString());
+    QString Caption() const { return caption_; }
+    // "&x" shows x underlined, "&&" a single "&"; the text is plain (no markup).
+    void setCaption(const QString& c);
+    bool FontUnderline() const { return font().underline(); }
+    void setFontUnderline(bool on);
+    bool FontBold() const { return font().bold(); }
+    void setFontBold(bool on);
+    void setForeColor(const QColor& c);
+
+  signals:
+    void Click();
+    void DblClick();
+    void MouseMove(int button, int shift, int xTwips, int yTwips);
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+
+  private:
+    QString caption_;
+};
+
+class CommandButton : public QPushButton, public ControlProps {
+    Q_OBJECT
+  public:
+    explicit CommandButton(QWidget* parent = nullptr, const QString& name = QString(),
+                           const QString& caption = QString());
+    QString Caption() const { return text(); }
+    void setCaption(const QString& c) { setText(c); }
+    // Enter anywhere in the window presses the Default button (unless the focused control
+    // uses Enter itself, as another button does); Escape presses the Cancel button. One
+    // Default and one Cancel per window: setting it clears the others.
+    bool Default() const { return default_; }
+    void setDefault(bool on);
+    bool Cancel() const { return cancel_; }
+    void setCancel(bool on);
+    // When true (the default) a press first runs the pending field check of the window
+    // (ui::runPendingValidation) and runs no Click when the check keeps the focus.
+    bool CausesValidation() const;
+    void setCausesValidation(bool on);
+    // Setting true presses the button from code (runs Click, through the same check).
+    void setValue(bool press);
+
+  signals:
+    void Click();
+
+  protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private:
+    void onClicked();
+    void watchHost();
+    QWidget* host() const;
+    bool default_ = false;
+    bool cancel_ = false;
+    QPointer<QWidget> watched_;
+};
+
+class Frame : public QGroupBox, public ControlProps {
+    Q_OBJECT
+  public:
+    explicit Frame(QWidget* parent = nullptr, const QString& name = QString(),
+                   const QString& caption = QString());
+    QString Caption() const { return title(); }
+    void setCaption(const QString& c) { setTitle(c); }
+};
+
+// A panel that holds other controls (and optionally shows a picture).
+class PictureBox : public QFrame, public ControlProps {
+    Q_OBJECT
+  public:
+    explicit PictureBox(QWidget* parent = nullptr, const QString& name = QString());
+    // 0 none, 1 fixed single (a sunken border).
+    int BorderStyle() const { return frameShape() == QFrame::NoFrame ? 0 : 1; }
+    void setBorderStyle(int style);
+    void setBackColor(const QColor& c);
+    QPixmap Picture() const { return picture_; }
+    void setPicture(const QPixmap& p);
+
+  signals:
+    void Click();
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+  private:
+    QPixmap picture_;
+};
+
+// A timer control. Fires Tick every Interval milliseconds while Enabled and Interval > 0
+// (the legacy "Timer" event; a member cannot carry its class's name).
+class Timer : public QObject, public ControlProps {
+    Q_OBJECT
+  public:
+    explicit Timer(QObject* parent = nullptr, const QString& name = QString());
+    int Interval() const { return interval_; }
+    void setInterval(int ms);
+    bool Enabled() const { return enabled_; }
+    void setEnabled(bool on);
+
+  signals:
+    void Tick();
+
+  private:
+    void apply();
+    QTimer timer_;
+    int interval_ = 0;
+    bool enabled_ = true;
+};
+
+} // namespace ui

@@ -1,0 +1,838 @@
+#include "platform/dao.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <utility>
+
+namespace dao {
+
+namespace detail {
+// dao_functions.cpp: the PTBR collation and the UCASE function.
+void registerFunctions(sqlite3* db);
+} // namespace detail
+
+namespace {
+
+const QString kSrcDatabase = QStringLiteral("DAO.Database");
+const QString kSrcWorkspace = QStringLiteral("DAO.Workspace");
+const QString kSrcRecordset = QStringLiteral("DAO.Recordset");
+const QString kSrcField = QStringLiteral("DAO.Field");
+const QString kSrcEngine = QStringLiteral("DAO.DBEngine");
+
+constexpr int kBusyTimeoutMs = 5000;
+constexpr int kBusyStepMs = 10;
+
+// Every raised error is also the engine's error collection, read by the central handler.
+[[noreturn]] void raise(const DaoError& e) {
+    Engine::instance().setLastError(ErrorItem{e.number, e.source, e.description});
+    throw e;
+}
+
+[[noreturn]] void raise(long number, const QString& description, const QString& statement,
+                        const QString& source) {
+    raise(DaoError(number, description, statement, source));
+}
+
+QString sqliteMessage(sqlite3* db) {
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+// Owns one prepared statement; finalised on every path out.
+class Statement {
+  public:
+    explicit Statement(sqlite3_stmt* s = nullptr) : s_(s) {}
+    ~Statement() { sqlite3_finalize(s_); }
+    Statement(Statement&& o) noexcept : s_(std::exchange(o.s_, nullptr)) {}
+    Statement& operator=(Statement&& o) noexcept {
+        if (this != &o) {
+            sqlite3_finalize(s_);
+            s_ = std::exchange(o.s_, nullptr);
+        }
+        return *this;
+    }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    sqlite3_stmt* get() const { return s_; }
+    explicit operator bool() const { return s_ != nullptr; }
+
+  private:
+    sqlite3_stmt* s_;
+};
+
+// ---- statement kind and target table (to word foreign-key failures) ----
+
+enum class StmtKind { Insert, Update, Delete, Other };
+
+QString unquoteName(QString n) {
+    if (n.size() >= 2 && ((n.front() == u'"' && n.back() == u'"') ||
+                          (n.front() == u'[' && n.back() == u']') || (n.front() == u'`' && n.back() == u'`')))
+        n = n.mid(1, n.size() - 2);
+    const int dot = n.lastIndexOf(u'.');
+    return dot >= 0 ? n.mid(dot + 1) : n;
+}
+
+std::pair<StmtKind, QString> statementTarget(const QString& sql) {
+    static const QRegularExpression re(
+        QStringLiteral(
+            R"(^\s*(?:(INSERT(?:\s+OR\s+\w+)?\s+INTO|REPLACE\s+INTO)|(UPDATE(?:\s+OR\s+\w+)?)|(DELETE\s+FROM))\s+)"
+            R"(("[^"]+"|\[[^\]]+\]|`[^`]+`|[\w.$]+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(sql);
+    if (!m.hasMatch()) return {StmtKind::Other, QString()};
+    const StmtKind k = m.capturedLength(1)   ? StmtKind::Insert
+                       : m.capturedLength(2) ? StmtKind::Update
+                                             : StmtKind::Delete;
+    return {k, unquoteName(m.captured(4))};
+}
+
+// Runs the failed statement again with foreign keys deferred, inside a savepoint that is
+// rolled back, and asks which rows of `table` lost their master row. Returns the master
+// table named by the first such row, or nothing when the table itself has no orphan row
+// (the failure then lies in rows that refer to `table`).
+std::optional<QString> orphanedMaster(sqlite3* db, sqlite3_stmt* failed, const QString& table) {
+    std::optional<QString> result;
+    if (sqlite3_exec(db, "SAVEPOINT vtq_fkcheck", nullptr, nullptr, nullptr) != SQLITE_OK) return result;
+    sqlite3_exec(db, "PRAGMA defer_foreign_keys=ON", nullptr, nullptr, nullptr);
+    sqlite3_reset(failed);
+    int rc;
+    while ((rc = sqlite3_step(failed)) == SQLITE_ROW) {
+    }
+    sqlite3_reset(failed);
+    if (rc == SQLITE_DONE) {
+        sqlite3_stmt* raw = nullptr;
+        sqlite3_prepare_v2(db, "SELECT \"parent\" FROM pragma_foreign_key_check(?) LIMIT 1", -1, &raw,
+                           nullptr);
+        Statement check(raw);
+        if (check) {
+            const QByteArray name = table.toUtf8();
+            sqlite3_bind_text(check.get(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(check.get()) == SQLITE_ROW)
+                result =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0)));
+        }
+    }
+    sqlite3_exec(db, "ROLLBACK TO vtq_fkcheck", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "RELEASE vtq_fkcheck", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA defer_foreign_keys=OFF", nullptr, nullptr, nullptr);
+    return result;
+}
+
+// Maps a failed SQLite call to the legacy error. `failed` (optional) is the statement that
+// failed, used to tell a missing master row from a row still referenced.
+DaoError mapError(sqlite3* db, int extended, const QString& message, const QString& sql,
+                  const QString& source, sqlite3_stmt* failed = nullptr) {
+    const int primary = extended & 0xff;
+    if (primary == SQLITE_CONSTRAINT) {
+        switch (extended) {
+        case SQLITE_CONSTRAINT_UNIQUE:
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
+        case SQLITE_CONSTRAINT_ROWID:
+            return DaoError(
+                errDuplicateKey,
+                QStringLiteral("The changes you requested to the table were not successful because they "
+                               "would create duplicate values in the index, primary key, or relationship. "
+                               "Change the data in the field or fields that contain duplicate data, "
+                               "remove the index, or redefine the index to permit duplicate entries and "
+                               "try again. (unique index: %1)")
+                    .arg(message),
+                sql, source);
+        case SQLITE_CONSTRAINT_FOREIGNKEY: {
+            const auto [kind, table] = statementTarget(sql);
+            bool referenced = kind == StmtKind::Delete;
+            QString master;
+            if ((kind == StmtKind::Update || kind == StmtKind::Insert) && failed && !table.isEmpty()) {
+                const auto orphan = orphanedMaster(db, failed, table);
+                if (orphan)
+                    master = *orphan;
+                else
+                    referenced = kind == StmtKind::Update;
+            }
+            if (referenced)
+                return DaoError(
+                    errReferenced,
+                    QStringLiteral("The record cannot be deleted or changed because table '%1' includes "
+                                   "related records. (COLUMN REFERENCE constraint)")
+                        .arg(table),
+                    sql, source);
+            return DaoError(
+                errNoMaster,
+                master.isEmpty()
+                    ? QStringLiteral("You cannot add or change a record because a related record is "
+                                     "required in another table. (FOREIGN KEY constraint)")
+                    : QStringLiteral("You cannot add or change a record because a related record is "
+                                     "required in table '%1'. (FOREIGN KEY constraint)")
+                          .arg(master),
+                sql, source);
+        }
+        case SQLITE_CONSTRAINT_CHECK:
+            if (message.contains(QLatin1String("CHECK constraint failed: length("), Qt::CaseInsensitive))
+                return DaoError(
+                    errFieldTooSmall,
+                    QStringLiteral("The field is too small to accept the amount of data you attempted to "
+                                   "add. Try inserting or pasting less data."),
+                    sql, source);
+            return DaoError(errValidationRule, message, sql, source);
+        case SQLITE_CONSTRAINT_NOTNULL: {
+            QString column = message;
+            const int colon = column.indexOf(u':');
+            if (colon >= 0) column = column.mid(colon + 1).trimmed();
+            return DaoError(
+                errNullNotAllowed,
+                QStringLiteral("The field '%1' can't contain a Null value because the Required property "
+                               "for this field is set to True. Enter a value in this field.")
+                    .arg(column),
+                sql, source);
+        }
+        default:
+            return DaoError(errGeneric, message, sql, source);
+        }
+    }
+    switch (primary) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return DaoError(errLocked, message, sql, source);
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return DaoError(errNotDatabase, message, sql, source);
+    case SQLITE_CANTOPEN:
+        return DaoError(errCantOpenFile, message, sql, source);
+    default:
+        return DaoError(errGeneric, message, sql, source);
+    }
+}
+
+[[noreturn]] void raiseFromDb(sqlite3* db, const QString& sql, const QString& source,
+                              sqlite3_stmt* failed = nullptr) {
+    const QString message = sqliteMessage(db);
+    raise(mapError(db, sqlite3_extended_errcode(db), message, sql, source, failed));
+}
+
+// One statement from the text; any further statement in it is refused.
+Statement prepare(sqlite3* db, const QString& sql, const QString& source) {
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &raw, &tail) != SQLITE_OK)
+        raiseFromDb(db, sql, source);
+    Statement st(raw);
+    if (!st)
+        raise(errInvalidSql,
+              QStringLiteral(
+                  "Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'."),
+              sql, source);
+    const int rest = int(text.constData() + text.size() - tail);
+    if (rest > 0) {
+        sqlite3_stmt* extra = nullptr;
+        const int rc = sqlite3_prepare_v2(db, tail, rest, &extra, nullptr);
+        Statement guard(extra);
+        if (rc != SQLITE_OK || guard)
+            raise(errTrailingText, QStringLiteral("Characters found after end of SQL statement."), sql,
+                  source);
+    }
+    return st;
+}
+
+// ---- values in and out ----
+
+QByteArray dateText(const QDateTime& dt) {
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    char buf[40];
+    if (d == QDate(1899, 12, 30)) // a time of day
+        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour(), t.minute(), t.second());
+    else if (t == QTime(0, 0) || dt == d.startOfDay())
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+    else
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(),
+                      t.hour(), t.minute(), t.second());
+    return QByteArray(buf);
+}
+
+void bindParams(sqlite3* db, sqlite3_stmt* st, const Params& params, const QString& sql,
+                const QString& source) {
+    const int expected = sqlite3_bind_parameter_count(st);
+    if (expected != params.size())
+        raise(errParameterCount,
+              expected > params.size() ? QStringLiteral("Too few parameters. Expected %1.").arg(expected)
+                                       : QStringLiteral("Too many parameters. Expected %1.").arg(expected),
+              sql, source);
+    for (int i = 0; i < params.size(); ++i) {
+        const Value& v = params[i];
+        const int n = i + 1;
+        int rc = SQLITE_OK;
+        switch (v.kind()) {
+        case Value::Kind::Empty:
+        case Value::Kind::Null:
+            rc = sqlite3_bind_null(st, n);
+            break;
+        case Value::Kind::Integer:
+            rc = sqlite3_bind_int64(st, n, v.rawInt());
+            break;
+        case Value::Kind::Boolean:
+            rc = sqlite3_bind_int(st, n, v.rawInt() ? 1 : 0);
+            break;
+        case Value::Kind::Double:
+        case Value::Kind::Currency:
+            rc = sqlite3_bind_double(st, n, v.rawDouble());
+            break;
+        case Value::Kind::Text: {
+            const QByteArray t = v.rawText().toUtf8();
+            rc = sqlite3_bind_text(st, n, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case Value::Kind::Date:
+            if (!v.rawDate().isValid()) {
+                rc = sqlite3_bind_null(st, n);
+            } else {
+                const QByteArray t = dateText(v.rawDate());
+                rc = sqlite3_bind_text(st, n, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            }
+            break;
+        }
+        if (rc != SQLITE_OK) raiseFromDb(db, sql, source);
+    }
+}
+
+enum class ColKind { Storage, Integer, Double, Currency, Date, Boolean, Text };
+
+ColKind columnKind(const char* decl) {
+    if (!decl) return ColKind::Storage;
+    QByteArray t = QByteArray(decl).trimmed().toUpper();
+    const int paren = t.indexOf('(');
+    if (paren >= 0) t = t.left(paren).trimmed();
+    if (t == "INT32" || t == "INT16" || t == "BYTE" || t == "INTEGER" || t == "INT" || t == "LONG")
+        return ColKind::Integer;
+    if (t == "DOUBLE" || t == "FLOAT" || t == "REAL" || t == "SINGLE") return ColKind::Double;
+    if (t == "CURRENCY") return ColKind::Currency;
+    if (t == "DATETIME" || t == "DATE" || t == "TIME") return ColKind::Date;
+    if (t == "BOOLEAN" || t == "BIT") return ColKind::Boolean;
+    if (t == "VARCHAR" || t == "TEXT" || t == "CHAR" || t == "MEMO") return ColKind::Text;
+    return ColKind::Storage;
+}
+
+bool readDigits(const char* p, int count, int& out) {
+    out = 0;
+    for (int i = 0; i < count; ++i) {
+        if (p[i] < '0' || p[i] > '9') return false;
+        out = out * 10 + (p[i] - '0');
+    }
+    return true;
+}
+
+std::optional<QDate> parseDate(const char* s) {
+    int y, m, d;
+    if (!readDigits(s, 4, y) || s[4] != '-' || !readDigits(s + 5, 2, m) || s[7] != '-' ||
+        !readDigits(s + 8, 2, d))
+        return std::nullopt;
+    const QDate date(y, m, d);
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}
+
+std::optional<QTime> parseTime(const char* s, bool withSeconds) {
+    int h, mi, se = 0;
+    if (!readDigits(s, 2, h) || s[2] != ':' || !readDigits(s + 3, 2, mi)) return std::nullopt;
+    if (withSeconds && (s[5] != ':' || !readDigits(s + 6, 2, se))) return std::nullopt;
+    const QTime t(h, mi, se);
+    return t.isValid() ? std::optional<QTime>(t) : std::nullopt;
+}
+
+// "yyyy-MM-dd", "yyyy-MM-dd HH:mm[:ss]" (or with "T"), "HH:mm[:ss]"; anything else: no date.
+std::optional<Value> parseDateText(const char* s, int n) {
+    if (n == 10) {
+        if (const auto d = parseDate(s)) return Value(*d);
+    } else if ((n == 19 || n == 16) && (s[10] == ' ' || s[10] == 'T')) {
+        const auto d = parseDate(s);
+        const auto t = parseTime(s + 11, n == 19);
+        if (d && t) return Value(QDateTime(*d, *t));
+    } else if (n == 8 || n == 5) {
+        if (const auto t = parseTime(s, n == 8)) return Value(QDateTime(QDate(1899, 12, 30), *t));
+    }
+    return std::nullopt;
+}
+
+// A date kept as a number of days since 30/12/1899 (the legacy serial date).
+Value serialDate(double serial) {
+    const double days = std::floor(serial);
+    const int secs = int(std::lround((serial - days) * 86400.0));
+    return Value(QDateTime(QDate(1899, 12, 30).addDays(qint64(days)), QTime(0, 0)).addSecs(secs));
+}
+
+Value textOf(sqlite3_stmt* st, int i) {
+    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+    return Value(QString::fromUtf8(p, sqlite3_column_bytes(st, i)));
+}
+
+Value readColumn(sqlite3_stmt* st, int i, ColKind kind) {
+    const int type = sqlite3_column_type(st, i);
+    if (type == SQLITE_NULL) return Value::null();
+    const bool numeric = type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+    switch (kind) {
+    case ColKind::Integer:
+        if (type == SQLITE_INTEGER) return Value(qint64(sqlite3_column_int64(st, i)));
+        break;
+    case ColKind::Double:
+        if (numeric) return Value(sqlite3_column_double(st, i));
+        break;
+    case ColKind::Currency:
+        if (numeric) return Value::currency(sqlite3_column_double(st, i));
+        break;
+    case ColKind::Boolean:
+        if (numeric) return Value(sqlite3_column_double(st, i) != 0.0);
+        break;
+    case ColKind::Date:
+        if (type == SQLITE_TEXT) {
+            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            if (auto v = parseDateText(p, sqlite3_column_bytes(st, i))) return *v;
+        } else if (numeric) {
+            return serialDate(sqlite3_column_double(st, i));
+        }
+        break;
+    case ColKind::Text:
+    case ColKind::Storage:
+        break;
+    }
+    switch (type) {
+    case SQLITE_INTEGER:
+        return Value(qint64(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+        return Value(sqlite3_column_double(st, i));
+    default:
+        return textOf(st, i);
+    }
+}
+
+// ---- opening ----
+
+// The file as named, or the file of that folder whose name matches without regard to
+// letter case; "\" is taken as a folder separator when the name does not exist as written.
+QString resolveFile(const QString& path) {
+    QStringList candidates{path};
+    if (path.contains(u'\\')) candidates << QString(path).replace(u'\\', u'/');
+    for (const QString& c : candidates) {
+        const QFileInfo fi(c);
+        if (fi.isFile()) return fi.absoluteFilePath();
+    }
+    for (const QString& c : candidates) {
+        const QFileInfo fi(c);
+        const QDir dir = fi.absoluteDir();
+        if (!dir.exists()) continue;
+        const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        for (const QString& e : entries)
+            if (e.compare(fi.fileName(), Qt::CaseInsensitive) == 0) return dir.absoluteFilePath(e);
+    }
+    return QString();
+}
+
+QString savepointName(int level) {
+    return QStringLiteral("vtq_%1").arg(level);
+}
+
+} // namespace
+
+// ---- DaoError ----
+
+DaoError::DaoError(long number_, QString description_, QString statement_, QString source_)
+    : std::runtime_error(description_.toStdString()), number(number_), source(std::move(source_)),
+      description(std::move(description_)), statement(std::move(statement_)) {}
+
+// ---- Recordset ----
+
+namespace {
+[[noreturn]] void raiseClosed() {
+    raise(errObjectClosed, QStringLiteral("Object invalid or no longer set."), QString(), kSrcRecordset);
+}
+[[noreturn]] void raiseNoCurrent() {
+    raise(errNoCurrentRecord, QStringLiteral("No current record."), QString(), kSrcRecordset);
+}
+[[noreturn]] void raiseNotFound() {
+    raise(errItemNotFound, QStringLiteral("Item not found in this collection."), QString(), kSrcField);
+}
+} // namespace
+
+bool Recordset::EOF_() const {
+    if (!open_) raiseClosed();
+    return rows_.empty() || pos_ >= int(rows_.size());
+}
+
+bool Recordset::BOF() const {
+    if (!open_) raiseClosed();
+    return rows_.empty() || pos_ < 0;
+}
+
+void Recordset::MoveFirst() {
+    if (!open_) raiseClosed();
+    if (rows_.empty()) raiseNoCurrent();
+    pos_ = 0;
+}
+
+void Recordset::MoveLast() {
+    if (!open_) raiseClosed();
+    if (rows_.empty()) raiseNoCurrent();
+    pos_ = int(rows_.size()) - 1;
+}
+
+void Recordset::MoveNext() {
+    if (EOF_()) raiseNoCurrent();
+    ++pos_;
+}
+
+void Recordset::MovePrevious() {
+    if (BOF()) raiseNoCurrent();
+    --pos_;
+}
+
+int Recordset::RecordCount() const {
+    if (!open_) raiseClosed();
+    return int(rows_.size());
+}
+
+QString Recordset::FieldName(int index) const {
+    if (!open_) raiseClosed();
+    if (index < 0 || index >= names_.size()) raiseNotFound();
+    return names_[index];
+}
+
+int Recordset::indexOf(const QString& name) const {
+    for (int i = 0; i < names_.size(); ++i)
+        if (names_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+Value Recordset::Fields(const QString& name) const {
+    if (!open_) raiseClosed();
+    const int i = indexOf(name);
+    if (i < 0) raiseNotFound();
+    return Fields(i);
+}
+
+Value Recordset::Fields(int index) const {
+    if (!open_) raiseClosed();
+    if (index < 0 || index >= names_.size()) raiseNotFound();
+    if (rows_.empty() || pos_ < 0 || pos_ >= int(rows_.size())) raiseNoCurrent();
+    return rows_[size_t(pos_)][size_t(index)];
+}
+
+void Recordset::Close() {
+    open_ = false;
+    names_.clear();
+    rows_.clear();
+    pos_ = 0;
+}
+
+// ---- Database ----
+
+Database::~Database() {
+    Close();
+}
+
+std::shared_ptr<Database> Database::Open(const QString& path) {
+    const QString file = resolveFile(path);
+    if (file.isEmpty())
+        raise(errCantOpen, QStringLiteral("Couldn't find file '%1'.").arg(path), QString(), kSrcWorkspace);
+    return openFile(file, SQLITE_OPEN_READWRITE);
+}
+
+std::shared_ptr<Database> Database::Create(const QString& path) {
+    if (QFileInfo::exists(path))
+        raise(errDatabaseExists, QStringLiteral("Database already exists."), QString(), kSrcWorkspace);
+    return openFile(QFileInfo(path).absoluteFilePath(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+std::shared_ptr<Database> Database::openFile(const QString& file, int flags) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = raw ? sqliteMessage(raw) : QString::fromUtf8(sqlite3_errstr(rc));
+        const int extended = raw ? sqlite3_extended_errcode(raw) : rc;
+        sqlite3_close(raw);
+        raise(mapError(nullptr, extended, QStringLiteral("%1 (%2)").arg(message, file), QString(),
+                       kSrcWorkspace));
+    }
+    std::shared_ptr<Database> db(new Database);
+    db->db_ = raw;
+    db->path_ = file;
+    db->canonical_ = QFileInfo(file).canonicalFilePath();
+    sqlite3_extended_result_codes(raw, 1);
+    // The first statements read the file header: a file that is not a database fails here.
+    for (const char* pragma : {"PRAGMA foreign_keys=ON", "PRAGMA journal_mode=WAL"}) {
+        if (sqlite3_exec(raw, pragma, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            const int extended = sqlite3_extended_errcode(raw);
+            raise(mapError(raw, extended, QStringLiteral("%1 (%2)").arg(sqliteMessage(raw), file), QString(),
+                           kSrcWorkspace));
+        }
+    }
+    sqlite3_busy_handler(raw, &Database::busyHandler, db.get());
+    detail::registerFunctions(raw);
+    Engine::instance().attach(db.get());
+    return db;
+}
+
+// Waits for a lock held by another program, but gives up at once when the lock is held by
+// another connection of this program to the same file (waiting could never end then).
+int Database::busyHandler(void* self, int count) {
+    const auto* me = static_cast<const Database*>(self);
+    for (const Database* other : Engine::instance().open_)
+        if (other != me && other->db_ && other->canonical_ == me->canonical_ &&
+            sqlite3_txn_state(other->db_, "main") == SQLITE_TXN_WRITE)
+            return 0;
+    if (count * kBusyStepMs >= kBusyTimeoutMs) return 0;
+    sqlite3_sleep(kBusyStepMs);
+    return 1;
+}
+
+void Database::ensureOpen() const {
+    if (!db_)
+        raise(errObjectClosed, QStringLiteral("Object invalid or no longer set."), QString(), kSrcDatabase);
+}
+
+void Database::Close() {
+    if (!db_) return;
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    Engine::instance().detach(this);
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+Recordset Database::query(sqlite3* db, const QString& sql, const Params& params) {
+    Statement st = prepare(db, sql, kSrcDatabase);
+    bindParams(db, st.get(), params, sql, kSrcDatabase);
+    Recordset rs;
+    const int columns = sqlite3_column_count(st.get());
+    std::vector<ColKind> kinds(size_t(columns), ColKind::Storage);
+    for (int i = 0; i < columns; ++i) {
+        rs.names_ << QString::fromUtf8(sqlite3_column_name(st.get(), i));
+        kinds[size_t(i)] = columnKind(sqlite3_column_decltype(st.get(), i));
+    }
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        std::vector<Value> row;
+        row.reserve(size_t(columns));
+        for (int i = 0; i < columns; ++i)
+            row.push_back(readColumn(st.get(), i, kinds[size_t(i)]));
+        rs.rows_.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) raiseFromDb(db, sql, kSrcDatabase);
+    rs.open_ = true;
+    rs.pos_ = 0;
+    return rs;
+}
+
+Recordset Database::OpenRecordset(const QString& sql, const Params& params, int /*type*/) {
+    ensureOpen();
+    return query(db_, sql, params);
+}
+
+long Database::Execute(const QString& sql, const Params& params, int options) {
+    ensureOpen();
+    Statement st = prepare(db_, sql, kSrcDatabase);
+    bindParams(db_, st.get(), params, sql, kSrcDatabase);
+    if (sqlite3_column_count(st.get()) > 0 && sqlite3_stmt_readonly(st.get()))
+        raise(errSelectExecuted, QStringLiteral("Cannot execute a select query."), sql, kSrcDatabase);
+    const sqlite3_int64 before = sqlite3_total_changes64(db_);
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+    }
+    if (rc == SQLITE_DONE) {
+        // sqlite3_changes keeps the count of the last data statement; a statement that
+        // changed nothing must not report it.
+        affected_ = sqlite3_total_changes64(db_) != before ? long(sqlite3_changes64(db_)) : 0;
+        return affected_;
+    }
+    affected_ = 0;
+    const int extended = sqlite3_extended_errcode(db_);
+    // SQLite has already undone the statement's partial effect (statement rollback).
+    if ((extended & 0xff) == SQLITE_CONSTRAINT && !(options & dbFailOnError)) return 0;
+    const QString message = sqliteMessage(db_);
+    raise(mapError(db_, extended, message, sql, kSrcDatabase, st.get()));
+}
+
+void Database::ExecuteScript(const QString& sql) {
+    ensureOpen();
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_exec(db_, text.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        raiseFromDb(db_, sql, kSrcDatabase);
+}
+
+void Database::run(const char* sql) {
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        raiseFromDb(db_, QString::fromUtf8(sql), kSrcEngine);
+}
+
+void Database::joinLevel(int level) {
+    run(QStringLiteral("SAVEPOINT %1").arg(savepointName(level)).toUtf8().constData());
+}
+
+void Database::releaseLevel(int level) noexcept {
+    if (!db_ || sqlite3_get_autocommit(db_)) return;
+    const QByteArray sql = QStringLiteral("RELEASE %1").arg(savepointName(level)).toUtf8();
+    sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr);
+}
+
+void Database::undoLevel(int level) noexcept {
+    if (!db_ || sqlite3_get_autocommit(db_)) return;
+    if (level <= 1) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return;
+    }
+    const QString name = savepointName(level);
+    const QByteArray sql = QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(name).toUtf8();
+    sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr);
+}
+
+namespace {
+
+FieldDef fieldDef(const QString& name, const QString& declared) {
+    static const QRegularExpression sized(QStringLiteral(R"(^\s*(\w+)\s*\(\s*(\d+)\s*\)\s*$)"));
+    FieldDef f;
+    f.name = name;
+    QString base = declared.trimmed().toUpper();
+    int size = -1;
+    const auto m = sized.match(base);
+    if (m.hasMatch()) {
+        base = m.captured(1);
+        size = m.captured(2).toInt();
+    }
+    struct Kind {
+        const char* name;
+        FieldType type;
+        int size;
+    };
+    static const Kind kinds[] = {
+        {"INT32", FieldType::Long, 4},    {"INT16", FieldType::Integer, 2},
+        {"BYTE", FieldType::Byte, 1},     {"DOUBLE", FieldType::Double, 8},
+        {"FLOAT", FieldType::Single, 4},  {"CURRENCY", FieldType::Currency, 8},
+        {"DATETIME", FieldType::Date, 8}, {"BOOLEAN", FieldType::Boolean, 1},
+        {"INTEGER", FieldType::Long, 4},  {"REAL", FieldType::Double, 8},
+    };
+    for (const Kind& k : kinds) {
+        if (base == QLatin1String(k.name)) {
+            f.type = k.type;
+            f.size = k.size;
+            return f;
+        }
+    }
+    if (base == QLatin1String("TEXT") && size < 0) {
+        f.type = FieldType::Memo;
+        f.size = 0;
+    } else {
+        f.type = FieldType::Text;
+        f.size = size >= 0 ? size : 255;
+    }
+    return f;
+}
+
+} // namespace
+
+QList<TableDef> Database::TableDefs() const {
+    ensureOpen();
+    Recordset names =
+        query(db_,
+              QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                             "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name COLLATE NOCASE"),
+              {});
+    QList<TableDef> result;
+    for (; !names.EOF_(); names.MoveNext())
+        result << GetTableDef(names.Fields(0).rawText());
+    return result;
+}
+
+TableDef Database::GetTableDef(const QString& name) const {
+    ensureOpen();
+    Recordset table =
+        query(db_,
+              QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                             "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND name = ? COLLATE NOCASE"),
+              {name});
+    if (table.EOF_()) raiseNotFound();
+    TableDef def;
+    def.name = table.Fields(0).rawText();
+    Recordset cols =
+        query(db_, QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"), {def.name});
+    for (; !cols.EOF_(); cols.MoveNext())
+        def.fields << fieldDef(cols.Fields(0).rawText(),
+                               cols.Fields(1).isText() ? cols.Fields(1).rawText() : QString());
+    return def;
+}
+
+// ---- Engine ----
+
+Engine& Engine::instance() {
+    // Never destroyed: connections held by program-wide variables may close after main().
+    static Engine* engine = new Engine;
+    return *engine;
+}
+
+void Engine::attach(Database* db) {
+    if (!open_.contains(db)) open_.append(db);
+    // A database opened while a transaction is open joins it, at every level.
+    for (int level = 1; level <= level_; ++level)
+        db->joinLevel(level);
+}
+
+void Engine::detach(Database* db) {
+    open_.removeAll(db);
+}
+
+void Engine::BeginTrans() {
+    const int level = level_ + 1;
+    QList<Database*> joined;
+    try {
+        for (Database* db : open_) {
+            db->joinLevel(level);
+            joined << db;
+        }
+    } catch (const DaoError&) {
+        for (Database* db : joined)
+            db->undoLevel(level);
+        throw;
+    }
+    level_ = level;
+}
+
+void Engine::CommitTrans() {
+    if (level_ == 0) return;
+    if (level_ > 1) {
+        for (Database* db : open_)
+            db->releaseLevel(level_);
+        --level_;
+        return;
+    }
+    // A connection whose transaction SQLite has already rolled back (after an I/O error,
+    // for instance) must not let the others report a commit of the whole.
+    for (Database* db : open_) {
+        if (sqlite3_get_autocommit(db->db_)) {
+            Rollback();
+            raise(errGeneric,
+                  QStringLiteral("The transaction was rolled back by the database after an earlier error; "
+                                 "nothing was committed."),
+                  QStringLiteral("COMMIT"), kSrcEngine);
+        }
+    }
+    level_ = 0;
+    for (Database* db : open_) {
+        if (sqlite3_exec(db->db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            const DaoError e = mapError(db->db_, sqlite3_extended_errcode(db->db_), sqliteMessage(db->db_),
+                                        QStringLiteral("COMMIT"), kSrcEngine);
+            for (Database* other : open_)
+                other->undoLevel(1);
+            raise(e);
+        }
+    }
+}
+
+void Engine::Rollback() {
+    if (level_ == 0) return;
+    for (Database* db : open_)
+        db->undoLevel(level_);
+    --level_;
+}
+
+} // namespace dao

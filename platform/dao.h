@@ -1,0 +1,187 @@
+#pragma once
+// Jet/DAO-style access to the memorial database, over SQLite.
+//
+// Every value reaches SQLite as a bound parameter ("?" placeholders, in order).
+// Errors are DaoError with legacy numbers; the engine also keeps them in its error
+// collection, which the central error handler reads.
+#include "platform/value.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+struct sqlite3;
+
+namespace dao {
+
+using vtq::Value;
+using Params = QList<Value>;
+
+enum class FieldType { Boolean = 1, Byte = 2, Integer = 3, Long = 4, Currency = 5, Single = 6,
+                       Double = 7, Date = 8, Text = 10, Memo = 12 };
+
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::Text;
+    int size = 0; // Text(n): n; other kinds: the legacy byte size
+};
+
+struct TableDef {
+    QString name;
+    QList<FieldDef> fields; // stored order
+};
+
+struct ErrorItem {
+    long number = 0;
+    QString source;
+    QString description;
+};
+
+// Legacy error numbers used by the layer.
+enum : long {
+    errNoCurrentRecord = 3021, // "No current record."
+    errDuplicateKey = 3022,    // "... unique index ..."
+    errItemNotFound = 3265,    // "Item not found in this collection."
+    errFieldTooSmall = 3163,   // "The field is too small to accept the amount of data you attempted to add."
+    errReferenced = 3200,      // "... COLUMN REFERENCE ..."
+    errNoMaster = 3201,        // "... FOREIGN KEY ..."
+    errCantOpen = 3024,        // "Couldn't find file '...'."
+    errGeneric = 3000,         // any other SQLite failure: SQLite's own message
+    errNotDatabase = 3049,     // the file is not a database (or is damaged): SQLite's message
+    errCantOpenFile = 3051,    // the file exists but cannot be opened: SQLite's message
+    errParameterCount = 3061,  // "Too few parameters. Expected n." (or too many)
+    errSelectExecuted = 3065,  // "Cannot execute a select query."
+    errInvalidSql = 3129,      // no statement in the SQL text
+    errTrailingText = 3142,    // "Characters found after end of SQL statement."
+    errDatabaseExists = 3204,  // "Database already exists."
+    errLocked = 3260,          // the file is locked by another connection: SQLite's message
+    errNullNotAllowed = 3314,  // "The field '...' can't contain a Null value ..."
+    errValidationRule = 3317,  // a CHECK constraint other than a text length: SQLite's message
+    errObjectClosed = 3420     // "Object invalid or no longer set."
+};
+
+class DaoError : public std::runtime_error {
+public:
+    DaoError(long number, QString description, QString statement = QString(),
+             QString source = QStringLiteral("DAO.Database"));
+    long number;
+    QString source;
+    QString description;
+    QString statement;
+};
+
+enum RecordsetType { dbOpenTable = 1, dbOpenDynaset = 2, dbOpenSnapshot = 4, dbOpenForwardOnly = 8 };
+enum ExecuteOption { dbDenyWrite = 1, dbInconsistent = 16, dbConsistent = 32, dbSQLPassThrough = 64,
+                     dbFailOnError = 128, dbSeeChanges = 512 };
+
+class Database;
+
+// The rows of a query, read when it is opened (the statement is finalised at once).
+class Recordset {
+public:
+    Recordset() = default;
+    bool isOpen() const { return open_; }
+    bool EOF_() const;
+    bool BOF() const;
+    void MoveFirst();
+    void MoveNext();
+    void MovePrevious();
+    void MoveLast();
+    int RecordCount() const;
+    int AbsolutePosition() const { return pos_; }
+    int FieldCount() const { return names_.size(); }
+    QString FieldName(int index) const;
+    // Field by name, ignoring letter case; Null reads as Null (use toString() for "").
+    // At BOF/EOF raises 3021; an unknown name raises 3265.
+    Value Fields(const QString& name) const;
+    Value Fields(int index) const;
+    Value operator[](const QString& name) const { return Fields(name); }
+    Value operator[](int index) const { return Fields(index); }
+    void Close();
+
+private:
+    friend class Database;
+    int indexOf(const QString& name) const;
+    bool open_ = false;
+    QStringList names_;
+    std::vector<std::vector<Value>> rows_;
+    int pos_ = 0; // -1 = BOF, rows_.size() = EOF
+};
+
+class Database {
+public:
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens the database file; the file name's letter case is not significant.
+    // A missing or unreadable file raises DaoError 3024/3049.
+    static std::shared_ptr<Database> Open(const QString& path);
+    // Creates a new, empty database file (for tools and tests); an existing file raises 3204.
+    static std::shared_ptr<Database> Create(const QString& path);
+
+    Recordset OpenRecordset(const QString& sql, const Params& params = {}, int type = dbOpenDynaset);
+    // Runs one statement; returns the rows affected. Without dbFailOnError a constraint
+    // violation is skipped silently (returns 0); other errors always raise.
+    long Execute(const QString& sql, const Params& params = {}, int options = 0);
+    long RecordsAffected() const { return affected_; }
+    // Runs a script of several statements (schema creation); no parameters.
+    void ExecuteScript(const QString& sql);
+
+    QList<TableDef> TableDefs() const;
+    TableDef GetTableDef(const QString& name) const; // raises 3265 when absent
+
+    void Close();
+    bool isOpen() const { return db_ != nullptr; }
+    QString path() const { return path_; }
+    sqlite3* handle() const { return db_; }
+
+private:
+    friend class Engine;
+    Database() = default;
+    static std::shared_ptr<Database> openFile(const QString& file, int flags);
+    static Recordset query(sqlite3* db, const QString& sql, const Params& params);
+    static int busyHandler(void* self, int count);
+    void ensureOpen() const;
+    void run(const char* sql);               // raises on failure
+    void joinLevel(int level);               // SAVEPOINT of one engine transaction level
+    void releaseLevel(int level) noexcept;   // RELEASE (commit into the enclosing level)
+    void undoLevel(int level) noexcept;      // ROLLBACK TO (or ROLLBACK for the outermost level)
+    sqlite3* db_ = nullptr;
+    QString path_;
+    QString canonical_; // canonical file path, to recognise connections to the same file
+    long affected_ = 0;
+};
+
+// The database engine: transactions over every open database, and the error collection.
+class Engine {
+public:
+    static Engine& instance();
+    // Nested up to any depth; statements of every open database join the transaction.
+    void BeginTrans();
+    void CommitTrans();
+    // Rolling back with no open transaction does nothing.
+    void Rollback();
+    int transactionLevel() const { return level_; }
+
+    const QList<ErrorItem>& Errors() const { return errors_; }
+    void setLastError(const ErrorItem& e) { errors_ = {e}; }
+    void clearErrors() { errors_.clear(); }
+
+    // Internal: connections register themselves while open.
+    void attach(Database* db);
+    void detach(Database* db);
+
+private:
+    friend class Database;
+    QList<Database*> open_;
+    QList<ErrorItem> errors_;
+    int level_ = 0;
+};
+
+inline Engine& DBEngine() { return Engine::instance(); }
+
+} // namespace dao

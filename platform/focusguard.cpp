@@ -1,0 +1,238 @@
+#include "platform/focusguard.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTimer>
+#include <exception>
+
+namespace ui {
+
+namespace {
+const char* const kCausesValidation = "vtqCausesValidation";
+
+// Drops the mouse press (and its release) that tried to move the focus out of a field whose
+// check refused: the control clicked must not act on it.
+class PressDropper : public QObject {
+  public:
+    explicit PressDropper(QWidget* target) : QObject(qApp), target_(target) {
+        qApp->installEventFilter(this);
+        // A refusal not caused by the mouse (Tab, an access key) has no press to drop.
+        QTimer::singleShot(0, this, [this] {
+            if (!pressDropped_) finish();
+        });
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        const QEvent::Type t = e->type();
+        if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonDblClick &&
+            t != QEvent::MouseButtonRelease)
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || !target_ || !(w == target_ || target_->isAncestorOf(w))) return false;
+        if (t == QEvent::MouseButtonRelease) {
+            if (!pressDropped_) return false;
+            finish();
+            return true;
+        }
+        pressDropped_ = true;
+        return true;
+    }
+
+  private:
+    void finish() {
+        qApp->removeEventFilter(this);
+        target_ = nullptr;
+        deleteLater();
+    }
+    QPointer<QWidget> target_;
+    bool pressDropped_ = false;
+};
+
+struct Busy {
+    explicit Busy(int& n) : n_(n) { ++n_; }
+    ~Busy() { --n_; }
+    int& n_;
+};
+} // namespace
+
+FocusGuard::FocusGuard(QObject* parent) : QObject(parent) {
+    connect(qApp, &QApplication::focusChanged, this, &FocusGuard::onFocusChanged);
+}
+
+FocusGuard& FocusGuard::instance() {
+    static QPointer<FocusGuard> guard;
+    if (!guard) guard = new FocusGuard(qApp);
+    return *guard;
+}
+
+FocusGuard::Field* FocusGuard::entry(QWidget* field) {
+    auto it = fields_.find(field);
+    return it == fields_.end() ? nullptr : &it.value();
+}
+
+void FocusGuard::registerField(QWidget* field, Validate validate, Handler lostFocus, Handler gotFocus) {
+    if (!field) return;
+    if (!fields_.contains(field))
+        connect(field, &QObject::destroyed, this, [this, field] { fields_.remove(field); });
+    fields_[field] = Field{std::move(validate), std::move(lostFocus), std::move(gotFocus)};
+}
+
+void FocusGuard::setValidate(QWidget* field, Validate validate) {
+    if (!entry(field)) registerField(field, {});
+    entry(field)->validate = std::move(validate);
+}
+
+void FocusGuard::setLostFocus(QWidget* field, Handler lostFocus) {
+    if (!entry(field)) registerField(field, {});
+    entry(field)->lostFocus = std::move(lostFocus);
+}
+
+void FocusGuard::setGotFocus(QWidget* field, Handler gotFocus) {
+    if (!entry(field)) registerField(field, {});
+    entry(field)->gotFocus = std::move(gotFocus);
+}
+
+void FocusGuard::unregisterField(QWidget* field) {
+    if (!fields_.remove(field)) return;
+    disconnect(field, &QObject::destroyed, this, nullptr);
+}
+
+QWidget* FocusGuard::fieldOf(QWidget* w) const {
+    for (QWidget* x = w; x; x = x->parentWidget()) {
+        if (fields_.contains(x)) return x;
+        if (x->isWindow() || x->inherits("ui::Form")) break;
+    }
+    return nullptr;
+}
+
+// The window whose focus the legacy events follow: the program's window (also inside the data-
+// entry frame), or any other top-level window (a message box, a popup).
+QWidget* FocusGuard::scopeOf(QWidget* w) const {
+    for (QWidget* x = w; x; x = x->parentWidget())
+        if (x->inherits("ui::Form") || x->isWindow()) return x;
+    return w;
+}
+
+FocusGuard::Scope& FocusGuard::scope(QWidget* scopeWidget) {
+    if (!scopes_.contains(scopeWidget))
+        connect(scopeWidget, &QObject::destroyed, this, [this, scopeWidget] { scopes_.remove(scopeWidget); });
+    return scopes_[scopeWidget];
+}
+
+// A field handler must trap its own errors (an exception cannot travel through Qt's event
+// dispatch); one that escapes is reported and the move goes on.
+bool FocusGuard::validate(QWidget* field) {
+    Field* f = entry(field);
+    if (!f || !f->validate) return true;
+    const Validate check = f->validate;
+    Busy busy(busy_);
+    try {
+        return check();
+    } catch (const std::exception& e) {
+        qWarning("Validate of %s raised: %s", qPrintable(field->objectName()), e.what());
+    } catch (...) {
+        qWarning("Validate of %s raised", qPrintable(field->objectName()));
+    }
+    return true;
+}
+
+void FocusGuard::run(const Handler& h) {
+    if (!h) return;
+    const Handler call = h;
+    Busy busy(busy_);
+    try {
+        call();
+    } catch (const std::exception& e) {
+        qWarning("Focus handler raised: %s", e.what());
+    } catch (...) {
+        qWarning("Focus handler raised");
+    }
+}
+
+void FocusGuard::refuse(QWidget* target, QWidget* field) {
+    refused_ = target;
+    {
+        Busy busy(busy_);
+        field->setFocus(Qt::OtherFocusReason);
+    }
+    if (target) new PressDropper(target);
+}
+
+void FocusGuard::onFocusChanged(QWidget* /*old*/, QWidget* now) {
+    if (busy_ || !now) return;
+    refused_ = nullptr;
+    QWidget* sw = scopeOf(now);
+    QWidget* prev = scope(sw).focus;
+    scope(sw).focus = now;
+    if (prev == now) return; // back from a message box or another window: nothing happened here
+
+    QWidget* newField = fieldOf(now);
+    QWidget* prevField = prev ? fieldOf(prev) : nullptr;
+    if (prevField && prevField == newField) return; // a move inside one field
+
+    // 1. The check owed by the field last left, unless the new control defers it.
+    QPointer<QWidget> pending = scope(sw).pending;
+    if (pending && pending != newField && pending->isEnabled() && pending->isVisible() &&
+        causesValidation(newField ? newField : now)) {
+        if (!validate(pending)) {
+            if (!scopes_.contains(sw)) return;
+            scope(sw).focus = pending;
+            if (pending) refuse(now, pending);
+            return;
+        }
+        if (scopes_.contains(sw)) scope(sw).pending = nullptr;
+    }
+    // 2. LostFocus of the field left; 3. GotFocus of the new one.
+    QPointer<QWidget> guardedNew = newField;
+    if (prevField && prevField != newField) run(entry(prevField) ? entry(prevField)->lostFocus : Handler());
+    if (guardedNew && scopes_.contains(sw)) {
+        scope(sw).pending = guardedNew;
+        if (Field* f = entry(guardedNew)) run(f->gotFocus);
+    }
+    // A handler may have moved the focus (SetFocus): follow it without further events.
+    QWidget* fw = QApplication::focusWidget();
+    if (fw && fw != now && scopes_.contains(sw) && scopeOf(fw) == sw) {
+        scope(sw).focus = fw;
+        if (QWidget* f = fieldOf(fw)) scope(sw).pending = f;
+    }
+}
+
+bool FocusGuard::runPendingValidation(QWidget* context) {
+    if (busy_) return true;
+    QWidget* ctx = context ? context : QApplication::focusWidget();
+    if (!ctx) ctx = QApplication::activeWindow();
+    if (!ctx) return true;
+    QWidget* sw = scopeOf(ctx);
+    if (!scopes_.contains(sw)) return true;
+    QPointer<QWidget> pending = scopes_.value(sw).pending;
+    if (!pending || !pending->isEnabled() || !pending->isVisible()) return true;
+    if (validate(pending)) return true;
+    if (pending) {
+        Busy busy(busy_);
+        pending->setFocus(Qt::OtherFocusReason);
+        if (scopes_.contains(sw)) scope(sw).focus = pending;
+    }
+    return false;
+}
+
+bool FocusGuard::consumeRefused(QWidget* target) {
+    if (!target || refused_ != target) return false;
+    refused_ = nullptr;
+    return true;
+}
+
+bool runPendingValidation(QWidget* context) {
+    return FocusGuard::instance().runPendingValidation(context);
+}
+
+void setCausesValidation(QWidget* w, bool on) {
+    w->setProperty(kCausesValidation, on);
+}
+
+bool causesValidation(const QWidget* w) {
+    const QVariant v = w->property(kCausesValidation);
+    return !v.isValid() || v.toBool();
+}
+
+} // namespace ui

@@ -1,0 +1,86 @@
+#pragma once
+// The application-wide focus guard: the legacy field events around a move of the focus.
+//
+// When the focus moves from a registered field to another control of the same window:
+//   1. the field's Validate runs (unless the new control has CausesValidation false, in which
+//      case the check stays owed until the focus reaches a control that causes validation);
+//      returning false keeps the focus in the field: it is put back at once and the mouse press
+//      that moved it is dropped (no click reaches the other control);
+//   2. then the field's LostFocus runs;
+//   3. then the new field's GotFocus.
+// Focus lost to a message box, a popup or another window runs nothing: the field is still the
+// window's focus when it comes back. Handlers run one at a time: focus moves made by a handler
+// (a message box, a SetFocus) set off no further events.
+//
+// Buttons that act on the window's data (OK, Gravar ...) call runPendingValidation() first, so a
+// press by keyboard (Enter on a Default button, an access key) checks the field that still holds
+// the focus; CommandButton does this itself while its CausesValidation is true.
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+namespace ui {
+
+class FocusGuard : public QObject {
+    Q_OBJECT
+  public:
+    using Validate = std::function<bool()>; // true = the focus may leave
+    using Handler = std::function<void()>;
+
+    static FocusGuard& instance();
+
+    // Registers the events of a field (any of them may be empty). Registering again replaces
+    // them; the registration ends when the widget is destroyed. A widget inside the field (the
+    // editor of a combo box) counts as the field.
+    void registerField(QWidget* field, Validate validate, Handler lostFocus = {}, Handler gotFocus = {});
+    void setValidate(QWidget* field, Validate validate);
+    void setLostFocus(QWidget* field, Handler lostFocus);
+    void setGotFocus(QWidget* field, Handler gotFocus);
+    void unregisterField(QWidget* field);
+
+    // Runs the owed check of the window of `context` (the active window when null): the field
+    // that holds, or last held, the focus there. False when it keeps the focus (which it then
+    // takes back). True when nothing is owed or the check passed.
+    bool runPendingValidation(QWidget* context = nullptr);
+
+    // True once when the last refused focus move was towards `target` (a button pressed by its
+    // access key uses this to drop the press).
+    bool consumeRefused(QWidget* target);
+    // Whether a field handler is running now.
+    bool busy() const { return busy_ > 0; }
+
+  private:
+    explicit FocusGuard(QObject* parent);
+    struct Field {
+        Validate validate;
+        Handler lostFocus;
+        Handler gotFocus;
+    };
+    struct Scope {
+        QPointer<QWidget> focus;   // the window's focus as the legacy events saw it
+        QPointer<QWidget> pending; // registered field whose check is owed
+    };
+    void onFocusChanged(QWidget* old, QWidget* now);
+    Field* entry(QWidget* field);
+    QWidget* fieldOf(QWidget* w) const;
+    QWidget* scopeOf(QWidget* w) const;
+    Scope& scope(QWidget* scopeWidget);
+    bool validate(QWidget* field);
+    void run(const Handler& h);
+    void refuse(QWidget* target, QWidget* field);
+
+    QHash<QWidget*, Field> fields_;
+    QHash<QWidget*, Scope> scopes_;
+    QPointer<QWidget> refused_;
+    int busy_ = 0;
+};
+
+// Shortcut for FocusGuard::instance().runPendingValidation(context).
+bool runPendingValidation(QWidget* context = nullptr);
+// CausesValidation of any control (true unless set false).
+void setCausesValidation(QWidget* w, bool on);
+bool causesValidation(const QWidget* w);
+
+} // namespace ui

@@ -1,0 +1,272 @@
+#include "platform/form.h"
+
+#include "platform/twips.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMap>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScreen>
+#include <stdexcept>
+
+namespace ui {
+
+namespace {
+struct Registry {
+    QMap<QString, Forms::Factory> factories;
+    QList<Form*> forms; // loaded (or loading) instances, in load order
+    QMap<Form*, bool> loadDone;
+    QString mdiFrame;
+    QPointer<Form> activeChild;
+    QPointer<Form> activeTop;
+};
+
+Registry& reg() {
+    static Registry r;
+    return r;
+}
+
+Form* findForm(const QString& name) {
+    for (Form* f : reg().forms)
+        if (f->objectName().compare(name, Qt::CaseInsensitive) == 0) return f;
+    return nullptr;
+}
+
+void finishLoad(Form* f) {
+    Registry& r = reg();
+    if (r.loadDone.value(f, false)) return;
+    r.loadDone[f] = true;
+    if (f->isMdiChild()) {
+        if (auto* host = dynamic_cast<MdiHost*>(findForm(r.mdiFrame))) host->addChild(f);
+    }
+    f->Form_Load();
+}
+} // namespace
+
+// ---------------------------------------------------------------- Form
+
+Form::Form(const QString& name, bool mdiChild) : QWidget(nullptr), mdiChild_(mdiChild) {
+    setObjectName(name);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+Form::~Form() { Forms::forget(this); }
+
+vtq::Value Form::invoke(const QString& procedure, const QList<vtq::Value>&) {
+    throw std::runtime_error(("no public procedure " + objectName() + "." + procedure).toStdString());
+}
+
+void Form::Show(int modal) {
+    if (sub_) {
+        // Showing a child shows its frame, as the legacy MDI parent did.
+        if (Form* frame = findForm(reg().mdiFrame); frame && !frame->isVisible()) frame->Show();
+        sub_->show();
+        show();
+        if (auto* area = sub_->mdiArea()) area->setActiveSubWindow(sub_);
+    } else {
+        show();
+        raise();
+        activateWindow();
+        if (isWindow() && !mdiChild_ && reg().activeTop != this) {
+            // Offscreen platforms never activate windows; the legacy Activate still runs.
+            if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+                reg().activeTop = this;
+                Form_Activate();
+            }
+        }
+    }
+    if (modal == vbModal && !modalLoop_) {
+        setWindowModality(Qt::ApplicationModal);
+        QEventLoop loop;
+        modalLoop_ = &loop;
+        QPointer<Form> self(this);
+        loop.exec();
+        if (self) {
+            modalLoop_ = nullptr;
+            setWindowModality(Qt::NonModal);
+        }
+    }
+}
+
+void Form::Hide() {
+    if (sub_) sub_->hide();
+    hide();
+    if (modalLoop_) modalLoop_->quit();
+}
+
+bool Form::Visible() const { return sub_ ? sub_->isVisible() : isVisible(); }
+
+bool Form::Unload() {
+    if (unloading_) return true;
+    unloading_ = true;
+    int cancel = 0;
+    Form_QueryUnload(cancel);
+    if (!cancel) Form_Unload(cancel);
+    if (cancel) {
+        unloading_ = false;
+        return false;
+    }
+    if (modalLoop_) {
+        modalLoop_->quit();
+        modalLoop_ = nullptr;
+    }
+    Forms::forget(this);
+    hide();
+    if (sub_) {
+        sub_->hide();
+        sub_->deleteLater();
+    } else {
+        deleteLater();
+    }
+    return true;
+}
+
+int Form::Left() const { return pxToTwips(sub_ ? sub_->x() : x()); }
+int Form::Top() const { return pxToTwips(sub_ ? sub_->y() : y()); }
+int Form::Width() const { return pxToTwips(sub_ ? sub_->width() : width()); }
+int Form::Height() const { return pxToTwips(sub_ ? sub_->height() : height()); }
+
+void Form::Move(int left, int top) {
+    QWidget* w = sub_ ? static_cast<QWidget*>(sub_) : this;
+    w->move(twipsToPx(left), twipsToPx(top));
+}
+
+void Form::Move(int left, int top, int width, int height) {
+    QWidget* w = sub_ ? static_cast<QWidget*>(sub_) : this;
+    w->setGeometry(twipsToPx(left), twipsToPx(top), twipsToPx(width), twipsToPx(height));
+}
+
+void Form::centreChild(int topOffset) {
+    QSize screen(1024, 768);
+    if (QScreen* s = QGuiApplication::primaryScreen()) screen = s->size();
+    const int left = (pxToTwips(screen.width()) - Width()) / 2 - 30;
+    const int top = (pxToTwips(screen.height()) - Height()) / 2 - topOffset;
+    Move(std::max(0, left), std::max(0, top));
+}
+
+int Form::WindowState() const {
+    const Qt::WindowStates s = sub_ ? sub_->windowState() : windowState();
+    if (s & Qt::WindowMinimized) return vbMinimized;
+    if (s & Qt::WindowMaximized) return vbMaximized;
+    return vbNormal;
+}
+
+void Form::setWindowState(int state) {
+    Qt::WindowStates s = state == vbMinimized ? Qt::WindowMinimized
+                         : state == vbMaximized ? Qt::WindowMaximized
+                                                : Qt::WindowNoState;
+    if (sub_) sub_->setWindowState(s);
+    else QWidget::setWindowState(s);
+}
+
+void Form::closeEvent(QCloseEvent* e) {
+    if (unloading_) {
+        e->accept();
+        return;
+    }
+    e->ignore();
+    Unload();
+}
+
+bool Form::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && !mdiChild_ && isWindow()) {
+        Registry& r = reg();
+        if (r.activeTop != this) {
+            r.activeTop = this;
+            Form_Activate();
+        }
+    }
+    return QWidget::event(e);
+}
+
+void Form::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    Form_Resize();
+}
+
+namespace {
+std::function<void(const QString&)>& helpHandler() {
+    static std::function<void(const QString&)> h;
+    return h;
+}
+} // namespace
+
+void setHelpHandler(std::function<void(const QString&)> h) { helpHandler() = std::move(h); }
+
+void Form::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F1 && helpHandler()) {
+        helpHandler()(helpTopic_);
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+// ---------------------------------------------------------------- MdiHost
+
+void MdiHost::childActivated(Form* child) {
+    Registry& r = reg();
+    if (!child || r.activeChild == child) return;
+    if (!findForm(child->objectName())) return; // unloading
+    r.activeChild = child;
+    child->Form_Activate();
+}
+
+// ---------------------------------------------------------------- Forms
+
+void Forms::registerForm(const QString& name, Factory factory) { reg().factories[name.toLower()] = std::move(factory); }
+bool Forms::isRegistered(const QString& name) { return reg().factories.contains(name.toLower()); }
+void Forms::setMdiFrame(const QString& name) { reg().mdiFrame = name; }
+QString Forms::mdiFrameName() { return reg().mdiFrame; }
+
+Form* Forms::get(const QString& name) {
+    Registry& r = reg();
+    if (Form* f = findForm(name)) {
+        finishLoad(f);
+        return f;
+    }
+    auto it = r.factories.find(name.toLower());
+    if (it == r.factories.end()) throw std::runtime_error(("unknown window " + name).toStdString());
+    Form* f = (*it)();
+    f->setObjectName(name);
+    r.forms.append(f);
+    r.loadDone[f] = false;
+    if (f->isMdiChild() && !r.mdiFrame.isEmpty() && !findForm(r.mdiFrame)) get(r.mdiFrame);
+    if (findForm(name) == f) finishLoad(f);
+    return f;
+}
+
+Form* Forms::loaded(const QString& name) { return findForm(name); }
+
+QStringList Forms::loadedNames() {
+    QStringList n;
+    for (Form* f : reg().forms) n << f->objectName();
+    return n;
+}
+
+bool Forms::unload(const QString& name) {
+    Form* f = findForm(name);
+    return f ? f->Unload() : true;
+}
+
+void Forms::unloadAll() {
+    while (!reg().forms.isEmpty()) {
+        Form* f = reg().forms.last();
+        if (!f->Unload()) forget(f);
+    }
+}
+
+Form* Forms::activeChild() { return reg().activeChild; }
+
+void Forms::forget(Form* f) {
+    Registry& r = reg();
+    r.forms.removeAll(f);
+    r.loadDone.remove(f);
+    if (r.activeChild == f) r.activeChild = nullptr;
+    if (r.activeTop == f) r.activeTop = nullptr;
+}
+
+} // namespace ui

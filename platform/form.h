@@ -1,0 +1,135 @@
+#pragma once
+// Windows of the program and the form registry.
+//
+// Every window is a ui::Form registered by name. Touching a window through the registry loads
+// its default instance (constructs it and runs Form_Load) when it is not loaded; Unload destroys
+// it and the next touch loads it anew. MDI children are hosted by the registered MDI frame,
+// which the registry loads before the first child.
+#include "platform/value.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QMdiSubWindow;
+class QEventLoop;
+
+namespace ui {
+
+enum { vbModeless = 0, vbModal = 1 };
+enum WindowState { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
+
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form(const QString& name, bool mdiChild = false);
+    ~Form() override;
+
+    QString formName() const { return objectName(); }
+    bool isMdiChild() const { return mdiChild_; }
+
+    // Legacy events. Form_Unload may set cancel to refuse the unload.
+    virtual void Form_Load() {}
+    virtual void Form_Activate() {}
+    virtual void Form_QueryUnload(int& cancel) { (void)cancel; }
+    virtual void Form_Unload(int& cancel) { (void)cancel; }
+    virtual void Form_Resize() {}
+    // Public procedures that other windows call by name (e.g. "ativamenu").
+    virtual vtq::Value invoke(const QString& procedure, const QList<vtq::Value>& args = {});
+
+    // Shows the window; modal runs a local event loop until it is hidden or unloaded.
+    void Show(int modal = vbModeless);
+    void Hide();
+    // Unloads this window (runs QueryUnload/Unload; returns false when refused).
+    bool Unload();
+    bool Visible() const;
+
+    QString Caption() const { return windowTitle(); }
+    void setCaption(const QString& c) { setWindowTitle(c); }
+
+    // Geometry in twips (for an MDI child, of its sub-window inside the frame).
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void Move(int left, int top);
+    void Move(int left, int top, int width, int height);
+    // Centres an MDI child with the program's rule: left = (screen width - width) / 2 - 30,
+    // top = (screen height - height) / 2 - topOffset, in twips.
+    void centreChild(int topOffset = 400);
+
+    int WindowState() const;
+    void setWindowState(int state);
+
+    // Help topic opened by F1 ("Manual.chm::/topic.HTM").
+    QString helpTopic() const { return helpTopic_; }
+    void setHelpTopic(const QString& topic) { helpTopic_ = topic; }
+
+    // A control of this window by its legacy name.
+    template <class T> T* control(const QString& name) const { return findChild<T*>(name); }
+
+    QMdiSubWindow* subWindow() const { return sub_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool event(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    friend class Forms;
+    friend class MdiHost;
+    bool mdiChild_;
+    bool unloading_ = false;
+    QMdiSubWindow* sub_ = nullptr;
+    QEventLoop* modalLoop_ = nullptr;
+    QString helpTopic_;
+};
+
+// The MDI frame implements this so the registry can place children in it.
+class MdiHost {
+public:
+    virtual ~MdiHost() = default;
+    virtual QMdiSubWindow* addChild(Form* child) = 0;
+    // Called by the frame when a child becomes active; runs its Activate only when the active
+    // child really changes.
+    void childActivated(Form* child);
+
+protected:
+    static void setSubWindow(Form* child, QMdiSubWindow* sub) { child->sub_ = sub; }
+};
+
+// Where F1 in a window goes (the help topic of that window).
+void setHelpHandler(std::function<void(const QString&)> handler);
+
+class Forms {
+public:
+    using Factory = std::function<Form*()>;
+    static void registerForm(const QString& name, Factory factory);
+    static bool isRegistered(const QString& name);
+    // Names the MDI frame (a registered Form that is also an MdiHost).
+    static void setMdiFrame(const QString& name);
+    static QString mdiFrameName();
+
+    // The default instance, loading it on first touch. Raises std::runtime_error for an
+    // unregistered name.
+    static Form* get(const QString& name);
+    template <class T> static T* get(const QString& name) { return qobject_cast<T*>(get(name)); }
+    // The instance when loaded, otherwise nullptr (never loads).
+    static Form* loaded(const QString& name);
+    static bool isLoaded(const QString& name) { return loaded(name) != nullptr; }
+    static QStringList loadedNames();
+    static bool unload(const QString& name);
+    // Unloads every loaded window (last loaded first). Used by tests and program end.
+    static void unloadAll();
+    // The active MDI child, or nullptr.
+    static Form* activeChild();
+
+private:
+    friend class Form;
+    friend class MdiHost;
+    static void forget(Form* f);
+};
+
+} // namespace ui

@@ -1,0 +1,90 @@
+#include "platform/msgbox.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace ui {
+
+namespace {
+MsgBoxHandler* gHandler = nullptr;
+int gPointer = vbDefault;
+
+int showReal(const QString& prompt, int style, const QString& title) {
+    QMessageBox box;
+    box.setWindowTitle(title);
+    box.setText(prompt);
+    switch (style & 0x70) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    struct B { QMessageBox::StandardButton std; int code; };
+    QList<B> buttons;
+    switch (style & 0x7) {
+    case vbOKCancel: buttons = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
+    case vbAbortRetryIgnore:
+        buttons = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+        break;
+    case vbYesNoCancel:
+        buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+        break;
+    case vbYesNo: buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
+    case vbRetryCancel: buttons = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
+    default: buttons = {{QMessageBox::Ok, vbOK}}; break;
+    }
+    const QMap<int, QString> texts = {{vbOK, "OK"}, {vbCancel, "Cancelar"}, {vbAbort, "Anular"},
+                                      {vbRetry, "Repetir"}, {vbIgnore, "Ignorar"}, {vbYes, "Sim"}, {vbNo, "Não"}};
+    int def = (style & 0x300) >> 8;
+    for (int i = 0; i < buttons.size(); ++i) {
+        QAbstractButton* b = box.addButton(buttons[i].std);
+        b->setText(texts.value(buttons[i].code));
+        if (i == def) box.setDefaultButton(static_cast<QPushButton*>(b));
+    }
+    // A box closed with Esc/close answers Cancel (or No / the only button), as the legacy boxes did.
+    box.setEscapeButton(box.buttons().last());
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    box.exec();
+    QApplication::restoreOverrideCursor();
+    QAbstractButton* clicked = box.clickedButton();
+    for (const B& b : buttons)
+        if (box.button(b.std) == clicked) return b.code;
+    return buttons.last().code;
+}
+} // namespace
+
+QString appTitle() { return QStringLiteral("Trelvisa"); }
+
+MsgBoxHandler* setMsgBoxHandler(MsgBoxHandler* h) {
+    MsgBoxHandler* old = gHandler;
+    gHandler = h;
+    return old;
+}
+
+int MsgBox(const QString& prompt, int style, const QString& title) {
+    const QString t = title.isNull() ? appTitle() : title;
+    if (gHandler) return gHandler->msgBox(prompt, style, t);
+    return showReal(prompt, style, t);
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& def) {
+    const QString t = title.isNull() ? appTitle() : title;
+    if (gHandler) return gHandler->inputBox(prompt, t, def);
+    bool ok = false;
+    QString r = QInputDialog::getText(nullptr, t, prompt, QLineEdit::Normal, def, &ok);
+    return ok ? r : QString();
+}
+
+void setMousePointer(int pointer) {
+    if (pointer == gPointer) return;
+    if (gPointer != vbDefault && QGuiApplication::instance()) QApplication::restoreOverrideCursor();
+    gPointer = pointer;
+    if (pointer == vbHourglass && QGuiApplication::instance()) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+int mousePointer() { return gPointer; }
+
+} // namespace ui

@@ -1,0 +1,522 @@
+#include "platform/system.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHash>
+#include <QSaveFile>
+#include <QSet>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <cerrno>
+#include <memory>
+
+namespace sys {
+
+// ---- WIN.INI ----
+
+namespace {
+
+const char kDefaultIni[] = "[intl]\nsDecimal=,\nsThousand=.\n";
+
+QString gIniFile;
+
+QString defaultIniFile() {
+    static const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                                QStringLiteral("/Trelvisa/VTQ/win.ini");
+    return path;
+}
+
+struct IniFile {
+    QDateTime modified;
+    qint64 size = -1;
+    bool exists = false;
+    QHash<QString, QHash<QString, QString>> values; // lower-case section -> lower-case key -> value
+};
+
+QHash<QString, IniFile>& iniCache() {
+    static QHash<QString, IniFile> cache;
+    return cache;
+}
+
+QString decodeText(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString s = utf8(bytes);
+    return utf8.hasError() ? fromCp1252(bytes) : s;
+}
+
+QString unquote(QString v) {
+    v = v.trimmed();
+    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) &&
+        v.back() == v.front())
+        v = v.mid(1, v.size() - 2);
+    return v;
+}
+
+void parseIni(const QString& text, IniFile& into) {
+    QString section;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';'))) continue;
+        if (line.startsWith(QLatin1Char('['))) {
+            const int end = line.indexOf(QLatin1Char(']'));
+            section = line.mid(1, end < 0 ? -1 : end - 1).trimmed().toLower();
+            continue;
+        }
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0) continue;
+        const QString key = line.left(eq).trimmed().toLower();
+        auto& sec = into.values[section];
+        if (!sec.contains(key)) sec.insert(key, unquote(line.mid(eq + 1)));
+    }
+}
+
+// The file a profile name refers to.
+QString profilePath(const QString& fileName) {
+    if (fileName.isEmpty() || fileName.compare(QLatin1String("WIN.INI"), Qt::CaseInsensitive) == 0)
+        return iniFile();
+    const QString name = QString(fileName).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QDir::isAbsolutePath(name)) return name;
+    // Beside the store, whatever the letter case of the name.
+    const QDir dir = QFileInfo(iniFile()).dir();
+    const QStringList all = dir.entryList(QDir::Files);
+    for (const QString& f : all)
+        if (f.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(f);
+    return dir.filePath(name);
+}
+
+const IniFile& loadIni(const QString& path) {
+    IniFile& cached = iniCache()[path];
+    const QFileInfo fi(path);
+    const bool exists = fi.exists();
+    if (exists == cached.exists && cached.size >= 0 &&
+        (!exists || (fi.lastModified() == cached.modified && fi.size() == cached.size)))
+        return cached;
+    IniFile fresh;
+    fresh.exists = exists;
+    fresh.size = exists ? fi.size() : 0;
+    fresh.modified = exists ? fi.lastModified() : QDateTime();
+    if (exists) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly)) parseIni(decodeText(f.readAll()), fresh);
+    } else if (path == iniFile()) {
+        parseIni(QString::fromLatin1(kDefaultIni), fresh);
+    }
+    cached = fresh;
+    return cached;
+}
+
+// Rewrites one key of the store, keeping every other line as it is. A null value deletes it.
+void writeIniValue(const QString& section, const QString& key, const QString& value) {
+    const QString path = iniFile();
+    QString text;
+    QFile in(path);
+    if (in.open(QIODevice::ReadOnly))
+        text = decodeText(in.readAll());
+    else
+        text = QString::fromLatin1(kDefaultIni);
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+
+    int sectionAt = -1, keyAt = -1, lastInSection = -1;
+    QString current;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString t = lines[i].trimmed();
+        if (t.startsWith(QLatin1Char('['))) {
+            const int end = t.indexOf(QLatin1Char(']'));
+            current = t.mid(1, end < 0 ? -1 : end - 1).trimmed();
+            if (sectionAt < 0 && current.compare(section, Qt::CaseInsensitive) == 0) {
+                sectionAt = i;
+                lastInSection = i;
+            }
+            continue;
+        }
+        if (sectionAt < 0 || current.compare(section, Qt::CaseInsensitive) != 0) continue;
+        if (!t.isEmpty()) lastInSection = i;
+        const int eq = t.indexOf(QLatin1Char('='));
+        if (keyAt < 0 && eq >= 0 && t.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0) keyAt = i;
+    }
+    const QString entry = key + QLatin1Char('=') + value;
+    if (value.isNull()) {
+        if (keyAt >= 0) lines.removeAt(keyAt);
+    } else if (keyAt >= 0) {
+        lines[keyAt] = entry;
+    } else if (sectionAt >= 0) {
+        lines.insert(lastInSection + 1, entry);
+    } else {
+        lines << QLatin1Char('[') + section + QLatin1Char(']') << entry;
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) throw fileError(fileErrorNumber(out.error(), errno));
+    out.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    if (!out.commit()) throw fileError(fileErrorNumber(out.error(), errno));
+    iniCache().remove(path);
+}
+
+QChar separator(const char* key, QChar fallback) {
+    const QString v = GetPrivateProfileString(QStringLiteral("intl"), QString::fromLatin1(key), QString());
+    return v.isEmpty() ? fallback : v[0];
+}
+
+} // namespace
+
+QString GetPrivateProfileString(const QString& section, const QString& key, const QString& def,
+                                const QString& fileName) {
+    const IniFile& ini = loadIni(profilePath(fileName));
+    const auto sec = ini.values.constFind(section.toLower());
+    if (sec == ini.values.constEnd()) return def;
+    const auto it = sec->constFind(key.toLower());
+    return it == sec->constEnd() ? def : *it;
+}
+
+void setIniValue(const QString& section, const QString& key, const QString& value) {
+    writeIniValue(section, key, value.isNull() ? QStringLiteral("") : value);
+}
+
+void removeIniValue(const QString& section, const QString& key) {
+    writeIniValue(section, key, QString());
+}
+
+QString iniFile() {
+    return gIniFile.isEmpty() ? defaultIniFile() : gIniFile;
+}
+
+void setIniFile(const QString& path) {
+    gIniFile = path;
+    iniCache().clear();
+}
+
+QChar decimalSeparator() {
+    return separator("sDecimal", QLatin1Char(','));
+}
+QChar thousandSeparator() {
+    return separator("sThousand", QLatin1Char('.'));
+}
+
+// ---- Date and time formats ----
+
+namespace {
+struct LocaleState {
+    QHash<int, QString> values;
+    QSet<int> failing;
+    int notifications = 0;
+};
+LocaleState& localeState() {
+    static LocaleState s;
+    return s;
+}
+QString localeValue(int type, const QString& def) {
+    return localeState().values.value(type, def);
+}
+} // namespace
+
+QString shortDateFormat() {
+    return localeValue(LOCALE_SSHORTDATE, QStringLiteral("dd/MM/yyyy"));
+}
+QString timeFormat() {
+    return localeValue(LOCALE_STIMEFORMAT, QStringLiteral("HH:mm:ss"));
+}
+QString amDesignator() {
+    return localeValue(LOCALE_S1159, QString());
+}
+QString pmDesignator() {
+    return localeValue(LOCALE_S2359, QString());
+}
+
+bool setLocaleInfo(int lcType, const QString& value) {
+    if (localeState().failing.contains(lcType)) return false;
+    localeState().values.insert(lcType, value);
+    return true;
+}
+
+void postSettingChange() {
+    ++localeState().notifications;
+}
+int settingChangeCount() {
+    return localeState().notifications;
+}
+
+void setLocaleInfoFailure(int lcType, bool fail) {
+    if (fail)
+        localeState().failing.insert(lcType);
+    else
+        localeState().failing.remove(lcType);
+}
+
+void resetLocaleInfo() {
+    localeState() = LocaleState();
+}
+
+// ---- Settings ----
+
+namespace {
+std::unique_ptr<QSettings>& settingsStore() {
+    static std::unique_ptr<QSettings> s;
+    return s;
+}
+QSettings& settings() {
+    auto& s = settingsStore();
+    if (!s)
+        s = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                        QStringLiteral("Trelvisa"), QStringLiteral("VTQ"));
+    return *s;
+}
+} // namespace
+
+QVariant setting(const QString& key, const QVariant& def) {
+    return settings().value(key, def);
+}
+
+void setSetting(const QString& key, const QVariant& value) {
+    settings().setValue(key, value);
+    settings().sync();
+}
+
+void removeSetting(const QString& key) {
+    settings().remove(key);
+    settings().sync();
+}
+
+void setSettingsFile(const QString& path) {
+    auto& s = settingsStore();
+    if (s) s->sync();
+    if (path.isEmpty())
+        s.reset();
+    else
+        s = std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
+
+QString databasePassword() {
+    return setting(QStringLiteral("DatabasePassword")).toString();
+}
+
+QString agencyWebAddress() {
+    return setting(QStringLiteral("AgencyWebAddress"), QStringLiteral("http://www.agencia.example.br"))
+        .toString();
+}
+
+QString agencyWebHost() {
+    const QUrl url(agencyWebAddress());
+    return url.host().isEmpty() ? agencyWebAddress() : url.host();
+}
+
+// ---- Help and web links ----
+
+namespace {
+QString gHelpFile;
+QString gLastHelp;
+QString gLastUrl;
+
+UrlOpener& opener() {
+    static UrlOpener o;
+    return o;
+}
+
+bool open(const QUrl& url) {
+    if (opener()) return opener()(url);
+    // Without a desktop (the offscreen platform the tests run on) there is no browser to start.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return false;
+    return QDesktopServices::openUrl(url);
+}
+
+// The entry of dir named name, letter case ignored ("" when none).
+QString findEntry(const QString& dir, const QString& name) {
+    const QDir d(dir);
+    if (d.exists(name)) return d.filePath(name);
+    const QStringList all = d.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    for (const QString& e : all)
+        if (e.compare(name, Qt::CaseInsensitive) == 0) return d.filePath(e);
+    return {};
+}
+
+// A relative path below dir, each part matched without regard to letter case.
+QString findPath(const QString& dir, const QString& relative) {
+    QString at = dir;
+    const QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& p : parts) {
+        at = findEntry(at, p);
+        if (at.isEmpty()) return {};
+    }
+    return parts.isEmpty() ? QString() : at;
+}
+} // namespace
+
+void setHelpFile(const QString& fileAndTopic) {
+    gHelpFile = fileAndTopic;
+}
+QString helpFile() {
+    return gHelpFile;
+}
+
+QString helpPage(const QString& fileAndTopic) {
+    // The windows build these references with backslashes.
+    const QString ownRef = QString(gHelpFile).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString ownFile = ownRef.left(ownRef.indexOf(QLatin1String("::")));
+    const QString ref =
+        fileAndTopic.isEmpty() ? ownRef : QString(fileAndTopic).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QString file = ref;
+    QString topic;
+    const int sep = ref.indexOf(QLatin1String("::"));
+    if (sep >= 0) {
+        file = ref.left(sep);
+        topic = ref.mid(sep + 2);
+    }
+    if (file.isEmpty()) file = ownFile;
+    if (file.isEmpty()) file = QStringLiteral("Manual.chm");
+    if (QDir::isRelativePath(file)) {
+        const QString base = QDir::isAbsolutePath(ownFile) ? QFileInfo(ownFile).absolutePath() : AppPath();
+        file = QDir(base).filePath(file);
+    }
+    const QFileInfo fi(QDir::cleanPath(file));
+    const QString folder = fi.absolutePath();
+    const QString pages = findEntry(folder, fi.completeBaseName());
+    if (topic.isEmpty()) {
+        for (const char* index : {"index.htm", "index.html", "default.htm", "default.html"}) {
+            const QString p = pages.isEmpty() ? QString() : findEntry(pages, QString::fromLatin1(index));
+            if (!p.isEmpty()) return p;
+        }
+        return {};
+    }
+    if (!pages.isEmpty()) {
+        const QString p = findPath(pages, topic);
+        if (!p.isEmpty() && QFileInfo(p).isFile()) return p;
+    }
+    const QString p = findPath(folder, topic);
+    return !p.isEmpty() && QFileInfo(p).isFile() ? p : QString();
+}
+
+bool showHelp(const QString& fileAndTopic) {
+    gLastHelp = fileAndTopic.isEmpty() ? gHelpFile : fileAndTopic;
+    const QString page = helpPage(gLastHelp);
+    if (page.isEmpty()) return false;
+    return open(QUrl::fromLocalFile(page));
+}
+
+QString lastHelpRequest() {
+    return gLastHelp;
+}
+
+bool openUrl(const QString& url) {
+    QString address = url.trimmed();
+    gLastUrl = address;
+    const int colon = address.indexOf(QLatin1String(":\\\\"));
+    if (colon > 0 && !address.left(colon).contains(QLatin1Char('/')))
+        address = address.left(colon) + QStringLiteral("://") +
+                  address.mid(colon + 3).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QUrl u(address, QUrl::TolerantMode);
+    if (u.scheme().isEmpty()) u = QUrl::fromUserInput(address);
+    if (!u.isValid()) return false;
+    return open(u);
+}
+
+QString lastOpenedUrl() {
+    return gLastUrl;
+}
+
+UrlOpener setUrlOpener(UrlOpener o) {
+    UrlOpener previous = std::move(opener());
+    opener() = std::move(o);
+    return previous;
+}
+
+// ---- File-system errors ----
+
+int fileErrorNumber(int errnoValue) {
+    switch (errnoValue) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENODEV:
+    case ENXIO:
+    case ENOMEDIUM:
+        return rt::errDiskNotReady;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return rt::errDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return rt::errPermissionDenied;
+    default:
+        return rt::errPathFileAccess;
+    }
+}
+
+int fileErrorNumber(QFileDevice::FileError error, int errnoValue) {
+    if (error == QFileDevice::NoError) return 0;
+    if (errnoValue != 0) return fileErrorNumber(errnoValue);
+    switch (error) {
+    case QFileDevice::PermissionsError:
+        return rt::errPermissionDenied;
+    case QFileDevice::ResourceError:
+        return rt::errDiskFull;
+    default:
+        return rt::errPathFileAccess;
+    }
+}
+
+rt::RuntimeError fileError(int number) {
+    switch (number) {
+    case rt::errDiskFull:
+        return rt::RuntimeError(number, QStringLiteral("Disk full"));
+    case rt::errPermissionDenied:
+        return rt::RuntimeError(number, QStringLiteral("Permission denied"));
+    case rt::errDiskNotReady:
+        return rt::RuntimeError(number, QStringLiteral("Disk not ready"));
+    default:
+        return rt::RuntimeError(rt::errPathFileAccess, QStringLiteral("Path/File access error"));
+    }
+}
+
+// ---- Windows-1252 ----
+
+namespace {
+// Characters of the bytes 0x80 to 0x9F; the five unassigned bytes keep their C1 code.
+const char16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                            0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+} // namespace
+
+QByteArray toCp1252(const QString& s) {
+    QByteArray out;
+    out.reserve(s.size());
+    for (int i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+            ++i;
+            out.append('?');
+            continue;
+        }
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out.append(static_cast<char>(c));
+            continue;
+        }
+        char b = '?';
+        for (int k = 0; k < 32; ++k)
+            if (kHigh[k] == c) {
+                b = static_cast<char>(0x80 + k);
+                break;
+            }
+        out.append(b);
+    }
+    return out;
+}
+
+QString fromCp1252(const QByteArray& b) {
+    QString out;
+    out.reserve(b.size());
+    for (const char ch : b) {
+        const unsigned char u = static_cast<unsigned char>(ch);
+        out += (u >= 0x80 && u < 0xA0) ? QChar(kHigh[u - 0x80]) : QChar(u);
+    }
+    return out;
+}
+
+} // namespace sys

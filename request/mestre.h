@@ -1,0 +1,42 @@
+#pragma once
+// The memorial's three master rows as the request window writes them: the request row
+// (EMPRSQUEST), the company row (EMPRS) and the inventory row (EMPRSINVNT).
+#include <QDate>
+#include <QString>
+
+namespace request {
+
+// What the request window hands over for a save.
+struct Solicitacao {
+    qint32 nmuncp = 0;
+    double nseqnc = 0;
+    QString objeto;              // tag of the object option ("RENOVAÇÃO", ...), "" when none
+    qint32 situacao = 0;         // NSITCA of the company situation, 0 when none
+    QString atividade;           // the 10-digit activity code
+    QString dativd;              // the activity description
+    bool edifcConstruir = false; // "Edifício a Construir"
+    bool edifcExistente = false; // "Edifício Existente"
+    bool ampliacao = false;
+    bool reforma = false;
+    bool equipamentos = false;
+    bool microEpp = false;
+    bool alteracaoEndereco = false;
+};
+
+// The placeholder company name and street of a memorial whose company is not yet registered:
+// the single character 160.
+QString Razao_Social_Provisoria();
+
+// Creates the three rows of a new memorial in one transaction: all of them or none. AINFRM of
+// the request and inventory rows is the creation date, the same as ACADST of the company row.
+// When the memorial being altered already holds its company and inventory rows under the key
+// (a stored memorial without its request row), they are kept and completed instead of being
+// inserted again, and the request row takes their date. Returns true when committed; a failure
+// has been reported by the central error handler.
+bool Incluir_Solicitacao(const Solicitacao& s, bool chaveDoMemorialAlterado);
+
+// Updates the columns the request window owns in the three rows of the key, in one transaction.
+// Returns true when committed.
+bool Alterar_Solicitacao(const Solicitacao& s);
+
+} // namespace request

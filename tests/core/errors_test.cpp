@@ -1,0 +1,206 @@
+// The central error handler, the trap and the writers' transaction protocol.
+#include "core/errors.h"
+#include "core/globals.h"
+#include "platform/dao.h"
+#include "platform/runtime.h"
+#include "tests/support/msgbox_recorder.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using testsupport::MsgBoxRecorder;
+
+namespace {
+
+class ErrorsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetGlobals();
+        dao::DBEngine().clearErrors();
+        path = dir.filePath("VTQ.MDB");
+        gBanco = dao::Database::Create(path);
+        gBanco->ExecuteScript(
+            "CREATE TABLE MESTRE (NMUNCP INT32 NOT NULL, NSEQNC DOUBLE NOT NULL,"
+            " DRAZAOSOCIL VARCHAR(10) CHECK (length(DRAZAOSOCIL) <= 10), PRIMARY KEY (NMUNCP, NSEQNC));"
+            "CREATE TABLE DETALHE (NMUNCP INT32 NOT NULL, NSEQNC DOUBLE NOT NULL, NITEM INT32 NOT NULL,"
+            " PRIMARY KEY (NMUNCP, NSEQNC, NITEM),"
+            " FOREIGN KEY (NMUNCP, NSEQNC) REFERENCES MESTRE (NMUNCP, NSEQNC));"
+            "INSERT INTO MESTRE VALUES (1, 1, 'Um');");
+    }
+    void TearDown() override {
+        dao::DBEngine().Rollback();
+        resetGlobals();
+    }
+    int count(const QString& table) {
+        return gBanco->OpenRecordset("SELECT COUNT(*) AS N FROM " + table).Fields(0).toLongLong();
+    }
+    QTemporaryDir dir;
+    QString path;
+};
+
+} // namespace
+
+// A database error inside a writer: the mapped explanation, nothing of the writer written.
+TEST_F(ErrorsTest, WriterDatabaseErrorsShowTheirExplanationAndWriteNothing) {
+    struct Case {
+        const char* name;
+        QString failing;
+        dao::Params params;
+        QString explanation;
+    } cases[] = {
+        {"duplicate key", "INSERT INTO MESTRE (NMUNCP, NSEQNC, DRAZAOSOCIL) VALUES (?, ?, ?)", {1, 1.0, "Outro"},
+         "Tentativa de inserir um registro já existente."},
+        {"missing master row", "INSERT INTO DETALHE (NMUNCP, NSEQNC, NITEM) VALUES (?, ?, ?)", {9, 9.0, 1},
+         "Tentativa de inserir um registro que não possui um registro mestre correspondente."},
+        {"text too long", "INSERT INTO MESTRE (NMUNCP, NSEQNC, DRAZAOSOCIL) VALUES (?, ?, ?)",
+         {3, 3.0, "Nome comprido demais"}, "Ocorreu um erro não previsto de DAO."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MsgBoxRecorder rec;
+        rec.answer(ui::vbOK);
+        const bool ok = Executar_Transacao([&] {
+            Executar("INSERT INTO MESTRE (NMUNCP, NSEQNC, DRAZAOSOCIL) VALUES (?, ?, ?)", {2, 2.0, "Dois"});
+            Executar(c.failing, c.params);
+            Executar("INSERT INTO MESTRE (NMUNCP, NSEQNC, DRAZAOSOCIL) VALUES (?, ?, ?)", {4, 4.0, "Quatro"});
+        });
+        EXPECT_FALSE(ok);
+        ASSERT_EQ(rec.shown().size(), 1);
+        const auto& box = rec.shown().first();
+        EXPECT_TRUE(box.prompt.startsWith(c.explanation + "\r\n\r\n")) << box.prompt.toStdString();
+        const dao::ErrorItem engine = dao::DBEngine().Errors().value(0);
+        EXPECT_EQ(box.prompt, c.explanation + "\r\n\r\n" + QString::number(engine.number) + ":" + engine.description);
+        EXPECT_EQ(box.style, ui::vbExclamation);
+        EXPECT_EQ(box.title, "-Fonte : " + engine.source);
+        EXPECT_EQ(count("MESTRE"), 1); // only the row that was there before
+        EXPECT_EQ(count("DETALHE"), 0);
+        EXPECT_TRUE(gTransacao.isEmpty());
+        EXPECT_FALSE(gRetomar);
+        EXPECT_EQ(ui::mousePointer(), ui::vbDefault);
+        EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
+    }
+    // The text-too-long case names the field's size in the engine's description.
+    EXPECT_EQ(dao::DBEngine().Errors().value(0).number, dao::errFieldTooSmall);
+}
+
+TEST_F(ErrorsTest, WriterCommitsWhenEveryStatementSucceeds) {
+    MsgBoxRecorder rec;
+    ui::setMousePointer(ui::vbDefault);
+    EXPECT_TRUE(Executar_Transacao([&] {
+        EXPECT_EQ(gTransacao, kInicioTransacao);
+        EXPECT_EQ(ui::mousePointer(), ui::vbHourglass);
+        Executar("INSERT INTO MESTRE (NMUNCP, NSEQNC) VALUES (?, ?)", {5, 5.0});
+        Executar("INSERT INTO DETALHE (NMUNCP, NSEQNC, NITEM) VALUES (?, ?, ?)", {5, 5.0, 1});
+    }));
+    EXPECT_TRUE(gTransacao.isEmpty());
+    EXPECT_FALSE(gHouveErro);
+    EXPECT_EQ(ui::mousePointer(), ui::vbDefault);
+    EXPECT_EQ(count("MESTRE"), 2);
+    EXPECT_EQ(count("DETALHE"), 1);
+}
+
+// A non-database error inside a writer: whatever the user answers, the writer stops and
+// nothing of it stays (the legacy protocol went on writing outside the transaction).
+TEST_F(ErrorsTest, WriterStopsOnOtherErrorsEvenWhenTheUserGoesOn) {
+    MsgBoxRecorder rec;
+    rec.answer(ui::vbOK);
+    bool after = false;
+    EXPECT_FALSE(Executar_Transacao([&] {
+        Executar("INSERT INTO MESTRE (NMUNCP, NSEQNC) VALUES (?, ?)", {6, 6.0});
+        throw rt::RuntimeError(13, "Type mismatch");
+        after = true;
+    }));
+    EXPECT_FALSE(after);
+    EXPECT_EQ(count("MESTRE"), 1);
+    EXPECT_EQ(rec.lastPrompt(), "Anote este Numero : <13> : Type mismatch");
+    EXPECT_FALSE(gHouveErro);
+    EXPECT_TRUE(gTransacao.isEmpty());
+}
+
+TEST(TratarErro, ExplanationFollowsTheFirstMatchingWordIgnoringCase) {
+    struct Case {
+        QString description;
+        QString explanation;
+    } cases[] = {
+        {"could not update; duplicate values in the index, primary key (unique index)",
+         "Tentativa de inserir um registro já existente."},
+        {"Violation of PRIMARY KEY", "Tentativa de inserir um registro já existente."},
+        {"FOREIGN KEY and UNIQUE INDEX both", "Tentativa de inserir um registro já existente."},
+        {"record is referenced: column reference", "Tentativa de excluir um registro que possui dependentes."},
+        {"no master: foreign key", "Tentativa de inserir um registro que não possui um registro mestre correspondente."},
+        {"disk I/O error", "Ocorreu um erro não previsto de DAO."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description.toStdString());
+        resetGlobals();
+        dao::DBEngine().setLastError({3000, "DAO.Database", c.description});
+        MsgBoxRecorder rec;
+        rec.answer(ui::vbOK);
+        gRetomar = true;
+        Tratar_Erro({3000, "DAO.Database", c.description});
+        EXPECT_EQ(rec.lastPrompt(), c.explanation + "\r\n\r\n3000:" + c.description);
+        EXPECT_EQ(rec.shown().first().title, "-Fonte : DAO.Database");
+        EXPECT_FALSE(gRetomar);
+        EXPECT_TRUE(gHouveErro);
+    }
+    dao::DBEngine().clearErrors();
+}
+
+TEST(TratarErro, OtherErrorsAskWhetherToGoOn) {
+    struct Case {
+        long number;
+        int answer;
+        int style;
+        bool goesOn;
+        bool recommends;
+    } cases[] = {
+        {5, ui::vbOK, ui::vbCritical + ui::vbOKCancel, true, false},
+        {5, ui::vbCancel, ui::vbCritical + ui::vbOKCancel, false, false},
+        {3100, ui::vbOK, ui::vbCritical + ui::vbOKCancel, true, false},
+        {3101, ui::vbYes, ui::vbCritical + ui::vbYesNo, false, true},
+        {3200, ui::vbNo, ui::vbCritical + ui::vbYesNo, true, true},
+        {3201, ui::vbCancel, ui::vbCritical + ui::vbOKCancel, false, false},
+        {-7, ui::vbOK, ui::vbCritical + ui::vbOKCancel, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        resetGlobals();
+        MsgBoxRecorder rec;
+        rec.answer(c.answer);
+        ui::setMousePointer(ui::vbHourglass);
+        Tratar_Erro({c.number, "VTQ", "Falha"});
+        ASSERT_EQ(rec.shown().size(), 1);
+        const QString prefix = "Anote este Numero : <" + QString::number(c.number) + "> : Falha";
+        EXPECT_TRUE(rec.lastPrompt().startsWith(prefix));
+        EXPECT_EQ(rec.lastPrompt().contains("Voce deseja cancelar esta operação ?"), c.recommends);
+        EXPECT_EQ(rec.shown().first().style, c.style);
+        EXPECT_EQ(rec.shown().first().title, "Atenção");
+        EXPECT_EQ(gRetomar, c.goesOn);
+        EXPECT_EQ(ui::mousePointer(), ui::vbDefault);
+    }
+}
+
+TEST(TrapTest, GoesOnOrStopsAsTheUserAnswers) {
+    resetGlobals();
+    MsgBoxRecorder rec;
+    rec.answer(ui::vbOK).answer(ui::vbCancel);
+    QStringList ran;
+    Trap trap;
+    trap([&] { ran << "1"; throw rt::RuntimeError(5, "Um"); });
+    trap([&] { ran << "2"; });
+    EXPECT_FALSE(trap.stopped());
+    trap([&] { ran << "3"; throw rt::RuntimeError(5, "Dois"); });
+    trap([&] { ran << "4"; });
+    EXPECT_TRUE(trap.stopped());
+    EXPECT_EQ(ran, QStringList({"1", "2", "3"}));
+}
+
+TEST(TratarErro, MarkerLeftAfterCommitDoesNotFail) {
+    resetGlobals();
+    MsgBoxRecorder rec;
+    rec.answer(ui::vbOK);
+    gTransacao = kInicioTransacao; // no transaction is open on the engine
+    Tratar_Erro({5, "VTQ", "x"});
+    EXPECT_TRUE(gTransacao.isEmpty());
+    EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
+}

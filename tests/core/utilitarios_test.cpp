@@ -1,0 +1,148 @@
+#include "core/utilitarios.h"
+
+#include "core/globals.h"
+#include "platform/controls.h"
+#include "platform/flexgrid.h"
+#include "platform/form.h"
+#include "platform/system.h"
+#include "tests/support/msgbox_recorder.h"
+#include "tests/support/program_folder.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using testsupport::MsgBoxRecorder;
+using vtq::Value;
+
+namespace {
+
+class CarregarGrade : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        resetGlobals();
+        ASSERT_TRUE(ini.isValid());
+        sys::setIniFile(ini.filePath(QStringLiteral("win.ini"))); // "," decimal, "." thousands
+        gBanco = dao::Database::Open(folder.databasePath());
+        gBanco->Execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC) VALUES (7, 1)"), {},
+                        dao::dbFailOnError);
+        const QString ins = QStringLiteral("INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, "
+                                           "CMATRIPRIMA, IMATRIPRIMAPRODT, DMATRIPRIMA, QMATRIPRIMA) "
+                                           "VALUES (7, 1, ?, ?, 'M', ?, ?)");
+        gBanco->Execute(ins, {QDate(2024, 5, 1), 10, "Areia", 12.5}, dao::dbFailOnError);
+        gBanco->Execute(ins, {QDate(2024, 5, 1), 20, Value::null(), 3}, dao::dbFailOnError);
+        gBanco->Execute(ins, {QDate(2024, 5, 1), 30, "Cal", Value::null()}, dao::dbFailOnError);
+
+        grade.setCols(4);
+        grade.setRows(20);
+        for (int c = 0; c < 4; ++c)
+            grade.setTextMatrix(0, c, QStringLiteral("T%1").arg(c));
+        for (int r = 1; r < 20; ++r)
+            for (int c = 0; c < 4; ++c)
+                grade.setTextMatrix(r, c, QStringLiteral("velho"));
+    }
+    void TearDown() override {
+        sys::setIniFile(QString());
+        resetGlobals();
+    }
+    QStringList linha(int r) const {
+        QStringList l;
+        for (int c = 0; c < grade.Cols(); ++c)
+            l << grade.TextMatrix(r, c);
+        return l;
+    }
+    const QString sql = QStringLiteral("SELECT CMATRIPRIMA, DMATRIPRIMA, QMATRIPRIMA, AINFRM FROM "
+                                       "MATRIPRIMAPRODT WHERE NMUNCP = ? ORDER BY CMATRIPRIMA");
+
+    QTemporaryDir ini;
+    testsupport::ProgramFolder folder;
+    ui::FlexGrid grade;
+};
+
+TEST_F(CarregarGrade, RefillsTheRowsKeepingTheHeadings) {
+    MsgBoxRecorder rec; // no box
+    Carregar_Grade(gBanco, &grade, sql, 4, {7});
+    ASSERT_EQ(grade.Rows(), 4) << "headings and three data rows";
+    EXPECT_EQ(linha(0), (QStringList{"T0", "T1", "T2", "T3"}));
+    EXPECT_EQ(linha(1), (QStringList{"10", "Areia", "12,5", "01/05/2024"}));
+    EXPECT_EQ(linha(2), (QStringList{"20", "", "3", "01/05/2024"})); // Null: an empty cell
+    EXPECT_EQ(linha(3), (QStringList{"30", "Cal", "", "01/05/2024"}));
+}
+
+TEST_F(CarregarGrade, AQueryWithoutRowsLeavesTheHeadingRow) {
+    MsgBoxRecorder rec;
+    Carregar_Grade(gBanco, &grade, sql, 3, {8});
+    EXPECT_EQ(grade.Rows(), 1);
+    EXPECT_EQ(grade.Cols(), 3);
+    EXPECT_EQ(linha(0), (QStringList{"T0", "T1", "T2"}));
+}
+
+TEST_F(CarregarGrade, AFieldBeyondTheQueryCostsOneMessagePerRow) {
+    MsgBoxRecorder rec;
+    rec.answer(ui::vbOK).answer(ui::vbOK).answer(ui::vbOK);
+    Carregar_Grade(gBanco, &grade, sql, 5, {7});
+    ASSERT_EQ(rec.shown().size(), 3);
+    EXPECT_EQ(rec.shown()[0].prompt, QStringLiteral("Erro"));
+    EXPECT_EQ(rec.shown()[0].style, ui::vbOKOnly);
+    EXPECT_EQ(grade.Rows(), 4);
+    EXPECT_EQ(linha(1), (QStringList{"10", "Areia", "12,5", "01/05/2024", ""}));
+}
+
+TEST_F(CarregarGrade, AQueryThatCannotBeOpenedShowsErroOnce) {
+    MsgBoxRecorder rec;
+    rec.answer(ui::vbOK);
+    Carregar_Grade(gBanco, &grade, QStringLiteral("SELECT * FROM TABELA_QUE_NAO_EXISTE"), 4);
+    EXPECT_EQ(rec.prompts(), QStringList{"Erro"});
+    EXPECT_EQ(grade.Rows(), 1);
+    EXPECT_EQ(linha(0), (QStringList{"T0", "T1", "T2", "T3"}));
+}
+
+// ---------------------------------------------------------------- Limpar_Campos
+
+class JanelaCampos : public ui::Form {
+  public:
+    JanelaCampos() : ui::Form(QStringLiteral("frmCampos"), true) {
+        txtA = new ui::TextBox(this, QStringLiteral("txtA"));
+        auto* fra = new ui::Frame(this, QStringLiteral("fraDentro"));
+        txtB = new ui::TextBox(fra, QStringLiteral("txtB"));
+        txtObs = new ui::MultiLineTextBox(this, QStringLiteral("txtObs"));
+        cboTipo = new ui::ComboBox(this, QStringLiteral("cboTipo"));
+        lstItens = new ui::ListBox(this, QStringLiteral("lstItens"));
+        chkSim = new ui::CheckBox(this, QStringLiteral("chkSim"));
+        lblTitulo = new ui::Label(this, QStringLiteral("lblTitulo"), QStringLiteral("Título"));
+    }
+    void preencher() {
+        txtA->setText(QStringLiteral("a"));
+        txtB->setText(QStringLiteral("b"));
+        txtObs->setText(QStringLiteral("linha 1\r\nlinha 2"));
+        for (const char* s : {"um", "dois"}) {
+            cboTipo->AddItem(QString::fromLatin1(s));
+            lstItens->AddItem(QString::fromLatin1(s));
+        }
+        cboTipo->setListIndex(1);
+        lstItens->setListIndex(1);
+        chkSim->setValue(1);
+    }
+    ui::TextBox* txtA;
+    ui::TextBox* txtB;
+    ui::MultiLineTextBox* txtObs;
+    ui::ComboBox* cboTipo;
+    ui::ListBox* lstItens;
+    ui::CheckBox* chkSim;
+    ui::Label* lblTitulo;
+};
+
+TEST(LimparCampos, EmptiesTextBoxesAndCombosOnly) {
+    JanelaCampos j;
+    j.preencher();
+    Limpar_Campos(&j);
+    EXPECT_EQ(j.txtA->Text(), QString());
+    EXPECT_EQ(j.txtB->Text(), QString()) << "also inside a frame";
+    EXPECT_EQ(j.txtObs->Text(), QString());
+    EXPECT_EQ(j.cboTipo->ListIndex(), -1);
+    EXPECT_EQ(j.cboTipo->ListCount(), 2) << "the combo keeps its list";
+    EXPECT_EQ(j.lstItens->ListIndex(), 1);
+    EXPECT_EQ(j.chkSim->Value(), 1);
+    EXPECT_EQ(j.lblTitulo->Caption(), QStringLiteral("Título"));
+}
+
+} // namespace

@@ -1,0 +1,564 @@
+// The memorial chooser, driven as the user drives it: list, activation and export offer,
+// opening a memorial, deletion and the completeness sweep of "Tela inicial".
+#include "core/globals.h"
+#include "core/mdiform.h"
+#include "menu/F1_TelaPrincipal.h"
+#include "menu/frmVTQ.h"
+#include "tests/menu/memoriais.h"
+#include "tests/support/msgbox_recorder.h"
+#include "tests/support/program_folder.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <gtest/gtest.h>
+
+using testsupport::Memoriais;
+using testsupport::MsgBoxRecorder;
+using testsupport::ProgramFolder;
+
+namespace {
+
+const QString kNbsp = QString(QChar(0xA0));
+
+// Every memorial table.
+const QStringList kTabelas = {"RUIDOECP", "MAQNAEQUPM", "MATRIPRIMAPRODTESTCG", "RESDU", "RESDUDESTN", "AGUA",
+                              "AGUABALNCCOMPM", "AGUABALNCHIDRC", "AGUALOCALLANCM", "AGUAPOCO", "AGUAPOLNT",
+                              "AGUATRATM", "ARCHAMN", "ARCHAMNPOLNT", "AR", "ARECP", "ARPOLNT", "COMBS", "COMBSESTCG",
+                              "MATRIPRIMAPRODT", "RUIDO", "ENTRG", "SUGESTOES", "EMPRSINVNT", "EMPRS", "EMPRSQUEST"};
+
+// Stand-in for the windows the chooser opens; the registration window may offer Exibir_Cadastro.
+class Janela : public ui::Form {
+public:
+    explicit Janela(const QString& name) : ui::Form(name, true) { resize(300, 200); }
+    vtq::Value invoke(const QString& procedure, const QList<vtq::Value>& args) override {
+        if (comExibirCadastro && procedure == QLatin1String("Exibir_Cadastro")) {
+            ++exibicoes;
+            chaveExibida = {gNmuncp, static_cast<int>(gNseqnc)};
+            return {};
+        }
+        return ui::Form::invoke(procedure, args);
+    }
+    static inline bool comExibirCadastro = false;
+    static inline int exibicoes = 0;
+    static inline QPair<int, int> chaveExibida;
+};
+
+class ChooserTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetGlobals();
+        registerCoreForms();
+        registerMenuForms();
+        for (const char* name : {"frmObjtv", "frmVTQCadast", "frmMateriaPrimaConsl"}) {
+            const QString n = QString::fromLatin1(name);
+            ui::Forms::registerForm(n, [n] { return new Janela(n); });
+        }
+        Janela::comExibirCadastro = false;
+        Janela::exibicoes = 0;
+        banco = dao::Database::Open(folder.databasePath());
+        db = std::make_unique<Memoriais>(banco);
+        db->limparPerguntas();
+        db->pergunta(2, true, false, false);
+        db->pergunta(3, false, true, false);
+        db->pergunta(4, false, false, true);
+    }
+    void TearDown() override {
+        ui::Forms::unloadAll();
+        QApplication::processEvents();
+        db.reset();
+        if (banco) banco->Close();
+        resetGlobals();
+    }
+    frmVTQ* abrir() {
+        auto* w = ui::Forms::get<frmVTQ>("frmVTQ");
+        w->Show();
+        return w;
+    }
+    static bool aberta(const char* name) {
+        ui::Form* f = ui::Forms::loaded(QString::fromLatin1(name));
+        return f && f->Visible();
+    }
+    QStringList coluna(frmVTQ* w, int col) {
+        QStringList r;
+        for (int i = 0; i < w->fgrVTQ->Rows(); ++i) r << w->fgrVTQ->TextMatrix(i, col);
+        return r;
+    }
+
+    ProgramFolder folder;
+    std::shared_ptr<dao::Database> banco;
+    std::unique_ptr<Memoriais> db;
+};
+
+// ---------------------------------------------------------------- list and activation
+
+TEST_F(ChooserTest, ListsEveryMemorialInKeyOrderWithItsStatusText) {
+    db->memorial(35, 7, "Gama Química", 2);
+    db->memorial(1, 10, "Beta Metais", 1);
+    db->memorial(100, 0, kNbsp, Value::null());
+    db->memorial(1, 2, "  Alfa Indústria  ", 0);
+    gLinhaMatri = 4;
+    gLinhaTratm = 2;
+    MsgBoxRecorder rec;
+    frmVTQ* w = abrir();
+    EXPECT_EQ(w->Caption(), "Dossivar - [VTQ]");
+    EXPECT_EQ(coluna(w, 0), (QStringList{"Código", "001000002", "001000010", "035000007", "100000000"}));
+    EXPECT_EQ(coluna(w, 1), (QStringList{"Razão Social", "  Alfa Indústria  ", "Beta Metais", "Gama Química", kNbsp}));
+    EXPECT_EQ(coluna(w, 2), (QStringList{"Data", "15/03/2024", "15/03/2024", "15/03/2024", "15/03/2024"}));
+    EXPECT_EQ(coluna(w, 3), (QStringList{"Situação", "INCOMPLETO", "OK", "EXPORTADO", ""}));
+    EXPECT_EQ(w->fgrVTQ->ColWidth(0), 920);
+    EXPECT_EQ(w->fgrVTQ->ColWidth(1), 5875);
+    EXPECT_EQ(w->fgrVTQ->ColWidth(2), 990);
+    EXPECT_EQ(w->fgrVTQ->ColWidth(3), 1500);
+    EXPECT_EQ(w->helpTopic(), "Manual.chm::/00_telainicial.HTM");
+    EXPECT_EQ(gLinhaMatri, 0);
+    EXPECT_EQ(gLinhaTratm, 0);
+    // First activation: the remembered row 0 becomes the first memorial (incomplete: no offer).
+    EXPECT_EQ(w->fgrVTQ->Row(), 1);
+    EXPECT_EQ(gLinhaMemorial, 1);
+    EXPECT_TRUE(w->cmdContinuar->isEnabled());
+    EXPECT_TRUE(rec.prompts().isEmpty());
+}
+
+TEST_F(ChooserTest, ActivationSelectsTheSavedCodeOrTheRememberedRow) {
+    db->memorial(1, 1, "Alfa", 0);
+    db->memorial(1, 2, "Beta", 0);
+    db->memorial(100, 0, kNbsp, 0);
+    MsgBoxRecorder rec;
+    struct Case {
+        QString salvo;
+        qint16 lembrada;
+        int linha;
+        bool continuar;
+    } cases[] = {
+        {"100000000", 1, 3, false}, // the saved memorial, even over a remembered row
+        {"001000002", 3, 2, true},
+        {"", 2, 2, true},
+        {"", 9, 3, false}, // beyond the end: the last row
+        {"", 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.salvo.toStdString() + " / " + std::to_string(c.lembrada));
+        gCodigoSalvo = c.salvo;
+        gLinhaMemorial = c.lembrada;
+        frmVTQ* w = abrir();
+        EXPECT_EQ(w->fgrVTQ->Row(), c.linha);
+        EXPECT_EQ(w->fgrVTQ->ColSel(), 3);
+        EXPECT_EQ(w->cmdContinuar->isEnabled(), c.continuar);
+        EXPECT_TRUE(gCodigoSalvo.isEmpty());
+        ui::Forms::unload("MDIForm1");
+        QApplication::processEvents();
+        // Closing remembers the current row.
+        EXPECT_EQ(gLinhaMemorial, c.linha);
+    }
+    // A saved code no longer listed selects nothing new and is consumed all the same.
+    gLinhaMemorial = 2;
+    frmVTQ* w = abrir();
+    ASSERT_EQ(w->fgrVTQ->Row(), 2);
+    w->cmdAlterar->setFocus();
+    gCodigoSalvo = "999999999";
+    ui::Forms::get("frmObjtv")->Show();
+    w->Show();
+    EXPECT_EQ(w->fgrVTQ->Row(), 2);
+    EXPECT_TRUE(gCodigoSalvo.isEmpty());
+    EXPECT_TRUE(rec.prompts().isEmpty());
+}
+
+TEST_F(ChooserTest, ClickOnTheListEnablesContinuarOnlyForARegisteredCompany) {
+    db->memorial(1, 1, "Alfa", 0);
+    db->memorial(100, 0, kNbsp, 0);
+    MsgBoxRecorder rec;
+    frmVTQ* w = abrir();
+    w->fgrVTQ->setRow(2);
+    w->fgrVTQ_Click();
+    EXPECT_FALSE(w->cmdContinuar->isEnabled());
+    w->fgrVTQ->setRow(1);
+    // Moving the row alone does not re-evaluate it.
+    EXPECT_FALSE(w->cmdContinuar->isEnabled());
+    w->fgrVTQ_Click();
+    EXPECT_TRUE(w->cmdContinuar->isEnabled());
+}
+
+TEST_F(ChooserTest, EmptyDatabaseOffersOnlyNovoAndEnterStartsANewMemorial) {
+    MsgBoxRecorder rec;
+    frmVTQ* w = abrir();
+    EXPECT_EQ(w->fgrVTQ->Rows(), 1);
+    EXPECT_EQ(w->fgrVTQ->Row(), 0);
+    EXPECT_FALSE(w->cmdContinuar->isEnabled());
+    EXPECT_FALSE(w->cmdAlterar->isEnabled());
+    EXPECT_FALSE(w->cmdExcluir->isEnabled());
+    EXPECT_TRUE(w->cmdIncluir->isEnabled());
+    EXPECT_TRUE(w->cmdVoltar->isEnabled());
+    gNmuncp = 35;
+    w->fgrVTQ_KeyUp(ui::vbKeyReturn, 0);
+    EXPECT_EQ(gModoMemorial.toString(), "Incluir");
+    EXPECT_EQ(gNmuncp, 0);
+    EXPECT_EQ(gNseqnc, 0);
+    EXPECT_TRUE(aberta("frmObjtv"));
+    EXPECT_FALSE(ui::Forms::isLoaded("frmVTQ"));
+    EXPECT_TRUE(rec.prompts().isEmpty());
+}
+
+TEST_F(ChooserTest, ACompleteMemorialIsOfferedForExportOncePerActivation) {
+    db->memorial(1, 1, "Alfa", 0);
+    db->memorial(1, 2, "Beta", 1);
+    gLinhaMemorial = 2;
+    MsgBoxRecorder rec;
+    rec.answer(ui::vbNo);
+    frmVTQ* w = abrir();
+    ASSERT_EQ(rec.prompts(), QStringList{"Deseja gerar o disquete ?"});
+    EXPECT_EQ(rec.shown()[0].style, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2);
+    EXPECT_EQ(rec.shown()[0].title, "VTQ");
+
+    // Showing it again while it is the active child, or the frame getting its active child back
+    // after a message box closed, is no new activation.
+    w->Show();
+    auto* frame = ui::Forms::get<MDIForm1>("MDIForm1");
+    emit frame->mdiArea()->subWindowActivated(nullptr);
+    emit frame->mdiArea()->subWindowActivated(w->subWindow());
+    QApplication::processEvents();
+    EXPECT_EQ(rec.shown().size(), 1);
+
+    // Coming back from another window is: the offer is made again. Yes goes to the export list.
+    ui::Forms::get("frmVTQCadast")->Show();
+    rec.answer(ui::vbYes);
+    w->Show();
+    EXPECT_EQ(rec.prompts(), (QStringList{"Deseja gerar o disquete ?", "Deseja gerar o disquete ?"}));
+    QApplication::processEvents();
+    EXPECT_FALSE(ui::Forms::isLoaded("MDIForm1"));
+    EXPECT_FALSE(ui::Forms::isLoaded("frmVTQ"));
+    EXPECT_FALSE(ui::Forms::isLoaded("frmVTQCadast"));
+    EXPECT_TRUE(aberta("F1_TelaPrincipal"));
+    EXPECT_EQ(gLinhaMemorial, 2);
+}
+
+TEST_F(ChooserTest, OnlyAnOkRowIsOffered) {
+    db->memorial(1, 1, "Exportada", 2);
+    db->memorial(1, 2, "Vazia", Value::null());
+    db->memorial(1, 3, "Incompleta", 0);
+    MsgBoxRecorder rec;
+    for (qint16 linha : {1, 2, 3}) {
+        gLinhaMemorial = linha;
+        abrir();
+        ui::Forms::unload("MDIForm1");
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(rec.prompts().isEmpty());
+}
+
+// ---------------------------------------------------------------- opening a memorial
+
+TEST_F(ChooserTest, AlterarOpensTheRequestWindowWithTheRowsMemorial) {
+    db->memorial(1, 1, "Alfa", 0);
+    db->memorial(35, 7, "  Gama Química ", 0, 0, {}, QDate(2023, 12, 31));
+    MsgBoxRecorder rec;
+    frmVTQ* w = abrir();
+    w->fgrVTQ->setRow(2);
+    w->cmdAlterar->click();
+    EXPECT_EQ(gModoMemorial.toString(), "Alterar");
+    EXPECT_EQ(gNmuncp, 35);
+    EXPECT_EQ(gNseqnc, 7);
+    EXPECT_EQ(gAinfrm, QDate(2023, 12, 31));
+    EXPECT_EQ(gDrazaosocil.toString(), "Gama Química");
+    EXPECT_TRUE(aberta("frmObjtv"));
+    EXPECT_FALSE(ui::Forms::isLoaded("frmVTQ"));
+    EXPECT_TRUE(rec.prompts().isEmpty());
+}
+
+TEST_F(ChooserTest, ContinuarWithoutCompanySituationOpensTheRawMaterialList) {
+    db->memorial(1, 1, "Alfa", 0, 0, {2, 4});
+    MsgBoxRecorder rec;
+    gTemSituacao = "sim";
+    gSecoes = 0;
+    frmVTQ* w = abrir();
+    w->cmdContinuar->click();
+    EXPECT_EQ(gModoMemorial.toString(), "Alterar");
+    EXPECT_EQ(gNmuncp, 1);
+    EXPECT_EQ(gNseqnc, 1);
+    EXPECT_EQ(gAinfrm, QDate(2024, 3, 15));
+    EXPECT_EQ(gDrazaosocil.toString(), "Alfa");
+    EXPECT_EQ(gImatriprimaprodt, "M");
+    EXPECT_EQ(gSecoes.toLongLong(), 5);
+    EXPECT_EQ(gTemSituacao.toString(), "");
+    EXPECT_TRUE(aberta("frmMateriaPrimaConsl"));
+    EXPECT_FALSE(ui::Forms::isLoaded("frmVTQ"));
+    EXPECT_FALSE(ui::Forms::isLoaded("frmVTQCadast"));
+    EXPECT_TRUE(rec.prompts().isEmpty());
+}
+
+TEST_F(ChooserTest, ContinuarWithCompanySituationFillsAndShowsTheRegistrationWindow) {
+    struct Case {
+        double cibge;
+        int ccnae;
+        int seq;
+    } cases[] = {{2511000001.0, 2511000, 1}, {123456002.0, 123456, 2}}; // the second with a leading zero
+    Janela::comExibirCadastro = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ccnae);
+        db->exec("DELETE FROM EMPRS", {});
+        db->exec("DELETE FROM EMPRSQUEST", {});
+        db->memorial(2, 5, "Delta", 0, 4);
+        db->exec("UPDATE EMPRS SET CIBGE=? WHERE NMUNCP=2", {c.cibge});
+        db->exec("UPDATE EMPRSQUEST SET SMICROEPP=0 WHERE NMUNCP=2", {});
+        db->exec("DELETE FROM CNAE WHERE NNIVEL=4 AND CCNAE=? AND NSEQNC=?", {c.ccnae, c.seq});
+        db->exec("INSERT INTO CNAE (NNIVEL, CCNAE, NSEQNC, DCNAE, W) VALUES (4,?,?,'Atividade de teste',2.5)",
+                 {c.ccnae, c.seq});
+        MsgBoxRecorder rec;
+        Janela::exibicoes = 0;
+        frmVTQ* w = abrir();
+        w->cmdContinuar_Click();
+        EXPECT_EQ(gTemSituacao.toString(), "sim");
+        EXPECT_EQ(gDcnae.toString(), "Atividade de teste");
+        EXPECT_EQ(gCnaeW.toDouble(), 2.5);
+        EXPECT_FALSE(gSmicroepp.toBool());
+        EXPECT_EQ(Janela::exibicoes, 1);
+        EXPECT_EQ(Janela::chaveExibida, qMakePair(2, 5));
+        EXPECT_TRUE(aberta("frmVTQCadast"));
+        EXPECT_FALSE(ui::Forms::isLoaded("frmVTQ"));
+        EXPECT_FALSE(ui::Forms::isLoaded("frmMateriaPrimaConsl"));
+        EXPECT_TRUE(rec.prompts().isEmpty());
+        ui::Forms::unload("MDIForm1");
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(ChooserTest, ContinuarShowsARegistrationWindowThatCannotFillItself) {
+    db->memorial(2, 5, "Delta", 0, 50);
+    db->exec("DELETE FROM CNAE WHERE NNIVEL=4 AND CCNAE=2511000 AND NSEQNC=1", {});
+    db->exec("INSERT INTO CNAE (NNIVEL, CCNAE, NSEQNC, DCNAE, W) VALUES (4,2511000,1,'Estruturas',1)", {});
+    MsgBoxRecorder rec;
+    frmVTQ* w = abrir();
+    w->cmdContinuar_Click();
+    EXPECT_TRUE(aberta("frmVTQCadast"));
+    EXPECT_EQ(gDcnae.toString(), "Estruturas");
+    EXPECT_TRUE(rec.prompts().isEmpty());
+}
+
+TEST_F(ChooserTest, ContinuarWithoutTheRequestRowOfThatDateStaysInTheChooser) {
+    db->memorial(1, 1, "Alfa", 0);
+    db->exec("UPDATE EMPRSQUEST SET AINFRM=? WHERE NMUNCP=1", {QDate(2024, 3, 14)});
+    MsgBoxRecorder rec;
+    rec.answer(ui::vbOK);
+    frmVTQ* w = abrir();
+    w->cmdContinuar_Click();
+    ASSERT_EQ(rec.prompts(), QStringList{"Objeto do VTQ não cadastrado"});
+    EXPECT_EQ(rec.shown()[0].style, ui::vbCritical);
+    EXPECT_EQ(rec.shown()[0].title, "VTQ");
+    EXPECT_TRUE(aberta("frmVTQ"));
+    EXPECT_FALSE(ui::Forms::isLoaded("frmMateriaPrimaConsl"));
+    EXPECT_EQ(ui::mousePointer(), ui::vbDefault);
+}
+
+TEST_F(ChooserTest, ContinuarWithAMissingActivityStopsWithTheDatabaseMessage) {
+    db->memorial(2, 5, "Delta", 0, 4);
+    db->exec("UPDATE EMPRS SET CIBGE=9999999999 WHERE NMUNCP=2", {});
+    MsgBoxRecorder rec;
+    rec.answer(ui::vbOK);
+    frmVTQ* w = abrir();
+    w->cmdContinuar_Click();
+    ASSERT_EQ(rec.prompts().size(), 1);
+    EXPECT_TRUE(rec.prompts()[0].startsWith("Ocorreu um erro não previsto de DAO.\r\n\r\n3021:"));
+    EXPECT_TRUE(aberta("frmVTQ"));
+    EXPECT_EQ(gNmuncp, 2);
+    EXPECT_FALSE(ui::Forms::isLoaded("frmVTQCadast"));
+}
+
+// ---------------------------------------------------------------- deletion
+
+TEST_F(ChooserTest, ExcluirRemovesTheMemorialFromEveryTableAndNothingElse) {
+    db->completo(5, 1, "Alfa");
+    db->completo(5, 2, "Beta");
+    db->completo(6, 1, "Gama");
+    QMap<QString, long> antes;
+    for (const QString& t : kTabelas) {
+        ASSERT_GT(db->linhas(t, 5, 1), 0) << t.toStdString();
+        antes[t] = db->linhas(t, 5, 2) + db->linhas(t, 6, 1);
+    }
+    const Value perguntas = db->campo("SELECT count(*) FROM DICNRQUEST", {});
+    MsgBoxRecorder rec;
+    rec.answer(ui::vbNo); // export offer of the first row (status OK)
+    frmVTQ* w = abrir();
+    // Without the schema's cascades, so that each of the twenty-six statements has to do its part.
+    gBanco->Execute("PRAGMA foreign_keys=OFF");
+
+    rec.answer(ui::vbNo);
+    w->cmdExcluir->click();
+    EXPECT_EQ(rec.lastPrompt(), "Confirma a Exclusão ?");
+    EXPECT_EQ(rec.shown().last().style, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2);
+    EXPECT_EQ(db->linhas("EMPRS", 5, 1), 1);
+    EXPECT_EQ(gNmuncp, 0);
+
+    rec.answer(ui::vbYes).answer(ui::vbOK);
+    w->cmdExcluir->click();
+    EXPECT_EQ(rec.lastPrompt(), "Excluído com Sucesso");
+    EXPECT_EQ(rec.shown().last().style, ui::vbInformation);
+    for (const QString& t : kTabelas) {
+        EXPECT_EQ(db->linhas(t, 5, 1), 0) << t.toStdString();
+        EXPECT_EQ(db->linhas(t, 5, 2) + db->linhas(t, 6, 1), antes[t]) << t.toStdString();
+    }
+    EXPECT_EQ(db->campo("SELECT count(*) FROM DICNRQUEST", {}), perguntas);
+    EXPECT_EQ(gNmuncp, 5);
+    EXPECT_EQ(gNseqnc, 1);
+    // The same row index now shows the memorial that followed.
+    EXPECT_EQ(coluna(w, 0), (QStringList{"Código", "005000002", "006000001"}));
+    EXPECT_EQ(coluna(w, 3), (QStringList{"Situação", "OK", "OK"}));
+    EXPECT_EQ(w->fgrVTQ->Row(), 1);
+    EXPECT_EQ(w->fgrVTQ->ColSel(), 3);
+    EXPECT_TRUE(gTransacao.isEmpty());
+    EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
+}
+
+TEST_F(ChooserTest, ExcluirTheLastRowsUntilTheListIsEmpty) {
+    db->memorial(1, 1, "Alfa", 0);
+    db->memorial(1, 2, "Beta", 0);
+    MsgBoxRecorder rec;
+    frmVTQ* w = abrir();
+    w->fgrVTQ->setRow(2);
+    rec.answer(ui::vbYes).answer(ui::vbOK);
+    w->cmdExcluir_Click();
+    EXPECT_EQ(w->fgrVTQ->Rows(), 2);
+    EXPECT_EQ(w->fgrVTQ->Row(), 1);
+    EXPECT_TRUE(w->cmdAlterar->isEnabled());
+
+    rec.answer(ui::vbYes).answer(ui::vbOK);
+    w->cmdExcluir_Click();
+    EXPECT_EQ(w->fgrVTQ->Rows(), 1);
+    EXPECT_EQ(w->fgrVTQ->Row(), 0);
+    EXPECT_FALSE(w->cmdContinuar->isEnabled());
+    EXPECT_FALSE(w->cmdAlterar->isEnabled());
+    EXPECT_FALSE(w->cmdExcluir->isEnabled());
+    EXPECT_EQ(coluna(w, 0), QStringList{"Código"});
+    EXPECT_EQ(db->campo("SELECT count(*) FROM EMPRS", {}).toLongLong(), 0);
+}
+
+TEST_F(ChooserTest, AFailingDeleteRollsBackTheWholeMemorial) {
+    db->completo(5, 1, "Alfa", 0);
+    QMap<QString, long> antes;
+    for (const QString& t : kTabelas) antes[t] = db->linhas(t, 5, 1);
+    // The last of the twenty-six statements fails.
+    db->exec("CREATE TRIGGER nega BEFORE DELETE ON EMPRSQUEST BEGIN SELECT RAISE(ABORT, 'bloqueado'); END", {});
+    MsgBoxRecorder rec;
+    frmVTQ* w = abrir();
+    rec.answer(ui::vbYes).answer(ui::vbOK);
+    w->cmdExcluir_Click();
+    ASSERT_EQ(rec.prompts().size(), 2);
+    EXPECT_NE(rec.prompts()[1], "Excluído com Sucesso");
+    EXPECT_TRUE(rec.shown()[1].title.startsWith("-Fonte : "));
+    for (const QString& t : kTabelas) EXPECT_EQ(db->linhas(t, 5, 1), antes[t]) << t.toStdString();
+    EXPECT_EQ(coluna(w, 0), (QStringList{"Código", "005000001"}));
+    EXPECT_TRUE(gTransacao.isEmpty());
+    EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
+}
+
+// ---------------------------------------------------------------- "Tela inicial"
+
+TEST_F(ChooserTest, TelaInicialReportsEachGapWritesStatusAndFlagsAndClosesTheFrame) {
+    // 1 complete, stored 0.
+    db->memorial(1, 1, "Completa", 0);
+    db->basicos(1, 1);
+    // 2 exempt situation, delivery only: the sweep exempts nobody.
+    db->memorial(1, 2, "Isenta", 1, 4);
+    db->entrega(1, 2);
+    // 3 exported, without its delivery row.
+    db->memorial(1, 3, "Exportada", 2);
+    db->basicos(1, 3);
+    db->exec("DELETE FROM ENTRG WHERE NMUNCP=1 AND NSEQNC=3", {});
+    // 4 water, balanced to the cent (10.004 against 10.0).
+    db->memorial(1, 4, "Agua ok", 0, 0, {4});
+    db->basicos(1, 4);
+    db->balanco(1, 4, 1, 6.004);
+    db->balanco(1, 4, 7, 4.0);
+    db->balanco(1, 4, 31, 10.0);
+    db->despejo(1, 4);
+    // 5 water, unbalanced (10.006 against 10.0).
+    db->memorial(1, 5, "Agua desequilibrada", 1, 0, {4});
+    db->basicos(1, 5);
+    db->balanco(1, 5, 1, 10.006);
+    db->balanco(1, 5, 33, 10.0);
+    db->despejo(1, 5);
+    // 6 water without balance lines and without discharge, empty status.
+    db->memorial(1, 6, "Sem agua", Value::null(), 0, {4});
+    db->basicos(1, 6);
+    // 7 complete, empty status, stacks although no air section.
+    db->memorial(1, 7, "Com chamine", Value::null());
+    db->basicos(1, 7);
+    db->chamine(1, 7);
+    // 8 fuels and air required, both missing.
+    db->memorial(1, 8, "Sem combustivel", 0, 0, {2, 3});
+    db->basicos(1, 8);
+    // 9 captured water without any use line: nothing to compare.
+    db->memorial(1, 9, "So captacao", 0, 0, {4});
+    db->basicos(1, 9);
+    db->balanco(1, 9, 2, 3.0);
+    db->despejo(1, 9);
+
+    MsgBoxRecorder rec;
+    frmVTQ* w = abrir();
+    const QStringList esperado = {
+        "Preenchimento Obrigatório da Matéria Prima para 001000002",
+        "Preenchimento Obrigatório do Produto para 001000002",
+        "Preenchimento Obrigatório do Equipamento para 001000002",
+        "Preenchimento Obrigatório do Resíduo para 001000002",
+        "Preenchimento Obrigatório da Entrega do VTQ para 001000003",
+        "No Balanço Hídrico, o Total Captado Deve ser igual a Total de Uso para 001000005",
+        "Preenchimento Obrigatório do Balanço Hídrico para 001000006",
+        "Preenchimento Obrigatório de Efluentes Líquidos para 001000006",
+        "Preenchimento Obrigatório de Combustíveis para 001000008",
+        "Preenchimento Obrigatório de Emissões Atmosféricas para 001000008",
+    };
+    for (int i = 0; i < esperado.size(); ++i) rec.answer(ui::vbOK);
+    w->cmdVoltar->click();
+    EXPECT_EQ(rec.prompts(), esperado);
+    for (const auto& box : rec.shown()) {
+        EXPECT_EQ(box.style, ui::vbCritical);
+        EXPECT_EQ(box.title, "VTQ");
+    }
+    const QList<Value> situacoes = {1, 0, 0, 1, 0, 0, Value::null(), 0, 1};
+    for (int s = 1; s <= 9; ++s) {
+        SCOPED_TRACE(s);
+        const Value got = db->situacao(1, s);
+        if (situacoes[s - 1].isNull()) EXPECT_TRUE(got.isNull());
+        else EXPECT_EQ(got.toLongLong(), situacoes[s - 1].toLongLong());
+        auto flag = [&](const char* col) {
+            return db->campo(QStringLiteral("SELECT %1 FROM EMPRSINVNT WHERE NMUNCP=1 AND NSEQNC=?").arg(col), {s}).toBool();
+        };
+        EXPECT_EQ(flag("SINVNTAR"), s == 7);
+        EXPECT_EQ(flag("SINVNTAGUA"), s == 4 || s == 5 || s == 9);
+        EXPECT_EQ(flag("SINVNTRESDU"), s != 2);
+    }
+    EXPECT_EQ(gSecoes.toLongLong(), 4); // the mask of the last memorial
+    QApplication::processEvents();
+    EXPECT_FALSE(ui::Forms::isLoaded("MDIForm1"));
+    EXPECT_FALSE(ui::Forms::isLoaded("frmVTQ"));
+    EXPECT_EQ(ui::mousePointer(), ui::vbDefault);
+}
+
+TEST_F(ChooserTest, TelaInicialStopsAtAMemorialWithoutQuestionnaire) {
+    db->memorial(1, 1, "Completa", 0);
+    db->basicos(1, 1);
+    db->exec("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, ACADST, CSITCA) VALUES (1, 2, 'Sem pedido', ?, 1)",
+             {QDate(2024, 3, 15)});
+    db->memorial(1, 3, "Incompleta", 1);
+    MsgBoxRecorder rec;
+    rec.answer(ui::vbOK);
+    frmVTQ* w = abrir();
+    w->cmdVoltar_Click();
+    ASSERT_EQ(rec.prompts().size(), 1);
+    EXPECT_TRUE(rec.prompts()[0].contains(QString::number(dao::errNoCurrentRecord) + ":"));
+    EXPECT_EQ(db->situacao(1, 1).toLongLong(), 1);
+    EXPECT_EQ(db->situacao(1, 3).toLongLong(), 1);
+    EXPECT_TRUE(aberta("frmVTQ"));
+    EXPECT_TRUE(ui::Forms::isLoaded("MDIForm1"));
+    EXPECT_EQ(w->fgrVTQ->TextMatrix(1, 3), "OK");
+}
+
+TEST_F(ChooserTest, TelaInicialOnAnEmptyDatabaseClosesTheFrameAtOnce) {
+    MsgBoxRecorder rec;
+    frmVTQ* w = abrir();
+    w->cmdVoltar_Click();
+    QApplication::processEvents();
+    EXPECT_FALSE(ui::Forms::isLoaded("MDIForm1"));
+    EXPECT_TRUE(rec.prompts().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,228 @@
+// The main menu: start-up, its own connection, the menu entries and the data-entry frame.
+#include "app/forms.h"
+#include "core/globals.h"
+#include "core/mdiform.h"
+#include "menu/F1_TelaPrincipal.h"
+#include "platform/system.h"
+#include "tests/support/msgbox_recorder.h"
+#include "tests/support/program_folder.h"
+
+#include <QApplication>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using testsupport::MsgBoxRecorder;
+using testsupport::ProgramFolder;
+
+namespace {
+
+class MainMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetGlobals();
+        sys::resetLocaleInfo();
+        registerAllForms();
+        ended = 0;
+        F1_TelaPrincipal::endProgram() = [this] { ++ended; };
+    }
+    void TearDown() override {
+        ui::Forms::unloadAll();
+        QApplication::processEvents();
+        resetGlobals();
+        sys::resetLocaleInfo();
+    }
+    F1_TelaPrincipal* load() {
+        auto* menu = ui::Forms::get<F1_TelaPrincipal>("F1_TelaPrincipal");
+        menu->Show();
+        return menu;
+    }
+    int ended = 0;
+};
+
+} // namespace
+
+TEST_F(MainMenuTest, LoadSetsFormatsOpensItsConnectionAndReadsTheVersion) {
+    ProgramFolder folder;
+    MsgBoxRecorder rec;
+    const int before = sys::settingChangeCount();
+    F1_TelaPrincipal* menu = load();
+    EXPECT_EQ(menu->Caption(), "VTQ - Dossivar");
+    EXPECT_EQ(sys::settingChangeCount() - before, 4);
+    EXPECT_EQ(sys::shortDateFormat(), "dd/MM/yyyy");
+    EXPECT_EQ(sys::timeFormat(), "HH:mm:ss");
+    ASSERT_TRUE(menu->mBanco && menu->mBanco->isOpen());
+    EXPECT_EQ(menu->mPagina.toLongLong(), 1);
+    EXPECT_EQ(gVersao.toString(), "1.5");
+    EXPECT_TRUE(sys::helpFile().endsWith("/Manual.chm"));
+    EXPECT_FALSE(gBanco); // the data-entry connection opens only with the frame
+    for (MenuLabel* l : menu->menuLabels()) EXPECT_TRUE(l->isEnabled());
+}
+
+TEST_F(MainMenuTest, LocaleFailuresAreReportedOnceEachAndTheLoadGoesOn) {
+    struct Case {
+        int failing;
+        int notifications;
+    } cases[] = {{31, 3}, {40, 1}, {41, 2}, {4099, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failing);
+        ProgramFolder folder;
+        sys::resetLocaleInfo();
+        sys::setLocaleInfoFailure(c.failing);
+        MsgBoxRecorder rec;
+        rec.answer(ui::vbOK);
+        const int before = sys::settingChangeCount();
+        load();
+        EXPECT_EQ(rec.prompts(), QStringList{"Não foi possível completar a operação!"});
+        EXPECT_EQ(rec.shown().first().style, ui::vbInformation);
+        EXPECT_EQ(rec.shown().first().title, "Erro");
+        EXPECT_EQ(sys::settingChangeCount() - before, c.notifications);
+        EXPECT_EQ(gVersao.toString(), "1.5");
+        ui::Forms::unloadAll();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(MainMenuTest, MissingDatabaseStopsTheLoadWithTheDatabaseMessage) {
+    ProgramFolder folder(false);
+    MsgBoxRecorder rec;
+    rec.answer(ui::vbOK);
+    F1_TelaPrincipal* menu = load();
+    ASSERT_EQ(rec.shown().size(), 1);
+    EXPECT_TRUE(rec.lastPrompt().startsWith("Ocorreu um erro não previsto de DAO.\r\n\r\n"));
+    EXPECT_FALSE(menu->mBanco);
+    EXPECT_TRUE(gVersao.isEmpty());
+    // "SAIR" still ends the program.
+    menu->Label8_Click();
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(MainMenuTest, FillingTheMemorialOpensTheFrameOnceAndShowsTheChooser) {
+    ProgramFolder folder;
+    MsgBoxRecorder rec;
+    F1_TelaPrincipal* menu = load();
+    gSecoes = 5;
+    menu->Label3_Click();
+    auto* frame = qobject_cast<MDIForm1*>(ui::Forms::loaded("MDIForm1"));
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->Caption(), "Dossivar - [VTQ]");
+    ASSERT_TRUE(gBanco && gBanco->isOpen());
+    EXPECT_EQ(gTipoMemorial.toString(), "VTQ");
+    EXPECT_EQ(gSecoes.toLongLong(), 0);
+    ui::Form* chooser = ui::Forms::loaded("frmVTQ");
+    ASSERT_TRUE(chooser);
+    EXPECT_TRUE(chooser->Visible());
+    EXPECT_TRUE(menu->isVisible()); // the main menu stays open beside the frame
+
+    // Again while the frame is open: same frame, same connection, mask reset again.
+    auto connection = gBanco;
+    gSecoes = 7;
+    gTipoMemorial = Value();
+    menu->Label3_Click();
+    EXPECT_EQ(ui::Forms::loaded("MDIForm1"), frame);
+    EXPECT_EQ(gBanco, connection);
+    EXPECT_EQ(gSecoes.toLongLong(), 0);
+    EXPECT_EQ(gTipoMemorial.toString(), "VTQ");
+}
+
+TEST_F(MainMenuTest, FrameWithoutDatabaseOpensEmpty) {
+    ProgramFolder folder;
+    MsgBoxRecorder rec;
+    F1_TelaPrincipal* menu = load();
+    QFile::remove(folder.databasePath());
+    rec.answer(ui::vbOK);
+    menu->Label3_Click();
+    EXPECT_TRUE(ui::Forms::isLoaded("MDIForm1"));
+    EXPECT_FALSE(ui::Forms::isLoaded("frmVTQ"));
+    ASSERT_EQ(rec.shown().size(), 1);
+    EXPECT_TRUE(rec.lastPrompt().startsWith("Ocorreu um erro não previsto de DAO."));
+}
+
+TEST_F(MainMenuTest, ExitClosesTheFrameAndEndsTheProgram) {
+    ProgramFolder folder;
+    MsgBoxRecorder rec;
+    F1_TelaPrincipal* menu = load();
+    menu->Label3_Click();
+    ASSERT_TRUE(ui::Forms::isLoaded("frmVTQ"));
+    auto connection = menu->mBanco;
+    menu->Label8_Click();
+    EXPECT_FALSE(connection->isOpen());
+    EXPECT_FALSE(ui::Forms::isLoaded("MDIForm1"));
+    EXPECT_FALSE(ui::Forms::isLoaded("frmVTQ"));
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(MainMenuTest, ClosingTheMenuClosesTheFrame) {
+    ProgramFolder folder;
+    MsgBoxRecorder rec;
+    F1_TelaPrincipal* menu = load();
+    menu->Label3_Click();
+    menu->close();
+    EXPECT_FALSE(ui::Forms::isLoaded("MDIForm1"));
+    EXPECT_FALSE(ui::Forms::isLoaded("F1_TelaPrincipal"));
+}
+
+TEST_F(MainMenuTest, MenuEntriesAreDisabledAndEnabledTogether) {
+    ProgramFolder folder;
+    MsgBoxRecorder rec;
+    F1_TelaPrincipal* menu = load();
+    ASSERT_EQ(menu->menuLabels().size(), 9);
+    menu->invoke("desativamenu", {});
+    for (MenuLabel* l : menu->menuLabels()) EXPECT_FALSE(l->isEnabled()) << l->objectName().toStdString();
+    menu->invoke("ativamenu", {});
+    for (MenuLabel* l : menu->menuLabels()) EXPECT_TRUE(l->isEnabled()) << l->objectName().toStdString();
+}
+
+TEST_F(MainMenuTest, TheUnderlineFollowsTheMouse) {
+    ProgramFolder folder;
+    MsgBoxRecorder rec;
+    F1_TelaPrincipal* menu = load();
+    auto underlined = [menu] {
+        QStringList r;
+        for (MenuLabel* l : menu->menuLabels())
+            if (l->font().underline()) r << l->text();
+        return r;
+    };
+    menu->menuLabel_MouseMove(menu->lblOrintGerais);
+    EXPECT_EQ(underlined(), QStringList{"Orientações Gerais"});
+    menu->menuLabel_MouseMove(menu->Label3);
+    EXPECT_EQ(underlined(), QStringList{"Preenchimento do Memorial"});
+    menu->menuLabel_MouseMove(menu->lblOrintGerais);
+    menu->Form_MouseMove(); // the background leaves "Orientações Gerais" alone
+    EXPECT_EQ(underlined(), QStringList{"Orientações Gerais"});
+    EXPECT_TRUE(menu->Image2->isHidden());
+    menu->Picture1_MouseMove();
+    EXPECT_TRUE(underlined().isEmpty());
+    menu->menuLabel_MouseMove(menu->lblImpressao);
+    menu->Picture1_MouseMove(); // Picture1 leaves "Impressão" alone; Picture7 clears it
+    EXPECT_EQ(underlined(), QStringList{"Impressão"});
+    menu->Picture7_MouseMove();
+    EXPECT_TRUE(underlined().isEmpty());
+    menu->menuLabel_MouseMove(menu->lblImprt);
+    menu->Picture8_MouseMove();
+    EXPECT_TRUE(underlined().isEmpty());
+}
+
+TEST_F(MainMenuTest, HelpAndWebLinkGoThroughTheDesktop) {
+    ProgramFolder folder;
+    MsgBoxRecorder rec;
+    QString opened;
+    auto previous = sys::setUrlOpener([&](const QUrl& u) { opened = u.toString(); return true; });
+    F1_TelaPrincipal* menu = load();
+    menu->Image2_Click();
+    EXPECT_EQ(opened, QUrl(sys::agencyWebAddress()).toString());
+    menu->Label16_Click();
+    EXPECT_TRUE(sys::lastHelpRequest().contains("00_telainicial.HTM"));
+    sys::setUrlOpener(previous);
+}
+
+TEST_F(MainMenuTest, FrameWindowStateIsCopiedOntoTheMainMenu) {
+    ProgramFolder folder;
+    MsgBoxRecorder rec;
+    F1_TelaPrincipal* menu = load();
+    menu->Label3_Click();
+    ui::Form* frame = ui::Forms::loaded("MDIForm1");
+    for (int state : {ui::vbMinimized, ui::vbMaximized, ui::vbNormal}) {
+        frame->setWindowState(state);
+        EXPECT_EQ(menu->WindowState(), state);
+    }
+}

@@ -1,0 +1,169 @@
+// Section mask and completion status of a memorial.
+#include "core/globals.h"
+#include "menu/situacao.h"
+#include "tests/menu/memoriais.h"
+#include "tests/support/program_folder.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::Memoriais;
+using testsupport::ProgramFolder;
+
+namespace {
+
+class SituacaoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetGlobals();
+        gBanco = dao::Database::Open(folder.databasePath());
+        db = std::make_unique<Memoriais>(gBanco);
+        // Question dictionary of these cases: 2 fuels, 3 air, 4 water, 5 fuels again, 6 all
+        // three, 1 water; 7 requires nothing.
+        db->limparPerguntas();
+        db->pergunta(1, false, false, true);
+        db->pergunta(2, true, false, false);
+        db->pergunta(3, false, true, false);
+        db->pergunta(4, false, false, true);
+        db->pergunta(5, true, false, false);
+        db->pergunta(6, true, true, true);
+        db->pergunta(7, false, false, false);
+    }
+    void TearDown() override { resetGlobals(); }
+    ProgramFolder folder;
+    std::unique_ptr<Memoriais> db;
+};
+
+TEST_F(SituacaoTest, SectionMaskSumsEachSectionOnce) {
+    struct Case {
+        QList<int> sim;
+        int mask;
+    } cases[] = {
+        {{}, 0},        {{7}, 0},        {{2}, 1},    {{3}, 2},    {{4}, 4},       {{2, 5}, 1},
+        {{6}, 7},       {{2, 3}, 3},     {{3, 4}, 6}, {{1}, 4},    {{2, 5, 6}, 7}, {{1, 4}, 4},
+    };
+    int s = 0;
+    for (const Case& c : cases) {
+        ++s;
+        SCOPED_TRACE(s);
+        db->memorial(10, s, "Empresa", 0, 0, c.sim);
+        gNmuncp = 10;
+        gNseqnc = s;
+        gSecoes = 99;
+        Secoes_Questionario();
+        EXPECT_EQ(gSecoes.toLongLong(), c.mask);
+    }
+}
+
+TEST_F(SituacaoTest, SectionMaskOfAMemorialWithoutItsQuestionnaireFailsAndKeepsTheMask) {
+    gNmuncp = 10;
+    gNseqnc = 1;
+    gSecoes = 5;
+    try {
+        Secoes_Questionario();
+        FAIL() << "no error";
+    } catch (const dao::DaoError& e) {
+        EXPECT_EQ(e.number, dao::errNoCurrentRecord);
+    }
+    EXPECT_EQ(gSecoes.toLongLong(), 5);
+}
+
+TEST_F(SituacaoTest, CompletionStatusFollowsSituationSectionsAndStoredStatus) {
+    enum Rows { Basicos = 1, SemEntrega = 2, Comb = 4, Chamine = 8, Balanco = 16, Despejo = 32, Nada = 64 };
+    struct Case {
+        const char* nome;
+        int nsitca;
+        QList<int> sim;
+        int rows;
+        Value stored;
+        Value expected;
+    } cases[] = {
+        {"complete, 0 raised to 1", 0, {}, Basicos, 0, 1},
+        {"complete keeps 1", 0, {}, Basicos, 1, 1},
+        {"complete keeps exported", 0, {}, Basicos, 2, 2},
+        {"complete keeps an empty status", 0, {}, Basicos, Value::null(), Value::null()},
+        {"exported without delivery goes back to 0", 0, {}, Basicos | SemEntrega, 2, 0},
+        {"empty status, incomplete, becomes 0", 0, {}, Nada, Value::null(), 0},
+        {"no raw material at all", 0, {}, Nada | SemEntrega, 1, 0},
+        {"situation 2 exempt, delivery only", 2, {}, Nada, 0, 1},
+        {"situation 4 exempt, delivery only", 4, {2, 3, 4}, Nada, 0, 1},
+        {"situation 50 exempt", 50, {}, Nada, 0, 1},
+        {"situation 57 exempt", 57, {}, Nada, 0, 1},
+        {"situation 49 not exempt", 49, {}, Nada, 0, 0},
+        {"situation 58 not exempt", 58, {}, Nada, 0, 0},
+        {"situation 1 not exempt", 1, {}, Nada, 0, 0},
+        {"exempt without delivery", 4, {}, Nada | SemEntrega, 1, 0},
+        {"fuels required and missing", 0, {2}, Basicos, 0, 0},
+        {"fuels required and present", 0, {2}, Basicos | Comb, 0, 1},
+        {"stack required and missing", 0, {3}, Basicos | Comb, 0, 0},
+        {"stack required and present", 0, {3}, Basicos | Chamine, 0, 1},
+        {"water: balance without discharge", 0, {4}, Basicos | Balanco, 0, 0},
+        {"water: discharge without balance", 0, {4}, Basicos | Despejo, 0, 0},
+        {"water: balance and discharge", 0, {4}, Basicos | Balanco | Despejo, 0, 1},
+        {"all sections", 0, {6}, Basicos | Comb | Chamine | Balanco | Despejo, 0, 1},
+    };
+    int s = 0;
+    for (const Case& c : cases) {
+        ++s;
+        SCOPED_TRACE(c.nome);
+        db->memorial(20, s, "Empresa", c.stored, c.nsitca, c.sim);
+        if (c.rows & Basicos) {
+            db->materia(20, s, 'M');
+            db->materia(20, s, 'P');
+            db->exec("INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT) VALUES (?,?,?,1,1)",
+                     {20, s, QDate(2024, 3, 15)});
+            db->residuo(20, s);
+        }
+        if (!(c.rows & SemEntrega)) db->entrega(20, s);
+        if (c.rows & Comb) db->combustivel(20, s);
+        if (c.rows & Chamine) db->chamine(20, s);
+        if (c.rows & Balanco) db->balanco(20, s, 1, 5);
+        if (c.rows & Despejo) db->despejo(20, s);
+        gNmuncp = 20;
+        gNseqnc = s;
+        // Whatever mask was computed last (here: none at all) does not decide.
+        gSecoes = 0;
+        Atualizar_Situacao();
+        const Value got = db->situacao(20, s);
+        if (c.expected.isNull()) EXPECT_TRUE(got.isNull()) << got.toString().toStdString();
+        else EXPECT_EQ(got.toLongLong(), c.expected.toLongLong());
+        EXPECT_EQ(gSecoes.toLongLong(), 0);
+        EXPECT_TRUE(gTransacao.isEmpty());
+        EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
+    }
+}
+
+TEST_F(SituacaoTest, CompletionStatusJudgesOnlyTheMemorialItExamines) {
+    // The mask left by another memorial (7: every section) does not make this one incomplete.
+    db->memorial(30, 1, "Outra", 0, 0, {6});
+    db->memorial(30, 2, "Esta", 0);
+    db->basicos(30, 2);
+    gNmuncp = 30;
+    gNseqnc = 1;
+    Secoes_Questionario();
+    ASSERT_EQ(gSecoes.toLongLong(), 7);
+    gNseqnc = 2;
+    Atualizar_Situacao();
+    EXPECT_EQ(db->situacao(30, 2).toLongLong(), 1);
+    EXPECT_EQ(db->situacao(30, 1).toLongLong(), 0);
+}
+
+TEST_F(SituacaoTest, CompletionStatusWithoutQuestionnaireRowFailsAndWritesNothing) {
+    db->exec("INSERT INTO EMPRS (NMUNCP, NSEQNC, CSITCA) VALUES (40, 1, 1)", {});
+    gNmuncp = 40;
+    gNseqnc = 1;
+    EXPECT_THROW(Atualizar_Situacao(), dao::DaoError);
+    EXPECT_EQ(db->situacao(40, 1).toLongLong(), 1);
+}
+
+TEST_F(SituacaoTest, AFailedStatusUpdateIsRolledBackAndPassedOn) {
+    db->memorial(50, 1, "Empresa", 1);
+    db->exec("CREATE TRIGGER nega BEFORE UPDATE ON EMPRS BEGIN SELECT RAISE(ABORT, 'bloqueado'); END", {});
+    gNmuncp = 50;
+    gNseqnc = 1;
+    EXPECT_THROW(Atualizar_Situacao(), dao::DaoError);
+    EXPECT_EQ(db->situacao(50, 1).toLongLong(), 1);
+    EXPECT_TRUE(gTransacao.isEmpty());
+    EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+// The form registry: load on first touch, unload and reload, MDI children and activation.
+#include "platform/form.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList gEvents;
+
+class Frame : public ui::Form, public ui::MdiHost {
+public:
+    Frame() : ui::Form("frmFrame") {
+        auto* l = new QVBoxLayout(this);
+        area = new QMdiArea(this);
+        l->addWidget(area);
+        connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+            if (w) childActivated(qobject_cast<ui::Form*>(w->widget()));
+        });
+    }
+    void Form_Load() override {
+        gEvents << "frame load";
+        // Like the data-entry frame: its load shows the first child.
+        ui::Forms::get("frmChild")->Show();
+    }
+    QMdiSubWindow* addChild(ui::Form* child) override {
+        QMdiSubWindow* sub = area->addSubWindow(child);
+        setSubWindow(child, sub);
+        return sub;
+    }
+    QMdiArea* area;
+};
+
+class Child : public ui::Form {
+public:
+    explicit Child(const QString& name) : ui::Form(name, true) {}
+    void Form_Load() override { gEvents << objectName() + " load"; }
+    void Form_Activate() override { gEvents << objectName() + " activate"; }
+    void Form_Unload(int& cancel) override {
+        gEvents << objectName() + " unload";
+        cancel = refuse;
+    }
+    bool refuse = false;
+};
+
+class Top : public ui::Form {
+public:
+    Top() : ui::Form("frmTop") {}
+    void Form_Load() override { gEvents << "top load"; }
+};
+
+class FormRegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gEvents.clear();
+        ui::Forms::registerForm("frmFrame", [] { return new Frame; });
+        ui::Forms::registerForm("frmChild", [] { return new Child("frmChild"); });
+        ui::Forms::registerForm("frmOther", [] { return new Child("frmOther"); });
+        ui::Forms::registerForm("frmTop", [] { return new Top; });
+        ui::Forms::setMdiFrame("frmFrame");
+    }
+    void TearDown() override {
+        ui::Forms::unloadAll();
+        QApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST_F(FormRegistryTest, FirstTouchLoadsTheFrameThenTheChildOnce) {
+    ui::Form* child = ui::Forms::get("frmChild");
+    EXPECT_EQ(gEvents, QStringList({"frame load", "frmChild load", "frmChild activate"}));
+    EXPECT_EQ(ui::Forms::get("FRMCHILD"), child); // names ignore letter case
+    EXPECT_TRUE(child->Visible());
+    EXPECT_TRUE(ui::Forms::loaded("frmFrame")->isVisible());
+    EXPECT_EQ(gEvents.count("frmChild load"), 1);
+}
+
+TEST_F(FormRegistryTest, UnloadDestroysAndTheNextTouchReloads) {
+    ui::Form* first = ui::Forms::get("frmTop");
+    EXPECT_TRUE(ui::Forms::isLoaded("frmTop"));
+    EXPECT_TRUE(first->Unload());
+    EXPECT_FALSE(ui::Forms::isLoaded("frmTop"));
+    EXPECT_EQ(ui::Forms::loaded("frmTop"), nullptr);
+    ui::Forms::get("frmTop");
+    EXPECT_EQ(gEvents.count("top load"), 2);
+}
+
+TEST_F(FormRegistryTest, RefusedUnloadKeepsTheWindow) {
+    auto* child = static_cast<Child*>(ui::Forms::get("frmChild"));
+    child->refuse = true;
+    EXPECT_FALSE(child->Unload());
+    EXPECT_TRUE(ui::Forms::isLoaded("frmChild"));
+    child->refuse = false;
+    EXPECT_TRUE(ui::Forms::unload("frmChild"));
+    EXPECT_FALSE(ui::Forms::isLoaded("frmChild"));
+}
+
+TEST_F(FormRegistryTest, ActivateRunsOnlyWhenTheActiveChildChanges) {
+    ui::Form* child = ui::Forms::get("frmChild");
+    ui::Form* other = ui::Forms::get("frmOther");
+    other->Show();
+    child->Show();
+    child->Show(); // already active: nothing
+    EXPECT_EQ(gEvents.filter("activate"),
+              QStringList({"frmChild activate", "frmOther activate", "frmChild activate"}));
+}
+
+TEST_F(FormRegistryTest, ModalShowWaitsUntilTheWindowIsHidden) {
+    ui::Form* top = ui::Forms::get("frmTop");
+    bool returned = false;
+    QTimer::singleShot(0, [&] {
+        EXPECT_FALSE(returned);
+        top->Hide();
+    });
+    top->Show(ui::vbModal);
+    returned = true;
+    EXPECT_FALSE(top->Visible());
+}
+
+TEST_F(FormRegistryTest, UnknownWindowRaises) { EXPECT_THROW(ui::Forms::get("frmNada"), std::runtime_error); }

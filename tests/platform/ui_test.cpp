@@ -1,0 +1,763 @@
+// The window controls: legacy click rules, the list grid, key filters, the masked box, the
+// focus guard and the file lists.
+#include "platform/controls.h"
+#include "platform/filelists.h"
+#include "platform/flexgrid.h"
+#include "platform/focusguard.h"
+#include "platform/maskedit.h"
+#include "platform/runtime.h"
+#include "platform/twips.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHeaderView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+// Readable failures for Qt strings.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+    *os << '{' << l.join(", ").toStdString() << '}';
+}
+
+using namespace ui;
+
+namespace {
+
+// The legacy error number an action raises (0 when it raises none).
+long errorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const rt::RuntimeError& e) {
+        return e.number;
+    }
+    return 0;
+}
+
+// A shown, active top-level window for tests that need focus or real input events.
+struct Window {
+    QWidget w;
+    Window() { w.resize(600, 400); }
+    void activate() {
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+};
+
+template <class T> int* countClicks(T* control) {
+    auto* n = new int(0);
+    QObject::connect(control, &T::Click, control, [n] { ++*n; });
+    QObject::connect(control, &QObject::destroyed, [n] { delete n; });
+    return n;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- twips
+
+TEST(Twips, ConvertsAtFifteenTwipsPerPixel) {
+    struct Case {
+        int twips;
+        int px;
+    };
+    for (const Case& c : {Case{0, 0}, Case{15, 1}, Case{7, 0}, Case{8, 1}, Case{-15, -1}, Case{240, 16},
+                          Case{10875, 725}, Case{920, 61}}) {
+        EXPECT_EQ(twipsToPx(c.twips), c.px) << c.twips;
+    }
+    QWidget parent;
+    auto* w = new QWidget(&parent);
+    setTwipsGeometry(w, 255, 555, 10875, 5535);
+    EXPECT_EQ(w->geometry(), QRect(17, 37, 725, 369));
+    EXPECT_EQ(twipsGeometry(w), QRect(255, 555, 10875, 5535));
+    setTwipsTop(w, -15);
+    EXPECT_EQ(twipsTop(w), -15);
+}
+
+// ---------------------------------------------------------------- click rules
+
+// Each case sets values from code and counts the Click events the control ran.
+TEST(ClickRules, RunWhenTheValueChangesAlsoFromCode) {
+    struct Case {
+        const char* name;
+        std::function<int(QWidget*)> run; // returns the clicks counted
+        int clicks;
+    };
+    const std::vector<Case> cases = {
+        {"check box ticked",
+         [](QWidget* p) {
+             auto* c = new CheckBox(p);
+             auto* n = countClicks(c);
+             c->setValue(1);
+             return *n;
+         },
+         1},
+        {"check box set to its value",
+         [](QWidget* p) {
+             auto* c = new CheckBox(p);
+             auto* n = countClicks(c);
+             c->setValue(0);
+             return *n;
+         },
+         0},
+        {"check box ticked, unticked, greyed",
+         [](QWidget* p) {
+             auto* c = new CheckBox(p);
+             auto* n = countClicks(c);
+             c->setValue(1);
+             c->setValue(1);
+             c->setValue(0);
+             c->setValue(2);
+             return *n;
+         },
+         3},
+        {"option selected twice",
+         [](QWidget* p) {
+             auto* o = new OptionButton(p);
+             auto* n = countClicks(o);
+             o->setValue(true);
+             o->setValue(true);
+             return *n;
+         },
+         1},
+        {"option cleared",
+         [](QWidget* p) {
+             auto* o = new OptionButton(p);
+             o->setValue(true);
+             auto* n = countClicks(o);
+             o->setValue(false);
+             return *n;
+         },
+         0},
+        {"list index set, repeated, cleared",
+         [](QWidget* p) {
+             auto* l = new ListBox(p);
+             l->AddItem("a");
+             l->AddItem("b");
+             auto* n = countClicks(l);
+             l->setListIndex(1);
+             l->setListIndex(1);
+             l->setListIndex(-1);
+             return *n;
+         },
+         2},
+        {"list structure changes",
+         [](QWidget* p) {
+             auto* l = new ListBox(p);
+             auto* n = countClicks(l);
+             l->AddItem("a");
+             l->AddItem("b");
+             l->setListIndex(0);
+             l->RemoveItem(0);
+             l->AddItem("c", 0);
+             l->Clear();
+             return *n;
+         },
+         1},
+        {"combo list: adding selects nothing, index and text select",
+         [](QWidget* p) {
+             auto* c = new ComboBox(p, "c", vbComboDropdownList);
+             auto* n = countClicks(c);
+             c->AddItem("a");
+             c->AddItem("b");
+             if (c->ListIndex() != -1) return -1;
+             c->setListIndex(0);
+             c->setText("B");
+             c->setText("b");
+             return *n;
+         },
+         2},
+        {"editable combo: typed over, same index again",
+         [](QWidget* p) {
+             auto* c = new ComboBox(p, "c", vbComboDropdown);
+             c->AddItem("a");
+             c->setListIndex(0);
+             auto* n = countClicks(c);
+             c->setText("ab"); // typed over: no entry selected, no Click
+             if (c->ListIndex() != -1) return -1;
+             c->setListIndex(0);
+             return *n;
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        QWidget parent;
+        EXPECT_EQ(c.run(&parent), c.clicks) << c.name;
+    }
+}
+
+TEST(ClickRules, HandlersRunAtOnceAndChainBeforeTheSetterGoesOn) {
+    QWidget parent;
+    auto* renewal = new OptionButton(&parent, "optRenov");
+    auto* other = new OptionButton(&parent, "optOutra");
+    auto* frame = new Frame(&parent, "framefinld");
+    auto* expansion = new CheckBox(frame, "chkamplc");
+    QStringList log;
+    QObject::connect(expansion, &CheckBox::Click,
+                     [&] { log << QStringLiteral("amplc=%1").arg(expansion->Value()); });
+    QObject::connect(renewal, &OptionButton::Click, [&] {
+        log << "renewal:start";
+        expansion->setValue(0); // the box's own handler runs here, before the next line
+        log << "renewal:end";
+    });
+    expansion->setValue(1);
+    other->setValue(true);
+    renewal->setValue(true);
+    EXPECT_EQ(log, QStringList({"amplc=1", "renewal:start", "amplc=0", "renewal:end"}));
+    EXPECT_FALSE(other->Value()) << "selecting clears the other option of the same parent";
+    renewal->setValue(true);
+    EXPECT_EQ(log.size(), 4) << "selecting the selected option runs nothing";
+}
+
+TEST(ClickRules, OptionButtonsExcludeEachOtherPerContainerAndByUserClick) {
+    Window win;
+    auto* f1 = new Frame(&win.w, "f1");
+    auto* f2 = new Frame(&win.w, "f2");
+    setTwipsGeometry(f1, 0, 0, 3000, 1500);
+    setTwipsGeometry(f2, 3000, 0, 3000, 1500);
+    auto* s1 = new OptionButton(f1, "s1", "Sim");
+    auto* n1 = new OptionButton(f1, "n1", "Não");
+    auto* s2 = new OptionButton(f2, "s2", "Sim");
+    setTwipsGeometry(s1, 100, 300, 1200, 300);
+    setTwipsGeometry(n1, 100, 700, 1200, 300);
+    setTwipsGeometry(s2, 100, 300, 1200, 300);
+    win.activate();
+    s2->setValue(true);
+    s1->setValue(true);
+    const int* clicksN1 = countClicks(n1);
+    QTest::mouseClick(n1, Qt::LeftButton);
+    EXPECT_TRUE(n1->Value());
+    EXPECT_FALSE(s1->Value());
+    EXPECT_TRUE(s2->Value()) << "another frame is another group";
+    QTest::mouseClick(n1, Qt::LeftButton);
+    EXPECT_TRUE(n1->Value()) << "clicking the selected option keeps it selected";
+    EXPECT_EQ(*clicksN1, 1);
+}
+
+TEST(Lists, SortedListPlacesEntriesAlphabeticallyAndNewIndexFollows) {
+    ListBox l;
+    l.setSorted(true);
+    for (const char* s : {"Óleo", "carvão", "Bagaço", "água"}) {
+        l.AddItem(QString::fromUtf8(s));
+        l.setItemData(l.NewIndex(), l.NewIndex() == 0 ? 1 : 0);
+    }
+    QStringList order;
+    for (int i = 0; i < l.ListCount(); ++i)
+        order << l.List(i);
+    EXPECT_EQ(order, QStringList({"água", "Bagaço", "carvão", "Óleo"}));
+    EXPECT_EQ(l.List(9), QString());
+    EXPECT_EQ(errorOf([&] { l.setListIndex(4); }), 380);
+    EXPECT_EQ(errorOf([&] { l.ItemData(4); }), 381);
+    ComboBox c(nullptr, "c", vbComboDropdownList);
+    c.AddItem("a");
+    EXPECT_EQ(errorOf([&] { c.setText("z"); }), 383);
+}
+
+TEST(Lists, RemovingTheSelectedEntryLeavesNoneSelectedWithoutClick) {
+    QWidget parent;
+    auto* l = new ListBox(&parent);
+    auto* c = new ComboBox(&parent, "c", vbComboDropdownList);
+    for (const char* s : {"a", "b", "c"}) {
+        l->AddItem(s);
+        c->AddItem(s);
+    }
+    l->setListIndex(1);
+    c->setListIndex(1);
+    const int* nl = countClicks(l);
+    const int* nc = countClicks(c);
+    l->RemoveItem(1);
+    c->RemoveItem(1);
+    EXPECT_EQ(l->ListIndex(), -1);
+    EXPECT_EQ(c->ListIndex(), -1);
+    EXPECT_EQ(c->Text(), QString());
+    EXPECT_EQ(*nl + *nc, 0);
+}
+
+// ---------------------------------------------------------------- FlexGrid
+
+class Grid : public ::testing::Test {
+  protected:
+    FlexGrid g;
+    void fill(int dataRows) {
+        g.setCols(3);
+        g.setRows(1);
+        for (int c = 0; c < 3; ++c)
+            g.setTextMatrix(0, c, QStringLiteral("H%1").arg(c));
+        for (int r = 1; r <= dataRows; ++r) {
+            g.setRows(g.Rows() + 1);
+            for (int c = 0; c < 3; ++c)
+                g.setTextMatrix(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
+        }
+    }
+};
+
+TEST_F(Grid, RowsAndColsTruncateAndExtendKeepingTheHeadingRow) {
+    fill(20);
+    ASSERT_EQ(g.Rows(), 21);
+    g.setRows(4);
+    EXPECT_EQ(g.Rows(), 4);
+    EXPECT_EQ(g.TextMatrix(0, 2), "H2");
+    EXPECT_EQ(g.TextMatrix(3, 1), "3,1");
+    g.setRows(6);
+    EXPECT_EQ(g.TextMatrix(4, 0), QString()) << "rows added are empty";
+    EXPECT_EQ(g.TextMatrix(3, 2), "3,2");
+    g.setCols(2);
+    g.setCols(4);
+    EXPECT_EQ(g.TextMatrix(0, 1), "H1");
+    EXPECT_EQ(g.TextMatrix(0, 2), QString()) << "a column added back is empty";
+    g.setRows(1);
+    EXPECT_EQ(g.Rows(), 1);
+    EXPECT_EQ(g.TextMatrix(0, 0), "H0");
+    EXPECT_EQ(g.Row(), 0) << "only the heading row is left";
+    EXPECT_EQ(errorOf([&] { g.setRows(0); }), flexErrInvalidRow) << "the fixed row stays";
+    EXPECT_EQ(errorOf([&] { g.TextMatrix(1, 0); }), 381);
+}
+
+TEST_F(Grid, RowColChangeRunsOnceWhenTheCurrentCellReallyChanges) {
+    fill(5);
+    int events = 0;
+    QStringList order;
+    QObject::connect(&g, &FlexGrid::RowColChange, [&] {
+        ++events;
+        order << QStringLiteral("change %1").arg(g.Row());
+    });
+    QObject::connect(&g, &FlexGrid::LeaveCell, [&] { order << QStringLiteral("leave %1").arg(g.Row()); });
+    g.setRow(3);
+    g.setRow(3);
+    EXPECT_EQ(events, 1);
+    g.setCol(2);
+    EXPECT_EQ(events, 2);
+    g.setRows(3); // row 3 is gone: the last row becomes current
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_EQ(events, 3);
+    EXPECT_EQ(order.first(), "leave 1");
+    EXPECT_EQ(order.at(1), "change 3");
+}
+
+TEST_F(Grid, FirstDataRowBecomesCurrentWhenRowsAreAddedToTheHeading) {
+    g.setRows(1);
+    EXPECT_EQ(g.Row(), 0);
+    fill(2);
+    EXPECT_EQ(g.Row(), 1);
+    g.setRow(0); // the heading row, made current from code
+    g.setRows(5);
+    EXPECT_EQ(g.Row(), 0);
+}
+
+TEST_F(Grid, ColWidthInTwipsAndZeroHidesTheColumn) {
+    fill(2);
+    g.setColWidth(0, 9000);
+    g.setColWidth(1, 0);
+    EXPECT_EQ(g.columnWidth(0), 600);
+    EXPECT_TRUE(g.isColumnHidden(1));
+    EXPECT_EQ(g.ColWidth(1), 0);
+    EXPECT_EQ(g.TextMatrix(1, 1), "1,1") << "a hidden column keeps its values";
+    g.setColWidth(1, 920);
+    EXPECT_FALSE(g.isColumnHidden(1));
+    EXPECT_EQ(g.columnWidth(1), 61);
+    EXPECT_EQ(g.ColWidth(1), 920);
+}
+
+TEST_F(Grid, AddItemRemoveItemAndRowMajorIndex) {
+    fill(0);
+    g.AddItem("001000005\tEmpresa\t01/02/2024");
+    g.AddItem("001000006\tOutra");
+    EXPECT_EQ(g.Rows(), 3);
+    EXPECT_EQ(g.TextMatrix(1, 1), "Empresa");
+    EXPECT_EQ(g.TextMatrix(2, 2), QString());
+    g.setRow(2);
+    g.setColSel(g.Cols() - 1);
+    const int index = g.RowSel() * g.Cols();
+    EXPECT_EQ(g.TextArray(index), "001000006");
+    EXPECT_EQ(g.TextArray(index + 1), "Outra");
+    g.RemoveItem(1);
+    EXPECT_EQ(g.TextMatrix(1, 0), "001000006");
+    EXPECT_EQ(errorOf([&] { g.RemoveItem(1); }), flexErrRemoveLastRow);
+    g.Clear();
+    EXPECT_EQ(g.TextMatrix(0, 0), QString()) << "Clear empties the headings too";
+    EXPECT_EQ(g.Rows(), 2);
+}
+
+TEST_F(Grid, SelectionByRowCoversTheWholeRow) {
+    fill(3);
+    g.setSelectionMode(flexSelectionByRow);
+    g.setRow(2);
+    const QModelIndexList sel = g.selectionModel()->selectedIndexes();
+    ASSERT_EQ(sel.size(), 3);
+    for (const QModelIndex& i : sel)
+        EXPECT_EQ(i.row() + g.FixedRows(), 2);
+    g.setRow(0); // heading row current: nothing highlighted
+    EXPECT_TRUE(g.selectionModel()->selectedIndexes().isEmpty());
+}
+
+TEST_F(Grid, FixedColumnAndSwitchingFixedRowsKeepTheTexts) {
+    fill(2);
+    g.setFixedCols(1);
+    EXPECT_EQ(g.TextMatrix(1, 0), "1,0");
+    EXPECT_EQ(g.verticalHeaderItem(0)->text(), "1,0") << "column 0 is the fixed column";
+    EXPECT_EQ(g.Col(), 1);
+    g.setFixedRows(0);
+    g.setFixedCols(0);
+    EXPECT_EQ(g.TextMatrix(0, 0), "H0");
+    EXPECT_EQ(g.item(0, 0)->text(), "H0") << "row 0 is an ordinary row now";
+}
+
+TEST_F(Grid, UserMovesAndClicksRunTheCellEventsThenClick) {
+    Window win;
+    auto* grid = new FlexGrid(&win.w, "fgr");
+    setTwipsGeometry(grid, 0, 0, 6000, 3000);
+    grid->setCols(2);
+    grid->setRows(4);
+    win.activate();
+    QStringList log;
+    QObject::connect(grid, &FlexGrid::RowColChange,
+                     [&] { log << QStringLiteral("rowcol %1").arg(grid->Row()); });
+    QObject::connect(grid, &FlexGrid::Click, [&] { log << "click"; });
+    QObject::connect(grid, &FlexGrid::DblClick, [&] { log << "dblclick"; });
+    const QRect cell = grid->visualRect(grid->model()->index(2 - grid->FixedRows(), 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(log, QStringList({"rowcol 2", "click"}));
+    EXPECT_TRUE(grid->hasFocus());
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->Row(), 3);
+    log.clear();
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_TRUE(log.contains("dblclick"));
+}
+
+TEST(GridScroll, CodeMovesDoNotScrollTopRowAndUserMovesDo) {
+    Window win;
+    auto* grid = new FlexGrid(&win.w, "fgr");
+    setTwipsGeometry(grid, 0, 0, 6000, 3000);
+    grid->setCols(2);
+    grid->setRows(51);
+    grid->setTopRow(20); // before the grid is shown: applied when it is
+    win.activate();
+    EXPECT_EQ(grid->TopRow(), 20);
+    grid->setTopRow(1);
+    grid->setRow(40);
+    EXPECT_EQ(grid->TopRow(), 1);
+    grid->setTopRow(30);
+    EXPECT_EQ(grid->TopRow(), 30);
+    grid->setFocus();
+    grid->setRow(30);
+    QTest::keyClick(grid, Qt::Key_Up);
+    EXPECT_EQ(grid->Row(), 29);
+    EXPECT_EQ(grid->TopRow(), 29);
+    QList<int> keys;
+    QObject::connect(grid, &FlexGrid::KeyPress, [&](int& k) { keys << k; });
+    QTest::keyClick(grid, Qt::Key_Space);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(keys, QList<int>({32, 13}));
+    EXPECT_EQ(grid->Row(), 29) << "keys that type do not move the grid";
+}
+
+TEST(GridSpeed, FillsAThousandRowsOfSixColumnsQuickly) {
+    Window win;
+    auto* grid = new FlexGrid(&win.w, "fgr");
+    setTwipsGeometry(grid, 0, 0, 8000, 5000);
+    win.activate();
+    QElapsedTimer t;
+    t.start();
+    grid->setCols(6);
+    grid->setRows(1);
+    for (int r = 1; r <= 1000; ++r) {
+        grid->setRows(grid->Rows() + 1);
+        for (int c = 0; c < 6; ++c)
+            grid->setTextMatrix(r, c, QStringLiteral("texto %1 %2").arg(r).arg(c));
+    }
+    QApplication::processEvents();
+    EXPECT_LT(t.elapsed(), 50);
+    EXPECT_EQ(grid->TextMatrix(1000, 5), "texto 1000 5");
+}
+
+// ---------------------------------------------------------------- key filters
+
+// KeyPress runs on typed and pasted characters before they reach the box: 0 swallows, another
+// code types that character instead; MaxLength limits typing but not code.
+TEST(KeyFilter, TypedAndPastedTextPassesKeyPress) {
+    auto digitsOnly = [](int& k) {
+        if (!(k >= '0' && k <= '9') && k != 8 && k != 13) k = 0;
+    };
+    auto backquote = [](int& k) {
+        if (k == '\'') k = '`';
+    };
+    struct Case {
+        const char* name;
+        std::function<void(int&)> filter;
+        int maxLength;
+        QString typed;
+        QString pasted;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"digits typed", digitsOnly, 0, "1a2-3", "", "123"},
+        {"digits pasted", digitsOnly, 0, "", "9'9x.1", "991"},
+        {"apostrophe replaced when typed", backquote, 0, "d'x", "", "d`x"},
+        {"apostrophe replaced when pasted", backquote, 0, "", "o'a", "o`a"},
+        {"max length while typing", {}, 3, "12345", "", "123"},
+        {"max length while pasting", {}, 4, "ab", "cdef", "abcd"},
+        {"pasted text stops at a line break", {}, 0, "", "linha\nsegunda", "linha"},
+    };
+    for (const Case& c : cases) {
+        TextBox box;
+        box.setMaxLength(c.maxLength);
+        if (c.filter) QObject::connect(&box, &TextBox::KeyPress, c.filter);
+        QTest::keyClicks(&box, c.typed);
+        if (!c.pasted.isEmpty()) {
+            QGuiApplication::clipboard()->setText(c.pasted);
+            QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_EQ(box.Text(), c.expected) << c.name;
+    }
+}
+
+TEST(KeyFilter, ControlKeysAreDeliveredAndChangeRunsOnEveryChange) {
+    TextBox box;
+    QList<int> codes;
+    int changes = 0;
+    QObject::connect(&box, &TextBox::KeyPress, [&](int& k) { codes << k; });
+    QObject::connect(&box, &TextBox::Change, [&] { ++changes; });
+    box.setMaxLength(2);
+    box.setText("12345"); // code is not limited
+    EXPECT_EQ(box.Text(), "12345");
+    box.setText("12345");
+    EXPECT_EQ(changes, 1) << "the same text again is no change";
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QTest::keyClick(&box, Qt::Key_Return);
+    QTest::keyClick(&box, Qt::Key_Left); // types nothing: no KeyPress
+    EXPECT_EQ(codes, QList<int>({8, 13}));
+    EXPECT_EQ(box.Text(), "1234");
+    EXPECT_EQ(changes, 2);
+}
+
+TEST(KeyFilter, ListKeyPressCanSwallowTheTypeAhead) {
+    ListBox l;
+    l.AddItem("alfa");
+    l.AddItem("beta");
+    bool swallow = true;
+    QObject::connect(&l, &ListBox::KeyPress, [&](int& k) {
+        if (swallow) k = 0;
+    });
+    QTest::keyClick(&l, Qt::Key_B);
+    EXPECT_EQ(l.ListIndex(), -1);
+    swallow = false;
+    QTest::keyClick(&l, Qt::Key_B);
+    EXPECT_EQ(l.ListIndex(), 1);
+}
+
+// ---------------------------------------------------------------- MaskEdBox
+
+TEST(MaskEdBox, TypingFillsPositionsAndSkipsLiterals) {
+    struct Case {
+        const char* mask;
+        const char* typed;
+        const char* text;
+        const char* clip;
+    };
+    const Case cases[] = {
+        {"##.###-###", "12345678", "12.345-678", "12345678"},
+        {"##.###-###", "12a3", "12.3__-___", "123"},
+        {"##:##", "0930", "09:30", "0930"},
+        {"##:##", "09:3", "09:3_", "093"},
+        {"##:##", "093456", "09:34", "0934"},
+        {"(##) ####-####", "1133334444", "(11) 3333-4444", "1133334444"},
+    };
+    for (const Case& c : cases) {
+        MaskEdBox box(nullptr, "msk", c.mask);
+        QTest::keyClicks(&box, c.typed);
+        EXPECT_EQ(box.Text(), c.text) << c.mask << " " << c.typed;
+        EXPECT_EQ(box.ClipText(), c.clip) << c.mask << " " << c.typed;
+    }
+}
+
+TEST(MaskEdBox, BackspaceEmptiesPositionsAndTextIsSetWithOrWithoutLiterals) {
+    MaskEdBox box(nullptr, "mskCep", "##.###-###");
+    EXPECT_EQ(box.Text(), "__.___-___");
+    EXPECT_EQ(box.ClipText(), QString());
+    box.setText("12.345-678");
+    EXPECT_EQ(box.ClipText(), "12345678");
+    box.setText("87654321");
+    EXPECT_EQ(box.Text(), "87.654-321");
+    box.setText("12345-6");
+    EXPECT_EQ(box.Text(), "12.345-6__");
+    box.setCursorPosition(8); // after the 6
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    EXPECT_EQ(box.Text(), "12.345-___");
+    QTest::keyClick(&box, Qt::Key_Backspace); // over the literal: empties the 5
+    EXPECT_EQ(box.Text(), "12.34_-___");
+    EXPECT_EQ(errorOf([&] { box.setText("1x"); }), 380);
+    EXPECT_EQ(errorOf([&] { box.setText("123456789"); }), 380);
+    box.setText("");
+    EXPECT_EQ(box.Text(), "__.___-___");
+    MaskEdBox period(nullptr, "mskPeriodo", "##/##");
+    EXPECT_EQ(period.Text(), "__/__") << "an untouched box keeps its prompts";
+}
+
+// ---------------------------------------------------------------- focus guard
+
+class Focus : public ::testing::Test {
+  protected:
+    Window win;
+    TextBox* a = nullptr;
+    TextBox* b = nullptr;
+    CommandButton* ok = nullptr;
+    QStringList log;
+    bool aMayLeave = false;
+
+    void SetUp() override {
+        a = new TextBox(&win.w, "txtA");
+        b = new TextBox(&win.w, "txtB");
+        ok = new CommandButton(&win.w, "cmdOk", "OK");
+        setTwipsGeometry(a, 100, 100, 2000, 300);
+        setTwipsGeometry(b, 100, 600, 2000, 300);
+        setTwipsGeometry(ok, 100, 1200, 1200, 400);
+        FocusGuard::instance().registerField(
+            a,
+            [this] {
+                log << "validate A";
+                return aMayLeave;
+            },
+            [this] { log << "lost A"; }, [this] { log << "got A"; });
+        FocusGuard::instance().registerField(
+            b, {}, [this] { log << "lost B"; }, [this] { log << "got B"; });
+        QObject::connect(ok, &CommandButton::Click, [this] { log << "OK"; });
+        win.activate();
+        a->setFocus();
+        log.clear();
+    }
+};
+
+TEST_F(Focus, ARefusingCheckKeepsTheFocusAndRunsNoLostFocus) {
+    b->setFocus();
+    EXPECT_TRUE(a->hasFocus());
+    EXPECT_EQ(log, QStringList({"validate A"}));
+    log.clear();
+    aMayLeave = true;
+    b->setFocus();
+    EXPECT_TRUE(b->hasFocus());
+    EXPECT_EQ(log, QStringList({"validate A", "lost A", "got B"}));
+}
+
+TEST_F(Focus, AClickOnAButtonIsDroppedWhenTheFieldRefuses) {
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_TRUE(a->hasFocus());
+    EXPECT_EQ(log, QStringList({"validate A"}));
+    log.clear();
+    aMayLeave = true;
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(log, QStringList({"validate A", "lost A", "OK"}));
+}
+
+TEST_F(Focus, ButtonsPressedByKeyboardRunThePendingCheckFirst) {
+    ok->setDefault(true);
+    auto* cancel = new CommandButton(&win.w, "cmdCancl", "Cancelar");
+    cancel->setCancel(true);
+    cancel->setCausesValidation(false);
+    cancel->show(); // created after the window was shown
+    QObject::connect(cancel, &CommandButton::Click, [this] { log << "Cancelar"; });
+    QTest::keyClick(a, Qt::Key_Return);
+    EXPECT_EQ(log, QStringList({"validate A"})) << "Enter pressed OK, whose check refused";
+    EXPECT_TRUE(a->hasFocus());
+    log.clear();
+    QTest::keyClick(a, Qt::Key_Escape);
+    EXPECT_EQ(log, QStringList({"Cancelar"})) << "a button that causes no validation does not check";
+    log.clear();
+    aMayLeave = true;
+    QTest::keyClick(a, Qt::Key_Return);
+    EXPECT_EQ(log, QStringList({"validate A", "OK"}));
+    EXPECT_TRUE(runPendingValidation(a));
+}
+
+TEST_F(Focus, FocusLostToAnotherWindowRunsNothing) {
+    QWidget other;
+    auto* field = new QLineEdit(&other);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    field->setFocus();
+    win.w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win.w));
+    EXPECT_TRUE(a->hasFocus());
+    EXPECT_TRUE(log.isEmpty()) << log.join(", ").toStdString();
+}
+
+TEST_F(Focus, HandlersDoNotReenterWhenTheyMoveTheFocus) {
+    // A check that shows a window of its own (as a message box does) runs once.
+    QWidget box;
+    FocusGuard::instance().setValidate(a, [&] {
+        log << "validate A";
+        box.show();
+        box.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+        box.hide();
+        win.w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&win.w));
+        return false;
+    });
+    b->setFocus();
+    EXPECT_EQ(log, QStringList({"validate A"}));
+    EXPECT_TRUE(a->hasFocus());
+}
+
+// ---------------------------------------------------------------- file lists
+
+TEST(FileLists, FoldersAndFilesFollowThePathAndPattern) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString root = QDir::cleanPath(tmp.path());
+    QDir(root).mkdir("sub");
+    for (const char* f : {"VTQ_100_5.txt", "vtq_101_6.TXT", "outro.txt", "VTQ_sem.txt"}) {
+        QFile file(root + "/" + f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    DirListBox dir;
+    int changes = 0;
+    QObject::connect(&dir, &DirListBox::Change, [&] { ++changes; });
+    dir.setPath(root);
+    dir.setPath(root);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(dir.List(-1), root);
+    EXPECT_EQ(dir.ListCount(), 1);
+    EXPECT_EQ(dir.List(0), root + "/sub");
+    EXPECT_EQ(errorOf([&] { dir.setPath(root + "/nada"); }), 76);
+    EXPECT_EQ(dir.Path(), root);
+
+    FileListBox files;
+    files.setPattern("VTQ_*_*.txt");
+    files.setFileName(dir.Path()); // a folder name moves the list there
+    EXPECT_EQ(files.Path(), root);
+    QStringList names;
+    for (int i = 0; i < files.ListCount(); ++i)
+        names << files.List(i);
+    EXPECT_EQ(names, QStringList({"VTQ_100_5.txt", "vtq_101_6.TXT"}));
+    files.setFileName("VTQ_100_5.TXT");
+    EXPECT_EQ(files.FileName(), "VTQ_100_5.txt");
+
+    DriveListBox drives;
+    drives.setDrive(QDir::homePath() + "/x");
+    EXPECT_EQ(drives.Drive(), QDir::cleanPath(QDir::homePath()));
+}
+
+// ---------------------------------------------------------------- captions
+
+TEST(Captions, LabelShowsAccessKeysWithoutTheAmpersand) {
+    Label l(nullptr, "Label1", "&Razão && Nome");
+    EXPECT_EQ(l.text(), "Razão & Nome");
+    EXPECT_EQ(l.Caption(), "&Razão && Nome");
+    QWidget frame;
+    auto* hidden = new CheckBox(&frame);
+    hidden->hide();
+    auto* shown = new CheckBox(&frame);
+    frame.setEnabled(false);
+    EXPECT_FALSE(Visible(hidden));
+    EXPECT_TRUE(Visible(shown)) << "visible by its own flag though its window is not shown";
+    EXPECT_TRUE(Enabled(shown)) << "enabled by its own flag inside a disabled frame";
+}

@@ -1,0 +1,416 @@
+// The request window: loading, the activity search, the registration number, the save and the
+// ways out.
+#include "tests/request/request_fixture.h"
+
+#include "platform/controls.h"
+
+namespace requesttest {
+namespace {
+
+const QString kObrigatorio = QStringLiteral("Preenchimento Obrigatório do Número do Cadastro na KESTRO");
+const QString kSelecionar = QStringLiteral("Selecionar uma das opções para este campo");
+const QString kInvalido = QStringLiteral("Número do Cadastro na KESTRO Inválido");
+
+using ObjtvTest = RequestFixture;
+
+// ---------------------------------------------------------------- loading
+
+TEST_F(ObjtvTest, NewMemorialOpensAsARenewalWithNothingChosen) {
+    frmObjtv* w = abrirSolicitacao();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Motivo da Solicitação"));
+    EXPECT_EQ(w->txtCNAEbusca->Text(),
+              QStringLiteral("(Digite trecho da descrição da Atividade da sua Empresa e Clique em Buscar)"));
+    EXPECT_EQ(w->txtCNAEbusca->SelLength(), w->txtCNAEbusca->Text().size());
+    EXPECT_FALSE(ui::Visible(w->cmbCNAEbusca));
+    EXPECT_TRUE(w->optobjto[4]->Value());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(ui::Enabled(w->optobjto[i])) << i;
+    for (ui::CheckBox* c : {w->chknovoestbl, w->chkamplc, w->chkequpm, w->chkrefrmmodfc}) {
+        EXPECT_EQ(c->Value(), 0);
+        EXPECT_FALSE(ui::Enabled(c));
+    }
+    EXPECT_FALSE(ui::Enabled(w->framefinld));
+    EXPECT_TRUE(w->optAltrcN->Value());
+    EXPECT_FALSE(w->optMEEPPS->Value() || w->optMEEPPN->Value());
+    EXPECT_TRUE(w->txtnMuncp->Text().isEmpty() && !w->txtnMuncp->Locked() && ui::Enabled(w->txtnMuncp));
+    EXPECT_FALSE(w->cmdOk->isEnabled());
+    EXPECT_FALSE(w->cmdCancl->isEnabled());
+    EXPECT_TRUE(w->cmdfechr->isEnabled());
+    EXPECT_EQ(w->cmdfechr->Caption(), QStringLiteral("Fechar"));
+    EXPECT_FALSE(w->mExisteQuest);
+    // The situations offered: 4 and 50 to 59, by description.
+    QStringList situacoes;
+    for (int i = 0; i < w->cmbProcsIndstN->ListCount(); ++i)
+        situacoes << w->cmbProcsIndstN->List(i);
+    EXPECT_EQ(situacoes, (QStringList{"Desativada", "Em implantação", "Paralisada temporariamente"}));
+    EXPECT_EQ(w->cmbProcsIndstN->ItemData(0), 50);
+}
+
+TEST_F(ObjtvTest, StoredRenewalKeepsItsPurposesAndAnswers) {
+    memorial(150, 15, QStringLiteral("RENOVAÇÃO"));
+    exec("UPDATE EMPRSQUEST SET NAMPLC=3, NSITCA=50, SMICROEPP=1, SENDRCALTRD=1 WHERE NMUNCP=150");
+    exec("UPDATE EMPRSINVNT SET CCLASFKESTRO=50 WHERE NMUNCP=150");
+    frmObjtv* w = abrirSolicitacao(150, 15);
+    EXPECT_TRUE(w->mExisteQuest);
+    EXPECT_EQ(w->cmdfechr->Caption(), QStringLiteral("Continuar"));
+    EXPECT_EQ(w->cmbCNAEbusca->Text(), QStringLiteral("Fabricação de estruturas metálicas"));
+    EXPECT_TRUE(ui::Visible(w->cmbCNAEbusca));
+    EXPECT_EQ(w->chkamplc->Value(), 1);
+    EXPECT_FALSE(ui::Enabled(w->chkamplc));
+    EXPECT_TRUE(w->optProcsIndstN->Value());
+    EXPECT_EQ(w->cmbProcsIndstN->Text(), QStringLiteral("Desativada"));
+    EXPECT_TRUE(w->optMEEPPS->Value());
+    EXPECT_TRUE(w->optAltrcS->Value());
+    EXPECT_EQ(w->txtnMuncp->Text(), QStringLiteral("150"));
+    EXPECT_EQ(w->txtnSeqnc->Text(), QStringLiteral("000015"));
+    EXPECT_TRUE(w->txtnMuncp->Locked());
+    EXPECT_FALSE(ui::Enabled(w->txtnSeqnc));
+    EXPECT_FALSE(w->cmdOk->isEnabled());
+    EXPECT_EQ(w->mCnaeWInicial.toDouble(), 2.5);
+    EXPECT_EQ(gCcnae.toString(), QStringLiteral("2511000"));
+    // Activation puts the hint back and hands the description on.
+    EXPECT_EQ(w->txtCNAEbusca->Text(),
+              QStringLiteral("(Para alterar a Atividade, digite parte da descrição da "
+                             "Atividade da sua Empresa e Clique em Buscar)"));
+    EXPECT_EQ(gDcnae.toString(), QStringLiteral("Fabricação de estruturas metálicas"));
+    EXPECT_TRUE(rec.shown().isEmpty());
+}
+
+TEST_F(ObjtvTest, StoredOtherObjectEndsAsRenewalWithoutItsPurposes) {
+    memorial(150, 15, QStringLiteral("LP"));
+    exec("UPDATE EMPRSQUEST SET NEQUPMNOVO=5, SENDRCALTRD=1 WHERE NMUNCP=150");
+    frmObjtv* w = abrirSolicitacao(150, 15);
+    EXPECT_TRUE(w->optobjto[4]->Value());
+    EXPECT_EQ(w->chkequpm->Value(), 0);
+    EXPECT_TRUE(w->optAltrcN->Value());
+}
+
+TEST_F(ObjtvTest, ProvisionalKeyShowsEmptyLockedNumberBoxes) {
+    memorial(100, 0, QStringLiteral("RENOVAÇÃO"));
+    frmObjtv* w = abrirSolicitacao(100, 0);
+    EXPECT_TRUE(w->txtnMuncp->Text().isEmpty());
+    EXPECT_TRUE(w->txtnSeqnc->Text().isEmpty());
+    EXPECT_TRUE(w->txtnMuncp->Locked());
+}
+
+TEST_F(ObjtvTest, ActivityCodeWithALeadingZeroIsShownAgain) {
+    memorial(150, 15, QStringLiteral("RENOVAÇÃO"), QDate(2023, 8, 1), true, 123456007.0);
+    frmObjtv* w = abrirSolicitacao(150, 15);
+    EXPECT_EQ(w->cmbCNAEbusca->Text(), QStringLiteral("Cultivo de arroz irrigado"));
+    EXPECT_EQ(w->lstCNAEbusca->Text(), QStringLiteral("0123456007"));
+    EXPECT_EQ(gCcnae.toString(), QStringLiteral("0123456"));
+}
+
+// ---------------------------------------------------------------- activity search
+
+TEST_F(ObjtvTest, SearchFindsPartOfTheDescriptionAndPickingKeepsItsCode) {
+    frmObjtv* w = abrirSolicitacao();
+    w->txtCNAEbusca->setText(QStringLiteral("ESTRUTURAS"));
+    w->cmdBusca_Click();
+    w->cmbCNAEbusca->hidePopup();
+    ASSERT_EQ(w->cmbCNAEbusca->ListCount(), 2); // level 4 only, sub-codes in order
+    EXPECT_EQ(w->lstCNAEbusca->List(0), QStringLiteral("2511000001"));
+    EXPECT_EQ(w->lstCNAEbusca->List(1), QStringLiteral("2511000002"));
+    EXPECT_EQ(w->cmbCNAEbusca->ListIndex(), -1);
+
+    w->cmbCNAEbusca->setListIndex(1);
+    EXPECT_EQ(w->txtCNAEbusca->Text(), QStringLiteral("Fabricação de estruturas metálicas"));
+    EXPECT_EQ(w->lstCNAEbusca->ListIndex(), 1);
+    EXPECT_EQ(w->mSpreviconcm, QStringLiteral("S"));
+    EXPECT_TRUE(w->mCnaeWAtual.toString().isEmpty()); // W is Null
+    EXPECT_TRUE(w->optobjto[4]->Value());
+    EXPECT_FALSE(ui::Enabled(w->optobjto[0]) || ui::Enabled(w->optobjto[2]));
+
+    w->cmbCNAEbusca->setListIndex(0);
+    EXPECT_TRUE(w->mSpreviconcm.isEmpty());
+    EXPECT_EQ(w->mCnaeWAtual.toDouble(), 2.5);
+    EXPECT_TRUE(w->mCnaeWInicial.toString().isEmpty()); // only loading sets it
+}
+
+TEST_F(ObjtvTest, SearchTextIsTextWhateverItHolds) {
+    frmObjtv* w = abrirSolicitacao();
+    // Typed, an apostrophe becomes a backquote.
+    w->txtCNAEbusca->setText(QString());
+    w->txtCNAEbusca->typeText(QStringLiteral("d'á"));
+    EXPECT_EQ(w->txtCNAEbusca->Text(), QStringLiteral("d`á"));
+
+    struct Caso {
+        QString busca;
+        QStringList achadas;
+    } casos[] = {
+        {QStringLiteral("d'água"), {QStringLiteral("Captação d'água para abastecimento")}}, // pasted
+        {QStringLiteral("50%"), {QStringLiteral("Panificação com 50% de produção própria")}},
+        {QStringLiteral("%"), {QStringLiteral("Panificação com 50% de produção própria")}},
+        {QStringLiteral("a_r"), {}},
+        {QStringLiteral("arroz' OR '1'='1"), {}},
+        {QStringLiteral("(Digite trecho da descrição da Atividade da sua Empresa e Clique em Buscar)"), {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.busca.toStdString());
+        rec.clear();
+        if (c.achadas.isEmpty()) rec.answer(ui::vbOK);
+        w->txtCNAEbusca->setText(c.busca);
+        w->cmdBusca_Click();
+        w->cmbCNAEbusca->hidePopup();
+        QStringList achadas;
+        for (int i = 0; i < w->cmbCNAEbusca->ListCount(); ++i)
+            achadas << w->cmbCNAEbusca->List(i);
+        EXPECT_EQ(achadas, c.achadas);
+        EXPECT_EQ(rec.prompts(), c.achadas.isEmpty()
+                                     ? QStringList{QStringLiteral("Não há atividade para esta busca")}
+                                     : QStringList{});
+    }
+}
+
+TEST_F(ObjtvTest, SearchWithTheBareHintSearchesNothing) {
+    frmObjtv* w = abrirSolicitacao();
+    escolherAtividade(w, QStringLiteral("arroz"));
+    w->txtCNAEbusca->setText(
+        QStringLiteral("(Digite parte da descrição da Atividade da sua Empresa e clique em Buscar)"));
+    w->cmdBusca_Click();
+    EXPECT_EQ(w->cmbCNAEbusca->ListCount(), 0);
+    EXPECT_EQ(w->lstCNAEbusca->ListCount(), 0);
+    EXPECT_TRUE(ui::Visible(w->cmbCNAEbusca));
+    EXPECT_TRUE(rec.shown().isEmpty());
+}
+
+// ---------------------------------------------------------------- registration number
+
+TEST_F(ObjtvTest, NumberBoxesTakeDigitsOnly) {
+    frmObjtv* w = abrirSolicitacao();
+    w->txtnSeqnc->typeText(QStringLiteral("1a -2.,3+\r"));
+    EXPECT_EQ(w->txtnSeqnc->Text(), QStringLiteral("123"));
+    w->txtnSeqnc->typeText(QStringLiteral("\b"));
+    EXPECT_EQ(w->txtnSeqnc->Text(), QStringLiteral("12"));
+    w->txtnSeqnc->typeText(QStringLiteral("34567"));
+    EXPECT_EQ(w->txtnSeqnc->Text(), QStringLiteral("123456")); // at most 6
+}
+
+TEST_F(ObjtvTest, MunicipalityIsCheckedAsItsThirdDigitArrives) {
+    struct Caso {
+        const char* digitado;
+        bool valido;
+    } casos[] = {{"100", true},  {"150", true},  {"794", true},  {"099", false},
+                 {"101", false}, {"149", false}, {"795", false}, {"120", false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        frmObjtv* w = abrirSolicitacao();
+        rec.clear();
+        if (!c.valido) rec.answer(ui::vbOK);
+        w->txtnMuncp->setFocus();
+        w->txtnMuncp->typeText(QString::fromLatin1(c.digitado));
+        EXPECT_EQ(rec.prompts(), c.valido ? QStringList{} : QStringList{kInvalido});
+        // A valid municipality moves the cursor on to the sequence; a wrong one keeps it.
+        EXPECT_TRUE((c.valido ? static_cast<QWidget*>(w->txtnSeqnc) : w->txtnMuncp)->hasFocus());
+        bool cancel = false;
+        if (!c.valido) rec.answer(ui::vbOK);
+        w->txtnMuncp_Validate(cancel);
+        EXPECT_EQ(cancel, !c.valido);
+        ui::Forms::unload(QStringLiteral("frmObjtv"));
+    }
+}
+
+TEST_F(ObjtvTest, SequenceIsPaddedAndItsCheckDigitVerified) {
+    struct Caso {
+        const char* digitado;
+        const char* fica;
+        bool valido;
+    } casos[] = {{"15", "000015", true},
+                 {"11", "000011", false},
+                 {"20", "000020", true},
+                 {"123450", "123450", true},
+                 {"123451", "123451", false},
+                 {"0", "000000", false},
+                 {"", "", true}};
+    frmObjtv* w = abrirSolicitacao();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        rec.clear();
+        if (!c.valido) rec.answer(ui::vbOK);
+        w->txtnSeqnc->setText(QString::fromLatin1(c.digitado));
+        bool cancel = false;
+        w->txtnSeqnc_Validate(cancel);
+        EXPECT_EQ(w->txtnSeqnc->Text(), QString::fromLatin1(c.fica));
+        EXPECT_EQ(cancel, !c.valido);
+        EXPECT_EQ(rec.prompts(), c.valido ? QStringList{} : QStringList{kInvalido});
+    }
+}
+
+TEST_F(ObjtvTest, LeavingAWrongSequenceKeepsTheFocusUntilItIsRight) {
+    frmObjtv* w = abrirSolicitacao();
+    w->txtnSeqnc->setFocus();
+    w->txtnSeqnc->typeText(QStringLiteral("11"));
+    rec.answer(ui::vbOK);
+    w->optMEEPPS->setFocus();
+    EXPECT_EQ(rec.prompts(), QStringList{kInvalido});
+    EXPECT_TRUE(w->txtnSeqnc->hasFocus());
+    EXPECT_EQ(w->txtnSeqnc->Text(), QStringLiteral("000011"));
+
+    w->txtnSeqnc->setText(QStringLiteral("15"));
+    w->optMEEPPS->setFocus();
+    EXPECT_TRUE(w->optMEEPPS->hasFocus());
+    EXPECT_EQ(w->txtnSeqnc->Text(), QStringLiteral("000015"));
+    EXPECT_TRUE(w->cmdOk->isEnabled()); // the box's focus loss ran the change check
+    EXPECT_EQ(rec.shown().size(), 1);
+}
+
+TEST_F(ObjtvTest, LockedNumberBoxesAreNeverChecked) {
+    memorial(150, 11, QStringLiteral("RENOVAÇÃO")); // a check digit that would be refused
+    frmObjtv* w = abrirSolicitacao(150, 11);
+    bool cancel = false;
+    w->txtnSeqnc_Validate(cancel);
+    w->txtnMuncp_Validate(cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_TRUE(rec.shown().isEmpty());
+}
+
+// ---------------------------------------------------------------- change tracking and the ways out
+
+TEST_F(ObjtvTest, ChangeTrackingFollowsTheSnapshot) {
+    frmObjtv* w = abrirSolicitacao();
+    w->optMEEPPN->setValue(true); // no change: only "Sim" is tracked
+    w->fAlterou();
+    EXPECT_FALSE(w->cmdOk->isEnabled());
+    w->optMEEPPS->setValue(true);
+    EXPECT_FALSE(w->cmdOk->isEnabled()); // shows when the focus leaves
+    w->fAlterou();
+    EXPECT_TRUE(w->cmdOk->isEnabled());
+    EXPECT_TRUE(w->cmdCancl->isEnabled());
+    EXPECT_FALSE(w->cmdfechr->isEnabled());
+    w->optMEEPPN->setValue(true);
+    w->fAlterou();
+    EXPECT_FALSE(w->cmdOk->isEnabled());
+    EXPECT_TRUE(w->cmdfechr->isEnabled());
+}
+
+TEST_F(ObjtvTest, FecharAndCancelarWriteNothing) {
+    frmObjtv* w = abrirSolicitacao();
+    w->cmdfechr->click();
+    EXPECT_EQ(solicitacao(), nullptr);
+    EXPECT_TRUE(ui::Forms::isLoaded(QStringLiteral("frmVTQ")));
+
+    w = abrirSolicitacao();
+    preencher(w, QStringLiteral("150"), QStringLiteral("000015"));
+    w->cmdCancl->click();
+    EXPECT_EQ(solicitacao(), nullptr);
+    EXPECT_TRUE(ui::Forms::isLoaded(QStringLiteral("frmVTQ")));
+    EXPECT_EQ(ler("SELECT COUNT(*) FROM EMPRS").toLongLong(), 0);
+
+    // A memorial that has its request goes back to the questionnaire.
+    memorial(150, 15, QStringLiteral("RENOVAÇÃO"));
+    w = abrirSolicitacao(150, 15);
+    w->optMEEPPS->setValue(true);
+    w->fAlterou();
+    gCnaeW = 99;
+    w->cmdCancl->click();
+    EXPECT_EQ(gCnaeW.toDouble(), 2.5);
+    EXPECT_NE(questionario(), nullptr);
+}
+
+TEST_F(ObjtvTest, ContinuarHandsTheStoredRequestOn) {
+    memorial(150, 15, QStringLiteral("RENOVAÇÃO"));
+    exec("UPDATE EMPRSQUEST SET NAMPLC=3, NSITCA=50, SMICROEPP=1 WHERE NMUNCP=150");
+    exec("UPDATE EMPRSINVNT SET CCLASFKESTRO=50 WHERE NMUNCP=150");
+    frmObjtv* w = abrirSolicitacao(150, 15);
+    w->cmdfechr->click();
+    EXPECT_EQ(solicitacao(), nullptr);
+    EXPECT_EQ(gTemSituacao.toString(), QStringLiteral("sim"));
+    EXPECT_EQ(gDobjto.toString(), QStringLiteral("RENOVAÇÃO"));
+    EXPECT_TRUE(gSmicroepp.toBool());
+    EXPECT_EQ(gCnaeW.toDouble(), 2.5);
+    ui::Form* cadastro = ui::Forms::loaded(QStringLiteral("frmVTQCadast"));
+    ASSERT_NE(cadastro, nullptr);
+    EXPECT_TRUE(cadastro->Visible());
+    EXPECT_EQ(questionario(), nullptr);
+}
+
+// ---------------------------------------------------------------- OK: the checks
+
+TEST_F(ObjtvTest, OkChecksInOrderAndKeepsTheFocusOnTheField) {
+    struct Caso {
+        const char* nome;
+        std::function<void(frmObjtv*)> preparar;
+        QString mensagem;
+    } casos[] = {
+        {"no activity", [](frmObjtv* w) { w->txtnMuncp->setText("150"); },
+         QStringLiteral("Preencher a atividade da empresa")},
+        {"no number", [](frmObjtv* w) { escolherAtividade(w, "arroz"); }, kObrigatorio},
+        {"municipality 99",
+         [](frmObjtv* w) {
+             escolherAtividade(w, "arroz");
+             w->txtnMuncp->setText("99");
+             w->txtnSeqnc->setText("000015");
+         },
+         kObrigatorio},
+        {"sequence empty",
+         [](frmObjtv* w) {
+             escolherAtividade(w, "arroz");
+             w->txtnMuncp->setText("150");
+         },
+         kObrigatorio},
+        {"no micro-enterprise answer",
+         [](frmObjtv* w) {
+             escolherAtividade(w, "arroz");
+             w->txtnMuncp->setText("150");
+             w->txtnSeqnc->setText("000015");
+         },
+         kSelecionar},
+        {"municipality 795",
+         [](frmObjtv* w) {
+             escolherAtividade(w, "arroz");
+             // Typed with its message answered: the box keeps it.
+             w->txtnMuncp->setLocked(true);
+             w->txtnMuncp->setText("795");
+             w->txtnMuncp->setLocked(false);
+             w->txtnSeqnc->setText("000015");
+             w->optMEEPPS->setValue(true);
+         },
+         QStringLiteral("Código de Cadastro Inválido")},
+        {"wrong check digit",
+         [](frmObjtv* w) {
+             escolherAtividade(w, "arroz");
+             w->txtnMuncp->setText("150");
+             w->txtnSeqnc->setText("123451");
+             w->optMEEPPS->setValue(true);
+         },
+         QStringLiteral("Código de Cadastro Inválido")},
+        {"a number already registered",
+         [](frmObjtv* w) {
+             escolherAtividade(w, "arroz");
+             w->txtnMuncp->setText("150");
+             w->txtnSeqnc->setText("000020");
+             w->optMEEPPS->setValue(true);
+         },
+         QStringLiteral("Tentativa de Cadastrar Empresa Já Cadastrada")},
+    };
+    // Where each check puts the focus.
+    const QList<QString> focos{"txtCNAEbusca", "txtnMuncp", "txtnMuncp", "txtnSeqnc",
+                               "optMEEPPS",    "txtnMuncp", "txtnSeqnc", "txtnSeqnc"};
+    exec("INSERT INTO EMPRS (NMUNCP, NSEQNC) VALUES (150, 20)");
+    exec("INSERT INTO EMPRSINVNT (NMUNCP, NSEQNC) VALUES (150, 20)");
+    int i = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        frmObjtv* w = abrirSolicitacao();
+        QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
+        c.preparar(w);
+        rec.clear();
+        rec.answer(ui::vbOK);
+        w->cmdOk_Click();
+        EXPECT_EQ(rec.prompts(), QStringList{c.mensagem});
+        ASSERT_FALSE(rec.shown().isEmpty());
+        EXPECT_EQ(rec.shown().first().title, QStringLiteral("VTQ"));
+        EXPECT_EQ(rec.shown().first().style, ui::vbExclamation);
+        QWidget* foco = w->findChild<QWidget*>(focos[i++]);
+        EXPECT_TRUE(foco && foco->hasFocus())
+            << "focus on "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                            : std::string("nothing"));
+        EXPECT_EQ(solicitacao(), w);
+        ui::Forms::unload(QStringLiteral("frmObjtv"));
+    }
+    EXPECT_EQ(ler("SELECT COUNT(*) FROM EMPRSQUEST").toLongLong(), 0);
+}
+
+} // namespace
+} // namespace requesttest
