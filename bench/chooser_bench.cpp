@@ -22,7 +22,7 @@ constexpr int kMemoriais = 1000;
 
 // Answers every box: OK, or the chosen answer to a Yes/No question.
 class Respostas : public ui::MsgBoxHandler {
-public:
+  public:
     Respostas() { previous_ = ui::setMsgBoxHandler(this); }
     ~Respostas() override { ui::setMsgBoxHandler(previous_); }
     int msgBox(const QString&, int style, const QString&) override {
@@ -33,17 +33,21 @@ public:
     int simNao = ui::vbNo;
     int boxes = 0;
 
-private:
+  private:
     ui::MsgBoxHandler* previous_;
 };
 
-int municipio(int i) { return 1 + i / 100; }
-int sequencia(int i) { return 1 + i % 100; }
+int municipio(int i) {
+    return 1 + i / 100;
+}
+int sequencia(int i) {
+    return 1 + i % 100;
+}
 
 // A program folder whose database holds the 1 000 memorials: every section required (mask 7),
 // each memorial with rows in all twenty-six tables; every tenth lacks its delivery row.
 class Pasta {
-public:
+  public:
     Pasta() {
         QFile::copy(QStringLiteral(VTQ_TEMPLATE_DB), dir_.filePath(QStringLiteral("VTQ.MDB")));
         QFile::setPermissions(dir_.filePath(QStringLiteral("VTQ.MDB")), QFile::ReadOwner | QFile::WriteOwner);
@@ -55,19 +59,21 @@ public:
         db.pergunta(2, true, false, false);
         db.pergunta(3, false, true, false);
         db.pergunta(4, false, false, true);
-        for (int i = 0; i < kMemoriais; ++i) inserir(db, i);
+        for (int i = 0; i < kMemoriais; ++i)
+            inserir(db, i);
         dao::DBEngine().CommitTrans();
         banco->Close();
     }
     static void inserir(testsupport::Memoriais& db, int i) {
         const int n = municipio(i), s = sequencia(i);
         db.completo(n, s, QStringLiteral("Empresa %1 Indústria e Comércio Ltda").arg(i), i % 3);
-        db.exec(QStringLiteral("UPDATE EMPRSQUEST SET SQUEST02=1, SQUEST03=1, SQUEST04=1 WHERE NMUNCP=? AND NSEQNC=?"),
+        db.exec(QStringLiteral(
+                    "UPDATE EMPRSQUEST SET SQUEST02=1, SQUEST03=1, SQUEST04=1 WHERE NMUNCP=? AND NSEQNC=?"),
                 {n, s});
         if (i % 10 == 9) db.exec(QStringLiteral("DELETE FROM ENTRG WHERE NMUNCP=? AND NSEQNC=?"), {n, s});
     }
 
-private:
+  private:
     QTemporaryDir dir_;
 };
 

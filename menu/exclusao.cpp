@@ -4,16 +4,32 @@
 #include "core/globals.h"
 
 const QStringList& Tabelas_Memorial() {
-    static const QStringList tabelas = {
-        QStringLiteral("RUIDOECP"),       QStringLiteral("MAQNAEQUPM"),     QStringLiteral("MATRIPRIMAPRODTESTCG"),
-        QStringLiteral("RESDU"),          QStringLiteral("RESDUDESTN"),     QStringLiteral("AGUA"),
-        QStringLiteral("AGUABALNCCOMPM"), QStringLiteral("AGUABALNCHIDRC"), QStringLiteral("AGUALOCALLANCM"),
-        QStringLiteral("AGUAPOCO"),       QStringLiteral("AGUAPOLNT"),      QStringLiteral("AGUATRATM"),
-        QStringLiteral("ARCHAMN"),        QStringLiteral("ARCHAMNPOLNT"),   QStringLiteral("AR"),
-        QStringLiteral("ARECP"),          QStringLiteral("ARPOLNT"),        QStringLiteral("COMBS"),
-        QStringLiteral("COMBSESTCG"),     QStringLiteral("MATRIPRIMAPRODT"), QStringLiteral("RUIDO"),
-        QStringLiteral("ENTRG"),          QStringLiteral("SUGESTOES"),      QStringLiteral("EMPRSINVNT"),
-        QStringLiteral("EMPRS"),          QStringLiteral("EMPRSQUEST")};
+    static const QStringList tabelas = {QStringLiteral("RUIDOECP"),
+                                        QStringLiteral("MAQNAEQUPM"),
+                                        QStringLiteral("MATRIPRIMAPRODTESTCG"),
+                                        QStringLiteral("RESDU"),
+                                        QStringLiteral("RESDUDESTN"),
+                                        QStringLiteral("AGUA"),
+                                        QStringLiteral("AGUABALNCCOMPM"),
+                                        QStringLiteral("AGUABALNCHIDRC"),
+                                        QStringLiteral("AGUALOCALLANCM"),
+                                        QStringLiteral("AGUAPOCO"),
+                                        QStringLiteral("AGUAPOLNT"),
+                                        QStringLiteral("AGUATRATM"),
+                                        QStringLiteral("ARCHAMN"),
+                                        QStringLiteral("ARCHAMNPOLNT"),
+                                        QStringLiteral("AR"),
+                                        QStringLiteral("ARECP"),
+                                        QStringLiteral("ARPOLNT"),
+                                        QStringLiteral("COMBS"),
+                                        QStringLiteral("COMBSESTCG"),
+                                        QStringLiteral("MATRIPRIMAPRODT"),
+                                        QStringLiteral("RUIDO"),
+                                        QStringLiteral("ENTRG"),
+                                        QStringLiteral("SUGESTOES"),
+                                        QStringLiteral("EMPRSINVNT"),
+                                        QStringLiteral("EMPRS"),
+                                        QStringLiteral("EMPRSQUEST")};
     return tabelas;
 }
 

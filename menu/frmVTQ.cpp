@@ -41,7 +41,8 @@ frmVTQ::frmVTQ() : ui::Form(QStringLiteral("frmVTQ"), /*mdiChild=*/true) {
     fonte.setPointSize(8);
     setFont(fonte);
 
-    Frame1 = new ui::Frame(this, QStringLiteral("Frame1"), QStringLiteral("Situação do Preenchimento do VTQ"));
+    Frame1 =
+        new ui::Frame(this, QStringLiteral("Frame1"), QStringLiteral("Situação do Preenchimento do VTQ"));
     ui::setTwipsGeometry(Frame1, 120, 60, 9900, 4680);
     fgrVTQ = new ui::FlexGrid(Frame1, QStringLiteral("fgrVTQ"));
     ui::setTwipsGeometry(fgrVTQ, 120, 300, 9660, 4260);
@@ -61,14 +62,16 @@ frmVTQ::frmVTQ() : ui::Form(QStringLiteral("frmVTQ"), /*mdiChild=*/true) {
 
     Frame4 = new ui::Frame(this, QStringLiteral("Frame4"), QStringLiteral("Operação"));
     ui::setTwipsGeometry(Frame4, 5640, 4860, 4380, 840);
-    cmdContinuar = new ui::CommandButton(Frame4, QStringLiteral("cmdContinuar"), QStringLiteral("&Continuar"));
+    cmdContinuar =
+        new ui::CommandButton(Frame4, QStringLiteral("cmdContinuar"), QStringLiteral("&Continuar"));
     ui::setTwipsGeometry(cmdContinuar, 240, 300, 1860, 420);
     cmdVoltar = new ui::CommandButton(Frame4, QStringLiteral("cmdVoltar"), QStringLiteral("Tela inicial"));
     ui::setTwipsGeometry(cmdVoltar, 2280, 300, 1860, 420);
 
     connect(fgrVTQ, &ui::FlexGrid::Click, this, &frmVTQ::fgrVTQ_Click);
     connect(fgrVTQ, &ui::FlexGrid::DblClick, this, &frmVTQ::fgrVTQ_DblClick);
-    connect(fgrVTQ, &ui::FlexGrid::KeyUp, this, [this](int& keyCode, int shift) { fgrVTQ_KeyUp(keyCode, shift); });
+    connect(fgrVTQ, &ui::FlexGrid::KeyUp, this,
+            [this](int& keyCode, int shift) { fgrVTQ_KeyUp(keyCode, shift); });
     connect(fgrVTQ, &ui::FlexGrid::RowColChange, this, &frmVTQ::fgrVTQ_RowColChange);
     connect(cmdIncluir, &ui::CommandButton::Click, this, &frmVTQ::cmdIncluir_Click);
     connect(cmdAlterar, &ui::CommandButton::Click, this, &frmVTQ::cmdAlterar_Click);
@@ -105,7 +108,8 @@ void frmVTQ::Form_Load() {
 void frmVTQ::Carregar_Lista() {
     // The same fixed order as the main menu's memorial lists, so a remembered row index means
     // the same memorial in both.
-    gSql = QStringLiteral("SELECT NMUNCP, NSEQNC, DRAZAOSOCIL, ACADST, CSITCA FROM EMPRS ORDER BY NMUNCP, NSEQNC");
+    gSql = QStringLiteral(
+        "SELECT NMUNCP, NSEQNC, DRAZAOSOCIL, ACADST, CSITCA FROM EMPRS ORDER BY NMUNCP, NSEQNC");
     dao::Recordset rs = gBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
     fgrVTQ->setRedraw(false);
     fgrVTQ->setRows(1 + rs.RecordCount());
@@ -128,9 +132,12 @@ void frmVTQ::Carregar_Lista() {
 void frmVTQ::Textos_Situacao() {
     for (int i = 0; i < fgrVTQ->Rows(); ++i) {
         const QString s = fgrVTQ->TextMatrix(i, 3);
-        if (s == QLatin1String("0")) fgrVTQ->setTextMatrix(i, 3, QStringLiteral("INCOMPLETO"));
-        else if (s == QLatin1String("1")) fgrVTQ->setTextMatrix(i, 3, QStringLiteral("OK"));
-        else if (s == QLatin1String("2")) fgrVTQ->setTextMatrix(i, 3, QStringLiteral("EXPORTADO"));
+        if (s == QLatin1String("0"))
+            fgrVTQ->setTextMatrix(i, 3, QStringLiteral("INCOMPLETO"));
+        else if (s == QLatin1String("1"))
+            fgrVTQ->setTextMatrix(i, 3, QStringLiteral("OK"));
+        else if (s == QLatin1String("2"))
+            fgrVTQ->setTextMatrix(i, 3, QStringLiteral("EXPORTADO"));
     }
 }
 
@@ -144,7 +151,9 @@ void frmVTQ::fgrVTQ_RowColChange() {
     });
 }
 
-void frmVTQ::Limpar_Variaveis() { zerarLinhasListas(); }
+void frmVTQ::Limpar_Variaveis() {
+    zerarLinhasListas();
+}
 
 // ---------------------------------------------------------------- activation and closing
 
@@ -166,7 +175,8 @@ void frmVTQ::Form_Activate() {
         } else {
             trap([this] {
                 if (gLinhaMemorial == 0) gLinhaMemorial = 1;
-                if (gLinhaMemorial > fgrVTQ->Rows() - 1) gLinhaMemorial = static_cast<qint16>(fgrVTQ->Rows() - 1);
+                if (gLinhaMemorial > fgrVTQ->Rows() - 1)
+                    gLinhaMemorial = static_cast<qint16>(fgrVTQ->Rows() - 1);
                 fgrVTQ->setRow(gLinhaMemorial);
                 fgrVTQ->setTopRow(gLinhaMemorial);
                 fgrVTQ->setColSel(fgrVTQ->Cols() - 1);
@@ -189,8 +199,8 @@ void frmVTQ::Form_Activate() {
     // A complete memorial not yet exported: offer to export it.
     trap([this] {
         if (fgrVTQ->TextMatrix(fgrVTQ->Row(), 3) != QLatin1String("OK")) return;
-        if (ui::MsgBox(QStringLiteral("Deseja gerar o disquete ?"), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
-                       kTitulo) != ui::vbYes)
+        if (ui::MsgBox(QStringLiteral("Deseja gerar o disquete ?"),
+                       ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, kTitulo) != ui::vbYes)
             return;
         // Closing the frame closes the chooser, which remembers its row for the export list.
         ui::Forms::unload(QStringLiteral("MDIForm1"));
@@ -211,14 +221,18 @@ void frmVTQ::fgrVTQ_Click() {
     Trap trap;
     trap([this] { cmdContinuar->setEnabled(fgrVTQ->TextMatrix(fgrVTQ->Row(), 1) != kPlaceholderRazao); });
     trap([this] {
-        if (fgrVTQ->Rows() > 1) cmdAlterar->setFocus();
-        else cmdIncluir->setFocus();
+        if (fgrVTQ->Rows() > 1)
+            cmdAlterar->setFocus();
+        else
+            cmdIncluir->setFocus();
     });
 }
 
 void frmVTQ::fgrVTQ_DblClick() {
-    if (temMemorial()) cmdAlterar_Click();
-    else cmdIncluir_Click();
+    if (temMemorial())
+        cmdAlterar_Click();
+    else
+        cmdIncluir_Click();
 }
 
 void frmVTQ::fgrVTQ_KeyUp(int keyCode, int) {
@@ -276,7 +290,10 @@ void frmVTQ::cmdContinuar_Click() {
     });
     if (trap.stopped()) return;
     if (!trap.failed() && pedido.EOF_()) {
-        trap([] { ui::MsgBox(QStringLiteral("Objeto do VTQ não cadastrado"), ui::vbCritical + ui::vbOKOnly, kTitulo); });
+        trap([] {
+            ui::MsgBox(QStringLiteral("Objeto do VTQ não cadastrado"), ui::vbCritical + ui::vbOKOnly,
+                       kTitulo);
+        });
         trap([] { ui::setMousePointer(ui::vbDefault); });
         return;
     }
@@ -294,10 +311,12 @@ void frmVTQ::cmdContinuar_Click() {
             cibge = rt::Right(QStringLiteral("0000000000") + rt::Str(rs.Fields(QStringLiteral("CIBGE"))), 10);
         });
         trap([&] {
-            gSql = QStringLiteral("SELECT SPREVICONCM, DCNAE, W FROM CNAE where NNIVEL=4 and CCNAE=? and NSEQNC=?");
-            dao::Recordset rs = gBanco->OpenRecordset(
-                gSql, {static_cast<qint64>(rt::Val(rt::Left(cibge, 7))), static_cast<qint64>(rt::Val(rt::Right(cibge, 3)))},
-                dao::dbOpenSnapshot);
+            gSql = QStringLiteral(
+                "SELECT SPREVICONCM, DCNAE, W FROM CNAE where NNIVEL=4 and CCNAE=? and NSEQNC=?");
+            dao::Recordset rs = gBanco->OpenRecordset(gSql,
+                                                      {static_cast<qint64>(rt::Val(rt::Left(cibge, 7))),
+                                                       static_cast<qint64>(rt::Val(rt::Right(cibge, 3)))},
+                                                      dao::dbOpenSnapshot);
             gDcnae = rs.Fields(QStringLiteral("DCNAE"));
             gCnaeW = rs.Fields(QStringLiteral("W"));
         });
@@ -326,8 +345,9 @@ void frmVTQ::cmdContinuar_Click() {
 void frmVTQ::Excluir_Dados() {
     Trap trap;
     trap([this] {
-        mConfirmouExclusao = ui::MsgBox(QStringLiteral("Confirma a Exclusão ?"),
-                                        ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, kTitulo) == ui::vbYes;
+        mConfirmouExclusao =
+            ui::MsgBox(QStringLiteral("Confirma a Exclusão ?"),
+                       ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, kTitulo) == ui::vbYes;
     });
     if (!mConfirmouExclusao || trap.stopped()) return;
     trap([this] { Ler_Memorial_Atual(); });
@@ -377,7 +397,8 @@ void frmVTQ::cmdVoltar_Click() {
     for (int i = fgrVTQ->FixedRows(); i < linhas && !trap.stopped(); ++i) {
         QString codigo;
         trap([&] { codigo = fgrVTQ->TextMatrix(i, 0); });
-        Verificar_Memorial(trap, codigo, [this, i](const QString& texto) { fgrVTQ->setTextMatrix(i, 3, texto); });
+        Verificar_Memorial(trap, codigo,
+                           [this, i](const QString& texto) { fgrVTQ->setTextMatrix(i, 3, texto); });
     }
     trap([] { ui::Forms::unload(QStringLiteral("MDIForm1")); });
     trap([] { ui::setMousePointer(ui::vbDefault); });

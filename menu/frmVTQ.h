@@ -8,7 +8,7 @@
 
 class frmVTQ : public ui::Form {
     Q_OBJECT
-public:
+  public:
     frmVTQ();
 
     void Form_Load() override;
@@ -42,7 +42,7 @@ public:
     // Whether the user confirmed the last deletion.
     bool mConfirmouExclusao = false;
 
-private:
+  private:
     void Excluir_Dados();
     // Re-reads EMPRS into the list, then shows the status texts and the headings.
     void Carregar_Lista();

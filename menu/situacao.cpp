@@ -5,11 +5,14 @@
 namespace {
 
 // Yes/no columns: an empty or Null answer counts as no.
-bool sim(const Value& v) { return !v.isEmptyOrNull() && v.toBool(); }
+bool sim(const Value& v) {
+    return !v.isEmptyOrNull() && v.toBool();
+}
 
 } // namespace
 
-bool Tem_Linha(const QString& tabela, qint32 nmuncp, double nseqnc, const QString& coluna, const Value& valor) {
+bool Tem_Linha(const QString& tabela, qint32 nmuncp, double nseqnc, const QString& coluna,
+               const Value& valor) {
     dao::Params params = {nmuncp, nseqnc};
     gSql = QStringLiteral("SELECT NMUNCP FROM ") + tabela + QStringLiteral(" where NMUNCP=? AND NSEQNC=?");
     if (!coluna.isEmpty()) {
@@ -35,7 +38,8 @@ void Gravar_Situacao(qint32 nmuncp, double nseqnc, int situacao) {
         gTransacao.clear();
         throw;
     }
-    if (!gHouveErro) dao::DBEngine().CommitTrans();
+    if (!gHouveErro)
+        dao::DBEngine().CommitTrans();
     else {
         dao::DBEngine().Rollback();
         gHouveErro = false;
@@ -75,7 +79,9 @@ int Calcular_Secoes(qint32 nmuncp, double nseqnc) {
     return secoes;
 }
 
-void Secoes_Questionario() { gSecoes = Calcular_Secoes(gNmuncp, gNseqnc); }
+void Secoes_Questionario() {
+    gSecoes = Calcular_Secoes(gNmuncp, gNseqnc);
+}
 
 void Atualizar_Situacao() {
     const qint32 n = gNmuncp;
@@ -100,7 +106,8 @@ void Atualizar_Situacao() {
         if ((secoes & 1) && !Tem_Linha(QStringLiteral("COMBS"), n, s)) incompleto = true;
         if ((secoes & 2) && !Tem_Linha(QStringLiteral("ARCHAMN"), n, s)) incompleto = true;
         if (secoes & 4) {
-            if (!Tem_Linha(QStringLiteral("AGUABALNCHIDRC"), n, s) || !Tem_Linha(QStringLiteral("AGUA"), n, s))
+            if (!Tem_Linha(QStringLiteral("AGUABALNCHIDRC"), n, s) ||
+                !Tem_Linha(QStringLiteral("AGUA"), n, s))
                 incompleto = true;
         }
     }

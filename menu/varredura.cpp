@@ -23,13 +23,15 @@ Value somaBalanco(qint32 nmuncp, double nseqnc, int acimaDe, int abaixoDe) {
 }
 
 void gravarIndicador(const QString& coluna, bool tem, qint32 nmuncp, double nseqnc) {
-    gSql = QStringLiteral("update EMPRSINVNT set ") + coluna + QStringLiteral(" = ? where NMUNCP=? AND NSEQNC=?");
+    gSql = QStringLiteral("update EMPRSINVNT set ") + coluna +
+           QStringLiteral(" = ? where NMUNCP=? AND NSEQNC=?");
     gBanco->Execute(gSql, {tem, nmuncp, nseqnc}, dao::dbFailOnError | dao::dbSQLPassThrough);
 }
 
 } // namespace
 
-void Verificar_Memorial(Trap& trap, const QString& codigo, const std::function<void(const QString&)>& mostrarSituacao) {
+void Verificar_Memorial(Trap& trap, const QString& codigo,
+                        const std::function<void(const QString&)>& mostrarSituacao) {
     qint32 n = 0;
     double s = 0;
     trap([&] {
@@ -52,9 +54,10 @@ void Verificar_Memorial(Trap& trap, const QString& codigo, const std::function<v
         return tem;
     };
     const int secoes = static_cast<int>(gSecoes.toLongLong());
-    verificar(QStringLiteral("MATRIPRIMAPRODT"), QStringLiteral("Preenchimento Obrigatório da Matéria Prima para "),
-              "M");
-    verificar(QStringLiteral("MATRIPRIMAPRODT"), QStringLiteral("Preenchimento Obrigatório do Produto para "), "P");
+    verificar(QStringLiteral("MATRIPRIMAPRODT"),
+              QStringLiteral("Preenchimento Obrigatório da Matéria Prima para "), "M");
+    verificar(QStringLiteral("MATRIPRIMAPRODT"), QStringLiteral("Preenchimento Obrigatório do Produto para "),
+              "P");
     verificar(QStringLiteral("MAQNAEQUPM"), QStringLiteral("Preenchimento Obrigatório do Equipamento para "));
     verificar(QStringLiteral("RESDU"), QStringLiteral("Preenchimento Obrigatório do Resíduo para "));
     if (secoes & 1)
@@ -63,8 +66,9 @@ void Verificar_Memorial(Trap& trap, const QString& codigo, const std::function<v
         verificar(QStringLiteral("ARCHAMN"),
                   QStringLiteral("Preenchimento Obrigatório de Emissões Atmosféricas para "));
     if (secoes & 4) {
-        const bool temBalanco = verificar(QStringLiteral("AGUABALNCHIDRC"),
-                                          QStringLiteral("Preenchimento Obrigatório do Balanço Hídrico para "));
+        const bool temBalanco =
+            verificar(QStringLiteral("AGUABALNCHIDRC"),
+                      QStringLiteral("Preenchimento Obrigatório do Balanço Hídrico para "));
         if (temBalanco) {
             trap([&] {
                 // Water captured (resources 1 to 7) must equal water used (31 to 33), to the cent.
@@ -72,13 +76,15 @@ void Verificar_Memorial(Trap& trap, const QString& codigo, const std::function<v
                 const Value uso = somaBalanco(n, s, 30, 34);
                 if (!cap.isEmptyOrNull() && !uso.isEmptyOrNull() &&
                     rt::Round(cap.toDouble(), 2) != rt::Round(uso.toDouble(), 2)) {
-                    avisar(QStringLiteral("No Balanço Hídrico, o Total Captado Deve ser igual a Total de Uso para "),
+                    avisar(QStringLiteral(
+                               "No Balanço Hídrico, o Total Captado Deve ser igual a Total de Uso para "),
                            codigo);
                     incompleto = true;
                 }
             });
         }
-        verificar(QStringLiteral("AGUA"), QStringLiteral("Preenchimento Obrigatório de Efluentes Líquidos para "));
+        verificar(QStringLiteral("AGUA"),
+                  QStringLiteral("Preenchimento Obrigatório de Efluentes Líquidos para "));
     }
     verificar(QStringLiteral("ENTRG"), QStringLiteral("Preenchimento Obrigatório da Entrega do VTQ para "));
 
@@ -99,7 +105,13 @@ void Verificar_Memorial(Trap& trap, const QString& codigo, const std::function<v
     }
 
     // Inventory flags, whatever the mask and the status.
-    trap([&] { gravarIndicador(QStringLiteral("SINVNTAR"), Tem_Linha(QStringLiteral("ARCHAMN"), n, s), n, s); });
-    trap([&] { gravarIndicador(QStringLiteral("SINVNTAGUA"), Tem_Linha(QStringLiteral("AGUA"), n, s), n, s); });
-    trap([&] { gravarIndicador(QStringLiteral("SINVNTRESDU"), Tem_Linha(QStringLiteral("RESDU"), n, s), n, s); });
+    trap([&] {
+        gravarIndicador(QStringLiteral("SINVNTAR"), Tem_Linha(QStringLiteral("ARCHAMN"), n, s), n, s);
+    });
+    trap([&] {
+        gravarIndicador(QStringLiteral("SINVNTAGUA"), Tem_Linha(QStringLiteral("AGUA"), n, s), n, s);
+    });
+    trap([&] {
+        gravarIndicador(QStringLiteral("SINVNTRESDU"), Tem_Linha(QStringLiteral("RESDU"), n, s), n, s);
+    });
 }

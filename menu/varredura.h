@@ -12,4 +12,5 @@ class Trap;
 // when complete) and the inventory flags SINVNTAR, SINVNTAGUA and SINVNTRESDU. `mostrarSituacao`
 // receives the status text to show in the memorial's row when it changes. Each statement is one
 // step of the caller's trap; once the trap stops, nothing more runs.
-void Verificar_Memorial(Trap& trap, const QString& codigo, const std::function<void(const QString&)>& mostrarSituacao);
+void Verificar_Memorial(Trap& trap, const QString& codigo,
+                        const std::function<void(const QString&)>& mostrarSituacao);

@@ -22,14 +22,19 @@ namespace {
 const QString kNbsp = QString(QChar(0xA0));
 
 // Every memorial table.
-const QStringList kTabelas = {"RUIDOECP", "MAQNAEQUPM", "MATRIPRIMAPRODTESTCG", "RESDU", "RESDUDESTN", "AGUA",
-                              "AGUABALNCCOMPM", "AGUABALNCHIDRC", "AGUALOCALLANCM", "AGUAPOCO", "AGUAPOLNT",
-                              "AGUATRATM", "ARCHAMN", "ARCHAMNPOLNT", "AR", "ARECP", "ARPOLNT", "COMBS", "COMBSESTCG",
-                              "MATRIPRIMAPRODT", "RUIDO", "ENTRG", "SUGESTOES", "EMPRSINVNT", "EMPRS", "EMPRSQUEST"};
+const QStringList kTabelas = {"RUIDOECP",       "MAQNAEQUPM",      "MATRIPRIMAPRODTESTCG",
+                              "RESDU",          "RESDUDESTN",      "AGUA",
+                              "AGUABALNCCOMPM", "AGUABALNCHIDRC",  "AGUALOCALLANCM",
+                              "AGUAPOCO",       "AGUAPOLNT",       "AGUATRATM",
+                              "ARCHAMN",        "ARCHAMNPOLNT",    "AR",
+                              "ARECP",          "ARPOLNT",         "COMBS",
+                              "COMBSESTCG",     "MATRIPRIMAPRODT", "RUIDO",
+                              "ENTRG",          "SUGESTOES",       "EMPRSINVNT",
+                              "EMPRS",          "EMPRSQUEST"};
 
 // Stand-in for the windows the chooser opens; the registration window may offer Exibir_Cadastro.
 class Janela : public ui::Form {
-public:
+  public:
     explicit Janela(const QString& name) : ui::Form(name, true) { resize(300, 200); }
     vtq::Value invoke(const QString& procedure, const QList<vtq::Value>& args) override {
         if (comExibirCadastro && procedure == QLatin1String("Exibir_Cadastro")) {
@@ -45,7 +50,7 @@ public:
 };
 
 class ChooserTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         resetGlobals();
         registerCoreForms();
@@ -81,7 +86,8 @@ protected:
     }
     QStringList coluna(frmVTQ* w, int col) {
         QStringList r;
-        for (int i = 0; i < w->fgrVTQ->Rows(); ++i) r << w->fgrVTQ->TextMatrix(i, col);
+        for (int i = 0; i < w->fgrVTQ->Rows(); ++i)
+            r << w->fgrVTQ->TextMatrix(i, col);
         return r;
     }
 
@@ -103,7 +109,8 @@ TEST_F(ChooserTest, ListsEveryMemorialInKeyOrderWithItsStatusText) {
     frmVTQ* w = abrir();
     EXPECT_EQ(w->Caption(), "Dossivar - [VTQ]");
     EXPECT_EQ(coluna(w, 0), (QStringList{"Código", "001000002", "001000010", "035000007", "100000000"}));
-    EXPECT_EQ(coluna(w, 1), (QStringList{"Razão Social", "  Alfa Indústria  ", "Beta Metais", "Gama Química", kNbsp}));
+    EXPECT_EQ(coluna(w, 1),
+              (QStringList{"Razão Social", "  Alfa Indústria  ", "Beta Metais", "Gama Química", kNbsp}));
     EXPECT_EQ(coluna(w, 2), (QStringList{"Data", "15/03/2024", "15/03/2024", "15/03/2024", "15/03/2024"}));
     EXPECT_EQ(coluna(w, 3), (QStringList{"Situação", "INCOMPLETO", "OK", "EXPORTADO", ""}));
     EXPECT_EQ(w->fgrVTQ->ColWidth(0), 920);
@@ -132,9 +139,7 @@ TEST_F(ChooserTest, ActivationSelectsTheSavedCodeOrTheRememberedRow) {
         bool continuar;
     } cases[] = {
         {"100000000", 1, 3, false}, // the saved memorial, even over a remembered row
-        {"001000002", 3, 2, true},
-        {"", 2, 2, true},
-        {"", 9, 3, false}, // beyond the end: the last row
+        {"001000002", 3, 2, true},  {"", 2, 2, true}, {"", 9, 3, false}, // beyond the end: the last row
         {"", 0, 1, true},
     };
     for (const Case& c : cases) {
@@ -434,9 +439,11 @@ TEST_F(ChooserTest, ExcluirTheLastRowsUntilTheListIsEmpty) {
 TEST_F(ChooserTest, AFailingDeleteRollsBackTheWholeMemorial) {
     db->completo(5, 1, "Alfa", 0);
     QMap<QString, long> antes;
-    for (const QString& t : kTabelas) antes[t] = db->linhas(t, 5, 1);
+    for (const QString& t : kTabelas)
+        antes[t] = db->linhas(t, 5, 1);
     // The last of the twenty-six statements fails.
-    db->exec("CREATE TRIGGER nega BEFORE DELETE ON EMPRSQUEST BEGIN SELECT RAISE(ABORT, 'bloqueado'); END", {});
+    db->exec("CREATE TRIGGER nega BEFORE DELETE ON EMPRSQUEST BEGIN SELECT RAISE(ABORT, 'bloqueado'); END",
+             {});
     MsgBoxRecorder rec;
     frmVTQ* w = abrir();
     rec.answer(ui::vbYes).answer(ui::vbOK);
@@ -444,7 +451,8 @@ TEST_F(ChooserTest, AFailingDeleteRollsBackTheWholeMemorial) {
     ASSERT_EQ(rec.prompts().size(), 2);
     EXPECT_NE(rec.prompts()[1], "Excluído com Sucesso");
     EXPECT_TRUE(rec.shown()[1].title.startsWith("-Fonte : "));
-    for (const QString& t : kTabelas) EXPECT_EQ(db->linhas(t, 5, 1), antes[t]) << t.toStdString();
+    for (const QString& t : kTabelas)
+        EXPECT_EQ(db->linhas(t, 5, 1), antes[t]) << t.toStdString();
     EXPECT_EQ(coluna(w, 0), (QStringList{"Código", "005000001"}));
     EXPECT_TRUE(gTransacao.isEmpty());
     EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
@@ -506,7 +514,8 @@ TEST_F(ChooserTest, TelaInicialReportsEachGapWritesStatusAndFlagsAndClosesTheFra
         "Preenchimento Obrigatório de Combustíveis para 001000008",
         "Preenchimento Obrigatório de Emissões Atmosféricas para 001000008",
     };
-    for (int i = 0; i < esperado.size(); ++i) rec.answer(ui::vbOK);
+    for (int i = 0; i < esperado.size(); ++i)
+        rec.answer(ui::vbOK);
     w->cmdVoltar->click();
     EXPECT_EQ(rec.prompts(), esperado);
     for (const auto& box : rec.shown()) {
@@ -517,10 +526,14 @@ TEST_F(ChooserTest, TelaInicialReportsEachGapWritesStatusAndFlagsAndClosesTheFra
     for (int s = 1; s <= 9; ++s) {
         SCOPED_TRACE(s);
         const Value got = db->situacao(1, s);
-        if (situacoes[s - 1].isNull()) EXPECT_TRUE(got.isNull());
-        else EXPECT_EQ(got.toLongLong(), situacoes[s - 1].toLongLong());
+        if (situacoes[s - 1].isNull())
+            EXPECT_TRUE(got.isNull());
+        else
+            EXPECT_EQ(got.toLongLong(), situacoes[s - 1].toLongLong());
         auto flag = [&](const char* col) {
-            return db->campo(QStringLiteral("SELECT %1 FROM EMPRSINVNT WHERE NMUNCP=1 AND NSEQNC=?").arg(col), {s}).toBool();
+            return db
+                ->campo(QStringLiteral("SELECT %1 FROM EMPRSINVNT WHERE NMUNCP=1 AND NSEQNC=?").arg(col), {s})
+                .toBool();
         };
         EXPECT_EQ(flag("SINVNTAR"), s == 7);
         EXPECT_EQ(flag("SINVNTAGUA"), s == 4 || s == 5 || s == 9);
@@ -536,8 +549,9 @@ TEST_F(ChooserTest, TelaInicialReportsEachGapWritesStatusAndFlagsAndClosesTheFra
 TEST_F(ChooserTest, TelaInicialStopsAtAMemorialWithoutQuestionnaire) {
     db->memorial(1, 1, "Completa", 0);
     db->basicos(1, 1);
-    db->exec("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, ACADST, CSITCA) VALUES (1, 2, 'Sem pedido', ?, 1)",
-             {QDate(2024, 3, 15)});
+    db->exec(
+        "INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, ACADST, CSITCA) VALUES (1, 2, 'Sem pedido', ?, 1)",
+        {QDate(2024, 3, 15)});
     db->memorial(1, 3, "Incompleta", 1);
     MsgBoxRecorder rec;
     rec.answer(ui::vbOK);

@@ -226,3 +226,26 @@ TEST_F(MainMenuTest, FrameWindowStateIsCopiedOntoTheMainMenu) {
         EXPECT_EQ(menu->WindowState(), state);
     }
 }
+
+TEST_F(MainMenuTest, ArquivoBringsTheChooserBesideTheOpenWindow) {
+    ProgramFolder folder;
+    MsgBoxRecorder rec;
+    F1_TelaPrincipal* menu = load();
+    menu->Label3_Click();
+    ui::Forms::unload("frmVTQ");
+    ui::Form* cadastro = ui::Forms::get("frmVTQCadast");
+    cadastro->Show();
+    auto* frame = qobject_cast<MDIForm1*>(ui::Forms::loaded("MDIForm1"));
+    ASSERT_TRUE(frame);
+    frame->zMenuArquivo_Click();
+    ASSERT_TRUE(ui::Forms::isLoaded("frmVTQ"));
+    EXPECT_EQ(ui::Forms::activeChild(), ui::Forms::loaded("frmVTQ"));
+    EXPECT_EQ(ui::Forms::loaded("frmVTQCadast"), cadastro);
+    EXPECT_TRUE(cadastro->Visible());
+    // "&Sair" closes the frame with its windows; the main menu stays.
+    frame->zMenuSair_Click();
+    EXPECT_FALSE(ui::Forms::isLoaded("MDIForm1"));
+    EXPECT_FALSE(ui::Forms::isLoaded("frmVTQCadast"));
+    EXPECT_TRUE(ui::Forms::isLoaded("F1_TelaPrincipal"));
+    EXPECT_EQ(ended, 0);
+}

@@ -12,7 +12,7 @@ namespace testsupport {
 using vtq::Value;
 
 class Memoriais {
-public:
+  public:
     explicit Memoriais(std::shared_ptr<dao::Database> db) : db_(std::move(db)) {}
 
     // Master rows: EMPRS, EMPRSINVNT and EMPRSQUEST (with the questions answered yes).
@@ -34,16 +34,19 @@ public:
     void basicos(int n, int s, const QDate& d = QDate(2024, 3, 15)) {
         materia(n, s, 'M', d);
         materia(n, s, 'P', d);
-        exec("INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT) VALUES (?,?,?,1,1)", {n, s, d});
+        exec("INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT) VALUES (?,?,?,1,1)",
+             {n, s, d});
         residuo(n, s, d);
         entrega(n, s);
     }
     void materia(int n, int s, char tipo, const QDate& d = QDate(2024, 3, 15)) {
-        exec("INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT) VALUES (?,?,?,?,?)",
+        exec("INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT) VALUES "
+             "(?,?,?,?,?)",
              {n, s, d, tipo == 'M' ? 1 : 2, QString(QLatin1Char(tipo))});
     }
     void residuo(int n, int s, const QDate& d = QDate(2024, 3, 15)) {
-        exec("INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT) VALUES (?,?,?,'A001',1)", {n, s, d});
+        exec("INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT) VALUES (?,?,?,'A001',1)",
+             {n, s, d});
     }
     void entrega(int n, int s) { exec("INSERT INTO ENTRG (NMUNCP, NSEQNC) VALUES (?,?)", {n, s}); }
     void combustivel(int n, int s, const QDate& d = QDate(2024, 3, 15)) {
@@ -53,7 +56,8 @@ public:
         exec("INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT) VALUES (?,?,?,1)", {n, s, d});
     }
     void balanco(int n, int s, int recurso, double media, const QDate& d = QDate(2024, 3, 15)) {
-        exec("INSERT INTO AGUABALNCHIDRC (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, QCONSMMEDIA) VALUES (?,?,?,?,?)",
+        exec("INSERT INTO AGUABALNCHIDRC (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, QCONSMMEDIA) VALUES "
+             "(?,?,?,?,?)",
              {n, s, d, recurso, media});
     }
     void despejo(int n, int s, int nprocs = 1) {
@@ -65,7 +69,8 @@ public:
         const QDate d(2024, 3, 15);
         memorial(n, s, razao, csitca);
         basicos(n, s, d);
-        exec("INSERT INTO MATRIPRIMAPRODTESTCG (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, CESTCG, "
+        exec("INSERT INTO MATRIPRIMAPRODTESTCG (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, "
+             "CESTCG, "
              "CESTCGIDENT) VALUES (?,?,?,1,'M',1,1)",
              {n, s, d});
         combustivel(n, s, d);
@@ -73,10 +78,13 @@ public:
              "VALUES (?,?,?,1,1,1,1)",
              {n, s, d});
         chamine(n, s, d);
-        exec("INSERT INTO ARCHAMNPOLNT (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, NPOLNT) VALUES (?,?,?,1,1)", {n, s, d});
-        exec("INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NCHAMNIDENT) VALUES (?,?,?,1,1,1,1)",
+        exec("INSERT INTO ARCHAMNPOLNT (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, NPOLNT) VALUES (?,?,?,1,1)",
              {n, s, d});
-        exec("INSERT INTO ARPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NPOLNT) VALUES (?,?,?,1,1,1,1)",
+        exec("INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NCHAMNIDENT) VALUES "
+             "(?,?,?,1,1,1,1)",
+             {n, s, d});
+        exec("INSERT INTO ARPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NPOLNT) VALUES "
+             "(?,?,?,1,1,1,1)",
              {n, s, d});
         exec("INSERT INTO ARECP (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NECP, NSEQNCECP) "
              "VALUES (?,?,?,1,1,1,1,1)",
@@ -85,8 +93,10 @@ public:
         balanco(n, s, 31, 10.0, d);
         exec("INSERT INTO AGUABALNCCOMPM (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC) VALUES (?,?,?,1)", {n, s, d});
         despejo(n, s);
-        exec("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NPOLNT) VALUES (?,?,1,1,1)", {n, s});
-        exec("INSERT INTO AGUATRATM (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NTRATM, NSEQNCTRATM) VALUES (?,?,1,1,1,1)",
+        exec("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NPOLNT) VALUES (?,?,1,1,1)",
+             {n, s});
+        exec("INSERT INTO AGUATRATM (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NTRATM, NSEQNCTRATM) VALUES "
+             "(?,?,1,1,1,1)",
              {n, s});
         exec("INSERT INTO AGUALOCALLANCM (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT) VALUES (?,?,1,1)", {n, s});
         exec("INSERT INTO AGUAPOCO (NMUNCP, NSEQNC, NPOCO) VALUES (?,?,1)", {n, s});
@@ -95,7 +105,8 @@ public:
              {n, s, d});
         exec("INSERT INTO RUIDO (NMUNCP, NSEQNC, CFONTE, NFONTEIDENT) VALUES (?,?,1,1)", {n, s});
         exec("INSERT INTO RUIDOECP (NMUNCP, NSEQNC, CFONTE, NFONTEIDENT, NECP) VALUES (?,?,1,1,1)", {n, s});
-        exec("INSERT INTO SUGESTOES (NMUNCP, NSEQNC, DRAZAOSOCIL, SUGESTAO) VALUES (?,?,?,'Sugestão')", {n, s, razao});
+        exec("INSERT INTO SUGESTOES (NMUNCP, NSEQNC, DRAZAOSOCIL, SUGESTAO) VALUES (?,?,?,'Sugestão')",
+             {n, s, razao});
     }
 
     // Replaces the question dictionary: one row per question with its section flags.
@@ -107,19 +118,22 @@ public:
     void limparPerguntas() { exec("DELETE FROM DICNRQUEST", {}); }
 
     long linhas(const QString& tabela, int n, int s) {
-        dao::Recordset rs = db_->OpenRecordset(
-            QStringLiteral("SELECT count(*) AS n FROM ") + tabela + QStringLiteral(" WHERE NMUNCP=? AND NSEQNC=?"), {n, s});
+        dao::Recordset rs = db_->OpenRecordset(QStringLiteral("SELECT count(*) AS n FROM ") + tabela +
+                                                   QStringLiteral(" WHERE NMUNCP=? AND NSEQNC=?"),
+                                               {n, s});
         return static_cast<long>(rs.Fields(0).toLongLong());
     }
     Value campo(const QString& sql, const dao::Params& p) {
         dao::Recordset rs = db_->OpenRecordset(sql, p);
         return rs.EOF_() ? Value() : rs.Fields(0);
     }
-    Value situacao(int n, int s) { return campo("SELECT CSITCA FROM EMPRS WHERE NMUNCP=? AND NSEQNC=?", {n, s}); }
+    Value situacao(int n, int s) {
+        return campo("SELECT CSITCA FROM EMPRS WHERE NMUNCP=? AND NSEQNC=?", {n, s});
+    }
 
     void exec(const QString& sql, const dao::Params& p) { db_->Execute(sql, p, dao::dbFailOnError); }
 
-private:
+  private:
     std::shared_ptr<dao::Database> db_;
 };
 

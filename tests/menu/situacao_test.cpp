@@ -12,7 +12,7 @@ using testsupport::ProgramFolder;
 namespace {
 
 class SituacaoTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         resetGlobals();
         gBanco = dao::Database::Open(folder.databasePath());
@@ -38,8 +38,8 @@ TEST_F(SituacaoTest, SectionMaskSumsEachSectionOnce) {
         QList<int> sim;
         int mask;
     } cases[] = {
-        {{}, 0},        {{7}, 0},        {{2}, 1},    {{3}, 2},    {{4}, 4},       {{2, 5}, 1},
-        {{6}, 7},       {{2, 3}, 3},     {{3, 4}, 6}, {{1}, 4},    {{2, 5, 6}, 7}, {{1, 4}, 4},
+        {{}, 0},  {{7}, 0},    {{2}, 1},    {{3}, 2}, {{4}, 4},       {{2, 5}, 1},
+        {{6}, 7}, {{2, 3}, 3}, {{3, 4}, 6}, {{1}, 4}, {{2, 5, 6}, 7}, {{1, 4}, 4},
     };
     int s = 0;
     for (const Case& c : cases) {
@@ -109,8 +109,9 @@ TEST_F(SituacaoTest, CompletionStatusFollowsSituationSectionsAndStoredStatus) {
         if (c.rows & Basicos) {
             db->materia(20, s, 'M');
             db->materia(20, s, 'P');
-            db->exec("INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT) VALUES (?,?,?,1,1)",
-                     {20, s, QDate(2024, 3, 15)});
+            db->exec(
+                "INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT) VALUES (?,?,?,1,1)",
+                {20, s, QDate(2024, 3, 15)});
             db->residuo(20, s);
         }
         if (!(c.rows & SemEntrega)) db->entrega(20, s);
@@ -124,8 +125,10 @@ TEST_F(SituacaoTest, CompletionStatusFollowsSituationSectionsAndStoredStatus) {
         gSecoes = 0;
         Atualizar_Situacao();
         const Value got = db->situacao(20, s);
-        if (c.expected.isNull()) EXPECT_TRUE(got.isNull()) << got.toString().toStdString();
-        else EXPECT_EQ(got.toLongLong(), c.expected.toLongLong());
+        if (c.expected.isNull())
+            EXPECT_TRUE(got.isNull()) << got.toString().toStdString();
+        else
+            EXPECT_EQ(got.toLongLong(), c.expected.toLongLong());
         EXPECT_EQ(gSecoes.toLongLong(), 0);
         EXPECT_TRUE(gTransacao.isEmpty());
         EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
