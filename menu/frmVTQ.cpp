@@ -1,5 +1,6 @@
 #include "menu/frmVTQ.h"
 
+#include "core/cadastro.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "menu/exclusao.h"
@@ -15,21 +16,6 @@ namespace {
 
 const QString kPlaceholderRazao = QString(QChar(0xA0)); // company not registered yet
 const QString kTitulo = QStringLiteral("VTQ");
-
-// Runs the registration window's own filling procedure. A stand-in window without it is
-// simply shown by the caller.
-void exibirCadastro() {
-    ui::Form* cadastro = ui::Forms::get(QStringLiteral("frmVTQCadast"));
-    try {
-        cadastro->invoke(QStringLiteral("Exibir_Cadastro"));
-    } catch (const dao::DaoError&) {
-        throw;
-    } catch (const rt::RuntimeError&) {
-        throw;
-    } catch (const std::runtime_error& e) {
-        if (!QString::fromUtf8(e.what()).startsWith(QLatin1String("no public procedure"))) throw;
-    }
-}
 
 } // namespace
 
@@ -327,7 +313,7 @@ void frmVTQ::cmdContinuar_Click() {
         });
         trap([] { ui::setMousePointer(ui::vbDefault); });
         trap([this] { Unload(); });
-        trap([] { exibirCadastro(); });
+        trap([] { Exibir_Cadastro(); });
         trap([] { ui::Forms::get(QStringLiteral("frmVTQCadast"))->Show(); });
     } else {
         // No company situation: straight to the raw-material list.

@@ -57,7 +57,16 @@ Form::Form(const QString& name, bool mdiChild) : QWidget(nullptr), mdiChild_(mdi
 Form::~Form() { Forms::forget(this); }
 
 vtq::Value Form::invoke(const QString& procedure, const QList<vtq::Value>&) {
-    throw std::runtime_error(("no public procedure " + objectName() + "." + procedure).toStdString());
+    throw NoSuchProcedure(("no public procedure " + objectName() + "." + procedure).toStdString());
+}
+
+bool Form::invokeIfPresent(const QString& procedure, const QList<vtq::Value>& args) {
+    try {
+        invoke(procedure, args);
+        return true;
+    } catch (const NoSuchProcedure&) {
+        return false;
+    }
 }
 
 void Form::Show(int modal) {

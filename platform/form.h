@@ -11,11 +11,18 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <stdexcept>
 
 class QMdiSubWindow;
 class QEventLoop;
 
 namespace ui {
+
+// Raised by Form::invoke for a procedure the window does not have.
+class NoSuchProcedure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 enum { vbModeless = 0, vbModal = 1 };
 enum WindowState { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
@@ -37,6 +44,8 @@ public:
     virtual void Form_Resize() {}
     // Public procedures that other windows call by name (e.g. "ativamenu").
     virtual vtq::Value invoke(const QString& procedure, const QList<vtq::Value>& args = {});
+    // Runs the procedure when the window has it; false when it has none.
+    bool invokeIfPresent(const QString& procedure, const QList<vtq::Value>& args = {});
 
     // Shows the window; modal runs a local event loop until it is hidden or unloaded.
     void Show(int modal = vbModeless);

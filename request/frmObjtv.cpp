@@ -1,5 +1,6 @@
 #include "request/frmObjtv.h"
 
+#include "core/cadastro.h"
 #include "core/errors.h"
 #include "core/filtros.h"
 #include "core/globals.h"
@@ -1002,7 +1003,7 @@ void frmObjtv::cmdOk_Click() {
     const bool situacao = !cmbProcsIndstN->Text().isEmpty();
     if (situacao) {
         trap([&] { gTemSituacao = vtq::Value(QStringLiteral("sim")); });
-        trap([&] { exibirCadastro(); });
+        trap([&] { Exibir_Cadastro(); });
         trap([&] { mostrarCadastro(); });
     } else {
         trap([&] { gTemSituacao = vtq::Value(QString()); });
@@ -1047,7 +1048,7 @@ void frmObjtv::cmdfechr_Click() {
     });
     if (!cmbProcsIndstN->Text().isEmpty()) {
         trap([&] { gTemSituacao = vtq::Value(QStringLiteral("sim")); });
-        trap([&] { exibirCadastro(); });
+        trap([&] { Exibir_Cadastro(); });
         trap([&] { mostrarCadastro(); });
     } else {
         trap([&] { gTemSituacao = vtq::Value(QString()); });

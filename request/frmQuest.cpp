@@ -1,5 +1,6 @@
 #include "request/frmQuest.h"
 
+#include "core/cadastro.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "menu/situacao.h"
@@ -270,7 +271,7 @@ void frmQuest::cmdOk_Click() {
         }
         rs.Close();
     });
-    trap([&] { exibirCadastro(); });
+    trap([&] { Exibir_Cadastro(); });
     trap([&] { Unload(); });
 }
 
@@ -293,7 +294,7 @@ void frmQuest::cmdfechr_Click() {
             cadastro->setCaption(cadastro->Caption() +
                                  (inclusao ? QStringLiteral(" - Inclusão") : QStringLiteral(" - Alteração")));
         });
-        trap([&] { exibirCadastro(); });
+        trap([&] { Exibir_Cadastro(); });
     } else {
         trap([&] { mostrar(QStringLiteral("frmVTQ")); });
     }

@@ -14,20 +14,6 @@ ui::Form* janelaCadastro() {
     return ui::Forms::get(QStringLiteral("frmVTQCadast"));
 }
 
-void exibirCadastro() {
-    ui::Form* cadastro = janelaCadastro();
-    try {
-        cadastro->invoke(QStringLiteral("Exibir_Cadastro"));
-    } catch (const dao::DaoError&) {
-        throw;
-    } catch (const rt::RuntimeError&) {
-        throw;
-    } catch (const std::runtime_error& e) {
-        // The stand-in window has no such procedure: it is shown as it is.
-        if (!QString::fromUtf8(e.what()).startsWith(QLatin1String("no public procedure"))) throw;
-    }
-}
-
 void mostrarCadastro() {
     ui::Form* cadastro = janelaCadastro();
     cadastro->Show();

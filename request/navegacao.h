@@ -10,10 +10,6 @@ namespace request {
 
 // The company registration window (loaded when it is not loaded yet).
 ui::Form* janelaCadastro();
-// Fills the registration window with the current memorial through its procedure
-// Exibir_Cadastro. A stand-in registration window without that procedure is simply shown as
-// it is; any other failure passes on to the caller's trap.
-void exibirCadastro();
 // Shows the registration window with the display mask of its CNPJ box applied.
 void mostrarCadastro();
 // Shows a window of the sequence by name.

@@ -1,0 +1,7 @@
+#include "core/cadastro.h"
+
+#include "platform/form.h"
+
+void Exibir_Cadastro() {
+    ui::Forms::get(QStringLiteral("frmVTQCadast"))->invokeIfPresent(QStringLiteral("Exibir_Cadastro"));
+}
