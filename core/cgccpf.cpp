@@ -1,5 +1,7 @@
 #include "core/cgccpf.h"
 
+#include "platform/runtime.h"
+
 #include <array>
 
 namespace {
@@ -22,7 +24,8 @@ bool Validar_CGCCPF(const QString& numero) {
         d[i] = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ? c.unicode() - '0' : 0;
     }
 
-    if (numero.trimmed().size() > 11) {
+    // Only blanks count as padding here: a tab or another space character is part of the text.
+    if (rt::Trim(numero).size() > 11) {
         static const int pesos1[] = {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
         static const int pesos2[] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
         if (digitoCnpj(d, 12, pesos1) != d[13]) return false;

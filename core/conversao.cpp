@@ -1,11 +1,14 @@
 #include "core/conversao.h"
 
+#include "platform/dao.h"
 #include "platform/runtime.h"
 #include "platform/system.h"
 
 #include <cmath>
 
 namespace {
+constexpr long kErroSintaxe = 3075; // the engine's "Syntax error (missing operator) ..."
+
 // One character: an empty value gives a blank, a longer one its first character.
 QChar separador(const QString& chave) {
     const QString v = Ler_Ini(QStringLiteral("INTL"), chave, QStringLiteral("WIN.INI"));
@@ -50,8 +53,15 @@ vtq::Value Valor_SQL_Numero(const vtq::Value& valor) {
         if (ok) return vtq::Value(inteiro);
     }
     const double numero = texto.toDouble(&ok);
-    if (!ok || !std::isfinite(numero))
-        throw rt::RuntimeError(rt::errTypeMismatch, QStringLiteral("Type mismatch"));
+    if (!ok || !std::isfinite(numero)) {
+        // The statement that used such a text failed in the engine: a database error, which
+        // stops the calling handler.
+        const dao::DaoError erro(kErroSintaxe,
+                                 QStringLiteral("Syntax error (missing operator) in query expression '") +
+                                     texto + QStringLiteral("'."));
+        dao::DBEngine().setLastError({erro.number, erro.source, erro.description});
+        throw erro;
+    }
     return vtq::Value(numero);
 }
 

@@ -19,7 +19,7 @@ QString Valor_SQL(const vtq::Value& valor);
 
 // Valor_SQL's text as a value to bind in place of a "?": a Double when the text is a number
 // (with "." as its decimal point), Null when the text is empty. A text that is no number raises
-// a type-mismatch error (13), as the engine did for the statement that used it.
+// the database error 3075, as the engine did for the statement that used it.
 vtq::Value Valor_SQL_Numero(const vtq::Value& valor);
 
 // The number a field's text stands for, as a Double (locale notation, end blanks ignored);

@@ -5,6 +5,9 @@
 #include "platform/runtime.h"
 
 namespace {
+// Engine transaction level of the innermost writer running, 0 when none.
+int nivelEscritor = 0;
+
 void rollbackIfOpen() {
     if (gTransacao == kInicioTransacao) {
         dao::DBEngine().Rollback();
@@ -44,10 +47,12 @@ bool Mensagem_Erro(long number, const QString& description) {
 void Tratar_Erro(const ErrorInfo& err) {
     gHouveErro = true;
     if (err.source.contains(QLatin1String("DAO"), Qt::CaseInsensitive)) {
-        // The engine's first error describes the failure; without one, the error itself does.
+        // The engine's first error describes the failure. An error raised outside the engine (no
+        // connection at all) is not in its collection, which may still hold an earlier failure:
+        // then the error itself is shown.
         const auto& errors = dao::DBEngine().Errors();
-        const dao::ErrorItem e = errors.isEmpty() ? dao::ErrorItem{err.number, err.source, err.description}
-                                                  : errors.first();
+        const bool doMotor = !errors.isEmpty() && errors.first().number == err.number;
+        const dao::ErrorItem e = doMotor ? errors.first() : dao::ErrorItem{err.number, err.source, err.description};
         QString explanation;
         const QString& d = e.description;
         if (d.contains(QLatin1String("unique index"), Qt::CaseInsensitive) ||
@@ -94,31 +99,47 @@ bool Trap::operator()(const std::function<void()>& step) {
 }
 
 bool Executar_Transacao(const std::function<void()>& statements, bool hourglass) {
+    dao::Engine& motor = dao::DBEngine();
+    const int nivelAnterior = nivelEscritor;
     if (hourglass) ui::setMousePointer(ui::vbHourglass);
     gHouveErro = false;
     bool committed = false;
+    int nivel = 0;
     try {
-        dao::DBEngine().BeginTrans();
+        motor.BeginTrans();
+        nivel = nivelEscritor = motor.transactionLevel();
         gTransacao = kInicioTransacao;
         statements();
-        dao::DBEngine().CommitTrans();
-        gTransacao.clear();
-        committed = true;
+        // An error handled inside the statements (by a procedure's own trap) has rolled the
+        // transaction back: nothing is committed.
+        if (!gHouveErro && motor.transactionLevel() == nivel) {
+            motor.CommitTrans();
+            committed = true;
+        }
     } catch (...) {
         const ErrorInfo err = ErrorInfo::current();
         gRetomar = false;
         Tratar_Erro(err);
-        // Whatever the user answered, nothing of this writer stays half-written.
-        if (gTransacao == kInicioTransacao) dao::DBEngine().Rollback();
-        gTransacao.clear();
-        gHouveErro = false;
     }
+    // Whatever the user answered, nothing of this writer stays half-written; gHouveErro stays
+    // set for a writer that runs this one.
+    if (nivel > 0)
+        while (motor.transactionLevel() >= nivel) motor.Rollback();
+    nivelEscritor = nivelAnterior;
+    // The transaction of a writer running this one is still open.
+    if (nivelAnterior > 0 && motor.transactionLevel() >= nivelAnterior)
+        gTransacao = kInicioTransacao;
+    else
+        gTransacao.clear();
     if (hourglass) ui::setMousePointer(ui::vbDefault);
     return committed;
 }
 
 long Executar(const QString& sql, const dao::Params& params, int options) {
     gSql = sql;
+    // The writer's transaction was rolled back by an error handled meanwhile: nothing more of
+    // it is written.
+    if (nivelEscritor > 0 && dao::DBEngine().transactionLevel() < nivelEscritor) return 0;
     if (!gBanco) throw dao::DaoError(3420, QStringLiteral("Object invalid or no longer set."));
     return gBanco->Execute(sql, params, options);
 }

@@ -43,10 +43,14 @@ private:
 
 // Runs a writer's statements in one engine transaction: all or nothing. Any error while the
 // transaction is open goes to Tratar_Erro, rolls everything back and stops the writer (nothing
-// after the error is written). Returns true only when the transaction was committed; the caller
-// gives its success feedback only then. hourglass shows the wait pointer meanwhile.
+// after the error is written). An error that a procedure called by the statements traps itself
+// also rolls it back: the statements that follow write nothing (through Executar) and nothing
+// is committed. After a failure gHouveErro stays true, so that a writer running this one does
+// not commit either. Returns true only when the transaction was committed; the caller gives its
+// success feedback only then. hourglass shows the wait pointer meanwhile.
 bool Executar_Transacao(const std::function<void()>& statements, bool hourglass = true);
 
-// Runs gSql (or the given statement) on gBanco with fail-on-error and bound parameters.
+// Runs gSql (or the given statement) on gBanco with fail-on-error and bound parameters. Inside
+// a writer whose transaction an error has rolled back it writes nothing.
 #include "platform/dao.h"
 long Executar(const QString& sql, const dao::Params& params = {}, int options = dao::dbFailOnError);

@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -36,13 +38,20 @@ MDIForm1::MDIForm1() : ui::Form(QStringLiteral("MDIForm1")) {
     connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
         if (w) childActivated(qobject_cast<ui::Form*>(w->widget()));
     });
-    resize(1000, 720);
+    // The frame takes most of the screen so the sequence's windows fit inside it.
+    QSize size(1000, 720);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.expandedTo(screen->availableGeometry().size() * 9 / 10);
+    resize(size);
 }
 
 void MDIForm1::Form_Load() {
     Trap trap;
+    trap([] { gAreaTrabalho = &dao::DBEngine(); });
     trap([] {
-        gAreaTrabalho = &dao::DBEngine();
+        // The connection held before is released first: when the file cannot be opened, the
+        // data-entry windows find none (the chooser is not shown) instead of a stale one.
+        gBanco.reset();
         gBanco = dao::Database::Open(sys::AppPath() + QStringLiteral("/VTQ.MDB"));
     });
     trap([] { ui::Forms::get(QStringLiteral("frmVTQ"))->Show(); });
@@ -82,10 +91,10 @@ void MDIForm1::zMenuArquivo_Click() { ui::Forms::get(QStringLiteral("frmVTQ"))->
 void MDIForm1::zMenuSair_Click() { Unload(); }
 
 void MDIForm1::mnuAjuda_Click() {
-    if (ui::Form* active = ui::Forms::activeChild()) {
-        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-        QCoreApplication::sendEvent(active, &f1);
-    }
+    // F1 goes to the active child, or to the frame itself when it holds none.
+    ui::Form* active = ui::Forms::activeChild();
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(active ? static_cast<QWidget*>(active) : this, &f1);
 }
 
 void registerCoreForms() {

@@ -55,6 +55,10 @@ const QList<Tipo>& tipos() {
     return t;
 }
 
+bool usaRecordsetCompartilhado(const QString& tipo) {
+    return tipo == QLatin1String("MatriPrima") || tipo == QLatin1String("MaqnsEqupm");
+}
+
 const Tipo* tipoDe(const QString& nome) {
     for (const Tipo& t : tipos())
         if (t.item.tipo == nome) return &t;
@@ -256,10 +260,12 @@ std::optional<qint64> Proximo_Codigo(const QString& tipo) {
     gSql = QStringLiteral("SELECT MAX(%1) AS MaxCodigo FROM %2 WHERE %1 > ? AND %1 <= ?")
                .arg(item.coluna, item.tabela);
     if (!gBanco) throw dao::DaoError(3420, QStringLiteral("Object invalid or no longer set."));
-    gRsDicionario =
-        gBanco->OpenRecordset(gSql, {Value(item.limite), Value(item.ultimo)}, dao::dbOpenSnapshot);
-    const Value maior = gRsDicionario.Fields(0);
-    gRsDicionario.Close();
+    // Materials and machines use the shared recordset; fuels and processes one of their own.
+    dao::Recordset proprio;
+    dao::Recordset& rs = usaRecordsetCompartilhado(tipo) ? gRsDicionario : proprio;
+    rs = gBanco->OpenRecordset(gSql, {Value(item.limite), Value(item.ultimo)}, dao::dbOpenSnapshot);
+    const Value maior = rs.Fields(0);
+    rs.Close();
     if (maior.isEmptyOrNull()) return item.limite + 1;
     const qint64 m = maior.toLongLong();
     if (m >= item.ultimo) return std::nullopt;
@@ -280,15 +286,18 @@ void Pesquisar_Dicionario(ui::TextBox* pesquisa, ui::ListBox* lista) {
                           "ORDER BY 1 COLLATE PTBR, 2")
                .arg(t->descricao, t->item.coluna, t->dicionario, t->filtroDicionario, t->item.tabela);
     if (!gBanco) throw dao::DaoError(3420, QStringLiteral("Object invalid or no longer set."));
-    // The rows are read before the list is touched: a failing query leaves it as it was.
-    gRsPesquisa = gBanco->OpenRecordset(gSql, {Value(palavra), Value(t->item.limite), Value(palavra)},
-                                        dao::dbOpenSnapshot);
+    // Materials and machines replace the shared recordset (which their windows also use); fuels
+    // and processes leave it alone. The rows are read before the list is touched: a failing
+    // query leaves it as it was.
+    dao::Recordset proprio;
+    dao::Recordset& rs = usaRecordsetCompartilhado(tipo) ? gRsPesquisa : proprio;
+    rs = gBanco->OpenRecordset(gSql, {Value(palavra), Value(t->item.limite), Value(palavra)}, dao::dbOpenSnapshot);
     lista->Clear();
-    for (; !gRsPesquisa.EOF_(); gRsPesquisa.MoveNext()) {
-        const int i = lista->AddItem(gRsPesquisa.Fields(0).toString());
-        lista->setItemData(i, gRsPesquisa.Fields(1).toLongLong());
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const int i = lista->AddItem(rs.Fields(0).toString());
+        lista->setItemData(i, rs.Fields(1).toLongLong());
     }
-    gRsPesquisa.Close();
+    rs.Close();
 
     if (lista->ListCount() > 0) {
         lista->setListIndex(0);

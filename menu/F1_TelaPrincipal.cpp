@@ -15,10 +15,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace {
-const QString kHelpTopic = QStringLiteral("Manual.chm::/00_telainicial.HTM");
-}
-
 MenuLabel::MenuLabel(const QString& name, const QString& caption, QWidget* parent) : QLabel(caption, parent) {
     setObjectName(name);
     setMouseTracking(true);
@@ -42,13 +38,16 @@ F1_TelaPrincipal::F1_TelaPrincipal() : ui::Form(QStringLiteral("F1_TelaPrincipal
     setWindowTitle(QStringLiteral("VTQ - Dossivar"));
     setFixedSize(800, 600);
     setMouseTracking(true);
-    setHelpTopic(kHelpTopic);
+    // F1 opens the program's help file as the windows last pointed it (the window has no topic
+    // of its own).
 
     auto panel = [this](const QString& name, QRect r) {
         auto* p = new QFrame(this);
         p->setObjectName(name);
         p->setGeometry(r);
         p->setMouseTracking(true);
+        // A picture's mouse moves are its own: the window's background rule must not run too.
+        p->setAttribute(Qt::WA_NoMousePropagation);
         p->setStyleSheet(QStringLiteral("QFrame#%1 { background: rgba(255,255,255,200); border: 1px solid #5a7d5a;"
                                         " border-radius: 6px; }").arg(name));
         p->installEventFilter(this);
@@ -88,6 +87,7 @@ F1_TelaPrincipal::F1_TelaPrincipal() : ui::Form(QStringLiteral("F1_TelaPrincipal
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setCursor(Qt::PointingHandCursor);
     Image1->setStyleSheet(QStringLiteral("color: #1f4d2b; background: rgba(255,255,255,120); border-radius: 8px;"));
+    Image1->hide(); // never shown: the regional offices open from "Agências Ambientais"
     Image2 = new MenuLabel(QStringLiteral("Image2"), QStringLiteral("Visite o site da KESTRO"), this);
     Image2->setGeometry(560, 300, 200, 40);
     Image2->setAlignment(Qt::AlignCenter);
@@ -168,7 +168,7 @@ void F1_TelaPrincipal::Label3_Click() {
 void F1_TelaPrincipal::Label16_Click() {
     Trap trap;
     trap([] { sys::setHelpFile(sys::AppPath() + QStringLiteral("/Manual.chm")); });
-    trap([] { sys::showHelp(kHelpTopic); });
+    trap([] { sys::showHelp(); }); // F1: the manual the help file now names
 }
 
 void F1_TelaPrincipal::lblImprt_Click() {

@@ -69,7 +69,7 @@ frmVTQ::frmVTQ() : ui::Form(QStringLiteral("frmVTQ"), /*mdiChild=*/true) {
 // ---------------------------------------------------------------- loading and the list
 
 void frmVTQ::Form_Load() {
-    if (!gBanco) {
+    if (!gBanco || !gBanco->isOpen()) {
         // The frame could not open the database and has reported it: it stays empty.
         Unload();
         return;
@@ -227,13 +227,17 @@ void frmVTQ::fgrVTQ_KeyUp(int keyCode, int) {
 
 // ---------------------------------------------------------------- opening a memorial
 
-void frmVTQ::Ler_Memorial_Atual() {
+void frmVTQ::Ler_Chave_Atual() {
     const int row = fgrVTQ->Row();
     const QString codigo = fgrVTQ->TextMatrix(row, 0);
     gNmuncp = static_cast<qint32>(rt::Val(rt::Mid(codigo, 1, 3)));
     gNseqnc = rt::Val(rt::Mid(codigo, 4, 6));
     gAinfrm = rt::CDate(fgrVTQ->TextMatrix(row, 2)).date();
-    gDrazaosocil = rt::Trim(fgrVTQ->TextMatrix(row, 1));
+}
+
+void frmVTQ::Ler_Memorial_Atual() {
+    Ler_Chave_Atual();
+    gDrazaosocil = rt::Trim(fgrVTQ->TextMatrix(fgrVTQ->Row(), 1));
 }
 
 void frmVTQ::cmdIncluir_Click() {
@@ -336,7 +340,7 @@ void frmVTQ::Excluir_Dados() {
                        ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, kTitulo) == ui::vbYes;
     });
     if (!mConfirmouExclusao || trap.stopped()) return;
-    trap([this] { Ler_Memorial_Atual(); });
+    trap([this] { Ler_Chave_Atual(); });
     trap([] {
         const qint32 n = gNmuncp;
         const double s = gNseqnc;

@@ -47,7 +47,9 @@ class frmVTQ : public ui::Form {
     // Re-reads EMPRS into the list, then shows the status texts and the headings.
     void Carregar_Lista();
     void Textos_Situacao();
-    // The memorial of the list's current row into the program-wide key, date and company name.
+    // The memorial of the list's current row into the program-wide key and date (gNmuncp,
+    // gNseqnc, gAinfrm); Ler_Memorial_Atual also takes its company name (gDrazaosocil).
+    void Ler_Chave_Atual();
     void Ler_Memorial_Atual();
     bool temMemorial() const { return fgrVTQ->Rows() > fgrVTQ->FixedRows(); }
 };

@@ -47,7 +47,7 @@ void Gravar_Situacao(qint32 nmuncp, double nseqnc, int situacao) {
     gTransacao.clear();
 }
 
-int Calcular_Secoes(qint32 nmuncp, double nseqnc) {
+int Calcular_Secoes(qint32 nmuncp, double nseqnc, Value* mascara) {
     gSql = QStringLiteral("SELECT * FROM EMPRSQUEST where NMUNCP=? AND NSEQNC=?");
     dao::Recordset rs = gBanco->OpenRecordset(gSql, {nmuncp, nseqnc});
     QList<int> respondidas;
@@ -58,20 +58,27 @@ int Calcular_Secoes(qint32 nmuncp, double nseqnc) {
     rs.Close();
 
     int secoes = 0;
+    // The mask is summed where it is kept, so a question missing from the dictionary leaves
+    // there the bits added before it.
+    auto somar = [&](int bit) {
+        secoes += bit;
+        if (mascara) *mascara = Value(secoes);
+    };
+    somar(0);
     bool combs = false, ar = false, agua = false;
     for (int n : respondidas) {
         gSql = QStringLiteral("SELECT * FROM DICNRQUEST where NQUEST=?");
         dao::Recordset q = gBanco->OpenRecordset(gSql, {n});
         if (!combs && sim(q.Fields(QStringLiteral("SCO")))) {
-            secoes += 1;
+            somar(1);
             combs = true;
         }
         if (!ar && sim(q.Fields(QStringLiteral("SAR")))) {
-            secoes += 2;
+            somar(2);
             ar = true;
         }
         if (!agua && sim(q.Fields(QStringLiteral("SAG")))) {
-            secoes += 4;
+            somar(4);
             agua = true;
         }
         q.Close();
@@ -80,7 +87,7 @@ int Calcular_Secoes(qint32 nmuncp, double nseqnc) {
 }
 
 void Secoes_Questionario() {
-    gSecoes = Calcular_Secoes(gNmuncp, gNseqnc);
+    Calcular_Secoes(gNmuncp, gNseqnc, &gSecoes);
 }
 
 void Atualizar_Situacao() {

@@ -17,9 +17,11 @@ void Secoes_Questionario();
 // raised from 0 to 1 and otherwise keeps its status.
 void Atualizar_Situacao();
 
-// The section mask of any memorial, without touching gSecoes (shared by the procedures above
-// and by the chooser's completeness sweep).
-int Calcular_Secoes(qint32 nmuncp, double nseqnc);
+// The section mask of any memorial (shared by the procedures above and by the chooser's
+// completeness sweep). With `mascara`, the mask is also summed there: set to 0 once the answers
+// are read and raised bit by bit, so that an error in the question dictionary leaves the bits
+// summed so far, and an error before it leaves the previous value.
+int Calcular_Secoes(qint32 nmuncp, double nseqnc, vtq::Value* mascara = nullptr);
 
 // Whether a memorial table has a row for the key; with `coluna`, only rows whose column holds
 // `valor` count.

@@ -38,7 +38,7 @@ void Verificar_Memorial(Trap& trap, const QString& codigo,
         n = static_cast<qint32>(rt::Val(rt::Left(codigo, 3)));
         s = rt::Val(rt::Right(codigo, 6));
     });
-    trap([&] { gSecoes = Calcular_Secoes(n, s); });
+    trap([&] { Calcular_Secoes(n, s, &gSecoes); });
 
     bool incompleto = false;
     auto verificar = [&](const QString& tabela, const QString& mensagem, const Value& tipo = Value()) {

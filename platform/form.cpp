@@ -76,6 +76,9 @@ void Form::Show(int modal) {
         sub_->show();
         show();
         if (auto* area = sub_->mdiArea()) area->setActiveSubWindow(sub_);
+        // The area keeps a hidden child as its active one; shown again, it is activated anew.
+        if (reg().activeChild != this)
+            if (auto* host = dynamic_cast<MdiHost*>(findForm(reg().mdiFrame))) host->childActivated(this);
     } else {
         show();
         raise();
@@ -102,9 +105,29 @@ void Form::Show(int modal) {
 }
 
 void Form::Hide() {
+    const bool wasActive = mdiChild_ && reg().activeChild == this;
     if (sub_) sub_->hide();
     hide();
+    if (wasActive) activateNextChild();
     if (modalLoop_) modalLoop_->quit();
+}
+
+void Form::activateNextChild() {
+    // As the legacy frame did, the most recently active child still shown takes over and its
+    // Activate runs; while the frame itself closes, nothing is activated.
+    Registry& r = reg();
+    if (r.activeChild == this) r.activeChild = nullptr;
+    if (!sub_ || frameUnloading()) return;
+    QMdiArea* area = sub_->mdiArea();
+    if (!area) return;
+    const QList<QMdiSubWindow*> order = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = order.crbegin(); it != order.crend(); ++it) {
+        if (*it == sub_ || !(*it)->isVisible()) continue;
+        area->setActiveSubWindow(*it);
+        if (auto* host = dynamic_cast<MdiHost*>(findForm(r.mdiFrame)))
+            host->childActivated(qobject_cast<Form*>((*it)->widget()));
+        return;
+    }
 }
 
 bool Form::Visible() const { return sub_ ? sub_->isVisible() : isVisible(); }
@@ -123,10 +146,12 @@ bool Form::Unload() {
         modalLoop_->quit();
         modalLoop_ = nullptr;
     }
+    const bool wasActive = mdiChild_ && reg().activeChild == this;
     Forms::forget(this);
     hide();
     if (sub_) {
         sub_->hide();
+        if (wasActive) activateNextChild();
         sub_->deleteLater();
     } else {
         deleteLater();
@@ -219,9 +244,14 @@ void Form::keyPressEvent(QKeyEvent* e) {
 void MdiHost::childActivated(Form* child) {
     Registry& r = reg();
     if (!child || r.activeChild == child) return;
-    if (!findForm(child->objectName())) return; // unloading
+    if (!r.forms.contains(child) || child->unloading_) return; // unloading
     r.activeChild = child;
     child->Form_Activate();
+}
+
+bool Form::frameUnloading() {
+    Form* frame = findForm(reg().mdiFrame);
+    return frame && frame->unloading_;
 }
 
 // ---------------------------------------------------------------- Forms

@@ -89,6 +89,10 @@ protected:
 private:
     friend class Forms;
     friend class MdiHost;
+    // The active child was hidden or unloaded: the next child shown becomes active.
+    void activateNextChild();
+    // Whether the MDI frame is closing (its children are being unloaded with it).
+    static bool frameUnloading();
     bool mdiChild_;
     bool unloading_ = false;
     QMdiSubWindow* sub_ = nullptr;

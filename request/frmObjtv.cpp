@@ -1003,8 +1003,9 @@ void frmObjtv::cmdOk_Click() {
     const bool situacao = !cmbProcsIndstN->Text().isEmpty();
     if (situacao) {
         trap([&] { gTemSituacao = vtq::Value(QStringLiteral("sim")); });
+        // Exibir_Cadastro has already masked the CNPJ box: the window is only shown.
         trap([&] { Exibir_Cadastro(); });
-        trap([&] { mostrarCadastro(); });
+        trap([&] { janelaCadastro()->Show(); });
     } else {
         trap([&] { gTemSituacao = vtq::Value(QString()); });
         trap([&] { mostrar(QStringLiteral("frmQuest")); });
@@ -1048,8 +1049,9 @@ void frmObjtv::cmdfechr_Click() {
     });
     if (!cmbProcsIndstN->Text().isEmpty()) {
         trap([&] { gTemSituacao = vtq::Value(QStringLiteral("sim")); });
+        // Exibir_Cadastro has already masked the CNPJ box: the window is only shown.
         trap([&] { Exibir_Cadastro(); });
-        trap([&] { mostrarCadastro(); });
+        trap([&] { janelaCadastro()->Show(); });
     } else {
         trap([&] { gTemSituacao = vtq::Value(QString()); });
         trap([&] { mostrar(QStringLiteral("frmQuest")); });

@@ -36,7 +36,9 @@ QString Razao_Social_Provisoria();
 bool Incluir_Solicitacao(const Solicitacao& s, bool chaveDoMemorialAlterado);
 
 // Updates the columns the request window owns in the three rows of the key, in one transaction.
-// Returns true when committed.
+// Whatever the key came from (the typed number or the current memorial), the company row takes
+// the activity's description and the micro-enterprise flag with its code, so that they never
+// disagree. Returns true when committed.
 bool Alterar_Solicitacao(const Solicitacao& s);
 
 } // namespace request

@@ -42,6 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"52998224715", false, "CPF, wrong first check digit"},
         Caso{"52998224726", false, "CPF, wrong second check digit"},
         Caso{"52998224725 ", false, "a trailing blank shifts the digits"},
+        Caso{"\t52998224725", false, "a tab is no blank: 12 characters, checked as a CNPJ"},
         Caso{"529.982.247-25", false, "CPF with punctuation is taken as a CNPJ"},
         Caso{"11111111111", true, "repeated digits are not rejected, only the check digits count"},
         Caso{"00000000000", true, "eleven zeros"}, Caso{"", true, "empty text is a CPF of zeros"},

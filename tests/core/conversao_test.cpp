@@ -1,7 +1,11 @@
 #include "core/conversao.h"
 
+#include "core/errors.h"
+#include "platform/msgbox.h"
 #include "platform/runtime.h"
 #include "platform/system.h"
+
+#include "tests/support/msgbox_recorder.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -99,17 +103,24 @@ TEST_F(Separadores, ValorSqlNumeroBindsANumber) {
     EXPECT_TRUE(Valor_SQL_Numero(vtq::Value("")).isNull());
     EXPECT_TRUE(Valor_SQL_Numero(vtq::Value::null()).isNull());
 
-    // What the engine refused as a literal is refused here too, never bound as something else.
+    // What the engine refused as a literal is refused here too, never bound as something else:
+    // a database error, so the handler stops after its message instead of offering to go on.
     for (const char* ruim : {"abc", "1,2,3", "12a"}) {
-        try {
-            Valor_SQL_Numero(vtq::Value(ruim));
-            ADD_FAILURE() << ruim << " was accepted";
-        } catch (const rt::RuntimeError& e) {
-            EXPECT_EQ(e.number, rt::errTypeMismatch) << ruim;
-        }
+        SCOPED_TRACE(ruim);
+        testsupport::MsgBoxRecorder rec;
+        rec.answer(ui::vbOK);
+        Trap trap;
+        bool seguiu = false;
+        trap([&] { Valor_SQL_Numero(vtq::Value(ruim)); });
+        trap([&] { seguiu = true; });
+        EXPECT_TRUE(trap.stopped());
+        EXPECT_FALSE(seguiu);
+        ASSERT_EQ(rec.shown().size(), 1);
+        EXPECT_TRUE(rec.shown()[0].title.startsWith(QStringLiteral("-Fonte : DAO")));
+        EXPECT_TRUE(rec.prompts()[0].contains(QStringLiteral("3075:")));
     }
     usar(QStringLiteral("<ausente>"), QStringLiteral("."));
-    EXPECT_THROW(Valor_SQL_Numero(vtq::Value("12,5")), rt::RuntimeError);
+    EXPECT_THROW(Valor_SQL_Numero(vtq::Value("12,5")), dao::DaoError);
 }
 
 TEST_F(Separadores, ValorNumericoReadsTheLocaleNotation) {

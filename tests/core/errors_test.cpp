@@ -113,8 +113,55 @@ TEST_F(ErrorsTest, WriterStopsOnOtherErrorsEvenWhenTheUserGoesOn) {
     EXPECT_FALSE(after);
     EXPECT_EQ(count("MESTRE"), 1);
     EXPECT_EQ(rec.lastPrompt(), "Anote este Numero : <13> : Type mismatch");
-    EXPECT_FALSE(gHouveErro);
+    EXPECT_TRUE(gHouveErro); // until the next writer begins
     EXPECT_TRUE(gTransacao.isEmpty());
+}
+
+// An error handled inside the writer's statements (a procedure with its own trap, answered OK)
+// has rolled the transaction back: nothing of the writer is written, not even what follows,
+// and it is not reported as committed.
+TEST_F(ErrorsTest, ErrorHandledInsideTheStatementsCommitsNothing) {
+    MsgBoxRecorder rec;
+    rec.answer(ui::vbOK);
+    bool after = false;
+    EXPECT_FALSE(Executar_Transacao([&] {
+        Executar("INSERT INTO MESTRE (NMUNCP, NSEQNC) VALUES (?, ?)", {6, 6.0});
+        Trap trap;
+        trap([] { throw rt::RuntimeError(5, "Invalid procedure call"); });
+        Executar("INSERT INTO MESTRE (NMUNCP, NSEQNC) VALUES (?, ?)", {7, 7.0});
+        after = true;
+    }));
+    EXPECT_TRUE(after); // the procedure went on as the user chose
+    EXPECT_EQ(count("MESTRE"), 1);
+    EXPECT_TRUE(gHouveErro);
+    EXPECT_TRUE(gTransacao.isEmpty());
+    EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
+}
+
+// A writer run inside another: its failure leaves the other without a commit (it learns of it
+// through gHouveErro); either way the other's transaction stays open and marked.
+TEST_F(ErrorsTest, WriterInsideAnotherIsPartOfItsTransaction) {
+    for (bool innerFails : {false, true}) {
+        SCOPED_TRACE(innerFails ? "inner fails" : "inner succeeds");
+        gBanco->Execute("DELETE FROM DETALHE");
+        gBanco->Execute("DELETE FROM MESTRE WHERE NMUNCP <> 1");
+        MsgBoxRecorder rec;
+        if (innerFails) rec.answer(ui::vbOK);
+        const bool ok = Executar_Transacao([&] {
+            Executar("INSERT INTO MESTRE (NMUNCP, NSEQNC) VALUES (?, ?)", {8, 8.0});
+            Executar_Transacao([&] {
+                Executar("INSERT INTO DETALHE (NMUNCP, NSEQNC, NITEM) VALUES (?, ?, ?)", {8, 8.0, 1});
+                if (innerFails) Executar("INSERT INTO MESTRE (NMUNCP, NSEQNC) VALUES (?, ?)", {1, 1.0});
+            });
+            EXPECT_EQ(gTransacao, kInicioTransacao); // the outer transaction is still open
+            Executar("INSERT INTO DETALHE (NMUNCP, NSEQNC, NITEM) VALUES (?, ?, ?)", {8, 8.0, 2});
+        });
+        EXPECT_EQ(ok, !innerFails);
+        EXPECT_EQ(count("MESTRE"), innerFails ? 1 : 2);
+        EXPECT_EQ(count("DETALHE"), innerFails ? 0 : 2);
+        EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
+        EXPECT_TRUE(gTransacao.isEmpty());
+    }
 }
 
 TEST(TratarErro, ExplanationFollowsTheFirstMatchingWordIgnoringCase) {
@@ -193,6 +240,19 @@ TEST(TrapTest, GoesOnOrStopsAsTheUserAnswers) {
     trap([&] { ran << "4"; });
     EXPECT_TRUE(trap.stopped());
     EXPECT_EQ(ran, QStringList({"1", "2", "3"}));
+}
+
+// Without a connection the failure is reported as itself, not as whatever the engine's
+// collection still holds from an earlier failure.
+TEST(TratarErro, ErrorRaisedWithoutTheEngineIsNotMistakenForAnEarlierOne) {
+    resetGlobals();
+    dao::DBEngine().setLastError({dao::errDuplicateKey, "DAO.Database", "duplicate values in the unique index"});
+    MsgBoxRecorder rec;
+    rec.answer(ui::vbOK);
+    EXPECT_FALSE(Executar_Transacao([] { Executar("DELETE FROM MESTRE"); }));
+    EXPECT_EQ(rec.lastPrompt(), "Ocorreu um erro não previsto de DAO.\r\n\r\n3420:Object invalid or no longer set.");
+    EXPECT_EQ(rec.shown().first().title, "-Fonte : DAO.Database");
+    dao::DBEngine().clearErrors();
 }
 
 TEST(TratarErro, MarkerLeftAfterCommitDoesNotFail) {

@@ -488,6 +488,32 @@ TEST_F(Pesquisa, AFailedQueryGoesToTheCentralHandlerNotToRegistration) {
     EXPECT_EQ(gNovoItem, 0);
 }
 
+// The air-source window keeps its own rows in the shared recordset while it searches
+// processes; fuels and processes leave it open, materials and machines replace and close it.
+TEST_F(Pesquisa, OnlyMaterialAndMachineSearchesReplaceTheSharedRecordset) {
+    dados();
+    for (const char* tipo : {"Fontes", "Combs", "MatriPrima", "MaqnsEqupm"}) {
+        SCOPED_TRACE(tipo);
+        const bool compartilhado = QByteArray(tipo) == "MatriPrima" || QByteArray(tipo) == "MaqnsEqupm";
+        gRsPesquisa = gBanco->OpenRecordset(QStringLiteral("SELECT NMUNCP FROM EMPRS ORDER BY NMUNCP"));
+        gRsDicionario = gBanco->OpenRecordset(QStringLiteral("SELECT NMUNCP FROM EMPRS ORDER BY NMUNCP"));
+        gTipoPesquisa = Value(tipo);
+        gImatriprimaprodt = QStringLiteral("M");
+        const Janela& j = janelaDo(QString::fromLatin1(tipo));
+        auto janela = criarJanela(j);
+        janela->caixa(j.busca)->setText(QStringLiteral("nada parecido"));
+        MsgBoxRecorder rec;
+        rec.answer(ui::vbYes); // nothing found: the next own code is worked out too
+        Pesquisar_Dicionario(janela->caixa(j.busca), janela->lista(j.resultado));
+        EXPECT_FALSE(janela->caixa(j.codigo)->Text().isEmpty());
+        EXPECT_EQ(gRsPesquisa.isOpen(), !compartilhado);
+        EXPECT_EQ(gRsDicionario.isOpen(), !compartilhado);
+        if (!compartilhado) {
+            EXPECT_EQ(gRsPesquisa.Fields(0).toLongLong(), 1);
+        }
+    }
+}
+
 // ---------------------------------------------------------------- next own code
 
 struct Codigo {

@@ -393,6 +393,7 @@ TEST_F(ChooserTest, ExcluirRemovesTheMemorialFromEveryTableAndNothingElse) {
     EXPECT_EQ(db->linhas("EMPRS", 5, 1), 1);
     EXPECT_EQ(gNmuncp, 0);
 
+    gDrazaosocil = "Anterior";
     rec.answer(ui::vbYes).answer(ui::vbOK);
     w->cmdExcluir->click();
     EXPECT_EQ(rec.lastPrompt(), "Excluído com Sucesso");
@@ -402,8 +403,11 @@ TEST_F(ChooserTest, ExcluirRemovesTheMemorialFromEveryTableAndNothingElse) {
         EXPECT_EQ(db->linhas(t, 5, 2) + db->linhas(t, 6, 1), antes[t]) << t.toStdString();
     }
     EXPECT_EQ(db->campo("SELECT count(*) FROM DICNRQUEST", {}), perguntas);
+    // The deleted memorial's key and date become the current ones; the company name does not.
     EXPECT_EQ(gNmuncp, 5);
     EXPECT_EQ(gNseqnc, 1);
+    EXPECT_EQ(gAinfrm, QDate(2024, 3, 15));
+    EXPECT_EQ(gDrazaosocil.toString(), "Anterior");
     // The same row index now shows the memorial that followed.
     EXPECT_EQ(coluna(w, 0), (QStringList{"Código", "005000002", "006000001"}));
     EXPECT_EQ(coluna(w, 3), (QStringList{"Situação", "OK", "OK"}));

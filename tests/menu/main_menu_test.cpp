@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 using testsupport::MsgBoxRecorder;
@@ -125,16 +127,28 @@ TEST_F(MainMenuTest, FillingTheMemorialOpensTheFrameOnceAndShowsTheChooser) {
 }
 
 TEST_F(MainMenuTest, FrameWithoutDatabaseOpensEmpty) {
-    ProgramFolder folder;
-    MsgBoxRecorder rec;
-    F1_TelaPrincipal* menu = load();
-    QFile::remove(folder.databasePath());
-    rec.answer(ui::vbOK);
-    menu->Label3_Click();
-    EXPECT_TRUE(ui::Forms::isLoaded("MDIForm1"));
-    EXPECT_FALSE(ui::Forms::isLoaded("frmVTQ"));
-    ASSERT_EQ(rec.shown().size(), 1);
-    EXPECT_TRUE(rec.lastPrompt().startsWith("Ocorreu um erro não previsto de DAO."));
+    for (bool openedBefore : {false, true}) {
+        SCOPED_TRACE(openedBefore ? "the frame was open before" : "first opening");
+        ProgramFolder folder;
+        MsgBoxRecorder rec;
+        F1_TelaPrincipal* menu = load();
+        if (openedBefore) {
+            menu->Label3_Click();
+            ASSERT_TRUE(ui::Forms::isLoaded("frmVTQ"));
+            ui::Forms::unload("MDIForm1");
+        }
+        QFile::remove(folder.databasePath());
+        rec.answer(ui::vbOK);
+        menu->Label3_Click();
+        EXPECT_TRUE(ui::Forms::isLoaded("MDIForm1"));
+        EXPECT_FALSE(ui::Forms::isLoaded("frmVTQ"));
+        EXPECT_FALSE(gBanco); // no connection left over from the earlier opening
+        ASSERT_EQ(rec.shown().size(), 1);
+        EXPECT_TRUE(rec.lastPrompt().startsWith("Ocorreu um erro não previsto de DAO."));
+        ui::Forms::unloadAll();
+        QApplication::processEvents();
+        resetGlobals();
+    }
 }
 
 TEST_F(MainMenuTest, ExitClosesTheFrameAndEndsTheProgram) {
@@ -210,9 +224,55 @@ TEST_F(MainMenuTest, HelpAndWebLinkGoThroughTheDesktop) {
     F1_TelaPrincipal* menu = load();
     menu->Image2_Click();
     EXPECT_EQ(opened, QUrl(sys::agencyWebAddress()).toString());
+    // A data-entry window pointed the help file at its topic; the manual entry points it back at
+    // the manual itself and opens that.
+    sys::setHelpFile(sys::AppPath() + "/Manual.chm::/00_solicitacao.HTM");
     menu->Label16_Click();
-    EXPECT_TRUE(sys::lastHelpRequest().contains("00_telainicial.HTM"));
+    EXPECT_EQ(sys::helpFile(), sys::AppPath() + "/Manual.chm");
+    EXPECT_EQ(sys::lastHelpRequest(), sys::AppPath() + "/Manual.chm");
     sys::setUrlOpener(previous);
+}
+
+// "A&juda (F1)" sends F1 to the active child, which opens its own topic; the main menu's F1
+// opens the help file as last pointed.
+TEST_F(MainMenuTest, HelpKeyGoesToTheActiveWindow) {
+    ProgramFolder folder;
+    MsgBoxRecorder rec;
+    QStringList asked;
+    ui::setHelpHandler([&](const QString& topic) { asked << topic; });
+    F1_TelaPrincipal* menu = load();
+    menu->Label3_Click();
+    auto* frame = qobject_cast<MDIForm1*>(ui::Forms::loaded("MDIForm1"));
+    ASSERT_TRUE(frame);
+    frame->mnuAjuda_Click();
+    ui::Forms::unload("frmVTQ");
+    frame->mnuAjuda_Click(); // no child: the frame takes the key
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(menu, &f1);
+    ui::setHelpHandler(nullptr);
+    EXPECT_EQ(asked, QStringList({"Manual.chm::/00_telainicial.HTM", "", ""}));
+}
+
+// Moving over a picture runs the picture's rule only, not the window background's as well.
+TEST_F(MainMenuTest, MovesOverThePicturesFollowTheirOwnRule) {
+    ProgramFolder folder;
+    MsgBoxRecorder rec;
+    F1_TelaPrincipal* menu = load();
+    auto moveOver = [](QWidget* w) {
+        const QPointF at(2, 2);
+        QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+    };
+    menu->menuLabel_MouseMove(menu->lblImpressao);
+    moveOver(menu->Picture1);
+    EXPECT_TRUE(menu->lblImpressao->font().underline());
+    moveOver(menu->Picture7);
+    EXPECT_FALSE(menu->lblImpressao->font().underline());
+    menu->menuLabel_MouseMove(menu->lblOrintGerais);
+    moveOver(menu);
+    EXPECT_TRUE(menu->lblOrintGerais->font().underline());
+    moveOver(menu->Picture8);
+    EXPECT_FALSE(menu->lblOrintGerais->font().underline());
 }
 
 TEST_F(MainMenuTest, FrameWindowStateIsCopiedOntoTheMainMenu) {

@@ -54,17 +54,31 @@ TEST_F(SituacaoTest, SectionMaskSumsEachSectionOnce) {
     }
 }
 
-TEST_F(SituacaoTest, SectionMaskOfAMemorialWithoutItsQuestionnaireFailsAndKeepsTheMask) {
-    gNmuncp = 10;
-    gNseqnc = 1;
-    gSecoes = 5;
-    try {
-        Secoes_Questionario();
-        FAIL() << "no error";
-    } catch (const dao::DaoError& e) {
-        EXPECT_EQ(e.number, dao::errNoCurrentRecord);
+TEST_F(SituacaoTest, SectionMaskThatFailsLeavesThePreviousMaskOrTheBitsSummedSoFar) {
+    // Question 8 is answered but missing from the dictionary.
+    db->memorial(10, 2, "Empresa", 0, 0, {2, 3, 8});
+    db->memorial(10, 3, "Empresa", 0, 0, {8});
+    struct Case {
+        int s;
+        int mask; // gSecoes afterwards, from 5
+    } cases[] = {
+        {1, 5}, // no questionnaire row: the previous mask stays
+        {2, 3}, // fuels and air summed before the missing question
+        {3, 0}, // the first listed question is missing: the mask was set to 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.s);
+        gNmuncp = 10;
+        gNseqnc = c.s;
+        gSecoes = 5;
+        try {
+            Secoes_Questionario();
+            ADD_FAILURE() << "no error";
+        } catch (const dao::DaoError& e) {
+            EXPECT_EQ(e.number, dao::errNoCurrentRecord);
+        }
+        EXPECT_EQ(gSecoes.toLongLong(), c.mask);
     }
-    EXPECT_EQ(gSecoes.toLongLong(), 5);
 }
 
 TEST_F(SituacaoTest, CompletionStatusFollowsSituationSectionsAndStoredStatus) {

@@ -27,6 +27,12 @@ public:
         // Like the data-entry frame: its load shows the first child.
         ui::Forms::get("frmChild")->Show();
     }
+    void Form_QueryUnload(int&) override {
+        // Like the data-entry frame: closing it unloads its children first.
+        const QStringList names = ui::Forms::loadedNames();
+        for (auto it = names.crbegin(); it != names.crend(); ++it)
+            if (ui::Form* f = ui::Forms::loaded(*it); f && f->isMdiChild()) f->Unload();
+    }
     QMdiSubWindow* addChild(ui::Form* child) override {
         QMdiSubWindow* sub = area->addSubWindow(child);
         setSubWindow(child, sub);
@@ -108,6 +114,38 @@ TEST_F(FormRegistryTest, ActivateRunsOnlyWhenTheActiveChildChanges) {
     child->Show(); // already active: nothing
     EXPECT_EQ(gEvents.filter("activate"),
               QStringList({"frmChild activate", "frmOther activate", "frmChild activate"}));
+}
+
+// The active child leaving (unloaded or hidden) hands the activation to the child that was
+// active before it, whose Activate runs; a child shown again after being hidden is activated
+// again. While the frame closes with its children, nothing is activated.
+TEST_F(FormRegistryTest, TheNextChildIsActivatedWhenTheActiveOneLeaves) {
+    ui::Form* child = ui::Forms::get("frmChild");
+    ui::Form* other = ui::Forms::get("frmOther");
+    other->Show();
+
+    gEvents.clear();
+    other->Hide();
+    EXPECT_EQ(gEvents, QStringList{"frmChild activate"});
+    EXPECT_EQ(ui::Forms::activeChild(), child);
+    other->Show();
+    EXPECT_EQ(gEvents, QStringList({"frmChild activate", "frmOther activate"}));
+
+    gEvents.clear();
+    EXPECT_TRUE(other->Unload());
+    EXPECT_EQ(gEvents, QStringList({"frmOther unload", "frmChild activate"}));
+    EXPECT_EQ(ui::Forms::activeChild(), child);
+
+    gEvents.clear();
+    child->Hide(); // no other child shown: nothing to activate
+    child->Show();
+    EXPECT_EQ(gEvents, QStringList{"frmChild activate"});
+
+    ui::Forms::get("frmOther")->Show();
+    gEvents.clear();
+    EXPECT_TRUE(ui::Forms::unload("frmFrame"));
+    EXPECT_EQ(gEvents, QStringList({"frmOther unload", "frmChild unload"}));
+    EXPECT_FALSE(ui::Forms::isLoaded("frmChild"));
 }
 
 TEST_F(FormRegistryTest, ModalShowWaitsUntilTheWindowIsHidden) {

@@ -21,6 +21,7 @@ TEST_F(ObjtvTest, NewMemorialOpensAsARenewalWithNothingChosen) {
     EXPECT_EQ(w->txtCNAEbusca->Text(),
               QStringLiteral("(Digite trecho da descrição da Atividade da sua Empresa e Clique em Buscar)"));
     EXPECT_EQ(w->txtCNAEbusca->SelLength(), w->txtCNAEbusca->Text().size());
+    EXPECT_TRUE(w->txtCNAEbusca->hasFocus());
     EXPECT_FALSE(ui::Visible(w->cmbCNAEbusca));
     EXPECT_TRUE(w->optobjto[4]->Value());
     for (int i = 0; i < 4; ++i)

@@ -2,13 +2,32 @@
 // and back again with "&Alterar"; the master rows it writes, all of them or none.
 #include "tests/request/request_fixture.h"
 
+#include "core/filtros.h"
 #include "menu/frmVTQ.h"
 #include "platform/controls.h"
+
+#include <functional>
 
 namespace requesttest {
 namespace {
 
 using SequenceTest = RequestFixture;
+
+// A registration window whose fill writes the stored CNPJ and masks it, as the real one does.
+class CadastroComCnpj : public ui::Form {
+  public:
+    CadastroComCnpj() : ui::Form(QStringLiteral("frmVTQCadast"), /*mdiChild=*/true) {
+        txtcCnpj = new ui::TextBox(this, QStringLiteral("txtcCnpj"));
+        txtcCnpj->setTag(QStringLiteral("@@.@@@.@@@/@@@@-@@"));
+    }
+    vtq::Value invoke(const QString& procedure, const QList<vtq::Value>& args) override {
+        if (procedure != QLatin1String("Exibir_Cadastro")) return ui::Form::invoke(procedure, args);
+        txtcCnpj->setText(QStringLiteral("12345678000190"));
+        Aplicar_Mascara(txtcCnpj);
+        return {};
+    }
+    ui::TextBox* txtcCnpj;
+};
 
 TEST_F(SequenceTest, NewMemorialFromTheChooserToRegistrationAndBack) {
     auto* chooser = qobject_cast<frmVTQ*>(ui::Forms::get(QStringLiteral("frmVTQ")));
@@ -176,6 +195,36 @@ TEST_F(SequenceTest, SituationRoutesToRegistrationAndKeepsBothCodesEqual) {
     EXPECT_EQ(gTemSituacao.toString(), QStringLiteral("sim"));
     EXPECT_TRUE(ui::Forms::loaded(QStringLiteral("frmVTQCadast"))->Visible());
     EXPECT_EQ(questionario(), nullptr);
+}
+
+TEST_F(SequenceTest, RegistrationReachedFromTheRequestShowsTheCnpjMaskedOnce) {
+    ui::Forms::registerForm(QStringLiteral("frmVTQCadast"), [] { return new CadastroComCnpj; });
+    memorial(150, 15, QStringLiteral("RENOVAÇÃO"));
+    exec("UPDATE EMPRSQUEST SET NAMPLC=3, NSITCA=50 WHERE NMUNCP=150");
+    exec("UPDATE EMPRSINVNT SET CCLASFKESTRO=50 WHERE NMUNCP=150");
+    struct Caso {
+        const char* nome;
+        std::function<void(frmObjtv*)> sair;
+    } casos[] = {
+        {"OK", [](frmObjtv* w) {
+             w->optMEEPPS->setValue(true);
+             w->fAlterou();
+             w->cmdOk->click();
+         }},
+        {"Continuar", [](frmObjtv* w) { w->cmdfechr->click(); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.sair(abrirSolicitacao(150, 15));
+        EXPECT_EQ(solicitacao(), nullptr);
+        auto* cadastro = ui::Forms::loaded(QStringLiteral("frmVTQCadast"));
+        ASSERT_NE(cadastro, nullptr);
+        EXPECT_TRUE(cadastro->Visible());
+        EXPECT_EQ(cadastro->control<ui::TextBox>(QStringLiteral("txtcCnpj"))->Text(),
+                  QStringLiteral("12.345.678/0001-90"));
+        ui::Forms::unload(QStringLiteral("frmVTQCadast"));
+    }
+    EXPECT_TRUE(rec.shown().isEmpty()) << rec.prompts().join(" | ").toStdString();
 }
 
 TEST_F(SequenceTest, StoredMemorialWithoutItsRequestGetsItUnderItsOwnDate) {
