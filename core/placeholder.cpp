@@ -26,6 +26,7 @@ public:
             if (!chooser) ui::Forms::get(QStringLiteral("frmVTQ"))->Show();
         });
     }
+    void Form_Load() override { centreChild(); }
 };
 } // namespace
 

@@ -79,6 +79,8 @@ frmQuest::frmQuest() : ui::Form(QStringLiteral("frmQuest"), /*mdiChild=*/true) {
 ui::CheckBox* frmQuest::criarCaixa(int index) {
     auto* caixa = new ui::CheckBox(picCHKS, QStringLiteral("chk"));
     caixa->setIndex(index);
+    // The box is narrower than the style's indicator; keep the whole tick visible.
+    caixa->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: 11px; height: 11px; }"));
     connect(caixa, &ui::CheckBox::Click, this, [this, index] { chk_Click(index); });
     return caixa;
 }
