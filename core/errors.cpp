@@ -1,6 +1,7 @@
 #include "core/errors.h"
 
 #include "core/globals.h"
+#include "platform/error.h"
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
 
@@ -19,9 +20,7 @@ void rollbackIfOpen() {
 ErrorInfo ErrorInfo::current() {
     try {
         throw;
-    } catch (const dao::DaoError& e) {
-        return {e.number, e.source, e.description};
-    } catch (const rt::RuntimeError& e) {
+    } catch (const vtq::Error& e) {
         return {e.number, e.source, e.description};
     } catch (const std::exception& e) {
         return {5, QStringLiteral("VTQ"), QString::fromUtf8(e.what())};

@@ -1,7 +1,7 @@
 #include "platform/controls.h"
 
+#include "platform/controlsupport.h"
 #include "platform/focusguard.h"
-#include "platform/runtime.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -20,12 +20,6 @@ namespace ui {
 
 namespace {
 
-[[noreturn]] void throwError(long number, const char* description) {
-    throw rt::RuntimeError(number, QString::fromLatin1(description));
-}
-[[noreturn]] void invalidValue() {
-    throwError(380, "Invalid property value");
-}
 [[noreturn]] void invalidIndex() {
     throwError(381, "Invalid property array index");
 }
@@ -44,44 +38,6 @@ int compareEntries(const QString& a, const QString& b) {
     return collator.compare(a, b);
 }
 
-// Position for a new entry in a sorted list: after the entries that sort equal to it.
-int sortedPosition(int count, const std::function<QString(int)>& textAt, const QString& text) {
-    int lo = 0, hi = count;
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        if (compareEntries(textAt(mid), text) <= 0)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return lo;
-}
-
-int buttonsOf(Qt::MouseButtons b) {
-    return (b & Qt::LeftButton ? vbLeftButton : 0) | (b & Qt::RightButton ? vbRightButton : 0) |
-           (b & Qt::MiddleButton ? vbMiddleButton : 0);
-}
-
-// Runs KeyDown for a key event; true when the handler cancelled the key.
-template <class W> bool keyDownCancelled(W* w, QKeyEvent* e) {
-    const int code = keyCodeOf(e);
-    if (!code) return false;
-    int kc = code;
-    emit w->KeyDown(kc, shiftOf(e->modifiers()));
-    if (kc == 0) {
-        e->accept();
-        return true;
-    }
-    return false;
-}
-
-template <class W> void keyUp(W* w, QKeyEvent* e) {
-    const int code = keyCodeOf(e);
-    if (!code) return;
-    int kc = code;
-    emit w->KeyUp(kc, shiftOf(e->modifiers()));
-}
-
 struct EditActions {
     bool readOnly = false;
     bool hasSelection = false;
@@ -90,6 +46,35 @@ struct EditActions {
     bool canCopy = true;
     std::function<void()> undo, redo, cut, copy, paste, del, selectAll;
 };
+
+// The edit menu's actions on a Qt editor; paste is the box's own (through the key filter).
+template <class Edit> EditActions commonEditActions(Edit* w) {
+    EditActions a;
+    a.readOnly = w->isReadOnly();
+    a.undo = [w] { w->undo(); };
+    a.redo = [w] { w->redo(); };
+    a.cut = [w] { w->cut(); };
+    a.copy = [w] { w->copy(); };
+    a.selectAll = [w] { w->selectAll(); };
+    return a;
+}
+EditActions editActionsOf(QLineEdit* w) {
+    EditActions a = commonEditActions(w);
+    a.hasSelection = w->hasSelectedText();
+    a.canUndo = w->isUndoAvailable();
+    a.canRedo = w->isRedoAvailable();
+    a.canCopy = w->echoMode() == QLineEdit::Normal;
+    a.del = [w] { w->del(); };
+    return a;
+}
+EditActions editActionsOf(QPlainTextEdit* w) {
+    EditActions a = commonEditActions(w);
+    a.hasSelection = w->textCursor().hasSelection();
+    a.canUndo = w->document()->isUndoAvailable();
+    a.canRedo = w->document()->isRedoAvailable();
+    a.del = [w] { w->textCursor().removeSelectedText(); };
+    return a;
+}
 
 // The edit menu of the text fields, in Portuguese; its paste goes through the key filter.
 void execEditMenu(QWidget* owner, const QPoint& globalPos, const EditActions& a) {
@@ -318,9 +303,78 @@ void OptionButton::keyPressEvent(QKeyEvent* e) {
     next->setValue(true);
 }
 
+// ---------------------------------------------------------------- ListControl
+
+template <class Box, class Widget> void ListControl<Box, Widget>::requireEntry(int index) const {
+    if (index < 0 || index >= this->count()) invalidIndex();
+}
+
+template <class Box, class Widget> QString ListControl<Box, Widget>::List(int index) const {
+    if (index < 0 || index >= this->count()) return QString();
+    return entryText(index);
+}
+
+template <class Box, class Widget> void ListControl<Box, Widget>::setList(int index, const QString& text) {
+    requireEntry(index);
+    setEntryText(index, text);
+}
+
+template <class Box, class Widget> qint64 ListControl<Box, Widget>::ItemData(int index) const {
+    requireEntry(index);
+    return entryData(index).toLongLong();
+}
+
+template <class Box, class Widget> void ListControl<Box, Widget>::setItemData(int index, qint64 data) {
+    requireEntry(index);
+    setEntryData(index, data);
+}
+
+template <class Box, class Widget>
+int ListControl<Box, Widget>::insertPosition(const QString& text, int index) const {
+    const int n = this->count();
+    if (sorted_) {
+        int lo = 0, hi = n;
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (compareEntries(entryText(mid), text) <= 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    }
+    if (index > n || index < -1) invalidCall();
+    return index >= 0 ? index : n;
+}
+
+template <class Box, class Widget> void ListControl<Box, Widget>::onCurrentChanged() {
+    if (internal_) return;
+    const int now = box()->ListIndex();
+    if (now == reported_) return;
+    reported_ = now;
+    emit static_cast<Box*>(this)->Click();
+}
+
+template <class Box, class Widget> void ListControl<Box, Widget>::settle() {
+    reported_ = box()->ListIndex();
+}
+
+template <class Box, class Widget> void ListControl<Box, Widget>::pressReplaced(QKeyEvent* e, int k) {
+    const int key = k == 13   ? Qt::Key_Return
+                    : k == 8  ? Qt::Key_Backspace
+                    : k == 27 ? Qt::Key_Escape
+                              : Qt::Key_unknown;
+    QKeyEvent replaced(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(char16_t(k))));
+    Widget::keyPressEvent(&replaced);
+    e->setAccepted(replaced.isAccepted());
+}
+
+template class ListControl<ListBox, QListWidget>;
+template class ListControl<ComboBox, QComboBox>;
+
 // ---------------------------------------------------------------- ListBox
 
-ListBox::ListBox(QWidget* parent, const QString& name) : QListWidget(parent) {
+ListBox::ListBox(QWidget* parent, const QString& name) : ListControl(parent) {
     setObjectName(name);
     QListWidget::setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
@@ -328,32 +382,25 @@ ListBox::ListBox(QWidget* parent, const QString& name) : QListWidget(parent) {
     connect(this, &QListWidget::currentRowChanged, this, [this](int) { onCurrentChanged(); });
 }
 
-void ListBox::onCurrentChanged() {
-    if (internal_) return;
-    const int now = ListIndex();
-    if (now == reported_) return;
-    reported_ = now;
-    emit Click();
+QString ListBox::entryText(int index) const {
+    return item(index)->text();
 }
 
-void ListBox::settle() {
-    reported_ = ListIndex();
+void ListBox::setEntryText(int index, const QString& text) {
+    item(index)->setText(text);
+}
+
+QVariant ListBox::entryData(int index) const {
+    return item(index)->data(Qt::UserRole);
+}
+
+void ListBox::setEntryData(int index, const QVariant& data) {
+    item(index)->setData(Qt::UserRole, data);
 }
 
 int ListBox::AddItem(const QString& text, int index) {
-    const int n = count();
-    int at = n;
-    if (sorted_)
-        at = sortedPosition(
-            n, [this](int i) { return item(i)->text(); }, text);
-    else if (index > n || index < -1)
-        invalidCall();
-    else if (index >= 0)
-        at = index;
-    ++internal_;
-    insertItem(at, text);
-    --internal_;
-    settle();
+    const int at = insertPosition(text, index);
+    restructure([&] { insertItem(at, text); });
     newIndex_ = at;
     return at;
 }
@@ -361,40 +408,16 @@ int ListBox::AddItem(const QString& text, int index) {
 void ListBox::RemoveItem(int index) {
     if (index < 0 || index >= count()) invalidCall();
     const int selected = ListIndex();
-    ++internal_;
-    delete takeItem(index);
-    if (selected == index) setCurrentRow(-1); // the selected entry is gone: nothing is selected
-    --internal_;
-    settle();
+    restructure([&] {
+        delete takeItem(index);
+        if (selected == index) setCurrentRow(-1); // the selected entry is gone: nothing is selected
+    });
     if (newIndex_ >= count()) newIndex_ = -1;
 }
 
 void ListBox::Clear() {
-    ++internal_;
-    clear();
-    --internal_;
-    settle();
+    restructure([&] { clear(); });
     newIndex_ = -1;
-}
-
-QString ListBox::List(int index) const {
-    if (index < 0 || index >= count()) return QString();
-    return item(index)->text();
-}
-
-void ListBox::setList(int index, const QString& text) {
-    if (index < 0 || index >= count()) invalidIndex();
-    item(index)->setText(text);
-}
-
-qint64 ListBox::ItemData(int index) const {
-    if (index < 0 || index >= count()) invalidIndex();
-    return item(index)->data(Qt::UserRole).toLongLong();
-}
-
-void ListBox::setItemData(int index, qint64 data) {
-    if (index < 0 || index >= count()) invalidIndex();
-    item(index)->setData(Qt::UserRole, data);
 }
 
 int ListBox::ListIndex() const {
@@ -419,12 +442,12 @@ QString ListBox::Text() const {
 }
 
 bool ListBox::Selected(int index) const {
-    if (index < 0 || index >= count()) invalidIndex();
+    requireEntry(index);
     return item(index)->isSelected();
 }
 
 void ListBox::setSelected(int index, bool selected) {
-    if (index < 0 || index >= count()) invalidIndex();
+    requireEntry(index);
     if (selected)
         setListIndex(index);
     else if (ListIndex() == index)
@@ -450,21 +473,20 @@ void ListBox::setSorted(bool sorted) {
     sorted_ = sorted;
     if (!sorted || count() < 2) return;
     QListWidgetItem* selected = ListIndex() >= 0 ? item(ListIndex()) : nullptr;
-    ++internal_;
-    QList<QListWidgetItem*> items;
-    while (count())
-        items.append(takeItem(0));
-    std::stable_sort(items.begin(), items.end(), [](QListWidgetItem* a, QListWidgetItem* b) {
-        return compareEntries(a->text(), b->text()) < 0;
+    restructure([&] {
+        QList<QListWidgetItem*> items;
+        while (count())
+            items.append(takeItem(0));
+        std::stable_sort(items.begin(), items.end(), [](QListWidgetItem* a, QListWidgetItem* b) {
+            return compareEntries(a->text(), b->text()) < 0;
+        });
+        for (QListWidgetItem* it : items)
+            addItem(it);
+        if (selected)
+            setCurrentItem(selected, QItemSelectionModel::ClearAndSelect);
+        else
+            setCurrentRow(-1);
     });
-    for (QListWidgetItem* it : items)
-        addItem(it);
-    if (selected)
-        setCurrentItem(selected, QItemSelectionModel::ClearAndSelect);
-    else
-        setCurrentRow(-1);
-    --internal_;
-    settle();
 }
 
 void ListBox::keyPressEvent(QKeyEvent* e) {
@@ -478,13 +500,7 @@ void ListBox::keyPressEvent(QKeyEvent* e) {
             return;
         }
         if (k != ascii) {
-            const int key = k == 13   ? Qt::Key_Return
-                            : k == 8  ? Qt::Key_Backspace
-                            : k == 27 ? Qt::Key_Escape
-                                      : Qt::Key_unknown;
-            QKeyEvent replaced(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(char16_t(k))));
-            QListWidget::keyPressEvent(&replaced);
-            e->setAccepted(replaced.isAccepted());
+            pressReplaced(e, k);
             return;
         }
     }
@@ -502,14 +518,13 @@ void ListBox::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void ListBox::mouseMoveEvent(QMouseEvent* e) {
-    const QPoint p = e->position().toPoint();
-    emit MouseMove(buttonsOf(e->buttons()), shiftOf(e->modifiers()), pxToTwips(p.x()), pxToTwips(p.y()));
+    mouseMove(this, e, e->position().toPoint());
     QListWidget::mouseMoveEvent(e);
 }
 
 // ---------------------------------------------------------------- ComboBox
 
-ComboBox::ComboBox(QWidget* parent, const QString& name, int style) : QComboBox(parent), style_(style) {
+ComboBox::ComboBox(QWidget* parent, const QString& name, int style) : ListControl(parent), style_(style) {
     setObjectName(name);
     setEditable(style != vbComboDropdownList);
     setInsertPolicy(QComboBox::NoInsert);
@@ -519,7 +534,7 @@ ComboBox::ComboBox(QWidget* parent, const QString& name, int style) : QComboBox(
         le->setAcceptDrops(false);
         le->installEventFilter(this);
         connect(le, &QLineEdit::textEdited, this, [this] {
-            reported_ = ListIndex(); // typing over the text leaves no entry selected, silently
+            settle(); // typing over the text leaves no entry selected, silently
             emit Change();
         });
     }
@@ -528,39 +543,34 @@ ComboBox::ComboBox(QWidget* parent, const QString& name, int style) : QComboBox(
     connect(this, &QComboBox::activated, this, [this](int) { onCurrentChanged(); });
 }
 
-void ComboBox::onCurrentChanged() {
-    if (internal_) return;
-    const int now = ListIndex();
-    if (now == reported_) return;
-    reported_ = now;
-    emit Click();
+QString ComboBox::entryText(int index) const {
+    return itemText(index);
 }
 
-void ComboBox::settle() {
-    reported_ = ListIndex();
+void ComboBox::setEntryText(int index, const QString& text) {
+    setItemText(index, text);
+}
+
+QVariant ComboBox::entryData(int index) const {
+    return itemData(index, Qt::UserRole);
+}
+
+void ComboBox::setEntryData(int index, const QVariant& data) {
+    QComboBox::setItemData(index, data, Qt::UserRole);
 }
 
 int ComboBox::AddItem(const QString& text, int index) {
-    const int n = count();
-    int at = n;
-    if (sorted_)
-        at = sortedPosition(
-            n, [this](int i) { return itemText(i); }, text);
-    else if (index > n || index < -1)
-        invalidCall();
-    else if (index >= 0)
-        at = index;
+    const int at = insertPosition(text, index);
     const int before = currentIndex();
     const QString shown = currentText();
-    ++internal_;
-    insertItem(at, text);
-    if (before == -1 && currentIndex() != -1) {
-        // Qt selects the first entry of an empty combo; the legacy list selected nothing.
-        setCurrentIndex(-1);
-        if (isEditable()) setEditText(shown);
-    }
-    --internal_;
-    settle();
+    restructure([&] {
+        insertItem(at, text);
+        if (before == -1 && currentIndex() != -1) {
+            // Qt selects the first entry of an empty combo; the legacy list selected nothing.
+            setCurrentIndex(-1);
+            if (isEditable()) setEditText(shown);
+        }
+    });
     newIndex_ = at;
     return at;
 }
@@ -569,44 +579,22 @@ void ComboBox::RemoveItem(int index) {
     if (index < 0 || index >= count()) invalidCall();
     const int selected = currentIndex();
     const QString shown = currentText();
-    ++internal_;
-    removeItem(index);
-    if (selected == index) {
-        setCurrentIndex(-1);
-        if (isEditable()) setEditText(shown);
-    }
-    --internal_;
-    settle();
+    restructure([&] {
+        removeItem(index);
+        if (selected == index) {
+            setCurrentIndex(-1);
+            if (isEditable()) setEditText(shown);
+        }
+    });
     if (newIndex_ >= count()) newIndex_ = -1;
 }
 
 void ComboBox::Clear() {
-    ++internal_;
-    clear();
-    if (isEditable()) clearEditText();
-    --internal_;
-    settle();
+    restructure([&] {
+        clear();
+        if (isEditable()) clearEditText();
+    });
     newIndex_ = -1;
-}
-
-QString ComboBox::List(int index) const {
-    if (index < 0 || index >= count()) return QString();
-    return itemText(index);
-}
-
-void ComboBox::setList(int index, const QString& text) {
-    if (index < 0 || index >= count()) invalidIndex();
-    setItemText(index, text);
-}
-
-qint64 ComboBox::ItemData(int index) const {
-    if (index < 0 || index >= count()) invalidIndex();
-    return itemData(index, Qt::UserRole).toLongLong();
-}
-
-void ComboBox::setItemData(int index, qint64 data) {
-    if (index < 0 || index >= count()) invalidIndex();
-    QComboBox::setItemData(index, data, Qt::UserRole);
 }
 
 int ComboBox::ListIndex() const {
@@ -635,7 +623,7 @@ void ComboBox::setText(const QString& text) {
     if (isEditable()) {
         if (text == currentText()) return;
         setEditText(text);
-        reported_ = ListIndex();
+        settle();
         emit Change();
         return;
     }
@@ -651,12 +639,11 @@ void ComboBox::setLocked(bool locked) {
 
 int ComboBox::SelStart() const {
     const QLineEdit* le = lineEdit();
-    if (!le) return 0;
-    return le->hasSelectedText() ? le->selectionStart() : le->cursorPosition();
+    return le ? lineSelStart(le) : 0;
 }
 
 void ComboBox::setSelStart(int start) {
-    if (QLineEdit* le = lineEdit()) le->setCursorPosition(std::clamp(start, 0, int(le->text().size())));
+    if (QLineEdit* le = lineEdit()) setLineSelStart(le, start);
 }
 
 int ComboBox::SelLength() const {
@@ -665,10 +652,7 @@ int ComboBox::SelLength() const {
 }
 
 void ComboBox::setSelLength(int length) {
-    if (QLineEdit* le = lineEdit()) {
-        const int start = SelStart();
-        le->setSelection(start, std::clamp(length, 0, int(le->text().size()) - start));
-    }
+    if (QLineEdit* le = lineEdit()) setLineSelLength(le, length);
 }
 
 void ComboBox::setSorted(bool sorted) {
@@ -686,14 +670,13 @@ void ComboBox::setSorted(bool sorted) {
     const QString shown = currentText();
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry& a, const Entry& b) { return compareEntries(a.text, b.text) < 0; });
-    ++internal_;
-    clear();
-    for (const Entry& en : entries)
-        addItem(en.text, en.data);
-    setCurrentIndex(hadSelection ? findText(selected, Qt::MatchExactly | Qt::MatchCaseSensitive) : -1);
-    if (isEditable() && !hadSelection) setEditText(shown);
-    --internal_;
-    settle();
+    restructure([&] {
+        clear();
+        for (const Entry& en : entries)
+            addItem(en.text, en.data);
+        setCurrentIndex(hadSelection ? findText(selected, Qt::MatchExactly | Qt::MatchCaseSensitive) : -1);
+        if (isEditable() && !hadSelection) setEditText(shown);
+    });
 }
 
 // Pasted text is typed into the editor character by character through KeyPress.
@@ -737,13 +720,7 @@ bool ComboBox::handleKey(QKeyEvent* e) {
         e->accept();
         return true;
     }
-    const int key = k == 13   ? Qt::Key_Return
-                    : k == 8  ? Qt::Key_Backspace
-                    : k == 27 ? Qt::Key_Escape
-                              : Qt::Key_unknown;
-    QKeyEvent replaced(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(char16_t(k))));
-    QComboBox::keyPressEvent(&replaced);
-    e->setAccepted(replaced.isAccepted());
+    pressReplaced(e, k);
     return true;
 }
 
@@ -775,18 +752,8 @@ bool ComboBox::eventFilter(QObject* watched, QEvent* e) {
     case QEvent::ContextMenu:
         if (watched == lineEdit()) {
             QLineEdit* le = lineEdit();
-            EditActions a;
-            a.readOnly = le->isReadOnly();
-            a.hasSelection = le->hasSelectedText();
-            a.canUndo = le->isUndoAvailable();
-            a.canRedo = le->isRedoAvailable();
-            a.undo = [le] { le->undo(); };
-            a.redo = [le] { le->redo(); };
-            a.cut = [le] { le->cut(); };
-            a.copy = [le] { le->copy(); };
+            EditActions a = editActionsOf(le);
             a.paste = [this] { pasteText(QGuiApplication::clipboard()->text()); };
-            a.del = [le] { le->del(); };
-            a.selectAll = [le] { le->selectAll(); };
             execEditMenu(le, static_cast<QContextMenuEvent*>(e)->globalPos(), a);
             return true;
         }
@@ -799,9 +766,64 @@ bool ComboBox::eventFilter(QObject* watched, QEvent* e) {
     return QComboBox::eventFilter(watched, e);
 }
 
+// ---------------------------------------------------------------- TextControl
+
+template <class Box, class Edit> void TextControl<Box, Edit>::pasteFiltered() {
+    pasteText(QGuiApplication::clipboard()->text());
+}
+
+template <class Box, class Edit> void TextControl<Box, Edit>::keyPressEvent(QKeyEvent* e) {
+    Box* box = static_cast<Box*>(this);
+    if (keyDownCancelled(box, e)) return;
+    if (e->matches(QKeySequence::Paste)) {
+        pasteFiltered();
+        e->accept();
+        return;
+    }
+    const int ascii = keyAsciiOf(e);
+    if (!ascii) {
+        Edit::keyPressEvent(e);
+        return;
+    }
+    int k = ascii;
+    emit box->KeyPress(k);
+    if (k == 0) {
+        e->accept();
+        return;
+    }
+    typeCode(k, e);
+}
+
+template <class Box, class Edit> void TextControl<Box, Edit>::keyReleaseEvent(QKeyEvent* e) {
+    keyUp(static_cast<Box*>(this), e);
+    Edit::keyReleaseEvent(e);
+}
+
+template <class Box, class Edit> void TextControl<Box, Edit>::inputMethodEvent(QInputMethodEvent* e) {
+    const QString commit = e->commitString();
+    if (commit.isEmpty() || e->replacementLength() != 0) {
+        Edit::inputMethodEvent(e);
+        return;
+    }
+    // Composed characters (dead keys) pass the key filter like typed ones.
+    QInputMethodEvent rest(e->preeditString(), e->attributes());
+    Edit::inputMethodEvent(&rest);
+    typeText(commit);
+    e->accept();
+}
+
+template <class Box, class Edit> void TextControl<Box, Edit>::contextMenuEvent(QContextMenuEvent* e) {
+    EditActions a = editActionsOf(static_cast<Edit*>(this));
+    a.paste = [this] { pasteFiltered(); };
+    execEditMenu(this, e->globalPos(), a);
+}
+
+template class TextControl<TextBox, QLineEdit>;
+template class TextControl<MultiLineTextBox, QPlainTextEdit>;
+
 // ---------------------------------------------------------------- TextBox
 
-TextBox::TextBox(QWidget* parent, const QString& name) : QLineEdit(parent) {
+TextBox::TextBox(QWidget* parent, const QString& name) : TextControl(parent) {
     setObjectName(name);
     setAcceptDrops(false);
     QLineEdit::setMaxLength(32767);
@@ -809,11 +831,11 @@ TextBox::TextBox(QWidget* parent, const QString& name) : QLineEdit(parent) {
 }
 
 int TextBox::SelStart() const {
-    return hasSelectedText() ? selectionStart() : cursorPosition();
+    return lineSelStart(this);
 }
 
 void TextBox::setSelStart(int start) {
-    setCursorPosition(std::clamp(start, 0, int(text().size())));
+    setLineSelStart(this, start);
 }
 
 int TextBox::SelLength() const {
@@ -821,8 +843,7 @@ int TextBox::SelLength() const {
 }
 
 void TextBox::setSelLength(int length) {
-    const int start = SelStart();
-    setSelection(start, std::clamp(length, 0, int(text().size()) - start));
+    setLineSelLength(this, length);
 }
 
 void TextBox::setSelText(const QString& s) {
@@ -871,32 +892,6 @@ void TextBox::typeCode(int code, QKeyEvent* original) {
     insertTyped(QString(QChar(char16_t(code))));
 }
 
-void TextBox::keyPressEvent(QKeyEvent* e) {
-    if (keyDownCancelled(this, e)) return;
-    if (e->matches(QKeySequence::Paste)) {
-        pasteFiltered();
-        e->accept();
-        return;
-    }
-    const int ascii = keyAsciiOf(e);
-    if (!ascii) {
-        QLineEdit::keyPressEvent(e);
-        return;
-    }
-    int k = ascii;
-    emit KeyPress(k);
-    if (k == 0) {
-        e->accept();
-        return;
-    }
-    typeCode(k, e);
-}
-
-void TextBox::keyReleaseEvent(QKeyEvent* e) {
-    keyUp(this, e);
-    QLineEdit::keyReleaseEvent(e);
-}
-
 void TextBox::typeText(const QString& s) {
     for (QChar c : s) {
         int k = c == QLatin1Char('\n') ? 13 : c.unicode();
@@ -916,40 +911,6 @@ void TextBox::pasteText(const QString& s) {
     }
 }
 
-void TextBox::pasteFiltered() {
-    pasteText(QGuiApplication::clipboard()->text());
-}
-
-void TextBox::inputMethodEvent(QInputMethodEvent* e) {
-    const QString commit = e->commitString();
-    if (commit.isEmpty() || e->replacementLength() != 0) {
-        QLineEdit::inputMethodEvent(e);
-        return;
-    }
-    // Composed characters (dead keys) pass the key filter like typed ones.
-    QInputMethodEvent rest(e->preeditString(), e->attributes());
-    QLineEdit::inputMethodEvent(&rest);
-    typeText(commit);
-    e->accept();
-}
-
-void TextBox::contextMenuEvent(QContextMenuEvent* e) {
-    EditActions a;
-    a.readOnly = isReadOnly();
-    a.hasSelection = hasSelectedText();
-    a.canUndo = isUndoAvailable();
-    a.canRedo = isRedoAvailable();
-    a.canCopy = echoMode() == QLineEdit::Normal;
-    a.undo = [this] { undo(); };
-    a.redo = [this] { redo(); };
-    a.cut = [this] { cut(); };
-    a.copy = [this] { copy(); };
-    a.paste = [this] { pasteFiltered(); };
-    a.del = [this] { del(); };
-    a.selectAll = [this] { selectAll(); };
-    execEditMenu(this, e->globalPos(), a);
-}
-
 void TextBox::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
         if (!isReadOnly()) pasteText(QGuiApplication::clipboard()->text(QClipboard::Selection));
@@ -957,7 +918,7 @@ void TextBox::mouseReleaseEvent(QMouseEvent* e) {
         return;
     }
     QLineEdit::mouseReleaseEvent(e);
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit Click();
+    if (releasedInside(this, e)) emit Click();
 }
 
 void TextBox::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -982,7 +943,7 @@ int fromLegacy(const QString& plain, int legacy) {
 }
 } // namespace
 
-MultiLineTextBox::MultiLineTextBox(QWidget* parent, const QString& name) : QPlainTextEdit(parent) {
+MultiLineTextBox::MultiLineTextBox(QWidget* parent, const QString& name) : TextControl(parent) {
     setObjectName(name);
     setTabChangesFocus(true);
     setAcceptDrops(false);
@@ -1081,32 +1042,6 @@ void MultiLineTextBox::typeCode(int code, QKeyEvent* original) {
     insertTyped(QString(QChar(char16_t(code))));
 }
 
-void MultiLineTextBox::keyPressEvent(QKeyEvent* e) {
-    if (keyDownCancelled(this, e)) return;
-    if (e->matches(QKeySequence::Paste)) {
-        pasteFiltered();
-        e->accept();
-        return;
-    }
-    const int ascii = keyAsciiOf(e);
-    if (!ascii) {
-        QPlainTextEdit::keyPressEvent(e);
-        return;
-    }
-    int k = ascii;
-    emit KeyPress(k);
-    if (k == 0) {
-        e->accept();
-        return;
-    }
-    typeCode(k, e);
-}
-
-void MultiLineTextBox::keyReleaseEvent(QKeyEvent* e) {
-    keyUp(this, e);
-    QPlainTextEdit::keyReleaseEvent(e);
-}
-
 void MultiLineTextBox::typeText(const QString& s) {
     for (int i = 0; i < s.size(); ++i) {
         const QChar c = s.at(i);
@@ -1120,38 +1055,6 @@ void MultiLineTextBox::typeText(const QString& s) {
 
 void MultiLineTextBox::pasteText(const QString& s) {
     if (!isReadOnly()) typeText(s);
-}
-
-void MultiLineTextBox::pasteFiltered() {
-    pasteText(QGuiApplication::clipboard()->text());
-}
-
-void MultiLineTextBox::inputMethodEvent(QInputMethodEvent* e) {
-    const QString commit = e->commitString();
-    if (commit.isEmpty() || e->replacementLength() != 0) {
-        QPlainTextEdit::inputMethodEvent(e);
-        return;
-    }
-    QInputMethodEvent rest(e->preeditString(), e->attributes());
-    QPlainTextEdit::inputMethodEvent(&rest);
-    typeText(commit);
-    e->accept();
-}
-
-void MultiLineTextBox::contextMenuEvent(QContextMenuEvent* e) {
-    EditActions a;
-    a.readOnly = isReadOnly();
-    a.hasSelection = textCursor().hasSelection();
-    a.canUndo = document()->isUndoAvailable();
-    a.canRedo = document()->isRedoAvailable();
-    a.undo = [this] { undo(); };
-    a.redo = [this] { redo(); };
-    a.cut = [this] { cut(); };
-    a.copy = [this] { copy(); };
-    a.paste = [this] { pasteFiltered(); };
-    a.del = [this] { textCursor().removeSelectedText(); };
-    a.selectAll = [this] { selectAll(); };
-    execEditMenu(this, e->globalPos(), a);
 }
 
 // ---------------------------------------------------------------- Label
@@ -1202,7 +1105,7 @@ void Label::setForeColor(const QColor& c) {
 
 void Label::mouseReleaseEvent(QMouseEvent* e) {
     QLabel::mouseReleaseEvent(e);
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit Click();
+    if (releasedInside(this, e)) emit Click();
 }
 
 void Label::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -1211,8 +1114,7 @@ void Label::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void Label::mouseMoveEvent(QMouseEvent* e) {
-    const QPoint p = e->position().toPoint();
-    emit MouseMove(buttonsOf(e->buttons()), shiftOf(e->modifiers()), pxToTwips(p.x()), pxToTwips(p.y()));
+    mouseMove(this, e, e->position().toPoint());
     QLabel::mouseMoveEvent(e);
 }
 
@@ -1353,7 +1255,7 @@ void PictureBox::paintEvent(QPaintEvent* e) {
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* e) {
     QFrame::mouseReleaseEvent(e);
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit Click();
+    if (releasedInside(this, e)) emit Click();
 }
 
 Timer::Timer(QObject* parent, const QString& name) : QObject(parent) {

@@ -152,8 +152,65 @@ class OptionButton : public QRadioButton, public ControlProps {
 
 // ---------------------------------------------------------------- lists
 
+// What the list box and the combo box share: their entries (List, ItemData, NewIndex, Sorted) and
+// the Click rule. Box is the control; it declares Click and says which entry is selected
+// (ListIndex).
+template <class Box, class Widget> class ListControl : public Widget, public ControlProps {
+  public:
+    using Widget::Widget;
+
+    int ListCount() const { return this->count(); }
+    // Entry text; "" outside the list.
+    QString List(int index) const;
+    void setList(int index, const QString& text);
+    qint64 ItemData(int index) const;
+    void setItemData(int index, qint64 data);
+    // Index of the entry AddItem added last (-1 once it is gone).
+    int NewIndex() const { return newIndex_; }
+    bool Sorted() const { return sorted_; }
+
+  protected:
+    // How the widget keeps the entries' texts and data.
+    virtual QString entryText(int index) const = 0;
+    virtual void setEntryText(int index, const QString& text) = 0;
+    virtual QVariant entryData(int index) const = 0;
+    virtual void setEntryData(int index, const QVariant& data) = 0;
+
+    // 381 unless index is an entry.
+    void requireEntry(int index) const;
+    // Where AddItem places an entry: at index (-1 = the end; 5 outside -1..count), or in
+    // alphabetical order when Sorted (after the entries that sort equal to it).
+    int insertPosition(const QString& text, int index) const;
+    // Runs a structural change of the list: the selection it leaves runs no Click.
+    template <class Change> void restructure(Change&& change) {
+        ++internal_;
+        change();
+        --internal_;
+        settle();
+    }
+    // Runs Click when the selected entry differs from the one reported last.
+    void onCurrentChanged();
+    // Takes the current selection as reported, without a Click.
+    void settle();
+    // Gives the widget the key of KeyPress code k (the handler's replacement) instead of e.
+    void pressReplaced(QKeyEvent* e, int k);
+
+    int reported_ = -1;
+    int internal_ = 0; // > 0 while the list changes from inside
+    int newIndex_ = -1;
+    bool sorted_ = false;
+
+  private:
+    const Box* box() const { return static_cast<const Box*>(this); }
+};
+
+class ListBox;
+class ComboBox;
+extern template class ListControl<ListBox, QListWidget>;
+extern template class ListControl<ComboBox, QComboBox>;
+
 // A list box (single selection).
-class ListBox : public QListWidget, public ControlProps {
+class ListBox : public ListControl<ListBox, QListWidget> {
     Q_OBJECT
   public:
     explicit ListBox(QWidget* parent = nullptr, const QString& name = QString());
@@ -163,13 +220,6 @@ class ListBox : public QListWidget, public ControlProps {
     int AddItem(const QString& text, int index = -1);
     void RemoveItem(int index);
     void Clear();
-    int ListCount() const { return count(); }
-    // Entry text; "" outside the list.
-    QString List(int index) const;
-    void setList(int index, const QString& text);
-    qint64 ItemData(int index) const;
-    void setItemData(int index, qint64 data);
-    int NewIndex() const { return newIndex_; }
     // Selected entry (-1 none). Setting it runs Click when it changes; 380 outside -1..count-1.
     int ListIndex() const;
     void setListIndex(int index);
@@ -181,7 +231,6 @@ class ListBox : public QListWidget, public ControlProps {
     void setTopIndex(int index);
     // The entry under a vertical position in twips from the top of the list (-1 below the last).
     int ItemAtY(int yTwips) const;
-    bool Sorted() const { return sorted_; }
     void setSorted(bool sorted);
 
   signals:
@@ -197,17 +246,13 @@ class ListBox : public QListWidget, public ControlProps {
     void keyReleaseEvent(QKeyEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
-
-  private:
-    void onCurrentChanged();
-    void settle(); // after a structural change: the new selection runs no Click
-    int reported_ = -1;
-    int internal_ = 0;
-    int newIndex_ = -1;
-    bool sorted_ = false;
+    QString entryText(int index) const override;
+    void setEntryText(int index, const QString& text) override;
+    QVariant entryData(int index) const override;
+    void setEntryData(int index, const QVariant& data) override;
 };
 
-class ComboBox : public QComboBox, public ControlProps {
+class ComboBox : public ListControl<ComboBox, QComboBox> {
     Q_OBJECT
   public:
     // The legacy default style is the editable drop-down combo; selection-only lists pass
@@ -220,12 +265,6 @@ class ComboBox : public QComboBox, public ControlProps {
     void RemoveItem(int index);
     // Empties the list (and the text of an editable combo).
     void Clear();
-    int ListCount() const { return count(); }
-    QString List(int index) const;
-    void setList(int index, const QString& text);
-    qint64 ItemData(int index) const;
-    void setItemData(int index, qint64 data);
-    int NewIndex() const { return newIndex_; }
     // Selected entry (-1 none; an editable combo whose text was typed over has none).
     int ListIndex() const;
     void setListIndex(int index);
@@ -240,7 +279,6 @@ class ComboBox : public QComboBox, public ControlProps {
     void setSelStart(int start);
     int SelLength() const;
     void setSelLength(int length);
-    bool Sorted() const { return sorted_; }
     void setSorted(bool sorted);
 
   signals:
@@ -257,23 +295,56 @@ class ComboBox : public QComboBox, public ControlProps {
     void keyReleaseEvent(QKeyEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    QString entryText(int index) const override;
+    void setEntryText(int index, const QString& text) override;
+    QVariant entryData(int index) const override;
+    void setEntryData(int index, const QVariant& data) override;
 
   private:
     bool handleKey(QKeyEvent* e);
     void pasteText(const QString& text);
-    void onCurrentChanged();
-    void settle();
     int style_;
-    int reported_ = -1;
-    int internal_ = 0;
-    int newIndex_ = -1;
-    bool sorted_ = false;
     bool locked_ = false;
 };
 
 // ---------------------------------------------------------------- text boxes
 
-class TextBox : public QLineEdit, public ControlProps {
+// What the one-line and the multi-line text box share: MaxLength and Locked, the key events
+// (KeyDown; KeyPress before the box types the character; KeyUp), pasting and composed characters
+// typed through KeyPress, and the edit menu. Box is the control; it declares the signals.
+template <class Box, class Edit> class TextControl : public Edit, public ControlProps {
+  public:
+    using Edit::Edit;
+
+    // 0 = no limit. Limits typing and pasting.
+    int MaxLength() const { return maxLength_; }
+    void setMaxLength(int n) { maxLength_ = n < 0 ? 0 : n; }
+    bool Locked() const { return this->isReadOnly(); }
+    void setLocked(bool locked) { this->setReadOnly(locked); }
+    // Pastes the clipboard text as if each character were typed (KeyPress and MaxLength apply).
+    void pasteFiltered();
+    // Types text as the user would: each character passes KeyPress first.
+    virtual void typeText(const QString& text) = 0;
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    // Types pasted text through KeyPress, as much of it as the box takes.
+    virtual void pasteText(const QString& text) = 0;
+    // Acts on a (possibly replaced) KeyPress code; original is the key event when unchanged.
+    virtual void typeCode(int code, QKeyEvent* original) = 0;
+
+    int maxLength_ = 0;
+};
+
+class TextBox;
+class MultiLineTextBox;
+extern template class TextControl<TextBox, QLineEdit>;
+extern template class TextControl<MultiLineTextBox, QPlainTextEdit>;
+
+class TextBox : public TextControl<TextBox, QLineEdit> {
     Q_OBJECT
   public:
     explicit TextBox(QWidget* parent = nullptr, const QString& name = QString());
@@ -282,11 +353,6 @@ class TextBox : public QLineEdit, public ControlProps {
     // Not limited by MaxLength (as in the legacy toolkit, only typing is). Change runs when
     // the text changes.
     void setText(const QString& text) { QLineEdit::setText(text); }
-    // 0 = no limit. Limits typing and pasting.
-    int MaxLength() const { return maxLength_; }
-    void setMaxLength(int n) { maxLength_ = n < 0 ? 0 : n; }
-    bool Locked() const { return isReadOnly(); }
-    void setLocked(bool locked) { setReadOnly(locked); }
     int SelStart() const;
     void setSelStart(int start);
     int SelLength() const;
@@ -296,10 +362,7 @@ class TextBox : public QLineEdit, public ControlProps {
     void setSelText(const QString& text);
     QString PasswordChar() const { return passwordChar_; }
     void setPasswordChar(const QString& c);
-    // Pastes the clipboard text as if each character were typed (KeyPress and MaxLength apply).
-    void pasteFiltered();
-    // Types text as the user would: each character passes KeyPress first.
-    void typeText(const QString& text);
+    void typeText(const QString& text) override;
 
   signals:
     void Change();
@@ -310,24 +373,18 @@ class TextBox : public QLineEdit, public ControlProps {
     void DblClick();
 
   protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void keyReleaseEvent(QKeyEvent* e) override;
-    void inputMethodEvent(QInputMethodEvent* e) override;
-    void contextMenuEvent(QContextMenuEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
   private:
-    void pasteText(const QString& text);
-    // Acts on a (possibly replaced) KeyPress code; original is the key event when unchanged.
-    void typeCode(int code, QKeyEvent* original);
+    void pasteText(const QString& text) override;
+    void typeCode(int code, QKeyEvent* original) override;
     bool insertTyped(const QString& s);
-    int maxLength_ = 0;
     QString passwordChar_;
 };
 
 // A text box of several lines (legacy MultiLine = True) with the same members.
-class MultiLineTextBox : public QPlainTextEdit, public ControlProps {
+class MultiLineTextBox : public TextControl<MultiLineTextBox, QPlainTextEdit> {
     Q_OBJECT
   public:
     explicit MultiLineTextBox(QWidget* parent = nullptr, const QString& name = QString());
@@ -335,18 +392,13 @@ class MultiLineTextBox : public QPlainTextEdit, public ControlProps {
     // Line breaks read as "\r\n", as the legacy control returned them.
     QString Text() const;
     void setText(const QString& text);
-    int MaxLength() const { return maxLength_; }
-    void setMaxLength(int n) { maxLength_ = n < 0 ? 0 : n; }
-    bool Locked() const { return isReadOnly(); }
-    void setLocked(bool locked) { setReadOnly(locked); }
     int SelStart() const;
     void setSelStart(int start);
     int SelLength() const;
     void setSelLength(int length);
     QString SelText() const;
     void setSelText(const QString& text);
-    void pasteFiltered();
-    void typeText(const QString& text);
+    void typeText(const QString& text) override;
 
   signals:
     void Change();
@@ -355,18 +407,13 @@ class MultiLineTextBox : public QPlainTextEdit, public ControlProps {
     void KeyUp(int& keyCode, int shift);
 
   protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void keyReleaseEvent(QKeyEvent* e) override;
-    void inputMethodEvent(QInputMethodEvent* e) override;
-    void contextMenuEvent(QContextMenuEvent* e) override;
     bool canInsertFromMimeData(const QMimeData*) const override { return false; }
 
   private:
-    void pasteText(const QString& text);
-    void typeCode(int code, QKeyEvent* original);
+    void pasteText(const QString& text) override;
+    void typeCode(int code, QKeyEvent* original) override;
     bool insertTyped(const QString& s);
     int length() const; // in legacy characters (a line break counts 2)
-    int maxLength_ = 0;
 };
 
 // ---------------------------------------------------------------- Label, buttons, containers

@@ -440,8 +440,7 @@ QString savepointName(int level) {
 // ---- DaoError ----
 
 DaoError::DaoError(long number_, QString description_, QString statement_, QString source_)
-    : std::runtime_error(description_.toStdString()), number(number_), source(std::move(source_)),
-      description(std::move(description_)), statement(std::move(statement_)) {}
+    : Error(number_, std::move(description_), std::move(source_)), statement(std::move(statement_)) {}
 
 // ---- Recordset ----
 

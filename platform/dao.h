@@ -4,13 +4,13 @@
 // Every value reaches SQLite as a bound parameter ("?" placeholders, in order).
 // Errors are DaoError with legacy numbers; the engine also keeps them in its error
 // collection, which the central error handler reads.
+#include "platform/error.h"
 #include "platform/value.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 struct sqlite3;
@@ -63,14 +63,11 @@ enum : long {
     errObjectClosed = 3420     // "Object invalid or no longer set."
 };
 
-class DaoError : public std::runtime_error {
+class DaoError : public vtq::Error {
 public:
     DaoError(long number, QString description, QString statement = QString(),
              QString source = QStringLiteral("DAO.Database"));
-    long number;
-    QString source;
-    QString description;
-    QString statement;
+    QString statement; // the SQL text that failed
 };
 
 enum RecordsetType { dbOpenTable = 1, dbOpenDynaset = 2, dbOpenSnapshot = 4, dbOpenForwardOnly = 8 };

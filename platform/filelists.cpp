@@ -1,6 +1,6 @@
 #include "platform/filelists.h"
 
-#include "platform/runtime.h"
+#include "platform/controlsupport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,7 +13,7 @@ namespace ui {
 namespace {
 
 [[noreturn]] void pathNotFound() {
-    throw rt::RuntimeError(76, QStringLiteral("Path not found"));
+    throwError(76, "Path not found");
 }
 
 // An absolute, clean path; relative ones are taken from base.
@@ -90,7 +90,7 @@ QString DriveListBox::Drive() const {
 }
 
 void DriveListBox::setDrive(const QString& path) {
-    if (path.isEmpty()) throw rt::RuntimeError(380, QStringLiteral("Invalid property value"));
+    if (path.isEmpty()) invalidValue();
     const QString abs = resolve(path, QDir::currentPath());
     int best = -1, bestLength = -1;
     for (int i = 0; i < count(); ++i) {
@@ -110,7 +110,7 @@ QString DriveListBox::List(int index) const {
 }
 
 void DriveListBox::setListIndex(int index) {
-    if (index < 0 || index >= count()) throw rt::RuntimeError(380, QStringLiteral("Invalid property value"));
+    if (index < 0 || index >= count()) invalidValue();
     setCurrentIndex(index);
 }
 
@@ -183,7 +183,7 @@ int DirListBox::ListIndex() const {
 
 void DirListBox::setListIndex(int index) {
     const int row = int(ancestors_.size()) + index;
-    if (row < 0 || row >= count()) throw rt::RuntimeError(380, QStringLiteral("Invalid property value"));
+    if (row < 0 || row >= count()) invalidValue();
     setCurrentRow(row);
 }
 

@@ -1,6 +1,6 @@
 #include "platform/flexgrid.h"
 
-#include "platform/runtime.h"
+#include "platform/controlsupport.h"
 #include "platform/twips.h"
 
 #include <QHeaderView>
@@ -18,9 +18,6 @@ namespace {
 constexpr int kDefaultRowTwips = 240;
 constexpr int kDefaultColTwips = 960;
 
-[[noreturn]] void throwError(long number, const char* description) {
-    throw rt::RuntimeError(number, QString::fromLatin1(description));
-}
 [[noreturn]] void badRow() {
     throwError(flexErrInvalidRow, "Invalid Row value");
 }
@@ -29,9 +26,6 @@ constexpr int kDefaultColTwips = 960;
 }
 [[noreturn]] void badSubscript() {
     throwError(381, "Subscript out of range");
-}
-[[noreturn]] void badValue() {
-    throwError(380, "Invalid property value");
 }
 
 // A number as the general alignment sees it: sign, digits and separators only.
@@ -238,7 +232,7 @@ void FlexGrid::restore(const QList<QStringList>& texts) {
 }
 
 void FlexGrid::setFixedRows(int n) {
-    if (n < 0 || n > 1 || n > rows_) badValue();
+    if (n < 0 || n > 1 || n > rows_) invalidValue();
     if (n == fixedRows_) return;
     const QList<QStringList> texts = snapshot();
     ++syncing_;
@@ -258,7 +252,7 @@ void FlexGrid::setFixedRows(int n) {
 }
 
 void FlexGrid::setFixedCols(int n) {
-    if (n < 0 || n > 1 || n > cols_) badValue();
+    if (n < 0 || n > 1 || n > cols_) invalidValue();
     if (n == fixedCols_) return;
     const QList<QStringList> texts = snapshot();
     ++syncing_;
@@ -524,7 +518,7 @@ int FlexGrid::ColWidth(int col) const {
 
 void FlexGrid::setColWidth(int col, int twips) {
     if (col < 0 || col >= cols_) badSubscript();
-    if (twips < -1) badValue();
+    if (twips < -1) invalidValue();
     colTwips_[col] = twips;
     applyColWidth(col);
 }
@@ -551,7 +545,7 @@ int FlexGrid::RowHeight(int row) const {
 
 void FlexGrid::setRowHeight(int row, int twips) {
     if (row < 0 || row >= rows_) badSubscript();
-    if (twips < -1) badValue();
+    if (twips < -1) invalidValue();
     const int px = twipsToPx(twips < 0 ? kDefaultRowTwips : twips);
     if (row < fixedRows_) {
         headingTwips_ = twips < 0 ? kDefaultRowTwips : twips;
@@ -570,7 +564,7 @@ int FlexGrid::ColAlignment(int col) const {
 
 void FlexGrid::setColAlignment(int col, int align) {
     if (col < 0 || col >= cols_) badSubscript();
-    if (align < flexAlignLeftTop || align > flexAlignGeneral) badValue();
+    if (align < flexAlignLeftTop || align > flexAlignGeneral) invalidValue();
     colAlign_[col] = align;
     applyAlignment(col);
     viewport()->update();
@@ -583,7 +577,7 @@ int FlexGrid::FixedAlignment(int col) const {
 
 void FlexGrid::setFixedAlignment(int col, int align) {
     if (col < 0 || col >= cols_) badSubscript();
-    if (align < flexAlignLeftTop || align > flexAlignGeneral) badValue();
+    if (align < flexAlignLeftTop || align > flexAlignGeneral) invalidValue();
     fixedAlign_[col] = align;
     applyAlignment(col);
 }
@@ -647,19 +641,19 @@ void FlexGrid::setCellFontBold(bool on) {
 }
 
 void FlexGrid::setSelectionMode(int mode) {
-    if (mode < flexSelectionFree || mode > flexSelectionByColumn) badValue();
+    if (mode < flexSelectionFree || mode > flexSelectionByColumn) invalidValue();
     selMode_ = mode;
     applySelection();
 }
 
 void FlexGrid::setHighLight(int mode) {
-    if (mode < flexHighlightNever || mode > flexHighlightWithFocus) badValue();
+    if (mode < flexHighlightNever || mode > flexHighlightWithFocus) invalidValue();
     highlight_ = mode;
     viewport()->update();
 }
 
 void FlexGrid::setFocusRect(int mode) {
-    if (mode < flexFocusNone || mode > flexFocusHeavy) badValue();
+    if (mode < flexFocusNone || mode > flexFocusHeavy) invalidValue();
     focusRect_ = mode;
     viewport()->update();
 }
@@ -689,23 +683,11 @@ QPoint FlexGrid::cellAt(const QPoint& pos) const {
 void FlexGrid::trackMouse(QMouseEvent* e, const QPoint& gridPos, int row, int col) {
     mouseRow_ = row;
     mouseCol_ = col;
-    if (e->type() == QEvent::MouseMove)
-        emit MouseMove(((e->buttons() & Qt::LeftButton) ? vbLeftButton : 0) |
-                           ((e->buttons() & Qt::RightButton) ? vbRightButton : 0) |
-                           ((e->buttons() & Qt::MiddleButton) ? vbMiddleButton : 0),
-                       shiftOf(e->modifiers()), pxToTwips(gridPos.x()), pxToTwips(gridPos.y()));
+    if (e->type() == QEvent::MouseMove) mouseMove(this, e, gridPos);
 }
 
 void FlexGrid::keyPressEvent(QKeyEvent* e) {
-    const int code = keyCodeOf(e);
-    if (code) {
-        int kc = code;
-        emit KeyDown(kc, shiftOf(e->modifiers()));
-        if (kc == 0) {
-            e->accept();
-            return;
-        }
-    }
+    if (keyDownCancelled(this, e)) return;
     const int ascii = keyAsciiOf(e);
     if (ascii) {
         int k = ascii;
@@ -745,11 +727,7 @@ void FlexGrid::keyPressEvent(QKeyEvent* e) {
 }
 
 void FlexGrid::keyReleaseEvent(QKeyEvent* e) {
-    const int code = keyCodeOf(e);
-    if (code) {
-        int kc = code;
-        emit KeyUp(kc, shiftOf(e->modifiers()));
-    }
+    keyUp(this, e);
     QTableWidget::keyReleaseEvent(e);
 }
 

@@ -1,6 +1,6 @@
 #include "platform/maskedit.h"
 
-#include "platform/runtime.h"
+#include "platform/controlsupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -127,10 +127,10 @@ void MaskEdBox::setText(const QString& t) {
         const QChar c = t.at(j++);
         const bool anyKind = ps.kind == AnyChar || ps.kind == OptAnyChar;
         if (c == prompt_ || (c == QLatin1Char(' ') && !anyKind)) continue; // an empty position
-        if (!accepts(ps, c)) throw rt::RuntimeError(380, QStringLiteral("Invalid property value"));
+        if (!accepts(ps, c)) invalidValue();
         out[p] = convert(ps, c);
     }
-    if (j < t.size()) throw rt::RuntimeError(380, QStringLiteral("Invalid property value"));
+    if (j < t.size()) invalidValue();
     show(out, 0);
 }
 
@@ -153,11 +153,11 @@ void MaskEdBox::setMaxLength(int n) {
 }
 
 int MaskEdBox::SelStart() const {
-    return hasSelectedText() ? selectionStart() : cursorPosition();
+    return lineSelStart(this);
 }
 
 void MaskEdBox::setSelStart(int start) {
-    setCursorPosition(std::clamp(start, 0, int(text().size())));
+    setLineSelStart(this, start);
 }
 
 int MaskEdBox::SelLength() const {
@@ -165,8 +165,7 @@ int MaskEdBox::SelLength() const {
 }
 
 void MaskEdBox::setSelLength(int length) {
-    const int start = SelStart();
-    setSelection(start, std::clamp(length, 0, int(text().size()) - start));
+    setLineSelLength(this, length);
 }
 
 void MaskEdBox::typeChar(QChar c) {
@@ -267,14 +266,7 @@ void MaskEdBox::pasteFiltered() {
 }
 
 void MaskEdBox::keyPressEvent(QKeyEvent* e) {
-    if (const int code = keyCodeOf(e)) {
-        int kc = code;
-        emit KeyDown(kc, shiftOf(e->modifiers()));
-        if (kc == 0) {
-            e->accept();
-            return;
-        }
-    }
+    if (keyDownCancelled(this, e)) return;
     if (e->matches(QKeySequence::Paste)) {
         pasteFiltered();
         e->accept();
@@ -322,10 +314,7 @@ void MaskEdBox::keyPressEvent(QKeyEvent* e) {
 }
 
 void MaskEdBox::keyReleaseEvent(QKeyEvent* e) {
-    if (const int code = keyCodeOf(e)) {
-        int kc = code;
-        emit KeyUp(kc, shiftOf(e->modifiers()));
-    }
+    keyUp(this, e);
     QLineEdit::keyReleaseEvent(e);
 }
 

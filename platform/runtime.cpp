@@ -7,13 +7,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace rt {
-
-RuntimeError::RuntimeError(long number, QString description, QString source)
-    : std::runtime_error(description.toStdString()), number(number), source(std::move(source)),
-      description(std::move(description)) {}
 
 namespace {
 
@@ -225,6 +223,19 @@ QString weekdayName(const QDate& d, bool abbreviated) {
     return abbreviated ? full.left(3) : full;
 }
 
+// A number for a run of one letter ("d": 5) or of two ("dd": 05).
+QString digits(int v, int run) {
+    return run == 1 ? QString::number(v) : twoDigits(v);
+}
+// The day for a run of 1 to 4 letters: 5, 05, the weekday abbreviated, the weekday in full.
+QString dayText(const QDate& d, int run) {
+    return run <= 2 ? digits(d.day(), run) : weekdayName(d, run == 3);
+}
+// The month for a run of 1 to 4 letters: 3, 03, the name abbreviated, the name in full.
+QString monthText(int month, int run) {
+    return run <= 2 ? digits(month, run) : monthName(month, run == 3);
+}
+
 // A date-time in a Windows locale format (the short date and time formats of the settings):
 // d dd ddd dddd M MM MMM MMMM y yy yyyy h hh H HH m mm s ss t tt, '...' literals.
 QString windowsFormat(const QDateTime& dt, const QString& fmt) {
@@ -246,32 +257,26 @@ QString windowsFormat(const QDateTime& dt, const QString& fmt) {
         const char ch = c.toLatin1();
         switch (ch) {
         case 'd':
-            out += run == 1   ? QString::number(d.day())
-                   : run == 2 ? twoDigits(d.day())
-                              : weekdayName(d, run == 3);
+            out += dayText(d, std::min(run, 4));
             break;
         case 'M':
-            out += run == 1   ? QString::number(d.month())
-                   : run == 2 ? twoDigits(d.month())
-                              : monthName(d.month(), run == 3);
+            out += monthText(d.month(), std::min(run, 4));
             break;
         case 'y':
-            out += run <= 2 ? (run == 1 ? QString::number(d.year() % 100) : twoDigits(d.year() % 100))
+            out += run <= 2 ? digits(d.year() % 100, run)
                             : QString::number(d.year()).rightJustified(4, QLatin1Char('0'));
             break;
-        case 'h': {
-            const int h12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
-            out += run == 1 ? QString::number(h12) : twoDigits(h12);
+        case 'h':
+            out += digits(t.hour() % 12 == 0 ? 12 : t.hour() % 12, run);
             break;
-        }
         case 'H':
-            out += run == 1 ? QString::number(t.hour()) : twoDigits(t.hour());
+            out += digits(t.hour(), run);
             break;
         case 'm':
-            out += run == 1 ? QString::number(t.minute()) : twoDigits(t.minute());
+            out += digits(t.minute(), run);
             break;
         case 's':
-            out += run == 1 ? QString::number(t.second()) : twoDigits(t.second());
+            out += digits(t.second(), run);
             break;
         case 't': {
             const QString des = t.hour() < 12 ? sys::amDesignator() : sys::pmDesignator();
@@ -384,6 +389,16 @@ QStringList sections(const QString& pattern) {
     return out;
 }
 
+// The characters that are a token by themselves wherever they stand.
+std::optional<Token::Kind> singleTokenKind(QChar c) {
+    static constexpr std::pair<char16_t, Token::Kind> kinds[] = {
+        {u'0', Token::Zero}, {u'#', Token::Hash},  {u'%', Token::Percent}, {u'@', Token::At},
+        {u'&', Token::Amp},  {u'<', Token::Lower}, {u'>', Token::Upper},   {u'!', Token::Bang}};
+    for (const auto& [ch, kind] : kinds)
+        if (c.unicode() == ch) return kind;
+    return std::nullopt;
+}
+
 QList<Token> tokenize(const QString& pat) {
     QList<Token> out;
     auto literal = [&out](const QString& t) {
@@ -395,6 +410,10 @@ QList<Token> tokenize(const QString& pat) {
     bool point = false;
     for (int i = 0; i < pat.size(); ++i) {
         const QChar c = pat[i];
+        if (const std::optional<Token::Kind> kind = singleTokenKind(c)) {
+            out.append(Token{*kind, {}});
+            continue;
+        }
         switch (c.unicode()) {
         case '\\':
             if (i + 1 < pat.size()) literal(QString(pat[++i]));
@@ -405,12 +424,6 @@ QList<Token> tokenize(const QString& pat) {
             i = end < 0 ? pat.size() : end;
             break;
         }
-        case '0':
-            out.append(Token{Token::Zero, {}});
-            break;
-        case '#':
-            out.append(Token{Token::Hash, {}});
-            break;
         case '.':
             if (point) {
                 literal(QStringLiteral("."));
@@ -424,24 +437,6 @@ QList<Token> tokenize(const QString& pat) {
                 literal(QStringLiteral(","));
             else
                 out.append(Token{Token::Comma, {}});
-            break;
-        case '%':
-            out.append(Token{Token::Percent, {}});
-            break;
-        case '@':
-            out.append(Token{Token::At, {}});
-            break;
-        case '&':
-            out.append(Token{Token::Amp, {}});
-            break;
-        case '<':
-            out.append(Token{Token::Lower, {}});
-            break;
-        case '>':
-            out.append(Token{Token::Upper, {}});
-            break;
-        case '!':
-            out.append(Token{Token::Bang, {}});
             break;
         default:
             literal(QString(c));
@@ -692,21 +687,20 @@ QString formatDate(const QDateTime& dt, const QString& pattern) {
         int run = 1;
         while (i + run < n && pat[i + run].toLower() == lc)
             ++run;
+        // An "m" after an hour means minutes. Every other letter ends the hour context; literals
+        // (":" and "/" included) keep it, so "hh:mm" means minutes.
+        const bool hourBefore = afterHour;
+        afterHour = lc == QLatin1Char('h');
         switch (lc.toLatin1()) {
         case 'd':
             run = std::min(run, 6);
-            if (run == 1)
-                out += QString::number(d.day());
-            else if (run == 2)
-                out += twoDigits(d.day());
-            else if (run <= 4)
-                out += weekdayName(d, run == 3);
+            if (run <= 4)
+                out += dayText(d, run);
             else if (run == 5)
                 out += windowsFormat(dt, sys::shortDateFormat());
             else
                 out += QString::number(d.day()) + QStringLiteral(" de ") + monthName(d.month(), false) +
                        QStringLiteral(" de ") + QString::number(d.year());
-            afterHour = false;
             break;
         case 'w':
             run = std::min(run, 2);
@@ -716,28 +710,18 @@ QString formatDate(const QDateTime& dt, const QString& pattern) {
                 const int jan1 = QDate(d.year(), 1, 1).dayOfWeek() % 7;
                 out += QString::number((d.dayOfYear() - 1 + jan1) / 7 + 1);
             }
-            afterHour = false;
             break;
         case 'm':
             run = std::min(run, 4);
-            if (afterHour && run <= 2) {
-                out += run == 1 ? QString::number(t.minute()) : twoDigits(t.minute());
-            } else {
-                out += run == 1   ? QString::number(d.month())
-                       : run == 2 ? twoDigits(d.month())
-                                  : monthName(d.month(), run == 3);
-            }
-            afterHour = false;
+            out += hourBefore && run <= 2 ? digits(t.minute(), run) : monthText(d.month(), run);
             break;
         case 'n':
             run = std::min(run, 2);
-            out += run == 1 ? QString::number(t.minute()) : twoDigits(t.minute());
-            afterHour = false;
+            out += digits(t.minute(), run);
             break;
         case 'q':
             run = 1;
             out += QString::number((d.month() - 1) / 3 + 1);
-            afterHour = false;
             break;
         case 'y':
             if (run >= 4) {
@@ -749,17 +733,14 @@ QString formatDate(const QDateTime& dt, const QString& pattern) {
             } else {
                 out += QString::number(d.dayOfYear());
             }
-            afterHour = false;
             break;
         case 'h':
             run = std::min(run, 2);
-            out += run == 1 ? QString::number(hour) : twoDigits(hour);
-            afterHour = true;
+            out += digits(hour, run);
             break;
         case 's':
             run = std::min(run, 2);
-            out += run == 1 ? QString::number(t.second()) : twoDigits(t.second());
-            afterHour = false;
+            out += digits(t.second(), run);
             break;
         case 't':
             if (run >= 5) {
@@ -768,15 +749,13 @@ QString formatDate(const QDateTime& dt, const QString& pattern) {
             } else {
                 out += QString(run, c);
             }
-            afterHour = false;
             break;
         case 'c':
             run = 1;
             out += dateText(dt);
-            afterHour = false;
             break;
         default:
-            // Literals (":" and "/" included) keep the hour context, so "hh:mm" means minutes.
+            afterHour = hourBefore;
             out += QString(run, c);
             break;
         }
@@ -886,12 +865,13 @@ double Val(const QString& s) {
     std::string buf;
     int i = 0;
     const int n = s.size();
-    auto skip = [&] {
-        while (i < n && (s[i] == QLatin1Char(' ') || s[i] == QLatin1Char('\t') || s[i] == QLatin1Char('\n')))
-            ++i;
+    // Blanks, tabs and line feeds are skipped anywhere in the number.
+    auto skip = [&](int& k) {
+        while (k < n && (s[k] == QLatin1Char(' ') || s[k] == QLatin1Char('\t') || s[k] == QLatin1Char('\n')))
+            ++k;
     };
     auto isDigit = [&](int k) { return k < n && s[k] >= QLatin1Char('0') && s[k] <= QLatin1Char('9'); };
-    skip();
+    skip(i);
     if (i < n && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+'))) {
         if (s[i] == QLatin1Char('-')) buf.push_back('-');
         ++i;
@@ -899,7 +879,7 @@ double Val(const QString& s) {
     bool digits = false;
     bool point = false;
     for (;; ++i) {
-        skip();
+        skip(i);
         if (isDigit(i)) {
             buf.push_back(static_cast<char>(s[i].unicode()));
             digits = true;
@@ -914,15 +894,12 @@ double Val(const QString& s) {
     if (i < n && QStringLiteral("eEdD").contains(s[i])) {
         int j = i + 1;
         std::string ex = "e";
-        while (j < n && (s[j] == QLatin1Char(' ') || s[j] == QLatin1Char('\t') || s[j] == QLatin1Char('\n')))
-            ++j;
+        skip(j);
         if (j < n && (s[j] == QLatin1Char('-') || s[j] == QLatin1Char('+')))
             ex.push_back(static_cast<char>(s[j++].unicode()));
         bool expDigits = false;
         for (;; ++j) {
-            while (j < n &&
-                   (s[j] == QLatin1Char(' ') || s[j] == QLatin1Char('\t') || s[j] == QLatin1Char('\n')))
-                ++j;
+            skip(j);
             if (!isDigit(j)) break;
             ex.push_back(static_cast<char>(s[j].unicode()));
             expDigits = true;
@@ -1143,16 +1120,16 @@ QDateTime fromSerial(double serial) {
     const double frac = std::fabs(serial - whole);
     qint64 ms = std::llround(frac * 86400000.0);
     qint64 days = static_cast<qint64>(whole);
-    if (ms >= 86400000) {
+    // A fraction rounded up to a whole day moves to the next day (away from zero).
+    const auto carry = [&] {
+        if (ms < 86400000) return;
         ms -= 86400000;
         days += serial < 0 ? -1 : 1;
-    }
+    };
+    carry();
     // Round to the second, as dates hold whole seconds.
     ms = (ms + 500) / 1000 * 1000;
-    if (ms >= 86400000) {
-        ms -= 86400000;
-        days += serial < 0 ? -1 : 1;
-    }
+    carry();
     return QDateTime(kSerialZero.addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)),
                      Qt::UTC);
 }

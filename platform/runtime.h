@@ -8,25 +8,23 @@
 // Rounding differs on purpose, as it did in the legacy runtime: Format rounds halves away from
 // zero; Round, CInt and CLng round halves to the even neighbour. Both decide on the number as
 // written with 15 significant digits, so 1234.565 is a half.
+#include "platform/error.h"
 #include "platform/value.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QTime>
-#include <stdexcept>
 
 namespace rt {
 
 using vtq::Value;
 
-// A non-database error with a legacy number, as the central error handler receives it.
-class RuntimeError : public std::runtime_error {
+// A non-database error with a legacy number.
+class RuntimeError : public vtq::Error {
   public:
-    RuntimeError(long number, QString description, QString source = QStringLiteral("VTQ"));
-    long number;
-    QString source;
-    QString description;
+    RuntimeError(long number, QString description, QString source = QStringLiteral("VTQ"))
+        : Error(number, std::move(description), std::move(source)) {}
 };
 
 // Legacy error numbers raised here (and by sys for files).

@@ -4,13 +4,12 @@
 #include "core/errors.h"
 #include "core/filtros.h"
 #include "core/globals.h"
-#include "platform/apppath.h"
 #include "platform/focusguard.h"
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
-#include "platform/system.h"
 #include "platform/twips.h"
 #include "request/cadastro.h"
+#include "request/janelas.h"
 #include "request/mestre.h"
 #include "request/navegacao.h"
 
@@ -35,15 +34,6 @@ const QString kObrigatorio = QStringLiteral("Preenchimento Obrigatório do Núme
 const QString kCodigoInvalido = QStringLiteral("Código de Cadastro Inválido");
 const QString kJaCadastrada = QStringLiteral("Tentativa de Cadastrar Empresa Já Cadastrada");
 
-void place(QWidget* w, int left, int top, int width, int height) {
-    ui::setTwipsGeometry(w, left, top, width, height);
-}
-
-// A yes/no column: Null counts as no.
-bool sim(const vtq::Value& v) {
-    return !v.isEmptyOrNull() && v.toBool();
-}
-
 // A number column compared with a code: Null counts as no code.
 qint64 numero(const vtq::Value& v) {
     return v.isEmptyOrNull() ? -1 : v.toLongLong();
@@ -56,6 +46,10 @@ vtq::Value peso(const vtq::Value& w) {
 
 QString flag(bool on) {
     return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+bool marcada(const ui::CheckBox* c) {
+    return c->Value() == ui::vbChecked;
 }
 
 } // namespace
@@ -175,16 +169,7 @@ void frmObjtv::criarControles() {
     place(optAltrcN, 1200, 270, 855, 255);
     optAltrcN->setValue(true);
 
-    Frame21 = new ui::Frame(this, QStringLiteral("Frame21"));
-    place(Frame21, 5400, 6360, 3465, 615);
-    cmdOk = new ui::CommandButton(Frame21, QStringLiteral("cmdOk"), QStringLiteral("OK"));
-    place(cmdOk, 120, 150, 1035, 375);
-    cmdOk->setEnabled(false);
-    cmdCancl = new ui::CommandButton(Frame21, QStringLiteral("cmdCancl"), QStringLiteral("Cancelar"));
-    place(cmdCancl, 1215, 150, 1035, 375);
-    cmdCancl->setEnabled(false);
-    cmdfechr = new ui::CommandButton(Frame21, QStringLiteral("cmdfechr"), kFechar);
-    place(cmdfechr, 2310, 150, 1035, 375);
+    std::tie(Frame21, cmdOk, cmdCancl, cmdfechr) = criarBotoes(this, 5400, 6360);
 
     // Tab order: the search box first, "Reforma ou Modificação" last.
     const QList<QWidget*> ordem{txtCNAEbusca,   cmdBusca,    cmbCNAEbusca,   optobjto[0],    optobjto[1],
@@ -228,22 +213,18 @@ void frmObjtv::ligarEventos() {
                                       optProcsIndstN, cmbProcsIndstN, chkequpm, chkrefrmmodfc, optMEEPPS,
                                       optMEEPPN, optAltrcS, optAltrcN})
         guard.registerField(w, {}, [this] { fAlterou(); });
-    guard.registerField(
-        txtnMuncp,
-        [this] {
+    // A Validate handler as the guard runs it: true lets the focus go.
+    const auto validacao = [this](void (frmObjtv::*validate)(bool&)) {
+        return [this, validate] {
             bool cancel = false;
-            txtnMuncp_Validate(cancel);
+            (this->*validate)(cancel);
             return !cancel;
-        },
-        [this] { txtnMuncp_LostFocus(); });
-    guard.registerField(
-        txtnSeqnc,
-        [this] {
-            bool cancel = false;
-            txtnSeqnc_Validate(cancel);
-            return !cancel;
-        },
-        [this] { txtnSeqnc_LostFocus(); });
+        };
+    };
+    guard.registerField(txtnMuncp, validacao(&frmObjtv::txtnMuncp_Validate),
+                        [this] { txtnMuncp_LostFocus(); });
+    guard.registerField(txtnSeqnc, validacao(&frmObjtv::txtnSeqnc_Validate),
+                        [this] { txtnSeqnc_LostFocus(); });
 }
 
 vtq::Value frmObjtv::invoke(const QString& procedure, const QList<vtq::Value>& args) {
@@ -260,11 +241,7 @@ void frmObjtv::Form_Load() {
     Trap trap;
     trap([&] { centreChild(400); });
     trap([&] { mSpreviconcm.clear(); });
-    trap([&] {
-        const QString topico = QStringLiteral("Manual.chm::/00_solicitacao.HTM");
-        sys::setHelpFile(sys::AppPath() + QStringLiteral("/") + topico);
-        setHelpTopic(topico);
-    });
+    trap([&] { definirAjuda(this, QStringLiteral("Manual.chm::/00_solicitacao.HTM")); });
 
     // The stored activity.
     dao::Recordset rs;
@@ -461,12 +438,7 @@ QString frmObjtv::Valores() const {
 void frmObjtv::fAlterou() {
     Trap trap;
     trap([&] { mValoresAtuais = Valores(); });
-    trap([&] {
-        const bool alterado = mValoresIniciais != mValoresAtuais;
-        cmdOk->setEnabled(alterado);
-        cmdCancl->setEnabled(alterado);
-        cmdfechr->setEnabled(!alterado);
-    });
+    trap([&] { habilitarBotoes(mValoresIniciais != mValoresAtuais, cmdOk, cmdCancl, cmdfechr); });
 }
 
 // ---------------------------------------------------------------- activity
@@ -562,16 +534,28 @@ void frmObjtv::cmbCNAEbusca_Click() {
 
 // ---------------------------------------------------------------- object, purposes and situation
 
-bool frmObjtv::soAmpliacao() const {
-    return chkamplc->Value() == ui::vbChecked && chknovoestbl->Value() == ui::vbUnchecked &&
-           chkequpm->Value() == ui::vbUnchecked && chkrefrmmodfc->Value() == ui::vbUnchecked;
-}
-
-void frmObjtv::mostrarQuestaoAtividadeFim() {
+void frmObjtv::mostrarQuestaoSeSoAmpliacao() {
+    const bool soAmpliacao = chkamplc->Value() == ui::vbChecked && chknovoestbl->Value() == ui::vbUnchecked &&
+                             chkequpm->Value() == ui::vbUnchecked &&
+                             chkrefrmmodfc->Value() == ui::vbUnchecked;
+    if (!soAmpliacao) return;
     lblProcsIndst->setVisible(true);
     optProcsIndstS->setVisible(true);
     optProcsIndstN->setVisible(true);
     cmbProcsIndstN->setVisible(optProcsIndstN->Value());
+}
+
+void frmObjtv::excluirFinalidade(ui::CheckBox* outra, ui::CheckBox* marcadaAgora) {
+    if (marcada(outra) && marcada(marcadaAgora)) outra->setValue(ui::vbUnchecked);
+}
+
+void frmObjtv::excluirAmpliacao(ui::CheckBox* marcadaAgora) {
+    if (!marcada(chkamplc) || !marcada(marcadaAgora)) return;
+    lblProcsIndst->setVisible(false);
+    optProcsIndstS->setVisible(false);
+    optProcsIndstN->setVisible(false);
+    cmbProcsIndstN->setVisible(false);
+    chkamplc->setValue(ui::vbUnchecked);
 }
 
 void frmObjtv::recuarLicencaConjunta() {
@@ -624,26 +608,10 @@ void frmObjtv::chknovoestbl_Click() {
             optEdifcExistN->setValue(false);
         }
     });
-    trap([&] {
-        if (chkamplc->Value() == ui::vbChecked && chknovoestbl->Value() == ui::vbChecked) {
-            lblProcsIndst->setVisible(false);
-            optProcsIndstS->setVisible(false);
-            optProcsIndstN->setVisible(false);
-            cmbProcsIndstN->setVisible(false);
-            chkamplc->setValue(ui::vbUnchecked);
-        }
-    });
-    trap([&] {
-        if (chkequpm->Value() == ui::vbChecked && chknovoestbl->Value() == ui::vbChecked)
-            chkequpm->setValue(ui::vbUnchecked);
-    });
-    trap([&] {
-        if (chkrefrmmodfc->Value() == ui::vbChecked && chknovoestbl->Value() == ui::vbChecked)
-            chkrefrmmodfc->setValue(ui::vbUnchecked);
-    });
-    trap([&] {
-        if (soAmpliacao()) mostrarQuestaoAtividadeFim();
-    });
+    trap([&] { excluirAmpliacao(chknovoestbl); });
+    trap([&] { excluirFinalidade(chkequpm, chknovoestbl); });
+    trap([&] { excluirFinalidade(chkrefrmmodfc, chknovoestbl); });
+    trap([&] { mostrarQuestaoSeSoAmpliacao(); });
     trap([&] {
         if (chknovoestbl->Value() == ui::vbChecked) {
             framecadst->setEnabled(false);
@@ -666,9 +634,8 @@ void frmObjtv::chkamplc_Click() {
     trap([&] {
         if (chkamplc->Value() == ui::vbUnchecked) recuarLicencaConjunta();
     });
-    const auto marcado = [](ui::CheckBox* c) { return c->Value() == ui::vbChecked; };
     if (trap.stopped()) return;
-    if ((marcado(chknovoestbl) && marcado(chkamplc)) || marcado(chkequpm) || marcado(chkrefrmmodfc)) {
+    if ((marcada(chknovoestbl) && marcada(chkamplc)) || marcada(chkequpm) || marcada(chkrefrmmodfc)) {
         trap([&] {
             lblProcsIndst->setVisible(false);
             optProcsIndstS->setVisible(false);
@@ -678,15 +645,11 @@ void frmObjtv::chkamplc_Click() {
             cmbProcsIndstN->setVisible(false);
             cmbProcsIndstN->setListIndex(-1);
         });
-        trap([&] {
-            if (marcado(chknovoestbl) && marcado(chkamplc)) chknovoestbl->setValue(ui::vbUnchecked);
-        });
-        trap([&] {
-            if (marcado(chkrefrmmodfc) && marcado(chkamplc)) chkrefrmmodfc->setValue(ui::vbUnchecked);
-        });
+        trap([&] { excluirFinalidade(chknovoestbl, chkamplc); });
+        trap([&] { excluirFinalidade(chkrefrmmodfc, chkamplc); });
     } else {
         trap([&] {
-            const bool amplc = marcado(chkamplc);
+            const bool amplc = marcada(chkamplc);
             lblProcsIndst->setVisible(amplc);
             optProcsIndstS->setVisible(amplc);
             optProcsIndstN->setVisible(amplc);
@@ -709,41 +672,17 @@ void frmObjtv::chkamplc_Click() {
 
 void frmObjtv::chkequpm_Click() {
     Trap trap;
-    trap([&] {
-        if (chkrefrmmodfc->Value() == ui::vbChecked && chkequpm->Value() == ui::vbChecked)
-            chkrefrmmodfc->setValue(ui::vbUnchecked);
-    });
-    trap([&] {
-        if (chknovoestbl->Value() == ui::vbChecked && chkequpm->Value() == ui::vbChecked)
-            chknovoestbl->setValue(ui::vbUnchecked);
-    });
-    trap([&] {
-        if (soAmpliacao()) mostrarQuestaoAtividadeFim();
-    });
+    trap([&] { excluirFinalidade(chkrefrmmodfc, chkequpm); });
+    trap([&] { excluirFinalidade(chknovoestbl, chkequpm); });
+    trap([&] { mostrarQuestaoSeSoAmpliacao(); });
 }
 
 void frmObjtv::chkrefrmmodfc_Click() {
     Trap trap;
-    trap([&] {
-        if (chkamplc->Value() == ui::vbChecked && chkrefrmmodfc->Value() == ui::vbChecked) {
-            lblProcsIndst->setVisible(false);
-            optProcsIndstS->setVisible(false);
-            optProcsIndstN->setVisible(false);
-            cmbProcsIndstN->setVisible(false);
-            chkamplc->setValue(ui::vbUnchecked);
-        }
-    });
-    trap([&] {
-        if (chknovoestbl->Value() == ui::vbChecked && chkrefrmmodfc->Value() == ui::vbChecked)
-            chknovoestbl->setValue(ui::vbUnchecked);
-    });
-    trap([&] {
-        if (chkequpm->Value() == ui::vbChecked && chkrefrmmodfc->Value() == ui::vbChecked)
-            chkequpm->setValue(ui::vbUnchecked);
-    });
-    trap([&] {
-        if (soAmpliacao()) mostrarQuestaoAtividadeFim();
-    });
+    trap([&] { excluirAmpliacao(chkrefrmmodfc); });
+    trap([&] { excluirFinalidade(chknovoestbl, chkrefrmmodfc); });
+    trap([&] { excluirFinalidade(chkequpm, chkrefrmmodfc); });
+    trap([&] { mostrarQuestaoSeSoAmpliacao(); });
 }
 
 void frmObjtv::optProcsIndstS_Click() {
@@ -1000,17 +939,7 @@ void frmObjtv::cmdOk_Click() {
         gCnaeW = mCnaeWAtual;
         gDobjto = vtq::Value(tagObjeto());
     });
-    const bool situacao = !cmbProcsIndstN->Text().isEmpty();
-    if (situacao) {
-        trap([&] { gTemSituacao = vtq::Value(QStringLiteral("sim")); });
-        // Exibir_Cadastro has already masked the CNPJ box: the window is only shown.
-        trap([&] { Exibir_Cadastro(); });
-        trap([&] { janelaCadastro()->Show(); });
-    } else {
-        trap([&] { gTemSituacao = vtq::Value(QString()); });
-        trap([&] { mostrar(QStringLiteral("frmQuest")); });
-    }
-    trap([&] { Unload(); });
+    seguir(trap);
 }
 
 // ---------------------------------------------------------------- Cancelar and the close button
@@ -1047,6 +976,10 @@ void frmObjtv::cmdfechr_Click() {
         gDobjto = rs.Fields(QStringLiteral("DOBJTO"));
         rs.Close();
     });
+    seguir(trap);
+}
+
+void frmObjtv::seguir(Trap& trap) {
     if (!cmbProcsIndstN->Text().isEmpty()) {
         trap([&] { gTemSituacao = vtq::Value(QStringLiteral("sim")); });
         // Exibir_Cadastro has already masked the CNPJ box: the window is only shown.

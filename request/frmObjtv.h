@@ -8,6 +8,7 @@
 
 #include <array>
 
+class Trap;
 namespace request {
 struct Solicitacao;
 }
@@ -114,8 +115,12 @@ class frmObjtv : public ui::Form {
   private:
     void criarControles();
     void ligarEventos();
-    bool soAmpliacao() const;
-    void mostrarQuestaoAtividadeFim();
+    // Shows the core-activity question when "Ampliação" is the only purpose ticked.
+    void mostrarQuestaoSeSoAmpliacao();
+    // Purposes that exclude each other: with both ticked, the one ticked before is unticked.
+    void excluirFinalidade(ui::CheckBox* outra, ui::CheckBox* marcadaAgora);
+    // The same for "Ampliação", whose core-activity question is hidden with it.
+    void excluirAmpliacao(ui::CheckBox* marcadaAgora);
     void recuarLicencaConjunta();
     // The checks of OK, in order; false after the first failure (message shown, focus moved).
     bool Consistir_Dados();
@@ -123,4 +128,7 @@ class frmObjtv : public ui::Form {
     QString tagObjeto() const;
     qint32 codigoSituacao() const;
     request::Solicitacao solicitacao(qint32 nmuncp, double nseqnc) const;
+    // After OK or "Continuar": on to registration when a company situation was chosen, to the
+    // questionnaire otherwise; then the window closes. The steps run in the handler's trap.
+    void seguir(Trap& trap);
 };

@@ -4,11 +4,10 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "menu/situacao.h"
-#include "platform/apppath.h"
 #include "platform/focusguard.h"
 #include "platform/msgbox.h"
-#include "platform/system.h"
 #include "platform/twips.h"
+#include "request/janelas.h"
 #include "request/mestre.h"
 #include "request/navegacao.h"
 
@@ -17,14 +16,6 @@ using namespace request;
 namespace {
 
 const QString kContinuar = QStringLiteral("Continuar");
-
-void place(QWidget* w, int left, int top, int width, int height) {
-    ui::setTwipsGeometry(w, left, top, width, height);
-}
-
-bool sim(const vtq::Value& v) {
-    return !v.isEmptyOrNull() && v.toBool();
-}
 
 QString coluna(int numero) {
     return QStringLiteral("SQUEST%1").arg(numero, 2, 10, QLatin1Char('0'));
@@ -57,16 +48,7 @@ frmQuest::frmQuest() : ui::Form(QStringLiteral("frmQuest"), /*mdiChild=*/true) {
     chk << criarCaixa(0);
     place(chk[0], 30, -15, 195, 240);
 
-    Frame21 = new ui::Frame(this, QStringLiteral("Frame21"));
-    place(Frame21, 7665, 6240, 3465, 615);
-    cmdOk = new ui::CommandButton(Frame21, QStringLiteral("cmdOk"), QStringLiteral("OK"));
-    place(cmdOk, 120, 150, 1035, 375);
-    cmdOk->setEnabled(false);
-    cmdCancl = new ui::CommandButton(Frame21, QStringLiteral("cmdCancl"), QStringLiteral("Cancelar"));
-    place(cmdCancl, 1215, 150, 1035, 375);
-    cmdCancl->setEnabled(false);
-    cmdfechr = new ui::CommandButton(Frame21, QStringLiteral("cmdfechr"), QStringLiteral("Fechar"));
-    place(cmdfechr, 2310, 150, 1035, 375);
+    std::tie(Frame21, cmdOk, cmdCancl, cmdfechr) = criarBotoes(this, 7665, 6240);
 
     connect(grd1, &ui::FlexGrid::KeyPress, this, [this](int& k) { grd1_KeyPress(k); });
     connect(grd1, &ui::FlexGrid::RowColChange, this, [this] { grd1_RowColChange(); });
@@ -103,11 +85,7 @@ void frmQuest::Form_Load() {
         Move(Left(), Top(), 11808, 8150);
         centreChild(400);
     });
-    trap([&] {
-        const QString topico = QStringLiteral("Manual.chm::/00_questionario.HTM");
-        sys::setHelpFile(sys::AppPath() + QStringLiteral("/") + topico);
-        setHelpTopic(topico);
-    });
+    trap([&] { definirAjuda(this, QStringLiteral("Manual.chm::/00_questionario.HTM")); });
     trap([&] {
         grd1->setRows(1);
         grd1_RowColChange();
@@ -200,12 +178,7 @@ void frmQuest::Limpar() {
 void frmQuest::fAlterou() {
     Trap trap;
     trap([&] { mRespostasAtuais = Respostas(); });
-    trap([&] {
-        const bool alterado = mRespostasAtuais != mRespostasIniciais;
-        cmdOk->setEnabled(alterado);
-        cmdCancl->setEnabled(alterado);
-        cmdfechr->setEnabled(!alterado);
-    });
+    trap([&] { habilitarBotoes(mRespostasAtuais != mRespostasIniciais, cmdOk, cmdCancl, cmdfechr); });
 }
 
 void frmQuest::chk_Click(int) {

@@ -1,16 +1,13 @@
 #pragma once
 // The data-entry frame over a fresh database with a small, known set of activities, company
 // situations and questions, and helpers to read what the request windows wrote.
+#include "app/forms.h"
 #include "core/globals.h"
-#include "core/mdiform.h"
-#include "core/placeholder.h"
-#include "menu/F1_TelaPrincipal.h"
 #include "platform/dao.h"
 #include "platform/form.h"
 #include "platform/runtime.h"
 #include "request/frmObjtv.h"
 #include "request/frmQuest.h"
-#include "request/register.h"
 #include "tests/support/msgbox_recorder.h"
 #include "tests/support/program_folder.h"
 
@@ -28,12 +25,8 @@ class RequestFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         resetGlobals();
-        registerCoreForms();
-        registerMenuForms();
-        registerRequestForms();
-        registerPlaceholder(QStringLiteral("frmVTQ"), QStringLiteral("Dossivar"));
-        registerPlaceholder(QStringLiteral("frmVTQCadast"), QStringLiteral("Informações Cadastrais"));
-        registerPlaceholder(QStringLiteral("frmMateriaPrimaConsl"), QStringLiteral("Matérias-Primas"));
+        // The program's windows, with its stand-ins for those still to be built.
+        registerAllForms();
         rt::setNow(QDateTime(kHoje, QTime(10, 0)));
         // The frame opens the shared connection and shows the chooser.
         ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
