@@ -10,7 +10,6 @@ void registerAllForms() {
     registerMenuForms();
     registerRequestForms();
     // Windows of the sequence still to be built.
-    registerPlaceholder(QStringLiteral("frmVTQ"), QStringLiteral("Dossivar"));
     registerPlaceholder(QStringLiteral("frmVTQCadast"), QStringLiteral("Informações Cadastrais"));
     registerPlaceholder(QStringLiteral("frmMateriaPrimaConsl"), QStringLiteral("Matérias-Primas"));
 }

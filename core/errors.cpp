@@ -97,39 +97,55 @@ bool Trap::operator()(const std::function<void()>& step) {
     }
 }
 
-bool Executar_Transacao(const std::function<void()>& statements, bool hourglass) {
+Transacao::Transacao() : nivelAnterior_(nivelEscritor) {
+    dao::DBEngine().BeginTrans();
+    nivel_ = nivelEscritor = dao::DBEngine().transactionLevel();
+    gTransacao = kInicioTransacao;
+}
+
+Transacao::~Transacao() {
     dao::Engine& motor = dao::DBEngine();
-    const int nivelAnterior = nivelEscritor;
-    if (hourglass) ui::setMousePointer(ui::vbHourglass);
-    gHouveErro = false;
-    bool committed = false;
-    int nivel = 0;
-    try {
-        motor.BeginTrans();
-        nivel = nivelEscritor = motor.transactionLevel();
-        gTransacao = kInicioTransacao;
-        statements();
-        // An error handled inside the statements (by a procedure's own trap) has rolled the
-        // transaction back: nothing is committed.
-        if (!gHouveErro && motor.transactionLevel() == nivel) {
-            motor.CommitTrans();
-            committed = true;
-        }
-    } catch (...) {
-        const ErrorInfo err = ErrorInfo::current();
-        gRetomar = false;
-        Tratar_Erro(err);
-    }
-    // Whatever the user answered, nothing of this writer stays half-written; gHouveErro stays
-    // set for a writer that runs this one.
-    if (nivel > 0)
-        while (motor.transactionLevel() >= nivel) motor.Rollback();
-    nivelEscritor = nivelAnterior;
+    // Nothing of this writer stays half-written.
+    while (motor.transactionLevel() >= nivel_) motor.Rollback();
+    nivelEscritor = nivelAnterior_;
     // The transaction of a writer running this one is still open.
-    if (nivelAnterior > 0 && motor.transactionLevel() >= nivelAnterior)
+    if (nivelAnterior_ > 0 && motor.transactionLevel() >= nivelAnterior_)
         gTransacao = kInicioTransacao;
     else
         gTransacao.clear();
+}
+
+bool Transacao::aberta() const { return dao::DBEngine().transactionLevel() == nivel_; }
+
+void Transacao::commit() { dao::DBEngine().CommitTrans(); }
+
+bool Executar_Transacao(const std::function<void()>& statements, bool hourglass) {
+    if (hourglass) ui::setMousePointer(ui::vbHourglass);
+    gHouveErro = false;
+    bool committed = false;
+    auto tratar = [] {
+        const ErrorInfo err = ErrorInfo::current();
+        gRetomar = false;
+        Tratar_Erro(err);
+    };
+    try {
+        Transacao transacao;
+        try {
+            statements();
+            // An error handled inside the statements (by a procedure's own trap) has rolled the
+            // transaction back: nothing is committed.
+            if (!gHouveErro && transacao.aberta()) {
+                transacao.commit();
+                committed = true;
+            }
+        } catch (...) {
+            // Handled while the transaction is still open, so the handler rolls it back.
+            tratar();
+        }
+    } catch (...) {
+        tratar(); // the transaction could not begin
+    }
+    // gHouveErro stays set after a failure, for a writer that runs this one.
     if (hourglass) ui::setMousePointer(ui::vbDefault);
     return committed;
 }

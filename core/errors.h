@@ -50,6 +50,24 @@ private:
 // success feedback only then. hourglass shows the wait pointer meanwhile.
 bool Executar_Transacao(const std::function<void()>& statements, bool hourglass = true);
 
+// A writer's engine transaction whose errors pass on to the caller's trap: begun (and
+// gTransacao set) on construction; the destructor rolls back whatever was not committed and
+// puts gTransacao back as the writer running this one (if any) needs it.
+class Transacao {
+public:
+    Transacao();
+    ~Transacao();
+    Transacao(const Transacao&) = delete;
+    Transacao& operator=(const Transacao&) = delete;
+    // Still open: no error handled meanwhile has rolled it back.
+    bool aberta() const;
+    void commit();
+
+private:
+    int nivel_ = 0;
+    int nivelAnterior_ = 0;
+};
+
 // Runs gSql (or the given statement) on gBanco with fail-on-error and bound parameters. Inside
 // a writer whose transaction an error has rolled back it writes nothing.
 #include "platform/dao.h"

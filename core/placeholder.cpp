@@ -21,9 +21,8 @@ public:
         close->setObjectName(QStringLiteral("cmdFechar"));
         layout->addWidget(close, 0, Qt::AlignRight);
         connect(close, &QPushButton::clicked, this, [this] {
-            const bool chooser = objectName() == QLatin1String("frmVTQ");
             Unload();
-            if (!chooser) ui::Forms::get(QStringLiteral("frmVTQ"))->Show();
+            ui::Forms::get(QStringLiteral("frmVTQ"))->Show();
         });
     }
     void Form_Load() override { centreChild(); }

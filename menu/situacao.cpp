@@ -1,5 +1,6 @@
 #include "menu/situacao.h"
 
+#include "core/errors.h"
 #include "core/globals.h"
 
 namespace {
@@ -27,24 +28,12 @@ bool Tem_Linha(const QString& tabela, qint32 nmuncp, double nseqnc, const QStrin
 }
 
 void Gravar_Situacao(qint32 nmuncp, double nseqnc, int situacao) {
+    // An error rolls the status back and passes on to the caller's trap, which stops.
     gHouveErro = false;
-    dao::DBEngine().BeginTrans();
-    gTransacao = kInicioTransacao;
-    try {
-        gSql = QStringLiteral("UPDATE EMPRS SET CSITCA = ? WHERE NMUNCP = ? AND NSEQNC = ?");
-        gBanco->Execute(gSql, {situacao, nmuncp, nseqnc}, dao::dbFailOnError);
-    } catch (...) {
-        dao::DBEngine().Rollback();
-        gTransacao.clear();
-        throw;
-    }
-    if (!gHouveErro)
-        dao::DBEngine().CommitTrans();
-    else {
-        dao::DBEngine().Rollback();
-        gHouveErro = false;
-    }
-    gTransacao.clear();
+    Transacao transacao;
+    gSql = QStringLiteral("UPDATE EMPRS SET CSITCA = ? WHERE NMUNCP = ? AND NSEQNC = ?");
+    gBanco->Execute(gSql, {situacao, nmuncp, nseqnc}, dao::dbFailOnError);
+    transacao.commit();
 }
 
 int Calcular_Secoes(qint32 nmuncp, double nseqnc, Value* mascara) {
