@@ -2,6 +2,7 @@
 
 #include "core/mdiform.h"
 #include "core/placeholder.h"
+#include "delivery/frmEntrg.h"
 #include "menu/F1_TelaPrincipal.h"
 #include "request/register.h"
 
@@ -9,7 +10,12 @@ void registerAllForms() {
     registerCoreForms();
     registerMenuForms();
     registerRequestForms();
+    registerDeliveryForms();
     // Windows of the sequence still to be built.
     registerPlaceholder(QStringLiteral("frmVTQCadast"), QStringLiteral("Informações Cadastrais"));
     registerPlaceholder(QStringLiteral("frmMateriaPrimaConsl"), QStringLiteral("Matérias-Primas"));
+    registerPlaceholder(QStringLiteral("frmResduConsl"), QStringLiteral("Resíduos Sólidos"));
+    registerPlaceholder(QStringLiteral("frmCombustivelConsl"), QStringLiteral("Combustíveis"));
+    registerPlaceholder(QStringLiteral("frmFontesPolucArConsl"), QStringLiteral("Fontes de Poluição do Ar"));
+    registerPlaceholder(QStringLiteral("frminvntaguar"), QStringLiteral("Efluentes Líquidos"));
 }
