@@ -48,8 +48,7 @@ QStringList Pedacos_Pagina(int n) {
                                "pois cria oportunidades para:") +
                     kBranco,
                 QStringLiteral("· a implementação de ações por parte da KESTRO para estimular as empresas a rever"
-                               " seus procedimentos e melhorar seu desempenho ambiental, por meio da melhoria "
-                               "contínua;") +
+                               " seus procedimentos e melhorar continuamente seu desempenho ambiental;") +
                     kBranco,
                 QStringLiteral("· a atualização periódica das informações a respeito dos empreendimentos,"
                                " o que torna viável um inventário das fontes de poluição.") +
@@ -57,7 +56,7 @@ QStringList Pedacos_Pagina(int n) {
                 QStringLiteral("A convocação das empresas para a obtenção da Licença de Operação é feita mediante"
                                " carta, que encaminha o formulário \"Solicitação de\", o CD com o programa do "
                                "Dossivar - VTQ e a guia de depósito do ") +
-                    kBanco + QStringLiteral(", no qual é recolhido o preço da licença.") + kBranco,
+                    kBanco + QStringLiteral(", que recebe o preço da licença.") + kBranco,
                 QStringLiteral("Este CD contém:") + kBranco};
     case 3:
         return {QStringLiteral("- orientações sobre a formalização do pedido de renovação de Licença de Operação;") +
