@@ -11,7 +11,7 @@
 #include "platform/system.h"
 #include "platform/twips.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace {
 
@@ -71,7 +71,7 @@ constexpr int kEsqClasse = 6420;
 constexpr int kLargClasse = 735;
 constexpr int kEsqMedia = 7320;
 constexpr int kLargMedia = 1500;
-constexpr int kLargura = 9120;
+constexpr int kLargura = 9600;
 
 // Display slot of each line index, and of the group headings, top to bottom.
 constexpr int kSlotLinha[frmBalancHidrc::kLinhas] = {1, 3, 4, 5, 7, 8, 9, 10, 12, 13, 14, 16, 17, 19, 20, 21, 22, 15};
@@ -149,7 +149,7 @@ void frmBalancHidrc::criarControles() {
                                  QStringLiteral("Vazão Mínima"), QStringLiteral(" (m³/dia)"),
                                  QStringLiteral("Época")};
     const int esqCabecalho[9] = {kEsqDescricao, kEsqClasse, kEsqMedia, 9000, 9000, 10500, 11400, 11400, 12900};
-    const int largCabecalho[9] = {2600, kLargClasse, kLargMedia + 300, 1400, 1400, 800, 1400, 1400, 800};
+    const int largCabecalho[9] = {2600, kLargClasse, kLargura - kEsqMedia, 1400, 1400, 800, 1400, 1400, 800};
     for (int i = 0; i < 9; ++i) {
         auto* l = new ui::Label(this, QStringLiteral("Lblcabcl"), cabecalhos[i]);
         l->setIndex(i);
@@ -196,8 +196,11 @@ void frmBalancHidrc::criarControles() {
         l->setIndex(i);
         const bool total = i == kTotalCaptado || i == kTotalUso || i == kTotalEfluentes;
         l->setFontBold(total);
-        place(l, kEsqDescricao + (total ? 0 : 120), topoSlot(kSlotLinha[i]) + 15, kEsqComplemento - kEsqDescricao - 120,
-              kAltura);
+        // Rows without a complement field have room up to the flow.
+        const bool temComplemento =
+            std::find(mLinhasComplemento.begin(), mLinhasComplemento.end(), i) != mLinhasComplemento.end();
+        const int fim = temComplemento ? kEsqComplemento : kEsqMedia;
+        place(l, kEsqDescricao + (total ? 0 : 120), topoSlot(kSlotLinha[i]) + 15, fim - kEsqDescricao - 240, kAltura);
         lbldescr << l;
     }
 
@@ -219,9 +222,6 @@ void frmBalancHidrc::criarControles() {
     FrameCaptc = molduraDeLinhas(QStringLiteral("FrameCaptc"), -1, kTotalCaptado, kTotalCaptado);
     FrameUso = molduraDeLinhas(QStringLiteral("FrameUso"), -1, kTotalUso, kTotalUso);
     FrameEflnt = molduraDeLinhas(QStringLiteral("FrameEflnt"), -1, kTotalEfluentes, kTotalEfluentes);
-    // The totals are computed, never typed.
-    for (ui::Frame* f : {FrameCaptc, FrameUso, FrameEflnt})
-        f->setEnabled(false);
 
     auto molduraDaLinha = [&](int index) -> ui::Frame* {
         switch (index) {
@@ -266,6 +266,9 @@ void frmBalancHidrc::criarControles() {
             negrito.setBold(true);
             media->setFont(negrito);
             media->setStyleSheet(QStringLiteral("QLineEdit { background: #c0c0c0; }"));
+            // Computed, never typed.
+            media->setLocked(true);
+            media->setFocusPolicy(Qt::NoFocus);
             continue;
         }
         // The maximum and minimum columns, kept empty and out of sight.
@@ -298,7 +301,8 @@ void frmBalancHidrc::criarControles() {
         auto* c = new ui::ComboBox(f, QStringLiteral("Cmbdhidrccompm"));
         c->setIndex(i);
         // Used as a text field: the list part is never offered.
-        c->setStyleSheet(QStringLiteral("QComboBox::drop-down { width: 0; border: 0; }"));
+        c->setStyleSheet(QStringLiteral("QComboBox::drop-down { width: 0px; border: none; } "
+                                        "QComboBox::down-arrow { image: none; }"));
         placeIn(f, c, kEsqComplemento, topoSlot(kSlotLinha[i]), kLargComplemento, kAltura + 15);
         Cmbdhidrccompm[i] = c;
     }
