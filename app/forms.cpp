@@ -2,6 +2,7 @@
 
 #include "core/mdiform.h"
 #include "core/placeholder.h"
+#include "delivery/frmEntrg.h"
 #include "menu/F1_TelaPrincipal.h"
 #include "request/register.h"
 #include "water/register_balanco.h"
@@ -10,13 +11,13 @@ void registerAllForms() {
     registerCoreForms();
     registerMenuForms();
     registerRequestForms();
+    registerDeliveryForms();
     registerWaterBalanceForms();
     // Windows of the sequence still to be built.
     registerPlaceholder(QStringLiteral("frmVTQCadast"), QStringLiteral("Informações Cadastrais"));
     registerPlaceholder(QStringLiteral("frmMateriaPrimaConsl"), QStringLiteral("Matérias-Primas"));
-    registerPlaceholder(QStringLiteral("frmResduConsl"), QStringLiteral("Resíduos"));
-    registerPlaceholder(QStringLiteral("frmCombustivelConsl"), QStringLiteral("Combustível"));
+    registerPlaceholder(QStringLiteral("frmResduConsl"), QStringLiteral("Resíduos Sólidos"));
+    registerPlaceholder(QStringLiteral("frmCombustivelConsl"), QStringLiteral("Combustíveis"));
     registerPlaceholder(QStringLiteral("frmFontesPolucArConsl"), QStringLiteral("Fontes de Poluição do Ar"));
-    registerPlaceholder(QStringLiteral("frminvntaguar"),
-                        QStringLiteral("Fontes de Poluição da Água - Efluentes Líquidos"));
+    registerPlaceholder(QStringLiteral("frminvntaguar"), QStringLiteral("Efluentes Líquidos"));
 }
