@@ -52,11 +52,13 @@ class Pasta {
         testsupport::Memoriais db(banco);
         dao::DBEngine().BeginTrans();
         for (int i = 0; i < kMemoriais; ++i)
-            db.completo(1 + i / 100, 1 + i % 100, QStringLiteral("Empresa %1 Indústria e Comércio Ltda").arg(i));
+            db.completo(1 + i / 100, 1 + i % 100,
+                        QStringLiteral("Empresa %1 Indústria e Comércio Ltda").arg(i));
         db.exec("DELETE FROM AGUABALNCHIDRC WHERE NMUNCP=? AND NSEQNC=?", {kN, kS});
         db.exec("DELETE FROM AGUABALNCCOMPM WHERE NMUNCP=? AND NSEQNC=?", {kN, kS});
         db.exec("UPDATE EMPRSINVNT SET QFUNCNADMNS=10, QFUNCNPRODT=40 WHERE NMUNCP=? AND NSEQNC=?", {kN, kS});
-        db.exec("INSERT INTO AGUA (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, QVAZAO) VALUES (?,?,999901,1,2.8)", {kN, kS});
+        db.exec("INSERT INTO AGUA (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, QVAZAO) VALUES (?,?,999901,1,2.8)",
+                {kN, kS});
         const QList<std::pair<int, double>> linhas{{2, 10.0}, {5, 3.5},  {31, 3.5}, {32, 10.0}, {51, 2.0},
                                                    {52, 1.0}, {61, 2.8}, {62, 7.7}, {63, 0.0}};
         for (const auto& [codigo, media] : linhas)

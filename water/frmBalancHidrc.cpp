@@ -74,8 +74,10 @@ constexpr int kLargMedia = 1500;
 constexpr int kLargura = 9600;
 
 // Display slot of each line index, and of the group headings, top to bottom.
-constexpr int kSlotLinha[frmBalancHidrc::kLinhas] = {1, 3, 4, 5, 7, 8, 9, 10, 12, 13, 14, 16, 17, 19, 20, 21, 22, 15};
-constexpr int kSlotCaptacao = 0, kSlotSuperficiais = 2, kSlotSubterraneas = 6, kSlotUso = 11, kSlotEfluente = 18;
+constexpr int kSlotLinha[frmBalancHidrc::kLinhas] = {1,  3,  4,  5,  7,  8,  9,  10, 12,
+                                                     13, 14, 16, 17, 19, 20, 21, 22, 15};
+constexpr int kSlotCaptacao = 0, kSlotSuperficiais = 2, kSlotSubterraneas = 6, kSlotUso = 11,
+              kSlotEfluente = 18;
 constexpr int kSlots = 23;
 
 int topoSlot(int slot) {
@@ -87,7 +89,8 @@ void place(QWidget* w, int left, int top, int width, int height) {
 }
 
 // A borderless frame that holds fields; its children are placed in window coordinates.
-ui::Frame* moldura(QWidget* janela, const QString& nome, int index, int left, int top, int width, int height) {
+ui::Frame* moldura(QWidget* janela, const QString& nome, int index, int left, int top, int width,
+                   int height) {
     auto* f = new ui::Frame(janela, nome);
     f->setIndex(index);
     f->setFlat(true);
@@ -143,12 +146,12 @@ void frmBalancHidrc::criarControles() {
     }
 
     // Column headings; 3 to 8 belong to the maximum and minimum columns.
-    const QStringList cabecalhos{QStringLiteral("Descrição"),   QStringLiteral("Classe"),
-                                 QStringLiteral("Vazão Média (m³/dia)"), QStringLiteral("Vazão Máxima"),
-                                 QStringLiteral(" (m³/dia)"),   QStringLiteral("Época"),
-                                 QStringLiteral("Vazão Mínima"), QStringLiteral(" (m³/dia)"),
-                                 QStringLiteral("Época")};
-    const int esqCabecalho[9] = {kEsqDescricao, kEsqClasse, kEsqMedia, 9000, 9000, 10500, 11400, 11400, 12900};
+    const QStringList cabecalhos{
+        QStringLiteral("Descrição"),    QStringLiteral("Classe"),    QStringLiteral("Vazão Média (m³/dia)"),
+        QStringLiteral("Vazão Máxima"), QStringLiteral(" (m³/dia)"), QStringLiteral("Época"),
+        QStringLiteral("Vazão Mínima"), QStringLiteral(" (m³/dia)"), QStringLiteral("Época")};
+    const int esqCabecalho[9] = {kEsqDescricao, kEsqClasse, kEsqMedia, 9000, 9000,
+                                 10500,         11400,      11400,     12900};
     const int largCabecalho[9] = {2600, kLargClasse, kLargura - kEsqMedia, 1400, 1400, 800, 1400, 1400, 800};
     for (int i = 0; i < 9; ++i) {
         auto* l = new ui::Label(this, QStringLiteral("Lblcabcl"), cabecalhos[i]);
@@ -159,10 +162,10 @@ void frmBalancHidrc::criarControles() {
     }
 
     const QList<std::pair<int, QString>> titulos{{kSlotCaptacao, QStringLiteral("CAPTAÇÃO")},
-                                                  {kSlotSuperficiais, QStringLiteral("Águas Superficiais")},
-                                                  {kSlotSubterraneas, QStringLiteral("Águas Subterrâneas")},
-                                                  {kSlotUso, QStringLiteral("USO")},
-                                                  {kSlotEfluente, QStringLiteral("EFLUENTE")}};
+                                                 {kSlotSuperficiais, QStringLiteral("Águas Superficiais")},
+                                                 {kSlotSubterraneas, QStringLiteral("Águas Subterrâneas")},
+                                                 {kSlotUso, QStringLiteral("USO")},
+                                                 {kSlotEfluente, QStringLiteral("EFLUENTE")}};
     for (int i = 0; i < titulos.size(); ++i) {
         auto* l = new ui::Label(this, QStringLiteral("lbltitlo"), titulos[i].second);
         l->setIndex(i);
@@ -200,7 +203,8 @@ void frmBalancHidrc::criarControles() {
         const bool temComplemento =
             std::find(mLinhasComplemento.begin(), mLinhasComplemento.end(), i) != mLinhasComplemento.end();
         const int fim = temComplemento ? kEsqComplemento : kEsqMedia;
-        place(l, kEsqDescricao + (total ? 0 : 120), topoSlot(kSlotLinha[i]) + 15, fim - kEsqDescricao - 240, kAltura);
+        place(l, kEsqDescricao + (total ? 0 : 120), topoSlot(kSlotLinha[i]) + 15, fim - kEsqDescricao - 240,
+              kAltura);
         lbldescr << l;
     }
 
@@ -225,13 +229,20 @@ void frmBalancHidrc::criarControles() {
 
     auto molduraDaLinha = [&](int index) -> ui::Frame* {
         switch (index) {
-        case 0: case 1: case 2: case 3: case 4: case 5:
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
             return Framevazao[0];
         case 6:
             return Frame1;
         case kTotalCaptado:
             return FrameCaptc;
-        case 8: case 9: case 10:
+        case 8:
+        case 9:
+        case 10:
             return Framevazao[1];
         case 11:
             return Framevazao[2];
@@ -314,9 +325,10 @@ void frmBalancHidrc::criarControles() {
         Cmbdhidrccompmclass[i] = c;
     }
 
-    Label34 = new ui::Label(this, QStringLiteral("Label34"),
-                            QStringLiteral("Obs: Total Captado deve ser igual a Total de Uso. Total de Efluentes mais "
-                                           "Total de Incorporação e Perdas deve ser igual ao Total Captado. "));
+    Label34 = new ui::Label(
+        this, QStringLiteral("Label34"),
+        QStringLiteral("Obs: Total Captado deve ser igual a Total de Uso. Total de Efluentes mais "
+                       "Total de Incorporação e Perdas deve ser igual ao Total Captado. "));
     Label34->setWordWrap(true);
     place(Label34, 120, topoSlot(kSlots) + 60, kLargura - 120, 480);
 
@@ -473,8 +485,9 @@ void frmBalancHidrc::Exibir_Balanco() {
     Trap trap;
     ui::setMousePointer(ui::vbHourglass);
     trap([&] {
-        gSql = QStringLiteral("select NRECRSHIDRC, QCONSMMEDIA, QCONSMMAXMA, QCONSMMINMA, DEPOCAMAXMA, DEPOCAMINMA "
-                              " from AGUABALNCHIDRC where NMUNCP = ? and NSEQNC = ?");
+        gSql = QStringLiteral(
+            "select NRECRSHIDRC, QCONSMMEDIA, QCONSMMAXMA, QCONSMMINMA, DEPOCAMAXMA, DEPOCAMINMA "
+            " from AGUABALNCHIDRC where NMUNCP = ? and NSEQNC = ?");
         dao::Recordset rs = gBanco->OpenRecordset(gSql, {chave(), gNseqnc}, dao::dbOpenSnapshot);
         if (!rs.EOF_()) mExisteBalanco = true;
         for (; !rs.EOF_(); rs.MoveNext()) {
@@ -485,8 +498,9 @@ void frmBalancHidrc::Exibir_Balanco() {
         rs.Close();
     });
     trap([&] {
-        gSql = QStringLiteral("select NRECRSHIDRC, DHIDRCCOMPM, NCLASS  from AGUABALNCCOMPM where NMUNCP = ? and "
-                              "NSEQNC = ?");
+        gSql = QStringLiteral(
+            "select NRECRSHIDRC, DHIDRCCOMPM, NCLASS  from AGUABALNCCOMPM where NMUNCP = ? and "
+            "NSEQNC = ?");
         dao::Recordset rs = gBanco->OpenRecordset(gSql, {chave(), gNseqnc}, dao::dbOpenSnapshot);
         for (; !rs.EOF_(); rs.MoveNext()) {
             mExisteBalanco = true;
@@ -513,18 +527,21 @@ void frmBalancHidrc::Exibir_Balanco() {
 
 void frmBalancHidrc::Exibir_Sanitarios() {
     // Sanitary effluent: the flow of the sanitary-sewage discharge.
-    gSql = QStringLiteral("select * from AGUA where NMUNCP = ? and NSEQNC = ? and nprocs = 999901 order by NPROCSIDENT");
+    gSql = QStringLiteral(
+        "select * from AGUA where NMUNCP = ? and NSEQNC = ? and nprocs = 999901 order by NPROCSIDENT");
     dao::Recordset rs = gBanco->OpenRecordset(gSql, {chave(), gNseqnc}, dao::dbOpenSnapshot);
     if (!rs.EOF_())
-        txtqmedia[13]->setText(rt::Format(rs.Fields(QStringLiteral("QVAZAO")), QStringLiteral("########0.00")));
+        txtqmedia[13]->setText(
+            rt::Format(rs.Fields(QStringLiteral("QVAZAO")), QStringLiteral("########0.00")));
     rs.Close();
     // Sanitary use: from the staff, as the registration derives it.
     gSql = QStringLiteral("Select QFUNCNADMNS,QFUNCNPRODT from EMPRSINVNT where NMUNCP = ? and NSEQNC = ?");
     rs = gBanco->OpenRecordset(gSql, {chave(), gNseqnc}, dao::dbOpenSnapshot);
     if (!rs.EOF_()) {
-        const double funcionarios =
-            rs.Fields(QStringLiteral("QFUNCNPRODT")).toDouble() + rs.Fields(QStringLiteral("QFUNCNADMNS")).toDouble();
-        txtqmedia[8]->setText(rt::Format(vtq::Value(usoSanitario(funcionarios)), QStringLiteral("########0.00")));
+        const double funcionarios = rs.Fields(QStringLiteral("QFUNCNPRODT")).toDouble() +
+                                    rs.Fields(QStringLiteral("QFUNCNADMNS")).toDouble();
+        txtqmedia[8]->setText(
+            rt::Format(vtq::Value(usoSanitario(funcionarios)), QStringLiteral("########0.00")));
     }
     rs.Close();
     txtqmedia_LostFocus(8);
@@ -542,9 +559,10 @@ void frmBalancHidrc::Incluir_Balanco() {
         const QString minima = txtqminma[i]->Text();
         if (media.isEmpty() && maxima.isEmpty() && minima.isEmpty()) continue;
         trap([&] {
-            Executar(QStringLiteral("Insert Into AGUABALNCHIDRC (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, QCONSMMEDIA, "
-                                    "QCONSMMAXMA,  QCONSMMINMA, DEPOCAMAXMA, DEPOCAMINMA) values (?, ?, ?, ?, ?, ?, ?, "
-                                    "?, ?)"),
+            Executar(QStringLiteral(
+                         "Insert Into AGUABALNCHIDRC (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, QCONSMMEDIA, "
+                         "QCONSMMAXMA,  QCONSMMINMA, DEPOCAMAXMA, DEPOCAMINMA) values (?, ?, ?, ?, ?, ?, ?, "
+                         "?, ?)"),
                      {chave(), gNseqnc, gAinfrm, codigo, vazao(media), vazao(maxima), vazao(minima),
                       txtdepocamaxma[i]->Text(), txtdepocaminma[i]->Text()});
         });
@@ -556,8 +574,9 @@ void frmBalancHidrc::Incluir_Balanco() {
         trap([&] {
             const dao::Params chaveLinha{chave(), gNseqnc, gAinfrm, Codigo_Linha(i), rt::UCase(complemento)};
             if (pos == 0)
-                Executar(QStringLiteral("insert into AGUABALNCCOMPM (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, DHIDRCCOMPM, "
-                                        "NCLASS)  values (?, ?, ?, ?, ? ,0)"),
+                Executar(QStringLiteral(
+                             "insert into AGUABALNCCOMPM (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, DHIDRCCOMPM, "
+                             "NCLASS)  values (?, ?, ?, ?, ? ,0)"),
                          chaveLinha);
             else
                 Executar(QStringLiteral("insert into AGUABALNCCOMPM (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, "
@@ -643,9 +662,10 @@ void frmBalancHidrc::Cmbdhidrccompm_LostFocus(int) {
     trap([&] {
         for (int i : mLinhasComplemento) {
             if (Cmbdhidrccompm[i]->Text().size() > 30) {
-                ui::MsgBox(QStringLiteral("Preenchimento Incorreto. Descrição não pode ser superior acima de 30 "
-                                          "caracteres."),
-                           ui::vbCritical + ui::vbOKOnly, kTitulo);
+                ui::MsgBox(
+                    QStringLiteral("Preenchimento Incorreto. Descrição não pode ser superior acima de 30 "
+                                   "caracteres."),
+                    ui::vbCritical + ui::vbOKOnly, kTitulo);
                 Cmbdhidrccompm[i]->setFocus();
                 return;
             }
@@ -657,17 +677,17 @@ void frmBalancHidrc::Cmbdhidrccompm_LostFocus(int) {
 
 void frmBalancHidrc::Botoes(bool incluir, bool alterar, bool excluir, bool cancelar, bool ok, bool voltar,
                             bool continuar) {
-    const QList<std::pair<ui::CommandButton*, bool>> estados{{cmdInclr, incluir}, {cmdAltrr, alterar},
-                                                             {cmdExclr, excluir}, {cmdCancl, cancelar},
-                                                             {cmdOk, ok},         {cmdVoltr, voltar},
-                                                             {cmdContn, continuar}};
+    const QList<std::pair<ui::CommandButton*, bool>> estados{
+        {cmdInclr, incluir}, {cmdAltrr, alterar}, {cmdExclr, excluir},  {cmdCancl, cancelar},
+        {cmdOk, ok},         {cmdVoltr, voltar},  {cmdContn, continuar}};
     for (const auto& [botao, ligado] : estados)
         if (ligado) botao->setEnabled(true);
     // A button that loses its enabled state while it holds the focus hands it to a button that
     // keeps it, never to a row, whose leave rule would run.
     for (const auto& [botao, ligado] : estados) {
         if (ligado || !botao->hasFocus()) continue;
-        for (ui::CommandButton* destino : {cmdContn, cmdCancl, cmdOk, cmdVoltr, cmdInclr, cmdAltrr, cmdExclr}) {
+        for (ui::CommandButton* destino :
+             {cmdContn, cmdCancl, cmdOk, cmdVoltr, cmdInclr, cmdAltrr, cmdExclr}) {
             if (destino->isEnabled() && destino != botao) {
                 destino->setFocus();
                 break;
@@ -744,8 +764,9 @@ void frmBalancHidrc::recusar(const QString& mensagem, QWidget* foco) {
 bool frmBalancHidrc::Consistir_Balanco() {
     // 1. Incorporation above industrial use.
     if (valor(11) > valor(9)) {
-        recusar(QStringLiteral("Preenchimento Incorreto da Vazão Média da Incorporação de Água. Tem de ser menor que "
-                               "a Vazão Média de Uso Industrial"),
+        recusar(QStringLiteral(
+                    "Preenchimento Incorreto da Vazão Média da Incorporação de Água. Tem de ser menor que "
+                    "a Vazão Média de Uso Industrial"),
                 txtqmedia[11]);
         return false;
     }
@@ -789,20 +810,22 @@ bool frmBalancHidrc::Consistir_Balanco() {
         captado += valor(i);
     const double uso = valor(8) + valor(9) + valor(10);
     if (rt::Round(captado, 2) != rt::Round(uso, 2)) {
-        recusar(QStringLiteral("Preenchimento Incorreto. Total de Uso Difere do Total Captado"), txtqmedia[9]);
+        recusar(QStringLiteral("Preenchimento Incorreto. Total de Uso Difere do Total Captado"),
+                txtqmedia[9]);
         return false;
     }
     // 8. Outflow against capture: more is put to the user, less is refused.
     const double saida = valor(11) + valor(12) + valor(kTotalEfluentes);
     const double captacao = valor(kTotalCaptado);
-    const QString soma = QStringLiteral("A Soma do Total de Efluentes com o Total de Perdas e Incorporação = ") +
-                         rt::Str(vtq::Value(saida)) + QStringLiteral("\n\r");
+    const QString soma =
+        QStringLiteral("A Soma do Total de Efluentes com o Total de Perdas e Incorporação = ") +
+        rt::Str(vtq::Value(saida)) + QStringLiteral("\n\r");
     const double arredondada = rt::Round(saida, 2);
     if (arredondada > captacao) {
-        const int resposta = ui::MsgBox(soma + QStringLiteral("É Maior que o Total Captado = ") +
-                                            rt::Str(vtq::Value(captacao)) +
-                                            QStringLiteral(" !! Confirma essa Informação ?"),
-                                        ui::vbQuestion + ui::vbYesNo + ui::vbDefaultButton2, kTitulo);
+        const int resposta =
+            ui::MsgBox(soma + QStringLiteral("É Maior que o Total Captado = ") +
+                           rt::Str(vtq::Value(captacao)) + QStringLiteral(" !! Confirma essa Informação ?"),
+                       ui::vbQuestion + ui::vbYesNo + ui::vbDefaultButton2, kTitulo);
         if (resposta != ui::vbYes) {
             txtqmedia[11]->setFocus();
             return false;
@@ -837,8 +860,9 @@ void frmBalancHidrc::cmdOk_Click() {
                 Incluir_Balanco();
             });
         } else if (mModo == QLatin1String("Excluir")) {
-            confirmada = ui::MsgBox(QStringLiteral("Confirma a Exclusão dos Dados \n\rdo Balanço Hídrico ?"),
-                                    ui::vbQuestion + ui::vbYesNo + ui::vbDefaultButton2, kTitulo) == ui::vbYes;
+            confirmada =
+                ui::MsgBox(QStringLiteral("Confirma a Exclusão dos Dados \n\rdo Balanço Hídrico ?"),
+                           ui::vbQuestion + ui::vbYesNo + ui::vbDefaultButton2, kTitulo) == ui::vbYes;
             if (confirmada) gravado = Executar_Transacao([&] { Excluir_Balanco(); });
         }
     });
@@ -850,9 +874,10 @@ void frmBalancHidrc::cmdOk_Click() {
 
     if (gravado) {
         trap([&] {
-            const QString mensagem = mModo == QLatin1String("Incluir")   ? QStringLiteral("Incluído com Sucesso")
-                                     : mModo == QLatin1String("Alterar") ? QStringLiteral("Alterado com Sucesso")
-                                                                         : QStringLiteral("Excluído com Sucesso");
+            const QString mensagem =
+                mModo == QLatin1String("Incluir")   ? QStringLiteral("Incluído com Sucesso")
+                : mModo == QLatin1String("Alterar") ? QStringLiteral("Alterado com Sucesso")
+                                                    : QStringLiteral("Excluído com Sucesso");
             ui::MsgBox(mensagem, ui::vbInformation + ui::vbOKOnly, kTitulo);
         });
     }

@@ -105,7 +105,8 @@ class frmBalancHidrc : public ui::Form {
     // moved as the rule says).
     bool Consistir_Balanco();
     // Sets the operation buttons: Incluir, Alterar, Excluir, Cancelar, OK, Voltar, Continuar.
-    void Botoes(bool incluir, bool alterar, bool excluir, bool cancelar, bool ok, bool voltar, bool continuar);
+    void Botoes(bool incluir, bool alterar, bool excluir, bool cancelar, bool ok, bool voltar,
+                bool continuar);
     // The value of a line's mean flow (0 for an empty text or a lone ",").
     double valor(int index) const;
     void recusar(const QString& mensagem, QWidget* foco);

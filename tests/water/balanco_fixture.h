@@ -127,9 +127,9 @@ class BalancoFixture : public ::testing::Test {
     // The memorial's stored balance lines (code and mean flow), by code.
     QList<Linha> linhas() {
         QList<Linha> r;
-        dao::Recordset rs = gBanco->OpenRecordset(
-            "SELECT NRECRSHIDRC, QCONSMMEDIA FROM AGUABALNCHIDRC WHERE NMUNCP=? AND NSEQNC=? ORDER BY NRECRSHIDRC",
-            {kN, kS});
+        dao::Recordset rs = gBanco->OpenRecordset("SELECT NRECRSHIDRC, QCONSMMEDIA FROM AGUABALNCHIDRC WHERE "
+                                                  "NMUNCP=? AND NSEQNC=? ORDER BY NRECRSHIDRC",
+                                                  {kN, kS});
         for (; !rs.EOF_(); rs.MoveNext())
             r << Linha{int(rs.Fields(0).toLongLong()), rs.Fields(1)};
         return r;
@@ -154,7 +154,8 @@ class BalancoFixture : public ::testing::Test {
     // Enabled state of Incluir, Alterar, Excluir, Cancelar, OK, Voltar, Continuar as "1"/"0".
     static std::string botoes(frmBalancHidrc* w) {
         QString r;
-        for (QWidget* b : {w->cmdInclr, w->cmdAltrr, w->cmdExclr, w->cmdCancl, w->cmdOk, w->cmdVoltr, w->cmdContn})
+        for (QWidget* b :
+             {w->cmdInclr, w->cmdAltrr, w->cmdExclr, w->cmdCancl, w->cmdOk, w->cmdVoltr, w->cmdContn})
             r += b->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
         return r.toStdString();
     }

@@ -27,16 +27,17 @@ class GravacaoTest : public BalancoFixture {
     // The stored complements: code, text and class.
     QStringList complementos() {
         QStringList r;
-        dao::Recordset rs = gBanco->OpenRecordset("SELECT NRECRSHIDRC, DHIDRCCOMPM, NCLASS FROM AGUABALNCCOMPM "
-                                                  "WHERE NMUNCP=? AND NSEQNC=? ORDER BY NRECRSHIDRC",
-                                                  {kN, kS});
+        dao::Recordset rs =
+            gBanco->OpenRecordset("SELECT NRECRSHIDRC, DHIDRCCOMPM, NCLASS FROM AGUABALNCCOMPM "
+                                  "WHERE NMUNCP=? AND NSEQNC=? ORDER BY NRECRSHIDRC",
+                                  {kN, kS});
         for (; !rs.EOF_(); rs.MoveNext())
             r << rs.Fields(0).toString() + " " + rs.Fields(1).toString() + " " + rs.Fields(2).toString();
         return r;
     }
 };
 
-const QList<Linha> kIncluidas{{2, 10.0}, {5, 3.5}, {31, 3.5}, {32, 10.0}, {51, 2.0},
+const QList<Linha> kIncluidas{{2, 10.0}, {5, 3.5},  {31, 3.5}, {32, 10.0}, {51, 2.0},
                               {52, 1.0}, {61, 2.8}, {62, 7.7}, {63, 0.0}};
 
 TEST_F(GravacaoTest, IncluirStoresOneRowPerFlowAndOnePerComplement) {
@@ -51,10 +52,11 @@ TEST_F(GravacaoTest, IncluirStoresOneRowPerFlowAndOnePerComplement) {
     EXPECT_EQ(rec.shown().first().style, ui::vbInformation);
 
     EXPECT_EQ(linhas(), kIncluidas);
-    dao::Recordset rs = gBanco->OpenRecordset(
-        "SELECT COUNT(*) FROM AGUABALNCHIDRC WHERE NMUNCP=? AND NSEQNC=? AND AINFRM=? AND QCONSMMAXMA IS NULL "
-        "AND QCONSMMINMA IS NULL AND DEPOCAMAXMA='__/__' AND DEPOCAMINMA='__/__'",
-        {kN, kS, kData});
+    dao::Recordset rs =
+        gBanco->OpenRecordset("SELECT COUNT(*) FROM AGUABALNCHIDRC WHERE NMUNCP=? AND NSEQNC=? AND AINFRM=? "
+                              "AND QCONSMMAXMA IS NULL "
+                              "AND QCONSMMINMA IS NULL AND DEPOCAMAXMA='__/__' AND DEPOCAMINMA='__/__'",
+                              {kN, kS, kData});
     EXPECT_EQ(rs.Fields(0).toLongLong(), kIncluidas.size());
     EXPECT_EQ(complementos(), (QStringList{"2 RIO TIETÊ 0", "63 FOSSA SÉPTICA 0"}));
 
@@ -84,8 +86,9 @@ TEST_F(GravacaoTest, AlterarReplacesTheWholeBalance) {
     db->balanco(kN, kS, 32, 10.0, kData);
     db->balanco(kN, kS, 52, 10.7, kData);
     db->balanco(kN, kS, 61, 2.8, kData);
-    db->exec("INSERT INTO AGUABALNCCOMPM (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, DHIDRCCOMPM) VALUES (?,?,?,4,'X')",
-             {kN, kS, QDate(2020, 1, 1)});
+    db->exec(
+        "INSERT INTO AGUABALNCCOMPM (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, DHIDRCCOMPM) VALUES (?,?,?,4,'X')",
+        {kN, kS, QDate(2020, 1, 1)});
     frmBalancHidrc* w = abrir();
     clicar(w->cmdAltrr);
     digitar(w, 0, "");
@@ -96,8 +99,9 @@ TEST_F(GravacaoTest, AlterarReplacesTheWholeBalance) {
     rec.answer(ui::vbOK);
     clicar(w->cmdOk);
     EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Alterado com Sucesso")});
-    EXPECT_EQ(linhas(), (QList<Linha>{{2, 10.0}, {5, 3.5}, {31, 3.5}, {32, 10.0}, {51, 3.0}, {61, 2.8}, {62, 7.7},
-                                      {63, 0.0}}));
+    EXPECT_EQ(linhas(),
+              (QList<Linha>{
+                  {2, 10.0}, {5, 3.5}, {31, 3.5}, {32, 10.0}, {51, 3.0}, {61, 2.8}, {62, 7.7}, {63, 0.0}}));
     EXPECT_EQ(complementos(), (QStringList{"2 RIO TIETÊ 0", "63 FOSSA SÉPTICA 0"}));
     EXPECT_EQ(db->campo("SELECT COUNT(*) FROM AGUABALNCHIDRC WHERE AINFRM<>?", {kData}).toLongLong(), 0);
     EXPECT_EQ(botoes(w), std::string("0110011"));
@@ -107,8 +111,9 @@ TEST_F(GravacaoTest, ExcluirAskedYesEmptiesTheFourTablesAndNoWritesNothing) {
     memorial();
     db->balanco(kN, kS, 5, 3.5, kData);
     db->balanco(kN, kS, 31, 3.5, QDate(2020, 1, 1));
-    db->exec("INSERT INTO AGUABALNCCOMPM (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, DHIDRCCOMPM) VALUES (?,?,?,3,'L')",
-             {kN, kS, kData});
+    db->exec(
+        "INSERT INTO AGUABALNCCOMPM (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, DHIDRCCOMPM) VALUES (?,?,?,3,'L')",
+        {kN, kS, kData});
     db->exec("INSERT INTO AGUALOCALLANCM (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT) VALUES (?,?,1,1)", {kN, kS});
     db->exec("INSERT INTO AGUAPOCO (NMUNCP, NSEQNC, NPOCO) VALUES (?,?,1)", {kN, kS});
     // Another memorial keeps its balance.
@@ -121,9 +126,12 @@ TEST_F(GravacaoTest, ExcluirAskedYesEmptiesTheFourTablesAndNoWritesNothing) {
     rec.answer(ui::vbNo);
     clicar(w->cmdOk);
     ASSERT_EQ(rec.shown().size(), 1);
-    EXPECT_EQ(rec.shown().first().prompt, QStringLiteral("Confirma a Exclusão dos Dados \n\rdo Balanço Hídrico ?"));
+    EXPECT_EQ(rec.shown().first().prompt,
+              QStringLiteral("Confirma a Exclusão dos Dados \n\rdo Balanço Hídrico ?"));
     EXPECT_EQ(rec.shown().first().style, ui::vbQuestion + ui::vbYesNo + ui::vbDefaultButton2);
-    EXPECT_EQ(contar("AGUABALNCHIDRC") + contar("AGUABALNCCOMPM") + contar("AGUALOCALLANCM") + contar("AGUAPOCO"), 5);
+    EXPECT_EQ(contar("AGUABALNCHIDRC") + contar("AGUABALNCCOMPM") + contar("AGUALOCALLANCM") +
+                  contar("AGUAPOCO"),
+              5);
     EXPECT_EQ(w->mModo, QStringLiteral("Confirmar"));
     EXPECT_TRUE(w->mExisteBalanco);
     EXPECT_EQ(botoes(w), std::string("0110011"));
@@ -155,16 +163,18 @@ TEST_F(GravacaoTest, SanitaryLinesAgreeWithWhatRegistrationStored) {
     // The registration saved again with 41 persons: 41 x 0.056 = 2,296 and 41 x 0.07 = 2,87.
     db->exec("UPDATE EMPRSINVNT SET QFUNCNADMNS=1, QFUNCNPRODT=40 WHERE NMUNCP=? AND NSEQNC=?", {kN, kS});
     db->exec("UPDATE AGUA SET QVAZAO=2.3, QVAZAOLANCM=2.3 WHERE NMUNCP=? AND NSEQNC=?", {kN, kS});
-    db->exec("UPDATE AGUABALNCHIDRC SET QCONSMMEDIA=2.3 WHERE NMUNCP=? AND NSEQNC=? AND NRECRSHIDRC=61", {kN, kS});
-    db->exec("UPDATE AGUABALNCHIDRC SET QCONSMMEDIA=2.87 WHERE NMUNCP=? AND NSEQNC=? AND NRECRSHIDRC=31", {kN, kS});
+    db->exec("UPDATE AGUABALNCHIDRC SET QCONSMMEDIA=2.3 WHERE NMUNCP=? AND NSEQNC=? AND NRECRSHIDRC=61",
+             {kN, kS});
+    db->exec("UPDATE AGUABALNCHIDRC SET QCONSMMEDIA=2.87 WHERE NMUNCP=? AND NSEQNC=? AND NRECRSHIDRC=31",
+             {kN, kS});
 
     frmBalancHidrc* w = abrir();
     EXPECT_EQ(w->txtqmedia[8]->Text(), QStringLiteral("2,87"));
     EXPECT_EQ(w->txtqmedia[13]->Text(), QStringLiteral("2,30"));
     clicar(w->cmdAltrr);
     EXPECT_EQ(w->txtqmedia[8]->Text(), QStringLiteral("2,87"));
-    digitar(w, 9, "10,63");  // 2,87 + 10,63 = 13,5
-    digitar(w, 14, "11,2");  // 2,3 + 11,2 = 13,5
+    digitar(w, 9, "10,63"); // 2,87 + 10,63 = 13,5
+    digitar(w, 14, "11,2"); // 2,3 + 11,2 = 13,5
     rec.answer(ui::vbOK);
     clicar(w->cmdOk);
     EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Alterado com Sucesso")});
@@ -197,7 +207,8 @@ TEST_F(GravacaoTest, ARefusedWriteKeepsTheModeAndTheTypedLines) {
     rec.answer(ui::vbOK);
     clicar(w->cmdOk);
     ASSERT_EQ(rec.shown().size(), 1);
-    EXPECT_TRUE(rec.shown().first().prompt.startsWith(QStringLiteral("Tentativa de inserir um registro já existente.")))
+    EXPECT_TRUE(rec.shown().first().prompt.startsWith(
+        QStringLiteral("Tentativa de inserir um registro já existente.")))
         << rec.shown().first().prompt.toStdString();
     EXPECT_TRUE(rec.shown().first().title.startsWith(QStringLiteral("-Fonte : ")));
     EXPECT_EQ(linhas(), (QList<Linha>{{62, 1.0}}));

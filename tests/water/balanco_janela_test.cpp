@@ -94,7 +94,10 @@ TEST_F(JanelaTest, ModeButtonsAndCancelarInEachMode) {
     EXPECT_EQ(focado(), std::string("txtqmedia(0)"));
     digitar(w, 4, QStringLiteral("7"));
     complemento(w, 2, QStringLiteral("lagoa azul"));
+    w->Cmbdhidrccompmclass[1]->setListIndex(1);
     clicar(w->cmdCancl);
+    EXPECT_EQ(w->Cmbdhidrccompmclass[1]->ListIndex(), -1);
+    EXPECT_EQ(w->Cmbdhidrccompmclass[1]->ListCount(), 4);
     EXPECT_EQ(w->mModo, QStringLiteral("Cancelar"));
     EXPECT_EQ(medias(w), medias(QMap<int, QString>{}));
     EXPECT_EQ(w->Cmbdhidrccompm[2]->Text(), QString());
@@ -144,8 +147,9 @@ TEST_F(JanelaTest, ComplementKeysAndLength) {
     w->Cmbdhidrccompm[6]->setText(QString(31, QLatin1Char('o')));
     rec.answer(ui::vbOK);
     complemento(w, 2, QStringLiteral("lagoa"));
-    EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral(
-                                 "Preenchimento Incorreto. Descrição não pode ser superior acima de 30 caracteres.")});
+    EXPECT_EQ(rec.prompts(),
+              QStringList{QStringLiteral(
+                  "Preenchimento Incorreto. Descrição não pode ser superior acima de 30 caracteres.")});
     EXPECT_EQ(rec.shown().first().style, ui::vbCritical);
     EXPECT_EQ(rec.shown().first().title, QStringLiteral("VTQ"));
     EXPECT_EQ(focado(), std::string("Cmbdhidrccompm(6)"));
@@ -158,8 +162,10 @@ struct Volta {
 
 TEST_F(JanelaTest, VoltarFollowsTheSectionMaskAndContinuarGoesToTheEffluents) {
     memorial();
-    const Volta casos[] = {{4, "frmResduConsl"},         {5, "frmCombustivelConsl"},
-                           {6, "frmFontesPolucArConsl"}, {7, "frmFontesPolucArConsl"},
+    const Volta casos[] = {{4, "frmResduConsl"},
+                           {5, "frmCombustivelConsl"},
+                           {6, "frmFontesPolucArConsl"},
+                           {7, "frmFontesPolucArConsl"},
                            {0, ""}};
     for (const Volta& c : casos) {
         SCOPED_TRACE(c.secoes);

@@ -17,12 +17,13 @@ struct Regra {
     bool grava = false;
 };
 
-const QString kIncorporacao = QStringLiteral(
-    "Preenchimento Incorreto da Vazão Média da Incorporação de Água. Tem de ser menor que a Vazão Média de Uso "
-    "Industrial");
+const QString kIncorporacao = QStringLiteral("Preenchimento Incorreto da Vazão Média da Incorporação de "
+                                             "Água. Tem de ser menor que a Vazão Média de Uso "
+                                             "Industrial");
 const QString kSoma = QStringLiteral("A Soma do Total de Efluentes com o Total de Perdas e Incorporação = ");
 const QString kIncluido = QStringLiteral("Incluído com Sucesso");
 
+// clang-format off
 const QList<Regra> kRegras{
     {"1: incorporation above industrial use",
      {{4, "13,5"}, {9, "10"}, {11, "10,01"}, {14, "0,69"}}, {}, 50, true, {ui::vbOK}, {kIncorporacao},
@@ -66,6 +67,7 @@ const QList<Regra> kRegras{
      {{4, "100"}, {9, "96,5"}, {11, "9,99"}, {12, "5"}, {14, "82,2"}}, {}, 50, true, {ui::vbOK},
      {kSoma + "99,99\n\rÉ Menor que o Total Captado = 100. Deve Ser Igual."}, "txtqmedia(11)"},
 };
+// clang-format on
 
 using RegrasTest = BalancoFixture;
 
@@ -78,8 +80,9 @@ TEST_F(RegrasTest, OkChecksTheBalanceInOrder) {
         db->exec("UPDATE EMPRSINVNT SET QFUNCNADMNS=0, QFUNCNPRODT=? WHERE NMUNCP=? AND NSEQNC=?",
                  {c.funcionarios, kN, kS});
         if (c.despejo)
-            db->exec("INSERT INTO AGUA (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, QVAZAO) VALUES (?,?,999901,1,2.8)",
-                     {kN, kS});
+            db->exec(
+                "INSERT INTO AGUA (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, QVAZAO) VALUES (?,?,999901,1,2.8)",
+                {kN, kS});
         frmBalancHidrc* w = abrir();
         clicar(w->cmdInclr);
         for (auto it = c.complementos.begin(); it != c.complementos.end(); ++it)
@@ -96,9 +99,8 @@ TEST_F(RegrasTest, OkChecksTheBalanceInOrder) {
         ASSERT_FALSE(rec.shown().isEmpty());
         EXPECT_EQ(rec.shown().first().title, QStringLiteral("VTQ"));
         const bool pergunta = c.respostas.first() != ui::vbOK;
-        EXPECT_EQ(rec.shown().first().style,
-                  pergunta ? ui::vbQuestion + ui::vbYesNo + ui::vbDefaultButton2
-                           : (c.grava ? ui::vbInformation : ui::vbCritical));
+        EXPECT_EQ(rec.shown().first().style, pergunta ? ui::vbQuestion + ui::vbYesNo + ui::vbDefaultButton2
+                                                      : (c.grava ? ui::vbInformation : ui::vbCritical));
         if (c.grava) {
             EXPECT_EQ(contar("AGUABALNCHIDRC"), c.vazoes.size() + 2);
             EXPECT_EQ(w->mModo, QStringLiteral("Confirmar"));
@@ -122,8 +124,9 @@ TEST_F(RegrasTest, DeletingRunsNoRule) {
     clicar(w->cmdExclr);
     rec.answer(ui::vbYes).answer(ui::vbOK);
     clicar(w->cmdOk);
-    EXPECT_EQ(rec.prompts(), (QStringList{QStringLiteral("Confirma a Exclusão dos Dados \n\rdo Balanço Hídrico ?"),
-                                          QStringLiteral("Excluído com Sucesso")}));
+    EXPECT_EQ(rec.prompts(),
+              (QStringList{QStringLiteral("Confirma a Exclusão dos Dados \n\rdo Balanço Hídrico ?"),
+                           QStringLiteral("Excluído com Sucesso")}));
     EXPECT_EQ(contar("AGUABALNCHIDRC"), 0);
 }
 
