@@ -5,12 +5,14 @@
 #include "delivery/frmEntrg.h"
 #include "menu/F1_TelaPrincipal.h"
 #include "request/register.h"
+#include "request_form/frmSolctimp.h"
 #include "water/register_balanco.h"
 
 void registerAllForms() {
     registerCoreForms();
     registerMenuForms();
     registerRequestForms();
+    registerRequestFormForms();
     registerDeliveryForms();
     registerWaterBalanceForms();
     // Windows of the sequence still to be built.
