@@ -2,6 +2,7 @@
 
 #include "core/mdiform.h"
 #include "core/placeholder.h"
+#include "materials/register.h"
 #include "menu/F1_TelaPrincipal.h"
 #include "request/register.h"
 
@@ -9,7 +10,7 @@ void registerAllForms() {
     registerCoreForms();
     registerMenuForms();
     registerRequestForms();
+    registerMaterialsForms();
     // Windows of the sequence still to be built.
     registerPlaceholder(QStringLiteral("frmVTQCadast"), QStringLiteral("Informações Cadastrais"));
-    registerPlaceholder(QStringLiteral("frmMateriaPrimaConsl"), QStringLiteral("Matérias-Primas"));
 }
