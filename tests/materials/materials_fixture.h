@@ -9,6 +9,7 @@
 #include "materials/frmMateriaPrima.h"
 #include "materials/frmMateriaPrimaConsl.h"
 #include "platform/dao.h"
+#include "platform/focusguard.h"
 #include "platform/form.h"
 #include "tests/menu/memoriais.h"
 #include "tests/support/msgbox_recorder.h"
@@ -102,11 +103,11 @@ class MaterialsFixture : public ::testing::Test {
     }
 
     // A click: the control takes the focus, then the button acts (unless a field's check kept
-    // the focus, which drops the click).
+    // the focus, which drops the click; a handler that moves the focus elsewhere does not).
     static void clicar(QWidget* w) {
         w->setFocus();
         QCoreApplication::processEvents();
-        if (!w->hasFocus()) return;
+        if (ui::FocusGuard::instance().consumeRefused(w)) return;
         if (auto* b = qobject_cast<QAbstractButton*>(w)) b->click();
         QCoreApplication::processEvents();
     }
