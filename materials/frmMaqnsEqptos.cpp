@@ -328,6 +328,7 @@ void frmMaqnsEqptos::Form_Activate() {
     trap([this] {
         mValoresIniciais = Valores();
         mValoresAtuais.clear();
+        mAtivada = true;
     });
     if (incluindo()) {
         trap([this] { txtdMaqEquConsl->setFocus(); });
@@ -349,6 +350,8 @@ void frmMaqnsEqptos::Habilitar(bool alterado) {
 }
 
 void frmMaqnsEqptos::fAlterou() {
+    // A field that takes the focus as the window is shown, before its activation, changes nothing.
+    if (!mAtivada) return;
     Trap trap;
     trap([this] { mValoresAtuais = Valores(); });
     trap([this] { Habilitar(mValoresAtuais != mValoresIniciais); });

@@ -92,6 +92,7 @@ class frmMaqnsEqptos : public ui::Form {
     QString mDfonteAnterior;
     QString mValoresIniciais;
     QString mValoresAtuais;
+    bool mAtivada = false; // the snapshot has been taken: before it there is nothing to compare
 
   private:
     static bool incluindo();
