@@ -41,9 +41,11 @@ class Respostas : public ui::MsgBoxHandler {
 };
 
 const char* const kPalavras[] = {"Óxido", "Sulfato", "Cloreto", "Resina", "Fibra", "Chapa", "Granulado",
-                                  "Pó",    "Pasta",   "Solução", "Tinta",  "Óleo",  "Arame", "Tubo"};
+                                 "Pó",    "Pasta",   "Solução", "Tinta",  "Óleo",  "Arame", "Tubo"};
 QString descricao(const char* tipo, int i) {
-    return QStringLiteral("%1 %2 tipo %3").arg(QString::fromUtf8(kPalavras[i % 14]), QString::fromLatin1(tipo)).arg(i);
+    return QStringLiteral("%1 %2 tipo %3")
+        .arg(QString::fromUtf8(kPalavras[i % 14]), QString::fromLatin1(tipo))
+        .arg(i);
 }
 
 // The program folder: the chooser's 1 000 complete memorials; the dictionaries; own materials and
@@ -58,7 +60,8 @@ class Pasta {
         testsupport::Memoriais db(banco);
         dao::DBEngine().BeginTrans();
         for (int i = 0; i < kMemoriais; ++i)
-            db.completo(1 + i / 100, 1 + i % 100, QStringLiteral("Empresa %1 Indústria e Comércio Ltda").arg(i), 0);
+            db.completo(1 + i / 100, 1 + i % 100,
+                        QStringLiteral("Empresa %1 Indústria e Comércio Ltda").arg(i), 0);
         for (int i = 0; i < kMaterias; ++i)
             db.exec("INSERT INTO DICNRMATRIPRIMA (CMATRIPRIMA, DMATRIPRIMA) VALUES (?,?)",
                     {50000000 + i, descricao("material", i)});
@@ -72,9 +75,11 @@ class Pasta {
                 db.exec("INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, "
                         "DMATRIPRIMA, QMATRIPRIMA, CUNIDDMEDDA) VALUES (?,?,?,?,'P',?,1,2101)",
                         {n, s, kData, 99990001 + proprio, descricao("próprio", proprio)});
-                db.exec("INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, QFONTE, CUNIDDMEDDA, "
-                        "CUNIDDMEDDA1, DLOCALRESMD, DFONTE, ISITCA) VALUES (?,?,?,?,1,1,3406,3406,'Setor',?,'')",
-                        {n, s, kData, 999001 + proprio % 900, descricao("própria", proprio)});
+                db.exec(
+                    "INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, QFONTE, "
+                    "CUNIDDMEDDA, "
+                    "CUNIDDMEDDA1, DLOCALRESMD, DFONTE, ISITCA) VALUES (?,?,?,?,1,1,3406,3406,'Setor',?,'')",
+                    {n, s, kData, 999001 + proprio % 900, descricao("própria", proprio)});
             }
         }
         for (int i = 0; i < kLinhas; ++i) {
@@ -299,8 +304,9 @@ static void BM_RawMaterialSave(benchmark::State& state) {
     auto* w = mostrar<frmMateriaPrima>("frmMateriaPrima");
     for (auto _ : state) {
         state.PauseTiming();
-        gBanco->Execute(QStringLiteral("DELETE FROM MATRIPRIMAPRODT WHERE NMUNCP=1 AND NSEQNC=1 AND CMATRIPRIMA=?"),
-                        {59999});
+        gBanco->Execute(
+            QStringLiteral("DELETE FROM MATRIPRIMAPRODT WHERE NMUNCP=1 AND NSEQNC=1 AND CMATRIPRIMA=?"),
+            {59999});
         w->txtcMatriprima->setText(QStringLiteral("59999"));
         w->txtqMatriPrima->setText(QStringLiteral("12,5"));
         w->txtcUnidd->setText(QStringLiteral("2101"));
@@ -325,7 +331,8 @@ static void BM_MachineSave(benchmark::State& state) {
     auto* w = mostrar<frmMaqnsEqptos>("frmMaqnsEqptos");
     for (auto _ : state) {
         state.PauseTiming();
-        gBanco->Execute(QStringLiteral("DELETE FROM MAQNAEQUPM WHERE NMUNCP=1 AND NSEQNC=1 AND CFONTE=101001"));
+        gBanco->Execute(
+            QStringLiteral("DELETE FROM MAQNAEQUPM WHERE NMUNCP=1 AND NSEQNC=1 AND CFONTE=101001"));
         w->txtcFonte->setText(QStringLiteral("101001"));
         w->txtnFonteIdent->setText(QStringLiteral("1"));
         w->txtqFonte->setText(QStringLiteral("2"));

@@ -46,8 +46,9 @@ vtq::Value Numero_Virgula(const QString& texto) {
     bool ok = false;
     const double v = t.toDouble(&ok);
     if (!ok || !std::isfinite(v) || t.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
-        const dao::DaoError erro(3075, QStringLiteral("Syntax error (missing operator) in query expression '") +
-                                           texto + QStringLiteral("'."));
+        const dao::DaoError erro(3075,
+                                 QStringLiteral("Syntax error (missing operator) in query expression '") +
+                                     texto + QStringLiteral("'."));
         dao::DBEngine().setLastError({erro.number, erro.source, erro.description});
         throw erro;
     }

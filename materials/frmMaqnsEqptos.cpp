@@ -148,7 +148,8 @@ frmMaqnsEqptos::frmMaqnsEqptos() : ui::Form(QStringLiteral("frmMaqnsEqptos"), /*
 
     fraPesquisa = new ui::Frame(this, QStringLiteral("fraPesquisa"));
     place(fraPesquisa, 6240, 2700, 3570, 3450);
-    OptPesquisa[0] = new ui::OptionButton(fraPesquisa, QStringLiteral("OptPesquisa"), QStringLiteral("Pesquisa Rápida"));
+    OptPesquisa[0] =
+        new ui::OptionButton(fraPesquisa, QStringLiteral("OptPesquisa"), QStringLiteral("Pesquisa Rápida"));
     place(OptPesquisa[0], 120, 240, 3000, 255);
     OptPesquisa[1] =
         new ui::OptionButton(fraPesquisa, QStringLiteral("OptPesquisa"), QStringLiteral("Por Palavra Chave"));
@@ -156,23 +157,25 @@ frmMaqnsEqptos::frmMaqnsEqptos() : ui::Form(QStringLiteral("frmMaqnsEqptos"), /*
     for (int i = 0; i < 2; ++i)
         OptPesquisa[i]->setIndex(i);
     OptPesquisa[0]->setValue(true);
-    lblInstrucoes = new ui::Label(fraPesquisa, QStringLiteral("lblInstrucoes"),
-                                  QStringLiteral("Não encontrada a descrição desejada (Pesquisa Rápida) :\n"
-                                                 "1. Clique na opção Por Palavra Chave;\n"
-                                                 "2. Digite uma palavra contida na descrição desejada e aperte a "
-                                                 "tecla ENTER;\n"
-                                                 "3. O programa localizará descrições que contenham a palavra "
-                                                 "digitada;\n"
-                                                 "4. Não localizando a descrição desejada, o usuário poderá incluir "
-                                                 "essa nova descrição\n"
-                                                 "5. Complete a descrição."));
+    lblInstrucoes =
+        new ui::Label(fraPesquisa, QStringLiteral("lblInstrucoes"),
+                      QStringLiteral("Não encontrada a descrição desejada (Pesquisa Rápida) :\n"
+                                     "1. Clique na opção Por Palavra Chave;\n"
+                                     "2. Digite uma palavra contida na descrição desejada e aperte a "
+                                     "tecla ENTER;\n"
+                                     "3. O programa localizará descrições que contenham a palavra "
+                                     "digitada;\n"
+                                     "4. Não localizando a descrição desejada, o usuário poderá incluir "
+                                     "essa nova descrição\n"
+                                     "5. Complete a descrição."));
     lblInstrucoes->setWordWrap(true);
     place(lblInstrucoes, 120, 900, 3330, 2450);
 
     lblUniddMedda = new ui::Label(this, QStringLiteral("lblUniddMedda"));
     place(lblUniddMedda, 6240, 2700, 3570, 255);
     lblUniddMedda->setVisible(false);
-    lblMsgUniddMedda = new ui::Label(this, QStringLiteral("lblMsgUniddMedda"), QStringLiteral("( Selecione com duplo clique )"));
+    lblMsgUniddMedda = new ui::Label(this, QStringLiteral("lblMsgUniddMedda"),
+                                     QStringLiteral("( Selecione com duplo clique )"));
     place(lblMsgUniddMedda, 6240, 2940, 3570, 255);
     lblMsgUniddMedda->setVisible(false);
     txtdUniddMedda = new ui::TextBox(this, QStringLiteral("txtdUniddMedda"));
@@ -199,8 +202,8 @@ frmMaqnsEqptos::frmMaqnsEqptos() : ui::Form(QStringLiteral("frmMaqnsEqptos"), /*
     place(cmdfechar, 2640, 210, 1155, 405);
     cmdfechar->setCancel(true);
 
-    const QList<QWidget*> ordem{txtdMaqEquConsl, lstdMaqEqu,     txtcFonte,      txtnFonteIdent, txtdFonte,
-                                txtqFonte,       txtqPotncFonte, txtcUnidd,      txtqCapcdFonte, txtcUnidd1,
+    const QList<QWidget*> ordem{txtdMaqEquConsl, lstdMaqEqu,     txtcFonte,      txtnFonteIdent,  txtdFonte,
+                                txtqFonte,       txtqPotncFonte, txtcUnidd,      txtqCapcdFonte,  txtcUnidd1,
                                 txtdLocalResmd,  txtdUniddMedda, lstdUniddMedda, lstdUniddMedda1, cmdOk,
                                 cmdCancelar,     cmdfechar,      OptPesquisa[0], OptPesquisa[1]};
     for (int i = 1; i < ordem.size(); ++i)
@@ -209,12 +212,14 @@ frmMaqnsEqptos::frmMaqnsEqptos() : ui::Form(QStringLiteral("frmMaqnsEqptos"), /*
     for (int i = 0; i < 2; ++i)
         connect(OptPesquisa[i], &ui::OptionButton::Click, this, [this, i] { OptPesquisa_Click(i); });
     connect(txtdMaqEquConsl, &ui::TextBox::Change, this, [this] { txtdMaqEquConsl_Change(); });
-    connect(txtdMaqEquConsl, &ui::TextBox::KeyDown, this, [this](int& k, int s) { txtdMaqEquConsl_KeyDown(k, s); });
+    connect(txtdMaqEquConsl, &ui::TextBox::KeyDown, this,
+            [this](int& k, int s) { txtdMaqEquConsl_KeyDown(k, s); });
     connect(txtdMaqEquConsl, &ui::TextBox::KeyPress, this, [this](int& k) { txtdMaqEquConsl_KeyPress(k); });
     connect(lstdMaqEqu, &ui::ListBox::DblClick, this, [this] { lstdMaqEqu_DblClick(); });
     connect(lstdMaqEqu, &ui::ListBox::KeyPress, this, [this](int& k) { lstdMaqEqu_KeyPress(k); });
     connect(txtdUniddMedda, &ui::TextBox::Change, this, [this] { txtdUniddMedda_Change(); });
-    connect(txtdUniddMedda, &ui::TextBox::KeyDown, this, [this](int& k, int s) { txtdUniddMedda_KeyDown(k, s); });
+    connect(txtdUniddMedda, &ui::TextBox::KeyDown, this,
+            [this](int& k, int s) { txtdUniddMedda_KeyDown(k, s); });
     connect(txtdUniddMedda, &ui::TextBox::KeyPress, this, [this](int& k) { txtdUniddMedda_KeyPress(k); });
     connect(lstdUniddMedda, &ui::ListBox::DblClick, this, [this] { lstdUniddMedda_DblClick(); });
     connect(lstdUniddMedda1, &ui::ListBox::DblClick, this, [this] { lstdUniddMedda1_DblClick(); });
@@ -249,9 +254,12 @@ frmMaqnsEqptos::frmMaqnsEqptos() : ui::Form(QStringLiteral("frmMaqnsEqptos"), /*
     guard.registerField(txtdMaqEquConsl, {}, [this] { txtdMaqEquConsl_LostFocus(); });
     guard.registerField(txtdFonte, {}, alterou);
     guard.registerField(txtqFonte, {}, alterou, alterou);
-    guard.registerField(txtqPotncFonte, [this] { return txtqPotncFonte_Validate(); }, alterou, alterou);
-    guard.registerField(txtqCapcdFonte, [this] { return txtqCapcdFonte_Validate(); }, alterou);
-    guard.registerField(txtdLocalResmd, {}, [this] { txtdLocalResmd_LostFocus(); }, alterou);
+    guard.registerField(
+        txtqPotncFonte, [this] { return txtqPotncFonte_Validate(); }, alterou, alterou);
+    guard.registerField(
+        txtqCapcdFonte, [this] { return txtqCapcdFonte_Validate(); }, alterou);
+    guard.registerField(
+        txtdLocalResmd, {}, [this] { txtdLocalResmd_LostFocus(); }, alterou);
     guard.registerField(txtcUnidd, {}, {}, [this] { txtcUnidd_GotFocus(); });
     guard.registerField(txtcUnidd1, {}, {}, [this] { txtcUnidd1_GotFocus(); });
     guard.registerField(txtdUniddMedda, {}, {}, alterou);
@@ -276,8 +284,9 @@ void frmMaqnsEqptos::Form_Load() {
     });
     trap([this] {
         // Capacity: every unit below 99000 that is not a group heading (codes ending in 00).
-        mSql = QStringLiteral("SELECT CUNIDDMEDDA, DUNIDDMEDDA FROM DICNRUNIDDMEDDA WHERE CUNIDDMEDDA < 99000 "
-                              "AND CUNIDDMEDDA % 100 <> 0 ORDER BY DUNIDDMEDDA COLLATE PTBR");
+        mSql =
+            QStringLiteral("SELECT CUNIDDMEDDA, DUNIDDMEDDA FROM DICNRUNIDDMEDDA WHERE CUNIDDMEDDA < 99000 "
+                           "AND CUNIDDMEDDA % 100 <> 0 ORDER BY DUNIDDMEDDA COLLATE PTBR");
         dao::Recordset rs = gBanco->OpenRecordset(mSql, {}, dao::dbOpenSnapshot);
         encher(lstdUniddMedda1, rs, 1, 0);
         if (lstdUniddMedda1->ListCount() > 0) lstdUniddMedda1->setListIndex(0);
@@ -456,10 +465,11 @@ void frmMaqnsEqptos::lstdMaqEqu_DblClick() {
         // The next item number of this equipment in the memorial.
         mSql = QStringLiteral("SELECT MAX(NFONTEIDENT) AS NMAXMO FROM MAQNAEQUPM WHERE NMUNCP=? AND NSEQNC=? "
                               "AND AINFRM=? AND CFONTE=?");
-        gRsPesquisa = gBanco->OpenRecordset(mSql, {qint64(gNmuncp), gNseqnc, gAinfrm, rt::Val(txtcFonte->Text())},
-                                            dao::dbOpenSnapshot);
+        gRsPesquisa = gBanco->OpenRecordset(
+            mSql, {qint64(gNmuncp), gNseqnc, gAinfrm, rt::Val(txtcFonte->Text())}, dao::dbOpenSnapshot);
         const vtq::Value maior = gRsPesquisa.Fields(QStringLiteral("NMAXMO"));
-        txtnFonteIdent->setText(maior.isEmptyOrNull() ? QStringLiteral("1") : QString::number(maior.toLongLong() + 1));
+        txtnFonteIdent->setText(maior.isEmptyOrNull() ? QStringLiteral("1")
+                                                      : QString::number(maior.toLongLong() + 1));
         gRsPesquisa.Close();
     });
     trap([this] {
@@ -476,7 +486,9 @@ void frmMaqnsEqptos::lstdMaqEqu_KeyPress(int& KeyAscii) {
 // ---------------------------------------------------------------- the units
 
 ui::ListBox* frmMaqnsEqptos::listaUnidades() const {
-    return mTipoUnidade == kCapacidade ? lstdUniddMedda1 : mTipoUnidade == kPotencia ? lstdUniddMedda : nullptr;
+    return mTipoUnidade == kCapacidade ? lstdUniddMedda1
+           : mTipoUnidade == kPotencia ? lstdUniddMedda
+                                       : nullptr;
 }
 
 void frmMaqnsEqptos::Abrir_Unidades(bool potencia) {
@@ -709,9 +721,11 @@ void frmMaqnsEqptos::Incluir() {
         } else {
             mSql = QStringLiteral("SELECT CFONTE, NFONTEIDENT FROM MAQNAEQUPM WHERE NMUNCP=? AND NSEQNC=? "
                                   "AND AINFRM=? AND CFONTE=? AND NFONTEIDENT=?");
-            dao::Recordset rs = gBanco->OpenRecordset(
-                mSql, {qint64(gNmuncp), gNseqnc, gAinfrm, rt::Val(txtcFonte->Text()), rt::Val(txtnFonteIdent->Text())},
-                dao::dbOpenSnapshot);
+            dao::Recordset rs =
+                gBanco->OpenRecordset(mSql,
+                                      {qint64(gNmuncp), gNseqnc, gAinfrm, rt::Val(txtcFonte->Text()),
+                                       rt::Val(txtnFonteIdent->Text())},
+                                      dao::dbOpenSnapshot);
             const bool existe = !rs.EOF_();
             rs.Close();
             if (existe) {
@@ -782,9 +796,10 @@ bool frmMaqnsEqptos::Gravar_Inclusao() {
     });
     if (!pronto) return false;
     const bool gravado = Executar_Transacao([&] {
-        mSql = QStringLiteral("INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, QFONTE, QPOTNC, "
-                              "CUNIDDMEDDA, QCAPCD, CUNIDDMEDDA1, DLOCALRESMD, DFONTE, ISITCA) "
-                              "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
+        mSql = QStringLiteral(
+            "INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, QFONTE, QPOTNC, "
+            "CUNIDDMEDDA, QCAPCD, CUNIDDMEDDA1, DLOCALRESMD, DFONTE, ISITCA) "
+            "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
         Executar(mSql, valores);
     });
     if (!gravado) return false;
@@ -847,9 +862,9 @@ bool frmMaqnsEqptos::Gravar_Alteracao() {
         sql += QStringLiteral("QFONTE=?, QPOTNC=?, CUNIDDMEDDA=?, QCAPCD=?, CUNIDDMEDDA1=?, DLOCALRESMD=? "
                               "WHERE NMUNCP=? AND NSEQNC=? AND CFONTE=? AND NFONTEIDENT=?");
         valores << qint64(rt::Val(txtqFonte->Text())) << valorOpcional(txtqPotncFonte->Text())
-                << codigoUnidade(txtcUnidd) << valorOpcional(txtqCapcdFonte->Text()) << codigoUnidade(txtcUnidd1)
-                << rt::Trim(txtdLocalResmd->Text()) << qint64(gNmuncp) << gNseqnc << rt::Val(txtcFonte->Text())
-                << rt::Val(txtnFonteIdent->Text());
+                << codigoUnidade(txtcUnidd) << valorOpcional(txtqCapcdFonte->Text())
+                << codigoUnidade(txtcUnidd1) << rt::Trim(txtdLocalResmd->Text()) << qint64(gNmuncp) << gNseqnc
+                << rt::Val(txtcFonte->Text()) << rt::Val(txtnFonteIdent->Text());
         pronto = true;
     });
     if (!pronto) return false;

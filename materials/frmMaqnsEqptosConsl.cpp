@@ -41,7 +41,8 @@ const QString kNA = QStringLiteral("N/A");
 
 } // namespace
 
-frmMaqnsEqptosConsl::frmMaqnsEqptosConsl() : ui::Form(QStringLiteral("frmMaqnsEqptosConsl"), /*mdiChild=*/true) {
+frmMaqnsEqptosConsl::frmMaqnsEqptosConsl()
+    : ui::Form(QStringLiteral("frmMaqnsEqptosConsl"), /*mdiChild=*/true) {
     setWindowTitle(QStringLiteral("Máquinas e Equipamentos"));
     resize(ui::twipsToPx(9930), ui::twipsToPx(6420));
     QFont fonte(QStringLiteral("Arial"));
@@ -82,7 +83,8 @@ frmMaqnsEqptosConsl::frmMaqnsEqptosConsl() : ui::Form(QStringLiteral("frmMaqnsEq
 
     Frame4 = new ui::Frame(this, QStringLiteral("Frame4"), QStringLiteral("Operação"));
     place(Frame4, 5400, 5325, 4410, 855);
-    cmdContinuar = new ui::CommandButton(Frame4, QStringLiteral("cmdContinuar"), QStringLiteral("&Continuar"));
+    cmdContinuar =
+        new ui::CommandButton(Frame4, QStringLiteral("cmdContinuar"), QStringLiteral("&Continuar"));
     place(cmdContinuar, 240, 300, 1935, 420);
     cmdVoltar = new ui::CommandButton(Frame4, QStringLiteral("cmdVoltar"), QStringLiteral("&Voltar"));
     place(cmdVoltar, 2280, 300, 1935, 420);
@@ -97,8 +99,8 @@ frmMaqnsEqptosConsl::frmMaqnsEqptosConsl() : ui::Form(QStringLiteral("frmMaqnsEq
     connect(cmdExcluir, &ui::CommandButton::Click, this, [this] { cmdExcluir_Click(); });
     connect(cmdContinuar, &ui::CommandButton::Click, this, [this] { cmdContinuar_Click(); });
     connect(cmdVoltar, &ui::CommandButton::Click, this, [this] { cmdVoltar_Click(); });
-    ui::FocusGuard::instance().registerField(fgrMaqnaEqupm, {}, [this] { fgrMaqnaEqupm_LostFocus(); },
-                                             [this] { fgrMaqnaEqupm_GotFocus(); });
+    ui::FocusGuard::instance().registerField(
+        fgrMaqnaEqupm, {}, [this] { fgrMaqnaEqupm_LostFocus(); }, [this] { fgrMaqnaEqupm_GotFocus(); });
 }
 
 // ---------------------------------------------------------------- loading and activation
@@ -123,9 +125,10 @@ void frmMaqnsEqptosConsl::Carregar() {
     });
     trap([this] {
         static const int larguras[9] = {705, 555, 3395, 570, 675, 600, 645, 600, 1575};
-        const QString titulos[9] = {QStringLiteral("Código"),  QStringLiteral("Ident."), QStringLiteral("Descrição"),
-                                    QStringLiteral("Qtde."),   QStringLiteral("Potênc."), QStringLiteral("Unid."),
-                                    QStringLiteral("Capac."),  QStringLiteral("Unid."),  QStringLiteral("Local")};
+        const QString titulos[9] = {
+            QStringLiteral("Código"), QStringLiteral("Ident."),  QStringLiteral("Descrição"),
+            QStringLiteral("Qtde."),  QStringLiteral("Potênc."), QStringLiteral("Unid."),
+            QStringLiteral("Capac."), QStringLiteral("Unid."),   QStringLiteral("Local")};
         for (int c = 0; c < 9; ++c) {
             fgrMaqnaEqupm->setTextMatrix(0, c, titulos[c]);
             fgrMaqnaEqupm->setColWidth(c, larguras[c]);
@@ -219,9 +222,15 @@ void frmMaqnsEqptosConsl::fgrMaqnaEqupm_LostFocus() {
 }
 
 void frmMaqnsEqptosConsl::fgrMaqnaEqupm_MouseMove(int, int, int, int) {
-    static const char* const dicas[9] = {"",       "Identificador", "", "Quantidade", "Potência",
-                                         "Unidade de Medida de Potência", "Capacidade",
-                                         "Unidade de Medida de Capacidade", ""};
+    static const char* const dicas[9] = {"",
+                                         "Identificador",
+                                         "",
+                                         "Quantidade",
+                                         "Potência",
+                                         "Unidade de Medida de Potência",
+                                         "Capacidade",
+                                         "Unidade de Medida de Capacidade",
+                                         ""};
     const int c = fgrMaqnaEqupm->MouseCol();
     fgrMaqnaEqupm->setToolTipText(c >= 0 && c < 9 ? QString::fromUtf8(dicas[c]) : QString());
 }
@@ -275,11 +284,11 @@ void frmMaqnsEqptosConsl::cmdAlterar_Click() {
         (proprio ? caixa("txtdFonte") : caixa("txtqFonte"))->setFocus();
         caixa("txtqFonte")->setText(celula(3));
         caixa("txtqPotncFonte")->setText(celula(4));
-        caixa("txtcUnidd")->setText(celula(5) == kNA && caixa("txtqPotncFonte")->Text().isEmpty() ? QString()
-                                                                                                : celula(5));
+        caixa("txtcUnidd")
+            ->setText(celula(5) == kNA && caixa("txtqPotncFonte")->Text().isEmpty() ? QString() : celula(5));
         caixa("txtqCapcdFonte")->setText(celula(6));
-        caixa("txtcUnidd1")->setText(celula(7) == kNA && caixa("txtqCapcdFonte")->Text().isEmpty() ? QString()
-                                                                                                  : celula(7));
+        caixa("txtcUnidd1")
+            ->setText(celula(7) == kNA && caixa("txtqCapcdFonte")->Text().isEmpty() ? QString() : celula(7));
         caixa("txtdLocalResmd")->setText(celula(8));
     });
     trap([this] { Unload(); });

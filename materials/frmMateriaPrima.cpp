@@ -23,8 +23,8 @@ const QString kDicaPalavra = QStringLiteral("( Digite a palavra-chave e tecle <E
 const QString kDicaPalavraLista =
     QStringLiteral("( Digite a palavra-chave e tecle <ENTER> ou selecione com duplo clique )");
 constexpr qint64 kLimiteProprio = 99990000; // own items lie above
-constexpr double kAlturaItem = 201.67;     // the lists' fixed row height for the tooltips
-constexpr int kLoteEventos = 256;          // records filled between two yields to the event loop
+constexpr double kAlturaItem = 201.67;      // the lists' fixed row height for the tooltips
+constexpr int kLoteEventos = 256;           // records filled between two yields to the event loop
 
 // Fills a list from a query: the first field as the entry's text, the second as its data.
 void Encher_Lista(ui::ListBox* lista, dao::Recordset& rs, int texto, int dado) {
@@ -106,7 +106,8 @@ frmMateriaPrima::frmMateriaPrima() : ui::Form(QStringLiteral("frmMateriaPrima"),
 
     fraPesquisa = new ui::Frame(this, QStringLiteral("fraPesquisa"));
     place(fraPesquisa, 7080, 1920, 2730, 3855);
-    OptPesquisa[0] = new ui::OptionButton(fraPesquisa, QStringLiteral("OptPesquisa"), QStringLiteral("Pesquisa Rápida"));
+    OptPesquisa[0] =
+        new ui::OptionButton(fraPesquisa, QStringLiteral("OptPesquisa"), QStringLiteral("Pesquisa Rápida"));
     place(OptPesquisa[0], 120, 240, 2500, 255);
     OptPesquisa[1] =
         new ui::OptionButton(fraPesquisa, QStringLiteral("OptPesquisa"), QStringLiteral("Por Palavra-Chave"));
@@ -116,18 +117,20 @@ frmMateriaPrima::frmMateriaPrima() : ui::Form(QStringLiteral("frmMateriaPrima"),
     OptPesquisa[0]->setValue(true);
     Frame2 = new ui::Frame(fraPesquisa, QStringLiteral("Frame2"));
     place(Frame2, 60, 900, 2610, 2895);
-    Label4 = new ui::Label(Frame2, QStringLiteral("Label4"),
-                           QStringLiteral("Não encontrada a descrição desejada (Pesquisa Rápida) :\n"
-                                          "1. Clique na opção Por Palavra-Chave;\n"
-                                          "2. Digite uma palavra contida na descrição desejada e aperte a tecla "
-                                          "ENTER;\n"
-                                          "3. O programa localizará descrições que contenham a palavra digitada;\n"
-                                          "4. Não localizando a descrição desejada, o usuário poderá incluir essa "
-                                          "nova descrição 5. Complete a descrição."));
+    Label4 =
+        new ui::Label(Frame2, QStringLiteral("Label4"),
+                      QStringLiteral("Não encontrada a descrição desejada (Pesquisa Rápida) :\n"
+                                     "1. Clique na opção Por Palavra-Chave;\n"
+                                     "2. Digite uma palavra contida na descrição desejada e aperte a tecla "
+                                     "ENTER;\n"
+                                     "3. O programa localizará descrições que contenham a palavra digitada;\n"
+                                     "4. Não localizando a descrição desejada, o usuário poderá incluir essa "
+                                     "nova descrição 5. Complete a descrição."));
     Label4->setWordWrap(true);
     place(Label4, 60, 120, 2490, 2715);
 
-    lblMsgUniddMedda = new ui::Label(this, QStringLiteral("lblMsgUniddMedda"), QStringLiteral("( Selecione com duplo clique )"));
+    lblMsgUniddMedda = new ui::Label(this, QStringLiteral("lblMsgUniddMedda"),
+                                     QStringLiteral("( Selecione com duplo clique )"));
     place(lblMsgUniddMedda, 7080, 1920, 2730, 255);
     lblMsgUniddMedda->setVisible(false);
     txtPesquisa_Medidas = new ui::TextBox(this, QStringLiteral("txtPesquisa_Medidas"));
@@ -152,9 +155,10 @@ frmMateriaPrima::frmMateriaPrima() : ui::Form(QStringLiteral("frmMateriaPrima"),
     cmdfechar = new ui::CommandButton(Frame1, QStringLiteral("cmdfechar"), QStringLiteral("&Fechar"));
     place(cmdfechar, 2640, 210, 1155, 405);
 
-    const QList<QWidget*> ordem{txtPesquisa, lstdMatriPrima, lstdMatriPrima2, txtdMatriPrima, txtqMatriPrima,
-                                txtcSiglaUnidd, txtPesquisa_Medidas, lstUniddMedda, cmdOk, cmdCancelar, cmdfechar,
-                                OptPesquisa[0], OptPesquisa[1]};
+    const QList<QWidget*> ordem{txtPesquisa,    lstdMatriPrima, lstdMatriPrima2,     txtdMatriPrima,
+                                txtqMatriPrima, txtcSiglaUnidd, txtPesquisa_Medidas, lstUniddMedda,
+                                cmdOk,          cmdCancelar,    cmdfechar,           OptPesquisa[0],
+                                OptPesquisa[1]};
     for (int i = 1; i < ordem.size(); ++i)
         QWidget::setTabOrder(ordem[i - 1], ordem[i]);
 
@@ -172,7 +176,8 @@ frmMateriaPrima::frmMateriaPrima() : ui::Form(QStringLiteral("frmMateriaPrima"),
     connect(txtPesquisa_Medidas, &ui::TextBox::Change, this, [this] { txtPesquisa_Medidas_Change(); });
     connect(txtPesquisa_Medidas, &ui::TextBox::KeyDown, this,
             [this](int& k, int s) { txtPesquisa_Medidas_KeyDown(k, s); });
-    connect(txtPesquisa_Medidas, &ui::TextBox::KeyPress, this, [this](int& k) { txtPesquisa_Medidas_KeyPress(k); });
+    connect(txtPesquisa_Medidas, &ui::TextBox::KeyPress, this,
+            [this](int& k) { txtPesquisa_Medidas_KeyPress(k); });
     connect(lstUniddMedda, &ui::ListBox::DblClick, this, [this] { lstUniddMedda_DblClick(); });
     connect(lstUniddMedda, &ui::ListBox::KeyPress, this, [this](int& k) { lstUniddMedda_KeyPress(k); });
     for (ui::ListBox* lista : {lstdMatriPrima, lstdMatriPrima2, lstUniddMedda})
@@ -187,11 +192,12 @@ frmMateriaPrima::frmMateriaPrima() : ui::Form(QStringLiteral("frmMateriaPrima"),
     connect(cmdfechar, &ui::CommandButton::Click, this, [this] { cmdfechar_Click(); });
 
     ui::FocusGuard& guard = ui::FocusGuard::instance();
-    guard.registerField(txtPesquisa, {}, [this] { txtPesquisa_LostFocus(); }, [this] { txtPesquisa_GotFocus(); });
-    guard.registerField(txtdMatriPrima, [this] { return txtdMatriPrima_Validate(); },
-                        [this] { txtdMatriPrima_LostFocus(); });
-    guard.registerField(txtqMatriPrima, [this] { return txtqMatriPrima_Validate(); },
-                        [this] { txtqMatriPrima_LostFocus(); });
+    guard.registerField(
+        txtPesquisa, {}, [this] { txtPesquisa_LostFocus(); }, [this] { txtPesquisa_GotFocus(); });
+    guard.registerField(
+        txtdMatriPrima, [this] { return txtdMatriPrima_Validate(); }, [this] { txtdMatriPrima_LostFocus(); });
+    guard.registerField(
+        txtqMatriPrima, [this] { return txtqMatriPrima_Validate(); }, [this] { txtqMatriPrima_LostFocus(); });
     guard.registerField(txtcSiglaUnidd, {}, {}, [this] { txtcSiglaUnidd_GotFocus(); });
 }
 
@@ -253,7 +259,8 @@ void frmMateriaPrima::Carrega_Combos() {
         lstdMatriPrima->Clear();
         Encher_Lista(lstdMatriPrima, gRsPesquisa, 0, 1);
         gRsPesquisa.Close();
-        gSql = QStringLiteral("SELECT DISTINCT DMATRIPRIMA, CMATRIPRIMA FROM MATRIPRIMAPRODT WHERE CMATRIPRIMA > ?");
+        gSql = QStringLiteral(
+            "SELECT DISTINCT DMATRIPRIMA, CMATRIPRIMA FROM MATRIPRIMAPRODT WHERE CMATRIPRIMA > ?");
         gRsPesquisa = gBanco->OpenRecordset(gSql, {kLimiteProprio}, dao::dbOpenSnapshot);
         Encher_Lista(lstdMatriPrima, gRsPesquisa, 0, 1);
         gRsPesquisa.Close();
@@ -264,7 +271,8 @@ void frmMateriaPrima::Carrega_Combos() {
                "SELECT CUNIDDMEDDA, DUNIDDMEDDA FROM DICNRUNIDDMEDDA WHERE (CUNIDDMEDDA IN (1001, 1101) "
                "OR CUNIDDMEDDA BETWEEN 1201 AND 1299 OR CUNIDDMEDDA BETWEEN 2101 AND 2199 "
                "OR CUNIDDMEDDA BETWEEN 7450 AND 7455") +
-           (materias() ? QString() : QStringLiteral(" OR CUNIDDMEDDA BETWEEN 3401 AND 3405 OR CUNIDDMEDDA = 3407")) +
+           (materias() ? QString()
+                       : QStringLiteral(" OR CUNIDDMEDDA BETWEEN 3401 AND 3405 OR CUNIDDMEDDA = 3407")) +
            QStringLiteral(") ORDER BY DUNIDDMEDDA COLLATE PTBR");
     gRsUnidades = gBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
     lstUniddMedda->Clear();
@@ -358,7 +366,8 @@ void frmMateriaPrima::txtPesquisa_GotFocus() {
 void frmMateriaPrima::txtPesquisa_Change() {
     Trap trap;
     trap([this] {
-        if (OptPesquisa[0]->Value() && !ui::Visible(lstdMatriPrima2)) Procurar_Lista(txtPesquisa, lstdMatriPrima);
+        if (OptPesquisa[0]->Value() && !ui::Visible(lstdMatriPrima2))
+            Procurar_Lista(txtPesquisa, lstdMatriPrima);
     });
 }
 
@@ -423,8 +432,9 @@ void frmMateriaPrima::Escolher_Item(ui::ListBox* lista) {
     Trap trap;
     bool repetido = false;
     trap([&] {
-        gSql = QStringLiteral("SELECT CMATRIPRIMA FROM MATRIPRIMAPRODT WHERE NMUNCP=? AND NSEQNC=? AND AINFRM=? "
-                              "AND CMATRIPRIMA=? AND IMATRIPRIMAPRODT=?");
+        gSql =
+            QStringLiteral("SELECT CMATRIPRIMA FROM MATRIPRIMAPRODT WHERE NMUNCP=? AND NSEQNC=? AND AINFRM=? "
+                           "AND CMATRIPRIMA=? AND IMATRIPRIMAPRODT=?");
         gRsPesquisa = gBanco->OpenRecordset(
             gSql, {qint64(gNmuncp), gNseqnc, gAinfrm, lista->ItemData(lista->ListIndex()), gImatriprimaprodt},
             dao::dbOpenSnapshot);
@@ -434,7 +444,8 @@ void frmMateriaPrima::Escolher_Item(ui::ListBox* lista) {
     if (trap.stopped()) return;
     if (repetido) {
         trap([this] {
-            ui::MsgBox(materias() ? QStringLiteral("Matéria Prima já Cadastrada") : QStringLiteral("Produto já Cadastrado"),
+            ui::MsgBox(materias() ? QStringLiteral("Matéria Prima já Cadastrada")
+                                  : QStringLiteral("Produto já Cadastrado"),
                        ui::vbCritical + ui::vbOKOnly, kTitulo);
         });
         trap([&] {
@@ -521,8 +532,9 @@ bool frmMateriaPrima::txtqMatriPrima_Validate() {
     if (texto.isEmpty() || Parte_Inteira(texto) <= 99999999) return true;
     Trap trap;
     trap([] {
-        ui::MsgBox(QStringLiteral("Quantidade de Matéria Prima Inválida. Valor tem de ser inferior a 100000000"),
-                   ui::vbCritical, kTitulo);
+        ui::MsgBox(
+            QStringLiteral("Quantidade de Matéria Prima Inválida. Valor tem de ser inferior a 100000000"),
+            ui::vbCritical, kTitulo);
     });
     return false;
 }
@@ -583,7 +595,8 @@ void frmMateriaPrima::txtPesquisa_Medidas_KeyPress(int& KeyAscii) {
 void frmMateriaPrima::lstUniddMedda_DblClick() {
     if (lstUniddMedda->ListIndex() < 0) return;
     Trap trap;
-    trap([this] { txtcUnidd->setText(QString::number(lstUniddMedda->ItemData(lstUniddMedda->ListIndex()))); });
+    trap(
+        [this] { txtcUnidd->setText(QString::number(lstUniddMedda->ItemData(lstUniddMedda->ListIndex()))); });
     trap([this] {
         gSql = QStringLiteral("SELECT CSIGLAUNIDDMEDDA FROM DICNRUNIDDMEDDA WHERE CUNIDDMEDDA = ?");
         gRsPesquisa = gBanco->OpenRecordset(gSql, {lstUniddMedda->ItemData(lstUniddMedda->ListIndex())},
@@ -616,7 +629,8 @@ void frmMateriaPrima::cmdOk_Click() {
             txtPesquisa->setFocus();
         } else if (txtqMatriPrima->Text().isEmpty()) {
             falta = true;
-            ui::MsgBox(QStringLiteral("Preenchimento Obrigatório da Quantidade Média Anual"), ui::vbCritical, kTitulo);
+            ui::MsgBox(QStringLiteral("Preenchimento Obrigatório da Quantidade Média Anual"), ui::vbCritical,
+                       kTitulo);
             txtqMatriPrima->setFocus();
         } else if (txtcUnidd->Text().isEmpty()) {
             falta = true;
@@ -694,9 +708,11 @@ void frmMateriaPrima::Incluir_MateriaPrima() {
     const vtq::Value quantidade = Numero_Virgula(txtqMatriPrima->Text());
     const qint64 unidade = qint64(rt::Val(txtcUnidd->Text()));
     const bool gravado = Executar_Transacao([&] {
-        Executar(QStringLiteral("INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, "
-                                "DMATRIPRIMA, QMATRIPRIMA, CUNIDDMEDDA) VALUES (?,?,?,?,?,?,?,?)"),
-                 {qint64(gNmuncp), gNseqnc, gAinfrm, codigo, gImatriprimaprodt, descricao, quantidade, unidade});
+        Executar(
+            QStringLiteral(
+                "INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, "
+                "DMATRIPRIMA, QMATRIPRIMA, CUNIDDMEDDA) VALUES (?,?,?,?,?,?,?,?)"),
+            {qint64(gNmuncp), gNseqnc, gAinfrm, codigo, gImatriprimaprodt, descricao, quantidade, unidade});
     });
     if (!gravado) return; // gHouveErro stays set: no question, the caller keeps the window
     gResposta = ui::MsgBox(QStringLiteral("Incluído com Sucesso. Deseja incluir mais?"),
@@ -710,8 +726,9 @@ void frmMateriaPrima::Alterar_MateriaPrima() {
         sql += QStringLiteral("DMATRIPRIMA=?, ");
         valores << txtdMatriPrima->Text();
     }
-    sql += QStringLiteral("QMATRIPRIMA=?, CUNIDDMEDDA=? WHERE NMUNCP=? AND NSEQNC=? AND AINFRM=? AND CMATRIPRIMA=? "
-                          "AND IMATRIPRIMAPRODT=?");
+    sql += QStringLiteral(
+        "QMATRIPRIMA=?, CUNIDDMEDDA=? WHERE NMUNCP=? AND NSEQNC=? AND AINFRM=? AND CMATRIPRIMA=? "
+        "AND IMATRIPRIMAPRODT=?");
     valores << Numero_Virgula(txtqMatriPrima->Text()) << qint64(rt::Val(txtcUnidd->Text())) << qint64(gNmuncp)
             << gNseqnc << gAinfrm << gCmatriprima << gImatriprimaprodt;
     const bool gravado = Executar_Transacao([&] { Executar(sql, valores); });

@@ -83,7 +83,7 @@ class frmMateriaPrima : public ui::Form {
     QString mDMatriPrima;
 
   private:
-    bool materias() const; // gImatriprimaprodt "M"
+    bool materias() const;   // gImatriprimaprodt "M"
     static bool incluindo(); // gModo "Incluir_MP"
     static bool alterando(); // gModo "Alterar_MP"
     void Escolher_Item(ui::ListBox* lista);

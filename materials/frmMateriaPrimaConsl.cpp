@@ -20,17 +20,17 @@ const QString kNome = QStringLiteral("frmMateriaPrimaConsl");
 
 // The memorial's items of one kind: dictionary items with the dictionary's description and own
 // items (codes above 99990000) with their stored one, sorted together by description.
-const QString kLista = QStringLiteral(
-    "SELECT M.CMATRIPRIMA, D.DMATRIPRIMA AS DMATRIPRIMA, M.QMATRIPRIMA, U.CSIGLAUNIDDMEDDA "
-    "FROM MATRIPRIMAPRODT M, DICNRMATRIPRIMA D, DICNRUNIDDMEDDA U "
-    "WHERE M.NMUNCP=? AND M.NSEQNC=? AND M.AINFRM=? AND M.CMATRIPRIMA=D.CMATRIPRIMA "
-    "AND M.CMATRIPRIMA<99990000 AND M.CUNIDDMEDDA=U.CUNIDDMEDDA AND M.IMATRIPRIMAPRODT=? "
-    "UNION "
-    "SELECT M.CMATRIPRIMA, M.DMATRIPRIMA, M.QMATRIPRIMA, U.CSIGLAUNIDDMEDDA "
-    "FROM MATRIPRIMAPRODT M, DICNRUNIDDMEDDA U "
-    "WHERE M.NMUNCP=? AND M.NSEQNC=? AND M.AINFRM=? AND M.CMATRIPRIMA>99990000 "
-    "AND M.CUNIDDMEDDA=U.CUNIDDMEDDA AND M.IMATRIPRIMAPRODT=? "
-    "ORDER BY 2 COLLATE PTBR, 1");
+const QString kLista =
+    QStringLiteral("SELECT M.CMATRIPRIMA, D.DMATRIPRIMA AS DMATRIPRIMA, M.QMATRIPRIMA, U.CSIGLAUNIDDMEDDA "
+                   "FROM MATRIPRIMAPRODT M, DICNRMATRIPRIMA D, DICNRUNIDDMEDDA U "
+                   "WHERE M.NMUNCP=? AND M.NSEQNC=? AND M.AINFRM=? AND M.CMATRIPRIMA=D.CMATRIPRIMA "
+                   "AND M.CMATRIPRIMA<99990000 AND M.CUNIDDMEDDA=U.CUNIDDMEDDA AND M.IMATRIPRIMAPRODT=? "
+                   "UNION "
+                   "SELECT M.CMATRIPRIMA, M.DMATRIPRIMA, M.QMATRIPRIMA, U.CSIGLAUNIDDMEDDA "
+                   "FROM MATRIPRIMAPRODT M, DICNRUNIDDMEDDA U "
+                   "WHERE M.NMUNCP=? AND M.NSEQNC=? AND M.AINFRM=? AND M.CMATRIPRIMA>99990000 "
+                   "AND M.CUNIDDMEDDA=U.CUNIDDMEDDA AND M.IMATRIPRIMAPRODT=? "
+                   "ORDER BY 2 COLLATE PTBR, 1");
 
 } // namespace
 
@@ -74,7 +74,8 @@ frmMateriaPrimaConsl::frmMateriaPrimaConsl() : ui::Form(kNome, /*mdiChild=*/true
 
     Frame4 = new ui::Frame(this, QStringLiteral("Frame4"), QStringLiteral("Operação"));
     place(Frame4, 5400, 5325, 4410, 855);
-    cmdContinuar = new ui::CommandButton(Frame4, QStringLiteral("cmdContinuar"), QStringLiteral("&Continuar"));
+    cmdContinuar =
+        new ui::CommandButton(Frame4, QStringLiteral("cmdContinuar"), QStringLiteral("&Continuar"));
     place(cmdContinuar, 240, 300, 1935, 420);
     cmdVoltar = new ui::CommandButton(Frame4, QStringLiteral("cmdVoltar"), QStringLiteral("&Voltar"));
     place(cmdVoltar, 2280, 300, 1935, 420);
@@ -89,8 +90,8 @@ frmMateriaPrimaConsl::frmMateriaPrimaConsl() : ui::Form(kNome, /*mdiChild=*/true
     connect(cmdExcluir, &ui::CommandButton::Click, this, [this] { cmdExcluir_Click(); });
     connect(cmdContinuar, &ui::CommandButton::Click, this, [this] { cmdContinuar_Click(); });
     connect(cmdVoltar, &ui::CommandButton::Click, this, [this] { cmdVoltar_Click(); });
-    ui::FocusGuard::instance().registerField(fgrProdt, {}, [this] { fgrProdt_LostFocus(); },
-                                             [this] { fgrProdt_GotFocus(); });
+    ui::FocusGuard::instance().registerField(
+        fgrProdt, {}, [this] { fgrProdt_LostFocus(); }, [this] { fgrProdt_GotFocus(); });
 }
 
 bool frmMateriaPrimaConsl::materias() const {
@@ -129,7 +130,9 @@ void frmMateriaPrimaConsl::Carregar() {
     });
     trap([this] { fgrProdt_RowColChange(); });
     trap([this] { Escolher_Linha(); });
-    trap([this] { fraDescr->setCaption(materias() ? QStringLiteral("Matéria Prima") : QStringLiteral("Produtos")); });
+    trap([this] {
+        fraDescr->setCaption(materias() ? QStringLiteral("Matéria Prima") : QStringLiteral("Produtos"));
+    });
     trap([this] {
         const bool linhas = fgrProdt->Rows() > 1;
         cmdAlterar->setEnabled(linhas);
@@ -271,9 +274,10 @@ void frmMateriaPrimaConsl::cmdExcluir_Click() {
     // All or nothing, and a delete the database refuses is reported, not called a success.
     long excluidas = 0;
     const bool gravado = Executar_Transacao([&] {
-        excluidas = Executar(QStringLiteral("DELETE FROM MATRIPRIMAPRODT WHERE NMUNCP=? AND NSEQNC=? AND AINFRM=? "
-                                            "AND CMATRIPRIMA=? AND IMATRIPRIMAPRODT=?"),
-                             {qint64(gNmuncp), gNseqnc, gAinfrm, gCmatriprima, gImatriprimaprodt});
+        excluidas =
+            Executar(QStringLiteral("DELETE FROM MATRIPRIMAPRODT WHERE NMUNCP=? AND NSEQNC=? AND AINFRM=? "
+                                    "AND CMATRIPRIMA=? AND IMATRIPRIMAPRODT=?"),
+                     {qint64(gNmuncp), gNseqnc, gAinfrm, gCmatriprima, gImatriprimaprodt});
     });
     trap([this] { Carregar(); });
     trap([this] { fgrProdt_RowColChange(); });

@@ -25,8 +25,9 @@ struct Linha {
 Linha linha(MaterialsFixture& f, const char* onde) {
     (void)f;
     dao::Recordset rs = gBanco->OpenRecordset(
-        QStringLiteral("SELECT QFONTE, QPOTNC, CUNIDDMEDDA, QCAPCD, CUNIDDMEDDA1, DLOCALRESMD, DFONTE FROM MAQNAEQUPM "
-                       "WHERE NMUNCP=150 AND NSEQNC=15 AND ") +
+        QStringLiteral(
+            "SELECT QFONTE, QPOTNC, CUNIDDMEDDA, QCAPCD, CUNIDDMEDDA1, DLOCALRESMD, DFONTE FROM MAQNAEQUPM "
+            "WHERE NMUNCP=150 AND NSEQNC=15 AND ") +
         QLatin1String(onde));
     if (rs.EOF_()) return {};
     return {rs.Fields(0), rs.Fields(1), rs.Fields(2), rs.Fields(3), rs.Fields(4), rs.Fields(5), rs.Fields(6)};
@@ -34,9 +35,11 @@ Linha linha(MaterialsFixture& f, const char* onde) {
 
 void inserir(testsupport::Memoriais& db, qint64 codigo, int ident, const Value& potencia, int unidade,
              const Value& capacidade, int unidade1, const QString& descricao = QString()) {
-    db.exec("INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, QFONTE, QPOTNC, CUNIDDMEDDA, "
-            "QCAPCD, CUNIDDMEDDA1, DLOCALRESMD, DFONTE, ISITCA) VALUES (150, 15, ?, ?, ?, 2, ?, ?, ?, ?, 'Galpão', ?, '')",
-            {kData, codigo, ident, potencia, unidade, capacidade, unidade1, descricao});
+    db.exec(
+        "INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, QFONTE, QPOTNC, CUNIDDMEDDA, "
+        "QCAPCD, CUNIDDMEDDA1, DLOCALRESMD, DFONTE, ISITCA) VALUES (150, 15, ?, ?, ?, 2, ?, ?, ?, ?, "
+        "'Galpão', ?, '')",
+        {kData, codigo, ident, potencia, unidade, capacidade, unidade1, descricao});
 }
 
 TEST_F(MaquinasTest, IncludesStoreTheRowAndNumberARepeatedMachine) {
@@ -147,14 +150,18 @@ TEST_F(MaquinasTest, IncludeChecksSpeakInTheirOrder) {
     const QString vtq = QStringLiteral("VTQ");
     const QList<Caso> casos{
         {"", "1", "", "", "", "", "Sala", QStringLiteral("Preenchimento Obrigatório do Equipamento"), app},
-        {"101002", "0", "", "", "", "", "Sala", QStringLiteral("Preenchimento Obrigatório da Quantidade"), app},
+        {"101002", "0", "", "", "", "", "Sala", QStringLiteral("Preenchimento Obrigatório da Quantidade"),
+         app},
         {"101002", "1", "5", "", "", "", "Sala",
          QStringLiteral("Preenchimento Obrigatório da Unidade de Medida da Potência"), app},
-        {"101002", "1", "", "kW", "", "", "Sala", QStringLiteral("Preenchimento Obrigatório da Potência"), app},
+        {"101002", "1", "", "kW", "", "", "Sala", QStringLiteral("Preenchimento Obrigatório da Potência"),
+         app},
         {"101002", "1", "", "", "3", "", "Sala",
          QStringLiteral("Preenchimento Obrigatório da Unidade de Medida da Capacidade"), app},
-        {"101002", "1", "", "", "", "t", "Sala", QStringLiteral("Preenchimento Obrigatório da Capacidade"), app},
-        {"101002", "1", "", "", "", "", "  ", QStringLiteral("Preenchimento Obrigatório do Local/Setor"), app},
+        {"101002", "1", "", "", "", "t", "Sala", QStringLiteral("Preenchimento Obrigatório da Capacidade"),
+         app},
+        {"101002", "1", "", "", "", "", "  ", QStringLiteral("Preenchimento Obrigatório do Local/Setor"),
+         app},
         {"101001", "1", "", "", "", "", "Sala", QStringLiteral("Equipamento já cadastrado"), vtq},
         {"101002", "1", "", "N/A", "", "NA", "Sala", QString(), QString()},
     };
@@ -195,7 +202,8 @@ TEST_F(MaquinasTest, AMissingUnitOpensItsList) {
     w->txtdLocalResmd->setText(QStringLiteral("Sala"));
     rec.answer(ui::vbOK);
     w->cmdOk->click();
-    EXPECT_EQ(rec.lastPrompt(), QStringLiteral("Preenchimento Obrigatório da Unidade de Medida da Capacidade"));
+    EXPECT_EQ(rec.lastPrompt(),
+              QStringLiteral("Preenchimento Obrigatório da Unidade de Medida da Capacidade"));
     EXPECT_EQ(w->mTipoUnidade, QStringLiteral("Capacidade"));
     EXPECT_TRUE(ui::Visible(w->lstdUniddMedda1));
     EXPECT_FALSE(ui::Visible(w->lstdUniddMedda));
@@ -228,8 +236,8 @@ TEST_F(MaquinasTest, AKeywordThatFindsNothingRegistersAnOwnMachine) {
     digitar(QStringLiteral("pilha"));
     rec.answer(ui::vbYes);
     enter();
-    EXPECT_EQ(rec.prompts(),
-              QStringList{QStringLiteral("Equipamento Inexistente para esta procura. Cadastrar Equipamento?")});
+    EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral(
+                                 "Equipamento Inexistente para esta procura. Cadastrar Equipamento?")});
     EXPECT_EQ(w->txtcFonte->Text(), QStringLiteral("999005"));
     EXPECT_EQ(w->txtnFonteIdent->Text(), QStringLiteral("1"));
     EXPECT_EQ(w->txtdFonte->Text(), QStringLiteral("pilha")); // Enter copied the keyword
@@ -284,9 +292,10 @@ TEST_F(MaquinasTest, AlterationHandsTheRowOverAndChecksIt) {
         const char* local;
         QString mensagem;
     };
-    for (const Caso& c : {Caso{"0", "3401", "Galpão", QStringLiteral("Preenchimento Obrigatório da Quantidade")},
-                          Caso{"3", "9999", "Galpão", QStringLiteral("Unidade não Cadastrada")},
-                          Caso{"3", "3401", " ", QStringLiteral("Preenchimento Obrigatório do Local/Setor")}}) {
+    for (const Caso& c :
+         {Caso{"0", "3401", "Galpão", QStringLiteral("Preenchimento Obrigatório da Quantidade")},
+          Caso{"3", "9999", "Galpão", QStringLiteral("Unidade não Cadastrada")},
+          Caso{"3", "3401", " ", QStringLiteral("Preenchimento Obrigatório do Local/Setor")}}) {
         SCOPED_TRACE(c.mensagem.toStdString());
         w->txtqFonte->setText(QString::fromLatin1(c.quantidade));
         w->txtcUnidd->setTag(QString::fromLatin1(c.unidadeTag));
@@ -345,7 +354,8 @@ TEST_F(MaquinasTest, DeleteAsksWithNoAsDefaultAndDisablesTheButtonsWhenEmpty) {
     rec.clear();
     rec.answer(ui::vbYes).answer(ui::vbOK);
     clicar(l->cmdExcluir);
-    EXPECT_EQ(rec.prompts(), (QStringList{QStringLiteral("Confirma a Exclusão?"), QStringLiteral("Excluído com Sucesso")}));
+    EXPECT_EQ(rec.prompts(),
+              (QStringList{QStringLiteral("Confirma a Exclusão?"), QStringLiteral("Excluído com Sucesso")}));
     EXPECT_EQ(contar("SELECT COUNT(*) FROM MAQNAEQUPM"), 0);
     EXPECT_EQ(l->fgrMaqnaEqupm->Rows(), 1);
     EXPECT_FALSE(l->cmdAlterar->isEnabled());
@@ -379,7 +389,8 @@ TEST_F(MaquinasTest, ARefusedWriteLeavesTheWindowAsItWas) {
     rec.answer(ui::vbNo);
     w->cmdOk->click();
     EXPECT_EQ(rec.prompts(), QStringList{kIncluido});
-    EXPECT_EQ(ler("SELECT DLOCALRESMD FROM MAQNAEQUPM").toString(), QStringLiteral("Sala \"A\"; DELETE FROM EMPRS"));
+    EXPECT_EQ(ler("SELECT DLOCALRESMD FROM MAQNAEQUPM").toString(),
+              QStringLiteral("Sala \"A\"; DELETE FROM EMPRS"));
     EXPECT_EQ(contar("SELECT COUNT(*) FROM EMPRS"), 2);
 }
 

@@ -94,13 +94,15 @@ TEST_F(MateriaPrimaTest, FromTheChooserItemsFoundByTypeAheadAndByKeywordAreStore
     EXPECT_EQ(l->fgrProdt->TextMatrix(2, 2), QStringLiteral("12,5"));
     EXPECT_EQ(l->fgrProdt->TextMatrix(2, 3), QStringLiteral("kg"));
     EXPECT_TRUE(gUltCmatriprima.isEmpty());
-    EXPECT_EQ(ler("SELECT QMATRIPRIMA FROM MATRIPRIMAPRODT WHERE CMATRIPRIMA=11010002 AND IMATRIPRIMAPRODT='M' "
-                  "AND NMUNCP=150 AND NSEQNC=15 AND AINFRM=?",
-                  {kData})
-                  .toDouble(),
-              12.5);
+    EXPECT_EQ(
+        ler("SELECT QMATRIPRIMA FROM MATRIPRIMAPRODT WHERE CMATRIPRIMA=11010002 AND IMATRIPRIMAPRODT='M' "
+            "AND NMUNCP=150 AND NSEQNC=15 AND AINFRM=?",
+            {kData})
+            .toDouble(),
+        12.5);
     EXPECT_EQ(ler("SELECT CUNIDDMEDDA FROM MATRIPRIMAPRODT WHERE CMATRIPRIMA=22010001").toLongLong(), 1202);
-    EXPECT_EQ(ler("SELECT DMATRIPRIMA FROM MATRIPRIMAPRODT WHERE CMATRIPRIMA=22010001").toString(), QString());
+    EXPECT_EQ(ler("SELECT DMATRIPRIMA FROM MATRIPRIMAPRODT WHERE CMATRIPRIMA=22010001").toString(),
+              QString());
 }
 
 TEST_F(MateriaPrimaTest, OkNamesTheFirstMissingFieldOfEachKind) {
@@ -136,9 +138,10 @@ TEST_F(MateriaPrimaTest, OkNamesTheFirstMissingFieldOfEachKind) {
 }
 
 TEST_F(MateriaPrimaTest, AnItemTheMemorialListsAsTheSameKindCannotBePickedAgain) {
-    db->exec("INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, DMATRIPRIMA, "
-             "QMATRIPRIMA, CUNIDDMEDDA) VALUES (150, 15, ?, 11010002, 'M', '', 1, 2101)",
-             {kData});
+    db->exec(
+        "INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, DMATRIPRIMA, "
+        "QMATRIPRIMA, CUNIDDMEDDA) VALUES (150, 15, ?, 11010002, 'M', '', 1, 2101)",
+        {kData});
     struct Caso {
         const char* tipo;
         QString mensagem; // "" = picked
@@ -163,9 +166,10 @@ TEST_F(MateriaPrimaTest, AnItemTheMemorialListsAsTheSameKindCannotBePickedAgain)
         ui::Forms::unloadAll();
     }
     // The same for products.
-    db->exec("INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, DMATRIPRIMA, "
-             "QMATRIPRIMA, CUNIDDMEDDA) VALUES (150, 15, ?, 11010002, 'P', '', 1, 2101)",
-             {kData});
+    db->exec(
+        "INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, DMATRIPRIMA, "
+        "QMATRIPRIMA, CUNIDDMEDDA) VALUES (150, 15, ?, 11010002, 'P', '', 1, 2101)",
+        {kData});
     incluir(abrirLista(QStringLiteral("P")));
     digitar(QStringLiteral("argila"));
     rec.clear();
@@ -180,8 +184,8 @@ TEST_F(MateriaPrimaTest, AKeywordThatFindsNothingRegistersAnOwnItemEveryMemorial
     digitar(QStringLiteral("Escória"));
     rec.answer(ui::vbYes);
     enter();
-    EXPECT_EQ(rec.prompts(),
-              QStringList{QStringLiteral("Matéria Prima Inexistente Para Esta Procura. Cadastrar Matéria Prima?")});
+    EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral(
+                                 "Matéria Prima Inexistente Para Esta Procura. Cadastrar Matéria Prima?")});
     EXPECT_EQ(w->txtcMatriprima->Text(), QStringLiteral("99990001"));
     EXPECT_EQ(w->txtdMatriPrima->Text(), QStringLiteral("Escória"));
     EXPECT_FALSE(w->txtdMatriPrima->Locked());
@@ -198,8 +202,9 @@ TEST_F(MateriaPrimaTest, AKeywordThatFindsNothingRegistersAnOwnItemEveryMemorial
     rec.clear();
     rec.answer(ui::vbNo);
     clicar(w->cmdOk);
-    EXPECT_EQ(ler("SELECT DMATRIPRIMA FROM MATRIPRIMAPRODT WHERE CMATRIPRIMA=99990001 AND NMUNCP=150").toString(),
-              QStringLiteral("Escória de alto-forno"));
+    EXPECT_EQ(
+        ler("SELECT DMATRIPRIMA FROM MATRIPRIMAPRODT WHERE CMATRIPRIMA=99990001 AND NMUNCP=150").toString(),
+        QStringLiteral("Escória de alto-forno"));
     EXPECT_EQ(ler("SELECT QMATRIPRIMA FROM MATRIPRIMAPRODT WHERE CMATRIPRIMA=99990001").toDouble(), 0.5);
     ativar();
     EXPECT_EQ(lista()->fgrProdt->TextMatrix(1, 1), QStringLiteral("Escória de alto-forno"));
@@ -221,7 +226,8 @@ TEST_F(MateriaPrimaTest, AKeywordThatFindsNothingRegistersAnOwnItemEveryMemorial
     rec.clear();
     rec.answer(ui::vbYes);
     enter();
-    EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Produto Inexistente Para Esta Procura. Cadastrar Produto?")});
+    EXPECT_EQ(rec.prompts(),
+              QStringList{QStringLiteral("Produto Inexistente Para Esta Procura. Cadastrar Produto?")});
     EXPECT_EQ(w->txtcMatriprima->Text(), QStringLiteral("99990002"));
 }
 
@@ -256,9 +262,10 @@ TEST_F(MateriaPrimaTest, ANewKeywordSearchReplacesAnEarlierPick) {
 
 void inserir(testsupport::Memoriais& db, qint64 codigo, const char* tipo, double quantidade, int unidade,
              const QString& descricao = QString()) {
-    db.exec("INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, DMATRIPRIMA, "
-            "QMATRIPRIMA, CUNIDDMEDDA) VALUES (150, 15, ?, ?, ?, ?, ?, ?)",
-            {kData, codigo, QString::fromLatin1(tipo), descricao, quantidade, unidade});
+    db.exec(
+        "INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, DMATRIPRIMA, "
+        "QMATRIPRIMA, CUNIDDMEDDA) VALUES (150, 15, ?, ?, ?, ?, ?, ?)",
+        {kData, codigo, QString::fromLatin1(tipo), descricao, quantidade, unidade});
 }
 
 TEST_F(MateriaPrimaTest, AlterAndDeleteTheSelectedRow) {
@@ -266,7 +273,8 @@ TEST_F(MateriaPrimaTest, AlterAndDeleteTheSelectedRow) {
     inserir(*db, 99990007, "M", 7.25, 2101, QStringLiteral("Pó de pedra"));
     frmMateriaPrimaConsl* l = abrirLista();
     ASSERT_EQ(l->fgrProdt->Rows(), 3);
-    EXPECT_EQ(l->fgrProdt->TextMatrix(2, 1), QStringLiteral("Pó de pedra")); // own items sort among the others
+    EXPECT_EQ(l->fgrProdt->TextMatrix(2, 1),
+              QStringLiteral("Pó de pedra")); // own items sort among the others
     EXPECT_EQ(l->fgrProdt->TextMatrix(2, 2), QStringLiteral("7,25"));
 
     // A dictionary item: only quantity and unit change.
@@ -329,7 +337,8 @@ TEST_F(MateriaPrimaTest, AlterAndDeleteTheSelectedRow) {
     rec.clear();
     rec.answer(ui::vbYes).answer(ui::vbOK);
     clicar(l->cmdExcluir);
-    EXPECT_EQ(rec.prompts(), (QStringList{QStringLiteral("Confirma Exclusão?"), QStringLiteral("Excluído com Sucesso")}));
+    EXPECT_EQ(rec.prompts(),
+              (QStringList{QStringLiteral("Confirma Exclusão?"), QStringLiteral("Excluído com Sucesso")}));
     EXPECT_EQ(rec.shown().value(0).style, ui::vbYesNo + ui::vbQuestion);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM MATRIPRIMAPRODT WHERE CMATRIPRIMA=99990007"), 0);
     ASSERT_EQ(l->fgrProdt->Rows(), 2);
@@ -394,8 +403,12 @@ TEST_F(MateriaPrimaTest, QuantityKeysAndBound) {
         const char* fica;
         bool aceito;
     };
-    const QList<Caso> casos{{"12.5", "12,5", true},       {"1,2,3", "1,23", true},  {"1.2.3", "1,23", true},
-                            {"7a b", "7", true},          {"0", "0", true},         {"99999999,99", "99999999,99", true},
+    const QList<Caso> casos{{"12.5", "12,5", true},
+                            {"1,2,3", "1,23", true},
+                            {"1.2.3", "1,23", true},
+                            {"7a b", "7", true},
+                            {"0", "0", true},
+                            {"99999999,99", "99999999,99", true},
                             {"100000000", "100000000", false}};
     frmMateriaPrima* w = incluir(abrirLista());
     enter(); // the first entry
@@ -409,9 +422,10 @@ TEST_F(MateriaPrimaTest, QuantityKeysAndBound) {
         if (!c.aceito) rec.answer(ui::vbOK);
         focar(w->cmdfechar->isEnabled() ? static_cast<QWidget*>(w->cmdfechar) : w->cmdOk);
         EXPECT_EQ(rec.prompts(),
-                  c.aceito ? QStringList{}
-                           : QStringList{QStringLiteral(
-                                 "Quantidade de Matéria Prima Inválida. Valor tem de ser inferior a 100000000")});
+                  c.aceito
+                      ? QStringList{}
+                      : QStringList{QStringLiteral(
+                            "Quantidade de Matéria Prima Inválida. Valor tem de ser inferior a 100000000")});
         EXPECT_EQ(w->txtqMatriPrima->hasFocus(), !c.aceito);
     }
     // 0 is stored as 0.
@@ -459,7 +473,8 @@ TEST_F(MateriaPrimaTest, QuotesAndSqlAreStoredAndSearchedAsTyped) {
 }
 
 TEST_F(MateriaPrimaTest, AWriteTheDatabaseRefusesLeavesTheWindowAsItWas) {
-    exec("CREATE TRIGGER recusa BEFORE INSERT ON MATRIPRIMAPRODT BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
+    exec("CREATE TRIGGER recusa BEFORE INSERT ON MATRIPRIMAPRODT BEGIN SELECT RAISE(ABORT, 'disco cheio'); "
+         "END");
     frmMateriaPrima* w = incluir(abrirLista());
     digitar(QStringLiteral("argila"));
     enter();
@@ -470,7 +485,8 @@ TEST_F(MateriaPrimaTest, AWriteTheDatabaseRefusesLeavesTheWindowAsItWas) {
     rec.answer(ui::vbOK);
     clicar(w->cmdOk);
     ASSERT_EQ(rec.shown().size(), 1);
-    EXPECT_TRUE(rec.shown()[0].title.startsWith(QStringLiteral("-Fonte : "))) << rec.shown()[0].title.toStdString();
+    EXPECT_TRUE(rec.shown()[0].title.startsWith(QStringLiteral("-Fonte : ")))
+        << rec.shown()[0].title.toStdString();
     EXPECT_EQ(entrada(), w);
     EXPECT_EQ(w->txtcMatriprima->Text(), QStringLiteral("11010002"));
     EXPECT_EQ(w->txtqMatriPrima->Text(), QStringLiteral("5"));

@@ -46,7 +46,8 @@ class MaterialsFixture : public ::testing::Test {
     }
 
     // The memorial made current as the chooser does, then the list of the kind shown.
-    frmMateriaPrimaConsl* abrirLista(const QString& tipo = QStringLiteral("M"), qint32 n = 150, double s = 15) {
+    frmMateriaPrimaConsl* abrirLista(const QString& tipo = QStringLiteral("M"), qint32 n = 150,
+                                     double s = 15) {
         ui::Forms::unload(QStringLiteral("frmVTQ"));
         gNmuncp = n;
         gNseqnc = s;
