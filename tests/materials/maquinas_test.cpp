@@ -260,6 +260,20 @@ TEST_F(MaquinasTest, AKeywordThatFindsNothingRegistersAnOwnMachine) {
     enter();
     ASSERT_EQ(w->lstdMaqEqu->ListCount(), 1);
     EXPECT_EQ(w->lstdMaqEqu->ItemData(0), 999005);
+
+    // After a pick, a new search that lists items leaves nothing of the pick behind.
+    tecla(Qt::Key_Down);
+    enter();
+    ASSERT_EQ(w->txtcFonte->Text(), QStringLiteral("999005"));
+    ASSERT_EQ(w->txtnFonteIdent->Text(), QStringLiteral("2")); // the memorial holds one already
+    focar(w->txtdMaqEquConsl);
+    w->txtdMaqEquConsl->selectAll();
+    digitar(QStringLiteral("caldeira"));
+    enter();
+    EXPECT_EQ(w->lstdMaqEqu->ListCount(), 3);
+    EXPECT_TRUE(w->txtcFonte->Text().isEmpty());
+    EXPECT_TRUE(w->txtdFonte->Text().isEmpty());
+    EXPECT_TRUE(w->txtnFonteIdent->Text().isEmpty());
 }
 
 TEST_F(MaquinasTest, AlterationHandsTheRowOverAndChecksIt) {

@@ -235,7 +235,9 @@ TEST_F(MateriaPrimaTest, ANewKeywordSearchReplacesAnEarlierPick) {
     frmMateriaPrima* w = incluir(abrirLista());
     clicar(w->OptPesquisa[1]);
     digitar(QStringLiteral("areia"));
-    enter();
+    tecla(Qt::Key_Down); // into the result list, which covers the quick list; the search runs
+    EXPECT_TRUE(w->lstdMatriPrima2->hasFocus());
+    ASSERT_EQ(w->lstdMatriPrima2->ListCount(), 1);
     enter(); // picks it
     ASSERT_EQ(w->txtcMatriprima->Text(), QStringLiteral("11010001"));
     // A search that lists items, then one answered No: nothing of the pick stays behind. (The
