@@ -13,4 +13,5 @@ void registerAllForms() {
     registerMaterialsForms();
     // Windows of the sequence still to be built.
     registerPlaceholder(QStringLiteral("frmVTQCadast"), QStringLiteral("Informações Cadastrais"));
+    registerPlaceholder(QStringLiteral("frmResduConsl"), QStringLiteral("Resíduos Sólidos"));
 }

@@ -64,7 +64,7 @@ void encher(ui::ListBox* lista, dao::Recordset& rs, int texto, int dado) {
 
 frmMaqnsEqptos::frmMaqnsEqptos() : ui::Form(QStringLiteral("frmMaqnsEqptos"), /*mdiChild=*/true) {
     setWindowTitle(QStringLiteral("Máquinas e Equipamentos"));
-    resize(ui::twipsToPx(9930), ui::twipsToPx(7050));
+    resize(ui::twipsToPx(9930), ui::twipsToPx(7290));
     QFont fonte(QStringLiteral("Arial"));
     fonte.setPointSize(8);
     setFont(fonte);
@@ -80,7 +80,7 @@ frmMaqnsEqptos::frmMaqnsEqptos() : ui::Form(QStringLiteral("frmMaqnsEqptos"), /*
     place(txtAinfrm, 8280, 210, 1275, 315);
 
     fraMaqEqu = new ui::Frame(this, QStringLiteral("fraMaqEqu"), QStringLiteral("Máquinas e Equipamentos"));
-    place(fraMaqEqu, 120, 660, 9690, 1335);
+    place(fraMaqEqu, 120, 660, 9690, 1575);
     const auto rotulo = [this](QWidget* pai, const char* nome, const QString& texto, int l, int t, int w) {
         auto* r = new ui::Label(pai, QLatin1String(nome), texto);
         place(r, l, t, w, 255);
@@ -98,11 +98,11 @@ frmMaqnsEqptos::frmMaqnsEqptos() : ui::Form(QStringLiteral("frmMaqnsEqptos"), /*
     place(FrameIdDescr, 1080, 240, 5280, 615);
     FrameIdDescr->setEnabled(false);
     FrameIdDescr->setFlat(true);
-    Label3 = rotulo(FrameIdDescr, "Label3", QStringLiteral("Id."), 0, 0, 500);
+    Label3 = rotulo(FrameIdDescr, "Label3", QStringLiteral("Id."), 60, 0, 440);
     txtnFonteIdent = new ui::TextBox(FrameIdDescr, QStringLiteral("txtnFonteIdent"));
     place(txtnFonteIdent, 0, 270, 500, 315);
     txtnFonteIdent->setLocked(true);
-    rotulo(FrameIdDescr, "Label2", QStringLiteral("Descrição"), 600, 0, 2000);
+    rotulo(FrameIdDescr, "Label2", QStringLiteral("Descrição"), 660, 0, 2000);
     txtdFonte = new ui::TextBox(FrameIdDescr, QStringLiteral("txtdFonte"));
     place(txtdFonte, 600, 270, 4620, 315);
     txtdFonte->setMaxLength(60);
@@ -121,33 +121,33 @@ frmMaqnsEqptos::frmMaqnsEqptos() : ui::Form(QStringLiteral("frmMaqnsEqptos"), /*
     place(txtcUnidd, 8220, 510, 800, 315);
     txtcUnidd->setLocked(true);
     txtcUnidd->setAlignment(Qt::AlignCenter);
-    Label20 = rotulo(fraMaqEqu, "Label20", QStringLiteral("Capacid."), 6480, 870, 800);
+    Label20 = rotulo(fraMaqEqu, "Label20", QStringLiteral("Capacid."), 7260, 900, 900);
     txtqCapcdFonte = new ui::TextBox(fraMaqEqu, QStringLiteral("txtqCapcdFonte"));
-    place(txtqCapcdFonte, 7260, 870, 900, 315);
+    place(txtqCapcdFonte, 7260, 1170, 900, 315);
     txtqCapcdFonte->setMaxLength(8);
     txtqCapcdFonte->setAlignment(Qt::AlignRight);
     txtcUnidd1 = new ui::TextBox(fraMaqEqu, QStringLiteral("txtcUnidd1"));
-    place(txtcUnidd1, 8220, 870, 800, 315);
+    place(txtcUnidd1, 8220, 1170, 800, 315);
     txtcUnidd1->setLocked(true);
     txtcUnidd1->setAlignment(Qt::AlignCenter);
-    rotulo(fraMaqEqu, "Label7", QStringLiteral("Unidade"), 9060, 870, 600);
+    rotulo(fraMaqEqu, "Label7", QStringLiteral("Unidade"), 8220, 900, 800);
 
     fradLocalResmd = new ui::Frame(this, QStringLiteral("fradLocalResmd"));
-    place(fradLocalResmd, 120, 2040, 9690, 615);
+    place(fradLocalResmd, 120, 2280, 9690, 615);
     rotulo(fradLocalResmd, "Label8", QStringLiteral("Local / Setor"), 120, 270, 1200);
     txtdLocalResmd = new ui::TextBox(fradLocalResmd, QStringLiteral("txtdLocalResmd"));
     place(txtdLocalResmd, 1380, 210, 4500, 315);
     txtdLocalResmd->setMaxLength(30);
 
     lblMsgMaqnaEqupm = new ui::Label(this, QStringLiteral("lblMsgMaqnaEqupm"), kDicaRapida);
-    place(lblMsgMaqnaEqupm, 120, 2700, 6000, 255);
+    place(lblMsgMaqnaEqupm, 120, 2940, 6000, 255);
     txtdMaqEquConsl = new ui::TextBox(this, QStringLiteral("txtdMaqEquConsl"));
-    place(txtdMaqEquConsl, 120, 2970, 6000, 315);
+    place(txtdMaqEquConsl, 120, 3210, 6000, 315);
     lstdMaqEqu = new ui::ListBox(this, QStringLiteral("lstdMaqEqu"));
-    place(lstdMaqEqu, 120, 3300, 6000, 2850);
+    place(lstdMaqEqu, 120, 3540, 6000, 2850);
 
     fraPesquisa = new ui::Frame(this, QStringLiteral("fraPesquisa"));
-    place(fraPesquisa, 6240, 2700, 3570, 3450);
+    place(fraPesquisa, 6240, 2940, 3570, 3450);
     OptPesquisa[0] =
         new ui::OptionButton(fraPesquisa, QStringLiteral("OptPesquisa"), QStringLiteral("Pesquisa Rápida"));
     place(OptPesquisa[0], 120, 240, 3000, 255);
@@ -172,26 +172,26 @@ frmMaqnsEqptos::frmMaqnsEqptos() : ui::Form(QStringLiteral("frmMaqnsEqptos"), /*
     place(lblInstrucoes, 120, 900, 3330, 2450);
 
     lblUniddMedda = new ui::Label(this, QStringLiteral("lblUniddMedda"));
-    place(lblUniddMedda, 6240, 2700, 3570, 255);
+    place(lblUniddMedda, 6240, 2940, 3570, 255);
     lblUniddMedda->setVisible(false);
     lblMsgUniddMedda = new ui::Label(this, QStringLiteral("lblMsgUniddMedda"),
                                      QStringLiteral("( Selecione com duplo clique )"));
-    place(lblMsgUniddMedda, 6240, 2940, 3570, 255);
+    place(lblMsgUniddMedda, 6240, 3180, 3570, 255);
     lblMsgUniddMedda->setVisible(false);
     txtdUniddMedda = new ui::TextBox(this, QStringLiteral("txtdUniddMedda"));
-    place(txtdUniddMedda, 6240, 3210, 3570, 315);
+    place(txtdUniddMedda, 6240, 3450, 3570, 315);
     txtdUniddMedda->setVisible(false);
     lstdUniddMedda = new ui::ListBox(this, QStringLiteral("lstdUniddMedda"));
-    place(lstdUniddMedda, 6240, 3540, 3570, 2610);
+    place(lstdUniddMedda, 6240, 3780, 3570, 2610);
     lstdUniddMedda->setSorted(true);
     lstdUniddMedda->setVisible(false);
     lstdUniddMedda1 = new ui::ListBox(this, QStringLiteral("lstdUniddMedda1"));
-    place(lstdUniddMedda1, 6240, 3540, 3570, 2610);
+    place(lstdUniddMedda1, 6240, 3780, 3570, 2610);
     lstdUniddMedda1->setSorted(true);
     lstdUniddMedda1->setVisible(false);
 
     Frame1 = new ui::Frame(this, QStringLiteral("Frame1"));
-    place(Frame1, 5880, 6210, 3930, 735);
+    place(Frame1, 5880, 6450, 3930, 735);
     cmdOk = new ui::CommandButton(Frame1, QStringLiteral("cmdOk"), QStringLiteral("&Ok"));
     place(cmdOk, 120, 210, 1155, 405);
     cmdOk->setEnabled(false);

@@ -87,6 +87,7 @@ frmMateriaPrima::frmMateriaPrima() : ui::Form(QStringLiteral("frmMateriaPrima"),
     fraMatriPrima1 = new ui::Frame(this, QStringLiteral("fraMatriPrima1"));
     place(fraMatriPrima1, 7140, 1140, 1335, 555);
     fraMatriPrima1->setEnabled(false);
+    fraMatriPrima1->setFlat(true);
     txtqMatriPrima = new ui::TextBox(fraMatriPrima1, QStringLiteral("txtqMatriPrima"));
     place(txtqMatriPrima, 60, 60, 1215, 315);
     txtqMatriPrima->setAlignment(Qt::AlignRight);
