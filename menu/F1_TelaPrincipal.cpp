@@ -99,9 +99,7 @@ F1_TelaPrincipal::F1_TelaPrincipal() : ui::Form(QStringLiteral("F1_TelaPrincipal
     Image3->setAlignment(Qt::AlignCenter);
     Image3->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
 
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->hide();
+    criarLista();
     for (int i = 0; i < 2; ++i) {
         PnAviso[i] = new QFrame(this);
         PnAviso[i]->setObjectName(QStringLiteral("PnAviso_%1").arg(i));
@@ -194,8 +192,6 @@ void F1_TelaPrincipal::Label8_Click() {
 
 // The panels behind these entries come with their own windows; until then the entries do nothing.
 void F1_TelaPrincipal::Label11_Click() {}
-void F1_TelaPrincipal::Label12_Click() {}
-void F1_TelaPrincipal::lblImpressao_Click() {}
 void F1_TelaPrincipal::Label13_Click() {}
 void F1_TelaPrincipal::lblOrintGerais_Click() {}
 

@@ -8,6 +8,12 @@
 #include <memory>
 
 class QFrame;
+namespace ui {
+class CommandButton;
+class FlexGrid;
+class Label;
+class PictureBox;
+} // namespace ui
 
 // A label, picture or image of the main menu that reports clicks and mouse moves.
 class MenuLabel : public QLabel {
@@ -47,6 +53,13 @@ public:
     void Image1_Click();
     void Image2_Click();
 
+    // The memorial list panel (Frame1): export ("disq"), print ("imp") and suggestion ("sug").
+    void Command2_Click(); // OK
+    void Command4_Click(); // Tela inicial
+    void Selecionar_Memorial();
+    // Opens the export or print list: mode "disq" or "imp" with its prompt.
+    void Abrir_Lista(const QString& modo, const QString& prompt);
+
     // Mouse moves: the underline follows the mouse.
     void menuLabel_MouseMove(MenuLabel* label);
     void Form_MouseMove();
@@ -61,7 +74,11 @@ public:
     MenuLabel* Label20; // version
     MenuLabel *Image1, *Image2, *Image3;
     QFrame *Picture1, *Picture7, *Picture8;
-    QFrame* Frame1;     // memorial list
+    ui::PictureBox* Frame1; // memorial list
+    ui::Label* lblSelecioneVTQ;
+    ui::FlexGrid* fgrVTQ;
+    ui::CommandButton *Command2, *Command4;
+    QString mModoLista; // "disq", "imp" or "sug"
     QFrame* PnAviso[2]; // suggestion panel, regional offices panel
 
     std::shared_ptr<dao::Database> mBanco;
@@ -77,6 +94,7 @@ protected:
 
 private:
     void setUnderline(MenuLabel* l, bool on);
+    void criarLista();
 };
 
 void registerMenuForms();
