@@ -2,43 +2,22 @@
 // materials, 5 000 dictionary machines and own items in many memorials: a list of 500 rows, the
 // entry window opened to include, a keyword search, a pick and a save.
 #include "app/forms.h"
+#include "bench/pasta_memoriais.h"
 #include "core/globals.h"
 #include "materials/frmMaqnsEqptos.h"
 #include "materials/frmMaqnsEqptosConsl.h"
 #include "materials/frmMateriaPrima.h"
 #include "materials/frmMateriaPrimaConsl.h"
-#include "platform/apppath.h"
-#include "platform/msgbox.h"
-#include "tests/menu/memoriais.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr int kMemoriais = 1000;
 constexpr int kMaterias = 10000;
 constexpr int kMaquinas = 5000;
 constexpr int kLinhas = 500;
 const QDate kData(2024, 3, 15);
-
-// Answers every box: OK, or Yes to a question.
-class Respostas : public ui::MsgBoxHandler {
-  public:
-    Respostas() { previous_ = ui::setMsgBoxHandler(this); }
-    ~Respostas() override { ui::setMsgBoxHandler(previous_); }
-    int msgBox(const QString&, int style, const QString&) override {
-        ++boxes;
-        return (style & 7) == ui::vbYesNo ? ui::vbYes : ui::vbOK;
-    }
-    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    int boxes = 0;
-
-  private:
-    ui::MsgBoxHandler* previous_;
-};
 
 const char* const kPalavras[] = {"Óxido", "Sulfato", "Cloreto", "Resina", "Fibra", "Chapa", "Granulado",
                                  "Pó",    "Pasta",   "Solução", "Tinta",  "Óleo",  "Arame", "Tubo"};
@@ -48,20 +27,14 @@ QString descricao(const char* tipo, int i) {
         .arg(i);
 }
 
-// The program folder: the chooser's 1 000 complete memorials; the dictionaries; own materials and
-// machines in every fifth memorial; memorial 1/1 with 500 raw materials and 500 machines.
-class Pasta {
+// The shared 1 000 memorials, and: the dictionaries; own materials and machines in every fifth
+// memorial; memorial 1/1 with 500 raw materials and 500 machines.
+class Pasta : public bench::Pasta {
   public:
     Pasta() {
-        QFile::copy(QStringLiteral(VTQ_TEMPLATE_DB), dir_.filePath(QStringLiteral("VTQ.MDB")));
-        QFile::setPermissions(dir_.filePath(QStringLiteral("VTQ.MDB")), QFile::ReadOwner | QFile::WriteOwner);
-        sys::setAppPath(dir_.path());
-        auto banco = dao::Database::Open(dir_.filePath(QStringLiteral("VTQ.MDB")));
+        auto banco = dao::Database::Open(path() + QStringLiteral("/VTQ.MDB"));
         testsupport::Memoriais db(banco);
         dao::DBEngine().BeginTrans();
-        for (int i = 0; i < kMemoriais; ++i)
-            db.completo(1 + i / 100, 1 + i % 100,
-                        QStringLiteral("Empresa %1 Indústria e Comércio Ltda").arg(i), 0);
         for (int i = 0; i < kMaterias; ++i)
             db.exec("INSERT INTO DICNRMATRIPRIMA (CMATRIPRIMA, DMATRIPRIMA) VALUES (?,?)",
                     {50000000 + i, descricao("material", i)});
@@ -69,8 +42,8 @@ class Pasta {
             db.exec("INSERT INTO DICNRFONTE (CFONTE, DFONTE, SFONTE) VALUES (?,?,'E')",
                     {300000 + i, descricao("máquina", i)});
         int proprio = 0;
-        for (int i = 0; i < kMemoriais; i += 5) {
-            const int n = 1 + i / 100, s = 1 + i % 100;
+        for (int i = 0; i < bench::kMemoriais; i += 5) {
+            const int n = bench::municipio(i), s = bench::sequencia(i);
             for (int k = 0; k < 5; ++k, ++proprio) {
                 db.exec("INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, "
                         "DMATRIPRIMA, QMATRIPRIMA, CUNIDDMEDDA) VALUES (?,?,?,?,'P',?,1,2101)",
@@ -94,9 +67,11 @@ class Pasta {
         dao::DBEngine().CommitTrans();
         banco->Close();
     }
+};
 
-  private:
-    QTemporaryDir dir_;
+// Answers Yes to every question (include more), OK to every other box.
+struct Respostas : bench::Respostas {
+    Respostas() { simNao = ui::vbYes; }
 };
 
 // The frame open on memorial 1/1, as the chooser leaves it.
