@@ -5,6 +5,9 @@
 #include "menu/frmVTQ.h"
 #include "platform/runtime.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 namespace materialstest {
 namespace {
 
@@ -446,7 +449,8 @@ TEST_F(MateriaPrimaTest, QuotesAndSqlAreStoredAndSearchedAsTyped) {
     const QString texto = QStringLiteral("Óleo d'x \"y\"; DROP TABLE EMPRS; --%");
     frmMateriaPrima* w = incluir(abrirLista());
     clicar(w->OptPesquisa[1]);
-    digitar(texto);
+    QGuiApplication::clipboard()->setText(texto);
+    w->txtPesquisa->pasteFiltered(); // pasted text passes the key filter
     EXPECT_EQ(w->txtPesquisa->Text(), QStringLiteral("Óleo d`x \"y\"; DROP TABLE EMPRS; --%"));
     rec.answer(ui::vbYes);
     enter();
@@ -515,6 +519,42 @@ TEST_F(MateriaPrimaTest, ADeleteThatRemovesNothingIsNoSuccess) {
     EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Confirma Exclusão?")});
     EXPECT_EQ(l->fgrProdt->Rows(), 1);
     EXPECT_FALSE(l->cmdExcluir->isEnabled());
+}
+
+TEST_F(MateriaPrimaTest, UnitsOfferedByKindAndTheListTooltips) {
+    const auto codigos = [](ui::ListBox* l) {
+        QList<qint64> c;
+        for (int i = 0; i < l->ListCount(); ++i)
+            c << l->ItemData(i);
+        return c;
+    };
+    struct Caso {
+        const char* tipo;
+        bool potencia;
+    };
+    for (const Caso& c : {Caso{"M", false}, Caso{"P", true}}) {
+        SCOPED_TRACE(c.tipo);
+        frmMateriaPrima* w = incluir(abrirLista(QString::fromLatin1(c.tipo)));
+        const QList<qint64> unidades = codigos(w->lstUniddMedda);
+        for (qint64 u : {1001, 1101, 1201, 1203, 2101, 2103, 7450, 7455})
+            EXPECT_TRUE(unidades.contains(u)) << u;
+        for (qint64 u : {1200, 2100, 3400, 3406, 901, 2405, 5301})
+            EXPECT_FALSE(unidades.contains(u)) << u;
+        for (qint64 u : {3401, 3405, 3407})
+            EXPECT_EQ(unidades.contains(u), c.potencia) << u;
+        EXPECT_EQ(w->lstUniddMedda->ListIndex(), 0);
+        ui::Forms::unloadAll();
+    }
+
+    // The entry under the pointer, counted from the first visible one with a fixed row height.
+    frmMateriaPrima* w = incluir(abrirLista());
+    ASSERT_GT(w->lstdMatriPrima->ListCount(), 20);
+    w->lstdMatriPrima->setTopIndex(5);
+    ASSERT_EQ(w->lstdMatriPrima->TopIndex(), 5);
+    emit w->lstdMatriPrima->MouseMove(0, 0, 100, 450);
+    EXPECT_EQ(w->lstdMatriPrima->toolTip(), w->lstdMatriPrima->List(7));
+    emit w->lstdMatriPrima->MouseMove(0, 0, 100, 201 * 40);
+    EXPECT_EQ(w->lstdMatriPrima->toolTip(), QString());
 }
 
 } // namespace
