@@ -189,7 +189,7 @@ TEST_F(MaquinasTest, IncludeChecksSpeakInTheirOrder) {
             EXPECT_EQ(contar("SELECT COUNT(*) FROM MAQNAEQUPM"), 1);
             EXPECT_EQ(maquina(), w) << "a refused include leaves the window open";
         }
-        ui::Forms::unloadAll();
+        fecharJanelas();
     }
     EXPECT_EQ(contar("SELECT COUNT(*) FROM MAQNAEQUPM WHERE CFONTE=101002 AND QPOTNC IS NULL"), 1);
 }
@@ -406,6 +406,26 @@ TEST_F(MaquinasTest, ARefusedWriteLeavesTheWindowAsItWas) {
     EXPECT_EQ(ler("SELECT DLOCALRESMD FROM MAQNAEQUPM").toString(),
               QStringLiteral("Sala \"A\"; DELETE FROM EMPRS"));
     EXPECT_EQ(contar("SELECT COUNT(*) FROM EMPRS"), 2);
+}
+
+TEST_F(MaquinasTest, TheListOpensOnTheRowItWasLeftOnOrTheLastOne) {
+    inserir(*db, 101001, 1, Value::null(), 3406, Value::null(), 3406);
+    inserir(*db, 101002, 1, Value::null(), 3406, Value::null(), 3406);
+    inserir(*db, 101003, 1, Value::null(), 3406, Value::null(), 3406);
+    frmMaqnsEqptosConsl* l = abrirMaquinas();
+    EXPECT_TRUE(l->cmdAlterar->isEnabled());
+    l->fgrMaqnaEqupm->setRow(2);
+    clicar(l->cmdVoltar);
+    EXPECT_EQ(gLinhaMaqna, 2);
+    l = abrirMaquinas();
+    EXPECT_EQ(l->fgrMaqnaEqupm->Row(), 2);
+    l->fgrMaqnaEqupm->setRow(3);
+    clicar(l->cmdContinuar);
+    EXPECT_TRUE(ui::Forms::isLoaded(QStringLiteral("frmResduConsl")));
+    exec("DELETE FROM MAQNAEQUPM WHERE CFONTE = 101002");
+    l = abrirMaquinas();
+    EXPECT_EQ(l->fgrMaqnaEqupm->Row(), 2);
+    EXPECT_EQ(gLinhaMaqna, 2);
 }
 
 } // namespace

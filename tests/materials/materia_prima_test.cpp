@@ -136,7 +136,7 @@ TEST_F(MateriaPrimaTest, OkNamesTheFirstMissingFieldOfEachKind) {
         EXPECT_EQ(rec.prompts(), QStringList{c.mensagem});
         EXPECT_EQ(rec.shown().value(0).title, QStringLiteral("VTQ"));
         EXPECT_EQ(db->linhas(QStringLiteral("MATRIPRIMAPRODT"), 150, 15), 0);
-        ui::Forms::unloadAll();
+        fecharJanelas();
     }
 }
 
@@ -166,7 +166,7 @@ TEST_F(MateriaPrimaTest, AnItemTheMemorialListsAsTheSameKindCannotBePickedAgain)
             EXPECT_TRUE(w->txtPesquisa->Text().isEmpty());
             EXPECT_TRUE(w->txtPesquisa->hasFocus());
         }
-        ui::Forms::unloadAll();
+        fecharJanelas();
     }
     // The same for products.
     db->exec(
@@ -213,8 +213,7 @@ TEST_F(MateriaPrimaTest, AKeywordThatFindsNothingRegistersAnOwnItemEveryMemorial
     EXPECT_EQ(lista()->fgrProdt->TextMatrix(1, 1), QStringLiteral("Escória de alto-forno"));
 
     // Another memorial's products offer it, by type-ahead and by keyword.
-    ui::Forms::unloadAll();
-    ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
+    fecharJanelas();
     w = incluir(abrirLista(QStringLiteral("P"), 151, 3));
     digitar(QStringLiteral("escória"));
     EXPECT_EQ(w->lstdMatriPrima->Text(), QStringLiteral("Escória de alto-forno"));
@@ -543,7 +542,7 @@ TEST_F(MateriaPrimaTest, UnitsOfferedByKindAndTheListTooltips) {
         for (qint64 u : {3401, 3405, 3407})
             EXPECT_EQ(unidades.contains(u), c.potencia) << u;
         EXPECT_EQ(w->lstUniddMedda->ListIndex(), 0);
-        ui::Forms::unloadAll();
+        fecharJanelas();
     }
 
     // The entry under the pointer, counted from the first visible one with a fixed row height.

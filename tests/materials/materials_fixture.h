@@ -117,6 +117,15 @@ class MaterialsFixture : public ::testing::Test {
         QCoreApplication::processEvents();
     }
 
+    // Closes the windows of this area; the frame stays open.
+    static void fecharJanelas() {
+        for (const char* nome :
+             {"frmMateriaPrima", "frmMateriaPrimaConsl", "frmMaqnsEqptos", "frmMaqnsEqptosConsl"})
+            ui::Forms::unload(QString::fromLatin1(nome));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
   protected:
     // The first field of a query's first row (an empty Value when there is none).
     Value ler(const QString& sql, const dao::Params& p = {}) {
