@@ -3,6 +3,7 @@
 #include "core/mdiform.h"
 #include "core/placeholder.h"
 #include "delivery/frmEntrg.h"
+#include "materials/register.h"
 #include "menu/F1_TelaPrincipal.h"
 #include "request/register.h"
 #include "request_form/frmSolctimp.h"
@@ -13,11 +14,11 @@ void registerAllForms() {
     registerMenuForms();
     registerRequestForms();
     registerRequestFormForms();
+    registerMaterialsForms();
     registerDeliveryForms();
     registerWaterBalanceForms();
     // Windows of the sequence still to be built.
     registerPlaceholder(QStringLiteral("frmVTQCadast"), QStringLiteral("Informações Cadastrais"));
-    registerPlaceholder(QStringLiteral("frmMateriaPrimaConsl"), QStringLiteral("Matérias-Primas"));
     registerPlaceholder(QStringLiteral("frmResduConsl"), QStringLiteral("Resíduos Sólidos"));
     registerPlaceholder(QStringLiteral("frmCombustivelConsl"), QStringLiteral("Combustíveis"));
     registerPlaceholder(QStringLiteral("frmFontesPolucArConsl"), QStringLiteral("Fontes de Poluição do Ar"));
