@@ -1,6 +1,7 @@
 // The database layer: error mapping, silent skips, values in and out, recordsets,
 // engine transactions, file lookup, table definitions, collation and functions.
 #include "platform/dao.h"
+#include "tests/support/file_permissions.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -471,6 +472,27 @@ TEST_F(DaoTest, OpenFailuresAreDatabaseErrors) {
     }
     EXPECT_EQ(daoErrorOf([&] { Database::Open(text); }).number, dao::errNotDatabase);
     EXPECT_EQ(daoErrorOf([&] { Database::Create(path_); }).number, dao::errDatabaseExists);
+}
+
+// A file that cannot be written, or one in a folder that cannot take its journal, opens for
+// reading; it says it cannot be updated, and a write fails as a database error.
+TEST_F(DaoTest, ReadOnlyFileOrFolderOpensForReadingAndRefusesWrites) {
+    EXPECT_TRUE(db_->Updatable());
+    db_->Close();
+    for (const bool pasta : {false, true}) {
+        SCOPED_TRACE(pasta ? "read-only folder" : "read-only file");
+        testsupport::ReadOnlyPath somenteLeitura(pasta ? dir_.path() : path_);
+        auto db = Database::Open(path_);
+        EXPECT_FALSE(db->Updatable());
+        EXPECT_EQ(scalar(*db, QStringLiteral("SELECT count(*) FROM EMPRS")), 2);
+        const DaoError e = daoErrorOf(
+            [&] { db->Execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC) VALUES (9, 0)"), {}, dao::dbFailOnError); });
+        EXPECT_TRUE(e.source.contains(QLatin1String("DAO")));
+        db->Close();
+    }
+    auto db = Database::Open(path_);
+    EXPECT_TRUE(db->Updatable());
+    EXPECT_EQ(scalar(*db, QStringLiteral("SELECT count(*) FROM EMPRS")), 2);
 }
 
 TEST_F(DaoTest, TableDefsGiveStoredColumnOrderAndLegacyTypes) {
