@@ -105,8 +105,8 @@ class MdiHost {
 public:
     virtual ~MdiHost() = default;
     virtual QMdiSubWindow* addChild(Form* child) = 0;
-    // Called by the frame when a child becomes active; runs its Activate only when the active
-    // child really changes.
+    // Called by the frame when a child becomes active; its Activate runs once the event loop
+    // has processed the show, and only when the active child really changed by then.
     void childActivated(Form* child);
 
 protected:
@@ -138,6 +138,9 @@ public:
     static void unloadAll();
     // The active MDI child, or nullptr.
     static Form* activeChild();
+    // Whether an activation is still queued: a window's Activate runs after its Show() has
+    // returned and the show has been processed by the event loop.
+    static bool activationPending();
 
 private:
     friend class Form;

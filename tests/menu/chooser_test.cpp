@@ -5,6 +5,7 @@
 #include "menu/F1_TelaPrincipal.h"
 #include "menu/frmVTQ.h"
 #include "tests/menu/memoriais.h"
+#include "tests/support/events.h"
 #include "tests/support/msgbox_recorder.h"
 #include "tests/support/program_folder.h"
 
@@ -75,9 +76,11 @@ class ChooserTest : public ::testing::Test {
         if (banco) banco->Close();
         resetGlobals();
     }
+    // Shows the chooser and lets its activation run, as the event loop does.
     frmVTQ* abrir() {
         auto* w = ui::Forms::get<frmVTQ>("frmVTQ");
         w->Show();
+        testsupport::processEvents();
         return w;
     }
     static bool aberta(const char* name) {
@@ -163,7 +166,9 @@ TEST_F(ChooserTest, ActivationSelectsTheSavedCodeOrTheRememberedRow) {
     w->cmdAlterar->setFocus();
     gCodigoSalvo = "999999999";
     ui::Forms::get("frmObjtv")->Show();
+    testsupport::processEvents();
     w->Show();
+    testsupport::processEvents();
     EXPECT_EQ(w->fgrVTQ->Row(), 2);
     EXPECT_TRUE(gCodigoSalvo.isEmpty());
     EXPECT_TRUE(rec.prompts().isEmpty());
@@ -218,6 +223,7 @@ TEST_F(ChooserTest, ACompleteMemorialIsOfferedForExportOncePerActivation) {
     // Showing it again while it is the active child, or the frame getting its active child back
     // after a message box closed, is no new activation.
     w->Show();
+    testsupport::processEvents();
     auto* frame = ui::Forms::get<MDIForm1>("MDIForm1");
     emit frame->mdiArea()->subWindowActivated(nullptr);
     emit frame->mdiArea()->subWindowActivated(w->subWindow());
@@ -226,8 +232,10 @@ TEST_F(ChooserTest, ACompleteMemorialIsOfferedForExportOncePerActivation) {
 
     // Coming back from another window is: the offer is made again. Yes goes to the export list.
     ui::Forms::get("frmVTQCadast")->Show();
+    testsupport::processEvents();
     rec.answer(ui::vbYes);
     w->Show();
+    testsupport::processEvents();
     EXPECT_EQ(rec.prompts(), (QStringList{"Deseja gerar o disquete ?", "Deseja gerar o disquete ?"}));
     QApplication::processEvents();
     EXPECT_FALSE(ui::Forms::isLoaded("MDIForm1"));
@@ -235,6 +243,55 @@ TEST_F(ChooserTest, ACompleteMemorialIsOfferedForExportOncePerActivation) {
     EXPECT_FALSE(ui::Forms::isLoaded("frmVTQCadast"));
     EXPECT_TRUE(aberta("F1_TelaPrincipal"));
     EXPECT_EQ(gLinhaMemorial, 2);
+}
+
+// "Tela inicial", then "Preenchimento do Memorial" with a complete memorial: the question is
+// asked once the menu's click has returned, over the frame and the chooser with its list filled.
+TEST_F(ChooserTest, TheExportOfferIsAskedOverTheShownChooser) {
+    db->memorial(1, 1, "Alfa", 1);
+    db->basicos(1, 1);
+    struct Vista : ui::MsgBoxHandler {
+        Vista() { anterior = ui::setMsgBoxHandler(this); }
+        ~Vista() override { ui::setMsgBoxHandler(anterior); }
+        int msgBox(const QString& prompt, int, const QString&) override {
+            perguntas << prompt;
+            auto* frame = ui::Forms::loaded("MDIForm1");
+            auto* w = qobject_cast<frmVTQ*>(ui::Forms::loaded("frmVTQ"));
+            frameVisivel = frame && frame->isVisible();
+            escolhaVisivel = w && w->Visible() && w->isVisible();
+            linhas = w ? w->fgrVTQ->Rows() : 0;
+            situacao = w ? w->fgrVTQ->TextMatrix(w->fgrVTQ->Row(), 3) : QString();
+            cliqueTerminou = terminou;
+            return ui::vbNo;
+        }
+        QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
+        ui::MsgBoxHandler* anterior;
+        QStringList perguntas;
+        bool frameVisivel = false, escolhaVisivel = false, cliqueTerminou = false, terminou = false;
+        int linhas = 0;
+        QString situacao;
+    } vista;
+    auto* menu = ui::Forms::get<F1_TelaPrincipal>("F1_TelaPrincipal");
+    menu->Show();
+    testsupport::processEvents();
+    menu->Label3_Click();
+    testsupport::processEvents();
+    ASSERT_EQ(vista.perguntas, QStringList{"Deseja gerar o disquete ?"});
+    ui::Forms::get<frmVTQ>("frmVTQ")->cmdVoltar_Click(); // "Tela inicial": complete, stays 1
+    testsupport::processEvents();
+    ASSERT_FALSE(ui::Forms::isLoaded("MDIForm1"));
+
+    vista.perguntas.clear();
+    menu->Label3_Click();
+    vista.terminou = true;
+    EXPECT_TRUE(vista.perguntas.isEmpty()); // not inside the click
+    testsupport::processEvents();
+    ASSERT_EQ(vista.perguntas, QStringList{"Deseja gerar o disquete ?"});
+    EXPECT_TRUE(vista.cliqueTerminou);
+    EXPECT_TRUE(vista.frameVisivel);
+    EXPECT_TRUE(vista.escolhaVisivel);
+    EXPECT_EQ(vista.linhas, 2);
+    EXPECT_EQ(vista.situacao, "OK");
 }
 
 TEST_F(ChooserTest, OnlyAnOkRowIsOffered) {
