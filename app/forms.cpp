@@ -10,6 +10,7 @@ void registerAllForms() {
     registerMenuForms();
     registerRequestForms();
     // Windows of the sequence still to be built.
-    registerPlaceholder(QStringLiteral("frmVTQCadast"), QStringLiteral("Informações Cadastrais"));
+    registerPlaceholder(QStringLiteral("frmVTQCadast"), QStringLiteral("Informações Cadastrais"),
+                        {QStringLiteral("Exibir_Cadastro")});
     registerPlaceholder(QStringLiteral("frmMateriaPrimaConsl"), QStringLiteral("Matérias-Primas"));
 }

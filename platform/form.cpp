@@ -120,17 +120,12 @@ Form::Form(const QString& name, bool mdiChild) : QWidget(nullptr), mdiChild_(mdi
 
 Form::~Form() { Forms::forget(this); }
 
-vtq::Value Form::invoke(const QString& procedure, const QList<vtq::Value>&) {
-    throw NoSuchProcedure(("no public procedure " + objectName() + "." + procedure).toStdString());
-}
+NoSuchProcedure::NoSuchProcedure(const QString& window, const QString& procedure)
+    : vtq::Error(kNumber, QStringLiteral("Object doesn't support this property or method: %1.%2").arg(window, procedure),
+                 QStringLiteral("VTQ")) {}
 
-bool Form::invokeIfPresent(const QString& procedure, const QList<vtq::Value>& args) {
-    try {
-        invoke(procedure, args);
-        return true;
-    } catch (const NoSuchProcedure&) {
-        return false;
-    }
+vtq::Value Form::invoke(const QString& procedure, const QList<vtq::Value>&) {
+    throw NoSuchProcedure(objectName(), procedure);
 }
 
 void Form::Show(int modal) {

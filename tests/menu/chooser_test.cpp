@@ -384,16 +384,28 @@ TEST_F(ChooserTest, ContinuarWithCompanySituationFillsAndShowsTheRegistrationWin
     }
 }
 
-TEST_F(ChooserTest, ContinuarShowsARegistrationWindowThatCannotFillItself) {
+// A registration window without Exibir_Cadastro: the missing procedure is an error that the
+// central handler reports, naming the window and the procedure; going on shows the window,
+// abandoning does not.
+TEST_F(ChooserTest, ContinuarReportsARegistrationWindowThatCannotFillItself) {
     db->memorial(2, 5, "Delta", 0, 50);
     db->exec("DELETE FROM CNAE WHERE NNIVEL=4 AND CCNAE=2511000 AND NSEQNC=1", {});
     db->exec("INSERT INTO CNAE (NNIVEL, CCNAE, NSEQNC, DCNAE, W) VALUES (4,2511000,1,'Estruturas',1)", {});
-    MsgBoxRecorder rec;
-    frmVTQ* w = abrir();
-    w->cmdContinuar_Click();
-    EXPECT_TRUE(aberta("frmVTQCadast"));
-    EXPECT_EQ(gDcnae.toString(), "Estruturas");
-    EXPECT_TRUE(rec.prompts().isEmpty());
+    for (int resposta : {ui::vbOK, ui::vbCancel}) {
+        SCOPED_TRACE(resposta);
+        MsgBoxRecorder rec;
+        rec.answer(resposta);
+        frmVTQ* w = abrir();
+        w->cmdContinuar_Click();
+        ASSERT_EQ(rec.prompts(),
+                  QStringList{"Anote este Numero : <438> : Object doesn't support this property or method: "
+                              "frmVTQCadast.Exibir_Cadastro"});
+        EXPECT_EQ(rec.shown()[0].style, ui::vbCritical + ui::vbOKCancel);
+        EXPECT_EQ(aberta("frmVTQCadast"), resposta == ui::vbOK);
+        EXPECT_EQ(gDcnae.toString(), "Estruturas");
+        ui::Forms::unload("MDIForm1");
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(ChooserTest, ContinuarWithoutTheRequestRowOfThatDateStaysInTheChooser) {

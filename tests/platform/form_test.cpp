@@ -237,4 +237,18 @@ TEST_F(FormRegistryTest, ModalShowWaitsUntilTheWindowIsHidden) {
     EXPECT_FALSE(top->Visible());
 }
 
+// A procedure called by name that the window does not have raises the runtime's error 438,
+// naming the window and the procedure.
+TEST_F(FormRegistryTest, AMissingProcedureRaisesAnErrorNamingIt) {
+    ui::Form* top = ui::Forms::get("frmTop");
+    try {
+        top->invoke("Exibir_Cadastro");
+        FAIL() << "no error";
+    } catch (const vtq::Error& e) {
+        EXPECT_EQ(e.number, 438);
+        EXPECT_EQ(e.source, "VTQ");
+        EXPECT_EQ(e.description, "Object doesn't support this property or method: frmTop.Exibir_Cadastro");
+    }
+}
+
 TEST_F(FormRegistryTest, UnknownWindowRaises) { EXPECT_THROW(ui::Forms::get("frmNada"), std::runtime_error); }
