@@ -383,13 +383,18 @@ void frmVTQ::cmdExcluir_Click() {
 
 void frmVTQ::cmdVoltar_Click() {
     Trap trap;
+    LoteVarredura lote;
     const int linhas = fgrVTQ->Rows();
     for (int i = fgrVTQ->FixedRows(); i < linhas && !trap.stopped(); ++i) {
         QString codigo;
         trap([&] { codigo = fgrVTQ->TextMatrix(i, 0); });
-        Verificar_Memorial(trap, codigo,
+        Verificar_Memorial(trap, lote, codigo,
                            [this, i](const QString& texto) { fgrVTQ->setTextMatrix(i, 3, texto); });
     }
+    // What was written up to here is kept, also after a stop.
+    Trap gravacao;
+    gravacao([&] { lote.gravar(); });
+    if (gravacao.failed()) return;
     trap([] { ui::Forms::unload(QStringLiteral("MDIForm1")); });
     trap([] { ui::setMousePointer(ui::vbDefault); });
 }

@@ -4,15 +4,19 @@
 #include "core/mdiform.h"
 #include "menu/F1_TelaPrincipal.h"
 #include "menu/frmVTQ.h"
+#include "platform/apppath.h"
 #include "tests/menu/memoriais.h"
 #include "tests/support/events.h"
 #include "tests/support/msgbox_recorder.h"
 #include "tests/support/program_folder.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using testsupport::Memoriais;
 using testsupport::MsgBoxRecorder;
@@ -637,6 +641,82 @@ TEST_F(ChooserTest, TelaInicialStopsAtAMemorialWithoutQuestionnaire) {
     EXPECT_TRUE(aberta("frmVTQ"));
     EXPECT_TRUE(ui::Forms::isLoaded("MDIForm1"));
     EXPECT_EQ(w->fgrVTQ->TextMatrix(1, 3), "OK");
+}
+
+// Each memorial's status and flags are written together: a failing write leaves that memorial as
+// stored (its row text too) and stops the sweep; the memorials before it keep what was written.
+TEST_F(ChooserTest, TelaInicialWritesEachMemorialAllOrNothing) {
+    for (int s = 1; s <= 3; ++s) {
+        db->memorial(1, s, "Completa", 0);
+        db->basicos(1, s);
+    }
+    db->exec("UPDATE EMPRSINVNT SET SINVNTAR=1", {}); // none has a stack: the sweep writes 0
+    db->exec("CREATE TRIGGER nega BEFORE UPDATE OF SINVNTRESDU ON EMPRSINVNT WHEN NEW.NSEQNC = 2 "
+             "BEGIN SELECT RAISE(ABORT, 'bloqueado'); END",
+             {});
+    MsgBoxRecorder rec;
+    rec.answer(ui::vbOK);
+    frmVTQ* w = abrir();
+    w->cmdVoltar_Click();
+    ASSERT_EQ(rec.prompts().size(), 1);
+    EXPECT_TRUE(rec.prompts()[0].contains("bloqueado"));
+    auto chamine = [&](int s) {
+        return db->campo("SELECT SINVNTAR FROM EMPRSINVNT WHERE NMUNCP=1 AND NSEQNC=?", {s}).toBool();
+    };
+    EXPECT_EQ(db->situacao(1, 1).toLongLong(), 1);
+    EXPECT_FALSE(chamine(1));
+    EXPECT_EQ(db->situacao(1, 2).toLongLong(), 0); // neither its status
+    EXPECT_TRUE(chamine(2));                        // nor the flag written before the failure
+    EXPECT_EQ(db->situacao(1, 3).toLongLong(), 0);  // not examined
+    EXPECT_EQ(coluna(w, 3), (QStringList{"Situação", "OK", "INCOMPLETO", "INCOMPLETO"}));
+    EXPECT_TRUE(ui::Forms::isLoaded("MDIForm1"));
+    EXPECT_TRUE(gTransacao.isEmpty());
+    EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
+}
+
+// While the sweep's box about the second memorial waits, the first memorial's new status is
+// committed into VTQ.MDB itself: a copy of the file read with plain SQLite has it, and no
+// other file lies beside it.
+TEST_F(ChooserTest, TelaInicialCommitsIntoTheFileBeforeEachBox) {
+    db->memorial(1, 1, "Completa", 0);
+    db->basicos(1, 1);
+    db->memorial(1, 2, "Sem entrega", 1);
+    db->basicos(1, 2);
+    db->exec("DELETE FROM ENTRG WHERE NSEQNC=2", {});
+    struct Copia : ui::MsgBoxHandler {
+        Copia() { anterior = ui::setMsgBoxHandler(this); }
+        ~Copia() override { ui::setMsgBoxHandler(anterior); }
+        int msgBox(const QString& prompt, int, const QString&) override {
+            perguntas << prompt;
+            arquivos = QDir(sys::AppPath()).entryList(QDir::Files);
+            const QString copia = QDir::temp().filePath(QStringLiteral("vtq_copia_%1.mdb").arg(qApp->applicationPid()));
+            QFile::remove(copia);
+            QFile::copy(sys::AppPath() + "/VTQ.MDB", copia);
+            sqlite3* raw = nullptr;
+            if (sqlite3_open_v2(QFile::encodeName(copia).constData(), &raw, SQLITE_OPEN_READONLY, nullptr) ==
+                SQLITE_OK) {
+                sqlite3_stmt* st = nullptr;
+                sqlite3_prepare_v2(raw, "SELECT group_concat(CSITCA, ',') FROM (SELECT CSITCA FROM EMPRS ORDER BY NSEQNC)",
+                                   -1, &st, nullptr);
+                if (st && sqlite3_step(st) == SQLITE_ROW)
+                    situacoes = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+                sqlite3_finalize(st);
+            }
+            sqlite3_close(raw);
+            QFile::remove(copia);
+            return ui::vbOK;
+        }
+        QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
+        ui::MsgBoxHandler* anterior;
+        QStringList perguntas, arquivos;
+        QString situacoes;
+    } copia;
+    frmVTQ* w = abrir();
+    w->cmdVoltar_Click();
+    EXPECT_EQ(copia.perguntas, QStringList{"Preenchimento Obrigatório da Entrega do VTQ para 001000002"});
+    EXPECT_EQ(copia.situacoes, "1,1"); // the first raised from 0 to 1; the second not yet written
+    EXPECT_EQ(copia.arquivos, QStringList{"VTQ.MDB"});
+    EXPECT_EQ(db->situacao(1, 2).toLongLong(), 0);
 }
 
 TEST_F(ChooserTest, TelaInicialOnAnEmptyDatabaseClosesTheFrameAtOnce) {
