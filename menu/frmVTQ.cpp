@@ -3,6 +3,7 @@
 #include "core/cadastro.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/mdiform.h"
 #include "menu/exclusao.h"
 #include "menu/situacao.h"
 #include "menu/varredura.h"
@@ -69,8 +70,14 @@ frmVTQ::frmVTQ() : ui::Form(QStringLiteral("frmVTQ"), /*mdiChild=*/true) {
 // ---------------------------------------------------------------- loading and the list
 
 void frmVTQ::Form_Load() {
-    if (!gBanco || !gBanco->isOpen()) {
-        // The frame could not open the database and has reported it: it stays empty.
+    // Without the database (the frame could not open it) the chooser is not shown: the failure
+    // is reported again, unless the frame has just done so, and the frame stays empty.
+    bool disponivel = false;
+    {
+        Trap banco;
+        banco([&] { disponivel = Banco_Disponivel(); });
+    }
+    if (!disponivel) {
         Unload();
         return;
     }

@@ -4,6 +4,7 @@
 #include "core/mdiform.h"
 #include "menu/F1_TelaPrincipal.h"
 #include "platform/system.h"
+#include "tests/support/events.h"
 #include "tests/support/msgbox_recorder.h"
 #include "tests/support/program_folder.h"
 
@@ -148,6 +149,40 @@ TEST_F(MainMenuTest, FrameWithoutDatabaseOpensEmpty) {
         ui::Forms::unloadAll();
         QApplication::processEvents();
         resetGlobals();
+    }
+}
+
+// After the frame's failed open, every later attempt to reach the chooser ("&Arquivo", the main
+// menu's entry again) reports the same database error; the chooser never shows, nothing breaks.
+TEST_F(MainMenuTest, EveryLaterAttemptReportsTheMissingDatabaseAgain) {
+    ProgramFolder folder;
+    MsgBoxRecorder rec;
+    F1_TelaPrincipal* menu = load();
+    testsupport::processEvents();
+    QFile::remove(folder.databasePath());
+    rec.answer(ui::vbOK);
+    menu->Label3_Click();
+    ASSERT_EQ(rec.shown().size(), 1);
+    const QString primeira = rec.lastPrompt();
+    EXPECT_TRUE(primeira.contains(QString::number(dao::errCantOpen) + ":Couldn't find file"));
+    testsupport::processEvents();
+
+    auto* frame = qobject_cast<MDIForm1*>(ui::Forms::loaded("MDIForm1"));
+    ASSERT_TRUE(frame);
+    for (const char* tentativa : {"Arquivo", "Preenchimento do Memorial", "Arquivo"}) {
+        SCOPED_TRACE(tentativa);
+        const int antes = rec.shown().size();
+        rec.answer(ui::vbOK);
+        if (QLatin1String(tentativa) == QLatin1String("Arquivo"))
+            frame->zMenuArquivo_Click();
+        else
+            menu->Label3_Click();
+        testsupport::processEvents();
+        ASSERT_EQ(rec.shown().size(), antes + 1);
+        EXPECT_EQ(rec.lastPrompt(), primeira);
+        EXPECT_EQ(rec.shown().last().style, ui::vbExclamation);
+        EXPECT_FALSE(ui::Forms::isLoaded("frmVTQ"));
+        EXPECT_EQ(ui::Forms::loaded("MDIForm1"), frame);
     }
 }
 
