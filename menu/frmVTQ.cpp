@@ -7,8 +7,10 @@
 #include "menu/exclusao.h"
 #include "menu/situacao.h"
 #include "menu/varredura.h"
+#include "platform/apppath.h"
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
+#include "platform/system.h"
 #include "platform/twips.h"
 
 #include <QFont>
@@ -83,7 +85,10 @@ void frmVTQ::Form_Load() {
     }
     Trap trap;
     trap([] { ui::setMousePointer(ui::vbHourglass); });
-    trap([this] { setHelpTopic(QStringLiteral("Manual.chm::/00_telainicial.HTM")); });
+    trap([this] {
+        sys::setHelpFile(sys::AppPath() + QStringLiteral("/Manual.chm::/00_telainicial.HTM"));
+        setHelpTopic(QStringLiteral("Manual.chm::/00_telainicial.HTM"));
+    });
     trap([this] { centreChild(400); });
     trap([this] {
         fgrVTQ->setColWidth(0, 920);
