@@ -109,20 +109,21 @@ void frmVTQ::Carregar_Lista() {
     gSql = QStringLiteral(
         "SELECT NMUNCP, NSEQNC, DRAZAOSOCIL, ACADST, CSITCA FROM EMPRS ORDER BY NMUNCP, NSEQNC");
     dao::Recordset rs = gBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
-    fgrVTQ->setRedraw(false);
-    fgrVTQ->setRows(1 + rs.RecordCount());
-    int row = 1;
-    for (; !rs.EOF_(); rs.MoveNext(), ++row) {
-        const QString codigo = QStringLiteral("%1%2")
-                                   .arg(rs.Fields(0).toLongLong(), 3, 10, QLatin1Char('0'))
-                                   .arg(rs.Fields(1).toLongLong(), 6, 10, QLatin1Char('0'));
-        fgrVTQ->setTextMatrix(row, 0, codigo);
-        fgrVTQ->setTextMatrix(row, 1, rs.Fields(2).toString());
-        fgrVTQ->setTextMatrix(row, 2, rs.Fields(3).toString());
-        fgrVTQ->setTextMatrix(row, 3, rs.Fields(4).toString());
+    {
+        ui::RedrawGuard pintura(fgrVTQ); // painting resumes however the fill ends
+        fgrVTQ->setRows(1 + rs.RecordCount());
+        int row = 1;
+        for (; !rs.EOF_(); rs.MoveNext(), ++row) {
+            const QString codigo = QStringLiteral("%1%2")
+                                       .arg(rs.Fields(0).toLongLong(), 3, 10, QLatin1Char('0'))
+                                       .arg(rs.Fields(1).toLongLong(), 6, 10, QLatin1Char('0'));
+            fgrVTQ->setTextMatrix(row, 0, codigo);
+            fgrVTQ->setTextMatrix(row, 1, rs.Fields(2).toString());
+            fgrVTQ->setTextMatrix(row, 2, rs.Fields(3).toString());
+            fgrVTQ->setTextMatrix(row, 3, rs.Fields(4).toString());
+        }
+        rs.Close();
     }
-    rs.Close();
-    fgrVTQ->setRedraw(true);
     Textos_Situacao();
     fgrVTQ_RowColChange();
 }

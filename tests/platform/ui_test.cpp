@@ -302,6 +302,36 @@ class Grid : public ::testing::Test {
     }
 };
 
+// A fill suspends painting and puts the previous state back however it ends: normally, through
+// an error in the middle, or inside a fill that had already suspended it.
+TEST_F(Grid, RedrawGuardRestoresThePaintingOnEveryPath) {
+    {
+        RedrawGuard pintura(&g);
+        fill(2);
+        EXPECT_FALSE(g.Redraw());
+        EXPECT_FALSE(g.updatesEnabled());
+    }
+    EXPECT_TRUE(g.Redraw());
+    EXPECT_TRUE(g.updatesEnabled());
+
+    EXPECT_THROW(
+        {
+            RedrawGuard pintura(&g);
+            g.setTextMatrix(99, 0, QStringLiteral("fora")); // beyond the rows: an error
+        },
+        rt::RuntimeError);
+    EXPECT_TRUE(g.Redraw());
+    EXPECT_TRUE(g.updatesEnabled());
+
+    g.setRedraw(false);
+    {
+        RedrawGuard interna(&g);
+    }
+    EXPECT_FALSE(g.Redraw()); // the outer fill still runs
+    g.setRedraw(true);
+    RedrawGuard semGrade(nullptr); // nothing to guard
+}
+
 TEST_F(Grid, RowsAndColsTruncateAndExtendKeepingTheHeadingRow) {
     fill(20);
     ASSERT_EQ(g.Rows(), 21);
