@@ -81,9 +81,10 @@ void MDIForm1::Form_Load() {
 bool Banco_Disponivel() {
     if (gBanco && gBanco->isOpen()) return true;
     if (falhaRelatada) return false;
-    const dao::DaoError erro = falhaAbertura
-                                   ? *falhaAbertura
-                                   : dao::DaoError(dao::errObjectClosed, QStringLiteral("Object invalid or no longer set."));
+    const dao::DaoError erro =
+        falhaAbertura
+            ? *falhaAbertura
+            : dao::DaoError(dao::errObjectClosed, QStringLiteral("Object invalid or no longer set."));
     // The engine's error collection holds it, as when the open itself failed.
     dao::DBEngine().setLastError({erro.number, erro.source, erro.description});
     throw erro;

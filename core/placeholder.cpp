@@ -39,6 +39,6 @@ private:
 
 void registerPlaceholder(const QString& name, const QString& caption, const QStringList& procedures) {
     if (ui::Forms::isRegistered(name)) return;
-    ui::Forms::registerForm(name,
-                            [name, caption, procedures] { return new Placeholder(name, caption, procedures); });
+    ui::Forms::registerForm(
+        name, [name, caption, procedures] { return new Placeholder(name, caption, procedures); });
 }

@@ -12,7 +12,8 @@
 LoteVarredura::~LoteVarredura() {
     dao::Engine& motor = dao::DBEngine();
     if (nivel_)
-        while (motor.transactionLevel() >= nivel_) motor.Rollback();
+        while (motor.transactionLevel() >= nivel_)
+            motor.Rollback();
 }
 
 void LoteVarredura::abrir() {
@@ -26,7 +27,8 @@ void LoteVarredura::gravar() {
     dao::Engine& motor = dao::DBEngine();
     const int nivel = std::exchange(nivel_, 0);
     if (!nivel) return;
-    while (motor.transactionLevel() > nivel) motor.Rollback(); // no memorial is left half-written
+    while (motor.transactionLevel() > nivel)
+        motor.Rollback(); // no memorial is left half-written
     if (motor.transactionLevel() == nivel) motor.CommitTrans();
 }
 
@@ -48,12 +50,14 @@ Value somaBalanco(qint32 nmuncp, double nseqnc, int acimaDe, int abaixoDe) {
 }
 
 void gravarIndicador(const QString& coluna, bool tem, qint32 nmuncp, double nseqnc) {
-    Executar(QStringLiteral("update EMPRSINVNT set ") + coluna + QStringLiteral(" = ? where NMUNCP=? AND NSEQNC=?"),
+    Executar(QStringLiteral("update EMPRSINVNT set ") + coluna +
+                 QStringLiteral(" = ? where NMUNCP=? AND NSEQNC=?"),
              {tem, nmuncp, nseqnc}, dao::dbFailOnError | dao::dbSQLPassThrough);
 }
 
 void gravarSituacao(int situacao, qint32 nmuncp, double nseqnc) {
-    Executar(QStringLiteral("UPDATE EMPRS SET CSITCA = ? WHERE NMUNCP = ? AND NSEQNC = ?"), {situacao, nmuncp, nseqnc});
+    Executar(QStringLiteral("UPDATE EMPRS SET CSITCA = ? WHERE NMUNCP = ? AND NSEQNC = ?"),
+             {situacao, nmuncp, nseqnc});
 }
 
 } // namespace

@@ -564,7 +564,8 @@ std::shared_ptr<Database> Database::openFile(const QString& file, int flags) {
     // The rollback journal keeps the database in one file: after every commit VTQ.MDB alone
     // holds everything (users back it up and carry it by copying it), and a file on a read-only
     // medium opens for reading. Each commit reaches the disk before it returns.
-    for (const char* pragma : {"PRAGMA foreign_keys=ON", "PRAGMA journal_mode=DELETE", "PRAGMA synchronous=FULL"}) {
+    for (const char* pragma :
+         {"PRAGMA foreign_keys=ON", "PRAGMA journal_mode=DELETE", "PRAGMA synchronous=FULL"}) {
         if (sqlite3_exec(raw, pragma, nullptr, nullptr, nullptr) != SQLITE_OK) {
             const int extended = sqlite3_extended_errcode(raw);
             raise(mapError(raw, extended, QStringLiteral("%1 (%2)").arg(sqliteMessage(raw), file), QString(),

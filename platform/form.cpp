@@ -121,8 +121,10 @@ Form::Form(const QString& name, bool mdiChild) : QWidget(nullptr), mdiChild_(mdi
 Form::~Form() { Forms::forget(this); }
 
 NoSuchProcedure::NoSuchProcedure(const QString& window, const QString& procedure)
-    : vtq::Error(kNumber, QStringLiteral("Object doesn't support this property or method: %1.%2").arg(window, procedure),
-                 QStringLiteral("VTQ")) {}
+    : vtq::Error(
+          kNumber,
+          QStringLiteral("Object doesn't support this property or method: %1.%2").arg(window, procedure),
+          QStringLiteral("VTQ")) {}
 
 vtq::Value Form::invoke(const QString& procedure, const QList<vtq::Value>&) {
     throw NoSuchProcedure(objectName(), procedure);

@@ -280,8 +280,9 @@ TEST(TrapTest, AMissingProcedureGoesToTheCentralHandler) {
     Trap trap;
     EXPECT_TRUE(trap([&] { janela->invoke(QStringLiteral("Exibir_Cadastro")); }));
     EXPECT_FALSE(trap([&] { janela->invoke(QStringLiteral("Gravar")); }));
-    EXPECT_EQ(rec.prompts(), QStringList{"Anote este Numero : <438> : Object doesn't support this property or "
-                                         "method: frmStandIn.Gravar"});
+    EXPECT_EQ(rec.prompts(),
+              QStringList{"Anote este Numero : <438> : Object doesn't support this property or "
+                          "method: frmStandIn.Gravar"});
     EXPECT_FALSE(trap.stopped()); // OK: the handler goes on
     ui::Forms::unloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -666,8 +666,8 @@ TEST_F(ChooserTest, TelaInicialWritesEachMemorialAllOrNothing) {
     EXPECT_EQ(db->situacao(1, 1).toLongLong(), 1);
     EXPECT_FALSE(chamine(1));
     EXPECT_EQ(db->situacao(1, 2).toLongLong(), 0); // neither its status
-    EXPECT_TRUE(chamine(2));                        // nor the flag written before the failure
-    EXPECT_EQ(db->situacao(1, 3).toLongLong(), 0);  // not examined
+    EXPECT_TRUE(chamine(2));                       // nor the flag written before the failure
+    EXPECT_EQ(db->situacao(1, 3).toLongLong(), 0); // not examined
     EXPECT_EQ(coluna(w, 3), (QStringList{"Situação", "OK", "INCOMPLETO", "INCOMPLETO"}));
     EXPECT_TRUE(ui::Forms::isLoaded("MDIForm1"));
     EXPECT_TRUE(gTransacao.isEmpty());
@@ -689,15 +689,17 @@ TEST_F(ChooserTest, TelaInicialCommitsIntoTheFileBeforeEachBox) {
         int msgBox(const QString& prompt, int, const QString&) override {
             perguntas << prompt;
             arquivos = QDir(sys::AppPath()).entryList(QDir::Files);
-            const QString copia = QDir::temp().filePath(QStringLiteral("vtq_copia_%1.mdb").arg(qApp->applicationPid()));
+            const QString copia =
+                QDir::temp().filePath(QStringLiteral("vtq_copia_%1.mdb").arg(qApp->applicationPid()));
             QFile::remove(copia);
             QFile::copy(sys::AppPath() + "/VTQ.MDB", copia);
             sqlite3* raw = nullptr;
             if (sqlite3_open_v2(QFile::encodeName(copia).constData(), &raw, SQLITE_OPEN_READONLY, nullptr) ==
                 SQLITE_OK) {
                 sqlite3_stmt* st = nullptr;
-                sqlite3_prepare_v2(raw, "SELECT group_concat(CSITCA, ',') FROM (SELECT CSITCA FROM EMPRS ORDER BY NSEQNC)",
-                                   -1, &st, nullptr);
+                sqlite3_prepare_v2(
+                    raw, "SELECT group_concat(CSITCA, ',') FROM (SELECT CSITCA FROM EMPRS ORDER BY NSEQNC)",
+                    -1, &st, nullptr);
                 if (st && sqlite3_step(st) == SQLITE_ROW)
                     situacoes = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
                 sqlite3_finalize(st);

@@ -492,7 +492,8 @@ TEST_F(DaoTest, EveryCommitIsInTheDatabaseFileAlone) {
     const QString copy = QDir(dir_.path()).filePath(QStringLiteral("copia.mdb"));
     ASSERT_TRUE(QFile::copy(path_, copy));
     sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(copy).constData(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(copy).constData(), &raw, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
     sqlite3_stmt* st = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT group_concat(DRAZAOSOCIL, ',') FROM EMPRS", -1, &st, nullptr),
               SQLITE_OK);
