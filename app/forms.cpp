@@ -2,15 +2,24 @@
 
 #include "core/mdiform.h"
 #include "core/placeholder.h"
+#include "delivery/frmEntrg.h"
+#include "materials/register.h"
 #include "menu/F1_TelaPrincipal.h"
 #include "request/register.h"
+#include "water/register_balanco.h"
 
 void registerAllForms() {
     registerCoreForms();
     registerMenuForms();
     registerRequestForms();
+    registerMaterialsForms();
+    registerDeliveryForms();
+    registerWaterBalanceForms();
     // Windows of the sequence still to be built.
     registerPlaceholder(QStringLiteral("frmVTQCadast"), QStringLiteral("Informações Cadastrais"),
                         {QStringLiteral("Exibir_Cadastro")});
-    registerPlaceholder(QStringLiteral("frmMateriaPrimaConsl"), QStringLiteral("Matérias-Primas"));
+    registerPlaceholder(QStringLiteral("frmResduConsl"), QStringLiteral("Resíduos Sólidos"));
+    registerPlaceholder(QStringLiteral("frmCombustivelConsl"), QStringLiteral("Combustíveis"));
+    registerPlaceholder(QStringLiteral("frmFontesPolucArConsl"), QStringLiteral("Fontes de Poluição do Ar"));
+    registerPlaceholder(QStringLiteral("frminvntaguar"), QStringLiteral("Efluentes Líquidos"));
 }

@@ -165,3 +165,11 @@ void Verificar_Memorial(Trap& trap, LoteVarredura& lote, const QString& codigo,
     });
     transacao.reset();
 }
+
+void Verificar_Memorial(Trap& trap, const QString& codigo,
+                        const std::function<void(const QString&)>& mostrarSituacao) {
+    LoteVarredura lote;
+    Verificar_Memorial(trap, lote, codigo, mostrarSituacao);
+    Trap gravacao;
+    gravacao([&] { lote.gravar(); });
+}

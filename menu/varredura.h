@@ -35,3 +35,7 @@ class LoteVarredura {
 // step of the caller's trap; once the trap stops, nothing more runs.
 void Verificar_Memorial(Trap& trap, LoteVarredura& lote, const QString& codigo,
                         const std::function<void(const QString&)>& mostrarSituacao);
+// The same for one memorial on its own: what it writes is committed before it returns (also
+// after a stop).
+void Verificar_Memorial(Trap& trap, const QString& codigo,
+                        const std::function<void(const QString&)>& mostrarSituacao);
