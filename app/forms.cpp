@@ -4,6 +4,7 @@
 #include "core/placeholder.h"
 #include "delivery/frmEntrg.h"
 #include "menu/F1_TelaPrincipal.h"
+#include "printout/register.h"
 #include "request/register.h"
 #include "water/register_balanco.h"
 
@@ -13,6 +14,7 @@ void registerAllForms() {
     registerRequestForms();
     registerDeliveryForms();
     registerWaterBalanceForms();
+    registerPrintoutForms();
     // Windows of the sequence still to be built.
     registerPlaceholder(QStringLiteral("frmVTQCadast"), QStringLiteral("Informações Cadastrais"));
     registerPlaceholder(QStringLiteral("frmMateriaPrimaConsl"), QStringLiteral("Matérias-Primas"));
