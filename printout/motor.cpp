@@ -163,9 +163,11 @@ void Trocar_Marca(const QString& nome, const QString& valor) {
         // Markers that start after the scan position.
         const qsizetype inicio = t.indexOf(kPrefixo, pos + 1);
         if (inicio < 0) return;
-        const qsizetype fecho = t.indexOf(kFecho, pos + 1);
+        // Its closing quote: the first one after the prefix, so that a marker skipped at the very
+        // first character does not lend its end to the next one.
         const qsizetype nomeInicio = inicio + kPrefixo.size();
-        if (fecho < nomeInicio) return; // an unclosed marker: outside the format
+        const qsizetype fecho = t.indexOf(kFecho, nomeInicio);
+        if (fecho < 0) return; // an unclosed marker: outside the format
         const QStringView achado = QStringView(t).mid(nomeInicio, fecho - nomeInicio);
         if (achado.compare(nome, Qt::CaseInsensitive) == 0) {
             QString novo;
