@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -155,7 +156,12 @@ void frmImpVtq::Form_Load() {
 }
 
 QString frmImpVtq::Modelo(const QString& arquivo) const {
-    return QDir(sys::AppPath()).filePath(arquivo);
+    // The program's folder; a folder given on the command line may lack the shipped templates,
+    // which the build keeps beside the executable.
+    const QString caminho = QDir(sys::AppPath()).filePath(arquivo);
+    if (QFileInfo::exists(caminho)) return caminho;
+    const QString junto = QDir(QCoreApplication::applicationDirPath()).filePath(arquivo);
+    return QFileInfo::exists(junto) ? junto : caminho;
 }
 
 void frmImpVtq::Mostrar_Carregando() {
