@@ -185,6 +185,19 @@ void frmImpVtq::Adicionar_Pagina() {
     ord->setListIndex(ord->NewIndex());
 }
 
+void frmImpVtq::Nova_Pagina(const QString& corpo, const std::function<void()>& registrar) {
+    printout::Montar_Pagina(Modelo(QStringLiteral("cab.html")), corpo);
+    Adicionar_Pagina();
+    if (registrar) registrar();
+    Campos_Cabecalho();
+    ++paginasExtras;
+    linhaAtual = 0;
+}
+
+void frmImpVtq::Avisar_Codigo(const QString& texto, const vtq::Value& codigo) {
+    ui::MsgBox(texto + codigo.toString(), ui::vbOKOnly);
+}
+
 void frmImpVtq::Fim_Secao(const QString& corpo, int* ultimaPagina, int paginas) {
     paginaAtual += paginas < 0 ? paginasExtras + 1 : paginas;
     if (ultimaPagina) *ultimaPagina = paginaAtual;

@@ -13,6 +13,7 @@
 #include "platform/value.h"
 
 #include <array>
+#include <functional>
 
 class Trap;
 
@@ -37,6 +38,12 @@ class frmImpVtq : public ui::Form {
     void Campos_Cabecalho(bool comRazaoSocial = true);
     // Lists the page just written (gArquivoPagina) in ord and selects it; nothing when none.
     void Adicionar_Pagina();
+    // A page cut within a section: writes the page so far from the body template, lists it,
+    // registers the section's tables (registrar) and the header fields again for the next page,
+    // counts it in paginasExtras and starts linhaAtual at 0.
+    void Nova_Pagina(const QString& corpo, const std::function<void()>& registrar = {});
+    // A code its dictionary lacks: the fixed text (ending in " = ") and the code, OK only.
+    void Avisar_Codigo(const QString& texto, const vtq::Value& codigo);
     // The end of a section with data: counts its pages (paginasExtras + 1 unless given), keeps the
     // last page number in *ultimaPagina, writes the last page from the body template and lists it.
     void Fim_Secao(const QString& corpo, int* ultimaPagina = nullptr, int paginas = -1);

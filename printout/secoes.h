@@ -9,10 +9,12 @@
 //
 // What a section step has at hand (frmImpVtq): Mostrar_Carregando (the loading page),
 // Modelo("x.html") (a template's path), Campos_Cabecalho (the four header fields of "cab.html"),
-// Adicionar_Pagina (list the page just written), Fim_Secao (the end of a section with data:
-// page count, last-page number, its last page); paginaAtual, paginasExtras, linhaAtual, the
-// last-page numbers fim*, the section boxes ck, the lists lisf/lisff (filled by the index) and
-// ord. Data comes from printout::Impressao() (contexto.h): the build's own connection, the
+// Adicionar_Pagina (list the page just written), Nova_Pagina (a page cut when a section's row
+// budget is passed), Avisar_Codigo (a code missing from its dictionary), Fim_Secao (the end of a
+// section with data: page count, last-page number, its last page); paginaAtual, paginasExtras,
+// linhaAtual, the last-page numbers fim*, the section boxes ck, the lists lisf/lisff (first and
+// last page of each section, "-1" until the index fills them) and ord (the index and the cover
+// replace its entries 1 and 0 with ord->setList). Data comes from printout::Impressao() (contexto.h): the build's own connection, the
 // memorial's key (Chave()), and the date and company name the company page leaves there.
 // The engine (motor.h) and the pagination (paginas.h) make the pages.
 #include <functional>

@@ -64,15 +64,12 @@ class ImpressaoTest : public ::testing::Test {
                 trap([&] { w.ck[i]->setValue(ui::vbChecked); });
                 const int primeira = w.paginaAtual + 1;
                 w.paginasExtras = 0;
+                trap([&] { w.Campos_Cabecalho(); });
                 for (int j = 1; j <= n; ++j)
                     trap([&] {
-                        w.Campos_Cabecalho();
+                        if (j > 1) w.Nova_Pagina(w.Modelo(QStringLiteral("secao.html")));
                         printout::Imp_Campo(QStringLiteral("titulo"),
                                             QStringLiteral("%1 %2").arg(QString::fromUtf8(kTitulos[i])).arg(j));
-                        if (j == n) return;
-                        printout::Montar_Pagina(w.Modelo(QStringLiteral("cab.html")), w.Modelo(QStringLiteral("secao.html")));
-                        w.Adicionar_Pagina();
-                        ++w.paginasExtras;
                     });
                 trap([&] { w.Fim_Secao(w.Modelo(QStringLiteral("secao.html"))); });
                 trap([&] {
