@@ -181,6 +181,7 @@ void frmImpVtq::Campos_Cabecalho(bool comRazaoSocial) {
 
 void frmImpVtq::Adicionar_Pagina() {
     if (printout::gArquivoPagina.isEmpty()) return;
+    web->Navigate(printout::gArquivoPagina);
     ord->AddItem(printout::gArquivoPagina);
     ord->setListIndex(ord->NewIndex());
 }
