@@ -3,6 +3,7 @@
 #include "core/mdiform.h"
 #include "core/placeholder.h"
 #include "delivery/frmEntrg.h"
+#include "materials/register.h"
 #include "menu/F1_TelaPrincipal.h"
 #include "printout/register.h"
 #include "request/register.h"
@@ -12,12 +13,12 @@ void registerAllForms() {
     registerCoreForms();
     registerMenuForms();
     registerRequestForms();
+    registerMaterialsForms();
     registerDeliveryForms();
     registerWaterBalanceForms();
     registerPrintoutForms();
     // Windows of the sequence still to be built.
     registerPlaceholder(QStringLiteral("frmVTQCadast"), QStringLiteral("Informações Cadastrais"));
-    registerPlaceholder(QStringLiteral("frmMateriaPrimaConsl"), QStringLiteral("Matérias-Primas"));
     registerPlaceholder(QStringLiteral("frmResduConsl"), QStringLiteral("Resíduos Sólidos"));
     registerPlaceholder(QStringLiteral("frmCombustivelConsl"), QStringLiteral("Combustíveis"));
     registerPlaceholder(QStringLiteral("frmFontesPolucArConsl"), QStringLiteral("Fontes de Poluição do Ar"));

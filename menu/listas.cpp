@@ -27,25 +27,25 @@ QString textoSituacao(const QString& s) {
 void F1_TelaPrincipal::criarLista() {
     Frame1 = new ui::PictureBox(this, QStringLiteral("Frame1"));
     Frame1->setStyleSheet(QStringLiteral("QFrame#Frame1 { background: #f0f0f0; border: 1px solid #5a7d5a; }"));
-    ui::setTwipsGeometry(Frame1, 3160, 1680, 6420, 4560);
+    ui::setTwipsGeometry(Frame1, 3160, 1680, 7212, 4560);
     Frame1->hide();
 
     lblSelecioneVTQ = new ui::Label(Frame1, QStringLiteral("lblSelecioneVTQ"));
-    ui::setTwipsGeometry(lblSelecioneVTQ, 120, 90, 6180, 300);
+    ui::setTwipsGeometry(lblSelecioneVTQ, 120, 90, 6972, 300);
     lblSelecioneVTQ->setFontBold(true);
     lblSelecioneVTQ->hide();
 
     fgrVTQ = new ui::FlexGrid(Frame1, QStringLiteral("fgrVTQ"));
-    ui::setTwipsGeometry(fgrVTQ, 120, 450, 6180, 3360);
+    ui::setTwipsGeometry(fgrVTQ, 120, 450, 6972, 3360);
     fgrVTQ->setCols(4);
     fgrVTQ->setFixedCols(0);
     fgrVTQ->setFixedRows(1);
     fgrVTQ->setSelectionMode(ui::flexSelectionByRow);
 
     Command2 = new ui::CommandButton(Frame1, QStringLiteral("Command2"), QStringLiteral("OK"));
-    ui::setTwipsGeometry(Command2, 3060, 3960, 1500, 420);
+    ui::setTwipsGeometry(Command2, 3852, 3960, 1500, 420);
     Command4 = new ui::CommandButton(Frame1, QStringLiteral("Command4"), QStringLiteral("Tela inicial"));
-    ui::setTwipsGeometry(Command4, 4680, 3960, 1500, 420);
+    ui::setTwipsGeometry(Command4, 5472, 3960, 1500, 420);
 
     // A click only enables OK (a double click does not act as OK).
     connect(fgrVTQ, &ui::FlexGrid::Click, this, [this] { Command2->setEnabled(true); });
@@ -164,7 +164,3 @@ void F1_TelaPrincipal::Command4_Click() {
     if (Frame1->Tag() == QLatin1String("Disquete")) trap([this] { lblSelecioneVTQ->hide(); });
     trap([this] { ativamenu(); });
 }
-
-// Acts on the chosen row by the list's Tag: the export panel ("Disquete") or the suggestion panel.
-// Both panels come with their own features; until then the choice does nothing.
-void F1_TelaPrincipal::Selecionar_Memorial() {}
