@@ -207,13 +207,8 @@ void frmImpVtq::Fim_Secao(const QString& corpo, int* ultimaPagina, int paginas) 
     eventos();
 }
 
-void frmImpVtq::Carrega_conf_pag() {
-    // The print margins come from the settings when a page is printed (contexto.h).
-}
-
 void frmImpVtq::Construir() {
     mConstruindo = true;
-    Carrega_conf_pag();
     Trap trap;
     trap([this] { setEnabled(false); });
     trap([this] {

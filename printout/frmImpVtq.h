@@ -105,7 +105,6 @@ class frmImpVtq : public ui::Form {
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
-    void Carrega_conf_pag();
     void Fim_Construcao(Trap& trap);
     bool mConstruindo = false;
     bool mArrastando = false;
