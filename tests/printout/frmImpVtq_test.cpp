@@ -188,7 +188,14 @@ TEST_F(Visualizador, KeyboardShortcuts) {
     tecla(w->txtnvia, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
     EXPECT_EQ(w->txtnvia->Text(), QStringLiteral("2"));
     EXPECT_EQ(titulo(w), QStringLiteral("Informações Cadastrais 1"));
+    // I prints the checked parts in the two copies chosen: cover and index, then the pages.
+    tecla(foco, Qt::Key_I, Qt::NoModifier, QStringLiteral("i"));
+    auto* gere = qobject_cast<frmImpVtqGere*>(ui::Forms::loaded(QStringLiteral("frmImpVtqGere")));
+    ASSERT_TRUE(gere);
+    EXPECT_EQ(gere->fila->ListCount(), 28);
+    gere->Unload();
     // Esc hides the frame, then asks; No keeps the window.
+    w->fr->show();
     tecla(foco, Qt::Key_Escape);
     EXPECT_FALSE(w->fr->isVisible());
     caixas.answer(ui::vbNo);
