@@ -7,12 +7,14 @@
 #include "menu/F1_TelaPrincipal.h"
 #include "printout/register.h"
 #include "request/register.h"
+#include "request_form/frmSolctimp.h"
 #include "water/register_balanco.h"
 
 void registerAllForms() {
     registerCoreForms();
     registerMenuForms();
     registerRequestForms();
+    registerRequestFormForms();
     registerMaterialsForms();
     registerDeliveryForms();
     registerWaterBalanceForms();

@@ -8,6 +8,8 @@
 #include "platform/apppath.h"
 #include "platform/runtime.h"
 #include "platform/system.h"
+#include "request_form/formulario.h"
+#include "request_form/frmSolctimp.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -269,7 +271,16 @@ void F1_TelaPrincipal::paintEvent(QPaintEvent*) {
                QStringLiteral("Memorial para Renovação da Licença de Operação"));
 }
 
+void F1_TelaPrincipal::Solicitacaode(request_form::AlvoDesenho& alvo) {
+    if (!mBanco) throw rt::RuntimeError(91, QStringLiteral("A conexão com o banco de dados não está aberta."));
+    request_form::Solicitacaode(alvo, *mBanco, gNmuncpExp, gNseqncExp);
+}
+
 void registerMenuForms() {
+    // The request-form preview draws through the main menu.
+    request_form::setDesenhoSolicitacao([](request_form::AlvoDesenho& alvo) {
+        ui::Forms::get<F1_TelaPrincipal>(QStringLiteral("F1_TelaPrincipal"))->Solicitacaode(alvo);
+    });
     ui::Forms::registerForm(QStringLiteral("F1_TelaPrincipal"), [] { return new F1_TelaPrincipal; });
     ui::Forms::registerForm("frmVTQ", []{ return new frmVTQ; });
 }
