@@ -5,6 +5,7 @@
 #include "delivery/frmEntrg.h"
 #include "materials/register.h"
 #include "menu/F1_TelaPrincipal.h"
+#include "printout/register.h"
 #include "request/register.h"
 #include "request_form/frmSolctimp.h"
 #include "water/register_balanco.h"
@@ -17,6 +18,7 @@ void registerAllForms() {
     registerMaterialsForms();
     registerDeliveryForms();
     registerWaterBalanceForms();
+    registerPrintoutForms();
     // Windows of the sequence still to be built.
     registerPlaceholder(QStringLiteral("frmVTQCadast"), QStringLiteral("Informações Cadastrais"),
                         {QStringLiteral("Exibir_Cadastro")});
