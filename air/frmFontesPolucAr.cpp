@@ -580,6 +580,9 @@ void frmFontesPolucAr::Form_Load() {
             picqTeorS->setEnabled(true);
             fraProces->setVisible(true);
         });
+    } else if (gModo == QLatin1String("Incluir_Poluente") || gModo == QLatin1String("Alterar_Poluente") ||
+               gModo == QLatin1String("Incluir_ProcsPolnt") || gModo == QLatin1String("Alterar_ProcsPolnt")) {
+        trap([&] { Carrega_ListFontes(); });
     } else if (gModo == kIncluirECP) {
         trap([&] { Carrega_ListFontes(); });
         trap([&] {

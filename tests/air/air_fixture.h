@@ -142,6 +142,13 @@ class AirFixture : public ::testing::Test {
         return w;
     }
 
+    // Opens the entry window from the list's "&Incluir" on the processes, as the user does.
+    frmFontesPolucAr* incluirProcesso() {
+        abrirLista()->cmdIncluir->click();
+        processar();
+        return entrada();
+    }
+
     Value ler(const QString& sql, const dao::Params& p = {}) {
         dao::Recordset rs = gBanco->OpenRecordset(sql, p);
         return rs.EOF_() ? Value() : rs.Fields(0);
