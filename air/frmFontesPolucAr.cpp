@@ -319,6 +319,13 @@ void frmFontesPolucAr::criarControles() {
     place(cmdfechar, 2415, 300, 870, 345);
     cmdOk->setEnabled(false);
     cmdCancelar->setEnabled(false);
+
+    const std::pair<ui::TextBox*, int> limites[] = {
+        {txtqCapcdFonte, 8}, {txtqFonte, 5},    {txtqMatriPrima, 11}, {txtqPerdoFuncmHora, 2},
+        {txtqPerdoFuncmDia, 3}, {txtqTeorS, 3}, {txtqEmiss, 10},      {txtnECP, 3},
+        {txtnSeqncECP, 1},   {txtqECP, 4},      {txtdECP, 30}};
+    for (const auto& [caixa, n] : limites)
+        caixa->setMaxLength(n);
 }
 
 void frmFontesPolucAr::ligarEventos() {
@@ -465,6 +472,10 @@ void frmFontesPolucAr::ligarEventos() {
     });
 
     connect(txtqCapcdFonte, &ui::TextBox::Change, this, [this] { txtqCapcdFonte_Change(); });
+    for (ui::TextBox* t : {txtqCapcdFonte, txtqMatriPrima, txtqTeorS, txtqEmiss})
+        connect(t, &ui::TextBox::KeyPress, this, [t](int& k) { filtroDecimal(t, k); });
+    for (ui::TextBox* t : {txtqFonte, txtqPerdoFuncmHora, txtqPerdoFuncmDia, txtnSeqncECP, txtqECP, txtcUnidd})
+        connect(t, &ui::TextBox::KeyPress, this, [](int& k) { So_Numeros(k); });
     connect(txtsRecptECP, &ui::TextBox::Change, this, [this] { txtsRecptECP_Change(); });
 }
 
@@ -508,6 +519,17 @@ void frmFontesPolucAr::registrarCampos() {
         },
         [this] { Arranjar(ColUniddMatrl, true); });
     guarda.registerField(txtdprocs, {}, [this] { txtdprocs_LostFocus(); });
+    guarda.registerField(txtqCapcdFonte, {}, [this] { txtqCapcdFonte_LostFocus(); });
+    guarda.registerField(txtqFonte, {}, [this] { txtqFonte_LostFocus(); });
+    guarda.registerField(txtqMatriPrima, {}, [this] { txtqMatriPrima_LostFocus(); });
+    guarda.registerField(txtqPerdoFuncmHora, {}, [this] { txtqPerdoFuncmHora_LostFocus(); });
+    guarda.registerField(txtqPerdoFuncmDia, {}, [this] { txtqPerdoFuncmDia_LostFocus(); });
+    guarda.registerField(txtqTeorS, {}, [this] { txtqTeorS_LostFocus(); });
+    guarda.registerField(txtnprocsident, {}, [this] { txtnprocsident_LostFocus(); });
+    guarda.registerField(txtnECP, {}, [this] { txtnECP_LostFocus(); });
+    guarda.registerField(txtnSeqncECP, {}, [this] { txtnSeqncECP_LostFocus(); });
+    guarda.registerField(txtqECP, [this] { return txtqECP_Validate(); }, [this] { txtqECP_LostFocus(); });
+    guarda.registerField(txtsRecptECP, {}, [this] { txtsRecptECP_LostFocus(); });
     guarda.registerField(txtdPolntConsl, {}, [this] {
         if (!rt::Trim(txtdPolntConsl->Text()).isEmpty()) lstdPolnt_DblClick();
     });
@@ -583,6 +605,10 @@ void frmFontesPolucAr::Form_Load() {
     } else if (gModo == QLatin1String("Incluir_Poluente") || gModo == QLatin1String("Alterar_Poluente") ||
                gModo == QLatin1String("Incluir_ProcsPolnt") || gModo == QLatin1String("Alterar_ProcsPolnt")) {
         trap([&] { Carrega_ListFontes(); });
+    } else if (gModo == kAlterarECP) {
+        // The equipment row is altered in its quantity and flag only.
+        txtnECP->setLocked(true);
+        txtnSeqncECP->setLocked(true);
     } else if (gModo == kIncluirECP) {
         trap([&] { Carrega_ListFontes(); });
         trap([&] {
@@ -667,7 +693,9 @@ void frmFontesPolucAr::cmdOk_Click() {
         }
     } else if (gModo == kAlterarECP) {
         trap([&] { Alterar_ProcsECP(); });
-        if (ui::Forms::loaded(QStringLiteral("frmFontesPolucAr")) == this) {
+        ui::setMousePointer(ui::vbDefault);
+        // A refused or failed alteration keeps the window and the user's entries.
+        if (alteracaoGravada_) {
             Unload();
             ui::Forms::get(kLista)->Show();
         }
@@ -1259,11 +1287,4 @@ void frmFontesPolucAr::txtdprocs_LostFocus() {
     });
 }
 
-// ---------------------------------------------------------------- saves and field rules
 
-void frmFontesPolucAr::Incluir_Processo() {}
-void frmFontesPolucAr::Alterar_Processo() {}
-void frmFontesPolucAr::Incluir_ProcsECP() {}
-void frmFontesPolucAr::Alterar_ProcsECP() {}
-void frmFontesPolucAr::txtqCapcdFonte_Change() {}
-void frmFontesPolucAr::txtsRecptECP_Change() {}

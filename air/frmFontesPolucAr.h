@@ -65,7 +65,19 @@ class frmFontesPolucAr : public ui::Form {
     void Incluir_ProcsECP();
     void Alterar_ProcsECP();
     void txtqCapcdFonte_Change();
+    void txtqCapcdFonte_LostFocus();
+    void txtqFonte_LostFocus();
+    void txtqMatriPrima_LostFocus();
+    void txtqPerdoFuncmHora_LostFocus();
+    void txtqPerdoFuncmDia_LostFocus();
+    void txtqTeorS_LostFocus();
+    void txtnECP_LostFocus();
+    void txtnSeqncECP_LostFocus();
+    bool txtqECP_Validate(); // false keeps the focus
+    void txtqECP_LostFocus();
     void txtsRecptECP_Change();
+    void txtsRecptECP_LostFocus();
+    void txtnprocsident_LostFocus();
 
     // Header
     ui::Frame* fraCbclh;
@@ -194,4 +206,18 @@ class frmFontesPolucAr : public ui::Form {
     void descerPara(ui::ListBox* lista, bool exigeVisivel);
     void habilitarOk(bool ok);
     void layoutPadraoUnidadeMaterial(bool caixaEm8385 = false);
+    // Key filter of the fields with decimals: "." becomes ",", a second separator is dropped.
+    static void filtroDecimal(ui::TextBox* caixa, int& KeyAscii);
+    // A refused value: its message (critical, "VTQ") and the focus back on the field.
+    void recusar(const QString& mensagem, QWidget* foco);
+    // The process level's change tracking.
+    void rastrearProcesso();
+    void rastrearECP();
+    // Selects the entry of a unit list whose text is the description of a unit code.
+    void selecionarUnidade(ui::ListBox* lista, const QString& codigo);
+    // Makes the strip ready for the next process after an include.
+    void prepararProximoProcesso();
+    void prepararProximoECP();
+    bool alteracaoGravada_ = false; // the last alteration was committed
+    bool avisandoRepeticao_ = false;
 };
