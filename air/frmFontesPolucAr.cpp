@@ -128,8 +128,24 @@ void frmFontesPolucAr::criarControles() {
     place(fraChamn, 720, 465, 10215, 1155);
     fraChamn->setVisible(false);
     fraChamn->setEnabled(false);
-    rotulo(fraChamn, QStringLiteral("Número"), 120, 240, 705);
-    picChamnIdent = painel(this, "picChamnIdent", 840, 945, 705, 285);
+    rotulo(fraChamn, QStringLiteral("Chaminé"), 120, 300, 900);
+    rotulo(fraChamn, QStringLiteral("Temperatura (°C)"), 1100, 300, 1400);
+    rotulo(fraChamn, QStringLiteral("Vazão (Nm³/h)"), 2600, 300, 1400);
+    rotulo(fraChamn, QStringLiteral("Teor de Oxigênio (%)"), 4100, 300, 1450);
+    rotulo(fraChamn, QStringLiteral("Altura (m)"), 5600, 300, 1400);
+    rotulo(fraChamn, QStringLiteral("Área Interna (m²)"), 7100, 300, 1400);
+    rotulo(fraChamn, QStringLiteral("Dist. Receptor (km)"), 8600, 300, 1500);
+    txtqTempr = caixa(fraChamn, "txtqTempr", 1100, 600, 1200);
+    txtqvazao = caixa(fraChamn, "txtqvazao", 2600, 600, 1200);
+    txtqTeorOxign = caixa(fraChamn, "txtqTeorOxign", 4100, 600, 1200);
+    txtqAltra = caixa(fraChamn, "txtqAltra", 5600, 600, 1200);
+    txtqArea = caixa(fraChamn, "txtqArea", 7100, 600, 1200);
+    txtqDistnRecpt = caixa(fraChamn, "txtqDistnRecpt", 8600, 600, 1200);
+    lblObsChamn = rotulo(this, QStringLiteral("* Caso o empreendimento não possua chaminés, cadastre a chaminé 999"),
+                         720, 1680, 6000, 240, "lblObsChamn");
+    lblObsChamn->setVisible(false);
+    // Over the frame at window level: the number stays typable while the frame is disabled.
+    picChamnIdent = painel(this, "picChamnIdent", 840, 1065, 705, 285);
     picChamnIdent->setVisible(false);
     picChamnIdent->setEnabled(false);
     txtnChamnIdent = caixa(picChamnIdent, "txtnChamnIdent", 0, 0, 705);
@@ -215,20 +231,44 @@ void frmFontesPolucAr::criarControles() {
     picEmissPotnc->setEnabled(false);
 
     // Pollutants
+    // Pollutants: the row of a stack's or a process's pollutant (below the process row, which
+    // the process pollutants show with it), and their pick lists where the strip stands.
     fraPolnt = new ui::Frame(this, QStringLiteral("fraPolnt"), QStringLiteral("Poluente"));
-    place(fraPolnt, 607, 1680, 10500, 1425);
+    place(fraPolnt, 607, 3150, 10500, 900);
     fraPolnt->setVisible(false);
-    txtqEmiss = caixa(fraPolnt, "txtqEmiss", 5000, 735, 1200);
+    rotulo(fraPolnt, QStringLiteral("Código"), 100, 270, 700);
+    rotulo(fraPolnt, QStringLiteral("Descrição"), 900, 270, 3000);
+    rotulo(fraPolnt, QStringLiteral("Sigla"), 4000, 270, 900);
+    rotulo(fraPolnt, QStringLiteral("Emissão"), 4695, 270, 1395);
+    rotulo(fraPolnt, QStringLiteral("Unidade"), 6200, 270, 1200);
+    txtnpolnt = caixa(fraPolnt, "txtnpolnt", 100, 555, 700);
+    txtcPolnt = caixa(fraPolnt, "txtcPolnt", 100, 555, 700);
+    txtdPolnt = caixa(fraPolnt, "txtdPolnt", 900, 555, 3000);
+    txtcSiglaPolnt = caixa(fraPolnt, "txtcSiglaPolnt", 4000, 555, 600);
+    txtnSiglaPolnt = caixa(fraPolnt, "txtnSiglaPolnt", 4000, 555, 600);
+    txtcSiglaUnidd = caixa(fraPolnt, "txtcSiglaUnidd", 6200, 555, 1200);
+    txtcSiglaPotnc = caixa(fraPolnt, "txtcSiglaPotnc", 6200, 555, 1200);
+    fraPolnt->setEnabled(false);
+    picPolnt = painel(this, "picPolnt", 5302, 3705, 1395, 315);
+    txtqEmiss = caixa(picPolnt, "txtqEmiss", 0, 0, 1395);
+    picPolnt->setVisible(false);
+    picPolnt->setEnabled(false);
+    txtqEmissPotnc = caixa(picEmissPotnc, "txtqEmissPotnc", 0, 0, 1395);
+    picEmissPotnc->raise();
     fraPolnt1 = new ui::Frame(this, QStringLiteral("fraPolnt1"));
     fraPolnt1->setFlat(true);
+    fraPolnt1->setStyleSheet(QStringLiteral("QGroupBox#fraPolnt1 { border: 0; }"));
     place(fraPolnt1, 652, 4155, 10860, 2070);
     fraPolnt1->setVisible(false);
+    lblMsgPolnt = rotulo(fraPolnt1, kDicaRapida, 0, 0, 4290, 195, "lblMsgPolnt");
     txtdPolntConsl = caixa(fraPolnt1, "txtdPolntConsl", 15, 420, 4150);
     lstdPolnt = lista(fraPolnt1, "lstdPolnt", 0, 765, 4150, 1230);
+    lblMsgUniddMedda = rotulo(fraPolnt1, kDicaRapida, 4500, 0, 4290, 195, "lblMsgUniddMedda");
     txtdUniddMedda = caixa(fraPolnt1, "txtdUniddMedda", 4500, 420, 3000);
     lstdUniddMedda = lista(fraPolnt1, "lstdUniddMedda", 4500, 765, 3000, 1230);
-    txtcUnidd = caixa(this, "txtcUnidd", 0, 600, 705);
-    txtcUnidd->setVisible(false);
+    for (ui::TextBox* t : {txtcUnidd = caixa(this, "txtcUnidd", 0, 600, 705),
+                           txtcUniddPotnc = caixa(this, "txtcUniddPotnc", 0, 900, 705)})
+        t->setVisible(false);
 
     // The strip of pick lists
     fraProces1 = new ui::Frame(this, QStringLiteral("fraProces1"));
@@ -323,6 +363,8 @@ void frmFontesPolucAr::criarControles() {
     const std::pair<ui::TextBox*, int> limites[] = {
         {txtqCapcdFonte, 8}, {txtqFonte, 5},    {txtqMatriPrima, 11}, {txtqPerdoFuncmHora, 2},
         {txtqPerdoFuncmDia, 3}, {txtqTeorS, 3}, {txtqEmiss, 10},      {txtnECP, 3},
+        {txtnChamnIdent, 3}, {txtqTempr, 3},  {txtqvazao, 6},       {txtqTeorOxign, 4},
+        {txtqAltra, 3},      {txtqArea, 6},   {txtqDistnRecpt, 4},
         {txtnSeqncECP, 1},   {txtqECP, 4},      {txtdECP, 30}};
     for (const auto& [caixa, n] : limites)
         caixa->setMaxLength(n);
@@ -472,9 +514,11 @@ void frmFontesPolucAr::ligarEventos() {
     });
 
     connect(txtqCapcdFonte, &ui::TextBox::Change, this, [this] { txtqCapcdFonte_Change(); });
-    for (ui::TextBox* t : {txtqCapcdFonte, txtqMatriPrima, txtqTeorS, txtqEmiss})
+    for (ui::TextBox* t : {txtqCapcdFonte, txtqMatriPrima, txtqTeorS, txtqEmiss, txtqEmissPotnc, txtqTeorOxign,
+                           txtqArea, txtqDistnRecpt})
         connect(t, &ui::TextBox::KeyPress, this, [t](int& k) { filtroDecimal(t, k); });
-    for (ui::TextBox* t : {txtqFonte, txtqPerdoFuncmHora, txtqPerdoFuncmDia, txtnSeqncECP, txtqECP, txtcUnidd})
+    for (ui::TextBox* t : {txtqFonte, txtqPerdoFuncmHora, txtqPerdoFuncmDia, txtnSeqncECP, txtqECP, txtcUnidd,
+                           txtnChamnIdent, txtqTempr, txtqvazao, txtqAltra})
         connect(t, &ui::TextBox::KeyPress, this, [](int& k) { So_Numeros(k); });
     connect(txtsRecptECP, &ui::TextBox::Change, this, [this] { txtsRecptECP_Change(); });
 }
@@ -530,6 +574,16 @@ void frmFontesPolucAr::registrarCampos() {
     guarda.registerField(txtnSeqncECP, {}, [this] { txtnSeqncECP_LostFocus(); });
     guarda.registerField(txtqECP, [this] { return txtqECP_Validate(); }, [this] { txtqECP_LostFocus(); });
     guarda.registerField(txtsRecptECP, {}, [this] { txtsRecptECP_LostFocus(); });
+    guarda.registerField(txtnChamnIdent, {}, [this] { txtnChamnIdent_LostFocus(); });
+    for (ui::TextBox* t : {txtqTempr, txtqvazao})
+        guarda.registerField(t, {}, [this] { rastrearChamine(); });
+    guarda.registerField(txtqAltra, [this] { return txtqAltra_Validate(); }, [this] { rastrearChamine(); });
+    guarda.registerField(txtqTeorOxign, {}, [this] { txtqTeorOxign_LostFocus(); });
+    guarda.registerField(txtqArea, [this] { return txtqArea_Validate(); }, [this] { txtqArea_LostFocus(); });
+    guarda.registerField(txtqDistnRecpt, [this] { return txtqDistnRecpt_Validate(); },
+                         [this] { txtqDistnRecpt_LostFocus(); });
+    guarda.registerField(txtqEmiss, [this] { return txtqEmiss_Validate(); });
+    guarda.registerField(txtqEmissPotnc, [this] { return txtqEmissPotnc_Validate(); });
     guarda.registerField(txtdPolntConsl, {}, [this] {
         if (!rt::Trim(txtdPolntConsl->Text()).isEmpty()) lstdPolnt_DblClick();
     });
@@ -544,6 +598,12 @@ vtq::Value frmFontesPolucAr::invoke(const QString& procedure, const QList<vtq::V
     else if (procedure == QLatin1String("Alterar_Processo")) Alterar_Processo();
     else if (procedure == QLatin1String("Incluir_ProcsECP")) Incluir_ProcsECP();
     else if (procedure == QLatin1String("Alterar_ProcsECP")) Alterar_ProcsECP();
+    else if (procedure == QLatin1String("Incluir_Chamine")) Incluir_Chamine();
+    else if (procedure == QLatin1String("Alterar_Chamine")) Alterar_Chamine();
+    else if (procedure == QLatin1String("Incluir_Poluente")) Incluir_Poluente();
+    else if (procedure == QLatin1String("Alterar_Poluente")) Alterar_Poluente();
+    else if (procedure == QLatin1String("Incluir_ProcsPolnt")) Incluir_ProcsPolnt();
+    else if (procedure == QLatin1String("Alterar_ProcsPolnt")) Alterar_ProcsPolnt();
     else return ui::Form::invoke(procedure, args);
     return {};
 }
@@ -602,9 +662,65 @@ void frmFontesPolucAr::Form_Load() {
             picqTeorS->setEnabled(true);
             fraProces->setVisible(true);
         });
-    } else if (gModo == QLatin1String("Incluir_Poluente") || gModo == QLatin1String("Alterar_Poluente") ||
-               gModo == QLatin1String("Incluir_ProcsPolnt") || gModo == QLatin1String("Alterar_ProcsPolnt")) {
+    } else if (gModo == QLatin1String("Incluir_Chamine")) {
+        trap([&] {
+            fraChamn->setVisible(true);
+            picChamnIdent->setVisible(true);
+            picChamnIdent->setEnabled(true);
+            lblObsChamn->setVisible(true);
+        });
+    } else if (gModo == QLatin1String("Alterar_Chamine")) {
+        trap([&] {
+            fraChamn->setVisible(true);
+            fraChamn->setEnabled(true);
+            picChamnIdent->setVisible(true);
+        });
+    } else if (gModo == QLatin1String("Incluir_Poluente") || gModo == QLatin1String("Alterar_Poluente")) {
+        const bool incluir = gModo == QLatin1String("Incluir_Poluente");
         trap([&] { Carrega_ListFontes(); });
+        trap([&] {
+            // The stack the pollutant belongs to, above the pollutant row.
+            fraChamn->setVisible(true);
+            picChamnIdent->setVisible(true);
+            ui::setTwipsTop(fraPolnt, 1680);
+            fraPolnt->setVisible(true);
+            txtcPolnt->setVisible(false);
+            txtnSiglaPolnt->setVisible(false);
+            txtcSiglaPotnc->setVisible(false);
+            fraPolnt1->setVisible(true);
+            fraPolnt1->setEnabled(true);
+            picPolnt->setVisible(true);
+            ui::setTwipsTop(picPolnt, 1680 + 555);
+            picPolnt->setEnabled(!incluir);
+            for (QWidget* w : std::initializer_list<QWidget*>{txtdUniddMedda, lblMsgUniddMedda, lstdUniddMedda})
+                w->setVisible(false);
+            for (QWidget* w : std::initializer_list<QWidget*>{lblMsgPolnt, txtdPolntConsl, lstdPolnt})
+                w->setVisible(incluir);
+            if (incluir && lstdPolnt->ListCount() > 0) lstdPolnt->setListIndex(0);
+        });
+    } else if (gModo == QLatin1String("Incluir_ProcsPolnt") || gModo == QLatin1String("Alterar_ProcsPolnt")) {
+        const bool incluir = gModo == QLatin1String("Incluir_ProcsPolnt");
+        trap([&] { Carrega_ListFontes(); });
+        trap([&] {
+            fraProces->setVisible(true);
+            fraProces->setEnabled(false);
+            for (ui::PictureBox* p : {picqCapcdFonte, picqFonte, picqMatriPrima, picqTeorS}) {
+                p->setVisible(true);
+                p->setEnabled(false);
+            }
+            fraPolnt->setVisible(true);
+            txtnpolnt->setVisible(false);
+            txtcSiglaPolnt->setVisible(false);
+            txtcSiglaUnidd->setVisible(false);
+            txtdPolnt->setVisible(false);
+            picEmissPotnc->setVisible(true);
+            picEmissPotnc->setEnabled(!incluir);
+            fraPolnt1->setVisible(true);
+            for (QWidget* w : std::initializer_list<QWidget*>{txtdUniddMedda, lblMsgUniddMedda, lstdUniddMedda})
+                w->setVisible(false);
+            for (QWidget* w : std::initializer_list<QWidget*>{lblMsgPolnt, txtdPolntConsl, lstdPolnt})
+                w->setVisible(incluir);
+        });
     } else if (gModo == kAlterarECP) {
         // The equipment row is altered in its quantity and flag only.
         txtnECP->setLocked(true);
@@ -653,10 +769,28 @@ void frmFontesPolucAr::Form_Activate() {
             focar(txtqECP);
         });
     }
+    if (gModo == QLatin1String("Incluir_Chamine")) {
+        trap([&] { focar(txtnChamnIdent); });
+    } else if (gModo == QLatin1String("Alterar_Chamine")) {
+        trap([&] {
+            mChamineSalva = txtqTempr->Text() + txtqvazao->Text() + txtqTeorOxign->Text() + txtqAltra->Text() +
+                            txtqArea->Text() + txtqDistnRecpt->Text();
+        });
+    } else if (gModo == QLatin1String("Alterar_Poluente")) {
+        trap([&] { mChamineSalva = txtqEmiss->Text() + txtcUnidd->Text(); });
+    } else if (gModo == QLatin1String("Alterar_ProcsPolnt")) {
+        trap([&] { mProcsPolntSalvo = txtqEmissPotnc->Text() + txtcUniddPotnc->Text(); });
+    }
     trap([&] { txtDesc->setText(QString()); });
 }
 
-void frmFontesPolucAr::Form_Resize() {}
+void frmFontesPolucAr::Form_Resize() {
+    // The pollutant lists of a stack stand 800 twips higher, moved once.
+    if (poluenteSubiu_ || (gModo != QLatin1String("Incluir_Poluente") && gModo != QLatin1String("Alterar_Poluente")))
+        return;
+    poluenteSubiu_ = true;
+    ui::setTwipsTop(fraPolnt1, ui::twipsTop(fraPolnt1) - 800);
+}
 
 void frmFontesPolucAr::cmdOk_Click() {
     ui::setMousePointer(ui::vbHourglass);
@@ -691,6 +825,27 @@ void frmFontesPolucAr::cmdOk_Click() {
             ui::setMousePointer(ui::vbDefault);
             return;
         }
+    } else if (gModo == QLatin1String("Incluir_Chamine") || gModo == QLatin1String("Incluir_Poluente") ||
+               gModo == QLatin1String("Incluir_ProcsPolnt")) {
+        if (gModo == QLatin1String("Incluir_Chamine")) trap([&] { Incluir_Chamine(); });
+        else if (gModo == QLatin1String("Incluir_Poluente")) trap([&] { Incluir_Poluente(); });
+        else trap([&] { Incluir_ProcsPolnt(); });
+        if (!gResposta.isEmptyOrNull() && gResposta.toLongLong() == 7) {
+            cmdfechar_Click();
+            ui::setMousePointer(ui::vbDefault);
+            return;
+        }
+    } else if (gModo == QLatin1String("Alterar_Chamine") || gModo == QLatin1String("Alterar_Poluente") ||
+               gModo == QLatin1String("Alterar_ProcsPolnt")) {
+        if (gModo == QLatin1String("Alterar_Chamine")) trap([&] { Alterar_Chamine(); });
+        else if (gModo == QLatin1String("Alterar_Poluente")) trap([&] { Alterar_Poluente(); });
+        else trap([&] { Alterar_ProcsPolnt(); });
+        ui::setMousePointer(ui::vbDefault);
+        if (alteracaoGravada_) {
+            Unload();
+            ui::Forms::get(kLista)->Show();
+        }
+        return;
     } else if (gModo == kAlterarECP) {
         trap([&] { Alterar_ProcsECP(); });
         ui::setMousePointer(ui::vbDefault);
@@ -1082,9 +1237,6 @@ void frmFontesPolucAr::lstdECP_DblClick() {
     trap([&] { fraECP1->setVisible(false); });
 }
 
-void frmFontesPolucAr::lstdPolnt_DblClick() {}
-
-void frmFontesPolucAr::lstdUniddMedda_DblClick() {}
 
 // ---------------------------------------------------------------- search modes
 

@@ -64,6 +64,23 @@ class frmFontesPolucAr : public ui::Form {
     void Alterar_Processo();
     void Incluir_ProcsECP();
     void Alterar_ProcsECP();
+    void Incluir_Chamine();
+    void Alterar_Chamine();
+    void Incluir_Poluente();
+    void Alterar_Poluente();
+    void Incluir_ProcsPolnt();
+    void Alterar_ProcsPolnt();
+    // Stack and emission rules
+    void txtnChamnIdent_LostFocus();
+    void rastrearChamine();
+    void txtqTeorOxign_LostFocus();
+    void txtqArea_LostFocus();
+    void txtqDistnRecpt_LostFocus();
+    bool txtqAltra_Validate();
+    bool txtqArea_Validate();
+    bool txtqDistnRecpt_Validate();
+    bool txtqEmiss_Validate();
+    bool txtqEmissPotnc_Validate();
     void txtqCapcdFonte_Change();
     void txtqCapcdFonte_LostFocus();
     void txtqFonte_LostFocus();
@@ -89,6 +106,13 @@ class frmFontesPolucAr : public ui::Form {
     ui::Frame* fraChamn;
     ui::PictureBox* picChamnIdent;
     ui::TextBox* txtnChamnIdent;
+    ui::TextBox* txtqTempr;
+    ui::TextBox* txtqvazao;
+    ui::TextBox* txtqTeorOxign;
+    ui::TextBox* txtqAltra;
+    ui::TextBox* txtqArea;
+    ui::TextBox* txtqDistnRecpt;
+    ui::Label* lblObsChamn;
 
     // The process row
     ui::Frame* fraProces;
@@ -126,15 +150,27 @@ class frmFontesPolucAr : public ui::Form {
     ui::TextBox* txtsRecptECP;
     ui::PictureBox* picEmissPotnc;
 
-    // Pollutants
+    // Pollutants: of a stack (txtnpolnt ...) and of a process (txtcPolnt ...)
     ui::Frame* fraPolnt;
-    ui::Frame* fraPolnt1;
-    ui::TextBox* txtdPolntConsl;
-    ui::ListBox* lstdPolnt;
-    ui::TextBox* txtdUniddMedda;
-    ui::ListBox* lstdUniddMedda;
+    ui::TextBox* txtnpolnt;
+    ui::TextBox* txtdPolnt;
+    ui::TextBox* txtcSiglaPolnt;
+    ui::TextBox* txtcSiglaUnidd;
+    ui::PictureBox* picPolnt;
     ui::TextBox* txtqEmiss;
     ui::TextBox* txtcUnidd; // never shown
+    ui::TextBox* txtcPolnt;
+    ui::TextBox* txtnSiglaPolnt;
+    ui::TextBox* txtqEmissPotnc;
+    ui::TextBox* txtcUniddPotnc; // never shown
+    ui::TextBox* txtcSiglaPotnc;
+    ui::Frame* fraPolnt1;
+    ui::Label* lblMsgPolnt;
+    ui::TextBox* txtdPolntConsl;
+    ui::ListBox* lstdPolnt;
+    ui::Label* lblMsgUniddMedda;
+    ui::TextBox* txtdUniddMedda;
+    ui::ListBox* lstdUniddMedda;
 
     // The strip of pick lists
     ui::Frame* fraProces1;
@@ -219,5 +255,6 @@ class frmFontesPolucAr : public ui::Form {
     void prepararProximoProcesso();
     void prepararProximoECP();
     bool alteracaoGravada_ = false; // the last alteration was committed
+    bool poluenteSubiu_ = false;    // the pollutant lists moved up once
     bool avisandoRepeticao_ = false;
 };

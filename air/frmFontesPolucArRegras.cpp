@@ -10,6 +10,8 @@
 #include "platform/runtime.h"
 #include "platform/twips.h"
 
+#include <QApplication>
+#include <QTimer>
 #include <optional>
 
 using namespace air;
@@ -631,6 +633,524 @@ void frmFontesPolucAr::Alterar_ProcsECP() {
     if (alteradas == 0) {
         ui::MsgBox(QStringLiteral("Equipamento não encontrado: nada foi alterado."),
                    ui::vbExclamation + ui::vbOKOnly, kVTQ);
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Alterado com Sucesso"), ui::vbInformation + ui::vbOKOnly, kVTQ);
+    alteracaoGravada_ = true;
+}
+
+// ---------------------------------------------------------------- pollutant picks
+
+void frmFontesPolucAr::lstdPolnt_DblClick() {
+    if (lstdPolnt->ListIndex() < 0) return;
+    Trap trap;
+    trap([&] {
+        const qint64 codigo = lstdPolnt->ItemData(lstdPolnt->ListIndex());
+        const bool chamine = gModo == QLatin1String("Incluir_Poluente");
+        // A pollutant the stack or the process already has is refused.
+        if (chamine || gModo == QLatin1String("Incluir_ProcsPolnt")) {
+            dao::Params p = chaveMemorial();
+            if (chamine) {
+                gSql = QStringLiteral("SELECT * FROM ARCHAMNPOLNT WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND "
+                                      "NCHAMNIDENT = ? AND NPOLNT = ?");
+                p << Value(numero(txtnChamnIdent->Text())) << Value(codigo);
+            } else {
+                gSql = QStringLiteral("SELECT * FROM ARPOLNT WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND "
+                                      "NPROCS = ? AND NPROCSIDENT = ? AND CFONTE = ? AND NPOLNT = ?");
+                p << Value(numero(txtnprocs->Text())) << Value(numero(txtnprocsident->Text()))
+                  << Value(numero(txtcFonte->Text())) << Value(codigo);
+            }
+            if (!gBanco->OpenRecordset(gSql, p, dao::dbOpenSnapshot).EOF_()) {
+                if (chamine) {
+                    ui::MsgBox(QStringLiteral("Poluente já Cadatrado"), ui::vbCritical + ui::vbOKOnly, kVTQ);
+                    txtdPolntConsl->setText(QString());
+                    lstdPolnt->setListIndex(0);
+                } else {
+                    ui::MsgBox(QStringLiteral("Poluente já Cadastrado"), ui::vbCritical + ui::vbOKOnly, kVTQ);
+                    txtcPolnt->setText(QString());
+                    txtnSiglaPolnt->setText(QString());
+                    lstdPolnt->setListIndex(0);
+                    focar(txtdPolntConsl);
+                }
+                return;
+            }
+        }
+        gSql = QStringLiteral("SELECT CSIGLAPOLNT FROM DICNRPOLNT WHERE NPOLNT = ?");
+        dao::Recordset rs = gBanco->OpenRecordset(gSql, {Value(codigo)}, dao::dbOpenSnapshot);
+        const Value sigla = rs.EOF_() ? Value::null() : rs.Fields(0);
+        if (chamine) {
+            txtnpolnt->setText(QString::number(codigo));
+            txtdPolnt->setText(lstdPolnt->Text());
+            if (!sigla.isNull()) txtcSiglaPolnt->setText(sigla.toString());
+            picPolnt->setEnabled(true);
+            focar(txtqEmiss);
+        } else {
+            txtcPolnt->setText(QString::number(codigo));
+            if (!sigla.isNull()) txtnSiglaPolnt->setText(sigla.toString());
+            picEmissPotnc->setEnabled(true);
+            focar(txtqEmissPotnc);
+        }
+        habilitarOk(true);
+    });
+}
+
+void frmFontesPolucAr::lstdUniddMedda_DblClick() {
+    if (lstdUniddMedda->ListIndex() < 0) return;
+    Trap trap;
+    trap([&] {
+        gSql = QStringLiteral("SELECT CSIGLAUNIDDMEDDA, CUNIDDMEDDA FROM DICNRUNIDDMEDDA WHERE CUNIDDMEDDA = ?");
+        dao::Recordset rs = gBanco->OpenRecordset(
+            gSql, {Value(lstdUniddMedda->ItemData(lstdUniddMedda->ListIndex()))}, dao::dbOpenSnapshot);
+        if (rs.EOF_() || rs.Fields(0).isNull()) return;
+        const QString codigo = rs.Fields(1).toString(), sigla = rs.Fields(0).toString();
+        if (gModo == QLatin1String("Incluir_Poluente") || gModo == QLatin1String("Alterar_Poluente")) {
+            txtcUnidd->setText(codigo);
+            txtcSiglaUnidd->setText(sigla);
+        } else {
+            txtcUniddPotnc->setText(codigo);
+            txtcSiglaPotnc->setText(sigla);
+        }
+        if (gModo == QLatin1String("Alterar_ProcsPolnt")) {
+            mProcsPolntAtual = txtqEmissPotnc->Text() + txtcUniddPotnc->Text();
+            if (mProcsPolntAtual != mProcsPolntSalvo) habilitarOk(true);
+        }
+    });
+}
+
+// ---------------------------------------------------------------- stack rules
+
+void frmFontesPolucAr::rastrearChamine() {
+    mChamineAtual = txtqTempr->Text() + txtqvazao->Text() + txtqTeorOxign->Text() + txtqAltra->Text() +
+                    txtqArea->Text() + txtqDistnRecpt->Text();
+    if (gModo == QLatin1String("Alterar_Chamine") && mChamineAtual != mChamineSalva) habilitarOk(true);
+}
+
+void frmFontesPolucAr::txtnChamnIdent_LostFocus() {
+    const QString t = txtnChamnIdent->Text();
+    if (t.isEmpty()) return;
+    Trap trap;
+    trap([&] {
+        if (numero(t) == 0) {
+            recusar(QStringLiteral("Preenchimento Incorreto da Chaminé, deve ser Diferente de 0"), txtnChamnIdent);
+            return;
+        }
+        fraChamn->setEnabled(true);
+        habilitarOk(true);
+        gSql = QStringLiteral("SELECT NMUNCP FROM ARCHAMN WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND "
+                              "NCHAMNIDENT = ?");
+        dao::Params p = chaveMemorial();
+        p << Value(numero(t));
+        if (gBanco->OpenRecordset(gSql, p, dao::dbOpenSnapshot).EOF_())
+            focar(txtqTempr);
+        else
+            recusar(QStringLiteral("Chaminé já Cadastrada"), txtnChamnIdent);
+    });
+}
+
+namespace {
+// The stack number is 999: its height, area and receptor distance are not required.
+bool chamine999(const QString& numeroChamine) {
+    try {
+        return Valor_Numerico(numeroChamine).toDouble() == 999;
+    } catch (...) {
+        return false;
+    }
+}
+} // namespace
+
+// Range check of a stack measure: more than one separator, or a whole part above 99.
+static bool faixaChamine(frmFontesPolucAr* e, ui::TextBox* t, const QString& mensagem,
+                         void (frmFontesPolucAr::*recusa)(const QString&, QWidget*)) {
+    Verificar_Separador(Value(t->Text()));
+    if (gQtdSeparadores.toLongLong() > 1) {
+        if (t->isEnabled()) t->setFocus();
+        return false;
+    }
+    if (rt::Val(t->Text()) > 99) (e->*recusa)(mensagem, t);
+    return true;
+}
+
+void frmFontesPolucAr::txtqTeorOxign_LostFocus() {
+    Trap trap;
+    trap([&] {
+        Verificar_Separador(Value(txtqTeorOxign->Text()));
+        if (gQtdSeparadores.toLongLong() > 1) {
+            focar(txtqTeorOxign);
+            return;
+        }
+        if (txtqTeorOxign->Text().isEmpty()) return;
+        if (rt::Val(txtqTeorOxign->Text()) > 99)
+            recusar(QStringLiteral("Teor de Oxigênio Não Pode Ser Superior a 99,9"), txtqTeorOxign);
+        rastrearChamine();
+    });
+}
+
+void frmFontesPolucAr::txtqArea_LostFocus() {
+    if (txtqArea->Text().isEmpty()) return;
+    Trap trap;
+    trap([&] {
+        if (faixaChamine(this, txtqArea,
+                         QStringLiteral("Preenchiemnto Incorreto da Área Interna - Valor deve ser inferior a 99,999"),
+                         &frmFontesPolucAr::recusar))
+            rastrearChamine();
+    });
+}
+
+void frmFontesPolucAr::txtqDistnRecpt_LostFocus() {
+    if (txtqDistnRecpt->Text().isEmpty()) return;
+    Trap trap;
+    trap([&] {
+        if (faixaChamine(
+                this, txtqDistnRecpt,
+                QStringLiteral("Preenchimento Incorreto da Distância do Receptor - (Valor deve ser inferior a 99,9)"),
+                &frmFontesPolucAr::recusar))
+            rastrearChamine();
+    });
+}
+
+bool frmFontesPolucAr::txtqAltra_Validate() {
+    if (chamine999(txtnChamnIdent->Text())) return true;
+    if (rt::Val(txtqAltra->Text()) == 0) {
+        recusar(QStringLiteral("Preenchimento Obrigatório da Altura."), nullptr);
+        return false;
+    }
+    return true;
+}
+
+bool frmFontesPolucAr::txtqArea_Validate() {
+    if (chamine999(txtnChamnIdent->Text())) return true;
+    if (zero(txtqArea->Text())) {
+        recusar(QStringLiteral("Preenchimento Obrigatório da Área Interna."), nullptr);
+        return false;
+    }
+    return true;
+}
+
+bool frmFontesPolucAr::txtqDistnRecpt_Validate() {
+    if (chamine999(txtnChamnIdent->Text())) return true;
+    if (rt::Trim(txtqDistnRecpt->Text()).isEmpty()) {
+        recusar(QStringLiteral("Preenchimento Obrigatório da Distância Receptor"), nullptr);
+        return false;
+    }
+    if (zero(txtqDistnRecpt->Text())) {
+        recusar(QStringLiteral("Distância Receptor não deve ser zero."), nullptr);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- emission rules
+
+bool frmFontesPolucAr::txtqEmiss_Validate() {
+    const QString t = txtqEmiss->Text();
+    if (t.isEmpty()) return true;
+    if (Contar_Separadores(Value(t)) > 1) {
+        recusar(kIncorreto, nullptr);
+        return false;
+    }
+    if (rt::Val(t) > 9999999) {
+        recusar(QStringLiteral("Emissão Amostrada Não Pode Ser Superior a 9999999,99"), nullptr);
+        return false;
+    }
+    if (zero(t)) {
+        recusar(QStringLiteral("Emissão Amostrada Não Deve Ser Zero"), nullptr);
+        return false;
+    }
+    // The focus going to "&Fechar" opens no unit search.
+    if (QApplication::focusWidget() != cmdfechar) {
+        for (QWidget* w : std::initializer_list<QWidget*>{txtdUniddMedda, lblMsgUniddMedda, lstdUniddMedda})
+            w->setVisible(true);
+        if (lstdUniddMedda->ListCount() > 0) lstdUniddMedda->setListIndex(0);
+        QTimer::singleShot(0, txtdUniddMedda, [this] { focar(txtdUniddMedda); });
+    }
+    mChamineAtual = t + txtcUnidd->Text();
+    if (gModo == QLatin1String("Alterar_Poluente") && mChamineAtual != mChamineSalva) habilitarOk(true);
+    return true;
+}
+
+bool frmFontesPolucAr::txtqEmissPotnc_Validate() {
+    if (QApplication::focusWidget() == cmdfechar) {
+        QTimer::singleShot(0, this, [this] { cmdfechar_Click(); });
+        return true;
+    }
+    fraPolnt1->setVisible(true);
+    lblMsgPolnt->setVisible(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtdUniddMedda, lblMsgUniddMedda, lstdUniddMedda})
+        w->setVisible(true);
+    if (lstdUniddMedda->ListCount() > 0) lstdUniddMedda->setListIndex(0);
+    QTimer::singleShot(0, txtdUniddMedda, [this] { focar(txtdUniddMedda); });
+    if (gModo == QLatin1String("Alterar_ProcsPolnt")) {
+        lblMsgPolnt->setVisible(false);
+        mProcsPolntAtual = txtqEmissPotnc->Text() + txtcUniddPotnc->Text();
+        if (mProcsPolntAtual != mProcsPolntSalvo) habilitarOk(true);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- stack and pollutant storage
+
+namespace {
+// An optional decimal measure: Null when empty, or the value for a blank one (height, area).
+std::optional<Value> medida(const QString& texto, const Value& seVazio = Value::null()) {
+    if (rt::Trim(texto).isEmpty()) return seVazio;
+    return decimal(texto);
+}
+std::optional<Value> medidaInteira(const QString& texto, const Value& seVazio = Value::null()) {
+    if (rt::Trim(texto).isEmpty()) return seVazio;
+    const auto v = inteiro(texto);
+    return v ? std::optional<Value>(Value(*v)) : std::nullopt;
+}
+} // namespace
+
+void frmFontesPolucAr::Incluir_Chamine() {
+    if (txtnChamnIdent->Text().isEmpty())
+        return recusar(QStringLiteral("Preenchimento Obrigatório do Número da Chaminé"), txtnChamnIdent);
+    const auto numeroChamine = inteiro(txtnChamnIdent->Text());
+    if (!numeroChamine) return recusar(kIncorreto, txtnChamnIdent);
+    if (*numeroChamine != 999) {
+        if (txtqAltra->Text().isEmpty())
+            return recusar(QStringLiteral("Preenchimento Obrigatório da Altura"), txtqAltra);
+        if (txtqArea->Text().isEmpty())
+            return recusar(QStringLiteral("Preenchimento Obrigatório da Área Interna"), txtqArea);
+    }
+    struct Medida {
+        ui::TextBox* campo;
+        std::optional<Value> valor;
+    };
+    Medida medidas[] = {{txtqTempr, medidaInteira(txtqTempr->Text())},
+                        {txtqvazao, medidaInteira(txtqvazao->Text())},
+                        {txtqTeorOxign, medida(txtqTeorOxign->Text())},
+                        {txtqAltra, medidaInteira(txtqAltra->Text(), 0)},
+                        {txtqArea, medida(txtqArea->Text(), 0)},
+                        {txtqDistnRecpt, medida(txtqDistnRecpt->Text())}};
+    dao::Params p = chaveMemorial();
+    p << Value(*numeroChamine);
+    for (const Medida& m : medidas) {
+        if (!m.valor) return recusar(kIncorreto, m.campo);
+        p << *m.valor;
+    }
+    const bool gravado = Executar_Transacao([&] {
+        Executar(QStringLiteral("INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, QTEMPR, QVAZAO, QTEOROXIGN, "
+                                "QALTRA, QAREA, QDISTNRECPT) VALUES (?,?,?,?,?,?,?,?,?,?)"),
+                 p);
+    });
+    if (!gravado) return;
+    gUltNchamnident = QString::number(*numeroChamine);
+    gResposta = ui::MsgBox(kIncluirMais, ui::vbYesNo + ui::vbInformation, kVTQ);
+    habilitarOk(false);
+    fraChamn->setEnabled(false);
+    for (ui::TextBox* t : {txtnChamnIdent, txtqTempr, txtqvazao, txtqTeorOxign, txtqAltra, txtqArea, txtqDistnRecpt})
+        t->setText(QString());
+    focar(txtnChamnIdent);
+}
+
+void frmFontesPolucAr::Alterar_Chamine() {
+    alteracaoGravada_ = false;
+    const auto numeroChamine = inteiro(txtnChamnIdent->Text());
+    if (!numeroChamine) return recusar(kIncorreto, txtnChamnIdent);
+    if (*numeroChamine != 999) {
+        if (txtqAltra->Text().isEmpty())
+            return recusar(QStringLiteral("Preenchimento Obrigatório da Altura"), txtqAltra);
+        if (txtqArea->Text().isEmpty()) return recusar(QStringLiteral("Preenchimento Obrigatório da Área"), txtqArea);
+    }
+    struct Medida {
+        ui::TextBox* campo;
+        std::optional<Value> valor;
+    };
+    Medida medidas[] = {{txtqTempr, medidaInteira(txtqTempr->Text())},
+                        {txtqvazao, medidaInteira(txtqvazao->Text())},
+                        {txtqTeorOxign, medida(txtqTeorOxign->Text())},
+                        {txtqAltra, medidaInteira(txtqAltra->Text(), 0)},
+                        {txtqArea, medida(txtqArea->Text(), 0)},
+                        {txtqDistnRecpt, medida(txtqDistnRecpt->Text())}};
+    dao::Params p;
+    for (const Medida& m : medidas) {
+        if (!m.valor) return recusar(kIncorreto, m.campo);
+        p << *m.valor;
+    }
+    p << chaveMemorial() << Value(*numeroChamine);
+    long alteradas = 0;
+    const bool gravado = Executar_Transacao([&] {
+        alteradas = Executar(QStringLiteral("UPDATE ARCHAMN SET QTEMPR = ?, QVAZAO = ?, QTEOROXIGN = ?, QALTRA = ?, "
+                                            "QAREA = ?, QDISTNRECPT = ? WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? "
+                                            "AND NCHAMNIDENT = ?"),
+                             p);
+    });
+    if (!gravado) return;
+    if (alteradas == 0) {
+        ui::MsgBox(QStringLiteral("Chaminé não encontrada: nada foi alterado."), ui::vbExclamation + ui::vbOKOnly,
+                   kVTQ);
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Alterado com Sucesso"), ui::vbInformation + ui::vbOKOnly, kVTQ);
+    alteracaoGravada_ = true;
+}
+
+void frmFontesPolucAr::Incluir_Poluente() {
+    if (txtnpolnt->Text().isEmpty()) return recusar(QStringLiteral("Preenchimento Obrigatório do Poluente"), txtnpolnt);
+    if (txtqEmiss->Text().isEmpty()) return recusar(QStringLiteral("Preenchimento Obrigatório da Emissão"), txtqEmiss);
+    if (txtcUnidd->Text().isEmpty())
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Unidade de Medida"), txtdUniddMedda);
+    const auto poluente = inteiro(txtnpolnt->Text());
+    const auto unidade = inteiro(txtcUnidd->Text());
+    const auto chamine = inteiro(txtnChamnIdent->Text());
+    const auto emissao = decimal(txtqEmiss->Text());
+    if (!emissao) return recusar(kIncorreto, txtqEmiss);
+    if (!chamine) return recusar(kIncorreto, txtnChamnIdent);
+    bool seguir = false;
+    Trap trap;
+    trap([&] {
+        gSql = QStringLiteral("SELECT NPOLNT, CSIGLAPOLNT FROM DICNRPOLNT WHERE NPOLNT = ?");
+        if (!poluente || gBanco->OpenRecordset(gSql, {Value(*poluente)}, dao::dbOpenSnapshot).EOF_())
+            return recusar(QStringLiteral("Poluente Inválido"), nullptr);
+        gSql = QStringLiteral("SELECT * FROM DICNRUNIDDMEDDA WHERE CUNIDDMEDDA = ?");
+        if (!unidade || gBanco->OpenRecordset(gSql, {Value(*unidade)}, dao::dbOpenSnapshot).EOF_())
+            return recusar(QStringLiteral("Unidade não Cadastrada"), txtdUniddMedda);
+        gSql = QStringLiteral("SELECT NPOLNT FROM ARCHAMNPOLNT WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND "
+                              "NCHAMNIDENT = ? AND NPOLNT = ?");
+        dao::Params p = chaveMemorial();
+        p << Value(*chamine) << Value(*poluente);
+        if (!gBanco->OpenRecordset(gSql, p, dao::dbOpenSnapshot).EOF_())
+            return recusar(QStringLiteral("Poluente já cadastrado"), txtdUniddMedda);
+        seguir = true;
+    });
+    if (!seguir) return;
+    dao::Params p = chaveMemorial();
+    p << Value(*chamine) << Value(*poluente) << *emissao << Value(*unidade);
+    const bool gravado = Executar_Transacao([&] {
+        Executar(QStringLiteral("INSERT INTO ARCHAMNPOLNT (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, NPOLNT, QEMISS, "
+                                "CUNIDDMEDDA) VALUES (?,?,?,?,?,?,?)"),
+                 p);
+    });
+    if (!gravado) return;
+    gUltNpolnt = QString::number(*poluente);
+    gResposta = ui::MsgBox(kIncluirMais, ui::vbYesNo + ui::vbInformation, kVTQ);
+    for (ui::TextBox* t : {txtnpolnt, txtdPolnt, txtcSiglaPolnt, txtqEmiss, txtcUnidd, txtcSiglaUnidd, txtdPolntConsl})
+        t->setText(QString());
+    txtdPolntConsl->setVisible(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtdUniddMedda, lblMsgUniddMedda, lstdUniddMedda})
+        w->setVisible(false);
+    lstdPolnt->setVisible(true);
+    if (lstdPolnt->ListCount() > 0) lstdPolnt->setListIndex(0);
+    habilitarOk(false);
+    focar(txtdPolntConsl);
+}
+
+void frmFontesPolucAr::Alterar_Poluente() {
+    alteracaoGravada_ = false;
+    if (txtqEmiss->Text().isEmpty()) return recusar(QStringLiteral("Preenchimento Obrigatório da Emissão"), txtqEmiss);
+    if (txtcUnidd->Text().isEmpty())
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Unidade de Medida"), txtdUniddMedda);
+    const auto unidade = inteiro(txtcUnidd->Text());
+    bool seguir = false;
+    Trap trap;
+    trap([&] {
+        gSql = QStringLiteral("SELECT * FROM DICNRUNIDDMEDDA WHERE CUNIDDMEDDA = ?");
+        if (!unidade || gBanco->OpenRecordset(gSql, {Value(*unidade)}, dao::dbOpenSnapshot).EOF_())
+            return recusar(QStringLiteral("Unidade não Cadastrada"), txtdUniddMedda);
+        seguir = true;
+    });
+    if (!seguir) return;
+    const auto emissao = decimal(txtqEmiss->Text());
+    if (!emissao) return recusar(kIncorreto, txtqEmiss);
+    const auto chamine = inteiro(txtnChamnIdent->Text());
+    const auto poluente = inteiro(txtnpolnt->Text());
+    if (!chamine || !poluente) return recusar(kIncorreto, nullptr);
+    dao::Params p{*emissao, Value(*unidade)};
+    p << chaveMemorial() << Value(*chamine) << Value(*poluente);
+    long alteradas = 0;
+    const bool gravado = Executar_Transacao([&] {
+        alteradas = Executar(QStringLiteral("UPDATE ARCHAMNPOLNT SET QEMISS = ?, CUNIDDMEDDA = ? WHERE NMUNCP = ? AND "
+                                            "NSEQNC = ? AND AINFRM = ? AND NCHAMNIDENT = ? AND NPOLNT = ?"),
+                             p);
+    });
+    if (!gravado) return;
+    if (alteradas == 0) {
+        ui::MsgBox(QStringLiteral("Poluente não encontrado: nada foi alterado."), ui::vbExclamation + ui::vbOKOnly,
+                   kVTQ);
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Alterado com Sucesso"), ui::vbInformation + ui::vbOKOnly, kVTQ);
+    alteracaoGravada_ = true;
+}
+
+void frmFontesPolucAr::Incluir_ProcsPolnt() {
+    if (gModo != QLatin1String("Incluir_ProcsPolnt")) return;
+    if (txtcPolnt->Text().isEmpty()) {
+        for (QWidget* w : std::initializer_list<QWidget*>{fraPolnt1, lblMsgPolnt, txtdPolntConsl, lstdPolnt})
+            w->setVisible(true);
+        return recusar(QStringLiteral("Preenchimento Obrigatório do Poluente"), txtdPolntConsl);
+    }
+    if (txtqEmissPotnc->Text().isEmpty()) {
+        picEmissPotnc->setEnabled(true);
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Emissão"), txtqEmissPotnc);
+    }
+    if (txtcUniddPotnc->Text().isEmpty()) {
+        for (QWidget* w : std::initializer_list<QWidget*>{fraPolnt1, lblMsgPolnt, txtdUniddMedda, lblMsgUniddMedda,
+                                                          lstdUniddMedda})
+            w->setVisible(true);
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Unidade de Medida"), txtdUniddMedda);
+    }
+    dao::Params p = chaveMemorial();
+    for (ui::TextBox* t : {txtnprocs, txtnprocsident, txtcFonte, txtcPolnt}) {
+        const auto v = inteiro(t->Text());
+        if (!v) return recusar(kIncorreto, t);
+        p << Value(*v);
+    }
+    const auto emissao = decimal(txtqEmissPotnc->Text());
+    if (!emissao) return recusar(kIncorreto, txtqEmissPotnc);
+    const auto unidade = inteiro(txtcUniddPotnc->Text());
+    if (!unidade) return recusar(kIncorreto, txtdUniddMedda);
+    p << Value(0) << Value(2103) << *emissao << Value(*unidade) << Value(0) << Value(2103);
+    const bool gravado = Executar_Transacao([&] {
+        Executar(QStringLiteral("INSERT INTO ARPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NPOLNT, "
+                                "QEMISSPOTNCTEORC, CUNIDDMEDDA, QEMISSPOTNCAMOST, CUNIDDMEDDA1, QEMISSREMNSTEORC, "
+                                "CUNIDDMEDDA2) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                 p);
+    });
+    if (!gravado) return;
+    gUltProcsPolnt = QString::number(numero(txtcPolnt->Text()));
+    gResposta = ui::MsgBox(kIncluirMais, ui::vbYesNo + ui::vbInformation, kVTQ);
+    for (ui::TextBox* t : {txtcPolnt, txtnSiglaPolnt, txtqEmissPotnc, txtcUniddPotnc, txtcSiglaPolnt, txtcSiglaPotnc})
+        t->setText(QString());
+    txtdPolntConsl->setVisible(true);
+    lstdPolnt->setVisible(true);
+    if (lstdPolnt->ListCount() > 0) lstdPolnt->setListIndex(0);
+    txtdPolntConsl->setText(QString());
+    for (QWidget* w : std::initializer_list<QWidget*>{txtdUniddMedda, lblMsgUniddMedda, lstdUniddMedda, txtdUniddMatrl})
+        w->setVisible(false);
+    habilitarOk(false);
+    focar(txtdPolntConsl);
+}
+
+void frmFontesPolucAr::Alterar_ProcsPolnt() {
+    alteracaoGravada_ = false;
+    if (txtqEmissPotnc->Text().isEmpty())
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Emissão"), txtqEmissPotnc);
+    if (txtcUniddPotnc->Text().isEmpty())
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Unidade de Medida"), txtdUniddMedda);
+    const auto emissao = decimal(txtqEmissPotnc->Text());
+    if (!emissao) return recusar(kIncorreto, txtqEmissPotnc);
+    const auto unidade = inteiro(txtcUniddPotnc->Text());
+    if (!unidade) return recusar(kIncorreto, txtdUniddMedda);
+    dao::Params p{*emissao, Value(*unidade)};
+    p << chaveMemorial();
+    for (ui::TextBox* t : {txtnprocs, txtnprocsident, txtcFonte, txtcPolnt}) {
+        const auto v = inteiro(t->Text());
+        if (!v) return recusar(kIncorreto, nullptr);
+        p << Value(*v);
+    }
+    long alteradas = 0;
+    const bool gravado = Executar_Transacao([&] {
+        alteradas = Executar(QStringLiteral("UPDATE ARPOLNT SET QEMISSPOTNCAMOST = ?, CUNIDDMEDDA1 = ? WHERE NMUNCP = ? "
+                                            "AND NSEQNC = ? AND AINFRM = ? AND NPROCS = ? AND NPROCSIDENT = ? AND "
+                                            "CFONTE = ? AND NPOLNT = ?"),
+                             p);
+    });
+    if (!gravado) return;
+    if (alteradas == 0) {
+        ui::MsgBox(QStringLiteral("Poluente não encontrado: nada foi alterado."), ui::vbExclamation + ui::vbOKOnly,
+                   kVTQ);
         return;
     }
     ui::MsgBox(QStringLiteral("Alterado com Sucesso"), ui::vbInformation + ui::vbOKOnly, kVTQ);
