@@ -191,6 +191,58 @@ TEST_F(ChaminePoluenteTest, AProcessPollutantIsStoredWithItsConstants) {
     EXPECT_EQ(gUltProcsPolnt, QStringLiteral("1"));
 }
 
+// Leaving a stack measure: required checks (not for stack 999), ranges and separators.
+TEST_F(ChaminePoluenteTest, StackFieldRules) {
+    chamine(5);
+    struct Caso {
+        const char* chamine;
+        const char* campo;
+        const char* digitado;
+        const char* mensagem; // "" none
+    };
+    const Caso casos[] = {
+        {"5", "txtqAltra", "12", ""},
+        {"5", "txtqAltra", "0", "Preenchimento Obrigatório da Altura."},
+        {"999", "txtqAltra", "", ""},
+        {"5", "txtqArea", "99,999", ""},
+        {"5", "txtqArea", "100", "Preenchiemnto Incorreto da Área Interna - Valor deve ser inferior a 99,999"},
+        {"5", "txtqArea", "0,0", "Preenchimento Obrigatório da Área Interna."},
+        {"5", "txtqTeorOxign", "99.9", ""},
+        {"5", "txtqTeorOxign", "100", "Teor de Oxigênio Não Pode Ser Superior a 99,9"},
+        {"5", "txtqDistnRecpt", "0,5", ""},
+        {"5", "txtqDistnRecpt", "", "Preenchimento Obrigatório da Distância Receptor"},
+        {"5", "txtqDistnRecpt", "0", "Distância Receptor não deve ser zero."},
+        {"5", "txtqDistnRecpt", "100", "Preenchimento Incorreto da Distância do Receptor - (Valor deve ser inferior a 99,9)"},
+        {"999", "txtqDistnRecpt", "", ""},
+    };
+    gModo = QStringLiteral("Alterar_Chamine");
+    auto* e = ui::Forms::get<frmFontesPolucAr>(QStringLiteral("frmFontesPolucAr"));
+    for (ui::TextBox* t : {e->txtqAltra, e->txtqArea, e->txtqDistnRecpt, e->txtqTeorOxign})
+        t->setText(QStringLiteral("1"));
+    e->Show();
+    QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
+    processar();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.chamine << " " << c.campo << " " << c.digitado);
+        e->txtnChamnIdent->setText(QLatin1String(c.chamine));
+        auto* t = e->findChild<ui::TextBox*>(QLatin1String(c.campo));
+        digitar(t, QString());
+        t->setText(QString());
+        t->typeText(QString::fromUtf8(c.digitado));
+        rec.clear();
+        if (*c.mensagem) rec.answer(ui::vbOK);
+        sair(e->txtqTempr);
+        EXPECT_EQ(rec.lastPrompt(), QString::fromUtf8(c.mensagem));
+        if (*c.mensagem) {
+            EXPECT_EQ(QApplication::focusWidget(), t);
+            t->setText(QStringLiteral("1")); // put right before going on
+        }
+    }
+    // The changed measures switched the buttons.
+    EXPECT_TRUE(e->cmdOk->isEnabled());
+    EXPECT_FALSE(e->cmdfechar->isEnabled());
+}
+
 // An alteration closes the window only once its update is committed.
 TEST_F(ChaminePoluenteTest, ARefusedAlterationKeepsTheWindow) {
     chamine(999);
