@@ -3,19 +3,25 @@
 #include "air/register.h"
 #include "core/mdiform.h"
 #include "core/placeholder.h"
+#include "delivery/frmEntrg.h"
+#include "materials/register.h"
 #include "menu/F1_TelaPrincipal.h"
 #include "request/register.h"
+#include "request_form/frmSolctimp.h"
+#include "water/register_balanco.h"
 
 void registerAllForms() {
     registerCoreForms();
     registerMenuForms();
     registerRequestForms();
+    registerRequestFormForms();
+    registerMaterialsForms();
+    registerDeliveryForms();
+    registerWaterBalanceForms();
     registerAirForms();
     // Windows of the sequence still to be built.
     registerPlaceholder(QStringLiteral("frmVTQCadast"), QStringLiteral("Informações Cadastrais"));
-    registerPlaceholder(QStringLiteral("frmMateriaPrimaConsl"), QStringLiteral("Matérias-Primas"));
-    registerPlaceholder(QStringLiteral("frmResduConsl"), QStringLiteral("Resíduos"));
-    registerPlaceholder(QStringLiteral("frmCombustivelConsl"), QStringLiteral("Combustível"));
-    registerPlaceholder(QStringLiteral("frmBalancHidrc"), QStringLiteral("Balanço Hídrico"));
-    registerPlaceholder(QStringLiteral("frmEntrg"), QStringLiteral("Entrega do Dossivar"));
+    registerPlaceholder(QStringLiteral("frmResduConsl"), QStringLiteral("Resíduos Sólidos"));
+    registerPlaceholder(QStringLiteral("frmCombustivelConsl"), QStringLiteral("Combustíveis"));
+    registerPlaceholder(QStringLiteral("frminvntaguar"), QStringLiteral("Efluentes Líquidos"));
 }

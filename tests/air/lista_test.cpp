@@ -9,6 +9,15 @@ namespace {
 
 using ListaTest = AirFixture;
 
+// The windows the section leads to, as plain stand-ins: the test is about where the list goes,
+// not about what those windows do when they load.
+void alvosSimples() {
+    for (const char* nome : {"frmEntrg", "frmBalancHidrc", "frmResduConsl", "frmCombustivelConsl"}) {
+        const QString n = QLatin1String(nome);
+        ui::Forms::registerForm(n, [n] { return new ui::Form(n, /*mdiChild=*/true); });
+    }
+}
+
 TEST_F(ListaTest, EmptyMemorialIncludesUnderThePlaceholderChimneyOnce) {
     frmFontesPolucArConsl* w = abrirLista();
     EXPECT_EQ(w->txtVTQ->Text(), QStringLiteral("100001"));
@@ -85,6 +94,7 @@ TEST_F(ListaTest, LeavingRemovesAnEmptyPlaceholderAndFollowsTheMask) {
         {1, false, nullptr},
     };
     const QStringList alvos{"frmEntrg", "frmBalancHidrc", "frmResduConsl", "frmCombustivelConsl"};
+    alvosSimples();
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << c.secoes << (c.continuar ? " Continuar" : " Voltar"));
         exec("DELETE FROM ARCHAMN");
@@ -104,6 +114,7 @@ TEST_F(ListaTest, LeavingRemovesAnEmptyPlaceholderAndFollowsTheMask) {
 
 TEST_F(ListaTest, LeavingKeepsChimneysThatAreNotAnEmptyPlaceholder) {
     // 999 with a process; chimneys 1 and 999 with 1 current.
+    alvosSimples();
     chamine(999);
     processo(1010, 1, 100);
     abrirLista()->cmdContinuar->click();
