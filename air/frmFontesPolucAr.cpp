@@ -40,10 +40,10 @@ const QString kUnidadesFonte =
     QStringLiteral("SELECT CUNIDDMEDDA, DUNIDDMEDDA FROM DICNRUNIDDMEDDA WHERE CUNIDDMEDDA < 99000 AND "
                    "CUNIDDMEDDA % 100 <> 0");
 // Units of a material quantity: 1001 to 1299 but 1100 and 1200, and 2101 to 2199.
-const QString kUnidadesMaterial =
-    QStringLiteral("SELECT CUNIDDMEDDA, DUNIDDMEDDA FROM DICNRUNIDDMEDDA WHERE (CUNIDDMEDDA > 1000 AND "
-                   "CUNIDDMEDDA < 1300 AND CUNIDDMEDDA <> 1200 AND CUNIDDMEDDA <> 1100) OR (CUNIDDMEDDA > 2100 "
-                   "AND CUNIDDMEDDA < 2200 AND CUNIDDMEDDA % 100 <> 0)");
+const QString kUnidadesMaterial = QStringLiteral(
+    "SELECT CUNIDDMEDDA, DUNIDDMEDDA FROM DICNRUNIDDMEDDA WHERE (CUNIDDMEDDA > 1000 AND "
+    "CUNIDDMEDDA < 1300 AND CUNIDDMEDDA <> 1200 AND CUNIDDMEDDA <> 1100) OR (CUNIDDMEDDA > 2100 "
+    "AND CUNIDDMEDDA < 2200 AND CUNIDDMEDDA % 100 <> 0)");
 // Dictionary materials offered: codes strictly between 1000 and 1300 or 2100 and 2200, or not
 // ending in 00.
 const QString kFiltroMateriais =
@@ -53,8 +53,8 @@ const QString kFiltroMateriais =
 const QString kMaterialDaMemoria =
     QStringLiteral("(SELECT m.DMATRIPRIMA FROM MATRIPRIMAPRODT m WHERE m.CMATRIPRIMA = d.CMATRIPRIMA "
                    "ORDER BY m.rowid LIMIT 1)");
-const QString kFonteDaMemoria = QStringLiteral(
-    "(SELECT m.DFONTE FROM MAQNAEQUPM m WHERE m.CFONTE = d.CFONTE ORDER BY m.rowid LIMIT 1)");
+const QString kFonteDaMemoria =
+    QStringLiteral("(SELECT m.DFONTE FROM MAQNAEQUPM m WHERE m.CFONTE = d.CFONTE ORDER BY m.rowid LIMIT 1)");
 
 // Adds the rows of a query (code, description) to a list; a row without a description is
 // skipped.
@@ -141,8 +141,9 @@ void frmFontesPolucAr::criarControles() {
     txtqAltra = caixa(fraChamn, "txtqAltra", 5600, 600, 1200);
     txtqArea = caixa(fraChamn, "txtqArea", 7100, 600, 1200);
     txtqDistnRecpt = caixa(fraChamn, "txtqDistnRecpt", 8600, 600, 1200);
-    lblObsChamn = rotulo(this, QStringLiteral("* Caso o empreendimento não possua chaminés, cadastre a chaminé 999"),
-                         720, 1680, 6000, 240, "lblObsChamn");
+    lblObsChamn =
+        rotulo(this, QStringLiteral("* Caso o empreendimento não possua chaminés, cadastre a chaminé 999"),
+               720, 1680, 6000, 240, "lblObsChamn");
     lblObsChamn->setVisible(false);
     // Over the frame at window level: the number stays typable while the frame is disabled.
     picChamnIdent = painel(this, "picChamnIdent", 840, 1065, 705, 285);
@@ -267,7 +268,7 @@ void frmFontesPolucAr::criarControles() {
     txtdUniddMedda = caixa(fraPolnt1, "txtdUniddMedda", 4500, 420, 3000);
     lstdUniddMedda = lista(fraPolnt1, "lstdUniddMedda", 4500, 765, 3000, 1230);
     for (ui::TextBox* t : {txtcUnidd = caixa(this, "txtcUnidd", 0, 600, 705),
-                           txtcUniddPotnc = caixa(this, "txtcUniddPotnc", 0, 900, 705)})
+                          txtcUniddPotnc = caixa(this, "txtcUniddPotnc", 0, 900, 705)})
         t->setVisible(false);
 
     // The strip of pick lists
@@ -280,7 +281,8 @@ void frmFontesPolucAr::criarControles() {
     lblFonte = rotulo(fraProces1, QStringLiteral("Fonte"), 2100, 195, 1980, 255, "lblFonte");
     lblUniFonte = rotulo(fraProces1, QStringLiteral("Unidade da Fonte"), 4200, 195, 1830, 255, "lblUniFonte");
     lblMatrl = rotulo(fraProces1, QStringLiteral("Material"), 6120, 195, 1980, 255, "lblMatrl");
-    lblUniddMatrl = rotulo(fraProces1, QStringLiteral("Unidade do Material"), 8400, 195, 1980, 255, "lblUniddMatrl");
+    lblUniddMatrl =
+        rotulo(fraProces1, QStringLiteral("Unidade do Material"), 8400, 195, 1980, 255, "lblUniddMatrl");
     txtdProces = caixa(fraProces1, "txtdProces", 15, 420, kLarguraProcesso);
     txtdFonteConsl = caixa(fraProces1, "txtdFonteConsl", 2145, 405, kLarguraFonte);
     txtdUniddFonte = caixa(fraProces1, "txtdUniddFonte", 4200, 405, kLarguraUniddFonte);
@@ -293,10 +295,10 @@ void frmFontesPolucAr::criarControles() {
     lstdUniddMatrl = lista(fraProces1, "lstdUniddMatrl", 8385, 765, kLarguraUniddMatrl, 1230);
     // Created last: lies over the labels it moves across.
     lblMsgGeral = rotulo(fraProces1, kDicaRapida, 0, 0, 4290, 195, "lblMsgGeral");
-    for (QWidget* w : std::initializer_list<QWidget*>{lblProcs, lblFonte, lblUniFonte, lblMatrl, lblUniddMatrl,
-                                                      txtdProces, lstdProces, txtdFonteConsl, lstdFonte,
-                                                      txtdUniddFonte, lstdUniddFonte, txtdMatrlConsl, lstdMatrl,
-                                                      txtdUniddMatrl, lstdUniddMatrl, lblMsgGeral})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             lblProcs, lblFonte, lblUniFonte, lblMatrl, lblUniddMatrl, txtdProces, lstdProces, txtdFonteConsl,
+             lstdFonte, txtdUniddFonte, lstdUniddFonte, txtdMatrlConsl, lstdMatrl, txtdUniddMatrl,
+             lstdUniddMatrl, lblMsgGeral})
         w->setVisible(false);
     lstdProces2 = lista(this, "lstdProces2", 645, 4920, kLarguraProcesso, 1230);
     lstdProces2->setVisible(false);
@@ -327,15 +329,16 @@ void frmFontesPolucAr::criarControles() {
     fraPesquisa = new ui::Frame(this, QStringLiteral("fraPesquisa"));
     place(fraPesquisa, 630, 6120, 5595, 1515);
     opcoes(fraPesquisa, "OptPesquisa", OptPesquisa);
-    lblAjudaPesquisa = rotulo(
-        fraPesquisa,
-        QStringLiteral("Não encontrada a descrição desejada (Pesquisa Rápida) :\n"
-                       "1. Clique na opção Por Palavra-Chave;\n"
-                       "2. Digite uma palavra contida na descrição desejada e aperte a tecla ENTER;\n"
-                       "3. O programa localizará descrições que contenham a palavra digitada;\n"
-                       "4. Não localizando a descrição desejada, o usuário poderá incluir essa nova descrição\n"
-                       "5. Complete a descrição."),
-        120, 420, 5355, 1050, "lblAjudaPesquisa");
+    lblAjudaPesquisa =
+        rotulo(fraPesquisa,
+               QStringLiteral(
+                   "Não encontrada a descrição desejada (Pesquisa Rápida) :\n"
+                   "1. Clique na opção Por Palavra-Chave;\n"
+                   "2. Digite uma palavra contida na descrição desejada e aperte a tecla ENTER;\n"
+                   "3. O programa localizará descrições que contenham a palavra digitada;\n"
+                   "4. Não localizando a descrição desejada, o usuário poderá incluir essa nova descrição\n"
+                   "5. Complete a descrição."),
+               120, 420, 5355, 1050, "lblAjudaPesquisa");
     lblAjudaPesquisa->setFrameShape(QFrame::Box);
     lblAjudaPesquisa->setWordWrap(true);
     fraPesquisa->setVisible(false);
@@ -353,7 +356,8 @@ void frmFontesPolucAr::criarControles() {
     place(fraOperacao, 8200, 6600, 3405, 780);
     cmdOk = new ui::CommandButton(fraOperacao, QStringLiteral("cmdOk"), QStringLiteral("&Ok"));
     place(cmdOk, 200, 300, 870, 345);
-    cmdCancelar = new ui::CommandButton(fraOperacao, QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"));
+    cmdCancelar =
+        new ui::CommandButton(fraOperacao, QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"));
     place(cmdCancelar, 1305, 300, 870, 345);
     cmdfechar = new ui::CommandButton(fraOperacao, QStringLiteral("cmdfechar"), QStringLiteral("&Fechar"));
     place(cmdfechar, 2415, 300, 870, 345);
@@ -361,11 +365,11 @@ void frmFontesPolucAr::criarControles() {
     cmdCancelar->setEnabled(false);
 
     const std::pair<ui::TextBox*, int> limites[] = {
-        {txtqCapcdFonte, 8}, {txtqFonte, 5},    {txtqMatriPrima, 11}, {txtqPerdoFuncmHora, 2},
+        {txtqCapcdFonte, 8},    {txtqFonte, 5}, {txtqMatriPrima, 11}, {txtqPerdoFuncmHora, 2},
         {txtqPerdoFuncmDia, 3}, {txtqTeorS, 3}, {txtqEmiss, 10},      {txtnECP, 3},
-        {txtnChamnIdent, 3}, {txtqTempr, 3},  {txtqvazao, 6},       {txtqTeorOxign, 4},
-        {txtqAltra, 3},      {txtqArea, 6},   {txtqDistnRecpt, 4},
-        {txtnSeqncECP, 1},   {txtqECP, 4},      {txtdECP, 30}};
+        {txtnChamnIdent, 3},    {txtqTempr, 3}, {txtqvazao, 6},       {txtqTeorOxign, 4},
+        {txtqAltra, 3},         {txtqArea, 6},  {txtqDistnRecpt, 4},  {txtnSeqncECP, 1},
+        {txtqECP, 4},           {txtdECP, 30}};
     for (const auto& [caixa, n] : limites)
         caixa->setMaxLength(n);
 }
@@ -407,7 +411,8 @@ void frmFontesPolucAr::ligarEventos() {
     enter(lstdECP, &frmFontesPolucAr::lstdECP_DblClick);
     // Tooltips: the item under the pointer.
     for (ui::ListBox* l : {lstdProces, lstdFonte, lstdUniddFonte, lstdMatrl, lstdUniddMatrl})
-        connect(l, &ui::ListBox::MouseMove, this, [this, l](int, int, int, int y) { listaTooltip(l, y, 205); });
+        connect(l, &ui::ListBox::MouseMove, this,
+                [this, l](int, int, int, int y) { listaTooltip(l, y, 205); });
     connect(lstdProces2, &ui::ListBox::MouseMove, this,
             [this](int, int, int, int y) { listaTooltip(lstdProces2, y, 205, true); });
     connect(lstdECP, &ui::ListBox::MouseMove, this,
@@ -415,8 +420,10 @@ void frmFontesPolucAr::ligarEventos() {
 
     for (int i = 0; i < 2; ++i) {
         connect(OptPesquisa[i], &ui::OptionButton::Click, this, [this, i] { OptPesquisa_Click(i); });
-        connect(OptPesquisaFonte[i], &ui::OptionButton::Click, this, [this, i] { OptPesquisaFonte_Click(i); });
-        connect(OptPesquisaMatrl[i], &ui::OptionButton::Click, this, [this, i] { OptPesquisaMatrl_Click(i); });
+        connect(OptPesquisaFonte[i], &ui::OptionButton::Click, this,
+                [this, i] { OptPesquisaFonte_Click(i); });
+        connect(OptPesquisaMatrl[i], &ui::OptionButton::Click, this,
+                [this, i] { OptPesquisaMatrl_Click(i); });
     }
     connect(txtcUnidd, &ui::TextBox::Change, this, [this] { txtcUnidd_Change(); });
 
@@ -514,8 +521,8 @@ void frmFontesPolucAr::ligarEventos() {
     });
 
     connect(txtqCapcdFonte, &ui::TextBox::Change, this, [this] { txtqCapcdFonte_Change(); });
-    for (ui::TextBox* t : {txtqCapcdFonte, txtqMatriPrima, txtqTeorS, txtqEmiss, txtqEmissPotnc, txtqTeorOxign,
-                           txtqArea, txtqDistnRecpt})
+    for (ui::TextBox* t : {txtqCapcdFonte, txtqMatriPrima, txtqTeorS, txtqEmiss, txtqEmissPotnc,
+                           txtqTeorOxign, txtqArea, txtqDistnRecpt})
         connect(t, &ui::TextBox::KeyPress, this, [t](int& k) { filtroDecimal(t, k); });
     for (ui::TextBox* t : {txtqFonte, txtqPerdoFuncmHora, txtqPerdoFuncmDia, txtnSeqncECP, txtqECP, txtcUnidd,
                            txtnChamnIdent, txtqTempr, txtqvazao, txtqAltra})
@@ -525,8 +532,8 @@ void frmFontesPolucAr::ligarEventos() {
 
 void frmFontesPolucAr::registrarCampos() {
     ui::FocusGuard& guarda = ui::FocusGuard::instance();
-    guarda.registerField(txtdProces, {}, [this] { txtdProces_LostFocus(); },
-                         [this] { Arranjar(ColProcesso, true); });
+    guarda.registerField(
+        txtdProces, {}, [this] { txtdProces_LostFocus(); }, [this] { Arranjar(ColProcesso, true); });
     guarda.registerField(txtdFonteConsl, {}, {}, [this] { Arranjar(ColFonte, true); });
     // Leaving a box of the process row while altering moves on to the item's quantity.
     guarda.registerField(
@@ -572,16 +579,19 @@ void frmFontesPolucAr::registrarCampos() {
     guarda.registerField(txtnprocsident, {}, [this] { txtnprocsident_LostFocus(); });
     guarda.registerField(txtnECP, {}, [this] { txtnECP_LostFocus(); });
     guarda.registerField(txtnSeqncECP, {}, [this] { txtnSeqncECP_LostFocus(); });
-    guarda.registerField(txtqECP, [this] { return txtqECP_Validate(); }, [this] { txtqECP_LostFocus(); });
+    guarda.registerField(
+        txtqECP, [this] { return txtqECP_Validate(); }, [this] { txtqECP_LostFocus(); });
     guarda.registerField(txtsRecptECP, {}, [this] { txtsRecptECP_LostFocus(); });
     guarda.registerField(txtnChamnIdent, {}, [this] { txtnChamnIdent_LostFocus(); });
     for (ui::TextBox* t : {txtqTempr, txtqvazao})
         guarda.registerField(t, {}, [this] { rastrearChamine(); });
-    guarda.registerField(txtqAltra, [this] { return txtqAltra_Validate(); }, [this] { rastrearChamine(); });
+    guarda.registerField(
+        txtqAltra, [this] { return txtqAltra_Validate(); }, [this] { rastrearChamine(); });
     guarda.registerField(txtqTeorOxign, {}, [this] { txtqTeorOxign_LostFocus(); });
-    guarda.registerField(txtqArea, [this] { return txtqArea_Validate(); }, [this] { txtqArea_LostFocus(); });
-    guarda.registerField(txtqDistnRecpt, [this] { return txtqDistnRecpt_Validate(); },
-                         [this] { txtqDistnRecpt_LostFocus(); });
+    guarda.registerField(
+        txtqArea, [this] { return txtqArea_Validate(); }, [this] { txtqArea_LostFocus(); });
+    guarda.registerField(
+        txtqDistnRecpt, [this] { return txtqDistnRecpt_Validate(); }, [this] { txtqDistnRecpt_LostFocus(); });
     guarda.registerField(txtqEmiss, [this] { return txtqEmiss_Validate(); });
     guarda.registerField(txtqEmissPotnc, [this] { return txtqEmissPotnc_Validate(); });
     guarda.registerField(txtdPolntConsl, {}, [this] {
@@ -593,18 +603,30 @@ void frmFontesPolucAr::registrarCampos() {
 }
 
 vtq::Value frmFontesPolucAr::invoke(const QString& procedure, const QList<vtq::Value>& args) {
-    if (procedure == QLatin1String("Carrega_ListFontes")) Carrega_ListFontes();
-    else if (procedure == QLatin1String("Incluir_Processo")) Incluir_Processo();
-    else if (procedure == QLatin1String("Alterar_Processo")) Alterar_Processo();
-    else if (procedure == QLatin1String("Incluir_ProcsECP")) Incluir_ProcsECP();
-    else if (procedure == QLatin1String("Alterar_ProcsECP")) Alterar_ProcsECP();
-    else if (procedure == QLatin1String("Incluir_Chamine")) Incluir_Chamine();
-    else if (procedure == QLatin1String("Alterar_Chamine")) Alterar_Chamine();
-    else if (procedure == QLatin1String("Incluir_Poluente")) Incluir_Poluente();
-    else if (procedure == QLatin1String("Alterar_Poluente")) Alterar_Poluente();
-    else if (procedure == QLatin1String("Incluir_ProcsPolnt")) Incluir_ProcsPolnt();
-    else if (procedure == QLatin1String("Alterar_ProcsPolnt")) Alterar_ProcsPolnt();
-    else return ui::Form::invoke(procedure, args);
+    if (procedure == QLatin1String("Carrega_ListFontes"))
+        Carrega_ListFontes();
+    else if (procedure == QLatin1String("Incluir_Processo"))
+        Incluir_Processo();
+    else if (procedure == QLatin1String("Alterar_Processo"))
+        Alterar_Processo();
+    else if (procedure == QLatin1String("Incluir_ProcsECP"))
+        Incluir_ProcsECP();
+    else if (procedure == QLatin1String("Alterar_ProcsECP"))
+        Alterar_ProcsECP();
+    else if (procedure == QLatin1String("Incluir_Chamine"))
+        Incluir_Chamine();
+    else if (procedure == QLatin1String("Alterar_Chamine"))
+        Alterar_Chamine();
+    else if (procedure == QLatin1String("Incluir_Poluente"))
+        Incluir_Poluente();
+    else if (procedure == QLatin1String("Alterar_Poluente"))
+        Alterar_Poluente();
+    else if (procedure == QLatin1String("Incluir_ProcsPolnt"))
+        Incluir_ProcsPolnt();
+    else if (procedure == QLatin1String("Alterar_ProcsPolnt"))
+        Alterar_ProcsPolnt();
+    else
+        return ui::Form::invoke(procedure, args);
     return {};
 }
 
@@ -692,7 +714,8 @@ void frmFontesPolucAr::Form_Load() {
             picPolnt->setVisible(true);
             ui::setTwipsTop(picPolnt, 1680 + 555);
             picPolnt->setEnabled(!incluir);
-            for (QWidget* w : std::initializer_list<QWidget*>{txtdUniddMedda, lblMsgUniddMedda, lstdUniddMedda})
+            for (QWidget* w :
+                 std::initializer_list<QWidget*>{txtdUniddMedda, lblMsgUniddMedda, lstdUniddMedda})
                 w->setVisible(false);
             for (QWidget* w : std::initializer_list<QWidget*>{lblMsgPolnt, txtdPolntConsl, lstdPolnt})
                 w->setVisible(incluir);
@@ -716,7 +739,8 @@ void frmFontesPolucAr::Form_Load() {
             picEmissPotnc->setVisible(true);
             picEmissPotnc->setEnabled(!incluir);
             fraPolnt1->setVisible(true);
-            for (QWidget* w : std::initializer_list<QWidget*>{txtdUniddMedda, lblMsgUniddMedda, lstdUniddMedda})
+            for (QWidget* w :
+                 std::initializer_list<QWidget*>{txtdUniddMedda, lblMsgUniddMedda, lstdUniddMedda})
                 w->setVisible(false);
             for (QWidget* w : std::initializer_list<QWidget*>{lblMsgPolnt, txtdPolntConsl, lstdPolnt})
                 w->setVisible(incluir);
@@ -773,8 +797,8 @@ void frmFontesPolucAr::Form_Activate() {
         trap([&] { focar(txtnChamnIdent); });
     } else if (gModo == QLatin1String("Alterar_Chamine")) {
         trap([&] {
-            mChamineSalva = txtqTempr->Text() + txtqvazao->Text() + txtqTeorOxign->Text() + txtqAltra->Text() +
-                            txtqArea->Text() + txtqDistnRecpt->Text();
+            mChamineSalva = txtqTempr->Text() + txtqvazao->Text() + txtqTeorOxign->Text() +
+                            txtqAltra->Text() + txtqArea->Text() + txtqDistnRecpt->Text();
         });
     } else if (gModo == QLatin1String("Alterar_Poluente")) {
         trap([&] { mChamineSalva = txtqEmiss->Text() + txtcUnidd->Text(); });
@@ -786,7 +810,8 @@ void frmFontesPolucAr::Form_Activate() {
 
 void frmFontesPolucAr::Form_Resize() {
     // The pollutant lists of a stack stand 800 twips higher, moved once.
-    if (poluenteSubiu_ || (gModo != QLatin1String("Incluir_Poluente") && gModo != QLatin1String("Alterar_Poluente")))
+    if (poluenteSubiu_ ||
+        (gModo != QLatin1String("Incluir_Poluente") && gModo != QLatin1String("Alterar_Poluente")))
         return;
     poluenteSubiu_ = true;
     ui::setTwipsTop(fraPolnt1, ui::twipsTop(fraPolnt1) - 800);
@@ -827,9 +852,12 @@ void frmFontesPolucAr::cmdOk_Click() {
         }
     } else if (gModo == QLatin1String("Incluir_Chamine") || gModo == QLatin1String("Incluir_Poluente") ||
                gModo == QLatin1String("Incluir_ProcsPolnt")) {
-        if (gModo == QLatin1String("Incluir_Chamine")) trap([&] { Incluir_Chamine(); });
-        else if (gModo == QLatin1String("Incluir_Poluente")) trap([&] { Incluir_Poluente(); });
-        else trap([&] { Incluir_ProcsPolnt(); });
+        if (gModo == QLatin1String("Incluir_Chamine"))
+            trap([&] { Incluir_Chamine(); });
+        else if (gModo == QLatin1String("Incluir_Poluente"))
+            trap([&] { Incluir_Poluente(); });
+        else
+            trap([&] { Incluir_ProcsPolnt(); });
         if (!gResposta.isEmptyOrNull() && gResposta.toLongLong() == 7) {
             cmdfechar_Click();
             ui::setMousePointer(ui::vbDefault);
@@ -837,9 +865,12 @@ void frmFontesPolucAr::cmdOk_Click() {
         }
     } else if (gModo == QLatin1String("Alterar_Chamine") || gModo == QLatin1String("Alterar_Poluente") ||
                gModo == QLatin1String("Alterar_ProcsPolnt")) {
-        if (gModo == QLatin1String("Alterar_Chamine")) trap([&] { Alterar_Chamine(); });
-        else if (gModo == QLatin1String("Alterar_Poluente")) trap([&] { Alterar_Poluente(); });
-        else trap([&] { Alterar_ProcsPolnt(); });
+        if (gModo == QLatin1String("Alterar_Chamine"))
+            trap([&] { Alterar_Chamine(); });
+        else if (gModo == QLatin1String("Alterar_Poluente"))
+            trap([&] { Alterar_Poluente(); });
+        else
+            trap([&] { Alterar_ProcsPolnt(); });
         ui::setMousePointer(ui::vbDefault);
         if (alteracaoGravada_) {
             Unload();
@@ -888,11 +919,14 @@ void frmFontesPolucAr::Carrega_ListFontes() {
     trap([&] {
         const QString sql = QStringLiteral("SELECT CUNIDDMEDDA, DUNIDDMEDDA FROM DICNRUNIDDMEDDA");
         if (gModo == QLatin1String("Incluir_Poluente") || gModo == QLatin1String("Alterar_Poluente")) {
-            adicionar(lstdUniddMedda, sql + QStringLiteral(" WHERE CUNIDDMEDDA >= 9107 AND CUNIDDMEDDA <= 9109"));
-        } else if (gModo == QLatin1String("Incluir_ProcsPolnt") || gModo == QLatin1String("Alterar_ProcsPolnt")) {
-            adicionar(lstdUniddMedda, sql + QStringLiteral(" WHERE CUNIDDMEDDA >= 2405 AND CUNIDDMEDDA <= 2411 AND "
-                                                           "CUNIDDMEDDA <> 2406 AND CUNIDDMEDDA <> 2407 AND "
-                                                           "CUNIDDMEDDA <> 2408"));
+            adicionar(lstdUniddMedda,
+                      sql + QStringLiteral(" WHERE CUNIDDMEDDA >= 9107 AND CUNIDDMEDDA <= 9109"));
+        } else if (gModo == QLatin1String("Incluir_ProcsPolnt") ||
+                   gModo == QLatin1String("Alterar_ProcsPolnt")) {
+            adicionar(lstdUniddMedda,
+                      sql + QStringLiteral(" WHERE CUNIDDMEDDA >= 2405 AND CUNIDDMEDDA <= 2411 AND "
+                                           "CUNIDDMEDDA <> 2406 AND CUNIDDMEDDA <> 2407 AND "
+                                           "CUNIDDMEDDA <> 2408"));
         } else {
             adicionar(lstdUniddMedda, kUnidadesFonte);
             adicionar(lstdUniddFonte, kUnidadesFonte);
@@ -916,7 +950,8 @@ void frmFontesPolucAr::carregarFontes() {
     lstdFonte->Clear();
     adicionar(lstdFonte, QStringLiteral("SELECT d.CFONTE, COALESCE(d.DFONTE, ") + kFonteDaMemoria +
                              QStringLiteral(") FROM DICNRFONTE d WHERE d.SFONTE = 'E'"));
-    adicionar(lstdFonte, QStringLiteral("SELECT DISTINCT CFONTE, DFONTE FROM MAQNAEQUPM WHERE CFONTE > 999000"));
+    adicionar(lstdFonte,
+              QStringLiteral("SELECT DISTINCT CFONTE, DFONTE FROM MAQNAEQUPM WHERE CFONTE > 999000"));
     selecionarPrimeiro(lstdFonte);
 }
 
@@ -942,14 +977,21 @@ void frmFontesPolucAr::layoutPadraoUnidadeMaterial(bool caixaEm8385) {
 void frmFontesPolucAr::Arranjar(Coluna c, bool porFoco) {
     // The hint
     switch (c) {
-    case ColFonte: lblMsgGeral->setCaption(OptPesquisaFonte[0]->Value() ? kDicaRapida : kDicaPalavra); break;
-    case ColMatrl: lblMsgGeral->setCaption(OptPesquisaMatrl[0]->Value() ? kDicaRapida : kDicaPalavra); break;
-    case ColUniddFonte: lblMsgGeral->setCaption(kDicaRapida); break;
+    case ColFonte:
+        lblMsgGeral->setCaption(OptPesquisaFonte[0]->Value() ? kDicaRapida : kDicaPalavra);
+        break;
+    case ColMatrl:
+        lblMsgGeral->setCaption(OptPesquisaMatrl[0]->Value() ? kDicaRapida : kDicaPalavra);
+        break;
+    case ColUniddFonte:
+        lblMsgGeral->setCaption(kDicaRapida);
+        break;
     case ColUniddMatrl:
         // A selection made while the window is still loading leaves the caption.
         if (porFoco || isVisible()) lblMsgGeral->setCaption(kDicaUnidadeMaterial);
         break;
-    default: break;
+    default:
+        break;
     }
     const int esquerdas[] = {45, 45, 2100, 4200, 6120, 8175};
     ui::setTwipsLeft(lblMsgGeral, esquerdas[c]);
@@ -1002,18 +1044,25 @@ void frmFontesPolucAr::Arranjar(Coluna c, bool porFoco) {
             fraPesquisaFonte->setVisible(false);
         }
         break;
-    case ColProcesso2: fraPesquisaFonte->setVisible(false); break;
-    case ColFonte: fraPesquisaFonte->setVisible(true); break;
+    case ColProcesso2:
+        fraPesquisaFonte->setVisible(false);
+        break;
+    case ColFonte:
+        fraPesquisaFonte->setVisible(true);
+        break;
     case ColMatrl:
         fraPesquisaFonte->setVisible(false);
         if (porFoco || ui::Visible(txtdMatrlConsl)) fraPesquisaMatrl->setVisible(true);
         break;
-    default: fraPesquisaFonte->setVisible(false); break;
+    default:
+        fraPesquisaFonte->setVisible(false);
+        break;
     }
 
     // Front
     ui::ListBox* listas[] = {lstdProces, lstdProces2, lstdFonte, lstdUniddFonte, lstdMatrl, lstdUniddMatrl};
-    ui::TextBox* caixas[] = {txtdProces, txtdProces, txtdFonteConsl, txtdUniddFonte, txtdMatrlConsl, txtdUniddMatrl};
+    ui::TextBox* caixas[] = {txtdProces,     txtdProces,     txtdFonteConsl,
+                             txtdUniddFonte, txtdMatrlConsl, txtdUniddMatrl};
     listas[c]->raise();
     caixas[c]->raise();
     if (porFoco && c == ColProcesso) lstdProces2->raise();
@@ -1058,7 +1107,8 @@ void frmFontesPolucAr::numerarProcesso() {
     p << Value(numero(txtcFonte->Text())) << Value(numero(txtnprocs->Text()));
     dao::Recordset rs = gBanco->OpenRecordset(gSql, p, dao::dbOpenSnapshot);
     const Value maior = rs.Fields(QStringLiteral("NMAXMO"));
-    txtnprocsident->setText(maior.isEmptyOrNull() ? QStringLiteral("1") : QString::number(maior.toLongLong() + 1));
+    txtnprocsident->setText(maior.isEmptyOrNull() ? QStringLiteral("1")
+                                                  : QString::number(maior.toLongLong() + 1));
     rs.Close();
 }
 
@@ -1124,7 +1174,8 @@ void frmFontesPolucAr::lstdProces2_DblClick() {
 void frmFontesPolucAr::lstdFonte_DblClick() {
     if (lstdFonte->ListIndex() < 0) return;
     if (txtnprocs->Text().isEmpty()) {
-        ui::MsgBox(QStringLiteral("Preenchimento Obrigatório do Processo"), ui::vbCritical + ui::vbOKOnly, kVTQ);
+        ui::MsgBox(QStringLiteral("Preenchimento Obrigatório do Processo"), ui::vbCritical + ui::vbOKOnly,
+                   kVTQ);
         focar(txtdProces);
         return;
     }
@@ -1237,7 +1288,6 @@ void frmFontesPolucAr::lstdECP_DblClick() {
     trap([&] { fraECP1->setVisible(false); });
 }
 
-
 // ---------------------------------------------------------------- search modes
 
 void frmFontesPolucAr::OptPesquisa_Click(int index) {
@@ -1298,7 +1348,8 @@ void frmFontesPolucAr::OptPesquisaMatrl_Click(int index) {
 
 void frmFontesPolucAr::txtcUnidd_Change() {
     mChamineAtual = txtqEmiss->Text() + txtcUnidd->Text();
-    if (gModo == QLatin1String("Alterar_Poluente") && !mChamineSalva.isEmpty() && mChamineSalva != mChamineAtual)
+    if (gModo == QLatin1String("Alterar_Poluente") && !mChamineSalva.isEmpty() &&
+        mChamineSalva != mChamineAtual)
         habilitarOk(true);
 }
 
@@ -1381,18 +1432,21 @@ void frmFontesPolucAr::Pesquisar_Fonte() {
     const QString palavra = txtdFonteConsl->Text();
     trap([&] { lstdFonte->Clear(); });
     trap([&] {
-        adicionar(lstdFonte, QStringLiteral("SELECT CFONTE, DFONTE FROM DICNRFONTE WHERE SFONTE = 'E' AND "
-                                            "INSTR(UCASE(DFONTE), UCASE(?)) > 0"),
+        adicionar(lstdFonte,
+                  QStringLiteral("SELECT CFONTE, DFONTE FROM DICNRFONTE WHERE SFONTE = 'E' AND "
+                                 "INSTR(UCASE(DFONTE), UCASE(?)) > 0"),
                   {Value(palavra)});
     });
     trap([&] {
-        adicionar(lstdFonte, QStringLiteral("SELECT DISTINCT CFONTE, DFONTE FROM MAQNAEQUPM WHERE CFONTE > 999000 "
-                                            "AND INSTR(UCASE(DFONTE), UCASE(?)) > 0"),
+        adicionar(lstdFonte,
+                  QStringLiteral("SELECT DISTINCT CFONTE, DFONTE FROM MAQNAEQUPM WHERE CFONTE > 999000 "
+                                 "AND INSTR(UCASE(DFONTE), UCASE(?)) > 0"),
                   {Value(palavra)});
     });
     trap([&] {
         if (lstdFonte->ListCount() == 0) {
-            ui::MsgBox(QStringLiteral("Fonte inexistente para esta procura"), ui::vbCritical + ui::vbOKOnly, kVTQ);
+            ui::MsgBox(QStringLiteral("Fonte inexistente para esta procura"), ui::vbCritical + ui::vbOKOnly,
+                       kVTQ);
             focar(txtdFonteConsl);
         } else {
             lstdFonte->setListIndex(0);
@@ -1405,21 +1459,23 @@ void frmFontesPolucAr::Pesquisar_Material() {
     const QString palavra = txtdMatrlConsl->Text();
     trap([&] { lstdMatrl->Clear(); });
     trap([&] {
-        adicionar(lstdMatrl, QStringLiteral("SELECT CMATRIPRIMA, DESCRICAO FROM (SELECT d.CMATRIPRIMA, COALESCE("
-                                            "d.DMATRIPRIMA, ") +
-                                 kMaterialDaMemoria + QStringLiteral(") AS DESCRICAO FROM DICNRMATRIPRIMA d WHERE ") +
-                                 kFiltroMateriais + QStringLiteral(") WHERE INSTR(UCASE(DESCRICAO), UCASE(?)) > 0"),
+        adicionar(lstdMatrl,
+                  QStringLiteral("SELECT CMATRIPRIMA, DESCRICAO FROM (SELECT d.CMATRIPRIMA, COALESCE("
+                                 "d.DMATRIPRIMA, ") +
+                      kMaterialDaMemoria + QStringLiteral(") AS DESCRICAO FROM DICNRMATRIPRIMA d WHERE ") +
+                      kFiltroMateriais + QStringLiteral(") WHERE INSTR(UCASE(DESCRICAO), UCASE(?)) > 0"),
                   {Value(palavra)});
     });
     trap([&] {
-        adicionar(lstdMatrl, QStringLiteral("SELECT DISTINCT CMATRIPRIMA, DMATRIPRIMA FROM MATRIPRIMAPRODT WHERE "
-                                            "CMATRIPRIMA > 99990000 AND INSTR(UCASE(DMATRIPRIMA), UCASE(?)) > 0"),
+        adicionar(lstdMatrl,
+                  QStringLiteral("SELECT DISTINCT CMATRIPRIMA, DMATRIPRIMA FROM MATRIPRIMAPRODT WHERE "
+                                 "CMATRIPRIMA > 99990000 AND INSTR(UCASE(DMATRIPRIMA), UCASE(?)) > 0"),
                   {Value(palavra)});
     });
     trap([&] {
         if (lstdMatrl->ListCount() == 0) {
-            ui::MsgBox(QStringLiteral("Material inexistente para esta procura"), ui::vbCritical + ui::vbOKOnly,
-                       kVTQ);
+            ui::MsgBox(QStringLiteral("Material inexistente para esta procura"),
+                       ui::vbCritical + ui::vbOKOnly, kVTQ);
             focar(txtdMatrlConsl);
         } else {
             lstdMatrl->setListIndex(0);
@@ -1438,5 +1494,3 @@ void frmFontesPolucAr::txtdprocs_LostFocus() {
         focar(txtdFonteConsl);
     });
 }
-
-

@@ -44,7 +44,8 @@ QString sqlProcessos() {
         s += m.maquina ? QStringLiteral("INNER JOIN MAQNAEQUPM ON AR.CFONTE = MAQNAEQUPM.CFONTE ")
                        : QStringLiteral("INNER JOIN DICNRFONTE ON AR.CFONTE = DICNRFONTE.CFONTE ");
         if (!m.proprio) s += QStringLiteral("INNER JOIN DICNRPROCS ON AR.NPROCS = DICNRPROCS.NPROCS ");
-        s += QStringLiteral("LEFT JOIN DICNRUNIDDMEDDA ON AR.CUNIDDMEDDA = DICNRUNIDDMEDDA.CUNIDDMEDDA WHERE ");
+        s += QStringLiteral(
+            "LEFT JOIN DICNRUNIDDMEDDA ON AR.CUNIDDMEDDA = DICNRUNIDDMEDDA.CUNIDDMEDDA WHERE ");
         s += m.maquina ? QStringLiteral("AR.CFONTE > 999000") : QStringLiteral("AR.CFONTE < 999000");
         if (m.proprio) s += QStringLiteral(" AND AR.NPROCS > 99000");
         s += QStringLiteral(" AND AR.NMUNCP = ? AND AR.NSEQNC = ? AND AR.AINFRM = ? AND AR.NCHAMNIDENT = ?");
@@ -71,8 +72,10 @@ QString sqlProcesso() {
                             "ARCHAMN.NSEQNC = AR.NSEQNC AND ARCHAMN.AINFRM = AR.AINFRM AND "
                             "ARCHAMN.NCHAMNIDENT = AR.NCHAMNIDENT ");
         s += materialProprio
-                 ? QStringLiteral("INNER JOIN MATRIPRIMAPRODT ON AR.CMATRIPRIMA = MATRIPRIMAPRODT.CMATRIPRIMA ")
-                 : QStringLiteral("INNER JOIN DICNRMATRIPRIMA ON AR.CMATRIPRIMA = DICNRMATRIPRIMA.CMATRIPRIMA ");
+                 ? QStringLiteral(
+                       "INNER JOIN MATRIPRIMAPRODT ON AR.CMATRIPRIMA = MATRIPRIMAPRODT.CMATRIPRIMA ")
+                 : QStringLiteral(
+                       "INNER JOIN DICNRMATRIPRIMA ON AR.CMATRIPRIMA = DICNRMATRIPRIMA.CMATRIPRIMA ");
         s += maquina ? QStringLiteral("INNER JOIN MAQNAEQUPM ON AR.CFONTE = MAQNAEQUPM.CFONTE ")
                      : QStringLiteral("INNER JOIN DICNRFONTE ON AR.CFONTE = DICNRFONTE.CFONTE ");
         if (!proprio) s += QStringLiteral("INNER JOIN DICNRPROCS ON AR.NPROCS = DICNRPROCS.NPROCS ");
@@ -141,7 +144,8 @@ void frmFontesPolucArConsl::criarControles() {
     fgrProces->setCols(8);
     fgrProces->setRows(1);
     fgrProces->setSelectionMode(ui::flexSelectionByRow);
-    Frame2 = new ui::Frame(fraECP, QStringLiteral("Frame2"), QStringLiteral("Equipamento de Controle de Poluição"));
+    Frame2 = new ui::Frame(fraECP, QStringLiteral("Frame2"),
+                           QStringLiteral("Equipamento de Controle de Poluição"));
     place(Frame2, 135, 2500, 10300, 2000);
     fgrProcesECP = new ui::FlexGrid(Frame2, QStringLiteral("fgrProcesECP"));
     place(fgrProcesECP, 75, 210, 10200, 1800);
@@ -174,11 +178,12 @@ void frmFontesPolucArConsl::criarControles() {
     place(Frame4, 9225, 6600, 2400, 780);
     cmdVoltar = new ui::CommandButton(Frame4, QStringLiteral("cmdVoltar"), QStringLiteral("&Voltar"));
     place(cmdVoltar, 200, 300, 870, 345);
-    cmdContinuar = new ui::CommandButton(Frame4, QStringLiteral("cmdContinuar"), QStringLiteral("&Continuar"));
+    cmdContinuar =
+        new ui::CommandButton(Frame4, QStringLiteral("cmdContinuar"), QStringLiteral("&Continuar"));
     place(cmdContinuar, 1305, 300, 870, 345);
 
     // "&Continuar" first in the tab order, "&Voltar" second.
-    const QList<QWidget*> ordem{cmdContinuar, cmdVoltar,  fgrProces,  fgrProcesECP, optOperacao[2],
+    const QList<QWidget*> ordem{cmdContinuar,   cmdVoltar,  fgrProces,  fgrProcesECP, optOperacao[2],
                                 optOperacao[4], cmdIncluir, cmdAlterar, cmdExcluir};
     for (int i = 1; i < ordem.size(); ++i)
         QWidget::setTabOrder(ordem[i - 1], ordem[i]);
@@ -214,12 +219,18 @@ bool frmFontesPolucArConsl::eventFilter(QObject* watched, QEvent* e) {
 }
 
 vtq::Value frmFontesPolucArConsl::invoke(const QString& procedure, const QList<vtq::Value>& args) {
-    if (procedure == QLatin1String("Exibir_Chamine")) Exibir_Chamine();
-    else if (procedure == QLatin1String("Exibir_Processo")) Exibir_Processo();
-    else if (procedure == QLatin1String("Exibir_ProcsECP")) Exibir_ProcsECP();
-    else if (procedure == QLatin1String("Incluir_Chamine")) Incluir_Chamine();
-    else if (procedure == QLatin1String("Excluir_Chamine")) Excluir_Chamine();
-    else return ui::Form::invoke(procedure, args);
+    if (procedure == QLatin1String("Exibir_Chamine"))
+        Exibir_Chamine();
+    else if (procedure == QLatin1String("Exibir_Processo"))
+        Exibir_Processo();
+    else if (procedure == QLatin1String("Exibir_ProcsECP"))
+        Exibir_ProcsECP();
+    else if (procedure == QLatin1String("Incluir_Chamine"))
+        Incluir_Chamine();
+    else if (procedure == QLatin1String("Excluir_Chamine"))
+        Excluir_Chamine();
+    else
+        return ui::Form::invoke(procedure, args);
     return {};
 }
 
@@ -315,8 +326,9 @@ void frmFontesPolucArConsl::selecionarLinha(ui::FlexGrid* grade, const QString& 
     if (gModo == modo && !ultimo.isEmpty()) {
         for (int r = 1; r < grade->Rows(); ++r) {
             const QString chave =
-                porProcesso ? chaveProcesso(grade->TextMatrix(r, 0), grade->TextMatrix(r, 1), grade->TextMatrix(r, 3))
-                            : grade->TextMatrix(r, 0);
+                porProcesso
+                    ? chaveProcesso(grade->TextMatrix(r, 0), grade->TextMatrix(r, 1), grade->TextMatrix(r, 3))
+                    : grade->TextMatrix(r, 0);
             if (chave == ultimo) {
                 grade->setRow(r);
                 grade->setTopRow(r);
@@ -413,21 +425,39 @@ void frmFontesPolucArConsl::fgrProcesECP_DblClick() {
 
 void frmFontesPolucArConsl::fgrProces_MouseMove() {
     switch (fgrProces->MouseCol()) {
-    case 0: fgrProces->setToolTipText(QStringLiteral("Processo")); break;
-    case 1: fgrProces->setToolTipText(QStringLiteral("Identificador")); break;
-    case 5: fgrProces->setToolTipText(QStringLiteral("Quantidade")); break;
-    case 7: fgrProces->setToolTipText(QStringLiteral("Unidade de Medida de Capacidade")); break;
-    default: fgrProces->setToolTipText(QString());
+    case 0:
+        fgrProces->setToolTipText(QStringLiteral("Processo"));
+        break;
+    case 1:
+        fgrProces->setToolTipText(QStringLiteral("Identificador"));
+        break;
+    case 5:
+        fgrProces->setToolTipText(QStringLiteral("Quantidade"));
+        break;
+    case 7:
+        fgrProces->setToolTipText(QStringLiteral("Unidade de Medida de Capacidade"));
+        break;
+    default:
+        fgrProces->setToolTipText(QString());
     }
 }
 
 void frmFontesPolucArConsl::fgrProcesECP_MouseMove() {
     switch (fgrProcesECP->MouseCol()) {
-    case 0: fgrProcesECP->setToolTipText(QStringLiteral("Código")); break;
-    case 1: fgrProcesECP->setToolTipText(QStringLiteral("Sequência do ECP")); break;
-    case 2: fgrProcesECP->setToolTipText(QStringLiteral("Quantidade")); break;
-    case 3: fgrProcesECP->setToolTipText(QStringLiteral("Repetição")); break;
-    default: fgrProcesECP->setToolTipText(QString());
+    case 0:
+        fgrProcesECP->setToolTipText(QStringLiteral("Código"));
+        break;
+    case 1:
+        fgrProcesECP->setToolTipText(QStringLiteral("Sequência do ECP"));
+        break;
+    case 2:
+        fgrProcesECP->setToolTipText(QStringLiteral("Quantidade"));
+        break;
+    case 3:
+        fgrProcesECP->setToolTipText(QStringLiteral("Repetição"));
+        break;
+    default:
+        fgrProcesECP->setToolTipText(QString());
     }
 }
 
@@ -452,10 +482,14 @@ void frmFontesPolucArConsl::fgrCham_RowColChange() {
 }
 
 void frmFontesPolucArConsl::layoutProcessos() {
-    const QStringList titulos{QStringLiteral("Proc."),      QStringLiteral("Id."),
-                              QStringLiteral("Descrição do Processo"), QStringLiteral("Fonte"),
-                              QStringLiteral("Descrição da Fonte"),    QStringLiteral("Qtde."),
-                              QStringLiteral("Capacidade"), QStringLiteral("Unid.")};
+    const QStringList titulos{QStringLiteral("Proc."),
+                              QStringLiteral("Id."),
+                              QStringLiteral("Descrição do Processo"),
+                              QStringLiteral("Fonte"),
+                              QStringLiteral("Descrição da Fonte"),
+                              QStringLiteral("Qtde."),
+                              QStringLiteral("Capacidade"),
+                              QStringLiteral("Unid.")};
     const int larguras[] = {795, 300, 3420, 0, 3150, 690, 1020, 705};
     for (int c = 0; c < 8; ++c) {
         fgrProces->setColWidth(c, larguras[c]);
@@ -486,7 +520,8 @@ void frmFontesPolucArConsl::fgrProces_RowColChange() {
         if (indice > 0) {
             const QString sql = QStringLiteral(
                 "SELECT ARECP.NECP, ARECP.NSEQNCECP, ARECP.QECP, ARECP.SREPTCECP, DICNRECP.DECPRESMD "
-                "FROM DICNRECP INNER JOIN ARECP ON DICNRECP.NECP = ARECP.NECP WHERE NMUNCP = ? AND NSEQNC = ? "
+                "FROM DICNRECP INNER JOIN ARECP ON DICNRECP.NECP = ARECP.NECP WHERE NMUNCP = ? AND NSEQNC = "
+                "? "
                 "AND AINFRM = ? AND NPROCS = ? AND NPROCSIDENT = ? AND CFONTE = ? ORDER BY NSEQNCECP");
             dao::Params p = chaveMemorial();
             p << Value(numero(celulaProcesso(0))) << Value(numero(celulaProcesso(1)))
@@ -522,7 +557,8 @@ void frmFontesPolucArConsl::cmdIncluir_Click() {
             Exibir_Chamine();
         } else {
             if (indiceLinha(fgrProces) == 0) {
-                ui::MsgBox(QStringLiteral("Cadastrar Processo para o ECP"), ui::vbCritical + ui::vbOKOnly, kVTQ);
+                ui::MsgBox(QStringLiteral("Cadastrar Processo para o ECP"), ui::vbCritical + ui::vbOKOnly,
+                           kVTQ);
                 optOperacao[2]->setValue(true);
                 seguir = false;
                 return;
@@ -605,11 +641,13 @@ void frmFontesPolucArConsl::Exibir_Processo() {
     trap([&] { rs.Close(); });
     trap([&] {
         if (!rt::Trim(e->txtcUniddCapcdFonte->Text()).isEmpty())
-            if (const auto sigla = siglaUnidade(e->txtcUniddCapcdFonte->Text())) e->txtcSiglaCapcdFonte->setText(*sigla);
+            if (const auto sigla = siglaUnidade(e->txtcUniddCapcdFonte->Text()))
+                e->txtcSiglaCapcdFonte->setText(*sigla);
     });
     trap([&] {
         if (!rt::Trim(e->txtcUniddMatrl->Text()).isEmpty())
-            if (const auto sigla = siglaUnidade(e->txtcUniddMatrl->Text())) e->txtcSiglaMatrl->setText(*sigla);
+            if (const auto sigla = siglaUnidade(e->txtcUniddMatrl->Text()))
+                e->txtcSiglaMatrl->setText(*sigla);
     });
 }
 
@@ -645,12 +683,16 @@ void frmFontesPolucArConsl::Exibir_ProcsECP() {
 // ---------------------------------------------------------------- placeholder chimney and delete
 
 bool frmFontesPolucArConsl::Incluir_Chamine() {
-    return Executar_Transacao([] {
-        dao::Params p = chaveMemorial();
-        Executar(QStringLiteral("INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, QTEMPR, QVAZAO, "
-                                "QTEOROXIGN, QALTRA, QAREA, QDISTNRECPT) VALUES (?, ?, ?, 999, NULL, NULL, NULL, 0, 0, NULL)"),
-                 p);
-    }, /*hourglass=*/false);
+    return Executar_Transacao(
+        [] {
+            dao::Params p = chaveMemorial();
+            Executar(
+                QStringLiteral("INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, QTEMPR, QVAZAO, "
+                               "QTEOROXIGN, QALTRA, QAREA, QDISTNRECPT) VALUES (?, ?, ?, 999, NULL, NULL, "
+                               "NULL, 0, 0, NULL)"),
+                p);
+        },
+        /*hourglass=*/false);
 }
 
 void frmFontesPolucArConsl::cmdExcluir_Click() {
@@ -672,7 +714,8 @@ void frmFontesPolucArConsl::cmdExcluir_Click() {
             gModo = QStringLiteral("Excluir_Processo");
             mTextoExclusao = QStringLiteral("do Processo");
         } else {
-            if (fgrProcesECP->TextMatrix(fgrProcesECP->RowSel(), 0).isEmpty() || indiceLinha(fgrProcesECP) == 0) {
+            if (fgrProcesECP->TextMatrix(fgrProcesECP->RowSel(), 0).isEmpty() ||
+                indiceLinha(fgrProcesECP) == 0) {
                 seguir = false;
                 return;
             }
@@ -701,8 +744,8 @@ void frmFontesPolucArConsl::Excluir_Chamine() {
     dao::Params processo = chaveMemorial();
     processo << Value(numero(celulaProcesso(0))) << Value(numero(celulaProcesso(1)))
              << Value(numero(celulaProcesso(3)));
-    const QString chaveSql =
-        QStringLiteral("NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND NPROCS = ? AND NPROCSIDENT = ? AND CFONTE = ?");
+    const QString chaveSql = QStringLiteral(
+        "NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND NPROCS = ? AND NPROCSIDENT = ? AND CFONTE = ?");
     long excluidas = 0;
     bool gravado = false;
     if (gModo == QLatin1String("Excluir_ProcsECP")) {
@@ -743,7 +786,8 @@ void frmFontesPolucArConsl::Excluir_Chamine() {
 
 bool frmFontesPolucArConsl::removerChaminePlaceholder() {
     if (indiceLinha(fgrProces) != 0) return true;
-    if (fgrCham->Rows() == 0 || celulaChamine() != QLatin1String("999") || indiceLinha(fgrCham) != 0) return true;
+    if (fgrCham->Rows() == 0 || celulaChamine() != QLatin1String("999") || indiceLinha(fgrCham) != 0)
+        return true;
     const bool ok = Executar_Transacao([] {
         Executar(QStringLiteral("DELETE FROM ARCHAMN WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND "
                                 "NCHAMNIDENT = 999"),

@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/filtros.h"
 #include "core/globals.h"
+#include "platform/focusguard.h"
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
 #include "platform/twips.h"
@@ -281,8 +282,9 @@ void frmFontesPolucAr::txtnECP_LostFocus() {
             recusar(QStringLiteral("Preenchimento Incorreto do ECP"), txtnECP);
             return;
         }
-        gSql = QStringLiteral("SELECT * FROM ARECP WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND NPROCS = ? "
-                              "AND NPROCSIDENT = ? AND CFONTE = ? AND NECP = ?");
+        gSql = QStringLiteral(
+            "SELECT * FROM ARECP WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND NPROCS = ? "
+            "AND NPROCSIDENT = ? AND CFONTE = ? AND NECP = ?");
         dao::Params p = chaveMemorial();
         p << Value(numero(txtnprocs->Text())) << Value(numero(txtnprocsident->Text()))
           << Value(numero(txtcFonte->Text())) << Value(*codigo);
@@ -302,8 +304,9 @@ void frmFontesPolucAr::txtnSeqncECP_LostFocus() {
     if (t.isEmpty() || gModo == kAlterarECP) return;
     Trap trap;
     trap([&] {
-        gSql = QStringLiteral("SELECT * FROM ARECP WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND NPROCS = ? "
-                              "AND NPROCSIDENT = ? AND CFONTE = ? AND NSEQNCECP = ?");
+        gSql = QStringLiteral(
+            "SELECT * FROM ARECP WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND NPROCS = ? "
+            "AND NPROCSIDENT = ? AND CFONTE = ? AND NSEQNCECP = ?");
         dao::Params p = chaveMemorial();
         p << Value(numero(txtnprocs->Text())) << Value(numero(txtnprocsident->Text()))
           << Value(numero(txtcFonte->Text())) << Value(numero(t));
@@ -350,9 +353,10 @@ void frmFontesPolucAr::txtsRecptECP_LostFocus() {
 // ---------------------------------------------------------------- process storage
 
 void frmFontesPolucAr::prepararProximoProcesso() {
-    for (ui::TextBox* t : {txtnprocs, txtnprocsident, txtcFonte, txtqCapcdFonte, txtcSiglaCapcdFonte, txtqFonte,
-                           txtcMatrl, txtqMatriPrima, txtcSiglaMatrl, txtqTeorS, txtqPerdoFuncmHora,
-                           txtqPerdoFuncmDia, txtdprocs, txtdFonte, txtdMatrl, txtdProces})
+    for (ui::TextBox* t :
+         {txtnprocs, txtnprocsident, txtcFonte, txtqCapcdFonte, txtcSiglaCapcdFonte, txtqFonte, txtcMatrl,
+          txtqMatriPrima, txtcSiglaMatrl, txtqTeorS, txtqPerdoFuncmHora, txtqPerdoFuncmDia, txtdprocs,
+          txtdFonte, txtdMatrl, txtdProces})
         t->setText(QString());
     txtdProces->setVisible(true);
     lblMsgGeral->setCaption(kDicaRapida);
@@ -363,9 +367,9 @@ void frmFontesPolucAr::prepararProximoProcesso() {
         if (lstdProces->ListIndex() == 0) lstdProces_Click();
         lstdProces->setListIndex(0);
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{txtdFonteConsl, lstdFonte, txtdUniddFonte, txtdMatrlConsl,
-                                                      txtdUniddMatrl, lstdMatrl, lstdUniddMatrl, lstdUniddFonte,
-                                                      lblFonte, lblUniFonte, lblMatrl, lblUniddMatrl})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             txtdFonteConsl, lstdFonte, txtdUniddFonte, txtdMatrlConsl, txtdUniddMatrl, lstdMatrl,
+             lstdUniddMatrl, lstdUniddFonte, lblFonte, lblUniFonte, lblMatrl, lblUniddMatrl})
         w->setVisible(false);
     habilitarOk(false);
     focar(txtdProces);
@@ -416,11 +420,13 @@ void frmFontesPolucAr::Incluir_Processo() {
     }
     if (vazio(txtqPerdoFuncmHora)) {
         picqTeorS->setEnabled(true);
-        return recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade de Horas por Dia"), txtqPerdoFuncmHora);
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade de Horas por Dia"),
+                       txtqPerdoFuncmHora);
     }
     if (vazio(txtqPerdoFuncmDia)) {
         picqTeorS->setEnabled(true);
-        return recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade de Dias por Ano"), txtqPerdoFuncmDia);
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade de Dias por Ano"),
+                       txtqPerdoFuncmDia);
     }
     if (!vazio(txtqTeorS) && zero(txtqTeorS->Text())) txtqTeorS->setText(QString());
     const bool proprio = rt::Val(txtnprocs->Text()) > 99000;
@@ -432,9 +438,9 @@ void frmFontesPolucAr::Incluir_Processo() {
         ui::TextBox* campo;
         std::optional<qint64> valor;
     };
-    Inteiro inteiros[] = {{txtnprocs, {}}, {txtnprocsident, {}}, {txtcFonte, {}}, {txtqFonte, {}},
-                          {txtqPerdoFuncmHora, {}}, {txtqPerdoFuncmDia, {}}, {txtcMatrl, {}},
-                          {txtcUniddMatrl, {}}, {txtnChamnIdent, {}}};
+    Inteiro inteiros[] = {{txtnprocs, {}}, {txtnprocsident, {}},     {txtcFonte, {}},
+                          {txtqFonte, {}}, {txtqPerdoFuncmHora, {}}, {txtqPerdoFuncmDia, {}},
+                          {txtcMatrl, {}}, {txtcUniddMatrl, {}},     {txtnChamnIdent, {}}};
     for (Inteiro& i : inteiros) {
         i.valor = inteiro(i.campo->Text());
         if (!i.valor) return recusar(kIncorreto, i.campo);
@@ -459,10 +465,11 @@ void frmFontesPolucAr::Incluir_Processo() {
       << Value(*inteiros[6].valor) << *quantidade << Value(*inteiros[7].valor) << *enxofre
       << Value(*inteiros[8].valor) << Value(proprio ? txtdprocs->Text() : QString());
     const bool gravado = Executar_Transacao([&] {
-        Executar(QStringLiteral("INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, QCAPCD, "
-                                "CUNIDDMEDDA, QFONTE, QHORADIA, QDIAANO, CMATRIPRIMA, QMATRIPRIMA, CUNIDDMEDDA1, "
-                                "QTEORS, NCHAMNIDENT, DPROCS) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                 p);
+        Executar(
+            QStringLiteral("INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, QCAPCD, "
+                           "CUNIDDMEDDA, QFONTE, QHORADIA, QDIAANO, CMATRIPRIMA, QMATRIPRIMA, CUNIDDMEDDA1, "
+                           "QTEORS, NCHAMNIDENT, DPROCS) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+            p);
     });
     if (!gravado) return; // reported by the central handler; the entry stays as it was
     gUltNprocs = chaveProcesso(txtnprocs->Text(), txtnprocsident->Text(), txtcFonte->Text());
@@ -477,7 +484,8 @@ void frmFontesPolucAr::Alterar_Processo() {
     if (vazio(txtnprocs)) return recusar(QStringLiteral("Preenchimento Obrigatório do Processo"), txtnprocs);
     if (vazio(txtnprocsident)) {
         fraProces->setEnabled(true);
-        return recusar(QStringLiteral("Preenchimento Obrigatório do Identificador do Processo"), txtnprocsident);
+        return recusar(QStringLiteral("Preenchimento Obrigatório do Identificador do Processo"),
+                       txtnprocsident);
     }
     if (vazio(txtcFonte)) {
         picqCapcdFonte->setEnabled(true);
@@ -513,11 +521,13 @@ void frmFontesPolucAr::Alterar_Processo() {
     }
     if (vazio(txtqPerdoFuncmHora)) {
         picqTeorS->setEnabled(true);
-        return recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade de Horas por Dia"), txtqPerdoFuncmHora);
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade de Horas por Dia"),
+                       txtqPerdoFuncmHora);
     }
     if (vazio(txtqPerdoFuncmDia)) {
         picqTeorS->setEnabled(true);
-        return recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade de Dias por Ano"), txtqPerdoFuncmDia);
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade de Dias por Ano"),
+                       txtqPerdoFuncmDia);
     }
     if (!vazio(txtqTeorS) && zero(txtqTeorS->Text())) txtqTeorS->setText(QString());
 
@@ -525,8 +535,9 @@ void frmFontesPolucAr::Alterar_Processo() {
         ui::TextBox* campo;
         std::optional<qint64> valor;
     };
-    Inteiro inteiros[] = {{txtqFonte, {}}, {txtqPerdoFuncmHora, {}}, {txtqPerdoFuncmDia, {}}, {txtcUniddMatrl, {}},
-                          {txtnprocs, {}}, {txtnprocsident, {}}, {txtcFonte, {}}, {txtnChamnIdent, {}}};
+    Inteiro inteiros[] = {{txtqFonte, {}},      {txtqPerdoFuncmHora, {}}, {txtqPerdoFuncmDia, {}},
+                          {txtcUniddMatrl, {}}, {txtnprocs, {}},          {txtnprocsident, {}},
+                          {txtcFonte, {}},      {txtnChamnIdent, {}}};
     for (Inteiro& i : inteiros) {
         i.valor = inteiro(i.campo->Text());
         if (!i.valor) return recusar(kIncorreto, i.campo);
@@ -545,24 +556,31 @@ void frmFontesPolucAr::Alterar_Processo() {
     if (!enxofre) return recusar(kIncorreto, txtqTeorS);
     if (enxofre->isNull()) enxofre = Value(0);
 
-    dao::Params p{*capacidade, unidade, Value(*inteiros[0].valor), Value(*inteiros[1].valor),
-                  Value(*inteiros[2].valor), *quantidade, Value(*inteiros[3].valor), *enxofre};
-    p << chaveMemorial() << Value(*inteiros[4].valor) << Value(*inteiros[5].valor) << Value(*inteiros[6].valor)
-      << Value(*inteiros[7].valor);
+    dao::Params p{*capacidade,
+                  unidade,
+                  Value(*inteiros[0].valor),
+                  Value(*inteiros[1].valor),
+                  Value(*inteiros[2].valor),
+                  *quantidade,
+                  Value(*inteiros[3].valor),
+                  *enxofre};
+    p << chaveMemorial() << Value(*inteiros[4].valor) << Value(*inteiros[5].valor)
+      << Value(*inteiros[6].valor) << Value(*inteiros[7].valor);
     long alteradas = 0;
     const bool gravado = Executar_Transacao(
         [&] {
             alteradas = Executar(
-                QStringLiteral("UPDATE AR SET QCAPCD = ?, CUNIDDMEDDA = ?, QFONTE = ?, QHORADIA = ?, QDIAANO = ?, "
-                               "QMATRIPRIMA = ?, CUNIDDMEDDA1 = ?, QTEORS = ? WHERE NMUNCP = ? AND NSEQNC = ? AND "
-                               "AINFRM = ? AND NPROCS = ? AND NPROCSIDENT = ? AND CFONTE = ? AND NCHAMNIDENT = ?"),
+                QStringLiteral(
+                    "UPDATE AR SET QCAPCD = ?, CUNIDDMEDDA = ?, QFONTE = ?, QHORADIA = ?, QDIAANO = ?, "
+                    "QMATRIPRIMA = ?, CUNIDDMEDDA1 = ?, QTEORS = ? WHERE NMUNCP = ? AND NSEQNC = ? AND "
+                    "AINFRM = ? AND NPROCS = ? AND NPROCSIDENT = ? AND CFONTE = ? AND NCHAMNIDENT = ?"),
                 p);
         },
         /*hourglass=*/false);
     if (!gravado) return;
     if (alteradas == 0) {
-        ui::MsgBox(QStringLiteral("Processo não encontrado: nada foi alterado."), ui::vbExclamation + ui::vbOKOnly,
-                   kVTQ);
+        ui::MsgBox(QStringLiteral("Processo não encontrado: nada foi alterado."),
+                   ui::vbExclamation + ui::vbOKOnly, kVTQ);
         return;
     }
     ui::MsgBox(QStringLiteral("Alterado com Sucesso"), ui::vbInformation + ui::vbOKOnly, kVTQ);
@@ -582,7 +600,8 @@ void frmFontesPolucAr::prepararProximoECP() {
 
 void frmFontesPolucAr::Incluir_ProcsECP() {
     if (gModo != kIncluirECP) return;
-    if (txtnECP->Text().isEmpty()) return recusar(QStringLiteral("Preenchimento Obrigatório do ECP"), nullptr);
+    if (txtnECP->Text().isEmpty())
+        return recusar(QStringLiteral("Preenchimento Obrigatório do ECP"), nullptr);
     if (txtnSeqncECP->Text().isEmpty())
         return recusar(QStringLiteral("Preenchimento Obrigatório da Sequencia do ECP"), txtnSeqncECP);
     if (txtqECP->Text().isEmpty())
@@ -592,14 +611,16 @@ void frmFontesPolucAr::Incluir_ProcsECP() {
     dao::Params p = chaveMemorial();
     for (ui::TextBox* t : {txtnprocs, txtnprocsident, txtcFonte, txtnECP, txtnSeqncECP, txtqECP}) {
         const auto v = inteiro(t->Text());
-        if (!v) return recusar(t == txtnECP ? QStringLiteral("Preenchimento Incorreto do ECP") : kIncorreto, t);
+        if (!v)
+            return recusar(t == txtnECP ? QStringLiteral("Preenchimento Incorreto do ECP") : kIncorreto, t);
         p << Value(*v);
     }
     p << Value(flag);
     const bool gravado = Executar_Transacao([&] {
-        Executar(QStringLiteral("INSERT INTO ARECP (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NECP, "
-                                "NSEQNCECP, QECP, SREPTCECP) VALUES (?,?,?,?,?,?,?,?,?,?)"),
-                 p);
+        Executar(
+            QStringLiteral("INSERT INTO ARECP (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NECP, "
+                           "NSEQNCECP, QECP, SREPTCECP) VALUES (?,?,?,?,?,?,?,?,?,?)"),
+            p);
     });
     if (!gravado) return;
     gUltNecp = QString::number(numero(txtnECP->Text()));
@@ -624,10 +645,11 @@ void frmFontesPolucAr::Alterar_ProcsECP() {
     }
     long alteradas = 0;
     const bool gravado = Executar_Transacao([&] {
-        alteradas = Executar(QStringLiteral("UPDATE ARECP SET QECP = ?, SREPTCECP = ? WHERE NMUNCP = ? AND NSEQNC = ? "
-                                            "AND AINFRM = ? AND NPROCS = ? AND NPROCSIDENT = ? AND CFONTE = ? AND "
-                                            "NECP = ? AND NSEQNCECP = ?"),
-                             p);
+        alteradas = Executar(
+            QStringLiteral("UPDATE ARECP SET QECP = ?, SREPTCECP = ? WHERE NMUNCP = ? AND NSEQNC = ? "
+                           "AND AINFRM = ? AND NPROCS = ? AND NPROCSIDENT = ? AND CFONTE = ? AND "
+                           "NECP = ? AND NSEQNCECP = ?"),
+            p);
     });
     if (!gravado) return;
     if (alteradas == 0) {
@@ -651,12 +673,14 @@ void frmFontesPolucAr::lstdPolnt_DblClick() {
         if (chamine || gModo == QLatin1String("Incluir_ProcsPolnt")) {
             dao::Params p = chaveMemorial();
             if (chamine) {
-                gSql = QStringLiteral("SELECT * FROM ARCHAMNPOLNT WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND "
-                                      "NCHAMNIDENT = ? AND NPOLNT = ?");
+                gSql = QStringLiteral(
+                    "SELECT * FROM ARCHAMNPOLNT WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND "
+                    "NCHAMNIDENT = ? AND NPOLNT = ?");
                 p << Value(numero(txtnChamnIdent->Text())) << Value(codigo);
             } else {
-                gSql = QStringLiteral("SELECT * FROM ARPOLNT WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND "
-                                      "NPROCS = ? AND NPROCSIDENT = ? AND CFONTE = ? AND NPOLNT = ?");
+                gSql =
+                    QStringLiteral("SELECT * FROM ARPOLNT WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND "
+                                   "NPROCS = ? AND NPROCSIDENT = ? AND CFONTE = ? AND NPOLNT = ?");
                 p << Value(numero(txtnprocs->Text())) << Value(numero(txtnprocsident->Text()))
                   << Value(numero(txtcFonte->Text())) << Value(codigo);
             }
@@ -698,7 +722,8 @@ void frmFontesPolucAr::lstdUniddMedda_DblClick() {
     if (lstdUniddMedda->ListIndex() < 0) return;
     Trap trap;
     trap([&] {
-        gSql = QStringLiteral("SELECT CSIGLAUNIDDMEDDA, CUNIDDMEDDA FROM DICNRUNIDDMEDDA WHERE CUNIDDMEDDA = ?");
+        gSql =
+            QStringLiteral("SELECT CSIGLAUNIDDMEDDA, CUNIDDMEDDA FROM DICNRUNIDDMEDDA WHERE CUNIDDMEDDA = ?");
         dao::Recordset rs = gBanco->OpenRecordset(
             gSql, {Value(lstdUniddMedda->ItemData(lstdUniddMedda->ListIndex()))}, dao::dbOpenSnapshot);
         if (rs.EOF_() || rs.Fields(0).isNull()) return;
@@ -731,7 +756,8 @@ void frmFontesPolucAr::txtnChamnIdent_LostFocus() {
     Trap trap;
     trap([&] {
         if (numero(t) == 0) {
-            recusar(QStringLiteral("Preenchimento Incorreto da Chaminé, deve ser Diferente de 0"), txtnChamnIdent);
+            recusar(QStringLiteral("Preenchimento Incorreto da Chaminé, deve ser Diferente de 0"),
+                    txtnChamnIdent);
             return;
         }
         fraChamn->setEnabled(true);
@@ -789,9 +815,10 @@ void frmFontesPolucAr::txtqArea_LostFocus() {
     if (txtqArea->Text().isEmpty()) return;
     Trap trap;
     trap([&] {
-        if (faixaChamine(this, txtqArea,
-                         QStringLiteral("Preenchiemnto Incorreto da Área Interna - Valor deve ser inferior a 99,999"),
-                         &frmFontesPolucAr::recusar))
+        if (faixaChamine(
+                this, txtqArea,
+                QStringLiteral("Preenchiemnto Incorreto da Área Interna - Valor deve ser inferior a 99,999"),
+                &frmFontesPolucAr::recusar))
             rastrearChamine();
     });
 }
@@ -802,7 +829,8 @@ void frmFontesPolucAr::txtqDistnRecpt_LostFocus() {
     trap([&] {
         if (faixaChamine(
                 this, txtqDistnRecpt,
-                QStringLiteral("Preenchimento Incorreto da Distância do Receptor - (Valor deve ser inferior a 99,9)"),
+                QStringLiteral(
+                    "Preenchimento Incorreto da Distância do Receptor - (Valor deve ser inferior a 99,9)"),
                 &frmFontesPolucAr::recusar))
             rastrearChamine();
     });
@@ -857,7 +885,7 @@ bool frmFontesPolucAr::txtqEmiss_Validate() {
         return false;
     }
     // The focus going to "&Fechar" opens no unit search.
-    if (QApplication::focusWidget() != cmdfechar) {
+    if (ui::FocusGuard::instance().receivingFocus() != cmdfechar) {
         for (QWidget* w : std::initializer_list<QWidget*>{txtdUniddMedda, lblMsgUniddMedda, lstdUniddMedda})
             w->setVisible(true);
         if (lstdUniddMedda->ListCount() > 0) lstdUniddMedda->setListIndex(0);
@@ -869,7 +897,7 @@ bool frmFontesPolucAr::txtqEmiss_Validate() {
 }
 
 bool frmFontesPolucAr::txtqEmissPotnc_Validate() {
-    if (QApplication::focusWidget() == cmdfechar) {
+    if (ui::FocusGuard::instance().receivingFocus() == cmdfechar) {
         QTimer::singleShot(0, this, [this] { cmdfechar_Click(); });
         return true;
     }
@@ -917,12 +945,10 @@ void frmFontesPolucAr::Incluir_Chamine() {
         ui::TextBox* campo;
         std::optional<Value> valor;
     };
-    Medida medidas[] = {{txtqTempr, medidaInteira(txtqTempr->Text())},
-                        {txtqvazao, medidaInteira(txtqvazao->Text())},
-                        {txtqTeorOxign, medida(txtqTeorOxign->Text())},
-                        {txtqAltra, medidaInteira(txtqAltra->Text(), 0)},
-                        {txtqArea, medida(txtqArea->Text(), 0)},
-                        {txtqDistnRecpt, medida(txtqDistnRecpt->Text())}};
+    Medida medidas[] = {
+        {txtqTempr, medidaInteira(txtqTempr->Text())},  {txtqvazao, medidaInteira(txtqvazao->Text())},
+        {txtqTeorOxign, medida(txtqTeorOxign->Text())}, {txtqAltra, medidaInteira(txtqAltra->Text(), 0)},
+        {txtqArea, medida(txtqArea->Text(), 0)},        {txtqDistnRecpt, medida(txtqDistnRecpt->Text())}};
     dao::Params p = chaveMemorial();
     p << Value(*numeroChamine);
     for (const Medida& m : medidas) {
@@ -930,8 +956,9 @@ void frmFontesPolucAr::Incluir_Chamine() {
         p << *m.valor;
     }
     const bool gravado = Executar_Transacao([&] {
-        Executar(QStringLiteral("INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, QTEMPR, QVAZAO, QTEOROXIGN, "
-                                "QALTRA, QAREA, QDISTNRECPT) VALUES (?,?,?,?,?,?,?,?,?,?)"),
+        Executar(QStringLiteral(
+                     "INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, QTEMPR, QVAZAO, QTEOROXIGN, "
+                     "QALTRA, QAREA, QDISTNRECPT) VALUES (?,?,?,?,?,?,?,?,?,?)"),
                  p);
     });
     if (!gravado) return;
@@ -939,7 +966,8 @@ void frmFontesPolucAr::Incluir_Chamine() {
     gResposta = ui::MsgBox(kIncluirMais, ui::vbYesNo + ui::vbInformation, kVTQ);
     habilitarOk(false);
     fraChamn->setEnabled(false);
-    for (ui::TextBox* t : {txtnChamnIdent, txtqTempr, txtqvazao, txtqTeorOxign, txtqAltra, txtqArea, txtqDistnRecpt})
+    for (ui::TextBox* t :
+         {txtnChamnIdent, txtqTempr, txtqvazao, txtqTeorOxign, txtqAltra, txtqArea, txtqDistnRecpt})
         t->setText(QString());
     focar(txtnChamnIdent);
 }
@@ -951,18 +979,17 @@ void frmFontesPolucAr::Alterar_Chamine() {
     if (*numeroChamine != 999) {
         if (txtqAltra->Text().isEmpty())
             return recusar(QStringLiteral("Preenchimento Obrigatório da Altura"), txtqAltra);
-        if (txtqArea->Text().isEmpty()) return recusar(QStringLiteral("Preenchimento Obrigatório da Área"), txtqArea);
+        if (txtqArea->Text().isEmpty())
+            return recusar(QStringLiteral("Preenchimento Obrigatório da Área"), txtqArea);
     }
     struct Medida {
         ui::TextBox* campo;
         std::optional<Value> valor;
     };
-    Medida medidas[] = {{txtqTempr, medidaInteira(txtqTempr->Text())},
-                        {txtqvazao, medidaInteira(txtqvazao->Text())},
-                        {txtqTeorOxign, medida(txtqTeorOxign->Text())},
-                        {txtqAltra, medidaInteira(txtqAltra->Text(), 0)},
-                        {txtqArea, medida(txtqArea->Text(), 0)},
-                        {txtqDistnRecpt, medida(txtqDistnRecpt->Text())}};
+    Medida medidas[] = {
+        {txtqTempr, medidaInteira(txtqTempr->Text())},  {txtqvazao, medidaInteira(txtqvazao->Text())},
+        {txtqTeorOxign, medida(txtqTeorOxign->Text())}, {txtqAltra, medidaInteira(txtqAltra->Text(), 0)},
+        {txtqArea, medida(txtqArea->Text(), 0)},        {txtqDistnRecpt, medida(txtqDistnRecpt->Text())}};
     dao::Params p;
     for (const Medida& m : medidas) {
         if (!m.valor) return recusar(kIncorreto, m.campo);
@@ -971,15 +998,16 @@ void frmFontesPolucAr::Alterar_Chamine() {
     p << chaveMemorial() << Value(*numeroChamine);
     long alteradas = 0;
     const bool gravado = Executar_Transacao([&] {
-        alteradas = Executar(QStringLiteral("UPDATE ARCHAMN SET QTEMPR = ?, QVAZAO = ?, QTEOROXIGN = ?, QALTRA = ?, "
-                                            "QAREA = ?, QDISTNRECPT = ? WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? "
-                                            "AND NCHAMNIDENT = ?"),
-                             p);
+        alteradas = Executar(
+            QStringLiteral("UPDATE ARCHAMN SET QTEMPR = ?, QVAZAO = ?, QTEOROXIGN = ?, QALTRA = ?, "
+                           "QAREA = ?, QDISTNRECPT = ? WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? "
+                           "AND NCHAMNIDENT = ?"),
+            p);
     });
     if (!gravado) return;
     if (alteradas == 0) {
-        ui::MsgBox(QStringLiteral("Chaminé não encontrada: nada foi alterado."), ui::vbExclamation + ui::vbOKOnly,
-                   kVTQ);
+        ui::MsgBox(QStringLiteral("Chaminé não encontrada: nada foi alterado."),
+                   ui::vbExclamation + ui::vbOKOnly, kVTQ);
         return;
     }
     ui::MsgBox(QStringLiteral("Alterado com Sucesso"), ui::vbInformation + ui::vbOKOnly, kVTQ);
@@ -987,8 +1015,10 @@ void frmFontesPolucAr::Alterar_Chamine() {
 }
 
 void frmFontesPolucAr::Incluir_Poluente() {
-    if (txtnpolnt->Text().isEmpty()) return recusar(QStringLiteral("Preenchimento Obrigatório do Poluente"), txtnpolnt);
-    if (txtqEmiss->Text().isEmpty()) return recusar(QStringLiteral("Preenchimento Obrigatório da Emissão"), txtqEmiss);
+    if (txtnpolnt->Text().isEmpty())
+        return recusar(QStringLiteral("Preenchimento Obrigatório do Poluente"), txtnpolnt);
+    if (txtqEmiss->Text().isEmpty())
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Emissão"), txtqEmiss);
     if (txtcUnidd->Text().isEmpty())
         return recusar(QStringLiteral("Preenchimento Obrigatório da Unidade de Medida"), txtdUniddMedda);
     const auto poluente = inteiro(txtnpolnt->Text());
@@ -1006,8 +1036,9 @@ void frmFontesPolucAr::Incluir_Poluente() {
         gSql = QStringLiteral("SELECT * FROM DICNRUNIDDMEDDA WHERE CUNIDDMEDDA = ?");
         if (!unidade || gBanco->OpenRecordset(gSql, {Value(*unidade)}, dao::dbOpenSnapshot).EOF_())
             return recusar(QStringLiteral("Unidade não Cadastrada"), txtdUniddMedda);
-        gSql = QStringLiteral("SELECT NPOLNT FROM ARCHAMNPOLNT WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND "
-                              "NCHAMNIDENT = ? AND NPOLNT = ?");
+        gSql = QStringLiteral(
+            "SELECT NPOLNT FROM ARCHAMNPOLNT WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND "
+            "NCHAMNIDENT = ? AND NPOLNT = ?");
         dao::Params p = chaveMemorial();
         p << Value(*chamine) << Value(*poluente);
         if (!gBanco->OpenRecordset(gSql, p, dao::dbOpenSnapshot).EOF_())
@@ -1018,14 +1049,16 @@ void frmFontesPolucAr::Incluir_Poluente() {
     dao::Params p = chaveMemorial();
     p << Value(*chamine) << Value(*poluente) << *emissao << Value(*unidade);
     const bool gravado = Executar_Transacao([&] {
-        Executar(QStringLiteral("INSERT INTO ARCHAMNPOLNT (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, NPOLNT, QEMISS, "
-                                "CUNIDDMEDDA) VALUES (?,?,?,?,?,?,?)"),
-                 p);
+        Executar(
+            QStringLiteral("INSERT INTO ARCHAMNPOLNT (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, NPOLNT, QEMISS, "
+                           "CUNIDDMEDDA) VALUES (?,?,?,?,?,?,?)"),
+            p);
     });
     if (!gravado) return;
     gUltNpolnt = QString::number(*poluente);
     gResposta = ui::MsgBox(kIncluirMais, ui::vbYesNo + ui::vbInformation, kVTQ);
-    for (ui::TextBox* t : {txtnpolnt, txtdPolnt, txtcSiglaPolnt, txtqEmiss, txtcUnidd, txtcSiglaUnidd, txtdPolntConsl})
+    for (ui::TextBox* t :
+         {txtnpolnt, txtdPolnt, txtcSiglaPolnt, txtqEmiss, txtcUnidd, txtcSiglaUnidd, txtdPolntConsl})
         t->setText(QString());
     txtdPolntConsl->setVisible(true);
     for (QWidget* w : std::initializer_list<QWidget*>{txtdUniddMedda, lblMsgUniddMedda, lstdUniddMedda})
@@ -1038,7 +1071,8 @@ void frmFontesPolucAr::Incluir_Poluente() {
 
 void frmFontesPolucAr::Alterar_Poluente() {
     alteracaoGravada_ = false;
-    if (txtqEmiss->Text().isEmpty()) return recusar(QStringLiteral("Preenchimento Obrigatório da Emissão"), txtqEmiss);
+    if (txtqEmiss->Text().isEmpty())
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Emissão"), txtqEmiss);
     if (txtcUnidd->Text().isEmpty())
         return recusar(QStringLiteral("Preenchimento Obrigatório da Unidade de Medida"), txtdUniddMedda);
     const auto unidade = inteiro(txtcUnidd->Text());
@@ -1060,14 +1094,15 @@ void frmFontesPolucAr::Alterar_Poluente() {
     p << chaveMemorial() << Value(*chamine) << Value(*poluente);
     long alteradas = 0;
     const bool gravado = Executar_Transacao([&] {
-        alteradas = Executar(QStringLiteral("UPDATE ARCHAMNPOLNT SET QEMISS = ?, CUNIDDMEDDA = ? WHERE NMUNCP = ? AND "
-                                            "NSEQNC = ? AND AINFRM = ? AND NCHAMNIDENT = ? AND NPOLNT = ?"),
-                             p);
+        alteradas = Executar(
+            QStringLiteral("UPDATE ARCHAMNPOLNT SET QEMISS = ?, CUNIDDMEDDA = ? WHERE NMUNCP = ? AND "
+                           "NSEQNC = ? AND AINFRM = ? AND NCHAMNIDENT = ? AND NPOLNT = ?"),
+            p);
     });
     if (!gravado) return;
     if (alteradas == 0) {
-        ui::MsgBox(QStringLiteral("Poluente não encontrado: nada foi alterado."), ui::vbExclamation + ui::vbOKOnly,
-                   kVTQ);
+        ui::MsgBox(QStringLiteral("Poluente não encontrado: nada foi alterado."),
+                   ui::vbExclamation + ui::vbOKOnly, kVTQ);
         return;
     }
     ui::MsgBox(QStringLiteral("Alterado com Sucesso"), ui::vbInformation + ui::vbOKOnly, kVTQ);
@@ -1086,8 +1121,8 @@ void frmFontesPolucAr::Incluir_ProcsPolnt() {
         return recusar(QStringLiteral("Preenchimento Obrigatório da Emissão"), txtqEmissPotnc);
     }
     if (txtcUniddPotnc->Text().isEmpty()) {
-        for (QWidget* w : std::initializer_list<QWidget*>{fraPolnt1, lblMsgPolnt, txtdUniddMedda, lblMsgUniddMedda,
-                                                          lstdUniddMedda})
+        for (QWidget* w : std::initializer_list<QWidget*>{fraPolnt1, lblMsgPolnt, txtdUniddMedda,
+                                                          lblMsgUniddMedda, lstdUniddMedda})
             w->setVisible(true);
         return recusar(QStringLiteral("Preenchimento Obrigatório da Unidade de Medida"), txtdUniddMedda);
     }
@@ -1103,21 +1138,24 @@ void frmFontesPolucAr::Incluir_ProcsPolnt() {
     if (!unidade) return recusar(kIncorreto, txtdUniddMedda);
     p << Value(0) << Value(2103) << *emissao << Value(*unidade) << Value(0) << Value(2103);
     const bool gravado = Executar_Transacao([&] {
-        Executar(QStringLiteral("INSERT INTO ARPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NPOLNT, "
-                                "QEMISSPOTNCTEORC, CUNIDDMEDDA, QEMISSPOTNCAMOST, CUNIDDMEDDA1, QEMISSREMNSTEORC, "
-                                "CUNIDDMEDDA2) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+        Executar(QStringLiteral(
+                     "INSERT INTO ARPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NPOLNT, "
+                     "QEMISSPOTNCTEORC, CUNIDDMEDDA, QEMISSPOTNCAMOST, CUNIDDMEDDA1, QEMISSREMNSTEORC, "
+                     "CUNIDDMEDDA2) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
                  p);
     });
     if (!gravado) return;
     gUltProcsPolnt = QString::number(numero(txtcPolnt->Text()));
     gResposta = ui::MsgBox(kIncluirMais, ui::vbYesNo + ui::vbInformation, kVTQ);
-    for (ui::TextBox* t : {txtcPolnt, txtnSiglaPolnt, txtqEmissPotnc, txtcUniddPotnc, txtcSiglaPolnt, txtcSiglaPotnc})
+    for (ui::TextBox* t :
+         {txtcPolnt, txtnSiglaPolnt, txtqEmissPotnc, txtcUniddPotnc, txtcSiglaPolnt, txtcSiglaPotnc})
         t->setText(QString());
     txtdPolntConsl->setVisible(true);
     lstdPolnt->setVisible(true);
     if (lstdPolnt->ListCount() > 0) lstdPolnt->setListIndex(0);
     txtdPolntConsl->setText(QString());
-    for (QWidget* w : std::initializer_list<QWidget*>{txtdUniddMedda, lblMsgUniddMedda, lstdUniddMedda, txtdUniddMatrl})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{txtdUniddMedda, lblMsgUniddMedda, lstdUniddMedda, txtdUniddMatrl})
         w->setVisible(false);
     habilitarOk(false);
     focar(txtdPolntConsl);
@@ -1142,15 +1180,16 @@ void frmFontesPolucAr::Alterar_ProcsPolnt() {
     }
     long alteradas = 0;
     const bool gravado = Executar_Transacao([&] {
-        alteradas = Executar(QStringLiteral("UPDATE ARPOLNT SET QEMISSPOTNCAMOST = ?, CUNIDDMEDDA1 = ? WHERE NMUNCP = ? "
-                                            "AND NSEQNC = ? AND AINFRM = ? AND NPROCS = ? AND NPROCSIDENT = ? AND "
-                                            "CFONTE = ? AND NPOLNT = ?"),
-                             p);
+        alteradas = Executar(
+            QStringLiteral("UPDATE ARPOLNT SET QEMISSPOTNCAMOST = ?, CUNIDDMEDDA1 = ? WHERE NMUNCP = ? "
+                           "AND NSEQNC = ? AND AINFRM = ? AND NPROCS = ? AND NPROCSIDENT = ? AND "
+                           "CFONTE = ? AND NPOLNT = ?"),
+            p);
     });
     if (!gravado) return;
     if (alteradas == 0) {
-        ui::MsgBox(QStringLiteral("Poluente não encontrado: nada foi alterado."), ui::vbExclamation + ui::vbOKOnly,
-                   kVTQ);
+        ui::MsgBox(QStringLiteral("Poluente não encontrado: nada foi alterado."),
+                   ui::vbExclamation + ui::vbOKOnly, kVTQ);
         return;
     }
     ui::MsgBox(QStringLiteral("Alterado com Sucesso"), ui::vbInformation + ui::vbOKOnly, kVTQ);

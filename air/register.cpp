@@ -5,6 +5,7 @@
 #include "platform/form.h"
 
 void registerAirForms() {
-    ui::Forms::registerForm(QStringLiteral("frmFontesPolucArConsl"), [] { return new frmFontesPolucArConsl; });
+    ui::Forms::registerForm(QStringLiteral("frmFontesPolucArConsl"),
+                            [] { return new frmFontesPolucArConsl; });
     ui::Forms::registerForm(QStringLiteral("frmFontesPolucAr"), [] { return new frmFontesPolucAr; });
 }

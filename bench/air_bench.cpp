@@ -51,10 +51,12 @@ class Pasta {
         for (const char* t : {"DICNRPROCS", "DICNRFONTE", "DICNRMATRIPRIMA", "DICNRECP"})
             db.exec(QStringLiteral("DELETE FROM ") + QLatin1String(t), {});
         for (int i = 1; i <= kDicionario; ++i) {
-            const QString d = QStringLiteral("Descrição %1 de teste").arg(i * 7919 % 100000, 5, 10, QLatin1Char('0'));
+            const QString d =
+                QStringLiteral("Descrição %1 de teste").arg(i * 7919 % 100000, 5, 10, QLatin1Char('0'));
             db.exec(QStringLiteral("INSERT INTO DICNRPROCS (NPROCS, DPROCS, DPROCSRESMD) VALUES (?,?,?)"),
                     {i, QStringLiteral("Processo ") + d, d.left(40)});
-            db.exec(QStringLiteral("INSERT INTO DICNRFONTE (CFONTE, DFONTE, DFONTERESMD, SFONTE) VALUES (?,?,?,'E')"),
+            db.exec(QStringLiteral(
+                        "INSERT INTO DICNRFONTE (CFONTE, DFONTE, DFONTERESMD, SFONTE) VALUES (?,?,?,'E')"),
                     {i, QStringLiteral("Fonte ") + d, d.left(40)});
             db.exec(QStringLiteral("INSERT INTO DICNRMATRIPRIMA (CMATRIPRIMA, DMATRIPRIMA, DMATRIPRIMARESMD) "
                                    "VALUES (?,?,?)"),
@@ -65,16 +67,20 @@ class Pasta {
         }
         for (int i = 0; i < kMemoriais; ++i)
             db.completo(1 + i / 100, 1 + i % 100, QStringLiteral("Empresa %1").arg(i), 1);
-        db.exec(QStringLiteral("INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT) VALUES (1,1,?,999)"),
-                {kData});
+        db.exec(
+            QStringLiteral("INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT) VALUES (1,1,?,999)"),
+            {kData});
         db.exec(QStringLiteral("DELETE FROM ARCHAMN WHERE NMUNCP=1 AND NSEQNC=1 AND NCHAMNIDENT=1"), {});
         for (int p = 1; p <= kProcessos; ++p) {
-            db.exec(QStringLiteral("INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, QCAPCD, "
-                                   "CUNIDDMEDDA, QFONTE, CMATRIPRIMA, NCHAMNIDENT) VALUES (1,1,?,?,1,?,1.5,1001,1,?,999)"),
-                    {kData, p, p, p * 10 + 1});
+            db.exec(
+                QStringLiteral(
+                    "INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, QCAPCD, "
+                    "CUNIDDMEDDA, QFONTE, CMATRIPRIMA, NCHAMNIDENT) VALUES (1,1,?,?,1,?,1.5,1001,1,?,999)"),
+                {kData, p, p, p * 10 + 1});
             for (int e = 1; e <= 2; ++e)
-                db.exec(QStringLiteral("INSERT INTO ARECP (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NECP, "
-                                       "NSEQNCECP, QECP) VALUES (1,1,?,?,1,?,?,?,1)"),
+                db.exec(QStringLiteral(
+                            "INSERT INTO ARECP (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NECP, "
+                            "NSEQNCECP, QECP) VALUES (1,1,?,?,1,?,?,?,1)"),
                         {kData, p, p, e, e});
         }
         dao::DBEngine().CommitTrans();
@@ -118,7 +124,8 @@ static void BM_AirListLoad(benchmark::State& state) {
         benchmark::DoNotOptimize(w->fgrProces->Rows());
         state.PauseTiming();
         if (w->fgrProces->Rows() != kProcessos + 1) {
-            state.SkipWithError(QStringLiteral("list incomplete: %1 rows").arg(w->fgrProces->Rows()).toStdString().c_str());
+            state.SkipWithError(
+                QStringLiteral("list incomplete: %1 rows").arg(w->fgrProces->Rows()).toStdString().c_str());
             break;
         }
         ui::Forms::unload(QStringLiteral("frmFontesPolucArConsl"));

@@ -43,15 +43,18 @@ class Pasta {
         for (int i = 0; i < kMemoriais; ++i) {
             const int n = 1 + i / 100, s = 1 + i % 100;
             db.memorial(n, s, QStringLiteral("Empresa %1").arg(i), 1, 0, {}, kData);
-            db.exec(QStringLiteral("INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT) VALUES (?,?,?,999)"),
+            db.exec(QStringLiteral(
+                        "INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT) VALUES (?,?,?,999)"),
                     {n, s, kData});
             for (int p = 1; p <= 20; ++p) {
-                db.exec(QStringLiteral("INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, QFONTE, "
-                                       "CMATRIPRIMA, NCHAMNIDENT) VALUES (?,?,?,?,1,?,1,1,999)"),
+                db.exec(QStringLiteral(
+                            "INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, QFONTE, "
+                            "CMATRIPRIMA, NCHAMNIDENT) VALUES (?,?,?,?,1,?,1,1,999)"),
                         {n, s, kData, p, p});
                 for (int e = 1; e <= 2; ++e)
-                    db.exec(QStringLiteral("INSERT INTO ARECP (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, "
-                                           "NECP, NSEQNCECP, QECP) VALUES (?,?,?,?,1,?,?,?,1)"),
+                    db.exec(QStringLiteral(
+                                "INSERT INTO ARECP (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, "
+                                "NECP, NSEQNCECP, QECP) VALUES (?,?,?,?,1,?,?,?,1)"),
                             {n, s, kData, p, p, e, e});
             }
         }
@@ -92,12 +95,19 @@ static void BM_AirProcessSave(benchmark::State& state) {
     int item = 100;
     for (auto _ : state) {
         state.PauseTiming();
-        const QList<std::pair<ui::TextBox*, QString>> campos{
-            {e->txtnChamnIdent, "999"},  {e->txtnprocs, "7"},        {e->txtnprocsident, QString::number(++item)},
-            {e->txtcFonte, "7"},         {e->txtqCapcdFonte, "2,5"}, {e->txtcUniddCapcdFonte, "1001"},
-            {e->txtqFonte, "2"},         {e->txtcMatrl, "1"},        {e->txtqMatriPrima, "100"},
-            {e->txtcUniddMatrl, "1001"}, {e->txtqTeorS, "1"},        {e->txtqPerdoFuncmHora, "8"},
-            {e->txtqPerdoFuncmDia, "200"}};
+        const QList<std::pair<ui::TextBox*, QString>> campos{{e->txtnChamnIdent, "999"},
+                                                             {e->txtnprocs, "7"},
+                                                             {e->txtnprocsident, QString::number(++item)},
+                                                             {e->txtcFonte, "7"},
+                                                             {e->txtqCapcdFonte, "2,5"},
+                                                             {e->txtcUniddCapcdFonte, "1001"},
+                                                             {e->txtqFonte, "2"},
+                                                             {e->txtcMatrl, "1"},
+                                                             {e->txtqMatriPrima, "100"},
+                                                             {e->txtcUniddMatrl, "1001"},
+                                                             {e->txtqTeorS, "1"},
+                                                             {e->txtqPerdoFuncmHora, "8"},
+                                                             {e->txtqPerdoFuncmDia, "200"}};
         for (const auto& [t, v] : campos)
             t->setText(v);
         state.ResumeTiming();
@@ -115,9 +125,12 @@ static void BM_AirEquipmentSave(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         ++necp;
-        const QList<std::pair<ui::TextBox*, QString>> campos{
-            {e->txtnprocs, "3"}, {e->txtnprocsident, "1"}, {e->txtcFonte, "3"}, {e->txtnECP, QString::number(necp)},
-            {e->txtnSeqncECP, QString::number(necp)}, {e->txtqECP, "1"}};
+        const QList<std::pair<ui::TextBox*, QString>> campos{{e->txtnprocs, "3"},
+                                                             {e->txtnprocsident, "1"},
+                                                             {e->txtcFonte, "3"},
+                                                             {e->txtnECP, QString::number(necp)},
+                                                             {e->txtnSeqncECP, QString::number(necp)},
+                                                             {e->txtqECP, "1"}};
         for (const auto& [t, v] : campos)
             t->setText(v);
         state.ResumeTiming();

@@ -55,14 +55,15 @@ class AirFixture : public ::testing::Test {
     void exec(const QString& sql, const dao::Params& p = {}) { gBanco->Execute(sql, p, dao::dbFailOnError); }
 
     void semear() {
-        for (const char* t : {"DICNRPROCS", "DICNRFONTE", "DICNRMATRIPRIMA", "DICNRUNIDDMEDDA", "DICNRECP",
-                              "DICNRPOLNT"})
+        for (const char* t :
+             {"DICNRPROCS", "DICNRFONTE", "DICNRMATRIPRIMA", "DICNRUNIDDMEDDA", "DICNRECP", "DICNRPOLNT"})
             exec(QStringLiteral("DELETE FROM ") + QLatin1String(t));
         exec("INSERT INTO DICNRPROCS (NPROCS, DPROCS, DPROCSRESMD) VALUES "
              "(1010, 'Secagem de grãos', 'Secagem'), (1020, 'Caldeira a óleo', 'Caldeira óleo'), "
              "(10, 'Britagem', 'Brit.'), (101, 'Moagem', 'Moag.'), (1030, 'fundição de ferro', 'Fundição')");
         exec("INSERT INTO DICNRFONTE (CFONTE, DFONTE, DFONTERESMD, SFONTE) VALUES "
-             "(100, 'Caldeira aquatubular', 'Cald. aquat.', 'E'), (200, 'Forno elétrico', 'Forno elét.', 'E'), "
+             "(100, 'Caldeira aquatubular', 'Cald. aquat.', 'E'), (200, 'Forno elétrico', 'Forno elét.', "
+             "'E'), "
              "(300, NULL, 'Sem descr.', 'E'), (400, 'Bomba 50% (vazão)', 'Bomba', 'E'), "
              "(500, 'Tanque', 'Tanque', 'T')");
         exec("INSERT INTO DICNRMATRIPRIMA (CMATRIPRIMA, DMATRIPRIMA, DMATRIPRIMARESMD) VALUES "
@@ -70,22 +71,26 @@ class AirFixture : public ::testing::Test {
              "(3000, 'Sucata redonda', 'Sucata'), (3001, 'Cal virgem', 'Cal'), (3002, NULL, 'Sem')");
         exec("INSERT INTO DICNRUNIDDMEDDA (CUNIDDMEDDA, DUNIDDMEDDA, CSIGLAUNIDDMEDDA) VALUES "
              "(1000, 'mil', 'k'), (1001, 'tonelada', 't'), (1100, 'cento', 'c'), (1201, 'quilograma', 'kg'), "
-             "(1299, 'grama', 'g'), (1300, 'trezentos', 'x'), (2101, 'metro cúbico', 'm3'), (2200, 'duzentos', 'd'), "
+             "(1299, 'grama', 'g'), (1300, 'trezentos', 'x'), (2101, 'metro cúbico', 'm3'), (2200, "
+             "'duzentos', 'd'), "
              "(3406, 'unidade', 'un'), (5000, 'cinco mil', 'cm'), (5001, 'kcal/h', 'kcal/h'), "
              "(5002, 'sem sigla', NULL), (9107, 'mg/Nm3', 'mg/Nm3'), (9108, 'ppm', 'ppm'), "
              "(9109, 'g/s', 'g/s'), (9110, 'kg/h', 'kg/h'), (2405, 'kg/dia', 'kg/d'), (2406, 'x', 'x'), "
-             "(2409, 't/ano', 't/a'), (2410, 'kg/ano', 'kg/a'), (2411, 'g/h', 'g/h'), (99001, 'própria', 'p')");
+             "(2409, 't/ano', 't/a'), (2410, 'kg/ano', 'kg/a'), (2411, 'g/h', 'g/h'), (99001, 'própria', "
+             "'p')");
         exec("INSERT INTO DICNRECP (NECP, DECP, DECPRESMD) VALUES (10, 'Filtro de mangas', 'Filtro'), "
              "(20, 'ciclone', 'Ciclone'), (30, 'Lavador de gases', 'Lavador')");
-        exec("INSERT INTO DICNRPOLNT (NPOLNT, DPOLNT, CSIGLAPOLNT, IINVNT) VALUES (1, 'Material particulado', "
-             "'MP', 1), (2, 'Dióxido de enxofre', 'SO2', 1), (3, 'DBO', 'DBO', 2)");
+        exec(
+            "INSERT INTO DICNRPOLNT (NPOLNT, DPOLNT, CSIGLAPOLNT, IINVNT) VALUES (1, 'Material particulado', "
+            "'MP', 1), (2, 'Dióxido de enxofre', 'SO2', 1), (3, 'DBO', 'DBO', 2)");
     }
 
     // A process of the current memorial under a chimney.
     void processo(int nprocs, int ident, int cfonte, int chamine = 999, const Value& capacidade = 10.5,
                   const Value& unidade = 5001, int material = 3001, const QString& dprocs = QString(),
                   int n = kN) {
-        exec("INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, QCAPCD, CUNIDDMEDDA, QFONTE, "
+        exec("INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, QCAPCD, CUNIDDMEDDA, "
+             "QFONTE, "
              "QHORADIA, QDIAANO, CMATRIPRIMA, QMATRIPRIMA, CUNIDDMEDDA1, QTEORS, NCHAMNIDENT, DPROCS) VALUES "
              "(?,?,?,?,?,?,?,?,2,8,250,?,1200.5,1001,0,?,?)",
              {n, kS, kData, nprocs, ident, cfonte, capacidade, unidade, material, chamine, dprocs});
@@ -94,7 +99,8 @@ class AirFixture : public ::testing::Test {
         exec("INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, QALTRA, QAREA) VALUES (?,?,?,?,0,0)",
              {n, kS, kData, numero});
     }
-    void ecp(int nprocs, int ident, int cfonte, int necp, int seq, int qtde = 1, const QString& r = QString()) {
+    void ecp(int nprocs, int ident, int cfonte, int necp, int seq, int qtde = 1,
+             const QString& r = QString()) {
         exec("INSERT INTO ARECP (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NECP, NSEQNCECP, QECP, "
              "SREPTCECP) VALUES (?,?,?,?,?,?,?,?,?,?)",
              {kN, kS, kData, nprocs, ident, cfonte, necp, seq, qtde, r});
@@ -105,11 +111,13 @@ class AirFixture : public ::testing::Test {
              {kN, kS, kData, nprocs, ident, cfonte, npolnt});
     }
     void maquina(int cfonte, const QString& d, int n = 200) {
-        exec("INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, DFONTE) VALUES (?,?,?,?,1,?)",
+        exec("INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, DFONTE) VALUES "
+             "(?,?,?,?,1,?)",
              {n, kS, kData, cfonte, d});
     }
     void materia(int c, const QString& d, int n = 200) {
-        exec("INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, DMATRIPRIMA) "
+        exec("INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, "
+             "DMATRIPRIMA) "
              "VALUES (?,?,?,?,'M',?)",
              {n, kS, kData, c, d});
     }
@@ -127,7 +135,8 @@ class AirFixture : public ::testing::Test {
         return w;
     }
     static frmFontesPolucArConsl* lista() {
-        return qobject_cast<frmFontesPolucArConsl*>(ui::Forms::loaded(QStringLiteral("frmFontesPolucArConsl")));
+        return qobject_cast<frmFontesPolucArConsl*>(
+            ui::Forms::loaded(QStringLiteral("frmFontesPolucArConsl")));
     }
     static frmFontesPolucAr* entrada() {
         return qobject_cast<frmFontesPolucAr*>(ui::Forms::loaded(QStringLiteral("frmFontesPolucAr")));

@@ -71,8 +71,9 @@ TEST_F(ChaminePoluenteTest, StacksAreStoredWithTheirMeasures) {
         } else {
             EXPECT_EQ(rec.lastPrompt(), QStringLiteral("Incluído com Sucesso. Deseja incluir mais?"));
             ASSERT_EQ(n, 1);
-            dao::Recordset rs = gBanco->OpenRecordset(
-                "SELECT * FROM ARCHAMN WHERE NMUNCP = 100 AND NCHAMNIDENT = ?", {QString::fromUtf8(c.numero).toInt()});
+            dao::Recordset rs =
+                gBanco->OpenRecordset("SELECT * FROM ARCHAMN WHERE NMUNCP = 100 AND NCHAMNIDENT = ?",
+                                      {QString::fromUtf8(c.numero).toInt()});
             EXPECT_EQ(rs.Fields("QALTRA"), c.qaltra);
             EXPECT_EQ(rs.Fields("QAREA"), c.qarea);
             EXPECT_EQ(rs.Fields("QTEOROXIGN"), c.qteor);
@@ -184,8 +185,8 @@ TEST_F(ChaminePoluenteTest, AProcessPollutantIsStoredWithItsConstants) {
     dao::Recordset rs = gBanco->OpenRecordset("SELECT * FROM ARPOLNT WHERE NMUNCP = 100");
     ASSERT_FALSE(rs.EOF_());
     const QList<std::pair<const char*, Value>> esperado{
-        {"NPOLNT", 1},           {"QEMISSPOTNCTEORC", 0}, {"CUNIDDMEDDA", 2103}, {"QEMISSPOTNCAMOST", 4.2},
-        {"CUNIDDMEDDA1", 2409},  {"QEMISSREMNSTEORC", 0}, {"CUNIDDMEDDA2", 2103}};
+        {"NPOLNT", 1},          {"QEMISSPOTNCTEORC", 0}, {"CUNIDDMEDDA", 2103}, {"QEMISSPOTNCAMOST", 4.2},
+        {"CUNIDDMEDDA1", 2409}, {"QEMISSREMNSTEORC", 0}, {"CUNIDDMEDDA2", 2103}};
     for (const auto& [coluna, valor] : esperado)
         EXPECT_EQ(rs.Fields(coluna), valor) << coluna;
     EXPECT_EQ(gUltProcsPolnt, QStringLiteral("1"));
@@ -205,14 +206,16 @@ TEST_F(ChaminePoluenteTest, StackFieldRules) {
         {"5", "txtqAltra", "0", "Preenchimento Obrigatório da Altura."},
         {"999", "txtqAltra", "", ""},
         {"5", "txtqArea", "99,999", ""},
-        {"5", "txtqArea", "100", "Preenchiemnto Incorreto da Área Interna - Valor deve ser inferior a 99,999"},
+        {"5", "txtqArea", "100",
+         "Preenchiemnto Incorreto da Área Interna - Valor deve ser inferior a 99,999"},
         {"5", "txtqArea", "0,0", "Preenchimento Obrigatório da Área Interna."},
         {"5", "txtqTeorOxign", "99.9", ""},
         {"5", "txtqTeorOxign", "100", "Teor de Oxigênio Não Pode Ser Superior a 99,9"},
         {"5", "txtqDistnRecpt", "0,5", ""},
         {"5", "txtqDistnRecpt", "", "Preenchimento Obrigatório da Distância Receptor"},
         {"5", "txtqDistnRecpt", "0", "Distância Receptor não deve ser zero."},
-        {"5", "txtqDistnRecpt", "100", "Preenchimento Incorreto da Distância do Receptor - (Valor deve ser inferior a 99,9)"},
+        {"5", "txtqDistnRecpt", "100",
+         "Preenchimento Incorreto da Distância do Receptor - (Valor deve ser inferior a 99,9)"},
         {"999", "txtqDistnRecpt", "", ""},
     };
     gModo = QStringLiteral("Alterar_Chamine");
@@ -243,6 +246,38 @@ TEST_F(ChaminePoluenteTest, StackFieldRules) {
     EXPECT_FALSE(e->cmdfechar->isEnabled());
 }
 
+// Leaving an emission towards "&Fechar": no unit search; a process pollutant's closes the window.
+TEST_F(ChaminePoluenteTest, EmissionsLeftTowardsTheCloseButton) {
+    chamine(1);
+    gModo = QStringLiteral("Alterar_Poluente");
+    auto* e = ui::Forms::get<frmFontesPolucAr>(QStringLiteral("frmFontesPolucAr"));
+    e->txtnChamnIdent->setText(QStringLiteral("1"));
+    e->txtnpolnt->setText(QStringLiteral("2"));
+    e->txtqEmiss->setText(QStringLiteral("5"));
+    e->Show();
+    QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
+    processar();
+    EXPECT_EQ(e->mChamineSalva, QStringLiteral("5"));
+    digitar(e->txtqEmiss, QStringLiteral("1"));
+    sair(e->cmdfechar);
+    EXPECT_FALSE(e->lstdUniddMedda->isVisible());
+    EXPECT_TRUE(e->cmdOk->isEnabled()); // "51" differs from the snapshot
+    ui::Forms::unloadAll();
+    processar();
+    ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
+
+    gModo = QStringLiteral("Incluir_ProcsPolnt");
+    e = ui::Forms::get<frmFontesPolucAr>(QStringLiteral("frmFontesPolucAr"));
+    e->Show();
+    QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
+    processar();
+    e->picEmissPotnc->setEnabled(true); // as the pollutant pick leaves it
+    digitar(e->txtqEmissPotnc, QStringLiteral("0"));
+    sair(e->cmdfechar);
+    processar();
+    EXPECT_EQ(entrada(), nullptr);
+}
+
 // An alteration closes the window only once its update is committed.
 TEST_F(ChaminePoluenteTest, ARefusedAlterationKeepsTheWindow) {
     chamine(999);
@@ -250,8 +285,11 @@ TEST_F(ChaminePoluenteTest, ARefusedAlterationKeepsTheWindow) {
     poluente(1010, 1, 100, 1);
     gModo = QStringLiteral("Alterar_ProcsPolnt");
     auto* e = ui::Forms::get<frmFontesPolucAr>(QStringLiteral("frmFontesPolucAr"));
-    for (auto [t, v] : {std::pair{e->txtnprocs, "1010"}, {e->txtnprocsident, "1"}, {e->txtcFonte, "100"},
-                        {e->txtcPolnt, "1"}, {e->txtqEmissPotnc, "3"}})
+    for (auto [t, v] : {std::pair{e->txtnprocs, "1010"},
+                        {e->txtnprocsident, "1"},
+                        {e->txtcFonte, "100"},
+                        {e->txtcPolnt, "1"},
+                        {e->txtqEmissPotnc, "3"}})
         t->setText(QLatin1String(v));
     e->Show();
     QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));

@@ -114,21 +114,69 @@ TEST_F(EntradaTest, TheStripFollowsTheSelectionAndTheFocus) {
     };
     const auto outro = [](ui::ListBox* l) { return [l] { l->setListIndex(l->ListIndex() == 0 ? 1 : 0); }; };
     const Caso casos[] = {
-        {"lstdProces", outro(e->lstdProces), 45, {4150, 2035, 1880, 2200, 1880}, 8385, 8400, 8400,
+        {"lstdProces",
+         outro(e->lstdProces),
+         45,
+         {4150, 2035, 1880, 2200, 1880},
+         8385,
+         8400,
+         8400,
          {true, false, true, true, true}},
-        {"lstdFonte", outro(e->lstdFonte), 2100, {2035, 3960, 1880, 2200, 1880}, 8385, 8385, 8400,
+        {"lstdFonte",
+         outro(e->lstdFonte),
+         2100,
+         {2035, 3960, 1880, 2200, 1880},
+         8385,
+         8385,
+         8400,
          {true, true, false, true, true}},
-        {"lstdUniddFonte", outro(e->lstdUniddFonte), 4200, {2035, 2035, 4150, 2200, 1880}, 8385, 8400, 8400,
+        {"lstdUniddFonte",
+         outro(e->lstdUniddFonte),
+         4200,
+         {2035, 2035, 4150, 2200, 1880},
+         8385,
+         8400,
+         8400,
          {true, true, true, false, true}},
-        {"lstdMatrl", outro(e->lstdMatrl), 6120, {2035, 2035, 1880, 4150, 1880}, 8385, 8400, 8400,
+        {"lstdMatrl",
+         outro(e->lstdMatrl),
+         6120,
+         {2035, 2035, 1880, 4150, 1880},
+         8385,
+         8400,
+         8400,
          {true, true, true, true, false}},
-        {"lstdUniddMatrl", outro(e->lstdUniddMatrl), 8175, {2035, 2035, 1880, 1880, 2100}, 8175, 8175, 8200,
+        {"lstdUniddMatrl",
+         outro(e->lstdUniddMatrl),
+         8175,
+         {2035, 2035, 1880, 1880, 2100},
+         8175,
+         8175,
+         8200,
          {true, true, true, true, true}},
-        {"txtdUniddFonte", [e] { e->txtdUniddFonte->setFocus(); }, 4200, {2035, 2035, 4150, 2200, 1880}, 8385,
-         8400, 8400, {true, true, true, false, true}},
-        {"txtdUniddMatrl", [e] { e->txtdUniddMatrl->setFocus(); }, 8175, {2035, 2035, 1880, 1880, 2100}, 8175,
-         8175, 8200, {true, true, true, true, true}},
-        {"txtdProces", [e] { e->txtdProces->setFocus(); }, 45, {4150, 2035, 1880, 2200, 1880}, 8385, 8400, 8400,
+        {"txtdUniddFonte",
+         [e] { e->txtdUniddFonte->setFocus(); },
+         4200,
+         {2035, 2035, 4150, 2200, 1880},
+         8385,
+         8400,
+         8400,
+         {true, true, true, false, true}},
+        {"txtdUniddMatrl",
+         [e] { e->txtdUniddMatrl->setFocus(); },
+         8175,
+         {2035, 2035, 1880, 1880, 2100},
+         8175,
+         8175,
+         8200,
+         {true, true, true, true, true}},
+        {"txtdProces",
+         [e] { e->txtdProces->setFocus(); },
+         45,
+         {4150, 2035, 1880, 2200, 1880},
+         8385,
+         8400,
+         8400,
          {true, false, true, true, true}},
     };
     for (const Caso& c : casos) {
@@ -147,8 +195,9 @@ TEST_F(EntradaTest, TheStripFollowsTheSelectionAndTheFocus) {
         EXPECT_EQ(ui::twipsLeft(e->lstdUniddMatrl), px(c.esquerdaUniddMatrl));
         EXPECT_EQ(ui::twipsLeft(e->txtdUniddMatrl), px(c.esquerdaCaixaUniddMatrl));
         EXPECT_EQ(ui::twipsLeft(e->lblUniddMatrl), px(c.esquerdaRotuloUniddMatrl));
-        const QList<bool> rotulos{ui::Visible(e->lblProcs), ui::Visible(e->lblFonte), ui::Visible(e->lblUniFonte),
-                                  ui::Visible(e->lblMatrl), ui::Visible(e->lblUniddMatrl)};
+        const QList<bool> rotulos{ui::Visible(e->lblProcs), ui::Visible(e->lblFonte),
+                                  ui::Visible(e->lblUniFonte), ui::Visible(e->lblMatrl),
+                                  ui::Visible(e->lblUniddMatrl)};
         EXPECT_EQ(rotulos, c.rotulos);
     }
     EXPECT_TRUE(e->fraPesquisa->isVisible());
@@ -163,8 +212,8 @@ TEST_F(EntradaTest, PickListsByMode) {
     chamine(999, 200);
     processo(99001, 1, 100, 999, 1.0, 5001, 3001, QStringLiteral("Processo próprio"), 200);
     processo(99001, 2, 200, 999, 1.0, 5001, 3001, QStringLiteral("Processo próprio"), 200);
-    const QList<qint64> unidadesProcesso{1001, 1201, 1299, 2101, 2405, 2406, 2409, 2410, 2411,
-                                         3406, 5001, 5002, 9107, 9108, 9109, 9110};
+    const QList<qint64> unidadesProcesso{1001, 1201, 1299, 2101, 2405, 2406, 2409, 2410,
+                                         2411, 3406, 5001, 5002, 9107, 9108, 9109, 9110};
     struct Caso {
         const char* modo;
         QList<qint64> medida, fonte;
@@ -193,11 +242,11 @@ TEST_F(EntradaTest, PickListsByMode) {
         EXPECT_EQ(ordenados(codigos(e->lstdUniddFonte)), c.fonte);
         if (c.listas) {
             EXPECT_EQ(ordenados(codigos(e->lstdUniddMatrl)), (QList<qint64>{1001, 1201, 1299, 2101}));
-            EXPECT_EQ(itens(e->lstdProces),
-                      (QStringList{"Britagem", "Caldeira a óleo", "fundição de ferro", "Moagem", "Processo próprio",
-                                   "Secagem de grãos"}));
-            EXPECT_EQ(itens(e->lstdFonte), (QStringList{"Bomba 50% (vazão)", "Caldeira aquatubular", "Fonte sem descrição",
-                                                        "Forno elétrico", "Máquina própria"}));
+            EXPECT_EQ(itens(e->lstdProces), (QStringList{"Britagem", "Caldeira a óleo", "fundição de ferro",
+                                                         "Moagem", "Processo próprio", "Secagem de grãos"}));
+            EXPECT_EQ(itens(e->lstdFonte),
+                      (QStringList{"Bomba 50% (vazão)", "Caldeira aquatubular", "Fonte sem descrição",
+                                   "Forno elétrico", "Máquina própria"}));
             EXPECT_EQ(codigos(e->lstdFonte), (QList<qint64>{400, 100, 300, 200, 999001}));
             EXPECT_EQ(itens(e->lstdMatrl),
                       (QStringList{"Areia", "Cal virgem", "Escória própria", "Óleo combustível"}));
@@ -206,8 +255,8 @@ TEST_F(EntradaTest, PickListsByMode) {
             EXPECT_EQ(e->lstdProces->ListIndex(), 0);
             EXPECT_EQ(e->lstdECP->ListIndex(), 0);
         } else {
-            for (ui::ListBox* l : {e->lstdProces, e->lstdFonte, e->lstdMatrl, e->lstdUniddMatrl, e->lstdECP,
-                                   e->lstdPolnt})
+            for (ui::ListBox* l :
+                 {e->lstdProces, e->lstdFonte, e->lstdMatrl, e->lstdUniddMatrl, e->lstdECP, e->lstdPolnt})
                 EXPECT_EQ(l->ListCount(), 0);
         }
         e->Unload();
@@ -301,7 +350,8 @@ TEST_F(EntradaTest, ProcessKeywordSearchFindsOrRegistersAProcess) {
     rec.answer(ui::vbYes);
     e->txtdProces->typeText(QStringLiteral("Pintura a pó\n"));
     processar();
-    EXPECT_EQ(rec.lastPrompt(), QStringLiteral("Processo Inexistente Para Esta Procura. Cadastrar Processo?"));
+    EXPECT_EQ(rec.lastPrompt(),
+              QStringLiteral("Processo Inexistente Para Esta Procura. Cadastrar Processo?"));
     EXPECT_EQ(e->txtnprocs->Text(), QStringLiteral("99004"));
     EXPECT_EQ(e->txtnprocsident->Text(), QStringLiteral("1"));
     EXPECT_EQ(e->txtdprocs->Text(), QStringLiteral("Pintura a pó"));

@@ -81,10 +81,11 @@ TEST_F(GravacaoTest, AComposedProcessIsStoredAndSelectedInTheList) {
     dao::Recordset rs = linhaAR();
     ASSERT_FALSE(rs.EOF_());
     const QList<std::pair<const char*, Value>> esperado{
-        {"NPROCS", 1010},     {"NPROCSIDENT", 1}, {"CFONTE", 200},       {"QCAPCD", 12.5},
-        {"CUNIDDMEDDA", 5001}, {"QFONTE", 3},     {"QHORADIA", 8},       {"QDIAANO", 250},
-        {"CMATRIPRIMA", 3001}, {"QMATRIPRIMA", 1500.75}, {"CUNIDDMEDDA1", 1001}, {"QTEORS", 1.5},
-        {"NCHAMNIDENT", 999}, {"DPROCS", QString()}};
+        {"NPROCS", 1010},         {"NPROCSIDENT", 1},     {"CFONTE", 200},
+        {"QCAPCD", 12.5},         {"CUNIDDMEDDA", 5001},  {"QFONTE", 3},
+        {"QHORADIA", 8},          {"QDIAANO", 250},       {"CMATRIPRIMA", 3001},
+        {"QMATRIPRIMA", 1500.75}, {"CUNIDDMEDDA1", 1001}, {"QTEORS", 1.5},
+        {"NCHAMNIDENT", 999},     {"DPROCS", QString()}};
     for (const auto& [coluna, valor] : esperado)
         EXPECT_EQ(rs.Fields(coluna), valor) << coluna;
     // No: back to the list, the new process selected.
@@ -104,9 +105,10 @@ TEST_F(GravacaoTest, YesLeavesTheWindowReadyForTheNextProcess) {
     ASSERT_EQ(entrada(), e);
     EXPECT_EQ(contar("AR"), 1);
     EXPECT_EQ(gUltNprocs, air::chaveProcesso("1010", "1", "200"));
-    for (ui::TextBox* t : {e->txtnprocs, e->txtnprocsident, e->txtcFonte, e->txtqCapcdFonte, e->txtcUniddCapcdFonte,
-                           e->txtqFonte, e->txtcMatrl, e->txtqMatriPrima, e->txtqTeorS, e->txtqPerdoFuncmHora,
-                           e->txtqPerdoFuncmDia, e->txtdprocs, e->txtdProces})
+    for (ui::TextBox* t :
+         {e->txtnprocs, e->txtnprocsident, e->txtcFonte, e->txtqCapcdFonte, e->txtcUniddCapcdFonte,
+          e->txtqFonte, e->txtcMatrl, e->txtqMatriPrima, e->txtqTeorS, e->txtqPerdoFuncmHora,
+          e->txtqPerdoFuncmDia, e->txtdprocs, e->txtdProces})
         EXPECT_EQ(t->Text(), QString()) << t->objectName().toStdString();
     EXPECT_EQ(e->txtnChamnIdent->Text(), QStringLiteral("999"));
     EXPECT_EQ(e->txtcUniddMatrl->Text(), QStringLiteral("1001"));
@@ -148,7 +150,8 @@ TEST_F(GravacaoTest, IncludeChecksRefuseInOrder) {
          },
          "Preenchimento Obrigatório da Capacidade da Fonte", [](auto* e) { return e->txtqCapcdFonte; }},
         {"capacidade sem unidade", [](auto* e) { e->txtcUniddCapcdFonte->setText(""); },
-         "Preenchimento Obrigatório da Unidade da Capacidade da Fonte", [](auto* e) { return e->txtdUniddFonte; }},
+         "Preenchimento Obrigatório da Unidade da Capacidade da Fonte",
+         [](auto* e) { return e->txtdUniddFonte; }},
         {"capacidade zero",
          [](auto* e) {
              e->txtqCapcdFonte->setText("0");
@@ -157,8 +160,8 @@ TEST_F(GravacaoTest, IncludeChecksRefuseInOrder) {
          "Capacidade da Fonte não pode ser zero", [](auto* e) { return e->txtqCapcdFonte; }},
         {"fontes zero", [](auto* e) { e->txtqFonte->setText("0"); }, "Quantidade da Fonte não pode ser zero",
          [](auto* e) { return e->txtqFonte; }},
-        {"sem fontes", [](auto* e) { e->txtqFonte->setText(""); }, "Preenchimento Obrigatório da Quantidade da Fonte",
-         [](auto* e) { return e->txtqFonte; }},
+        {"sem fontes", [](auto* e) { e->txtqFonte->setText(""); },
+         "Preenchimento Obrigatório da Quantidade da Fonte", [](auto* e) { return e->txtqFonte; }},
         {"sem material", [](auto* e) { e->txtcMatrl->setText(" "); }, "Seleção Obrigatória do Material",
          [](auto* e) { return e->txtdMatrlConsl; }},
         {"material zero", [](auto* e) { e->txtqMatriPrima->setText("0"); },
@@ -168,9 +171,11 @@ TEST_F(GravacaoTest, IncludeChecksRefuseInOrder) {
         {"sem unidade do material", [](auto* e) { e->txtcUniddMatrl->setText(""); },
          "Preenchimento Obrigatório da Unidade de Material", [](auto* e) { return e->txtdUniddMatrl; }},
         {"sem horas", [](auto* e) { e->txtqPerdoFuncmHora->setText(""); },
-         "Preenchimento Obrigatório da Quantidade de Horas por Dia", [](auto* e) { return e->txtqPerdoFuncmHora; }},
+         "Preenchimento Obrigatório da Quantidade de Horas por Dia",
+         [](auto* e) { return e->txtqPerdoFuncmHora; }},
         {"sem dias", [](auto* e) { e->txtqPerdoFuncmDia->setText(""); },
-         "Preenchimento Obrigatório da Quantidade de Dias por Ano", [](auto* e) { return e->txtqPerdoFuncmDia; }},
+         "Preenchimento Obrigatório da Quantidade de Dias por Ano",
+         [](auto* e) { return e->txtqPerdoFuncmDia; }},
         {"próprio sem descrição",
          [](auto* e) {
              e->txtnprocs->setText("99001");
@@ -199,7 +204,8 @@ TEST_F(GravacaoTest, IncludeChecksRefuseInOrder) {
         EXPECT_FALSE(e->fraPesquisa->isVisible());
         if (QWidget* f = c.foco(e)) {
             EXPECT_EQ(QApplication::focusWidget(), f)
-                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                                : "");
         }
         ui::Forms::unloadAll();
         processar();
@@ -332,10 +338,12 @@ TEST_F(GravacaoTest, ProcessFieldRules) {
         {"txtqMatriPrima", "100000000", "Quantidade Inválida. Deve ser inferior a 100000000", "100000000"},
         {"txtqPerdoFuncmHora", "24", "", "24"},
         {"txtqPerdoFuncmHora", "25", "Preenchimento Incorreto", "25"},
-        {"txtqPerdoFuncmHora", "00", "Número de horas por dia no período de funcionamento não pode ser zero", "00"},
+        {"txtqPerdoFuncmHora", "00", "Número de horas por dia no período de funcionamento não pode ser zero",
+         "00"},
         {"txtqPerdoFuncmDia", "366", "", "366"},
         {"txtqPerdoFuncmDia", "367", "Preenchimento Incorreto", "367"},
-        {"txtqPerdoFuncmDia", "0", "Número de dias por ano no periodo de funcionamento não pode ser zero", "0"},
+        {"txtqPerdoFuncmDia", "0", "Número de dias por ano no periodo de funcionamento não pode ser zero",
+         "0"},
         {"txtqTeorS", "9,9", "", "9,9"},
         {"txtqTeorS", "10", "Teor de Enxofre Inválido. Valor tem de ser inferior a 10", "10"},
     };
@@ -448,7 +456,8 @@ TEST_F(ECPTest, EquipmentIsIncludedWithItsQuantityAndFlag) {
     rec.clear();
     rec.answer(ui::vbOK);
     e->txtsRecptECP->typeText(QStringLiteral("x"));
-    EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Repetição do ECP deve ser 'R' ou deixada em branco")});
+    EXPECT_EQ(rec.prompts(),
+              QStringList{QStringLiteral("Repetição do ECP deve ser 'R' ou deixada em branco")});
     EXPECT_EQ(e->txtsRecptECP->Text(), QStringLiteral("X"));
     // The save refuses the wrong flag too.
     e->lstdECP_DblClick();

@@ -72,7 +72,8 @@ TEST_F(ListaTest, AFailedPlaceholderInsertOpensNoEntryWindow) {
     w->cmdIncluir->click();
     processar();
     ASSERT_EQ(rec.shown().size(), 1);
-    EXPECT_TRUE(rec.lastPrompt().startsWith(QStringLiteral("Tentativa de inserir um registro que não possui")))
+    EXPECT_TRUE(
+        rec.lastPrompt().startsWith(QStringLiteral("Tentativa de inserir um registro que não possui")))
         << rec.lastPrompt().toStdString();
     EXPECT_EQ(entrada(), nullptr);
     ASSERT_EQ(lista(), w);
@@ -88,9 +89,15 @@ TEST_F(ListaTest, LeavingRemovesAnEmptyPlaceholderAndFollowsTheMask) {
         const char* janela; // nullptr: none shown
     };
     const Caso casos[] = {
-        {2, true, "frmEntrg"},        {3, true, "frmEntrg"},           {6, true, "frmBalancHidrc"},
-        {7, true, "frmBalancHidrc"},  {2, false, "frmResduConsl"},     {6, false, "frmResduConsl"},
-        {3, false, "frmCombustivelConsl"}, {7, false, "frmCombustivelConsl"}, {5, true, nullptr},
+        {2, true, "frmEntrg"},
+        {3, true, "frmEntrg"},
+        {6, true, "frmBalancHidrc"},
+        {7, true, "frmBalancHidrc"},
+        {2, false, "frmResduConsl"},
+        {6, false, "frmResduConsl"},
+        {3, false, "frmCombustivelConsl"},
+        {7, false, "frmCombustivelConsl"},
+        {5, true, nullptr},
         {1, false, nullptr},
     };
     const QStringList alvos{"frmEntrg", "frmBalancHidrc", "frmResduConsl", "frmCombustivelConsl"};
@@ -137,10 +144,10 @@ class GradesTest : public AirFixture {
         chamine(999);
         maquina(999001, QStringLiteral("Máquina própria"));
         materia(99990001, QStringLiteral("Escória própria"));
-        processo(1010, 1, 100);                                                  // dictionary items
-        processo(1010, 1, 200, 999, Value::null(), Value::null());              // no capacity
+        processo(1010, 1, 100);                                    // dictionary items
+        processo(1010, 1, 200, 999, Value::null(), Value::null()); // no capacity
         processo(99001, 1, 999001, 999, 3.0, 5001, 99990001, QStringLiteral("Aaa processo próprio"));
-        processo(1020, 2, 100, 999, 1.0, 5002);                                  // a unit without symbol
+        processo(1020, 2, 100, 999, 1.0, 5002); // a unit without symbol
         ecp(1010, 1, 100, 20, 2, 3, QStringLiteral("R"));
         ecp(1010, 1, 100, 10, 1, 1);
         poluente(1010, 1, 100, 1);
@@ -155,16 +162,17 @@ TEST_F(GradesTest, ProcessesAndEquipmentFollowTheSelection) {
     ui::FlexGrid* g = w->fgrProces;
     ASSERT_EQ(g->Rows(), 5);
     // By description, then item number; own process with its own text, machine with its text.
-    EXPECT_EQ(linha(g, 1), (QStringList{"99001", "1", "Aaa processo próprio", "999001", "Máquina própria", "2",
-                                         "3", "kcal/h"}));
+    EXPECT_EQ(linha(g, 1), (QStringList{"99001", "1", "Aaa processo próprio", "999001", "Máquina própria",
+                                        "2", "3", "kcal/h"}));
     EXPECT_EQ(linha(g, 2), (QStringList{"1020", "2", "Caldeira óleo", "100", "Cald. aquat.", "2", "1", ""}));
-    EXPECT_EQ(linha(g, 3), (QStringList{"1010", "1", "Secagem", "100", "Cald. aquat.", "2", "10,5", "kcal/h"}));
+    EXPECT_EQ(linha(g, 3),
+              (QStringList{"1010", "1", "Secagem", "100", "Cald. aquat.", "2", "10,5", "kcal/h"}));
     EXPECT_EQ(linha(g, 4), (QStringList{"1010", "1", "Secagem", "200", "Forno elét.", "2", "", ""}));
     const int larguras[] = {795, 300, 3420, 0, 3150, 690, 1020, 705};
     for (int c = 0; c < 8; ++c)
         EXPECT_EQ(g->ColWidth(c), larguras[c]) << c;
-    EXPECT_EQ(linha(g, 0), (QStringList{"Proc.", "Id.", "Descrição do Processo", "Fonte", "Descrição da Fonte",
-                                         "Qtde.", "Capacidade", "Unid."}));
+    EXPECT_EQ(linha(g, 0), (QStringList{"Proc.", "Id.", "Descrição do Processo", "Fonte",
+                                        "Descrição da Fonte", "Qtde.", "Capacidade", "Unid."}));
     // Row 1 current: its (empty) equipment; then the first dictionary process's, by sequence.
     EXPECT_EQ(g->Row(), 1);
     EXPECT_EQ(w->fgrProcesECP->Rows(), 1);
@@ -195,12 +203,15 @@ TEST_F(GradesTest, AlterHandsTheWholeProcessOver) {
         QStringList campos; // the 17 fields, in the order of the hand-over
     };
     const Caso casos[] = {
-        {3, {"1010", "1", "Secagem", "100", "Cald. aquat.", "10,5", "5001", "2", "3001", "1001", "1200,5", "Cal",
-             "", "8", "250", "kcal/h", "t"}},
-        {4, {"1010", "1", "Secagem", "200", "Forno elét.", "", "", "2", "3001", "1001", "1200,5", "Cal", "", "8",
-             "250", "", "t"}},
-        {1, {"99001", "1", "Aaa processo próprio", "999001", "Máquina própria", "3", "5001", "2", "99990001", "1001",
-             "1200,5", "Escória própria", "", "8", "250", "kcal/h", "t"}},
+        {3,
+         {"1010", "1", "Secagem", "100", "Cald. aquat.", "10,5", "5001", "2", "3001", "1001", "1200,5", "Cal",
+          "", "8", "250", "kcal/h", "t"}},
+        {4,
+         {"1010", "1", "Secagem", "200", "Forno elét.", "", "", "2", "3001", "1001", "1200,5", "Cal", "", "8",
+          "250", "", "t"}},
+        {1,
+         {"99001", "1", "Aaa processo próprio", "999001", "Máquina própria", "3", "5001", "2", "99990001",
+          "1001", "1200,5", "Escória própria", "", "8", "250", "kcal/h", "t"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.linha);
@@ -212,11 +223,11 @@ TEST_F(GradesTest, AlterHandsTheWholeProcessOver) {
         frmFontesPolucAr* e = entrada();
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(gModo, QStringLiteral("Alterar_Processo"));
-        const QList<ui::TextBox*> campos{e->txtnprocs,      e->txtnprocsident,     e->txtdprocs,
-                                         e->txtcFonte,      e->txtdFonte,          e->txtqCapcdFonte,
-                                         e->txtcUniddCapcdFonte, e->txtqFonte,     e->txtcMatrl,
-                                         e->txtcUniddMatrl, e->txtqMatriPrima,     e->txtdMatrl,
-                                         e->txtqTeorS,      e->txtqPerdoFuncmHora, e->txtqPerdoFuncmDia,
+        const QList<ui::TextBox*> campos{e->txtnprocs,           e->txtnprocsident,     e->txtdprocs,
+                                         e->txtcFonte,           e->txtdFonte,          e->txtqCapcdFonte,
+                                         e->txtcUniddCapcdFonte, e->txtqFonte,          e->txtcMatrl,
+                                         e->txtcUniddMatrl,      e->txtqMatriPrima,     e->txtdMatrl,
+                                         e->txtqTeorS,           e->txtqPerdoFuncmHora, e->txtqPerdoFuncmDia,
                                          e->txtcSiglaCapcdFonte, e->txtcSiglaMatrl};
         QStringList lidos;
         for (auto* t : campos)
@@ -246,8 +257,8 @@ TEST_F(GradesTest, EquipmentLevelHandsOverOrAsksForAProcess) {
     frmFontesPolucAr* e = entrada();
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(gModo, QStringLiteral("Alterar_ProcsECP"));
-    EXPECT_EQ((QStringList{e->txtnECP->Text(), e->txtnSeqncECP->Text(), e->txtqECP->Text(), e->txtsRecptECP->Text(),
-                           e->txtdECP->Text()}),
+    EXPECT_EQ((QStringList{e->txtnECP->Text(), e->txtnSeqncECP->Text(), e->txtqECP->Text(),
+                           e->txtsRecptECP->Text(), e->txtdECP->Text()}),
               (QStringList{"20", "2", "3", "R", "Ciclone"}));
     EXPECT_EQ(e->txtnprocs->Text(), QStringLiteral("1010"));
     EXPECT_TRUE(e->fraProces->isVisible());
