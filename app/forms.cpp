@@ -1,5 +1,6 @@
 #include "app/forms.h"
 
+#include "air/register.h"
 #include "core/mdiform.h"
 #include "core/placeholder.h"
 #include "delivery/frmEntrg.h"
@@ -19,11 +20,11 @@ void registerAllForms() {
     registerDeliveryForms();
     registerWaterBalanceForms();
     registerPrintoutForms();
+    registerAirForms();
     // Windows of the sequence still to be built.
     registerPlaceholder(QStringLiteral("frmVTQCadast"), QStringLiteral("Informações Cadastrais"),
                         {QStringLiteral("Exibir_Cadastro")});
     registerPlaceholder(QStringLiteral("frmResduConsl"), QStringLiteral("Resíduos Sólidos"));
     registerPlaceholder(QStringLiteral("frmCombustivelConsl"), QStringLiteral("Combustíveis"));
-    registerPlaceholder(QStringLiteral("frmFontesPolucArConsl"), QStringLiteral("Fontes de Poluição do Ar"));
     registerPlaceholder(QStringLiteral("frminvntaguar"), QStringLiteral("Efluentes Líquidos"));
 }
