@@ -6,6 +6,7 @@
 #include "materials/register.h"
 #include "menu/F1_TelaPrincipal.h"
 #include "request/register.h"
+#include "transfer/register.h"
 #include "water/register_balanco.h"
 
 void registerAllForms() {
@@ -15,6 +16,7 @@ void registerAllForms() {
     registerMaterialsForms();
     registerDeliveryForms();
     registerWaterBalanceForms();
+    registerTransferForms();
     // Windows of the sequence still to be built.
     registerPlaceholder(QStringLiteral("frmVTQCadast"), QStringLiteral("Informações Cadastrais"));
     registerPlaceholder(QStringLiteral("frmResduConsl"), QStringLiteral("Resíduos Sólidos"));

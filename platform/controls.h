@@ -36,6 +36,8 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
+#include <algorithm>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -534,6 +536,26 @@ class Timer : public QObject, public ControlProps {
     QTimer timer_;
     int interval_ = 0;
     bool enabled_ = true;
+};
+
+// ---------------------------------------------------------------- ProgressBar
+
+// A progress bar with the legacy Min, Max and Value (no text shown).
+class ProgressBar : public QProgressBar, public ControlProps {
+  public:
+    explicit ProgressBar(QWidget* parent = nullptr, const QString& name = QString()) : QProgressBar(parent) {
+        setObjectName(name);
+        setTextVisible(false);
+        setRange(0, 100);
+        QProgressBar::setValue(0);
+    }
+    int Min() const { return minimum(); }
+    void setMin(int v) { setMinimum(v); }
+    int Max() const { return maximum(); }
+    void setMax(int v) { setMaximum(v); }
+    int Value() const { return value(); }
+    // Values outside Min..Max are kept within the range.
+    void setValue(int v) { QProgressBar::setValue(std::clamp(v, minimum(), maximum())); }
 };
 
 } // namespace ui
