@@ -3,7 +3,6 @@
 #include "platform/runtime.h"
 #include "platform/system.h"
 
-#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 
@@ -134,42 +133,68 @@ QString Restaurar_Quebras(const QString& token) {
 
 namespace {
 
+bool digito(QChar c) {
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+// Digits with an optional leading minus sign, within the range.
 std::optional<qint64> inteiro(const QString& t, qint64 min, qint64 max) {
-    static const QRegularExpression re(QStringLiteral("^-?[0-9]{1,19}$"));
-    if (!re.match(t).hasMatch()) return std::nullopt;
+    const qsizetype inicio = t.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (t.size() == inicio || t.size() - inicio > 19) return std::nullopt;
+    for (qsizetype i = inicio; i < t.size(); ++i)
+        if (!digito(t[i])) return std::nullopt;
     bool ok = false;
     const qint64 n = t.toLongLong(&ok);
     if (!ok || n < min || n > max) return std::nullopt;
     return n;
 }
 
+// Digits, with "," or "." before a fraction and an optional leading minus sign.
 std::optional<double> real(const QString& t) {
-    static const QRegularExpression re(QStringLiteral("^-?[0-9]+([.,][0-9]+)?$"));
-    if (!re.match(t).hasMatch()) return std::nullopt;
+    const qsizetype inicio = t.startsWith(QLatin1Char('-')) ? 1 : 0;
+    qsizetype ponto = -1;
+    for (qsizetype i = inicio; i < t.size(); ++i) {
+        if (digito(t[i])) continue;
+        if ((t[i] == QLatin1Char(',') || t[i] == QLatin1Char('.')) && ponto < 0 && i > inicio) {
+            ponto = i;
+            continue;
+        }
+        return std::nullopt;
+    }
+    if (t.size() == inicio || ponto == t.size() - 1) return std::nullopt;
     QString s = t;
-    s.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (ponto >= 0) s[ponto] = QLatin1Char('.');
     bool ok = false;
     const double d = s.toDouble(&ok);
     if (!ok || !std::isfinite(d)) return std::nullopt;
     return d;
 }
 
+// Two digits at position i of t.
+int doisDigitos(const QString& t, qsizetype i) {
+    if (i + 1 >= t.size() || !digito(t[i]) || !digito(t[i + 1])) return -1;
+    return (t[i].unicode() - '0') * 10 + (t[i + 1].unicode() - '0');
+}
+
+// "dd/MM/yyyy", "dd/MM/yyyy HH:mm:ss" or "HH:mm:ss".
 std::optional<QDateTime> dataHora(const QString& t) {
-    static const QRegularExpression re(
-        QStringLiteral("^(?:([0-9]{2})/([0-9]{2})/([0-9]{4}))?(?:(?:^| )([0-9]{2}):([0-9]{2}):([0-9]{2}))?$"));
-    const auto m = re.match(t);
-    if (!m.hasMatch() || t.isEmpty()) return std::nullopt;
     QDate d(1899, 12, 30);
-    if (m.hasCaptured(1)) {
-        d = QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    qsizetype i = 0;
+    if (t.size() >= 10 && t[2] == QLatin1Char('/')) {
+        const int dia = doisDigitos(t, 0), mes = doisDigitos(t, 3), s1 = doisDigitos(t, 6), s2 = doisDigitos(t, 8);
+        if (t[5] != QLatin1Char('/') || dia < 0 || mes < 0 || s1 < 0 || s2 < 0) return std::nullopt;
+        d = QDate(s1 * 100 + s2, mes, dia);
         if (!d.isValid()) return std::nullopt;
+        if (t.size() == 10) return QDateTime(d, QTime(0, 0), Qt::UTC);
+        if (t[10] != QLatin1Char(' ')) return std::nullopt;
+        i = 11;
     }
-    QTime h(0, 0);
-    if (m.hasCaptured(4)) {
-        h = QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
-        if (!h.isValid()) return std::nullopt;
-    }
-    return QDateTime(d, h, Qt::UTC);
+    if (t.size() != i + 8 || t[i + 2] != QLatin1Char(':') || t[i + 5] != QLatin1Char(':')) return std::nullopt;
+    const int h = doisDigitos(t, i), m = doisDigitos(t, i + 3), s = doisDigitos(t, i + 6);
+    if (h < 0 || m < 0 || s < 0) return std::nullopt;
+    const QTime hora(h, m, s);
+    if (!hora.isValid()) return std::nullopt;
+    return QDateTime(d, hora, Qt::UTC);
 }
 
 } // namespace

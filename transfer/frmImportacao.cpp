@@ -215,6 +215,9 @@ bool frmImportacao::Executar_Importacao() {
     };
     QStringList importados; // the CNPJ of each file imported
     try {
+        // The clearing empties whole tables: without row-by-row key enforcement the engine
+        // truncates them at once. Master rows are checked after each file instead.
+        banco->Execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
         motor.BeginTrans();
         try {
             transfer::Limpar_Base(*banco);

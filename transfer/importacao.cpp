@@ -165,6 +165,18 @@ void Insercao::inserir(const ArquivoLido& arquivo) {
         for (const QList<Value>& l : s.linhas)
             cmd->Execute(l, dao::dbFailOnError);
     }
+    // Master rows, checked here when the connection does not enforce them row by row.
+    for (const Secao& s : arquivo.secoes) {
+        if (s.linhas.isEmpty()) continue;
+        dao::Recordset rs = banco_.OpenRecordset(
+            QStringLiteral("SELECT \"table\" FROM pragma_foreign_key_check(?) LIMIT 1"), {s.tabela},
+            dao::dbOpenForwardOnly);
+        if (!rs.EOF_())
+            throw dao::DaoError(dao::errNoMaster,
+                                QStringLiteral("You cannot add or change a record because a related record is "
+                                               "required in table '%1'. (FOREIGN KEY constraint)")
+                                    .arg(s.tabela));
+    }
 }
 
 } // namespace transfer

@@ -146,21 +146,28 @@ TEST_F(ImportacaoTest, DamagedFilesAreRefusedByNameAndASecondFileOfOneKeyIsUndon
     gravar(pasta.path(), QStringLiteral("VTQ_1_5_E_sobra.TXT"), sobra);
     gravar(pasta.path(), QStringLiteral("VTQ_1_5_F_vazio.TXT"), QByteArray());
     gravar(pasta.path(), QStringLiteral("VTQ_1_5_G_repetido.TXT"), bom);
+    db->completo(4, 4, QStringLiteral("Sem mestre"));
+    QByteArray mestre = transfer::Conteudo_Arquivo(*menu->mBanco, 4, 4);
+    const qsizetype combs = mestre.indexOf("[COMBS]\r\n") + 9;
+    mestre.remove(combs, mestre.indexOf("[COMBSESTCG]") - combs); // a fuel's tank without its fuel
+    gravar(pasta.path(), QStringLiteral("VTQ_1_5_H_mestre.TXT"), mestre);
 
     frmImportacao* dialogo = abrirComPasta();
-    EXPECT_EQ(dialogo->txtTotalExis->Text(), "7");
-    for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(dialogo->txtTotalExis->Text(), "8");
+    for (int i = 0; i < 9; ++i)
         rec.answer(i == 0 ? ui::vbYes : ui::vbOK);
     dialogo->cmdImprt_Click();
     const QStringList p = rec.prompts();
-    ASSERT_EQ(p.size(), 8) << p.join('\n').toStdString();
+    ASSERT_EQ(p.size(), 9) << p.join('\n').toStdString();
     EXPECT_EQ(p[1], QStringLiteral("O Arquivo VTQ_1_5_B_cnpj.TXT possui o CNPJ inválido, não poderá ser importado"));
     EXPECT_EQ(p[2], danificado(QStringLiteral("VTQ_1_5_C_secao.TXT")));
     EXPECT_EQ(p[3], danificado(QStringLiteral("VTQ_1_5_D_texto.TXT")));
     EXPECT_EQ(p[4], danificado(QStringLiteral("VTQ_1_5_E_sobra.TXT")));
     EXPECT_EQ(p[5], QStringLiteral("O Arquivo VTQ_1_5_F_vazio.TXT está vazio."));
     EXPECT_TRUE(p[6].startsWith(QStringLiteral("Tentativa de inserir um registro já existente."))) << p[6].toStdString();
-    EXPECT_EQ(p[7], kConcluida);
+    EXPECT_TRUE(p[7].startsWith(QStringLiteral("Tentativa de inserir um registro que não possui um registro mestre")))
+        << p[7].toStdString();
+    EXPECT_EQ(p[8], kConcluida);
     EXPECT_EQ(dialogo->txtTotalLidos->Text(), "1");
     EXPECT_EQ(chaves(), QStringList{QStringLiteral("1/1")});
     EXPECT_EQ(db->linhas(QStringLiteral("MATRIPRIMAPRODT"), 1, 1), 2);
