@@ -34,7 +34,8 @@ void memorialGrande(const QString& pasta) {
         "INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, DMATRIPRIMA, "
         "QMATRIPRIMA, CUNIDDMEDDA) VALUES (?,?,?,?,?,?,?,?)"));
     for (int i = 0; i < kItens; ++i)
-        ins->Execute({kNmuncp, kNseqnc, QDate(2024, 3, 15), 1 + i / 2, QString(QLatin1Char(i % 2 ? 'P' : 'M')),
+        ins->Execute({kNmuncp, kNseqnc, QDate(2024, 3, 15), 1 + i / 2,
+                      QString(QLatin1Char(i % 2 ? 'P' : 'M')),
                       QStringLiteral("Item número %1 da lista").arg(i), 1234.5 + i, 1});
     ins.reset();
     dao::DBEngine().CommitTrans();
@@ -54,9 +55,10 @@ void inserirSqlite(const QString& caminho, const transfer::ArquivoLido& a, const
             cols << f.name;
             marcas << QStringLiteral("?");
         }
-        const QByteArray sql = (QStringLiteral("INSERT INTO ") + s.tabela + QLatin1Char('(') + cols.join(',') +
-                                QStringLiteral(") VALUES (") + marcas.join(',') + QLatin1Char(')'))
-                                   .toUtf8();
+        const QByteArray sql =
+            (QStringLiteral("INSERT INTO ") + s.tabela + QLatin1Char('(') + cols.join(',') +
+             QStringLiteral(") VALUES (") + marcas.join(',') + QLatin1Char(')'))
+                .toUtf8();
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
         for (const QList<vtq::Value>& linha : s.linhas) {

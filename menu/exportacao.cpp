@@ -16,7 +16,8 @@ const QString kTitulo = QStringLiteral("VTQ");
 
 void F1_TelaPrincipal::criarExportacao() {
     Picture6 = new ui::PictureBox(this, QStringLiteral("Picture6"));
-    Picture6->setStyleSheet(QStringLiteral("QFrame#Picture6 { background: #f0f0f0; border: 1px solid #5a7d5a; }"));
+    Picture6->setStyleSheet(
+        QStringLiteral("QFrame#Picture6 { background: #f0f0f0; border: 1px solid #5a7d5a; }"));
     ui::setTwipsGeometry(Picture6, 3160, 1680, 7212, 4560);
     Picture6->hide();
 

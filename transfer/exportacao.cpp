@@ -18,15 +18,16 @@ namespace {
 const QString kTitulo = QStringLiteral("VTQ");
 
 QString aspas(const QString& nome) {
-    return QLatin1Char('"') + QString(nome).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    return QLatin1Char('"') + QString(nome).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+           QLatin1Char('"');
 }
 
 // The table's primary-key columns, in key order.
 QStringList chave(dao::Database& banco, const QString& tabela) {
     QStringList cols;
-    dao::Recordset rs = banco.OpenRecordset(
-        QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk"), {tabela},
-        dao::dbOpenForwardOnly);
+    dao::Recordset rs =
+        banco.OpenRecordset(QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk"),
+                            {tabela}, dao::dbOpenForwardOnly);
     for (; !rs.EOF_(); rs.MoveNext())
         cols << rs.Fields(0).rawText();
     return cols;
@@ -34,7 +35,8 @@ QStringList chave(dao::Database& banco, const QString& tabela) {
 
 } // namespace
 
-void Anexar_Tabela(dao::Database& banco, const QString& tabela, qint64 nmuncp, double nseqnc, QString& arquivo) {
+void Anexar_Tabela(dao::Database& banco, const QString& tabela, qint64 nmuncp, double nseqnc,
+                   QString& arquivo) {
     const dao::TableDef def = banco.GetTableDef(tabela);
     QStringList colunas;
     bool temChave = false;
@@ -46,7 +48,8 @@ void Anexar_Tabela(dao::Database& banco, const QString& tabela, qint64 nmuncp, d
     for (const QString& c : chave(banco, def.name))
         ordem << aspas(c);
     if (ordem.isEmpty()) ordem << QStringLiteral("rowid");
-    QString sql = QStringLiteral("SELECT ") + colunas.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + aspas(def.name);
+    QString sql = QStringLiteral("SELECT ") + colunas.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
+                  aspas(def.name);
     dao::Params params;
     if (temChave) {
         sql += QStringLiteral(" WHERE NMUNCP = ? AND NSEQNC = ?");
@@ -68,7 +71,8 @@ void Anexar_Tabela(dao::Database& banco, const QString& tabela, qint64 nmuncp, d
     }
 }
 
-QByteArray Conteudo_Arquivo(dao::Database& banco, qint64 nmuncp, double nseqnc, const std::function<void()>& progresso) {
+QByteArray Conteudo_Arquivo(dao::Database& banco, qint64 nmuncp, double nseqnc,
+                            const std::function<void()>& progresso) {
     QSet<QString> existentes;
     for (const dao::TableDef& t : banco.TableDefs())
         existentes.insert(t.name);
@@ -84,13 +88,14 @@ QByteArray Conteudo_Arquivo(dao::Database& banco, qint64 nmuncp, double nseqnc, 
 namespace {
 
 // Writes the file and marks the memorial exported, all or nothing.
-void Concluir_Exportacao(dao::Database& banco, const QString& caminho, const QByteArray& conteudo, qint64 nmuncp,
-                         double nseqnc) {
+void Concluir_Exportacao(dao::Database& banco, const QString& caminho, const QByteArray& conteudo,
+                         qint64 nmuncp, double nseqnc) {
     dao::Engine& motor = dao::DBEngine();
     motor.BeginTrans();
     try {
-        const long linhas = banco.Execute(QStringLiteral("UPDATE EMPRS SET CSITCA = 2 WHERE NMUNCP = ? AND NSEQNC = ?"),
-                                          {Value(nmuncp), Value(nseqnc)}, dao::dbFailOnError);
+        const long linhas =
+            banco.Execute(QStringLiteral("UPDATE EMPRS SET CSITCA = 2 WHERE NMUNCP = ? AND NSEQNC = ?"),
+                          {Value(nmuncp), Value(nseqnc)}, dao::dbFailOnError);
         if (linhas != 1) throw dao::DaoError(dao::errNoCurrentRecord, QStringLiteral("No current record."));
         sys::writeWholeFile(caminho, conteudo);
         motor.CommitTrans();
@@ -102,7 +107,8 @@ void Concluir_Exportacao(dao::Database& banco, const QString& caminho, const QBy
 
 } // namespace
 
-bool Exportar_Dados(const QString& pasta, ui::ProgressBar* barra, const std::function<void()>& atualizarPasta) {
+bool Exportar_Dados(const QString& pasta, ui::ProgressBar* barra,
+                    const std::function<void()>& atualizarPasta) {
     auto avancar = [barra] {
         if (barra && barra->Value() < 33) barra->setValue(barra->Value() + 1);
     };
@@ -113,8 +119,8 @@ bool Exportar_Dados(const QString& pasta, ui::ProgressBar* barra, const std::fun
         const double nseqnc = rt::CDbl(Value(gNseqncExp.toString()));
         banco = dao::Database::Open(QDir(sys::AppPath()).filePath(QStringLiteral("vtq.MDB")));
         const QByteArray conteudo = Conteudo_Arquivo(*banco, nmuncp, nseqnc, avancar);
-        const QString nome =
-            nomeArquivo(gVersao.toString(), gDrazaosocilExp.toString(), gNmuncpExp.toString(), gNseqncExp.toString());
+        const QString nome = nomeArquivo(gVersao.toString(), gDrazaosocilExp.toString(),
+                                         gNmuncpExp.toString(), gNseqncExp.toString());
         Concluir_Exportacao(*banco, QDir(pasta).filePath(nome), conteudo, nmuncp, nseqnc);
         concluida = true;
     } catch (const CaractereInvalido& e) {
@@ -124,8 +130,8 @@ bool Exportar_Dados(const QString& pasta, ui::ProgressBar* barra, const std::fun
         ui::setMousePointer(ui::vbDefault);
         switch (e.number) {
         case rt::errDiskNotReady:
-            ui::MsgBox(QStringLiteral("Disquete não está na unidade especificada."), ui::vbCritical | ui::vbOKOnly,
-                       kTitulo);
+            ui::MsgBox(QStringLiteral("Disquete não está na unidade especificada."),
+                       ui::vbCritical | ui::vbOKOnly, kTitulo);
             break;
         case rt::errDiskFull:
             if (barra) barra->setValue(0);
@@ -133,18 +139,21 @@ bool Exportar_Dados(const QString& pasta, ui::ProgressBar* barra, const std::fun
                        ui::vbCritical | ui::vbOKOnly, kTitulo);
             break;
         case rt::errPermissionDenied:
-            ui::MsgBox(QStringLiteral("Disquete protegido contra gravação."), ui::vbCritical | ui::vbOKOnly, kTitulo);
+            ui::MsgBox(QStringLiteral("Disquete protegido contra gravação."), ui::vbCritical | ui::vbOKOnly,
+                       kTitulo);
             break;
         default:
             // The number with the blank that stands for its sign.
-            ui::MsgBox(QStringLiteral("Durante a emissão ocorreu um erro com o seguinte código: ") +
-                           (e.number < 0 ? QString::number(e.number) : QLatin1Char(' ') + QString::number(e.number)),
-                       ui::vbOKOnly);
+            ui::MsgBox(
+                QStringLiteral("Durante a emissão ocorreu um erro com o seguinte código: ") +
+                    (e.number < 0 ? QString::number(e.number) : QLatin1Char(' ') + QString::number(e.number)),
+                ui::vbOKOnly);
             break;
         }
     } catch (const std::exception& e) {
         ui::setMousePointer(ui::vbDefault);
-        ui::MsgBox(QStringLiteral("Durante a emissão ocorreu um erro com o seguinte código: ") + QStringLiteral(" 0"),
+        ui::MsgBox(QStringLiteral("Durante a emissão ocorreu um erro com o seguinte código: ") +
+                       QStringLiteral(" 0"),
                    ui::vbOKOnly);
     }
     if (banco) banco->Close();

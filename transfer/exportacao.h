@@ -15,7 +15,8 @@ namespace transfer {
 // Appends one table's section (its section line and the memorial's rows, in key order) to the
 // file's text. A table without NMUNCP is written whole. Raises CaractereInvalido for a value the
 // file cannot carry.
-void Anexar_Tabela(dao::Database& banco, const QString& tabela, qint64 nmuncp, double nseqnc, QString& arquivo);
+void Anexar_Tabela(dao::Database& banco, const QString& tabela, qint64 nmuncp, double nseqnc,
+                   QString& arquivo);
 
 // The whole transfer file of a memorial: the sections of the twenty tables that exist in the
 // database, in their order. progresso runs after each table.
@@ -28,6 +29,7 @@ QByteArray Conteudo_Arquivo(dao::Database& banco, qint64 nmuncp, double nseqnc,
 // Failures show their message and change nothing (the status stays, no file is left). barra
 // (optional) advances by one per table and once at the end; atualizarPasta runs after a success.
 // Returns whether the export was completed.
-bool Exportar_Dados(const QString& pasta, ui::ProgressBar* barra, const std::function<void()>& atualizarPasta);
+bool Exportar_Dados(const QString& pasta, ui::ProgressBar* barra,
+                    const std::function<void()>& atualizarPasta);
 
 } // namespace transfer

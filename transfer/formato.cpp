@@ -13,18 +13,31 @@ int gPosicaoArq = 0;
 QString gCampoArq;
 
 const QStringList& tabelas() {
-    static const QStringList lista = {
-        QStringLiteral("EMPRS"),          QStringLiteral("EMPRSINVNT"),     QStringLiteral("EMPRSQUEST"),
-        QStringLiteral("MATRIPRIMAPRODT"), QStringLiteral("MATRIPRIMAPRODTESTCG"), QStringLiteral("MAQNAEQUPM"),
-        QStringLiteral("COMBS"),          QStringLiteral("COMBSESTCG"),     QStringLiteral("ARCHAMN"),
-        QStringLiteral("AR"),             QStringLiteral("ARECP"),          QStringLiteral("AGUABALNCHIDRC"),
-        QStringLiteral("AGUABALNCCOMPM"), QStringLiteral("AGUA"),           QStringLiteral("AGUAPOLNT"),
-        QStringLiteral("AGUATRATM"),      QStringLiteral("RESDU"),          QStringLiteral("RESDUDESTN"),
-        QStringLiteral("ENTRG"),          QStringLiteral("SUGESTOES")};
+    static const QStringList lista = {QStringLiteral("EMPRS"),
+                                      QStringLiteral("EMPRSINVNT"),
+                                      QStringLiteral("EMPRSQUEST"),
+                                      QStringLiteral("MATRIPRIMAPRODT"),
+                                      QStringLiteral("MATRIPRIMAPRODTESTCG"),
+                                      QStringLiteral("MAQNAEQUPM"),
+                                      QStringLiteral("COMBS"),
+                                      QStringLiteral("COMBSESTCG"),
+                                      QStringLiteral("ARCHAMN"),
+                                      QStringLiteral("AR"),
+                                      QStringLiteral("ARECP"),
+                                      QStringLiteral("AGUABALNCHIDRC"),
+                                      QStringLiteral("AGUABALNCCOMPM"),
+                                      QStringLiteral("AGUA"),
+                                      QStringLiteral("AGUAPOLNT"),
+                                      QStringLiteral("AGUATRATM"),
+                                      QStringLiteral("RESDU"),
+                                      QStringLiteral("RESDUDESTN"),
+                                      QStringLiteral("ENTRG"),
+                                      QStringLiteral("SUGESTOES")};
     return lista;
 }
 
-QString nomeArquivo(const QString& versao, const QString& razao, const QString& nmuncp, const QString& nseqnc) {
+QString nomeArquivo(const QString& versao, const QString& razao, const QString& nmuncp,
+                    const QString& nseqnc) {
     QString empresa = razao;
     for (QChar& c : empresa) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7F || QStringLiteral("/\\:*?\"<>|").contains(c))
@@ -37,11 +50,12 @@ QString nomeArquivo(const QString& versao, const QString& razao, const QString& 
 }
 
 CaractereInvalido::CaractereInvalido(const QString& tabela, const QString& coluna)
-    : vtq::Error(0,
-                 QStringLiteral("O campo %1 da tabela %2 contém um caractere que não pode ser gravado no arquivo "
-                                "de transferência.")
-                     .arg(coluna, tabela),
-                 QStringLiteral("VTQ")) {}
+    : vtq::Error(
+          0,
+          QStringLiteral("O campo %1 da tabela %2 contém um caractere que não pode ser gravado no arquivo "
+                         "de transferência.")
+              .arg(coluna, tabela),
+          QStringLiteral("VTQ")) {}
 
 namespace {
 
@@ -181,7 +195,8 @@ std::optional<QDateTime> dataHora(const QString& t) {
     QDate d(1899, 12, 30);
     qsizetype i = 0;
     if (t.size() >= 10 && t[2] == QLatin1Char('/')) {
-        const int dia = doisDigitos(t, 0), mes = doisDigitos(t, 3), s1 = doisDigitos(t, 6), s2 = doisDigitos(t, 8);
+        const int dia = doisDigitos(t, 0), mes = doisDigitos(t, 3), s1 = doisDigitos(t, 6),
+                  s2 = doisDigitos(t, 8);
         if (t[5] != QLatin1Char('/') || dia < 0 || mes < 0 || s1 < 0 || s2 < 0) return std::nullopt;
         d = QDate(s1 * 100 + s2, mes, dia);
         if (!d.isValid()) return std::nullopt;
@@ -189,7 +204,8 @@ std::optional<QDateTime> dataHora(const QString& t) {
         if (t[10] != QLatin1Char(' ')) return std::nullopt;
         i = 11;
     }
-    if (t.size() != i + 8 || t[i + 2] != QLatin1Char(':') || t[i + 5] != QLatin1Char(':')) return std::nullopt;
+    if (t.size() != i + 8 || t[i + 2] != QLatin1Char(':') || t[i + 5] != QLatin1Char(':'))
+        return std::nullopt;
     const int h = doisDigitos(t, i), m = doisDigitos(t, i + 3), s = doisDigitos(t, i + 6);
     if (h < 0 || m < 0 || s < 0) return std::nullopt;
     const QTime hora(h, m, s);

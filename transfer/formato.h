@@ -15,7 +15,7 @@ namespace transfer {
 
 using vtq::Value;
 
-inline constexpr QChar kSeparador = QChar(0xAC);  // ends every value of a row line
+inline constexpr QChar kSeparador = QChar(0xAC);   // ends every value of a row line
 inline constexpr QChar kQuebraLinha = QChar(0xA0); // stands for a line break inside a value
 
 // The twenty tables of the file, in section order.
@@ -24,12 +24,13 @@ const QStringList& tabelas();
 // "VTQ_" + version ("." as "_") + "_" + company + "_" + NMUNCP + NSEQNC + ".TXT". Every path
 // separator, reserved character (/ \ : * ? " < > |) and control character of the company name
 // becomes a blank.
-QString nomeArquivo(const QString& versao, const QString& razao, const QString& nmuncp, const QString& nseqnc);
+QString nomeArquivo(const QString& versao, const QString& razao, const QString& nmuncp,
+                    const QString& nseqnc);
 
 // Raised by the export for a value the file cannot carry ("¬", or a character outside
 // Windows-1252).
 class CaractereInvalido : public vtq::Error {
-public:
+  public:
     CaractereInvalido(const QString& tabela, const QString& coluna);
 };
 

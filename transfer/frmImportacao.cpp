@@ -59,12 +59,14 @@ frmImportacao::frmImportacao() : ui::Form(QStringLiteral("frmImportacao")) {
     Picture2 = new QFrame(this);
     Picture2->setObjectName(QStringLiteral("Picture2"));
     ui::setTwipsGeometry(Picture2, 0, 0, 6990, 1890);
-    Label1 = new ui::Label(Picture2, QStringLiteral("Label1"), QStringLiteral("Total de Arquivos Existentes no Diretório :"));
+    Label1 = new ui::Label(Picture2, QStringLiteral("Label1"),
+                           QStringLiteral("Total de Arquivos Existentes no Diretório :"));
     ui::setTwipsGeometry(Label1, 240, 420, 5400, 300);
     Label1->setForeColor(Qt::blue);
     txtTotalExis = new ui::TextBox(Picture2, QStringLiteral("txtTotalExis"));
     ui::setTwipsGeometry(txtTotalExis, 5760, 390, 990, 300);
-    Label6 = new ui::Label(Picture2, QStringLiteral("Label6"), QStringLiteral("Total de Arquivos Importados :"));
+    Label6 =
+        new ui::Label(Picture2, QStringLiteral("Label6"), QStringLiteral("Total de Arquivos Importados :"));
     ui::setTwipsGeometry(Label6, 240, 1020, 5400, 300);
     Label6->setForeColor(Qt::blue);
     txtTotalLidos = new ui::TextBox(Picture2, QStringLiteral("txtTotalLidos"));
@@ -108,7 +110,8 @@ void frmImportacao::cmdfechr_Click() {
     Trap trap;
     trap([this] { Unload(); });
     trap([] {
-        if (ui::Form* menu = ui::Forms::loaded(QStringLiteral("F1_TelaPrincipal"))) menu->invoke(QStringLiteral("ativamenu"));
+        if (ui::Form* menu = ui::Forms::loaded(QStringLiteral("F1_TelaPrincipal")))
+            menu->invoke(QStringLiteral("ativamenu"));
     });
 }
 
@@ -119,11 +122,13 @@ void frmImportacao::Form_Unload(int&) {
 }
 
 void frmImportacao::cmdImprt_Click() {
-    if (ui::MsgBox(QStringLiteral("Continuar Importação?"), ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton1,
+    if (ui::MsgBox(QStringLiteral("Continuar Importação?"),
+                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton1,
                    QStringLiteral("Importação")) != ui::vbYes)
         return;
     // The open data-entry windows show memorial data that the import replaces.
-    if (ui::Forms::isLoaded(QStringLiteral("MDIForm1")) && !ui::Forms::unload(QStringLiteral("MDIForm1"))) return;
+    if (ui::Forms::isLoaded(QStringLiteral("MDIForm1")) && !ui::Forms::unload(QStringLiteral("MDIForm1")))
+        return;
     const bool concluida = Executar_Importacao();
     // However the run ended, the dialog can be used and closed.
     setEnabled(true);
@@ -176,7 +181,8 @@ bool frmImportacao::Executar_Importacao() {
                 aceitos.append(std::move(a));
                 break;
             case transfer::ArquivoLido::Vazio:
-                ui::MsgBox(QStringLiteral("O Arquivo ") + nome + QStringLiteral(" está vazio."), ui::vbCritical, kTitulo);
+                ui::MsgBox(QStringLiteral("O Arquivo ") + nome + QStringLiteral(" está vazio."),
+                           ui::vbCritical, kTitulo);
                 break;
             case transfer::ArquivoLido::CnpjInvalido:
                 ui::MsgBox(QStringLiteral("O Arquivo ") + nome +

@@ -14,7 +14,7 @@ class TextBox;
 
 class frmImportacao : public ui::Form {
     Q_OBJECT
-public:
+  public:
     frmImportacao();
     void Form_Unload(int& cancel) override;
 
@@ -33,7 +33,7 @@ public:
     ui::TextBox *txtTotalExis, *txtTotalLidos;
     ui::CommandButton *cmdImprt, *cmdProcr, *cmdfechr;
 
-private:
+  private:
     // The run after its confirmation; returns whether it came to its end.
     bool Executar_Importacao();
     QString mPasta;

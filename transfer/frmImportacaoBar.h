@@ -14,7 +14,7 @@ class Insercao;
 
 class frmImportacaoBar : public ui::Form {
     Q_OBJECT
-public:
+  public:
     frmImportacaoBar();
     // Inserts the file's rows through the import's statements; the bar advances by one file.
     // Errors pass on to the caller, which rolls the file back.

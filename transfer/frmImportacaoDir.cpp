@@ -87,7 +87,8 @@ void frmImportacaoDir::Obterdados() {
         // The dialog keeps the folder it was handed before, and its counters with it.
         trap([] { ui::setMousePointer(ui::vbDefault); });
         trap([] {
-            ui::MsgBox(QStringLiteral("Selecione um diretório que contenha o(s) arquivo(s) de texto relativos ao VTQ."),
+            ui::MsgBox(QStringLiteral(
+                           "Selecione um diretório que contenha o(s) arquivo(s) de texto relativos ao VTQ."),
                        ui::vbInformation, kTitulo);
         });
         return;

@@ -11,7 +11,7 @@ class FileListBox;
 
 class frmImportacaoDir : public ui::Form {
     Q_OBJECT
-public:
+  public:
     frmImportacaoDir();
     void Form_Load() override;
 

@@ -12,23 +12,45 @@ namespace transfer {
 namespace {
 
 QString aspas(const QString& nome) {
-    return QLatin1Char('"') + QString(nome).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    return QLatin1Char('"') + QString(nome).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+           QLatin1Char('"');
 }
 
 // Reference tables: their rows are the agency's, not the memorials'.
 const QSet<QString>& listaManter() {
-    static const QSet<QString> lista = {
-        QStringLiteral("DICNRGRUPOHIDRC"), QStringLiteral("DICNRESTDOFISCO"), QStringLiteral("DICNRESTCGTIPO"),
-        QStringLiteral("DICNRESTCG"),      QStringLiteral("DICNRCLASFKESTRO"), QStringLiteral("BACIA"),
-        QStringLiteral("CEP"),             QStringLiteral("IBGE"),            QStringLiteral("MUNCP"),
-        QStringLiteral("DICNRDESTNRESDU"), QStringLiteral("DICNRECPPOLNT"),   QStringLiteral("DICNRUNIDDMEDDA"),
-        QStringLiteral("DICNRRESDUerro"),  QStringLiteral("DICNRRECRSHIDRC"), QStringLiteral("DICNRPROCSPOLNT"),
-        QStringLiteral("MUNCPBACIA"),      QStringLiteral("MUNCPCEP"),        QStringLiteral("MUNCPPOCO"),
-        QStringLiteral("MUNCPUGRHI"),      QStringLiteral("REGNL"),           QStringLiteral("UGRHI"),
-        QStringLiteral("TB_VTQpMOVMN"),    QStringLiteral("DICNRRESDU"),      QStringLiteral("EMPRSRESDU"),
-        QStringLiteral("DICNRMATRIPRIMA"), QStringLiteral("DICNRFONTE"),      QStringLiteral("DICNRCOMBS"),
-        QStringLiteral("DICNRPOLNT"),      QStringLiteral("DICNRECP"),        QStringLiteral("DICNRPROCS"),
-        QStringLiteral("CNAE"),            QStringLiteral("DICNRQUEST"),      QStringLiteral("SITCAEMPRS")};
+    static const QSet<QString> lista = {QStringLiteral("DICNRGRUPOHIDRC"),
+                                        QStringLiteral("DICNRESTDOFISCO"),
+                                        QStringLiteral("DICNRESTCGTIPO"),
+                                        QStringLiteral("DICNRESTCG"),
+                                        QStringLiteral("DICNRCLASFKESTRO"),
+                                        QStringLiteral("BACIA"),
+                                        QStringLiteral("CEP"),
+                                        QStringLiteral("IBGE"),
+                                        QStringLiteral("MUNCP"),
+                                        QStringLiteral("DICNRDESTNRESDU"),
+                                        QStringLiteral("DICNRECPPOLNT"),
+                                        QStringLiteral("DICNRUNIDDMEDDA"),
+                                        QStringLiteral("DICNRRESDUerro"),
+                                        QStringLiteral("DICNRRECRSHIDRC"),
+                                        QStringLiteral("DICNRPROCSPOLNT"),
+                                        QStringLiteral("MUNCPBACIA"),
+                                        QStringLiteral("MUNCPCEP"),
+                                        QStringLiteral("MUNCPPOCO"),
+                                        QStringLiteral("MUNCPUGRHI"),
+                                        QStringLiteral("REGNL"),
+                                        QStringLiteral("UGRHI"),
+                                        QStringLiteral("TB_VTQpMOVMN"),
+                                        QStringLiteral("DICNRRESDU"),
+                                        QStringLiteral("EMPRSRESDU"),
+                                        QStringLiteral("DICNRMATRIPRIMA"),
+                                        QStringLiteral("DICNRFONTE"),
+                                        QStringLiteral("DICNRCOMBS"),
+                                        QStringLiteral("DICNRPOLNT"),
+                                        QStringLiteral("DICNRECP"),
+                                        QStringLiteral("DICNRPROCS"),
+                                        QStringLiteral("CNAE"),
+                                        QStringLiteral("DICNRQUEST"),
+                                        QStringLiteral("SITCAEMPRS")};
     return lista;
 }
 
@@ -83,8 +105,10 @@ ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs) {
         for (const dao::FieldDef& f : atual->fields) {
             Proximo_Campo();
             if (empresa) {
-                if (f.name == QLatin1String("NMUNCP")) a.nmuncp = gCampoArq;
-                else if (f.name == QLatin1String("NSEQNC")) a.nseqnc = gCampoArq;
+                if (f.name == QLatin1String("NMUNCP"))
+                    a.nmuncp = gCampoArq;
+                else if (f.name == QLatin1String("NSEQNC"))
+                    a.nseqnc = gCampoArq;
             }
             auto v = Valor_Campo_SQL(gCampoArq, f);
             if (!v) {
@@ -168,14 +192,15 @@ void Insercao::inserir(const ArquivoLido& arquivo) {
     // Master rows, checked here when the connection does not enforce them row by row.
     for (const Secao& s : arquivo.secoes) {
         if (s.linhas.isEmpty()) continue;
-        dao::Recordset rs = banco_.OpenRecordset(
-            QStringLiteral("SELECT \"table\" FROM pragma_foreign_key_check(?) LIMIT 1"), {s.tabela},
-            dao::dbOpenForwardOnly);
+        dao::Recordset rs =
+            banco_.OpenRecordset(QStringLiteral("SELECT \"table\" FROM pragma_foreign_key_check(?) LIMIT 1"),
+                                 {s.tabela}, dao::dbOpenForwardOnly);
         if (!rs.EOF_())
-            throw dao::DaoError(dao::errNoMaster,
-                                QStringLiteral("You cannot add or change a record because a related record is "
-                                               "required in table '%1'. (FOREIGN KEY constraint)")
-                                    .arg(s.tabela));
+            throw dao::DaoError(
+                dao::errNoMaster,
+                QStringLiteral("You cannot add or change a record because a related record is "
+                               "required in table '%1'. (FOREIGN KEY constraint)")
+                    .arg(s.tabela));
     }
 }
 

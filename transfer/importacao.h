@@ -45,11 +45,11 @@ void Limpar_Base(dao::Database& banco);
 
 // Inserts a file's rows; each table's insert is prepared once and kept in the cache.
 class Insercao {
-public:
+  public:
     Insercao(dao::Database& banco, const Definicoes& defs) : banco_(banco), defs_(defs) {}
     void inserir(const ArquivoLido& arquivo);
 
-private:
+  private:
     dao::Database& banco_;
     const Definicoes& defs_;
     QHash<QString, std::shared_ptr<dao::PreparedStatement>> comandos_;

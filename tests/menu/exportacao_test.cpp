@@ -186,9 +186,10 @@ TEST_F(ExportacaoTest, AValueTheFileCannotCarryRefusesTheExport) {
     escolher(1);
     rec.answer(ui::vbOK);
     menu->cmdExportar_Click();
-    EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral(
-                                 "O campo DNOME da tabela ENTRG contém um caractere que não pode ser gravado no arquivo "
-                                 "de transferência.")});
+    EXPECT_EQ(rec.prompts(),
+              QStringList{QStringLiteral(
+                  "O campo DNOME da tabela ENTRG contém um caractere que não pode ser gravado no arquivo "
+                  "de transferência.")});
     EXPECT_TRUE(arquivosNoDestino().isEmpty());
     EXPECT_EQ(db->situacao(123, 45), Value(qint64(1)));
     EXPECT_TRUE(menuHabilitado());

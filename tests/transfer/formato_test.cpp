@@ -27,7 +27,8 @@ TEST(TransferFormat, FileNameBlanksEveryReservedCharacter) {
         {QStringLiteral("X\tY\nZ"), QStringLiteral("VTQ_1_5_X Y Z_12345.TXT")},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(transfer::nomeArquivo(QStringLiteral("1.5"), c.razao, QStringLiteral("123"), QStringLiteral("45")),
+        EXPECT_EQ(transfer::nomeArquivo(QStringLiteral("1.5"), c.razao, QStringLiteral("123"),
+                                        QStringLiteral("45")),
                   c.esperado);
 }
 
@@ -95,11 +96,14 @@ TEST(TransferFormat, TokensAreParsedStrictlyByTheFieldsTypeAndSize) {
         {QStringLiteral("25/12/2007"), campo(FieldType::Date), Value(QDate(2007, 12, 25))},
         {QStringLiteral("05/03/2008 10:20:30"), campo(FieldType::Date), Value(QDate(2008, 3, 5))},
         {QStringLiteral("31/02/2008"), campo(FieldType::Date), std::nullopt},
-        {QStringLiteral("07:30:00"), campo(FieldType::Date, 0, QStringLiteral("HINICIPRODT")), Value(QTime(7, 30))},
+        {QStringLiteral("07:30:00"), campo(FieldType::Date, 0, QStringLiteral("HINICIPRODT")),
+         Value(QTime(7, 30))},
         {QStringLiteral("abcde"), campo(FieldType::Text, 5), Value(QStringLiteral("abcde"))},
         {QStringLiteral("abcdef"), campo(FieldType::Text, 5), std::nullopt},
-        {QStringLiteral("primeira\u00A0segunda"), campo(FieldType::Memo), Value(QStringLiteral("primeira\r\nsegunda"))},
-        {QStringLiteral("primeira\u00A0 segunda"), campo(FieldType::Memo), Value(QStringLiteral("primeira\r\nsegunda"))},
+        {QStringLiteral("primeira\u00A0segunda"), campo(FieldType::Memo),
+         Value(QStringLiteral("primeira\r\nsegunda"))},
+        {QStringLiteral("primeira\u00A0 segunda"), campo(FieldType::Memo),
+         Value(QStringLiteral("primeira\r\nsegunda"))},
     };
     for (const Caso& c : casos) {
         const auto v = transfer::Valor_Campo_SQL(c.token, c.f);
@@ -130,10 +134,14 @@ TEST(TransferFormat, DamagedFilesAreRefused) {
     auto empresa = [&](const QString& nseqnc, const QString& ccgc, int extra = 0) {
         QStringList v;
         for (const dao::FieldDef& f : defs[QStringLiteral("EMPRS")].fields) {
-            if (f.name == QLatin1String("NMUNCP")) v << QStringLiteral("7");
-            else if (f.name == QLatin1String("NSEQNC")) v << nseqnc;
-            else if (f.name == QLatin1String("CCGC")) v << ccgc;
-            else v << QStringLiteral("Null");
+            if (f.name == QLatin1String("NMUNCP"))
+                v << QStringLiteral("7");
+            else if (f.name == QLatin1String("NSEQNC"))
+                v << nseqnc;
+            else if (f.name == QLatin1String("CCGC"))
+                v << ccgc;
+            else
+                v << QStringLiteral("Null");
         }
         for (int i = 0; i < extra; ++i)
             v << QStringLiteral("9");
@@ -150,7 +158,8 @@ TEST(TransferFormat, DamagedFilesAreRefused) {
         {"vazio", QString(), ArquivoLido::Vazio},
         {"sem empresa", QStringLiteral("[EMPRS]\r\n[COMBS]\r\n"), ArquivoLido::Danificado},
         {"NSEQNC vazio", empresa(QString(), cnpj), ArquivoLido::Danificado},
-        {"CNPJ errado", empresa(QStringLiteral("1"), QStringLiteral("11222333000182")), ArquivoLido::CnpjInvalido},
+        {"CNPJ errado", empresa(QStringLiteral("1"), QStringLiteral("11222333000182")),
+         ArquivoLido::CnpjInvalido},
         {"secao desconhecida", empresa(QStringLiteral("1"), cnpj) + QStringLiteral("[RUIDO]\r\n"),
          ArquivoLido::Danificado},
         {"texto em numero", empresa(QStringLiteral("x1"), cnpj), ArquivoLido::Danificado},
@@ -162,7 +171,8 @@ TEST(TransferFormat, DamagedFilesAreRefused) {
         EXPECT_EQ(transfer::lerArquivo(cp(c.texto), defs).veredito, c.esperado) << c.nome;
 
     // Fewer values than fields read as Null; every row takes the company row's NSEQNC.
-    const QString curto = empresa(QStringLiteral("45"), cnpj) + QStringLiteral("[ENTRG]\r\n7\u00AC99\u00AC\r\n");
+    const QString curto =
+        empresa(QStringLiteral("45"), cnpj) + QStringLiteral("[ENTRG]\r\n7\u00AC99\u00AC\r\n");
     const ArquivoLido a = transfer::lerArquivo(cp(curto), defs);
     ASSERT_EQ(a.veredito, ArquivoLido::Aceito);
     ASSERT_EQ(a.secoes.size(), 2);
@@ -180,7 +190,8 @@ TEST(TransferFormat, MemorialFileMatchesItsGoldenCopyThroughAnImportAndASecondEx
     const QByteArray primeira = transfer::Conteudo_Arquivo(*origem.db, 123, 45);
 
     const QString golden = testsupport::sourceDir() + QStringLiteral("/tests/transfer/golden/memorial.txt");
-    if (qEnvironmentVariableIsSet("VTQ_UPDATE_GOLDEN")) gravar(QFileInfo(golden).absolutePath(), QStringLiteral("memorial.txt"), primeira);
+    if (qEnvironmentVariableIsSet("VTQ_UPDATE_GOLDEN"))
+        gravar(QFileInfo(golden).absolutePath(), QStringLiteral("memorial.txt"), primeira);
     EXPECT_EQ(primeira, ler(golden)) << "the first export differs from " << golden.toStdString();
     EXPECT_TRUE(primeira.contains("[COMBS]\r\n[COMBSESTCG]\r\n"));
     EXPECT_TRUE(primeira.contains("primeira\xA0segunda\xAC"));

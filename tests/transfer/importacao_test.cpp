@@ -23,8 +23,9 @@ const QString kContinuar = QStringLiteral("Continuar Importação?");
 
 QString danificado(const QString& nome) {
     return QStringLiteral("O Arquivo ") + nome +
-           QStringLiteral(" possui dados que não podem ser importados por este sistema, possivelmente podem estar "
-                          "corrompidos.");
+           QStringLiteral(
+               " possui dados que não podem ser importados por este sistema, possivelmente podem estar "
+               "corrompidos.");
 }
 
 class ImportacaoTest : public ::testing::Test {
@@ -69,7 +70,8 @@ class ImportacaoTest : public ::testing::Test {
     }
     QStringList chaves() {
         QStringList k;
-        dao::Recordset rs = menu->mBanco->OpenRecordset(QStringLiteral("SELECT NMUNCP, NSEQNC FROM EMPRS ORDER BY 1, 2"));
+        dao::Recordset rs =
+            menu->mBanco->OpenRecordset(QStringLiteral("SELECT NMUNCP, NSEQNC FROM EMPRS ORDER BY 1, 2"));
         for (; !rs.EOF_(); rs.MoveNext())
             k << rs.Fields(0).toString() + QLatin1Char('/') + rs.Fields(1).toString();
         return k;
@@ -88,7 +90,9 @@ TEST_F(ImportacaoTest, ThreeFilesOfWhichTheSecondHasNoSequenceImportTwo) {
     memorialCompleto(*db, 3, 1, QStringLiteral("Terceira ME"));
     exportar(1, 1, QStringLiteral("VTQ_1_5_A_11.TXT"));
     QByteArray segunda = exportar(2, 1, QStringLiteral("VTQ_1_5_B_21.TXT"));
-    segunda.replace("[EMPRS]\r\n2\xAC" "1\xAC", "[EMPRS]\r\n2\xAC\xAC");
+    segunda.replace("[EMPRS]\r\n2\xAC"
+                    "1\xAC",
+                    "[EMPRS]\r\n2\xAC\xAC");
     gravar(pasta.path(), QStringLiteral("VTQ_1_5_B_21.TXT"), segunda);
     exportar(3, 1, QStringLiteral("VTQ_1_5_C_31.TXT"));
     db->memorial(9, 9, QStringLiteral("Só no banco"), 1);
@@ -103,18 +107,21 @@ TEST_F(ImportacaoTest, ThreeFilesOfWhichTheSecondHasNoSequenceImportTwo) {
 
     rec.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK);
     dialogo->cmdImprt_Click();
-    EXPECT_EQ(rec.prompts(), (QStringList{kContinuar, danificado(QStringLiteral("VTQ_1_5_B_21.TXT")), kConcluida}));
+    EXPECT_EQ(rec.prompts(),
+              (QStringList{kContinuar, danificado(QStringLiteral("VTQ_1_5_B_21.TXT")), kConcluida}));
     EXPECT_EQ(dialogo->txtTotalLidos->Text(), "2");
     EXPECT_EQ(chaves(), (QStringList{QStringLiteral("1/1"), QStringLiteral("3/1")}));
-    EXPECT_EQ(db->campo("SELECT DRAZAOSOCIL FROM EMPRS WHERE NMUNCP=1", {}), Value(QStringLiteral("Primeira S/A")));
+    EXPECT_EQ(db->campo("SELECT DRAZAOSOCIL FROM EMPRS WHERE NMUNCP=1", {}),
+              Value(QStringLiteral("Primeira S/A")));
     EXPECT_EQ(db->campo("SELECT KRESDUORIGN FROM RESDU WHERE NMUNCP=3", {}),
               Value(QStringLiteral("primeira\r\nsegunda")));
     EXPECT_EQ(db->linhas(QStringLiteral("ARCHAMNPOLNT"), 1, 1), 0); // the file does not carry it
 
     // Reference tables keep every row.
     const QMap<QString, qint64> depois = contagens();
-    for (const QString& t : {QStringLiteral("CNAE"), QStringLiteral("MUNCP"), QStringLiteral("DICNRQUEST"),
-                             QStringLiteral("REGNL"), QStringLiteral("DICNRRESDU"), QStringLiteral("DICNRDESPJ")})
+    for (const QString& t :
+         {QStringLiteral("CNAE"), QStringLiteral("MUNCP"), QStringLiteral("DICNRQUEST"),
+          QStringLiteral("REGNL"), QStringLiteral("DICNRRESDU"), QStringLiteral("DICNRDESPJ")})
         EXPECT_EQ(depois[t], antes[t]) << t.toStdString();
 
     EXPECT_TRUE(dialogo->isEnabled());
@@ -138,10 +145,17 @@ TEST_F(ImportacaoTest, DamagedFilesAreRefusedByNameAndASecondFileOfOneKeyIsUndon
     secao.replace("[COMBS]", "[RUIDO]");
     gravar(pasta.path(), QStringLiteral("VTQ_1_5_C_secao.TXT"), secao);
     QByteArray texto = bom;
-    texto.replace("\xAC" "0,125\xAC", "\xAC" "muito\xAC");
+    texto.replace("\xAC"
+                  "0,125\xAC",
+                  "\xAC"
+                  "muito\xAC");
     gravar(pasta.path(), QStringLiteral("VTQ_1_5_D_texto.TXT"), texto);
     QByteArray sobra = bom;
-    sobra.replace("\xAC\xD3timo\xAC" "0\xAC", "\xAC\xD3timo\xAC" "0\xAC" "5\xAC");
+    sobra.replace("\xAC\xD3timo\xAC"
+                  "0\xAC",
+                  "\xAC\xD3timo\xAC"
+                  "0\xAC"
+                  "5\xAC");
     ASSERT_NE(sobra, bom);
     gravar(pasta.path(), QStringLiteral("VTQ_1_5_E_sobra.TXT"), sobra);
     gravar(pasta.path(), QStringLiteral("VTQ_1_5_F_vazio.TXT"), QByteArray());
@@ -159,13 +173,16 @@ TEST_F(ImportacaoTest, DamagedFilesAreRefusedByNameAndASecondFileOfOneKeyIsUndon
     dialogo->cmdImprt_Click();
     const QStringList p = rec.prompts();
     ASSERT_EQ(p.size(), 9) << p.join('\n').toStdString();
-    EXPECT_EQ(p[1], QStringLiteral("O Arquivo VTQ_1_5_B_cnpj.TXT possui o CNPJ inválido, não poderá ser importado"));
+    EXPECT_EQ(p[1], QStringLiteral(
+                        "O Arquivo VTQ_1_5_B_cnpj.TXT possui o CNPJ inválido, não poderá ser importado"));
     EXPECT_EQ(p[2], danificado(QStringLiteral("VTQ_1_5_C_secao.TXT")));
     EXPECT_EQ(p[3], danificado(QStringLiteral("VTQ_1_5_D_texto.TXT")));
     EXPECT_EQ(p[4], danificado(QStringLiteral("VTQ_1_5_E_sobra.TXT")));
     EXPECT_EQ(p[5], QStringLiteral("O Arquivo VTQ_1_5_F_vazio.TXT está vazio."));
-    EXPECT_TRUE(p[6].startsWith(QStringLiteral("Tentativa de inserir um registro já existente."))) << p[6].toStdString();
-    EXPECT_TRUE(p[7].startsWith(QStringLiteral("Tentativa de inserir um registro que não possui um registro mestre")))
+    EXPECT_TRUE(p[6].startsWith(QStringLiteral("Tentativa de inserir um registro já existente.")))
+        << p[6].toStdString();
+    EXPECT_TRUE(
+        p[7].startsWith(QStringLiteral("Tentativa de inserir um registro que não possui um registro mestre")))
         << p[7].toStdString();
     EXPECT_EQ(p[8], kConcluida);
     EXPECT_EQ(dialogo->txtTotalLidos->Text(), "1");
@@ -204,9 +221,11 @@ TEST_F(ImportacaoTest, NoOrAFolderOfDamagedFilesChangesNothing) {
     rec.clear();
     rec.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK);
     dialogo->cmdImprt_Click();
-    EXPECT_EQ(rec.prompts(), (QStringList{kContinuar, danificado(QStringLiteral("VTQ_1_5_B_11.TXT")), kConcluida}));
+    EXPECT_EQ(rec.prompts(),
+              (QStringList{kContinuar, danificado(QStringLiteral("VTQ_1_5_B_11.TXT")), kConcluida}));
     EXPECT_EQ(contagens(), antes);
-    EXPECT_FALSE(ui::Forms::isLoaded(QStringLiteral("MDIForm1"))); // a confirmed import closes the frame first
+    EXPECT_FALSE(
+        ui::Forms::isLoaded(QStringLiteral("MDIForm1"))); // a confirmed import closes the frame first
     EXPECT_EQ(dialogo->txtTotalLidos->Text(), "0");
 }
 
@@ -239,7 +258,8 @@ TEST_F(ImportacaoTest, ClearingKeepsReferenceRowsAndTheAgencysCodes) {
     EXPECT_EQ(m.campo("SELECT COUNT(*) FROM CNAE", {}).toLongLong(), cnae);
     for (const QString& t : {QStringLiteral("EMPRS"), QStringLiteral("RESDU"), QStringLiteral("SUGESTOES"),
                              QStringLiteral("RUIDO"), QStringLiteral("AGUAPOCO")})
-        EXPECT_EQ(m.campo(QStringLiteral("SELECT COUNT(*) FROM ") + t, {}).toLongLong(), 0) << t.toStdString();
+        EXPECT_EQ(m.campo(QStringLiteral("SELECT COUNT(*) FROM ") + t, {}).toLongLong(), 0)
+            << t.toStdString();
 }
 
 TEST_F(ImportacaoTest, TheChooserListsTransferFilesOnlyAndNamesTheEntryUnderThePointer) {
@@ -268,8 +288,10 @@ TEST_F(ImportacaoTest, TheChooserListsTransferFilesOnlyAndNamesTheEntryUnderTheP
     });
     dialogo->cmdProcr_Click();
     EXPECT_EQ(rec.prompts(),
-              QStringList{QStringLiteral("Selecione um diretório que contenha o(s) arquivo(s) de texto relativos ao VTQ.")});
-    EXPECT_EQ(listados, (QStringList{QStringLiteral("VTQ_1_5_A_11.TXT"), QStringLiteral("vtq_1_5_b_12.txt")}));
+              QStringList{QStringLiteral(
+                  "Selecione um diretório que contenha o(s) arquivo(s) de texto relativos ao VTQ.")});
+    EXPECT_EQ(listados,
+              (QStringList{QStringLiteral("VTQ_1_5_A_11.TXT"), QStringLiteral("vtq_1_5_b_12.txt")}));
     EXPECT_EQ(dica, QStringLiteral("vtq_1_5_b_12.txt"));
     EXPECT_EQ(dialogo->txtTotalExis->Text(), "2");
     EXPECT_EQ(dialogo->pasta(), QDir(pasta.path()).absolutePath());

@@ -26,11 +26,12 @@ inline constexpr double kCnpjErrado = 11222333000182.0;
 // The fixture memorial: every declared type, a memo of two lines, a Null last field, a date with
 // a time, times of day, a fraction, a name with "/" and accents, and no fuels (an empty section).
 inline void memorialCompleto(testsupport::Memoriais& db, int n = 123, int s = 45,
-                             const QString& razao = QStringLiteral("ALFA S/A Indústria Ção"), double cnpj = kCnpj) {
+                             const QString& razao = QStringLiteral("ALFA S/A Indústria Ção"),
+                             double cnpj = kCnpj) {
     db.memorial(n, s, razao, 1, 0, {2, 4});
     db.exec("UPDATE EMPRS SET CCGC=?, QUTMN=?, ACADST=?, DLOGRD=?, NRCQA=NULL WHERE NMUNCP=? AND NSEQNC=?",
-            {cnpj, 1234.5, QDateTime(QDate(2024, 3, 15), QTime(10, 20, 30)), QStringLiteral("  Rua das Flores  "),
-             n, s});
+            {cnpj, 1234.5, QDateTime(QDate(2024, 3, 15), QTime(10, 20, 30)),
+             QStringLiteral("  Rua das Flores  "), n, s});
     db.exec("UPDATE EMPRSINVNT SET HINICIPRODT=?, HTERMNPRODT=?, VCUSTO=?, SINVNTAR=1, SINVNTAGUA=0, "
             "QFUNCNADMNS=-7 WHERE NMUNCP=? AND NSEQNC=?",
             {QTime(7, 30), QTime(17, 45, 10), Value::currency(1500.25), n, s});
