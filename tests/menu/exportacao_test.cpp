@@ -28,7 +28,7 @@ namespace {
 const QString kArquivo = QStringLiteral("VTQ_1_5_ALFA S A_12345.TXT");
 const QString kPergunta = QStringLiteral("Deseja Imprimir o Formulário 'Solicitação de' ?");
 
-// Stands in for the request-form preview: records that it was shown and closes itself.
+// Takes the request-form preview's place: records that it was shown and closes itself.
 int previasMostradas = 0;
 class PreviaTeste : public ui::Form {
   public:
@@ -44,8 +44,8 @@ class ExportacaoTest : public ::testing::Test {
     void SetUp() override {
         resetGlobals();
         registerAllForms();
-        if (!ui::Forms::isRegistered(QStringLiteral("frmSolctimp")))
-            ui::Forms::registerForm(QStringLiteral("frmSolctimp"), [] { return new PreviaTeste; });
+        // The preview stands aside: this test only sees that it is shown.
+        ui::Forms::registerForm(QStringLiteral("frmSolctimp"), [] { return new PreviaTeste; });
         previasMostradas = 0;
         menu = ui::Forms::get<F1_TelaPrincipal>("F1_TelaPrincipal");
         menu->Show();
