@@ -229,6 +229,24 @@ TEST_F(ImportacaoTest, NoOrAFolderOfDamagedFilesChangesNothing) {
     EXPECT_EQ(dialogo->txtTotalLidos->Text(), "0");
 }
 
+TEST_F(ImportacaoTest, AFileThatCannotBeReadEndsTheRunBeforeAnyChange) {
+    memorialCompleto(*db, 1, 1);
+    exportar(1, 1, QStringLiteral("VTQ_1_5_A_11.TXT"));
+    exportar(1, 1, QStringLiteral("VTQ_1_5_B_11.TXT"));
+    const QMap<QString, qint64> antes = contagens();
+    frmImportacao* dialogo = abrirComPasta();
+    QFile::remove(
+        QDir(pasta.path()).filePath(QStringLiteral("VTQ_1_5_B_11.TXT"))); // gone since it was listed
+    rec.answer(ui::vbYes).answer(ui::vbOK);
+    dialogo->cmdImprt_Click();
+    EXPECT_EQ(rec.prompts(),
+              (QStringList{kContinuar, QStringLiteral("Disquete não está na unidade especificada.")}));
+    EXPECT_EQ(contagens(), antes);
+    EXPECT_TRUE(dialogo->isEnabled());
+    EXPECT_TRUE(dialogo->cmdImprt->isEnabled());
+    EXPECT_EQ(ui::mousePointer(), ui::vbDefault);
+}
+
 TEST_F(ImportacaoTest, ClearingKeepsReferenceRowsAndTheAgencysCodes) {
     Banco b;
     testsupport::Memoriais m(b.db);
