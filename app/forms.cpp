@@ -9,6 +9,7 @@
 #include "printout/register.h"
 #include "request/register.h"
 #include "request_form/frmSolctimp.h"
+#include "transfer/register.h"
 #include "water/register_balanco.h"
 
 void registerAllForms() {
@@ -21,6 +22,7 @@ void registerAllForms() {
     registerWaterBalanceForms();
     registerPrintoutForms();
     registerAirForms();
+    registerTransferForms();
     // Windows of the sequence still to be built.
     registerPlaceholder(QStringLiteral("frmVTQCadast"), QStringLiteral("Informações Cadastrais"),
                         {QStringLiteral("Exibir_Cadastro")});
