@@ -3,13 +3,15 @@
 #include "core/mdiform.h"
 #include "core/placeholder.h"
 #include "menu/F1_TelaPrincipal.h"
+#include "registration/register.h"
 #include "request/register.h"
 
 void registerAllForms() {
     registerCoreForms();
     registerMenuForms();
     registerRequestForms();
+    registerRegistrationForms();
     // Windows of the sequence still to be built.
-    registerPlaceholder(QStringLiteral("frmVTQCadast"), QStringLiteral("Informações Cadastrais"));
     registerPlaceholder(QStringLiteral("frmMateriaPrimaConsl"), QStringLiteral("Matérias-Primas"));
+    registerPlaceholder(QStringLiteral("frmEntrg"), QStringLiteral("Entrega"));
 }
