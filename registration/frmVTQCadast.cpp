@@ -15,6 +15,7 @@
 #include "registration/estado.h"
 
 #include <QEvent>
+#include <QRegularExpression>
 #include <functional>
 #include <optional>
 
@@ -658,6 +659,9 @@ void frmVTQCadast::Exibir_Cadastro() {
         }
     }
 
+    // A box without a stored CNPJ is laid out from its bare content, so that a mask already
+    // applied by the window that opened this one is not laid into the mask again.
+    if (!definido(f("CCGC"))) txtcCnpj->setText(rt::Trim(Remover_Mascara(txtcCnpj->Text(), kMascaraCnpj)));
     Aplicar_Mascara(txtcCnpj);
     rs.Close();
     Guardar_Cadastro();
@@ -780,7 +784,9 @@ void frmVTQCadast::Consistir_Dados() {
             // The CNPJ: its digits, read through the display mask (a box left with the mask's
             // literals alone holds no CNPJ).
             const QString incorreto = QStringLiteral("Preenchimento Incorreto do Código de CNPJ");
-            if (!vazio(Remover_Mascara(txtcCnpj->Text(), kMascaraCnpj))) {
+            QString digitos = txtcCnpj->Text();
+            digitos.remove(QRegularExpression(QStringLiteral("[./-]")));
+            if (!vazio(digitos)) {
                 QString t = txtcCnpj->Text();
                 if (t.size() != kMascaraCnpj.size()) t = Formatar_Mascara(Tirar_Espacos(Value(t)), kMascaraCnpj);
                 t = t.leftJustified(kMascaraCnpj.size(), QLatin1Char(' '));
@@ -1311,6 +1317,10 @@ void frmVTQCadast::txtcCnpj_KeyPress(int& KeyAscii) {
 void frmVTQCadast::txtcCnpj_GotFocus() {
     Trap trap;
     trap([&] { Tirar_Mascara(txtcCnpj); });
+    // A box that held no CNPJ is left empty, not full of blanks that take up its length.
+    trap([&] {
+        if (vazio(txtcCnpj->Text())) txtcCnpj->setText(QString());
+    });
 }
 
 void frmVTQCadast::txtcCnpj_LostFocus() {
@@ -1372,25 +1382,20 @@ void frmVTQCadast::txtdmuncp_KeyDown(int& KeyCode, int Shift) {
 }
 
 void frmVTQCadast::txtdmuncp_LostFocus() {
-    if (txtndddemprs->isEnabled()) txtndddemprs->setFocus();
     fAlterou();
 }
 
 bool frmVTQCadast::ddd_Validate(ui::TextBox* c) {
     const QString t = c->Text();
     QString umDigito, baixo;
-    ui::MaskEdBox* telefone;
     if (c == txtndddemprs) {
         baixo = QStringLiteral("Preenchimento Incorreto do Nº de DDD da Empreendimento.");
         umDigito = QStringLiteral("Preenchimento Incorreto do Nº de DDD do Empreendimento.");
-        telefone = txtntelfnemprs;
     } else if (c == txtnDDDResps) {
         baixo = umDigito = QStringLiteral("Preenchimento Incorreto do Nº de DDD do Responsável.");
-        telefone = txtntelfnResps;
     } else {
         baixo = QStringLiteral("Preenchimento Incorreto do Nº de DDD.");
         umDigito = QStringLiteral("Preenchimento Incorreto do Nº de DDD do Contato.");
-        telefone = txtnTelfnContt;
     }
     if (t.size() >= 2) {
         if (numero(t) < 10) {
@@ -1406,7 +1411,7 @@ bool frmVTQCadast::ddd_Validate(ui::TextBox* c) {
         c->setFocus();
         return false;
     }
-    telefone->setFocus();
+    // An empty area code lets the focus go on (with Tab, to the telephone of its row).
     return true;
 }
 
@@ -1428,12 +1433,8 @@ bool frmVTQCadast::telefone_Validate(ui::MaskEdBox* m) {
         m->setFocus();
         return false;
     }
+    // The focus goes where the user moved it: with Tab that is the field that follows.
     alinharTelefone(m);
-    QWidget* proximo = m == txtntelfnemprs ? static_cast<QWidget*>(txtnfax)
-                       : m == txtnfax      ? static_cast<QWidget*>(txtcCnpj)
-                       : m == txtntelfnResps ? static_cast<QWidget*>(txtdcontt)
-                                             : nullptr;
-    if (proximo) proximo->setFocus();
     return true;
 }
 
