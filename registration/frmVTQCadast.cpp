@@ -210,11 +210,11 @@ frmVTQCadast::frmVTQCadast() : ui::Form(QStringLiteral("frmVTQCadast"), /*mdiChi
     rotulo(fraAtividade, QStringLiteral("Principal"), 120, 240, 1150);
     txtdativd = caixa(fraAtividade, QStringLiteral("txtdativd"), 0, esq, 1320, 240, 7200);
     txtdativd->setLocked(true);
-    txtdativd->setFocusPolicy(Qt::NoFocus);
+    txtdativd->setFocusPolicy(Qt::ClickFocus); // no tab stop
     rotulo(fraAtividade, QStringLiteral("w"), 8640, 240, 200);
     txtnw = caixa(fraAtividade, QStringLiteral("txtnw"), 7, esq, 8880, 240, 840);
     txtnw->setLocked(true);
-    txtnw->setFocusPolicy(Qt::NoFocus);
+    txtnw->setFocusPolicy(Qt::ClickFocus);
     txtcibge = caixa(fraAtividade, QStringLiteral("txtcibge"), 0, esq, 0, 0, 100);
     txtcibge->setVisible(false);
     txtcibge->setEnabled(false);
