@@ -487,7 +487,7 @@ void frmVTQCadast::Form_Load() {
         gSql = QStringLiteral("select dobjto,NEQUPMNOVO from emprsquest where nmuncp = ? and nseqnc = ?");
         dao::Recordset rs = gBanco->OpenRecordset(gSql, {chave(gNmuncp), Value(gNseqnc)}, dao::dbOpenSnapshot);
         if (!rs.EOF_()) {
-            if (rs.Fields(QStringLiteral("DOBJTO")).toString() == QLatin1String("RENOVAÇÃO"))
+            if (rs.Fields(QStringLiteral("DOBJTO")).toString() == QStringLiteral("RENOVAÇÃO"))
                 txtqareaequpm->setEnabled(false);
             else if (rs.Fields(QStringLiteral("NEQUPMNOVO")).toDouble() == 5)
                 txtqareaequpm->setEnabled(true);
@@ -797,7 +797,7 @@ void frmVTQCadast::Consistir_Dados() {
                     txtcCnpj->setFocus();
                     falhou = true;
                 }
-            } else if (gDobjto.toString() == QLatin1String("RENOVAÇÃO") || gDobjto.toString() == QLatin1String("LO")) {
+            } else if (gDobjto.toString() == QStringLiteral("RENOVAÇÃO") || gDobjto.toString() == QLatin1String("LO")) {
                 falha(QStringLiteral("Preenchimento Obrigatório do Código de CNPJ"), stop, txtcCnpj);
             } else {
                 gCcgcSql = QStringLiteral("null");

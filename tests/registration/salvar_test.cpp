@@ -49,6 +49,8 @@ TEST_F(Salvar, NewMemorialFromTheChooserGetsItsKeyInThePickedMunicipality) {
     QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
 
     preencher(w);
+    digitar(w->txtcCnpj, QStringLiteral("11222333000181")); // a renewal asks for it
+    entrar(w->txtdemail);
     EXPECT_EQ(w->txtdmuncp->Text(), QStringLiteral("GUARULHOS"));
     EXPECT_EQ(w->txtnMuncp->Text(), QStringLiteral("350"));
     EXPECT_EQ(w->txtdRazaoSocil->Text(), QStringLiteral("ALFA INDÚSTRIA LTDA"));
@@ -73,7 +75,8 @@ TEST_F(Salvar, NewMemorialFromTheChooserGetsItsKeyInThePickedMunicipality) {
     EXPECT_EQ(e.Fields("NDDD").toLongLong(), 11);
     EXPECT_EQ(e.Fields("NTELFN").toLongLong(), 24681357);
     EXPECT_TRUE(e.Fields("NTELEX").isNull());
-    EXPECT_TRUE(e.Fields("CCGC").isNull());
+    EXPECT_EQ(e.Fields("CCGC").toDouble(), 11222333000181.0);
+    EXPECT_EQ(e.Fields("NRCQA").toLongLong(), 77);
     EXPECT_EQ(e.Fields("ACADST").toDate(), kHoje);
     EXPECT_EQ(e.Fields("CSITCA").toLongLong(), 1);
     EXPECT_EQ(e.Fields("SMICROEMPRS").toString(), QStringLiteral("S"));
@@ -130,8 +133,14 @@ TEST_F(Salvar, ACompanySituationGoesOnToTheDelivery) {
     novo(100, 0, QStringLiteral("LO"), 51);
     gTemSituacao = QStringLiteral("sim");
     frmVTQCadast* w = abrir(100, 0);
+    gDobjto = QStringLiteral("LO");
     preencher(w);
-    digitar(w->txtcCnpj, QStringLiteral("11222333000181"));
+    ok(w);
+    // "LO" asks for the CNPJ.
+    EXPECT_EQ(rec.prompts().first(), QStringLiteral("Preenchimento Obrigatório do Código de CNPJ"));
+    EXPECT_EQ(focado(), QStringLiteral("txtcCnpj"));
+    rec.clear();
+    w->txtcCnpj->typeText(QStringLiteral("11222333000181"));
     entrar(w->txtdemail);
     ok(w);
     EXPECT_EQ(rec.lastPrompt(), QStringLiteral("Incluído com Sucesso")) << rec.prompts().join(" | ").toStdString();
