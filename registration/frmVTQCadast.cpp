@@ -159,7 +159,12 @@ Value chave(qint32 n) {
 frmVTQCadast::frmVTQCadast() : ui::Form(QStringLiteral("frmVTQCadast"), /*mdiChild=*/true) {
     setWindowTitle(QStringLiteral("Informações Cadastrais"));
     resize(ui::twipsToPx(11715), ui::twipsToPx(7620));
+    // The layout is drawn in twips for an 8-point sans-serif face.
+    QFont fonte(QStringLiteral("Arial"));
+    fonte.setPointSize(8);
+    setFont(fonte);
     setStyleSheet(QStringLiteral(
+        "* { font-family: Arial; font-size: 8pt; }"
         "frmVTQCadast, QGroupBox { background-color: rgb(192,192,192); }"
         "QGroupBox { font-weight: bold; color: rgb(0,0,255); }"
         "QGroupBox QGroupBox { color: rgb(0,0,128); }"
@@ -230,7 +235,7 @@ frmVTQCadast::frmVTQCadast() : ui::Form(QStringLiteral("frmVTQCadast"), /*mdiChi
     QVector<ui::TextBox*> caixasArea;
     for (int i = 0; i < 5; ++i) {
         auto* n = grupo(fraArea, QStringLiteral("fraArea%1").arg(i), areas[i], 120 + i * 1940, 180, 1880, 480);
-        caixasArea << caixa(n, nomesAreas[i], 11, dir, 90, 150, 1700);
+        caixasArea << caixa(n, nomesAreas[i], 11, dir, 90, 180, 1700);
     }
     txtqareaterrn = caixasArea[0];
     txtqareaconst = caixasArea[1];
@@ -313,9 +318,9 @@ frmVTQCadast::frmVTQCadast() : ui::Form(QStringLiteral("frmVTQCadast"), /*mdiChi
     place(optEsgtoPublc, 1920, 210, 640, 285);
     optEsgtoOutro = new ui::OptionButton(frmDispsEsgtoSantr, QStringLiteral("optEsgtoOutro"), QStringLiteral("não"));
     place(optEsgtoOutro, 2600, 210, 640, 285);
-    rotulo(frmDispsEsgtoSantr, QStringLiteral("Outros (especificar)"), 3360, 210, 1540);
+    rotulo(frmDispsEsgtoSantr, QStringLiteral("Outros (especificar)"), 3300, 210, 1800);
     cboOutraDisps = new ui::ComboBox(frmDispsEsgtoSantr, QStringLiteral("cboOutraDisps"), ui::vbComboDropdownList);
-    place(cboOutraDisps, 4920, 195, 4800, 315);
+    place(cboOutraDisps, 5160, 195, 4560, 315);
     txtOutroDisps = caixa(frmDispsEsgtoSantr, QStringLiteral("txtOutroDisps"), 0, esq, 0, 0, 100);
     txtOutroDisps->setVisible(false);
     txtOutroDisps->setEnabled(false);
