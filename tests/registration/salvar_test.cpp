@@ -256,6 +256,65 @@ TEST_F(Salvar, AnAlterationAsksAndUpdatesTheDischargeItsLoadsAndTheBalance) {
     EXPECT_NE(ui::Forms::loaded(QStringLiteral("frmMateriaPrimaConsl")), nullptr);
 }
 
+TEST_F(Salvar, OtherKeysOfTheTableOfSaves) {
+    // An inclusion under a typed registration number updates its rows and keeps its key.
+    novo(150, 15);
+    frmVTQCadast* w = abrir(150, 15);
+    EXPECT_EQ(w->txtdmuncp->Text(), QStringLiteral("AMERICANA"));
+    EXPECT_FALSE(w->FraMunic->isEnabled());
+    preencher(w, /*municipio=*/false);
+    w->txtccep->setText(QStringLiteral("13460000"));
+    w->txtnlogrd->setText(QString()); // a complement instead of a number
+    w->txtdlogrdcompm->setText(QStringLiteral("KM 5"));
+    ok(w);
+    EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Incluído com Sucesso")});
+    EXPECT_EQ(gNmuncp, 150);
+    EXPECT_EQ(gNseqnc, 15);
+    EXPECT_EQ(ler("SELECT DRAZAOSOCIL FROM EMPRS WHERE NMUNCP=150 AND NSEQNC=15").toString(),
+              QStringLiteral("ALFA INDÚSTRIA LTDA"));
+    EXPECT_TRUE(ler("SELECT NLOGRD FROM EMPRS WHERE NMUNCP=150").isNull()) << "an empty number is no number";
+    EXPECT_EQ(ler("SELECT ACADST FROM EMPRS WHERE NMUNCP=150").toDate(), QDate(2024, 5, 1));
+    EXPECT_EQ(ler("SELECT CSITCA FROM EMPRS WHERE NMUNCP=150").toLongLong(), 1);
+    EXPECT_EQ(linhas("AGUA", 150, 15), 1);
+    EXPECT_EQ(gCodigoSalvo, QStringLiteral("150000015"));
+    EXPECT_EQ(gAinfrm, QDate(2024, 5, 1));
+
+    // A provisional memorial opened to be altered moves to the largest number + 1, without the
+    // limit of 14.
+    ui::Forms::unloadAll();
+    rec.clear();
+    rec.answer(ui::vbNo); // the chooser offers to export the complete memorial
+    ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
+    QCoreApplication::processEvents();
+    rec.clear();
+    registrado(350, 1);
+    registrado(350, 2);
+    registrado(350, 20);
+    novo(100, 0);
+    w = abrir(100, 0, QStringLiteral("Alterar"));
+    preencher(w);
+    ok(w, {ui::vbYes, ui::vbOK});
+    EXPECT_EQ(rec.prompts(), (QStringList{QStringLiteral("Confirma Alterações?"), QStringLiteral("Alterado com Sucesso")}));
+    EXPECT_EQ(gNseqnc, 21);
+    EXPECT_EQ(linhas("EMPRSQUEST", 350, 21), 1);
+    EXPECT_EQ(linhas("EMPRS", 100, 0), 0);
+    EXPECT_TRUE(gCodigoSalvo.isEmpty() || gCodigoSalvo == QStringLiteral("350000021"));
+}
+
+TEST_F(Salvar, CancelDropsTheChangesAndGoesBackToTheChooser) {
+    registrado(350, 3);
+    frmVTQCadast* w = abrir(350, 3, QStringLiteral("Alterar"));
+    digitar(w->txtdbairr, QStringLiteral("outro"));
+    entrar(w->txtdemail);
+    ASSERT_TRUE(w->cmdCancelar->isEnabled());
+    w->cmdCancelar->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(janela(), nullptr);
+    EXPECT_NE(ui::Forms::loaded(QStringLiteral("frmVTQ")), nullptr);
+    EXPECT_EQ(ler("SELECT DBAIRR FROM EMPRS WHERE NMUNCP=350").toString(), QStringLiteral("CENTRO"));
+    EXPECT_TRUE(rec.shown().isEmpty()) << rec.prompts().join(" | ").toStdString();
+}
+
 TEST_F(Salvar, TheCloseButtonLeadsOnOrBackToTheChooser) {
     struct Caso {
         qint32 n;
