@@ -2,16 +2,26 @@
 
 #include "core/mdiform.h"
 #include "core/placeholder.h"
+#include "delivery/frmEntrg.h"
+#include "materials/register.h"
 #include "menu/F1_TelaPrincipal.h"
 #include "registration/register.h"
 #include "request/register.h"
+#include "request_form/frmSolctimp.h"
+#include "water/register_balanco.h"
 
 void registerAllForms() {
     registerCoreForms();
     registerMenuForms();
     registerRequestForms();
     registerRegistrationForms();
+    registerRequestFormForms();
+    registerMaterialsForms();
+    registerDeliveryForms();
+    registerWaterBalanceForms();
     // Windows of the sequence still to be built.
-    registerPlaceholder(QStringLiteral("frmMateriaPrimaConsl"), QStringLiteral("Matérias-Primas"));
-    registerPlaceholder(QStringLiteral("frmEntrg"), QStringLiteral("Entrega"));
+    registerPlaceholder(QStringLiteral("frmResduConsl"), QStringLiteral("Resíduos Sólidos"));
+    registerPlaceholder(QStringLiteral("frmCombustivelConsl"), QStringLiteral("Combustíveis"));
+    registerPlaceholder(QStringLiteral("frmFontesPolucArConsl"), QStringLiteral("Fontes de Poluição do Ar"));
+    registerPlaceholder(QStringLiteral("frminvntaguar"), QStringLiteral("Efluentes Líquidos"));
 }
