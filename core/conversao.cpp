@@ -76,7 +76,7 @@ vtq::Value Valor_Numerico(const QString& texto) {
     return Valor_Numerico(copia);
 }
 
-std::optional<double> Numero_Virgula(const QString& texto) {
+std::optional<double> Numero_Decimal(const QString& texto) {
     QString t = rt::Trim(texto);
     if (t.isEmpty()) return std::nullopt;
     const QChar decimal = sys::decimalSeparator();

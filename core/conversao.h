@@ -34,4 +34,4 @@ vtq::Value Valor_Numerico(const QString& texto);
 // decimal separator is taken too): blanks at the ends ignored, digits with at most one decimal
 // separator, an optional leading "-"; a lone separator is 0. Nothing for an empty text or a
 // text that is no such number (letters, a second separator, thousands grouping).
-std::optional<double> Numero_Virgula(const QString& texto);
+std::optional<double> Numero_Decimal(const QString& texto);

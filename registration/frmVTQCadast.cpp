@@ -120,7 +120,7 @@ void umaLinha(const QString& sql, const dao::Params& p) {
 // A number typed with the decimal comma, as the column stores it; an empty text gives 0.
 Value decimal(const QString& s) {
     if (vazio(s)) return Value(0.0);
-    const std::optional<double> v = Numero_Virgula(s);
+    const std::optional<double> v = Numero_Decimal(s);
     if (!v) {
         const dao::DaoError erro(3075, QStringLiteral("Data type mismatch in criteria expression: '") + s +
                                            QStringLiteral("'."));
@@ -1452,7 +1452,7 @@ bool frmVTQCadast::contagem_Validate(ui::TextBox* c) {
     if (vazio(txtdRazaoSocil->Text())) return true;
     const bool meses = c == txtnprodtmes;
     const double limite = meses ? 12 : 31;
-    const std::optional<double> v = Numero_Virgula(c->Text());
+    const std::optional<double> v = Numero_Decimal(c->Text());
     const QString incorreto = meses ? QStringLiteral("Preenchimento Incorreto da Quantidade de Meses Produtivos por Ano")
                                     : QStringLiteral("Preenchimento Incorreto da Quantidade de Dias Produtivos por Mês");
     if ((!v && !vazio(c->Text())) || v.value_or(0) > limite) {
@@ -1513,7 +1513,7 @@ bool frmVTQCadast::area_Validate(ui::TextBox* c) {
         msg = QStringLiteral("Custo do Empeendimento Deve ser inferior a 100000000000");
         limite = 9999999999.99;
     }
-    const std::optional<double> v = Numero_Virgula(c->Text());
+    const std::optional<double> v = Numero_Decimal(c->Text());
     if (!v || *v > limite) {
         ui::MsgBox(msg, ui::vbInformation, kTitulo);
         c->setFocus();

@@ -24,7 +24,7 @@ class CadastroFixture : public requesttest::RequestFixture {
     void novo(qint32 n = 100, double s = 0, const QString& objeto = QStringLiteral("LP"), int situacao = 0,
               double cibge = 2511000001.0) {
         exec("INSERT INTO EMPRSQUEST (NMUNCP, NSEQNC, AINFRM, IPOTNCPOLDR, DOBJTO, NESTBLNOVO, NEDIFCEXIST, NAMPLC, "
-             "NREFRMMODFC, NEQUPMNOVO, NSITCA, SMICROEPP, SENDRCALTRD, SQUEST05, ISITCA) "
+             "NREFRMMODFC, NEQUPMNOVO, NSITCA, SMICROEPP, SENDRCALTRD, SQUEST02, ISITCA) "
              "VALUES (?,?,?,'3',?,1,0,0,0,5,?,1,0,1,Null)",
              {n, s, QDate(2024, 5, 1), objeto, situacao});
         exec("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, DLOGRD, CCEP, ACADST, SMICROEMPRS, CIBGE, DATIVD, "

@@ -89,7 +89,7 @@ TEST(Conversao, NumbersTypedWithTheDecimalComma) {
                           Caso{",", 0.0}, Caso{"99999999,99", 99999999.99}, Caso{"-2,25", -2.25},
                           Caso{"", std::nullopt}, Caso{"   ", std::nullopt}, Caso{"1,2,3", std::nullopt},
                           Caso{"1a", std::nullopt}, Caso{"1 000", std::nullopt}}) {
-        EXPECT_EQ(Numero_Virgula(QString::fromUtf8(c.texto)), c.numero) << c.texto;
+        EXPECT_EQ(Numero_Decimal(QString::fromUtf8(c.texto)), c.numero) << c.texto;
     }
 }
 

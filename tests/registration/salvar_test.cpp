@@ -98,7 +98,7 @@ TEST_F(Salvar, NewMemorialFromTheChooserGetsItsKeyInThePickedMunicipality) {
     dao::Recordset q = gBanco->OpenRecordset("SELECT * FROM EMPRSQUEST WHERE NMUNCP=350 AND NSEQNC=1");
     EXPECT_TRUE(q.Fields("SQUEST01").toBool()); // 45 employees
     EXPECT_TRUE(q.Fields("SQUEST04").toBool());
-    EXPECT_TRUE(q.Fields("SQUEST05").toBool());
+    EXPECT_TRUE(q.Fields("SQUEST02").toBool());
     EXPECT_EQ(q.Fields("AINFRM").toDate(), kHoje);
     EXPECT_EQ(q.Fields("DOBJTO").toString(), QStringLiteral("RENOVAÇÃO"));
 
@@ -114,15 +114,14 @@ TEST_F(Salvar, NewMemorialFromTheChooserGetsItsKeyInThePickedMunicipality) {
     EXPECT_TRUE(a.Fields("DDESPJ").isNull());
     EXPECT_EQ(a.Fields("AINFRM").toDate(), kHoje);
 
-    // On to the raw materials; closing their stand-in, the chooser shows the memorial selected.
+    // On to the raw materials; back from there, the chooser shows the memorial selected.
     EXPECT_EQ(janela(), nullptr);
     EXPECT_EQ(gAinfrm, kHoje);
     EXPECT_EQ(gImatriprimaprodt, QStringLiteral("M"));
     ui::Form* materias = ui::Forms::loaded(QStringLiteral("frmMateriaPrimaConsl"));
     ASSERT_NE(materias, nullptr);
     EXPECT_TRUE(materias->Visible());
-    rec.answer(ui::vbNo); // "Deseja gerar o disquete ?" for the complete memorial
-    materias->findChild<QPushButton*>(QStringLiteral("cmdFechar"))->click();
+    materias->findChild<ui::CommandButton*>(QStringLiteral("cmdVoltar"))->click();
     QCoreApplication::processEvents();
     auto* chooser = qobject_cast<frmVTQ*>(ui::Forms::loaded(QStringLiteral("frmVTQ")));
     ASSERT_NE(chooser, nullptr);
