@@ -1258,10 +1258,9 @@ void frmVTQCadast::cmkOk_Click() {
     }
     ui::MsgBox(inclusao ? QStringLiteral("Incluído com Sucesso") : QStringLiteral("Alterado com Sucesso"),
                ui::vbInformation, kTitulo);
-    gTransacao.clear();
     Trap depois;
     depois([&] { abrirSeguinte(inclusao); });
-    if (!inclusao) ui::setMousePointer(ui::vbDefault);
+    ui::setMousePointer(ui::vbDefault);
 }
 
 // Leaves for the next window of the sequence with the memorial's information date.
@@ -1333,10 +1332,6 @@ void frmVTQCadast::txtcCnpj_LostFocus() {
     trap([&] { txtcCnpj->setText(Tirar_Espacos(Value(txtcCnpj->Text()))); });
     trap([&] { Aplicar_Mascara(txtcCnpj); });
     trap([&] { fAlterou(); });
-}
-
-bool frmVTQCadast::txtccep_Validate() {
-    return true;
 }
 
 void frmVTQCadast::txtccep_LostFocus() {

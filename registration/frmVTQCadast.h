@@ -50,7 +50,6 @@ class frmVTQCadast : public ui::Form {
     void txtdmuncp_KeyDown(int& KeyCode, int Shift);
     void txtdmuncp_LostFocus();
     void txtccep_LostFocus();
-    bool txtccep_Validate();
     void txtcCnpj_KeyPress(int& KeyAscii);
     void txtcCnpj_GotFocus();
     void txtcCnpj_LostFocus();

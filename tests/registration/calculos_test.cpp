@@ -72,11 +72,17 @@ TEST(Esgoto, LoadsAndEfficiencyOfAParameterRow) {
         SCOPED_TRACE(c.caso);
         const Carga_Poluente r = Calcular_Carga(c.p, c.vazao, unidade);
         ASSERT_EQ(r.cargaBruta.has_value(), c.bruta.has_value());
-        if (c.bruta) EXPECT_NEAR(*r.cargaBruta, *c.bruta, 1e-12);
+        if (c.bruta) {
+            EXPECT_NEAR(*r.cargaBruta, *c.bruta, 1e-12);
+        }
         ASSERT_EQ(r.cargaFinal.has_value(), c.final_.has_value());
-        if (c.final_) EXPECT_NEAR(*r.cargaFinal, *c.final_, 1e-12);
+        if (c.final_) {
+            EXPECT_NEAR(*r.cargaFinal, *c.final_, 1e-12);
+        }
         ASSERT_EQ(r.eficiencia.has_value(), c.eficiencia.has_value());
-        if (c.eficiencia) EXPECT_NEAR(*r.eficiencia, *c.eficiencia, 1e-9);
+        if (c.eficiencia) {
+            EXPECT_NEAR(*r.eficiencia, *c.eficiencia, 1e-9);
+        }
     }
 }
 
