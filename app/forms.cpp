@@ -7,6 +7,7 @@
 #include "materials/register.h"
 #include "menu/F1_TelaPrincipal.h"
 #include "printout/register.h"
+#include "registration/register.h"
 #include "request/register.h"
 #include "request_form/frmSolctimp.h"
 #include "transfer/register.h"
@@ -16,6 +17,7 @@ void registerAllForms() {
     registerCoreForms();
     registerMenuForms();
     registerRequestForms();
+    registerRegistrationForms();
     registerRequestFormForms();
     registerMaterialsForms();
     registerDeliveryForms();
@@ -24,8 +26,6 @@ void registerAllForms() {
     registerAirForms();
     registerTransferForms();
     // Windows of the sequence still to be built.
-    registerPlaceholder(QStringLiteral("frmVTQCadast"), QStringLiteral("Informações Cadastrais"),
-                        {QStringLiteral("Exibir_Cadastro")});
     registerPlaceholder(QStringLiteral("frmResduConsl"), QStringLiteral("Resíduos Sólidos"));
     registerPlaceholder(QStringLiteral("frmCombustivelConsl"), QStringLiteral("Combustíveis"));
     registerPlaceholder(QStringLiteral("frminvntaguar"), QStringLiteral("Efluentes Líquidos"));
