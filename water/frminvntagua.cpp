@@ -792,7 +792,7 @@ void frminvntagua::cmdOk_Click() {
         return;
     }
 
-    const Value nmuncp(qint64(gNmuncp));
+    const Value nmuncp{qint64(gNmuncp)};
     const Value nseqnc(gNseqnc);
     if (gModo == QLatin1String("ID")) {
         const bool gravado = Executar_Transacao([&] {
