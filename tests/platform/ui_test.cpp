@@ -676,6 +676,22 @@ TEST_F(Focus, ButtonsPressedByKeyboardRunThePendingCheckFirst) {
     EXPECT_TRUE(runPendingValidation(a));
 }
 
+TEST_F(Focus, TheControlReceivingTheFocusIsKnownWhileTheFieldItLeavesIsChecked) {
+    QList<QWidget*> seen;
+    FocusGuard::instance().setValidate(a, [&] {
+        seen << FocusGuard::instance().receivingFocus();
+        return true;
+    });
+    FocusGuard::instance().setLostFocus(a, [&] { seen << FocusGuard::instance().receivingFocus(); });
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(seen, (QList<QWidget*>{ok, ok}));
+    EXPECT_EQ(FocusGuard::instance().receivingFocus(), ok) << "outside a move: the focused control";
+    seen.clear();
+    a->setFocus();
+    b->setFocus();
+    EXPECT_EQ(seen, (QList<QWidget*>{b, b}));
+}
+
 TEST_F(Focus, FocusLostToAnotherWindowRunsNothing) {
     QWidget other;
     auto* field = new QLineEdit(&other);
@@ -760,4 +776,24 @@ TEST(Captions, LabelShowsAccessKeysWithoutTheAmpersand) {
     EXPECT_FALSE(Visible(hidden));
     EXPECT_TRUE(Visible(shown)) << "visible by its own flag though its window is not shown";
     EXPECT_TRUE(Enabled(shown)) << "enabled by its own flag inside a disabled frame";
+}
+
+// ---------------------------------------------------------------- VScrollBar
+
+TEST(VScrollBarTest, ChangeRunsOnEveryValueChangeAndOnlyThen) {
+    ui::VScrollBar bar(nullptr, QStringLiteral("barra"));
+    bar.setMin(0);
+    bar.setMax(12000);
+    bar.setSmallChange(240);
+    bar.setLargeChange(2400);
+    QList<int> mudancas;
+    QObject::connect(&bar, &ui::VScrollBar::Change, [&] { mudancas << bar.Value(); });
+    bar.setValue(12000);
+    bar.setValue(12000); // the value it has: nothing
+    bar.triggerAction(QAbstractSlider::SliderSingleStepSub);
+    bar.triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(mudancas, (QList<int>{12000, 11760, 9360}));
+    EXPECT_THROW(bar.setValue(12001), rt::RuntimeError);
+    EXPECT_THROW(bar.setValue(-1), rt::RuntimeError);
+    EXPECT_EQ(bar.Value(), 9360);
 }

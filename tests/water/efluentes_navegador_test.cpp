@@ -182,11 +182,14 @@ TEST_F(NavegadorTest, DeletesAskFirstAndTheSanitaryDischargeStays) {
 
 TEST_F(NavegadorTest, ContinuesToDeliveryAndGoesBackToTheBalance) {
     frminvntaguar* w = abrirNavegador();
+    // The delivery window has its own say about this bare memorial; only reaching it counts here.
+    rec.answer(ui::vbOK).answer(ui::vbOK).answer(ui::vbOK);
     w->cmdContn->click();
     eventos();
     EXPECT_EQ(navegador(), nullptr);
     ASSERT_TRUE(ui::Forms::isLoaded(QStringLiteral("frmEntrg")));
     ui::Forms::unload(QStringLiteral("frmEntrg"));
+    rec.clear();
 
     w = abrirNavegador();
     w->cmdVoltr->click();
