@@ -1,6 +1,9 @@
 // The effluent navigator as the user meets it: the three linked grids and the DBO/DQO ratios,
 // the option buttons, the return to a saved row, the deletes and the way on and back.
 #include "tests/water/efluentes_fixture.h"
+#include "water/frmBalancHidrc.h"
+
+#include <QMouseEvent>
 
 namespace efluentestest {
 namespace {
@@ -19,8 +22,12 @@ TEST_F(NavegadorTest, MemorialWithoutDischargesShowsOnlyHeadings) {
     EXPECT_EQ(w->mQtdDespejos, 0);
     EXPECT_TRUE(w->optOperacao[0]->Value());
     EXPECT_EQ(gModo, "D");
-    for (int i : {0, 1, 2}) {
+    const char* topicos[] = {"15_efluentes_liquidos_despejos.htm", "16_efluentes_liquidos_parametros.htm",
+                             "17_efluentes_liquidos_tratamento.htm"};
+    for (int i : {1, 2, 0}) {
         w->optOperacao[i]->setValue(true);
+        EXPECT_TRUE(w->helpTopic().endsWith(QLatin1String(topicos[i]))) << w->helpTopic().toStdString();
+        EXPECT_EQ(gModo, QString("DPT"[i]));
         EXPECT_FALSE(w->cmdAltrr->isEnabled()) << i;
         EXPECT_FALSE(w->cmdExclr->isEnabled()) << i;
         EXPECT_TRUE(w->cmdInclr->isEnabled()) << i;
@@ -94,6 +101,17 @@ TEST_F(NavegadorTest, ListsDischargesWithParametersTreatmentsAndRatios) {
     w->optOperacao[2]->setValue(true);
     EXPECT_EQ(gModo, "T");
     EXPECT_FALSE(w->cmdAltrr->isEnabled());
+
+    // Tooltips follow the column under the mouse.
+    const auto dica = [w](ui::FlexGrid* g, int coluna) {
+        const QPoint p(g->columnViewportPosition(coluna) + 2, g->rowViewportPosition(1) + 2);
+        QMouseEvent e(QEvent::MouseMove, p, g->viewport()->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(g->viewport(), &e);
+        return g->ToolTipText();
+    };
+    EXPECT_EQ(dica(w->grdDespj, 6), "Disposição Final");
+    EXPECT_EQ(dica(w->grdDespj, 2), "");
+    EXPECT_EQ(dica(w->grdPolnt, 3), "Concentração Bruta");
 
     EXPECT_TRUE(rec.shown().isEmpty()) << rec.prompts().join(" | ").toStdString();
 }
@@ -181,7 +199,18 @@ TEST_F(NavegadorTest, DeletesAskFirstAndTheSanitaryDischargeStays) {
 }
 
 TEST_F(NavegadorTest, ContinuesToDeliveryAndGoesBackToTheBalance) {
-    frminvntaguar* w = abrirNavegador();
+    // The water balance's "&Continuar" leads here.
+    despejo(101, 1, 10, 10);
+    auto* balanco = ui::Forms::get<frmBalancHidrc>(QStringLiteral("frmBalancHidrc"));
+    balanco->Show();
+    eventos();
+    balanco->cmdContn_Click();
+    eventos();
+    frminvntaguar* w = navegador();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Visible());
+    EXPECT_EQ(w->grdDespj->Rows(), 2);
+    EXPECT_TRUE(rec.shown().isEmpty()) << rec.prompts().join(" | ").toStdString();
     // The delivery window has its own say about this bare memorial; only reaching it counts here.
     rec.answer(ui::vbOK).answer(ui::vbOK).answer(ui::vbOK);
     w->cmdContn->click();
