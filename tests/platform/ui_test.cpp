@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QTemporaryDir>
@@ -459,13 +458,13 @@ TEST(GridScroll, CodeMovesDoNotScrollTopRowAndUserMovesDo) {
     EXPECT_EQ(grid->Row(), 29) << "keys that type do not move the grid";
 }
 
-TEST(GridSpeed, FillsAThousandRowsOfSixColumnsQuickly) {
+// Filling a thousand rows one by one, as the list windows do (its time is a benchmark:
+// bench/grid_bench.cpp).
+TEST(GridFill, AThousandRowsOfSixColumnsAddedOneByOne) {
     Window win;
     auto* grid = new FlexGrid(&win.w, "fgr");
     setTwipsGeometry(grid, 0, 0, 8000, 5000);
     win.activate();
-    QElapsedTimer t;
-    t.start();
     grid->setCols(6);
     grid->setRows(1);
     for (int r = 1; r <= 1000; ++r) {
@@ -474,7 +473,8 @@ TEST(GridSpeed, FillsAThousandRowsOfSixColumnsQuickly) {
             grid->setTextMatrix(r, c, QStringLiteral("texto %1 %2").arg(r).arg(c));
     }
     QApplication::processEvents();
-    EXPECT_LT(t.elapsed(), 50);
+    EXPECT_EQ(grid->Rows(), 1001);
+    EXPECT_EQ(grid->TextMatrix(1, 0), "texto 1 0");
     EXPECT_EQ(grid->TextMatrix(1000, 5), "texto 1000 5");
 }
 
