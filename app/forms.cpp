@@ -1,12 +1,15 @@
 #include "app/forms.h"
 
+#include "air/register.h"
 #include "core/mdiform.h"
 #include "core/placeholder.h"
 #include "delivery/frmEntrg.h"
 #include "materials/register.h"
 #include "menu/F1_TelaPrincipal.h"
+#include "printout/register.h"
 #include "request/register.h"
 #include "request_form/frmSolctimp.h"
+#include "transfer/register.h"
 #include "water/register_balanco.h"
 #include "water/register_efluentes.h"
 
@@ -19,9 +22,12 @@ void registerAllForms() {
     registerDeliveryForms();
     registerWaterBalanceForms();
     registerEffluentForms();
+    registerPrintoutForms();
+    registerAirForms();
+    registerTransferForms();
     // Windows of the sequence still to be built.
-    registerPlaceholder(QStringLiteral("frmVTQCadast"), QStringLiteral("Informações Cadastrais"));
+    registerPlaceholder(QStringLiteral("frmVTQCadast"), QStringLiteral("Informações Cadastrais"),
+                        {QStringLiteral("Exibir_Cadastro")});
     registerPlaceholder(QStringLiteral("frmResduConsl"), QStringLiteral("Resíduos Sólidos"));
     registerPlaceholder(QStringLiteral("frmCombustivelConsl"), QStringLiteral("Combustíveis"));
-    registerPlaceholder(QStringLiteral("frmFontesPolucArConsl"), QStringLiteral("Fontes de Poluição do Ar"));
 }

@@ -64,6 +64,7 @@ class Statement {
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     sqlite3_stmt* get() const { return s_; }
+    sqlite3_stmt* release() { return std::exchange(s_, nullptr); }
     explicit operator bool() const { return s_ != nullptr; }
 
   private:
@@ -589,7 +590,11 @@ std::shared_ptr<Database> Database::openFile(const QString& file, int flags) {
     db->canonical_ = QFileInfo(file).canonicalFilePath();
     sqlite3_extended_result_codes(raw, 1);
     // The first statements read the file header: a file that is not a database fails here.
-    for (const char* pragma : {"PRAGMA foreign_keys=ON", "PRAGMA journal_mode=WAL"}) {
+    // The rollback journal keeps the database in one file: after every commit VTQ.MDB alone
+    // holds everything (users back it up and carry it by copying it), and a file on a read-only
+    // medium opens for reading. Each commit reaches the disk before it returns.
+    for (const char* pragma :
+         {"PRAGMA foreign_keys=ON", "PRAGMA journal_mode=DELETE", "PRAGMA synchronous=FULL"}) {
         if (sqlite3_exec(raw, pragma, nullptr, nullptr, nullptr) != SQLITE_OK) {
             const int extended = sqlite3_extended_errcode(raw);
             raise(mapError(raw, extended, QStringLiteral("%1 (%2)").arg(sqliteMessage(raw), file), QString(),
@@ -603,12 +608,13 @@ std::shared_ptr<Database> Database::openFile(const QString& file, int flags) {
 }
 
 // Waits for a lock held by another program, but gives up at once when the lock is held by
-// another connection of this program to the same file (waiting could never end then).
+// another connection of this program to the same file, inside a transaction (waiting could never
+// end then: a reader's shared lock also keeps a writer from committing).
 int Database::busyHandler(void* self, int count) {
     const auto* me = static_cast<const Database*>(self);
     for (const Database* other : Engine::instance().open_)
         if (other != me && other->db_ && other->canonical_ == me->canonical_ &&
-            sqlite3_txn_state(other->db_, "main") == SQLITE_TXN_WRITE)
+            sqlite3_txn_state(other->db_, "main") != SQLITE_TXN_NONE)
             return 0;
     if (count * kBusyStepMs >= kBusyTimeoutMs) return 0;
     sqlite3_sleep(kBusyStepMs);
@@ -679,6 +685,42 @@ long Database::Execute(const QString& sql, const Params& params, int options) {
     if ((extended & 0xff) == SQLITE_CONSTRAINT && !(options & dbFailOnError)) return 0;
     const QString message = sqliteMessage(db_);
     raise(mapError(db_, extended, message, sql, kSrcDatabase, st.get()));
+}
+
+PreparedStatement::~PreparedStatement() {
+    sqlite3_finalize(st_);
+}
+
+long PreparedStatement::Execute(const Params& params, int options) {
+    if (!db_) raiseClosed();
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+    bindParams(db_, st_, params, sql_, kSrcDatabase);
+    const sqlite3_int64 before = sqlite3_total_changes64(db_);
+    int rc;
+    while ((rc = sqlite3_step(st_)) == SQLITE_ROW) {
+    }
+    if (rc == SQLITE_DONE) return sqlite3_total_changes64(db_) != before ? long(sqlite3_changes64(db_)) : 0;
+    const int extended = sqlite3_extended_errcode(db_);
+    if ((extended & 0xff) == SQLITE_CONSTRAINT && !(options & dbFailOnError)) {
+        sqlite3_reset(st_);
+        return 0;
+    }
+    const DaoError e = mapError(db_, extended, sqliteMessage(db_), sql_, kSrcDatabase, st_);
+    sqlite3_reset(st_);
+    raise(e);
+}
+
+std::unique_ptr<PreparedStatement> Database::Prepare(const QString& sql) {
+    ensureOpen();
+    Statement st = prepare(db_, sql, kSrcDatabase);
+    if (sqlite3_stmt_readonly(st.get()))
+        raise(errSelectExecuted, QStringLiteral("Cannot execute a select query."), sql, kSrcDatabase);
+    std::unique_ptr<PreparedStatement> p(new PreparedStatement);
+    p->db_ = db_;
+    p->sql_ = sql;
+    p->st_ = st.release();
+    return p;
 }
 
 void Database::ExecuteScript(const QString& sql) {
@@ -844,7 +886,12 @@ void Engine::CommitTrans() {
         }
     }
     level_ = 0;
-    for (Database* db : open_) {
+    // Connections that only read commit first, releasing their shared locks, so that the one
+    // that wrote can take the file for its commit.
+    QList<Database*> order;
+    for (Database* db : open_)
+        (sqlite3_txn_state(db->db_, "main") == SQLITE_TXN_WRITE ? order.append(db) : order.prepend(db));
+    for (Database* db : order) {
         if (sqlite3_exec(db->db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
             const DaoError e = mapError(db->db_, sqlite3_extended_errcode(db->db_), sqliteMessage(db->db_),
                                         QStringLiteral("COMMIT"), kSrcEngine);
