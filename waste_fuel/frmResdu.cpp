@@ -170,6 +170,7 @@ frmResdu::frmResdu() : ui::Form(QStringLiteral("frmResdu"), /*mdiChild=*/true) {
     lstRes = new ui::ListBox(this, QStringLiteral("lstRes"));
     place(lstRes, 180, 4020, 6000, 1950);
     pnlRes = new ui::PictureBox(this, QStringLiteral("pnlRes"));
+    place(pnlRes, 6300, 4400, 0, 0); // holds only the hidden code list
     pnlRes->setVisible(false);
     lstCodRes = new ui::ListBox(pnlRes, QStringLiteral("lstCodRes"));
     lstCodRes->setVisible(false);
