@@ -260,6 +260,11 @@ void frmCombustivel::Form_Load() {
     Trap trap;
     trap([&] { ui::setMousePointer(ui::vbHourglass); });
     trap([&] { centreChild(400); });
+    // F1 keeps the topic of the fuel list, which names the storage forms in their modes.
+    trap([&] {
+        setHelpTopic(gModo.endsWith(QLatin1String("CombsEstcg")) ? QStringLiteral("Manual.chm::/08_combustiveis_estocagem.htm")
+                                                                 : QStringLiteral("Manual.chm::/07_combustiveis.htm"));
+    });
     trap([&] { preencherCabecalho(txtVTQ, txtRazaoSocil, txtAinfrm); });
     trap([&] { Carrega_Combs(); });
     trap([&] {

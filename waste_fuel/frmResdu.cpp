@@ -255,6 +255,8 @@ void frmResdu::Form_Load() {
     Trap trap;
     trap([&] { ui::setMousePointer(ui::vbHourglass); });
     trap([&] { centreChild(400); });
+    // F1 keeps the topic of the waste list.
+    trap([&] { setHelpTopic(QStringLiteral("Manual.chm::/18_residuos_solidos.htm")); });
     trap([&] { preencherCabecalho(txtVTQ, txtRazaoSocil, txtAinfrm); });
     trap([&] {
         pnlcestdofisco->setEnabled(true);
