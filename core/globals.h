@@ -39,6 +39,8 @@ extern Value gTemSituacao; // "sim" when the request names a company situation
 extern Value gSecoes; // section mask: 1 fuels, 2 air sources, 4 water
 extern QString gModo;
 extern QString gImatriprimaprodt; // "M" raw materials, "P" products
+extern QString gSubModo;          // which part of an entry window the quick search feeds ("MP")
+extern double gCmatriprima;       // code of the raw material or product selected in its list
 extern Value gResposta;
 extern Value gTipoMemorial;
 extern QString gCodigoSalvo;
@@ -49,6 +51,7 @@ extern Value gTipoPesquisa;
 extern qint16 gNovoItem; // -1 while a user-defined item is being registered
 extern dao::Recordset gRsPesquisa;
 extern dao::Recordset gRsDicionario;
+extern dao::Recordset gRsUnidades; // the unit list of the raw-material entry window
 
 // The memorial chosen outside the data-entry sequence
 extern Value gNmuncpExp, gNseqncExp, gDrazaosocilExp;

@@ -53,16 +53,17 @@ F1_TelaPrincipal::F1_TelaPrincipal() : ui::Form(QStringLiteral("F1_TelaPrincipal
         p->installEventFilter(this);
         return p;
     };
-    Picture1 = panel(QStringLiteral("Picture1"), QRect(40, 150, 300, 290));
-    Picture7 = panel(QStringLiteral("Picture7"), QRect(40, 450, 300, 40));
-    Picture8 = panel(QStringLiteral("Picture8"), QRect(40, 500, 300, 40));
+    // The menu stands at the left, clear of the panels that open at 3160 twips.
+    Picture1 = panel(QStringLiteral("Picture1"), QRect(6, 150, 200, 290));
+    Picture7 = panel(QStringLiteral("Picture7"), QRect(6, 450, 200, 40));
+    Picture8 = panel(QStringLiteral("Picture8"), QRect(6, 500, 200, 40));
 
     auto entry = [this](QWidget* parent, const QString& name, const QString& caption, int y) {
         auto* l = new MenuLabel(name, caption, parent);
-        l->setGeometry(20, y, 260, 28);
+        l->setGeometry(8, y, 188, 28);
         l->setCursor(Qt::PointingHandCursor);
         QFont f = l->font();
-        f.setPointSize(12);
+        f.setPointSize(10);
         f.setBold(true);
         l->setFont(f);
         l->setStyleSheet(QStringLiteral("color: #1f4d2b; background: transparent;"));
@@ -94,19 +95,9 @@ F1_TelaPrincipal::F1_TelaPrincipal() : ui::Form(QStringLiteral("F1_TelaPrincipal
     Image2->setCursor(Qt::PointingHandCursor);
     Image2->setStyleSheet(QStringLiteral("color: white; text-decoration: underline;"));
     Image2->hide();
-    Image3 = new MenuLabel(QStringLiteral("Image3"), QStringLiteral("KESTRO"), this);
-    Image3->setGeometry(560, 300, 200, 40);
-    Image3->setAlignment(Qt::AlignCenter);
-    Image3->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
-
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->hide();
-    for (int i = 0; i < 2; ++i) {
-        PnAviso[i] = new QFrame(this);
-        PnAviso[i]->setObjectName(QStringLiteral("PnAviso_%1").arg(i));
-        PnAviso[i]->hide();
-    }
+    criarLista();
+    criarPaineis();
+    criarSugestoes();
 
     for (MenuLabel* l : menuLabels()) {
         connect(l, &MenuLabel::MouseMove, this, [this, l] { menuLabel_MouseMove(l); });
@@ -192,12 +183,6 @@ void F1_TelaPrincipal::Label8_Click() {
     endProgram()();
 }
 
-// The panels behind these entries come with their own windows; until then the entries do nothing.
-void F1_TelaPrincipal::Label11_Click() {}
-void F1_TelaPrincipal::Label12_Click() {}
-void F1_TelaPrincipal::lblImpressao_Click() {}
-void F1_TelaPrincipal::Label13_Click() {}
-void F1_TelaPrincipal::lblOrintGerais_Click() {}
 
 void F1_TelaPrincipal::Image1_Click() { Label11_Click(); }
 

@@ -8,6 +8,13 @@
 #include <memory>
 
 class QFrame;
+namespace ui {
+class CommandButton;
+class FlexGrid;
+class Label;
+class MultiLineTextBox;
+class PictureBox;
+} // namespace ui
 
 // A label, picture or image of the main menu that reports clicks and mouse moves.
 class MenuLabel : public QLabel {
@@ -47,6 +54,40 @@ public:
     void Image1_Click();
     void Image2_Click();
 
+    // The memorial list panel (Frame1): export ("disq"), print ("imp") and suggestion ("sug").
+    void Command2_Click(); // OK
+    void Command4_Click(); // Tela inicial
+    void Selecionar_Memorial();
+    // Opens the export or print list: mode "disq" or "imp" with its prompt.
+    void Abrir_Lista(const QString& modo, const QString& prompt);
+
+    // The general orientation panel: nine pages, "&Voltar", "&Continuar", "&Tela Inicial".
+    void cmdOrientc2_Click();
+    void cmdOrientc_Click();
+    void cmdOrintGerais_Click();
+    void Mostrar_Pagina(int n);
+    bool orientacaoAberta() const;
+
+    // The regional offices panel (PnAviso[1]).
+    void Label5_Click();
+    void fgr1_RowColChange();
+    void Command1_Click(int index);
+
+    // The suggestion box (PnAviso[0]).
+    void cmdInsere_Click();
+    void Incluir_Sugestao();
+    void Alterar_Sugestao();
+    void cmdExcluir_Click();
+    void cmdTelaPrincipal_Click();
+    void Text1_KeyPress(int& KeyAscii);
+
+    // Links to the agency's web pages.
+    void Label7_Click();
+    void Label14_Click();
+    void Label2_Click();
+    void Label7_MouseMove();
+    void Label14_MouseMove();
+
     // Mouse moves: the underline follows the mouse.
     void menuLabel_MouseMove(MenuLabel* label);
     void Form_MouseMove();
@@ -61,8 +102,29 @@ public:
     MenuLabel* Label20; // version
     MenuLabel *Image1, *Image2, *Image3;
     QFrame *Picture1, *Picture7, *Picture8;
-    QFrame* Frame1;     // memorial list
+    ui::PictureBox* Frame1; // memorial list
+    ui::Label* lblSelecioneVTQ;
+    ui::FlexGrid* fgrVTQ;
+    ui::CommandButton *Command2, *Command4;
+    QString mModoLista; // "disq", "imp" or "sug"
     QFrame* PnAviso[2]; // suggestion panel, regional offices panel
+
+    ui::PictureBox* picOrintGerais;
+    ui::MultiLineTextBox* txtOrintGerais;
+    ui::PictureBox* picTAB;
+    ui::CommandButton *cmdOrintGerais, *cmdOrientc, *cmdOrientc2;
+
+    MenuLabel* Label5; // "Agência Ambiental de sua região"
+    ui::Label* Label4;
+    ui::FlexGrid* fgr1;
+    ui::CommandButton* Command1; // control array member 3
+
+    ui::Label* Label1;
+    ui::MultiLineTextBox* Text1;
+    ui::CommandButton *cmdInsere, *cmdExcluir, *cmdTelaPrincipal;
+    qint16 mSugestaoGravada = 0;
+
+    ui::Label *Label6, *Label7, *Label14, *Label2;
 
     std::shared_ptr<dao::Database> mBanco;
     vtq::Value mPagina;
@@ -77,6 +139,13 @@ protected:
 
 private:
     void setUnderline(MenuLabel* l, bool on);
+    void criarLista();
+    void criarPaineis();
+    void criarSugestoes();
+    // Fills the list of the suggestion purpose.
+    void Abrir_Lista_Sugestao();
+    // The company name of the list's current row (column 1).
+    QString razaoDaLinha() const;
 };
 
 void registerMenuForms();

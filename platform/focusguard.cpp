@@ -170,6 +170,11 @@ void FocusGuard::onFocusChanged(QWidget* /*old*/, QWidget* now) {
     QWidget* newField = fieldOf(now);
     QWidget* prevField = prev ? fieldOf(prev) : nullptr;
     if (prevField && prevField == newField) return; // a move inside one field
+    struct Receiving {
+        QPointer<QWidget>& slot;
+        ~Receiving() { slot = nullptr; }
+    } receiving{receiving_};
+    receiving_ = now;
 
     // 1. The check owed by the field last left, unless the new control defers it.
     QPointer<QWidget> pending = scope(sw).pending;
@@ -186,6 +191,7 @@ void FocusGuard::onFocusChanged(QWidget* /*old*/, QWidget* now) {
     // 2. LostFocus of the field left; 3. GotFocus of the new one.
     QPointer<QWidget> guardedNew = newField;
     if (prevField && prevField != newField) run(entry(prevField) ? entry(prevField)->lostFocus : Handler());
+    receiving_ = nullptr;
     if (guardedNew && scopes_.contains(sw)) {
         scope(sw).pending = guardedNew;
         if (Field* f = entry(guardedNew)) run(f->gotFocus);
@@ -214,6 +220,10 @@ bool FocusGuard::runPendingValidation(QWidget* context) {
         if (scopes_.contains(sw)) scope(sw).focus = pending;
     }
     return false;
+}
+
+QWidget* FocusGuard::receivingFocus() const {
+    return receiving_ ? receiving_.data() : QApplication::focusWidget();
 }
 
 bool FocusGuard::consumeRefused(QWidget* target) {

@@ -50,6 +50,9 @@ class FocusGuard : public QObject {
     bool consumeRefused(QWidget* target);
     // Whether a field handler is running now.
     bool busy() const { return busy_ > 0; }
+    // The control the focus is moving to while the Validate or LostFocus of the field it leaves
+    // runs (rules that let the focus go to some buttons only); otherwise the focused control.
+    QWidget* receivingFocus() const;
 
   private:
     explicit FocusGuard(QObject* parent);
@@ -74,6 +77,7 @@ class FocusGuard : public QObject {
     QHash<QWidget*, Field> fields_;
     QHash<QWidget*, Scope> scopes_;
     QPointer<QWidget> refused_;
+    QPointer<QWidget> receiving_; // set while a move's Validate and LostFocus run
     int busy_ = 0;
 };
 

@@ -3,7 +3,10 @@
 #include "core/globals.h"
 #include "core/mdiform.h"
 #include "menu/F1_TelaPrincipal.h"
+#include "platform/controls.h"
+#include "platform/flexgrid.h"
 #include "platform/system.h"
+#include "tests/menu/memoriais.h"
 #include "tests/support/msgbox_recorder.h"
 #include "tests/support/program_folder.h"
 
@@ -308,4 +311,83 @@ TEST_F(MainMenuTest, ArquivoBringsTheChooserBesideTheOpenWindow) {
     EXPECT_FALSE(ui::Forms::isLoaded("frmVTQCadast"));
     EXPECT_TRUE(ui::Forms::isLoaded("F1_TelaPrincipal"));
     EXPECT_EQ(ended, 0);
+}
+
+// ---------------------------------------------------------------- the print list
+
+TEST_F(MainMenuTest, PrintListShowsEveryMemorialWithItsStatusAndHandsTheChosenOneToTheViewer) {
+    ProgramFolder folder;
+    MsgBoxRecorder rec;
+    F1_TelaPrincipal* menu = load();
+    testsupport::Memoriais m(menu->mBanco);
+    m.memorial(7, 2, QStringLiteral("Beta Ltda"), 2);
+    m.memorial(7, 1, QStringLiteral("Alfa S/A"), Value::null());
+    m.memorial(3, 5, QStringLiteral("Gama"), 1);
+    m.memorial(9, 1, QStringLiteral("Delta"), 7);
+    int viewerShown = 0;
+    ui::Forms::registerForm(QStringLiteral("frmImpVtq"), [&] {
+        ++viewerShown;
+        return new ui::Form(QStringLiteral("frmImpVtq"));
+    });
+
+    gLinhaMemorial = 3; // the chooser remembered its third row
+    menu->lblImpressao_Click();
+    ASSERT_TRUE(menu->Frame1->isVisible());
+    EXPECT_EQ(menu->lblSelecioneVTQ->Caption(), "Selecione o VTQ a ser Impresso");
+    for (MenuLabel* l : menu->menuLabels()) EXPECT_FALSE(l->isEnabled());
+    ui::FlexGrid* g = menu->fgrVTQ;
+    ASSERT_EQ(g->Rows(), 5);
+    const QStringList esperado[] = {{"Código", "Razão Social", "Sequência", "Situação"},
+                                    {"3", "Gama", "5", "A EXPORTAR"},
+                                    {"7", "Alfa S/A", "1", "INCOMPLETO"},
+                                    {"7", "Beta Ltda", "2", "EXPORTADO"},
+                                    {"9", "Delta", "1", "7"}};
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(g->TextMatrix(r, c), esperado[r][c]) << r << "," << c;
+    EXPECT_EQ(g->Row(), 3);
+    EXPECT_EQ(gLinhaMemorial, 0);
+
+    // An incomplete memorial can be printed: OK hands its key over and hides the menu.
+    g->setRow(2);
+    menu->Command2_Click();
+    EXPECT_EQ(viewerShown, 1);
+    EXPECT_EQ(gNmuncpImp.toString(), "7");
+    EXPECT_EQ(gNseqncImp.toString(), "1");
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_FALSE(menu->isEnabled());
+    EXPECT_FALSE(menu->Frame1->isHidden()); // the list stays open in the hidden menu
+    EXPECT_TRUE(rec.shown().isEmpty());
+
+    // "Tela inicial" closes the list and gives the menu back.
+    menu->setEnabled(true);
+    menu->Command4_Click();
+    EXPECT_TRUE(menu->Frame1->isHidden());
+    EXPECT_TRUE(menu->lblSelecioneVTQ->isHidden());
+    for (MenuLabel* l : menu->menuLabels()) EXPECT_TRUE(l->isEnabled());
+}
+
+TEST_F(MainMenuTest, PrintListOnAnEmptyDatabaseSaysSoAndGivesTheMenuBack) {
+    ProgramFolder folder;
+    MsgBoxRecorder rec;
+    F1_TelaPrincipal* menu = load();
+    gLinhaMemorial = 0;
+    rec.answer(ui::vbOK);
+    menu->lblImpressao_Click();
+    ASSERT_EQ(rec.prompts(), QStringList{"É necessário cadastrar o VTQ"});
+    EXPECT_EQ(rec.shown().first().style, ui::vbExclamation);
+    EXPECT_EQ(rec.shown().first().title, "VTQ");
+    EXPECT_TRUE(menu->Frame1->isHidden());
+    for (MenuLabel* l : menu->menuLabels()) EXPECT_TRUE(l->isEnabled());
+}
+
+TEST_F(MainMenuTest, PrintListIgnoresARememberedRowPastItsEnd) {
+    ProgramFolder folder;
+    MsgBoxRecorder rec;
+    F1_TelaPrincipal* menu = load();
+    testsupport::Memoriais(menu->mBanco).memorial(7, 1, QStringLiteral("Alfa"), 1);
+    gLinhaMemorial = 5;
+    menu->lblImpressao_Click();
+    EXPECT_EQ(menu->fgrVTQ->Rows(), 2);
+    EXPECT_EQ(gLinhaMemorial, 0);
+    EXPECT_TRUE(rec.shown().isEmpty());
 }

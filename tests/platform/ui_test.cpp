@@ -676,6 +676,22 @@ TEST_F(Focus, ButtonsPressedByKeyboardRunThePendingCheckFirst) {
     EXPECT_TRUE(runPendingValidation(a));
 }
 
+TEST_F(Focus, TheControlReceivingTheFocusIsKnownWhileTheFieldItLeavesIsChecked) {
+    QList<QWidget*> seen;
+    FocusGuard::instance().setValidate(a, [&] {
+        seen << FocusGuard::instance().receivingFocus();
+        return true;
+    });
+    FocusGuard::instance().setLostFocus(a, [&] { seen << FocusGuard::instance().receivingFocus(); });
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(seen, (QList<QWidget*>{ok, ok}));
+    EXPECT_EQ(FocusGuard::instance().receivingFocus(), ok) << "outside a move: the focused control";
+    seen.clear();
+    a->setFocus();
+    b->setFocus();
+    EXPECT_EQ(seen, (QList<QWidget*>{b, b}));
+}
+
 TEST_F(Focus, FocusLostToAnotherWindowRunsNothing) {
     QWidget other;
     auto* field = new QLineEdit(&other);

@@ -1,0 +1,63 @@
+// The main menu's suggestion box on a database of 1 000 memorials, each with its suggestion.
+#include "app/forms.h"
+#include "bench/pasta_memoriais.h"
+#include "menu/F1_TelaPrincipal.h"
+#include "platform/controls.h"
+#include "platform/flexgrid.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+F1_TelaPrincipal* abrirMenu() {
+    registerAllForms();
+    auto* menu = ui::Forms::get<F1_TelaPrincipal>(QStringLiteral("F1_TelaPrincipal"));
+    menu->Show();
+    return menu;
+}
+
+} // namespace
+
+// "Sugestões": the list of the 1 000 memorials.
+static void BM_SuggestionList(benchmark::State& state) {
+    bench::Pasta pasta;
+    bench::Respostas respostas;
+    F1_TelaPrincipal* menu = abrirMenu();
+    for (auto _ : state) {
+        menu->Label13_Click();
+        state.PauseTiming();
+        if (menu->fgrVTQ->Rows() != bench::kMemoriais + 1) state.SkipWithError("list incomplete");
+        menu->Command4_Click();
+        state.ResumeTiming();
+    }
+    ui::Forms::unloadAll();
+    resetGlobals();
+}
+BENCHMARK(BM_SuggestionList)->Unit(benchmark::kMillisecond);
+
+// "OK" of the suggestion panel storing a new comment among the 1 000 stored.
+static void BM_SuggestionStore(benchmark::State& state) {
+    bench::Pasta pasta;
+    bench::Respostas respostas;
+    F1_TelaPrincipal* menu = abrirMenu();
+    testsupport::Memoriais db(menu->mBanco);
+    menu->Label13_Click();
+    menu->fgrVTQ->setRow(500);
+    const QString razao = menu->fgrVTQ->TextMatrix(500, 1);
+    menu->Command2_Click();
+    for (auto _ : state) {
+        state.PauseTiming();
+        db.exec(QStringLiteral("DELETE FROM SUGESTOES WHERE DRAZAOSOCIL = ?"), {razao});
+        menu->Text1->setText(QStringLiteral("Uma sugestão sobre o programa"));
+        state.ResumeTiming();
+        menu->cmdInsere_Click();
+        state.PauseTiming();
+        if (db.campo(QStringLiteral("SELECT COUNT(*) FROM SUGESTOES"), {}).toLongLong() != bench::kMemoriais)
+            state.SkipWithError("not stored");
+        state.ResumeTiming();
+    }
+    ui::Forms::unloadAll();
+    resetGlobals();
+}
+BENCHMARK(BM_SuggestionStore)->Unit(benchmark::kMillisecond);

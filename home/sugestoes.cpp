@@ -1,0 +1,40 @@
+#include "home/sugestoes.h"
+
+namespace home {
+
+std::optional<QString> Sugestao_Da_Empresa(dao::Database& banco, const QString& razaoSocial) {
+    dao::Recordset rs = banco.OpenRecordset(
+        QStringLiteral("SELECT SUGESTAO FROM SUGESTOES WHERE DRAZAOSOCIL = ? COLLATE PTBR"), {razaoSocial},
+        dao::dbOpenForwardOnly);
+    if (rs.EOF_()) return std::nullopt;
+    return rs.Fields(0).toString();
+}
+
+void Inserir_Sugestao(dao::Database& banco, qint32 nmuncp, double nseqnc, const QString& texto) {
+    dao::Recordset rs =
+        banco.OpenRecordset(QStringLiteral("SELECT NMUNCP, NSEQNC, DRAZAOSOCIL FROM EMPRS WHERE NMUNCP=? AND NSEQNC=?"),
+                            {vtq::Value(qint64(nmuncp)), vtq::Value(nseqnc)}, dao::dbOpenForwardOnly);
+    const vtq::Value n = rs.Fields(QStringLiteral("NMUNCP"));
+    const vtq::Value s = rs.Fields(QStringLiteral("NSEQNC"));
+    const vtq::Value razao = rs.Fields(QStringLiteral("DRAZAOSOCIL"));
+    rs.Close();
+    banco.Execute(QStringLiteral("INSERT INTO SUGESTOES (NMUNCP, NSEQNC, DRAZAOSOCIL, SUGESTAO, COD) VALUES (?,?,?,?,0)"),
+                  {n, s, razao, vtq::Value(texto)}, dao::dbFailOnError);
+}
+
+long Atualizar_Sugestao(dao::Database& banco, const QString& razaoSocial, const QString& texto) {
+    return banco.Execute(QStringLiteral("UPDATE SUGESTOES SET SUGESTAO=? WHERE DRAZAOSOCIL = ? COLLATE PTBR"),
+                         {vtq::Value(texto), vtq::Value(razaoSocial)}, dao::dbFailOnError);
+}
+
+long Apagar_Sugestao(dao::Database& banco, const QString& razaoSocial) {
+    return banco.Execute(QStringLiteral("DELETE FROM SUGESTOES WHERE DRAZAOSOCIL = ? COLLATE PTBR"),
+                         {vtq::Value(razaoSocial)}, dao::dbFailOnError);
+}
+
+void Filtrar_Sugestao(int& KeyAscii) {
+    if (KeyAscii == 39) KeyAscii = 96;
+    else if (KeyAscii == 124) KeyAscii = 0;
+}
+
+} // namespace home

@@ -1,0 +1,110 @@
+#pragma once
+// "Máquinas e Equipamentos" entry: one machine or piece of equipment of the memorial, included
+// (gModo "Incluir_MaqnsEqupm") or altered ("Alterar_MaqnsEqupm", the row the list wrote in).
+// The equipment is found in the dictionary and the own machines of every memorial, or
+// registered as a new own machine; quantity, power and capacity with their units and the local
+// are typed, and "&Ok" checks and stores them.
+#include "platform/controls.h"
+#include "platform/form.h"
+
+class frmMaqnsEqptos : public ui::Form {
+    Q_OBJECT
+  public:
+    frmMaqnsEqptos();
+
+    void Form_Load() override;
+    void Form_Activate() override;
+
+    void Carga_MaqnsEqupm();
+    // Change tracking: "&Ok" and "&Cancelar" while the fields differ from the snapshot.
+    void fAlterou();
+
+    void cmdOk_Click();
+    void cmdCancelar_Click();
+    void cmdfechar_Click();
+
+    void OptPesquisa_Click(int index);
+    void txtdMaqEquConsl_Change();
+    void txtdMaqEquConsl_KeyDown(int& KeyCode, int Shift);
+    void txtdMaqEquConsl_KeyPress(int& KeyAscii);
+    void txtdMaqEquConsl_LostFocus();
+    void lstdMaqEqu_DblClick();
+    void lstdMaqEqu_KeyPress(int& KeyAscii);
+    void txtcUnidd_GotFocus();
+    void txtcUnidd1_GotFocus();
+    void txtdUniddMedda_Change();
+    void txtdUniddMedda_KeyDown(int& KeyCode, int Shift);
+    void txtdUniddMedda_KeyPress(int& KeyAscii);
+    void lstdUniddMedda_DblClick();
+    void lstdUniddMedda1_DblClick();
+    void lstdUniddMedda1_LostFocus();
+
+    void txtdFonte_KeyPress(int& KeyAscii);
+    void txtnFonteIdent_KeyPress(int& KeyAscii);
+    void txtqFonte_KeyPress(int& KeyAscii);
+    void txtqPotncFonte_KeyPress(int& KeyAscii);
+    void txtqPotncFonte_Change();
+    bool txtqPotncFonte_Validate();
+    void txtqCapcdFonte_KeyPress(int& KeyAscii);
+    void txtqCapcdFonte_Change();
+    bool txtqCapcdFonte_Validate();
+    void txtdLocalResmd_KeyPress(int& KeyAscii);
+    void txtdLocalResmd_LostFocus();
+
+    ui::Frame* fraCbclh;
+    ui::TextBox* txtVTQ;
+    ui::TextBox* txtAinfrm;
+    ui::TextBox* txtRazaoSocil;
+    ui::TextBox* txtdMaqEquConsl;
+    ui::ListBox* lstdMaqEqu;
+    ui::Label* lblMsgMaqnaEqupm;
+    ui::Frame* fraPesquisa;
+    ui::OptionButton* OptPesquisa[2];
+    ui::Label* lblInstrucoes;
+    ui::Frame* fraMaqEqu;
+    ui::Frame* FramecMaqEqu;
+    ui::TextBox* txtcFonte;
+    ui::Frame* FrameIdDescr;
+    ui::Label* Label3;
+    ui::TextBox* txtnFonteIdent;
+    ui::TextBox* txtdFonte;
+    ui::Label* Label4;
+    ui::TextBox* txtqFonte;
+    ui::TextBox* txtqPotncFonte;
+    ui::TextBox* txtcUnidd;
+    ui::Label* Label20;
+    ui::TextBox* txtqCapcdFonte;
+    ui::TextBox* txtcUnidd1;
+    ui::Frame* fradLocalResmd;
+    ui::TextBox* txtdLocalResmd;
+    ui::TextBox* txtdUniddMedda;
+    ui::ListBox* lstdUniddMedda;
+    ui::ListBox* lstdUniddMedda1;
+    ui::Label* lblUniddMedda;
+    ui::Label* lblMsgUniddMedda;
+    ui::Frame* Frame1;
+    ui::CommandButton* cmdOk;
+    ui::CommandButton* cmdCancelar;
+    ui::CommandButton* cmdfechar;
+
+    QString mSql;
+    QString mTipoUnidade; // "Potencia" or "Capacidade": the unit list the search box serves
+    QString mDfonteAnterior;
+    QString mValoresIniciais;
+    QString mValoresAtuais;
+    bool mAtivada = false; // the snapshot has been taken: before it there is nothing to compare
+
+  private:
+    static bool incluindo();
+    static bool alterando();
+    QString Valores() const;
+    void Habilitar(bool alterado);
+    void Incluir();
+    void Alterar();
+    bool Gravar_Inclusao();
+    bool Gravar_Alteracao();
+    void Abrir_Unidades(bool potencia);
+    void Escolher_Unidade(ui::ListBox* lista, ui::TextBox* caixa, bool potencia);
+    ui::ListBox* listaUnidades() const;
+    void Filtro_Decimal(ui::TextBox* caixa, int& KeyAscii);
+};

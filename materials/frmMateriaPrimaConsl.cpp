@@ -1,0 +1,334 @@
+#include "materials/frmMateriaPrimaConsl.h"
+
+#include "core/errors.h"
+#include "core/globals.h"
+#include "core/utilitarios.h"
+#include "materials/comum.h"
+#include "menu/situacao.h"
+#include "platform/focusguard.h"
+#include "platform/msgbox.h"
+#include "platform/runtime.h"
+#include "platform/twips.h"
+
+#include <QFont>
+
+using namespace materiais;
+
+namespace {
+
+const QString kNome = QStringLiteral("frmMateriaPrimaConsl");
+
+// The memorial's items of one kind: dictionary items with the dictionary's description and own
+// items (codes above 99990000) with their stored one, sorted together by description.
+const QString kLista =
+    QStringLiteral("SELECT M.CMATRIPRIMA, D.DMATRIPRIMA AS DMATRIPRIMA, M.QMATRIPRIMA, U.CSIGLAUNIDDMEDDA "
+                   "FROM MATRIPRIMAPRODT M, DICNRMATRIPRIMA D, DICNRUNIDDMEDDA U "
+                   "WHERE M.NMUNCP=? AND M.NSEQNC=? AND M.AINFRM=? AND M.CMATRIPRIMA=D.CMATRIPRIMA "
+                   "AND M.CMATRIPRIMA<99990000 AND M.CUNIDDMEDDA=U.CUNIDDMEDDA AND M.IMATRIPRIMAPRODT=? "
+                   "UNION "
+                   "SELECT M.CMATRIPRIMA, M.DMATRIPRIMA, M.QMATRIPRIMA, U.CSIGLAUNIDDMEDDA "
+                   "FROM MATRIPRIMAPRODT M, DICNRUNIDDMEDDA U "
+                   "WHERE M.NMUNCP=? AND M.NSEQNC=? AND M.AINFRM=? AND M.CMATRIPRIMA>99990000 "
+                   "AND M.CUNIDDMEDDA=U.CUNIDDMEDDA AND M.IMATRIPRIMAPRODT=? "
+                   "ORDER BY 2 COLLATE PTBR, 1");
+
+} // namespace
+
+frmMateriaPrimaConsl::frmMateriaPrimaConsl() : ui::Form(kNome, /*mdiChild=*/true) {
+    resize(ui::twipsToPx(9930), ui::twipsToPx(6420));
+    QFont fonte(QStringLiteral("Arial"));
+    fonte.setPointSize(8);
+    setFont(fonte);
+
+    fraCbclh = new ui::Frame(this, QStringLiteral("fraCbclh"));
+    place(fraCbclh, 120, 0, 9690, 615);
+    txtVTQ = new ui::TextBox(fraCbclh, QStringLiteral("txtVTQ"));
+    place(txtVTQ, 120, 210, 1095, 315);
+    txtRazaoSocil = new ui::TextBox(fraCbclh, QStringLiteral("txtRazaoSocil"));
+    place(txtRazaoSocil, 1320, 210, 6855, 315);
+    txtAinfrm = new ui::TextBox(fraCbclh, QStringLiteral("txtAinfrm"));
+    place(txtAinfrm, 8280, 210, 1275, 315);
+    for (ui::TextBox* t : {txtVTQ, txtRazaoSocil, txtAinfrm}) {
+        t->setLocked(true);
+        t->setFocusPolicy(Qt::NoFocus);
+    }
+
+    fraDescr = new ui::Frame(this, QStringLiteral("fraDescr"));
+    place(fraDescr, 120, 660, 9690, 4605);
+    fgrProdt = new ui::FlexGrid(fraDescr, QStringLiteral("fgrProdt"));
+    place(fgrProdt, 120, 240, 9450, 4245);
+    fgrProdt->setCols(4);
+    fgrProdt->setFixedRows(1);
+    fgrProdt->setFixedCols(0);
+    fgrProdt->setSelectionMode(ui::flexSelectionByRow);
+    fgrProdt->setFocusRect(ui::flexFocusNone);
+
+    Frame3 = new ui::Frame(this, QStringLiteral("Frame3"));
+    place(Frame3, 120, 5325, 5175, 855);
+    cmdIncluir = new ui::CommandButton(Frame3, QStringLiteral("cmdIncluir"), QStringLiteral("&Incluir"));
+    place(cmdIncluir, 240, 300, 1455, 420);
+    cmdAlterar = new ui::CommandButton(Frame3, QStringLiteral("cmdAlterar"), QStringLiteral("&Alterar"));
+    place(cmdAlterar, 1860, 300, 1455, 420);
+    cmdExcluir = new ui::CommandButton(Frame3, QStringLiteral("cmdExcluir"), QStringLiteral("&Excluir"));
+    place(cmdExcluir, 3480, 300, 1455, 420);
+
+    Frame4 = new ui::Frame(this, QStringLiteral("Frame4"), QStringLiteral("Operação"));
+    place(Frame4, 5400, 5325, 4410, 855);
+    cmdContinuar =
+        new ui::CommandButton(Frame4, QStringLiteral("cmdContinuar"), QStringLiteral("&Continuar"));
+    place(cmdContinuar, 240, 300, 1935, 420);
+    cmdVoltar = new ui::CommandButton(Frame4, QStringLiteral("cmdVoltar"), QStringLiteral("&Voltar"));
+    place(cmdVoltar, 2280, 300, 1935, 420);
+
+    connect(fgrProdt, &ui::FlexGrid::Click, this, [this] { fgrProdt_Click(); });
+    connect(fgrProdt, &ui::FlexGrid::DblClick, this, [this] { fgrProdt_DblClick(); });
+    connect(fgrProdt, &ui::FlexGrid::MouseMove, this,
+            [this](int b, int s, int x, int y) { fgrProdt_MouseMove(b, s, x, y); });
+    connect(fgrProdt, &ui::FlexGrid::RowColChange, this, [this] { fgrProdt_RowColChange(); });
+    connect(cmdIncluir, &ui::CommandButton::Click, this, [this] { cmdIncluir_Click(); });
+    connect(cmdAlterar, &ui::CommandButton::Click, this, [this] { cmdAlterar_Click(); });
+    connect(cmdExcluir, &ui::CommandButton::Click, this, [this] { cmdExcluir_Click(); });
+    connect(cmdContinuar, &ui::CommandButton::Click, this, [this] { cmdContinuar_Click(); });
+    connect(cmdVoltar, &ui::CommandButton::Click, this, [this] { cmdVoltar_Click(); });
+    ui::FocusGuard::instance().registerField(
+        fgrProdt, {}, [this] { fgrProdt_LostFocus(); }, [this] { fgrProdt_GotFocus(); });
+}
+
+bool frmMateriaPrimaConsl::materias() const {
+    return gImatriprimaprodt == QLatin1String("M");
+}
+
+// ---------------------------------------------------------------- loading
+
+void frmMateriaPrimaConsl::Form_Load() {
+    Carregar();
+}
+
+void frmMateriaPrimaConsl::Carregar() {
+    Trap trap;
+    trap([] { ui::setMousePointer(ui::vbHourglass); });
+    trap([this] {
+        if (materias()) {
+            Definir_Ajuda(this, QStringLiteral("Manual.chm::/02_MATERIAS_PRIMAS.HTM"));
+            Frame3->setCaption(QStringLiteral("Matérias-primas"));
+        } else {
+            Definir_Ajuda(this, QStringLiteral("Manual.chm::/04_PRODUTOS.HTM"));
+            Frame3->setCaption(QStringLiteral("Produtos"));
+        }
+    });
+    trap([this] { centreChild(400); });
+    trap([this] {
+        setCaption(materias() ? QStringLiteral("Matéria Prima") : QStringLiteral("Produtos"));
+        Preencher_Cabecalho(txtVTQ, txtRazaoSocil, txtAinfrm);
+    });
+    trap([this] {
+        gSql = kLista;
+        const vtq::Value n{qint64(gNmuncp)}, s{gNseqnc}, d{gAinfrm}, tipo{gImatriprimaprodt};
+        fgrProdt->setRedraw(false);
+        Carregar_Grade(gBanco, fgrProdt, gSql, 4, {n, s, d, tipo, n, s, d, tipo});
+        fgrProdt->setRedraw(true);
+    });
+    trap([this] { fgrProdt_RowColChange(); });
+    trap([this] { Escolher_Linha(); });
+    trap([this] {
+        fraDescr->setCaption(materias() ? QStringLiteral("Matéria Prima") : QStringLiteral("Produtos"));
+    });
+    trap([this] {
+        const bool linhas = fgrProdt->Rows() > 1;
+        cmdAlterar->setEnabled(linhas);
+        cmdExcluir->setEnabled(linhas);
+        cmdIncluir->setEnabled(true);
+    });
+    trap([] { ui::setMousePointer(ui::vbDefault); });
+}
+
+void frmMateriaPrimaConsl::Selecionar(int linha) {
+    fgrProdt->setRow(linha);
+    fgrProdt->setColSel(fgrProdt->Cols() - 1);
+}
+
+void frmMateriaPrimaConsl::Escolher_Linha() {
+    if (gModo == QLatin1String("Incluir_MP") && !gUltCmatriprima.isEmpty()) {
+        for (int r = 1; r < fgrProdt->Rows(); ++r) {
+            if (fgrProdt->TextMatrix(r, 0) == gUltCmatriprima) {
+                fgrProdt->setRow(r);
+                fgrProdt->setTopRow(r);
+                fgrProdt->setColSel(fgrProdt->Cols() - 1);
+                gUltCmatriprima.clear();
+                return;
+            }
+        }
+        return;
+    }
+    const int lembrada = materias() ? gLinhaMatri : gLinhaProdt;
+    const int rows = fgrProdt->Rows();
+    if (rows <= 1)
+        Selecionar(0);
+    else if (lembrada <= 0)
+        Selecionar(1);
+    else if (lembrada >= rows)
+        Selecionar(rows - 1);
+    else
+        Selecionar(lembrada);
+}
+
+void frmMateriaPrimaConsl::Form_QueryUnload(int&) {
+    Trap trap;
+    trap([this] {
+        const auto linha = static_cast<qint16>(fgrProdt->Row());
+        if (gImatriprimaprodt == QLatin1String("P"))
+            gLinhaProdt = linha;
+        else
+            gLinhaMatri = linha;
+    });
+}
+
+// ---------------------------------------------------------------- the grid
+
+void frmMateriaPrimaConsl::fgrProdt_RowColChange() {
+    Trap trap;
+    trap([this] { gCmatriprima = rt::Val(fgrProdt->TextMatrix(fgrProdt->Row(), 0)); });
+    trap([this] {
+        static const int larguras[4] = {840, 6565, 1125, 795};
+        static const int alinhamentos[4] = {ui::flexAlignCenterCenter, ui::flexAlignGeneral,
+                                            ui::flexAlignRightCenter, ui::flexAlignCenterCenter};
+        const QString titulos[4] = {QStringLiteral("Código"),
+                                    materias() ? QStringLiteral("Matéria Prima") : QStringLiteral("Produtos"),
+                                    QStringLiteral("Qt. Média Ano"), QStringLiteral("Unid.")};
+        for (int c = 0; c < 4; ++c) {
+            fgrProdt->setColAlignment(c, alinhamentos[c]);
+            fgrProdt->setFixedAlignment(c, ui::flexAlignCenterCenter);
+            fgrProdt->setTextMatrix(0, c, titulos[c]);
+            fgrProdt->setColWidth(c, larguras[c]);
+        }
+    });
+}
+
+void frmMateriaPrimaConsl::fgrProdt_Click() {
+    Trap trap;
+    trap([this] {
+        if (fgrProdt->Rows() > 1)
+            cmdAlterar->setFocus();
+        else
+            cmdIncluir->setFocus();
+    });
+}
+
+void frmMateriaPrimaConsl::fgrProdt_DblClick() {
+    if (fgrProdt->Row() == 0)
+        cmdIncluir_Click();
+    else
+        cmdAlterar_Click();
+}
+
+void frmMateriaPrimaConsl::fgrProdt_GotFocus() {
+    fgrProdt->setFocusRect(ui::flexFocusLight);
+}
+
+void frmMateriaPrimaConsl::fgrProdt_LostFocus() {
+    fgrProdt->setFocusRect(ui::flexFocusNone);
+}
+
+void frmMateriaPrimaConsl::fgrProdt_MouseMove(int, int, int, int) {
+    switch (fgrProdt->MouseCol()) {
+    case 2:
+        fgrProdt->setToolTipText(QStringLiteral("Quantidade Média Anual"));
+        break;
+    case 3:
+        fgrProdt->setToolTipText(QStringLiteral("Unidade de Medida"));
+        break;
+    default:
+        fgrProdt->setToolTipText(QString());
+    }
+}
+
+// ---------------------------------------------------------------- commands
+
+void frmMateriaPrimaConsl::cmdIncluir_Click() {
+    Trap trap;
+    trap([] { gModo = QStringLiteral("Incluir_MP"); });
+    trap([this] { Unload(); });
+    trap([] { Mostrar(QStringLiteral("frmMateriaPrima")); });
+}
+
+void frmMateriaPrimaConsl::cmdAlterar_Click() {
+    Trap trap;
+    trap([] { ui::setMousePointer(ui::vbHourglass); });
+    trap([] { gModo = QStringLiteral("Alterar_MP"); });
+    trap([this] { gCmatriprima = rt::Val(fgrProdt->TextMatrix(fgrProdt->Row(), 0)); });
+    trap([this] { Unload(); });
+    trap([] { Mostrar(QStringLiteral("frmMateriaPrima")); });
+    trap([] { ui::setMousePointer(ui::vbDefault); });
+}
+
+void frmMateriaPrimaConsl::cmdExcluir_Click() {
+    Trap trap;
+    int resposta = 0;
+    trap([&] {
+        resposta = ui::MsgBox(QStringLiteral("Confirma Exclusão?"), ui::vbYesNo + ui::vbQuestion, kTitulo);
+    });
+    if (resposta != ui::vbYes) return;
+    trap([] { ui::setMousePointer(ui::vbHourglass); });
+    trap([this] { gCmatriprima = rt::Val(fgrProdt->TextMatrix(fgrProdt->Row(), 0)); });
+    if (trap.stopped()) return;
+    // All or nothing, and a delete the database refuses is reported, not called a success.
+    long excluidas = 0;
+    const bool gravado = Executar_Transacao([&] {
+        excluidas =
+            Executar(QStringLiteral("DELETE FROM MATRIPRIMAPRODT WHERE NMUNCP=? AND NSEQNC=? AND AINFRM=? "
+                                    "AND CMATRIPRIMA=? AND IMATRIPRIMAPRODT=?"),
+                     {qint64(gNmuncp), gNseqnc, gAinfrm, gCmatriprima, gImatriprimaprodt});
+    });
+    trap([this] { Carregar(); });
+    trap([this] { fgrProdt_RowColChange(); });
+    if (gravado && excluidas > 0)
+        trap([] { ui::MsgBox(QStringLiteral("Excluído com Sucesso"), ui::vbInformation, kTitulo); });
+    trap([] { ui::setMousePointer(ui::vbDefault); });
+    trap([this] {
+        if (fgrProdt->Rows() <= 1) {
+            cmdAlterar->setEnabled(false);
+            cmdExcluir->setEnabled(false);
+        }
+    });
+}
+
+bool frmMateriaPrimaConsl::Verificar_Grade() {
+    Trap trap;
+    if (fgrProdt->Rows() <= 1) return true;
+    for (int r = 1; r < fgrProdt->Rows() && !trap.stopped(); ++r)
+        trap([&] { Selecionar(r); });
+    return !trap.stopped();
+}
+
+void frmMateriaPrimaConsl::cmdContinuar_Click() {
+    if (!Verificar_Grade()) return;
+    Trap trap;
+    trap([] { ui::setMousePointer(ui::vbHourglass); });
+    if (gImatriprimaprodt == QLatin1String("P")) {
+        trap([this] { Unload(); });
+        trap([] { Mostrar(QStringLiteral("frmMaqnsEqptosConsl")); });
+    } else {
+        trap([this] { Unload(); });
+        trap([] { gImatriprimaprodt = QStringLiteral("P"); });
+        trap([] { Mostrar(kNome); });
+    }
+    trap([] { ui::setMousePointer(ui::vbDefault); });
+}
+
+void frmMateriaPrimaConsl::cmdVoltar_Click() {
+    if (!Verificar_Grade()) return;
+    Trap trap;
+    trap([] { ui::setMousePointer(ui::vbHourglass); });
+    if (gImatriprimaprodt == QLatin1String("P")) {
+        trap([this] { Unload(); });
+        trap([] { gImatriprimaprodt = QStringLiteral("M"); });
+        trap([] { Mostrar(kNome); });
+    } else {
+        trap([this] { Unload(); });
+        // An error of the status goes to this trap; the chooser is shown all the same.
+        trap([] { Atualizar_Situacao(); });
+        Trap seguinte;
+        seguinte([] { Mostrar(QStringLiteral("frmVTQ")); });
+    }
+    trap([] { ui::setMousePointer(ui::vbDefault); });
+}

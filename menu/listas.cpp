@@ -1,0 +1,166 @@
+// The main menu's memorial list panel (Frame1): one list for exporting, printing and suggestions.
+#include "menu/F1_TelaPrincipal.h"
+
+#include "core/errors.h"
+#include "core/globals.h"
+#include "platform/controls.h"
+#include "platform/flexgrid.h"
+#include "platform/msgbox.h"
+#include "platform/twips.h"
+
+#include <QFrame>
+
+namespace {
+
+const QString kTitulo = QStringLiteral("VTQ");
+
+// The status text of a memorial in these lists (the chooser shows "OK" for 1).
+QString textoSituacao(const QString& s) {
+    if (s == QLatin1String("0")) return QStringLiteral("INCOMPLETO");
+    if (s == QLatin1String("1")) return QStringLiteral("A EXPORTAR");
+    if (s == QLatin1String("2")) return QStringLiteral("EXPORTADO");
+    return s;
+}
+
+} // namespace
+
+void F1_TelaPrincipal::criarLista() {
+    Frame1 = new ui::PictureBox(this, QStringLiteral("Frame1"));
+    Frame1->setStyleSheet(QStringLiteral("QFrame#Frame1 { background: #f0f0f0; border: 1px solid #5a7d5a; }"));
+    ui::setTwipsGeometry(Frame1, 3160, 1680, 7212, 4560);
+    Frame1->hide();
+
+    lblSelecioneVTQ = new ui::Label(Frame1, QStringLiteral("lblSelecioneVTQ"));
+    ui::setTwipsGeometry(lblSelecioneVTQ, 120, 90, 6972, 300);
+    lblSelecioneVTQ->setFontBold(true);
+    lblSelecioneVTQ->hide();
+
+    fgrVTQ = new ui::FlexGrid(Frame1, QStringLiteral("fgrVTQ"));
+    ui::setTwipsGeometry(fgrVTQ, 120, 450, 6972, 3360);
+    fgrVTQ->setCols(4);
+    fgrVTQ->setFixedCols(0);
+    fgrVTQ->setFixedRows(1);
+    fgrVTQ->setSelectionMode(ui::flexSelectionByRow);
+
+    Command2 = new ui::CommandButton(Frame1, QStringLiteral("Command2"), QStringLiteral("OK"));
+    ui::setTwipsGeometry(Command2, 3852, 3960, 1500, 420);
+    Command4 = new ui::CommandButton(Frame1, QStringLiteral("Command4"), QStringLiteral("Tela inicial"));
+    ui::setTwipsGeometry(Command4, 5472, 3960, 1500, 420);
+
+    // A click only enables OK (a double click does not act as OK).
+    connect(fgrVTQ, &ui::FlexGrid::Click, this, [this] { Command2->setEnabled(true); });
+    connect(fgrVTQ, &ui::FlexGrid::DblClick, this, [this] { Command2->setEnabled(true); });
+    connect(Command2, &ui::CommandButton::Click, this, &F1_TelaPrincipal::Command2_Click);
+    connect(Command4, &ui::CommandButton::Click, this, &F1_TelaPrincipal::Command4_Click);
+}
+
+void F1_TelaPrincipal::Label12_Click() {
+    // The export list leads to the export panel; without it there is nothing to choose for.
+    if (!findChild<QWidget*>(QStringLiteral("Picture6"))) return;
+    Abrir_Lista(QStringLiteral("disq"), QStringLiteral("Selecione o VTQ a ser exportado"));
+}
+
+void F1_TelaPrincipal::lblImpressao_Click() {
+    Abrir_Lista(QStringLiteral("imp"), QStringLiteral("Selecione o VTQ a ser Impresso"));
+}
+
+void F1_TelaPrincipal::Abrir_Lista(const QString& modo, const QString& prompt) {
+    Trap trap;
+    trap([&] {
+        mModoLista = modo;
+        lblSelecioneVTQ->setCaption(prompt);
+    });
+    trap([this] {
+        PnAviso[0]->hide();
+        PnAviso[1]->hide();
+    });
+    trap([this] {
+        ui::twipsMove(Frame1, 3160, 1680);
+        Frame1->show();
+        desativamenu();
+        lblSelecioneVTQ->show();
+        Frame1->setTag(QStringLiteral("Disquete"));
+        if (auto* painel = findChild<QWidget*>(QStringLiteral("Picture6"))) ui::twipsMove(painel, 3160, 1680);
+    });
+    if (trap.stopped()) return;
+    // The same order as the chooser's list, so that a row it remembered names the same memorial.
+    dao::Recordset rs;
+    trap([&] {
+        gSql = QStringLiteral("SELECT NMUNCP, DRAZAOSOCIL, NSEQNC, CSITCA FROM EMPRS ORDER BY NMUNCP, NSEQNC");
+        rs = mBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
+    });
+    if (trap.stopped() || !rs.isOpen()) return;
+    if (rs.EOF_()) {
+        trap([] { ui::MsgBox(QStringLiteral("É necessário cadastrar o VTQ"), ui::vbExclamation | ui::vbOKOnly, kTitulo); });
+        trap([this] { Frame1->hide(); });
+        trap([this] { ativamenu(); });
+        return;
+    }
+    trap([&] {
+        fgrVTQ->setRows(1 + rs.RecordCount());
+        int row = 1;
+        for (; !rs.EOF_(); rs.MoveNext(), ++row) {
+            fgrVTQ->setTextMatrix(row, 0, rs.Fields(0).toString());
+            fgrVTQ->setTextMatrix(row, 1, rs.Fields(1).toString());
+            fgrVTQ->setTextMatrix(row, 2, rs.Fields(2).toString());
+            fgrVTQ->setTextMatrix(row, 3, rs.Fields(3).isNull() ? QStringLiteral("0") : rs.Fields(3).toString());
+        }
+        for (int r = 1; r < fgrVTQ->Rows(); ++r) fgrVTQ->setTextMatrix(r, 3, textoSituacao(fgrVTQ->TextMatrix(r, 3)));
+    });
+    trap([this] {
+        // A row the chooser remembered; one past the end (memorials removed since) selects none.
+        if (gLinhaMemorial != 0) {
+            if (gLinhaMemorial < fgrVTQ->Rows()) {
+                fgrVTQ->setRow(gLinhaMemorial);
+                fgrVTQ->setTopRow(gLinhaMemorial);
+                fgrVTQ->setColSel(fgrVTQ->Cols() - 1);
+            }
+            gLinhaMemorial = 0;
+        }
+    });
+    trap([this] {
+        fgrVTQ->setTextMatrix(0, 0, QStringLiteral("Código"));
+        fgrVTQ->setTextMatrix(0, 1, QStringLiteral("Razão Social"));
+        fgrVTQ->setTextMatrix(0, 2, QStringLiteral("Sequência"));
+        fgrVTQ->setTextMatrix(0, 3, QStringLiteral("Situação"));
+        fgrVTQ->setColWidth(0, 835);
+        fgrVTQ->setColAlignment(0, ui::flexAlignCenterCenter);
+        fgrVTQ->setColWidth(1, 2500);
+        fgrVTQ->setColWidth(2, 900);
+        fgrVTQ->setColWidth(3, 1500);
+    });
+}
+
+void F1_TelaPrincipal::Command2_Click() {
+    Trap trap;
+    const int r = fgrVTQ->Row() > 0 ? fgrVTQ->Row() : 1;
+    if (mModoLista == QLatin1String("imp")) {
+        // The status is not tested: an incomplete memorial can be printed.
+        if (!ui::Forms::isRegistered(QStringLiteral("frmImpVtq"))) return;
+        trap([&] {
+            gNmuncpImp = fgrVTQ->TextMatrix(r, 0);
+            gNseqncImp = fgrVTQ->TextMatrix(r, 2);
+        });
+        trap([this] { hide(); });
+        trap([this] { setEnabled(false); });
+        trap([this] { setWindowState(ui::vbMinimized); });
+        trap([] { ui::Forms::get(QStringLiteral("frmImpVtq"))->Show(); });
+        return;
+    }
+    // Suggestions are about the program: only the export refuses an incomplete memorial.
+    if (mModoLista == QLatin1String("disq") && fgrVTQ->TextMatrix(r, 3) == QLatin1String("INCOMPLETO")) {
+        trap([] {
+            ui::MsgBox(QStringLiteral("O VTQ não poderá ser exportado por estar INCOMPLETO"),
+                       ui::vbCritical | ui::vbOKOnly, kTitulo);
+        });
+        return;
+    }
+    trap([this] { Selecionar_Memorial(); });
+}
+
+void F1_TelaPrincipal::Command4_Click() {
+    Trap trap;
+    trap([this] { Frame1->hide(); });
+    if (Frame1->Tag() == QLatin1String("Disquete")) trap([this] { lblSelecioneVTQ->hide(); });
+    trap([this] { ativamenu(); });
+}

@@ -1,0 +1,143 @@
+#pragma once
+// The data-entry frame over a fresh database holding two memorials, with the raw-material,
+// product and machine windows reached as the sequence reaches them, and helpers that drive the
+// windows as a user does: keys sent to the focused control, clicks that take the focus first.
+#include "app/forms.h"
+#include "core/globals.h"
+#include "materials/frmMaqnsEqptos.h"
+#include "materials/frmMaqnsEqptosConsl.h"
+#include "materials/frmMateriaPrima.h"
+#include "materials/frmMateriaPrimaConsl.h"
+#include "platform/dao.h"
+#include "platform/focusguard.h"
+#include "platform/form.h"
+#include "tests/menu/memoriais.h"
+#include "tests/support/msgbox_recorder.h"
+#include "tests/support/program_folder.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+namespace materialstest {
+
+using vtq::Value;
+
+inline const QDate kData(2024, 3, 15);
+
+class MaterialsFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        resetGlobals();
+        registerAllForms();
+        ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
+        ASSERT_TRUE(gBanco) << "the frame did not open the database";
+        db = std::make_unique<testsupport::Memoriais>(gBanco);
+        db->memorial(150, 15, QStringLiteral("Metalúrgica Alfa"), 0, 0, {}, kData);
+        db->memorial(151, 3, QStringLiteral("Padaria Beta"), 0, 0, {}, kData);
+    }
+
+    void TearDown() override {
+        ui::Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        db.reset();
+        resetGlobals();
+    }
+
+    // The memorial made current as the chooser does, then the list of the kind shown.
+    frmMateriaPrimaConsl* abrirLista(const QString& tipo = QStringLiteral("M"), qint32 n = 150,
+                                     double s = 15) {
+        ui::Forms::unload(QStringLiteral("frmVTQ"));
+        gNmuncp = n;
+        gNseqnc = s;
+        gAinfrm = kData;
+        gDrazaosocil = n == 150 ? QStringLiteral("Metalúrgica Alfa") : QStringLiteral("Padaria Beta");
+        gImatriprimaprodt = tipo;
+        ui::Forms::get(QStringLiteral("frmMateriaPrimaConsl"))->Show();
+        ativar();
+        return lista();
+    }
+    frmMaqnsEqptosConsl* abrirMaquinas(qint32 n = 150, double s = 15) {
+        ui::Forms::unload(QStringLiteral("frmVTQ"));
+        gNmuncp = n;
+        gNseqnc = s;
+        gAinfrm = kData;
+        gDrazaosocil = QStringLiteral("Metalúrgica Alfa");
+        gImatriprimaprodt = QStringLiteral("P");
+        ui::Forms::get(QStringLiteral("frmMaqnsEqptosConsl"))->Show();
+        ativar();
+        return maquinas();
+    }
+
+  public:
+    // The frame active, and whatever the windows posted processed.
+    static void ativar() {
+        QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
+        QCoreApplication::processEvents();
+    }
+
+    template <class T> static T* janela(const char* nome) {
+        return qobject_cast<T*>(ui::Forms::loaded(QString::fromLatin1(nome)));
+    }
+    static frmMateriaPrimaConsl* lista() { return janela<frmMateriaPrimaConsl>("frmMateriaPrimaConsl"); }
+    static frmMateriaPrima* entrada() { return janela<frmMateriaPrima>("frmMateriaPrima"); }
+    static frmMaqnsEqptosConsl* maquinas() { return janela<frmMaqnsEqptosConsl>("frmMaqnsEqptosConsl"); }
+    static frmMaqnsEqptos* maquina() { return janela<frmMaqnsEqptos>("frmMaqnsEqptos"); }
+
+    // A key pressed and released on the control that has the focus.
+    static void tecla(int key, const QString& texto = QString()) {
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_NE(w, nullptr) << "no control has the focus";
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, texto);
+        QCoreApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, texto);
+        QCoreApplication::sendEvent(w, &release);
+        QCoreApplication::processEvents();
+    }
+    static void enter() { tecla(Qt::Key_Return, QStringLiteral("\r")); }
+
+    // Text typed into the focused control, key by key.
+    static void digitar(const QString& texto) {
+        for (const QChar c : texto)
+            tecla(0, QString(c));
+    }
+
+    // A click: the control takes the focus, then the button acts (unless a field's check kept
+    // the focus, which drops the click; a handler that moves the focus elsewhere does not).
+    static void clicar(QWidget* w) {
+        w->setFocus();
+        QCoreApplication::processEvents();
+        if (ui::FocusGuard::instance().consumeRefused(w)) return;
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) b->click();
+        QCoreApplication::processEvents();
+    }
+    static void focar(QWidget* w) {
+        w->setFocus();
+        QCoreApplication::processEvents();
+    }
+
+    // Closes the windows of this area; the frame stays open.
+    static void fecharJanelas() {
+        for (const char* nome :
+             {"frmMateriaPrima", "frmMateriaPrimaConsl", "frmMaqnsEqptos", "frmMaqnsEqptosConsl"})
+            ui::Forms::unload(QString::fromLatin1(nome));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+  protected:
+    // The first field of a query's first row (an empty Value when there is none).
+    Value ler(const QString& sql, const dao::Params& p = {}) {
+        dao::Recordset rs = gBanco->OpenRecordset(sql, p);
+        return rs.EOF_() ? Value() : rs.Fields(0);
+    }
+    int contar(const QString& sql, const dao::Params& p = {}) { return int(ler(sql, p).toLongLong()); }
+    void exec(const QString& sql, const dao::Params& p = {}) { gBanco->Execute(sql, p, dao::dbFailOnError); }
+
+    testsupport::ProgramFolder folder;
+    testsupport::MsgBoxRecorder rec;
+    std::unique_ptr<testsupport::Memoriais> db;
+};
+
+} // namespace materialstest

@@ -1,0 +1,134 @@
+// The checks of OK, in their order, through the window: the message, where the focus goes, and
+// whether the balance is stored.
+#include "tests/water/balanco_fixture.h"
+
+namespace balancotest {
+namespace {
+
+struct Regra {
+    const char* nome;
+    QMap<int, QString> vazoes;       // line index -> typed mean flow
+    QMap<int, QString> complementos; // line index -> typed complement
+    int funcionarios = 50;           // sanitary use 3,50
+    bool despejo = true;             // sanitary effluent 2,80
+    QList<int> respostas;            // answers to the boxes, in order
+    QStringList mensagens;           // every box shown
+    std::string foco;                // where the focus ends ("" when the balance is stored)
+    bool grava = false;
+};
+
+const QString kIncorporacao = QStringLiteral("Preenchimento Incorreto da Vazão Média da Incorporação de "
+                                             "Água. Tem de ser menor que a Vazão Média de Uso "
+                                             "Industrial");
+const QString kSoma = QStringLiteral("A Soma do Total de Efluentes com o Total de Perdas e Incorporação = ");
+const QString kIncluido = QStringLiteral("Incluído com Sucesso");
+
+// clang-format off
+const QList<Regra> kRegras{
+    {"1: incorporation above industrial use",
+     {{4, "13,5"}, {9, "10"}, {11, "10,01"}, {14, "0,69"}}, {}, 50, true, {ui::vbOK}, {kIncorporacao},
+     "txtqmedia(11)"},
+    {"1: incorporation equal to industrial use passes",
+     {{4, "20"}, {9, "16,5"}, {11, "16,5"}, {14, "0,7"}}, {}, 50, true, {ui::vbOK}, {kIncluido}, "", true},
+    {"2 before 3: a complement without its flow",
+     {{1, "10"}}, {{15, "rede pública"}}, 50, true, {ui::vbOK}, {"Preenchimento Obrigatório da Vazão"},
+     "txtqmedia(15)"},
+    {"3: other use without its complement",
+     {{4, "13,5"}, {10, "1"}}, {}, 50, true, {ui::vbOK}, {"Informar o Uso"}, "Cmbdhidrccompm(10)"},
+    {"3: other effluent without its complement",
+     {{4, "13,5"}, {15, "1"}}, {}, 50, true, {ui::vbOK}, {"Informar o Efluente"}, "Cmbdhidrccompm(15)"},
+    {"3: lake without its complement",
+     {{2, "1"}}, {}, 50, true, {ui::vbOK}, {"Informar a Captação"}, "Cmbdhidrccompm(2)"},
+    {"3: other underground capture without its complement",
+     {{6, "1"}}, {}, 50, true, {ui::vbOK}, {"Informar a Captação"}, "Cmbdhidrccompm(6)"},
+    {"4: a complement with its mean typed as 0 passes 2 and 3, no capture stops at 4",
+     {{2, "0"}}, {{2, "lagoa"}}, 50, true, {ui::vbOK}, {"Preencher Dados de Captação"}, "txtqmedia(0)"},
+    {"4: a capture of a lone comma is none",
+     {{0, ","}}, {}, 50, true, {ui::vbOK}, {"Preencher Dados de Captação"}, "txtqmedia(0)"},
+    {"5: no use at all", {{4, "5"}}, {}, 0, true, {ui::vbOK}, {"Preencher Dados de Uso"}, "cmdOk"},
+    {"5: the sanitary use alone is a use",
+     {{4, "3,5"}, {12, "0,7"}}, {}, 50, true, {ui::vbOK}, {kIncluido}, "", true},
+    {"6: no effluent", {{4, "3,5"}}, {}, 50, false, {ui::vbOK}, {"Preencher Dados de Efluente"}, "cmdOk"},
+    {"7: use of 99,99 against a capture of 100",
+     {{4, "100"}, {9, "96,49"}, {14, "97,19"}}, {}, 50, true, {ui::vbOK},
+     {"Preenchimento Incorreto. Total de Uso Difere do Total Captado"}, "txtqmedia(9)"},
+    {"7: capture and use equal to the cent, typed with three decimals",
+     {{4, "13,504"}, {9, "10,004"}, {14, "10,7"}}, {}, 50, true, {ui::vbOK}, {kIncluido}, "", true},
+    {"8: incorporation 10,004 rounds to the capture",
+     {{4, "100"}, {9, "96,5"}, {11, "10,004"}, {12, "5"}, {14, "82,2"}}, {}, 50, true, {ui::vbOK}, {kIncluido},
+     "", true},
+    {"8: incorporation 10,006 asks, No",
+     {{4, "100"}, {9, "96,5"}, {11, "10,006"}, {12, "5"}, {14, "82,2"}}, {}, 50, true, {ui::vbNo},
+     {kSoma + "100,006\n\rÉ Maior que o Total Captado = 100 !! Confirma essa Informação ?"}, "txtqmedia(11)"},
+    {"8: incorporation 10,006 asks, Yes stores",
+     {{4, "100"}, {9, "96,5"}, {11, "10,006"}, {12, "5"}, {14, "82,2"}}, {}, 50, true, {ui::vbYes, ui::vbOK},
+     {kSoma + "100,006\n\rÉ Maior que o Total Captado = 100 !! Confirma essa Informação ?", kIncluido}, "", true},
+    {"8: incorporation 9,99 is refused",
+     {{4, "100"}, {9, "96,5"}, {11, "9,99"}, {12, "5"}, {14, "82,2"}}, {}, 50, true, {ui::vbOK},
+     {kSoma + "99,99\n\rÉ Menor que o Total Captado = 100. Deve Ser Igual."}, "txtqmedia(11)"},
+};
+// clang-format on
+
+using RegrasTest = BalancoFixture;
+
+TEST_F(RegrasTest, OkChecksTheBalanceInOrder) {
+    memorial();
+    for (const Regra& c : kRegras) {
+        SCOPED_TRACE(c.nome);
+        for (const char* t : {"AGUABALNCHIDRC", "AGUABALNCCOMPM", "AGUA"})
+            db->exec(QStringLiteral("DELETE FROM ") + t, {});
+        db->exec("UPDATE EMPRSINVNT SET QFUNCNADMNS=0, QFUNCNPRODT=? WHERE NMUNCP=? AND NSEQNC=?",
+                 {c.funcionarios, kN, kS});
+        if (c.despejo)
+            db->exec(
+                "INSERT INTO AGUA (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, QVAZAO) VALUES (?,?,999901,1,2.8)",
+                {kN, kS});
+        frmBalancHidrc* w = abrir();
+        clicar(w->cmdInclr);
+        for (auto it = c.complementos.begin(); it != c.complementos.end(); ++it)
+            complemento(w, it.key(), it.value());
+        for (auto it = c.vazoes.begin(); it != c.vazoes.end(); ++it)
+            digitar(w, it.key(), it.value());
+        const std::string digitadas = medias(w);
+        rec.clear();
+        for (int r : c.respostas)
+            rec.answer(r);
+        clicar(w->cmdOk);
+
+        EXPECT_EQ(rec.prompts(), c.mensagens);
+        ASSERT_FALSE(rec.shown().isEmpty());
+        EXPECT_EQ(rec.shown().first().title, QStringLiteral("VTQ"));
+        const bool pergunta = c.respostas.first() != ui::vbOK;
+        EXPECT_EQ(rec.shown().first().style, pergunta ? ui::vbQuestion + ui::vbYesNo + ui::vbDefaultButton2
+                                                      : (c.grava ? ui::vbInformation : ui::vbCritical));
+        if (c.grava) {
+            EXPECT_EQ(contar("AGUABALNCHIDRC"), c.vazoes.size() + 2);
+            EXPECT_EQ(w->mModo, QStringLiteral("Confirmar"));
+        } else {
+            // Nothing written; the mode, the lines and the buttons as they were.
+            EXPECT_EQ(contar("AGUABALNCHIDRC") + contar("AGUABALNCCOMPM"), 0);
+            EXPECT_EQ(focado(), c.foco);
+            EXPECT_EQ(w->mModo, QStringLiteral("Incluir"));
+            EXPECT_EQ(botoes(w), std::string("0001100"));
+            EXPECT_TRUE(linhasHabilitadas(w));
+            EXPECT_EQ(medias(w), digitadas);
+        }
+        ui::Forms::unload(QStringLiteral("frmBalancHidrc"));
+    }
+}
+
+TEST_F(RegrasTest, DeletingRunsNoRule) {
+    memorial();
+    db->balanco(kN, kS, 33, 5.0, kData); // a use without its complement
+    frmBalancHidrc* w = abrir();
+    clicar(w->cmdExclr);
+    rec.answer(ui::vbYes).answer(ui::vbOK);
+    clicar(w->cmdOk);
+    EXPECT_EQ(rec.prompts(),
+              (QStringList{QStringLiteral("Confirma a Exclusão dos Dados \n\rdo Balanço Hídrico ?"),
+                           QStringLiteral("Excluído com Sucesso")}));
+    EXPECT_EQ(contar("AGUABALNCHIDRC"), 0);
+}
+
+} // namespace
+} // namespace balancotest
