@@ -2,56 +2,36 @@
 // lines and 200 fuels with three storage forms each: the lists shown, the fuel list's gate, the
 // entry windows opened and one save of each kind.
 #include "app/forms.h"
+#include "bench/pasta_memoriais.h"
 #include "core/globals.h"
-#include "platform/apppath.h"
 #include "platform/form.h"
 #include "platform/msgbox.h"
-#include "tests/menu/memoriais.h"
 #include "waste_fuel/frmCombustivel.h"
 #include "waste_fuel/frmCombustivelConsl.h"
 #include "waste_fuel/frmResdu.h"
 #include "waste_fuel/frmResduConsl.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr int kMemoriais = 1000;
 constexpr int kResiduos = 1000;
 constexpr int kCombustiveis = 200;
 const QDate kData(2024, 3, 15);
 // The memorial the windows show.
 constexpr int kN = 900, kS = 1;
 
-class Respostas : public ui::MsgBoxHandler {
-  public:
-    Respostas() { previous_ = ui::setMsgBoxHandler(this); }
-    ~Respostas() override { ui::setMsgBoxHandler(previous_); }
-    int msgBox(const QString&, int style, const QString&) override {
-        return (style & 7) == ui::vbYesNo ? simNao : ui::vbOK;
-    }
-    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    int simNao = ui::vbYes;
+using bench::Respostas;
 
-  private:
-    ui::MsgBoxHandler* previous_;
-};
-
-// The program folder with its database, the frame open on it and the memorial current.
-class Pasta {
+// The shared 1 000 memorials and one more with the waste and fuel rows; the frame open on the
+// database and that memorial current.
+class Pasta : public bench::Pasta {
   public:
     Pasta() {
-        QFile::copy(QStringLiteral(VTQ_TEMPLATE_DB), dir_.filePath(QStringLiteral("VTQ.MDB")));
-        QFile::setPermissions(dir_.filePath(QStringLiteral("VTQ.MDB")), QFile::ReadOwner | QFile::WriteOwner);
-        sys::setAppPath(dir_.path());
-        auto banco = dao::Database::Open(dir_.filePath(QStringLiteral("VTQ.MDB")));
+        auto banco = dao::Database::Open(path() + QStringLiteral("/VTQ.MDB"));
         testsupport::Memoriais db(banco);
         dao::DBEngine().BeginTrans();
-        for (int i = 0; i < kMemoriais; ++i)
-            db.completo(1 + i / 100, 1 + i % 100, QStringLiteral("Empresa %1 Ltda").arg(i));
         db.memorial(kN, kS, QStringLiteral("Metalúrgica Exemplo Ltda"), 1);
         // 1 000 waste items over the dictionary's codes, each with one destination.
         const QStringList codigos = {"A001", "A002", "A003", "A004", "A005", "A006", "A009", "A100",
@@ -85,7 +65,6 @@ class Pasta {
         registerAllForms();
         // The chooser that the frame shows may offer an export: declined.
         Respostas nao;
-        nao.simNao = ui::vbNo;
         ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
         QApplication::processEvents();
         ui::Forms::unload(QStringLiteral("frmVTQ"));
@@ -99,9 +78,6 @@ class Pasta {
         QApplication::processEvents();
         resetGlobals();
     }
-
-  private:
-    QTemporaryDir dir_;
 };
 
 template <class T> T* mostrar(const char* nome) {
@@ -121,6 +97,7 @@ void fechar(const char* nome) {
 // The waste list loaded and shown with its 1 000 lines.
 static void BM_WasteListShown(benchmark::State& state) {
     Respostas respostas;
+    respostas.simNao = ui::vbYes;
     Pasta pasta;
     for (auto _ : state) {
         auto* w = mostrar<frmResduConsl>("frmResduConsl");
@@ -135,6 +112,7 @@ BENCHMARK(BM_WasteListShown)->Unit(benchmark::kMillisecond);
 // The fuel list loaded and shown: 200 fuels, the storage forms of the first.
 static void BM_FuelListShown(benchmark::State& state) {
     Respostas respostas;
+    respostas.simNao = ui::vbYes;
     Pasta pasta;
     for (auto _ : state) {
         auto* w = mostrar<frmCombustivelConsl>("frmCombustivelConsl");
@@ -150,6 +128,7 @@ BENCHMARK(BM_FuelListShown)->Unit(benchmark::kMillisecond);
 // The fuel list's gate: every fuel made current in turn, its storage forms read.
 static void BM_FuelGate(benchmark::State& state) {
     Respostas respostas;
+    respostas.simNao = ui::vbYes;
     Pasta pasta;
     auto* w = mostrar<frmCombustivelConsl>("frmCombustivelConsl");
     for (auto _ : state) {
@@ -167,6 +146,7 @@ BENCHMARK(BM_FuelGate)->Unit(benchmark::kMillisecond);
 // "&Alterar" on the waste list: the entry window loaded, the line handed over, shown.
 static void BM_WasteEntryOpened(benchmark::State& state) {
     Respostas respostas;
+    respostas.simNao = ui::vbYes;
     Pasta pasta;
     for (auto _ : state) {
         state.PauseTiming();
@@ -186,6 +166,7 @@ BENCHMARK(BM_WasteEntryOpened)->Unit(benchmark::kMillisecond);
 // "&Incluir" on the fuel list: the entry window loaded with its pick lists and shown.
 static void BM_FuelEntryOpened(benchmark::State& state) {
     Respostas respostas;
+    respostas.simNao = ui::vbYes;
     Pasta pasta;
     for (auto _ : state) {
         state.PauseTiming();
@@ -205,6 +186,7 @@ BENCHMARK(BM_FuelEntryOpened)->Unit(benchmark::kMillisecond);
 // "&Ok" of a new waste: ten checks, three statements in one transaction, the window cleared.
 static void BM_WasteSave(benchmark::State& state) {
     Respostas respostas;
+    respostas.simNao = ui::vbYes;
     Pasta pasta;
     gModo = QStringLiteral("Incluir_Resdu");
     auto* w = mostrar<frmResdu>("frmResdu");
@@ -232,6 +214,7 @@ BENCHMARK(BM_WasteSave)->Unit(benchmark::kMillisecond);
 // "&Ok" of a new storage form: its checks and the insert in one transaction.
 static void BM_FuelStorageSave(benchmark::State& state) {
     Respostas respostas;
+    respostas.simNao = ui::vbYes;
     Pasta pasta;
     gModo = QStringLiteral("Incluir_CombsEstcg");
     auto* w = mostrar<frmCombustivel>("frmCombustivel");

@@ -17,8 +17,12 @@ frmResdu* incluir(frmResduConsl* lista) {
 }
 
 TEST_F(ResiduosTest, WastePickedByItsFirstLettersIsStoredWithItsDestination) {
-    auto* lista = mostrar<frmResduConsl>("frmResduConsl");
+    // The machine list leads here by the waste list's name.
+    mostrar<ui::Form>("frmMaqnsEqptosConsl")->control<ui::CommandButton>(QStringLiteral("cmdContinuar"))->click();
+    processar();
+    auto* lista = aberta<frmResduConsl>("frmResduConsl");
     ASSERT_NE(lista, nullptr);
+    EXPECT_EQ(visiveis(), QStringList{QStringLiteral("frmResduConsl")});
     EXPECT_EQ(lista->txtVTQ->Text(), QStringLiteral("150015"));
     EXPECT_FALSE(lista->cmdAlterar->isEnabled());
     frmResdu* w = incluir(lista);

@@ -39,6 +39,10 @@ class WasteFuelFixture : public ::testing::Test {
         exec("INSERT INTO DICNRQUEST (NQUEST, DQUEST, SCO, SAR, SAG) VALUES "
              "(1, 'Mais de 40 funcionários', 0, 0, 0), (2, 'Utiliza combustíveis', 1, 0, 0), "
              "(3, 'Possui chaminés', 0, 1, 0), (4, 'Lança efluentes líquidos', 0, 0, 1)");
+        // The memorials' activity, which the delivery window's fee reads.
+        exec("DELETE FROM CNAE WHERE NNIVEL = 4 AND CCNAE = 2511000");
+        exec("INSERT INTO CNAE (NNIVEL, CCNAE, NSEQNC, DCNAE, W) VALUES "
+             "(4, 2511000, 1, 'Fabricação de estruturas metálicas', 2.5)");
         memorial(150, 15, 1);
         usar(150, 15);
     }
