@@ -385,3 +385,32 @@ TEST_F(CombustiveisTest, AlteringAFuelAndAStorageForm) {
 
 } // namespace
 } // namespace wastefueltest
+
+namespace wastefueltest {
+namespace {
+
+TEST_F(CombustiveisTest, ARefusedStorageInsertKeepsTheWindowAndAsksNothing) {
+    combustivel(5, 1);
+    auto* lista = mostrar<frmCombustivelConsl>("frmCombustivelConsl");
+    frmCombustivel* w = incluirEstocagem(lista);
+    ASSERT_NE(w, nullptr);
+    escolher(w->lstEstcgCombs, QStringLiteral("SILO"));
+    w->lstEstcgCombs_DblClick();
+    w->txtqCapcdNomnl->setText(QStringLiteral("40"));
+    unidade(w, QStringLiteral("Tonelada"));
+    estocagem(5, 1, 6, 1, QString()); // stored meanwhile under the same key
+    rec.answer(ui::vbOK);
+    w->cmdOk_Click();
+    EXPECT_EQ(rec.shown().size(), 1);
+    EXPECT_TRUE(rec.lastPrompt().startsWith(QStringLiteral("Tentativa de inserir um registro já existente.")))
+        << rec.lastPrompt().toStdString();
+    EXPECT_EQ(contar("COMBSESTCG"), 1);
+    EXPECT_TRUE(gUltCombsEstcg.isEmpty());
+    EXPECT_EQ(w->txtcEstcg->Text(), QStringLiteral("6"));
+    EXPECT_EQ(w->txtqCapcdNomnl->Text(), QStringLiteral("40"));
+    EXPECT_TRUE(w->cmdOk->isEnabled());
+    EXPECT_EQ(aberta<frmCombustivel>("frmCombustivel"), w);
+}
+
+} // namespace
+} // namespace wastefueltest

@@ -309,3 +309,37 @@ TEST_F(ResiduosTest, SearchesFindWastesAsTyped) {
 
 } // namespace
 } // namespace wastefueltest
+
+namespace wastefueltest {
+namespace {
+
+TEST_F(ResiduosTest, ARefusedSaveStoresNothingAndLeavesTheWindowAsItWas) {
+    frmResdu* w = incluir(mostrar<frmResduConsl>("frmResduConsl"));
+    ASSERT_NE(w, nullptr);
+    escolher(w->lstRes, QStringLiteral("Resíduos de papel e papelão"));
+    w->lstRes_DblClick();
+    w->cbocestdofisco->hidePopup();
+    escolher(w->cbocestdofisco, QStringLiteral("Sólido"));
+    w->txtqresdu->setText(QStringLiteral("4"));
+    w->txtkresduorign->setText(QStringLiteral("Escritório"));
+    escolher(w->cboRes, QStringLiteral("Reciclagem externa"));
+    // A place longer than its column, pasted past the box's limit: the third statement fails.
+    const QString local(60, QLatin1Char('x'));
+    w->txtdlocal->setText(local);
+    w->optResduDestn[1]->setValue(true);
+    rec.answer(ui::vbOK);
+    w->cmdOk->click();
+    processar();
+    ASSERT_EQ(rec.shown().size(), 1);
+    EXPECT_TRUE(rec.lastPrompt().contains(QStringLiteral("3163:The field is too small"))) << rec.lastPrompt().toStdString();
+    EXPECT_EQ(contar("RESDU"), 0);
+    EXPECT_EQ(contar("RESDUDESTN"), 0);
+    EXPECT_TRUE(gUltCresdu.isEmpty());
+    EXPECT_EQ(aberta<frmResdu>("frmResdu"), w);
+    EXPECT_EQ(w->txtcresdu->Text(), QStringLiteral("A002"));
+    EXPECT_EQ(w->txtdlocal->Text(), local);
+    EXPECT_TRUE(w->cmdOk->isEnabled());
+}
+
+} // namespace
+} // namespace wastefueltest
