@@ -269,9 +269,9 @@ void frmCombustivel::Form_Load() {
     trap([&] { Carrega_Combs(); });
     trap([&] {
         if (modo("Incluir_Combs")) {
-            mSubModo = QStringLiteral("CB");
+            gSubModo = QStringLiteral("CB");
         } else if (modo("Incluir_CombsEstcg")) {
-            mSubModo = QStringLiteral("CB_ESTCG");
+            gSubModo = QStringLiteral("CB_ESTCG");
             lstdCombs->setVisible(false);
             fraCombs->setEnabled(false);
             fraCombs1->setEnabled(false);
@@ -281,13 +281,13 @@ void frmCombustivel::Form_Load() {
             lblMsgCombs->setVisible(true);
             lstEstcgCombs->setVisible(true);
         } else if (modo("Alterar_Combs")) {
-            mSubModo = QStringLiteral("CB");
+            gSubModo = QStringLiteral("CB");
             fraCombs1->setEnabled(true);
             txtPesquisa->setVisible(false);
             lstdCombs->setVisible(false);
             lblMsgCombs->setVisible(false);
         } else if (modo("Alterar_CombsEstcg")) {
-            mSubModo = QStringLiteral("CB_ESTCG");
+            gSubModo = QStringLiteral("CB_ESTCG");
             for (QWidget* w : {static_cast<QWidget*>(txtPesquisa), static_cast<QWidget*>(lstdCombs),
                                static_cast<QWidget*>(lblMsgCombs), static_cast<QWidget*>(lstEstcgCombs)})
                 w->setVisible(false);
@@ -309,13 +309,13 @@ void frmCombustivel::Carrega_Combs() {
     ui::setMousePointer(ui::vbHourglass);
     gSql = QStringLiteral("SELECT CUNIDDMEDDA, DUNIDDMEDDA FROM DICNRUNIDDMEDDA "
                           "WHERE CUNIDDMEDDA = 1201 OR CUNIDDMEDDA = 1203 OR CUNIDDMEDDA = 2101 OR CUNIDDMEDDA = 2103");
-    dao::Recordset rs = gBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
+    gRsUnidades = gBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
     lstdUniddMedda->Clear();
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        const int i = lstdUniddMedda->AddItem(rs.Fields(QStringLiteral("DUNIDDMEDDA")).toString());
-        lstdUniddMedda->setItemData(i, rs.Fields(QStringLiteral("CUNIDDMEDDA")).toLongLong());
+    for (; !gRsUnidades.EOF_(); gRsUnidades.MoveNext()) {
+        const int i = lstdUniddMedda->AddItem(gRsUnidades.Fields(QStringLiteral("DUNIDDMEDDA")).toString());
+        lstdUniddMedda->setItemData(i, gRsUnidades.Fields(QStringLiteral("CUNIDDMEDDA")).toLongLong());
     }
-    rs.Close();
+    gRsUnidades.Close();
     if (lstdUniddMedda->ListCount() > 0) lstdUniddMedda->setListIndex(0);
 
     const char* const posicoes[] = {"A - Aérea", "E - Enterrada", "P - Apoiada", "S - Semi-Enterrada", "O - Outras", ""};
@@ -331,7 +331,7 @@ void frmCombustivel::Carrega_Combs() {
     }
     preencherCombustiveis();
     gSql = QStringLiteral("SELECT CESTCG, DESTCG FROM DICNRESTCG");
-    rs = gBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
+    dao::Recordset rs = gBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
     lstEstcgCombs->Clear();
     for (; !rs.EOF_(); rs.MoveNext()) {
         const int i = lstEstcgCombs->AddItem(rs.Fields(QStringLiteral("DESTCG")).toString());
@@ -420,7 +420,7 @@ void frmCombustivel::txtPesquisa_Change() {
 
 void frmCombustivel::txtPesquisa_KeyDown(int& KeyCode, int) {
     if (KeyCode != ui::vbKeyDown) return;
-    (mSubModo == QLatin1String("CB") ? lstdCombs : lstEstcgCombs)->setFocus();
+    (gSubModo == QLatin1String("CB") ? lstdCombs : lstEstcgCombs)->setFocus();
 }
 
 void frmCombustivel::txtPesquisa_KeyPress(int& KeyAscii) {
@@ -428,7 +428,7 @@ void frmCombustivel::txtPesquisa_KeyPress(int& KeyAscii) {
     trap([&] {
         Trocar_Aspas(KeyAscii);
         if (KeyAscii != 13) return;
-        if (mSubModo == QLatin1String("CB")) {
+        if (gSubModo == QLatin1String("CB")) {
             if (OptPesquisa[0]->Value())
                 lstdCombs_DblClick();
             else
@@ -779,7 +779,7 @@ bool frmCombustivel::txtqCapcdNomnl_Validate() {
             recusar(QStringLiteral("Capacidade Não Pode Ser Superior a 99999999,99"), txtqCapcdNomnl);
             return;
         }
-        if (!ui::Visible(lstdUniddMedda) && QApplication::focusWidget() != cmdfechar) {
+        if (!ui::Visible(lstdUniddMedda) && ui::FocusGuard::instance().receivingFocus() != cmdfechar) {
             lstdUniddMedda->setVisible(true);
             lblMsgUniddMedda->setVisible(true);
             if (lstdUniddMedda->ListCount() > 0) lstdUniddMedda->setListIndex(0);

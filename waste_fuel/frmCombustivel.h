@@ -110,7 +110,6 @@ class frmCombustivel : public ui::Form {
     QString mPoscaAnterior;
     QString mPosicoes[6];
     bool mTeorEnxfrValido = false;
-    QString mSubModo; // "CB" fuel modes, "CB_ESTCG" storage modes: which list the search box serves
 
   private:
     void habilitarOk(bool sim);

@@ -143,6 +143,7 @@ frmCombustivelConsl::frmCombustivelConsl() : ui::Form(QStringLiteral("frmCombust
 void frmCombustivelConsl::Form_Load() {
     optOperacao[0]->setValue(true);
     carregar();
+    cmdContinuar->setFocus(); // first in the tab order
 }
 
 // The load steps; the delete runs them again on the open window.
