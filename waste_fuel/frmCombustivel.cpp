@@ -47,9 +47,11 @@ double parteInteira(const QString& texto) {
     return rt::Val(virgula < 0 ? texto : texto.left(virgula));
 }
 
-// The value of a box in the user's notation (0 for an empty box).
+// The value of a box in the user's notation; 0 for an empty box and for a text that is no number
+// (a lone comma), which the separator checks and the zero checks then refuse.
 double valor(const QString& texto) {
-    return texto.trimmed().isEmpty() ? 0.0 : rt::CDbl(vtq::Value(texto));
+    const vtq::Value v(texto.trimmed());
+    return texto.trimmed().isEmpty() || !rt::IsNumeric(v) ? 0.0 : rt::CDbl(v);
 }
 
 vtq::Value numero(const QString& texto) {
@@ -816,7 +818,7 @@ bool frmCombustivel::checarCombustivel() {
         recusar(QStringLiteral("Preenchimento Obrigatório do Combustível"), txtPesquisa);
         return false;
     }
-    if (txtqCombs->Text().isEmpty() || valor(txtqCombs->Text()) == 0) {
+    if (txtqCombs->Text().isEmpty()) {
         recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade"), txtqCombs);
         return false;
     }
@@ -825,6 +827,10 @@ bool frmCombustivel::checarCombustivel() {
     if (!checarLimites(txtqCombs, 99999999,
                        QStringLiteral("Quantidade de Combustível Não Pode Ser Superior a 99999999,99")))
         return false;
+    if (valor(txtqCombs->Text()) == 0) {
+        recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade"), txtqCombs);
+        return false;
+    }
     if (txtcUnidd->Text().isEmpty()) {
         mostrarUnidades();
         recusar(QStringLiteral("Preenchimento Obrigatório da Unidade"), txtdUniddMedda);

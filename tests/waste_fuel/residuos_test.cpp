@@ -24,6 +24,7 @@ TEST_F(ResiduosTest, WastePickedByItsFirstLettersIsStoredWithItsDestination) {
     ASSERT_NE(lista, nullptr);
     EXPECT_EQ(visiveis(), QStringList{QStringLiteral("frmResduConsl")});
     EXPECT_EQ(lista->txtVTQ->Text(), QStringLiteral("150015"));
+    EXPECT_EQ(lista->txtAinfrm->Text(), QStringLiteral("15/03/2024"));
     EXPECT_FALSE(lista->cmdAlterar->isEnabled());
     frmResdu* w = incluir(lista);
     ASSERT_NE(w, nullptr);
