@@ -365,8 +365,10 @@ void frmCombustivel::Form_Activate() {
             mQtdCombsAnterior = valor(txtqCombs->Text());
             mUniddAnterior = qint32(rt::Val(txtcUnidd->Text()));
             mDCombsAnterior = txtdCombs->Text();
+            // The values handed over are not the user's edits; edits pending at a later
+            // activation stay pending.
+            if (!mRastrear) habilitarOk(false);
             mRastrear = true;
-            habilitarOk(false); // the values handed over are not the user's edits
         });
         trap([&] {
             if (rt::Val(txtnCombs->Text()) > 900) {
@@ -386,8 +388,8 @@ void frmCombustivel::Form_Activate() {
             mUniddAnterior = qint32(rt::Val(txtcUnidd1->Text()));
             mCapcdAnterior = valor(txtqCapcdNomnl->Text());
             mPoscaAnterior = cboiPoscaEstcg->Text();
+            if (!mRastrear) habilitarOk(false);
             mRastrear = true;
-            habilitarOk(false);
         });
         trap([&] {
             frmEstcg1->setEnabled(true);
