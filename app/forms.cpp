@@ -6,6 +6,7 @@
 #include "materials/register.h"
 #include "menu/F1_TelaPrincipal.h"
 #include "request/register.h"
+#include "request_form/frmSolctimp.h"
 #include "waste_fuel/register.h"
 #include "water/register_balanco.h"
 
@@ -13,6 +14,7 @@ void registerAllForms() {
     registerCoreForms();
     registerMenuForms();
     registerRequestForms();
+    registerRequestFormForms();
     registerMaterialsForms();
     registerWasteFuelForms();
     registerDeliveryForms();

@@ -5,6 +5,8 @@
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
 
+void (*gPausaEscrita)(PontoEscrita) = nullptr;
+
 namespace {
 // Engine transaction level of the innermost writer running, 0 when none.
 int nivelEscritor = 0;
@@ -117,7 +119,11 @@ Transacao::~Transacao() {
 
 bool Transacao::aberta() const { return dao::DBEngine().transactionLevel() == nivel_; }
 
-void Transacao::commit() { dao::DBEngine().CommitTrans(); }
+void Transacao::commit() {
+    if (gPausaEscrita) gPausaEscrita(PontoEscrita::AntesDoCommit);
+    dao::DBEngine().CommitTrans();
+    if (gPausaEscrita) gPausaEscrita(PontoEscrita::DepoisDoCommit);
+}
 
 bool Executar_Transacao(const std::function<void()>& statements, bool hourglass) {
     if (hourglass) ui::setMousePointer(ui::vbHourglass);
@@ -156,5 +162,7 @@ long Executar(const QString& sql, const dao::Params& params, int options) {
     // it is written.
     if (nivelEscritor > 0 && dao::DBEngine().transactionLevel() < nivelEscritor) return 0;
     if (!gBanco) throw dao::DaoError(3420, QStringLiteral("Object invalid or no longer set."));
-    return gBanco->Execute(sql, params, options);
+    const long linhas = gBanco->Execute(sql, params, options);
+    if (gPausaEscrita && nivelEscritor > 0) gPausaEscrita(PontoEscrita::Comando);
+    return linhas;
 }

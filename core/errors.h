@@ -68,6 +68,12 @@ private:
     int nivelAnterior_ = 0;
 };
 
+// Test-only pause points a writer's transaction passes: after each statement it ran, just before
+// its commit and just after the commit returned. Null in the program (one pointer test each); the
+// kill-during-save test program sets it to stop the process at a chosen point.
+enum class PontoEscrita { Comando, AntesDoCommit, DepoisDoCommit };
+extern void (*gPausaEscrita)(PontoEscrita);
+
 // Runs gSql (or the given statement) on gBanco with fail-on-error and bound parameters. Inside
 // a writer whose transaction an error has rolled back it writes nothing.
 #include "platform/dao.h"

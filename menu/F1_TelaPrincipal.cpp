@@ -6,10 +6,14 @@
 #include "core/mdiform.h"
 #include "menu/frmVTQ.h"
 #include "platform/apppath.h"
+#include "platform/msgbox.h"
 #include "platform/runtime.h"
 #include "platform/system.h"
+#include "request_form/formulario.h"
+#include "request_form/frmSolctimp.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFrame>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -125,6 +129,15 @@ void F1_TelaPrincipal::Form_Load() {
     trap([] { Corrigir_Hora(); });
     trap([] { sys::setHelpFile(sys::AppPath() + QStringLiteral("/Manual.chm")); });
     trap([this] { mBanco = dao::Database::Open(sys::AppPath() + QStringLiteral("/Vtq.mdb")); });
+    // A database that can be read but not written: said at once, before any work is lost.
+    trap([this] {
+        if (mBanco && mBanco->isOpen() && !mBanco->Updatable())
+            ui::MsgBox(QStringLiteral("O banco de dados %1 não pode ser gravado (o arquivo ou a sua pasta é "
+                                      "somente leitura). Os memoriais podem ser consultados, mas nenhuma alteração "
+                                      "poderá ser salva.")
+                           .arg(QDir::toNativeSeparators(mBanco->path())),
+                       ui::vbExclamation + ui::vbOKOnly, QStringLiteral("VTQ"));
+    });
     trap([this] { mPagina = 1; });
     trap([this] { gVersao = rt::Trim(rt::Mid(Label20->text(), 7, 10)); });
 }
@@ -269,7 +282,16 @@ void F1_TelaPrincipal::paintEvent(QPaintEvent*) {
                QStringLiteral("Memorial para Renovação da Licença de Operação"));
 }
 
+void F1_TelaPrincipal::Solicitacaode(request_form::AlvoDesenho& alvo) {
+    if (!mBanco) throw rt::RuntimeError(91, QStringLiteral("A conexão com o banco de dados não está aberta."));
+    request_form::Solicitacaode(alvo, *mBanco, gNmuncpExp, gNseqncExp);
+}
+
 void registerMenuForms() {
+    // The request-form preview draws through the main menu.
+    request_form::setDesenhoSolicitacao([](request_form::AlvoDesenho& alvo) {
+        ui::Forms::get<F1_TelaPrincipal>(QStringLiteral("F1_TelaPrincipal"))->Solicitacaode(alvo);
+    });
     ui::Forms::registerForm(QStringLiteral("F1_TelaPrincipal"), [] { return new F1_TelaPrincipal; });
     ui::Forms::registerForm("frmVTQ", []{ return new frmVTQ; });
 }

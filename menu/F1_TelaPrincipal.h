@@ -8,6 +8,9 @@
 #include <memory>
 
 class QFrame;
+namespace request_form {
+class AlvoDesenho;
+}
 namespace ui {
 class CommandButton;
 class FlexGrid;
@@ -41,6 +44,9 @@ public:
 
     void desativamenu();
     void ativamenu();
+    // Draws the agency's request form of the memorial chosen for export on a target (the
+    // preview picture or the printer). Errors pass on to the caller.
+    void Solicitacaode(request_form::AlvoDesenho& alvo);
 
     void Label3_Click();  // Preenchimento do Memorial
     void Label16_Click(); // Manual de Preenchimento

@@ -1282,4 +1282,14 @@ void Timer::apply() {
         timer_.stop();
 }
 
+VScrollBar::VScrollBar(QWidget* parent, const QString& name) : QScrollBar(Qt::Vertical, parent) {
+    setObjectName(name);
+    connect(this, &QScrollBar::valueChanged, this, &VScrollBar::Change);
+}
+
+void VScrollBar::setValue(int v) {
+    if (v < minimum() || v > maximum()) invalidValue();
+    QScrollBar::setValue(v);
+}
+
 } // namespace ui

@@ -38,6 +38,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTimer>
 
 class QKeyEvent;
@@ -534,6 +535,27 @@ class Timer : public QObject, public ControlProps {
     QTimer timer_;
     int interval_ = 0;
     bool enabled_ = true;
+};
+
+// A vertical scroll bar. Change runs on every change of Value, from the user or from code;
+// setting the value it has runs nothing. Values outside Min..Max raise 380.
+class VScrollBar : public QScrollBar, public ControlProps {
+    Q_OBJECT
+  public:
+    explicit VScrollBar(QWidget* parent = nullptr, const QString& name = QString());
+    int Min() const { return minimum(); }
+    void setMin(int v) { setMinimum(v); }
+    int Max() const { return maximum(); }
+    void setMax(int v) { setMaximum(v); }
+    int Value() const { return value(); }
+    void setValue(int v);
+    int SmallChange() const { return singleStep(); }
+    void setSmallChange(int v) { setSingleStep(v); }
+    int LargeChange() const { return pageStep(); }
+    void setLargeChange(int v) { setPageStep(v); }
+
+  signals:
+    void Change();
 };
 
 } // namespace ui

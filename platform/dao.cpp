@@ -4,8 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -431,6 +434,12 @@ QString resolveFile(const QString& path) {
     return QString();
 }
 
+// Whether this process may create files in the folder of `file` (its effective rights).
+bool folderWritable(const QString& file) {
+    const QByteArray dir = QFile::encodeName(QFileInfo(file).absolutePath());
+    return faccessat(AT_FDCWD, dir.constData(), W_OK, AT_EACCESS) == 0;
+}
+
 QString savepointName(int level) {
     return QStringLiteral("vtq_%1").arg(level);
 }
@@ -536,7 +545,26 @@ std::shared_ptr<Database> Database::Open(const QString& path) {
     const QString file = resolveFile(path);
     if (file.isEmpty())
         raise(errCantOpen, QStringLiteral("Couldn't find file '%1'.").arg(path), QString(), kSrcWorkspace);
-    return openFile(file, SQLITE_OPEN_READWRITE);
+    try {
+        return openFile(file, SQLITE_OPEN_READWRITE);
+    } catch (const DaoError&) {
+        if (folderWritable(file)) throw;
+        // SQLite could not make the files beside it that reading needs: the database is read as
+        // it stands (immutable: nothing of this program can change it there), and its first
+        // write fails with SQLite's read-only error.
+        QUrl uri = QUrl::fromLocalFile(file);
+        uri.setQuery(QStringLiteral("immutable=1"));
+        std::shared_ptr<Database> db =
+            openFile(uri.toString(QUrl::FullyEncoded), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        db->path_ = file;
+        db->canonical_ = QFileInfo(file).canonicalFilePath();
+        return db;
+    }
+}
+
+bool Database::Updatable() const {
+    ensureOpen();
+    return !sqlite3_db_readonly(db_, "main") && folderWritable(path_);
 }
 
 std::shared_ptr<Database> Database::Create(const QString& path) {

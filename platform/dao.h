@@ -115,7 +115,8 @@ public:
     Database& operator=(const Database&) = delete;
 
     // Opens the database file; the file name's letter case is not significant.
-    // A missing or unreadable file raises DaoError 3024/3049.
+    // A missing or unreadable file raises DaoError 3024/3049. A file whose folder cannot be
+    // written, where SQLite cannot make the files it needs to read it, is opened for reading.
     static std::shared_ptr<Database> Open(const QString& path);
     // Creates a new, empty database file (for tools and tests); an existing file raises 3204.
     static std::shared_ptr<Database> Create(const QString& path);
@@ -130,6 +131,10 @@ public:
 
     QList<TableDef> TableDefs() const;
     TableDef GetTableDef(const QString& name) const; // raises 3265 when absent
+
+    // Whether changes can be saved: the file was opened for writing and its folder can take the
+    // journal written beside it. (A full disk shows only when a write fails.)
+    bool Updatable() const;
 
     void Close();
     bool isOpen() const { return db_ != nullptr; }

@@ -1,6 +1,7 @@
 // The database layer: error mapping, silent skips, values in and out, recordsets,
 // engine transactions, file lookup, table definitions, collation and functions.
 #include "platform/dao.h"
+#include "tests/support/file_permissions.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -384,7 +385,9 @@ TEST_F(DaoTest, SecondConnectionWritingDuringTheTransactionFailsAtOnce) {
                        dao::dbFailOnError);
     });
     EXPECT_EQ(e.number, dao::errLocked);
-    EXPECT_LT(timer.elapsed(), 1000);
+    // Hang guard: waiting out the 5-second busy timeout is the fault; any slow machine fails
+    // well within this.
+    EXPECT_LT(timer.elapsed(), 3000);
     DBEngine().Rollback();
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM EMPRS")), 2);
 }
@@ -471,6 +474,27 @@ TEST_F(DaoTest, OpenFailuresAreDatabaseErrors) {
     EXPECT_EQ(daoErrorOf([&] { Database::Create(path_); }).number, dao::errDatabaseExists);
 }
 
+// A file that cannot be written, or one in a folder that cannot take its journal, opens for
+// reading; it says it cannot be updated, and a write fails as a database error.
+TEST_F(DaoTest, ReadOnlyFileOrFolderOpensForReadingAndRefusesWrites) {
+    EXPECT_TRUE(db_->Updatable());
+    db_->Close();
+    for (const bool pasta : {false, true}) {
+        SCOPED_TRACE(pasta ? "read-only folder" : "read-only file");
+        testsupport::ReadOnlyPath somenteLeitura(pasta ? dir_.path() : path_);
+        auto db = Database::Open(path_);
+        EXPECT_FALSE(db->Updatable());
+        EXPECT_EQ(scalar(*db, QStringLiteral("SELECT count(*) FROM EMPRS")), 2);
+        const DaoError e = daoErrorOf(
+            [&] { db->Execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC) VALUES (9, 0)"), {}, dao::dbFailOnError); });
+        EXPECT_TRUE(e.source.contains(QLatin1String("DAO")));
+        db->Close();
+    }
+    auto db = Database::Open(path_);
+    EXPECT_TRUE(db->Updatable());
+    EXPECT_EQ(scalar(*db, QStringLiteral("SELECT count(*) FROM EMPRS")), 2);
+}
+
 TEST_F(DaoTest, TableDefsGiveStoredColumnOrderAndLegacyTypes) {
     db_->ExecuteScript(QStringLiteral("CREATE TABLE SEQ (ID INTEGER PRIMARY KEY AUTOINCREMENT);"
                                       "INSERT INTO SEQ DEFAULT VALUES;")); // creates sqlite_sequence
@@ -541,7 +565,9 @@ TEST_F(DaoTest, PtbrSortsPortugueseIgnoringCaseAndKeepingAccents) {
     }
 }
 
-TEST_F(DaoTest, PtbrOrderingOfAThousandRowsIsFast) {
+// A thousand rows come back whole and in the collation's order (the time it takes is a
+// benchmark: bench/dao_bench.cpp).
+TEST_F(DaoTest, PtbrOrderingOfAThousandRowsKeepsEveryRowInOrder) {
     const QStringList stems{"água",  "Agua", "ação", "acao",  "Ênio",   "ótimo",
                             "Órgão", "pão",  "Pao",  "zinco", "Çedilha"};
     DBEngine().BeginTrans();
@@ -550,16 +576,15 @@ TEST_F(DaoTest, PtbrOrderingOfAThousandRowsIsFast) {
                      {stems[(i * 7) % stems.size()] + QString::number((i * 7919) % 1000)},
                      dao::dbFailOnError);
     DBEngine().CommitTrans();
-    qint64 best = 1 << 30;
-    for (int run = 0; run < 3; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        dao::Recordset rs =
-            db_->OpenRecordset(QStringLiteral("SELECT P FROM PALAVRAS ORDER BY P COLLATE PTBR"));
-        best = std::min(best, timer.nsecsElapsed());
-        EXPECT_EQ(rs.RecordCount(), 1000);
+    dao::Recordset rs = db_->OpenRecordset(QStringLiteral("SELECT P FROM PALAVRAS ORDER BY P COLLATE PTBR"));
+    ASSERT_EQ(rs.RecordCount(), 1000);
+    QString previous = rs.Fields(0).rawText();
+    for (rs.MoveNext(); !rs.EOF_(); rs.MoveNext()) {
+        const QString p = rs.Fields(0).rawText();
+        ASSERT_EQ(scalar(QStringLiteral("SELECT ? <= ? COLLATE PTBR"), {previous, p}), 1)
+            << str(previous) << " before " << str(p);
+        previous = p;
     }
-    EXPECT_LT(best, 10'000'000) << "ns";
 }
 
 TEST_F(DaoTest, UcaseGivesUnicodeUpperCase) {

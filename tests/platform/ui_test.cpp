@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QTemporaryDir>
@@ -459,13 +458,13 @@ TEST(GridScroll, CodeMovesDoNotScrollTopRowAndUserMovesDo) {
     EXPECT_EQ(grid->Row(), 29) << "keys that type do not move the grid";
 }
 
-TEST(GridSpeed, FillsAThousandRowsOfSixColumnsQuickly) {
+// Filling a thousand rows one by one, as the list windows do (its time is a benchmark:
+// bench/grid_bench.cpp).
+TEST(GridFill, AThousandRowsOfSixColumnsAddedOneByOne) {
     Window win;
     auto* grid = new FlexGrid(&win.w, "fgr");
     setTwipsGeometry(grid, 0, 0, 8000, 5000);
     win.activate();
-    QElapsedTimer t;
-    t.start();
     grid->setCols(6);
     grid->setRows(1);
     for (int r = 1; r <= 1000; ++r) {
@@ -474,7 +473,8 @@ TEST(GridSpeed, FillsAThousandRowsOfSixColumnsQuickly) {
             grid->setTextMatrix(r, c, QStringLiteral("texto %1 %2").arg(r).arg(c));
     }
     QApplication::processEvents();
-    EXPECT_LT(t.elapsed(), 50);
+    EXPECT_EQ(grid->Rows(), 1001);
+    EXPECT_EQ(grid->TextMatrix(1, 0), "texto 1 0");
     EXPECT_EQ(grid->TextMatrix(1000, 5), "texto 1000 5");
 }
 
@@ -776,4 +776,24 @@ TEST(Captions, LabelShowsAccessKeysWithoutTheAmpersand) {
     EXPECT_FALSE(Visible(hidden));
     EXPECT_TRUE(Visible(shown)) << "visible by its own flag though its window is not shown";
     EXPECT_TRUE(Enabled(shown)) << "enabled by its own flag inside a disabled frame";
+}
+
+// ---------------------------------------------------------------- VScrollBar
+
+TEST(VScrollBarTest, ChangeRunsOnEveryValueChangeAndOnlyThen) {
+    ui::VScrollBar bar(nullptr, QStringLiteral("barra"));
+    bar.setMin(0);
+    bar.setMax(12000);
+    bar.setSmallChange(240);
+    bar.setLargeChange(2400);
+    QList<int> mudancas;
+    QObject::connect(&bar, &ui::VScrollBar::Change, [&] { mudancas << bar.Value(); });
+    bar.setValue(12000);
+    bar.setValue(12000); // the value it has: nothing
+    bar.triggerAction(QAbstractSlider::SliderSingleStepSub);
+    bar.triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(mudancas, (QList<int>{12000, 11760, 9360}));
+    EXPECT_THROW(bar.setValue(12001), rt::RuntimeError);
+    EXPECT_THROW(bar.setValue(-1), rt::RuntimeError);
+    EXPECT_EQ(bar.Value(), 9360);
 }

@@ -1,0 +1,156 @@
+#include "request_form/frmSolctimp.h"
+
+#include "platform/msgbox.h"
+#include "platform/twips.h"
+
+#include <QPainter>
+
+namespace request_form {
+
+namespace {
+// The picture is taller than the form (about 282 mm).
+constexpr int kAlturaImagem = 16000;
+
+Desenho& desenho() {
+    static Desenho d;
+    return d;
+}
+} // namespace
+
+void setDesenhoSolicitacao(Desenho d) {
+    desenho() = std::move(d);
+}
+
+} // namespace request_form
+
+using namespace request_form;
+
+void ImagemFormulario::ajustarImagem() {
+    if (imagem.size() == size()) return;
+    QImage nova(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    nova.fill(Qt::white);
+    // 96 dots per inch, the resolution the millimetres of the drawing are laid out in.
+    nova.setDotsPerMeterX(3780);
+    nova.setDotsPerMeterY(3780);
+    if (!imagem.isNull()) {
+        QPainter p(&nova);
+        p.drawImage(0, 0, imagem);
+    }
+    imagem = nova;
+}
+
+void ImagemFormulario::paintEvent(QPaintEvent* e) {
+    ui::PictureBox::paintEvent(e);
+    QPainter p(this);
+    p.drawImage(0, 0, imagem);
+}
+
+frmSolctimp::frmSolctimp() : ui::Form(QStringLiteral("frmSolctimp")) {
+    setWindowTitle(QStringLiteral("Impressão do Formulário 'Solicitação de' "));
+    resize(ui::twipsToPx(10665), ui::twipsToPx(7905));
+
+    ImgImp = new ImagemFormulario(this, QStringLiteral("ImgImp"));
+    ImgImp->setBackColor(Qt::white);
+    barraLateral = new ui::VScrollBar(this, QStringLiteral("barraLateral"));
+    barraLateral->setSmallChange(240);
+    barraLateral->setLargeChange(2400);
+    Timer1 = new ui::Timer(this, QStringLiteral("Timer1"));
+    pnlopcao = new ui::PictureBox(this, QStringLiteral("pnlopcao"));
+    pnlopcao->setBackColor(Qt::white);
+    bimp1 = new ui::CommandButton(pnlopcao, QStringLiteral("bimp1"), QStringLiteral("&Imprimir 1 cópia"));
+    ui::setTwipsGeometry(bimp1, 990, 45, 1560, 315);
+    bimp2 = new ui::CommandButton(pnlopcao, QStringLiteral("bimp2"), QStringLiteral("&Imprimir 2 cópia"));
+    ui::setTwipsGeometry(bimp2, 2655, 45, 1560, 315);
+    cmdfechr = new ui::CommandButton(pnlopcao, QStringLiteral("cmdfechr"), QStringLiteral("&Fechar"));
+    ui::setTwipsGeometry(cmdfechr, 9495, 45, 970, 315);
+
+    setTabOrder(ImgImp, pnlopcao);
+    setTabOrder(pnlopcao, bimp1);
+    setTabOrder(bimp1, cmdfechr);
+    setTabOrder(cmdfechr, barraLateral);
+    setTabOrder(barraLateral, bimp2);
+
+    connect(Timer1, &ui::Timer::Tick, this, &frmSolctimp::Timer1_Timer);
+    connect(bimp1, &ui::CommandButton::Click, this, &frmSolctimp::bimp1_Click);
+    connect(bimp2, &ui::CommandButton::Click, this, &frmSolctimp::bimp2_Click);
+    connect(cmdfechr, &ui::CommandButton::Click, this, &frmSolctimp::cmdfechr_Click);
+    connect(barraLateral, &ui::VScrollBar::Change, this, &frmSolctimp::barraLateral_Change);
+}
+
+void frmSolctimp::Form_Load() {
+    // Layout steps go on whatever fails.
+    try { setWindowState(ui::vbMaximized); } catch (...) {}
+    try { ui::setTwipsHeight(ImgImp, kAlturaImagem); } catch (...) {}
+    try { barraLateral->setMax(kAlturaImagem - 4000); } catch (...) {}
+    try { ImgImp->move(0, 0); } catch (...) {}
+    Timer1->setInterval(1000);
+    Timer1->setEnabled(true);
+}
+
+void frmSolctimp::Form_Resize() {
+    try {
+        ImgImp->resize(width(), ImgImp->height());
+        ImgImp->ajustarImagem();
+    } catch (...) {}
+    try {
+        const int largura = ui::pxToTwips(barraLateral->sizeHint().width());
+        ui::setTwipsGeometry(barraLateral, ui::pxToTwips(width()) - largura - 120, 0, largura,
+                             ui::pxToTwips(height()) - 830);
+        barraLateral->raise();
+    } catch (...) {}
+    try {
+        ui::setTwipsGeometry(pnlopcao, 0, ui::pxToTwips(height()) - 405, ui::pxToTwips(width()), 405);
+        pnlopcao->raise();
+    } catch (...) {}
+}
+
+void frmSolctimp::Form_Unload(int&) {
+    Timer1->setEnabled(false);
+}
+
+void frmSolctimp::Timer1_Timer() {
+    // A failed drawing is silent: the next tick tries again.
+    if (!desenho()) return;
+    ImgImp->ajustarImagem();
+    AlvoImagem alvo(&ImgImp->imagem);
+    try {
+        desenho()(alvo);
+    } catch (...) {
+    }
+    alvo.Concluir();
+    ImgImp->update();
+}
+
+bool frmSolctimp::Imprimir_Copia() {
+    try {
+        if (!desenho()) throw std::runtime_error("no drawing");
+        AlvoImpressora alvo;
+        desenho()(alvo);
+        return true;
+    } catch (...) {
+        ui::MsgBox(QStringLiteral("Não foi possível imprimir o formulário 'Solicitação de'."), ui::vbExclamation,
+                   QStringLiteral("VTQ"));
+        return false;
+    }
+}
+
+void frmSolctimp::bimp1_Click() {
+    Imprimir_Copia();
+}
+
+void frmSolctimp::bimp2_Click() {
+    // Two documents, one after the other; a failed first copy stops here (one message).
+    if (Imprimir_Copia()) Imprimir_Copia();
+}
+
+void frmSolctimp::cmdfechr_Click() {
+    Unload();
+}
+
+void frmSolctimp::barraLateral_Change() {
+    ImgImp->move(ImgImp->x(), -ui::twipsToPx(barraLateral->Value()));
+}
+
+void registerRequestFormForms() {
+    ui::Forms::registerForm(QStringLiteral("frmSolctimp"), [] { return new frmSolctimp; });
+}

@@ -1,0 +1,55 @@
+#pragma once
+// "Impressão do Formulário 'Solicitação de' ": the preview of the request form of the memorial
+// just exported, redrawn every second, printed in one or two copies. The window draws nothing
+// itself: the main menu installs the drawing (its Solicitacaode) with setDesenhoSolicitacao.
+#include "platform/controls.h"
+#include "platform/form.h"
+#include "request_form/alvo.h"
+
+#include <QImage>
+#include <functional>
+
+namespace request_form {
+using Desenho = std::function<void(AlvoDesenho&)>;
+void setDesenhoSolicitacao(Desenho desenho);
+} // namespace request_form
+
+// The preview picture: paints its off-screen image, which keeps the last drawing.
+class ImagemFormulario : public ui::PictureBox {
+    Q_OBJECT
+  public:
+    using ui::PictureBox::PictureBox;
+    QImage imagem;
+    // Gives the image the picture's size, keeping what was drawn.
+    void ajustarImagem();
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+};
+
+class frmSolctimp : public ui::Form {
+    Q_OBJECT
+  public:
+    frmSolctimp();
+
+    void Form_Load() override;
+    void Form_Resize() override;
+    void Form_Unload(int& cancel) override;
+
+    void Timer1_Timer();
+    void bimp1_Click();
+    void bimp2_Click();
+    void cmdfechr_Click();
+    void barraLateral_Change();
+
+    // One printed copy; false (after saying so) when it could not be printed.
+    bool Imprimir_Copia();
+
+    ImagemFormulario* ImgImp;
+    ui::VScrollBar* barraLateral;
+    ui::Timer* Timer1;
+    ui::PictureBox* pnlopcao;
+    ui::CommandButton *bimp1, *bimp2, *cmdfechr;
+};
+
+void registerRequestFormForms();

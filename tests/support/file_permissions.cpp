@@ -1,0 +1,60 @@
+#include "tests/support/file_permissions.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+namespace {
+
+// The capabilities that let a process write what its permissions forbid.
+constexpr unsigned kOverrides =
+    (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER) | (1u << CAP_LINUX_IMMUTABLE);
+
+bool readCaps(__user_cap_data_struct (&data)[2]) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    return syscall(SYS_capget, &header, data) == 0;
+}
+
+bool writeCaps(__user_cap_data_struct (&data)[2]) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    return syscall(SYS_capset, &header, data) == 0;
+}
+
+} // namespace
+
+ReadOnlyPath::ReadOnlyPath(const QString& path) : path_(path) {
+    const QFileInfo info(path);
+    before_ = QFile::permissions(path);
+    QFileDevice::Permissions ro = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    if (info.isDir()) ro |= QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    EXPECT_TRUE(QFile::setPermissions(path, ro)) << path.toStdString();
+
+    __user_cap_data_struct caps[2] = {};
+    if (readCaps(caps) && (caps[0].effective & kOverrides)) {
+        savedEffective_[0] = caps[0].effective;
+        savedEffective_[1] = caps[1].effective;
+        caps[0].effective &= ~kOverrides;
+        capsDropped_ = writeCaps(caps);
+        EXPECT_TRUE(capsDropped_) << "could not give up the capabilities that override file permissions";
+    }
+}
+
+ReadOnlyPath::~ReadOnlyPath() {
+    if (capsDropped_) {
+        __user_cap_data_struct caps[2] = {};
+        if (readCaps(caps)) {
+            caps[0].effective = savedEffective_[0];
+            caps[1].effective = savedEffective_[1];
+            writeCaps(caps);
+        }
+    }
+    QFile::setPermissions(path_, before_);
+}
+
+} // namespace testsupport
