@@ -134,7 +134,7 @@ frmCombustivel::frmCombustivel() : ui::Form(QStringLiteral("frmCombustivel"), /*
     txtcUnidd1 = caixa(frmEstcg, "txtcUnidd1", 10800, 540, 500, 300);
     txtcUnidd1->setVisible(false);
     frmEstcg1 = new ui::Frame(this, QStringLiteral("frmEstcg1"));
-    place(frmEstcg1, 120 + 5250, 1290 + 540, 4500, 330);
+    place(frmEstcg1, 120 + 5250, 1290 + 540, 3450, 330);
     frmEstcg1->setFlat(true);
     frmEstcg1->setVisible(false);
     cboiPoscaEstcg = new ui::ComboBox(frmEstcg1, QStringLiteral("cboiPoscaEstcg"));

@@ -88,9 +88,9 @@ frmCombustivelConsl::frmCombustivelConsl() : ui::Form(QStringLiteral("frmCombust
     Frame3 = new ui::Frame(this, QStringLiteral("Frame3"));
     place(Frame3, 100, 6600, 3405, 780);
     optOperacao[0] = new ui::OptionButton(Frame3, QStringLiteral("optOperacao"), QStringLiteral("Combustível"));
-    place(optOperacao[0], 100, 0, 1275, 240);
+    place(optOperacao[0], 100, 0, 1500, 240); // wide enough for the caption in this font
     optOperacao[1] = new ui::OptionButton(Frame3, QStringLiteral("optOperacao"), QStringLiteral("Estocagem"));
-    place(optOperacao[1], 1620, 0, 1095, 240);
+    place(optOperacao[1], 1620, 0, 1500, 240);
     for (int i = 0; i < 2; ++i) {
         optOperacao[i]->setIndex(i);
         connect(optOperacao[i], &ui::OptionButton::Click, this, [this, i] { optOperacao_Click(i); });
