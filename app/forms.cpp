@@ -1,10 +1,12 @@
 #include "app/forms.h"
 
+#include "air/register.h"
 #include "core/mdiform.h"
 #include "core/placeholder.h"
 #include "delivery/frmEntrg.h"
 #include "materials/register.h"
 #include "menu/F1_TelaPrincipal.h"
+#include "printout/register.h"
 #include "request/register.h"
 #include "request_form/frmSolctimp.h"
 #include "waste_fuel/register.h"
@@ -19,8 +21,10 @@ void registerAllForms() {
     registerWasteFuelForms();
     registerDeliveryForms();
     registerWaterBalanceForms();
+    registerPrintoutForms();
+    registerAirForms();
     // Windows of the sequence still to be built.
-    registerPlaceholder(QStringLiteral("frmVTQCadast"), QStringLiteral("Informações Cadastrais"));
-    registerPlaceholder(QStringLiteral("frmFontesPolucArConsl"), QStringLiteral("Fontes de Poluição do Ar"));
+    registerPlaceholder(QStringLiteral("frmVTQCadast"), QStringLiteral("Informações Cadastrais"),
+                        {QStringLiteral("Exibir_Cadastro")});
     registerPlaceholder(QStringLiteral("frminvntaguar"), QStringLiteral("Efluentes Líquidos"));
 }

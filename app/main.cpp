@@ -1,6 +1,7 @@
 // VTQ: prepares the licensing memorial that goes with a request for the renewal of an
 // operating licence.
 #include "app/forms.h"
+#include "core/ajuda.h"
 #include "platform/apppath.h"
 #include "platform/form.h"
 #include "platform/system.h"
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
     // The program's folder can be given on the command line (the database lives there).
     const QStringList args = QApplication::arguments();
     if (args.size() > 1) sys::setAppPath(args.at(1));
-    ui::setHelpHandler([](const QString& topic) { sys::showHelp(topic); });
+    ui::setHelpHandler([](const QString& topic) { Mostrar_Ajuda(topic); });
     registerAllForms();
     ui::Forms::get(QStringLiteral("F1_TelaPrincipal"))->Show();
     return app.exec();

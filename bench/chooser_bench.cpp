@@ -10,6 +10,7 @@
 #include "platform/apppath.h"
 #include "platform/msgbox.h"
 #include "tests/menu/memoriais.h"
+#include "tests/support/events.h"
 
 #include <QApplication>
 #include <QFile>
@@ -85,9 +86,11 @@ void registrar() {
     registerPlaceholder(QStringLiteral("frmMateriaPrimaConsl"), QStringLiteral("Matérias-Primas"));
 }
 
+// Shows the chooser and runs its activation (queued after the show).
 frmVTQ* abrirEscolha() {
     auto* w = ui::Forms::get<frmVTQ>(QStringLiteral("frmVTQ"));
     w->Show();
+    testsupport::processEvents();
     return w;
 }
 

@@ -3,5 +3,5 @@
 #include "platform/form.h"
 
 void Exibir_Cadastro() {
-    ui::Forms::get(QStringLiteral("frmVTQCadast"))->invokeIfPresent(QStringLiteral("Exibir_Cadastro"));
+    ui::Forms::get(QStringLiteral("frmVTQCadast"))->invoke(QStringLiteral("Exibir_Cadastro"));
 }

@@ -14,6 +14,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
+#include <optional>
+
+namespace {
+// The failure of the frame's last attempt to open the database, and whether the frame has just
+// reported it (until the event loop moves on to the next event).
+std::optional<dao::DaoError> falhaAbertura;
+bool falhaRelatada = false;
+} // namespace
 
 MDIForm1::MDIForm1() : ui::Form(QStringLiteral("MDIForm1")) {
     setWindowTitle(QStringLiteral("Dossivar - [VTQ]"));
@@ -52,9 +60,34 @@ void MDIForm1::Form_Load() {
         // The connection held before is released first: when the file cannot be opened, the
         // data-entry windows find none (the chooser is not shown) instead of a stale one.
         gBanco.reset();
-        gBanco = dao::Database::Open(sys::AppPath() + QStringLiteral("/VTQ.MDB"));
+        falhaAbertura.reset();
+        try {
+            gBanco = dao::Database::Open(sys::AppPath() + QStringLiteral("/VTQ.MDB"));
+        } catch (const dao::DaoError& e) {
+            falhaAbertura = e;
+            throw;
+        }
     });
+    if (falhaAbertura) {
+        // Reported just now: not again by the chooser loaded along with the frame, but by every
+        // later attempt.
+        falhaRelatada = true;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { falhaRelatada = false; }, Qt::QueuedConnection);
+    }
     trap([] { ui::Forms::get(QStringLiteral("frmVTQ"))->Show(); });
+}
+
+bool Banco_Disponivel() {
+    if (gBanco && gBanco->isOpen()) return true;
+    if (falhaRelatada) return false;
+    const dao::DaoError erro =
+        falhaAbertura
+            ? *falhaAbertura
+            : dao::DaoError(dao::errObjectClosed, QStringLiteral("Object invalid or no longer set."));
+    // The engine's error collection holds it, as when the open itself failed.
+    dao::DBEngine().setLastError({erro.number, erro.source, erro.description});
+    throw erro;
 }
 
 void MDIForm1::Form_QueryUnload(int&) {

@@ -36,4 +36,10 @@ private:
     QMenuBar* menuBar_;
 };
 
+// Whether the data-entry windows have the shared connection (gBanco open). When the frame could
+// not open the database, every later attempt raises that failure again (a database error, for
+// the caller's handler to report); a window loaded along with the frame, which has just reported
+// it, gets false instead.
+bool Banco_Disponivel();
+
 void registerCoreForms();

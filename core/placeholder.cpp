@@ -9,7 +9,8 @@
 namespace {
 class Placeholder : public ui::Form {
 public:
-    Placeholder(const QString& name, const QString& caption) : ui::Form(name, true) {
+    Placeholder(const QString& name, const QString& caption, const QStringList& procedures)
+        : ui::Form(name, true), procedures_(procedures) {
         setWindowTitle(caption);
         resize(480, 160);
         auto* layout = new QVBoxLayout(this);
@@ -26,10 +27,18 @@ public:
         });
     }
     void Form_Load() override { centreChild(); }
+    vtq::Value invoke(const QString& procedure, const QList<vtq::Value>& args) override {
+        if (procedures_.contains(procedure, Qt::CaseInsensitive)) return {};
+        return ui::Form::invoke(procedure, args);
+    }
+
+private:
+    QStringList procedures_;
 };
 } // namespace
 
-void registerPlaceholder(const QString& name, const QString& caption) {
+void registerPlaceholder(const QString& name, const QString& caption, const QStringList& procedures) {
     if (ui::Forms::isRegistered(name)) return;
-    ui::Forms::registerForm(name, [name, caption] { return new Placeholder(name, caption); });
+    ui::Forms::registerForm(
+        name, [name, caption, procedures] { return new Placeholder(name, caption, procedures); });
 }

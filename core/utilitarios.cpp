@@ -41,6 +41,7 @@ void Carregar_Grade(const std::shared_ptr<dao::Database>& banco, ui::FlexGrid* g
         }
     };
 
+    ui::RedrawGuard pintura(grade); // painting resumes however the fill ends
     passo([&] { grade->setCols(colunas); });
     dao::Recordset rs;
     const bool aberto = passo([&] {

@@ -19,6 +19,6 @@ void Limpar_Campos(ui::Form* janela);
 // Fills the grid from a query: `colunas` columns, heading row 0 kept, one row per record (a Null
 // field gives an empty cell), rows beyond them removed. Any error shows "Erro" (OK, no icon)
 // and the filling goes on with its next step; a query that cannot be opened leaves the heading
-// row only.
+// row only. The grid does not repaint during the fill and repaints as before once it ends.
 void Carregar_Grade(const std::shared_ptr<dao::Database>& banco, ui::FlexGrid* grade, const QString& sql,
                     int colunas, const dao::Params& params = {});

@@ -1,5 +1,7 @@
 #include "menu/F1_TelaPrincipal.h"
 
+#include "core/ajuda.h"
+
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/locale.h"
@@ -172,7 +174,7 @@ void F1_TelaPrincipal::Label3_Click() {
 void F1_TelaPrincipal::Label16_Click() {
     Trap trap;
     trap([] { sys::setHelpFile(sys::AppPath() + QStringLiteral("/Manual.chm")); });
-    trap([] { sys::showHelp(); }); // F1: the manual the help file now names
+    trap([] { Mostrar_Ajuda(); }); // F1: the manual the help file now names
 }
 
 void F1_TelaPrincipal::lblImprt_Click() {

@@ -3,11 +3,14 @@
 #include "core/cadastro.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/mdiform.h"
 #include "menu/exclusao.h"
 #include "menu/situacao.h"
 #include "menu/varredura.h"
+#include "platform/apppath.h"
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
+#include "platform/system.h"
 #include "platform/twips.h"
 
 #include <QFont>
@@ -69,14 +72,23 @@ frmVTQ::frmVTQ() : ui::Form(QStringLiteral("frmVTQ"), /*mdiChild=*/true) {
 // ---------------------------------------------------------------- loading and the list
 
 void frmVTQ::Form_Load() {
-    if (!gBanco || !gBanco->isOpen()) {
-        // The frame could not open the database and has reported it: it stays empty.
+    // Without the database (the frame could not open it) the chooser is not shown: the failure
+    // is reported again, unless the frame has just done so, and the frame stays empty.
+    bool disponivel = false;
+    {
+        Trap banco;
+        banco([&] { disponivel = Banco_Disponivel(); });
+    }
+    if (!disponivel) {
         Unload();
         return;
     }
     Trap trap;
     trap([] { ui::setMousePointer(ui::vbHourglass); });
-    trap([this] { setHelpTopic(QStringLiteral("Manual.chm::/00_telainicial.HTM")); });
+    trap([this] {
+        sys::setHelpFile(sys::AppPath() + QStringLiteral("/Manual.chm::/00_telainicial.HTM"));
+        setHelpTopic(QStringLiteral("Manual.chm::/00_telainicial.HTM"));
+    });
     trap([this] { centreChild(400); });
     trap([this] {
         fgrVTQ->setColWidth(0, 920);
@@ -97,20 +109,21 @@ void frmVTQ::Carregar_Lista() {
     gSql = QStringLiteral(
         "SELECT NMUNCP, NSEQNC, DRAZAOSOCIL, ACADST, CSITCA FROM EMPRS ORDER BY NMUNCP, NSEQNC");
     dao::Recordset rs = gBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
-    fgrVTQ->setRedraw(false);
-    fgrVTQ->setRows(1 + rs.RecordCount());
-    int row = 1;
-    for (; !rs.EOF_(); rs.MoveNext(), ++row) {
-        const QString codigo = QStringLiteral("%1%2")
-                                   .arg(rs.Fields(0).toLongLong(), 3, 10, QLatin1Char('0'))
-                                   .arg(rs.Fields(1).toLongLong(), 6, 10, QLatin1Char('0'));
-        fgrVTQ->setTextMatrix(row, 0, codigo);
-        fgrVTQ->setTextMatrix(row, 1, rs.Fields(2).toString());
-        fgrVTQ->setTextMatrix(row, 2, rs.Fields(3).toString());
-        fgrVTQ->setTextMatrix(row, 3, rs.Fields(4).toString());
+    {
+        ui::RedrawGuard pintura(fgrVTQ); // painting resumes however the fill ends
+        fgrVTQ->setRows(1 + rs.RecordCount());
+        int row = 1;
+        for (; !rs.EOF_(); rs.MoveNext(), ++row) {
+            const QString codigo = QStringLiteral("%1%2")
+                                       .arg(rs.Fields(0).toLongLong(), 3, 10, QLatin1Char('0'))
+                                       .arg(rs.Fields(1).toLongLong(), 6, 10, QLatin1Char('0'));
+            fgrVTQ->setTextMatrix(row, 0, codigo);
+            fgrVTQ->setTextMatrix(row, 1, rs.Fields(2).toString());
+            fgrVTQ->setTextMatrix(row, 2, rs.Fields(3).toString());
+            fgrVTQ->setTextMatrix(row, 3, rs.Fields(4).toString());
+        }
+        rs.Close();
     }
-    rs.Close();
-    fgrVTQ->setRedraw(true);
     Textos_Situacao();
     fgrVTQ_RowColChange();
 }
@@ -383,13 +396,18 @@ void frmVTQ::cmdExcluir_Click() {
 
 void frmVTQ::cmdVoltar_Click() {
     Trap trap;
+    LoteVarredura lote;
     const int linhas = fgrVTQ->Rows();
     for (int i = fgrVTQ->FixedRows(); i < linhas && !trap.stopped(); ++i) {
         QString codigo;
         trap([&] { codigo = fgrVTQ->TextMatrix(i, 0); });
-        Verificar_Memorial(trap, codigo,
+        Verificar_Memorial(trap, lote, codigo,
                            [this, i](const QString& texto) { fgrVTQ->setTextMatrix(i, 3, texto); });
     }
+    // What was written up to here is kept, also after a stop.
+    Trap gravacao;
+    gravacao([&] { lote.gravar(); });
+    if (gravacao.failed()) return;
     trap([] { ui::Forms::unload(QStringLiteral("MDIForm1")); });
     trap([] { ui::setMousePointer(ui::vbDefault); });
 }

@@ -6,9 +6,36 @@
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
 
+#include <optional>
+#include <utility>
+
+LoteVarredura::~LoteVarredura() {
+    dao::Engine& motor = dao::DBEngine();
+    if (nivel_)
+        while (motor.transactionLevel() >= nivel_)
+            motor.Rollback();
+}
+
+void LoteVarredura::abrir() {
+    dao::Engine& motor = dao::DBEngine();
+    if (nivel_ && motor.transactionLevel() >= nivel_) return;
+    motor.BeginTrans();
+    nivel_ = motor.transactionLevel();
+}
+
+void LoteVarredura::gravar() {
+    dao::Engine& motor = dao::DBEngine();
+    const int nivel = std::exchange(nivel_, 0);
+    if (!nivel) return;
+    while (motor.transactionLevel() > nivel)
+        motor.Rollback(); // no memorial is left half-written
+    if (motor.transactionLevel() == nivel) motor.CommitTrans();
+}
+
 namespace {
 
-void avisar(const QString& mensagem, const QString& codigo) {
+void avisar(LoteVarredura& lote, const QString& mensagem, const QString& codigo) {
+    lote.gravar(); // nothing waits uncommitted behind the box
     ui::MsgBox(mensagem + codigo, ui::vbCritical + ui::vbOKOnly, QStringLiteral("VTQ"));
 }
 
@@ -23,14 +50,19 @@ Value somaBalanco(qint32 nmuncp, double nseqnc, int acimaDe, int abaixoDe) {
 }
 
 void gravarIndicador(const QString& coluna, bool tem, qint32 nmuncp, double nseqnc) {
-    gSql = QStringLiteral("update EMPRSINVNT set ") + coluna +
-           QStringLiteral(" = ? where NMUNCP=? AND NSEQNC=?");
-    gBanco->Execute(gSql, {tem, nmuncp, nseqnc}, dao::dbFailOnError | dao::dbSQLPassThrough);
+    Executar(QStringLiteral("update EMPRSINVNT set ") + coluna +
+                 QStringLiteral(" = ? where NMUNCP=? AND NSEQNC=?"),
+             {tem, nmuncp, nseqnc}, dao::dbFailOnError | dao::dbSQLPassThrough);
+}
+
+void gravarSituacao(int situacao, qint32 nmuncp, double nseqnc) {
+    Executar(QStringLiteral("UPDATE EMPRS SET CSITCA = ? WHERE NMUNCP = ? AND NSEQNC = ?"),
+             {situacao, nmuncp, nseqnc});
 }
 
 } // namespace
 
-void Verificar_Memorial(Trap& trap, const QString& codigo,
+void Verificar_Memorial(Trap& trap, LoteVarredura& lote, const QString& codigo,
                         const std::function<void(const QString&)>& mostrarSituacao) {
     qint32 n = 0;
     double s = 0;
@@ -47,7 +79,7 @@ void Verificar_Memorial(Trap& trap, const QString& codigo,
             tem = tipo.isEmpty() ? Tem_Linha(tabela, n, s)
                                  : Tem_Linha(tabela, n, s, QStringLiteral("IMATRIPRIMAPRODT"), tipo);
             if (!tem) {
-                avisar(mensagem, codigo);
+                avisar(lote, mensagem, codigo);
                 incompleto = true;
             }
         });
@@ -76,7 +108,8 @@ void Verificar_Memorial(Trap& trap, const QString& codigo,
                 const Value uso = somaBalanco(n, s, 30, 34);
                 if (!cap.isEmptyOrNull() && !uso.isEmptyOrNull() &&
                     rt::Round(cap.toDouble(), 2) != rt::Round(uso.toDouble(), 2)) {
-                    avisar(QStringLiteral(
+                    avisar(lote,
+                           QStringLiteral(
                                "No Balanço Hídrico, o Total Captado Deve ser igual a Total de Uso para "),
                            codigo);
                     incompleto = true;
@@ -88,9 +121,20 @@ void Verificar_Memorial(Trap& trap, const QString& codigo,
     }
     verificar(QStringLiteral("ENTRG"), QStringLiteral("Preenchimento Obrigatório da Entrega do VTQ para "));
 
+    // The memorial's status and its inventory flags are written in one writer's transaction: all
+    // of them or, after an error (which the handler reports and rolls back), none.
+    std::optional<Transacao> transacao;
+    trap([&] {
+        lote.abrir();
+        gHouveErro = false;
+        transacao.emplace();
+    });
+    QString situacao; // the status text to show once written
     if (incompleto) {
-        trap([&] { mostrarSituacao(QStringLiteral("INCOMPLETO")); });
-        trap([&] { Gravar_Situacao(n, s, 0); });
+        trap([&] {
+            gravarSituacao(0, n, s);
+            situacao = QStringLiteral("INCOMPLETO");
+        });
     } else {
         trap([&] {
             gSql = QStringLiteral("SELECT CSITCA FROM EMPRS where NMUNCP=? AND NSEQNC=?");
@@ -98,8 +142,8 @@ void Verificar_Memorial(Trap& trap, const QString& codigo,
             const Value csitca = rs.Fields(QStringLiteral("CSITCA"));
             rs.Close();
             if (!csitca.isEmptyOrNull() && csitca.toDouble() == 0) {
-                mostrarSituacao(QStringLiteral("OK"));
-                Gravar_Situacao(n, s, 1);
+                gravarSituacao(1, n, s);
+                situacao = QStringLiteral("OK");
             }
         });
     }
@@ -114,4 +158,18 @@ void Verificar_Memorial(Trap& trap, const QString& codigo,
     trap([&] {
         gravarIndicador(QStringLiteral("SINVNTRESDU"), Tem_Linha(QStringLiteral("RESDU"), n, s), n, s);
     });
+    trap([&] {
+        if (!transacao || !transacao->aberta() || gHouveErro) return;
+        transacao->commit();
+        if (!situacao.isEmpty()) mostrarSituacao(situacao);
+    });
+    transacao.reset();
+}
+
+void Verificar_Memorial(Trap& trap, const QString& codigo,
+                        const std::function<void(const QString&)>& mostrarSituacao) {
+    LoteVarredura lote;
+    Verificar_Memorial(trap, lote, codigo, mostrarSituacao);
+    Trap gravacao;
+    gravacao([&] { lote.gravar(); });
 }

@@ -7,10 +7,35 @@
 
 class Trap;
 
+// The sweep's writes since its last box: one engine transaction holding each memorial's own
+// nested transaction (all or nothing per memorial), committed before every box and at the end
+// of the sweep, so that no lock is held while a box waits and the file is not synced once per
+// memorial.
+class LoteVarredura {
+  public:
+    LoteVarredura() = default;
+    // Rolls back whatever gravar() has not committed.
+    ~LoteVarredura();
+    LoteVarredura(const LoteVarredura&) = delete;
+    LoteVarredura& operator=(const LoteVarredura&) = delete;
+    // Begins the batch's transaction when none is open.
+    void abrir();
+    // Commits the memorials written since the last commit; errors pass on to the caller.
+    void gravar();
+
+  private:
+    int nivel_ = 0; // engine transaction level of the batch, 0 when none is open
+};
+
 // Examines the memorial of a chooser code (3-digit NMUNCP followed by 6-digit NSEQNC): shows one
 // box per gap, in order, naming the code; writes CSITCA (0 incomplete; a stored 0 raised to 1
-// when complete) and the inventory flags SINVNTAR, SINVNTAGUA and SINVNTRESDU. `mostrarSituacao`
-// receives the status text to show in the memorial's row when it changes. Each statement is one
+// when complete) and the inventory flags SINVNTAR, SINVNTAGUA and SINVNTRESDU, all in one
+// transaction inside `lote` (an error leaves the memorial as stored). `mostrarSituacao` receives
+// the status text to show in the memorial's row once a change is written. Each statement is one
 // step of the caller's trap; once the trap stops, nothing more runs.
+void Verificar_Memorial(Trap& trap, LoteVarredura& lote, const QString& codigo,
+                        const std::function<void(const QString&)>& mostrarSituacao);
+// The same for one memorial on its own: what it writes is committed before it returns (also
+// after a stop).
 void Verificar_Memorial(Trap& trap, const QString& codigo,
                         const std::function<void(const QString&)>& mostrarSituacao);

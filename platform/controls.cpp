@@ -1292,4 +1292,32 @@ void VScrollBar::setValue(int v) {
     QScrollBar::setValue(v);
 }
 
+// ---------------------------------------------------------------- ProgressBar
+
+ProgressBar::ProgressBar(QWidget* parent, const QString& name) : QProgressBar(parent) {
+    setObjectName(name);
+    setRange(0, 100);
+    QProgressBar::setValue(0);
+    setTextVisible(false);
+}
+
+void ProgressBar::setMin(int v) {
+    if (v > maximum()) invalidValue();
+    const int keep = qMax(value(), v);
+    setMinimum(v);
+    QProgressBar::setValue(keep);
+}
+
+void ProgressBar::setMax(int v) {
+    if (v < minimum()) invalidValue();
+    const int keep = qMin(qMax(value(), minimum()), v);
+    setMaximum(v);
+    QProgressBar::setValue(keep);
+}
+
+void ProgressBar::setValue(int v) {
+    if (v < minimum() || v > maximum()) invalidValue();
+    QProgressBar::setValue(v);
+}
+
 } // namespace ui

@@ -35,6 +35,7 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -556,6 +557,24 @@ class VScrollBar : public QScrollBar, public ControlProps {
 
   signals:
     void Change();
+};
+
+// ---------------------------------------------------------------- ProgressBar
+
+// A progress bar: Value runs from Min to Max (0 and 100 unless set). A value outside the range
+// raises 380; setting Min or Max keeps Value inside the new range.
+class ProgressBar : public QProgressBar, public ControlProps {
+    Q_OBJECT
+  public:
+    explicit ProgressBar(QWidget* parent = nullptr, const QString& name = QString());
+    int Min() const { return minimum(); }
+    void setMin(int v);
+    int Max() const { return maximum(); }
+    void setMax(int v);
+    int Value() const { return value(); }
+    void setValue(int v);
+    bool Visible() const { return !isHidden(); }
+    void setVisible(bool on) override { QProgressBar::setVisible(on); }
 };
 
 } // namespace ui

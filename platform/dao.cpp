@@ -589,7 +589,11 @@ std::shared_ptr<Database> Database::openFile(const QString& file, int flags) {
     db->canonical_ = QFileInfo(file).canonicalFilePath();
     sqlite3_extended_result_codes(raw, 1);
     // The first statements read the file header: a file that is not a database fails here.
-    for (const char* pragma : {"PRAGMA foreign_keys=ON", "PRAGMA journal_mode=WAL"}) {
+    // The rollback journal keeps the database in one file: after every commit VTQ.MDB alone
+    // holds everything (users back it up and carry it by copying it), and a file on a read-only
+    // medium opens for reading. Each commit reaches the disk before it returns.
+    for (const char* pragma :
+         {"PRAGMA foreign_keys=ON", "PRAGMA journal_mode=DELETE", "PRAGMA synchronous=FULL"}) {
         if (sqlite3_exec(raw, pragma, nullptr, nullptr, nullptr) != SQLITE_OK) {
             const int extended = sqlite3_extended_errcode(raw);
             raise(mapError(raw, extended, QStringLiteral("%1 (%2)").arg(sqliteMessage(raw), file), QString(),
@@ -603,12 +607,13 @@ std::shared_ptr<Database> Database::openFile(const QString& file, int flags) {
 }
 
 // Waits for a lock held by another program, but gives up at once when the lock is held by
-// another connection of this program to the same file (waiting could never end then).
+// another connection of this program to the same file, inside a transaction (waiting could never
+// end then: a reader's shared lock also keeps a writer from committing).
 int Database::busyHandler(void* self, int count) {
     const auto* me = static_cast<const Database*>(self);
     for (const Database* other : Engine::instance().open_)
         if (other != me && other->db_ && other->canonical_ == me->canonical_ &&
-            sqlite3_txn_state(other->db_, "main") == SQLITE_TXN_WRITE)
+            sqlite3_txn_state(other->db_, "main") != SQLITE_TXN_NONE)
             return 0;
     if (count * kBusyStepMs >= kBusyTimeoutMs) return 0;
     sqlite3_sleep(kBusyStepMs);
@@ -844,7 +849,12 @@ void Engine::CommitTrans() {
         }
     }
     level_ = 0;
-    for (Database* db : open_) {
+    // Connections that only read commit first, releasing their shared locks, so that the one
+    // that wrote can take the file for its commit.
+    QList<Database*> order;
+    for (Database* db : open_)
+        (sqlite3_txn_state(db->db_, "main") == SQLITE_TXN_WRITE ? order.append(db) : order.prepend(db));
+    for (Database* db : order) {
         if (sqlite3_exec(db->db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
             const DaoError e = mapError(db->db_, sqlite3_extended_errcode(db->db_), sqliteMessage(db->db_),
                                         QStringLiteral("COMMIT"), kSrcEngine);

@@ -17,6 +17,7 @@
 // and column layout never resizes to contents: 1 000 rows of 6 columns fill in a few ms.
 #include "platform/controls.h"
 
+#include <QPointer>
 #include <QTableWidget>
 #include <QVector>
 
@@ -188,6 +189,25 @@ class FlexGrid : public QTableWidget, public ControlProps {
     QVector<int> colAlign_;
     QVector<int> fixedAlign_; // -1 = follow the column alignment
     int headingTwips_ = 240;
+};
+
+// Suspends a grid's painting while code fills it and puts the previous state back when it goes
+// out of scope, however the fill ends (an error included), so that a failed fill never leaves
+// the grid frozen.
+class RedrawGuard {
+  public:
+    explicit RedrawGuard(FlexGrid* grid) : grid_(grid), previous_(grid && grid->Redraw()) {
+        if (grid) grid->setRedraw(false);
+    }
+    ~RedrawGuard() {
+        if (grid_) grid_->setRedraw(previous_);
+    }
+    RedrawGuard(const RedrawGuard&) = delete;
+    RedrawGuard& operator=(const RedrawGuard&) = delete;
+
+  private:
+    QPointer<FlexGrid> grid_;
+    bool previous_;
 };
 
 } // namespace ui

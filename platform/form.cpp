@@ -3,6 +3,7 @@
 #include "platform/twips.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -11,6 +12,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <stdexcept>
 
 namespace ui {
@@ -21,8 +24,12 @@ struct Registry {
     QList<Form*> forms; // loaded (or loading) instances, in load order
     QMap<Form*, bool> loadDone;
     QString mdiFrame;
-    QPointer<Form> activeChild;
+    QPointer<Form> activeChild;    // the frame's active child
+    QPointer<Form> activatedChild; // the child whose Activate ran for its current activation
     QPointer<Form> activeTop;
+    QPointer<Form> pendingTop;     // a top-level window shown offscreen, its Activate to run
+    bool deliveryPosted = false;
+    int exposeWaits = 0;
 };
 
 Registry& reg() {
@@ -34,6 +41,63 @@ Form* findForm(const QString& name) {
     for (Form* f : reg().forms)
         if (f->objectName().compare(name, Qt::CaseInsensitive) == 0) return f;
     return nullptr;
+}
+
+bool isLoadedForm(Form* f) {
+    return f && reg().forms.contains(f);
+}
+
+void deliverActivation();
+
+// Activate runs once the show has been processed (the window is on screen), never inside
+// Show(): a box that the handler asks appears over the window, not in place of it.
+void postActivation() {
+    Registry& r = reg();
+    if (r.deliveryPosted || !QCoreApplication::instance()) return;
+    r.deliveryPosted = true;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &deliverActivation, Qt::QueuedConnection);
+}
+
+// Whether the window that holds `f` is shown but not yet on screen (a real display maps it
+// asynchronously).
+bool waitingForExpose(Form* f) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return false;
+    QWidget* top = f->window();
+    const QWindow* handle = top->windowHandle();
+    return top->isVisible() && !top->isMinimized() && handle && !handle->isExposed();
+}
+
+void deliverActivation() {
+    Registry& r = reg();
+    r.deliveryPosted = false;
+    Form* top = r.pendingTop;
+    Form* child = r.activeChild;
+    const bool childDue = child && child != r.activatedChild;
+    for (Form* f : {top, childDue ? child : nullptr}) {
+        // Give a real display a moment to map the window; never wait for ever.
+        if (f && waitingForExpose(f) && r.exposeWaits < 50) {
+            ++r.exposeWaits;
+            r.deliveryPosted = true;
+            QTimer::singleShot(10, QCoreApplication::instance(), [] {
+                reg().deliveryPosted = false;
+                postActivation();
+            });
+            return;
+        }
+    }
+    r.exposeWaits = 0;
+    r.pendingTop = nullptr;
+    if (top && top != r.activeTop && isLoadedForm(top) && top->isVisible()) {
+        r.activeTop = top;
+        top->Form_Activate();
+    }
+    // The active child may have changed meanwhile (a box of the handler above): the one active
+    // now is the one activated, only when it really changed.
+    child = r.activeChild;
+    if (child && child != r.activatedChild && isLoadedForm(child) && child->Visible()) {
+        r.activatedChild = child;
+        child->Form_Activate();
+    }
 }
 
 void finishLoad(Form* f) {
@@ -56,20 +120,19 @@ Form::Form(const QString& name, bool mdiChild) : QWidget(nullptr), mdiChild_(mdi
 
 Form::~Form() { Forms::forget(this); }
 
-vtq::Value Form::invoke(const QString& procedure, const QList<vtq::Value>&) {
-    throw NoSuchProcedure(("no public procedure " + objectName() + "." + procedure).toStdString());
-}
+NoSuchProcedure::NoSuchProcedure(const QString& window, const QString& procedure)
+    : vtq::Error(
+          kNumber,
+          QStringLiteral("Object doesn't support this property or method: %1.%2").arg(window, procedure),
+          QStringLiteral("VTQ")) {}
 
-bool Form::invokeIfPresent(const QString& procedure, const QList<vtq::Value>& args) {
-    try {
-        invoke(procedure, args);
-        return true;
-    } catch (const NoSuchProcedure&) {
-        return false;
-    }
+vtq::Value Form::invoke(const QString& procedure, const QList<vtq::Value>&) {
+    throw NoSuchProcedure(objectName(), procedure);
 }
 
 void Form::Show(int modal) {
+    // A window unloaded (for instance by its own load) is not shown.
+    if (unloading_) return;
     if (sub_) {
         // Showing a child shows its frame, as the legacy MDI parent did.
         if (Form* frame = findForm(reg().mdiFrame); frame && !frame->isVisible()) frame->Show();
@@ -86,8 +149,8 @@ void Form::Show(int modal) {
         if (isWindow() && !mdiChild_ && reg().activeTop != this) {
             // Offscreen platforms never activate windows; the legacy Activate still runs.
             if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-                reg().activeTop = this;
-                Form_Activate();
+                reg().pendingTop = this;
+                postActivation();
             }
         }
     }
@@ -106,6 +169,8 @@ void Form::Show(int modal) {
 
 void Form::Hide() {
     const bool wasActive = mdiChild_ && reg().activeChild == this;
+    // Shown again, it is activated anew.
+    if (reg().activatedChild == this) reg().activatedChild = nullptr;
     if (sub_) sub_->hide();
     hide();
     if (wasActive) activateNextChild();
@@ -246,7 +311,7 @@ void MdiHost::childActivated(Form* child) {
     if (!child || r.activeChild == child) return;
     if (!r.forms.contains(child) || child->unloading_) return; // unloading
     r.activeChild = child;
-    child->Form_Activate();
+    postActivation();
 }
 
 bool Form::frameUnloading() {
@@ -305,7 +370,11 @@ void Forms::forget(Form* f) {
     r.forms.removeAll(f);
     r.loadDone.remove(f);
     if (r.activeChild == f) r.activeChild = nullptr;
+    if (r.activatedChild == f) r.activatedChild = nullptr;
     if (r.activeTop == f) r.activeTop = nullptr;
+    if (r.pendingTop == f) r.pendingTop = nullptr;
 }
+
+bool Forms::activationPending() { return reg().deliveryPosted; }
 
 } // namespace ui

@@ -5,6 +5,7 @@
 // its default instance (constructs it and runs Form_Load) when it is not loaded; Unload destroys
 // it and the next touch loads it anew. MDI children are hosted by the registered MDI frame,
 // which the registry loads before the first child.
+#include "platform/error.h"
 #include "platform/value.h"
 
 #include <QList>
@@ -18,10 +19,12 @@ class QEventLoop;
 
 namespace ui {
 
-// Raised by Form::invoke for a procedure the window does not have.
-class NoSuchProcedure : public std::runtime_error {
+// Raised by Form::invoke for a procedure the window does not have: the runtime's error 438,
+// naming the window and the procedure, which the caller's error handler reports.
+class NoSuchProcedure : public vtq::Error {
 public:
-    using std::runtime_error::runtime_error;
+    static constexpr long kNumber = 438;
+    NoSuchProcedure(const QString& window, const QString& procedure);
 };
 
 enum { vbModeless = 0, vbModal = 1 };
@@ -42,10 +45,9 @@ public:
     virtual void Form_QueryUnload(int& cancel) { (void)cancel; }
     virtual void Form_Unload(int& cancel) { (void)cancel; }
     virtual void Form_Resize() {}
-    // Public procedures that other windows call by name (e.g. "ativamenu").
+    // Public procedures that other windows call by name (e.g. "ativamenu"). A procedure the
+    // window does not have raises NoSuchProcedure.
     virtual vtq::Value invoke(const QString& procedure, const QList<vtq::Value>& args = {});
-    // Runs the procedure when the window has it; false when it has none.
-    bool invokeIfPresent(const QString& procedure, const QList<vtq::Value>& args = {});
 
     // Shows the window; modal runs a local event loop until it is hidden or unloaded.
     void Show(int modal = vbModeless);
@@ -105,8 +107,8 @@ class MdiHost {
 public:
     virtual ~MdiHost() = default;
     virtual QMdiSubWindow* addChild(Form* child) = 0;
-    // Called by the frame when a child becomes active; runs its Activate only when the active
-    // child really changes.
+    // Called by the frame when a child becomes active; its Activate runs once the event loop
+    // has processed the show, and only when the active child really changed by then.
     void childActivated(Form* child);
 
 protected:
@@ -138,6 +140,9 @@ public:
     static void unloadAll();
     // The active MDI child, or nullptr.
     static Form* activeChild();
+    // Whether an activation is still queued: a window's Activate runs after its Show() has
+    // returned and the show has been processed by the event loop.
+    static bool activationPending();
 
 private:
     friend class Form;

@@ -1,7 +1,10 @@
 #include "platform/msgbox.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -11,9 +14,34 @@ namespace {
 MsgBoxHandler* gHandler = nullptr;
 int gPointer = vbDefault;
 
+// A box without an escape button (Yes/No, Abort/Retry/Ignore) ignores Esc and the close button,
+// as the legacy boxes did; Qt's own box would take "No" for Esc.
+class Box : public QMessageBox {
+public:
+    bool escapable = true;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (!escapable && e->matches(QKeySequence::Cancel)) {
+            e->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(e);
+    }
+    void closeEvent(QCloseEvent* e) override {
+        if (!escapable) {
+            e->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(e);
+    }
+};
+
 int showReal(const QString& prompt, int style, const QString& title) {
-    QMessageBox box;
+    Box box;
     box.setWindowTitle(title);
+    // The text is shown as written: a user's text that looks like markup is not interpreted.
+    box.setTextFormat(Qt::PlainText);
     box.setText(prompt);
     switch (style & 0x70) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;
@@ -39,13 +67,16 @@ int showReal(const QString& prompt, int style, const QString& title) {
     const QMap<int, QString> texts = {{vbOK, "OK"}, {vbCancel, "Cancelar"}, {vbAbort, "Anular"},
                                       {vbRetry, "Repetir"}, {vbIgnore, "Ignorar"}, {vbYes, "Sim"}, {vbNo, "Não"}};
     int def = (style & 0x300) >> 8;
+    QAbstractButton* escape = nullptr;
     for (int i = 0; i < buttons.size(); ++i) {
         QAbstractButton* b = box.addButton(buttons[i].std);
         b->setText(texts.value(buttons[i].code));
         if (i == def) box.setDefaultButton(static_cast<QPushButton*>(b));
+        // Esc (or the close button) answers Cancel, or OK on a box with OK alone.
+        if (buttons[i].code == vbCancel || buttons.size() == 1) escape = b;
     }
-    // A box closed with Esc/close answers Cancel (or No / the only button), as the legacy boxes did.
-    box.setEscapeButton(box.buttons().last());
+    box.escapable = escape != nullptr;
+    if (escape) box.setEscapeButton(escape);
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     box.exec();
     QApplication::restoreOverrideCursor();
@@ -73,9 +104,15 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
 QString InputBox(const QString& prompt, const QString& title, const QString& def) {
     const QString t = title.isNull() ? appTitle() : title;
     if (gHandler) return gHandler->inputBox(prompt, t, def);
-    bool ok = false;
-    QString r = QInputDialog::getText(nullptr, t, prompt, QLineEdit::Normal, def, &ok);
-    return ok ? r : QString();
+    QInputDialog dialog;
+    dialog.setWindowTitle(t);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setLabelText(prompt);
+    // The prompt is shown as written, never as markup.
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
+    dialog.setTextValue(def);
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
 void setMousePointer(int pointer) {

@@ -1,10 +1,13 @@
 // The central error handler, the trap and the writers' transaction protocol.
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/placeholder.h"
 #include "platform/dao.h"
+#include "platform/form.h"
 #include "platform/runtime.h"
 #include "tests/support/msgbox_recorder.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -263,4 +266,24 @@ TEST(TratarErro, MarkerLeftAfterCommitDoesNotFail) {
     Tratar_Erro({5, "VTQ", "x"});
     EXPECT_TRUE(gTransacao.isEmpty());
     EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
+}
+
+// A procedure called by name on a window that lacks it is an error of the calling event: the
+// numbered box names the window and the procedure. A stand-in window answers the procedures it
+// was registered with and no other.
+TEST(TrapTest, AMissingProcedureGoesToTheCentralHandler) {
+    registerPlaceholder(QStringLiteral("frmStandIn"), QStringLiteral("Stand-in"),
+                        {QStringLiteral("Exibir_Cadastro")});
+    ui::Form* janela = ui::Forms::get(QStringLiteral("frmStandIn"));
+    MsgBoxRecorder rec;
+    rec.answer(ui::vbOK);
+    Trap trap;
+    EXPECT_TRUE(trap([&] { janela->invoke(QStringLiteral("Exibir_Cadastro")); }));
+    EXPECT_FALSE(trap([&] { janela->invoke(QStringLiteral("Gravar")); }));
+    EXPECT_EQ(rec.prompts(),
+              QStringList{"Anote este Numero : <438> : Object doesn't support this property or "
+                          "method: frmStandIn.Gravar"});
+    EXPECT_FALSE(trap.stopped()); // OK: the handler goes on
+    ui::Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -4,6 +4,7 @@
 #include "platform/controls.h"
 #include "platform/flexgrid.h"
 #include "platform/form.h"
+#include "platform/msgbox.h"
 #include "platform/system.h"
 #include "tests/support/msgbox_recorder.h"
 #include "tests/support/program_folder.h"
@@ -85,6 +86,33 @@ TEST_F(CarregarGrade, AFieldBeyondTheQueryCostsOneMessagePerRow) {
     EXPECT_EQ(rec.shown()[0].style, ui::vbOKOnly);
     EXPECT_EQ(grade.Rows(), 4);
     EXPECT_EQ(linha(1), (QStringList{"10", "Areia", "12,5", "01/05/2024", ""}));
+}
+
+// The grid does not repaint while it fills, and repaints again however the fill ends: here an
+// error escapes in the middle of it (the first "Erro" box itself fails).
+TEST_F(CarregarGrade, TheGridRepaintsAgainHoweverTheFillEnds) {
+    struct Caixa : ui::MsgBoxHandler {
+        Caixa(ui::FlexGrid* g) : grade(g) { anterior = ui::setMsgBoxHandler(this); }
+        ~Caixa() override { ui::setMsgBoxHandler(anterior); }
+        int msgBox(const QString&, int, const QString&) override {
+            pintando << grade->Redraw();
+            if (falhar) throw std::runtime_error("falha no meio do preenchimento");
+            return ui::vbOK;
+        }
+        QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
+        ui::FlexGrid* grade;
+        ui::MsgBoxHandler* anterior;
+        QList<bool> pintando;
+        bool falhar = false;
+    } caixa(&grade);
+    Carregar_Grade(gBanco, &grade, sql, 5, {7});
+    EXPECT_EQ(caixa.pintando, (QList<bool>{false, false, false}));
+    EXPECT_TRUE(grade.Redraw());
+
+    caixa.falhar = true;
+    EXPECT_THROW(Carregar_Grade(gBanco, &grade, sql, 5, {7}), std::runtime_error);
+    EXPECT_TRUE(grade.Redraw());
+    EXPECT_TRUE(grade.updatesEnabled());
 }
 
 TEST_F(CarregarGrade, AQueryThatCannotBeOpenedShowsErroOnce) {

@@ -4,14 +4,19 @@
 #include "core/mdiform.h"
 #include "menu/F1_TelaPrincipal.h"
 #include "menu/frmVTQ.h"
+#include "platform/apppath.h"
 #include "tests/menu/memoriais.h"
+#include "tests/support/events.h"
 #include "tests/support/msgbox_recorder.h"
 #include "tests/support/program_folder.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using testsupport::Memoriais;
 using testsupport::MsgBoxRecorder;
@@ -75,9 +80,11 @@ class ChooserTest : public ::testing::Test {
         if (banco) banco->Close();
         resetGlobals();
     }
+    // Shows the chooser and lets its activation run, as the event loop does.
     frmVTQ* abrir() {
         auto* w = ui::Forms::get<frmVTQ>("frmVTQ");
         w->Show();
+        testsupport::processEvents();
         return w;
     }
     static bool aberta(const char* name) {
@@ -163,7 +170,9 @@ TEST_F(ChooserTest, ActivationSelectsTheSavedCodeOrTheRememberedRow) {
     w->cmdAlterar->setFocus();
     gCodigoSalvo = "999999999";
     ui::Forms::get("frmObjtv")->Show();
+    testsupport::processEvents();
     w->Show();
+    testsupport::processEvents();
     EXPECT_EQ(w->fgrVTQ->Row(), 2);
     EXPECT_TRUE(gCodigoSalvo.isEmpty());
     EXPECT_TRUE(rec.prompts().isEmpty());
@@ -218,6 +227,7 @@ TEST_F(ChooserTest, ACompleteMemorialIsOfferedForExportOncePerActivation) {
     // Showing it again while it is the active child, or the frame getting its active child back
     // after a message box closed, is no new activation.
     w->Show();
+    testsupport::processEvents();
     auto* frame = ui::Forms::get<MDIForm1>("MDIForm1");
     emit frame->mdiArea()->subWindowActivated(nullptr);
     emit frame->mdiArea()->subWindowActivated(w->subWindow());
@@ -226,8 +236,10 @@ TEST_F(ChooserTest, ACompleteMemorialIsOfferedForExportOncePerActivation) {
 
     // Coming back from another window is: the offer is made again. Yes goes to the export list.
     ui::Forms::get("frmVTQCadast")->Show();
+    testsupport::processEvents();
     rec.answer(ui::vbYes);
     w->Show();
+    testsupport::processEvents();
     EXPECT_EQ(rec.prompts(), (QStringList{"Deseja gerar o disquete ?", "Deseja gerar o disquete ?"}));
     QApplication::processEvents();
     EXPECT_FALSE(ui::Forms::isLoaded("MDIForm1"));
@@ -235,6 +247,55 @@ TEST_F(ChooserTest, ACompleteMemorialIsOfferedForExportOncePerActivation) {
     EXPECT_FALSE(ui::Forms::isLoaded("frmVTQCadast"));
     EXPECT_TRUE(aberta("F1_TelaPrincipal"));
     EXPECT_EQ(gLinhaMemorial, 2);
+}
+
+// "Tela inicial", then "Preenchimento do Memorial" with a complete memorial: the question is
+// asked once the menu's click has returned, over the frame and the chooser with its list filled.
+TEST_F(ChooserTest, TheExportOfferIsAskedOverTheShownChooser) {
+    db->memorial(1, 1, "Alfa", 1);
+    db->basicos(1, 1);
+    struct Vista : ui::MsgBoxHandler {
+        Vista() { anterior = ui::setMsgBoxHandler(this); }
+        ~Vista() override { ui::setMsgBoxHandler(anterior); }
+        int msgBox(const QString& prompt, int, const QString&) override {
+            perguntas << prompt;
+            auto* frame = ui::Forms::loaded("MDIForm1");
+            auto* w = qobject_cast<frmVTQ*>(ui::Forms::loaded("frmVTQ"));
+            frameVisivel = frame && frame->isVisible();
+            escolhaVisivel = w && w->Visible() && w->isVisible();
+            linhas = w ? w->fgrVTQ->Rows() : 0;
+            situacao = w ? w->fgrVTQ->TextMatrix(w->fgrVTQ->Row(), 3) : QString();
+            cliqueTerminou = terminou;
+            return ui::vbNo;
+        }
+        QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
+        ui::MsgBoxHandler* anterior;
+        QStringList perguntas;
+        bool frameVisivel = false, escolhaVisivel = false, cliqueTerminou = false, terminou = false;
+        int linhas = 0;
+        QString situacao;
+    } vista;
+    auto* menu = ui::Forms::get<F1_TelaPrincipal>("F1_TelaPrincipal");
+    menu->Show();
+    testsupport::processEvents();
+    menu->Label3_Click();
+    testsupport::processEvents();
+    ASSERT_EQ(vista.perguntas, QStringList{"Deseja gerar o disquete ?"});
+    ui::Forms::get<frmVTQ>("frmVTQ")->cmdVoltar_Click(); // "Tela inicial": complete, stays 1
+    testsupport::processEvents();
+    ASSERT_FALSE(ui::Forms::isLoaded("MDIForm1"));
+
+    vista.perguntas.clear();
+    menu->Label3_Click();
+    vista.terminou = true;
+    EXPECT_TRUE(vista.perguntas.isEmpty()); // not inside the click
+    testsupport::processEvents();
+    ASSERT_EQ(vista.perguntas, QStringList{"Deseja gerar o disquete ?"});
+    EXPECT_TRUE(vista.cliqueTerminou);
+    EXPECT_TRUE(vista.frameVisivel);
+    EXPECT_TRUE(vista.escolhaVisivel);
+    EXPECT_EQ(vista.linhas, 2);
+    EXPECT_EQ(vista.situacao, "OK");
 }
 
 TEST_F(ChooserTest, OnlyAnOkRowIsOffered) {
@@ -327,16 +388,28 @@ TEST_F(ChooserTest, ContinuarWithCompanySituationFillsAndShowsTheRegistrationWin
     }
 }
 
-TEST_F(ChooserTest, ContinuarShowsARegistrationWindowThatCannotFillItself) {
+// A registration window without Exibir_Cadastro: the missing procedure is an error that the
+// central handler reports, naming the window and the procedure; going on shows the window,
+// abandoning does not.
+TEST_F(ChooserTest, ContinuarReportsARegistrationWindowThatCannotFillItself) {
     db->memorial(2, 5, "Delta", 0, 50);
     db->exec("DELETE FROM CNAE WHERE NNIVEL=4 AND CCNAE=2511000 AND NSEQNC=1", {});
     db->exec("INSERT INTO CNAE (NNIVEL, CCNAE, NSEQNC, DCNAE, W) VALUES (4,2511000,1,'Estruturas',1)", {});
-    MsgBoxRecorder rec;
-    frmVTQ* w = abrir();
-    w->cmdContinuar_Click();
-    EXPECT_TRUE(aberta("frmVTQCadast"));
-    EXPECT_EQ(gDcnae.toString(), "Estruturas");
-    EXPECT_TRUE(rec.prompts().isEmpty());
+    for (int resposta : {ui::vbOK, ui::vbCancel}) {
+        SCOPED_TRACE(resposta);
+        MsgBoxRecorder rec;
+        rec.answer(resposta);
+        frmVTQ* w = abrir();
+        w->cmdContinuar_Click();
+        ASSERT_EQ(rec.prompts(),
+                  QStringList{"Anote este Numero : <438> : Object doesn't support this property or method: "
+                              "frmVTQCadast.Exibir_Cadastro"});
+        EXPECT_EQ(rec.shown()[0].style, ui::vbCritical + ui::vbOKCancel);
+        EXPECT_EQ(aberta("frmVTQCadast"), resposta == ui::vbOK);
+        EXPECT_EQ(gDcnae.toString(), "Estruturas");
+        ui::Forms::unload("MDIForm1");
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(ChooserTest, ContinuarWithoutTheRequestRowOfThatDateStaysInTheChooser) {
@@ -568,6 +641,84 @@ TEST_F(ChooserTest, TelaInicialStopsAtAMemorialWithoutQuestionnaire) {
     EXPECT_TRUE(aberta("frmVTQ"));
     EXPECT_TRUE(ui::Forms::isLoaded("MDIForm1"));
     EXPECT_EQ(w->fgrVTQ->TextMatrix(1, 3), "OK");
+}
+
+// Each memorial's status and flags are written together: a failing write leaves that memorial as
+// stored (its row text too) and stops the sweep; the memorials before it keep what was written.
+TEST_F(ChooserTest, TelaInicialWritesEachMemorialAllOrNothing) {
+    for (int s = 1; s <= 3; ++s) {
+        db->memorial(1, s, "Completa", 0);
+        db->basicos(1, s);
+    }
+    db->exec("UPDATE EMPRSINVNT SET SINVNTAR=1", {}); // none has a stack: the sweep writes 0
+    db->exec("CREATE TRIGGER nega BEFORE UPDATE OF SINVNTRESDU ON EMPRSINVNT WHEN NEW.NSEQNC = 2 "
+             "BEGIN SELECT RAISE(ABORT, 'bloqueado'); END",
+             {});
+    MsgBoxRecorder rec;
+    rec.answer(ui::vbOK);
+    frmVTQ* w = abrir();
+    w->cmdVoltar_Click();
+    ASSERT_EQ(rec.prompts().size(), 1);
+    EXPECT_TRUE(rec.prompts()[0].contains("bloqueado"));
+    auto chamine = [&](int s) {
+        return db->campo("SELECT SINVNTAR FROM EMPRSINVNT WHERE NMUNCP=1 AND NSEQNC=?", {s}).toBool();
+    };
+    EXPECT_EQ(db->situacao(1, 1).toLongLong(), 1);
+    EXPECT_FALSE(chamine(1));
+    EXPECT_EQ(db->situacao(1, 2).toLongLong(), 0); // neither its status
+    EXPECT_TRUE(chamine(2));                       // nor the flag written before the failure
+    EXPECT_EQ(db->situacao(1, 3).toLongLong(), 0); // not examined
+    EXPECT_EQ(coluna(w, 3), (QStringList{"Situação", "OK", "INCOMPLETO", "INCOMPLETO"}));
+    EXPECT_TRUE(ui::Forms::isLoaded("MDIForm1"));
+    EXPECT_TRUE(gTransacao.isEmpty());
+    EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
+}
+
+// While the sweep's box about the second memorial waits, the first memorial's new status is
+// committed into VTQ.MDB itself: a copy of the file read with plain SQLite has it, and no
+// other file lies beside it.
+TEST_F(ChooserTest, TelaInicialCommitsIntoTheFileBeforeEachBox) {
+    db->memorial(1, 1, "Completa", 0);
+    db->basicos(1, 1);
+    db->memorial(1, 2, "Sem entrega", 1);
+    db->basicos(1, 2);
+    db->exec("DELETE FROM ENTRG WHERE NSEQNC=2", {});
+    struct Copia : ui::MsgBoxHandler {
+        Copia() { anterior = ui::setMsgBoxHandler(this); }
+        ~Copia() override { ui::setMsgBoxHandler(anterior); }
+        int msgBox(const QString& prompt, int, const QString&) override {
+            perguntas << prompt;
+            arquivos = QDir(sys::AppPath()).entryList(QDir::Files);
+            const QString copia =
+                QDir::temp().filePath(QStringLiteral("vtq_copia_%1.mdb").arg(qApp->applicationPid()));
+            QFile::remove(copia);
+            QFile::copy(sys::AppPath() + "/VTQ.MDB", copia);
+            sqlite3* raw = nullptr;
+            if (sqlite3_open_v2(QFile::encodeName(copia).constData(), &raw, SQLITE_OPEN_READONLY, nullptr) ==
+                SQLITE_OK) {
+                sqlite3_stmt* st = nullptr;
+                sqlite3_prepare_v2(
+                    raw, "SELECT group_concat(CSITCA, ',') FROM (SELECT CSITCA FROM EMPRS ORDER BY NSEQNC)",
+                    -1, &st, nullptr);
+                if (st && sqlite3_step(st) == SQLITE_ROW)
+                    situacoes = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+                sqlite3_finalize(st);
+            }
+            sqlite3_close(raw);
+            QFile::remove(copia);
+            return ui::vbOK;
+        }
+        QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
+        ui::MsgBoxHandler* anterior;
+        QStringList perguntas, arquivos;
+        QString situacoes;
+    } copia;
+    frmVTQ* w = abrir();
+    w->cmdVoltar_Click();
+    EXPECT_EQ(copia.perguntas, QStringList{"Preenchimento Obrigatório da Entrega do VTQ para 001000002"});
+    EXPECT_EQ(copia.situacoes, "1,1"); // the first raised from 0 to 1; the second not yet written
+    EXPECT_EQ(copia.arquivos, QStringList{"VTQ.MDB"});
+    EXPECT_EQ(db->situacao(1, 2).toLongLong(), 0);
 }
 
 TEST_F(ChooserTest, TelaInicialOnAnEmptyDatabaseClosesTheFrameAtOnce) {

@@ -1,16 +1,20 @@
 // The main menu: start-up, its own connection, the menu entries and the data-entry frame.
 #include "app/forms.h"
+#include "core/ajuda.h"
 #include "core/globals.h"
 #include "core/mdiform.h"
 #include "menu/F1_TelaPrincipal.h"
+#include "menu/frmVTQ.h"
 #include "platform/controls.h"
 #include "platform/flexgrid.h"
 #include "platform/system.h"
 #include "tests/menu/memoriais.h"
+#include "tests/support/events.h"
 #include "tests/support/msgbox_recorder.h"
 #include "tests/support/program_folder.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -154,6 +158,40 @@ TEST_F(MainMenuTest, FrameWithoutDatabaseOpensEmpty) {
     }
 }
 
+// After the frame's failed open, every later attempt to reach the chooser ("&Arquivo", the main
+// menu's entry again) reports the same database error; the chooser never shows, nothing breaks.
+TEST_F(MainMenuTest, EveryLaterAttemptReportsTheMissingDatabaseAgain) {
+    ProgramFolder folder;
+    MsgBoxRecorder rec;
+    F1_TelaPrincipal* menu = load();
+    testsupport::processEvents();
+    QFile::remove(folder.databasePath());
+    rec.answer(ui::vbOK);
+    menu->Label3_Click();
+    ASSERT_EQ(rec.shown().size(), 1);
+    const QString primeira = rec.lastPrompt();
+    EXPECT_TRUE(primeira.contains(QString::number(dao::errCantOpen) + ":Couldn't find file"));
+    testsupport::processEvents();
+
+    auto* frame = qobject_cast<MDIForm1*>(ui::Forms::loaded("MDIForm1"));
+    ASSERT_TRUE(frame);
+    for (const char* tentativa : {"Arquivo", "Preenchimento do Memorial", "Arquivo"}) {
+        SCOPED_TRACE(tentativa);
+        const int antes = rec.shown().size();
+        rec.answer(ui::vbOK);
+        if (QLatin1String(tentativa) == QLatin1String("Arquivo"))
+            frame->zMenuArquivo_Click();
+        else
+            menu->Label3_Click();
+        testsupport::processEvents();
+        ASSERT_EQ(rec.shown().size(), antes + 1);
+        EXPECT_EQ(rec.lastPrompt(), primeira);
+        EXPECT_EQ(rec.shown().last().style, ui::vbExclamation);
+        EXPECT_FALSE(ui::Forms::isLoaded("frmVTQ"));
+        EXPECT_EQ(ui::Forms::loaded("MDIForm1"), frame);
+    }
+}
+
 TEST_F(MainMenuTest, ExitClosesTheFrameAndEndsTheProgram) {
     ProgramFolder folder;
     MsgBoxRecorder rec;
@@ -230,9 +268,62 @@ TEST_F(MainMenuTest, HelpAndWebLinkGoThroughTheDesktop) {
     // A data-entry window pointed the help file at its topic; the manual entry points it back at
     // the manual itself and opens that.
     sys::setHelpFile(sys::AppPath() + "/Manual.chm::/00_solicitacao.HTM");
+    rec.answer(ui::vbOK); // this folder has no manual
     menu->Label16_Click();
     EXPECT_EQ(sys::helpFile(), sys::AppPath() + "/Manual.chm");
     EXPECT_EQ(sys::lastHelpRequest(), sys::AppPath() + "/Manual.chm");
+    EXPECT_EQ(rec.prompts(), QStringList{"O manual de preenchimento não foi encontrado."});
+    sys::setUrlOpener(previous);
+}
+
+// F1 (from any control of a window), "A&juda (F1)" and "Manual de Preenchimento" open the
+// manual's page; when the page is missing each request says so once.
+TEST_F(MainMenuTest, HelpSaysWhenTheManualIsMissing) {
+    ProgramFolder folder;
+    MsgBoxRecorder rec;
+    QList<QUrl> opened;
+    auto previous = sys::setUrlOpener([&](const QUrl& u) { opened << u; return true; });
+    ui::setHelpHandler([](const QString& topic) { Mostrar_Ajuda(topic); });
+    F1_TelaPrincipal* menu = load();
+    menu->Label3_Click();
+    testsupport::processEvents();
+    auto* chooser = qobject_cast<frmVTQ*>(ui::Forms::loaded("frmVTQ"));
+    auto* frame = qobject_cast<MDIForm1*>(ui::Forms::loaded("MDIForm1"));
+    ASSERT_TRUE(chooser && frame);
+    // The chooser points the help file at its own topic.
+    EXPECT_EQ(sys::helpFile(), sys::AppPath() + "/Manual.chm::/00_telainicial.HTM");
+    const std::vector<std::function<void()>> requests = {
+        [&] {
+            QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+            QApplication::sendEvent(chooser->fgrVTQ, &f1); // reaches the window from its list
+        },
+        [&] { frame->mnuAjuda_Click(); },
+        [&] { menu->Label16_Click(); },
+    };
+    for (const auto& request : requests) {
+        rec.clear();
+        rec.answer(ui::vbOK);
+        request();
+        EXPECT_EQ(rec.prompts(), QStringList{"O manual de preenchimento não foi encontrado."});
+        EXPECT_EQ(rec.shown().last().style, ui::vbExclamation);
+    }
+    EXPECT_TRUE(opened.isEmpty());
+
+    QDir(folder.path()).mkdir("Manual");
+    for (const char* page : {"Manual/00_telainicial.HTM", "Manual/index.htm"}) {
+        QFile f(folder.path() + "/" + page);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<html></html>");
+    }
+    rec.clear();
+    for (const auto& request : requests)
+        request();
+    EXPECT_TRUE(rec.prompts().isEmpty());
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_TRUE(opened[0].toLocalFile().endsWith("Manual/00_telainicial.HTM"));
+    EXPECT_TRUE(opened[1].toLocalFile().endsWith("Manual/00_telainicial.HTM"));
+    EXPECT_TRUE(opened[2].toLocalFile().endsWith("Manual/index.htm"));
+    ui::setHelpHandler(nullptr);
     sys::setUrlOpener(previous);
 }
 

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <functional>
@@ -493,6 +494,37 @@ TEST_F(DaoTest, ReadOnlyFileOrFolderOpensForReadingAndRefusesWrites) {
     auto db = Database::Open(path_);
     EXPECT_TRUE(db->Updatable());
     EXPECT_EQ(scalar(*db, QStringLiteral("SELECT count(*) FROM EMPRS")), 2);
+}
+
+// The database is one file: rollback journal, every commit synchronous and inside VTQ.MDB, so
+// that a copy taken right after a save, with the program still connected, holds it. A read by
+// another connection inside the transaction does not keep the writer from committing.
+TEST_F(DaoTest, EveryCommitIsInTheDatabaseFileAlone) {
+    auto other = Database::Open(path_);
+    for (Database* db : {db_.get(), other.get()}) {
+        EXPECT_EQ(db->OpenRecordset(QStringLiteral("PRAGMA journal_mode")).Fields(0).toString(),
+                  QStringLiteral("delete"));
+        EXPECT_EQ(db->OpenRecordset(QStringLiteral("PRAGMA synchronous")).Fields(0).toLongLong(), 2); // FULL
+    }
+    DBEngine().BeginTrans();
+    EXPECT_EQ(scalar(*other, QStringLiteral("SELECT count(*) FROM EMPRS")), 2);
+    db_->Execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL) VALUES (3, 0, 'Gama')"), {},
+                 dao::dbFailOnError);
+    EXPECT_NO_THROW(DBEngine().CommitTrans()); // its own reader does not hold the commit up
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{QStringLiteral("VTQ.MDB")});
+
+    const QString copy = QDir(dir_.path()).filePath(QStringLiteral("copia.mdb"));
+    ASSERT_TRUE(QFile::copy(path_, copy));
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(copy).constData(), &raw, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT group_concat(DRAZAOSOCIL, ',') FROM EMPRS", -1, &st, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "Alfa,Beta,Gama");
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
 }
 
 TEST_F(DaoTest, TableDefsGiveStoredColumnOrderAndLegacyTypes) {

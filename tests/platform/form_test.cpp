@@ -1,5 +1,6 @@
 // The form registry: load on first touch, unload and reload, MDI children and activation.
 #include "platform/form.h"
+#include "tests/support/events.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -57,6 +58,7 @@ class Top : public ui::Form {
 public:
     Top() : ui::Form("frmTop") {}
     void Form_Load() override { gEvents << "top load"; }
+    void Form_Activate() override { gEvents << "top activate"; }
 };
 
 class FormRegistryTest : public ::testing::Test {
@@ -79,6 +81,8 @@ protected:
 
 TEST_F(FormRegistryTest, FirstTouchLoadsTheFrameThenTheChildOnce) {
     ui::Form* child = ui::Forms::get("frmChild");
+    EXPECT_EQ(gEvents, QStringList({"frame load", "frmChild load"}));
+    testsupport::processEvents();
     EXPECT_EQ(gEvents, QStringList({"frame load", "frmChild load", "frmChild activate"}));
     EXPECT_EQ(ui::Forms::get("FRMCHILD"), child); // names ignore letter case
     EXPECT_TRUE(child->Visible());
@@ -109,11 +113,77 @@ TEST_F(FormRegistryTest, RefusedUnloadKeepsTheWindow) {
 TEST_F(FormRegistryTest, ActivateRunsOnlyWhenTheActiveChildChanges) {
     ui::Form* child = ui::Forms::get("frmChild");
     ui::Form* other = ui::Forms::get("frmOther");
+    testsupport::processEvents();
     other->Show();
+    testsupport::processEvents();
     child->Show();
+    testsupport::processEvents();
     child->Show(); // already active: nothing
+    testsupport::processEvents();
     EXPECT_EQ(gEvents.filter("activate"),
               QStringList({"frmChild activate", "frmOther activate", "frmChild activate"}));
+    // A change undone before the event loop gets to it is no change.
+    gEvents.clear();
+    other->Show();
+    child->Show();
+    testsupport::processEvents();
+    EXPECT_TRUE(gEvents.isEmpty());
+}
+
+// Activate runs after Show() has returned, once the event loop has processed the show: the
+// window, and the frame holding it, are on screen when the handler runs (and asks its boxes).
+TEST_F(FormRegistryTest, ActivateRunsAfterTheShowHasBeenProcessed) {
+    struct Seen {
+        bool frameVisible = false;
+        bool childVisible = false;
+        bool showReturned = false;
+    };
+    Seen seen;
+    bool showReturned = false;
+    class Watched : public Child {
+    public:
+        Watched(Seen& s, bool& returned) : Child("frmWatched"), seen(s), returned(returned) {}
+        void Form_Activate() override {
+            Child::Form_Activate();
+            seen.frameVisible = ui::Forms::loaded("frmFrame")->isVisible();
+            seen.childVisible = Visible() && subWindow()->isVisible();
+            seen.showReturned = returned;
+        }
+        Seen& seen;
+        bool& returned;
+    };
+    ui::Forms::registerForm("frmWatched", [&] { return new Watched(seen, showReturned); });
+    ui::Form* frame = ui::Forms::get("frmFrame");
+    testsupport::processEvents();
+    frame->Hide();
+    gEvents.clear();
+    ui::Forms::get("frmWatched")->Show();
+    showReturned = true;
+    EXPECT_TRUE(gEvents.filter("activate").isEmpty());
+    EXPECT_EQ(ui::Forms::activeChild(), ui::Forms::loaded("frmWatched")); // already the active one
+    EXPECT_TRUE(ui::Forms::activationPending());
+    testsupport::processEvents();
+    EXPECT_EQ(gEvents.filter("activate"), QStringList{"frmWatched activate"});
+    EXPECT_TRUE(seen.frameVisible);
+    EXPECT_TRUE(seen.childVisible);
+    EXPECT_TRUE(seen.showReturned);
+
+    // A child unloaded before its activation is delivered is never activated.
+    gEvents.clear();
+    ui::Forms::get("frmOther")->Show();
+    ui::Forms::unload("frmOther");
+    testsupport::processEvents();
+    EXPECT_TRUE(gEvents.filter("frmOther activate").isEmpty());
+
+    // The same for a top-level window.
+    gEvents.clear();
+    ui::Forms::get("frmTop")->Show();
+    EXPECT_EQ(gEvents, QStringList{"top load"});
+    testsupport::processEvents();
+    EXPECT_EQ(gEvents, QStringList({"top load", "top activate"}));
+    ui::Forms::get("frmTop")->Show(); // still the active one
+    testsupport::processEvents();
+    EXPECT_EQ(gEvents.count("top activate"), 1);
 }
 
 // The active child leaving (unloaded or hidden) hands the activation to the child that was
@@ -123,25 +193,32 @@ TEST_F(FormRegistryTest, TheNextChildIsActivatedWhenTheActiveOneLeaves) {
     ui::Form* child = ui::Forms::get("frmChild");
     ui::Form* other = ui::Forms::get("frmOther");
     other->Show();
+    testsupport::processEvents();
 
     gEvents.clear();
     other->Hide();
+    testsupport::processEvents();
     EXPECT_EQ(gEvents, QStringList{"frmChild activate"});
     EXPECT_EQ(ui::Forms::activeChild(), child);
     other->Show();
+    testsupport::processEvents();
     EXPECT_EQ(gEvents, QStringList({"frmChild activate", "frmOther activate"}));
 
     gEvents.clear();
     EXPECT_TRUE(other->Unload());
+    testsupport::processEvents();
     EXPECT_EQ(gEvents, QStringList({"frmOther unload", "frmChild activate"}));
     EXPECT_EQ(ui::Forms::activeChild(), child);
 
     gEvents.clear();
     child->Hide(); // no other child shown: nothing to activate
+    testsupport::processEvents();
     child->Show();
+    testsupport::processEvents();
     EXPECT_EQ(gEvents, QStringList{"frmChild activate"});
 
     ui::Forms::get("frmOther")->Show();
+    testsupport::processEvents();
     gEvents.clear();
     EXPECT_TRUE(ui::Forms::unload("frmFrame"));
     EXPECT_EQ(gEvents, QStringList({"frmOther unload", "frmChild unload"}));
@@ -158,6 +235,20 @@ TEST_F(FormRegistryTest, ModalShowWaitsUntilTheWindowIsHidden) {
     top->Show(ui::vbModal);
     returned = true;
     EXPECT_FALSE(top->Visible());
+}
+
+// A procedure called by name that the window does not have raises the runtime's error 438,
+// naming the window and the procedure.
+TEST_F(FormRegistryTest, AMissingProcedureRaisesAnErrorNamingIt) {
+    ui::Form* top = ui::Forms::get("frmTop");
+    try {
+        top->invoke("Exibir_Cadastro");
+        FAIL() << "no error";
+    } catch (const vtq::Error& e) {
+        EXPECT_EQ(e.number, 438);
+        EXPECT_EQ(e.source, "VTQ");
+        EXPECT_EQ(e.description, "Object doesn't support this property or method: frmTop.Exibir_Cadastro");
+    }
 }
 
 TEST_F(FormRegistryTest, UnknownWindowRaises) { EXPECT_THROW(ui::Forms::get("frmNada"), std::runtime_error); }

@@ -5,6 +5,7 @@
 #include "platform/flexgrid.h"
 #include "platform/focusguard.h"
 #include "platform/maskedit.h"
+#include "platform/msgbox.h"
 #include "platform/runtime.h"
 #include "platform/twips.h"
 
@@ -13,6 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -296,6 +300,36 @@ class Grid : public ::testing::Test {
         }
     }
 };
+
+// A fill suspends painting and puts the previous state back however it ends: normally, through
+// an error in the middle, or inside a fill that had already suspended it.
+TEST_F(Grid, RedrawGuardRestoresThePaintingOnEveryPath) {
+    {
+        RedrawGuard pintura(&g);
+        fill(2);
+        EXPECT_FALSE(g.Redraw());
+        EXPECT_FALSE(g.updatesEnabled());
+    }
+    EXPECT_TRUE(g.Redraw());
+    EXPECT_TRUE(g.updatesEnabled());
+
+    EXPECT_THROW(
+        {
+            RedrawGuard pintura(&g);
+            g.setTextMatrix(99, 0, QStringLiteral("fora")); // beyond the rows: an error
+        },
+        rt::RuntimeError);
+    EXPECT_TRUE(g.Redraw());
+    EXPECT_TRUE(g.updatesEnabled());
+
+    g.setRedraw(false);
+    {
+        RedrawGuard interna(&g);
+    }
+    EXPECT_FALSE(g.Redraw()); // the outer fill still runs
+    g.setRedraw(true);
+    RedrawGuard semGrade(nullptr); // nothing to guard
+}
 
 TEST_F(Grid, RowsAndColsTruncateAndExtendKeepingTheHeadingRow) {
     fill(20);
@@ -796,4 +830,94 @@ TEST(VScrollBarTest, ChangeRunsOnEveryValueChangeAndOnlyThen) {
     EXPECT_THROW(bar.setValue(12001), rt::RuntimeError);
     EXPECT_THROW(bar.setValue(-1), rt::RuntimeError);
     EXPECT_EQ(bar.Value(), 9360);
+}
+
+// ---------------------------------------------------------------- message and input boxes
+
+namespace {
+
+// Runs `act` on the box as soon as it is shown (the real dialogs: no handler installed).
+void onBox(const std::function<void(QWidget*)>& act) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || !box->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        act(box);
+    });
+    timer->start();
+}
+
+QAbstractButton* buttonNamed(QWidget* box, const QString& text) {
+    for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
+        if (b->text() == text) return b;
+    return nullptr;
+}
+
+} // namespace
+
+// Esc answers Cancel where the box has one (OK where OK is its only button); a box without
+// Cancel (Yes/No, Abort/Retry/Ignore) ignores Esc and waits for a button.
+TEST(MessageBox, EscAnswersCancelAndIsIgnoredWithoutOne) {
+    struct Case {
+        int style;
+        int escape;         // the answer to Esc, 0 when Esc does nothing
+        const char* button; // clicked when Esc does nothing
+        int answer;
+    } cases[] = {
+        {vbOKOnly, vbOK, nullptr, 0},
+        {vbOKCancel, vbCancel, nullptr, 0},
+        {vbYesNoCancel + vbDefaultButton2, vbCancel, nullptr, 0},
+        {vbRetryCancel, vbCancel, nullptr, 0},
+        {vbYesNo + vbQuestion + vbDefaultButton2, 0, "Sim", vbYes},
+        {vbAbortRetryIgnore, 0, "Ignorar", vbIgnore},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        bool openAfterEsc = false;
+        onBox([&](QWidget* box) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            QApplication::processEvents();
+            openAfterEsc = box->isVisible();
+            if (openAfterEsc) {
+                box->close(); // the title bar's close button is refused as well
+                QApplication::processEvents();
+                openAfterEsc = box->isVisible();
+                if (QAbstractButton* b = buttonNamed(box, QString::fromUtf8(c.button))) b->click();
+                else box->hide();
+            }
+        });
+        const int got = MsgBox(QStringLiteral("Pergunta"), c.style, QStringLiteral("VTQ"));
+        if (c.escape) {
+            EXPECT_FALSE(openAfterEsc);
+            EXPECT_EQ(got, c.escape);
+        } else {
+            EXPECT_TRUE(openAfterEsc);
+            EXPECT_EQ(got, c.answer);
+        }
+    }
+}
+
+// A text that looks like markup (a company name a user typed, say) is shown as written.
+TEST(MessageBox, TextIsShownAsPlainText) {
+    const QString texto = QStringLiteral("<b>Indústria</b> & <i>Cia</i>");
+    QStringList shown;
+    QList<Qt::TextFormat> formats;
+    auto read = [&](QWidget* box) {
+        for (QLabel* l : box->findChildren<QLabel*>()) {
+            if (l->text().isEmpty() || l->text() == QLatin1String("Valor")) continue;
+            shown << l->text();
+            formats << l->textFormat();
+        }
+        if (auto* b = buttonNamed(box, QStringLiteral("OK"))) b->click();
+        else if (auto* d = qobject_cast<QDialog*>(box)) d->accept();
+    };
+    onBox(read);
+    MsgBox(texto, vbOKOnly, QStringLiteral("VTQ"));
+    onBox(read);
+    InputBox(texto, QStringLiteral("VTQ"), QStringLiteral("Valor"));
+    EXPECT_EQ(shown, QStringList({texto, texto}));
+    EXPECT_EQ(formats, QList<Qt::TextFormat>({Qt::PlainText, Qt::PlainText}));
 }

@@ -16,6 +16,7 @@ class QuestTest : public RequestFixture {
         gNseqnc = s;
         auto* w = ui::Forms::get<frmQuest>(QStringLiteral("frmQuest"));
         w->Show();
+        testsupport::processEvents();
         return w;
     }
     QString respostas(int n, double s) {

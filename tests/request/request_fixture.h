@@ -8,6 +8,7 @@
 #include "platform/runtime.h"
 #include "request/frmObjtv.h"
 #include "request/frmQuest.h"
+#include "tests/support/events.h"
 #include "tests/support/msgbox_recorder.h"
 #include "tests/support/program_folder.h"
 
@@ -30,6 +31,7 @@ class RequestFixture : public ::testing::Test {
         rt::setNow(QDateTime(kHoje, QTime(10, 0)));
         // The frame opens the shared connection and shows the chooser.
         ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
+        testsupport::processEvents();
         ASSERT_TRUE(gBanco) << "the frame did not open the database";
         semear();
     }
@@ -82,6 +84,7 @@ class RequestFixture : public ::testing::Test {
         auto* w = ui::Forms::get<frmObjtv>(QStringLiteral("frmObjtv"));
         w->Show();
         QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
+        testsupport::processEvents();
         return w;
     }
 

@@ -107,6 +107,7 @@ TEST_F(SequenceTest, NewMemorialFromTheChooserToRegistrationAndBack) {
     ui::Forms::unload(QStringLiteral("frmVTQCadast"));
     chooser = qobject_cast<frmVTQ*>(ui::Forms::get(QStringLiteral("frmVTQ")));
     chooser->Show();
+    testsupport::processEvents();
     ASSERT_EQ(chooser->fgrVTQ->Rows(), 2);
     EXPECT_EQ(chooser->fgrVTQ->TextMatrix(1, 0), QStringLiteral("150000015"));
     chooser->fgrVTQ->setRow(1);

@@ -1,0 +1,36 @@
+#pragma once
+// What the air-source list and entry windows share: placing controls, the memorial key as
+// bound parameters, the key of a process just included, the section's help topics.
+#include "platform/dao.h"
+
+#include <QString>
+
+class QWidget;
+namespace ui {
+class Form;
+}
+
+namespace air {
+
+inline const QString kVTQ = QStringLiteral("VTQ");
+inline const QString kAjudaProcesso = QStringLiteral("Manual.chm::/11_fontes_de_poluicao_do_ar_processo.htm");
+inline const QString kAjudaECP = QStringLiteral("Manual.chm::/13_fontes_de_poluicao_do_ar_equipamentos.htm");
+
+// Places a control, in twips.
+void place(QWidget* w, int left, int top, int width, int height);
+
+// The current memorial's key (gNmuncp, gNseqnc, gAinfrm), in that order.
+dao::Params chaveMemorial();
+
+// The key text of a process (code, item number and source) as the entry window leaves it in
+// gUltNprocs and the list window looks it up: the three numbers joined by ";", so that codes
+// that read alike when written one after the other ("10"+"12", "101"+"2") stay apart.
+QString chaveProcesso(const QString& nprocs, const QString& nprocsident, const QString& cfonte);
+
+// Points the program's help file and the window's F1 at a topic.
+void definirAjuda(ui::Form* janela, const QString& topico);
+
+// The whole-number value of a digits-only text (its leading number, 0 when none).
+qint64 numero(const QString& texto);
+
+} // namespace air

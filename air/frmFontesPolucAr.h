@@ -1,0 +1,260 @@
+#pragma once
+// "Fontes de Poluição do Ar", the entry window: includes or alters a process of the memorial (a
+// process run on a source with a material, with its capacity, quantities, sulphur content and
+// working hours) or a control equipment of a process. What it does is the mode in gModo, set
+// by the list window before it first touches this window. The process is composed from a
+// strip of pick lists searched by first letters or by keyword; the equipment from the
+// equipment dictionary.
+#include "platform/controls.h"
+#include "platform/form.h"
+
+#include <array>
+
+class frmFontesPolucAr : public ui::Form {
+    Q_OBJECT
+  public:
+    frmFontesPolucAr();
+
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Resize() override;
+    vtq::Value invoke(const QString& procedure, const QList<vtq::Value>& args = {}) override;
+
+    // Buttons
+    void cmdOk_Click();
+    void cmdCancelar_Click();
+    void cmdfechar_Click();
+
+    // Pick lists
+    void Carrega_ListFontes();
+    void lstdProces_Click();
+    void lstdProces2_Click();
+    void lstdFonte_Click();
+    void lstdUniddFonte_Click();
+    void lstdMatrl_Click();
+    void lstdUniddMatrl_Click();
+    void lstdProces_DblClick();
+    void lstdProces2_DblClick();
+    void lstdFonte_DblClick();
+    void lstdUniddFonte_DblClick();
+    void lstdMatrl_DblClick();
+    void lstdUniddMatrl_DblClick();
+    void lstdECP_DblClick();
+    void lstdPolnt_DblClick();
+    void lstdUniddMedda_DblClick();
+
+    // Search modes
+    void OptPesquisa_Click(int index);
+    void OptPesquisaFonte_Click(int index);
+    void OptPesquisaMatrl_Click(int index);
+    void txtcUnidd_Change();
+
+    // Search boxes
+    void txtdProces_KeyPress(int& KeyAscii);
+    void txtdProces_LostFocus();
+    void txtdFonteConsl_KeyPress(int& KeyAscii);
+    void txtdMatrlConsl_KeyPress(int& KeyAscii);
+    void txtdprocs_LostFocus();
+    // Source and material keyword searches (Enter in their boxes in keyword mode).
+    void Pesquisar_Fonte();
+    void Pesquisar_Material();
+
+    // Saves and field rules of the modes
+    void Incluir_Processo();
+    void Alterar_Processo();
+    void Incluir_ProcsECP();
+    void Alterar_ProcsECP();
+    void Incluir_Chamine();
+    void Alterar_Chamine();
+    void Incluir_Poluente();
+    void Alterar_Poluente();
+    void Incluir_ProcsPolnt();
+    void Alterar_ProcsPolnt();
+    // Stack and emission rules
+    void txtnChamnIdent_LostFocus();
+    void rastrearChamine();
+    void txtqTeorOxign_LostFocus();
+    void txtqArea_LostFocus();
+    void txtqDistnRecpt_LostFocus();
+    bool txtqAltra_Validate();
+    bool txtqArea_Validate();
+    bool txtqDistnRecpt_Validate();
+    bool txtqEmiss_Validate();
+    bool txtqEmissPotnc_Validate();
+    void txtqCapcdFonte_Change();
+    void txtqCapcdFonte_LostFocus();
+    void txtqFonte_LostFocus();
+    void txtqMatriPrima_LostFocus();
+    void txtqPerdoFuncmHora_LostFocus();
+    void txtqPerdoFuncmDia_LostFocus();
+    void txtqTeorS_LostFocus();
+    void txtnECP_LostFocus();
+    void txtnSeqncECP_LostFocus();
+    bool txtqECP_Validate(); // false keeps the focus
+    void txtqECP_LostFocus();
+    void txtsRecptECP_Change();
+    void txtsRecptECP_LostFocus();
+    void txtnprocsident_LostFocus();
+
+    // Header
+    ui::Frame* fraCbclh;
+    ui::TextBox* txtVTQ;
+    ui::TextBox* txtRazaoSocil;
+    ui::TextBox* txtAinfrm;
+
+    // Chimney
+    ui::Frame* fraChamn;
+    ui::PictureBox* picChamnIdent;
+    ui::TextBox* txtnChamnIdent;
+    ui::TextBox* txtqTempr;
+    ui::TextBox* txtqvazao;
+    ui::TextBox* txtqTeorOxign;
+    ui::TextBox* txtqAltra;
+    ui::TextBox* txtqArea;
+    ui::TextBox* txtqDistnRecpt;
+    ui::Label* lblObsChamn;
+
+    // The process row
+    ui::Frame* fraProces;
+    ui::TextBox* txtnprocs;
+    ui::TextBox* txtnprocsident;
+    ui::TextBox* txtdprocs;
+    ui::TextBox* txtcFonte;
+    ui::TextBox* txtdFonte;
+    ui::TextBox* txtcSiglaCapcdFonte;
+    ui::TextBox* txtcMatrl;
+    ui::TextBox* txtdMatrl;
+    ui::TextBox* txtcSiglaMatrl;
+    ui::PictureBox* picqCapcdFonte;
+    ui::TextBox* txtqCapcdFonte;
+    ui::PictureBox* picqFonte;
+    ui::TextBox* txtqFonte;
+    ui::PictureBox* picqMatriPrima;
+    ui::TextBox* txtqMatriPrima;
+    ui::PictureBox* picqTeorS;
+    ui::TextBox* txtqTeorS;
+    ui::TextBox* txtqPerdoFuncmHora;
+    ui::TextBox* txtqPerdoFuncmDia;
+    ui::TextBox* txtcUniddCapcdFonte; // never shown
+    ui::TextBox* txtcUniddMatrl;      // never shown
+
+    // The equipment row
+    ui::PictureBox* picProcesECP;
+    ui::PictureBox* pnlkeyecp;
+    ui::TextBox* txtnECP;
+    ui::TextBox* txtnSeqncECP;
+    ui::PictureBox* pnldecp;
+    ui::TextBox* txtdECP;
+    ui::PictureBox* picECP;
+    ui::TextBox* txtqECP;
+    ui::TextBox* txtsRecptECP;
+    ui::PictureBox* picEmissPotnc;
+
+    // Pollutants: of a stack (txtnpolnt ...) and of a process (txtcPolnt ...)
+    ui::Frame* fraPolnt;
+    ui::TextBox* txtnpolnt;
+    ui::TextBox* txtdPolnt;
+    ui::TextBox* txtcSiglaPolnt;
+    ui::TextBox* txtcSiglaUnidd;
+    ui::PictureBox* picPolnt;
+    ui::TextBox* txtqEmiss;
+    ui::TextBox* txtcUnidd; // never shown
+    ui::TextBox* txtcPolnt;
+    ui::TextBox* txtnSiglaPolnt;
+    ui::TextBox* txtqEmissPotnc;
+    ui::TextBox* txtcUniddPotnc; // never shown
+    ui::TextBox* txtcSiglaPotnc;
+    ui::Frame* fraPolnt1;
+    ui::Label* lblMsgPolnt;
+    ui::TextBox* txtdPolntConsl;
+    ui::ListBox* lstdPolnt;
+    ui::Label* lblMsgUniddMedda;
+    ui::TextBox* txtdUniddMedda;
+    ui::ListBox* lstdUniddMedda;
+
+    // The strip of pick lists
+    ui::Frame* fraProces1;
+    ui::Label* lblMsgGeral;
+    ui::Label* lblProcs;
+    ui::Label* lblFonte;
+    ui::Label* lblUniFonte;
+    ui::Label* lblMatrl;
+    ui::Label* lblUniddMatrl;
+    ui::TextBox* txtdProces;
+    ui::TextBox* txtdFonteConsl;
+    ui::TextBox* txtdUniddFonte;
+    ui::TextBox* txtdMatrlConsl;
+    ui::TextBox* txtdUniddMatrl;
+    ui::ListBox* lstdProces;
+    ui::ListBox* lstdFonte;
+    ui::ListBox* lstdUniddFonte;
+    ui::ListBox* lstdMatrl;
+    ui::ListBox* lstdUniddMatrl;
+    ui::ListBox* lstdProces2;
+    ui::TextBox* txtDesc;
+
+    // The equipment pick list
+    ui::Frame* fraECP1;
+    ui::Label* lblMsgECP;
+    ui::TextBox* txtdECPConsl;
+    ui::ListBox* lstdECP;
+
+    // Search modes
+    ui::Frame* fraPesquisa;
+    std::array<ui::OptionButton*, 2> OptPesquisa{};
+    ui::Label* lblAjudaPesquisa;
+    ui::Frame* fraPesquisaFonte;
+    std::array<ui::OptionButton*, 2> OptPesquisaFonte{};
+    ui::Frame* fraPesquisaMatrl;
+    std::array<ui::OptionButton*, 2> OptPesquisaMatrl{};
+
+    // Buttons
+    ui::Frame* fraOperacao;
+    ui::CommandButton* cmdOk;
+    ui::CommandButton* cmdCancelar;
+    ui::CommandButton* cmdfechar;
+
+    // Window members
+    qint16 mProcessoAlterado = 0;
+    QString mChamineSalva, mChamineAtual;
+    QString mProcessoSalvo, mProcessoAtual;
+    QString mProcsPolntSalvo, mProcsPolntAtual;
+    QString mProcsECPSalvo, mProcsECPAtual;
+
+    // The columns of the strip, for its arrangement.
+    enum Coluna { ColProcesso, ColProcesso2, ColFonte, ColUniddFonte, ColMatrl, ColUniddMatrl };
+    // Arranges the strip for the column a list selection (porFoco false) or a search box's focus
+    // (porFoco true) brings forward.
+    void Arranjar(Coluna coluna, bool porFoco);
+
+  private:
+    void criarControles();
+    void ligarEventos();
+    void registrarCampos();
+    // The process's item number for its source: one more than the largest stored for the
+    // memorial, the source and the process code (1 when none).
+    void numerarProcesso();
+    // The unit picks: the symbol of the selected unit, when it has one.
+    bool lerUnidade(ui::ListBox* lista, ui::TextBox* codigo, ui::TextBox* sigla);
+    void carregarFontes();
+    void carregarMateriais(bool resumida);
+    void listaTooltip(ui::ListBox* lista, int y, double altura, bool soComItens = false);
+    void descerPara(ui::ListBox* lista, bool exigeVisivel);
+    void habilitarOk(bool ok);
+    void layoutPadraoUnidadeMaterial(bool caixaEm8385 = false);
+    // Key filter of the fields with decimals: "." becomes ",", a second separator is dropped.
+    static void filtroDecimal(ui::TextBox* caixa, int& KeyAscii);
+    // A refused value: its message (critical, "VTQ") and the focus back on the field.
+    void recusar(const QString& mensagem, QWidget* foco);
+    // The process level's change tracking.
+    void rastrearProcesso();
+    void rastrearECP();
+    // Selects the entry of a unit list whose text is the description of a unit code.
+    void selecionarUnidade(ui::ListBox* lista, const QString& codigo);
+    // Makes the strip ready for the next process after an include.
+    void prepararProximoProcesso();
+    void prepararProximoECP();
+    bool alteracaoGravada_ = false; // the last alteration was committed
+    bool poluenteSubiu_ = false;    // the pollutant lists moved up once
+    bool avisandoRepeticao_ = false;
+};

@@ -1,0 +1,1197 @@
+// The air entry window's saves of processes and control equipment, and the rules of their
+// fields as they are typed and left.
+#include "air/comum.h"
+#include "air/frmFontesPolucAr.h"
+#include "core/conversao.h"
+#include "core/errors.h"
+#include "core/filtros.h"
+#include "core/globals.h"
+#include "platform/focusguard.h"
+#include "platform/msgbox.h"
+#include "platform/runtime.h"
+#include "platform/twips.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <optional>
+
+using namespace air;
+
+namespace {
+
+const QString kIncluirProcesso = QStringLiteral("Incluir_Processo");
+const QString kAlterarProcesso = QStringLiteral("Alterar_Processo");
+const QString kIncluirECP = QStringLiteral("Incluir_ProcsECP");
+const QString kAlterarECP = QStringLiteral("Alterar_ProcsECP");
+const QString kDicaRapida = QStringLiteral("( Digite as iniciais ou selecione com duplo clique )");
+const QString kIncorreto = QStringLiteral("Preenchimento Incorreto");
+const QString kRepeticao = QStringLiteral("Repetição do ECP deve ser 'R' ou deixada em branco");
+const QString kIncluirMais = QStringLiteral("Incluído com Sucesso. Deseja incluir mais?");
+
+void focar(QWidget* w) {
+    if (w->isEnabled() && w->isVisibleTo(w->window())) w->setFocus();
+}
+
+// A digits-only field as a whole number; nothing when it holds anything else.
+std::optional<qint64> inteiro(const QString& texto) {
+    bool ok = false;
+    const qint64 v = rt::Trim(texto).toLongLong(&ok);
+    return ok ? std::optional<qint64>(v) : std::nullopt;
+}
+
+// A field with a decimal comma as the number to store (Null when empty); nothing when it is
+// no number.
+std::optional<Value> decimal(const QString& texto) {
+    try {
+        return Valor_SQL_Numero(Value(rt::Trim(texto)));
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+// Whether the whole text, read as a number of the locale, is zero (an empty text is; a text
+// that is no number counts as zero, so that its zero check refuses it).
+bool zero(const QString& texto) {
+    try {
+        return Valor_Numerico(texto).toDouble() == 0;
+    } catch (...) {
+        return true;
+    }
+}
+
+} // namespace
+
+void frmFontesPolucAr::recusar(const QString& mensagem, QWidget* foco) {
+    ui::MsgBox(mensagem, ui::vbCritical + ui::vbOKOnly, kVTQ);
+    if (foco) focar(foco);
+}
+
+void frmFontesPolucAr::filtroDecimal(ui::TextBox* caixa, int& KeyAscii) {
+    if (KeyAscii == '.') KeyAscii = ',';
+    if (KeyAscii == ',' && Contar_Separadores(Value(caixa->Text())) == 1) {
+        KeyAscii = 0;
+        return;
+    }
+    So_Numeros_Virgula(KeyAscii);
+}
+
+void frmFontesPolucAr::rastrearProcesso() {
+    mProcessoAtual = txtqCapcdFonte->Text() + txtqFonte->Text() + txtqMatriPrima->Text() +
+                     txtcUniddCapcdFonte->Text() + txtcUniddMatrl->Text() + txtqTeorS->Text() +
+                     txtqPerdoFuncmHora->Text() + txtqPerdoFuncmDia->Text();
+    if (mProcessoAtual != mProcessoSalvo) habilitarOk(true);
+}
+
+void frmFontesPolucAr::rastrearECP() {
+    if (gModo != kAlterarECP) return;
+    mProcsECPAtual = txtqECP->Text() + txtsRecptECP->Text();
+    if (mProcsECPAtual != mProcsECPSalvo) habilitarOk(true);
+}
+
+void frmFontesPolucAr::selecionarUnidade(ui::ListBox* lista, const QString& codigo) {
+    if (rt::Trim(codigo).isEmpty()) return;
+    gSql = QStringLiteral("SELECT DUNIDDMEDDA FROM DICNRUNIDDMEDDA WHERE CUNIDDMEDDA = ?");
+    dao::Recordset rs = gBanco->OpenRecordset(gSql, {Value(numero(codigo))}, dao::dbOpenSnapshot);
+    const QString descricao = rs.Fields(0).toString(); // a unit not in the dictionary: 3021
+    for (int i = 0; i < lista->ListCount(); ++i) {
+        if (lista->List(i) == descricao) {
+            lista->setListIndex(i);
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- process field rules
+
+void frmFontesPolucAr::txtqCapcdFonte_Change() {
+    // A capacity of zero (or none) drops its unit; a text that is no number leaves it.
+    try {
+        if (Valor_Numerico(txtqCapcdFonte->Text()).toDouble() != 0) return;
+    } catch (...) {
+        return;
+    }
+    txtcSiglaCapcdFonte->setText(QString());
+    txtcUniddCapcdFonte->setText(QString());
+}
+
+void frmFontesPolucAr::txtqCapcdFonte_LostFocus() {
+    Trap trap;
+    trap([&] {
+        if (rt::Val(txtqCapcdFonte->Text()) >= 99999999) {
+            recusar(QStringLiteral("Preenchimento Incorreto da Capacidade (deve ser inferior a 99999999)"),
+                    txtqCapcdFonte);
+            return;
+        }
+        if (gModo == kAlterarProcesso) {
+            rastrearProcesso();
+            fraProces1->setVisible(true);
+            lstdProces->setVisible(false);
+            lblProcs->setVisible(false);
+            lblFonte->setVisible(false);
+        } else if (txtqCapcdFonte->Text().isEmpty()) {
+            return;
+        } else {
+            txtdUniddFonte->setText(QString());
+        }
+        lblMsgGeral->setCaption(kDicaRapida);
+        ui::setTwipsLeft(lblMsgGeral, 4200);
+        lblMsgGeral->setVisible(true);
+        lblUniFonte->setVisible(true);
+        lstdUniddFonte->setVisible(true);
+        txtdUniddFonte->setVisible(true);
+        if (lstdUniddFonte->ListCount() > 0) lstdUniddFonte->setListIndex(0);
+        if (gModo == kAlterarProcesso) selecionarUnidade(lstdUniddFonte, txtcUniddCapcdFonte->Text());
+        focar(txtdUniddFonte);
+    });
+}
+
+void frmFontesPolucAr::txtqFonte_LostFocus() {
+    Trap trap;
+    trap([&] {
+        const QString t = txtqFonte->Text();
+        if (Contar_Separadores(Value(t)) > 1) {
+            recusar(kIncorreto, txtqFonte);
+            return;
+        }
+        if (rt::Val(t) >= 32000) {
+            recusar(QStringLiteral("Quantidade Inválida. Deve ser inferior a 32000"), txtqFonte);
+            return;
+        }
+        if (gModo == kAlterarProcesso) {
+            rastrearProcesso();
+            picqMatriPrima->setEnabled(true);
+            focar(txtqMatriPrima);
+            return;
+        }
+        lblMsgGeral->setCaption(kDicaRapida);
+        ui::setTwipsLeft(lblMsgGeral, 6120);
+        lblMsgGeral->setVisible(true);
+        txtdMatrlConsl->setVisible(true);
+        lblMatrl->setVisible(true);
+        lstdMatrl->setVisible(true);
+        txtdMatrlConsl->setText(QString());
+        if (lstdMatrl->ListCount() > 0) lstdMatrl->setListIndex(0);
+        if (gModo == kIncluirProcesso) focar(txtdMatrlConsl);
+    });
+}
+
+void frmFontesPolucAr::txtqMatriPrima_LostFocus() {
+    const QString t = txtqMatriPrima->Text();
+    if (rt::Trim(t).isEmpty()) return;
+    Trap trap;
+    trap([&] {
+        if (Contar_Separadores(Value(t)) > 1) {
+            recusar(kIncorreto, txtqMatriPrima);
+            return;
+        }
+        if (rt::Val(t) > 99999999) {
+            recusar(QStringLiteral("Quantidade Inválida. Deve ser inferior a 100000000"), txtqMatriPrima);
+            return;
+        }
+        txtdUniddMatrl->setText(QString());
+        lblMsgGeral->setCaption(QStringLiteral("( Selecione com duplo clique )"));
+        ui::setTwipsLeft(lblMsgGeral, 8400);
+        lblMsgGeral->setVisible(true);
+        txtdUniddMatrl->setVisible(true);
+        lblUniddMatrl->setVisible(true);
+        lstdUniddMatrl->setVisible(true);
+        if (gModo == kAlterarProcesso) {
+            selecionarUnidade(lstdUniddMatrl, txtcUniddMatrl->Text());
+            rastrearProcesso();
+        }
+        focar(txtdUniddMatrl);
+    });
+}
+
+void frmFontesPolucAr::txtqPerdoFuncmHora_LostFocus() {
+    const QString t = txtqPerdoFuncmHora->Text();
+    if (rt::Trim(t).isEmpty()) return;
+    Trap trap;
+    trap([&] {
+        if (zero(t)) {
+            recusar(QStringLiteral("Número de horas por dia no período de funcionamento não pode ser zero"),
+                    txtqPerdoFuncmHora);
+            return;
+        }
+        if (rt::Val(t) > 24) {
+            recusar(kIncorreto, txtqPerdoFuncmHora);
+            return;
+        }
+        rastrearProcesso();
+    });
+}
+
+void frmFontesPolucAr::txtqPerdoFuncmDia_LostFocus() {
+    const QString t = txtqPerdoFuncmDia->Text();
+    if (rt::Trim(t).isEmpty()) return;
+    Trap trap;
+    trap([&] {
+        if (zero(t)) {
+            recusar(QStringLiteral("Número de dias por ano no periodo de funcionamento não pode ser zero"),
+                    txtqPerdoFuncmDia);
+            return;
+        }
+        if (rt::Val(t) > 366) {
+            recusar(kIncorreto, txtqPerdoFuncmDia);
+            return;
+        }
+        rastrearProcesso();
+    });
+}
+
+void frmFontesPolucAr::txtqTeorS_LostFocus() {
+    const QString t = txtqTeorS->Text();
+    Trap trap;
+    trap([&] {
+        if (Contar_Separadores(Value(t)) > 1) {
+            recusar(kIncorreto, txtqTeorS);
+            return;
+        }
+        if (rt::Val(t) > 9) {
+            recusar(QStringLiteral("Teor de Enxofre Inválido. Valor tem de ser inferior a 10"), txtqTeorS);
+            return;
+        }
+        rastrearProcesso();
+    });
+}
+
+void frmFontesPolucAr::txtnprocsident_LostFocus() {
+    if (rt::Trim(txtnprocsident->Text()).isEmpty()) return;
+    fraProces->setEnabled(false);
+    focar(txtdFonteConsl);
+}
+
+// ---------------------------------------------------------------- equipment field rules
+
+void frmFontesPolucAr::txtnECP_LostFocus() {
+    const QString t = txtnECP->Text();
+    if (t.isEmpty() || gModo == kAlterarECP) return;
+    Trap trap;
+    trap([&] {
+        const std::optional<qint64> codigo = inteiro(t);
+        bool existe = false;
+        if (codigo) {
+            gSql = QStringLiteral("SELECT NECP, DECP FROM DICNRECP WHERE NECP = ?");
+            dao::Recordset rs = gBanco->OpenRecordset(gSql, {Value(*codigo)}, dao::dbOpenSnapshot);
+            if (!rs.EOF_()) {
+                existe = true;
+                txtdECP->setText(rs.Fields(QStringLiteral("DECP")).toString());
+            }
+        }
+        if (!existe) {
+            recusar(QStringLiteral("Preenchimento Incorreto do ECP"), txtnECP);
+            return;
+        }
+        gSql = QStringLiteral(
+            "SELECT * FROM ARECP WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND NPROCS = ? "
+            "AND NPROCSIDENT = ? AND CFONTE = ? AND NECP = ?");
+        dao::Params p = chaveMemorial();
+        p << Value(numero(txtnprocs->Text())) << Value(numero(txtnprocsident->Text()))
+          << Value(numero(txtcFonte->Text())) << Value(*codigo);
+        if (!gBanco->OpenRecordset(gSql, p, dao::dbOpenSnapshot).EOF_()) {
+            ui::MsgBox(QStringLiteral("ECP já cadastrado"), ui::vbCritical + ui::vbOKOnly, kVTQ);
+            txtnECP->setText(QString());
+            focar(txtnECP);
+            return;
+        }
+        txtnSeqncECP->setEnabled(true);
+        focar(txtnSeqncECP);
+    });
+}
+
+void frmFontesPolucAr::txtnSeqncECP_LostFocus() {
+    const QString t = rt::Trim(txtnSeqncECP->Text());
+    if (t.isEmpty() || gModo == kAlterarECP) return;
+    Trap trap;
+    trap([&] {
+        gSql = QStringLiteral(
+            "SELECT * FROM ARECP WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND NPROCS = ? "
+            "AND NPROCSIDENT = ? AND CFONTE = ? AND NSEQNCECP = ?");
+        dao::Params p = chaveMemorial();
+        p << Value(numero(txtnprocs->Text())) << Value(numero(txtnprocsident->Text()))
+          << Value(numero(txtcFonte->Text())) << Value(numero(t));
+        if (!gBanco->OpenRecordset(gSql, p, dao::dbOpenSnapshot).EOF_()) {
+            recusar(QStringLiteral("Sequência do ECP já cadastrada"), txtnSeqncECP);
+            return;
+        }
+        focar(txtqECP);
+    });
+}
+
+bool frmFontesPolucAr::txtqECP_Validate() {
+    const QString t = rt::Trim(txtqECP->Text());
+    if (t.isEmpty()) {
+        recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade de ECP"), nullptr);
+        return false;
+    }
+    if (rt::Val(t) == 0) {
+        recusar(QStringLiteral("Quantidade de ECP não deve ser zero"), nullptr);
+        return false;
+    }
+    return true;
+}
+
+void frmFontesPolucAr::txtqECP_LostFocus() {
+    rastrearECP();
+}
+
+void frmFontesPolucAr::txtsRecptECP_Change() {
+    const QString t = txtsRecptECP->Text();
+    if (t.isEmpty() || avisandoRepeticao_) return;
+    avisandoRepeticao_ = true;
+    // Upper-casing changes the text again; the rule runs once for what was typed.
+    if (t != t.toUpper()) txtsRecptECP->setText(t.toUpper());
+    avisandoRepeticao_ = false;
+    if (txtsRecptECP->Text() != QLatin1String("R")) recusar(kRepeticao, txtsRecptECP);
+}
+
+void frmFontesPolucAr::txtsRecptECP_LostFocus() {
+    rastrearECP();
+    if (cmdOk->isEnabled()) focar(cmdOk);
+}
+
+// ---------------------------------------------------------------- process storage
+
+void frmFontesPolucAr::prepararProximoProcesso() {
+    for (ui::TextBox* t :
+         {txtnprocs, txtnprocsident, txtcFonte, txtqCapcdFonte, txtcSiglaCapcdFonte, txtqFonte, txtcMatrl,
+          txtqMatriPrima, txtcSiglaMatrl, txtqTeorS, txtqPerdoFuncmHora, txtqPerdoFuncmDia, txtdprocs,
+          txtdFonte, txtdMatrl, txtdProces})
+        t->setText(QString());
+    txtdProces->setVisible(true);
+    lblMsgGeral->setCaption(kDicaRapida);
+    ui::setTwipsLeft(lblMsgGeral, 45);
+    lblMsgGeral->setVisible(true);
+    lstdProces->setVisible(true);
+    if (lstdProces->ListCount() > 0) {
+        if (lstdProces->ListIndex() == 0) lstdProces_Click();
+        lstdProces->setListIndex(0);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             txtdFonteConsl, lstdFonte, txtdUniddFonte, txtdMatrlConsl, txtdUniddMatrl, lstdMatrl,
+             lstdUniddMatrl, lstdUniddFonte, lblFonte, lblUniFonte, lblMatrl, lblUniddMatrl})
+        w->setVisible(false);
+    habilitarOk(false);
+    focar(txtdProces);
+}
+
+void frmFontesPolucAr::Incluir_Processo() {
+    gResposta = QString();
+    const auto vazio = [](const ui::TextBox* t) { return t->Text().isEmpty(); };
+    const auto eZero = [](const ui::TextBox* t) { return t->Text() == QLatin1String("0"); };
+    if (vazio(txtnprocs)) return recusar(QStringLiteral("Preenchimento Obrigatório do Processo"), txtnprocs);
+    if (vazio(txtcFonte)) {
+        picqCapcdFonte->setEnabled(true);
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Fonte"), txtdFonteConsl);
+    }
+    if (vazio(txtqCapcdFonte) && !vazio(txtcUniddCapcdFonte))
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Capacidade da Fonte"), txtqCapcdFonte);
+    if (!vazio(txtqCapcdFonte) && vazio(txtcUniddCapcdFonte)) {
+        recusar(QStringLiteral("Preenchimento Obrigatório da Unidade da Capacidade da Fonte"), nullptr);
+        return txtqCapcdFonte_LostFocus();
+    }
+    if (eZero(txtqCapcdFonte))
+        return recusar(QStringLiteral("Capacidade da Fonte não pode ser zero"), txtqCapcdFonte);
+    if (eZero(txtqFonte)) {
+        picqFonte->setEnabled(true);
+        return recusar(QStringLiteral("Quantidade da Fonte não pode ser zero"), txtqFonte);
+    }
+    if (vazio(txtqFonte)) {
+        picqFonte->setEnabled(true);
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade da Fonte"), txtqFonte);
+    }
+    if (rt::Trim(txtcMatrl->Text()).isEmpty()) {
+        txtdMatrlConsl->setVisible(true);
+        lstdMatrl->setVisible(true);
+        return recusar(QStringLiteral("Seleção Obrigatória do Material"), txtdMatrlConsl);
+    }
+    if (eZero(txtqMatriPrima)) {
+        picqMatriPrima->setEnabled(true);
+        return recusar(QStringLiteral("Quantidade do Material não pode ser zero"), txtqMatriPrima);
+    }
+    if (vazio(txtqMatriPrima)) {
+        picqMatriPrima->setEnabled(true);
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade do Material"), txtqMatriPrima);
+    }
+    if (vazio(txtcUniddMatrl)) {
+        fraProces->setEnabled(true);
+        txtcSiglaMatrl->setLocked(true);
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Unidade de Material"), txtdUniddMatrl);
+    }
+    if (vazio(txtqPerdoFuncmHora)) {
+        picqTeorS->setEnabled(true);
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade de Horas por Dia"),
+                       txtqPerdoFuncmHora);
+    }
+    if (vazio(txtqPerdoFuncmDia)) {
+        picqTeorS->setEnabled(true);
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade de Dias por Ano"),
+                       txtqPerdoFuncmDia);
+    }
+    if (!vazio(txtqTeorS) && zero(txtqTeorS->Text())) txtqTeorS->setText(QString());
+    const bool proprio = rt::Val(txtnprocs->Text()) > 99000;
+    if (proprio && vazio(txtdprocs))
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Descrição do Processo"), txtdprocs);
+
+    // Every number is read before the write; a text that is none is refused on its field.
+    struct Inteiro {
+        ui::TextBox* campo;
+        std::optional<qint64> valor;
+    };
+    Inteiro inteiros[] = {{txtnprocs, {}}, {txtnprocsident, {}},     {txtcFonte, {}},
+                          {txtqFonte, {}}, {txtqPerdoFuncmHora, {}}, {txtqPerdoFuncmDia, {}},
+                          {txtcMatrl, {}}, {txtcUniddMatrl, {}},     {txtnChamnIdent, {}}};
+    for (Inteiro& i : inteiros) {
+        i.valor = inteiro(i.campo->Text());
+        if (!i.valor) return recusar(kIncorreto, i.campo);
+    }
+    std::optional<Value> unidade = Value::null();
+    if (!vazio(txtcUniddCapcdFonte)) {
+        const auto u = inteiro(txtcUniddCapcdFonte->Text());
+        if (!u) return recusar(kIncorreto, txtqCapcdFonte);
+        unidade = Value(*u);
+    }
+    const std::optional<Value> capacidade = decimal(txtqCapcdFonte->Text());
+    if (!capacidade) return recusar(kIncorreto, txtqCapcdFonte);
+    const std::optional<Value> quantidade = decimal(txtqMatriPrima->Text());
+    if (!quantidade) return recusar(kIncorreto, txtqMatriPrima);
+    std::optional<Value> enxofre = decimal(txtqTeorS->Text());
+    if (!enxofre) return recusar(kIncorreto, txtqTeorS);
+    if (enxofre->isNull()) enxofre = Value(0);
+
+    dao::Params p = chaveMemorial();
+    p << Value(*inteiros[0].valor) << Value(*inteiros[1].valor) << Value(*inteiros[2].valor) << *capacidade
+      << *unidade << Value(*inteiros[3].valor) << Value(*inteiros[4].valor) << Value(*inteiros[5].valor)
+      << Value(*inteiros[6].valor) << *quantidade << Value(*inteiros[7].valor) << *enxofre
+      << Value(*inteiros[8].valor) << Value(proprio ? txtdprocs->Text() : QString());
+    const bool gravado = Executar_Transacao([&] {
+        Executar(
+            QStringLiteral("INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, QCAPCD, "
+                           "CUNIDDMEDDA, QFONTE, QHORADIA, QDIAANO, CMATRIPRIMA, QMATRIPRIMA, CUNIDDMEDDA1, "
+                           "QTEORS, NCHAMNIDENT, DPROCS) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+            p);
+    });
+    if (!gravado) return; // reported by the central handler; the entry stays as it was
+    gUltNprocs = chaveProcesso(txtnprocs->Text(), txtnprocsident->Text(), txtcFonte->Text());
+    gResposta = ui::MsgBox(kIncluirMais, ui::vbYesNo + ui::vbInformation, kVTQ);
+    prepararProximoProcesso();
+}
+
+void frmFontesPolucAr::Alterar_Processo() {
+    mProcessoAlterado = 0;
+    const auto vazio = [](const ui::TextBox* t) { return t->Text().isEmpty(); };
+    const auto eZero = [](const ui::TextBox* t) { return t->Text() == QLatin1String("0"); };
+    if (vazio(txtnprocs)) return recusar(QStringLiteral("Preenchimento Obrigatório do Processo"), txtnprocs);
+    if (vazio(txtnprocsident)) {
+        fraProces->setEnabled(true);
+        return recusar(QStringLiteral("Preenchimento Obrigatório do Identificador do Processo"),
+                       txtnprocsident);
+    }
+    if (vazio(txtcFonte)) {
+        picqCapcdFonte->setEnabled(true);
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Fonte"), txtdFonte);
+    }
+    if (vazio(txtqCapcdFonte) && !vazio(txtcUniddCapcdFonte))
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Capacidade da Fonte"), txtqCapcdFonte);
+    if (!vazio(txtqCapcdFonte) && vazio(txtcUniddCapcdFonte)) {
+        recusar(QStringLiteral("Preenchimento Obrigatório da Unidade da Capacidade da Fonte"), nullptr);
+        return txtqCapcdFonte_LostFocus();
+    }
+    if (eZero(txtqCapcdFonte))
+        return recusar(QStringLiteral("Capacidade da Fonte não pode ser zero"), txtqCapcdFonte);
+    if (eZero(txtqFonte)) {
+        picqFonte->setEnabled(true);
+        return recusar(QStringLiteral("Quantidade da Fonte não pode ser zero"), txtqFonte);
+    }
+    if (eZero(txtqMatriPrima)) {
+        picqMatriPrima->setEnabled(true);
+        return recusar(QStringLiteral("Quantidade do Material não pode ser zero"), txtqMatriPrima);
+    }
+    if (vazio(txtqFonte)) {
+        picqFonte->setEnabled(true);
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade da Fonte"), txtqFonte);
+    }
+    if (vazio(txtqMatriPrima)) {
+        picqMatriPrima->setEnabled(true);
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade do Material"), txtqMatriPrima);
+    }
+    if (vazio(txtcUniddMatrl)) {
+        fraProces->setEnabled(true);
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Unidade de Material"), txtcUniddMatrl);
+    }
+    if (vazio(txtqPerdoFuncmHora)) {
+        picqTeorS->setEnabled(true);
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade de Horas por Dia"),
+                       txtqPerdoFuncmHora);
+    }
+    if (vazio(txtqPerdoFuncmDia)) {
+        picqTeorS->setEnabled(true);
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade de Dias por Ano"),
+                       txtqPerdoFuncmDia);
+    }
+    if (!vazio(txtqTeorS) && zero(txtqTeorS->Text())) txtqTeorS->setText(QString());
+
+    struct Inteiro {
+        ui::TextBox* campo;
+        std::optional<qint64> valor;
+    };
+    Inteiro inteiros[] = {{txtqFonte, {}},      {txtqPerdoFuncmHora, {}}, {txtqPerdoFuncmDia, {}},
+                          {txtcUniddMatrl, {}}, {txtnprocs, {}},          {txtnprocsident, {}},
+                          {txtcFonte, {}},      {txtnChamnIdent, {}}};
+    for (Inteiro& i : inteiros) {
+        i.valor = inteiro(i.campo->Text());
+        if (!i.valor) return recusar(kIncorreto, i.campo);
+    }
+    Value unidade = Value::null();
+    if (!rt::Trim(txtcUniddCapcdFonte->Text()).isEmpty()) {
+        const auto u = inteiro(txtcUniddCapcdFonte->Text());
+        if (!u) return recusar(kIncorreto, txtqCapcdFonte);
+        unidade = Value(*u);
+    }
+    const std::optional<Value> capacidade = decimal(txtqCapcdFonte->Text());
+    if (!capacidade) return recusar(kIncorreto, txtqCapcdFonte);
+    const std::optional<Value> quantidade = decimal(txtqMatriPrima->Text());
+    if (!quantidade) return recusar(kIncorreto, txtqMatriPrima);
+    std::optional<Value> enxofre = decimal(txtqTeorS->Text());
+    if (!enxofre) return recusar(kIncorreto, txtqTeorS);
+    if (enxofre->isNull()) enxofre = Value(0);
+
+    dao::Params p{*capacidade,
+                  unidade,
+                  Value(*inteiros[0].valor),
+                  Value(*inteiros[1].valor),
+                  Value(*inteiros[2].valor),
+                  *quantidade,
+                  Value(*inteiros[3].valor),
+                  *enxofre};
+    p << chaveMemorial() << Value(*inteiros[4].valor) << Value(*inteiros[5].valor)
+      << Value(*inteiros[6].valor) << Value(*inteiros[7].valor);
+    long alteradas = 0;
+    const bool gravado = Executar_Transacao(
+        [&] {
+            alteradas = Executar(
+                QStringLiteral(
+                    "UPDATE AR SET QCAPCD = ?, CUNIDDMEDDA = ?, QFONTE = ?, QHORADIA = ?, QDIAANO = ?, "
+                    "QMATRIPRIMA = ?, CUNIDDMEDDA1 = ?, QTEORS = ? WHERE NMUNCP = ? AND NSEQNC = ? AND "
+                    "AINFRM = ? AND NPROCS = ? AND NPROCSIDENT = ? AND CFONTE = ? AND NCHAMNIDENT = ?"),
+                p);
+        },
+        /*hourglass=*/false);
+    if (!gravado) return;
+    if (alteradas == 0) {
+        ui::MsgBox(QStringLiteral("Processo não encontrado: nada foi alterado."),
+                   ui::vbExclamation + ui::vbOKOnly, kVTQ);
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Alterado com Sucesso"), ui::vbInformation + ui::vbOKOnly, kVTQ);
+    mProcessoAlterado = 1;
+}
+
+// ---------------------------------------------------------------- equipment storage
+
+void frmFontesPolucAr::prepararProximoECP() {
+    for (ui::TextBox* t : {txtnECP, txtnSeqncECP, txtqECP, txtsRecptECP, txtdECP, txtdECPConsl})
+        t->setText(QString());
+    fraECP1->setVisible(true);
+    if (lstdECP->ListCount() > 0) lstdECP->setListIndex(0);
+    habilitarOk(false);
+    focar(txtdECPConsl);
+}
+
+void frmFontesPolucAr::Incluir_ProcsECP() {
+    if (gModo != kIncluirECP) return;
+    if (txtnECP->Text().isEmpty())
+        return recusar(QStringLiteral("Preenchimento Obrigatório do ECP"), nullptr);
+    if (txtnSeqncECP->Text().isEmpty())
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Sequencia do ECP"), txtnSeqncECP);
+    if (txtqECP->Text().isEmpty())
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade do ECP"), txtqECP);
+    const QString flag = txtsRecptECP->Text();
+    if (!flag.isEmpty() && flag != QLatin1String("R")) return recusar(kRepeticao, txtsRecptECP);
+    dao::Params p = chaveMemorial();
+    for (ui::TextBox* t : {txtnprocs, txtnprocsident, txtcFonte, txtnECP, txtnSeqncECP, txtqECP}) {
+        const auto v = inteiro(t->Text());
+        if (!v)
+            return recusar(t == txtnECP ? QStringLiteral("Preenchimento Incorreto do ECP") : kIncorreto, t);
+        p << Value(*v);
+    }
+    p << Value(flag);
+    const bool gravado = Executar_Transacao([&] {
+        Executar(
+            QStringLiteral("INSERT INTO ARECP (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NECP, "
+                           "NSEQNCECP, QECP, SREPTCECP) VALUES (?,?,?,?,?,?,?,?,?,?)"),
+            p);
+    });
+    if (!gravado) return;
+    gUltNecp = QString::number(numero(txtnECP->Text()));
+    gResposta = ui::MsgBox(kIncluirMais, ui::vbYesNo + ui::vbInformation, kVTQ);
+    prepararProximoECP();
+}
+
+void frmFontesPolucAr::Alterar_ProcsECP() {
+    alteracaoGravada_ = false;
+    if (rt::Trim(txtqECP->Text()).isEmpty())
+        return recusar(QStringLiteral("Preenchimento Obrigatório da quantidade do ECP"), txtqECP);
+    const QString flag = txtsRecptECP->Text();
+    if (!flag.isEmpty() && flag != QLatin1String("R")) return recusar(kRepeticao, txtsRecptECP);
+    const auto quantidade = inteiro(txtqECP->Text());
+    if (!quantidade) return recusar(kIncorreto, txtqECP);
+    dao::Params p{Value(*quantidade), Value(flag)};
+    p << chaveMemorial();
+    for (ui::TextBox* t : {txtnprocs, txtnprocsident, txtcFonte, txtnECP, txtnSeqncECP}) {
+        const auto v = inteiro(t->Text());
+        if (!v) return recusar(kIncorreto, t);
+        p << Value(*v);
+    }
+    long alteradas = 0;
+    const bool gravado = Executar_Transacao([&] {
+        alteradas = Executar(
+            QStringLiteral("UPDATE ARECP SET QECP = ?, SREPTCECP = ? WHERE NMUNCP = ? AND NSEQNC = ? "
+                           "AND AINFRM = ? AND NPROCS = ? AND NPROCSIDENT = ? AND CFONTE = ? AND "
+                           "NECP = ? AND NSEQNCECP = ?"),
+            p);
+    });
+    if (!gravado) return;
+    if (alteradas == 0) {
+        ui::MsgBox(QStringLiteral("Equipamento não encontrado: nada foi alterado."),
+                   ui::vbExclamation + ui::vbOKOnly, kVTQ);
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Alterado com Sucesso"), ui::vbInformation + ui::vbOKOnly, kVTQ);
+    alteracaoGravada_ = true;
+}
+
+// ---------------------------------------------------------------- pollutant picks
+
+void frmFontesPolucAr::lstdPolnt_DblClick() {
+    if (lstdPolnt->ListIndex() < 0) return;
+    Trap trap;
+    trap([&] {
+        const qint64 codigo = lstdPolnt->ItemData(lstdPolnt->ListIndex());
+        const bool chamine = gModo == QLatin1String("Incluir_Poluente");
+        // A pollutant the stack or the process already has is refused.
+        if (chamine || gModo == QLatin1String("Incluir_ProcsPolnt")) {
+            dao::Params p = chaveMemorial();
+            if (chamine) {
+                gSql = QStringLiteral(
+                    "SELECT * FROM ARCHAMNPOLNT WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND "
+                    "NCHAMNIDENT = ? AND NPOLNT = ?");
+                p << Value(numero(txtnChamnIdent->Text())) << Value(codigo);
+            } else {
+                gSql =
+                    QStringLiteral("SELECT * FROM ARPOLNT WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND "
+                                   "NPROCS = ? AND NPROCSIDENT = ? AND CFONTE = ? AND NPOLNT = ?");
+                p << Value(numero(txtnprocs->Text())) << Value(numero(txtnprocsident->Text()))
+                  << Value(numero(txtcFonte->Text())) << Value(codigo);
+            }
+            if (!gBanco->OpenRecordset(gSql, p, dao::dbOpenSnapshot).EOF_()) {
+                if (chamine) {
+                    ui::MsgBox(QStringLiteral("Poluente já Cadatrado"), ui::vbCritical + ui::vbOKOnly, kVTQ);
+                    txtdPolntConsl->setText(QString());
+                    lstdPolnt->setListIndex(0);
+                } else {
+                    ui::MsgBox(QStringLiteral("Poluente já Cadastrado"), ui::vbCritical + ui::vbOKOnly, kVTQ);
+                    txtcPolnt->setText(QString());
+                    txtnSiglaPolnt->setText(QString());
+                    lstdPolnt->setListIndex(0);
+                    focar(txtdPolntConsl);
+                }
+                return;
+            }
+        }
+        gSql = QStringLiteral("SELECT CSIGLAPOLNT FROM DICNRPOLNT WHERE NPOLNT = ?");
+        dao::Recordset rs = gBanco->OpenRecordset(gSql, {Value(codigo)}, dao::dbOpenSnapshot);
+        const Value sigla = rs.EOF_() ? Value::null() : rs.Fields(0);
+        if (chamine) {
+            txtnpolnt->setText(QString::number(codigo));
+            txtdPolnt->setText(lstdPolnt->Text());
+            if (!sigla.isNull()) txtcSiglaPolnt->setText(sigla.toString());
+            picPolnt->setEnabled(true);
+            focar(txtqEmiss);
+        } else {
+            txtcPolnt->setText(QString::number(codigo));
+            if (!sigla.isNull()) txtnSiglaPolnt->setText(sigla.toString());
+            picEmissPotnc->setEnabled(true);
+            focar(txtqEmissPotnc);
+        }
+        habilitarOk(true);
+    });
+}
+
+void frmFontesPolucAr::lstdUniddMedda_DblClick() {
+    if (lstdUniddMedda->ListIndex() < 0) return;
+    Trap trap;
+    trap([&] {
+        gSql =
+            QStringLiteral("SELECT CSIGLAUNIDDMEDDA, CUNIDDMEDDA FROM DICNRUNIDDMEDDA WHERE CUNIDDMEDDA = ?");
+        dao::Recordset rs = gBanco->OpenRecordset(
+            gSql, {Value(lstdUniddMedda->ItemData(lstdUniddMedda->ListIndex()))}, dao::dbOpenSnapshot);
+        if (rs.EOF_() || rs.Fields(0).isNull()) return;
+        const QString codigo = rs.Fields(1).toString(), sigla = rs.Fields(0).toString();
+        if (gModo == QLatin1String("Incluir_Poluente") || gModo == QLatin1String("Alterar_Poluente")) {
+            txtcUnidd->setText(codigo);
+            txtcSiglaUnidd->setText(sigla);
+        } else {
+            txtcUniddPotnc->setText(codigo);
+            txtcSiglaPotnc->setText(sigla);
+        }
+        if (gModo == QLatin1String("Alterar_ProcsPolnt")) {
+            mProcsPolntAtual = txtqEmissPotnc->Text() + txtcUniddPotnc->Text();
+            if (mProcsPolntAtual != mProcsPolntSalvo) habilitarOk(true);
+        }
+    });
+}
+
+// ---------------------------------------------------------------- stack rules
+
+void frmFontesPolucAr::rastrearChamine() {
+    mChamineAtual = txtqTempr->Text() + txtqvazao->Text() + txtqTeorOxign->Text() + txtqAltra->Text() +
+                    txtqArea->Text() + txtqDistnRecpt->Text();
+    if (gModo == QLatin1String("Alterar_Chamine") && mChamineAtual != mChamineSalva) habilitarOk(true);
+}
+
+void frmFontesPolucAr::txtnChamnIdent_LostFocus() {
+    const QString t = txtnChamnIdent->Text();
+    if (t.isEmpty()) return;
+    Trap trap;
+    trap([&] {
+        if (numero(t) == 0) {
+            recusar(QStringLiteral("Preenchimento Incorreto da Chaminé, deve ser Diferente de 0"),
+                    txtnChamnIdent);
+            return;
+        }
+        fraChamn->setEnabled(true);
+        habilitarOk(true);
+        gSql = QStringLiteral("SELECT NMUNCP FROM ARCHAMN WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND "
+                              "NCHAMNIDENT = ?");
+        dao::Params p = chaveMemorial();
+        p << Value(numero(t));
+        if (gBanco->OpenRecordset(gSql, p, dao::dbOpenSnapshot).EOF_())
+            focar(txtqTempr);
+        else
+            recusar(QStringLiteral("Chaminé já Cadastrada"), txtnChamnIdent);
+    });
+}
+
+namespace {
+// The stack number is 999: its height, area and receptor distance are not required.
+bool chamine999(const QString& numeroChamine) {
+    try {
+        return Valor_Numerico(numeroChamine).toDouble() == 999;
+    } catch (...) {
+        return false;
+    }
+}
+} // namespace
+
+// Range check of a stack measure: more than one separator, or a whole part above 99.
+static bool faixaChamine(frmFontesPolucAr* e, ui::TextBox* t, const QString& mensagem,
+                         void (frmFontesPolucAr::*recusa)(const QString&, QWidget*)) {
+    Verificar_Separador(Value(t->Text()));
+    if (gQtdSeparadores.toLongLong() > 1) {
+        if (t->isEnabled()) t->setFocus();
+        return false;
+    }
+    if (rt::Val(t->Text()) > 99) (e->*recusa)(mensagem, t);
+    return true;
+}
+
+void frmFontesPolucAr::txtqTeorOxign_LostFocus() {
+    Trap trap;
+    trap([&] {
+        Verificar_Separador(Value(txtqTeorOxign->Text()));
+        if (gQtdSeparadores.toLongLong() > 1) {
+            focar(txtqTeorOxign);
+            return;
+        }
+        if (txtqTeorOxign->Text().isEmpty()) return;
+        if (rt::Val(txtqTeorOxign->Text()) > 99)
+            recusar(QStringLiteral("Teor de Oxigênio Não Pode Ser Superior a 99,9"), txtqTeorOxign);
+        rastrearChamine();
+    });
+}
+
+void frmFontesPolucAr::txtqArea_LostFocus() {
+    if (txtqArea->Text().isEmpty()) return;
+    Trap trap;
+    trap([&] {
+        if (faixaChamine(
+                this, txtqArea,
+                QStringLiteral("Preenchiemnto Incorreto da Área Interna - Valor deve ser inferior a 99,999"),
+                &frmFontesPolucAr::recusar))
+            rastrearChamine();
+    });
+}
+
+void frmFontesPolucAr::txtqDistnRecpt_LostFocus() {
+    if (txtqDistnRecpt->Text().isEmpty()) return;
+    Trap trap;
+    trap([&] {
+        if (faixaChamine(
+                this, txtqDistnRecpt,
+                QStringLiteral(
+                    "Preenchimento Incorreto da Distância do Receptor - (Valor deve ser inferior a 99,9)"),
+                &frmFontesPolucAr::recusar))
+            rastrearChamine();
+    });
+}
+
+bool frmFontesPolucAr::txtqAltra_Validate() {
+    if (chamine999(txtnChamnIdent->Text())) return true;
+    if (rt::Val(txtqAltra->Text()) == 0) {
+        recusar(QStringLiteral("Preenchimento Obrigatório da Altura."), nullptr);
+        return false;
+    }
+    return true;
+}
+
+bool frmFontesPolucAr::txtqArea_Validate() {
+    if (chamine999(txtnChamnIdent->Text())) return true;
+    if (zero(txtqArea->Text())) {
+        recusar(QStringLiteral("Preenchimento Obrigatório da Área Interna."), nullptr);
+        return false;
+    }
+    return true;
+}
+
+bool frmFontesPolucAr::txtqDistnRecpt_Validate() {
+    if (chamine999(txtnChamnIdent->Text())) return true;
+    if (rt::Trim(txtqDistnRecpt->Text()).isEmpty()) {
+        recusar(QStringLiteral("Preenchimento Obrigatório da Distância Receptor"), nullptr);
+        return false;
+    }
+    if (zero(txtqDistnRecpt->Text())) {
+        recusar(QStringLiteral("Distância Receptor não deve ser zero."), nullptr);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- emission rules
+
+bool frmFontesPolucAr::txtqEmiss_Validate() {
+    const QString t = txtqEmiss->Text();
+    if (t.isEmpty()) return true;
+    if (Contar_Separadores(Value(t)) > 1) {
+        recusar(kIncorreto, nullptr);
+        return false;
+    }
+    if (rt::Val(t) > 9999999) {
+        recusar(QStringLiteral("Emissão Amostrada Não Pode Ser Superior a 9999999,99"), nullptr);
+        return false;
+    }
+    if (zero(t)) {
+        recusar(QStringLiteral("Emissão Amostrada Não Deve Ser Zero"), nullptr);
+        return false;
+    }
+    // The focus going to "&Fechar" opens no unit search.
+    if (ui::FocusGuard::instance().receivingFocus() != cmdfechar) {
+        for (QWidget* w : std::initializer_list<QWidget*>{txtdUniddMedda, lblMsgUniddMedda, lstdUniddMedda})
+            w->setVisible(true);
+        if (lstdUniddMedda->ListCount() > 0) lstdUniddMedda->setListIndex(0);
+        QTimer::singleShot(0, txtdUniddMedda, [this] { focar(txtdUniddMedda); });
+    }
+    mChamineAtual = t + txtcUnidd->Text();
+    if (gModo == QLatin1String("Alterar_Poluente") && mChamineAtual != mChamineSalva) habilitarOk(true);
+    return true;
+}
+
+bool frmFontesPolucAr::txtqEmissPotnc_Validate() {
+    if (ui::FocusGuard::instance().receivingFocus() == cmdfechar) {
+        QTimer::singleShot(0, this, [this] { cmdfechar_Click(); });
+        return true;
+    }
+    fraPolnt1->setVisible(true);
+    lblMsgPolnt->setVisible(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtdUniddMedda, lblMsgUniddMedda, lstdUniddMedda})
+        w->setVisible(true);
+    if (lstdUniddMedda->ListCount() > 0) lstdUniddMedda->setListIndex(0);
+    QTimer::singleShot(0, txtdUniddMedda, [this] { focar(txtdUniddMedda); });
+    if (gModo == QLatin1String("Alterar_ProcsPolnt")) {
+        lblMsgPolnt->setVisible(false);
+        mProcsPolntAtual = txtqEmissPotnc->Text() + txtcUniddPotnc->Text();
+        if (mProcsPolntAtual != mProcsPolntSalvo) habilitarOk(true);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- stack and pollutant storage
+
+namespace {
+// An optional decimal measure: Null when empty, or the value for a blank one (height, area).
+std::optional<Value> medida(const QString& texto, const Value& seVazio = Value::null()) {
+    if (rt::Trim(texto).isEmpty()) return seVazio;
+    return decimal(texto);
+}
+std::optional<Value> medidaInteira(const QString& texto, const Value& seVazio = Value::null()) {
+    if (rt::Trim(texto).isEmpty()) return seVazio;
+    const auto v = inteiro(texto);
+    return v ? std::optional<Value>(Value(*v)) : std::nullopt;
+}
+} // namespace
+
+void frmFontesPolucAr::Incluir_Chamine() {
+    if (txtnChamnIdent->Text().isEmpty())
+        return recusar(QStringLiteral("Preenchimento Obrigatório do Número da Chaminé"), txtnChamnIdent);
+    const auto numeroChamine = inteiro(txtnChamnIdent->Text());
+    if (!numeroChamine) return recusar(kIncorreto, txtnChamnIdent);
+    if (*numeroChamine != 999) {
+        if (txtqAltra->Text().isEmpty())
+            return recusar(QStringLiteral("Preenchimento Obrigatório da Altura"), txtqAltra);
+        if (txtqArea->Text().isEmpty())
+            return recusar(QStringLiteral("Preenchimento Obrigatório da Área Interna"), txtqArea);
+    }
+    struct Medida {
+        ui::TextBox* campo;
+        std::optional<Value> valor;
+    };
+    Medida medidas[] = {
+        {txtqTempr, medidaInteira(txtqTempr->Text())},  {txtqvazao, medidaInteira(txtqvazao->Text())},
+        {txtqTeorOxign, medida(txtqTeorOxign->Text())}, {txtqAltra, medidaInteira(txtqAltra->Text(), 0)},
+        {txtqArea, medida(txtqArea->Text(), 0)},        {txtqDistnRecpt, medida(txtqDistnRecpt->Text())}};
+    dao::Params p = chaveMemorial();
+    p << Value(*numeroChamine);
+    for (const Medida& m : medidas) {
+        if (!m.valor) return recusar(kIncorreto, m.campo);
+        p << *m.valor;
+    }
+    const bool gravado = Executar_Transacao([&] {
+        Executar(QStringLiteral(
+                     "INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, QTEMPR, QVAZAO, QTEOROXIGN, "
+                     "QALTRA, QAREA, QDISTNRECPT) VALUES (?,?,?,?,?,?,?,?,?,?)"),
+                 p);
+    });
+    if (!gravado) return;
+    gUltNchamnident = QString::number(*numeroChamine);
+    gResposta = ui::MsgBox(kIncluirMais, ui::vbYesNo + ui::vbInformation, kVTQ);
+    habilitarOk(false);
+    fraChamn->setEnabled(false);
+    for (ui::TextBox* t :
+         {txtnChamnIdent, txtqTempr, txtqvazao, txtqTeorOxign, txtqAltra, txtqArea, txtqDistnRecpt})
+        t->setText(QString());
+    focar(txtnChamnIdent);
+}
+
+void frmFontesPolucAr::Alterar_Chamine() {
+    alteracaoGravada_ = false;
+    const auto numeroChamine = inteiro(txtnChamnIdent->Text());
+    if (!numeroChamine) return recusar(kIncorreto, txtnChamnIdent);
+    if (*numeroChamine != 999) {
+        if (txtqAltra->Text().isEmpty())
+            return recusar(QStringLiteral("Preenchimento Obrigatório da Altura"), txtqAltra);
+        if (txtqArea->Text().isEmpty())
+            return recusar(QStringLiteral("Preenchimento Obrigatório da Área"), txtqArea);
+    }
+    struct Medida {
+        ui::TextBox* campo;
+        std::optional<Value> valor;
+    };
+    Medida medidas[] = {
+        {txtqTempr, medidaInteira(txtqTempr->Text())},  {txtqvazao, medidaInteira(txtqvazao->Text())},
+        {txtqTeorOxign, medida(txtqTeorOxign->Text())}, {txtqAltra, medidaInteira(txtqAltra->Text(), 0)},
+        {txtqArea, medida(txtqArea->Text(), 0)},        {txtqDistnRecpt, medida(txtqDistnRecpt->Text())}};
+    dao::Params p;
+    for (const Medida& m : medidas) {
+        if (!m.valor) return recusar(kIncorreto, m.campo);
+        p << *m.valor;
+    }
+    p << chaveMemorial() << Value(*numeroChamine);
+    long alteradas = 0;
+    const bool gravado = Executar_Transacao([&] {
+        alteradas = Executar(
+            QStringLiteral("UPDATE ARCHAMN SET QTEMPR = ?, QVAZAO = ?, QTEOROXIGN = ?, QALTRA = ?, "
+                           "QAREA = ?, QDISTNRECPT = ? WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? "
+                           "AND NCHAMNIDENT = ?"),
+            p);
+    });
+    if (!gravado) return;
+    if (alteradas == 0) {
+        ui::MsgBox(QStringLiteral("Chaminé não encontrada: nada foi alterado."),
+                   ui::vbExclamation + ui::vbOKOnly, kVTQ);
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Alterado com Sucesso"), ui::vbInformation + ui::vbOKOnly, kVTQ);
+    alteracaoGravada_ = true;
+}
+
+void frmFontesPolucAr::Incluir_Poluente() {
+    if (txtnpolnt->Text().isEmpty())
+        return recusar(QStringLiteral("Preenchimento Obrigatório do Poluente"), txtnpolnt);
+    if (txtqEmiss->Text().isEmpty())
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Emissão"), txtqEmiss);
+    if (txtcUnidd->Text().isEmpty())
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Unidade de Medida"), txtdUniddMedda);
+    const auto poluente = inteiro(txtnpolnt->Text());
+    const auto unidade = inteiro(txtcUnidd->Text());
+    const auto chamine = inteiro(txtnChamnIdent->Text());
+    const auto emissao = decimal(txtqEmiss->Text());
+    if (!emissao) return recusar(kIncorreto, txtqEmiss);
+    if (!chamine) return recusar(kIncorreto, txtnChamnIdent);
+    bool seguir = false;
+    Trap trap;
+    trap([&] {
+        gSql = QStringLiteral("SELECT NPOLNT, CSIGLAPOLNT FROM DICNRPOLNT WHERE NPOLNT = ?");
+        if (!poluente || gBanco->OpenRecordset(gSql, {Value(*poluente)}, dao::dbOpenSnapshot).EOF_())
+            return recusar(QStringLiteral("Poluente Inválido"), nullptr);
+        gSql = QStringLiteral("SELECT * FROM DICNRUNIDDMEDDA WHERE CUNIDDMEDDA = ?");
+        if (!unidade || gBanco->OpenRecordset(gSql, {Value(*unidade)}, dao::dbOpenSnapshot).EOF_())
+            return recusar(QStringLiteral("Unidade não Cadastrada"), txtdUniddMedda);
+        gSql = QStringLiteral(
+            "SELECT NPOLNT FROM ARCHAMNPOLNT WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND "
+            "NCHAMNIDENT = ? AND NPOLNT = ?");
+        dao::Params p = chaveMemorial();
+        p << Value(*chamine) << Value(*poluente);
+        if (!gBanco->OpenRecordset(gSql, p, dao::dbOpenSnapshot).EOF_())
+            return recusar(QStringLiteral("Poluente já cadastrado"), txtdUniddMedda);
+        seguir = true;
+    });
+    if (!seguir) return;
+    dao::Params p = chaveMemorial();
+    p << Value(*chamine) << Value(*poluente) << *emissao << Value(*unidade);
+    const bool gravado = Executar_Transacao([&] {
+        Executar(
+            QStringLiteral("INSERT INTO ARCHAMNPOLNT (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, NPOLNT, QEMISS, "
+                           "CUNIDDMEDDA) VALUES (?,?,?,?,?,?,?)"),
+            p);
+    });
+    if (!gravado) return;
+    gUltNpolnt = QString::number(*poluente);
+    gResposta = ui::MsgBox(kIncluirMais, ui::vbYesNo + ui::vbInformation, kVTQ);
+    for (ui::TextBox* t :
+         {txtnpolnt, txtdPolnt, txtcSiglaPolnt, txtqEmiss, txtcUnidd, txtcSiglaUnidd, txtdPolntConsl})
+        t->setText(QString());
+    txtdPolntConsl->setVisible(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtdUniddMedda, lblMsgUniddMedda, lstdUniddMedda})
+        w->setVisible(false);
+    lstdPolnt->setVisible(true);
+    if (lstdPolnt->ListCount() > 0) lstdPolnt->setListIndex(0);
+    habilitarOk(false);
+    focar(txtdPolntConsl);
+}
+
+void frmFontesPolucAr::Alterar_Poluente() {
+    alteracaoGravada_ = false;
+    if (txtqEmiss->Text().isEmpty())
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Emissão"), txtqEmiss);
+    if (txtcUnidd->Text().isEmpty())
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Unidade de Medida"), txtdUniddMedda);
+    const auto unidade = inteiro(txtcUnidd->Text());
+    bool seguir = false;
+    Trap trap;
+    trap([&] {
+        gSql = QStringLiteral("SELECT * FROM DICNRUNIDDMEDDA WHERE CUNIDDMEDDA = ?");
+        if (!unidade || gBanco->OpenRecordset(gSql, {Value(*unidade)}, dao::dbOpenSnapshot).EOF_())
+            return recusar(QStringLiteral("Unidade não Cadastrada"), txtdUniddMedda);
+        seguir = true;
+    });
+    if (!seguir) return;
+    const auto emissao = decimal(txtqEmiss->Text());
+    if (!emissao) return recusar(kIncorreto, txtqEmiss);
+    const auto chamine = inteiro(txtnChamnIdent->Text());
+    const auto poluente = inteiro(txtnpolnt->Text());
+    if (!chamine || !poluente) return recusar(kIncorreto, nullptr);
+    dao::Params p{*emissao, Value(*unidade)};
+    p << chaveMemorial() << Value(*chamine) << Value(*poluente);
+    long alteradas = 0;
+    const bool gravado = Executar_Transacao([&] {
+        alteradas = Executar(
+            QStringLiteral("UPDATE ARCHAMNPOLNT SET QEMISS = ?, CUNIDDMEDDA = ? WHERE NMUNCP = ? AND "
+                           "NSEQNC = ? AND AINFRM = ? AND NCHAMNIDENT = ? AND NPOLNT = ?"),
+            p);
+    });
+    if (!gravado) return;
+    if (alteradas == 0) {
+        ui::MsgBox(QStringLiteral("Poluente não encontrado: nada foi alterado."),
+                   ui::vbExclamation + ui::vbOKOnly, kVTQ);
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Alterado com Sucesso"), ui::vbInformation + ui::vbOKOnly, kVTQ);
+    alteracaoGravada_ = true;
+}
+
+void frmFontesPolucAr::Incluir_ProcsPolnt() {
+    if (gModo != QLatin1String("Incluir_ProcsPolnt")) return;
+    if (txtcPolnt->Text().isEmpty()) {
+        for (QWidget* w : std::initializer_list<QWidget*>{fraPolnt1, lblMsgPolnt, txtdPolntConsl, lstdPolnt})
+            w->setVisible(true);
+        return recusar(QStringLiteral("Preenchimento Obrigatório do Poluente"), txtdPolntConsl);
+    }
+    if (txtqEmissPotnc->Text().isEmpty()) {
+        picEmissPotnc->setEnabled(true);
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Emissão"), txtqEmissPotnc);
+    }
+    if (txtcUniddPotnc->Text().isEmpty()) {
+        for (QWidget* w : std::initializer_list<QWidget*>{fraPolnt1, lblMsgPolnt, txtdUniddMedda,
+                                                          lblMsgUniddMedda, lstdUniddMedda})
+            w->setVisible(true);
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Unidade de Medida"), txtdUniddMedda);
+    }
+    dao::Params p = chaveMemorial();
+    for (ui::TextBox* t : {txtnprocs, txtnprocsident, txtcFonte, txtcPolnt}) {
+        const auto v = inteiro(t->Text());
+        if (!v) return recusar(kIncorreto, t);
+        p << Value(*v);
+    }
+    const auto emissao = decimal(txtqEmissPotnc->Text());
+    if (!emissao) return recusar(kIncorreto, txtqEmissPotnc);
+    const auto unidade = inteiro(txtcUniddPotnc->Text());
+    if (!unidade) return recusar(kIncorreto, txtdUniddMedda);
+    p << Value(0) << Value(2103) << *emissao << Value(*unidade) << Value(0) << Value(2103);
+    const bool gravado = Executar_Transacao([&] {
+        Executar(QStringLiteral(
+                     "INSERT INTO ARPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NPOLNT, "
+                     "QEMISSPOTNCTEORC, CUNIDDMEDDA, QEMISSPOTNCAMOST, CUNIDDMEDDA1, QEMISSREMNSTEORC, "
+                     "CUNIDDMEDDA2) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                 p);
+    });
+    if (!gravado) return;
+    gUltProcsPolnt = QString::number(numero(txtcPolnt->Text()));
+    gResposta = ui::MsgBox(kIncluirMais, ui::vbYesNo + ui::vbInformation, kVTQ);
+    for (ui::TextBox* t :
+         {txtcPolnt, txtnSiglaPolnt, txtqEmissPotnc, txtcUniddPotnc, txtcSiglaPolnt, txtcSiglaPotnc})
+        t->setText(QString());
+    txtdPolntConsl->setVisible(true);
+    lstdPolnt->setVisible(true);
+    if (lstdPolnt->ListCount() > 0) lstdPolnt->setListIndex(0);
+    txtdPolntConsl->setText(QString());
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{txtdUniddMedda, lblMsgUniddMedda, lstdUniddMedda, txtdUniddMatrl})
+        w->setVisible(false);
+    habilitarOk(false);
+    focar(txtdPolntConsl);
+}
+
+void frmFontesPolucAr::Alterar_ProcsPolnt() {
+    alteracaoGravada_ = false;
+    if (txtqEmissPotnc->Text().isEmpty())
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Emissão"), txtqEmissPotnc);
+    if (txtcUniddPotnc->Text().isEmpty())
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Unidade de Medida"), txtdUniddMedda);
+    const auto emissao = decimal(txtqEmissPotnc->Text());
+    if (!emissao) return recusar(kIncorreto, txtqEmissPotnc);
+    const auto unidade = inteiro(txtcUniddPotnc->Text());
+    if (!unidade) return recusar(kIncorreto, txtdUniddMedda);
+    dao::Params p{*emissao, Value(*unidade)};
+    p << chaveMemorial();
+    for (ui::TextBox* t : {txtnprocs, txtnprocsident, txtcFonte, txtcPolnt}) {
+        const auto v = inteiro(t->Text());
+        if (!v) return recusar(kIncorreto, nullptr);
+        p << Value(*v);
+    }
+    long alteradas = 0;
+    const bool gravado = Executar_Transacao([&] {
+        alteradas = Executar(
+            QStringLiteral("UPDATE ARPOLNT SET QEMISSPOTNCAMOST = ?, CUNIDDMEDDA1 = ? WHERE NMUNCP = ? "
+                           "AND NSEQNC = ? AND AINFRM = ? AND NPROCS = ? AND NPROCSIDENT = ? AND "
+                           "CFONTE = ? AND NPOLNT = ?"),
+            p);
+    });
+    if (!gravado) return;
+    if (alteradas == 0) {
+        ui::MsgBox(QStringLiteral("Poluente não encontrado: nada foi alterado."),
+                   ui::vbExclamation + ui::vbOKOnly, kVTQ);
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Alterado com Sucesso"), ui::vbInformation + ui::vbOKOnly, kVTQ);
+    alteracaoGravada_ = true;
+}

@@ -1,0 +1,200 @@
+// The air-source windows on a database of 1 000 complete memorials and dictionaries of 5 000
+// processes, sources and materials: loading the list of a memorial with 200 processes, opening
+// the entry window to include a process, a keyword search, deleting a process.
+#include "air/frmFontesPolucAr.h"
+#include "air/frmFontesPolucArConsl.h"
+#include "app/forms.h"
+#include "core/globals.h"
+#include "platform/apppath.h"
+#include "platform/msgbox.h"
+#include "tests/menu/memoriais.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kMemoriais = 1000;
+constexpr int kDicionario = 5000;
+constexpr int kProcessos = 200;
+const QDate kData(2024, 3, 15);
+
+// Answers every box: OK, or No to a question (Yes once a test asks for it).
+class Respostas : public ui::MsgBoxHandler {
+  public:
+    Respostas() { previous_ = ui::setMsgBoxHandler(this); }
+    ~Respostas() override { ui::setMsgBoxHandler(previous_); }
+    int msgBox(const QString&, int style, const QString&) override {
+        ++boxes;
+        return (style & 7) == ui::vbYesNo ? simNao : ui::vbOK;
+    }
+    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
+    int boxes = 0;
+    int simNao = ui::vbNo;
+
+  private:
+    ui::MsgBoxHandler* previous_;
+};
+
+// Memorial 1/1 holds the 200 processes under chimney 999, each with two equipment rows.
+class Pasta {
+  public:
+    Pasta() {
+        QFile::copy(QStringLiteral(VTQ_TEMPLATE_DB), dir_.filePath(QStringLiteral("VTQ.MDB")));
+        QFile::setPermissions(dir_.filePath(QStringLiteral("VTQ.MDB")), QFile::ReadOwner | QFile::WriteOwner);
+        sys::setAppPath(dir_.path());
+        auto banco = dao::Database::Open(dir_.filePath(QStringLiteral("VTQ.MDB")));
+        testsupport::Memoriais db(banco);
+        dao::DBEngine().BeginTrans();
+        for (const char* t : {"DICNRPROCS", "DICNRFONTE", "DICNRMATRIPRIMA", "DICNRECP"})
+            db.exec(QStringLiteral("DELETE FROM ") + QLatin1String(t), {});
+        for (int i = 1; i <= kDicionario; ++i) {
+            const QString d =
+                QStringLiteral("Descrição %1 de teste").arg(i * 7919 % 100000, 5, 10, QLatin1Char('0'));
+            db.exec(QStringLiteral("INSERT INTO DICNRPROCS (NPROCS, DPROCS, DPROCSRESMD) VALUES (?,?,?)"),
+                    {i, QStringLiteral("Processo ") + d, d.left(40)});
+            db.exec(QStringLiteral(
+                        "INSERT INTO DICNRFONTE (CFONTE, DFONTE, DFONTERESMD, SFONTE) VALUES (?,?,?,'E')"),
+                    {i, QStringLiteral("Fonte ") + d, d.left(40)});
+            db.exec(QStringLiteral("INSERT INTO DICNRMATRIPRIMA (CMATRIPRIMA, DMATRIPRIMA, DMATRIPRIMARESMD) "
+                                   "VALUES (?,?,?)"),
+                    {i * 10 + 1, QStringLiteral("Material ") + d, d.left(40)});
+            if (i <= 200)
+                db.exec(QStringLiteral("INSERT INTO DICNRECP (NECP, DECP, DECPRESMD) VALUES (?,?,?)"),
+                        {i, QStringLiteral("Equipamento ") + d, d.left(40)});
+        }
+        for (int i = 0; i < kMemoriais; ++i)
+            db.completo(1 + i / 100, 1 + i % 100, QStringLiteral("Empresa %1").arg(i), 1);
+        db.exec(
+            QStringLiteral("INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT) VALUES (1,1,?,999)"),
+            {kData});
+        db.exec(QStringLiteral("DELETE FROM ARCHAMN WHERE NMUNCP=1 AND NSEQNC=1 AND NCHAMNIDENT=1"), {});
+        for (int p = 1; p <= kProcessos; ++p) {
+            db.exec(
+                QStringLiteral(
+                    "INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, QCAPCD, "
+                    "CUNIDDMEDDA, QFONTE, CMATRIPRIMA, NCHAMNIDENT) VALUES (1,1,?,?,1,?,1.5,1001,1,?,999)"),
+                {kData, p, p, p * 10 + 1});
+            for (int e = 1; e <= 2; ++e)
+                db.exec(QStringLiteral(
+                            "INSERT INTO ARECP (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NECP, "
+                            "NSEQNCECP, QECP) VALUES (1,1,?,?,1,?,?,?,1)"),
+                        {kData, p, p, e, e});
+        }
+        dao::DBEngine().CommitTrans();
+        banco->Close();
+    }
+
+  private:
+    QTemporaryDir dir_;
+};
+
+void abrirPrograma() {
+    resetGlobals();
+    registerAllForms();
+    ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
+    ui::Forms::unload(QStringLiteral("frmVTQ"));
+    gNmuncp = 1;
+    gNseqnc = 1;
+    gAinfrm = kData;
+    gSecoes = 3;
+}
+
+frmFontesPolucArConsl* abrirLista() {
+    auto* w = ui::Forms::get<frmFontesPolucArConsl>(QStringLiteral("frmFontesPolucArConsl"));
+    w->Show();
+    return w;
+}
+
+void fechar() {
+    ui::Forms::unloadAll();
+    QApplication::processEvents();
+}
+
+} // namespace
+
+static void BM_AirListLoad(benchmark::State& state) {
+    Pasta pasta;
+    Respostas respostas;
+    abrirPrograma();
+    for (auto _ : state) {
+        frmFontesPolucArConsl* w = abrirLista();
+        benchmark::DoNotOptimize(w->fgrProces->Rows());
+        state.PauseTiming();
+        if (w->fgrProces->Rows() != kProcessos + 1) {
+            state.SkipWithError(
+                QStringLiteral("list incomplete: %1 rows").arg(w->fgrProces->Rows()).toStdString().c_str());
+            break;
+        }
+        ui::Forms::unload(QStringLiteral("frmFontesPolucArConsl"));
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    fechar();
+    resetGlobals();
+}
+BENCHMARK(BM_AirListLoad)->Unit(benchmark::kMillisecond);
+
+static void BM_AirEntryOpenIncluirProcesso(benchmark::State& state) {
+    Pasta pasta;
+    Respostas respostas;
+    abrirPrograma();
+    for (auto _ : state) {
+        gModo = QStringLiteral("Incluir_Processo");
+        auto* e = ui::Forms::get<frmFontesPolucAr>(QStringLiteral("frmFontesPolucAr"));
+        e->Show();
+        benchmark::DoNotOptimize(e->lstdProces->ListCount());
+        state.PauseTiming();
+        if (e->lstdProces->ListCount() < kDicionario) {
+            state.SkipWithError("list incomplete");
+            break;
+        }
+        ui::Forms::unload(QStringLiteral("frmFontesPolucAr"));
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    fechar();
+    resetGlobals();
+}
+BENCHMARK(BM_AirEntryOpenIncluirProcesso)->Unit(benchmark::kMillisecond);
+
+static void BM_AirKeywordSearch(benchmark::State& state) {
+    Pasta pasta;
+    Respostas respostas;
+    abrirPrograma();
+    gModo = QStringLiteral("Incluir_Processo");
+    auto* e = ui::Forms::get<frmFontesPolucAr>(QStringLiteral("frmFontesPolucAr"));
+    e->Show();
+    e->OptPesquisaFonte[1]->setValue(true);
+    for (auto _ : state) {
+        e->txtdFonteConsl->setText(QStringLiteral("01"));
+        e->Pesquisar_Fonte();
+        benchmark::DoNotOptimize(e->lstdFonte->ListCount());
+    }
+    fechar();
+    resetGlobals();
+}
+BENCHMARK(BM_AirKeywordSearch)->Unit(benchmark::kMillisecond);
+
+static void BM_AirProcessDelete(benchmark::State& state) {
+    Pasta pasta;
+    Respostas respostas;
+    abrirPrograma();
+    frmFontesPolucArConsl* w = abrirLista();
+    respostas.simNao = ui::vbYes;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (w->fgrProces->Rows() < 2) {
+            state.SkipWithError("no process left");
+            break;
+        }
+        w->fgrProces->setRow(1);
+        state.ResumeTiming();
+        w->cmdExcluir_Click();
+    }
+    fechar();
+    resetGlobals();
+}
+BENCHMARK(BM_AirProcessDelete)->Unit(benchmark::kMillisecond)->Iterations(50);

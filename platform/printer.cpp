@@ -1,0 +1,156 @@
+#include "platform/printer.h"
+
+#include "platform/htmlview.h"
+#include "platform/runtime.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTextDocument>
+
+namespace sys {
+
+namespace {
+
+QString& forcedPdf() {
+    static QString path;
+    return path;
+}
+
+QString askWithDialog() {
+    return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Salvar a impressão em PDF"),
+                                        QDir::home().filePath(QStringLiteral("Dossivar.pdf")),
+                                        QStringLiteral("PDF (*.pdf)"));
+}
+
+PdfFileAsker& asker() {
+    static PdfFileAsker a;
+    return a;
+}
+
+// The device the documents are laid out on: 96 pixels per inch whatever the screen.
+QPaintDevice* layoutDevice() {
+    static QImage image = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        i.setDotsPerMeterX(3780); // 96 dpi
+        i.setDotsPerMeterY(3780);
+        return i;
+    }();
+    return &image;
+}
+
+constexpr double kLayoutDpi = 96.0;
+
+} // namespace
+
+struct HtmlPrintJob::State {
+    QPrinter printer{QPrinter::HighResolution};
+    QPainter painter;
+};
+
+HtmlPrintJob::HtmlPrintJob() = default;
+
+HtmlPrintJob::~HtmlPrintJob() {
+    end();
+}
+
+bool HtmlPrintJob::begin() {
+    if (active()) return true;
+    auto state = std::make_unique<State>();
+    QPrinter& p = state->printer;
+    QString pdf = forcedPdf();
+    if (pdf.isEmpty() && !hasDefaultPrinter()) {
+        pdf = asker() ? asker()() : askWithDialog();
+        if (pdf.isEmpty()) return false;
+    }
+    if (!pdf.isEmpty()) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(pdf);
+        p.setPageSize(QPageSize(QPageSize::A4));
+    } else {
+        p.setPrinterName(QPrinterInfo::defaultPrinter().printerName());
+    }
+    p.setFullPage(true); // the margins are applied here, on each sheet
+    p.setDocName(QStringLiteral("VTQ"));
+    if (!state->painter.begin(&p)) return false;
+    s_ = std::move(state);
+    pdf_ = pdf;
+    sheets_ = 0;
+    return true;
+}
+
+bool HtmlPrintJob::active() const {
+    return s_ && s_->painter.isActive();
+}
+
+void HtmlPrintJob::printPage(const QString& htmlFile, const QString& footer, const PageMargins& m) {
+    if (!active()) throw rt::RuntimeError(482, QStringLiteral("Printer error"));
+    std::unique_ptr<QTextDocument> doc(ui::newLocalDocument());
+    doc->documentLayout()->setPaintDevice(layoutDevice());
+    if (!QFileInfo(htmlFile).isFile() || !ui::loadLocalHtml(doc.get(), htmlFile))
+        throw rt::RuntimeError(53, QStringLiteral("File not found"));
+
+    QPrinter& p = s_->printer;
+    QPainter& painter = s_->painter;
+    if (sheets_ > 0) p.newPage();
+    const double dpi = p.resolution();
+    const QRectF sheet = p.paperRect(QPrinter::DevicePixel);
+    const QRectF area(sheet.left() + m.left * dpi, sheet.top() + m.top * dpi,
+                      sheet.width() - (m.left + m.right) * dpi, sheet.height() - (m.top + m.bottom) * dpi);
+
+    // Lay the page out at 96 dpi across the width inside the margins.
+    const double width96 = area.width() * kLayoutDpi / dpi;
+    const double height96 = area.height() * kLayoutDpi / dpi;
+    doc->setPageSize(QSizeF(width96, 1e9)); // one tall page: never split
+    doc->setTextWidth(width96);
+    const double docHeight = doc->documentLayout()->documentSize().height();
+    const double fit = docHeight > height96 ? height96 / docHeight : 1.0;
+
+    painter.save();
+    painter.translate(area.topLeft());
+    painter.scale(dpi / kLayoutDpi * fit, dpi / kLayoutDpi * fit);
+    doc->drawContents(&painter, QRectF(0, 0, width96, docHeight));
+    painter.restore();
+
+    if (!footer.isEmpty()) {
+        painter.save();
+        QFont f(QStringLiteral("Times New Roman"));
+        f.setPointSizeF(10);
+        painter.setFont(QFont(f, &p));
+        const QRectF band(sheet.left(), sheet.bottom() - m.bottom * dpi, sheet.width(), m.bottom * dpi);
+        painter.drawText(band, Qt::AlignCenter | Qt::TextSingleLine, footer);
+        painter.restore();
+    }
+    ++sheets_;
+}
+
+void HtmlPrintJob::end() {
+    if (s_ && s_->painter.isActive()) s_->painter.end();
+    s_.reset();
+}
+
+bool hasDefaultPrinter() {
+    return !QPrinterInfo::defaultPrinter().isNull();
+}
+
+void setPdfOutput(const QString& path) {
+    forcedPdf() = path;
+}
+
+QString pdfOutput() {
+    return forcedPdf();
+}
+
+PdfFileAsker setPdfFileAsker(PdfFileAsker a) {
+    PdfFileAsker previous = asker();
+    asker() = std::move(a);
+    return previous;
+}
+
+} // namespace sys

@@ -1,0 +1,62 @@
+#pragma once
+// The printer: HTML page files printed one per sheet, without a print dialog.
+//
+// A job goes to the system's default printer. Where there is none, the user names a PDF file
+// once per job (the asker below); a test may send every job to a PDF file of its own.
+//
+// Each page file is laid out by Qt's HTML document at 96 pixels per inch across the width
+// inside the margins and printed on exactly one sheet: scaled down, keeping its proportions,
+// only when it is taller than the space inside the margins, never split.
+// A footer is printed centred in the bottom margin.
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace sys {
+
+// Page margins in inches.
+struct PageMargins {
+    double left = 0;
+    double right = 0;
+    double top = 0;
+    double bottom = 0;
+};
+
+class HtmlPrintJob {
+  public:
+    HtmlPrintJob();
+    ~HtmlPrintJob(); // ends the job when still open
+    HtmlPrintJob(const HtmlPrintJob&) = delete;
+    HtmlPrintJob& operator=(const HtmlPrintJob&) = delete;
+
+    // Starts the job on its destination. False when there is none (no printer and no PDF file
+    // named) or the printer cannot start.
+    bool begin();
+    bool active() const;
+    // Prints the page file on the next sheet with the footer text ("" prints none). Raises
+    // rt::RuntimeError 53 when the file cannot be read.
+    void printPage(const QString& htmlFile, const QString& footer, const PageMargins& margins);
+    // Ends the job (the PDF file is complete afterwards).
+    void end();
+    int sheets() const { return sheets_; }
+    // The PDF file of the job, "" when it goes to a printer.
+    QString pdfFile() const { return pdf_; }
+
+  private:
+    struct State;
+    std::unique_ptr<State> s_;
+    int sheets_ = 0;
+    QString pdf_;
+};
+
+// Whether the system has a default printer.
+bool hasDefaultPrinter();
+// Sends every job to this PDF file ("" = to the default printer, as usual). For tests.
+void setPdfOutput(const QString& path);
+QString pdfOutput();
+// Asks the user for the PDF file of a job ("" = cancelled). The default asks with a file
+// dialog; tests install their own. Returns the previous one (nullptr restores the default).
+using PdfFileAsker = std::function<QString()>;
+PdfFileAsker setPdfFileAsker(PdfFileAsker asker);
+
+} // namespace sys

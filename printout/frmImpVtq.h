@@ -1,0 +1,114 @@
+#pragma once
+// "Impressão do Dossivar - VTQ": builds the printed memorial of the memorial chosen in the main
+// menu's print list (gNmuncpImp, gNseqncImp) when it loads, shows its pages one at a time with
+// page navigation, and prints the page shown or the cover and index and the checked sections
+// through the print manager (frmImpVtqGere). Closing it deletes the page files and gives the
+// main menu back.
+//
+// The page list ord holds the page files: the cover at entry 0, the index at entry 1, page n at
+// entry n + 1. The build's steps are installed in secoes.h.
+#include "platform/controls.h"
+#include "platform/form.h"
+#include "platform/htmlview.h"
+#include "platform/value.h"
+
+#include <array>
+#include <functional>
+
+class Trap;
+
+class frmImpVtq : public ui::Form {
+    Q_OBJECT
+  public:
+    frmImpVtq();
+    ~frmImpVtq() override;
+
+    void Form_Load() override;
+    void Form_QueryUnload(int& cancel) override;
+    void Form_Unload(int& cancel) override;
+    void Form_Resize() override;
+
+    // ---- the build
+    void Construir();
+    bool Construindo() const { return mConstruindo; }
+    // Common steps of the sections.
+    QString Modelo(const QString& arquivo) const; // a template of the program's folder
+    void Mostrar_Carregando();
+    // The header fields "NMUNCP", "NSEQNC", "data" and, unless left out, "rs".
+    void Campos_Cabecalho(bool comRazaoSocial = true);
+    // Lists the page just written (gArquivoPagina) in ord and selects it; nothing when none.
+    void Adicionar_Pagina();
+    // A page cut within a section: writes the page so far from the body template, lists it,
+    // registers the section's tables (registrar) and the header fields again for the next page,
+    // counts it in paginasExtras and starts linhaAtual at 0.
+    void Nova_Pagina(const QString& corpo, const std::function<void()>& registrar = {});
+    // A code its dictionary lacks: the fixed text (ending in " = ") and the code, OK only.
+    void Avisar_Codigo(const QString& texto, const vtq::Value& codigo);
+    // The end of a section with data: counts its pages (paginasExtras + 1 unless given), keeps the
+    // last page number in *ultimaPagina, writes the last page from the body template and lists it.
+    void Fim_Secao(const QString& corpo, int* ultimaPagina = nullptr, int paginas = -1);
+
+    int paginaAtual = 0;
+    int paginasExtras = 0;
+    int linhaAtual = 0;
+    int fimMateriaPrima = 0, fimProdutos = 0, fimMaquinas = 0, fimResiduos = 0, fimCombustivel = 0,
+        fimFontesAgua = 0;
+    vtq::Value fimProcessos; // empty at the start, which counts as 0
+
+    // ---- the viewer
+    void Atu_pag();
+    void ck_todos();
+    void padrao_tecla(int& KeyCode);
+    // Shows the page at position p of ord; buttons = false leaves the two navigation buttons.
+    void Mostrar_Posicao(int p, bool botoes = true);
+
+    void cmdproximo_Click();
+    void cmdanterior_Click();
+    void bver_Click(int index);
+    void bverindice_Click();
+    void birpara_Click();
+    void chtodos_Click();
+    void ccapin_Click();
+    void ck_Click(int index);
+    void cmdop_Click();
+    void cmdfechar_Click();
+    void cmdfechr_Click();
+    void tira_foc_Timer();
+    void web_GotFocus();
+
+    // ---- printing (the queue of the print manager)
+    void coloca_pagina(int posicao);
+    void imp_numero_pag(int posicao);
+    void imp_par(const vtq::Value& primeira, const vtq::Value& ultima);
+    void Command1_Click();
+    void Command3_Click();
+
+    ui::HtmlView* web;
+    ui::PictureBox* SSPanel1;
+    ui::CommandButton *cmdop, *Command1, *cmdanterior, *cmdproximo, *cmdfechr;
+    ui::Label *Label2, *Npag_atu;
+    ui::Frame* fr;
+    ui::CheckBox* ccapin;
+    ui::CommandButton* bverindice;
+    std::array<ui::CheckBox*, 10> ck;
+    std::array<ui::CommandButton*, 10> bver;
+    ui::CheckBox* chtodos;
+    ui::Label* Label1;
+    ui::ComboBox* txtnvia;
+    ui::CommandButton *Command3, *birpara, *cmdfechar;
+    ui::Label *lx, *ly;
+    ui::Timer* tira_foc;
+    ui::ListBox *ord, *lisf, *lisff;
+    ui::Label* npag;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private:
+    void Fim_Construcao(Trap& trap);
+    bool mConstruindo = false;
+    bool mArrastando = false;
+};
+
+// 1 while a check-box handler changes other check boxes.
+extern int gMarcando;

@@ -1,0 +1,146 @@
+#include "printout/frmImpVtqGere.h"
+
+#include "core/errors.h"
+#include "platform/runtime.h"
+#include "platform/twips.h"
+#include "printout/contexto.h"
+#include "printout/paginas.h"
+
+#include <QApplication>
+
+namespace {
+
+void eventos() {
+    QApplication::processEvents();
+}
+
+// What a footer shows: from its third character on, no-break spaces as blanks, trimmed.
+QString textoRodape(const QString& rodape) {
+    QString t = rodape.mid(2);
+    t.replace(QChar(0x00A0), QLatin1Char(' '));
+    return t.trimmed();
+}
+
+} // namespace
+
+frmImpVtqGere::frmImpVtqGere() : ui::Form(QStringLiteral("frmImpVtqGere")) {
+    setWindowTitle(QStringLiteral("Gerenciador de impressão "));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    resize(ui::twipsToPx(4500), ui::twipsToPx(1500));
+    QFont fonte(QStringLiteral("Arial"));
+    fonte.setPointSize(8);
+    setFont(fonte);
+
+    Label1 = new ui::Label(this, QStringLiteral("Label1"), QStringLiteral("Imprimindo:"));
+    ui::setTwipsGeometry(Label1, 120, 120, 1100, 255);
+    lest = new ui::Label(this, QStringLiteral("lest"), QStringLiteral("0/0"));
+    ui::setTwipsGeometry(lest, 1260, 120, 3000, 255);
+    lest->setFontBold(true);
+    por = new ui::ProgressBar(this, QStringLiteral("por"));
+    ui::setTwipsGeometry(por, 120, 480, 4200, 300);
+    bcancel = new ui::CommandButton(this, QStringLiteral("bcancel"), QStringLiteral("Cancelar"));
+    ui::setTwipsGeometry(bcancel, 1620, 900, 1200, 420);
+    tempo_imp = new ui::Timer(this, QStringLiteral("tempo_imp"));
+    tempo_imp->setInterval(100);
+    tempo_imp->setEnabled(false);
+    web = new ui::HtmlView(this, QStringLiteral("web"));
+    CNL = new ui::Label(this, QStringLiteral("CNL"), QStringLiteral("0"));
+    webC = new ui::Label(this, QStringLiteral("webC"), QStringLiteral("0"));
+    lsair = new ui::Label(this, QStringLiteral("lsair"), QStringLiteral("0"));
+    fila = new ui::ListBox(this, QStringLiteral("fila"));
+    fila_pag = new ui::ListBox(this, QStringLiteral("fila_pag"));
+    for (QWidget* w : std::initializer_list<QWidget*>{web, CNL, webC, lsair, fila, fila_pag}) w->hide();
+
+    connect(tempo_imp, &ui::Timer::Tick, this, &frmImpVtqGere::tempo_imp_Timer);
+    connect(bcancel, &ui::CommandButton::Click, this, &frmImpVtqGere::bcancel_Click);
+    connect(web, &ui::HtmlView::DocumentComplete, this, &frmImpVtqGere::web_DocumentComplete);
+}
+
+void frmImpVtqGere::Form_Load() {
+    por->setMax(100);
+    por->setValue(0);
+}
+
+void frmImpVtqGere::Form_Activate() {
+    try {
+        lest->setCaption(textoRodape(fila_pag->List(0)));
+    } catch (...) {
+    }
+    try {
+        if (ui::Form* v = ui::Forms::loaded(QStringLiteral("frmImpVtq")))
+            Move(v->Width() / 2 + v->Left() - Width() / 2, v->Height() / 2 + v->Top() - Height() / 2);
+    } catch (...) {
+    }
+}
+
+void frmImpVtqGere::Reter(const QString& pasta) {
+    if (pasta.isEmpty() || mPastas.contains(pasta)) return;
+    mPastas.append(pasta);
+    printout::Reter_Pasta(pasta);
+}
+
+void frmImpVtqGere::web_DocumentComplete() {
+    webC->setCaption(QStringLiteral("1"));
+}
+
+void frmImpVtqGere::bcancel_Click() {
+    lsair->setCaption(QStringLiteral("1"));
+}
+
+void frmImpVtqGere::tempo_imp_Timer() {
+    if (mNoTique) return; // a tick never starts while the previous one runs
+    mNoTique = true;
+    struct Fim {
+        bool& f;
+        ~Fim() { f = false; }
+    } fim{mNoTique};
+
+    if (lsair->Caption() == QLatin1String("1")) {
+        Unload();
+        return;
+    }
+    const int i = CNL->Caption().toInt();
+    const QString arquivo = fila->List(i);
+    if (arquivo.trimmed().isEmpty()) {
+        Unload();
+        return;
+    }
+    // One job per queue: the destination is chosen at its first page.
+    if (!mTrabalho.active() && !mTrabalho.begin()) {
+        Unload();
+        return;
+    }
+    Trap trap;
+    QString rodape;
+    trap([&] {
+        eventos();
+        const QString entrada = fila_pag->List(i);
+        rodape = entrada.startsWith(QLatin1Char('&')) ? entrada : QStringLiteral(" ");
+    });
+    trap([&] { lest->setCaption(textoRodape(fila_pag->List(i))); });
+    trap([&] {
+        webC->setCaption(QStringLiteral("0"));
+        web->Navigate(arquivo);
+    });
+    trap([&] {
+        const QString texto = rodape.startsWith(QLatin1String("&b")) ? rodape.mid(2) : QString();
+        mTrabalho.printPage(arquivo, texto, printout::Margens_Impressao());
+    });
+    if (trap.stopped()) {
+        Unload();
+        return;
+    }
+    eventos();
+    CNL->setCaption(QString::number(i + 1));
+    eventos();
+    por->setMax(qMax(1, fila->ListCount()));
+    por->setValue(qMin(i + 1, por->Max()));
+    emit paginaImpressa(i + 1);
+}
+
+void frmImpVtqGere::Form_Unload(int&) {
+    tempo_imp->setEnabled(false);
+    mTrabalho.end();
+    for (const QString& p : mPastas) printout::Liberar_Pasta(p);
+    mPastas.clear();
+}

@@ -1,0 +1,44 @@
+#pragma once
+// "Gerenciador de impressão ": prints the queued page files one per tick of its 100 ms timer,
+// each on one sheet with its footer, in one print job per queue, showing the progress; "Cancelar"
+// stops between pages. It unloads itself when the queue is done or cancelled.
+//
+// The queue is fila (page files) and fila_pag (their footers), always appended in pairs; a
+// footer beginning with "&b" prints the text after it centred below the page.
+#include "platform/controls.h"
+#include "platform/form.h"
+#include "platform/htmlview.h"
+#include "platform/printer.h"
+
+class frmImpVtqGere : public ui::Form {
+    Q_OBJECT
+  public:
+    frmImpVtqGere();
+
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload(int& cancel) override;
+
+    void tempo_imp_Timer();
+    void bcancel_Click();
+    void web_DocumentComplete();
+    // Keeps the page files of this folder until the printing ends.
+    void Reter(const QString& pasta);
+
+    ui::Label *Label1, *lest;
+    ui::ProgressBar* por;
+    ui::CommandButton* bcancel;
+    ui::Timer* tempo_imp;
+    ui::HtmlView* web;
+    ui::Label *CNL, *webC, *lsair;
+    ui::ListBox *fila, *fila_pag;
+
+  signals:
+    // After each printed page, with the number of pages printed so far.
+    void paginaImpressa(int impressas);
+
+  private:
+    sys::HtmlPrintJob mTrabalho;
+    QStringList mPastas;
+    bool mNoTique = false;
+};

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the printout windows: the viewer frmImpVtq and the print manager frmImpVtqGere.
+void registerPrintoutForms();

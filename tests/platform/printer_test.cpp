@@ -1,0 +1,128 @@
+// The printer (HTML page files on sheets, into a PDF here), the HTML view and the progress bar.
+#include "platform/controls.h"
+#include "platform/htmlview.h"
+#include "platform/printer.h"
+#include "platform/runtime.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Impressora : public ::testing::Test {
+  protected:
+    void SetUp() override { sys::setPdfOutput(pdf()); }
+    void TearDown() override { sys::setPdfOutput(QString()); }
+    QString pdf() const { return QDir(dir.path()).filePath(QStringLiteral("saida.pdf")); }
+    QString pagina(const QString& nome, const QString& html) {
+        const QString caminho = QDir(dir.path()).filePath(nome);
+        QFile f(caminho);
+        f.open(QIODevice::WriteOnly);
+        f.write(html.toUtf8());
+        return caminho;
+    }
+    static QString rodar(const QString& programa, const QStringList& args) {
+        QProcess p;
+        p.start(programa, args);
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    int folhas() const {
+        for (const QString& l : rodar(QStringLiteral("pdfinfo"), {pdf()}).split(QLatin1Char('\n')))
+            if (l.startsWith(QLatin1String("Pages:"))) return l.mid(6).trimmed().toInt();
+        return -1;
+    }
+    QString texto(int folha) const {
+        return rodar(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(folha), QStringLiteral("-l"),
+                                                   QString::number(folha), pdf(), QStringLiteral("-")});
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(Impressora, EachPageFileGoesOnOneSheetWithItsFooterAndATallPageIsScaledNotSplit) {
+    QString longa = QStringLiteral("<html><body>");
+    for (int i = 1; i <= 200; ++i) longa += QStringLiteral("<p>Linha %1 da página longa</p>").arg(i);
+    longa += QStringLiteral("</body></html>");
+    const QString a = pagina(QStringLiteral("a.html"), QStringLiteral("<html><body><h1>Primeira página</h1></body></html>"));
+    const QString b = pagina(QStringLiteral("b.html"), longa);
+    sys::HtmlPrintJob job;
+    ASSERT_TRUE(job.begin());
+    EXPECT_EQ(job.pdfFile(), pdf());
+    const sys::PageMargins m{0.6, 0, 0.75, 0.75};
+    job.printPage(a, QStringLiteral(" 1 / 2") + QString(11, QChar(0x00A0)), m);
+    job.printPage(b, QString(), m);
+    EXPECT_THROW(job.printPage(QDir(dir.path()).filePath(QStringLiteral("falta.html")), QString(), m), rt::RuntimeError);
+    job.end();
+    EXPECT_EQ(job.sheets(), 2);
+    EXPECT_EQ(folhas(), 2);
+    EXPECT_TRUE(texto(1).contains(QStringLiteral("Primeira página")));
+    EXPECT_TRUE(texto(1).contains(QRegularExpression(QStringLiteral("\\b1\\s*/\\s*2\\b"))));
+    const QString segunda = texto(2);
+    EXPECT_TRUE(segunda.contains(QStringLiteral("Linha 1 da página longa")));
+    EXPECT_TRUE(segunda.contains(QStringLiteral("Linha 200 da página longa")));
+    EXPECT_FALSE(segunda.contains(QRegularExpression(QStringLiteral("\\b1\\s*/\\s*2\\b"))));
+}
+
+TEST_F(Impressora, WithoutAPrinterAJobAsksForItsPdfFileAndMayBeDeclined) {
+    if (sys::hasDefaultPrinter()) GTEST_SKIP() << "a printer is installed";
+    sys::setPdfOutput(QString());
+    int perguntas = 0;
+    auto anterior = sys::setPdfFileAsker([&] {
+        ++perguntas;
+        return QString();
+    });
+    sys::HtmlPrintJob job;
+    EXPECT_FALSE(job.begin());
+    EXPECT_FALSE(job.active());
+    EXPECT_EQ(perguntas, 1);
+    sys::setPdfFileAsker(anterior);
+}
+
+TEST_F(Impressora, TheHtmlViewShowsLocalPagesAndFetchesNothingRemote) {
+    QImage img(4, 4, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    img.save(QDir(dir.path()).filePath(QStringLiteral("logo.png")));
+    const QString p = pagina(QStringLiteral("p.html"),
+                             QStringLiteral("<html><body><p>Olá</p><img src=\"logo.png\"><img src=\"http://example.com/x.png\">"
+                                            "</body></html>"));
+    ui::HtmlView view(nullptr, QStringLiteral("web"));
+    QSignalSpy completo(&view, &ui::HtmlView::DocumentComplete);
+    EXPECT_TRUE(view.Navigate(p));
+    EXPECT_EQ(completo.count(), 1);
+    EXPECT_EQ(view.LocationURL(), p);
+    EXPECT_TRUE(view.toPlainText().contains(QStringLiteral("Olá")));
+    const QUrl base = view.document()->baseUrl();
+    EXPECT_FALSE(view.document()->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("logo.png"))).isNull());
+    EXPECT_TRUE(view.document()->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("http://example.com/x.png"))).isNull());
+    EXPECT_TRUE(base.isLocalFile());
+    EXPECT_FALSE(view.Navigate(QDir(dir.path()).filePath(QStringLiteral("falta.html"))));
+    EXPECT_TRUE(view.toPlainText().isEmpty());
+    EXPECT_EQ(completo.count(), 2);
+}
+
+TEST(ProgressBar, ValueStaysWithinItsRange) {
+    ui::ProgressBar bar(nullptr, QStringLiteral("por"));
+    EXPECT_EQ(bar.Min(), 0);
+    EXPECT_EQ(bar.Max(), 100);
+    EXPECT_EQ(bar.Value(), 0);
+    bar.setValue(100);
+    bar.setMax(20); // the value follows the new maximum
+    EXPECT_EQ(bar.Value(), 20);
+    EXPECT_THROW(bar.setValue(21), rt::RuntimeError);
+    EXPECT_THROW(bar.setValue(-1), rt::RuntimeError);
+    EXPECT_THROW(bar.setMax(-5), rt::RuntimeError);
+    bar.setMin(5);
+    bar.setValue(5);
+    EXPECT_EQ(bar.Value(), 5);
+    bar.setVisible(false);
+    EXPECT_FALSE(bar.Visible());
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+// Printing: the queue the printout window fills, the print manager's ticks, footers and
+// cancelling, checked on the PDF it writes.
+#include "tests/printout/impressao_fixture.h"
+
+#include <QRegularExpression>
+
+using testsupport::ImpressaoTest;
+
+namespace {
+
+class Impressao : public ImpressaoTest {
+  protected:
+    frmImpVtqGere* gere() { return ui::Forms::get<frmImpVtqGere>(QStringLiteral("frmImpVtqGere")); }
+    // The title line of each printed sheet.
+    QStringList titulos() {
+        QStringList t;
+        const int n = folhas();
+        for (int i = 1; i <= n; ++i) {
+            const QString texto = folha(i);
+            QString achado;
+            for (const QString& l : texto.split(QLatin1Char('\n')))
+                if (l.trimmed() == QStringLiteral("Capa") || l.trimmed() == QStringLiteral("Índice") ||
+                    QRegularExpression(QStringLiteral(" \\d+$")).match(l.trimmed()).hasMatch()) {
+                    if (!l.contains(QLatin1Char('/'))) {
+                        achado = l.trimmed();
+                        break;
+                    }
+                }
+            t << achado;
+        }
+        return t;
+    }
+};
+
+TEST_F(Impressao, TwoCopiesOfCoverIndexAndTwoSectionsComeOutInOrderOneSheetPerPage) {
+    secoes({1, 2, 0, 0, 0, 0, 0, 0, 0, 0});
+    frmImpVtq* w = abrir();
+    w->txtnvia->setText(QStringLiteral("2"));
+    w->bver_Click(1); // the print shows the cover again
+    w->Command3_Click();
+    EXPECT_EQ(w->ord->ListIndex(), 0);
+    EXPECT_TRUE(w->isEnabled());
+    frmImpVtqGere* g = qobject_cast<frmImpVtqGere*>(ui::Forms::loaded(QStringLiteral("frmImpVtqGere")));
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->Caption(), QStringLiteral("Gerenciador de impressão "));
+    QStringList rodapes;
+    for (int i = 0; i < g->fila_pag->ListCount(); ++i) rodapes << g->fila_pag->List(i);
+    ASSERT_EQ(g->fila->ListCount(), 10);
+    EXPECT_EQ(g->fila->List(0), w->ord->List(0));
+    EXPECT_EQ(g->fila->List(1), w->ord->List(1));
+    EXPECT_EQ(g->fila->List(7), w->ord->List(4));
+    const QString nb(11, QChar(0x00A0));
+    EXPECT_EQ(rodapes, QStringList({"       Capa", "       Índice", "       Capa", "       Índice", "&b 1 / 3" + nb,
+                                    "&b 1 / 3" + nb, "&b 2 / 3" + nb, "&b 3 / 3" + nb, "&b 2 / 3" + nb,
+                                    "&b 3 / 3" + nb}));
+    esperarImpressao();
+    EXPECT_EQ(folhas(), 10);
+    EXPECT_EQ(titulos(), QStringList({"Capa", "Índice", "Capa", "Índice", "Informações Cadastrais 1",
+                                      "Informações Cadastrais 1", "Matéria Prima 1", "Matéria Prima 2",
+                                      "Matéria Prima 1", "Matéria Prima 2"}));
+    // The footer: the page number on section pages only.
+    const QRegularExpression rodape(QStringLiteral("\\d+\\s*/\\s*3\\b"));
+    for (int i = 1; i <= 4; ++i) EXPECT_FALSE(folha(i).contains(rodape)) << i;
+    EXPECT_TRUE(folha(8).contains(QRegularExpression(QStringLiteral("\\b3\\s*/\\s*3\\b"))));
+    EXPECT_TRUE(caixas.shown().isEmpty());
+}
+
+TEST_F(Impressao, ThePageShownPrintsWithItsNumberAndTheTotal) {
+    dozePaginas();
+    frmImpVtq* w = abrir();
+    caixas.answer(ui::vbNo);
+    w->bver_Click(1);
+    w->cmdproximo_Click(); // page 3
+    w->Command1_Click();
+    EXPECT_FALSE(ui::Forms::isLoaded(QStringLiteral("frmImpVtqGere")));
+    caixas.answer(ui::vbYes);
+    w->Command1_Click();
+    ASSERT_EQ(caixas.prompts(), QStringList({"Deseja Imprimir ?", "Deseja Imprimir ?"}));
+    EXPECT_EQ(caixas.shown().last().style, ui::vbYesNo);
+    QStringList lest;
+    QObject::connect(gere(), &frmImpVtqGere::paginaImpressa, [&](int) { lest << gere()->lest->Caption(); });
+    esperarImpressao();
+    EXPECT_EQ(lest, QStringList{"3 / 12"});
+    EXPECT_EQ(folhas(), 1);
+    EXPECT_TRUE(folha(1).contains(QRegularExpression(QStringLiteral("\\b3\\s*/\\s*12\\b"))));
+    EXPECT_TRUE(folha(1).contains(QStringLiteral("Matéria Prima 2")));
+    EXPECT_EQ(w->ord->ListIndex(), 4) << "the window stays on the page shown";
+}
+
+TEST_F(Impressao, CancelStopsAfterThePageBeingPrinted) {
+    secoes({20, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    frmImpVtq* w = abrir();
+    w->ccapin->setValue(ui::vbUnchecked);
+    w->Command3_Click();
+    frmImpVtqGere* g = gere();
+    QList<int> progresso;
+    QObject::connect(g, &frmImpVtqGere::paginaImpressa, [&](int n) {
+        progresso << g->por->Value();
+        EXPECT_EQ(g->por->Max(), 20);
+        if (n == 5) g->bcancel->click();
+    });
+    esperarImpressao();
+    EXPECT_EQ(progresso, QList<int>({1, 2, 3, 4, 5}));
+    EXPECT_EQ(folhas(), 5);
+    EXPECT_TRUE(folha(5).contains(QRegularExpression(QStringLiteral("\\b5\\s*/\\s*20\\b"))));
+    // The next print starts with an empty queue.
+    w->ck[0]->setValue(ui::vbUnchecked);
+    w->Command3_Click();
+    EXPECT_EQ(gere()->fila->ListCount(), 0);
+    EXPECT_EQ(gere()->CNL->Caption(), QStringLiteral("0"));
+    esperarImpressao();
+}
+
+TEST_F(Impressao, APrintAskedForWhilePrintingGoesAfterTheQueuedPages) {
+    dozePaginas();
+    frmImpVtq* w = abrir();
+    w->chtodos->setValue(ui::vbUnchecked);
+    w->ck[0]->setValue(ui::vbChecked);
+    w->Command3_Click();
+    w->ck[0]->setValue(ui::vbUnchecked);
+    w->ck[9]->setValue(ui::vbChecked);
+    w->Command3_Click();
+    ASSERT_EQ(gere()->fila->ListCount(), 2);
+    EXPECT_EQ(gere()->fila_pag->List(1).left(10), QStringLiteral("&b 12 / 12"));
+    esperarImpressao();
+    EXPECT_EQ(titulos(), QStringList({"Informações Cadastrais 1", "Entrega do VTQ 1"}));
+}
+
+TEST_F(Impressao, ClosingTheWindowWhilePrintingKeepsThePagesUntilThePrintingEnds) {
+    dozePaginas();
+    frmImpVtq* w = abrir();
+    const QString pastaPaginas = printout::Pasta_Paginas();
+    w->Command3_Click();
+    w->cmdfechr_Click();
+    EXPECT_TRUE(QDir(pastaPaginas).exists());
+    esperarImpressao();
+    EXPECT_EQ(folhas(), 14);
+    EXPECT_FALSE(QDir(pastaPaginas).exists());
+}
+
+TEST_F(Impressao, WithoutAPrinterTheUserNamesThePdfOnceAndMayDecline) {
+    secoes({2, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    sys::setPdfOutput(QString());
+    if (sys::hasDefaultPrinter()) GTEST_SKIP() << "a printer is installed";
+    int perguntas = 0;
+    const QString escolhido = QDir(saida.path()).filePath(QStringLiteral("escolhido.pdf"));
+    auto anterior = sys::setPdfFileAsker([&] {
+        ++perguntas;
+        return perguntas == 1 ? escolhido : QString();
+    });
+    frmImpVtq* w = abrir();
+    w->Command3_Click();
+    esperarImpressao();
+    EXPECT_EQ(perguntas, 1);
+    pdf = escolhido;
+    EXPECT_EQ(folhas(), 4);
+    // Declined: nothing is printed and the manager goes.
+    w->Command3_Click();
+    esperarImpressao();
+    EXPECT_EQ(perguntas, 2);
+    sys::setPdfFileAsker(anterior);
+}
+
+} // namespace
