@@ -7,8 +7,10 @@
 #include "materials/register.h"
 #include "menu/F1_TelaPrincipal.h"
 #include "printout/register.h"
+#include "registration/register.h"
 #include "request/register.h"
 #include "request_form/frmSolctimp.h"
+#include "transfer/register.h"
 #include "waste_fuel/register.h"
 #include "water/register_balanco.h"
 
@@ -16,6 +18,7 @@ void registerAllForms() {
     registerCoreForms();
     registerMenuForms();
     registerRequestForms();
+    registerRegistrationForms();
     registerRequestFormForms();
     registerMaterialsForms();
     registerWasteFuelForms();
@@ -23,8 +26,7 @@ void registerAllForms() {
     registerWaterBalanceForms();
     registerPrintoutForms();
     registerAirForms();
+    registerTransferForms();
     // Windows of the sequence still to be built.
-    registerPlaceholder(QStringLiteral("frmVTQCadast"), QStringLiteral("Informações Cadastrais"),
-                        {QStringLiteral("Exibir_Cadastro")});
     registerPlaceholder(QStringLiteral("frminvntaguar"), QStringLiteral("Efluentes Líquidos"));
 }

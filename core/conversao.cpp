@@ -75,3 +75,33 @@ vtq::Value Valor_Numerico(const QString& texto) {
     QString copia = texto;
     return Valor_Numerico(copia);
 }
+
+std::optional<double> Numero_Decimal(const QString& texto) {
+    QString t = rt::Trim(texto);
+    if (t.isEmpty()) return std::nullopt;
+    const QChar decimal = sys::decimalSeparator();
+    bool negativo = false;
+    if (t.startsWith(QLatin1Char('-'))) {
+        negativo = true;
+        t.remove(0, 1);
+    }
+    QString inteira, fracao;
+    bool separador = false;
+    for (const QChar c : t) {
+        if (c == QLatin1Char(',') || c == decimal) {
+            if (separador) return std::nullopt;
+            separador = true;
+        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            (separador ? fracao : inteira) += c;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (inteira.isEmpty() && fracao.isEmpty() && !separador) return std::nullopt;
+    const QString numero = (inteira.isEmpty() ? QStringLiteral("0") : inteira) +
+                           (fracao.isEmpty() ? QString() : QStringLiteral(".") + fracao);
+    bool ok = false;
+    const double v = numero.toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    return negativo ? -v : v;
+}

@@ -7,6 +7,7 @@
 #include "platform/value.h"
 
 #include <QString>
+#include <optional>
 
 // The value of a key of an initialisation-style settings file; "&" when the key is missing.
 QString Ler_Ini(const QString& secao, const QString& chave, const QString& arquivo);
@@ -28,3 +29,9 @@ vtq::Value Valor_SQL_Numero(const vtq::Value& valor);
 // type-mismatch error (13).
 vtq::Value Valor_Numerico(QString& texto);
 vtq::Value Valor_Numerico(const QString& texto);
+
+// The number a field typed with the decimal comma holds ("1234,5", ",5", "7"; the locale's
+// decimal separator is taken too): blanks at the ends ignored, digits with at most one decimal
+// separator, an optional leading "-"; a lone separator is 0. Nothing for an empty text or a
+// text that is no such number (letters, a second separator, thousands grouping).
+std::optional<double> Numero_Decimal(const QString& texto);

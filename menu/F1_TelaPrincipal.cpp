@@ -104,6 +104,7 @@ F1_TelaPrincipal::F1_TelaPrincipal() : ui::Form(QStringLiteral("F1_TelaPrincipal
     criarLista();
     criarPaineis();
     criarSugestoes();
+    criarExportacao();
 
     for (MenuLabel* l : menuLabels()) {
         connect(l, &MenuLabel::MouseMove, this, [this, l] { menuLabel_MouseMove(l); });

@@ -13,6 +13,10 @@ class AlvoDesenho;
 }
 namespace ui {
 class CommandButton;
+class DirListBox;
+class DriveListBox;
+class FileListBox;
+class ProgressBar;
 class FlexGrid;
 class Label;
 class MultiLineTextBox;
@@ -67,6 +71,12 @@ public:
     // Opens the export or print list: mode "disq" or "imp" with its prompt.
     void Abrir_Lista(const QString& modo, const QString& prompt);
 
+    // The export panel (Picture6): target folder, "Exportar" and "Tela inicial".
+    void Drive1_Change();
+    void Dir1_Change();
+    void cmdExportar_Click();
+    void Command3_Click();
+
     // The general orientation panel: nine pages, "&Voltar", "&Continuar", "&Tela Inicial".
     void cmdOrientc2_Click();
     void cmdOrientc_Click();
@@ -115,6 +125,14 @@ public:
     QString mModoLista; // "disq", "imp" or "sug"
     QFrame* PnAviso[2]; // suggestion panel, regional offices panel
 
+    ui::PictureBox* Picture6; // export panel
+    ui::Label *Label10, *lblAvisoExportacao;
+    ui::DriveListBox* Drive1;
+    ui::DirListBox* Dir1;
+    ui::FileListBox* File1;
+    ui::ProgressBar* pBar1;
+    ui::CommandButton *cmdExportar, *Command3;
+
     ui::PictureBox* picOrintGerais;
     ui::MultiLineTextBox* txtOrintGerais;
     ui::PictureBox* picTAB;
@@ -148,6 +166,7 @@ private:
     void criarLista();
     void criarPaineis();
     void criarSugestoes();
+    void criarExportacao();
     // Fills the list of the suggestion purpose.
     void Abrir_Lista_Sugestao();
     // The company name of the list's current row (column 1).

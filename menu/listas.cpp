@@ -55,8 +55,6 @@ void F1_TelaPrincipal::criarLista() {
 }
 
 void F1_TelaPrincipal::Label12_Click() {
-    // The export list leads to the export panel; without it there is nothing to choose for.
-    if (!findChild<QWidget*>(QStringLiteral("Picture6"))) return;
     Abrir_Lista(QStringLiteral("disq"), QStringLiteral("Selecione o VTQ a ser exportado"));
 }
 
@@ -80,7 +78,7 @@ void F1_TelaPrincipal::Abrir_Lista(const QString& modo, const QString& prompt) {
         desativamenu();
         lblSelecioneVTQ->show();
         Frame1->setTag(QStringLiteral("Disquete"));
-        if (auto* painel = findChild<QWidget*>(QStringLiteral("Picture6"))) ui::twipsMove(painel, 3160, 1680);
+        ui::twipsMove(Picture6, 3160, 1680);
     });
     if (trap.stopped()) return;
     // The same order as the chooser's list, so that a row it remembered names the same memorial.

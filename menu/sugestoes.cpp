@@ -68,7 +68,7 @@ void F1_TelaPrincipal::Label13_Click() {
     trap([&] {
         ui::twipsMove(PnAviso[0], 3160, 1680);
         ui::twipsMove(Frame1, 3160, 1680);
-        if (auto* painel = findChild<QWidget*>(QStringLiteral("Picture6"))) painel->hide();
+        Picture6->hide();
         for (QWidget* w : std::initializer_list<QWidget*>{Text1, cmdInsere, cmdExcluir, cmdTelaPrincipal})
             w->setEnabled(false);
     });
@@ -115,7 +115,27 @@ void F1_TelaPrincipal::Label13_Click() {
 
 void F1_TelaPrincipal::Selecionar_Memorial() {
     Trap trap;
-    if (Frame1->Tag() == QLatin1String("Disquete")) return; // the export panel comes with the export
+    if (Frame1->Tag() == QLatin1String("Disquete")) {
+        const int r = fgrVTQ->Row() > 0 ? fgrVTQ->Row() : 1;
+        trap([&] {
+            gNmuncpExp = fgrVTQ->TextMatrix(r, 0);
+            gNseqncExp = fgrVTQ->TextMatrix(r, 2);
+        });
+        trap([this] {
+            cmdExportar->setEnabled(true);
+            Command3->setEnabled(true);
+        });
+        trap([this] {
+            lblSelecioneVTQ->hide();
+            Frame1->hide();
+        });
+        trap([this] { pBar1->setValue(0); });
+        trap([this] {
+            Picture6->show();
+            Picture6->raise();
+        });
+        return;
+    }
     std::optional<QString> sugestao;
     trap([&] { sugestao = home::Sugestao_Da_Empresa(*mBanco, razaoDaLinha()); });
     trap([&] {

@@ -64,6 +64,7 @@ class Statement {
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     sqlite3_stmt* get() const { return s_; }
+    sqlite3_stmt* release() { return std::exchange(s_, nullptr); }
     explicit operator bool() const { return s_ != nullptr; }
 
   private:
@@ -684,6 +685,42 @@ long Database::Execute(const QString& sql, const Params& params, int options) {
     if ((extended & 0xff) == SQLITE_CONSTRAINT && !(options & dbFailOnError)) return 0;
     const QString message = sqliteMessage(db_);
     raise(mapError(db_, extended, message, sql, kSrcDatabase, st.get()));
+}
+
+PreparedStatement::~PreparedStatement() {
+    sqlite3_finalize(st_);
+}
+
+long PreparedStatement::Execute(const Params& params, int options) {
+    if (!db_) raiseClosed();
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+    bindParams(db_, st_, params, sql_, kSrcDatabase);
+    const sqlite3_int64 before = sqlite3_total_changes64(db_);
+    int rc;
+    while ((rc = sqlite3_step(st_)) == SQLITE_ROW) {
+    }
+    if (rc == SQLITE_DONE) return sqlite3_total_changes64(db_) != before ? long(sqlite3_changes64(db_)) : 0;
+    const int extended = sqlite3_extended_errcode(db_);
+    if ((extended & 0xff) == SQLITE_CONSTRAINT && !(options & dbFailOnError)) {
+        sqlite3_reset(st_);
+        return 0;
+    }
+    const DaoError e = mapError(db_, extended, sqliteMessage(db_), sql_, kSrcDatabase, st_);
+    sqlite3_reset(st_);
+    raise(e);
+}
+
+std::unique_ptr<PreparedStatement> Database::Prepare(const QString& sql) {
+    ensureOpen();
+    Statement st = prepare(db_, sql, kSrcDatabase);
+    if (sqlite3_stmt_readonly(st.get()))
+        raise(errSelectExecuted, QStringLiteral("Cannot execute a select query."), sql, kSrcDatabase);
+    std::unique_ptr<PreparedStatement> p(new PreparedStatement);
+    p->db_ = db_;
+    p->sql_ = sql;
+    p->st_ = st.release();
+    return p;
 }
 
 void Database::ExecuteScript(const QString& sql) {

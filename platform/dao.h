@@ -14,6 +14,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace dao {
 
@@ -76,6 +77,23 @@ enum ExecuteOption { dbDenyWrite = 1, dbInconsistent = 16, dbConsistent = 32, db
 
 class Database;
 
+// A data statement prepared once and run many times with new parameters (bulk inserts). Runs
+// as Database::Execute does; it must not outlive its database's connection.
+class PreparedStatement {
+public:
+    ~PreparedStatement();
+    PreparedStatement(const PreparedStatement&) = delete;
+    PreparedStatement& operator=(const PreparedStatement&) = delete;
+    long Execute(const Params& params, int options = dbFailOnError);
+
+private:
+    friend class Database;
+    PreparedStatement() = default;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* st_ = nullptr;
+    QString sql_;
+};
+
 // The rows of a query, read when it is opened (the statement is finalised at once).
 class Recordset {
 public:
@@ -128,6 +146,8 @@ public:
     long RecordsAffected() const { return affected_; }
     // Runs a script of several statements (schema creation); no parameters.
     void ExecuteScript(const QString& sql);
+    // Prepares one data statement for PreparedStatement::Execute.
+    std::unique_ptr<PreparedStatement> Prepare(const QString& sql);
 
     QList<TableDef> TableDefs() const;
     TableDef GetTableDef(const QString& name) const; // raises 3265 when absent

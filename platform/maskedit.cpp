@@ -134,6 +134,29 @@ void MaskEdBox::setText(const QString& t) {
     show(out, 0);
 }
 
+void MaskEdBox::typeIntoMask(const QString& t) {
+    if (pos_.isEmpty()) {
+        QLineEdit::setText(plainMax_ > 0 ? t.left(plainMax_) : t);
+        return;
+    }
+    QString out = empty();
+    int p = 0;
+    for (const QChar c : t) {
+        if (p < pos_.size() && pos_[p].kind == Literal && c == pos_[p].literal) {
+            ++p;
+            continue;
+        }
+        int q = p;
+        while (q < pos_.size() && pos_[q].kind == Literal)
+            ++q;
+        if (q >= pos_.size()) break;
+        if (!accepts(pos_[q], c)) continue;
+        out[q] = convert(pos_[q], c);
+        p = q + 1;
+    }
+    show(out, 0);
+}
+
 QString MaskEdBox::ClipText() const {
     if (pos_.isEmpty()) return text();
     const QString d = text();

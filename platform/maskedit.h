@@ -36,6 +36,12 @@ class MaskEdBox : public QLineEdit, public ControlProps {
     // incomplete; "" empties the box. A text that does not fit the mask raises 380.
     void setText(const QString& text);
     QString ClipText() const;
+    // Enters a text as if typed from the first position of the empty box, without KeyPress:
+    // each character fills the next free position that takes it, a character equal to the
+    // literal at the current position passes over that literal, a character that the next
+    // position refuses is dropped, and what does not fit is dropped ("08:00:00" in "##:##" shows
+    // 08:00; seven digits in "####-####" show "1234-567_"). Never raises.
+    void typeIntoMask(const QString& text);
     // The number of positions of the mask (0 = no limit without a mask).
     int MaxLength() const;
     void setMaxLength(int n); // only without a mask, as in the legacy control

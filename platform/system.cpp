@@ -474,6 +474,31 @@ rt::RuntimeError fileError(int number) {
     }
 }
 
+namespace {
+int& fileWriteFailure() {
+    static int number = 0;
+    return number;
+}
+} // namespace
+
+void setFileWriteFailure(int number) {
+    fileWriteFailure() = number;
+}
+
+void writeWholeFile(const QString& path, const QByteArray& data) {
+    if (fileWriteFailure() != 0) throw fileError(fileWriteFailure());
+    QSaveFile out(path);
+    errno = 0;
+    if (!out.open(QIODevice::WriteOnly)) throw fileError(fileErrorNumber(out.error(), errno));
+    if (out.write(data) != data.size()) {
+        const int number = fileErrorNumber(out.error(), errno);
+        out.cancelWriting();
+        throw fileError(number);
+    }
+    errno = 0;
+    if (!out.commit()) throw fileError(fileErrorNumber(out.error(), errno));
+}
+
 // ---- Windows-1252 ----
 
 namespace {

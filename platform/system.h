@@ -107,6 +107,12 @@ int fileErrorNumber(int errnoValue);
 int fileErrorNumber(QFileDevice::FileError error, int errnoValue = 0);
 // The error to raise for it ("Disk not ready", "Disk full", ...).
 rt::RuntimeError fileError(int number);
+// Writes a whole file: under a temporary name in the same folder first, renamed onto its own
+// name once complete, so a failure leaves no partial file and an earlier file intact. A failure
+// raises fileError (71 folder missing, 61 disk full, 70 write refused, else 75).
+void writeWholeFile(const QString& path, const QByteArray& data);
+// Test hook: writeWholeFile fails with this legacy number (71, 61 or 70) until set back to 0.
+void setFileWriteFailure(int number);
 
 // ---- Windows-1252 ----
 // Characters outside the code page become "?".

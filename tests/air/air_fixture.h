@@ -12,6 +12,7 @@
 #include "platform/form.h"
 #include "platform/runtime.h"
 #include "tests/menu/memoriais.h"
+#include "tests/support/events.h"
 #include "tests/support/msgbox_recorder.h"
 #include "tests/support/program_folder.h"
 
@@ -123,7 +124,7 @@ class AirFixture : public ::testing::Test {
     }
 
     static void processar() {
-        QCoreApplication::processEvents();
+        testsupport::processEvents();
         QCoreApplication::processEvents();
     }
 
@@ -143,6 +144,9 @@ class AirFixture : public ::testing::Test {
     }
     // Opens the entry window as the list does for a mode (nothing handed over).
     frmFontesPolucAr* abrirEntrada(const QString& modo) {
+        // The list unloads itself before it shows the entry window.
+        ui::Forms::unload(QStringLiteral("frmFontesPolucArConsl"));
+        processar();
         gModo = modo;
         auto* w = ui::Forms::get<frmFontesPolucAr>(QStringLiteral("frmFontesPolucAr"));
         w->Show();

@@ -5,6 +5,7 @@
 #include "menu/F1_TelaPrincipal.h"
 #include "menu/frmVTQ.h"
 #include "platform/apppath.h"
+#include "platform/flexgrid.h"
 #include "tests/menu/memoriais.h"
 #include "tests/support/events.h"
 #include "tests/support/msgbox_recorder.h"
@@ -246,7 +247,12 @@ TEST_F(ChooserTest, ACompleteMemorialIsOfferedForExportOncePerActivation) {
     EXPECT_FALSE(ui::Forms::isLoaded("frmVTQ"));
     EXPECT_FALSE(ui::Forms::isLoaded("frmVTQCadast"));
     EXPECT_TRUE(aberta("F1_TelaPrincipal"));
-    EXPECT_EQ(gLinhaMemorial, 2);
+    // The export list opens with the chooser's row selected, which consumes the remembered row.
+    auto* menu = ui::Forms::get<F1_TelaPrincipal>("F1_TelaPrincipal");
+    EXPECT_FALSE(menu->Frame1->isHidden());
+    EXPECT_EQ(menu->fgrVTQ->Row(), 2);
+    EXPECT_EQ(menu->fgrVTQ->TextMatrix(2, 1), "Beta");
+    EXPECT_EQ(gLinhaMemorial, 0);
 }
 
 // "Tela inicial", then "Preenchimento do Memorial" with a complete memorial: the question is

@@ -635,6 +635,34 @@ TEST(MaskEdBox, BackspaceEmptiesPositionsAndTextIsSetWithOrWithoutLiterals) {
     EXPECT_EQ(period.Text(), "__/__") << "an untouched box keeps its prompts";
 }
 
+TEST(MaskEdBox, TypingIntoTheMaskDropsWhatDoesNotFitAndRunsNoKeyPress) {
+    struct Case {
+        const char* mask;
+        const char* typed;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"##:##", "08:00:00", "08:00"},
+        {"##:##", "0730", "07:30"},
+        {"#####-###", "01310100", "01310-100"},
+        {"#####-###", "01310-100", "01310-100"},
+        {"####-####", "1234567", "1234-567_"},
+        {"####-####", "0", "0___-____"},
+        {"####-####", "12a34", "1234-____"},
+        {"####-####", "123456789012", "1234-5678"},
+        {"####-####", "", "____-____"},
+    };
+    for (const Case& c : cases) {
+        MaskEdBox box(nullptr, "msk", c.mask);
+        int presses = 0;
+        QObject::connect(&box, &MaskEdBox::KeyPress, [&](int&) { ++presses; });
+        box.setText("9"); // whatever the box held is replaced
+        box.typeIntoMask(c.typed);
+        EXPECT_EQ(box.Text(), c.text) << c.mask << " " << c.typed;
+        EXPECT_EQ(presses, 0);
+    }
+}
+
 // ---------------------------------------------------------------- focus guard
 
 class Focus : public ::testing::Test {

@@ -252,11 +252,13 @@ TEST_F(TemplateCopy, NewMemorialRowsHoldNoNullWhereTheyAreRead) {
 
     const auto inv = db_->query(QStringLiteral(
         "SELECT AINFRM, QAREATERRN, QAREACONST, QAREAARLIVRE, QAREAEQUPMNOVO, QAREALAVRA, QFUNCNADMNS, "
-        "QFUNCNPRODT, NPRODTMES, NPRODTDIA, NDDDRESPN, VCUSTO FROM EMPRSINVNT"));
+        "QFUNCNPRODT, NPRODTMES, NPRODTDIA, VCUSTO, NDDDRESPN FROM EMPRSINVNT"));
     ASSERT_EQ(inv.size(), 1);
     EXPECT_TRUE(today(inv[0][0])) << inv[0][0].toString().toStdString();
-    for (int i = 1; i < inv[0].size(); ++i)
+    for (int i = 1; i < inv[0].size() - 1; ++i)
         EXPECT_FALSE(inv[0][i].isNull()) << "column " << i;
+    // The responsible person's area code has no default: an unregistered company shows none.
+    EXPECT_TRUE(inv[0].last().isNull());
 
     // The company's status stays empty until a status is computed.
     const auto emprs = db_->query(QStringLiteral("SELECT CSITCA, QUTMN, QUTME, IFUSO, CIBGE FROM EMPRS"));

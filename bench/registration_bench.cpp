@@ -1,0 +1,280 @@
+// The registration window on a database of 1 000 memorials: loading a memorial, the save that
+// moves a provisional memorial to its key, an alteration whose discharge has 50 parameter rows,
+// and the municipality picker over 5 000 municipalities (opening it, one type-ahead key).
+#include "app/forms.h"
+#include "core/globals.h"
+#include "platform/apppath.h"
+#include "platform/msgbox.h"
+#include "registration/estado.h"
+#include "registration/frmPesqs.h"
+#include "registration/frmVTQCadast.h"
+#include "tests/menu/memoriais.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using vtq::Value;
+
+// Answers every box: OK, Yes to "Confirma Alterações?" and No to the chooser's offer to export.
+class Sim : public ui::MsgBoxHandler {
+  public:
+    Sim() { previous_ = ui::setMsgBoxHandler(this); }
+    ~Sim() override { ui::setMsgBoxHandler(previous_); }
+    int msgBox(const QString& prompt, int style, const QString&) override {
+        if (ultima.isEmpty() || prompt.endsWith(QLatin1String("com Sucesso"))) ultima = prompt;
+        if ((style & 7) != ui::vbYesNo) return ui::vbOK;
+        return prompt == QStringLiteral("Confirma Alterações?") ? ui::vbYes : ui::vbNo;
+    }
+    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
+    QString ultima;
+
+  private:
+    ui::MsgBoxHandler* previous_;
+};
+
+// 1 000 memorials in municipalities 1 to 10, each registered, and 5 000 more municipalities.
+class Pasta {
+  public:
+    Pasta() {
+        QFile::copy(QStringLiteral(VTQ_TEMPLATE_DB), dir_.filePath(QStringLiteral("VTQ.MDB")));
+        QFile::setPermissions(dir_.filePath(QStringLiteral("VTQ.MDB")), QFile::ReadOwner | QFile::WriteOwner);
+        sys::setAppPath(dir_.path());
+        auto banco = dao::Database::Open(dir_.filePath(QStringLiteral("VTQ.MDB")));
+        testsupport::Memoriais db(banco);
+        dao::DBEngine().BeginTrans();
+        for (int i = 0; i < 1000; ++i) {
+            const int n = 1 + i / 100, s = 1 + i % 100;
+            db.completo(n, s, QStringLiteral("Empresa %1 Indústria e Comércio Ltda").arg(i));
+            db.exec(QStringLiteral("UPDATE EMPRS SET DLOGRD='RUA A', NLOGRD=10, CCEP=7010100, NDDD=11, "
+                                   "NTELFN=23456789, CCGC=11222333000181, QUTMN=7400000, QUTME=350000, QALTTD=700, "
+                                   "IFUSO=23, DDATUM='SAD69' WHERE NMUNCP=? AND NSEQNC=?"),
+                    {n, s});
+            db.exec(QStringLiteral("UPDATE EMPRSINVNT SET QAREATERRN=1000, QAREACONST=500, QFUNCNADMNS=10, "
+                                   "QFUNCNPRODT=20, HINICIPRODT='07:00:00', HTERMNPRODT='17:00:00', NPRODTMES=12, "
+                                   "NPRODTDIA=22, DRESPN='ANA', NDDDRESPN=11, NTELFNRESPN=98765432, DCONTT='RUA B' "
+                                   "WHERE NMUNCP=? AND NSEQNC=?"),
+                    {n, s});
+        }
+        for (int m = 2; m <= 10; ++m) {
+            db.exec(QStringLiteral("INSERT INTO MUNCP (NMUNCP, DMUNCP) VALUES (?, ?)"), {m, QStringLiteral("CIDADE %1").arg(m)});
+            db.exec(QStringLiteral("INSERT INTO CEP (NMUNCP, CCEP, NREGNL) VALUES (?, '070**', 1)"), {m});
+        }
+        for (int m = 1000; m < 6000; ++m)
+            db.exec(QStringLiteral("INSERT INTO MUNCP (NMUNCP, DMUNCP) VALUES (?, ?)"),
+                    {m, QStringLiteral("MUNICÍPIO %1 DO INTERIOR").arg((m * 7919) % 100000, 5, 10, QLatin1Char('0'))});
+        dao::DBEngine().CommitTrans();
+        banco->Close();
+    }
+
+  private:
+    QTemporaryDir dir_;
+};
+
+void abrirFrame() {
+    registerAllForms();
+    ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
+    ui::Forms::unload(QStringLiteral("frmVTQ"));
+    gDcnae = QStringLiteral("Fabricação de estruturas metálicas");
+    gCnaeW = 2.5;
+    gSmicroepp = true;
+    gDobjto = QStringLiteral("LP");
+}
+
+void fechar() {
+    ui::Forms::unloadAll();
+    QApplication::processEvents();
+    resetGlobals();
+}
+
+// The rows of a new memorial under the provisional key.
+void provisorio(testsupport::Memoriais& db) {
+    db.exec(QStringLiteral("INSERT INTO EMPRSQUEST (NMUNCP, NSEQNC, DOBJTO, NSITCA) VALUES (100, 0, 'LP', 0)"), {});
+    db.exec(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, DLOGRD, CIBGE) VALUES "
+                           "(100, 0, ?, ?, 2511000001)"),
+            {QString(QChar(0xA0)), QString(QChar(0xA0))});
+    db.exec(QStringLiteral("INSERT INTO EMPRSINVNT (NMUNCP, NSEQNC, CCLASFKESTRO) VALUES (100, 0, 0)"), {});
+}
+
+frmVTQCadast* carregar(qint32 n, double s, const QString& modo) {
+    gNmuncp = n;
+    gNseqnc = s;
+    gModoMemorial = modo;
+    auto* w = ui::Forms::get<frmVTQCadast>(QStringLiteral("frmVTQCadast"));
+    w->Exibir_Cadastro();
+    return w;
+}
+
+// What the user types into a new memorial, in GUARULHOS (350).
+void preencher(frmVTQCadast* w) {
+    w->txtdRazaoSocil->setText(QStringLiteral("ALFA LTDA"));
+    w->txtdLogrd->setText(QStringLiteral("RUA DAS FLORES"));
+    w->txtnlogrd->setText(QStringLiteral("120"));
+    w->txtccep->setText(QStringLiteral("07010100"));
+    w->txtdmuncp->setText(QStringLiteral("GUARULHOS"));
+    w->txtnMuncp->setText(QStringLiteral("350"));
+    gNmuncp = 350;
+    w->mNmuncpProvisorio = 100;
+    w->txtqareaterrn->setText(QStringLiteral("1500"));
+    w->txtqareaconst->setText(QStringLiteral("800"));
+    w->mskhInicProdc->setText(QStringLiteral("0730"));
+    w->mskhFimProdc->setText(QStringLiteral("1700"));
+    w->txtnprodtmes->setText(QStringLiteral("12"));
+    w->txtnprodtdia->setText(QStringLiteral("22"));
+    w->txtqfuncnadmns->setText(QStringLiteral("20"));
+    w->txtqfuncnprodt->setText(QStringLiteral("25"));
+    w->txtdrespn->setText(QStringLiteral("JOSE"));
+    w->txtnDDDResps->setText(QStringLiteral("11"));
+    w->txtntelfnResps->setText(QStringLiteral("99887766"));
+    w->txtdcontt->setText(QStringLiteral("RUA B"));
+    w->optEsgtoPublc->setValue(true);
+}
+
+} // namespace
+
+// Exibir_Cadastro of a registered memorial: the set-up, the joined row, the names, the discharge.
+static void BM_CadastroCarregar(benchmark::State& state) {
+    Pasta pasta;
+    Sim sim;
+    abrirFrame();
+    for (auto _ : state) {
+        frmVTQCadast* w = carregar(5, 50, QStringLiteral("Alterar"));
+        benchmark::DoNotOptimize(w->txtdRazaoSocil->Text());
+        state.PauseTiming();
+        if (w->txtccep->Text() != QLatin1String("07010-100")) {
+            state.SkipWithError("not loaded");
+            break;
+        }
+        ui::Forms::unload(QStringLiteral("frmVTQCadast"));
+        state.ResumeTiming();
+    }
+    fechar();
+}
+BENCHMARK(BM_CadastroCarregar)->Unit(benchmark::kMillisecond);
+
+// OK of a provisional memorial: the check, the new key, the three inserts and the copy, the
+// deletions, the discharge and the status, in one transaction.
+static void BM_CadastroSalvarMovendo(benchmark::State& state) {
+    Pasta pasta;
+    Sim sim;
+    abrirFrame();
+    testsupport::Memoriais db(gBanco);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const char* t : {"EMPRS", "EMPRSQUEST"})
+            db.exec(QStringLiteral("DELETE FROM %1 WHERE NMUNCP=350").arg(QLatin1String(t)), {});
+        provisorio(db);
+        frmVTQCadast* w = carregar(100, 0, QStringLiteral("Incluir"));
+        preencher(w);
+        w->fAlterou();
+        sim.ultima.clear();
+        state.ResumeTiming();
+        w->cmkOk_Click();
+        state.PauseTiming();
+        if (sim.ultima != QStringLiteral("Incluído com Sucesso") || db.linhas(QStringLiteral("EMPRS"), 350, 1) != 1)
+            {
+            state.SkipWithError(qPrintable(sim.ultima));
+            break;
+        }
+        ui::Forms::unloadAll();
+        ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
+        ui::Forms::unload(QStringLiteral("frmVTQ"));
+        state.ResumeTiming();
+    }
+    fechar();
+}
+BENCHMARK(BM_CadastroSalvarMovendo)->Unit(benchmark::kMillisecond);
+
+// OK of an alteration whose sanitary discharge has 50 parameter rows to recompute.
+static void BM_CadastroSalvarParametros(benchmark::State& state) {
+    Pasta pasta;
+    Sim sim;
+    abrirFrame();
+    testsupport::Memoriais db(gBanco);
+    db.exec(QStringLiteral("INSERT INTO DICNRUNIDDMEDDA (CUNIDDMEDDA, DUNIDDMEDDA, NCONVRMULTP, ISINALOPERC, NEXPNT) "
+                           "VALUES (9001, 'mg/L', 1, '-', 3)"),
+            {});
+    db.exec(QStringLiteral("DELETE FROM AGUA WHERE NMUNCP=5 AND NSEQNC=50"), {});
+    db.exec(QStringLiteral("INSERT INTO AGUA (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NDISPSFINAL) VALUES "
+                           "(5, 50, 999901, 1, 86)"),
+            {});
+    for (int p = 1; p <= 50; ++p)
+        db.exec(QStringLiteral("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NPOLNT, QCONCNBRUTA, "
+                               "ISINALCONCNBRUTA, QEXPNTCONCNBRUTA, CUNIDDMEDDA, QCONCNFINAL, ISINALCONCNFINAL, "
+                               "QEXPNTCONCNFINAL, CUNIDDMEDDA1) VALUES (5, 50, 999901, 1, ?, 2.5, '+', 2, 9001, 5, "
+                               "'+', 1, 9001)"),
+                {200 + p});
+    int funcionarios = 30;
+    for (auto _ : state) {
+        state.PauseTiming();
+        frmVTQCadast* w = carregar(5, 50, QStringLiteral("Alterar"));
+        w->txtqfuncnprodt->setText(QString::number(++funcionarios % 1000));
+        w->optEsgtoPublc->setValue(true);
+        sim.ultima.clear();
+        state.ResumeTiming();
+        w->cmkOk_Click();
+        state.PauseTiming();
+        if (sim.ultima != QLatin1String("Alterado com Sucesso")) {
+            state.SkipWithError(qPrintable(sim.ultima));
+            break;
+        }
+        ui::Forms::unloadAll();
+        ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
+        ui::Forms::unload(QStringLiteral("frmVTQ"));
+        state.ResumeTiming();
+    }
+    fechar();
+}
+BENCHMARK(BM_CadastroSalvarParametros)->Unit(benchmark::kMillisecond);
+
+// Opening the picker: 5 019 municipalities read and placed in the sorted list, one preselected.
+static void BM_PesquisaAbrir(benchmark::State& state) {
+    Pasta pasta;
+    Sim sim;
+    abrirFrame();
+    provisorio(*std::make_unique<testsupport::Memoriais>(gBanco));
+    frmVTQCadast* w = carregar(100, 0, QStringLiteral("Incluir"));
+    w->txtdmuncp->setText(QStringLiteral("SÃO PAULO"));
+    for (auto _ : state) {
+        gModoPesqs = kCarregandoMuncp;
+        auto* p = ui::Forms::get<frmPesqs>(QStringLiteral("frmPesqs"));
+        benchmark::DoNotOptimize(p->lstPesquisas->ListCount());
+        state.PauseTiming();
+        if (p->lstPesquisas->ListCount() < 5000 || p->lstPesquisas->Text() != QStringLiteral("SÃO PAULO"))
+            {
+            state.SkipWithError("list incomplete");
+            break;
+        }
+        ui::Forms::unload(QStringLiteral("frmPesqs"));
+        state.ResumeTiming();
+    }
+    fechar();
+}
+BENCHMARK(BM_PesquisaAbrir)->Unit(benchmark::kMillisecond);
+
+// One key of the type-ahead in the picker's search box over 5 019 entries.
+static void BM_PesquisaTecla(benchmark::State& state) {
+    Pasta pasta;
+    Sim sim;
+    abrirFrame();
+    provisorio(*std::make_unique<testsupport::Memoriais>(gBanco));
+    carregar(100, 0, QStringLiteral("Incluir"));
+    gModoPesqs = kCarregandoMuncp;
+    auto* p = ui::Forms::get<frmPesqs>(QStringLiteral("frmPesqs"));
+    const QString teclas = QStringLiteral("ta"); // the last entries of the list
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (i % 2 == 0) p->txt_Pesquisas->setText(QString());
+        int k = teclas.at(i % 2).unicode();
+        ++i;
+        state.ResumeTiming();
+        p->txt_Pesquisas_KeyPress(k);
+        benchmark::DoNotOptimize(p->lstPesquisas->ListIndex());
+    }
+    fechar();
+}
+BENCHMARK(BM_PesquisaTecla)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,205 @@
+// Transfer files on a database of 1 000 memorials: the export list, the export of a memorial of
+// 10 000 item rows, and the import of its file (checks, clearing, inserts) next to SQLite alone
+// inserting the same rows from prepared statements in one transaction.
+#include "app/forms.h"
+#include "bench/pasta_memoriais.h"
+#include "menu/F1_TelaPrincipal.h"
+#include "platform/controls.h"
+#include "platform/flexgrid.h"
+#include "transfer/exportacao.h"
+#include "transfer/frmImportacao.h"
+#include "transfer/importacao.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kNmuncp = 900, kNseqnc = 1;
+constexpr int kItens = 10000;
+
+// Adds the memorial of 10 000 raw materials and products to the folder's database.
+void memorialGrande(const QString& pasta) {
+    auto banco = dao::Database::Open(QDir(pasta).filePath(QStringLiteral("VTQ.MDB")));
+    testsupport::Memoriais db(banco);
+    dao::DBEngine().BeginTrans();
+    db.completo(kNmuncp, kNseqnc, QStringLiteral("Grande Indústria S/A"), 1);
+    db.exec(QStringLiteral("UPDATE EMPRS SET CCGC = 11222333000181 WHERE NMUNCP = ?"), {kNmuncp});
+    db.exec(QStringLiteral("DELETE FROM MATRIPRIMAPRODT WHERE NMUNCP = ?"), {kNmuncp});
+    auto ins = banco->Prepare(QStringLiteral(
+        "INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, DMATRIPRIMA, "
+        "QMATRIPRIMA, CUNIDDMEDDA) VALUES (?,?,?,?,?,?,?,?)"));
+    for (int i = 0; i < kItens; ++i)
+        ins->Execute({kNmuncp, kNseqnc, QDate(2024, 3, 15), 1 + i / 2,
+                      QString(QLatin1Char(i % 2 ? 'P' : 'M')),
+                      QStringLiteral("Item número %1 da lista").arg(i), 1234.5 + i, 1});
+    ins.reset();
+    dao::DBEngine().CommitTrans();
+    banco->Close();
+}
+
+// The same rows through the SQLite library alone: one prepared insert per table, one transaction.
+void inserirSqlite(const QString& caminho, const transfer::ArquivoLido& a, const transfer::Definicoes& defs) {
+    sqlite3* db = nullptr;
+    sqlite3_open(caminho.toUtf8().constData(), &db);
+    sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (const transfer::Secao& s : a.secoes) {
+        const dao::TableDef& def = defs[s.tabela];
+        QStringList cols, marcas;
+        for (const dao::FieldDef& f : def.fields) {
+            cols << f.name;
+            marcas << QStringLiteral("?");
+        }
+        const QByteArray sql =
+            (QStringLiteral("INSERT INTO ") + s.tabela + QLatin1Char('(') + cols.join(',') +
+             QStringLiteral(") VALUES (") + marcas.join(',') + QLatin1Char(')'))
+                .toUtf8();
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+        for (const QList<vtq::Value>& linha : s.linhas) {
+            for (int i = 0; i < linha.size(); ++i) {
+                const vtq::Value& v = linha[i];
+                switch (v.kind()) {
+                case vtq::Value::Kind::Integer:
+                case vtq::Value::Kind::Boolean:
+                    sqlite3_bind_int64(st, i + 1, v.rawInt());
+                    break;
+                case vtq::Value::Kind::Double:
+                case vtq::Value::Kind::Currency:
+                    sqlite3_bind_double(st, i + 1, v.rawDouble());
+                    break;
+                case vtq::Value::Kind::Text: {
+                    const QByteArray t = v.rawText().toUtf8();
+                    sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                case vtq::Value::Kind::Date: {
+                    const QByteArray t = v.rawDate().date().toString(Qt::ISODate).toUtf8();
+                    sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                default:
+                    sqlite3_bind_null(st, i + 1);
+                }
+            }
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+} // namespace
+
+// "Geração do Disquete": the export list of the 1 000 memorials.
+static void BM_ExportList(benchmark::State& state) {
+    bench::Pasta pasta;
+    bench::Respostas respostas;
+    registerAllForms();
+    auto* menu = ui::Forms::get<F1_TelaPrincipal>(QStringLiteral("F1_TelaPrincipal"));
+    menu->Show();
+    for (auto _ : state) {
+        menu->Label12_Click();
+        state.PauseTiming();
+        if (menu->fgrVTQ->Rows() != bench::kMemoriais + 1) state.SkipWithError("list incomplete");
+        menu->Command4_Click();
+        state.ResumeTiming();
+    }
+    ui::Forms::unloadAll();
+    resetGlobals();
+}
+BENCHMARK(BM_ExportList)->Unit(benchmark::kMillisecond);
+
+// "Exportar" of a memorial with 10 000 item rows among the 1 000: file written, status set.
+static void BM_ExportMemorial(benchmark::State& state) {
+    bench::Pasta pasta;
+    bench::Respostas respostas;
+    memorialGrande(pasta.path());
+    QTemporaryDir destino;
+    gNmuncpExp = QString::number(kNmuncp);
+    gNseqncExp = QString::number(kNseqnc);
+    gDrazaosocilExp = QStringLiteral("Grande Indústria S/A");
+    gVersao = QStringLiteral("1.5");
+    for (auto _ : state) {
+        if (!transfer::Exportar_Dados(destino.path(), nullptr, {})) state.SkipWithError("export failed");
+    }
+    state.counters["rows"] = double(kItens);
+    resetGlobals();
+}
+BENCHMARK(BM_ExportMemorial)->Unit(benchmark::kMillisecond);
+
+// "Importar" of that memorial's file into a database of 1 000 memorials: every check, the
+// clearing and the inserts. "sqlite_ms" is SQLite alone inserting the same rows from prepared
+// statements in one transaction into the same database; "ratio" the import's time over it.
+static void BM_ImportMemorial(benchmark::State& state) {
+    bench::Pasta pasta;
+    bench::Respostas respostas;
+    respostas.simNao = ui::vbYes;
+    memorialGrande(pasta.path());
+    const QString base = QDir(pasta.path()).filePath(QStringLiteral("VTQ.MDB"));
+    QTemporaryDir trabalho;
+    const QString copia = trabalho.filePath(QStringLiteral("copia.MDB"));
+    QFile::copy(base, copia);
+    QTemporaryDir arquivos;
+    {
+        auto banco = dao::Database::Open(base);
+        QFile f(QDir(arquivos.path()).filePath(QStringLiteral("VTQ_1_5_Grande_9001.TXT")));
+        f.open(QIODevice::WriteOnly);
+        f.write(transfer::Conteudo_Arquivo(*banco, kNmuncp, kNseqnc));
+        banco->Execute(QStringLiteral("DELETE FROM EMPRS WHERE NMUNCP = ?"), {kNmuncp}, dao::dbFailOnError);
+        banco->Close();
+    }
+    // The baseline's rows, read once.
+    QFile f(QDir(arquivos.path()).filePath(QStringLiteral("VTQ_1_5_Grande_9001.TXT")));
+    f.open(QIODevice::ReadOnly);
+    const QByteArray bytes = f.readAll();
+    transfer::Definicoes defs;
+    transfer::ArquivoLido lido;
+    {
+        auto banco = dao::Database::Open(base);
+        defs = transfer::definicoesImportacao(*banco);
+        lido = transfer::lerArquivo(bytes, defs);
+        banco->Close();
+    }
+    QFile::remove(copia);
+    QFile::copy(base, copia);
+
+    registerAllForms();
+    double importacao = 0, sqlite = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(base);
+        QFile::copy(copia, base);
+        auto* dialogo = ui::Forms::get<frmImportacao>(QStringLiteral("frmImportacao"));
+        dialogo->Receber_Pasta(arquivos.path(), {QStringLiteral("VTQ_1_5_Grande_9001.TXT")});
+        state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        dialogo->cmdImprt_Click();
+        importacao += t.nsecsElapsed() / 1e6;
+        state.PauseTiming();
+        if (dialogo->txtTotalLidos->Text() != QLatin1String("1")) state.SkipWithError("not imported");
+        ui::Forms::unload(QStringLiteral("frmImportacao"));
+        QFile::remove(base);
+        QFile::copy(copia, base);
+        t.start();
+        inserirSqlite(base, lido, defs);
+        sqlite += t.nsecsElapsed() / 1e6;
+        state.ResumeTiming();
+    }
+    const double n = double(state.iterations());
+    state.counters["import_ms"] = importacao / n;
+    state.counters["sqlite_ms"] = sqlite / n;
+    state.counters["ratio"] = sqlite > 0 ? importacao / sqlite : 0;
+    state.counters["rows"] = double(lido.linhas);
+    ui::Forms::unloadAll();
+    resetGlobals();
+}
+BENCHMARK(BM_ImportMemorial)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -1,0 +1,1595 @@
+#include "registration/frmVTQCadast.h"
+
+#include "core/cgccpf.h"
+#include "core/conversao.h"
+#include "core/errors.h"
+#include "core/esgoto.h"
+#include "core/filtros.h"
+#include "core/globals.h"
+#include "platform/apppath.h"
+#include "platform/focusguard.h"
+#include "platform/msgbox.h"
+#include "platform/runtime.h"
+#include "platform/system.h"
+#include "platform/twips.h"
+#include "registration/estado.h"
+
+#include <QEvent>
+#include <QRegularExpression>
+#include <functional>
+#include <optional>
+
+using vtq::Value;
+
+namespace {
+
+const QString kTitulo = QStringLiteral("VTQ");
+const QString kContinuar = QStringLiteral("Continua&r");
+const QString kFechar = QStringLiteral("Fecha&r");
+const QString kMascaraCnpj = QStringLiteral("@@.@@@.@@@/@@@@-@@");
+const QChar kProvisorio(0xA0); // the placeholder company name and street of a new memorial
+constexpr qint64 kEsgoto = 999901;
+
+// ---- layout
+
+void place(QWidget* w, int l, int t, int wd, int h) {
+    ui::setTwipsGeometry(w, l, t, wd, h);
+}
+
+ui::Label* rotulo(QWidget* pai, const QString& texto, int l, int t, int w) {
+    auto* r = new ui::Label(pai, QString(), texto);
+    r->setObjectName(QStringLiteral("lbl") + QString::number(quintptr(r), 16));
+    place(r, l, t + 45, w, 225);
+    r->setFontBold(true);
+    return r;
+}
+
+ui::TextBox* caixa(QWidget* pai, const QString& nome, int max, Qt::Alignment alinhamento, int l, int t, int w) {
+    auto* c = new ui::TextBox(pai, nome);
+    c->setMaxLength(max);
+    c->setAlignment(alinhamento | Qt::AlignVCenter);
+    place(c, l, t, w, 285);
+    return c;
+}
+
+ui::MaskEdBox* mascara(QWidget* pai, const QString& nome, const QString& m, int l, int t, int w) {
+    auto* c = new ui::MaskEdBox(pai, nome, m);
+    place(c, l, t, w, 285);
+    return c;
+}
+
+ui::Frame* grupo(QWidget* pai, const QString& nome, const QString& titulo, int l, int t, int w, int h) {
+    auto* g = new ui::Frame(pai, nome, titulo);
+    place(g, l, t, w, h);
+    return g;
+}
+
+// ---- values
+
+bool vazio(const QString& s) {
+    return rt::Trim(s).isEmpty();
+}
+
+// Blank for the company name and street: spaces only, or the placeholder character alone.
+bool vazioOuProvisorio(const QString& s) {
+    QString t = rt::Trim(s);
+    t.remove(kProvisorio);
+    return t.isEmpty() || rt::Trim(t).isEmpty();
+}
+
+// A value neither Null nor zero.
+bool definido(const Value& v) {
+    if (v.isEmptyOrNull()) return false;
+    if (v.isText()) return !v.rawText().isEmpty();
+    return v.toDouble() != 0;
+}
+
+QString texto(const Value& v) {
+    return v.isEmptyOrNull() ? QString() : rt::Str(v);
+}
+
+// The leading number of a text (0 when it begins with none).
+double numero(const QString& s) {
+    return rt::Val(s);
+}
+
+// A count or code typed in digits: Null when empty, else the number.
+Value inteiroOuNulo(const QString& s) {
+    if (vazio(s)) return Value::null();
+    return Value(qint64(numero(s)));
+}
+
+// A count typed in digits: 0 when empty.
+Value inteiroOuZero(const QString& s) {
+    if (vazio(s)) return Value(qint64(0));
+    return Value(qint64(numero(s)));
+}
+
+// A raised error of the memorial's rows.
+[[noreturn]] void registroNaoEncontrado(const QString& sql) {
+    const dao::DaoError erro(dao::errNoCurrentRecord, QStringLiteral("Registro do memorial não encontrado"), sql);
+    dao::DBEngine().setLastError({erro.number, erro.source, erro.description});
+    throw erro;
+}
+
+// A statement of the save that must write exactly one row of the memorial.
+void umaLinha(const QString& sql, const dao::Params& p) {
+    if (Executar(sql, p) != 1) registroNaoEncontrado(sql);
+}
+
+// A number typed with the decimal comma, as the column stores it; an empty text gives 0.
+Value decimal(const QString& s) {
+    if (vazio(s)) return Value(0.0);
+    const std::optional<double> v = Numero_Decimal(s);
+    if (!v) {
+        const dao::DaoError erro(3075, QStringLiteral("Data type mismatch in criteria expression: '") + s +
+                                           QStringLiteral("'."));
+        dao::DBEngine().setLastError({erro.number, erro.source, erro.description});
+        throw erro;
+    }
+    return Value(*v);
+}
+
+// A stored time as the hour boxes take it: "HH:mm:ss".
+QString hora(const Value& v) {
+    if (v.isEmptyOrNull()) return QString();
+    if (v.isDate()) return v.rawDate().time().toString(QStringLiteral("HH:mm:ss"));
+    if (v.isNumeric()) return rt::fromSerial(v.toDouble()).time().toString(QStringLiteral("HH:mm:ss"));
+    return v.toString();
+}
+
+// The hour as stored: "hh:mm:ss", the end of the day "24:00" as "23:59:59".
+Value horaGravada(const QString& mostrada, bool termino) {
+    if (termino && mostrada == QLatin1String("24:00")) return Value(QStringLiteral("23:59:59"));
+    return Value(mostrada + QStringLiteral(":00"));
+}
+
+QString estado(bool v) {
+    return v ? QStringLiteral("Verdadeiro") : QStringLiteral("Falso");
+}
+
+Value chave(qint32 n) {
+    return Value(qint64(n));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- window
+
+frmVTQCadast::frmVTQCadast() : ui::Form(QStringLiteral("frmVTQCadast"), /*mdiChild=*/true) {
+    setWindowTitle(QStringLiteral("Informações Cadastrais"));
+    resize(ui::twipsToPx(11715), ui::twipsToPx(7620));
+    // The layout is drawn in twips for an 8-point sans-serif face.
+    QFont fonte(QStringLiteral("Arial"));
+    fonte.setPointSize(8);
+    setFont(fonte);
+    setStyleSheet(QStringLiteral(
+        "* { font-family: Arial; font-size: 8pt; }"
+        "frmVTQCadast, QGroupBox { background-color: rgb(192,192,192); }"
+        "QGroupBox { font-weight: bold; color: rgb(0,0,255); }"
+        "QGroupBox QGroupBox { color: rgb(0,0,128); }"
+        "QLineEdit, QComboBox { color: rgb(0,0,255); font-weight: normal; }"
+        "QLabel, QCheckBox { color: palette(highlight); font-weight: bold; }"
+        "QRadioButton { color: palette(highlight); font-weight: normal; }"
+        "QPushButton { font-weight: normal; }"));
+    const int L = 915, W = 9870;
+    const auto dir = Qt::AlignRight;
+    const auto esq = Qt::AlignLeft;
+
+    // Identification
+    fraIdentificacao = grupo(this, QStringLiteral("fraIdentificacao"), QStringLiteral("Identificação"), L, 60, W, 2010);
+    auto* g = fraIdentificacao;
+    rotulo(g, QStringLiteral("Razão Social"), 120, 240, 1150);
+    txtdRazaoSocil = caixa(g, QStringLiteral("txtdRazaoSocil"), 70, esq, 1320, 240, 8400);
+    rotulo(g, QStringLiteral("Logradouro"), 120, 600, 1150);
+    txtdLogrd = caixa(g, QStringLiteral("txtdLogrd"), 45, esq, 1320, 600, 6000);
+    rotulo(g, QStringLiteral("Número"), 7440, 600, 700);
+    txtnlogrd = caixa(g, QStringLiteral("txtnlogrd"), 5, dir, 8160, 600, 1560);
+    rotulo(g, QStringLiteral("Complemento"), 120, 960, 1150);
+    txtdlogrdcompm = caixa(g, QStringLiteral("txtdlogrdcompm"), 17, esq, 1320, 960, 2400);
+    rotulo(g, QStringLiteral("Bairro"), 3840, 960, 650);
+    txtdbairr = caixa(g, QStringLiteral("txtdbairr"), 17, esq, 4560, 960, 2400);
+    rotulo(g, QStringLiteral("CEP"), 7200, 960, 450);
+    txtccep = mascara(g, QStringLiteral("txtccep"), QStringLiteral("#####-###"), 7680, 960, 1200);
+    rotulo(g, QStringLiteral("Município"), 120, 1320, 1150);
+    FraMunic = new ui::PictureBox(g, QStringLiteral("FraMunic"));
+    FraMunic->setBorderStyle(0);
+    place(FraMunic, 1320, 1320, 2640, 285);
+    txtdmuncp = caixa(FraMunic, QStringLiteral("txtdmuncp"), 0, esq, 0, 0, 2640);
+    txtdmuncp->setLocked(true);
+    rotulo(g, QStringLiteral("Tel."), 4080, 1320, 360);
+    txtndddemprs = caixa(g, QStringLiteral("txtndddemprs"), 2, dir, 4440, 1320, 360);
+    txtntelfnemprs = mascara(g, QStringLiteral("txtntelfnemprs"), QStringLiteral("####-####"), 4840, 1320, 1000);
+    rotulo(g, QStringLiteral("Fax"), 5960, 1320, 360);
+    txtnfax = mascara(g, QStringLiteral("txtnfax"), QStringLiteral("####-####"), 6320, 1320, 1000);
+    rotulo(g, QStringLiteral("CNPJ"), 7440, 1320, 480);
+    txtcCnpj = caixa(g, QStringLiteral("txtcCnpj"), 14, dir, 7920, 1320, 1800);
+    txtcCnpj->setTag(kMascaraCnpj);
+    rotulo(g, QStringLiteral("E-mail"), 120, 1680, 1150);
+    txtdemail = caixa(g, QStringLiteral("txtdemail"), 50, esq, 1320, 1680, 5400);
+    chkMEEPP = new ui::CheckBox(g, QStringLiteral("chkMEEPP"), QStringLiteral("ME/EPP"));
+    place(chkMEEPP, 7200, 1680, 1200, 285);
+
+    // Activity
+    fraAtividade = grupo(this, QStringLiteral("fraAtividade"), QStringLiteral("Atividade"), L, 2085, W, 600);
+    rotulo(fraAtividade, QStringLiteral("Principal"), 120, 240, 1150);
+    txtdativd = caixa(fraAtividade, QStringLiteral("txtdativd"), 0, esq, 1320, 240, 7200);
+    txtdativd->setLocked(true);
+    txtdativd->setFocusPolicy(Qt::ClickFocus); // no tab stop
+    rotulo(fraAtividade, QStringLiteral("w"), 8640, 240, 200);
+    txtnw = caixa(fraAtividade, QStringLiteral("txtnw"), 7, esq, 8880, 240, 840);
+    txtnw->setLocked(true);
+    txtnw->setFocusPolicy(Qt::ClickFocus);
+    txtcibge = caixa(fraAtividade, QStringLiteral("txtcibge"), 0, esq, 0, 0, 100);
+    txtcibge->setVisible(false);
+    txtcibge->setEnabled(false);
+
+    // Areas
+    fraArea = grupo(this, QStringLiteral("fraArea"), QStringLiteral("Área"), L, 2700, W, 720);
+    const QStringList areas{QStringLiteral("Terreno (m²)"), QStringLiteral("Construída (m²)"),
+                            QStringLiteral("Atividade ao Ar Livre (m²)"), QStringLiteral("Equipamentos (m²)"),
+                            QStringLiteral("Lavra (ha)")};
+    const QStringList nomesAreas{QStringLiteral("txtqareaterrn"), QStringLiteral("txtqareaconst"),
+                                 QStringLiteral("txtqareaarlivre"), QStringLiteral("txtqareaequpm"),
+                                 QStringLiteral("txtqarealavra")};
+    QVector<ui::TextBox*> caixasArea;
+    for (int i = 0; i < 5; ++i) {
+        auto* n = grupo(fraArea, QStringLiteral("fraArea%1").arg(i), areas[i], 120 + i * 1940, 180, 1880, 480);
+        caixasArea << caixa(n, nomesAreas[i], 11, dir, 90, 180, 1700);
+    }
+    txtqareaterrn = caixasArea[0];
+    txtqareaconst = caixasArea[1];
+    txtqareaarlivre = caixasArea[2];
+    txtqareaequpm = caixasArea[3];
+    txtqarealavra = caixasArea[4];
+
+    // Production period
+    fraPeriodo = grupo(this, QStringLiteral("fraPeriodo"), QStringLiteral("Período de Produção"), L, 3435, W, 1140);
+    auto* h = grupo(fraPeriodo, QStringLiteral("fraHorario"), QStringLiteral("Horário do Setor Produtivo"), 120, 180,
+                    2600, 540);
+    rotulo(h, QStringLiteral("Início"), 90, 210, 520);
+    mskhInicProdc = mascara(h, QStringLiteral("mskhInicProdc"), QStringLiteral("##:##"), 620, 210, 640);
+    rotulo(h, QStringLiteral("Fim"), 1380, 210, 400);
+    mskhFimProdc = mascara(h, QStringLiteral("mskhFimProdc"), QStringLiteral("##:##"), 1800, 210, 640);
+    auto* me = grupo(fraPeriodo, QStringLiteral("fraMeses"), QStringLiteral("Meses Prod. / Ano"), 2760, 180, 1500, 540);
+    rotulo(me, QStringLiteral("Qtde. Meses"), 90, 210, 900);
+    txtnprodtmes = caixa(me, QStringLiteral("txtnprodtmes"), 2, Qt::AlignHCenter, 1020, 210, 400);
+    auto* di = grupo(fraPeriodo, QStringLiteral("fraDias"), QStringLiteral("Dias Prod. / Mês"), 4300, 180, 1500, 540);
+    rotulo(di, QStringLiteral("Qtde. Dias"), 90, 210, 900);
+    txtnprodtdia = caixa(di, QStringLiteral("txtnprodtdia"), 2, Qt::AlignHCenter, 1020, 210, 400);
+    auto* fu = grupo(fraPeriodo, QStringLiteral("fraFuncionarios"), QStringLiteral("Número de Funcionários / Setor"),
+                     5840, 180, 3900, 540);
+    rotulo(fu, QStringLiteral("Administrativo"), 90, 210, 1150);
+    txtqfuncnadmns = caixa(fu, QStringLiteral("txtqfuncnadmns"), 9, dir, 1260, 210, 700);
+    rotulo(fu, QStringLiteral("Produtivo"), 2060, 210, 900);
+    txtqfuncnprodt = caixa(fu, QStringLiteral("txtqfuncnprodt"), 9, dir, 3060, 210, 700);
+    auto* sz = grupo(fraPeriodo, QStringLiteral("fraSazonal"), QStringLiteral("Sazonal"), 120, 735, 2000, 360);
+    for (int i = 0; i < 2; ++i) {
+        auto* c = new ui::CheckBox(sz, QStringLiteral("chkSaznl"), i == 0 ? QStringLiteral("Sim") : QStringLiteral("Não"));
+        c->setIndex(i);
+        place(c, 120 + i * 900, 120, 800, 225);
+        chkSaznl << c;
+    }
+    chkSaznl[1]->setValue(ui::vbChecked);
+    rotulo(fraPeriodo, QStringLiteral("Período"), 2200, 780, 700);
+    txtProdcSznl = caixa(fraPeriodo, QStringLiteral("txtProdcSznl"), 50, esq, 2900, 780, 6840);
+    txtProdcSznl->setEnabled(false);
+
+    // Responsible person and contact
+    fraNome = grupo(this, QStringLiteral("fraNome"), QStringLiteral("Nome"), L, 4590, W, 1140);
+    rotulo(fraNome, QStringLiteral("Responsável"), 120, 210, 1150);
+    txtdrespn = caixa(fraNome, QStringLiteral("txtdrespn"), 30, esq, 1320, 210, 4800);
+    rotulo(fraNome, QStringLiteral("Telefone"), 6240, 210, 820);
+    txtnDDDResps = caixa(fraNome, QStringLiteral("txtnDDDResps"), 2, dir, 7080, 210, 360);
+    txtntelfnResps = mascara(fraNome, QStringLiteral("txtntelfnResps"), QStringLiteral("####-####"), 7500, 210, 1000);
+    rotulo(fraNome, QStringLiteral("Endereço"), 120, 540, 1150);
+    txtdcontt = caixa(fraNome, QStringLiteral("txtdcontt"), 70, esq, 1320, 540, 4800);
+    rotulo(fraNome, QStringLiteral("Fax"), 6240, 540, 820);
+    txtnDDDContt = caixa(fraNome, QStringLiteral("txtnDDDContt"), 2, dir, 7080, 540, 360);
+    txtnTelfnContt = mascara(fraNome, QStringLiteral("txtnTelfnContt"), QStringLiteral("####-####"), 7500, 540, 1000);
+    rotulo(fraNome, QStringLiteral("E-mail"), 120, 870, 1150);
+    txtdemailcontt = caixa(fraNome, QStringLiteral("txtdemailcontt"), 50, esq, 1320, 870, 4800);
+
+    // Geographic position
+    fraPosicoes = grupo(this, QStringLiteral("fraPosicoes"), QStringLiteral("Posições Geográficas"), L, 5745, W, 570);
+    rotulo(fraPosicoes, QStringLiteral("UTM-N (m)"), 120, 210, 860);
+    txtqUTMN = caixa(fraPosicoes, QStringLiteral("txtqUTMN"), 7, esq, 1000, 210, 1000);
+    rotulo(fraPosicoes, QStringLiteral("UTM-E (m)"), 2100, 210, 860);
+    txtqUTME = caixa(fraPosicoes, QStringLiteral("txtqUTME"), 6, esq, 2980, 210, 900);
+    rotulo(fraPosicoes, QStringLiteral("Altitude (m)"), 4000, 210, 940);
+    txtqAlttd = caixa(fraPosicoes, QStringLiteral("txtqAlttd"), 4, dir, 4960, 210, 700);
+    rotulo(fraPosicoes, QStringLiteral("Fuso"), 5800, 210, 420);
+    cmbIFuso = new ui::ComboBox(fraPosicoes, QStringLiteral("cmbIFuso"), ui::vbComboDropdownList);
+    place(cmbIFuso, 6240, 195, 700, 315);
+    cmbIFuso->AddItem(QStringLiteral("22"));
+    cmbIFuso->AddItem(QStringLiteral("23"));
+    rotulo(fraPosicoes, QStringLiteral("Datum"), 7080, 210, 540);
+    cmbDDatum = new ui::ComboBox(fraPosicoes, QStringLiteral("cmbDDatum"), ui::vbComboDropdownList);
+    place(cmbDDatum, 7640, 195, 2040, 315);
+    cmbDDatum->AddItem(QStringLiteral("Córrego Alegre"));
+    cmbDDatum->AddItem(QStringLiteral("SAD69"));
+    cmbDDatum->AddItem(QStringLiteral("WGS84"));
+
+    // Sanitary sewage
+    frmDispsEsgtoSantr = grupo(this, QStringLiteral("frmDispsEsgtoSantr"),
+                               QStringLiteral("Disposição dos Esgotos Sanitários"), L, 6330, W, 570);
+    rotulo(frmDispsEsgtoSantr, QStringLiteral("Rede Pública de Coleta"), 120, 210, 1800);
+    optEsgtoPublc = new ui::OptionButton(frmDispsEsgtoSantr, QStringLiteral("optEsgtoPublc"), QStringLiteral("sim"));
+    place(optEsgtoPublc, 1920, 210, 640, 285);
+    optEsgtoOutro = new ui::OptionButton(frmDispsEsgtoSantr, QStringLiteral("optEsgtoOutro"), QStringLiteral("não"));
+    place(optEsgtoOutro, 2600, 210, 640, 285);
+    rotulo(frmDispsEsgtoSantr, QStringLiteral("Outros (especificar)"), 3300, 210, 1800);
+    cboOutraDisps = new ui::ComboBox(frmDispsEsgtoSantr, QStringLiteral("cboOutraDisps"), ui::vbComboDropdownList);
+    place(cboOutraDisps, 5160, 195, 4560, 315);
+    txtOutroDisps = caixa(frmDispsEsgtoSantr, QStringLiteral("txtOutroDisps"), 0, esq, 0, 0, 100);
+    txtOutroDisps->setVisible(false);
+    txtOutroDisps->setEnabled(false);
+    tmpDisps = caixa(this, QStringLiteral("tmpDisps"), 0, esq, 0, 0, 100);
+    tmpDisps->setVisible(false);
+
+    // Cost and buttons
+    Frame1 = grupo(this, QStringLiteral("Frame1"), QStringLiteral("Sistema Tratamento/Disposição"), L, 6915, 5000, 615);
+    rotulo(Frame1, QStringLiteral("Custo do Empreendimento"), 120, 255, 2200);
+    txtvcusto = caixa(Frame1, QStringLiteral("txtvcusto"), 13, dir, 2400, 255, 2400);
+    fraBotoes = grupo(this, QStringLiteral("fraBotoes"), QString(), 6600, 6915, 4185, 615);
+    cmkOk = new ui::CommandButton(fraBotoes, QStringLiteral("cmkOk"), QStringLiteral("&Ok"));
+    place(cmkOk, 120, 180, 1260, 360);
+    cmkOk->setEnabled(false);
+    cmdCancelar = new ui::CommandButton(fraBotoes, QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"));
+    place(cmdCancelar, 1460, 180, 1260, 360);
+    cmdCancelar->setEnabled(false);
+    cmdfechar = new ui::CommandButton(fraBotoes, QStringLiteral("cmdfechar"), kContinuar);
+    place(cmdfechar, 2800, 180, 1260, 360);
+    cmdfechar->setCancel(true);
+
+    // Hidden holders
+    txtnMuncp = caixa(this, QStringLiteral("txtnMuncp"), 0, esq, 0, 0, 100);
+    txtnSeqnc = caixa(this, QStringLiteral("txtnSeqnc"), 0, esq, 0, 0, 100);
+    txtnBacia = caixa(this, QStringLiteral("txtnBacia"), 0, esq, 0, 0, 100);
+    txtnUGRHI = caixa(this, QStringLiteral("txtnUGRHI"), 0, esq, 0, 0, 100);
+    for (ui::TextBox* t : {txtnMuncp, txtnSeqnc, txtnBacia, txtnUGRHI}) {
+        t->setLocked(true);
+        t->setFocusPolicy(Qt::NoFocus);
+        t->setVisible(false);
+    }
+    fraLocalizacao = grupo(this, QStringLiteral("fraLocalizacao"), QStringLiteral("Localização Hidrográfica"), 0, 0, 100, 100);
+    auto* ba = grupo(fraLocalizacao, QStringLiteral("fraBacia"), QStringLiteral("Bacia"), 0, 0, 100, 100);
+    txtdBacia = caixa(ba, QStringLiteral("txtdBacia"), 0, esq, 0, 0, 100);
+    auto* ug = grupo(fraLocalizacao, QStringLiteral("fraUGRHI"), QStringLiteral("UGRHI"), 0, 0, 100, 100);
+    txtdUGRHI = caixa(ug, QStringLiteral("txtdUGRHI"), 0, esq, 0, 0, 100);
+    for (ui::TextBox* t : {txtdBacia, txtdUGRHI}) {
+        t->setLocked(true);
+        t->setEnabled(false);
+    }
+    fraLocalizacao->setVisible(false);
+
+    // Tab order: the groups from the top, the ME/EPP box last.
+    const QList<QWidget*> ordem{txtdRazaoSocil, txtdLogrd, txtnlogrd, txtdlogrdcompm, txtdbairr, txtccep, txtdmuncp,
+                                txtndddemprs, txtntelfnemprs, txtnfax, txtcCnpj, txtdemail, txtqareaterrn,
+                                txtqareaconst, txtqareaarlivre, txtqareaequpm, txtqarealavra, mskhInicProdc,
+                                mskhFimProdc, txtnprodtmes, txtnprodtdia, txtqfuncnadmns, txtqfuncnprodt, chkSaznl[0],
+                                chkSaznl[1], txtProdcSznl, txtdrespn, txtnDDDResps, txtntelfnResps, txtdcontt,
+                                txtnDDDContt, txtnTelfnContt, txtdemailcontt, txtqUTMN, txtqUTME, txtqAlttd, cmbIFuso,
+                                cmbDDatum, optEsgtoPublc, optEsgtoOutro, cboOutraDisps, txtvcusto, cmkOk, cmdCancelar,
+                                cmdfechar, chkMEEPP};
+    for (int i = 1; i < ordem.size(); ++i)
+        setTabOrder(ordem[i - 1], ordem[i]);
+
+    // ---- events
+    connect(cmkOk, &ui::CommandButton::Click, this, [this] { cmkOk_Click(); });
+    connect(cmdCancelar, &ui::CommandButton::Click, this, [this] { cmdCancelar_Click(); });
+    connect(cmdfechar, &ui::CommandButton::Click, this, [this] { cmdfechar_Click(); });
+
+    for (ui::TextBox* t : {txtdRazaoSocil, txtdLogrd, txtdlogrdcompm, txtdbairr, txtdemail, txtdativd, txtdrespn,
+                           txtdcontt, txtdemailcontt, txtProdcSznl})
+        connect(t, &ui::TextBox::KeyPress, this, [](int& k) { Trocar_Aspas(k); });
+    for (ui::TextBox* t : {txtnlogrd, txtndddemprs, txtnDDDResps, txtnDDDContt, txtnprodtmes, txtnprodtdia,
+                           txtqfuncnadmns, txtqfuncnprodt, txtqAlttd})
+        connect(t, &ui::TextBox::KeyPress, this, [](int& k) { So_Numeros(k); });
+    for (ui::TextBox* t : {txtqUTME, txtqUTMN})
+        connect(t, &ui::TextBox::KeyPress, this, [](int& k) {
+            if (k != 8 && (k < '0' || k > '9')) k = 0;
+            So_Numeros_Virgula(k);
+        });
+    connect(cboOutraDisps, &ui::ComboBox::KeyPress, this, [](int& k) { Trocar_Aspas(k); });
+    connect(txtcCnpj, &ui::TextBox::KeyPress, this, [this](int& k) { txtcCnpj_KeyPress(k); });
+    for (ui::TextBox* t : {txtqareaterrn, txtqareaconst, txtqareaarlivre, txtqareaequpm, txtqarealavra, txtvcusto}) {
+        connect(t, &ui::TextBox::KeyPress, this, [this, t](int& k) { decimal_KeyPress(t, k); });
+        connect(t, &ui::TextBox::Change, this, [this, t] { decimal_Change(t); });
+    }
+    connect(txtdmuncp, &ui::TextBox::Click, this, [this] { txtdmuncp_Click(); });
+    connect(txtdmuncp, &ui::TextBox::DblClick, this, [this] { txtdmuncp_Click(); });
+    connect(txtdmuncp, &ui::TextBox::KeyDown, this, [this](int& k, int s) { txtdmuncp_KeyDown(k, s); });
+    for (int i = 0; i < 2; ++i)
+        connect(chkSaznl[i], &ui::CheckBox::Click, this, [this, i] { chkSaznl_Click(i); });
+    connect(chkMEEPP, &ui::CheckBox::Click, this, [this] { chkMEEPP_Click(); });
+    connect(optEsgtoPublc, &ui::OptionButton::Click, this, [this] { optEsgtoPublc_Click(); });
+    connect(optEsgtoOutro, &ui::OptionButton::Click, this, [this] { optEsgtoOutro_Click(); });
+    connect(cboOutraDisps, &ui::ComboBox::Click, this, [this] { cboOutraDisps_Click(); });
+    txtqfuncnadmns->installEventFilter(this);
+
+    ui::FocusGuard& guard = ui::FocusGuard::instance();
+    const auto alterou = [this] { fAlterou(); };
+    const auto maiusculo = [this](ui::TextBox* t) {
+        return [this, t] {
+            Converter_Maiusculo(t);
+            fAlterou();
+        };
+    };
+    guard.registerField(txtdRazaoSocil, {}, maiusculo(txtdRazaoSocil), [this] { placeholder_GotFocus(txtdRazaoSocil); });
+    guard.registerField(txtdLogrd, {}, maiusculo(txtdLogrd), [this] { placeholder_GotFocus(txtdLogrd); });
+    for (ui::TextBox* t : {txtdlogrdcompm, txtdbairr, txtdrespn, txtdcontt})
+        guard.registerField(t, {}, maiusculo(t));
+    for (QWidget* w : QList<QWidget*>{txtnlogrd, txtdemail, txtdativd, txtdemailcontt, cboOutraDisps, optEsgtoPublc,
+                                      optEsgtoOutro, cmbDDatum, cmbIFuso, txtProdcSznl, txtqAlttd, txtqUTME, txtqUTMN,
+                                      chkSaznl[0], chkSaznl[1], cmdCancelar})
+        guard.registerField(w, {}, alterou);
+    guard.setGotFocus(cboOutraDisps, [this] { cboOutraDisps_GotFocus(); });
+    for (ui::TextBox* t : {txtndddemprs, txtnDDDResps, txtnDDDContt})
+        guard.registerField(t, [this, t] { return ddd_Validate(t); }, alterou);
+    for (ui::MaskEdBox* m : {txtntelfnemprs, txtnfax, txtntelfnResps, txtnTelfnContt})
+        guard.registerField(m, [this, m] { return telefone_Validate(m); }, [this, m] { telefone_LostFocus(m); });
+    for (ui::TextBox* t : {txtnprodtmes, txtnprodtdia})
+        guard.registerField(t, [this, t] { return contagem_Validate(t); }, alterou);
+    guard.registerField(txtcCnpj, {}, [this] { txtcCnpj_LostFocus(); }, [this] { txtcCnpj_GotFocus(); });
+    guard.registerField(txtccep, {}, [this] { txtccep_LostFocus(); });
+    guard.registerField(txtdmuncp, {}, [this] { txtdmuncp_LostFocus(); });
+    for (ui::TextBox* t : {txtqareaterrn, txtqareaconst, txtqareaarlivre, txtqareaequpm, txtqarealavra, txtvcusto})
+        guard.registerField(t, [this, t] { return area_Validate(t); }, alterou);
+    for (ui::TextBox* t : {txtqfuncnadmns, txtqfuncnprodt})
+        guard.registerField(t, [this, t] { return funcionarios_Validate(t); }, alterou);
+    for (ui::MaskEdBox* m : {mskhInicProdc, mskhFimProdc})
+        guard.registerField(m, [this, m] { return hora_Validate(m); }, alterou);
+}
+
+bool frmVTQCadast::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == txtqfuncnadmns && e->type() == QEvent::MouseButtonPress) fAlterou();
+    return ui::Form::eventFilter(watched, e);
+}
+
+bool frmVTQCadast::provisorio() const {
+    return mProvisorio;
+}
+
+vtq::Value frmVTQCadast::invoke(const QString& procedure, const QList<vtq::Value>& args) {
+    if (procedure.compare(QLatin1String("Exibir_Cadastro"), Qt::CaseInsensitive) == 0) {
+        Exibir_Cadastro();
+        return {};
+    }
+    if (procedure.compare(QLatin1String("Guardar_Cadastro"), Qt::CaseInsensitive) == 0) {
+        Guardar_Cadastro();
+        return {};
+    }
+    if (procedure.compare(QLatin1String("fAlterou"), Qt::CaseInsensitive) == 0) {
+        fAlterou();
+        return {};
+    }
+    return ui::Form::invoke(procedure, args);
+}
+
+void frmVTQCadast::Form_Load() {
+    Trap trap;
+    trap([&] { centreChild(400); });
+    trap([&] {
+        const QString topico = QStringLiteral("Manual.chm::/01_informacoes_cadastrais.HTM");
+        sys::setHelpFile(sys::AppPath() + QStringLiteral("/") + topico);
+        setHelpTopic(topico);
+    });
+    trap([&] { FraMunic->setEnabled(gNmuncp == 100 && gNseqnc == 0); });
+    trap([&] {
+        cboOutraDisps->Clear();
+        gSql = QStringLiteral("SELECT * FROM DICNRDISPSFINAL where NDISPSFINAL IN (831, 810, 89, 87, 86, 82, 886) "
+                              "order by DDISPSFINAL COLLATE PTBR");
+        dao::Recordset rs = gBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
+        while (!rs.EOF_()) {
+            cboOutraDisps->AddItem(rs.Fields(1).toString());
+            cboOutraDisps->setItemData(cboOutraDisps->NewIndex(), rt::CLng(rs.Fields(0)));
+            rs.MoveNext();
+        }
+        rs.Close();
+    });
+    trap([&] {
+        gSql = QStringLiteral("select dobjto,NEQUPMNOVO from emprsquest where nmuncp = ? and nseqnc = ?");
+        dao::Recordset rs = gBanco->OpenRecordset(gSql, {chave(gNmuncp), Value(gNseqnc)}, dao::dbOpenSnapshot);
+        if (!rs.EOF_()) {
+            if (rs.Fields(QStringLiteral("DOBJTO")).toString() == QStringLiteral("RENOVAÇÃO"))
+                txtqareaequpm->setEnabled(false);
+            else if (rs.Fields(QStringLiteral("NEQUPMNOVO")).toDouble() == 5)
+                txtqareaequpm->setEnabled(true);
+            else
+                txtqareaequpm->setEnabled(false);
+        }
+        rs.Close();
+    });
+    trap([&] {
+        txtqUTMN->setText(QString());
+        txtqUTME->setText(QString());
+    });
+    trap([&] { mNmuncpProvisorio = 0; });
+}
+
+// ---------------------------------------------------------------- loading
+
+void frmVTQCadast::Exibir_Cadastro() {
+    gSql = QStringLiteral(
+        "SELECT EMPRS.NMUNCP, EMPRS.NSEQNC, EMPRS.DRAZAOSOCIL, EMPRS.DLOGRD, EMPRS.NLOGRD, EMPRS.DLOGRDCOMPM, "
+        "EMPRS.DBAIRR, EMPRS.CCEP, EMPRS.NDDD, EMPRS.NTELFN, EMPRS.NTELEX, EMPRS.DEMAIL, EMPRS.CCGC, EMPRS.NRCQA, "
+        "EMPRS.NBACIA, EMPRS.NUGRHI, EMPRS.CIBGE, EMPRS.DATIVD, EMPRS.QUTMN, EMPRS.QUTME, EMPRS.QALTTD, "
+        "EMPRS.IFUSO, EMPRS.DDATUM, EMPRSINVNT.QAREATERRN, EMPRSINVNT.QAREACONST, EMPRSINVNT.QAREAARLIVRE, "
+        "EMPRSINVNT.QAREAEQUPMNOVO, EMPRSINVNT.QAREALAVRA, EMPRSINVNT.QFUNCNADMNS, EMPRSINVNT.QFUNCNPRODT, "
+        "EMPRSINVNT.HINICIPRODT, EMPRSINVNT.HTERMNPRODT, EMPRSINVNT.NPRODTMES, EMPRSINVNT.NPRODTDIA, "
+        "EMPRSINVNT.DPRODCSAZNL, EMPRSINVNT.DRESPN, EMPRSINVNT.NDDDRESPN, EMPRSINVNT.NTELFNRESPN, "
+        "EMPRSINVNT.DCONTT, EMPRSINVNT.NDDDCONTT, EMPRSINVNT.NTELFNCONTT, EMPRSINVNT.DEMAILCONTT, "
+        "EMPRSINVNT.VCUSTO FROM EMPRS, EMPRSINVNT where (EMPRS.NSEQNC = EMPRSINVNT.NSEQNC AND EMPRS.NMUNCP = "
+        "EMPRSINVNT.NMUNCP) and EMPRS.NMUNCP=? AND EMPRS.NSEQNC=?");
+    dao::Recordset rs = gBanco->OpenRecordset(gSql, {chave(gNmuncp), Value(gNseqnc)}, dao::dbOpenSnapshot);
+    const auto f = [&rs](const char* nome) { return rs.Fields(QLatin1String(nome)); };
+    mNmuncpProvisorio = 0;
+    mProvisorio = gNmuncp == 100 && gNseqnc == 0;
+
+    // Key and activity
+    txtcibge->setText(texto(f("CIBGE")));
+    txtnMuncp->setText(QString::number(gNmuncp));
+    txtnSeqnc->setText(rt::Str(Value(gNseqnc)));
+    txtdativd->setText(gDcnae.toString());
+    txtnw->setText(gCnaeW.toString());
+
+    // Identification and address
+    const Value razao = f("DRAZAOSOCIL");
+    txtdRazaoSocil->setText(texto(razao));
+    txtdLogrd->setText(texto(f("DLOGRD")));
+    txtnlogrd->setText(texto(f("NLOGRD")));
+    txtdlogrdcompm->setText(texto(f("DLOGRDCOMPM")));
+    txtdbairr->setText(texto(f("DBAIRR")));
+    if (definido(f("CCEP"))) txtccep->typeIntoMask(rt::Format(f("CCEP"), QStringLiteral("00000000")));
+    if (definido(f("NDDD"))) txtndddemprs->setText(rt::Format(f("NDDD"), QStringLiteral("00")));
+    if (definido(f("NTELFN"))) txtntelfnemprs->typeIntoMask(texto(f("NTELFN")));
+    if (definido(f("NTELEX"))) txtnfax->typeIntoMask(texto(f("NTELEX")));
+    txtdemail->setText(texto(f("DEMAIL")));
+    if (definido(f("CCGC"))) txtcCnpj->setText(rt::Format(f("CCGC"), QStringLiteral("00000000000000")));
+    if (definido(f("NBACIA"))) txtnBacia->setText(texto(f("NBACIA")));
+    if (definido(f("NUGRHI"))) txtnUGRHI->setText(texto(f("NUGRHI")));
+    chkMEEPP->setValue(gSmicroepp.toBool() ? ui::vbChecked : ui::vbUnchecked);
+
+    // Position
+    if (definido(f("QUTMN"))) txtqUTMN->setText(texto(f("QUTMN")));
+    if (definido(f("QUTME"))) txtqUTME->setText(texto(f("QUTME")));
+    if (definido(f("QALTTD"))) txtqAlttd->setText(texto(f("QALTTD")));
+    if (definido(f("IFUSO"))) cmbIFuso->setText(texto(f("IFUSO")));
+    if (!f("DDATUM").isEmptyOrNull()) cmbDDatum->setText(texto(f("DDATUM")));
+
+    // Areas and staff
+    const std::pair<ui::TextBox*, const char*> numeros[] = {
+        {txtqareaterrn, "QAREATERRN"},   {txtqareaconst, "QAREACONST"},   {txtqareaarlivre, "QAREAARLIVRE"},
+        {txtqareaequpm, "QAREAEQUPMNOVO"}, {txtqarealavra, "QAREALAVRA"}, {txtqfuncnadmns, "QFUNCNADMNS"},
+        {txtqfuncnprodt, "QFUNCNPRODT"}};
+    for (const auto& [c, col] : numeros)
+        if (definido(f(col))) c->setText(texto(f(col)));
+
+    // Production: the hours only once the company is registered
+    if (!razao.isEmptyOrNull() && razao.toString() != QString(kProvisorio)) {
+        const QString inicio = hora(f("HINICIPRODT"));
+        if (!inicio.isEmpty()) mskhInicProdc->typeIntoMask(rt::Right(QStringLiteral("00:00:00") + inicio, 8));
+        QString fim = hora(f("HTERMNPRODT"));
+        if (fim == QLatin1String("23:59:59")) fim = QStringLiteral("24:00:00");
+        if (!fim.isEmpty()) mskhFimProdc->typeIntoMask(rt::Right(QStringLiteral("00:00:00") + fim, 8));
+    }
+    if (definido(f("NPRODTMES"))) txtnprodtmes->setText(texto(f("NPRODTMES")));
+    if (definido(f("NPRODTDIA"))) txtnprodtdia->setText(texto(f("NPRODTDIA")));
+    txtProdcSznl->setText(texto(f("DPRODCSAZNL")));
+    if (!txtProdcSznl->Text().isEmpty()) {
+        chkSaznl[0]->setValue(ui::vbChecked);
+        chkSaznl[1]->setValue(ui::vbUnchecked);
+    } else {
+        chkSaznl[1]->setValue(ui::vbChecked);
+        chkSaznl[0]->setValue(ui::vbUnchecked);
+    }
+
+    // Responsible person and contact
+    txtdrespn->setText(texto(f("DRESPN")));
+    // A stored 0 shows "00"; nothing stored shows nothing.
+    txtnDDDResps->setText(f("NDDDRESPN").isEmptyOrNull() ? QString() : rt::Format(f("NDDDRESPN"), QStringLiteral("00")));
+    if (!f("NTELFNRESPN").isEmptyOrNull()) txtntelfnResps->typeIntoMask(texto(f("NTELFNRESPN")));
+    txtdcontt->setText(texto(f("DCONTT")));
+    txtnDDDContt->setText(f("NDDDCONTT").isEmptyOrNull() ? QString() : rt::Format(f("NDDDCONTT"), QStringLiteral("00")));
+    if (!f("NTELFNCONTT").isEmptyOrNull()) txtnTelfnContt->typeIntoMask(texto(f("NTELFNCONTT")));
+    txtdemailcontt->setText(texto(f("DEMAILCONTT")));
+    if (definido(f("VCUSTO"))) txtvcusto->setText(texto(f("VCUSTO")));
+
+    // Names of the municipality, basin and water-resource unit
+    const Value municipio = f("NMUNCP");
+    {
+        dao::Recordset m = gBanco->OpenRecordset(QStringLiteral("SELECT DMUNCP FROM MUNCP WHERE NMUNCP=?"), {municipio},
+                                                 dao::dbOpenSnapshot);
+        if (!m.EOF_()) txtdmuncp->setText(texto(m.Fields(0)));
+        if (mProvisorio) txtdmuncp->setText(QString());
+    }
+    if (!f("NBACIA").isEmptyOrNull()) {
+        dao::Recordset b = gBanco->OpenRecordset(QStringLiteral("SELECT DBACIA FROM BACIA WHERE NBACIA = ?"),
+                                                 {f("NBACIA")}, dao::dbOpenSnapshot);
+        if (!b.EOF_()) txtdBacia->setText(texto(b.Fields(0)));
+    }
+    if (!f("NUGRHI").isEmptyOrNull()) {
+        dao::Recordset u = gBanco->OpenRecordset(QStringLiteral("SELECT DUGRHI FROM UGRHI WHERE NUGRHI = ?"),
+                                                 {f("NUGRHI")}, dao::dbOpenSnapshot);
+        if (!u.EOF_()) txtdUGRHI->setText(texto(u.Fields(0)));
+    }
+
+    // Telephones right-aligned
+    for (ui::MaskEdBox* m : {txtntelfnemprs, txtnfax, txtntelfnResps, txtnTelfnContt}) {
+        const QString d = m->ClipText();
+        const QString t = QString(8 - d.size(), QLatin1Char('_')) + d;
+        m->setText(t.left(4) + QStringLiteral("-") + t.mid(4));
+    }
+
+    // Sewage disposal
+    {
+        gSql = QStringLiteral("SELECT NPROCS, DDISPSFINAL, QVAZAO, a.NDISPSFINAL, QVAZAOLANCM from AGUA a, "
+                              "DICNRDISPSFINAL d where NMUNCP=? and NSEQNC=? and a.NDISPSFINAL=d.NDISPSFINAL and "
+                              "Nprocs=999901");
+        dao::Recordset d = gBanco->OpenRecordset(gSql, {chave(gNmuncp), Value(gNseqnc)}, dao::dbOpenSnapshot);
+        if (!d.EOF_()) {
+            const Value codigo = d.Fields(QStringLiteral("NDISPSFINAL"));
+            if (codigo.toDouble() == 81) {
+                optEsgtoPublc->setValue(true);
+                tmpDisps->setText(texto(codigo));
+            } else {
+                optEsgtoOutro->setValue(true);
+                tmpDisps->setText(texto(codigo));
+                cboOutraDisps->setText(texto(d.Fields(QStringLiteral("DDISPSFINAL"))));
+            }
+        }
+    }
+
+    // Activity code and the cost panel
+    const QString atividade = rt::Right(QStringLiteral("00") + txtcibge->Text(), 10);
+    gCcnae = Value(rt::Left(atividade, 7));
+    const QString sequencia = rt::Right(atividade, 3);
+    const double ccnae = rt::Val(gCcnae.toString());
+    if (ccnae == 4011800 || ccnae == 4100901) {
+        Frame1->setVisible(true);
+    } else {
+        Frame1->setVisible(false);
+        if (ccnae >= 9000000 && ccnae <= 9099999) {
+            dao::Recordset c = gBanco->OpenRecordset(
+                QStringLiteral("SELECT w FROM CNAE where NNIVEL=4 and ccnae=? and nseqnc=?"),
+                {Value(qint64(ccnae)), Value(qint64(rt::Val(sequencia)))});
+            if (c.EOF_()) {
+                ui::MsgBox(QStringLiteral("Código da Atividade ") + gCcnae.toString() + QStringLiteral(" Não Cadastrado"));
+                ui::setMousePointer(ui::vbDefault);
+                return;
+            }
+            const double w = c.Fields(0).isEmptyOrNull() ? 0 : c.Fields(0).toDouble();
+            if (w == 0 && !(ccnae == 9000099 && rt::Val(sequencia) == 2)) Frame1->setVisible(true);
+        }
+    }
+
+    // A box without a stored CNPJ is laid out from its bare content, so that a mask already
+    // applied by the window that opened this one is not laid into the mask again.
+    if (!definido(f("CCGC"))) txtcCnpj->setText(rt::Trim(Remover_Mascara(txtcCnpj->Text(), kMascaraCnpj)));
+    Aplicar_Mascara(txtcCnpj);
+    rs.Close();
+    Guardar_Cadastro();
+}
+
+// ---------------------------------------------------------------- change tracking
+
+QString frmVTQCadast::cadastroEmpresa() const {
+    const auto ddd = [](const ui::TextBox* t) { return rt::Str(Value(numero(t->Text()))); };
+    return txtnMuncp->Text() + txtnSeqnc->Text() + txtdRazaoSocil->Text() + txtdLogrd->Text() + txtnlogrd->Text() +
+           txtdlogrdcompm->Text() + txtdbairr->Text() + txtccep->Text() + ddd(txtndddemprs) + txtntelfnemprs->Text() +
+           txtnfax->Text() + txtdemail->Text() + txtcCnpj->Text() + txtnBacia->Text() + txtnUGRHI->Text() +
+           txtdativd->Text() + txtqUTMN->Text() + txtqUTME->Text() + txtqAlttd->Text() + cmbIFuso->Text() +
+           cmbDDatum->Text() + txtProdcSznl->Text() + QString::number(chkSaznl[0]->Value()) +
+           QString::number(chkSaznl[1]->Value());
+}
+
+QString frmVTQCadast::cadastroInventario() const {
+    const auto area = [](const ui::TextBox* t) { return t->Text().isEmpty() ? QStringLiteral(" ") : t->Text(); };
+    return txtqareaterrn->Text() + area(txtqareaconst) + area(txtqareaarlivre) + area(txtqareaequpm) +
+           area(txtqarealavra) + txtqfuncnadmns->Text() + txtqfuncnprodt->Text() + mskhInicProdc->Text() +
+           mskhFimProdc->Text() + txtnprodtmes->Text() + txtnprodtdia->Text() + txtProdcSznl->Text() +
+           txtdrespn->Text() + rt::Str(Value(numero(txtnDDDResps->Text()))) + txtntelfnResps->Text() +
+           txtdcontt->Text() + txtnDDDContt->Text() + txtnTelfnContt->Text() + txtdemailcontt->Text() +
+           estado(optEsgtoOutro->Value()) + estado(optEsgtoPublc->Value()) + rt::Trim(cboOutraDisps->Text()) +
+           txtvcusto->Text();
+}
+
+void frmVTQCadast::legendaFechar() {
+    // Under the provisional key the close button leads back to the chooser: what would be entered
+    // in the sections would stay behind when the memorial takes its key.
+    cmdfechar->setCaption(txtdRazaoSocil->Text().isEmpty() || mProvisorio ? kFechar : kContinuar);
+}
+
+void frmVTQCadast::Guardar_Cadastro() {
+    Trap trap;
+    trap([&] { gCadastroEmprs = cadastroEmpresa(); });
+    trap([&] { gCadastroInvnt = cadastroInventario(); });
+    trap([&] { legendaFechar(); });
+}
+
+void frmVTQCadast::fAlterou() {
+    Trap trap;
+    trap([&] {
+        mCadastroEmprs = cadastroEmpresa();
+        mCadastroInvnt = cadastroInventario();
+    });
+    trap([&] {
+        const bool alterado = mCadastroEmprs != gCadastroEmprs || mCadastroInvnt != gCadastroInvnt;
+        cmkOk->setEnabled(alterado);
+        cmdCancelar->setEnabled(alterado);
+        cmdfechar->setEnabled(!alterado);
+    });
+    trap([&] { legendaFechar(); });
+}
+
+// ---------------------------------------------------------------- save-time check
+
+void frmVTQCadast::Consistir_Dados() {
+    Trap trap;
+    bool falhou = false;
+    // Shows the rule's message, moves the focus and ends the check.
+    const auto falha = [&](const QString& msg, int icone, QWidget* foco, const QString& titulo = kTitulo) {
+        ui::MsgBox(msg, icone, titulo);
+        if (foco) foco->setFocus();
+        falhou = true;
+    };
+    const auto valor = [](const ui::TextBox* t) { return Valor_Numerico(t->Text()).toDouble(); };
+    const auto sep = [](const ui::TextBox* t) { return Contar_Separadores(Value(t->Text())); };
+    const QString CR = QStringLiteral("\r");
+    const int stop = ui::vbCritical;
+    const int excl = ui::vbExclamation;
+
+    const std::function<void()> regras[] = {
+        [&] {
+            if (vazioOuProvisorio(txtdRazaoSocil->Text()))
+                falha(QStringLiteral("Preenchimento Obrigatório da Razão Social"), stop, txtdRazaoSocil);
+        },
+        [&] {
+            if (vazioOuProvisorio(txtdLogrd->Text()))
+                falha(QStringLiteral("Preenchimento Obrigatório do Nome do Logradouro"), stop, txtdLogrd);
+        },
+        [&] {
+            if (vazio(txtnlogrd->Text()) && vazio(txtdlogrdcompm->Text()))
+                falha(QStringLiteral("Preenchimento Obrigatório do Número do Logradouro ou do Complemento"), stop,
+                      txtnlogrd);
+        },
+        [&] {
+            const QString d = txtccep->ClipText();
+            if (d.isEmpty() || d.size() != 8) falha(QStringLiteral("Preenchimento Incorreto do CEP"), stop, txtccep);
+        },
+        [&] {
+            if (txtdmuncp->Text().isEmpty()) return;
+            gNmuncp = qint32(rt::CLng(Value(txtnMuncp->Text())));
+            qint32 regional = 0;
+            QString resposta;
+            consscep(txtccep->Text(), gNmuncp, regional, resposta);
+            if (!resposta.isEmpty())
+                falha(QStringLiteral("Preenchimento Incorreto do CEP para este Município"), ui::vbOKOnly, txtccep,
+                      QString());
+        },
+        [&] {
+            if (vazio(txtdmuncp->Text()))
+                falha(QStringLiteral("Preenchimento Obrigatório do Município"), stop, txtdmuncp);
+        },
+        [&] {
+            const int n = int(txtntelfnemprs->ClipText().size());
+            if ((n >= 1 && n <= 5) || (!txtndddemprs->Text().isEmpty() && n == 0))
+                falha(QStringLiteral("Preenchimento Incorreto do Nº do Telefone"), stop, txtntelfnemprs);
+        },
+        [&] {
+            if (!txtntelfnemprs->ClipText().isEmpty() && txtndddemprs->Text().isEmpty())
+                falha(QStringLiteral("Preenchimento Obrigatório do Nº de DDD"), stop, txtndddemprs);
+        },
+        [&] {
+            const int n = int(txtnfax->ClipText().size());
+            if (n >= 1 && n <= 5) falha(QStringLiteral("Preenchimento Incorreto do Nº do Fax"), stop, txtnfax);
+        },
+        [&] {
+            // The CNPJ: its digits, read through the display mask (a box left with the mask's
+            // literals alone holds no CNPJ).
+            const QString incorreto = QStringLiteral("Preenchimento Incorreto do Código de CNPJ");
+            QString digitos = txtcCnpj->Text();
+            digitos.remove(QRegularExpression(QStringLiteral("[./-]")));
+            if (!vazio(digitos)) {
+                QString t = txtcCnpj->Text();
+                if (t.size() != kMascaraCnpj.size()) t = Formatar_Mascara(Tirar_Espacos(Value(t)), kMascaraCnpj);
+                t = t.leftJustified(kMascaraCnpj.size(), QLatin1Char(' '));
+                gCcgcSql = t.mid(0, 2) + t.mid(3, 3) + t.mid(7, 3) + t.mid(11, 4) + t.mid(16, 2);
+                if (Contar_Pontos_Barras(Value(gCcgcSql)) > 0 || !Validar_CGCCPF(gCcgcSql)) {
+                    ui::MsgBox(incorreto, stop, kTitulo);
+                    gCcgcSql = QStringLiteral("null");
+                    txtcCnpj->setFocus();
+                    falhou = true;
+                }
+            } else if (gDobjto.toString() == QStringLiteral("RENOVAÇÃO") || gDobjto.toString() == QLatin1String("LO")) {
+                falha(QStringLiteral("Preenchimento Obrigatório do Código de CNPJ"), stop, txtcCnpj);
+            } else {
+                gCcgcSql = QStringLiteral("null");
+            }
+        },
+        [&] {
+            if (vazio(txtdativd->Text())) {
+                txtdativd->setText(QString());
+                falha(QStringLiteral("Preenchimento Obrigatório da Atividade Principal"), stop, txtdativd);
+            }
+        },
+        [&] {
+            if (valor(txtqareaterrn) <= 0)
+                falha(QStringLiteral("Preenchimento Obrigatório da Área do Terreno"), stop, txtqareaterrn);
+            else if (sep(txtqareaterrn) > 1)
+                falha(QStringLiteral("Preenchimento Incorreto da Área do Terreno"), stop, txtqareaterrn);
+        },
+        [&] {
+            if (!txtqareaconst->Text().isEmpty() && sep(txtqareaconst) > 1)
+                falha(QStringLiteral("Preenchimento Incorreto da Área Construída"), stop, txtqareaterrn);
+        },
+        [&] {
+            if (!txtqareaarlivre->Text().isEmpty() && sep(txtqareaarlivre) > 1)
+                falha(QStringLiteral("Preenchimento Incorreto da Área Livre"), stop, txtqareaterrn);
+        },
+        [&] {
+            if (valor(txtqareaarlivre) > valor(txtqareaterrn))
+                falha(QStringLiteral("Preenchimento Incorreto da Área Livre - Não pode ser maior que a Área do Terreno"),
+                      stop, txtqareaarlivre);
+        },
+        [&] {
+            if (!txtqareaequpm->Text().isEmpty() && sep(txtqareaequpm) > 1)
+                falha(QStringLiteral("Preenchimento Incorreto da Área de Equipamentos"), stop, txtqareaterrn);
+        },
+        [&] {
+            if (txtqarealavra->Text().isEmpty()) return;
+            const double ccnae = rt::CDbl(gCcnae.isEmptyOrNull() ? Value(0) : gCcnae);
+            if (ccnae >= 1000000 && ccnae <= 1499999) {
+                if (sep(txtqarealavra) > 1)
+                    falha(QStringLiteral("Preenchimento Incorreto da Área da Lavra"), stop, txtqareaterrn);
+            } else {
+                falha(QStringLiteral("Preenchimento Indevido da Área da Lavra Para Atividade Diferente de Minerária"),
+                      stop, txtqareaterrn);
+            }
+        },
+        [&] {
+            if (valor(txtqareaconst) == 0 && valor(txtqareaarlivre) == 0 && valor(txtqareaequpm) == 0 &&
+                valor(txtqarealavra) == 0)
+                falha(QStringLiteral("Preenchimento Obrigatório de pelo menos uma das Áreas, além da Área do Terreno ") +
+                          CR + QStringLiteral("(Construída, Livre, para Equipamentos ou Lavra)"),
+                      stop, txtqareaconst);
+        },
+        [&] {
+            const QString vazia = QStringLiteral("__:__");
+            const bool semInicio = mskhInicProdc->Text() == vazia;
+            const bool semFim = mskhFimProdc->Text() == vazia;
+            if (semInicio && semFim)
+                falha(QStringLiteral("Preenchimento Obrigatório dos Horários de Início e Término do Setor Produtivo"),
+                      stop, mskhInicProdc);
+            else if (semFim)
+                falha(QStringLiteral("Preenchimento Obrigatório do Horário de Término do Setor Produtivo"), stop,
+                      mskhFimProdc);
+            else if (semInicio)
+                falha(QStringLiteral("Preenchimento Obrigatório do Horário de Início do Setor Produtivo"), stop,
+                      mskhInicProdc);
+            else {
+                gHoraInicio = mskhInicProdc->Text();
+                gHoraTermino = mskhFimProdc->Text();
+            }
+        },
+        [&] {
+            if (vazio(txtnprodtmes->Text()))
+                falha(QStringLiteral("Preenchimento Obrigatório da ") + CR +
+                          QStringLiteral("Qtde. de Meses de Produção por Ano"),
+                      stop, txtnprodtmes);
+        },
+        [&] {
+            if (vazio(txtnprodtdia->Text()))
+                falha(QStringLiteral("Preenchimento Obrigatório da ") + CR +
+                          QStringLiteral("Qtde. de Dias de Produção por Mês"),
+                      stop, txtnprodtdia);
+        },
+        [&] {
+            if (chkSaznl[0]->Value() == 0 && chkSaznl[1]->Value() == 0)
+                falha(QStringLiteral("Seleção Obrigatória da situação de sazonal"), stop, chkSaznl[0]);
+        },
+        [&] {
+            if (chkSaznl[0]->Value() != 0 && vazio(txtProdcSznl->Text()))
+                falha(QStringLiteral("Ao assinalar a opção de Período de Produção Sazonal, o preenchimento deste "
+                                     "campo é obrigatório"),
+                      stop, txtProdcSznl);
+        },
+        [&] {
+            if (vazio(txtqfuncnadmns->Text()))
+                falha(QStringLiteral("Preenchimento Obrigatório da ") + CR +
+                          QStringLiteral("Qtde. de Funcionários do Setor Administrativo"),
+                      stop, txtqfuncnadmns);
+        },
+        [&] {
+            if (vazio(txtqfuncnprodt->Text()))
+                falha(QStringLiteral("Preenchimento Obrigatório da ") + CR +
+                          QStringLiteral("Qtde. de Funcionários do Setor Produtivo"),
+                      stop, txtqfuncnprodt);
+        },
+        [&] {
+            if (vazio(txtdrespn->Text()))
+                falha(QStringLiteral("Preenchimento Obrigatório do Nome do Responsável"), stop, txtdrespn);
+        },
+        [&] {
+            if (vazio(txtnDDDResps->Text()))
+                falha(QStringLiteral("Preenchimento Obrigatório do Nº de DDD do Responsável"), stop, txtnDDDResps);
+        },
+        [&] {
+            if (txtntelfnResps->ClipText().size() < 6)
+                falha(QStringLiteral("Preenchimento Incorreto do Nº do Telefone do Responsável"), stop, txtntelfnResps);
+        },
+        [&] {
+            if (vazio(txtdcontt->Text()))
+                falha(QStringLiteral("Preenchimento Obrigatório do Endereço do Responsável"), stop, txtdcontt);
+        },
+        [&] {
+            const int n = int(txtnTelfnContt->ClipText().size());
+            if ((n >= 1 && n <= 5) || (!txtnDDDContt->Text().isEmpty() && n == 0))
+                falha(QStringLiteral("Preenchimento Incorreto do Nº do Fax do Contato"), stop, txtnTelfnContt);
+        },
+        [&] {
+            if (!txtnTelfnContt->ClipText().isEmpty() && txtnDDDContt->Text().isEmpty())
+                falha(QStringLiteral("Preenchimento Obrigatório do Nº de DDD do Contato"), stop, txtnDDDContt);
+        },
+        [&] {
+            if (txtqUTMN->Text().isEmpty()) return;
+            const double v = rt::CDbl(Value(txtqUTMN->Text()));
+            if (v < 7190000 || v > 7850000) falha(QStringLiteral("Preenchimento Incorreto do UTM-N"), excl, txtqUTMN);
+        },
+        [&] {
+            if (txtqUTME->Text().isEmpty()) return;
+            const double v = rt::CDbl(Value(txtqUTME->Text()));
+            if (v < 50000 || v > 850000) falha(QStringLiteral("Preenchimento Incorreto do UTM-E"), excl, txtqUTME);
+        },
+        [&] {
+            const QList<std::pair<QString, QWidget*>> campos{{txtqUTMN->Text(), txtqUTMN},
+                                                             {txtqUTME->Text(), txtqUTME},
+                                                             {txtqAlttd->Text(), txtqAlttd},
+                                                             {cmbIFuso->Text(), cmbIFuso},
+                                                             {cmbDDatum->Text(), cmbDDatum}};
+            QWidget* primeiroVazio = nullptr;
+            bool algumPreenchido = false;
+            for (const auto& [t, w] : campos) {
+                if (t.isEmpty()) {
+                    if (!primeiroVazio) primeiroVazio = w;
+                } else {
+                    algumPreenchido = true;
+                }
+            }
+            if (algumPreenchido && primeiroVazio)
+                falha(QStringLiteral("Preenchimento Incompleto dos campos de Posições Geográficas"), excl, primeiroVazio);
+        },
+        [&] {
+            if (!optEsgtoPublc->Value() && cboOutraDisps->ListIndex() == -1 && cboOutraDisps->Text().isEmpty())
+                falha(QStringLiteral("Se a região não é atendida por rede pública coletora de esgotos, selecione a "
+                                     "forma de disposição utilizada"),
+                      stop, nullptr);
+        },
+        [&] {
+            if (!ui::Visible(Frame1)) return;
+            if (txtvcusto->Text().isEmpty())
+                falha(QStringLiteral("Preenchimento Obrigatório do Custo do Empreendimento"), stop, txtvcusto);
+            else if (sep(txtvcusto) > 1)
+                falha(QStringLiteral("Preenchimento Incorreto do Custo do Empreendimento"), stop, txtvcusto);
+        },
+    };
+    for (const auto& regra : regras) {
+        trap(regra);
+        if (falhou || trap.stopped()) return;
+    }
+    trap([&] {
+        gValidacaoOk = true;
+        gNmuncp = qint32(rt::CLng(Value(txtnMuncp->Text())));
+        gDrazaosocil = Value(txtdRazaoSocil->Text());
+    });
+}
+
+// ---------------------------------------------------------------- records
+
+void frmVTQCadast::Incluir_Empresa() {
+    const auto telefone = [](const ui::MaskEdBox* m) { return inteiroOuNulo(m->ClipText()); };
+    const auto provisoria = QStringLiteral("(SELECT %1 FROM EMPRS WHERE NMUNCP=100 AND NSEQNC=0)");
+    umaLinha(QStringLiteral("INSERT INTO EMPRS (NMUNCP,NSEQNC,DRAZAOSOCIL,DLOGRD,NLOGRD, DLOGRDCOMPM,DBAIRR,CCEP,"
+                            "NDDD,NTELFN,NTELEX,CCGC, NBACIA,NUGRHI,CIBGE, DATIVD, ACADST, QUTMN, QUTME,QALTTD, "
+                            "IFUSO, DDATUM, SMICROEMPRS,DEMAIL,NRCQA) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,"
+                            "?,?,?,?,") +
+                 provisoria.arg(QStringLiteral("NRCQA")) + QStringLiteral(")"),
+             {chave(gNmuncp), Value(gNseqnc), Value(rt::Trim(gDrazaosocil.toString())),
+              Value(rt::Trim(txtdLogrd->Text())), inteiroOuNulo(txtnlogrd->Text()),
+              Value(rt::Trim(txtdlogrdcompm->Text())), Value(rt::Trim(txtdbairr->Text())),
+              inteiroOuNulo(txtccep->ClipText()), inteiroOuNulo(txtndddemprs->Text()), telefone(txtntelfnemprs),
+              telefone(txtnfax),
+              gCcgcSql == QLatin1String("null") ? Value::null() : Value(double(numero(Tirar_Espacos(Value(gCcgcSql))))),
+              inteiroOuNulo(txtnBacia->Text()), inteiroOuNulo(txtnUGRHI->Text()), Value(double(numero(txtcibge->Text()))),
+              Value(rt::Trim(txtdativd->Text())), Value(rt::Date()), inteiroOuZero(txtqUTMN->Text()),
+              inteiroOuZero(txtqUTME->Text()), inteiroOuNulo(txtqAlttd->Text()), inteiroOuZero(cmbIFuso->Text()),
+              cmbDDatum->Text().isEmpty() ? Value::null() : Value(cmbDDatum->Text()),
+              Value(chkMEEPP->Value() != ui::vbUnchecked ? QStringLiteral("S") : QStringLiteral("N")),
+              vazio(txtdemail->Text()) ? Value::null() : Value(txtdemail->Text())});
+}
+
+void frmVTQCadast::Incluir_EmprsInvnt() {
+    const auto provisoria = QStringLiteral("(SELECT %1 FROM EMPRSINVNT WHERE NMUNCP=100 AND NSEQNC=0)");
+    QStringList herdadas;
+    for (const char* c : {"CCLASFKESTRO", "SINVNTAR", "SINVNTAGUA", "SINVNTRESDU"})
+        herdadas << provisoria.arg(QLatin1String(c));
+    umaLinha(QStringLiteral("INSERT INTO EMPRSINVNT (NMUNCP, NSEQNC,  QAREATERRN, QAREACONST, QAREAARLIVRE,"
+                            "QAREAEQUPMNOVO,QAREALAVRA,QFUNCNADMNS,QFUNCNPRODT,HINICIPRODT,HTERMNPRODT,NPRODTMES,"
+                            "NPRODTDIA,DPRODCSAZNL,DRESPN,NDDDRESPN,NTELFNRESPN,DCONTT,NDDDCONTT,NTELFNCONTT, "
+                            "DEMAILCONTT,VCUSTO,AINFRM,CCLASFKESTRO,SINVNTAR,SINVNTAGUA,SINVNTRESDU) "
+                            "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,") +
+                 herdadas.join(QLatin1Char(',')) + QStringLiteral(")"),
+             {chave(gNmuncp), Value(gNseqnc), decimal(txtqareaterrn->Text()), decimal(txtqareaconst->Text()),
+              decimal(txtqareaarlivre->Text()), decimal(txtqareaequpm->Text()), decimal(txtqarealavra->Text()),
+              inteiroOuZero(txtqfuncnadmns->Text()), inteiroOuZero(txtqfuncnprodt->Text()),
+              horaGravada(gHoraInicio, false), horaGravada(gHoraTermino, true), inteiroOuZero(txtnprodtmes->Text()),
+              inteiroOuZero(txtnprodtdia->Text()), Value(txtProdcSznl->Text()), Value(rt::Trim(txtdrespn->Text())),
+              inteiroOuNulo(txtnDDDResps->Text()), inteiroOuNulo(txtntelfnResps->ClipText()),
+              Value(rt::Trim(txtdcontt->Text())), inteiroOuNulo(txtnDDDContt->Text()),
+              inteiroOuNulo(txtnTelfnContt->ClipText()),
+              vazio(txtdemailcontt->Text()) ? Value::null() : Value(txtdemailcontt->Text()),
+              Value::currency(decimal(txtvcusto->Text()).toDouble()), Value(rt::Date())});
+}
+
+void frmVTQCadast::Alterar_Empresa() {
+    umaLinha(QStringLiteral("UPDATE EMPRS SET  DRAZAOSOCIL = ?, DLOGRD = ?, NLOGRD = ?, DLOGRDCOMPM = ?, DBAIRR = ?, "
+                            "CCEP = ?, NDDD = ?, NTELFN = ?, NTELEX = ?, CCGC = ?, NBACIA = ?, NUGRHI = ?, "
+                            "DATIVD = ?, QUTMN = ?, QUTME = ?, QALTTD = ?, IFUSO = ?, DDATUM = ?, DEMAIL = ? "
+                            "WHERE NMUNCP = ? AND NSEQNC = ?"),
+             {Value(rt::Trim(txtdRazaoSocil->Text())), Value(rt::Trim(txtdLogrd->Text())),
+              inteiroOuNulo(txtnlogrd->Text()), Value(rt::Trim(txtdlogrdcompm->Text())),
+              Value(rt::Trim(txtdbairr->Text())), inteiroOuNulo(txtccep->ClipText()),
+              inteiroOuNulo(txtndddemprs->Text()), inteiroOuNulo(txtntelfnemprs->ClipText()),
+              inteiroOuNulo(txtnfax->ClipText()),
+              gCcgcSql == QLatin1String("null") ? Value::null() : Value(double(numero(Tirar_Espacos(Value(gCcgcSql))))),
+              inteiroOuNulo(txtnBacia->Text()), inteiroOuNulo(txtnUGRHI->Text()), Value(rt::Trim(txtdativd->Text())),
+              inteiroOuZero(txtqUTMN->Text()), inteiroOuZero(txtqUTME->Text()), inteiroOuZero(txtqAlttd->Text()),
+              inteiroOuZero(cmbIFuso->Text()), cmbDDatum->Text().isEmpty() ? Value::null() : Value(cmbDDatum->Text()),
+              txtdemail->Text().isEmpty() ? Value::null() : Value(txtdemail->Text()),
+              Value(rt::CLng(Value(txtnMuncp->Text()))), Value(gNseqnc)});
+    const double funcionarios = numero(txtqfuncnadmns->Text()) + numero(txtqfuncnprodt->Text());
+    Executar(QStringLiteral("UPDATE EMPRSQUEST set SQUEST01=? where NMUNCP=? AND NSEQNC=?"),
+             {Value(funcionarios > 40), chave(gNmuncp), Value(gNseqnc)});
+}
+
+void frmVTQCadast::Alterar_EmprsInvnt() {
+    umaLinha(QStringLiteral("UPDATE EMPRSINVNT SET QAREATERRN = ?,QAREACONST = ?,QAREAARLIVRE = ?,QAREAEQUPMNOVO = ?,"
+                            "QAREALAVRA = ?,QFUNCNADMNS = ?,QFUNCNPRODT = ?,HINICIPRODT = ?,HTERMNPRODT = ?,"
+                            "NPRODTMES = ?,NPRODTDIA = ?,DPRODCSAZNL = ?,DRESPN = ?,NDDDRESPN = ?,NTELFNRESPN = ?,"
+                            "DCONTT = ?,NDDDCONTT = ?,NTELFNCONTT = ?,DEMAILCONTT = ?,VCUSTO = ? "
+                            "WHERE NMUNCP = ? AND NSEQNC = ?"),
+             {decimal(txtqareaterrn->Text()), decimal(txtqareaconst->Text()), decimal(txtqareaarlivre->Text()),
+              decimal(txtqareaequpm->Text()), decimal(txtqarealavra->Text()), inteiroOuZero(txtqfuncnadmns->Text()),
+              inteiroOuZero(txtqfuncnprodt->Text()), horaGravada(gHoraInicio, false), horaGravada(gHoraTermino, true),
+              inteiroOuZero(txtnprodtmes->Text()), inteiroOuZero(txtnprodtdia->Text()),
+              Value(rt::Trim(txtProdcSznl->Text())), Value(rt::Trim(txtdrespn->Text())),
+              inteiroOuNulo(txtnDDDResps->Text()), inteiroOuNulo(txtntelfnResps->ClipText()),
+              Value(rt::Trim(txtdcontt->Text())), inteiroOuNulo(txtnDDDContt->Text()),
+              inteiroOuNulo(txtnTelfnContt->ClipText()),
+              vazio(txtdemailcontt->Text()) ? Value::null() : Value(txtdemailcontt->Text()),
+              Value::currency(decimal(txtvcusto->Text()).toDouble()), chave(gNmuncp), Value(gNseqnc)});
+}
+
+void frmVTQCadast::Incluir_EmprsQuest() {
+    QStringList respostas;
+    for (int i = 2; i <= 20; ++i)
+        respostas << QStringLiteral("squest%1").arg(i, 2, 10, QLatin1Char('0'));
+    const QString outras = respostas.join(QStringLiteral(", "));
+    const double funcionarios = numero(txtqfuncnadmns->Text()) + numero(txtqfuncnprodt->Text());
+    umaLinha(QStringLiteral("insert into emprsquest (NMUNCP, NSEQNC, aINFRM, IPOTNCPOLDR, DOBJTO, NESTBLNOVO,"
+                            "nedifcexist, namplc, nrefrmmodfc, nequpmnovo, nsitca, smicroepp, sendrcaltrd, squest01, ") +
+                 outras +
+                 QStringLiteral(", isitca) select ?, ?, ?, ipotncpoldr, dobjto, nestblnovo, nedifcexist, namplc, "
+                                "nrefrmmodfc, nequpmnovo, nsitca, smicroepp, sendrcaltrd, ?, ") +
+                 outras + QStringLiteral(", isitca from emprsquest where nmuncp=100 and nseqnc=0"),
+             {chave(gNmuncp), Value(gNseqnc), Value(rt::Date()), Value(funcionarios > 40)});
+}
+
+void frmVTQCadast::Marcar_Situacao() {
+    Executar(QStringLiteral("UPDATE EMPRS SET CSITCA = 1 WHERE NMUNCP = ? AND NSEQNC = ?"), {chave(gNmuncp), Value(gNseqnc)});
+}
+
+// ---------------------------------------------------------------- sanitary-sewage discharge
+
+namespace {
+double funcionariosDe(const frmVTQCadast* w) {
+    return numero(w->txtqfuncnprodt->Text()) + numero(w->txtqfuncnadmns->Text());
+}
+Value disposicao(const ui::TextBox* tmp) {
+    return inteiroOuNulo(tmp->Text());
+}
+} // namespace
+
+void frmVTQCadast::Incluir_Despejo() {
+    const double f = Vazao_Esgoto(funcionariosDe(this));
+    Executar(QStringLiteral("INSERT INTO AGUA (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, DDESPJ, QVAZAO, IMETDOVAZAO, "
+                            " NPERDCLANCMDIA, QDESCT, QDESCTHORA, NDISPSFINAL, DDISPSFINALCOMPM, QQ710, QEXPNTQ710,  "
+                            "QVAZAORECRC, QVAZAOLANCM) Values (?,?,?,999901,1,NULL,?,'E',0,0,0,?,NULL,0,0,0,?)"),
+             {chave(gNmuncp), Value(gNseqnc), Value(rt::Date()), Value(f), disposicao(tmpDisps), Value(f)});
+}
+
+void frmVTQCadast::Alterar_Despejo() {
+    const double funcionarios = funcionariosDe(this);
+    const double f = Vazao_Esgoto(funcionarios);
+    const dao::Params memorial{chave(gNmuncp), Value(gNseqnc)};
+    Executar(QStringLiteral("UPDATE AGUA SET QVAZAO=?,QVAZAOLANCM=?,NDISPSFINAL = ? where NMUNCP = ? and NSEQNC = ? "
+                            "and nprocs = 999901 "),
+             {Value(f), Value(f), disposicao(tmpDisps), memorial[0], memorial[1]});
+
+    // The loads of the discharge's parameters for its new flow.
+    const Buscar_Unidade unidade = [](const Value& codigo) -> std::optional<Unidade_Medida> {
+        if (codigo.isEmptyOrNull()) return std::nullopt;
+        dao::Recordset u = gBanco->OpenRecordset(
+            QStringLiteral("Select NCONVRMULTP, ISINALOPERC, NEXPNT from dicnrUNIDDMEDDA where CUNIDDMEDDA = ?"),
+            {Value(qint64(rt::Val(codigo.toString())))}, dao::dbOpenSnapshot);
+        if (u.EOF_()) return std::nullopt;
+        Unidade_Medida m;
+        m.multiplicador = double(rt::CLng(u.Fields(0).isEmptyOrNull() ? Value(0) : u.Fields(0)));
+        m.sinal = u.Fields(1).toString();
+        m.expoente = u.Fields(2).isEmptyOrNull() ? 0 : rt::CLng(u.Fields(2));
+        return m;
+    };
+    dao::Recordset rs = gBanco->OpenRecordset(
+        QStringLiteral("Select * from AGUAPOLNT WHERE NMUNCP=? AND NSEQNC=? and NPROCS = 999901"), memorial);
+    while (!rs.EOF_()) {
+        Parametro_Poluente p;
+        p.polnt = rt::CLng(rs.Fields(QStringLiteral("NPOLNT")));
+        p.bruta = {rs.Fields(QStringLiteral("QCONCNBRUTA")), rs.Fields(QStringLiteral("ISINALCONCNBRUTA")).toString(),
+                   rs.Fields(QStringLiteral("QEXPNTCONCNBRUTA"))};
+        p.unidadeBruta = rs.Fields(QStringLiteral("CUNIDDMEDDA"));
+        p.final_ = {rs.Fields(QStringLiteral("QCONCNFINAL")), rs.Fields(QStringLiteral("ISINALCONCNFINAL")).toString(),
+                    rs.Fields(QStringLiteral("QEXPNTCONCNFINAL"))};
+        p.unidadeFinal = rs.Fields(QStringLiteral("CUNIDDMEDDA1"));
+        const Carga_Poluente c = Calcular_Carga(p, f, unidade);
+        const dao::Params linha{memorial[0], memorial[1], rs.Fields(QStringLiteral("NPROCSIDENT")), Value(p.polnt)};
+        const QString onde = QStringLiteral(" where nmuncp=? and nseqnc=? and nprocs=999901 and nprocsident=? and NPOLNT=?");
+        const auto gravar = [&](const char* coluna, double v) {
+            Executar(QStringLiteral("update aguapolnt set %1=?").arg(QLatin1String(coluna)) + onde,
+                     dao::Params{Value(v)} + linha);
+        };
+        if (c.cargaBruta) gravar("QCARGABRUTA", *c.cargaBruta);
+        if (c.cargaFinal) gravar("QCARGAFINAL", *c.cargaFinal);
+        if (c.eficiencia) gravar("PEFICNTRATM", *c.eficiencia);
+        rs.MoveNext();
+    }
+    rs.Close();
+
+    const QString balanco = QStringLiteral("UPDATE AGUABALNCHIDRC SET QCONSMMEDIA=? where NMUNCP = ? and NSEQNC = ? and "
+                                           "NRECRSHIDRC = ?");
+    Executar(balanco, {Value(f), memorial[0], memorial[1], Value(61)});
+    Executar(balanco, {Value(Uso_Sanitario(funcionarios)), memorial[0], memorial[1], Value(31)});
+}
+
+// ---------------------------------------------------------------- buttons
+
+void frmVTQCadast::cmkOk_Click() {
+    Trap trap;
+    const qint32 municipioAntes = gNmuncp;
+    const double sequenciaAntes = gNseqnc;
+    trap([&] {
+        ui::setMousePointer(ui::vbHourglass);
+        gValidacaoOk = false;
+        Consistir_Dados();
+    });
+    if (trap.stopped() || !gValidacaoOk) {
+        ui::setMousePointer(ui::vbDefault);
+        return;
+    }
+    gImatriprimaprodt = QStringLiteral("M");
+    const QString modo = gModoMemorial.toString();
+    const bool inclusao = modo == QLatin1String("Incluir");
+    if (!inclusao && modo != QLatin1String("Alterar")) {
+        ui::setMousePointer(ui::vbDefault);
+        return;
+    }
+    bool novaChave;
+    if (inclusao) {
+        novaChave = gNseqnc == 0;
+    } else {
+        fAlterou();
+        if (mCadastroEmprs == gCadastroEmprs && mCadastroInvnt == gCadastroInvnt) {
+            ui::setMousePointer(ui::vbDefault);
+            return;
+        }
+        if (ui::MsgBox(QStringLiteral("Confirma Alterações?"), ui::vbYesNo + ui::vbQuestion, kTitulo) != ui::vbYes) {
+            ui::setMousePointer(ui::vbDefault);
+            return;
+        }
+        novaChave = mNmuncpProvisorio == 100;
+    }
+
+    bool recusado = false;
+    const bool gravado = Executar_Transacao(
+        [&] {
+            if (novaChave) {
+                dao::Recordset rs = gBanco->OpenRecordset(
+                    inclusao ? QStringLiteral("SELECT MAX(NSEQNC) FROM EMPRS WHERE NMUNCP=? and NSEQNC<15")
+                             : QStringLiteral("Select max(EMPRS.NSEQNC) as Seqnc  from EMPRS where nmuncp=?"),
+                    {chave(gNmuncp)}, dao::dbOpenSnapshot);
+                const Value maior = rs.Fields(0);
+                rs.Close();
+                if (maior.isEmptyOrNull()) {
+                    gNseqnc = 1;
+                } else if (!inclusao || maior.toDouble() < 14) {
+                    gNseqnc = maior.toDouble() + 1;
+                } else {
+                    recusado = true;
+                    return;
+                }
+                Incluir_Empresa();
+                Incluir_EmprsInvnt();
+                Incluir_EmprsQuest();
+                for (const char* t : {"EMPRS", "EMPRSINVNT", "EMPRSQUEST"})
+                    Executar(QStringLiteral("DELETE FROM %1 where nmuncp=100 and nseqnc=0").arg(QLatin1String(t)));
+            } else {
+                Alterar_Empresa();
+                Alterar_EmprsInvnt();
+            }
+            dao::Recordset d = gBanco->OpenRecordset(
+                QStringLiteral("SELECT a.nprocs,d.DDESPJ from AGUA a, dicnrdespj d where NMUNCP=? and NSEQNC=? and "
+                               "a.nprocs = 999901 and nprocs = ndespj"),
+                {chave(gNmuncp), Value(gNseqnc)}, dao::dbOpenSnapshot);
+            const bool existe = !d.EOF_();
+            d.Close();
+            if (existe)
+                Alterar_Despejo();
+            else
+                Incluir_Despejo();
+            Marcar_Situacao();
+        },
+        /*hourglass=*/false);
+
+    if (recusado) {
+        gNmuncp = municipioAntes;
+        gNseqnc = sequenciaAntes;
+        ui::MsgBox(QStringLiteral("Não é possível cadastrar mais novos empreendimentos para este município"),
+                   ui::vbExclamation, kTitulo);
+        ui::setMousePointer(ui::vbDefault);
+        return;
+    }
+    if (!gravado) {
+        // Nothing was written: the memorial stays where it was, the window keeps its values.
+        gHouveErro = false;
+        gNmuncp = municipioAntes;
+        gNseqnc = sequenciaAntes;
+        ui::setMousePointer(ui::vbDefault);
+        return;
+    }
+    ui::MsgBox(inclusao ? QStringLiteral("Incluído com Sucesso") : QStringLiteral("Alterado com Sucesso"),
+               ui::vbInformation, kTitulo);
+    Trap depois;
+    depois([&] { abrirSeguinte(inclusao); });
+    ui::setMousePointer(ui::vbDefault);
+}
+
+// Leaves for the next window of the sequence with the memorial's information date.
+void frmVTQCadast::abrirSeguinte(bool marcarCodigo) {
+    dao::Recordset rs = gBanco->OpenRecordset(QStringLiteral("SELECT ACADST FROM EMPRS WHERE NMUNCP=? AND NSEQNC=?"),
+                                              {chave(gNmuncp), Value(gNseqnc)}, dao::dbOpenSnapshot);
+    if (!rs.EOF_() && !rs.Fields(0).isEmptyOrNull()) gAinfrm = rs.Fields(0).toDate();
+    rs.Close();
+    const bool situacao = gTemSituacao.toString() == QLatin1String("sim");
+    if (marcarCodigo) {
+        gModo.clear();
+        gCodigoSalvo = rt::Format(Value(qint64(gNmuncp)), QStringLiteral("000")) +
+                       rt::Format(Value(gNseqnc), QStringLiteral("000000"));
+    }
+    gImatriprimaprodt = QStringLiteral("M");
+    Unload();
+    ui::Forms::get(situacao ? QStringLiteral("frmEntrg") : QStringLiteral("frmMateriaPrimaConsl"))->Show();
+}
+
+void frmVTQCadast::cmdfechar_Click() {
+    Trap trap;
+    trap([&] { ui::setMousePointer(ui::vbHourglass); });
+    trap([&] {
+        if (vazio(txtdRazaoSocil->Text()) || provisorio()) {
+            Unload();
+            ui::Forms::get(QStringLiteral("frmVTQ"))->Show();
+        } else {
+            abrirSeguinte(gTemSituacao.toString() != QLatin1String("sim"));
+        }
+    });
+    ui::setMousePointer(ui::vbDefault);
+}
+
+void frmVTQCadast::cmdCancelar_Click() {
+    Trap trap;
+    trap([&] { Unload(); });
+    trap([&] { ui::Forms::get(QStringLiteral("frmVTQ"))->Show(); });
+}
+
+// ---------------------------------------------------------------- identification, address, contacts
+
+void frmVTQCadast::Converter_Maiusculo(ui::TextBox* c) {
+    Trap trap;
+    trap([&] {
+        if (!vazio(c->Text())) c->setText(rt::UCase(c->Text()));
+    });
+}
+
+void frmVTQCadast::placeholder_GotFocus(ui::TextBox* c) {
+    if (c->Text().contains(kProvisorio)) c->setText(QString());
+}
+
+void frmVTQCadast::txtcCnpj_KeyPress(int& KeyAscii) {
+    So_Numeros(KeyAscii);
+    if (rt::Trim(txtcCnpj->Text()).size() > 13 && KeyAscii != 8) KeyAscii = 0;
+}
+
+void frmVTQCadast::txtcCnpj_GotFocus() {
+    Trap trap;
+    trap([&] { Tirar_Mascara(txtcCnpj); });
+    // A box that held no CNPJ is left empty, not full of blanks that take up its length.
+    trap([&] {
+        if (vazio(txtcCnpj->Text())) txtcCnpj->setText(QString());
+    });
+}
+
+void frmVTQCadast::txtcCnpj_LostFocus() {
+    Trap trap;
+    trap([&] { txtcCnpj->setText(Tirar_Espacos(Value(txtcCnpj->Text()))); });
+    trap([&] { Aplicar_Mascara(txtcCnpj); });
+    trap([&] { fAlterou(); });
+}
+
+void frmVTQCadast::txtccep_LostFocus() {
+    Trap trap;
+    trap([&] {
+        if (txtccep->ClipText().size() != 8 && !vazio(txtdRazaoSocil->Text())) {
+            ui::MsgBox(QStringLiteral("Preenchimento Incorreto do CEP"), ui::vbCritical, kTitulo);
+            txtccep->setFocus();
+            return;
+        }
+        fAlterou();
+    });
+}
+
+void frmVTQCadast::txtdmuncp_Click() {
+    Trap trap;
+    trap([&] {
+        gModoPesqs = kCarregandoMuncp;
+        ui::Forms::get(QStringLiteral("frmPesqs"))->Show(ui::vbModal);
+    });
+    trap([&] {
+        const QString cep = txtccep->Text();
+        if (gNmuncp == 100) mNmuncpProvisorio = 100;
+        gNmuncp = txtnMuncp->Text().isEmpty() ? 0 : qint32(rt::CLng(Value(txtnMuncp->Text())));
+        qint32 regional = 0;
+        QString resposta;
+        consscep(cep, gNmuncp, regional, resposta);
+        if (!resposta.isEmpty()) {
+            ui::MsgBox(QStringLiteral("Preenchimento Incorreto do CEP para este Município"));
+            txtccep->setFocus();
+        }
+    });
+}
+
+void frmVTQCadast::txtdmuncp_KeyDown(int& KeyCode, int Shift) {
+    if (KeyCode == ui::vbKeyDelete || KeyCode == ui::vbKeyBack) {
+        txtdmuncp->setText(QString());
+        txtnMuncp->setText(QString());
+        return;
+    }
+    if (KeyCode == ui::vbKeyReturn || KeyCode == ui::vbKeyEscape) return;
+    if (Shift == ui::vbShiftMask || Shift == ui::vbCtrlMask || Shift == ui::vbAltMask) return;
+    // Leave the window's own keys (Tab and the modifier keys alone) to the window.
+    if (KeyCode == ui::vbKeyTab || KeyCode == ui::vbKeyShift || KeyCode == ui::vbKeyControl ||
+        KeyCode == ui::vbKeyMenu)
+        return;
+    txtdmuncp_Click();
+}
+
+void frmVTQCadast::txtdmuncp_LostFocus() {
+    fAlterou();
+}
+
+bool frmVTQCadast::ddd_Validate(ui::TextBox* c) {
+    const QString t = c->Text();
+    QString umDigito, baixo;
+    if (c == txtndddemprs) {
+        baixo = QStringLiteral("Preenchimento Incorreto do Nº de DDD da Empreendimento.");
+        umDigito = QStringLiteral("Preenchimento Incorreto do Nº de DDD do Empreendimento.");
+    } else if (c == txtnDDDResps) {
+        baixo = umDigito = QStringLiteral("Preenchimento Incorreto do Nº de DDD do Responsável.");
+    } else {
+        baixo = QStringLiteral("Preenchimento Incorreto do Nº de DDD.");
+        umDigito = QStringLiteral("Preenchimento Incorreto do Nº de DDD do Contato.");
+    }
+    if (t.size() >= 2) {
+        if (numero(t) < 10) {
+            ui::MsgBox(baixo, ui::vbCritical, kTitulo);
+            c->setFocus();
+            return false;
+        }
+        c->setText(rt::Format(Value(numero(t)), QStringLiteral("##")));
+        return true;
+    }
+    if (t.size() == 1) {
+        ui::MsgBox(umDigito, ui::vbCritical, kTitulo);
+        c->setFocus();
+        return false;
+    }
+    // An empty area code lets the focus go on (with Tab, to the telephone of its row).
+    return true;
+}
+
+namespace {
+void alinharTelefone(ui::MaskEdBox* m) {
+    const QString d = m->ClipText();
+    const QString t = QString(8 - std::min<int>(8, d.size()), QLatin1Char('_')) + d;
+    m->setText(t.left(4) + QStringLiteral("-") + t.mid(4, 4));
+}
+} // namespace
+
+bool frmVTQCadast::telefone_Validate(ui::MaskEdBox* m) {
+    const QString d = m->ClipText();
+    const bool fax = m == txtnfax || m == txtnTelfnContt;
+    if (!d.isEmpty() && numero(d) <= 999999) {
+        ui::MsgBox(fax ? QStringLiteral("Preenchimento Incorreto do Nº do Fax")
+                       : QStringLiteral("Preenchimento Incorreto do Nº do Telefone"),
+                   ui::vbCritical, kTitulo);
+        m->setFocus();
+        return false;
+    }
+    // The focus goes where the user moved it: with Tab that is the field that follows.
+    alinharTelefone(m);
+    return true;
+}
+
+void frmVTQCadast::telefone_LostFocus(ui::MaskEdBox* m) {
+    alinharTelefone(m);
+    fAlterou();
+}
+
+bool frmVTQCadast::contagem_Validate(ui::TextBox* c) {
+    if (vazio(txtdRazaoSocil->Text())) return true;
+    const bool meses = c == txtnprodtmes;
+    const double limite = meses ? 12 : 31;
+    const std::optional<double> v = Numero_Decimal(c->Text());
+    const QString incorreto = meses ? QStringLiteral("Preenchimento Incorreto da Quantidade de Meses Produtivos por Ano")
+                                    : QStringLiteral("Preenchimento Incorreto da Quantidade de Dias Produtivos por Mês");
+    if ((!v && !vazio(c->Text())) || v.value_or(0) > limite) {
+        ui::MsgBox(incorreto, ui::vbCritical, kTitulo);
+        c->setFocus();
+        return false;
+    }
+    if (!vazio(c->Text()) && numero(c->Text()) == 0) {
+        ui::MsgBox(meses ? QStringLiteral("Preenchimento Obrigatório da Quantidade de Meses Produtivos por Ano")
+                         : QStringLiteral("Preenchimento Obrigatório da Quantidade de Dias Produtivos por Mês"),
+                   ui::vbCritical, kTitulo);
+        c->setFocus();
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- production, areas, staff, sewage
+
+void frmVTQCadast::decimal_KeyPress(ui::TextBox* c, int& KeyAscii) {
+    if (KeyAscii == '.') KeyAscii = ',';
+    if (KeyAscii == ',' && Contar_Separadores(Value(c->Text())) == 1) {
+        KeyAscii = 0;
+        return;
+    }
+    So_Numeros_Virgula(KeyAscii);
+}
+
+void frmVTQCadast::decimal_Change(ui::TextBox* c) {
+    const QString t = c->Text();
+    const int p = int(t.indexOf(QLatin1Char(','))) + 1;
+    if (p != 0 && t.size() - p > 2) {
+        ui::MsgBox(QStringLiteral("Digitar apenas ") + QString::number(2) + QStringLiteral(" casas decimais"),
+                   ui::vbCritical, kTitulo);
+        // The character just typed goes again.
+        if (c->cursorPosition() > 0)
+            c->backspace();
+        else
+            c->setText(t.left(t.size() - 1));
+    }
+}
+
+bool frmVTQCadast::area_Validate(ui::TextBox* c) {
+    if (c->Text().isEmpty()) return true;
+    QString msg;
+    double limite = 99999999.99;
+    if (c == txtqareaarlivre)
+        msg = QStringLiteral("Área Livre Inválida. Deve ser inferior a 100000000");
+    else if (c == txtqareaconst)
+        msg = QStringLiteral("Área Construída Inválida. Deve ser inferior a 100000000");
+    else if (c == txtqareaequpm)
+        msg = QStringLiteral("Área de Equipamento Inválida. Deve ser inferior a 100000000");
+    else if (c == txtqarealavra)
+        msg = QStringLiteral("Área de Lavra Inválida. Deve ser inferior a 100000000");
+    else if (c == txtqareaterrn)
+        msg = QStringLiteral("Área do Terreno Inválida. Deve ser inferior a 100000000");
+    else {
+        msg = QStringLiteral("Custo do Empeendimento Deve ser inferior a 100000000000");
+        limite = 9999999999.99;
+    }
+    const std::optional<double> v = Numero_Decimal(c->Text());
+    if (!v || *v > limite) {
+        ui::MsgBox(msg, ui::vbInformation, kTitulo);
+        c->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool frmVTQCadast::funcionarios_Validate(ui::TextBox* c) {
+    if (vazio(txtdRazaoSocil->Text())) return true;
+    if (numero(c->Text()) > 99999) {
+        ui::MsgBox(c == txtqfuncnadmns
+                       ? QStringLiteral("Nº de funcionários do Setor Administrativo Inválido. Deve ser inferior a 100000")
+                       : QStringLiteral("Nº de funcionários do Setor Produtivo Inválido. Deve ser inferior a 100000"),
+                   ui::vbInformation, kTitulo);
+        c->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool frmVTQCadast::hora_Validate(ui::MaskEdBox* m) {
+    const QString t = m->Text();
+    if (t == QLatin1String("__:__")) return true;
+    const bool inicio = m == mskhInicProdc;
+    const QString qual = inicio ? QStringLiteral("Início") : QStringLiteral("Término");
+    if (m->ClipText().size() < 4) {
+        ui::MsgBox(QStringLiteral("Preenchimento Incompleto do Horário de ") + qual + QStringLiteral(" do Setor Produtivo "),
+                   ui::vbCritical, kTitulo);
+        m->setFocus();
+        return false;
+    }
+    const int h = t.left(2).toInt();
+    const int mi = t.mid(3, 2).toInt();
+    const bool errado = inicio ? (h >= 24 || mi >= 60) : ((h == 24 && mi > 0) || h > 24 || mi >= 60);
+    if (errado) {
+        ui::MsgBox(QStringLiteral("Preenchimento Incorreto do Horário de ") + qual + QStringLiteral(" do Setor Produtivo "),
+                   ui::vbCritical, kTitulo);
+        m->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void frmVTQCadast::chkSaznl_Click(int index) {
+    if (chkSaznl[index]->Value() != ui::vbChecked) return;
+    if (index == 0) {
+        txtProdcSznl->setEnabled(true);
+        chkSaznl[1]->setValue(ui::vbUnchecked);
+    } else {
+        txtProdcSznl->setText(QString());
+        txtProdcSznl->setEnabled(false);
+        chkSaznl[0]->setValue(ui::vbUnchecked);
+    }
+}
+
+void frmVTQCadast::chkMEEPP_Click() {
+    chkMEEPP->setValue(gSmicroepp.toBool() ? ui::vbChecked : ui::vbUnchecked);
+}
+
+void frmVTQCadast::optEsgtoPublc_Click() {
+    cboOutraDisps->setListIndex(-1);
+    cboOutraDisps->setEnabled(false);
+    tmpDisps->setText(QStringLiteral("81"));
+}
+
+void frmVTQCadast::optEsgtoOutro_Click() {
+    cboOutraDisps->setEnabled(true);
+    if (optEsgtoOutro->hasFocus()) {
+        cboOutraDisps->setFocus();
+        if (isVisible()) cboOutraDisps->showPopup();
+    }
+}
+
+void frmVTQCadast::cboOutraDisps_Click() {
+    // Clearing the selection (the public network chosen) is no choice in the list.
+    if (cboOutraDisps->ListIndex() < 0) return;
+    optEsgtoOutro->setValue(true);
+    tmpDisps->setText(QString::number(cboOutraDisps->ItemData(cboOutraDisps->ListIndex())));
+}
+
+void frmVTQCadast::cboOutraDisps_GotFocus() {
+    optEsgtoOutro->setValue(true);
+}

@@ -1,0 +1,198 @@
+// The main menu's export list and export panel: choosing a memorial, its transfer file, the
+// status it gets and the request-form question; failures of the target leave everything as it was.
+#include "app/forms.h"
+#include "core/globals.h"
+#include "menu/F1_TelaPrincipal.h"
+#include "platform/controls.h"
+#include "platform/filelists.h"
+#include "platform/flexgrid.h"
+#include "platform/system.h"
+#include "tests/menu/memoriais.h"
+#include "tests/support/msgbox_recorder.h"
+#include "tests/support/program_folder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using testsupport::Memoriais;
+using testsupport::MsgBoxRecorder;
+using testsupport::ProgramFolder;
+using vtq::Value;
+
+namespace {
+
+const QString kArquivo = QStringLiteral("VTQ_1_5_ALFA S A_12345.TXT");
+const QString kPergunta = QStringLiteral("Deseja Imprimir o Formulário 'Solicitação de' ?");
+
+// Takes the request-form preview's place: records that it was shown and closes itself.
+int previasMostradas = 0;
+class PreviaTeste : public ui::Form {
+  public:
+    PreviaTeste() : ui::Form(QStringLiteral("frmSolctimp")) {}
+    void Form_Load() override {
+        ++previasMostradas;
+        QTimer::singleShot(0, this, [this] { Unload(); });
+    }
+};
+
+class ExportacaoTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        resetGlobals();
+        registerAllForms();
+        // The preview stands aside: this test only sees that it is shown.
+        ui::Forms::registerForm(QStringLiteral("frmSolctimp"), [] { return new PreviaTeste; });
+        previasMostradas = 0;
+        menu = ui::Forms::get<F1_TelaPrincipal>("F1_TelaPrincipal");
+        menu->Show();
+        QApplication::processEvents();
+        db = std::make_unique<Memoriais>(menu->mBanco);
+        db->completo(123, 45, QStringLiteral("ALFA S/A"), 1);
+        db->memorial(124, 1, QStringLiteral("BETA Ltda"), Value::null());
+    }
+    void TearDown() override {
+        sys::setFileWriteFailure(0);
+        ui::Forms::unloadAll();
+        QApplication::processEvents();
+        resetGlobals();
+    }
+    bool menuHabilitado() const {
+        for (MenuLabel* l : menu->menuLabels())
+            if (!l->isEnabled()) return false;
+        return true;
+    }
+    // Opens the export list, chooses the row and the target folder.
+    void escolher(int linha) {
+        menu->Label12_Click();
+        menu->fgrVTQ->setRow(linha);
+        menu->Command2_Click();
+        menu->Dir1->setPath(destino.path());
+    }
+    QStringList arquivosNoDestino() const {
+        return QDir(destino.path()).entryList(QDir::Files | QDir::Hidden);
+    }
+
+    ProgramFolder folder;
+    QTemporaryDir destino;
+    MsgBoxRecorder rec;
+    F1_TelaPrincipal* menu = nullptr;
+    std::unique_ptr<Memoriais> db;
+};
+
+TEST_F(ExportacaoTest, TheListRefusesAnIncompleteMemorialAndOpensThePanelForAComplete) {
+    menu->Label12_Click();
+    ASSERT_FALSE(menu->Frame1->isHidden());
+    EXPECT_FALSE(menuHabilitado());
+    ASSERT_EQ(menu->fgrVTQ->Rows(), 3);
+    EXPECT_EQ(menu->fgrVTQ->TextMatrix(1, 3), "A EXPORTAR");
+    EXPECT_EQ(menu->fgrVTQ->TextMatrix(2, 3), "INCOMPLETO");
+
+    rec.answer(ui::vbOK);
+    menu->fgrVTQ->setRow(2);
+    menu->Command2_Click();
+    EXPECT_EQ(rec.lastPrompt(), "O VTQ não poderá ser exportado por estar INCOMPLETO");
+    EXPECT_FALSE(menu->Frame1->isHidden());
+    EXPECT_TRUE(menu->Picture6->isHidden());
+
+    menu->pBar1->setValue(9); // left by an earlier export
+    menu->fgrVTQ->setRow(1);
+    menu->Command2_Click();
+    EXPECT_TRUE(menu->Frame1->isHidden());
+    EXPECT_TRUE(menu->lblSelecioneVTQ->isHidden());
+    EXPECT_FALSE(menu->Picture6->isHidden());
+    EXPECT_TRUE(menu->cmdExportar->isEnabled());
+    EXPECT_TRUE(menu->Command3->isEnabled());
+    EXPECT_EQ(menu->pBar1->Value(), 0);
+    EXPECT_EQ(gNmuncpExp.toString(), "123");
+    EXPECT_EQ(gNseqncExp.toString(), "45");
+
+    menu->Command3_Click();
+    EXPECT_TRUE(menu->Picture6->isHidden());
+    EXPECT_TRUE(menuHabilitado());
+}
+
+TEST_F(ExportacaoTest, ExportWritesTheFileMarksTheMemorialAndOffersTheRequestForm) {
+    escolher(1);
+    rec.answer(ui::vbOK).answer(ui::vbYes);
+    menu->cmdExportar_Click();
+    EXPECT_EQ(rec.prompts(), (QStringList{QStringLiteral("Exportação Concluída."), kPergunta}));
+    EXPECT_EQ(arquivosNoDestino(), QStringList{kArquivo});
+    ASSERT_EQ(menu->File1->ListCount(), 1);
+    EXPECT_EQ(menu->File1->List(0), kArquivo);
+    EXPECT_EQ(db->situacao(123, 45), Value(qint64(2)));
+    EXPECT_EQ(previasMostradas, 1);
+    EXPECT_TRUE(menu->Picture6->isHidden());
+    EXPECT_TRUE(menu->Frame1->isHidden());
+    EXPECT_TRUE(menuHabilitado());
+    EXPECT_EQ(menu->pBar1->Value(), 21); // twenty tables and the file
+
+    menu->Label12_Click();
+    EXPECT_EQ(menu->fgrVTQ->TextMatrix(1, 3), "EXPORTADO");
+    menu->Command4_Click();
+
+    // Exported again: the file is replaced; "No" leaves the main menu as it is.
+    escolher(1);
+    rec.clear();
+    rec.answer(ui::vbOK).answer(ui::vbNo);
+    menu->cmdExportar_Click();
+    EXPECT_EQ(rec.prompts().size(), 2);
+    EXPECT_EQ(arquivosNoDestino(), QStringList{kArquivo});
+    EXPECT_EQ(previasMostradas, 1);
+}
+
+TEST_F(ExportacaoTest, AFailingTargetShowsItsMessageAndChangesNothing) {
+    struct Caso {
+        int numero;
+        QString mensagem;
+    } casos[] = {
+        {71, QStringLiteral("Disquete não está na unidade especificada.")},
+        {61, QStringLiteral("Espaço na unidade especificada como destino é insuficiente.")},
+        {70, QStringLiteral("Disquete protegido contra gravação.")},
+    };
+    for (const Caso& c : casos) {
+        const QString anterior = QDir(destino.path()).filePath(kArquivo);
+        {
+            QFile f(anterior);
+            f.open(QIODevice::WriteOnly);
+            f.write("anterior");
+        }
+        escolher(1);
+        sys::setFileWriteFailure(c.numero);
+        rec.clear();
+        rec.answer(ui::vbOK);
+        menu->cmdExportar_Click();
+        sys::setFileWriteFailure(0);
+        EXPECT_EQ(rec.prompts(), QStringList{c.mensagem}) << c.numero;
+        EXPECT_EQ(rec.shown().last().style, ui::vbCritical);
+        EXPECT_EQ(arquivosNoDestino(), QStringList{kArquivo}) << c.numero;
+        QFile f(anterior);
+        f.open(QIODevice::ReadOnly);
+        EXPECT_EQ(f.readAll(), "anterior") << c.numero;
+        EXPECT_EQ(db->situacao(123, 45), Value(qint64(1))) << c.numero;
+        EXPECT_TRUE(menu->Picture6->isHidden());
+        EXPECT_TRUE(menuHabilitado());
+        EXPECT_EQ(previasMostradas, 0);
+        // Twenty tables were read; only the full disk puts the bar back.
+        EXPECT_EQ(menu->pBar1->Value(), c.numero == 61 ? 0 : 20) << c.numero;
+    }
+}
+
+TEST_F(ExportacaoTest, AValueTheFileCannotCarryRefusesTheExport) {
+    db->exec("UPDATE ENTRG SET DNOME=? WHERE NMUNCP=123", {QStringLiteral("Preço ¬ taxa")});
+    escolher(1);
+    rec.answer(ui::vbOK);
+    menu->cmdExportar_Click();
+    EXPECT_EQ(rec.prompts(),
+              QStringList{QStringLiteral(
+                  "O campo DNOME da tabela ENTRG contém um caractere que não pode ser gravado no arquivo "
+                  "de transferência.")});
+    EXPECT_TRUE(arquivosNoDestino().isEmpty());
+    EXPECT_EQ(db->situacao(123, 45), Value(qint64(1)));
+    EXPECT_TRUE(menuHabilitado());
+}
+
+} // namespace

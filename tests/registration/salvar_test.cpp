@@ -1,0 +1,352 @@
+// The registration of a memorial from the questionnaire to the next section: the key move, the
+// rows written, the sanitary-sewage discharge, the 14-memorial limit and a failed save.
+#include "tests/registration/cadastro_fixture.h"
+
+#include "menu/frmVTQ.h"
+
+namespace cadastrotest {
+namespace {
+
+using Salvar = CadastroFixture;
+
+TEST_F(Salvar, NewMemorialFromTheChooserGetsItsKeyInThePickedMunicipality) {
+    // A new memorial under the provisional key, as the request window left it, and its
+    // questionnaire.
+    novo(100, 0, QStringLiteral("RENOVAÇÃO"));
+    exec("UPDATE EMPRSINVNT SET CCLASFKESTRO=4 WHERE NMUNCP=100 AND NSEQNC=0");
+    ui::Forms::unload(QStringLiteral("frmVTQ"));
+    gModoMemorial = QStringLiteral("Incluir");
+    gNmuncp = 100;
+    gNseqnc = 0;
+    gDcnae = kAtividade;
+    gCnaeW = 2.5;
+    gSmicroepp = true;
+    gDobjto = QStringLiteral("RENOVAÇÃO");
+    ui::Forms::get(QStringLiteral("frmQuest"))->Show();
+    QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
+    ASSERT_NE(questionario(), nullptr);
+    questionario()->grd1->setRow(3); // "Lança efluentes líquidos"
+    int espaco = 32;
+    questionario()->grd1_KeyPress(espaco);
+    questionario()->cmdOk->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(rec.shown().isEmpty()) << rec.prompts().join(" | ").toStdString();
+
+    // The registration window opens empty.
+    frmVTQCadast* w = janela();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Visible());
+    EXPECT_EQ(w->Caption(), QStringLiteral("Dossivar - Inclusão"));
+    EXPECT_EQ(w->txtdRazaoSocil->Text(), QString(QChar(0xA0)));
+    EXPECT_EQ(w->txtdmuncp->Text(), QString());
+    EXPECT_EQ(w->mskhInicProdc->Text(), QStringLiteral("__:__"));
+    EXPECT_EQ(w->txtqareaterrn->Text(), QString());
+    EXPECT_EQ(w->txtnDDDResps->Text(), QString());
+    EXPECT_EQ(w->txtntelfnResps->Text(), QStringLiteral("____-____"));
+    EXPECT_TRUE(w->FraMunic->isEnabled());
+    EXPECT_FALSE(w->cmkOk->isEnabled());
+    EXPECT_EQ(w->cmdfechar->Caption(), QStringLiteral("Fecha&r"));
+    QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
+
+    preencher(w);
+    digitar(w->txtcCnpj, QStringLiteral("11222333000181")); // a renewal asks for it
+    entrar(w->txtdemail);
+    EXPECT_EQ(w->txtdmuncp->Text(), QStringLiteral("GUARULHOS"));
+    EXPECT_EQ(w->txtnMuncp->Text(), QStringLiteral("350"));
+    EXPECT_EQ(w->txtdRazaoSocil->Text(), QStringLiteral("ALFA INDÚSTRIA LTDA"));
+    EXPECT_EQ(w->txtqareaterrn->Text(), QStringLiteral("1500,5"));
+    EXPECT_TRUE(w->cmkOk->isEnabled());
+    ok(w);
+    ASSERT_EQ(rec.prompts(), QStringList{QStringLiteral("Incluído com Sucesso")});
+    EXPECT_EQ(rec.shown().first().style, ui::vbInformation);
+
+    // The memorial is 350/1 and nothing stays under the provisional key.
+    EXPECT_EQ(gNmuncp, 350);
+    EXPECT_EQ(gNseqnc, 1);
+    for (const char* t : {"EMPRS", "EMPRSINVNT", "EMPRSQUEST"}) {
+        EXPECT_EQ(linhas(t, 100, 0), 0) << t;
+        EXPECT_EQ(linhas(t, 350, 1), 1) << t;
+    }
+    dao::Recordset e = gBanco->OpenRecordset("SELECT * FROM EMPRS WHERE NMUNCP=350 AND NSEQNC=1");
+    EXPECT_EQ(e.Fields("DRAZAOSOCIL").toString(), QStringLiteral("ALFA INDÚSTRIA LTDA"));
+    EXPECT_EQ(e.Fields("DLOGRD").toString(), QStringLiteral("RUA DAS FLORES"));
+    EXPECT_EQ(e.Fields("NLOGRD").toLongLong(), 120);
+    EXPECT_EQ(e.Fields("CCEP").toLongLong(), 7010100);
+    EXPECT_EQ(e.Fields("NDDD").toLongLong(), 11);
+    EXPECT_EQ(e.Fields("NTELFN").toLongLong(), 24681357);
+    EXPECT_TRUE(e.Fields("NTELEX").isNull());
+    EXPECT_EQ(e.Fields("CCGC").toDouble(), 11222333000181.0);
+    EXPECT_EQ(e.Fields("NRCQA").toLongLong(), 77);
+    EXPECT_EQ(e.Fields("ACADST").toDate(), kHoje);
+    EXPECT_EQ(e.Fields("CSITCA").toLongLong(), 1);
+    EXPECT_EQ(e.Fields("SMICROEMPRS").toString(), QStringLiteral("S"));
+    EXPECT_TRUE(e.Fields("QALTTD").isNull());
+    dao::Recordset i = gBanco->OpenRecordset("SELECT * FROM EMPRSINVNT WHERE NMUNCP=350 AND NSEQNC=1");
+    EXPECT_DOUBLE_EQ(i.Fields("QAREATERRN").toDouble(), 1500.5);
+    EXPECT_DOUBLE_EQ(i.Fields("QAREACONST").toDouble(), 800);
+    EXPECT_EQ(i.Fields("QAREAARLIVRE").toDouble(), 0);
+    EXPECT_EQ(gBanco->OpenRecordset("SELECT HINICIPRODT || '/' || HTERMNPRODT FROM EMPRSINVNT WHERE NMUNCP=350")
+                  .Fields(0)
+                  .toString(),
+              QStringLiteral("07:30:00/23:59:59"));
+    EXPECT_EQ(i.Fields("DRESPN").toString(), QStringLiteral("JOSÉ"));
+    EXPECT_EQ(i.Fields("NTELFNRESPN").toLongLong(), 99887766);
+    EXPECT_TRUE(i.Fields("NDDDCONTT").isNull());
+    EXPECT_EQ(i.Fields("CCLASFKESTRO").toLongLong(), 4);
+    EXPECT_TRUE(i.Fields("SINVNTAR").toBool());
+    EXPECT_EQ(i.Fields("AINFRM").toDate(), kHoje);
+    dao::Recordset q = gBanco->OpenRecordset("SELECT * FROM EMPRSQUEST WHERE NMUNCP=350 AND NSEQNC=1");
+    EXPECT_TRUE(q.Fields("SQUEST01").toBool()); // 45 employees
+    EXPECT_TRUE(q.Fields("SQUEST04").toBool());
+    EXPECT_TRUE(q.Fields("SQUEST02").toBool());
+    EXPECT_EQ(q.Fields("AINFRM").toDate(), kHoje);
+    EXPECT_EQ(q.Fields("DOBJTO").toString(), QStringLiteral("RENOVAÇÃO"));
+
+    // The sanitary sewage of 45 employees, to the public network.
+    dao::Recordset a = gBanco->OpenRecordset("SELECT * FROM AGUA WHERE NMUNCP=350 AND NSEQNC=1");
+    ASSERT_FALSE(a.EOF_());
+    EXPECT_EQ(a.Fields("NPROCS").toLongLong(), 999901);
+    EXPECT_EQ(a.Fields("NPROCSIDENT").toLongLong(), 1);
+    EXPECT_DOUBLE_EQ(a.Fields("QVAZAO").toDouble(), 2.52);
+    EXPECT_DOUBLE_EQ(a.Fields("QVAZAOLANCM").toDouble(), 2.52);
+    EXPECT_EQ(a.Fields("IMETDOVAZAO").toString(), QStringLiteral("E"));
+    EXPECT_EQ(a.Fields("NDISPSFINAL").toLongLong(), 81);
+    EXPECT_TRUE(a.Fields("DDESPJ").isNull());
+    EXPECT_EQ(a.Fields("AINFRM").toDate(), kHoje);
+
+    // On to the raw materials; back from there, the chooser shows the memorial selected.
+    EXPECT_EQ(janela(), nullptr);
+    EXPECT_EQ(gAinfrm, kHoje);
+    EXPECT_EQ(gImatriprimaprodt, QStringLiteral("M"));
+    ui::Form* materias = ui::Forms::loaded(QStringLiteral("frmMateriaPrimaConsl"));
+    ASSERT_NE(materias, nullptr);
+    EXPECT_TRUE(materias->Visible());
+    materias->findChild<ui::CommandButton*>(QStringLiteral("cmdVoltar"))->click();
+    QCoreApplication::processEvents();
+    auto* chooser = qobject_cast<frmVTQ*>(ui::Forms::loaded(QStringLiteral("frmVTQ")));
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->fgrVTQ->TextMatrix(chooser->fgrVTQ->Row(), 0), QStringLiteral("350000001"));
+}
+
+TEST_F(Salvar, ACompanySituationGoesOnToTheDelivery) {
+    novo(100, 0, QStringLiteral("LO"), 51);
+    gTemSituacao = QStringLiteral("sim");
+    frmVTQCadast* w = abrir(100, 0);
+    gDobjto = QStringLiteral("LO");
+    preencher(w);
+    ok(w);
+    // "LO" asks for the CNPJ.
+    EXPECT_EQ(rec.prompts().first(), QStringLiteral("Preenchimento Obrigatório do Código de CNPJ"));
+    EXPECT_EQ(focado(), QStringLiteral("txtcCnpj"));
+    rec.clear();
+    w->txtcCnpj->typeText(QStringLiteral("11222333000181"));
+    entrar(w->txtdemail);
+    ok(w);
+    EXPECT_EQ(rec.lastPrompt(), QStringLiteral("Incluído com Sucesso")) << rec.prompts().join(" | ").toStdString();
+    EXPECT_EQ(ler("SELECT CCGC FROM EMPRS WHERE NMUNCP=350").toDouble(), 11222333000181.0);
+    EXPECT_EQ(ler("SELECT CCLASFKESTRO FROM EMPRSINVNT WHERE NMUNCP=350").toLongLong(), 51);
+    ASSERT_NE(ui::Forms::loaded(QStringLiteral("frmEntrg")), nullptr);
+    EXPECT_EQ(ui::Forms::loaded(QStringLiteral("frmMateriaPrimaConsl")), nullptr);
+}
+
+TEST_F(Salvar, TheFifteenthMemorialOfAMunicipalityIsRefusedAndNothingMoves) {
+    for (int s = 1; s <= 14; ++s)
+        registrado(350, s);
+    registrado(350, 20); // a typed registration number does not count
+    novo(100, 0);
+    frmVTQCadast* w = abrir(100, 0);
+    preencher(w);
+    ok(w, {ui::vbOK});
+    EXPECT_EQ(rec.lastPrompt(),
+              QStringLiteral("Não é possível cadastrar mais novos empreendimentos para este município"));
+    EXPECT_EQ(rec.shown().last().style, ui::vbExclamation);
+    EXPECT_EQ(linhas("EMPRS", 100, 0), 1);
+    EXPECT_EQ(linhas("EMPRSQUEST", 100, 0), 1);
+    EXPECT_EQ(linhas("AGUA", 100, 0), 0);
+    EXPECT_EQ(gNseqnc, 0);
+    EXPECT_EQ(janela(), w);
+    EXPECT_EQ(w->txtdRazaoSocil->Text(), QStringLiteral("ALFA INDÚSTRIA LTDA"));
+
+    // With 13 of them the inclusion takes 14.
+    exec("DELETE FROM EMPRS WHERE NMUNCP=350 AND NSEQNC=14");
+    exec("DELETE FROM EMPRSQUEST WHERE NMUNCP=350 AND NSEQNC=14");
+    rec.clear();
+    ok(w);
+    EXPECT_EQ(rec.lastPrompt(), QStringLiteral("Incluído com Sucesso")) << rec.prompts().join(" | ").toStdString();
+    EXPECT_EQ(gNseqnc, 14);
+    EXPECT_EQ(linhas("EMPRS", 350, 14), 1);
+}
+
+TEST_F(Salvar, AFailedSaveWritesNothingAndKeepsTheWindowAndTheKey) {
+    novo(100, 0);
+    exec("INSERT INTO EMPRSQUEST (NMUNCP, NSEQNC, DOBJTO) VALUES (350, 1, 'LI')"); // a stray row
+    frmVTQCadast* w = abrir(100, 0);
+    preencher(w);
+    ok(w);
+    ASSERT_EQ(rec.shown().size(), 1);
+    EXPECT_TRUE(rec.lastPrompt().startsWith(QStringLiteral("Tentativa de inserir um registro já existente.")))
+        << rec.lastPrompt().toStdString();
+    EXPECT_EQ(linhas("EMPRS", 350, 1), 0);
+    EXPECT_EQ(linhas("EMPRSINVNT", 350, 1), 0);
+    EXPECT_EQ(linhas("AGUA", 350, 1), 0);
+    EXPECT_EQ(linhas("EMPRS", 100, 0), 1);
+    EXPECT_EQ(linhas("EMPRSINVNT", 100, 0), 1);
+    EXPECT_EQ(gNmuncp, 350); // the municipality picked before OK
+    EXPECT_EQ(gNseqnc, 0);
+    EXPECT_TRUE(gCodigoSalvo.isEmpty());
+    EXPECT_EQ(janela(), w);
+    EXPECT_EQ(w->txtdLogrd->Text(), QStringLiteral("RUA DAS FLORES"));
+    EXPECT_EQ(ui::Forms::loaded(QStringLiteral("frmMateriaPrimaConsl")), nullptr);
+    EXPECT_TRUE(gTransacao.isEmpty());
+}
+
+TEST_F(Salvar, AnAlterationAsksAndUpdatesTheDischargeItsLoadsAndTheBalance) {
+    registrado(350, 3);
+    exec("INSERT INTO AGUABALNCHIDRC (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, QCONSMMEDIA) VALUES "
+         "(350, 3, '2024-05-01', 61, 9), (350, 3, '2024-05-01', 31, 9), (350, 3, '2024-05-01', 1, 9)");
+    exec("INSERT INTO DICNRUNIDDMEDDA (CUNIDDMEDDA, DUNIDDMEDDA, NCONVRMULTP, ISINALOPERC, NEXPNT) "
+         "VALUES (9001, 'mg/L', 1, '-', 3)");
+    exec("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NPOLNT, QCONCNBRUTA, ISINALCONCNBRUTA, "
+         "QEXPNTCONCNBRUTA, CUNIDDMEDDA, QCONCNFINAL, ISINALCONCNFINAL, QEXPNTCONCNFINAL, CUNIDDMEDDA1, "
+         "QCARGABRUTA) VALUES (350, 3, 999901, 1, 1, 2.5, '+', 2, 9001, 5, '+', 1, 9001, 77), "
+         "(350, 3, 999901, 1, 101, 2.5, '+', 2, 9001, 5, '+', 1, 9001, 77)");
+    frmVTQCadast* w = abrir(350, 3, QStringLiteral("Alterar"));
+    EXPECT_FALSE(w->FraMunic->isEnabled());
+
+    // Unchanged: OK writes nothing and asks nothing (the button is pressed from code).
+    w->cmkOk_Click();
+    EXPECT_TRUE(rec.shown().isEmpty());
+
+    // 25 employees and the public network; "No" keeps the window as typed.
+    digitar(w->txtqfuncnprodt, QString());
+    w->txtqfuncnprodt->setText(QStringLiteral("15"));
+    w->txtqfuncnadmns->setText(QStringLiteral("10"));
+    w->optEsgtoPublc->setValue(true);
+    w->fAlterou();
+    ASSERT_TRUE(w->cmkOk->isEnabled());
+    ok(w, {ui::vbNo});
+    EXPECT_EQ(rec.lastPrompt(), QStringLiteral("Confirma Alterações?"));
+    EXPECT_EQ(rec.shown().last().style, ui::vbYesNo + ui::vbQuestion);
+    EXPECT_EQ(ler("SELECT NDISPSFINAL FROM AGUA WHERE NMUNCP=350").toLongLong(), 86);
+    EXPECT_EQ(janela(), w);
+
+    rec.clear();
+    ok(w, {ui::vbYes, ui::vbOK});
+    EXPECT_EQ(rec.prompts(), (QStringList{QStringLiteral("Confirma Alterações?"), QStringLiteral("Alterado com Sucesso")}));
+    dao::Recordset a = gBanco->OpenRecordset("SELECT * FROM AGUA WHERE NMUNCP=350 AND NSEQNC=3");
+    EXPECT_DOUBLE_EQ(a.Fields("QVAZAO").toDouble(), 1.4);
+    EXPECT_EQ(a.Fields("NDISPSFINAL").toLongLong(), 81);
+    EXPECT_EQ(a.Fields("DDISPSFINALCOMPM").toString(), QStringLiteral("compl"));
+    EXPECT_EQ(a.Fields("QQ710").toDouble(), 3);
+    a.MoveNext();
+    EXPECT_TRUE(a.EOF_()) << "one discharge row, never a second";
+    EXPECT_DOUBLE_EQ(ler("SELECT QCONSMMEDIA FROM AGUABALNCHIDRC WHERE NMUNCP=350 AND NRECRSHIDRC=61").toDouble(), 1.4);
+    EXPECT_DOUBLE_EQ(ler("SELECT QCONSMMEDIA FROM AGUABALNCHIDRC WHERE NMUNCP=350 AND NRECRSHIDRC=31").toDouble(), 1.75);
+    EXPECT_DOUBLE_EQ(ler("SELECT QCONSMMEDIA FROM AGUABALNCHIDRC WHERE NMUNCP=350 AND NRECRSHIDRC=1").toDouble(), 9);
+    dao::Recordset p = gBanco->OpenRecordset("SELECT * FROM AGUAPOLNT WHERE NMUNCP=350 ORDER BY NPOLNT");
+    EXPECT_NEAR(p.Fields("QCARGABRUTA").toDouble(), 0.35, 1e-12);
+    EXPECT_NEAR(p.Fields("QCARGAFINAL").toDouble(), 0.07, 1e-12);
+    EXPECT_DOUBLE_EQ(p.Fields("PEFICNTRATM").toDouble(), 80);
+    p.MoveNext();
+    EXPECT_EQ(p.Fields("QCARGABRUTA").toDouble(), 77) << "parameters 100 to 103 are left alone";
+    EXPECT_FALSE(ler("SELECT SQUEST01 FROM EMPRSQUEST WHERE NMUNCP=350").toBool());
+    EXPECT_EQ(ler("SELECT ACADST FROM EMPRS WHERE NMUNCP=350").toDate(), QDate(2024, 5, 1));
+    EXPECT_EQ(gAinfrm, QDate(2024, 5, 1)) << "items entered next carry the memorial's date";
+    EXPECT_NE(ui::Forms::loaded(QStringLiteral("frmMateriaPrimaConsl")), nullptr);
+}
+
+TEST_F(Salvar, OtherKeysOfTheTableOfSaves) {
+    // An inclusion under a typed registration number updates its rows and keeps its key.
+    novo(150, 15);
+    frmVTQCadast* w = abrir(150, 15);
+    EXPECT_EQ(w->txtdmuncp->Text(), QStringLiteral("AMERICANA"));
+    EXPECT_FALSE(w->FraMunic->isEnabled());
+    preencher(w, /*municipio=*/false);
+    w->txtccep->setText(QStringLiteral("13460000"));
+    w->txtnlogrd->setText(QString()); // a complement instead of a number
+    w->txtdlogrdcompm->setText(QStringLiteral("KM 5"));
+    ok(w);
+    EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Incluído com Sucesso")});
+    EXPECT_EQ(gNmuncp, 150);
+    EXPECT_EQ(gNseqnc, 15);
+    EXPECT_EQ(ler("SELECT DRAZAOSOCIL FROM EMPRS WHERE NMUNCP=150 AND NSEQNC=15").toString(),
+              QStringLiteral("ALFA INDÚSTRIA LTDA"));
+    EXPECT_TRUE(ler("SELECT NLOGRD FROM EMPRS WHERE NMUNCP=150").isNull()) << "an empty number is no number";
+    EXPECT_EQ(ler("SELECT ACADST FROM EMPRS WHERE NMUNCP=150").toDate(), QDate(2024, 5, 1));
+    EXPECT_EQ(ler("SELECT CSITCA FROM EMPRS WHERE NMUNCP=150").toLongLong(), 1);
+    EXPECT_EQ(linhas("AGUA", 150, 15), 1);
+    EXPECT_EQ(gCodigoSalvo, QStringLiteral("150000015"));
+    EXPECT_EQ(gAinfrm, QDate(2024, 5, 1));
+
+    // A provisional memorial opened to be altered moves to the largest number + 1, without the
+    // limit of 14.
+    ui::Forms::unloadAll();
+    rec.clear();
+    rec.answer(ui::vbNo); // the chooser offers to export the complete memorial
+    ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
+    QCoreApplication::processEvents();
+    rec.clear();
+    registrado(350, 1);
+    registrado(350, 2);
+    registrado(350, 20);
+    novo(100, 0);
+    w = abrir(100, 0, QStringLiteral("Alterar"));
+    preencher(w);
+    ok(w, {ui::vbYes, ui::vbOK});
+    EXPECT_EQ(rec.prompts(), (QStringList{QStringLiteral("Confirma Alterações?"), QStringLiteral("Alterado com Sucesso")}));
+    EXPECT_EQ(gNseqnc, 21);
+    EXPECT_EQ(linhas("EMPRSQUEST", 350, 21), 1);
+    EXPECT_EQ(linhas("EMPRS", 100, 0), 0);
+    EXPECT_TRUE(gCodigoSalvo.isEmpty() || gCodigoSalvo == QStringLiteral("350000021"));
+}
+
+TEST_F(Salvar, CancelDropsTheChangesAndGoesBackToTheChooser) {
+    registrado(350, 3);
+    frmVTQCadast* w = abrir(350, 3, QStringLiteral("Alterar"));
+    digitar(w->txtdbairr, QStringLiteral("outro"));
+    entrar(w->txtdemail);
+    ASSERT_TRUE(w->cmdCancelar->isEnabled());
+    w->cmdCancelar->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(janela(), nullptr);
+    EXPECT_NE(ui::Forms::loaded(QStringLiteral("frmVTQ")), nullptr);
+    EXPECT_EQ(ler("SELECT DBAIRR FROM EMPRS WHERE NMUNCP=350").toString(), QStringLiteral("CENTRO"));
+    EXPECT_TRUE(rec.shown().isEmpty()) << rec.prompts().join(" | ").toStdString();
+}
+
+TEST_F(Salvar, TheCloseButtonLeadsOnOrBackToTheChooser) {
+    struct Caso {
+        qint32 n;
+        double s;
+        const char* situacao;
+        const char* legenda;
+        const char* destino;
+    };
+    const Caso casos[] = {
+        {350, 3, "", "Continua&r", "frmMateriaPrimaConsl"},
+        {350, 3, "sim", "Continua&r", "frmEntrg"},
+        {100, 0, "", "Fecha&r", "frmVTQ"}, // the provisional key
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.destino);
+        exec("DELETE FROM EMPRS");
+        exec("DELETE FROM EMPRSQUEST");
+        if (c.n == 100)
+            novo(100, 0);
+        else
+            registrado(c.n, c.s);
+        gTemSituacao = QString::fromLatin1(c.situacao);
+        frmVTQCadast* w = abrir(c.n, c.s, QStringLiteral("Alterar"));
+        EXPECT_EQ(w->cmdfechar->Caption(), QString::fromLatin1(c.legenda));
+        w->cmdfechar->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(janela(), nullptr);
+        ASSERT_NE(ui::Forms::loaded(QString::fromLatin1(c.destino)), nullptr);
+        ui::Forms::unloadAll();
+        ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
+    }
+    EXPECT_TRUE(rec.shown().isEmpty()) << rec.prompts().join(" | ").toStdString();
+}
+
+} // namespace
+} // namespace cadastrotest

@@ -1,0 +1,35 @@
+#pragma once
+// The export of one memorial into its transfer file.
+#include "platform/dao.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+namespace ui {
+class ProgressBar;
+}
+
+namespace transfer {
+
+// Appends one table's section (its section line and the memorial's rows, in key order) to the
+// file's text. A table without NMUNCP is written whole. Raises CaractereInvalido for a value the
+// file cannot carry.
+void Anexar_Tabela(dao::Database& banco, const QString& tabela, qint64 nmuncp, double nseqnc,
+                   QString& arquivo);
+
+// The whole transfer file of a memorial: the sections of the twenty tables that exist in the
+// database, in their order. progresso runs after each table.
+QByteArray Conteudo_Arquivo(dao::Database& banco, qint64 nmuncp, double nseqnc,
+                            const std::function<void()>& progresso = {});
+
+// Exports the memorial of gNmuncpExp/gNseqncExp (the list's texts) into pasta, on a connection
+// of its own: the file is written completely under a temporary name and renamed onto its own;
+// only then is the memorial marked exported (CSITCA 2) and "Exportação Concluída." shown.
+// Failures show their message and change nothing (the status stays, no file is left). barra
+// (optional) advances by one per table and once at the end; atualizarPasta runs after a success.
+// Returns whether the export was completed.
+bool Exportar_Dados(const QString& pasta, ui::ProgressBar* barra,
+                    const std::function<void()>& atualizarPasta);
+
+} // namespace transfer
