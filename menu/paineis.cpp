@@ -120,6 +120,9 @@ void F1_TelaPrincipal::criarPaineis() {
     Image3->setCursor(Qt::PointingHandCursor);
     Image3->setAttribute(Qt::WA_TransparentForMouseEvents);
     Label2->raise();
+    // The links lie under every panel that opens over them (lists, orientation, offices).
+    for (QWidget* w : std::initializer_list<QWidget*>{Label2, Image3, Label14, Label7, Label6, Label5})
+        w->lower();
     connect(Label7, &ui::Label::Click, this, &F1_TelaPrincipal::Label7_Click);
     connect(Label14, &ui::Label::Click, this, &F1_TelaPrincipal::Label14_Click);
     connect(Label2, &ui::Label::Click, this, &F1_TelaPrincipal::Label2_Click);
