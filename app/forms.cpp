@@ -12,6 +12,7 @@
 #include "request_form/frmSolctimp.h"
 #include "transfer/register.h"
 #include "water/register_balanco.h"
+#include "water/register_efluentes.h"
 
 void registerAllForms() {
     registerCoreForms();
@@ -22,11 +23,11 @@ void registerAllForms() {
     registerMaterialsForms();
     registerDeliveryForms();
     registerWaterBalanceForms();
+    registerEffluentForms();
     registerPrintoutForms();
     registerAirForms();
     registerTransferForms();
     // Windows of the sequence still to be built.
     registerPlaceholder(QStringLiteral("frmResduConsl"), QStringLiteral("Resíduos Sólidos"));
     registerPlaceholder(QStringLiteral("frmCombustivelConsl"), QStringLiteral("Combustíveis"));
-    registerPlaceholder(QStringLiteral("frminvntaguar"), QStringLiteral("Efluentes Líquidos"));
 }
