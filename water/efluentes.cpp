@@ -24,6 +24,35 @@ ui::TextBox* caixa(QWidget* pai, const char* nome, int left, int top, int width,
     return t;
 }
 
+ui::Label* rotulo(QWidget* pai, const QString& texto, int left, int top, int width) {
+    auto* r = new ui::Label(pai, QString(), texto);
+    place(r, left, top, width, 225);
+    return r;
+}
+
+ui::PictureBox* painel(QWidget* pai, const char* nome, int left, int top, int width, bool ativo) {
+    auto* p = new ui::PictureBox(pai, QLatin1String(nome));
+    place(p, left, top, width, 300);
+    if (!ativo) p->setEnabled(false);
+    return p;
+}
+
+void Criar_Cabecalho_Memorial(QWidget* janela, ui::Frame*& fraCbclh, ui::TextBox*& txtVTQ,
+                              ui::TextBox*& txtRazaoSocil, ui::TextBox*& txtAinfrm) {
+    fraCbclh = new ui::Frame(janela, QStringLiteral("fraCbclh"));
+    place(fraCbclh, 120, 0, 11640, 495);
+    fraCbclh->setEnabled(false);
+    txtVTQ = caixa(fraCbclh, "txtVTQ", 120, 150, 1335);
+    txtRazaoSocil = caixa(fraCbclh, "txtRazaoSocil", 1515, 150, 8700);
+    txtAinfrm = caixa(fraCbclh, "txtAinfrm", 10275, 150, 1230);
+}
+
+void Mostrar_Cabecalho_Memorial(ui::TextBox* txtVTQ, ui::TextBox* txtRazaoSocil, ui::TextBox* txtAinfrm) {
+    txtVTQ->setText(Codigo_Memorial());
+    txtRazaoSocil->setText(gDrazaosocil.toString());
+    txtAinfrm->setText(rt::Str(vtq::Value(gAinfrm)));
+}
+
 void definirAjuda(ui::Form* janela, const QString& topico) {
     sys::setHelpFile(sys::AppPath() + QStringLiteral("/") + topico);
     janela->setHelpTopic(topico);
@@ -135,26 +164,22 @@ CamposDespejo Criar_Cabecalho_Despejo(QWidget* janela, int left, int top) {
     place(pnl, left, top, 11460, 1260);
     pnl->setBorderStyle(1);
     pnl->setEnabled(false);
-    const auto rotulo = [pnl](const QString& texto, int l, int t, int w) {
-        auto* r = new ui::Label(pnl, QString(), texto);
-        place(r, l, t, w, 225);
-    };
-    rotulo(QStringLiteral("Despejo"), 60, 30, 900);
-    rotulo(QStringLiteral("Código"), 60, 255, 780);
-    rotulo(QStringLiteral("Ident."), 870, 255, 450);
-    rotulo(QStringLiteral("Vazão (m³/d)"), 1380, 30, 1000);
-    rotulo(QStringLiteral("Contínuo"), 1380, 255, 900);
-    rotulo(QStringLiteral("Descontínuo"), 2400, 30, 1200);
-    rotulo(QStringLiteral("met"), 2400, 255, 330);
-    rotulo(QStringLiteral("Peri."), 2760, 255, 700);
-    rotulo(QStringLiteral("Vol.(m³)"), 3500, 255, 800);
-    rotulo(QStringLiteral("Dur.(h)"), 4340, 255, 600);
-    rotulo(QStringLiteral("Disp. Final"), 5000, 30, 1200);
-    rotulo(QStringLiteral("Código"), 5000, 255, 600);
-    rotulo(QStringLiteral("Vazão Recircul. m3/dia"), 9200, 30, 1100);
-    rotulo(QStringLiteral("Vazão Lançam. m³/d"), 10320, 30, 1100);
-    rotulo(QStringLiteral("Descrição"), 60, 810, 900);
-    rotulo(QStringLiteral("Complemento"), 7700, 810, 1100);
+    rotulo(pnl, QStringLiteral("Despejo"), 60, 30, 900);
+    rotulo(pnl, QStringLiteral("Código"), 60, 255, 780);
+    rotulo(pnl, QStringLiteral("Ident."), 870, 255, 450);
+    rotulo(pnl, QStringLiteral("Vazão (m³/d)"), 1380, 30, 1000);
+    rotulo(pnl, QStringLiteral("Contínuo"), 1380, 255, 900);
+    rotulo(pnl, QStringLiteral("Descontínuo"), 2400, 30, 1200);
+    rotulo(pnl, QStringLiteral("met"), 2400, 255, 330);
+    rotulo(pnl, QStringLiteral("Peri."), 2760, 255, 700);
+    rotulo(pnl, QStringLiteral("Vol.(m³)"), 3500, 255, 800);
+    rotulo(pnl, QStringLiteral("Dur.(h)"), 4340, 255, 600);
+    rotulo(pnl, QStringLiteral("Disp. Final"), 5000, 30, 1200);
+    rotulo(pnl, QStringLiteral("Código"), 5000, 255, 600);
+    rotulo(pnl, QStringLiteral("Vazão Recircul. m3/dia"), 9200, 30, 1100);
+    rotulo(pnl, QStringLiteral("Vazão Lançam. m³/d"), 10320, 30, 1100);
+    rotulo(pnl, QStringLiteral("Descrição"), 60, 810, 900);
+    rotulo(pnl, QStringLiteral("Complemento"), 7700, 810, 1100);
     auto* q710 = new ui::Label(pnl, QStringLiteral("lblQ710"), QStringLiteral("Q7,10 (m³/d)"));
     q710->setVisible(false);
     auto* e = new ui::Label(pnl, QStringLiteral("lblE"), QStringLiteral("E"));

@@ -13,6 +13,9 @@ class QWidget;
 namespace ui {
 class CommandButton;
 class Form;
+class Frame;
+class Label;
+class PictureBox;
 class TextBox;
 } // namespace ui
 
@@ -27,6 +30,15 @@ inline const QString kAjudaTratamentos = QStringLiteral("Manual.chm::/17_efluent
 void place(QWidget* w, int left, int top, int width, int height);
 // A text box at a place (display boxes are disabled by their container or by themselves).
 ui::TextBox* caixa(QWidget* pai, const char* nome, int left, int top, int width, int height = 285);
+// A caption, 225 twips high.
+ui::Label* rotulo(QWidget* pai, const QString& texto, int left, int top, int width);
+// A panel 300 twips high that holds one box; a display panel is disabled.
+ui::PictureBox* painel(QWidget* pai, const char* nome, int left, int top, int width, bool ativo = false);
+// The disabled memorial header along the top of an effluent window: code, company name, year.
+void Criar_Cabecalho_Memorial(QWidget* janela, ui::Frame*& fraCbclh, ui::TextBox*& txtVTQ,
+                              ui::TextBox*& txtRazaoSocil, ui::TextBox*& txtAinfrm);
+// Fills the memorial header from the open memorial.
+void Mostrar_Cabecalho_Memorial(ui::TextBox* txtVTQ, ui::TextBox* txtRazaoSocil, ui::TextBox* txtAinfrm);
 // Points the program's help file and the window's F1 at a topic.
 void definirAjuda(ui::Form* janela, const QString& topico);
 // The memorial code of the headers: municipality and sequence, each with at least three digits.

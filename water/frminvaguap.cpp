@@ -49,44 +49,29 @@ frminvaguap::frminvaguap() : ui::Form(QStringLiteral("frminvaguap"), /*mdiChild=
     setWindowTitle(QStringLiteral("Fontes de Poluição da Água  -  Efluentes Líquidos (Parâmetros)"));
     resize(ui::twipsToPx(11900), ui::twipsToPx(7600));
 
-    fraCbclh = new ui::Frame(this, QStringLiteral("fraCbclh"));
-    place(fraCbclh, 120, 0, 11640, 495);
-    fraCbclh->setEnabled(false);
-    txtVTQ = caixa(fraCbclh, "txtVTQ", 120, 150, 1335);
-    txtRazaoSocil = caixa(fraCbclh, "txtRazaoSocil", 1515, 150, 8700);
-    txtAinfrm = caixa(fraCbclh, "txtAinfrm", 10275, 150, 1230);
+    Criar_Cabecalho_Memorial(this, fraCbclh, txtVTQ, txtRazaoSocil, txtAinfrm);
     despejo = Criar_Cabecalho_Despejo(this, 120, 540);
 
-    const auto rotulo = [this](const QString& texto, int l, int t, int w) {
-        auto* r = new ui::Label(this, QString(), texto);
-        place(r, l, t, w, 225);
-    };
-    const auto painel = [this](const char* nome, int l, int t, int w) {
-        auto* p = new ui::PictureBox(this, QLatin1String(nome));
-        place(p, l, t, w, 300);
-        p->setEnabled(false);
-        return p;
-    };
     const auto oculta = [this](const char* nome, int max) {
         ui::TextBox* t = caixa(this, nome, 0, 0, 300);
         t->setMaxLength(max);
         t->setVisible(false);
         return t;
     };
-    rotulo(QStringLiteral("Parâmetro"), 120, 1860, 1000);
-    rotulo(QStringLiteral("Cód."), 120, 2085, 500);
-    rotulo(QStringLiteral("Descrição"), 720, 2085, 1000);
-    rotulo(QStringLiteral("Forma de Obtenção"), 5100, 2085, 2000);
-    rotulo(QStringLiteral("      Concentração                Unidade"), 1200, 2700, 3500);
-    rotulo(QStringLiteral("Carga  (Kg/d)"), 4800, 2700, 1300);
-    rotulo(QStringLiteral("Eficiência %"), 6400, 2700, 1300);
-    rotulo(QStringLiteral("Bruto"), 120, 2970, 900);
-    rotulo(QStringLiteral("Final"), 120, 3330, 900);
+    rotulo(this, QStringLiteral("Parâmetro"), 120, 1860, 1000);
+    rotulo(this, QStringLiteral("Cód."), 120, 2085, 500);
+    rotulo(this, QStringLiteral("Descrição"), 720, 2085, 1000);
+    rotulo(this, QStringLiteral("Forma de Obtenção"), 5100, 2085, 2000);
+    rotulo(this, QStringLiteral("      Concentração                Unidade"), 1200, 2700, 3500);
+    rotulo(this, QStringLiteral("Carga  (Kg/d)"), 4800, 2700, 1300);
+    rotulo(this, QStringLiteral("Eficiência %"), 6400, 2700, 1300);
+    rotulo(this, QStringLiteral("Bruto"), 120, 2970, 900);
+    rotulo(this, QStringLiteral("Final"), 120, 3330, 900);
 
-    pnlnpolnt = painel("pnlnpolnt", 120, 2310, 570);
+    pnlnpolnt = painel(this, "pnlnpolnt", 120, 2310, 570);
     txtnpolnt = caixa(pnlnpolnt, "txtnpolnt", 0, 0, 570, 300);
     txtnpolnt->setMaxLength(3);
-    pnldpolnt = painel("pnldpolnt", 720, 2310, 2265);
+    pnldpolnt = painel(this, "pnldpolnt", 720, 2310, 2265);
     txtdpolntresmd = caixa(pnldpolnt, "txtdpolntresmd", 0, 0, 2265, 300);
     cboiformaobtnc = new ui::ComboBox(this, QStringLiteral("cboiformaobtnc"), ui::vbComboDropdownList);
     place(cboiformaobtnc, 5100, 2310, 2700, 300);
@@ -96,10 +81,10 @@ frminvaguap::frminvaguap() : ui::Form(QStringLiteral("frminvaguap"), /*mdiChild=
     TXTISINALCONCNBRUTA = oculta("TXTISINALCONCNBRUTA", 1);
     TXTQEXPNTCONCNBRUTA = oculta("TXTQEXPNTCONCNBRUTA", 2);
     TXTCUNIDDMEDDA = oculta("TXTCUNIDDMEDDA", 4);
-    auto* pSigla = painel("pnlsigla", 2700, 2940, 1500);
+    auto* pSigla = painel(this, "pnlsigla", 2700, 2940, 1500);
     TXTSIGLA = caixa(pSigla, "TXTSIGLA", 0, 0, 1500, 300);
     TXTSIGLA->setAlignment(Qt::AlignCenter);
-    pnlcargabruta = painel("pnlcargabruta", 4800, 2940, 1400);
+    pnlcargabruta = painel(this, "pnlcargabruta", 4800, 2940, 1400);
     TXTQCARGABRUTA = caixa(pnlcargabruta, "TXTQCARGABRUTA", 0, 0, 1400, 300);
     TXTQCARGABRUTA->setMaxLength(8);
     TXTISINALCARGABRUTA = oculta("TXTISINALCARGABRUTA", 1);
@@ -110,15 +95,15 @@ frminvaguap::frminvaguap() : ui::Form(QStringLiteral("frminvaguap"), /*mdiChild=
     TXTISINALCONCNFINAL = oculta("TXTISINALCONCNFINAL", 1);
     TXTQEXPNTCONCNFINAL = oculta("TXTQEXPNTCONCNFINAL", 2);
     TXTCUNIDDMEDDA1 = oculta("TXTCUNIDDMEDDA1", 4);
-    auto* pSigla1 = painel("pnlsigla1", 2700, 3300, 1500);
+    auto* pSigla1 = painel(this, "pnlsigla1", 2700, 3300, 1500);
     TXTSIGLA1 = caixa(pSigla1, "TXTSIGLA1", 0, 0, 1500, 300);
     TXTSIGLA1->setAlignment(Qt::AlignCenter);
-    pnlcargafinal = painel("pnlcargafinal", 4800, 3300, 1400);
+    pnlcargafinal = painel(this, "pnlcargafinal", 4800, 3300, 1400);
     TXTQCARGAFINAL = caixa(pnlcargafinal, "TXTQCARGAFINAL", 0, 0, 1400, 300);
     TXTQCARGAFINAL->setMaxLength(8);
     TXTISINALCARGAFINAL = oculta("TXTISINALCARGAFINAL", 1);
     TXTQEXPNTCARGAFINAL = oculta("TXTQEXPNTCARGAFINAL", 2);
-    pnleficn = painel("pnleficn", 6400, 3120, 1200);
+    pnleficn = painel(this, "pnleficn", 6400, 3120, 1200);
     txttotalefici = caixa(pnleficn, "txttotalefici", 0, 0, 1200, 300);
     txttotalefici->setMaxLength(7);
     for (ui::TextBox* t : {txtqconcnbruta, TXTQCONCNFINAL, TXTQCARGABRUTA, TXTQCARGAFINAL, txttotalefici})
@@ -126,19 +111,16 @@ frminvaguap::frminvaguap() : ui::Form(QStringLiteral("frminvaguap"), /*mdiChild=
 
     pnlPol = new ui::PictureBox(this, QStringLiteral("pnlPol"));
     place(pnlPol, 120, 3780, 7700, 3100);
-    auto* dica = new ui::Label(pnlPol, QString(),
-                               QStringLiteral("( Digite os caracteres iniciais ou selecione com duplo clique )"));
-    place(dica, 60, 30, 7500, 225);
-    auto* lp = new ui::Label(pnlPol, QString(), QStringLiteral("Poluente"));
-    place(lp, 60, 285, 1000, 225);
+    rotulo(pnlPol, QStringLiteral("( Digite os caracteres iniciais ou selecione com duplo clique )"),
+           60, 30, 7500);
+    rotulo(pnlPol, QStringLiteral("Poluente"), 60, 285, 1000);
     txtPol = caixa(pnlPol, "txtPol", 60, 510, 7500, 300);
     lstPol = new ui::ListBox(pnlPol, QStringLiteral("lstPol"));
     place(lstPol, 60, 840, 7500, 2160);
     lstPol->setMouseTracking(true);
     pnlUnid = new ui::PictureBox(this, QStringLiteral("pnlUnid"));
     place(pnlUnid, 120, 3780, 7700, 3100);
-    auto* dica2 = new ui::Label(pnlUnid, QString(), QStringLiteral("( Selecione com duplo clique )"));
-    place(dica2, 60, 30, 7500, 225);
+    rotulo(pnlUnid, QStringLiteral("( Selecione com duplo clique )"), 60, 30, 7500);
     lblUnid = new ui::Label(pnlUnid, QStringLiteral("lblUnid"));
     place(lblUnid, 60, 285, 5000, 225);
     txtUnid = caixa(pnlUnid, "txtUnid", 60, 510, 7500, 300);
@@ -215,9 +197,7 @@ void frminvaguap::Form_Load() {
     Trap trap;
     trap([&] { centreChild(400); });
     trap([&] {
-        txtVTQ->setText(Codigo_Memorial());
-        txtRazaoSocil->setText(gDrazaosocil.toString());
-        txtAinfrm->setText(rt::Str(Value(gAinfrm)));
+        Mostrar_Cabecalho_Memorial(txtVTQ, txtRazaoSocil, txtAinfrm);
     });
     trap([&] {
         cboiformaobtnc->AddItem(QStringLiteral("T-Dado Teórico"));

@@ -47,46 +47,30 @@ frminvntagua::frminvntagua() : ui::Form(QStringLiteral("frminvntagua"), /*mdiChi
     setWindowTitle(QStringLiteral("Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)"));
     resize(ui::twipsToPx(11900), ui::twipsToPx(7300));
 
-    fraCbclh = new ui::Frame(this, QStringLiteral("fraCbclh"));
-    place(fraCbclh, 120, 0, 11640, 495);
-    fraCbclh->setEnabled(false);
-    txtVTQ = caixa(fraCbclh, "txtVTQ", 120, 150, 1335);
-    txtRazaoSocil = caixa(fraCbclh, "txtRazaoSocil", 1515, 150, 8700);
-    txtAinfrm = caixa(fraCbclh, "txtAinfrm", 10275, 150, 1230);
+    Criar_Cabecalho_Memorial(this, fraCbclh, txtVTQ, txtRazaoSocil, txtAinfrm);
 
-    const auto rotulo = [this](const QString& texto, int l, int t, int w) {
-        auto* r = new ui::Label(this, QString(), texto);
-        place(r, l, t, w, 225);
-        return r;
-    };
-    rotulo(QStringLiteral("Despejo"), 120, 570, 1300);
-    rotulo(QStringLiteral("Código"), 120, 795, 780);
-    rotulo(QStringLiteral("Ident."), 930, 795, 480);
-    rotulo(QStringLiteral("Contínuo"), 1470, 570, 1400);
-    rotulo(QStringLiteral("Vazão (m³/d)"), 1470, 795, 1000);
-    rotulo(QStringLiteral("met"), 2520, 795, 360);
-    rotulo(QStringLiteral("Descontínuo"), 2940, 570, 2300);
-    rotulo(QStringLiteral("peri."), 2940, 795, 700);
-    rotulo(QStringLiteral("Vol. (m³)"), 3690, 795, 800);
-    rotulo(QStringLiteral("Dur.(h)"), 4530, 795, 650);
-    rotulo(QStringLiteral("Disposição Final"), 5250, 570, 3000);
-    rotulo(QStringLiteral("Código"), 5250, 795, 600);
-    rotulo(QStringLiteral("Descrição"), 5910, 795, 1000);
-    rotulo(QStringLiteral("Recirc.(m³/d)"), 9300, 795, 1150);
-    rotulo(QStringLiteral("Lançam.(m³/d)"), 10500, 795, 1150);
-    rotulo(QStringLiteral("Descrição"), 120, 1395, 1000);
-    rotulo(QStringLiteral("Complemento"), 7300, 1395, 1200);
+    rotulo(this, QStringLiteral("Despejo"), 120, 570, 1300);
+    rotulo(this, QStringLiteral("Código"), 120, 795, 780);
+    rotulo(this, QStringLiteral("Ident."), 930, 795, 480);
+    rotulo(this, QStringLiteral("Contínuo"), 1470, 570, 1400);
+    rotulo(this, QStringLiteral("Vazão (m³/d)"), 1470, 795, 1000);
+    rotulo(this, QStringLiteral("met"), 2520, 795, 360);
+    rotulo(this, QStringLiteral("Descontínuo"), 2940, 570, 2300);
+    rotulo(this, QStringLiteral("peri."), 2940, 795, 700);
+    rotulo(this, QStringLiteral("Vol. (m³)"), 3690, 795, 800);
+    rotulo(this, QStringLiteral("Dur.(h)"), 4530, 795, 650);
+    rotulo(this, QStringLiteral("Disposição Final"), 5250, 570, 3000);
+    rotulo(this, QStringLiteral("Código"), 5250, 795, 600);
+    rotulo(this, QStringLiteral("Descrição"), 5910, 795, 1000);
+    rotulo(this, QStringLiteral("Recirc.(m³/d)"), 9300, 795, 1150);
+    rotulo(this, QStringLiteral("Lançam.(m³/d)"), 10500, 795, 1150);
+    rotulo(this, QStringLiteral("Descrição"), 120, 1395, 1000);
+    rotulo(this, QStringLiteral("Complemento"), 7300, 1395, 1200);
 
-    const auto painel = [this](const char* nome, int l, int t, int w) {
-        auto* p = new ui::PictureBox(this, QLatin1String(nome));
-        place(p, l, t, w, 300);
-        p->setEnabled(false);
-        return p;
-    };
-    pnlNPROCS = painel("pnlNPROCS", 120, 1020, 780);
+    pnlNPROCS = painel(this, "pnlNPROCS", 120, 1020, 780);
     txtnprocs = caixa(pnlNPROCS, "txtnprocs", 0, 0, 780, 300);
     txtnprocs->setMaxLength(6);
-    pnlNPROCSIDENT = painel("pnlNPROCSIDENT", 930, 1020, 480);
+    pnlNPROCSIDENT = painel(this, "pnlNPROCSIDENT", 930, 1020, 480);
     txtnprocsident = caixa(pnlNPROCSIDENT, "txtnprocsident", 0, 0, 480, 300);
     txtqvazao = caixa(this, "txtqvazao", 1470, 1020, 1020, 300);
     txtqvazao->setMaxLength(9);
@@ -101,7 +85,7 @@ frminvntagua::frminvntagua() : ui::Form(QStringLiteral("frminvntagua"), /*mdiChi
     txtqdesct->setMaxLength(7);
     txtqdescthora = caixa(this, "txtqdescthora", 4530, 1020, 660, 300);
     txtqdescthora->setMaxLength(5);
-    pnlNDISPSFINAL = painel("pnlNDISPSFINAL", 5250, 1020, 630);
+    pnlNDISPSFINAL = painel(this, "pnlNDISPSFINAL", 5250, 1020, 630);
     txtndispsfinal = caixa(pnlNDISPSFINAL, "txtndispsfinal", 0, 0, 630, 300);
     txtndispsfinal->setMaxLength(4);
     cboddispsresmdfinal = new ui::ComboBox(this, QStringLiteral("cboddispsresmdfinal"), ui::vbComboDropdownList);
@@ -114,13 +98,13 @@ frminvntagua::frminvntagua() : ui::Form(QStringLiteral("frminvntagua"), /*mdiChi
     for (ui::TextBox* t : {txtnprocs, txtnprocsident, txtqvazao, txtnperdclancmdia, txtqdesct, txtqdescthora,
                            txtqvazaorecrc, txtqvazaolancm})
         t->setAlignment(Qt::AlignRight);
-    pnlDPROCS = painel("pnlDPROCS", 120, 1620, 7050);
+    pnlDPROCS = painel(this, "pnlDPROCS", 120, 1620, 7050);
     txtdprocs = caixa(pnlDPROCS, "txtdprocs", 0, 0, 7050, 300);
     txtdprocs->setMaxLength(60);
     txtddispsfinalcompm = caixa(this, "txtddispsfinalcompm", 7300, 1620, 4370, 300);
     txtddispsfinalcompm->setMaxLength(60);
-    lblq710 = rotulo(QStringLiteral("Q7,10(m³/d)"), 7300, 2000, 1000);
-    lblexpnt = rotulo(QStringLiteral("E"), 8400, 2000, 200);
+    lblq710 = rotulo(this, QStringLiteral("Q7,10(m³/d)"), 7300, 2000, 1000);
+    lblexpnt = rotulo(this, QStringLiteral("E"), 8400, 2000, 200);
     txtq710 = caixa(this, "txtq710", 7300, 2220, 900, 300);
     txtq710->setMaxLength(5);
     txtqexpntq710 = caixa(this, "txtqexpntq710", 8400, 2220, 400, 300);
@@ -132,17 +116,15 @@ frminvntagua::frminvntagua() : ui::Form(QStringLiteral("frminvntagua"), /*mdiChi
 
     pnlDesp = new ui::PictureBox(this, QStringLiteral("pnlDesp"));
     place(pnlDesp, 120, 2100, 5700, 4350);
-    auto* la = new ui::Label(pnlDesp, QString(),
-                             QStringLiteral("ATIVIDADE (Digite as letras iniciais ou selecione com clique)"));
-    place(la, 60, 30, 5580, 225);
+    rotulo(pnlDesp, QStringLiteral("ATIVIDADE (Digite as letras iniciais ou selecione com clique)"),
+           60, 30, 5580);
     txtDesp = caixa(pnlDesp, "txtDesp", 60, 285, 5580, 300);
     lstDesp = new ui::ListBox(pnlDesp, QStringLiteral("lstDesp"));
     place(lstDesp, 60, 615, 5580, 3660);
     lstDesp->setMouseTracking(true);
     pnlDesp1 = new ui::PictureBox(this, QStringLiteral("pnlDesp1"));
     place(pnlDesp1, 5970, 2100, 5700, 4350);
-    auto* lt = new ui::Label(pnlDesp1, QString(), QStringLiteral("DESPEJO (Selecione com duplo clique)"));
-    place(lt, 60, 30, 5580, 225);
+    rotulo(pnlDesp1, QStringLiteral("DESPEJO (Selecione com duplo clique)"), 60, 30, 5580);
     txtdesp1 = caixa(pnlDesp1, "txtdesp1", 60, 285, 5580, 300);
     lstdesp1 = new ui::ListBox(pnlDesp1, QStringLiteral("lstdesp1"));
     place(lstdesp1, 60, 615, 5580, 3200);
@@ -264,9 +246,7 @@ void frminvntagua::Form_Load() {
     Trap trap;
     trap([&] { centreChild(400); });
     trap([&] {
-        txtVTQ->setText(Codigo_Memorial());
-        txtRazaoSocil->setText(gDrazaosocil.toString());
-        txtAinfrm->setText(rt::Str(Value(gAinfrm)));
+        Mostrar_Cabecalho_Memorial(txtVTQ, txtRazaoSocil, txtAinfrm);
     });
     if (gModo == QLatin1String("ID")) {
         trap([&] {

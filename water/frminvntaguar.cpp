@@ -42,12 +42,7 @@ frminvntaguar::frminvntaguar() : ui::Form(QStringLiteral("frminvntaguar"), /*mdi
     setWindowTitle(QStringLiteral("Fontes de Poluição da Água  -  Efluentes Líquidos "));
     resize(ui::twipsToPx(11910), ui::twipsToPx(8190));
 
-    fraCbclh = new ui::Frame(this, QStringLiteral("fraCbclh"));
-    place(fraCbclh, 120, 0, 11640, 495);
-    fraCbclh->setEnabled(false);
-    txtVTQ = caixa(fraCbclh, "txtVTQ", 120, 150, 1335);
-    txtRazaoSocil = caixa(fraCbclh, "txtRazaoSocil", 1515, 150, 8700);
-    txtAinfrm = caixa(fraCbclh, "txtAinfrm", 10275, 150, 1230);
+    Criar_Cabecalho_Memorial(this, fraCbclh, txtVTQ, txtRazaoSocil, txtAinfrm);
 
     const auto grade = [this](ui::Frame*& frame, ui::FlexGrid*& g, const char* fnome, const char* gnome,
                               const QString& titulo, int top, int altura, int cols) {
@@ -138,9 +133,7 @@ void frminvntaguar::Form_Load() {
     trap([&] { definirAjuda(this, kAjudaDespejos); });
     trap([&] { centreChild(400); });
     trap([&] {
-        txtVTQ->setText(Codigo_Memorial());
-        txtRazaoSocil->setText(gDrazaosocil.toString());
-        txtAinfrm->setText(rt::Str(Value(gAinfrm)));
+        Mostrar_Cabecalho_Memorial(txtVTQ, txtRazaoSocil, txtAinfrm);
     });
     trap([&] {
         mModos = {QStringLiteral("D"),  QStringLiteral("P"),  QStringLiteral("T"),

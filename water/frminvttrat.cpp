@@ -22,49 +22,32 @@ frminvttrat::frminvttrat() : ui::Form(QStringLiteral("frminvttrat"), /*mdiChild=
     setWindowTitle(QStringLiteral("Fontes de Poluição da Água  -  Efluentes Líquidos (Tratamentos)"));
     resize(ui::twipsToPx(11900), ui::twipsToPx(7000));
 
-    fraCbclh = new ui::Frame(this, QStringLiteral("fraCbclh"));
-    place(fraCbclh, 120, 0, 11640, 495);
-    fraCbclh->setEnabled(false);
-    txtVTQ = caixa(fraCbclh, "txtVTQ", 120, 150, 1335);
-    txtRazaoSocil = caixa(fraCbclh, "txtRazaoSocil", 1515, 150, 8700);
-    txtAinfrm = caixa(fraCbclh, "txtAinfrm", 10275, 150, 1230);
+    Criar_Cabecalho_Memorial(this, fraCbclh, txtVTQ, txtRazaoSocil, txtAinfrm);
     despejo = Criar_Cabecalho_Despejo(this, 120, 540);
 
-    const auto rotulo = [this](const QString& texto, int l, int t, int w) {
-        auto* r = new ui::Label(this, QString(), texto);
-        place(r, l, t, w, 225);
-    };
-    const auto painel = [this](const char* nome, int l, int t, int w) {
-        auto* p = new ui::PictureBox(this, QLatin1String(nome));
-        place(p, l, t, w, 300);
-        return p;
-    };
-    rotulo(QStringLiteral("Tratamento"), 120, 1860, 1200);
-    rotulo(QStringLiteral("Código"), 120, 2085, 600);
-    rotulo(QStringLiteral("SEQ"), 780, 2085, 400);
-    rotulo(QStringLiteral("R"), 1260, 2085, 300);
-    rotulo(QStringLiteral("Descrição"), 1620, 2085, 1000);
-    pnlCod = painel("pnlCod", 120, 2310, 600);
-    pnlCod->setEnabled(false);
+    rotulo(this, QStringLiteral("Tratamento"), 120, 1860, 1200);
+    rotulo(this, QStringLiteral("Código"), 120, 2085, 600);
+    rotulo(this, QStringLiteral("SEQ"), 780, 2085, 400);
+    rotulo(this, QStringLiteral("R"), 1260, 2085, 300);
+    rotulo(this, QStringLiteral("Descrição"), 1620, 2085, 1000);
+    pnlCod = painel(this, "pnlCod", 120, 2310, 600);
     txtNTRATM = caixa(pnlCod, "txtNTRATM", 0, 0, 600, 300);
     txtNTRATM->setMaxLength(3);
-    pnlntratm = painel("pnlntratm", 780, 2310, 420);
+    pnlntratm = painel(this, "pnlntratm", 780, 2310, 420, /*ativo=*/true);
     TXTNSEQNCTRATM = caixa(pnlntratm, "TXTNSEQNCTRATM", 0, 0, 420, 300);
     TXTNSEQNCTRATM->setMaxLength(2);
     TXTNSEQNCTRATM->setAlignment(Qt::AlignCenter);
     TXTSREPTCTRATM = caixa(this, "TXTSREPTCTRATM", 1260, 2310, 300, 300);
     TXTSREPTCTRATM->setMaxLength(1);
     TXTSREPTCTRATM->setAlignment(Qt::AlignCenter);
-    Panel3D1 = painel("Panel3D1", 1620, 2310, 6000);
-    Panel3D1->setEnabled(false);
+    Panel3D1 = painel(this, "Panel3D1", 1620, 2310, 6000);
     txtDTRATM = caixa(Panel3D1, "txtDTRATM", 0, 0, 6000, 300);
     txtDTRATM->setMaxLength(60);
 
     pnlTrat = new ui::PictureBox(this, QStringLiteral("pnlTrat"));
     place(pnlTrat, 120, 2760, 7500, 3600);
-    auto* dica = new ui::Label(pnlTrat, QString(),
-                               QStringLiteral("( Digite os caracteres iniciais ou selecione com duplo clique )"));
-    place(dica, 60, 30, 7300, 225);
+    rotulo(pnlTrat, QStringLiteral("( Digite os caracteres iniciais ou selecione com duplo clique )"),
+           60, 30, 7300);
     txtTrat = caixa(pnlTrat, "txtTrat", 60, 285, 7300, 300);
     lstTrat = new ui::ListBox(pnlTrat, QStringLiteral("lstTrat"));
     place(lstTrat, 60, 615, 7300, 2900);
@@ -118,9 +101,7 @@ void frminvttrat::Form_Load() {
     Trap trap;
     trap([&] {
         centreChild(400);
-        txtVTQ->setText(Codigo_Memorial());
-        txtRazaoSocil->setText(gDrazaosocil.toString());
-        txtAinfrm->setText(rt::Str(Value(gAinfrm)));
+        Mostrar_Cabecalho_Memorial(txtVTQ, txtRazaoSocil, txtAinfrm);
     });
     if (gModo != QLatin1String("IT")) return;
     trap([&] {
