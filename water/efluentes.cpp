@@ -1,11 +1,13 @@
 #include "water/efluentes.h"
 
 #include "core/conversao.h"
+#include "core/errors.h"
 #include "core/globals.h"
 #include "platform/apppath.h"
 #include "platform/controls.h"
 #include "platform/dao.h"
 #include "platform/form.h"
+#include "platform/msgbox.h"
 #include "platform/runtime.h"
 #include "platform/system.h"
 #include "platform/twips.h"
@@ -51,6 +53,28 @@ void Mostrar_Cabecalho_Memorial(ui::TextBox* txtVTQ, ui::TextBox* txtRazaoSocil,
     txtVTQ->setText(Codigo_Memorial());
     txtRazaoSocil->setText(gDrazaosocil.toString());
     txtAinfrm->setText(rt::Str(vtq::Value(gAinfrm)));
+}
+
+void Criar_Botoes(QWidget* janela, int top, ui::Frame*& fraBotoes, ui::CommandButton*& cmdOk,
+                  ui::CommandButton*& cmdCancl, ui::CommandButton*& cmdfechr) {
+    fraBotoes = new ui::Frame(janela, QStringLiteral("fraBotoes"));
+    place(fraBotoes, 8200, top, 3465, 615);
+    cmdOk = new ui::CommandButton(fraBotoes, QStringLiteral("cmdOk"), QStringLiteral("&Ok"));
+    place(cmdOk, 120, 150, 1035, 375);
+    cmdCancl = new ui::CommandButton(fraBotoes, QStringLiteral("cmdCancl"), QStringLiteral("&Cancelar"));
+    place(cmdCancl, 1215, 150, 1035, 375);
+    cmdfechr = new ui::CommandButton(fraBotoes, QStringLiteral("cmdfechr"), QStringLiteral("&Fechar"));
+    place(cmdfechr, 2310, 150, 1035, 375);
+}
+
+void Voltar_Ao_Navegador(ui::Form* janela) {
+    Trap trap;
+    ui::setMousePointer(ui::vbHourglass);
+    trap([&] {
+        janela->Unload();
+        ui::Forms::get(QStringLiteral("frminvntaguar"))->Show();
+    });
+    ui::setMousePointer(ui::vbDefault);
 }
 
 void definirAjuda(ui::Form* janela, const QString& topico) {

@@ -133,14 +133,7 @@ frminvaguap::frminvaguap() : ui::Form(QStringLiteral("frminvaguap"), /*mdiChild=
     cmdCadastrarParametro = new ui::CommandButton(this, QStringLiteral("cmdCadastrarParametro"),
                                                   QStringLiteral("&Ca&dastrar Parâmetro"));
     place(cmdCadastrarParametro, 8100, 3900, 2200, 375);
-    fraBotoes = new ui::Frame(this, QStringLiteral("fraBotoes"));
-    place(fraBotoes, 8200, 6850, 3465, 615);
-    cmdOk = new ui::CommandButton(fraBotoes, QStringLiteral("cmdOk"), QStringLiteral("&Ok"));
-    place(cmdOk, 120, 150, 1035, 375);
-    cmdCancl = new ui::CommandButton(fraBotoes, QStringLiteral("cmdCancl"), QStringLiteral("&Cancelar"));
-    place(cmdCancl, 1215, 150, 1035, 375);
-    cmdfechr = new ui::CommandButton(fraBotoes, QStringLiteral("cmdfechr"), QStringLiteral("&Fechar"));
-    place(cmdfechr, 2310, 150, 1035, 375);
+    Criar_Botoes(this, 6850, fraBotoes, cmdOk, cmdCancl, cmdfechr);
     cmdOk->setEnabled(false);
     cmdCancl->setEnabled(false);
     TXTISINALCONCNFINAL->setText(QStringLiteral("+"));
@@ -666,11 +659,5 @@ void frminvaguap::cmdCancl_Click() {
 }
 
 void frminvaguap::cmdfechr_Click() {
-    Trap trap;
-    ui::setMousePointer(ui::vbHourglass);
-    trap([&] {
-        Unload();
-        ui::Forms::get(QStringLiteral("frminvntaguar"))->Show();
-    });
-    ui::setMousePointer(ui::vbDefault);
+    Voltar_Ao_Navegador(this);
 }

@@ -136,14 +136,7 @@ frminvntagua::frminvntagua() : ui::Form(QStringLiteral("frminvntagua"), /*mdiChi
         w->setEnabled(false);
     }
 
-    fraBotoes = new ui::Frame(this, QStringLiteral("fraBotoes"));
-    place(fraBotoes, 8200, 6500, 3465, 615);
-    cmdOk = new ui::CommandButton(fraBotoes, QStringLiteral("cmdOk"), QStringLiteral("&Ok"));
-    place(cmdOk, 120, 150, 1035, 375);
-    cmdCancl = new ui::CommandButton(fraBotoes, QStringLiteral("cmdCancl"), QStringLiteral("&Cancelar"));
-    place(cmdCancl, 1215, 150, 1035, 375);
-    cmdfechr = new ui::CommandButton(fraBotoes, QStringLiteral("cmdfechr"), QStringLiteral("&Fechar"));
-    place(cmdfechr, 2310, 150, 1035, 375);
+    Criar_Botoes(this, 6500, fraBotoes, cmdOk, cmdCancl, cmdfechr);
     cmdfechr->setCancel(true);
 
     setTabOrder(txtdprocs, txtqvazao);
@@ -875,11 +868,5 @@ void frminvntagua::cmdCancl_Click() {
 }
 
 void frminvntagua::cmdfechr_Click() {
-    Trap trap;
-    ui::setMousePointer(ui::vbHourglass);
-    trap([&] {
-        Unload();
-        ui::Forms::get(QStringLiteral("frminvntaguar"))->Show();
-    });
-    ui::setMousePointer(ui::vbDefault);
+    Voltar_Ao_Navegador(this);
 }

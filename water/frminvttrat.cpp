@@ -56,14 +56,7 @@ frminvttrat::frminvttrat() : ui::Form(QStringLiteral("frminvttrat"), /*mdiChild=
     cmdCadastrar = new ui::CommandButton(this, QStringLiteral("cmdCadastrar"),
                                          QStringLiteral("Ca&dastrar Unidade de Tratamento"));
     place(cmdCadastrar, 7800, 2760, 3000, 375);
-    fraBotoes = new ui::Frame(this, QStringLiteral("fraBotoes"));
-    place(fraBotoes, 8200, 6250, 3465, 615);
-    cmdOk = new ui::CommandButton(fraBotoes, QStringLiteral("cmdOk"), QStringLiteral("&Ok"));
-    place(cmdOk, 120, 150, 1035, 375);
-    cmdCancl = new ui::CommandButton(fraBotoes, QStringLiteral("cmdCancl"), QStringLiteral("&Cancelar"));
-    place(cmdCancl, 1215, 150, 1035, 375);
-    cmdfechr = new ui::CommandButton(fraBotoes, QStringLiteral("cmdfechr"), QStringLiteral("&Fechar"));
-    place(cmdfechr, 2310, 150, 1035, 375);
+    Criar_Botoes(this, 6250, fraBotoes, cmdOk, cmdCancl, cmdfechr);
     cmdOk->setEnabled(false);
     cmdCancl->setEnabled(false);
 
@@ -319,11 +312,5 @@ void frminvttrat::cmdCancl_Click() {
 }
 
 void frminvttrat::cmdfechr_Click() {
-    Trap trap;
-    ui::setMousePointer(ui::vbHourglass);
-    trap([&] {
-        Unload();
-        ui::Forms::get(QStringLiteral("frminvntaguar"))->Show();
-    });
-    ui::setMousePointer(ui::vbDefault);
+    Voltar_Ao_Navegador(this);
 }
