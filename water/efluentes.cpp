@@ -3,6 +3,7 @@
 #include "core/conversao.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/pesquisa.h"
 #include "platform/apppath.h"
 #include "platform/controls.h"
 #include "platform/dao.h"
@@ -75,6 +76,11 @@ void Voltar_Ao_Navegador(ui::Form* janela) {
         ui::Forms::get(QStringLiteral("frminvntaguar"))->Show();
     });
     ui::setMousePointer(ui::vbDefault);
+}
+
+void Procurar_Na_Lista(ui::TextBox* busca, ui::ListBox* lista) {
+    Trap trap;
+    trap([&] { Procurar_Lista(busca, lista); });
 }
 
 void definirAjuda(ui::Form* janela, const QString& topico) {

@@ -15,6 +15,7 @@ class CommandButton;
 class Form;
 class Frame;
 class Label;
+class ListBox;
 class PictureBox;
 class TextBox;
 } // namespace ui
@@ -44,6 +45,9 @@ void Criar_Botoes(QWidget* janela, int top, ui::Frame*& fraBotoes, ui::CommandBu
                   ui::CommandButton*& cmdCancl, ui::CommandButton*& cmdfechr);
 // "&Fechar" of an entry window: unloads it and shows the navigator again.
 void Voltar_Ao_Navegador(ui::Form* janela);
+// The Change of a search box: looks its text up in the list (Procurar_Lista), under a trap
+// that handles and shows an error.
+void Procurar_Na_Lista(ui::TextBox* busca, ui::ListBox* lista);
 // Points the program's help file and the window's F1 at a topic.
 void definirAjuda(ui::Form* janela, const QString& topico);
 // The memorial code of the headers: municipality and sequence, each with at least three digits.

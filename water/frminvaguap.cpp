@@ -43,6 +43,14 @@ Value textoOuNulo(const QString& t) {
     return branco(t) ? Value::null() : Value(t);
 }
 
+// The keys of a search box: Enter takes the selected row of its list, Down moves into the list.
+void teclaDeBusca(int KeyCode, ui::ListBox* lista, const std::function<void()>& escolher) {
+    if (KeyCode == ui::vbKeyReturn)
+        escolher();
+    else if (KeyCode == ui::vbKeyDown)
+        lista->setFocus();
+}
+
 } // namespace
 
 frminvaguap::frminvaguap() : ui::Form(QStringLiteral("frminvaguap"), /*mdiChild=*/true) {
@@ -254,15 +262,11 @@ QString frminvaguap::Valores() const {
 }
 
 void frminvaguap::txtPol_Change() {
-    Trap trap;
-    trap([&] { Procurar_Lista(txtPol, lstPol); });
+    Procurar_Na_Lista(txtPol, lstPol);
 }
 
 void frminvaguap::txtPol_KeyDown(int& KeyCode, int) {
-    if (KeyCode == ui::vbKeyReturn)
-        lstPol_DblClick();
-    else if (KeyCode == ui::vbKeyDown)
-        lstPol->setFocus();
+    teclaDeBusca(KeyCode, lstPol, [this] { lstPol_DblClick(); });
 }
 
 void frminvaguap::lstPol_DblClick() {
@@ -362,15 +366,11 @@ void frminvaguap::TXTCUNIDDMEDDA1_LostFocus() {
 }
 
 void frminvaguap::txtUnid_Change() {
-    Trap trap;
-    trap([&] { Procurar_Lista(txtUnid, lstUnid); });
+    Procurar_Na_Lista(txtUnid, lstUnid);
 }
 
 void frminvaguap::txtUnid_KeyDown(int& KeyCode, int) {
-    if (KeyCode == ui::vbKeyReturn)
-        lstUnid_DblClick();
-    else if (KeyCode == ui::vbKeyDown)
-        lstUnid->setFocus();
+    teclaDeBusca(KeyCode, lstUnid, [this] { lstUnid_DblClick(); });
 }
 
 void frminvaguap::lstUnid_DblClick() {

@@ -342,8 +342,7 @@ void frminvntagua::lstDesp_Click() {
 }
 
 void frminvntagua::txtDesp_Change() {
-    Trap trap;
-    trap([&] { Procurar_Lista(txtDesp, lstDesp); });
+    Procurar_Na_Lista(txtDesp, lstDesp);
 }
 
 void frminvntagua::txtDesp_KeyDown(int& KeyCode, int) {
@@ -354,8 +353,7 @@ void frminvntagua::txtDesp_KeyDown(int& KeyCode, int) {
 }
 
 void frminvntagua::txtdesp1_Change() {
-    Trap trap;
-    trap([&] { Procurar_Lista(txtdesp1, lstdesp1); });
+    Procurar_Na_Lista(txtdesp1, lstdesp1);
 }
 
 void frminvntagua::txtdesp1_KeyDown(int& KeyCode, int) {
