@@ -9,16 +9,7 @@ namespace {
 class DespejoTest : public EfluentesFixture {
   protected:
     // "&Incluir" on the discharges.
-    frminvntagua* incluir() {
-        frminvntaguar* n = abrirNavegador();
-        n->optOperacao[0]->setValue(true);
-        n->cmdInclr->click();
-        eventos();
-        frminvntagua* w = entradaDespejo();
-        EXPECT_NE(w, nullptr);
-        EXPECT_EQ(gModo, "ID");
-        return w;
-    }
+    frminvntagua* incluir() { return incluirPeloNavegador<frminvntagua>(0, "frminvntagua", "ID"); }
 
     // Finds the activity by its first letters and takes the type of that name.
     static void escolherTipo(frminvntagua* w, const QString& atividade, const QString& tipo) {
@@ -223,19 +214,11 @@ TEST_F(DespejoTest, EachCheckShowsItsMessageAndWritesNothing) {
     for (const Caso& c : casos) {
         frminvntagua* w = incluir();
         c.preencher(w);
-        rec.clear();
-        rec.answer(ui::vbOK);
-        w->cmdOk_Click();
-        eventos();
-        EXPECT_EQ(rec.prompts(), QStringList{QString::fromUtf8(c.mensagem)});
+        okRecusado(w, c.mensagem, c.foco);
         if (!rec.shown().isEmpty()) {
             EXPECT_EQ(rec.shown().first().style, ui::vbCritical) << c.mensagem;
             EXPECT_EQ(rec.shown().first().title, "VTQ") << c.mensagem;
         }
-        if (*c.foco)
-            EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
-                      QLatin1String(c.foco))
-                << c.mensagem;
         EXPECT_EQ(contar("AGUA"), 0) << c.mensagem;
         EXPECT_EQ(entradaDespejo(), w) << c.mensagem;
         w->Unload();

@@ -109,6 +109,33 @@ class EfluentesFixture : public ::testing::Test {
         return w;
     }
 
+    // "&Incluir" on the navigator with one operation chosen (0 discharges, 1 parameters,
+    // 2 treatment units): the entry window it opens, checked to be in mode `modo`.
+    template <class W> W* incluirPeloNavegador(int operacao, const char* nome, const char* modo) {
+        frminvntaguar* n = abrirNavegador();
+        n->optOperacao[operacao]->setValue(true);
+        n->cmdInclr->click();
+        eventos();
+        W* w = janela<W>(nome);
+        EXPECT_NE(w, nullptr);
+        EXPECT_EQ(gModo, modo);
+        return w;
+    }
+
+    // "&Ok" of an entry window, answered: exactly `mensagem` is shown, and the focus ends on the
+    // control named `foco` ("" where it is not checked).
+    template <class W> void okRecusado(W* w, const char* mensagem, const char* foco) {
+        rec.clear();
+        rec.answer(ui::vbOK);
+        w->cmdOk_Click();
+        eventos();
+        EXPECT_EQ(rec.prompts(), QStringList{QString::fromUtf8(mensagem)});
+        if (*foco)
+            EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
+                      QLatin1String(foco))
+                << mensagem;
+    }
+
     // Selects a row of a navigator grid as a click does.
     static void clicar(ui::FlexGrid* g, int linha) {
         g->setRow(linha);

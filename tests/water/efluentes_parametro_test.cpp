@@ -13,16 +13,7 @@ class ParametroTest : public EfluentesFixture {
         despejo(101, 1, 100, 80);
     }
 
-    frminvaguap* incluir() {
-        frminvntaguar* n = abrirNavegador();
-        n->optOperacao[1]->setValue(true);
-        n->cmdInclr->click();
-        eventos();
-        frminvaguap* w = entradaParametro();
-        EXPECT_NE(w, nullptr);
-        EXPECT_EQ(gModo, "IP");
-        return w;
-    }
+    frminvaguap* incluir() { return incluirPeloNavegador<frminvaguap>(1, "frminvaguap", "IP"); }
 
     static void poluente(frminvaguap* w, const QString& inicio) {
         w->txtPol->setText(QString());
@@ -213,15 +204,7 @@ TEST_F(ParametroTest, EachCheckShowsItsMessageAndWritesNothing) {
     for (const Caso& c : casos) {
         frminvaguap* w = incluir();
         c.preencher(w);
-        rec.clear();
-        rec.answer(ui::vbOK);
-        w->cmdOk_Click();
-        eventos();
-        EXPECT_EQ(rec.prompts(), QStringList{QString::fromUtf8(c.mensagem)});
-        if (*c.foco)
-            EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
-                      QLatin1String(c.foco))
-                << c.mensagem;
+        okRecusado(w, c.mensagem, c.foco);
         EXPECT_EQ(contar("AGUAPOLNT"), 0) << c.mensagem;
         w->Unload();
         eventos();

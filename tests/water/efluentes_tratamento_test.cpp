@@ -12,16 +12,7 @@ class TratamentoTest : public EfluentesFixture {
         despejo(101, 1, 10, 10);
     }
 
-    frminvttrat* incluir() {
-        frminvntaguar* n = abrirNavegador();
-        n->optOperacao[2]->setValue(true);
-        n->cmdInclr->click();
-        eventos();
-        frminvttrat* w = entradaTratamento();
-        EXPECT_NE(w, nullptr);
-        EXPECT_EQ(gModo, "IT");
-        return w;
-    }
+    frminvttrat* incluir() { return incluirPeloNavegador<frminvttrat>(2, "frminvttrat", "IT"); }
 
     static void escolher(frminvttrat* w, const QString& inicio) {
         w->txtTrat->setText(inicio);
@@ -116,14 +107,7 @@ TEST_F(TratamentoTest, EachCheckShowsItsMessageAndWritesNothing) {
         frminvttrat* w = incluir();
         w->txtNTRATM->setText(codigo);
         w->TXTNSEQNCTRATM->setText(seq);
-        rec.clear();
-        rec.answer(ui::vbOK);
-        w->cmdOk_Click();
-        eventos();
-        EXPECT_EQ(rec.prompts(), QStringList{QString::fromUtf8(mensagem)});
-        EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
-                  QLatin1String(foco))
-            << mensagem;
+        okRecusado(w, mensagem, foco);
         EXPECT_EQ(contar("AGUATRATM"), 1) << mensagem;
         w->Unload();
         eventos();
