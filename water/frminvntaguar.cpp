@@ -36,6 +36,28 @@ qint64 inteiro(const QString& texto) {
     return qint64(rt::Val(texto));
 }
 
+// Fills a grid below its header row with the first `colunas` fields of every row as text and
+// selects the first row (the header row when there is none).
+void preencherGrade(ui::FlexGrid* g, dao::Recordset& rs, int colunas) {
+    g->setRedraw(false);
+    g->setRows(1);
+    int r = 0;
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        g->setRows(++r + 1);
+        for (int c = 0; c < colunas; ++c)
+            g->setTextMatrix(r, c, rt::Str(rs.Fields(c)));
+    }
+    g->setRow(r > 0 ? 1 : 0);
+    g->setColSel(colunas - 1);
+    g->setRedraw(true);
+}
+
+// Writes the column titles into a grid's header row.
+void titular(ui::FlexGrid* g, const QStringList& titulos) {
+    for (int c = 0; c < titulos.size(); ++c)
+        g->setTextMatrix(0, c, titulos[c]);
+}
+
 } // namespace
 
 frminvntaguar::frminvntaguar() : ui::Form(QStringLiteral("frminvntaguar"), /*mdiChild=*/true) {
@@ -250,17 +272,7 @@ void frminvntaguar::Exibir_Despejos() {
                 "ORDER BY A.NPROCS, A.NPROCSIDENT"),
             memorial, dao::dbOpenSnapshot);
         ++preenchendo_;
-        grdDespj->setRedraw(false);
-        grdDespj->setRows(1);
-        int r = 0;
-        for (; !rs.EOF_(); rs.MoveNext()) {
-            grdDespj->setRows(++r + 1);
-            for (int c = 0; c < 8; ++c)
-                grdDespj->setTextMatrix(r, c, rt::Str(rs.Fields(c)));
-        }
-        grdDespj->setRow(r > 0 ? 1 : 0);
-        grdDespj->setColSel(7);
-        grdDespj->setRedraw(true);
+        preencherGrade(grdDespj, rs, 8);
         --preenchendo_;
     });
     trap([&] { Habilitar_Botoes(0); });
@@ -399,17 +411,7 @@ void frminvntaguar::Exibir_Tratamentos() {
                            "AND (T.NTRATM > 900 OR D.NTRATM IS NOT NULL) ORDER BY T.NSEQNCTRATM"),
             chaveDespejo, dao::dbOpenSnapshot);
         ++preenchendo_;
-        grdTratm->setRedraw(false);
-        grdTratm->setRows(1);
-        int r = 0;
-        for (; !rs.EOF_(); rs.MoveNext()) {
-            grdTratm->setRows(++r + 1);
-            for (int c = 0; c < 4; ++c)
-                grdTratm->setTextMatrix(r, c, rt::Str(rs.Fields(c)));
-        }
-        grdTratm->setRow(r > 0 ? 1 : 0);
-        grdTratm->setColSel(3);
-        grdTratm->setRedraw(true);
+        preencherGrade(grdTratm, rs, 4);
         --preenchendo_;
     });
     trap([&] { Habilitar_Botoes(2); });
@@ -427,8 +429,7 @@ void frminvntaguar::Formatar_GradeDespejos() {
                         QStringLiteral("Descrição"),        QStringLiteral("Contínuo(m³/d)"),
                         QStringLiteral("Descontínuo(m³/d)"), QStringLiteral("Lançamento(m³/d)"),
                         QStringLiteral("Disp.Final"),       QStringLiteral("Descrição")};
-    for (int c = 0; c < t.size(); ++c)
-        grdDespj->setTextMatrix(0, c, t[c]);
+    titular(grdDespj, t);
 }
 
 void frminvntaguar::Formatar_GradeParametros() {
@@ -437,15 +438,13 @@ void frminvntaguar::Formatar_GradeParametros() {
                         QStringLiteral("Carga Bruta"), QStringLiteral("Exp."),       QStringLiteral("Conc.Final"),
                         QStringLiteral("Unid."),       QStringLiteral("Exp."),       QStringLiteral("Carga Final"),
                         QStringLiteral("Exp."),        QStringLiteral("Efic.(%)")};
-    for (int c = 0; c < t.size(); ++c)
-        grdPolnt->setTextMatrix(0, c, t[c]);
+    titular(grdPolnt, t);
 }
 
 void frminvntaguar::Formatar_GradeTratamentos() {
     const QStringList t{QStringLiteral("Código"), QStringLiteral("Seqüência"), QStringLiteral("Repetição"),
                         QStringLiteral("Descrição")};
-    for (int c = 0; c < t.size(); ++c)
-        grdTratm->setTextMatrix(0, c, t[c]);
+    titular(grdTratm, t);
 }
 
 void frminvntaguar::Habilitar_Botoes(int Index) {
