@@ -189,6 +189,18 @@ std::optional<int> Primeiro_Codigo_Livre(const QString& tabela, const QString& c
     return livre;
 }
 
+std::optional<int> Pedir_Codigo_Proprio(const QString& pergunta, ui::TextBox* busca, const QString& tabela,
+                                        const QString& coluna, const QString& esgotado) {
+    if (ui::MsgBox(pergunta, ui::vbYesNo + ui::vbQuestion, kTitulo) != ui::vbYes) {
+        focar(busca);
+        return std::nullopt;
+    }
+    busca->setText(QString());
+    const std::optional<int> codigo = Primeiro_Codigo_Livre(tabela, coluna);
+    if (!codigo) ui::MsgBox(esgotado, ui::vbCritical, kTitulo);
+    return codigo;
+}
+
 CamposDespejo Criar_Cabecalho_Despejo(QWidget* janela, int left, int top) {
     auto* pnl = new ui::PictureBox(janela, QStringLiteral("pnldespj"));
     place(pnl, left, top, 11460, 1260);

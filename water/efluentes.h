@@ -90,6 +90,11 @@ double Vazao_Bruta(const QString& continua, const QString& volume, const QString
 // The first code from 901 to 999 that no row of the table uses in the whole file, found with
 // one query; nothing when every code is taken. Table and column are the program's own names.
 std::optional<int> Primeiro_Codigo_Livre(const QString& tabela, const QString& coluna);
+// "Cadastrar" of an own code: asks `pergunta`; on yes empties the search box and gives the first
+// free code of the table (or shows `esgotado` and gives nothing); on no puts the focus back in
+// the search box and gives nothing.
+std::optional<int> Pedir_Codigo_Proprio(const QString& pergunta, ui::TextBox* busca, const QString& tabela,
+                                        const QString& coluna, const QString& esgotado);
 
 // The fifteen fields of a discharge header, as the navigator writes them (a field a window does
 // not have is null).

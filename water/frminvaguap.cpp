@@ -634,16 +634,11 @@ void frminvaguap::cmdOk_Click() {
 void frminvaguap::cmdCadastrarParametro_Click() {
     Trap trap;
     trap([&] {
-        if (ui::MsgBox(QStringLiteral("Cadastrar Parâmetro?"), ui::vbYesNo + ui::vbQuestion, kTitulo) != ui::vbYes) {
-            focar(txtPol);
-            return;
-        }
-        txtPol->setText(QString());
-        const std::optional<int> codigo = Primeiro_Codigo_Livre(QStringLiteral("AGUAPOLNT"), QStringLiteral("NPOLNT"));
-        if (!codigo) {
-            erro(QStringLiteral("Superou o número de Parâmetros disponíveis para cadastro."));
-            return;
-        }
+        const std::optional<int> codigo =
+            Pedir_Codigo_Proprio(QStringLiteral("Cadastrar Parâmetro?"), txtPol, QStringLiteral("AGUAPOLNT"),
+                                 QStringLiteral("NPOLNT"),
+                                 QStringLiteral("Superou o número de Parâmetros disponíveis para cadastro."));
+        if (!codigo) return;
         txtnpolnt->setText(QString::number(*codigo));
         pnldpolnt->setEnabled(true);
         ui::setTwipsWidth(pnldpolnt, 4395);

@@ -167,17 +167,11 @@ void frminvttrat::lstTrat_DblClick() {
 void frminvttrat::cmdCadastrar_Click() {
     Trap trap;
     trap([&] {
-        if (ui::MsgBox(QStringLiteral("Cadastrar Unidade de Tratamento?"), ui::vbYesNo + ui::vbQuestion, kTitulo) !=
-            ui::vbYes) {
-            focar(txtTrat);
-            return;
-        }
-        txtTrat->setText(QString());
-        const std::optional<int> codigo = Primeiro_Codigo_Livre(QStringLiteral("AGUATRATM"), QStringLiteral("NTRATM"));
-        if (!codigo) {
-            erro(QStringLiteral("Superou o número de Unidade de Tratamento disponíveis para cadastro."));
-            return;
-        }
+        const std::optional<int> codigo = Pedir_Codigo_Proprio(
+            QStringLiteral("Cadastrar Unidade de Tratamento?"), txtTrat, QStringLiteral("AGUATRATM"),
+            QStringLiteral("NTRATM"),
+            QStringLiteral("Superou o número de Unidade de Tratamento disponíveis para cadastro."));
+        if (!codigo) return;
         txtNTRATM->setText(QString::number(*codigo));
         Panel3D1->setEnabled(true);
         txtDTRATM->setEnabled(true);
