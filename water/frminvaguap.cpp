@@ -119,8 +119,8 @@ frminvaguap::frminvaguap() : ui::Form(QStringLiteral("frminvaguap"), /*mdiChild=
 
     pnlPol = new ui::PictureBox(this, QStringLiteral("pnlPol"));
     place(pnlPol, 120, 3780, 7700, 3100);
-    rotulo(pnlPol, QStringLiteral("( Digite os caracteres iniciais ou selecione com duplo clique )"),
-           60, 30, 7500);
+    rotulo(pnlPol, QStringLiteral("( Digite os caracteres iniciais ou selecione com duplo clique )"), 60, 30,
+           7500);
     rotulo(pnlPol, QStringLiteral("Poluente"), 60, 285, 1000);
     txtPol = caixa(pnlPol, "txtPol", 60, 510, 7500, 300);
     lstPol = new ui::ListBox(pnlPol, QStringLiteral("lstPol"));
@@ -197,9 +197,7 @@ frminvaguap::frminvaguap() : ui::Form(QStringLiteral("frminvaguap"), /*mdiChild=
 void frminvaguap::Form_Load() {
     Trap trap;
     trap([&] { centreChild(400); });
-    trap([&] {
-        Mostrar_Cabecalho_Memorial(txtVTQ, txtRazaoSocil, txtAinfrm);
-    });
+    trap([&] { Mostrar_Cabecalho_Memorial(txtVTQ, txtRazaoSocil, txtAinfrm); });
     trap([&] {
         cboiformaobtnc->AddItem(QStringLiteral("T-Dado Teórico"));
         cboiformaobtnc->AddItem(QStringLiteral("C-Amostragem Composta"));

@@ -116,8 +116,8 @@ frminvntagua::frminvntagua() : ui::Form(QStringLiteral("frminvntagua"), /*mdiChi
 
     pnlDesp = new ui::PictureBox(this, QStringLiteral("pnlDesp"));
     place(pnlDesp, 120, 2100, 5700, 4350);
-    rotulo(pnlDesp, QStringLiteral("ATIVIDADE (Digite as letras iniciais ou selecione com clique)"),
-           60, 30, 5580);
+    rotulo(pnlDesp, QStringLiteral("ATIVIDADE (Digite as letras iniciais ou selecione com clique)"), 60, 30,
+           5580);
     txtDesp = caixa(pnlDesp, "txtDesp", 60, 285, 5580, 300);
     lstDesp = new ui::ListBox(pnlDesp, QStringLiteral("lstDesp"));
     place(lstDesp, 60, 615, 5580, 3660);
@@ -238,9 +238,7 @@ efluentes::CamposDespejo frminvntagua::camposDespejo() {
 void frminvntagua::Form_Load() {
     Trap trap;
     trap([&] { centreChild(400); });
-    trap([&] {
-        Mostrar_Cabecalho_Memorial(txtVTQ, txtRazaoSocil, txtAinfrm);
-    });
+    trap([&] { Mostrar_Cabecalho_Memorial(txtVTQ, txtRazaoSocil, txtAinfrm); });
     if (gModo == QLatin1String("ID")) {
         trap([&] {
             for (QWidget* w : std::initializer_list<QWidget*>{pnlDesp, pnlDesp1}) {

@@ -154,9 +154,7 @@ void frminvntaguar::Form_Load() {
     Trap trap;
     trap([&] { definirAjuda(this, kAjudaDespejos); });
     trap([&] { centreChild(400); });
-    trap([&] {
-        Mostrar_Cabecalho_Memorial(txtVTQ, txtRazaoSocil, txtAinfrm);
-    });
+    trap([&] { Mostrar_Cabecalho_Memorial(txtVTQ, txtRazaoSocil, txtAinfrm); });
     trap([&] {
         mModos = {QStringLiteral("D"),  QStringLiteral("P"),  QStringLiteral("T"),
                   QStringLiteral("ID"), QStringLiteral("IP"), QStringLiteral("IT"),

@@ -46,8 +46,8 @@ frminvttrat::frminvttrat() : ui::Form(QStringLiteral("frminvttrat"), /*mdiChild=
 
     pnlTrat = new ui::PictureBox(this, QStringLiteral("pnlTrat"));
     place(pnlTrat, 120, 2760, 7500, 3600);
-    rotulo(pnlTrat, QStringLiteral("( Digite os caracteres iniciais ou selecione com duplo clique )"),
-           60, 30, 7300);
+    rotulo(pnlTrat, QStringLiteral("( Digite os caracteres iniciais ou selecione com duplo clique )"), 60, 30,
+           7300);
     txtTrat = caixa(pnlTrat, "txtTrat", 60, 285, 7300, 300);
     lstTrat = new ui::ListBox(pnlTrat, QStringLiteral("lstTrat"));
     place(lstTrat, 60, 615, 7300, 2900);
