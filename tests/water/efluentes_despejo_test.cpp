@@ -135,9 +135,7 @@ TEST_F(DespejoTest, OwnTypesAreNumberedAcrossTheFileAndListedEverywhere) {
     memorial(100, 1, QStringLiteral("Outra"));
     despejo(999005, 1, 1, 1, 81, QStringLiteral("Tanque de óleo"), 100, 1);
     w = incluir();
-    QStringList atividades;
-    for (int i = 0; i < w->lstDesp->ListCount(); ++i)
-        atividades << w->lstDesp->List(i);
+    const QStringList atividades = itens(w->lstDesp);
     EXPECT_TRUE(atividades.contains("Tanque de óleo"));
     EXPECT_TRUE(atividades.contains("Lavagem de caminh`oes"));
     EXPECT_FALSE(atividades.contains("Esgoto sanitário"));

@@ -136,6 +136,14 @@ class EfluentesFixture : public ::testing::Test {
                 << mensagem;
     }
 
+    // The rows a list offers.
+    static QStringList itens(const ui::ListBox* lista) {
+        QStringList t;
+        for (int i = 0; i < lista->ListCount(); ++i)
+            t << lista->List(i);
+        return t;
+    }
+
     // Selects a row of a navigator grid as a click does.
     static void clicar(ui::FlexGrid* g, int linha) {
         g->setRow(linha);

@@ -88,10 +88,7 @@ TEST_F(TratamentoTest, IncludeRefusesRepeatedCodesAndSequencesAndStoresTheMarkIn
     despejo(101, 1, 1, 1, 81, Value::null(), 100, 1);
     abrirMemorial(100, 1);
     w = incluir();
-    QStringList lista;
-    for (int i = 0; i < w->lstTrat->ListCount(); ++i)
-        lista << w->lstTrat->List(i);
-    EXPECT_TRUE(lista.contains("Wetland 901"));
+    EXPECT_TRUE(itens(w->lstTrat).contains("Wetland 901"));
 }
 
 TEST_F(TratamentoTest, EachCheckShowsItsMessageAndWritesNothing) {
