@@ -83,6 +83,16 @@ void Procurar_Na_Lista(ui::TextBox* busca, ui::ListBox* lista) {
     trap([&] { Procurar_Lista(busca, lista); });
 }
 
+bool Tomar_Da_Lista(ui::ListBox* lista, QWidget* painel, ui::TextBox* descricao, ui::TextBox* codigo) {
+    const int i = lista->ListIndex();
+    if (i < 0) return false;
+    gNovoItem = 0;
+    painel->setEnabled(false);
+    descricao->setText(lista->List(i));
+    codigo->setText(QString::number(lista->ItemData(i)));
+    return true;
+}
+
 void definirAjuda(ui::Form* janela, const QString& topico) {
     sys::setHelpFile(sys::AppPath() + QStringLiteral("/") + topico);
     janela->setHelpTopic(topico);

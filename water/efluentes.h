@@ -48,6 +48,9 @@ void Voltar_Ao_Navegador(ui::Form* janela);
 // The Change of a search box: looks its text up in the list (Procurar_Lista), under a trap
 // that handles and shows an error.
 void Procurar_Na_Lista(ui::TextBox* busca, ui::ListBox* lista);
+// The double click on a list of codes: the selected row's description and code into their boxes,
+// the description's panel locked (the code is not an own one). False when no row is selected.
+bool Tomar_Da_Lista(ui::ListBox* lista, QWidget* painel, ui::TextBox* descricao, ui::TextBox* codigo);
 // Points the program's help file and the window's F1 at a topic.
 void definirAjuda(ui::Form* janela, const QString& topico);
 // The memorial code of the headers: municipality and sequence, each with at least three digits.

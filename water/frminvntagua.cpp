@@ -370,13 +370,7 @@ void frminvntagua::calcularIdentificador() {
 void frminvntagua::lstdesp1_DblClick() {
     Trap trap;
     trap([&] {
-        const int i = lstdesp1->ListIndex();
-        if (i < 0) return;
-        gNovoItem = 0;
-        pnlDPROCS->setEnabled(false);
-        txtdprocs->setText(lstdesp1->List(i));
-        txtnprocs->setText(QString::number(lstdesp1->ItemData(i)));
-        calcularIdentificador();
+        if (Tomar_Da_Lista(lstdesp1, pnlDPROCS, txtdprocs, txtnprocs)) calcularIdentificador();
     });
     trap([&] { Verificar_Alteracoes(); });
     trap([&] { focar(txtqvazao); });

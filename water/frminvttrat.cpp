@@ -152,14 +152,7 @@ void frminvttrat::txtTrat_KeyDown(int& KeyCode, int) {
 
 void frminvttrat::lstTrat_DblClick() {
     Trap trap;
-    trap([&] {
-        const int i = lstTrat->ListIndex();
-        if (i < 0) return;
-        gNovoItem = 0;
-        Panel3D1->setEnabled(false);
-        txtDTRATM->setText(lstTrat->List(i));
-        txtNTRATM->setText(QString::number(lstTrat->ItemData(i)));
-    });
+    trap([&] { Tomar_Da_Lista(lstTrat, Panel3D1, txtDTRATM, txtNTRATM); });
     trap([&] { Verificar_Alteracoes(); });
     trap([&] { focar(TXTNSEQNCTRATM); });
 }
