@@ -544,39 +544,26 @@ void frmFontesPolucAr::registrarCampos() {
         txtdProces, {}, [this] { txtdProces_LostFocus(); }, [this] { Arranjar(ColProcesso, true); });
     guarda.registerField(txtdFonteConsl, {}, {}, [this] { Arranjar(ColFonte, true); });
     // Leaving a box of the process row while altering moves on to the item's quantity.
+    const auto seguirPara = [this](QWidget* painel, QWidget* proximo) {
+        return [this, painel, proximo] {
+            if (gModo != kAlterarProcesso) return;
+            Trap trap;
+            trap([&] {
+                painel->setEnabled(true);
+                focar(proximo);
+            });
+        };
+    };
     guarda.registerField(
         txtdUniddFonte, {},
-        [this] {
-            if (gModo != kAlterarProcesso || !txtcUniddCapcdFonte->Text().isEmpty()) return;
-            Trap trap;
-            trap([&] {
-                picqFonte->setEnabled(true);
-                focar(txtqFonte);
-            });
+        [this, seguir = seguirPara(picqFonte, txtqFonte)] {
+            if (txtcUniddCapcdFonte->Text().isEmpty()) seguir();
         },
         [this] { Arranjar(ColUniddFonte, true); });
-    guarda.registerField(
-        txtdMatrlConsl, {},
-        [this] {
-            if (gModo != kAlterarProcesso) return;
-            Trap trap;
-            trap([&] {
-                picqMatriPrima->setEnabled(true);
-                focar(txtqMatriPrima);
-            });
-        },
-        [this] { Arranjar(ColMatrl, true); });
-    guarda.registerField(
-        txtdUniddMatrl, {},
-        [this] {
-            if (gModo != kAlterarProcesso) return;
-            Trap trap;
-            trap([&] {
-                picqTeorS->setEnabled(true);
-                focar(txtqTeorS);
-            });
-        },
-        [this] { Arranjar(ColUniddMatrl, true); });
+    guarda.registerField(txtdMatrlConsl, {}, seguirPara(picqMatriPrima, txtqMatriPrima),
+                         [this] { Arranjar(ColMatrl, true); });
+    guarda.registerField(txtdUniddMatrl, {}, seguirPara(picqTeorS, txtqTeorS),
+                         [this] { Arranjar(ColUniddMatrl, true); });
     guarda.registerField(txtdprocs, {}, [this] { txtdprocs_LostFocus(); });
     guarda.registerField(txtqCapcdFonte, {}, [this] { txtqCapcdFonte_LostFocus(); });
     guarda.registerField(txtqFonte, {}, [this] { txtqFonte_LostFocus(); });
