@@ -10,6 +10,8 @@
 #include "platform/runtime.h"
 #include "platform/twips.h"
 
+#include <QFont>
+
 #include <cmath>
 
 using namespace air;
@@ -89,6 +91,10 @@ frmFontesPolucAr::frmFontesPolucAr() : ui::Form(QStringLiteral("frmFontesPolucAr
 
 void frmFontesPolucAr::criarControles() {
     resize(ui::twipsToPx(11715), ui::twipsToPx(7620));
+    // The layout is drawn in twips for an 8-point sans-serif face, as the other entry windows.
+    QFont fonte(QStringLiteral("Arial"));
+    fonte.setPointSize(8);
+    setFont(fonte);
     const auto caixa = [](QWidget* pai, const char* nome, int l, int t, int w, int h = 285) {
         auto* c = new ui::TextBox(pai, QLatin1String(nome));
         place(c, l, t, w, h);
@@ -131,7 +137,7 @@ void frmFontesPolucAr::criarControles() {
     rotulo(fraChamn, QStringLiteral("Chaminé"), 120, 300, 900);
     rotulo(fraChamn, QStringLiteral("Temperatura (°C)"), 1100, 300, 1400);
     rotulo(fraChamn, QStringLiteral("Vazão (Nm³/h)"), 2600, 300, 1400);
-    rotulo(fraChamn, QStringLiteral("Teor de Oxigênio (%)"), 4100, 300, 1450);
+    rotulo(fraChamn, QStringLiteral("Teor de Oxigênio (%)"), 4100, 300, 1500);
     rotulo(fraChamn, QStringLiteral("Altura (m)"), 5600, 300, 1400);
     rotulo(fraChamn, QStringLiteral("Área Interna (m²)"), 7100, 300, 1400);
     rotulo(fraChamn, QStringLiteral("Dist. Receptor (km)"), 8600, 300, 1500);
@@ -168,7 +174,13 @@ void frmFontesPolucAr::criarControles() {
     rotulo(fraProces, QStringLiteral("Código"), 4900, 450, 850);
     rotulo(fraProces, QStringLiteral("Qtd.ano"), 5798, 450, 690);
     rotulo(fraProces, QStringLiteral("Unidade"), 6520, 450, 600);
-    rotulo(fraProces, QStringLiteral("Teor de Enxofre"), 7148, 180, 1100);
+    {
+        // A smaller face keeps the caption on the one line its column has.
+        ui::Label* teor = rotulo(fraProces, QStringLiteral("Teor de Enxofre"), 7148, 180, 1100);
+        QFont menor = fonte;
+        menor.setPointSize(7);
+        teor->setFont(menor);
+    }
     rotulo(fraProces, QStringLiteral("(%)"), 7148, 450, 1000);
     rotulo(fraProces, QStringLiteral("Período Funcionam."), 8248, 180, 2100);
     rotulo(fraProces, QStringLiteral("Horas/Dia"), 8248, 450, 1000);
@@ -258,7 +270,8 @@ void frmFontesPolucAr::criarControles() {
     picEmissPotnc->raise();
     fraPolnt1 = new ui::Frame(this, QStringLiteral("fraPolnt1"));
     fraPolnt1->setFlat(true);
-    fraPolnt1->setStyleSheet(QStringLiteral("QGroupBox#fraPolnt1 { border: 0; }"));
+    // A styled frame does not hand the window's face on to its controls: the rule names it.
+    fraPolnt1->setStyleSheet(QStringLiteral("QGroupBox#fraPolnt1 { border: 0; } * { font-family: Arial; font-size: 8pt; }"));
     place(fraPolnt1, 652, 4155, 10860, 2070);
     fraPolnt1->setVisible(false);
     lblMsgPolnt = rotulo(fraPolnt1, kDicaRapida, 0, 0, 4290, 195, "lblMsgPolnt");
@@ -274,7 +287,8 @@ void frmFontesPolucAr::criarControles() {
     // The strip of pick lists
     fraProces1 = new ui::Frame(this, QStringLiteral("fraProces1"));
     fraProces1->setFlat(true);
-    fraProces1->setStyleSheet(QStringLiteral("QGroupBox#fraProces1 { border: 0; }"));
+    // A styled frame does not hand the window's face on to its controls: the rule names it.
+    fraProces1->setStyleSheet(QStringLiteral("QGroupBox#fraProces1 { border: 0; } * { font-family: Arial; font-size: 8pt; }"));
     place(fraProces1, 652, 4155, 10860, 2070);
     fraProces1->setVisible(false);
     lblProcs = rotulo(fraProces1, QStringLiteral("Processo"), 45, 195, 2055, 255, "lblProcs");
@@ -309,7 +323,8 @@ void frmFontesPolucAr::criarControles() {
     // The equipment pick list
     fraECP1 = new ui::Frame(this, QStringLiteral("fraECP1"));
     fraECP1->setFlat(true);
-    fraECP1->setStyleSheet(QStringLiteral("QGroupBox#fraECP1 { border: 0; }"));
+    // A styled frame does not hand the window's face on to its controls: the rule names it.
+    fraECP1->setStyleSheet(QStringLiteral("QGroupBox#fraECP1 { border: 0; } * { font-family: Arial; font-size: 8pt; }"));
     place(fraECP1, 3457, 4065, 4800, 2430);
     fraECP1->setVisible(false);
     lblMsgECP = rotulo(fraECP1, kDicaRapida, 120, 0, 4290, 195, "lblMsgECP");
@@ -341,6 +356,9 @@ void frmFontesPolucAr::criarControles() {
                120, 420, 5355, 1050, "lblAjudaPesquisa");
     lblAjudaPesquisa->setFrameShape(QFrame::Box);
     lblAjudaPesquisa->setWordWrap(true);
+    QFont ajuda = fonte; // the six steps fit the box in a smaller face
+    ajuda.setPointSize(7);
+    lblAjudaPesquisa->setFont(ajuda);
     fraPesquisa->setVisible(false);
     fraPesquisaFonte = new ui::Frame(this, QStringLiteral("fraPesquisaFonte"));
     place(fraPesquisaFonte, 2730, 6120, 3900, 465);

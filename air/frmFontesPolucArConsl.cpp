@@ -9,6 +9,8 @@
 #include "platform/runtime.h"
 #include "platform/twips.h"
 
+#include <QFont>
+
 #include <QEvent>
 
 using namespace air;
@@ -116,6 +118,10 @@ frmFontesPolucArConsl::frmFontesPolucArConsl()
 
 void frmFontesPolucArConsl::criarControles() {
     resize(ui::twipsToPx(11715), ui::twipsToPx(7620));
+    // The layout is drawn in twips for an 8-point sans-serif face, as the other entry windows.
+    QFont fonte(QStringLiteral("Arial"));
+    fonte.setPointSize(8);
+    setFont(fonte);
 
     fraCbclh = new ui::Frame(this, QStringLiteral("fraCbclh"));
     fraCbclh->setFlat(true);
@@ -166,7 +172,7 @@ void frmFontesPolucArConsl::criarControles() {
     place(optOperacao[2], 500, 0, 1080, 300);
     optOperacao[4] = new ui::OptionButton(Frame3, QStringLiteral("optOperacao"), QStringLiteral("ECP"));
     optOperacao[4]->setIndex(4);
-    place(optOperacao[4], 2000, 0, 615, 300);
+    place(optOperacao[4], 2000, 0, 720, 300);
     cmdIncluir = new ui::CommandButton(Frame3, QStringLiteral("cmdIncluir"), QStringLiteral("&Incluir"));
     place(cmdIncluir, 150, 300, 870, 345);
     cmdAlterar = new ui::CommandButton(Frame3, QStringLiteral("cmdAlterar"), QStringLiteral("&Alterar"));

@@ -2,7 +2,6 @@
 
 #include "air/register.h"
 #include "core/mdiform.h"
-#include "core/placeholder.h"
 #include "delivery/frmEntrg.h"
 #include "materials/register.h"
 #include "menu/F1_TelaPrincipal.h"
@@ -11,7 +10,9 @@
 #include "request/register.h"
 #include "request_form/frmSolctimp.h"
 #include "transfer/register.h"
+#include "waste_fuel/register.h"
 #include "water/register_balanco.h"
+#include "water/register_efluentes.h"
 
 void registerAllForms() {
     registerCoreForms();
@@ -20,13 +21,11 @@ void registerAllForms() {
     registerRegistrationForms();
     registerRequestFormForms();
     registerMaterialsForms();
+    registerWasteFuelForms();
     registerDeliveryForms();
     registerWaterBalanceForms();
+    registerEffluentForms();
     registerPrintoutForms();
     registerAirForms();
     registerTransferForms();
-    // Windows of the sequence still to be built.
-    registerPlaceholder(QStringLiteral("frmResduConsl"), QStringLiteral("Resíduos Sólidos"));
-    registerPlaceholder(QStringLiteral("frmCombustivelConsl"), QStringLiteral("Combustíveis"));
-    registerPlaceholder(QStringLiteral("frminvntaguar"), QStringLiteral("Efluentes Líquidos"));
 }

@@ -3,51 +3,22 @@
 // the entry window to include a process, a keyword search, deleting a process.
 #include "air/frmFontesPolucAr.h"
 #include "air/frmFontesPolucArConsl.h"
-#include "app/forms.h"
-#include "core/globals.h"
-#include "platform/apppath.h"
-#include "platform/msgbox.h"
-#include "tests/menu/memoriais.h"
+#include "bench/pasta_memoriais.h"
 
-#include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr int kMemoriais = 1000;
+using bench::kMemoriais;
+using bench::Respostas;
 constexpr int kDicionario = 5000;
 constexpr int kProcessos = 200;
 const QDate kData(2024, 3, 15);
 
-// Answers every box: OK, or No to a question (Yes once a test asks for it).
-class Respostas : public ui::MsgBoxHandler {
-  public:
-    Respostas() { previous_ = ui::setMsgBoxHandler(this); }
-    ~Respostas() override { ui::setMsgBoxHandler(previous_); }
-    int msgBox(const QString&, int style, const QString&) override {
-        ++boxes;
-        return (style & 7) == ui::vbYesNo ? simNao : ui::vbOK;
-    }
-    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    int boxes = 0;
-    int simNao = ui::vbNo;
-
-  private:
-    ui::MsgBoxHandler* previous_;
-};
-
 // Memorial 1/1 holds the 200 processes under chimney 999, each with two equipment rows.
-class Pasta {
-  public:
-    Pasta() {
-        QFile::copy(QStringLiteral(VTQ_TEMPLATE_DB), dir_.filePath(QStringLiteral("VTQ.MDB")));
-        QFile::setPermissions(dir_.filePath(QStringLiteral("VTQ.MDB")), QFile::ReadOwner | QFile::WriteOwner);
-        sys::setAppPath(dir_.path());
-        auto banco = dao::Database::Open(dir_.filePath(QStringLiteral("VTQ.MDB")));
-        testsupport::Memoriais db(banco);
-        dao::DBEngine().BeginTrans();
+struct Pasta : bench::PastaPrograma {
+    Pasta() : PastaPrograma(preencher) {}
+    static void preencher(testsupport::Memoriais& db) {
         for (const char* t : {"DICNRPROCS", "DICNRFONTE", "DICNRMATRIPRIMA", "DICNRECP"})
             db.exec(QStringLiteral("DELETE FROM ") + QLatin1String(t), {});
         for (int i = 1; i <= kDicionario; ++i) {
@@ -83,19 +54,11 @@ class Pasta {
                             "NSEQNCECP, QECP) VALUES (1,1,?,?,1,?,?,?,1)"),
                         {kData, p, p, e, e});
         }
-        dao::DBEngine().CommitTrans();
-        banco->Close();
     }
-
-  private:
-    QTemporaryDir dir_;
 };
 
 void abrirPrograma() {
-    resetGlobals();
-    registerAllForms();
-    ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
-    ui::Forms::unload(QStringLiteral("frmVTQ"));
+    bench::abrirPrograma();
     gNmuncp = 1;
     gNseqnc = 1;
     gAinfrm = kData;
@@ -106,11 +69,6 @@ frmFontesPolucArConsl* abrirLista() {
     auto* w = ui::Forms::get<frmFontesPolucArConsl>(QStringLiteral("frmFontesPolucArConsl"));
     w->Show();
     return w;
-}
-
-void fechar() {
-    ui::Forms::unloadAll();
-    QApplication::processEvents();
 }
 
 } // namespace
@@ -128,12 +86,10 @@ static void BM_AirListLoad(benchmark::State& state) {
                 QStringLiteral("list incomplete: %1 rows").arg(w->fgrProces->Rows()).toStdString().c_str());
             break;
         }
-        ui::Forms::unload(QStringLiteral("frmFontesPolucArConsl"));
-        QApplication::processEvents();
+        bench::descarregar(QStringLiteral("frmFontesPolucArConsl"));
         state.ResumeTiming();
     }
-    fechar();
-    resetGlobals();
+    bench::encerrar();
 }
 BENCHMARK(BM_AirListLoad)->Unit(benchmark::kMillisecond);
 
@@ -151,12 +107,10 @@ static void BM_AirEntryOpenIncluirProcesso(benchmark::State& state) {
             state.SkipWithError("list incomplete");
             break;
         }
-        ui::Forms::unload(QStringLiteral("frmFontesPolucAr"));
-        QApplication::processEvents();
+        bench::descarregar(QStringLiteral("frmFontesPolucAr"));
         state.ResumeTiming();
     }
-    fechar();
-    resetGlobals();
+    bench::encerrar();
 }
 BENCHMARK(BM_AirEntryOpenIncluirProcesso)->Unit(benchmark::kMillisecond);
 
@@ -173,8 +127,7 @@ static void BM_AirKeywordSearch(benchmark::State& state) {
         e->Pesquisar_Fonte();
         benchmark::DoNotOptimize(e->lstdFonte->ListCount());
     }
-    fechar();
-    resetGlobals();
+    bench::encerrar();
 }
 BENCHMARK(BM_AirKeywordSearch)->Unit(benchmark::kMillisecond);
 
@@ -194,7 +147,6 @@ static void BM_AirProcessDelete(benchmark::State& state) {
         state.ResumeTiming();
         w->cmdExcluir_Click();
     }
-    fechar();
-    resetGlobals();
+    bench::encerrar();
 }
 BENCHMARK(BM_AirProcessDelete)->Unit(benchmark::kMillisecond)->Iterations(50);

@@ -1,45 +1,20 @@
 // The air entry window's saves and field look-ups on a database of 1 000 memorials with 20
 // processes and 40 control equipment rows each.
 #include "air/frmFontesPolucAr.h"
-#include "app/forms.h"
-#include "core/globals.h"
-#include "platform/apppath.h"
-#include "platform/msgbox.h"
-#include "tests/menu/memoriais.h"
+#include "bench/pasta_memoriais.h"
 
-#include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr int kMemoriais = 1000;
+using bench::kMemoriais;
+using bench::Respostas;
 const QDate kData(2024, 3, 15);
 
-// Answers every box: OK, or No to a question.
-class Respostas : public ui::MsgBoxHandler {
-  public:
-    Respostas() { previous_ = ui::setMsgBoxHandler(this); }
-    ~Respostas() override { ui::setMsgBoxHandler(previous_); }
-    int msgBox(const QString&, int style, const QString&) override {
-        return (style & 7) == ui::vbYesNo ? ui::vbNo : ui::vbOK;
-    }
-    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-
-  private:
-    ui::MsgBoxHandler* previous_;
-};
-
-class Pasta {
-  public:
-    Pasta() {
-        QFile::copy(QStringLiteral(VTQ_TEMPLATE_DB), dir_.filePath(QStringLiteral("VTQ.MDB")));
-        QFile::setPermissions(dir_.filePath(QStringLiteral("VTQ.MDB")), QFile::ReadOwner | QFile::WriteOwner);
-        sys::setAppPath(dir_.path());
-        auto banco = dao::Database::Open(dir_.filePath(QStringLiteral("VTQ.MDB")));
-        testsupport::Memoriais db(banco);
-        dao::DBEngine().BeginTrans();
+// Memorial after memorial with one chimney, 20 processes and two equipment rows each.
+struct Pasta : bench::PastaPrograma {
+    Pasta() : PastaPrograma(preencher) {}
+    static void preencher(testsupport::Memoriais& db) {
         for (int i = 0; i < kMemoriais; ++i) {
             const int n = 1 + i / 100, s = 1 + i % 100;
             db.memorial(n, s, QStringLiteral("Empresa %1").arg(i), 1, 0, {}, kData);
@@ -58,19 +33,11 @@ class Pasta {
                             {n, s, kData, p, p, e, e});
             }
         }
-        dao::DBEngine().CommitTrans();
-        banco->Close();
     }
-
-  private:
-    QTemporaryDir dir_;
 };
 
 frmFontesPolucAr* abrir(const QString& modo) {
-    resetGlobals();
-    registerAllForms();
-    ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
-    ui::Forms::unload(QStringLiteral("frmVTQ"));
+    bench::abrirPrograma();
     gNmuncp = 5;
     gNseqnc = 50;
     gAinfrm = kData;
@@ -78,12 +45,6 @@ frmFontesPolucAr* abrir(const QString& modo) {
     auto* e = ui::Forms::get<frmFontesPolucAr>(QStringLiteral("frmFontesPolucAr"));
     e->Show();
     return e;
-}
-
-void fechar() {
-    ui::Forms::unloadAll();
-    QApplication::processEvents();
-    resetGlobals();
 }
 
 } // namespace
@@ -113,7 +74,7 @@ static void BM_AirProcessSave(benchmark::State& state) {
         state.ResumeTiming();
         e->Incluir_Processo();
     }
-    fechar();
+    bench::encerrar();
 }
 BENCHMARK(BM_AirProcessSave)->Unit(benchmark::kMillisecond);
 
@@ -136,7 +97,7 @@ static void BM_AirEquipmentSave(benchmark::State& state) {
         state.ResumeTiming();
         e->Incluir_ProcsECP();
     }
-    fechar();
+    bench::encerrar();
 }
 BENCHMARK(BM_AirEquipmentSave)->Unit(benchmark::kMillisecond);
 
@@ -156,6 +117,6 @@ static void BM_AirFieldLookups(benchmark::State& state) {
         e->txtnSeqncECP->setText(QStringLiteral("2"));
         e->txtnSeqncECP_LostFocus();
     }
-    fechar();
+    bench::encerrar();
 }
 BENCHMARK(BM_AirFieldLookups)->Unit(benchmark::kMillisecond);

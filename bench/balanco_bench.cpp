@@ -1,58 +1,28 @@
 // The water-balance window on a database of 1 000 memorials with rows in every memorial table:
 // opening it for one memorial, and saving an alteration of its balance.
-#include "core/globals.h"
+#include "bench/pasta_memoriais.h"
 #include "core/mdiform.h"
 #include "core/placeholder.h"
-#include "platform/apppath.h"
-#include "platform/msgbox.h"
-#include "tests/menu/memoriais.h"
 #include "water/frmBalancHidrc.h"
 #include "water/register_balanco.h"
 
-#include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr int kMemoriais = 1000;
+using bench::kMemoriais;
 constexpr int kN = 6; // the memorial whose balance is opened and altered
 constexpr int kS = 1;
 const QDate kData(2024, 3, 15);
 
-// Answers every box with OK and counts them.
-class Caixas : public ui::MsgBoxHandler {
-  public:
-    Caixas() { previous_ = ui::setMsgBoxHandler(this); }
-    ~Caixas() override { ui::setMsgBoxHandler(previous_); }
-    int msgBox(const QString& prompt, int, const QString&) override {
-        ++vistas;
-        ultima = prompt;
-        return ui::vbOK;
-    }
-    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    int vistas = 0;
-    QString ultima;
-
-  private:
-    ui::MsgBoxHandler* previous_;
-};
-
-// A program folder whose database holds the 1 000 memorials, every one with rows in all
-// twenty-six tables; the benchmarked memorial has 50 persons, its sanitary-sewage discharge and
-// a balanced balance of nine lines with two complements.
-class Pasta {
-  public:
-    Pasta() {
-        QFile::copy(QStringLiteral(VTQ_TEMPLATE_DB), dir_.filePath(QStringLiteral("VTQ.MDB")));
-        QFile::setPermissions(dir_.filePath(QStringLiteral("VTQ.MDB")), QFile::ReadOwner | QFile::WriteOwner);
-        sys::setAppPath(dir_.path());
-        auto banco = dao::Database::Open(dir_.filePath(QStringLiteral("VTQ.MDB")));
-        testsupport::Memoriais db(banco);
-        dao::DBEngine().BeginTrans();
+// The 1 000 memorials, every one with rows in all twenty-six tables; the benchmarked memorial
+// has 50 persons, its sanitary-sewage discharge and a balanced balance of nine lines with two
+// complements.
+struct Pasta : bench::PastaPrograma {
+    Pasta() : PastaPrograma(preencher) {}
+    static void preencher(testsupport::Memoriais& db) {
         for (int i = 0; i < kMemoriais; ++i)
-            db.completo(1 + i / 100, 1 + i % 100,
+            db.completo(bench::municipio(i), bench::sequencia(i),
                         QStringLiteral("Empresa %1 Indústria e Comércio Ltda").arg(i));
         db.exec("DELETE FROM AGUABALNCHIDRC WHERE NMUNCP=? AND NSEQNC=?", {kN, kS});
         db.exec("DELETE FROM AGUABALNCCOMPM WHERE NMUNCP=? AND NSEQNC=?", {kN, kS});
@@ -66,12 +36,7 @@ class Pasta {
         db.exec("INSERT INTO AGUABALNCCOMPM (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, DHIDRCCOMPM, NCLASS) "
                 "VALUES (?,?,?,2,'RIO TIETÊ',0), (?,?,?,63,'FOSSA',0)",
                 {kN, kS, kData, kN, kS, kData});
-        dao::DBEngine().CommitTrans();
-        banco->Close();
     }
-
-  private:
-    QTemporaryDir dir_;
 };
 
 void registrar() {
@@ -91,32 +56,24 @@ frmBalancHidrc* abrir() {
     return w;
 }
 
-void fechar() {
-    ui::Forms::unloadAll();
-    QApplication::processEvents();
-}
-
 } // namespace
 
 // Opening the window: its controls, the stored balance, the sanitary lines and the totals.
 static void BM_BalancoAbrir(benchmark::State& state) {
     Pasta pasta;
     registrar();
-    Caixas caixas;
-    ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
-    ui::Forms::unload(QStringLiteral("frmVTQ"));
+    bench::Respostas caixas;
+    bench::abrirFrame();
     for (auto _ : state) {
         frmBalancHidrc* w = abrir();
         QApplication::processEvents();
         state.PauseTiming();
-        if (!w->mExisteBalanco || w->txtqmedia[7]->Text() != QStringLiteral("13,5") || caixas.vistas)
+        if (!w->mExisteBalanco || w->txtqmedia[7]->Text() != QStringLiteral("13,5") || caixas.boxes)
             state.SkipWithError("balance not shown");
-        ui::Forms::unload(QStringLiteral("frmBalancHidrc"));
-        QApplication::processEvents();
+        bench::descarregar(QStringLiteral("frmBalancHidrc"));
         state.ResumeTiming();
     }
-    fechar();
-    resetGlobals();
+    bench::encerrar();
 }
 BENCHMARK(BM_BalancoAbrir)->Unit(benchmark::kMillisecond);
 
@@ -125,22 +82,20 @@ BENCHMARK(BM_BalancoAbrir)->Unit(benchmark::kMillisecond);
 static void BM_BalancoSalvarAlteracao(benchmark::State& state) {
     Pasta pasta;
     registrar();
-    Caixas caixas;
-    ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
-    ui::Forms::unload(QStringLiteral("frmVTQ"));
+    bench::Respostas caixas;
+    bench::abrirFrame();
     frmBalancHidrc* w = abrir();
     for (auto _ : state) {
         state.PauseTiming();
         w->cmdAltrr->click();
-        caixas.vistas = 0;
+        caixas.boxes = 0;
         state.ResumeTiming();
         w->cmdOk->click();
         state.PauseTiming();
-        if (caixas.vistas != 1 || caixas.ultima != QStringLiteral("Alterado com Sucesso"))
+        if (caixas.boxes != 1 || caixas.ultima != QStringLiteral("Alterado com Sucesso"))
             state.SkipWithError("alteration not saved");
         state.ResumeTiming();
     }
-    fechar();
-    resetGlobals();
+    bench::encerrar();
 }
 BENCHMARK(BM_BalancoSalvarAlteracao)->Unit(benchmark::kMillisecond);

@@ -1,82 +1,23 @@
 // The memorial chooser on a database of 1 000 memorials with rows in every memorial table:
 // filling its list, deleting one memorial, and the completeness sweep of "Tela inicial".
+#include "bench/pasta_memoriais.h"
 #include "core/errors.h"
-#include "core/globals.h"
 #include "core/mdiform.h"
 #include "core/placeholder.h"
 #include "menu/F1_TelaPrincipal.h"
 #include "menu/exclusao.h"
 #include "menu/frmVTQ.h"
-#include "platform/apppath.h"
-#include "platform/msgbox.h"
-#include "tests/menu/memoriais.h"
 #include "tests/support/events.h"
 
-#include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr int kMemoriais = 1000;
-
-// Answers every box: OK, or the chosen answer to a Yes/No question.
-class Respostas : public ui::MsgBoxHandler {
-  public:
-    Respostas() { previous_ = ui::setMsgBoxHandler(this); }
-    ~Respostas() override { ui::setMsgBoxHandler(previous_); }
-    int msgBox(const QString&, int style, const QString&) override {
-        ++boxes;
-        return (style & 7) == ui::vbYesNo ? simNao : ui::vbOK;
-    }
-    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    int simNao = ui::vbNo;
-    int boxes = 0;
-
-  private:
-    ui::MsgBoxHandler* previous_;
-};
-
-int municipio(int i) {
-    return 1 + i / 100;
-}
-int sequencia(int i) {
-    return 1 + i % 100;
-}
-
-// A program folder whose database holds the 1 000 memorials: every section required (mask 7),
-// each memorial with rows in all twenty-six tables; every tenth lacks its delivery row.
-class Pasta {
-  public:
-    Pasta() {
-        QFile::copy(QStringLiteral(VTQ_TEMPLATE_DB), dir_.filePath(QStringLiteral("VTQ.MDB")));
-        QFile::setPermissions(dir_.filePath(QStringLiteral("VTQ.MDB")), QFile::ReadOwner | QFile::WriteOwner);
-        sys::setAppPath(dir_.path());
-        auto banco = dao::Database::Open(dir_.filePath(QStringLiteral("VTQ.MDB")));
-        testsupport::Memoriais db(banco);
-        dao::DBEngine().BeginTrans();
-        db.limparPerguntas();
-        db.pergunta(2, true, false, false);
-        db.pergunta(3, false, true, false);
-        db.pergunta(4, false, false, true);
-        for (int i = 0; i < kMemoriais; ++i)
-            inserir(db, i);
-        dao::DBEngine().CommitTrans();
-        banco->Close();
-    }
-    static void inserir(testsupport::Memoriais& db, int i) {
-        const int n = municipio(i), s = sequencia(i);
-        db.completo(n, s, QStringLiteral("Empresa %1 Indústria e Comércio Ltda").arg(i), i % 3);
-        db.exec(QStringLiteral(
-                    "UPDATE EMPRSQUEST SET SQUEST02=1, SQUEST03=1, SQUEST04=1 WHERE NMUNCP=? AND NSEQNC=?"),
-                {n, s});
-        if (i % 10 == 9) db.exec(QStringLiteral("DELETE FROM ENTRG WHERE NMUNCP=? AND NSEQNC=?"), {n, s});
-    }
-
-  private:
-    QTemporaryDir dir_;
-};
+using bench::kMemoriais;
+using bench::municipio;
+using bench::Pasta;
+using bench::Respostas;
+using bench::sequencia;
 
 void registrar() {
     registerCoreForms();
@@ -94,11 +35,6 @@ frmVTQ* abrirEscolha() {
     return w;
 }
 
-void fechar() {
-    ui::Forms::unloadAll();
-    QApplication::processEvents();
-}
-
 } // namespace
 
 // Opening the chooser: its query over EMPRS, the 1 000 rows with their status texts, activation.
@@ -111,7 +47,7 @@ static void BM_ChooserFillList(benchmark::State& state) {
         benchmark::DoNotOptimize(w->fgrVTQ->Rows());
         state.PauseTiming();
         if (w->fgrVTQ->Rows() != kMemoriais + 1) state.SkipWithError("list incomplete");
-        fechar();
+        bench::fechar();
         state.ResumeTiming();
     }
     resetGlobals();
@@ -135,8 +71,7 @@ static void BM_DeleteMemorial(benchmark::State& state) {
         i = (i + 1) % kMemoriais;
         state.ResumeTiming();
     }
-    fechar();
-    resetGlobals();
+    bench::encerrar();
 }
 BENCHMARK(BM_DeleteMemorial)->Unit(benchmark::kMillisecond);
 
@@ -160,8 +95,7 @@ static void BM_ExcluirClick(benchmark::State& state) {
         Pasta::inserir(db, (n - 1) * 100 + (s - 1));
         state.ResumeTiming();
     }
-    fechar();
-    resetGlobals();
+    bench::encerrar();
 }
 BENCHMARK(BM_ExcluirClick)->Unit(benchmark::kMillisecond);
 
@@ -179,7 +113,7 @@ static void BM_CompletenessSweep(benchmark::State& state) {
         state.PauseTiming();
         if (respostas.boxes != kMemoriais / 10 || ui::Forms::isLoaded(QStringLiteral("MDIForm1")))
             state.SkipWithError("unexpected sweep");
-        fechar();
+        bench::fechar();
         state.ResumeTiming();
     }
     resetGlobals();

@@ -1,9 +1,7 @@
 // The delivery window on a database of 1 000 memorials: loading it with its fee, and a save.
-#include "app/forms.h"
 #include "bench/pasta_memoriais.h"
 #include "delivery/frmEntrg.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -43,8 +41,7 @@ static void BM_DeliveryLoad(benchmark::State& state) {
         i = (i + 1) % bench::kMemoriais;
         state.ResumeTiming();
     }
-    ui::Forms::unloadAll();
-    resetGlobals();
+    bench::encerrar();
 }
 BENCHMARK(BM_DeliveryLoad)->Unit(benchmark::kMillisecond);
 
@@ -70,7 +67,6 @@ static void BM_DeliverySave(benchmark::State& state) {
         if (db.linhas(QStringLiteral("ENTRG"), 1, 1) != 1) state.SkipWithError("not saved");
         state.ResumeTiming();
     }
-    ui::Forms::unloadAll();
-    resetGlobals();
+    bench::encerrar();
 }
 BENCHMARK(BM_DeliverySave)->Unit(benchmark::kMillisecond);

@@ -1,29 +1,15 @@
 // The main menu's suggestion box on a database of 1 000 memorials, each with its suggestion.
-#include "app/forms.h"
 #include "bench/pasta_memoriais.h"
-#include "menu/F1_TelaPrincipal.h"
 #include "platform/controls.h"
 #include "platform/flexgrid.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
-
-namespace {
-
-F1_TelaPrincipal* abrirMenu() {
-    registerAllForms();
-    auto* menu = ui::Forms::get<F1_TelaPrincipal>(QStringLiteral("F1_TelaPrincipal"));
-    menu->Show();
-    return menu;
-}
-
-} // namespace
 
 // "Sugestões": the list of the 1 000 memorials.
 static void BM_SuggestionList(benchmark::State& state) {
     bench::Pasta pasta;
     bench::Respostas respostas;
-    F1_TelaPrincipal* menu = abrirMenu();
+    F1_TelaPrincipal* menu = bench::abrirMenu();
     for (auto _ : state) {
         menu->Label13_Click();
         state.PauseTiming();
@@ -31,8 +17,7 @@ static void BM_SuggestionList(benchmark::State& state) {
         menu->Command4_Click();
         state.ResumeTiming();
     }
-    ui::Forms::unloadAll();
-    resetGlobals();
+    bench::encerrar();
 }
 BENCHMARK(BM_SuggestionList)->Unit(benchmark::kMillisecond);
 
@@ -40,7 +25,7 @@ BENCHMARK(BM_SuggestionList)->Unit(benchmark::kMillisecond);
 static void BM_SuggestionStore(benchmark::State& state) {
     bench::Pasta pasta;
     bench::Respostas respostas;
-    F1_TelaPrincipal* menu = abrirMenu();
+    F1_TelaPrincipal* menu = bench::abrirMenu();
     testsupport::Memoriais db(menu->mBanco);
     menu->Label13_Click();
     menu->fgrVTQ->setRow(500);
@@ -57,7 +42,6 @@ static void BM_SuggestionStore(benchmark::State& state) {
             state.SkipWithError("not stored");
         state.ResumeTiming();
     }
-    ui::Forms::unloadAll();
-    resetGlobals();
+    bench::encerrar();
 }
 BENCHMARK(BM_SuggestionStore)->Unit(benchmark::kMillisecond);

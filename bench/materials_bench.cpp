@@ -1,15 +1,12 @@
 // The raw-material and machine windows on the 1 000-memorial database, with 10 000 dictionary
 // materials, 5 000 dictionary machines and own items in many memorials: a list of 500 rows, the
 // entry window opened to include, a keyword search, a pick and a save.
-#include "app/forms.h"
 #include "bench/pasta_memoriais.h"
-#include "core/globals.h"
 #include "materials/frmMaqnsEqptos.h"
 #include "materials/frmMaqnsEqptosConsl.h"
 #include "materials/frmMateriaPrima.h"
 #include "materials/frmMateriaPrimaConsl.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -29,12 +26,9 @@ QString descricao(const char* tipo, int i) {
 
 // The shared 1 000 memorials, and: the dictionaries; own materials and machines in every fifth
 // memorial; memorial 1/1 with 500 raw materials and 500 machines.
-class Pasta : public bench::Pasta {
-  public:
-    Pasta() {
-        auto banco = dao::Database::Open(path() + QStringLiteral("/VTQ.MDB"));
-        testsupport::Memoriais db(banco);
-        dao::DBEngine().BeginTrans();
+struct Pasta : bench::Pasta {
+    Pasta() : bench::Pasta(preencher) {}
+    static void preencher(testsupport::Memoriais& db) {
         for (int i = 0; i < kMaterias; ++i)
             db.exec("INSERT INTO DICNRMATRIPRIMA (CMATRIPRIMA, DMATRIPRIMA) VALUES (?,?)",
                     {50000000 + i, descricao("material", i)});
@@ -64,8 +58,6 @@ class Pasta : public bench::Pasta {
                     "VALUES (1,1,?,?,1,2,15,3401,Null,3406,'Setor','','')",
                     {kData, 300000 + i * 3});
         }
-        dao::DBEngine().CommitTrans();
-        banco->Close();
     }
 };
 
@@ -76,21 +68,12 @@ struct Respostas : bench::Respostas {
 
 // The frame open on memorial 1/1, as the chooser leaves it.
 void abrir() {
-    resetGlobals();
-    registerAllForms();
-    ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
-    ui::Forms::unload(QStringLiteral("frmVTQ"));
+    bench::abrirPrograma();
     gNmuncp = 1;
     gNseqnc = 1;
     gAinfrm = kData;
     gDrazaosocil = QStringLiteral("Empresa 0 Indústria e Comércio Ltda");
     gImatriprimaprodt = QStringLiteral("M");
-}
-
-void fechar() {
-    ui::Forms::unloadAll();
-    QApplication::processEvents();
-    resetGlobals();
 }
 
 template <class T> T* mostrar(const char* nome) {
@@ -121,7 +104,7 @@ static void BM_RawMaterialList500(benchmark::State& state) {
         descarregar("frmMateriaPrimaConsl");
         state.ResumeTiming();
     }
-    fechar();
+    bench::encerrar();
 }
 BENCHMARK(BM_RawMaterialList500)->Unit(benchmark::kMillisecond);
 
@@ -140,7 +123,7 @@ static void BM_MachineList500(benchmark::State& state) {
         descarregar("frmMaqnsEqptosConsl");
         state.ResumeTiming();
     }
-    fechar();
+    bench::encerrar();
 }
 BENCHMARK(BM_MachineList500)->Unit(benchmark::kMillisecond);
 
@@ -160,7 +143,7 @@ static void BM_RawMaterialOpenInclude(benchmark::State& state) {
         descarregar("frmMateriaPrima");
         state.ResumeTiming();
     }
-    fechar();
+    bench::encerrar();
 }
 BENCHMARK(BM_RawMaterialOpenInclude)->Unit(benchmark::kMillisecond);
 
@@ -180,7 +163,7 @@ static void BM_MachineOpenInclude(benchmark::State& state) {
         descarregar("frmMaqnsEqptos");
         state.ResumeTiming();
     }
-    fechar();
+    bench::encerrar();
 }
 BENCHMARK(BM_MachineOpenInclude)->Unit(benchmark::kMillisecond);
 
@@ -202,7 +185,7 @@ static void BM_RawMaterialKeywordSearch(benchmark::State& state) {
         }
         state.ResumeTiming();
     }
-    fechar();
+    bench::encerrar();
 }
 BENCHMARK(BM_RawMaterialKeywordSearch)->Unit(benchmark::kMillisecond);
 
@@ -223,7 +206,7 @@ static void BM_MachineKeywordSearch(benchmark::State& state) {
         }
         state.ResumeTiming();
     }
-    fechar();
+    bench::encerrar();
 }
 BENCHMARK(BM_MachineKeywordSearch)->Unit(benchmark::kMillisecond);
 
@@ -244,7 +227,7 @@ static void BM_RawMaterialPick(benchmark::State& state) {
         }
         state.ResumeTiming();
     }
-    fechar();
+    bench::encerrar();
 }
 BENCHMARK(BM_RawMaterialPick)->Unit(benchmark::kMillisecond);
 
@@ -265,7 +248,7 @@ static void BM_MachinePick(benchmark::State& state) {
         }
         state.ResumeTiming();
     }
-    fechar();
+    bench::encerrar();
 }
 BENCHMARK(BM_MachinePick)->Unit(benchmark::kMillisecond);
 
@@ -294,7 +277,7 @@ static void BM_RawMaterialSave(benchmark::State& state) {
         }
         state.ResumeTiming();
     }
-    fechar();
+    bench::encerrar();
 }
 BENCHMARK(BM_RawMaterialSave)->Unit(benchmark::kMillisecond);
 
@@ -324,6 +307,6 @@ static void BM_MachineSave(benchmark::State& state) {
         }
         state.ResumeTiming();
     }
-    fechar();
+    bench::encerrar();
 }
 BENCHMARK(BM_MachineSave)->Unit(benchmark::kMillisecond);

@@ -1,53 +1,33 @@
 // The registration window on a database of 1 000 memorials: loading a memorial, the save that
 // moves a provisional memorial to its key, an alteration whose discharge has 50 parameter rows,
 // and the municipality picker over 5 000 municipalities (opening it, one type-ahead key).
-#include "app/forms.h"
-#include "core/globals.h"
-#include "platform/apppath.h"
-#include "platform/msgbox.h"
+#include "bench/pasta_memoriais.h"
 #include "registration/estado.h"
 #include "registration/frmPesqs.h"
 #include "registration/frmVTQCadast.h"
-#include "tests/menu/memoriais.h"
 
-#include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 using vtq::Value;
 
-// Answers every box: OK, Yes to "Confirma Alterações?" and No to the chooser's offer to export.
-class Sim : public ui::MsgBoxHandler {
-  public:
-    Sim() { previous_ = ui::setMsgBoxHandler(this); }
-    ~Sim() override { ui::setMsgBoxHandler(previous_); }
+// Answers every box: OK, Yes to "Confirma Alterações?" and No to the chooser's offer to export;
+// keeps the first prompt, or the last success.
+struct Sim : bench::Respostas {
     int msgBox(const QString& prompt, int style, const QString&) override {
         if (ultima.isEmpty() || prompt.endsWith(QLatin1String("com Sucesso"))) ultima = prompt;
         if ((style & 7) != ui::vbYesNo) return ui::vbOK;
         return prompt == QStringLiteral("Confirma Alterações?") ? ui::vbYes : ui::vbNo;
     }
-    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    QString ultima;
-
-  private:
-    ui::MsgBoxHandler* previous_;
 };
 
 // 1 000 memorials in municipalities 1 to 10, each registered, and 5 000 more municipalities.
-class Pasta {
-  public:
-    Pasta() {
-        QFile::copy(QStringLiteral(VTQ_TEMPLATE_DB), dir_.filePath(QStringLiteral("VTQ.MDB")));
-        QFile::setPermissions(dir_.filePath(QStringLiteral("VTQ.MDB")), QFile::ReadOwner | QFile::WriteOwner);
-        sys::setAppPath(dir_.path());
-        auto banco = dao::Database::Open(dir_.filePath(QStringLiteral("VTQ.MDB")));
-        testsupport::Memoriais db(banco);
-        dao::DBEngine().BeginTrans();
-        for (int i = 0; i < 1000; ++i) {
-            const int n = 1 + i / 100, s = 1 + i % 100;
+struct Pasta : bench::PastaPrograma {
+    Pasta() : PastaPrograma(preencher) {}
+    static void preencher(testsupport::Memoriais& db) {
+        for (int i = 0; i < bench::kMemoriais; ++i) {
+            const int n = bench::municipio(i), s = bench::sequencia(i);
             db.completo(n, s, QStringLiteral("Empresa %1 Indústria e Comércio Ltda").arg(i));
             db.exec(QStringLiteral("UPDATE EMPRS SET DLOGRD='RUA A', NLOGRD=10, CCEP=7010100, NDDD=11, "
                                    "NTELFN=23456789, CCGC=11222333000181, QUTMN=7400000, QUTME=350000, QALTTD=700, "
@@ -66,28 +46,16 @@ class Pasta {
         for (int m = 1000; m < 6000; ++m)
             db.exec(QStringLiteral("INSERT INTO MUNCP (NMUNCP, DMUNCP) VALUES (?, ?)"),
                     {m, QStringLiteral("MUNICÍPIO %1 DO INTERIOR").arg((m * 7919) % 100000, 5, 10, QLatin1Char('0'))});
-        dao::DBEngine().CommitTrans();
-        banco->Close();
     }
-
-  private:
-    QTemporaryDir dir_;
 };
 
 void abrirFrame() {
     registerAllForms();
-    ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
-    ui::Forms::unload(QStringLiteral("frmVTQ"));
+    bench::abrirFrame();
     gDcnae = QStringLiteral("Fabricação de estruturas metálicas");
     gCnaeW = 2.5;
     gSmicroepp = true;
     gDobjto = QStringLiteral("LP");
-}
-
-void fechar() {
-    ui::Forms::unloadAll();
-    QApplication::processEvents();
-    resetGlobals();
 }
 
 // The rows of a new memorial under the provisional key.
@@ -151,7 +119,7 @@ static void BM_CadastroCarregar(benchmark::State& state) {
         ui::Forms::unload(QStringLiteral("frmVTQCadast"));
         state.ResumeTiming();
     }
-    fechar();
+    bench::encerrar();
 }
 BENCHMARK(BM_CadastroCarregar)->Unit(benchmark::kMillisecond);
 
@@ -180,11 +148,10 @@ static void BM_CadastroSalvarMovendo(benchmark::State& state) {
             break;
         }
         ui::Forms::unloadAll();
-        ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
-        ui::Forms::unload(QStringLiteral("frmVTQ"));
+        bench::abrirFrame();
         state.ResumeTiming();
     }
-    fechar();
+    bench::encerrar();
 }
 BENCHMARK(BM_CadastroSalvarMovendo)->Unit(benchmark::kMillisecond);
 
@@ -222,11 +189,10 @@ static void BM_CadastroSalvarParametros(benchmark::State& state) {
             break;
         }
         ui::Forms::unloadAll();
-        ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
-        ui::Forms::unload(QStringLiteral("frmVTQ"));
+        bench::abrirFrame();
         state.ResumeTiming();
     }
-    fechar();
+    bench::encerrar();
 }
 BENCHMARK(BM_CadastroSalvarParametros)->Unit(benchmark::kMillisecond);
 
@@ -251,7 +217,7 @@ static void BM_PesquisaAbrir(benchmark::State& state) {
         ui::Forms::unload(QStringLiteral("frmPesqs"));
         state.ResumeTiming();
     }
-    fechar();
+    bench::encerrar();
 }
 BENCHMARK(BM_PesquisaAbrir)->Unit(benchmark::kMillisecond);
 
@@ -275,6 +241,6 @@ static void BM_PesquisaTecla(benchmark::State& state) {
         p->txt_Pesquisas_KeyPress(k);
         benchmark::DoNotOptimize(p->lstPesquisas->ListIndex());
     }
-    fechar();
+    bench::encerrar();
 }
 BENCHMARK(BM_PesquisaTecla)->Unit(benchmark::kMicrosecond);

@@ -1,11 +1,8 @@
 // The request form drawn onto the preview picture, as every tick of the preview does: the four
 // queries on the main menu's connection and every drawing step.
-#include "app/forms.h"
 #include "bench/pasta_memoriais.h"
-#include "menu/F1_TelaPrincipal.h"
 #include "request_form/alvo.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 static void BM_RequestFormPreviewPass(benchmark::State& state) {
@@ -26,7 +23,6 @@ static void BM_RequestFormPreviewPass(benchmark::State& state) {
         menu->Solicitacaode(alvo);
         alvo.Concluir();
     }
-    ui::Forms::unloadAll();
-    resetGlobals();
+    bench::encerrar();
 }
 BENCHMARK(BM_RequestFormPreviewPass)->Unit(benchmark::kMillisecond);

@@ -1,9 +1,7 @@
 // Transfer files on a database of 1 000 memorials: the export list, the export of a memorial of
 // 10 000 item rows, and the import of its file (checks, clearing, inserts) next to SQLite alone
 // inserting the same rows from prepared statements in one transaction.
-#include "app/forms.h"
 #include "bench/pasta_memoriais.h"
-#include "menu/F1_TelaPrincipal.h"
 #include "platform/controls.h"
 #include "platform/flexgrid.h"
 #include "transfer/exportacao.h"
@@ -102,9 +100,7 @@ void inserirSqlite(const QString& caminho, const transfer::ArquivoLido& a, const
 static void BM_ExportList(benchmark::State& state) {
     bench::Pasta pasta;
     bench::Respostas respostas;
-    registerAllForms();
-    auto* menu = ui::Forms::get<F1_TelaPrincipal>(QStringLiteral("F1_TelaPrincipal"));
-    menu->Show();
+    F1_TelaPrincipal* menu = bench::abrirMenu();
     for (auto _ : state) {
         menu->Label12_Click();
         state.PauseTiming();
@@ -112,8 +108,7 @@ static void BM_ExportList(benchmark::State& state) {
         menu->Command4_Click();
         state.ResumeTiming();
     }
-    ui::Forms::unloadAll();
-    resetGlobals();
+    bench::encerrar();
 }
 BENCHMARK(BM_ExportList)->Unit(benchmark::kMillisecond);
 
@@ -199,7 +194,6 @@ static void BM_ImportMemorial(benchmark::State& state) {
     state.counters["sqlite_ms"] = sqlite / n;
     state.counters["ratio"] = sqlite > 0 ? importacao / sqlite : 0;
     state.counters["rows"] = double(lido.linhas);
-    ui::Forms::unloadAll();
-    resetGlobals();
+    bench::encerrar();
 }
 BENCHMARK(BM_ImportMemorial)->Unit(benchmark::kMillisecond)->Iterations(5);

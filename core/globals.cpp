@@ -35,6 +35,8 @@ qint16 gLinhaMatri = 0, gLinhaProdt = 0, gLinhaMaqna = 0, gLinhaResdu = 0, gLinh
        gLinhaDespj = 0, gLinhaPolnt = 0, gLinhaTratm = 0;
 QString gUltCmatriprima, gUltCfonte, gUltNfonteident, gUltCresdu, gUltNcombs, gUltCombsEstcg, gUltNchamnident,
     gUltProcsPolnt, gUltNecp, gUltNprocs, gUltNpolnt, gUltNprocsident, gUltNtratm;
+Value gCestcg, gCestcgident, gDestcg, gSposcaestcg, gQcapcdnomnl;
+QString gCsiglauniddmedda;
 
 void zerarLinhasListas() {
     gLinhaMatri = gLinhaProdt = gLinhaMaqna = gLinhaResdu = gLinhaCombs = gLinhaCombsEstcg = 0;
@@ -70,6 +72,8 @@ void resetGlobals() {
     gNmuncpExp = gNseqncExp = gDrazaosocilExp = gNmuncpImp = gNseqncImp = gVersao = Value();
     gQtdSeparadores = Value();
     zerarLinhasListas();
+    gCestcg = gCestcgident = gDestcg = gSposcaestcg = gQcapcdnomnl = Value();
+    gCsiglauniddmedda.clear();
     for (QString* s : {&gUltCmatriprima, &gUltCfonte, &gUltNfonteident, &gUltCresdu, &gUltNcombs, &gUltCombsEstcg,
                        &gUltNchamnident, &gUltProcsPolnt, &gUltNecp, &gUltNprocs, &gUltNpolnt, &gUltNprocsident,
                        &gUltNtratm})

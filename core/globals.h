@@ -69,6 +69,10 @@ extern qint16 gLinhaMatri, gLinhaProdt, gLinhaMaqna, gLinhaResdu, gLinhaCombs, g
 extern QString gUltCmatriprima, gUltCfonte, gUltNfonteident, gUltCresdu, gUltNcombs, gUltCombsEstcg,
     gUltNchamnident, gUltProcsPolnt, gUltNecp, gUltNprocs, gUltNpolnt, gUltNprocsident, gUltNtratm;
 
+// The storage form selected in the fuel list (its storage grid's selected row)
+extern Value gCestcg, gCestcgident, gDestcg, gSposcaestcg, gQcapcdnomnl;
+extern QString gCsiglauniddmedda;
+
 // Sets every list row to restore back to 0 (the chooser does it when it loads).
 void zerarLinhasListas();
 // Puts every program-wide variable back to its start-of-run state.

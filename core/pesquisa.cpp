@@ -51,6 +51,11 @@ const QList<Tipo>& tipos() {
          QStringLiteral("DICNRPROCS"),
          QStringLiteral("DPROCS"),
          QString()},
+        // Discharge types: own codes from 999001 to 999899 (999901 is the sanitary sewage).
+        {{QStringLiteral("Despejos"), QStringLiteral("AGUA"), QStringLiteral("NPROCS"), 999000, 999899},
+         QStringLiteral("DICNRDESPJ"),
+         QStringLiteral("DDESPJ"),
+         QString()},
     };
     return t;
 }

@@ -66,7 +66,9 @@ F1_TelaPrincipal::F1_TelaPrincipal() : ui::Form(QStringLiteral("F1_TelaPrincipal
 
     auto entry = [this](QWidget* parent, const QString& name, const QString& caption, int y) {
         auto* l = new MenuLabel(name, caption, parent);
-        l->setGeometry(8, y, 188, 28);
+        // Two lines where a caption is wider than the menu (the panels open right beside it).
+        l->setGeometry(8, y - 4, 188, 36);
+        l->setWordWrap(true);
         l->setCursor(Qt::PointingHandCursor);
         QFont f = l->font();
         f.setPointSize(10);
@@ -281,7 +283,7 @@ void F1_TelaPrincipal::paintEvent(QPaintEvent*) {
     f.setPointSize(13);
     f.setBold(false);
     p.setFont(f);
-    p.drawText(QRect(40, 85, 720, 40), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRect(40, 80, 720, 30), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("Memorial para Renovação da Licença de Operação"));
 }
 

@@ -123,8 +123,8 @@ void F1_TelaPrincipal::Abrir_Lista(const QString& modo, const QString& prompt) {
         fgrVTQ->setTextMatrix(0, 3, QStringLiteral("Situação"));
         fgrVTQ->setColWidth(0, 835);
         fgrVTQ->setColAlignment(0, ui::flexAlignCenterCenter);
-        fgrVTQ->setColWidth(1, 2500);
-        fgrVTQ->setColWidth(2, 900);
+        fgrVTQ->setColWidth(1, 3300);
+        fgrVTQ->setColWidth(2, 1000);
         fgrVTQ->setColWidth(3, 1500);
     });
 }

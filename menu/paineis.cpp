@@ -12,6 +12,7 @@
 #include "platform/system.h"
 #include "platform/twips.h"
 
+#include <QFont>
 #include <QFrame>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -84,6 +85,10 @@ void F1_TelaPrincipal::criarPaineis() {
     Label4->setFontBold(true);
     fgr1 = new ui::FlexGrid(PnAviso[1], QStringLiteral("fgr1"));
     ui::setTwipsGeometry(fgr1, 105, 375, 7500, 3405);
+    // Its column widths are in twips for an 8-point sans-serif face.
+    QFont oito(QStringLiteral("Arial"));
+    oito.setPointSize(8);
+    fgr1->setFont(oito);
     fgr1->setFixedRows(1);
     fgr1->setFixedCols(0);
     Command1 = new ui::CommandButton(PnAviso[1], QStringLiteral("Command1"), QStringLiteral("Tela inicial"));
@@ -120,6 +125,9 @@ void F1_TelaPrincipal::criarPaineis() {
     Image3->setCursor(Qt::PointingHandCursor);
     Image3->setAttribute(Qt::WA_TransparentForMouseEvents);
     Label2->raise();
+    // The links lie under every panel that opens over them (lists, orientation, offices).
+    for (QWidget* w : std::initializer_list<QWidget*>{Label2, Image3, Label14, Label7, Label6, Label5})
+        w->lower();
     connect(Label7, &ui::Label::Click, this, &F1_TelaPrincipal::Label7_Click);
     connect(Label14, &ui::Label::Click, this, &F1_TelaPrincipal::Label14_Click);
     connect(Label2, &ui::Label::Click, this, &F1_TelaPrincipal::Label2_Click);

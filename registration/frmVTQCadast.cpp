@@ -232,10 +232,12 @@ frmVTQCadast::frmVTQCadast() : ui::Form(QStringLiteral("frmVTQCadast"), /*mdiChi
     const QStringList nomesAreas{QStringLiteral("txtqareaterrn"), QStringLiteral("txtqareaconst"),
                                  QStringLiteral("txtqareaarlivre"), QStringLiteral("txtqareaequpm"),
                                  QStringLiteral("txtqarealavra")};
+    // Each frame wide enough for its caption.
+    const int largurasArea[5] = {1700, 1700, 2400, 2060, 1540};
     QVector<ui::TextBox*> caixasArea;
-    for (int i = 0; i < 5; ++i) {
-        auto* n = grupo(fraArea, QStringLiteral("fraArea%1").arg(i), areas[i], 120 + i * 1940, 180, 1880, 480);
-        caixasArea << caixa(n, nomesAreas[i], 11, dir, 90, 180, 1700);
+    for (int i = 0, esquerda = 120; i < 5; esquerda += largurasArea[i] + 60, ++i) {
+        auto* n = grupo(fraArea, QStringLiteral("fraArea%1").arg(i), areas[i], esquerda, 180, largurasArea[i], 480);
+        caixasArea << caixa(n, nomesAreas[i], 11, dir, 90, 180, largurasArea[i] - 180);
     }
     txtqareaterrn = caixasArea[0];
     txtqareaconst = caixasArea[1];
@@ -263,15 +265,15 @@ frmVTQCadast::frmVTQCadast() : ui::Form(QStringLiteral("frmVTQCadast"), /*mdiChi
     txtqfuncnadmns = caixa(fu, QStringLiteral("txtqfuncnadmns"), 9, dir, 1260, 210, 700);
     rotulo(fu, QStringLiteral("Produtivo"), 2060, 210, 900);
     txtqfuncnprodt = caixa(fu, QStringLiteral("txtqfuncnprodt"), 9, dir, 3060, 210, 700);
-    auto* sz = grupo(fraPeriodo, QStringLiteral("fraSazonal"), QStringLiteral("Sazonal"), 120, 735, 2000, 360);
+    auto* sz = grupo(fraPeriodo, QStringLiteral("fraSazonal"), QStringLiteral("Sazonal"), 120, 735, 2100, 360);
     for (int i = 0; i < 2; ++i) {
         auto* c = new ui::CheckBox(sz, QStringLiteral("chkSaznl"), i == 0 ? QStringLiteral("Sim") : QStringLiteral("Não"));
         c->setIndex(i);
-        place(c, 120 + i * 900, 120, 800, 225);
+        place(c, 840 + i * 620, 105, 600, 225); // right of the frame's caption
         chkSaznl << c;
     }
     chkSaznl[1]->setValue(ui::vbChecked);
-    rotulo(fraPeriodo, QStringLiteral("Período"), 2200, 780, 700);
+    rotulo(fraPeriodo, QStringLiteral("Período"), 2250, 780, 650);
     txtProdcSznl = caixa(fraPeriodo, QStringLiteral("txtProdcSznl"), 50, esq, 2900, 780, 6840);
     txtProdcSznl->setEnabled(false);
 

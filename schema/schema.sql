@@ -398,6 +398,10 @@ CREATE TABLE AGUATRATM (
 );
 -- A discharge has each treatment sequence position once.
 CREATE UNIQUE INDEX AGUATRATM_NSEQNCTRATM ON AGUATRATM (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NSEQNCTRATM);
+-- Own discharge types, parameters and treatment units are looked up across the whole file.
+CREATE INDEX AGUA_NPROCS ON AGUA (NPROCS);
+CREATE INDEX AGUAPOLNT_NPOLNT ON AGUAPOLNT (NPOLNT);
+CREATE INDEX AGUATRATM_NTRATM ON AGUATRATM (NTRATM);
 
 ------------------------------------------------------------------------------------------
 -- Solid waste

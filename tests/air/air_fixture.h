@@ -5,20 +5,11 @@
 #include "air/comum.h"
 #include "air/frmFontesPolucAr.h"
 #include "air/frmFontesPolucArConsl.h"
-#include "app/forms.h"
-#include "core/globals.h"
-#include "platform/dao.h"
 #include "platform/focusguard.h"
-#include "platform/form.h"
 #include "platform/runtime.h"
 #include "tests/menu/memoriais.h"
 #include "tests/support/events.h"
-#include "tests/support/msgbox_recorder.h"
-#include "tests/support/program_folder.h"
-
-#include <QApplication>
-#include <QCoreApplication>
-#include <gtest/gtest.h>
+#include "tests/support/frame_fixture.h"
 
 namespace airtest {
 
@@ -27,13 +18,10 @@ using vtq::Value;
 inline const QDate kData(2024, 3, 15);
 constexpr int kN = 100, kS = 1;
 
-class AirFixture : public ::testing::Test {
+class AirFixture : public testsupport::FrameFixture {
   protected:
     void SetUp() override {
-        resetGlobals();
-        registerAllForms();
-        ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
-        ASSERT_TRUE(gBanco) << "the frame did not open the database";
+        ASSERT_NO_FATAL_FAILURE(FrameFixture::SetUp());
         ui::Forms::unload(QStringLiteral("frmVTQ"));
         semear();
         testsupport::Memoriais m(gBanco);
@@ -46,14 +34,6 @@ class AirFixture : public ::testing::Test {
         gSecoes = 3;
         zerarLinhasListas();
     }
-
-    void TearDown() override {
-        ui::Forms::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        resetGlobals();
-    }
-
-    void exec(const QString& sql, const dao::Params& p = {}) { gBanco->Execute(sql, p, dao::dbFailOnError); }
 
     void semear() {
         for (const char* t :
@@ -162,10 +142,6 @@ class AirFixture : public ::testing::Test {
         return entrada();
     }
 
-    Value ler(const QString& sql, const dao::Params& p = {}) {
-        dao::Recordset rs = gBanco->OpenRecordset(sql, p);
-        return rs.EOF_() ? Value() : rs.Fields(0);
-    }
     int contar(const QString& tabela, const QString& filtro = QString(), const dao::Params& p = {}) {
         return int(ler("SELECT COUNT(*) FROM " + tabela + " WHERE NMUNCP = 100" +
                            (filtro.isEmpty() ? QString() : " AND " + filtro),
@@ -198,9 +174,6 @@ class AirFixture : public ::testing::Test {
         t->typeText(QStringLiteral("\r"));
         processar();
     }
-
-    testsupport::ProgramFolder folder;
-    testsupport::MsgBoxRecorder rec;
 };
 
 } // namespace airtest

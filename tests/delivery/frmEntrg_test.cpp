@@ -1,30 +1,19 @@
 // The delivery window: the stored row, its checks and writes, the fee shown, and the way out.
-#include "app/forms.h"
-#include "core/globals.h"
 #include "delivery/frmEntrg.h"
-#include "platform/form.h"
 #include "platform/runtime.h"
 #include "tests/menu/memoriais.h"
-#include "tests/support/msgbox_recorder.h"
-#include "tests/support/program_folder.h"
+#include "tests/support/frame_fixture.h"
 
-#include <QApplication>
-#include <gtest/gtest.h>
 
 using testsupport::Memoriais;
-using testsupport::MsgBoxRecorder;
-using testsupport::ProgramFolder;
 using vtq::Value;
 
 namespace {
 
-class EntregaTest : public ::testing::Test {
+class EntregaTest : public testsupport::FrameFixture {
   protected:
     void SetUp() override {
-        resetGlobals();
-        registerAllForms();
-        ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
-        ASSERT_TRUE(gBanco);
+        ASSERT_NO_FATAL_FAILURE(FrameFixture::SetUp());
         db = std::make_unique<Memoriais>(gBanco);
         // Fabrication of paper (W 4), 100 m² built: 130,00 UFESP.
         db->memorial(12, 3, QStringLiteral("Papel Fino Ltda"), 0);
@@ -36,17 +25,11 @@ class EntregaTest : public ::testing::Test {
         gAinfrm = QDate(2024, 3, 15);
         gDrazaosocil = QStringLiteral("Papel Fino Ltda");
     }
-    void TearDown() override {
-        ui::Forms::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        resetGlobals();
-    }
     frmEntrg* abrir() {
         ui::Forms::unload(QStringLiteral("frmVTQ"));
         auto* w = ui::Forms::get<frmEntrg>(QStringLiteral("frmEntrg"));
         w->Show();
-        QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
-        QCoreApplication::processEvents();
+        ativar();
         return w;
     }
     frmEntrg* janela() const { return qobject_cast<frmEntrg*>(ui::Forms::loaded(QStringLiteral("frmEntrg"))); }
@@ -65,8 +48,6 @@ class EntregaTest : public ::testing::Test {
     }
     long linhas() { return db->linhas(QStringLiteral("ENTRG"), 12, 3); }
 
-    ProgramFolder folder;
-    MsgBoxRecorder rec;
     std::unique_ptr<Memoriais> db;
 };
 

@@ -2,23 +2,15 @@
 // The data-entry frame over a fresh database holding two memorials, with the raw-material,
 // product and machine windows reached as the sequence reaches them, and helpers that drive the
 // windows as a user does: keys sent to the focused control, clicks that take the focus first.
-#include "app/forms.h"
-#include "core/globals.h"
 #include "materials/frmMaqnsEqptos.h"
 #include "materials/frmMaqnsEqptosConsl.h"
 #include "materials/frmMateriaPrima.h"
 #include "materials/frmMateriaPrimaConsl.h"
-#include "platform/dao.h"
 #include "platform/focusguard.h"
-#include "platform/form.h"
 #include "tests/menu/memoriais.h"
-#include "tests/support/msgbox_recorder.h"
-#include "tests/support/program_folder.h"
+#include "tests/support/frame_fixture.h"
 
-#include <QApplication>
-#include <QCoreApplication>
 #include <QKeyEvent>
-#include <gtest/gtest.h>
 
 namespace materialstest {
 
@@ -26,23 +18,18 @@ using vtq::Value;
 
 inline const QDate kData(2024, 3, 15);
 
-class MaterialsFixture : public ::testing::Test {
+class MaterialsFixture : public testsupport::FrameFixture {
   protected:
     void SetUp() override {
-        resetGlobals();
-        registerAllForms();
-        ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
-        ASSERT_TRUE(gBanco) << "the frame did not open the database";
+        ASSERT_NO_FATAL_FAILURE(FrameFixture::SetUp());
         db = std::make_unique<testsupport::Memoriais>(gBanco);
         db->memorial(150, 15, QStringLiteral("Metalúrgica Alfa"), 0, 0, {}, kData);
         db->memorial(151, 3, QStringLiteral("Padaria Beta"), 0, 0, {}, kData);
     }
 
     void TearDown() override {
-        ui::Forms::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FrameFixture::TearDown();
         db.reset();
-        resetGlobals();
     }
 
     // The memorial made current as the chooser does, then the list of the kind shown.
@@ -71,12 +58,6 @@ class MaterialsFixture : public ::testing::Test {
     }
 
   public:
-    // The frame active, and whatever the windows posted processed.
-    static void ativar() {
-        QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
-        QCoreApplication::processEvents();
-    }
-
     template <class T> static T* janela(const char* nome) {
         return qobject_cast<T*>(ui::Forms::loaded(QString::fromLatin1(nome)));
     }
@@ -127,16 +108,8 @@ class MaterialsFixture : public ::testing::Test {
     }
 
   protected:
-    // The first field of a query's first row (an empty Value when there is none).
-    Value ler(const QString& sql, const dao::Params& p = {}) {
-        dao::Recordset rs = gBanco->OpenRecordset(sql, p);
-        return rs.EOF_() ? Value() : rs.Fields(0);
-    }
     int contar(const QString& sql, const dao::Params& p = {}) { return int(ler(sql, p).toLongLong()); }
-    void exec(const QString& sql, const dao::Params& p = {}) { gBanco->Execute(sql, p, dao::dbFailOnError); }
 
-    testsupport::ProgramFolder folder;
-    testsupport::MsgBoxRecorder rec;
     std::unique_ptr<testsupport::Memoriais> db;
 };
 

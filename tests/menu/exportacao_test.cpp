@@ -1,15 +1,10 @@
 // The main menu's export list and export panel: choosing a memorial, its transfer file, the
 // status it gets and the request-form question; failures of the target leave everything as it was.
-#include "app/forms.h"
-#include "core/globals.h"
-#include "menu/F1_TelaPrincipal.h"
 #include "platform/controls.h"
 #include "platform/filelists.h"
 #include "platform/flexgrid.h"
 #include "platform/system.h"
-#include "tests/menu/memoriais.h"
-#include "tests/support/msgbox_recorder.h"
-#include "tests/support/program_folder.h"
+#include "tests/support/menu_fixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,9 +13,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-using testsupport::Memoriais;
-using testsupport::MsgBoxRecorder;
-using testsupport::ProgramFolder;
 using vtq::Value;
 
 namespace {
@@ -39,31 +31,21 @@ class PreviaTeste : public ui::Form {
     }
 };
 
-class ExportacaoTest : public ::testing::Test {
+class ExportacaoTest : public testsupport::MenuFixture {
   protected:
     void SetUp() override {
-        resetGlobals();
-        registerAllForms();
+        MenuFixture::SetUp();
         // The preview stands aside: this test only sees that it is shown.
         ui::Forms::registerForm(QStringLiteral("frmSolctimp"), [] { return new PreviaTeste; });
         previasMostradas = 0;
-        menu = ui::Forms::get<F1_TelaPrincipal>("F1_TelaPrincipal");
         menu->Show();
         QApplication::processEvents();
-        db = std::make_unique<Memoriais>(menu->mBanco);
         db->completo(123, 45, QStringLiteral("ALFA S/A"), 1);
         db->memorial(124, 1, QStringLiteral("BETA Ltda"), Value::null());
     }
     void TearDown() override {
         sys::setFileWriteFailure(0);
-        ui::Forms::unloadAll();
-        QApplication::processEvents();
-        resetGlobals();
-    }
-    bool menuHabilitado() const {
-        for (MenuLabel* l : menu->menuLabels())
-            if (!l->isEnabled()) return false;
-        return true;
+        MenuFixture::TearDown();
     }
     // Opens the export list, chooses the row and the target folder.
     void escolher(int linha) {
@@ -76,11 +58,7 @@ class ExportacaoTest : public ::testing::Test {
         return QDir(destino.path()).entryList(QDir::Files | QDir::Hidden);
     }
 
-    ProgramFolder folder;
     QTemporaryDir destino;
-    MsgBoxRecorder rec;
-    F1_TelaPrincipal* menu = nullptr;
-    std::unique_ptr<Memoriais> db;
 };
 
 TEST_F(ExportacaoTest, TheListRefusesAnIncompleteMemorialAndOpensThePanelForAComplete) {

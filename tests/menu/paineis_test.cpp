@@ -1,52 +1,34 @@
 // The main menu's information panels: orientation guide, regional offices, suggestion box and
 // links to the agency's web pages.
-#include "app/forms.h"
-#include "core/globals.h"
 #include "home/orientacao.h"
-#include "menu/F1_TelaPrincipal.h"
 #include "platform/controls.h"
 #include "platform/flexgrid.h"
 #include "platform/system.h"
-#include "tests/menu/memoriais.h"
-#include "tests/support/msgbox_recorder.h"
-#include "tests/support/program_folder.h"
+#include "tests/support/menu_fixture.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QUrl>
 #include <gtest/gtest.h>
 
-using testsupport::Memoriais;
-using testsupport::MsgBoxRecorder;
-using testsupport::ProgramFolder;
 using vtq::Value;
 
 namespace {
 
-class PaineisTest : public ::testing::Test {
+class PaineisTest : public testsupport::MenuFixture {
   protected:
     void SetUp() override {
-        resetGlobals();
-        registerAllForms();
+        MenuFixture::SetUp();
         anterior = sys::setUrlOpener([this](const QUrl& u) {
             abertos << u.toString();
             return true;
         });
-        menu = ui::Forms::get<F1_TelaPrincipal>("F1_TelaPrincipal");
         menu->Show();
         QApplication::setActiveWindow(menu);
-        db = std::make_unique<Memoriais>(menu->mBanco);
     }
     void TearDown() override {
         sys::setUrlOpener(anterior);
-        ui::Forms::unloadAll();
-        QApplication::processEvents();
-        resetGlobals();
-    }
-    bool menuHabilitado() const {
-        for (MenuLabel* l : menu->menuLabels())
-            if (!l->isEnabled()) return false;
-        return true;
+        MenuFixture::TearDown();
     }
     bool menuDesabilitado() const {
         for (MenuLabel* l : menu->menuLabels())
@@ -55,10 +37,6 @@ class PaineisTest : public ::testing::Test {
     }
     long sugestoes() { return db->campo("SELECT COUNT(*) FROM SUGESTOES", {}).toLongLong(); }
 
-    ProgramFolder folder;
-    MsgBoxRecorder rec;
-    F1_TelaPrincipal* menu = nullptr;
-    std::unique_ptr<Memoriais> db;
     QStringList abertos;
     sys::UrlOpener anterior;
 };

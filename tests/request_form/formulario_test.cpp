@@ -1,37 +1,21 @@
 // The request form "Solicitação de": what is drawn for a memorial, where, and how.
-#include "app/forms.h"
-#include "core/globals.h"
-#include "menu/F1_TelaPrincipal.h"
 #include "request_form/alvo.h"
 #include "request_form/formulario.h"
-#include "tests/menu/memoriais.h"
-#include "tests/support/msgbox_recorder.h"
-#include "tests/support/program_folder.h"
+#include "tests/support/menu_fixture.h"
 
-#include <QApplication>
-#include <gtest/gtest.h>
 
 using request_form::AlvoGravador;
 using request_form::Passo;
 using testsupport::Memoriais;
-using testsupport::ProgramFolder;
 using vtq::Value;
 
 namespace {
 
-class FormularioTest : public ::testing::Test {
+class FormularioTest : public testsupport::MenuFixture {
   protected:
     void SetUp() override {
-        resetGlobals();
-        registerAllForms();
-        menu = ui::Forms::get<F1_TelaPrincipal>(QStringLiteral("F1_TelaPrincipal"));
-        db = std::make_unique<Memoriais>(menu->mBanco);
+        MenuFixture::SetUp();
         db->exec("INSERT INTO MUNCP (NMUNCP, DMUNCP) VALUES (7, 'VILA VERDE')", {});
-    }
-    void TearDown() override {
-        ui::Forms::unloadAll();
-        QApplication::processEvents();
-        resetGlobals();
     }
     // A complete memorial 7 / 1234 with every printed column filled.
     void memorial(const QString& objeto = QStringLiteral("RENOVAÇÃO"), const Value& micro = QStringLiteral("S")) {
@@ -62,11 +46,6 @@ class FormularioTest : public ::testing::Test {
             if (p.tipo == Passo::Texto && p.texto == texto) return &p;
         return nullptr;
     }
-
-    ProgramFolder folder;
-    testsupport::MsgBoxRecorder rec;
-    F1_TelaPrincipal* menu = nullptr;
-    std::unique_ptr<Memoriais> db;
 };
 
 TEST_F(FormularioTest, FilledInValuesStandUnderTheirCaptions) {

@@ -1,13 +1,8 @@
 // The request-form preview: its layout, the redraw, printing to PDF and closing.
-#include "app/forms.h"
-#include "core/globals.h"
-#include "menu/F1_TelaPrincipal.h"
+#include "platform/twips.h"
 #include "request_form/alvo.h"
 #include "request_form/frmSolctimp.h"
-#include "platform/twips.h"
-#include "tests/menu/memoriais.h"
-#include "tests/support/msgbox_recorder.h"
-#include "tests/support/program_folder.h"
+#include "tests/support/menu_fixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,17 +13,13 @@
 #include <gtest/gtest.h>
 
 using testsupport::Memoriais;
-using testsupport::ProgramFolder;
 
 namespace {
 
-class PreviaTest : public ::testing::Test {
+class PreviaTest : public testsupport::MenuFixture {
   protected:
     void SetUp() override {
-        resetGlobals();
-        registerAllForms();
-        menu = ui::Forms::get<F1_TelaPrincipal>(QStringLiteral("F1_TelaPrincipal"));
-        db = std::make_unique<Memoriais>(menu->mBanco);
+        MenuFixture::SetUp();
         db->exec("INSERT INTO MUNCP (NMUNCP, DMUNCP) VALUES (7, 'VILA VERDE')", {});
         db->memorial(7, 1234, QStringLiteral("Metalúrgica Vila Verde Ltda"), 1);
         db->exec("UPDATE EMPRS SET DLOGRD='Rua das Flores', CCEP=1310100, NDDD=11, NTELFN=32345678 WHERE NMUNCP=7", {});
@@ -49,9 +40,7 @@ class PreviaTest : public ::testing::Test {
     }
     void TearDown() override {
         request_form::setFabricaImpressora(anterior);
-        ui::Forms::unloadAll();
-        QApplication::processEvents();
-        resetGlobals();
+        MenuFixture::TearDown();
     }
     frmSolctimp* abrir() {
         auto* w = ui::Forms::get<frmSolctimp>(QStringLiteral("frmSolctimp"));
@@ -80,10 +69,6 @@ class PreviaTest : public ::testing::Test {
         return m.hasMatch() ? m.captured(1).toInt() : -1;
     }
 
-    ProgramFolder folder;
-    testsupport::MsgBoxRecorder rec;
-    F1_TelaPrincipal* menu = nullptr;
-    std::unique_ptr<Memoriais> db;
     QTemporaryDir pdfs;
     int copias = 0;
     request_form::FabricaImpressora anterior;

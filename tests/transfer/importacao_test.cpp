@@ -1,10 +1,8 @@
 // The import through the main menu, its dialog and folder chooser: files checked before any
 // change, refused by name, each imported under its own savepoint, reference rows kept.
-#include "app/forms.h"
-#include "menu/F1_TelaPrincipal.h"
 #include "platform/controls.h"
 #include "platform/filelists.h"
-#include "tests/support/msgbox_recorder.h"
+#include "tests/support/menu_fixture.h"
 #include "tests/transfer/transfer_fixture.h"
 #include "transfer/frmImportacao.h"
 #include "transfer/frmImportacaoDir.h"
@@ -14,7 +12,6 @@
 
 using namespace transfertest;
 using testsupport::Memoriais;
-using testsupport::MsgBoxRecorder;
 
 namespace {
 
@@ -28,20 +25,12 @@ QString danificado(const QString& nome) {
                "corrompidos.");
 }
 
-class ImportacaoTest : public ::testing::Test {
+class ImportacaoTest : public testsupport::MenuFixture {
   protected:
     void SetUp() override {
-        resetGlobals();
-        registerAllForms();
-        menu = ui::Forms::get<F1_TelaPrincipal>("F1_TelaPrincipal");
+        MenuFixture::SetUp();
         menu->Show();
         QApplication::processEvents();
-        db = std::make_unique<Memoriais>(menu->mBanco);
-    }
-    void TearDown() override {
-        ui::Forms::unloadAll();
-        QApplication::processEvents();
-        resetGlobals();
     }
     // The transfer file of a memorial of the database, written into the folder.
     QByteArray exportar(int n, int s, const QString& nome) {
@@ -77,11 +66,7 @@ class ImportacaoTest : public ::testing::Test {
         return k;
     }
 
-    testsupport::ProgramFolder folder;
     QTemporaryDir pasta;
-    MsgBoxRecorder rec;
-    F1_TelaPrincipal* menu = nullptr;
-    std::unique_ptr<Memoriais> db;
 };
 
 TEST_F(ImportacaoTest, ThreeFilesOfWhichTheSecondHasNoSequenceImportTwo) {

@@ -2,22 +2,14 @@
 // The water-balance window over a fresh database: one memorial (150/15) with its staff and its
 // sanitary-sewage discharge, the window opened as the section lists open it, and helpers that
 // type into it as a user does.
-#include "app/forms.h"
-#include "core/globals.h"
-#include "platform/dao.h"
-#include "platform/form.h"
 #include "platform/runtime.h"
 #include "tests/menu/memoriais.h"
-#include "tests/support/msgbox_recorder.h"
-#include "tests/support/program_folder.h"
+#include "tests/support/frame_fixture.h"
 #include "water/frmBalancHidrc.h"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMap>
-#include <gtest/gtest.h>
 #include <memory>
 
 // Readable failures for Qt strings.
@@ -46,20 +38,11 @@ inline void PrintTo(const Linha& l, std::ostream* os) {
     *os << "{" << l.codigo << ", " << l.media.toString().toStdString() << "}";
 }
 
-class BalancoFixture : public ::testing::Test {
+class BalancoFixture : public testsupport::FrameFixture {
   protected:
     void SetUp() override {
-        resetGlobals();
-        registerAllForms();
-        ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
-        ASSERT_TRUE(gBanco) << "the frame did not open the database";
+        ASSERT_NO_FATAL_FAILURE(FrameFixture::SetUp());
         db = std::make_unique<testsupport::Memoriais>(gBanco);
-    }
-
-    void TearDown() override {
-        ui::Forms::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        resetGlobals();
     }
 
     // The memorial with its staff and, when `vazao` is not empty, its sanitary-sewage discharge.
@@ -84,8 +67,7 @@ class BalancoFixture : public ::testing::Test {
         gSecoes = secoes;
         auto* w = ui::Forms::get<frmBalancHidrc>(QStringLiteral("frmBalancHidrc"));
         w->Show();
-        QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
-        QCoreApplication::processEvents();
+        ativar();
         return w;
     }
     frmBalancHidrc* janela() const {
@@ -178,8 +160,6 @@ class BalancoFixture : public ::testing::Test {
             .toStdString();
     }
 
-    testsupport::ProgramFolder folder;
-    testsupport::MsgBoxRecorder rec;
     std::unique_ptr<testsupport::Memoriais> db;
 };
 

@@ -1,0 +1,262 @@
+// The parameter window driven as a user drives it: picking the pollutant and the units, the
+// loads and efficiency shown, the checks of "&Ok", own parameter codes and the alteration.
+#include "tests/water/efluentes_fixture.h"
+
+namespace efluentestest {
+namespace {
+
+class ParametroTest : public EfluentesFixture {
+  protected:
+    void SetUp() override {
+        EfluentesFixture::SetUp();
+        // Continuous flow 100, recirculated 20: discharged 80.
+        despejo(101, 1, 100, 80);
+    }
+
+    frminvaguap* incluir() {
+        frminvntaguar* n = abrirNavegador();
+        n->optOperacao[1]->setValue(true);
+        n->cmdInclr->click();
+        eventos();
+        frminvaguap* w = entradaParametro();
+        EXPECT_NE(w, nullptr);
+        EXPECT_EQ(gModo, "IP");
+        return w;
+    }
+
+    static void poluente(frminvaguap* w, const QString& inicio) {
+        w->txtPol->setText(QString());
+        w->txtPol->typeText(inicio);
+        int enter = ui::vbKeyReturn;
+        w->txtPol_KeyDown(enter, 0);
+    }
+
+    static void unidade(frminvaguap* w, const QString& descricao) {
+        w->txtUnid->setText(descricao);
+        w->lstUnid_DblClick();
+    }
+
+    // Types both concentrations in mg/L, leaving each field as the user does.
+    static void concentracoes(frminvaguap* w, const QString& bruta, const QString& final_) {
+        w->cboiformaobtnc->setListIndex(1);
+        w->txtqconcnbruta->setText(QString());
+        w->txtqconcnbruta->typeText(bruta);
+        w->txtqconcnbruta_LostFocus();
+        unidade(w, QStringLiteral("Miligrama por litro"));
+        w->TXTQCONCNFINAL->setText(QString());
+        w->TXTQCONCNFINAL->typeText(final_);
+        w->TXTQCONCNFINAL_LostFocus();
+        unidade(w, QStringLiteral("Miligrama por litro"));
+    }
+};
+
+TEST_F(ParametroTest, IncludeShowsLoadsAndEfficiencyAndStoresWholeNumbers) {
+    frminvaguap* w = incluir();
+    EXPECT_EQ(w->despejo.txtnprocs->Text(), "101");
+    EXPECT_EQ(w->despejo.txtqvazao->Text(), "100");
+    EXPECT_EQ(w->despejo.txtqvazaolancm->Text(), "80");
+    EXPECT_EQ(w->despejo.txtddispsresmdfinal->Text(), "Rede pública coletora de esgotos");
+    // The units offered.
+    QStringList unidades;
+    for (int i = 0; i < w->lstUnid->ListCount(); ++i)
+        unidades << QString::number(w->lstUnid->ItemData(i));
+    unidades.sort();
+    EXPECT_EQ(unidades, (QStringList{"5301", "901", "9104", "9106", "9201"})) << "9105 is never offered";
+
+    poluente(w, QStringLiteral("dbo"));
+    EXPECT_EQ(w->txtnpolnt->Text(), "106");
+    EXPECT_EQ(w->txtdpolntresmd->Text(), "DBO 5 dias 20 °C");
+    EXPECT_FALSE(w->cmdCadastrarParametro->isVisible());
+    concentracoes(w, QStringLiteral("250"), QStringLiteral("50"));
+    EXPECT_EQ(w->TXTSIGLA->Text(), "mg/L");
+    EXPECT_EQ(w->TXTCUNIDDMEDDA1->Text(), "9104");
+    EXPECT_EQ(w->TXTQCARGABRUTA->Text(), "25");
+    EXPECT_EQ(w->TXTQCARGAFINAL->Text(), "4");
+    EXPECT_EQ(w->txttotalefici->Text(), "80");
+    ASSERT_TRUE(w->cmdOk->isEnabled());
+
+    rec.answer(ui::vbNo);
+    w->cmdOk->click();
+    eventos();
+    EXPECT_EQ(rec.prompts(), QStringList{"Incluído com Sucesso. Deseja incluir mais?"});
+    dao::Recordset rs = gBanco->OpenRecordset("SELECT * FROM AGUAPOLNT");
+    ASSERT_FALSE(rs.EOF_());
+    EXPECT_EQ(rs["NPOLNT"].toLongLong(), 106);
+    EXPECT_TRUE(rs["DPOLNT"].isNull());
+    EXPECT_EQ(rs["IFORMAOBTNC"].toString(), "C");
+    EXPECT_DOUBLE_EQ(rs["QCONCNBRUTA"].toDouble(), 250);
+    EXPECT_DOUBLE_EQ(rs["QCARGABRUTA"].toDouble(), 25);
+    EXPECT_DOUBLE_EQ(rs["QCARGAFINAL"].toDouble(), 4);
+    EXPECT_DOUBLE_EQ(rs["PEFICNTRATM"].toDouble(), 80);
+    EXPECT_EQ(rs["CUNIDDMEDDA"].toLongLong(), 9104);
+    for (const char* s : {"ISINALCONCNBRUTA", "ISINALCONCNFINAL", "ISINALCARGABRUTA", "ISINALCARGAFINAL"})
+        EXPECT_EQ(rs[s].toString(), "+") << s;
+    for (const char* e : {"QEXPNTCONCNBRUTA", "QEXPNTCONCNFINAL", "QEXPNTCARGABRUTA", "QEXPNTCARGAFINAL"})
+        EXPECT_EQ(rs[e], Value(0)) << e;
+
+    // Back in the navigator with the parameters chosen and the new one selected.
+    frminvntaguar* n = navegador();
+    ASSERT_NE(n, nullptr);
+    EXPECT_TRUE(n->optOperacao[1]->Value());
+    EXPECT_EQ(n->grdPolnt->TextMatrix(n->grdPolnt->Row(), 0), "106");
+    EXPECT_TRUE(gUltNpolnt.isEmpty());
+
+    // The same pollutant again for this discharge is refused.
+    n->cmdInclr->click();
+    eventos();
+    w = entradaParametro();
+    poluente(w, QStringLiteral("dbo"));
+    concentracoes(w, QStringLiteral("10"), QStringLiteral("5"));
+    rec.clear();
+    rec.answer(ui::vbOK);
+    w->cmdOk->click();
+    EXPECT_EQ(rec.prompts(), QStringList{"Poluente já Cadastrado"});
+    EXPECT_EQ(contar("AGUAPOLNT"), 1);
+}
+
+TEST_F(ParametroTest, EfficiencyShownCutAsStored) {
+    const std::tuple<const char*, const char*, const char*> casos[] = {
+        {"6", "1", "83,333"}, {"1000", "943,22", "5,67"}, {"1000", "995,44", "0,4"}, {"10", "0", "100"},
+    };
+    frminvaguap* w = incluir();
+    poluente(w, QStringLiteral("Sólidos susp"));
+    EXPECT_EQ(w->txtnpolnt->Text(), "105");
+    for (const auto& [bruta, final_, eficiencia] : casos) {
+        w->TXTCUNIDDMEDDA1->setText(QString());
+        concentracoes(w, bruta, final_);
+        EXPECT_EQ(w->txttotalefici->Text(), QLatin1String(eficiencia)) << bruta << " " << final_;
+    }
+    EXPECT_TRUE(rec.shown().isEmpty());
+}
+
+TEST_F(ParametroTest, OwnParametersTakeTheFirstFreeCodeOfTheFile) {
+    frminvaguap* w = incluir();
+    EXPECT_TRUE(w->cmdCadastrarParametro->isVisible());
+    for (const char* esperado : {"901", "902"}) {
+        rec.clear();
+        rec.answer(ui::vbYes);
+        w->cmdCadastrarParametro->click();
+        EXPECT_EQ(w->txtnpolnt->Text(), QLatin1String(esperado));
+        EXPECT_TRUE(w->pnldpolnt->isEnabled());
+        concentracoes(w, QStringLiteral("3"), QStringLiteral("1"));
+        rec.answer(ui::vbOK);
+        w->cmdOk->click();
+        EXPECT_EQ(rec.lastPrompt(), "Preenchimento obrigatório da descrição do poluente");
+        w->txtdpolntresmd->typeText(QStringLiteral("Boro ") + QLatin1String(esperado));
+        rec.answer(ui::vbYes);
+        w->cmdOk->click();
+        EXPECT_EQ(rec.lastPrompt(), "Incluído com Sucesso. Deseja incluir mais?");
+        EXPECT_TRUE(w->txtnpolnt->Text().isEmpty());
+    }
+    EXPECT_EQ(ler("SELECT DPOLNT FROM AGUAPOLNT WHERE NPOLNT = 902").toString(), "Boro 902");
+
+    // Every code in use: refused with its message.
+    memorial(100, 1, QStringLiteral("Outra"));
+    despejo(101, 1, 1, 1, 81, Value::null(), 100, 1);
+    for (int c = 903; c <= 999; ++c)
+        exec("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NPOLNT, DPOLNT) VALUES (100,1,101,1,?,'x')",
+             {c});
+    rec.clear();
+    rec.answer(ui::vbYes).answer(ui::vbOK);
+    w->cmdCadastrarParametro->click();
+    EXPECT_EQ(rec.lastPrompt(), "Superou o número de Parâmetros disponíveis para cadastro.");
+    EXPECT_TRUE(w->txtnpolnt->Text().isEmpty());
+}
+
+TEST_F(ParametroTest, EachCheckShowsItsMessageAndWritesNothing) {
+    struct Caso {
+        const char* mensagem;
+        std::function<void(frminvaguap*)> preencher;
+        const char* foco;
+    };
+    const auto base = [](frminvaguap* w) {
+        w->txtnpolnt->setText("106");
+        w->cboiformaobtnc->setListIndex(0);
+    };
+    const Caso casos[] = {
+        {"Preenchimento obrigatório do poluente", [](frminvaguap*) {}, "txtPol"},
+        {"Preenchimento obrigatório da descrição do poluente",
+         [](frminvaguap* w) {
+             w->txtnpolnt->setText("905");
+             w->txtdpolntresmd->setText("   ");
+         },
+         ""},
+        {"Preenchimento obrigatório da forma de Obtenção\rda concentração do poluente",
+         [](frminvaguap* w) { w->txtnpolnt->setText("106"); }, "cboiformaobtnc"},
+        {"Preenchimento obrigatório da concentração bruta ou final", base, "txtqconcnbruta"},
+        {"Informe a Unidade de Medida",
+         [base](frminvaguap* w) {
+             base(w);
+             w->txtqconcnbruta->setText("10");
+         },
+         "txtUnid"},
+        {"Preechimento obrigatório da concentração final",
+         [base](frminvaguap* w) {
+             base(w);
+             w->txtqconcnbruta->setText("10");
+             w->TXTCUNIDDMEDDA->setText("9104");
+         },
+         "TXTQCONCNFINAL"},
+        {"Informe a Unidade de Medida",
+         [base](frminvaguap* w) {
+             base(w);
+             w->TXTQCONCNFINAL->setText("10");
+         },
+         "txtUnid"},
+        {"Concentração Bruta Inválida. Valor tem de ser inferior a 100000",
+         [base](frminvaguap* w) {
+             base(w);
+             w->txtqconcnbruta->setText("dez");
+         },
+         "txtqconcnbruta"},
+    };
+    for (const Caso& c : casos) {
+        frminvaguap* w = incluir();
+        c.preencher(w);
+        rec.clear();
+        rec.answer(ui::vbOK);
+        w->cmdOk_Click();
+        eventos();
+        EXPECT_EQ(rec.prompts(), QStringList{QString::fromUtf8(c.mensagem)});
+        if (*c.foco)
+            EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
+                      QLatin1String(c.foco))
+                << c.mensagem;
+        EXPECT_EQ(contar("AGUAPOLNT"), 0) << c.mensagem;
+        w->Unload();
+        eventos();
+    }
+}
+
+TEST_F(ParametroTest, AlterWritesBackTheRowWithWholeLoads) {
+    // Stored with a load in mantissa and exponent: 2,5e1.
+    parametro(101, 1, 106, 250, 50, 2.5, "+", 1, 4.0);
+    frminvntaguar* n = abrirNavegador();
+    n->optOperacao[1]->setValue(true);
+    n->cmdAltrr->click();
+    eventos();
+    frminvaguap* w = entradaParametro();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(gModo, "AP");
+    EXPECT_EQ(w->txtnpolnt->Text(), "106");
+    EXPECT_EQ(w->txtdpolntresmd->Text(), "DBO 5 dias 20 °C");
+    EXPECT_EQ(w->cboiformaobtnc->Text(), "C-Amostragem Composta");
+    EXPECT_EQ(w->TXTSIGLA->Text(), "mg/L");
+    EXPECT_EQ(w->txtqconcnbruta->Text(), "250");
+    w->TXTQCONCNFINAL->setText("25");
+    w->TXTQCONCNFINAL_LostFocus();
+    rec.answer(ui::vbOK);
+    w->cmdOk->click();
+    eventos();
+    EXPECT_EQ(rec.prompts(), QStringList{"Alterado com Sucesso"});
+    dao::Recordset rs = gBanco->OpenRecordset("SELECT * FROM AGUAPOLNT");
+    EXPECT_DOUBLE_EQ(rs["QCONCNFINAL"].toDouble(), 25);
+    EXPECT_DOUBLE_EQ(rs["QCARGABRUTA"].toDouble(), 25);
+    EXPECT_EQ(rs["QEXPNTCARGABRUTA"].toLongLong(), 0);
+    EXPECT_DOUBLE_EQ(rs["QCARGAFINAL"].toDouble(), 2);
+    EXPECT_DOUBLE_EQ(rs["PEFICNTRATM"].toDouble(), 90);
+    EXPECT_NE(navegador(), nullptr);
+}
+
+} // namespace
+} // namespace efluentestest

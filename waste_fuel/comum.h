@@ -1,0 +1,45 @@
+#pragma once
+// What the waste and fuel windows share: the header band, the help topic, the memorial key as
+// bound values, the selected row of a list grid and the numbers read from grid cells.
+#include "platform/dao.h"
+
+#include <QString>
+
+class QWidget;
+namespace ui {
+class Form;
+class TextBox;
+class FlexGrid;
+} // namespace ui
+
+namespace wastefuel {
+
+// Places a control, in twips.
+void place(QWidget* w, int left, int top, int width, int height);
+
+// The memorial code of the header: municipality and sequence, each "000" (longer in full).
+QString codigoMemorial();
+// Fills the header band: code, company name and information date (short date).
+void preencherCabecalho(ui::TextBox* txtVTQ, ui::TextBox* txtRazaoSocil, ui::TextBox* txtAinfrm);
+
+// Points the program's help file and the window's F1 at a topic ("Manual.chm::/topic.htm").
+void definirAjuda(ui::Form* janela, const QString& topico);
+
+// The current memorial's key (NMUNCP, NSEQNC, AINFRM) as bound values, followed by `mais`.
+dao::Params chave(const dao::Params& mais = {});
+
+// Index of the first cell of the grid's selection row in its row-major cells (0: heading row).
+int indiceSelecionado(const ui::FlexGrid* grade);
+
+// The leading number of a text, "." as the decimal point ("42" 42, "" 0, "1,5" 1).
+double numeroCelula(const QString& texto);
+// The leading number of a text as the text of a plain whole number ("42").
+QString inteiroCelula(const QString& texto);
+
+// Makes a grid row current with the selection stretched to the last column.
+void selecionarLinha(ui::FlexGrid* grade, int linha);
+
+// Shows a window of the sequence by its registered name.
+void mostrar(const QString& janela);
+
+} // namespace wastefuel

@@ -1,0 +1,597 @@
+#include "waste_fuel/frmCombustivelConsl.h"
+
+#include "core/errors.h"
+#include "core/globals.h"
+#include "core/utilitarios.h"
+#include "platform/focusguard.h"
+#include "platform/msgbox.h"
+#include "platform/runtime.h"
+#include "platform/twips.h"
+#include "waste_fuel/comum.h"
+#include "waste_fuel/frmCombustivel.h"
+
+using namespace wastefuel;
+
+namespace {
+
+const QString kVTQ = QStringLiteral("VTQ");
+const QString kAjudaCombs = QStringLiteral("Manual.chm::/07_combustiveis.htm");
+const QString kAjudaEstcg = QStringLiteral("Manual.chm::/08_combustiveis_estocagem.htm");
+
+// The memorial's dictionary fuels (below 900) and own fuels (above 900), by code.
+const QString kConsultaCombs = QStringLiteral(
+    "SELECT COMBS.NCOMBS AS NCOMBS, COMBS.NCOMBSIDENT AS NCOMBSIDENT, DICNRCOMBS.DCOMBS, COMBS.PTEORENXFR, "
+    "COMBS.QCOMBS, DICNRUNIDDMEDDA.CSIGLAUNIDDMEDDA, COMBS.CUNIDDMEDDA "
+    "FROM COMBS, DICNRCOMBS, DICNRUNIDDMEDDA WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? "
+    "AND COMBS.NCOMBS = DICNRCOMBS.NCOMBS AND COMBS.NCOMBS < 900 "
+    "AND COMBS.CUNIDDMEDDA = DICNRUNIDDMEDDA.CUNIDDMEDDA "
+    "UNION SELECT COMBS.NCOMBS AS NCOMBS, COMBS.NCOMBSIDENT AS NCOMBSIDENT, COMBS.DCOMBS, COMBS.PTEORENXFR, "
+    "COMBS.QCOMBS, DICNRUNIDDMEDDA.CSIGLAUNIDDMEDDA, COMBS.CUNIDDMEDDA "
+    "FROM COMBS, DICNRUNIDDMEDDA WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND COMBS.NCOMBS > 900 "
+    "AND COMBS.CUNIDDMEDDA = DICNRUNIDDMEDDA.CUNIDDMEDDA "
+    "ORDER BY NCOMBS, NCOMBSIDENT");
+
+// The storage forms of one fuel item.
+const QString kConsultaEstcg = QStringLiteral(
+    "SELECT COMBSESTCG.CESTCG, COMBSESTCG.CESTCGIDENT, DICNRESTCG.DESTCG, "
+    "CASE COMBSESTCG.IPOSCAESTCG WHEN 'A' THEN 'A - AÉREA' WHEN 'E' THEN 'E - ENTERRADA' "
+    "WHEN 'P' THEN 'P - APOIADA' WHEN 'S' THEN 'S - SEMI-ENTERRADA' WHEN 'O' THEN 'O - OUTRAS' END AS sPoscaEstcg, "
+    "COMBSESTCG.QCAPCDNOMNL, DICNRUNIDDMEDDA.CSIGLAUNIDDMEDDA, COMBSESTCG.CUNIDDMEDDA "
+    "FROM (COMBSESTCG INNER JOIN DICNRESTCG ON COMBSESTCG.CESTCG = DICNRESTCG.CESTCG) "
+    "INNER JOIN DICNRUNIDDMEDDA ON COMBSESTCG.CUNIDDMEDDA = DICNRUNIDDMEDDA.CUNIDDMEDDA "
+    "WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND COMBSESTCG.NCOMBS = ? AND COMBSESTCG.NCOMBSIDENT = ? "
+    "ORDER BY DICNRESTCG.DESTCG COLLATE PTBR, COMBSESTCG.CESTCGIDENT");
+
+void cabecalho(ui::FlexGrid* g, int col, const QString& titulo, int largura) {
+    g->setTextMatrix(0, col, titulo);
+    g->setFixedAlignment(col, ui::flexAlignCenterCenter);
+    if (largura >= 0 && g->ColWidth(col) != largura) g->setColWidth(col, largura);
+}
+
+// The grid's selection row, or its last row when the row given does not exist.
+int linhaValida(const ui::FlexGrid* g, int linha) {
+    return linha < g->Rows() ? linha : g->Rows() - 1;
+}
+
+} // namespace
+
+frmCombustivelConsl::frmCombustivelConsl() : ui::Form(QStringLiteral("frmCombustivelConsl"), /*mdiChild=*/true) {
+    setWindowTitle(QStringLiteral("Combustível"));
+    resize(ui::twipsToPx(11715), ui::twipsToPx(7620));
+
+    fraCbclh = new ui::Frame(this, QStringLiteral("fraCbclh"));
+    place(fraCbclh, 922, 0, 9870, 270);
+    fraCbclh->setFlat(true);
+    fraCbclh->setEnabled(false);
+    txtVTQ = new ui::TextBox(fraCbclh, QStringLiteral("txtVTQ"));
+    place(txtVTQ, 0, 0, 1080, 240);
+    txtRazaoSocil = new ui::TextBox(fraCbclh, QStringLiteral("txtRazaoSocil"));
+    place(txtRazaoSocil, 1100, 0, 7470, 240);
+    txtAinfrm = new ui::TextBox(fraCbclh, QStringLiteral("txtAinfrm"));
+    place(txtAinfrm, 8600, 0, 1155, 240);
+
+    fraDescr = new ui::Frame(this, QStringLiteral("fraDescr"), QStringLiteral("Combustível"));
+    place(fraDescr, 915, 450, 9915, 3645);
+    fgrCombs = new ui::FlexGrid(this, QStringLiteral("fgrCombs"));
+    place(fgrCombs, 1050, 720, 9630, 3165);
+    Frame2 = new ui::Frame(this, QStringLiteral("Frame2"), QStringLiteral("Formas de Estocagem"));
+    place(Frame2, 915, 4095, 9915, 1980);
+    fgrCombsEstcg = new ui::FlexGrid(this, QStringLiteral("fgrCombsEstcg"));
+    place(fgrCombsEstcg, 1050, 4395, 9630, 1545);
+    for (ui::FlexGrid* g : {fgrCombs, fgrCombsEstcg}) {
+        g->setFixedCols(0);
+        g->setCols(7);
+        g->setRows(1);
+        g->raise();
+    }
+
+    Frame3 = new ui::Frame(this, QStringLiteral("Frame3"));
+    place(Frame3, 100, 6600, 3405, 780);
+    optOperacao[0] = new ui::OptionButton(Frame3, QStringLiteral("optOperacao"), QStringLiteral("Combustível"));
+    place(optOperacao[0], 100, 0, 1500, 240); // wide enough for the caption in this font
+    optOperacao[1] = new ui::OptionButton(Frame3, QStringLiteral("optOperacao"), QStringLiteral("Estocagem"));
+    place(optOperacao[1], 1620, 0, 1500, 240);
+    for (int i = 0; i < 2; ++i) {
+        optOperacao[i]->setIndex(i);
+        connect(optOperacao[i], &ui::OptionButton::Click, this, [this, i] { optOperacao_Click(i); });
+    }
+    cmdIncluir = new ui::CommandButton(Frame3, QStringLiteral("cmdIncluir"), QStringLiteral("&Incluir"));
+    place(cmdIncluir, 150, 300, 870, 345);
+    cmdAlterar = new ui::CommandButton(Frame3, QStringLiteral("cmdAlterar"), QStringLiteral("&Alterar"));
+    place(cmdAlterar, 1260, 300, 870, 345);
+    cmdExcluir = new ui::CommandButton(Frame3, QStringLiteral("cmdExcluir"), QStringLiteral("&Excluir"));
+    place(cmdExcluir, 2370, 300, 870, 345);
+    Frame4 = new ui::Frame(this, QStringLiteral("Frame4"), QStringLiteral("Operação"));
+    place(Frame4, 9225, 6600, 2400, 780);
+    cmdVoltar = new ui::CommandButton(Frame4, QStringLiteral("cmdVoltar"), QStringLiteral("&Voltar"));
+    place(cmdVoltar, 200, 300, 870, 345);
+    cmdContinuar = new ui::CommandButton(Frame4, QStringLiteral("cmdContinuar"), QStringLiteral("&Continuar"));
+    place(cmdContinuar, 1305, 300, 870, 345);
+    setTabOrder(cmdContinuar, cmdVoltar);
+    setTabOrder(cmdVoltar, optOperacao[0]);
+
+    connect(fgrCombs, &ui::FlexGrid::Click, this, [this] { fgrCombs_Click(); });
+    connect(fgrCombsEstcg, &ui::FlexGrid::Click, this, [this] { fgrCombsEstcg_Click(); });
+    connect(fgrCombs, &ui::FlexGrid::EnterCell, this, [this] {
+        if (!mPreenchendo) fgrCombs_EnterCell();
+    });
+    connect(fgrCombsEstcg, &ui::FlexGrid::EnterCell, this, [this] {
+        if (!mPreenchendo) fgrCombsEstcg_EnterCell();
+    });
+    connect(fgrCombs, &ui::FlexGrid::RowColChange, this, [this] {
+        if (!mPreenchendo) fgrCombs_RowColChange();
+    });
+    connect(fgrCombsEstcg, &ui::FlexGrid::RowColChange, this, [this] {
+        if (!mPreenchendo) fgrCombsEstcg_RowColChange();
+    });
+    connect(fgrCombs, &ui::FlexGrid::DblClick, this, [this] { fgrCombs_DblClick(); });
+    connect(fgrCombsEstcg, &ui::FlexGrid::DblClick, this, [this] { fgrCombsEstcg_DblClick(); });
+    connect(fgrCombs, &ui::FlexGrid::MouseMove, this,
+            [this](int b, int s, int x, int y) { fgrCombs_MouseMove(b, s, x, y); });
+    connect(fgrCombsEstcg, &ui::FlexGrid::MouseMove, this,
+            [this](int b, int s, int x, int y) { fgrCombsEstcg_MouseMove(b, s, x, y); });
+    for (ui::FlexGrid* g : {fgrCombs, fgrCombsEstcg})
+        ui::FocusGuard::instance().registerField(
+            g, {}, [g] { g->setFocusRect(ui::flexFocusNone); }, [g] { g->setFocusRect(ui::flexFocusLight); });
+    connect(cmdIncluir, &ui::CommandButton::Click, this, [this] { cmdIncluir_Click(); });
+    connect(cmdAlterar, &ui::CommandButton::Click, this, [this] { cmdAlterar_Click(); });
+    connect(cmdExcluir, &ui::CommandButton::Click, this, [this] { cmdExcluir_Click(); });
+    connect(cmdContinuar, &ui::CommandButton::Click, this, [this] { cmdContinuar_Click(); });
+    connect(cmdVoltar, &ui::CommandButton::Click, this, [this] { cmdVoltar_Click(); });
+}
+
+void frmCombustivelConsl::Form_Load() {
+    optOperacao[0]->setValue(true);
+    carregar();
+    cmdContinuar->setFocus(); // first in the tab order
+}
+
+// The load steps; the delete runs them again on the open window.
+void frmCombustivelConsl::carregar() {
+    Trap trap;
+    trap([&] { ui::setMousePointer(ui::vbHourglass); });
+    trap([&] { centreChild(400); });
+    trap([&] { definirAjuda(this, kAjudaCombs); });
+    trap([&] { preencherCabecalho(txtVTQ, txtRazaoSocil, txtAinfrm); });
+    trap([&] {
+        gSql = kConsultaCombs;
+        const dao::Params p = chave();
+        ++mPreenchendo;
+        fgrCombs->setRedraw(false);
+        Carregar_Grade(gBanco, fgrCombs, gSql, 7, p + p);
+        fgrCombs->setRedraw(true);
+        --mPreenchendo;
+    });
+    trap([&] { layoutCombs(); });
+    trap([&] { fgrCombs_RowColChange(); });
+    trap([&] {
+        const bool linhas = fgrCombs->Rows() > 1;
+        cmdAlterar->setEnabled(linhas);
+        cmdExcluir->setEnabled(linhas);
+        cmdIncluir->setEnabled(true);
+    });
+    if (trap.stopped()) return;
+    trap([&] { selecionarCombustivel(); });
+    trap([&] { selecionarEstocagem(); });
+    ui::setMousePointer(ui::vbDefault);
+}
+
+void frmCombustivelConsl::layoutCombs() {
+    cabecalho(fgrCombs, 0, QStringLiteral("Código"), 795);
+    cabecalho(fgrCombs, 1, QStringLiteral("Ident."), 795);
+    cabecalho(fgrCombs, 2, QStringLiteral("Descrição"), 4905);
+    cabecalho(fgrCombs, 3, QStringLiteral("Teor S %"), 855);
+    cabecalho(fgrCombs, 4, QStringLiteral("Quantidade"), 1095);
+    if (fgrCombs->ColWidth(6) != 0) fgrCombs->setColWidth(6, 0);
+    cabecalho(fgrCombs, 5, QStringLiteral("Unid."), -1);
+}
+
+void frmCombustivelConsl::layoutEstcg() {
+    cabecalho(fgrCombsEstcg, 0, QStringLiteral("Código"), 795);
+    cabecalho(fgrCombsEstcg, 1, QStringLiteral("Id."), 480);
+    cabecalho(fgrCombsEstcg, 2, QStringLiteral("Descrição"), 4020);
+    cabecalho(fgrCombsEstcg, 3, QStringLiteral("Posição"), 2400);
+    cabecalho(fgrCombsEstcg, 4, QStringLiteral("Capacidade"), 1035);
+    if (fgrCombsEstcg->ColWidth(6) != 0) fgrCombsEstcg->setColWidth(6, 0);
+    cabecalho(fgrCombsEstcg, 5, QStringLiteral("Unid."), 795);
+}
+
+bool frmCombustivelConsl::mesmaChave(const ui::FlexGrid* grade, int linha, const QString& chave) {
+    const QStringList partes = chave.split(QLatin1Char(';'));
+    if (partes.size() != 2) return false;
+    return inteiroCelula(grade->TextMatrix(linha, 0)) == partes[0] &&
+           inteiroCelula(grade->TextMatrix(linha, 1)) == partes[1];
+}
+
+void frmCombustivelConsl::selecionarCombustivel() {
+    const int ultima = fgrCombs->Cols() - 1;
+    if (gModo == QLatin1String("Incluir_Combs") && !gUltNcombs.isEmpty()) {
+        for (int i = 1; i < fgrCombs->Rows(); ++i) {
+            if (mesmaChave(fgrCombs, i, gUltNcombs)) {
+                fgrCombs->setRow(i);
+                fgrCombs->setTopRow(i);
+                fgrCombs->setColSel(ultima);
+                gUltNcombs.clear();
+                break;
+            }
+        }
+        return;
+    }
+    if (fgrCombs->Rows() > 1 && gLinhaCombs == 0) {
+        fgrCombs->setRow(1);
+    } else if (gLinhaCombs < fgrCombs->Rows()) { // a row that no longer exists is left alone
+        fgrCombs->setRow(gLinhaCombs);
+    }
+    fgrCombs->setColSel(ultima);
+}
+
+void frmCombustivelConsl::selecionarEstocagem() {
+    const int ultima = fgrCombsEstcg->Cols() - 1;
+    if (gModo == QLatin1String("Incluir_CombsEstcg") && !gUltCombsEstcg.isEmpty()) {
+        for (int i = 1; i < fgrCombsEstcg->Rows(); ++i) {
+            if (mesmaChave(fgrCombsEstcg, i, gUltCombsEstcg)) {
+                fgrCombsEstcg->setRow(i);
+                fgrCombsEstcg->setTopRow(i);
+                fgrCombsEstcg->setColSel(ultima);
+                gUltCombsEstcg.clear();
+                break;
+            }
+        }
+        return;
+    }
+    if (fgrCombsEstcg->Rows() <= 1)
+        fgrCombsEstcg->setRow(0);
+    else if (gLinhaCombsEstcg == 0)
+        fgrCombsEstcg->setRow(1);
+    else if (gLinhaCombsEstcg < fgrCombsEstcg->Rows()) // a row that no longer exists is left alone
+        fgrCombsEstcg->setRow(gLinhaCombsEstcg);
+    fgrCombsEstcg->setColSel(ultima);
+}
+
+// ---------------------------------------------------------------- grids
+
+void frmCombustivelConsl::fgrCombs_RowColChange() {
+    Trap trap;
+    trap([&] { ui::setMousePointer(ui::vbHourglass); });
+    trap([&] {
+        const int r = fgrCombs->RowSel();
+        const qint64 codigo = r > 0 ? qint64(numeroCelula(fgrCombs->TextMatrix(r, 0))) : 0;
+        const qint64 item = r > 0 ? qint64(numeroCelula(fgrCombs->TextMatrix(r, 1))) : 0;
+        gSql = kConsultaEstcg;
+        ++mPreenchendo;
+        Carregar_Grade(gBanco, fgrCombsEstcg, gSql, 7, chave({vtq::Value(codigo), vtq::Value(item)}));
+        --mPreenchendo;
+    });
+    trap([&] { layoutEstcg(); });
+    trap([&] { fgrCombsEstcg_RowColChange(); });
+    ui::setMousePointer(ui::vbDefault);
+}
+
+void frmCombustivelConsl::fgrCombsEstcg_RowColChange() {
+    Trap trap;
+    trap([&] {
+        const int r = fgrCombsEstcg->RowSel();
+        const auto cel = [&](int c) { return fgrCombsEstcg->TextMatrix(r, c); };
+        gCestcg = vtq::Value(numeroCelula(cel(0)));
+        gCestcgident = vtq::Value(numeroCelula(cel(1)));
+        gDestcg = vtq::Value(rt::Trim(cel(2)));
+        gSposcaestcg = vtq::Value(rt::Trim(cel(3)));
+        gQcapcdnomnl = vtq::Value(cel(4));
+        gCsiglauniddmedda = rt::Trim(cel(5));
+    });
+}
+
+void frmCombustivelConsl::optOperacao_Click(int) {
+    Trap trap;
+    trap([&] {
+        const bool estocagem = optOperacao[1]->Value();
+        ui::FlexGrid* grade = estocagem ? fgrCombsEstcg : fgrCombs;
+        definirAjuda(this, estocagem ? kAjudaEstcg : kAjudaCombs);
+        const bool linhas = grade->Rows() > 1;
+        cmdAlterar->setEnabled(linhas);
+        cmdExcluir->setEnabled(linhas);
+        cmdIncluir->setEnabled(true);
+        if (!linhas && isVisible()) cmdIncluir->setFocus();
+    });
+}
+
+void frmCombustivelConsl::fgrCombs_Click() {
+    Trap trap;
+    trap([&] { optOperacao[0]->setValue(true); });
+    trap([&] { (fgrCombs->Rows() > 1 ? cmdAlterar : cmdIncluir)->setFocus(); });
+}
+
+void frmCombustivelConsl::fgrCombsEstcg_Click() {
+    Trap trap;
+    trap([&] { optOperacao[1]->setValue(true); });
+    trap([&] { (fgrCombsEstcg->Rows() > 1 ? cmdAlterar : cmdIncluir)->setFocus(); });
+}
+
+void frmCombustivelConsl::fgrCombs_EnterCell() {
+    Trap trap;
+    trap([&] {
+        if (optOperacao[1]->Value() && fgrCombsEstcg->RowSel() == 0) {
+            cmdAlterar->setEnabled(false);
+            cmdExcluir->setEnabled(false);
+            if (isVisible()) cmdIncluir->setFocus();
+        } else {
+            cmdAlterar->setEnabled(true);
+            cmdExcluir->setEnabled(true);
+        }
+    });
+    trap([&] { optOperacao[0]->setValue(true); });
+}
+
+void frmCombustivelConsl::fgrCombsEstcg_EnterCell() {
+    Trap trap;
+    trap([&] { optOperacao[1]->setValue(true); });
+}
+
+void frmCombustivelConsl::fgrCombs_DblClick() {
+    Trap trap;
+    trap([&] { ui::setMousePointer(ui::vbHourglass); });
+    trap([&] {
+        if (fgrCombs->RowSel() > 0)
+            cmdAlterar_Click();
+        else
+            cmdIncluir_Click();
+    });
+    ui::setMousePointer(ui::vbDefault);
+}
+
+void frmCombustivelConsl::fgrCombsEstcg_DblClick() {
+    Trap trap;
+    trap([&] { ui::setMousePointer(ui::vbHourglass); });
+    trap([&] { optOperacao[1]->setValue(true); });
+    trap([&] {
+        if (fgrCombs->RowSel() == 0) {
+            ui::MsgBox(QStringLiteral("Cadastrar Combustível para Estocagem"), ui::vbCritical + ui::vbOKOnly, kVTQ);
+            return;
+        }
+        if (fgrCombsEstcg->RowSel() > 0)
+            cmdAlterar_Click();
+        else
+            cmdIncluir_Click();
+    });
+    ui::setMousePointer(ui::vbDefault);
+}
+
+void frmCombustivelConsl::fgrCombs_MouseMove(int, int, int, int) {
+    Trap trap;
+    trap([&] {
+        const int c = fgrCombs->MouseCol();
+        fgrCombs->setToolTipText(c == 1   ? QStringLiteral("Identificador")
+                                 : c == 3 ? QStringLiteral("Teor de Enxofre (%)")
+                                 : c == 5 ? QStringLiteral("Unidade de Medida de Quantidade de Combustível")
+                                          : QString());
+    });
+}
+
+void frmCombustivelConsl::fgrCombsEstcg_MouseMove(int, int, int, int) {
+    Trap trap;
+    trap([&] {
+        const int c = fgrCombsEstcg->MouseCol();
+        fgrCombsEstcg->setToolTipText(c == 1   ? QStringLiteral("Identificador")
+                                      : c == 5 ? QStringLiteral("Unidade de Medida de Capacidade")
+                                               : QString());
+    });
+}
+
+void frmCombustivelConsl::Form_QueryUnload(int&) {
+    gLinhaCombs = qint16(fgrCombs->Row());
+    gLinhaCombsEstcg = qint16(fgrCombsEstcg->Row());
+}
+
+// ---------------------------------------------------------------- commands
+
+void frmCombustivelConsl::cmdIncluir_Click() {
+    Trap trap;
+    trap([&] { ui::setMousePointer(ui::vbHourglass); });
+    if (optOperacao[0]->Value()) {
+        trap([&] { gModo = QStringLiteral("Incluir_Combs"); });
+    } else {
+        const int r = fgrCombs->RowSel();
+        if (fgrCombs->TextMatrix(r, 0) == QLatin1String("42")) {
+            ui::MsgBox(QStringLiteral("Para Gás Natural não é preenchida a forma de estocagem"), ui::vbOKOnly);
+            ui::setMousePointer(ui::vbDefault);
+            return;
+        }
+        trap([&] { gModo = QStringLiteral("Incluir_CombsEstcg"); });
+        trap([&] { definirAjuda(this, kAjudaEstcg); });
+        if (indiceSelecionado(fgrCombs) == 0) {
+            ui::MsgBox(QStringLiteral("Cadastrar Combustível para Estocagem"), ui::vbCritical, kVTQ);
+            ui::setMousePointer(ui::vbDefault);
+            return;
+        }
+        const auto cel = [&](int c) { return fgrCombs->TextMatrix(r, c); };
+        trap([&] {
+            auto* w = ui::Forms::get<frmCombustivel>(QStringLiteral("frmCombustivel"));
+            w->fraPesquisa->setVisible(false);
+            w->txtnCombs->setText(inteiroCelula(cel(0)));
+            w->txtnCombsIdent->setText(inteiroCelula(cel(1)));
+            w->txtdCombs->setText(rt::Trim(cel(2)));
+            w->txtpTeorEnxfr->setText(cel(3));
+            w->txtqCombs->setText(cel(4));
+            w->txtcSiglaUnidd->setText(cel(5));
+            w->frmEstcg1->setVisible(true);
+        });
+    }
+    trap([&] { Unload(); });
+    trap([&] { mostrar(QStringLiteral("frmCombustivel")); });
+    ui::setMousePointer(ui::vbDefault);
+}
+
+void frmCombustivelConsl::cmdAlterar_Click() {
+    Trap trap;
+    trap([&] { ui::setMousePointer(ui::vbHourglass); });
+    const int r = fgrCombs->RowSel();
+    const int re = fgrCombsEstcg->RowSel();
+    const bool estocagem = optOperacao[1]->Value();
+    if (r < 1 || (estocagem && re < 1)) { // no row to alter
+        ui::setMousePointer(ui::vbDefault);
+        return;
+    }
+    frmCombustivel* w = nullptr;
+    if (!estocagem) {
+        trap([&] { gModo = QStringLiteral("Alterar_Combs"); });
+        trap([&] {
+            w = ui::Forms::get<frmCombustivel>(QStringLiteral("frmCombustivel"));
+            w->fraPesquisa->setVisible(false);
+        });
+    } else {
+        trap([&] { gModo = QStringLiteral("Alterar_CombsEstcg"); });
+        trap([&] { definirAjuda(this, kAjudaEstcg); });
+        trap([&] {
+            w = ui::Forms::get<frmCombustivel>(QStringLiteral("frmCombustivel"));
+            w->frmEstcg1->setVisible(true);
+            w->fraPesquisa->setVisible(false);
+            w->txtcEstcg->setText(gCestcg.toString());
+            w->txtcEstcgIdent->setText(gCestcgident.toString());
+            w->txtdEstcg->setText(gDestcg.toString());
+            w->cboiPoscaEstcg->setText(gSposcaestcg.toString());
+            w->txtqCapcdNomnl->setText(gQcapcdnomnl.toString());
+            w->txtcUnidd1->setText(fgrCombsEstcg->TextMatrix(re, 6));
+            w->txtcSiglaUnidd1->setText(gCsiglauniddmedda);
+            w->frmEstcg1->setEnabled(true);
+        });
+    }
+    if (!w) {
+        ui::setMousePointer(ui::vbDefault);
+        return;
+    }
+    const auto cel = [&](int c) { return fgrCombs->TextMatrix(r, c); };
+    trap([&] {
+        w->txtnCombs->setText(inteiroCelula(cel(0)));
+        w->txtnCombsIdent->setText(inteiroCelula(cel(1)));
+        w->txtdCombs->setText(rt::Trim(cel(2)));
+        w->txtpTeorEnxfr->setText(cel(3));
+        w->txtqCombs->setText(cel(4));
+        w->txtcUnidd->setText(inteiroCelula(cel(6)));
+        w->txtcSiglaUnidd->setText(rt::Trim(cel(5)));
+    });
+    trap([&] { Unload(); });
+    trap([&] { w->Show(); });
+    ui::setMousePointer(ui::vbDefault);
+}
+
+void frmCombustivelConsl::cmdExcluir_Click() {
+    Trap trap;
+    trap([&] { ui::setMousePointer(ui::vbHourglass); });
+    trap([&] { gLinhaCombs = qint16(fgrCombs->Row()); });
+    const int ultimaCol = fgrCombs->Cols() - 1;
+    const auto voltarLinha = [&] {
+        try {
+            fgrCombs->setRow(linhaValida(fgrCombs, gLinhaCombs));
+            fgrCombs->setColSel(ultimaCol);
+        } catch (...) {
+        }
+    };
+    if (ui::MsgBox(QStringLiteral("Confirma Exclusão?"), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton1, kVTQ) !=
+        ui::vbYes) {
+        voltarLinha();
+        ui::setMousePointer(ui::vbDefault);
+        return;
+    }
+    const bool estocagem = optOperacao[1]->Value();
+    const int r = fgrCombs->RowSel();
+    const int re = fgrCombsEstcg->RowSel();
+    if (r < 1 || (estocagem && re < 1)) {
+        ui::MsgBox(estocagem ? QStringLiteral("Nenhuma forma de estocagem selecionada: nada foi excluído.")
+                             : QStringLiteral("Nenhum combustível selecionado: nada foi excluído."),
+                   ui::vbInformation, kVTQ);
+        ui::setMousePointer(ui::vbDefault);
+        return;
+    }
+    const dao::Params combustivel = chave({vtq::Value(qint64(numeroCelula(fgrCombs->TextMatrix(r, 0)))),
+                                           vtq::Value(qint64(numeroCelula(fgrCombs->TextMatrix(r, 1))))});
+    const QString condicao =
+        QStringLiteral(" WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND NCOMBS = ? AND NCOMBSIDENT = ?");
+    long removidas = 0;
+    const bool feito = Executar_Transacao([&] {
+        if (!estocagem) {
+            gSql = QStringLiteral("DELETE FROM COMBSESTCG") + condicao;
+            Executar(gSql, combustivel);
+            gSql = QStringLiteral("DELETE FROM COMBS") + condicao;
+            removidas = Executar(gSql, combustivel);
+        } else {
+            gSql = QStringLiteral("DELETE FROM COMBSESTCG") + condicao + QStringLiteral(" AND CESTCG = ? AND CESTCGIDENT = ?");
+            removidas = Executar(gSql, combustivel + dao::Params{
+                                                         vtq::Value(qint64(numeroCelula(fgrCombsEstcg->TextMatrix(re, 0)))),
+                                                         vtq::Value(qint64(numeroCelula(fgrCombsEstcg->TextMatrix(re, 1))))});
+        }
+    });
+    if (!feito) {
+        gHouveErro = false;
+        ui::setMousePointer(ui::vbDefault);
+        return;
+    }
+    if (removidas > 0)
+        ui::MsgBox(QStringLiteral("Excluído com Sucesso"), ui::vbInformation, kVTQ);
+    else
+        ui::MsgBox(QStringLiteral("O item não foi encontrado: nada foi excluído."), ui::vbExclamation, kVTQ);
+    trap([&] { carregar(); });
+    trap([&] {
+        if (!estocagem && fgrCombs->Rows() <= 1) {
+            cmdAlterar->setEnabled(false);
+            cmdExcluir->setEnabled(false);
+            if (isVisible()) cmdIncluir->setFocus();
+        } else if (estocagem && fgrCombsEstcg->Rows() <= 1) {
+            cmdAlterar->setEnabled(false);
+            cmdExcluir->setEnabled(false);
+        } else {
+            ui::FlexGrid* g = estocagem ? fgrCombsEstcg : fgrCombs;
+            selecionarLinha(g, 1);
+        }
+    });
+    voltarLinha();
+    ui::setMousePointer(ui::vbDefault);
+}
+
+bool frmCombustivelConsl::Verificar_Grade() {
+    Trap trap;
+    bool passa = true;
+    trap([&] {
+        for (int i = 1; i < fgrCombs->Rows(); ++i) {
+            selecionarLinha(fgrCombs, i);
+            if (fgrCombsEstcg->Rows() <= 1 && fgrCombs->TextMatrix(i, 0) != QLatin1String("42")) {
+                ui::MsgBox(QStringLiteral("Preechimento Obrigatório da Estocagem."), ui::vbInformation, kVTQ);
+                passa = false;
+                return;
+            }
+        }
+    });
+    return passa && !trap.stopped();
+}
+
+void frmCombustivelConsl::cmdContinuar_Click() {
+    if (!Verificar_Grade()) return;
+    Trap trap;
+    trap([&] { ui::setMousePointer(ui::vbHourglass); });
+    trap([&] { Unload(); });
+    trap([&] {
+        switch (int(gSecoes.toLongLong())) {
+        case 1:
+            mostrar(QStringLiteral("frmEntrg"));
+            break;
+        case 3:
+        case 7:
+            mostrar(QStringLiteral("frmFontesPolucArConsl"));
+            break;
+        case 5:
+            mostrar(QStringLiteral("frmBalancHidrc"));
+            break;
+        default:
+            break;
+        }
+    });
+    ui::setMousePointer(ui::vbDefault);
+}
+
+void frmCombustivelConsl::cmdVoltar_Click() {
+    if (!Verificar_Grade()) return;
+    Trap trap;
+    trap([&] { ui::setMousePointer(ui::vbHourglass); });
+    trap([&] { Unload(); });
+    trap([&] { mostrar(QStringLiteral("frmResduConsl")); });
+    ui::setMousePointer(ui::vbDefault);
+}

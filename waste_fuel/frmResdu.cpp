@@ -1,0 +1,838 @@
+#include "waste_fuel/frmResdu.h"
+
+#include "core/conversao.h"
+#include "core/errors.h"
+#include "core/filtros.h"
+#include "core/globals.h"
+#include "core/pesquisa.h"
+#include "core/utilitarios.h"
+#include "platform/focusguard.h"
+#include "platform/msgbox.h"
+#include "platform/runtime.h"
+#include "platform/twips.h"
+#include "waste_fuel/comum.h"
+
+#include <QCoreApplication>
+#include <cmath>
+
+using namespace wastefuel;
+
+namespace {
+
+const QString kVTQ = QStringLiteral("VTQ");
+const QString kIncluir = QStringLiteral("Incluir_Resdu");
+const QString kAlterar = QStringLiteral("Alterar_Resdu");
+const QString kDicaRapida = QStringLiteral("( Digite as letras iniciais ou selecione com duplo clique )");
+const QString kDicaPalavra = QStringLiteral("( Digite a palavra-chave e tecle <ENTER> )");
+
+ui::Label* rotulo(QWidget* pai, const QString& texto, int l, int t, int w, int h) {
+    auto* r = new ui::Label(pai, QString(), texto);
+    place(r, l, t, w, h);
+    return r;
+}
+
+// A critical box with the window's title, then the focus to the field.
+void recusar(const QString& mensagem, QWidget* foco) {
+    ui::MsgBox(mensagem, ui::vbCritical + ui::vbOKOnly, kVTQ);
+    if (foco && foco->isEnabled()) foco->setFocus();
+}
+
+// Opens a drop-down list (the legacy F4).
+void abrirLista(ui::ComboBox* caixa) {
+    if (caixa->isVisible()) caixa->showPopup();
+}
+
+// Unselects every option of a group.
+void desmarcar(ui::OptionButton* opcao) {
+    opcao->setAutoExclusive(false);
+    opcao->setChecked(false);
+    opcao->setAutoExclusive(true);
+}
+
+// The whole part of a typed quantity: the digits before the comma (0 when none).
+double parteInteira(const QString& texto) {
+    const int virgula = texto.indexOf(QLatin1Char(','));
+    return rt::Val(virgula < 0 ? texto : texto.left(virgula));
+}
+
+} // namespace
+
+frmResdu::frmResdu() : ui::Form(QStringLiteral("frmResdu"), /*mdiChild=*/true) {
+    setWindowTitle(QStringLiteral("Resíduo"));
+    resize(ui::twipsToPx(11715), ui::twipsToPx(7620));
+
+    fraCbclh = new ui::Frame(this, QStringLiteral("fraCbclh"));
+    place(fraCbclh, 922, 0, 9870, 270);
+    fraCbclh->setFlat(true);
+    fraCbclh->setEnabled(false);
+    txtVTQ = new ui::TextBox(fraCbclh, QStringLiteral("txtVTQ"));
+    place(txtVTQ, 0, 0, 1080, 240);
+    txtRazaoSocil = new ui::TextBox(fraCbclh, QStringLiteral("txtRazaoSocil"));
+    place(txtRazaoSocil, 1100, 0, 7470, 240);
+    txtAinfrm = new ui::TextBox(fraCbclh, QStringLiteral("txtAinfrm"));
+    place(txtAinfrm, 8600, 0, 1155, 240);
+
+    // The waste: code, item number and description, filled by the pick.
+    pnlResdu = new ui::PictureBox(this, QStringLiteral("pnlResdu"));
+    place(pnlResdu, 120, 330, 11475, 600);
+    pnlResdu->setEnabled(false);
+    rotulo(pnlResdu, QStringLiteral("Resíduo"), 60, 0, 1000, 240);
+    rotulo(pnlResdu, QStringLiteral("Código"), 60, 240, 600, 240);
+    pnlcresdu = new ui::PictureBox(pnlResdu, QStringLiteral("pnlcresdu"));
+    place(pnlcresdu, 660, 240, 780, 300);
+    pnlcresdu->setEnabled(false);
+    txtcresdu = new ui::TextBox(pnlcresdu, QStringLiteral("txtcresdu"));
+    place(txtcresdu, 0, 0, 780, 300);
+    txtcresdu->setMaxLength(4);
+    txtcresdu->setAlignment(Qt::AlignCenter);
+    rotulo(pnlResdu, QStringLiteral("Ident."), 1500, 240, 500, 240);
+    pnlnresduident = new ui::PictureBox(pnlResdu, QStringLiteral("pnlnresduident"));
+    place(pnlnresduident, 2000, 240, 600, 300);
+    pnlnresduident->setEnabled(false);
+    txtnresduident = new ui::TextBox(pnlnresduident, QStringLiteral("txtnresduident"));
+    place(txtnresduident, 0, 0, 600, 300);
+    txtnresduident->setMaxLength(3);
+    txtnresduident->setAlignment(Qt::AlignCenter);
+    rotulo(pnlResdu, QStringLiteral("Descrição"), 2700, 240, 900, 240);
+    pnldresdu = new ui::PictureBox(pnlResdu, QStringLiteral("pnldresdu"));
+    place(pnldresdu, 3600, 240, 7800, 300);
+    pnldresdu->setEnabled(false);
+    txtdresdu = new ui::TextBox(pnldresdu, QStringLiteral("txtdresdu"));
+    place(txtdresdu, 0, 0, 7800, 300);
+
+    // Physical state, class and quantity.
+    pnlcestdofisco = new ui::PictureBox(this, QStringLiteral("pnlcestdofisco"));
+    place(pnlcestdofisco, 120, 960, 11475, 600);
+    rotulo(pnlcestdofisco, QStringLiteral("Estado Físico"), 60, 0, 2000, 240);
+    cbocestdofisco = new ui::ComboBox(pnlcestdofisco, QStringLiteral("cbocestdofisco"), ui::vbComboDropdownList);
+    place(cbocestdofisco, 60, 240, 3000, 315);
+    lstcestdofisco = new ui::ListBox(pnlcestdofisco, QStringLiteral("lstcestdofisco"));
+    lstcestdofisco->setVisible(false);
+    txtcestdofisco = new ui::TextBox(pnlcestdofisco, QStringLiteral("txtcestdofisco"));
+    txtcestdofisco->setMaxLength(2);
+    txtcestdofisco->setVisible(false);
+    rotulo(pnlcestdofisco, QStringLiteral("Classe"), 3300, 0, 700, 240);
+    pnlCla = new ui::PictureBox(pnlcestdofisco, QStringLiteral("pnlCla"));
+    place(pnlCla, 3300, 240, 600, 300);
+    pnlCla->setEnabled(false);
+    txticlassresdu = new ui::TextBox(pnlCla, QStringLiteral("txticlassresdu"));
+    place(txticlassresdu, 0, 0, 600, 300);
+    txticlassresdu->setMaxLength(1);
+    txticlassresdu->setAlignment(Qt::AlignRight);
+    rotulo(pnlcestdofisco, QStringLiteral("Qtde gerada (t/ano)"), 4200, 0, 2000, 240);
+    txtqresdu = new ui::TextBox(pnlcestdofisco, QStringLiteral("txtqresdu"));
+    place(txtqresdu, 4200, 240, 1600, 300);
+    txtqresdu->setMaxLength(11);
+    txtqresdu->setAlignment(Qt::AlignRight);
+    TXTCUNIDDMEDDA = new ui::TextBox(pnlcestdofisco, QStringLiteral("TXTCUNIDDMEDDA"));
+    TXTCUNIDDMEDDA->setMaxLength(4);
+    TXTCUNIDDMEDDA->setVisible(false);
+    txtcsiglauniddmedda = new ui::TextBox(pnlcestdofisco, QStringLiteral("txtcsiglauniddmedda"));
+    txtcsiglauniddmedda->setMaxLength(5);
+    txtcsiglauniddmedda->setVisible(false);
+
+    // Origin and destination.
+    SSPanel5 = new ui::PictureBox(this, QStringLiteral("SSPanel5"));
+    place(SSPanel5, 120, 1590, 11475, 900);
+    rotulo(SSPanel5, QStringLiteral("Descrição / Origem do Resíduo"), 60, 0, 4000, 240);
+    txtkresduorign = new ui::MultiLineTextBox(SSPanel5, QStringLiteral("txtkresduorign"));
+    place(txtkresduorign, 60, 240, 11300, 620);
+    txtkresduorign->setMaxLength(400);
+    txtkresduorign->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    rotulo(this, QStringLiteral("Descrição / Destinação do Resíduo"), 180, 2520, 4000, 240);
+    cboRes = new ui::ComboBox(this, QStringLiteral("cboRes"), ui::vbComboDropdownList);
+    place(cboRes, 180, 2760, 6000, 315);
+    lstCodDestn = new ui::ListBox(this, QStringLiteral("lstCodDestn"));
+    lstCodDestn->setVisible(false);
+    txtcdestn = new ui::TextBox(this, QStringLiteral("txtcdestn"));
+    txtcdestn->setMaxLength(3);
+    txtcdestn->setVisible(false);
+    rotulo(this, QStringLiteral("Local de Destino"), 6300, 2520, 2000, 240);
+    txtdlocal = new ui::TextBox(this, QStringLiteral("txtdlocal"));
+    place(txtdlocal, 6300, 2760, 5300, 315);
+    txtdlocal->setMaxLength(50);
+    pnlSitca = new ui::PictureBox(this, QStringLiteral("pnlSitca"));
+    place(pnlSitca, 6300, 3120, 5300, 300);
+    optResduDestn[0] = new ui::OptionButton(pnlSitca, QStringLiteral("optResduDestn"), QStringLiteral("na Empresa"));
+    optResduDestn[1] =
+        new ui::OptionButton(pnlSitca, QStringLiteral("optResduDestn"), QStringLiteral("fora da Empresa"));
+    for (int i = 0; i < 2; ++i) {
+        optResduDestn[i]->setIndex(i);
+        place(optResduDestn[i], 60 + i * 2000, 30, 1900, 240);
+        connect(optResduDestn[i], &ui::OptionButton::Click, this, [this, i] { optResduDestn_Click(i); });
+    }
+
+    // The pick list and its searches.
+    lblMsgResdu = new ui::Label(this, QStringLiteral("lblMsgResdu"), kDicaRapida);
+    place(lblMsgResdu, 180, 3480, 6000, 240);
+    txtRes = new ui::TextBox(this, QStringLiteral("txtRes"));
+    place(txtRes, 180, 3720, 6000, 300);
+    lstRes = new ui::ListBox(this, QStringLiteral("lstRes"));
+    place(lstRes, 180, 4020, 6000, 1950);
+    pnlRes = new ui::PictureBox(this, QStringLiteral("pnlRes"));
+    place(pnlRes, 6300, 4400, 0, 0); // holds only the hidden code list
+    pnlRes->setVisible(false);
+    lstCodRes = new ui::ListBox(pnlRes, QStringLiteral("lstCodRes"));
+    lstCodRes->setVisible(false);
+    Text1 = new ui::MultiLineTextBox(this, QStringLiteral("Text1"));
+    place(Text1, 6300, 3480, 5300, 900);
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    fraPesquisa = new ui::Frame(this, QStringLiteral("fraPesquisa"));
+    place(fraPesquisa, 180, 6030, 7500, 1500);
+    fraPesquisa->setVisible(false);
+    OptPesquisa[0] = new ui::OptionButton(fraPesquisa, QStringLiteral("OptPesquisa"), QStringLiteral("Pesquisa Rápida"));
+    OptPesquisa[1] =
+        new ui::OptionButton(fraPesquisa, QStringLiteral("OptPesquisa"), QStringLiteral("Por Palavra Chave"));
+    for (int i = 0; i < 2; ++i) {
+        OptPesquisa[i]->setIndex(i);
+        place(OptPesquisa[i], 120, 240 + i * 300, 2000, 240);
+        connect(OptPesquisa[i], &ui::OptionButton::Click, this, [this, i] { OptPesquisa_Click(i); });
+    }
+    OptPesquisa[0]->setValue(true);
+    Frame2 = new ui::Frame(fraPesquisa, QStringLiteral("Frame2"));
+    place(Frame2, 2200, 60, 5200, 1400);
+    Label3 = new ui::Label(
+        Frame2, QStringLiteral("Label3"),
+        QStringLiteral("Não encontrada a descrição desejada (Pesquisa Rápida) :\n"
+                       "1. Clique na opção Por Palavra Chave;\n"
+                       "2. Digite uma palavra contida na descrição desejada e aperte a tecla ENTER;\n"
+                       "3. O programa localizará descrições que contenham a palavra digitada;\n"
+                       "4. Selecione a descrição que melhor se aproxime da descrição desejada."));
+    place(Label3, 60, 60, 5080, 1300);
+    Label3->setWordWrap(true);
+
+    fraBotoes = new ui::Frame(this, QStringLiteral("fraBotoes"));
+    place(fraBotoes, 7900, 6780, 3700, 700);
+    cmdOk = new ui::CommandButton(fraBotoes, QStringLiteral("cmdOk"), QStringLiteral("&Ok"));
+    place(cmdOk, 120, 200, 1080, 375);
+    cmdOk->setEnabled(false);
+    cmdCancelar = new ui::CommandButton(fraBotoes, QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"));
+    place(cmdCancelar, 1290, 200, 1080, 375);
+    cmdCancelar->setEnabled(false);
+    cmdfechar = new ui::CommandButton(fraBotoes, QStringLiteral("cmdfechar"), QStringLiteral("&Fechar"));
+    place(cmdfechar, 2460, 200, 1080, 375);
+
+    connect(txtcresdu, &ui::TextBox::Change, this, [this] { txtcresdu_Change(); });
+    connect(txticlassresdu, &ui::TextBox::KeyPress, this, [this](int& k) { txticlassresdu_KeyPress(k); });
+    connect(txtqresdu, &ui::TextBox::KeyPress, this, [this](int& k) { txtqresdu_KeyPress(k); });
+    connect(txtkresduorign, &ui::MultiLineTextBox::KeyPress, this, [this](int& k) { txtkresduorign_KeyPress(k); });
+    connect(txtdlocal, &ui::TextBox::KeyPress, this, [this](int& k) { txtdlocal_KeyPress(k); });
+    connect(txtcestdofisco, &ui::TextBox::Change, this, [this] { txtcestdofisco_Change(); });
+    connect(txtnresduident, &ui::TextBox::Change, this, [this] { txtnresduident_Change(); });
+    connect(TXTCUNIDDMEDDA, &ui::TextBox::Change, this, [this] { TXTCUNIDDMEDDA_Change(); });
+    connect(Text1, &ui::MultiLineTextBox::KeyDown, this, [this](int& k, int s) { Text1_KeyDown(k, s); });
+    connect(cbocestdofisco, &ui::ComboBox::Click, this, [this] { cbocestdofisco_Click(); });
+    connect(cbocestdofisco, &ui::ComboBox::KeyPress, this, [this](int& k) { cbocestdofisco_KeyPress(k); });
+    connect(cboRes, &ui::ComboBox::Click, this, [this] { cboRes_Click(); });
+    connect(cboRes, &ui::ComboBox::DblClick, this, [this] { cboRes_DblClick(); });
+    connect(cboRes, &ui::ComboBox::KeyPress, this, [this](int& k) { cboRes_KeyPress(k); });
+    connect(lstRes, &ui::ListBox::Click, this, [this] { lstRes_Click(); });
+    connect(lstRes, &ui::ListBox::DblClick, this, [this] { lstRes_DblClick(); });
+    connect(lstRes, &ui::ListBox::KeyPress, this, [this](int& k) { lstRes_KeyPress(k); });
+    connect(lstRes, &ui::ListBox::MouseMove, this, [this](int b, int s, int x, int y) { lstRes_MouseMove(b, s, x, y); });
+    connect(txtRes, &ui::TextBox::Change, this, [this] { txtRes_Change(); });
+    connect(txtRes, &ui::TextBox::KeyDown, this, [this](int& k, int s) { txtRes_KeyDown(k, s); });
+    connect(txtRes, &ui::TextBox::KeyPress, this, [this](int& k) { txtRes_KeyPress(k); });
+    connect(cmdOk, &ui::CommandButton::Click, this, [this] { cmdOk_Click(); });
+    connect(cmdCancelar, &ui::CommandButton::Click, this, [this] { cmdCancelar_Click(); });
+    connect(cmdfechar, &ui::CommandButton::Click, this, [this] { cmdfechar_Click(); });
+
+    ui::FocusGuard& guarda = ui::FocusGuard::instance();
+    guarda.registerField(txticlassresdu, [this] { return txticlassresdu_Validate(); });
+    guarda.registerField(txtqresdu, [this] { return txtqresdu_Validate(); });
+    guarda.registerField(txtkresduorign, {}, [this] { txtkresduorign_LostFocus(); });
+    guarda.registerField(txtdlocal, {}, [this] { txtdlocal_LostFocus(); });
+    guarda.registerField(txtnresduident, {}, [this] { txtnresduident_LostFocus(); });
+    guarda.registerField(cbocestdofisco, {}, [this] { cbocestdofisco_LostFocus(); },
+                         [this] { cbocestdofisco_GotFocus(); });
+    guarda.registerField(cboRes, {}, [this] { cboRes_LostFocus(); }, [this] { cboRes_GotFocus(); });
+    guarda.registerField(txtRes, {}, [this] { txtRes_LostFocus(); });
+}
+
+// ---------------------------------------------------------------- loading and activation
+
+void frmResdu::Form_Load() {
+    Trap trap;
+    trap([&] { ui::setMousePointer(ui::vbHourglass); });
+    trap([&] { centreChild(400); });
+    // F1 keeps the topic of the waste list.
+    trap([&] { setHelpTopic(QStringLiteral("Manual.chm::/18_residuos_solidos.htm")); });
+    trap([&] { preencherCabecalho(txtVTQ, txtRazaoSocil, txtAinfrm); });
+    trap([&] {
+        pnlcestdofisco->setEnabled(true);
+        pnlResdu->setEnabled(true);
+    });
+    trap([&] { carregarResiduos(false); });
+    trap([&] {
+        gSql = QStringLiteral("SELECT CESTDOFISCO AS Cod, DESTDOFISCORESMD AS Descr FROM DICNRESTDOFISCO "
+                              "ORDER BY DESTDOFISCORESMD COLLATE PTBR");
+        dao::Recordset rs = gBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
+        cbocestdofisco->Clear();
+        lstcestdofisco->Clear();
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            cbocestdofisco->AddItem(rs.Fields(QStringLiteral("Descr")).toString());
+            lstcestdofisco->AddItem(rs.Fields(QStringLiteral("Cod")).toString());
+        }
+        rs.Close();
+    });
+    trap([&] {
+        gSql = QStringLiteral("SELECT CDESTNRESDU, DDESTNRESDU FROM DICNRDESTNRESDU "
+                              "WHERE CDESTNRESDU LIKE 'B%' OR CDESTNRESDU LIKE 'T%' "
+                              "OR CDESTNRESDU LIKE 'M%' OR CDESTNRESDU LIKE 'R%' ORDER BY CDESTNRESDU");
+        dao::Recordset rs = gBanco->OpenRecordset(gSql, {}, dao::dbOpenForwardOnly);
+        cboRes->Clear();
+        lstCodDestn->Clear();
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            cboRes->AddItem(rs.Fields(QStringLiteral("DDESTNRESDU")).toString());
+            lstCodDestn->AddItem(rs.Fields(QStringLiteral("CDESTNRESDU")).toString());
+        }
+        rs.Close();
+    });
+    ui::setMousePointer(ui::vbDefault);
+}
+
+// Fills the pick list and its code list from the waste dictionary; the quick list leaves out
+// "A199" (other non-hazardous wastes).
+void frmResdu::carregarResiduos(bool semOutros) {
+    gSql = QStringLiteral("SELECT CRESDU, DRESDU FROM DICNRRESDU WHERE IMATRLRESDU IS NOT NULL") +
+           (semOutros ? QStringLiteral(" AND CRESDU <> 'A199'") : QString()) +
+           QStringLiteral(" ORDER BY DRESDU COLLATE PTBR");
+    dao::Recordset rs = gBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
+    lstRes->Clear();
+    lstCodRes->Clear();
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const QString codigo = rs.Fields(QStringLiteral("CRESDU")).toString();
+        if (codigo == QLatin1String("A199")) continue;
+        lstRes->AddItem(rs.Fields(QStringLiteral("DRESDU")).toString());
+        lstCodRes->AddItem(codigo);
+    }
+    rs.Close();
+    if (lstRes->ListCount() > 0) {
+        lstRes->setListIndex(0);
+        lstCodRes->setListIndex(0);
+    }
+}
+
+void frmResdu::Form_Activate() {
+    Trap trap;
+    if (gModo == kIncluir) {
+        trap([&] {
+            pnlcestdofisco->setEnabled(true);
+            pnlResdu->setEnabled(true);
+            pnlRes->setVisible(true);
+            txtRes->setFocus();
+            fraPesquisa->setVisible(true);
+        });
+    } else if (gModo == kAlterar) {
+        trap([&] { mEstadoFisicoAnt = cbocestdofisco->Text(); });
+        trap([&] { mClasseAnt = txticlassresdu->Text(); });
+        trap([&] { mQtdeAnt = rt::CDbl(vtq::Value(txtqresdu->Text())); });
+        trap([&] {
+            mUnidadeAnt = TXTCUNIDDMEDDA->Text().isEmpty() ? 0 : qint32(rt::CLng(vtq::Value(TXTCUNIDDMEDDA->Text())));
+        });
+        trap([&] { mOrigemAnt = txtkresduorign->Text(); });
+        trap([&] { mDestinoAnt = cboRes->Text(); });
+        trap([&] { mLocalAnt = txtdlocal->Text(); });
+        trap([&] { mSitcaAnt = sitca(); });
+        trap([&] {
+            mRastrear = true;
+            txtRes->setVisible(false);
+            lstRes->setVisible(false);
+            lblMsgResdu->setVisible(false);
+            cmdOk->setEnabled(false);
+            cmdCancelar->setEnabled(false);
+            cmdfechar->setEnabled(true);
+        });
+    }
+}
+
+void frmResdu::escolherPorTexto(ui::ComboBox* caixa, const QString& texto) {
+    for (int i = 0; i < caixa->ListCount(); ++i) {
+        if (caixa->List(i).compare(texto, Qt::CaseInsensitive) == 0) {
+            caixa->setListIndex(i);
+            return;
+        }
+    }
+    caixa->setListIndex(-1);
+}
+
+bool frmResdu::alteracao() const {
+    return gModo == kAlterar;
+}
+
+QString frmResdu::sitca() const {
+    if (optResduDestn[0]->Value()) return QStringLiteral("E");
+    if (optResduDestn[1]->Value()) return QStringLiteral("F");
+    return QString();
+}
+
+void frmResdu::marcarAlterado(bool diferente) {
+    if (!alteracao() || !mRastrear || !diferente) return;
+    cmdOk->setEnabled(true);
+    cmdCancelar->setEnabled(true);
+    cmdfechar->setEnabled(false);
+}
+
+// ---------------------------------------------------------------- field rules
+
+void frmResdu::txtcresdu_Change() {
+    Trap trap;
+    trap([&] {
+        const QString codigo = txtcresdu->Text();
+        const QString primeira = codigo.left(1);
+        if (!primeira.isEmpty() && QStringLiteral("CDGFKPU").contains(primeira)) {
+            txticlassresdu->setText(QStringLiteral("1"));
+            pnlCla->setEnabled(false);
+        } else if (primeira == QLatin1String("A")) {
+            txticlassresdu->setText(QStringLiteral("2"));
+            pnlCla->setEnabled(false);
+            if (rt::Trim(codigo) == QLatin1String("A100")) txticlassresdu->setText(QStringLiteral("3"));
+        } else {
+            txticlassresdu->setText(QString());
+            pnlCla->setEnabled(true);
+        }
+    });
+}
+
+void frmResdu::txticlassresdu_KeyPress(int& KeyAscii) {
+    So_Numeros(KeyAscii);
+}
+
+bool frmResdu::txticlassresdu_Validate() {
+    Trap trap;
+    bool sai = true;
+    trap([&] {
+        const QString classe = txticlassresdu->Text();
+        if (classe.isEmpty()) return;
+        const double n = rt::Val(classe);
+        if (n < 1 || n > 3) {
+            ui::MsgBox(QStringLiteral("Classe Resíduo deve ser 2 ou 3"), ui::vbCritical, kVTQ);
+            sai = false;
+            return;
+        }
+        marcarAlterado(classe != mClasseAnt);
+    });
+    return sai;
+}
+
+void frmResdu::txtqresdu_KeyPress(int& KeyAscii) {
+    if (KeyAscii == 46) KeyAscii = 44;
+    if (KeyAscii == 44 && Contar_Separadores(vtq::Value(txtqresdu->Text())) == 1) {
+        KeyAscii = 0;
+        return;
+    }
+    So_Numeros_Virgula(KeyAscii);
+}
+
+bool frmResdu::txtqresdu_Validate() {
+    Trap trap;
+    bool sai = true;
+    bool mover = false;
+    trap([&] {
+        const QString texto = txtqresdu->Text();
+        if (texto.isEmpty()) return;
+        Verificar_Separador(vtq::Value(texto));
+        if (gQtdSeparadores.toLongLong() > 1) {
+            sai = false;
+            return;
+        }
+        if (parteInteira(texto) > 99999999.99) {
+            ui::MsgBox(QStringLiteral("Quantidade Inválida. Valor tem de ser inferior a 1000000000"), ui::vbCritical,
+                       kVTQ);
+            sai = false;
+            return;
+        }
+        if (alteracao() && mRastrear) marcarAlterado(rt::CDbl(vtq::Value(texto)) != mQtdeAnt);
+        mover = true;
+    });
+    if (mover) txtkresduorign->setFocus();
+    return sai;
+}
+
+void frmResdu::txtkresduorign_KeyPress(int& KeyAscii) {
+    Trocar_Aspas(KeyAscii);
+}
+
+void frmResdu::txtdlocal_KeyPress(int& KeyAscii) {
+    Trocar_Aspas(KeyAscii);
+}
+
+void frmResdu::txtkresduorign_LostFocus() {
+    marcarAlterado(txtkresduorign->Text() != mOrigemAnt);
+}
+
+void frmResdu::txtdlocal_LostFocus() {
+    marcarAlterado(txtdlocal->Text() != mLocalAnt);
+}
+
+void frmResdu::txtcestdofisco_Change() {
+    Trap trap;
+    trap([&] {
+        const QString codigo = rt::Trim(txtcestdofisco->Text());
+        for (int i = 0; i < lstcestdofisco->ListCount(); ++i) {
+            if (rt::Trim(lstcestdofisco->List(i)) == codigo) {
+                cbocestdofisco->setListIndex(i);
+                return;
+            }
+        }
+    });
+}
+
+void frmResdu::txtnresduident_Change() {
+    txtnresduident_LostFocus();
+}
+
+void frmResdu::txtnresduident_LostFocus() {
+    Trap trap;
+    trap([&] {
+        if (txtnresduident->Text().isEmpty()) return;
+        gSql = QStringLiteral(
+            "SELECT RESDUDESTN.CDESTNRESDU FROM RESDUDESTN, DICNRUNIDDMEDDA "
+            "WHERE RESDUDESTN.CUNIDDMEDDA = DICNRUNIDDMEDDA.CUNIDDMEDDA "
+            "AND RESDUDESTN.NMUNCP = ? AND RESDUDESTN.NSEQNC = ? AND RESDUDESTN.AINFRM = ? "
+            "AND RESDUDESTN.CRESDU = ? AND RESDUDESTN.NRESDUIDENT = ? "
+            "AND (CDESTNRESDU LIKE 'B%' OR CDESTNRESDU LIKE 'M%' OR CDESTNRESDU LIKE 'R%' "
+            "OR CDESTNRESDU LIKE 'T%') ORDER BY RESDUDESTN.CDESTNRESDU");
+        dao::Recordset rs = gBanco->OpenRecordset(
+            gSql, chave({txtcresdu->Text(), vtq::Value(qint64(rt::Val(txtnresduident->Text())))}),
+            dao::dbOpenSnapshot);
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            mCdestn = rs.Fields(0).toString();
+            Checar_Destn();
+        }
+        rs.Close();
+    });
+}
+
+void frmResdu::Checar_Destn() {
+    gSql = QStringLiteral("SELECT CDESTNRESDU FROM DICNRDESTNRESDU WHERE CDESTNRESDU = ?");
+    dao::Recordset rs = gBanco->OpenRecordset(gSql, {rt::Trim(mCdestn)}, dao::dbOpenSnapshot);
+    const bool existe = !rs.EOF_();
+    rs.Close();
+    if (!existe) ui::MsgBox(QStringLiteral("Resíduo Destino não Cadastrado no Dicionário"), ui::vbCritical, kVTQ);
+}
+
+void frmResdu::optResduDestn_Click(int) {
+    Trap trap;
+    trap([&] { marcarAlterado(sitca() != mSitcaAnt); });
+}
+
+void frmResdu::TXTCUNIDDMEDDA_Change() {
+    Trap trap;
+    trap([&] { marcarAlterado(TXTCUNIDDMEDDA->Text() != QString::number(mUnidadeAnt)); });
+}
+
+void frmResdu::Text1_KeyDown(int& KeyCode, int) {
+    if (KeyCode == ui::vbKeyDown) lstRes->setFocus();
+}
+
+// ---------------------------------------------------------------- boxes
+
+void frmResdu::cbocestdofisco_Click() {
+    Trap trap;
+    trap([&] {
+        lstcestdofisco->setListIndex(cbocestdofisco->ListIndex());
+        txtcestdofisco->setText(lstcestdofisco->Text());
+    });
+}
+
+void frmResdu::cbocestdofisco_GotFocus() {
+    if (gModo != kAlterar) abrirLista(cbocestdofisco);
+}
+
+void frmResdu::cbocestdofisco_KeyPress(int& KeyAscii) {
+    Trocar_Aspas(KeyAscii);
+}
+
+void frmResdu::cbocestdofisco_LostFocus() {
+    Trap trap;
+    trap([&] { marcarAlterado(cbocestdofisco->Text() != mEstadoFisicoAnt); });
+}
+
+void frmResdu::cboRes_Click() {
+    Trap trap;
+    trap([&] {
+        lstCodDestn->setListIndex(cboRes->ListIndex());
+        txtcdestn->setText(lstCodDestn->Text());
+    });
+}
+
+void frmResdu::cboRes_DblClick() {
+    cboRes_Click();
+}
+
+void frmResdu::cboRes_GotFocus() {
+    QCoreApplication::processEvents();
+    abrirLista(cboRes);
+}
+
+void frmResdu::cboRes_KeyPress(int& KeyAscii) {
+    Trocar_Aspas(KeyAscii);
+}
+
+void frmResdu::cboRes_LostFocus() {
+    Trap trap;
+    trap([&] { marcarAlterado(cboRes->Text() != mDestinoAnt); });
+}
+
+// ---------------------------------------------------------------- pick list and searches
+
+void frmResdu::lstRes_Click() {
+    Text1->setText(lstRes->Text());
+}
+
+void frmResdu::lstRes_DblClick() {
+    Trap trap;
+    if (lstRes->ListCount() == 0) return;
+    trap([&] {
+        lstCodRes->setListIndex(lstRes->ListIndex());
+        txtcresdu->setText(lstCodRes->Text());
+    });
+    trap([&] {
+        const QString t = lstRes->Text();
+        const int p = rt::InStr(t, QStringLiteral("-"));
+        txtdresdu->setText(rt::Right(t, rt::Len(t) - p));
+    });
+    trap([&] { txtRes->setText(QString()); });
+    trap([&] {
+        gSql = QStringLiteral("SELECT MAX(NRESDUIDENT) AS nmaxmo FROM RESDU "
+                              "WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND CRESDU = ?");
+        dao::Recordset rs = gBanco->OpenRecordset(gSql, chave({txtcresdu->Text()}), dao::dbOpenSnapshot);
+        const vtq::Value maior = rs.Fields(QStringLiteral("nmaxmo"));
+        rs.Close();
+        txtnresduident->setText(maior.isEmptyOrNull() ? QStringLiteral("1")
+                                                      : QStringLiteral(" ") + QString::number(maior.toLongLong() + 1));
+    });
+    trap([&] {
+        cmdOk->setEnabled(true);
+        cmdCancelar->setEnabled(true);
+        cmdfechar->setEnabled(false);
+        fraPesquisa->setVisible(false);
+        cbocestdofisco->setFocus();
+    });
+}
+
+void frmResdu::lstRes_KeyPress(int& KeyAscii) {
+    if (KeyAscii == 13) lstRes_DblClick();
+}
+
+void frmResdu::lstRes_MouseMove(int, int, int, int y) {
+    const int i = lstRes->TopIndex() + int(std::floor(y / 216.67));
+    lstRes->setToolTip(i >= 0 && i < lstRes->ListCount() ? lstRes->List(i) : QString());
+}
+
+void frmResdu::txtRes_Change() {
+    Trap trap;
+    trap([&] {
+        if (!rt::Trim(txtRes->Text()).isEmpty()) Procurar_Lista(txtRes, lstRes);
+    });
+}
+
+void frmResdu::txtRes_KeyDown(int& KeyCode, int) {
+    if (KeyCode == ui::vbKeyDown) lstRes->setFocus();
+}
+
+void frmResdu::txtRes_KeyPress(int& KeyAscii) {
+    Trap trap;
+    trap([&] {
+        Trocar_Aspas(KeyAscii);
+        if (txtRes->Text().isEmpty() || KeyAscii != 13) return;
+        if (OptPesquisa[0]->Value())
+            lstRes_DblClick();
+        else
+            txtRes_LostFocus();
+    });
+}
+
+void frmResdu::txtRes_LostFocus() {
+    Trap trap;
+    trap([&] {
+        if (!OptPesquisa[1]->Value() || txtRes->Text().isEmpty()) return;
+        // The word as typed, matched as plain text anywhere in the description, case ignored.
+        gSql = QStringLiteral("SELECT CRESDU, DRESDU FROM DICNRRESDU WHERE IMATRLRESDU IS NOT NULL "
+                              "AND INSTR(UCASE(DRESDU), UCASE(?)) > 0 ORDER BY DRESDU COLLATE PTBR");
+        dao::Recordset rs = gBanco->OpenRecordset(gSql, {txtRes->Text()}, dao::dbOpenSnapshot);
+        if (!rs.EOF_()) {
+            lstRes->Clear();
+            lstCodRes->Clear();
+            for (; !rs.EOF_(); rs.MoveNext()) {
+                lstRes->AddItem(rs.Fields(QStringLiteral("DRESDU")).toString());
+                lstCodRes->AddItem(rs.Fields(QStringLiteral("CRESDU")).toString());
+            }
+        } else {
+            ui::MsgBox(QStringLiteral("Resíduo Inexistente Para Esta Procura"), ui::vbCritical + ui::vbOKOnly, kVTQ);
+            txtRes->setText(QString());
+        }
+        rs.Close();
+        if (lstRes->ListCount() > 0) {
+            lstRes->setListIndex(0);
+            lstCodRes->setListIndex(0);
+        }
+    });
+}
+
+void frmResdu::OptPesquisa_Click(int) {
+    Trap trap;
+    trap([&] { ui::setMousePointer(ui::vbHourglass); });
+    trap([&] {
+        lstRes->Clear();
+        if (OptPesquisa[0]->Value()) {
+            carregarResiduos(true);
+            lblMsgResdu->setCaption(kDicaRapida);
+        } else {
+            lblMsgResdu->setCaption(kDicaPalavra);
+        }
+    });
+    trap([&] {
+        txtRes->setText(QString());
+        if (txtRes->isVisible()) txtRes->setFocus();
+    });
+    ui::setMousePointer(ui::vbDefault);
+}
+
+// ---------------------------------------------------------------- OK, Cancel, Close
+
+void frmResdu::cmdOk_Click() {
+    Trap trap;
+    trap([&] { ui::setMousePointer(ui::vbHourglass); });
+    bool valido = false;
+    trap([&] {
+        const auto falha = [](const QString& m, QWidget* foco) {
+            recusar(m, foco);
+            ui::setMousePointer(ui::vbDefault);
+        };
+        if (txtcresdu->Text().isEmpty()) {
+            pnlRes->setVisible(true);
+            return falha(QStringLiteral("Código do resíduo deve ser preenchido"), txtRes);
+        }
+        if (cbocestdofisco->Text().isEmpty())
+            return falha(QStringLiteral("Seleção Obrigatória do Estado Físico"), cbocestdofisco);
+        if (gModo == kIncluir && cbocestdofisco->ListIndex() == -1)
+            return falha(QStringLiteral("Preenchimento Incorreto do Estado Físico"), cbocestdofisco);
+        if (txticlassresdu->Text().isEmpty())
+            return falha(QStringLiteral("Preenchimento Obrigatório da Classe do Resíduo"), txticlassresdu);
+        if (txtqresdu->Text().isEmpty())
+            return falha(QStringLiteral("Preenchimento Obrigatório da Quantidade Gerada"), txtqresdu);
+        double quantidade = 0;
+        Trap conversao;
+        conversao([&] { quantidade = rt::CDbl(vtq::Value(txtqresdu->Text())); });
+        if (conversao.failed()) {
+            // Whatever the answer to the conversion error, nothing is stored.
+            if (!conversao.stopped())
+                falha(QStringLiteral("Quantidade Gerada Deve Ser Diferente de Zero"), txtqresdu);
+            return;
+        }
+        if (quantidade == 0) return falha(QStringLiteral("Quantidade Gerada Deve Ser Diferente de Zero"), txtqresdu);
+        if (txtkresduorign->Text().isEmpty())
+            return falha(QStringLiteral("Preenchimento Obrigatório da Descrição/Origem do Resíduo."), txtkresduorign);
+        if (cboRes->Text().isEmpty())
+            return falha(QStringLiteral("Seleção Obrigatória da Destinação do Resíduo"), cboRes);
+        if (txtdlocal->Text().isEmpty())
+            return falha(QStringLiteral("Preenchimento Obrigatório do Local de Destino."), txtdlocal);
+        if (sitca().isEmpty()) {
+            falha(QStringLiteral("Indicar se o Local de Destino é na Empresa ou Fora da Empresa."), optResduDestn[0]);
+            desmarcar(optResduDestn[0]);
+            desmarcar(optResduDestn[1]);
+            return;
+        }
+        valido = true;
+    });
+    if (!valido) return;
+    trap([&] {
+        if (txtcdestn->Text().isEmpty()) cboRes_Click();
+    });
+    trap([&] {
+        TXTCUNIDDMEDDA->setText(QStringLiteral("2103"));
+        txtcsiglauniddmedda->setText(QStringLiteral("t"));
+    });
+    trap([&] { gravar(); });
+    ui::setMousePointer(ui::vbDefault);
+}
+
+// Stores the item: RESDU and its RESDUDESTN row, all three statements or none.
+void frmResdu::gravar() {
+    const bool inclusao = gModo == kIncluir;
+    if (!inclusao && gModo != kAlterar) return;
+    const QString codigo = txtcresdu->Text();
+    const vtq::Value item(qint64(rt::Val(txtnresduident->Text())));
+    const vtq::Value quantidade = Valor_SQL_Numero(vtq::Value(txtqresdu->Text()));
+    const vtq::Value classe(qint64(rt::Val(txticlassresdu->Text())));
+    const QString estado = txtcestdofisco->Text();
+    const QString condicao =
+        QStringLiteral(" WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND CRESDU = ? AND NRESDUIDENT = ?");
+    const dao::Params chaveItem = chave({codigo, item});
+
+    const bool feito = Executar_Transacao([&] {
+        if (inclusao) {
+            gSql = QStringLiteral("INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, QRESDU, "
+                                  "ICLASSRESDU, CESTDOFISCO, CUNIDDMEDDA) VALUES (?,?,?,?,?,?,?,?,2103)");
+            Executar(gSql, chave({codigo, item, quantidade, classe, estado}));
+        } else {
+            gSql = QStringLiteral("UPDATE RESDU SET QRESDU = ?, ICLASSRESDU = ?, CESTDOFISCO = ?, CUNIDDMEDDA = 2103") +
+                   condicao;
+            Executar(gSql, dao::Params{quantidade, classe, estado} + chaveItem);
+        }
+        gSql = QStringLiteral("UPDATE RESDU SET CIO = 'I/O', KRESDUORIGN = ?, KCOMPS = '', KMETDO = '', KASPCT = ''") +
+               condicao;
+        Executar(gSql, dao::Params{txtkresduorign->Text()} + chaveItem);
+        const QString destino = rt::Trim(txtcdestn->Text());
+        if (inclusao) {
+            gSql = QStringLiteral("INSERT INTO RESDUDESTN (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, CDESTNRESDU, "
+                                  "DLOCAL, QRESDU, CUNIDDMEDDA, ISITCA) VALUES (?,?,?,?,?,?,?,?,2103,?)");
+            Executar(gSql, chave({codigo, item, destino, txtdlocal->Text(), quantidade, sitca()}));
+        } else {
+            gSql = QStringLiteral("UPDATE RESDUDESTN SET DLOCAL = ?, QRESDU = ?, CUNIDDMEDDA = 2103, CDESTNRESDU = ?, "
+                                  "ISITCA = ?") +
+                   condicao;
+            Executar(gSql, dao::Params{txtdlocal->Text(), quantidade, destino, sitca()} + chaveItem);
+        }
+    });
+    // A refused write leaves the window as it was before OK.
+    if (!feito) {
+        gHouveErro = false;
+        return;
+    }
+
+    if (inclusao) {
+        gUltCresdu = codigo;
+        gResposta = ui::MsgBox(QStringLiteral("Incluído com Sucesso. Deseja incluir mais?"),
+                               ui::vbYesNo + ui::vbInformation, kVTQ);
+        cmdOk->setEnabled(false);
+        cmdCancelar->setEnabled(false);
+        cmdfechar->setEnabled(true);
+        if (gResposta.toLongLong() == ui::vbNo) {
+            cmdfechar_Click();
+            return;
+        }
+        txtRes->setText(QString());
+        if (lstRes->ListCount() > 0) lstRes->setListIndex(0);
+        desmarcar(optResduDestn[0]);
+        desmarcar(optResduDestn[1]);
+        OptPesquisa[0]->setValue(true);
+        fraPesquisa->setVisible(true);
+        Limpar_Campos(this);
+        lstRes->setFocus();
+    } else {
+        ui::MsgBox(QStringLiteral("Alterado com Sucesso"), ui::vbInformation + ui::vbOKOnly, kVTQ);
+        cmdOk->setEnabled(false);
+        cmdfechar_Click();
+    }
+}
+
+void frmResdu::cmdCancelar_Click() {
+    Trap trap;
+    trap([&] { ui::setMousePointer(ui::vbHourglass); });
+    trap([&] { Unload(); });
+    trap([&] { mostrar(QStringLiteral("frmResduConsl")); });
+    ui::setMousePointer(ui::vbDefault);
+}
+
+void frmResdu::cmdfechar_Click() {
+    Trap trap;
+    trap([&] { ui::setMousePointer(ui::vbHourglass); });
+    if (!cmdOk->isEnabled()) {
+        trap([&] { Unload(); });
+        trap([&] { mostrar(QStringLiteral("frmResduConsl")); });
+    }
+    ui::setMousePointer(ui::vbDefault);
+}

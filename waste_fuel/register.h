@@ -1,0 +1,3 @@
+#pragma once
+// Registers the solid-waste and fuel windows with the form registry.
+void registerWasteFuelForms();

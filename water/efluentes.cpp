@@ -1,0 +1,199 @@
+#include "water/efluentes.h"
+
+#include "core/conversao.h"
+#include "core/globals.h"
+#include "platform/apppath.h"
+#include "platform/controls.h"
+#include "platform/dao.h"
+#include "platform/form.h"
+#include "platform/runtime.h"
+#include "platform/system.h"
+#include "platform/twips.h"
+
+#include <QRegularExpression>
+
+namespace efluentes {
+
+void place(QWidget* w, int left, int top, int width, int height) {
+    ui::setTwipsGeometry(w, left, top, width, height);
+}
+
+ui::TextBox* caixa(QWidget* pai, const char* nome, int left, int top, int width, int height) {
+    auto* t = new ui::TextBox(pai, QLatin1String(nome));
+    place(t, left, top, width, height);
+    return t;
+}
+
+void definirAjuda(ui::Form* janela, const QString& topico) {
+    sys::setHelpFile(sys::AppPath() + QStringLiteral("/") + topico);
+    janela->setHelpTopic(topico);
+}
+
+QString Codigo_Memorial() {
+    return rt::Format(vtq::Value(qint64(gNmuncp)), QStringLiteral("000")) +
+           rt::Format(vtq::Value(gNseqnc), QStringLiteral("000"));
+}
+
+void habilitarBotoes(bool alterado, ui::CommandButton* ok, ui::CommandButton* cancelar,
+                     ui::CommandButton* fechar) {
+    ok->setEnabled(alterado);
+    cancelar->setEnabled(alterado);
+    fechar->setEnabled(!alterado);
+}
+
+void focar(QWidget* w) {
+    if (w && w->isVisible() && w->isEnabled()) w->setFocus();
+}
+
+double Numero_Inicial(const QString& texto) {
+    return rt::Val(texto);
+}
+
+double Valor(const QString& texto) {
+    return Valor_Numerico(texto).toDouble();
+}
+
+bool Numerico(const QString& texto) {
+    try {
+        Valor(texto);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+QString Tratar_Nulo(const vtq::Value& v) {
+    if (v.isEmptyOrNull()) return QString();
+    if (v.isNumeric()) return v.toDouble() == 0 ? QString() : rt::Str(v);
+    if (v.isText() && rt::IsNumeric(v) && !v.rawText().trimmed().isEmpty() && rt::CDbl(v) == 0)
+        return QString();
+    return rt::Str(v);
+}
+
+void Filtro_Numerico(int& KeyAscii, const ui::TextBox* campo) {
+    if (KeyAscii == 46) KeyAscii = 44;
+    if (KeyAscii == 44) {
+        const QString t = campo->Text();
+        if (t.count(QLatin1Char(',')) + t.count(QLatin1Char('.')) == 1) {
+            KeyAscii = 0;
+            return;
+        }
+    }
+    if ((KeyAscii >= 48 && KeyAscii <= 57) || KeyAscii == 44 || KeyAscii == 8) return;
+    KeyAscii = 0;
+}
+
+std::optional<std::pair<int, int>> Ler_Periodicidade(const QString& texto) {
+    static const QRegularExpression formato(QStringLiteral("^([0-9]{1,2})/([0-9]{1,3})$"));
+    const auto m = formato.match(texto);
+    if (!m.hasMatch()) return std::nullopt;
+    return std::make_pair(m.captured(1).toInt(), m.captured(2).toInt());
+}
+
+QString Formatar_Periodicidade(int vezes, int dias) {
+    return QStringLiteral("%1/%2").arg(vezes, 2, 10, QLatin1Char('0')).arg(dias, 3, 10, QLatin1Char('0'));
+}
+
+namespace {
+double descontinua(const QString& volume, const QString& periodicidade) {
+    const double v = Valor(volume);
+    const auto p = Ler_Periodicidade(periodicidade);
+    if (v == 0 || !p || p->first == 0 || p->second == 0) return 0;
+    return v * p->first / p->second;
+}
+} // namespace
+
+std::optional<double> Vazao_Lancamento(const QString& continua, const QString& volume,
+                                       const QString& periodicidade, const QString& recirculada,
+                                       bool limite) {
+    const double d = descontinua(volume, periodicidade);
+    const double s = continua.isEmpty() ? d : Valor(continua) + d;
+    const double r = Valor(recirculada);
+    if (r == 0) return s;
+    if (limite && r > s) return std::nullopt;
+    return rt::Round(s - r, 2);
+}
+
+double Vazao_Bruta(const QString& continua, const QString& volume, const QString& periodicidade) {
+    return Valor(continua) + descontinua(volume, periodicidade);
+}
+
+std::optional<carga::Unidade> Ler_Unidade(qint64 codigo) {
+    gSql = QStringLiteral("SELECT NCONVRMULTP, ISINALOPERC, NEXPNT FROM DICNRUNIDDMEDDA WHERE CUNIDDMEDDA = ?");
+    dao::Recordset rs = gBanco->OpenRecordset(gSql, {vtq::Value(codigo)}, dao::dbOpenSnapshot);
+    if (rs.EOF_()) return std::nullopt;
+    const vtq::Value m = rs.Fields(0);
+    const vtq::Value n = rs.Fields(2);
+    // A unit without factor or exponent cannot convert.
+    if (m.isEmptyOrNull() || n.isEmptyOrNull())
+        throw rt::RuntimeError(rt::errInvalidUseOfNull, QStringLiteral("Invalid use of Null"));
+    return carga::Unidade_Da_Linha(m.toDouble(), rs.Fields(1).toString(), n.toDouble());
+}
+
+std::optional<int> Primeiro_Codigo_Livre(const QString& tabela, const QString& coluna) {
+    gSql = QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 BETWEEN 901 AND 999 ORDER BY %1").arg(coluna, tabela);
+    dao::Recordset rs = gBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
+    int livre = 901;
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        if (rs.Fields(0).toLongLong() != livre) break;
+        ++livre;
+    }
+    if (livre > 999) return std::nullopt;
+    return livre;
+}
+
+CamposDespejo Criar_Cabecalho_Despejo(QWidget* janela, int left, int top) {
+    auto* pnl = new ui::PictureBox(janela, QStringLiteral("pnldespj"));
+    place(pnl, left, top, 11460, 1260);
+    pnl->setBorderStyle(1);
+    pnl->setEnabled(false);
+    const auto rotulo = [pnl](const QString& texto, int l, int t, int w) {
+        auto* r = new ui::Label(pnl, QString(), texto);
+        place(r, l, t, w, 225);
+    };
+    rotulo(QStringLiteral("Despejo"), 60, 30, 900);
+    rotulo(QStringLiteral("Código"), 60, 255, 780);
+    rotulo(QStringLiteral("Ident."), 870, 255, 450);
+    rotulo(QStringLiteral("Vazão (m³/d)"), 1380, 30, 1000);
+    rotulo(QStringLiteral("Contínuo"), 1380, 255, 900);
+    rotulo(QStringLiteral("Descontínuo"), 2400, 30, 1200);
+    rotulo(QStringLiteral("met"), 2400, 255, 330);
+    rotulo(QStringLiteral("Peri."), 2760, 255, 700);
+    rotulo(QStringLiteral("Vol.(m³)"), 3500, 255, 800);
+    rotulo(QStringLiteral("Dur.(h)"), 4340, 255, 600);
+    rotulo(QStringLiteral("Disp. Final"), 5000, 30, 1200);
+    rotulo(QStringLiteral("Código"), 5000, 255, 600);
+    rotulo(QStringLiteral("Vazão Recircul. m3/dia"), 9200, 30, 1100);
+    rotulo(QStringLiteral("Vazão Lançam. m³/d"), 10320, 30, 1100);
+    rotulo(QStringLiteral("Descrição"), 60, 810, 900);
+    rotulo(QStringLiteral("Complemento"), 7700, 810, 1100);
+    auto* q710 = new ui::Label(pnl, QStringLiteral("lblQ710"), QStringLiteral("Q7,10 (m³/d)"));
+    q710->setVisible(false);
+    auto* e = new ui::Label(pnl, QStringLiteral("lblE"), QStringLiteral("E"));
+    e->setVisible(false);
+
+    CamposDespejo c;
+    c.txtnprocs = caixa(pnl, "txtnprocs", 60, 480, 780);
+    c.txtnprocsident = caixa(pnl, "txtnprocsident", 870, 480, 450);
+    c.txtqvazao = caixa(pnl, "txtqvazao", 1380, 480, 960);
+    c.txtimetdovazao = caixa(pnl, "txtimetdovazao", 2400, 480, 330);
+    c.txtnperdclancmdia = caixa(pnl, "txtnperdclancmdia", 2760, 480, 700);
+    c.txtqdesct = caixa(pnl, "txtqdesct", 3500, 480, 800);
+    c.txtqdescthora = caixa(pnl, "txtqdescthora", 4340, 480, 600);
+    c.txtndispsfinal = caixa(pnl, "txtndispsfinal", 5000, 480, 600);
+    c.txtddispsresmdfinal = caixa(pnl, "txtddispsresmdfinal", 5640, 480, 3500);
+    c.txtqvazaorecrc = caixa(pnl, "txtqvazaorecrc", 9200, 480, 1080);
+    c.txtqvazaolancm = caixa(pnl, "txtqvazaolancm", 10320, 480, 1080);
+    c.txtdprocs = caixa(pnl, "txtdprocs", 960, 810, 6600);
+    c.txtddispsfinalcompm = caixa(pnl, "txtddispsfinalcompm", 8820, 810, 2580);
+    c.txtq710 = caixa(pnl, "txtq710", 0, 0, 600);
+    c.txtqexpntq710 = caixa(pnl, "txtqexpntq710", 0, 0, 300);
+    c.txtq710->setVisible(false);
+    c.txtqexpntq710->setVisible(false);
+    for (ui::TextBox* t : {c.txtnprocs, c.txtnprocsident, c.txtqvazao, c.txtnperdclancmdia, c.txtqdesct,
+                           c.txtqdescthora, c.txtqvazaorecrc, c.txtqvazaolancm})
+        t->setAlignment(Qt::AlignRight);
+    return c;
+}
+
+} // namespace efluentes

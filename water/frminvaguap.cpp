@@ -1,0 +1,696 @@
+#include "water/frminvaguap.h"
+
+#include "core/errors.h"
+#include "core/filtros.h"
+#include "core/globals.h"
+#include "core/pesquisa.h"
+#include "platform/focusguard.h"
+#include "platform/msgbox.h"
+#include "platform/runtime.h"
+#include "platform/twips.h"
+
+#include <QApplication>
+
+using namespace efluentes;
+using vtq::Value;
+
+namespace {
+
+const QString kBrutaInvalida = QStringLiteral("Concentração Bruta Inválida. Valor tem de ser inferior a 100000");
+const QString kFinalInvalida = QStringLiteral("Concentração Final Inválida. Valor tem de ser inferior a 100000");
+const QString kInformeUnidade = QStringLiteral("Informe a Unidade de Medida");
+
+void erro(const QString& mensagem, int icone = ui::vbCritical) {
+    ui::MsgBox(mensagem, icone, kTitulo);
+}
+
+bool branco(const QString& t) {
+    return t.trimmed().isEmpty();
+}
+
+// A concentration, load or efficiency as stored: its number; blank gives the default.
+Value numero(const QString& t, const Value& seBranco) {
+    return branco(t) ? seBranco : Value(Valor(t));
+}
+
+// A unit code: Null when blank or 0.
+Value unidade(const QString& t) {
+    const qint64 c = qint64(rt::Round(Numero_Inicial(t)));
+    return c == 0 ? Value::null() : Value(c);
+}
+
+Value textoOuNulo(const QString& t) {
+    return branco(t) ? Value::null() : Value(t);
+}
+
+} // namespace
+
+frminvaguap::frminvaguap() : ui::Form(QStringLiteral("frminvaguap"), /*mdiChild=*/true) {
+    setWindowTitle(QStringLiteral("Fontes de Poluição da Água  -  Efluentes Líquidos (Parâmetros)"));
+    resize(ui::twipsToPx(11900), ui::twipsToPx(7600));
+
+    fraCbclh = new ui::Frame(this, QStringLiteral("fraCbclh"));
+    place(fraCbclh, 120, 0, 11640, 495);
+    fraCbclh->setEnabled(false);
+    txtVTQ = caixa(fraCbclh, "txtVTQ", 120, 150, 1335);
+    txtRazaoSocil = caixa(fraCbclh, "txtRazaoSocil", 1515, 150, 8700);
+    txtAinfrm = caixa(fraCbclh, "txtAinfrm", 10275, 150, 1230);
+    despejo = Criar_Cabecalho_Despejo(this, 120, 540);
+
+    const auto rotulo = [this](const QString& texto, int l, int t, int w) {
+        auto* r = new ui::Label(this, QString(), texto);
+        place(r, l, t, w, 225);
+    };
+    const auto painel = [this](const char* nome, int l, int t, int w) {
+        auto* p = new ui::PictureBox(this, QLatin1String(nome));
+        place(p, l, t, w, 300);
+        p->setEnabled(false);
+        return p;
+    };
+    const auto oculta = [this](const char* nome, int max) {
+        ui::TextBox* t = caixa(this, nome, 0, 0, 300);
+        t->setMaxLength(max);
+        t->setVisible(false);
+        return t;
+    };
+    rotulo(QStringLiteral("Parâmetro"), 120, 1860, 1000);
+    rotulo(QStringLiteral("Cód."), 120, 2085, 500);
+    rotulo(QStringLiteral("Descrição"), 720, 2085, 1000);
+    rotulo(QStringLiteral("Forma de Obtenção"), 5100, 2085, 2000);
+    rotulo(QStringLiteral("      Concentração                Unidade"), 1200, 2700, 3500);
+    rotulo(QStringLiteral("Carga  (Kg/d)"), 4800, 2700, 1300);
+    rotulo(QStringLiteral("Eficiência %"), 6400, 2700, 1300);
+    rotulo(QStringLiteral("Bruto"), 120, 2970, 900);
+    rotulo(QStringLiteral("Final"), 120, 3330, 900);
+
+    pnlnpolnt = painel("pnlnpolnt", 120, 2310, 570);
+    txtnpolnt = caixa(pnlnpolnt, "txtnpolnt", 0, 0, 570, 300);
+    txtnpolnt->setMaxLength(3);
+    pnldpolnt = painel("pnldpolnt", 720, 2310, 2265);
+    txtdpolntresmd = caixa(pnldpolnt, "txtdpolntresmd", 0, 0, 2265, 300);
+    cboiformaobtnc = new ui::ComboBox(this, QStringLiteral("cboiformaobtnc"), ui::vbComboDropdownList);
+    place(cboiformaobtnc, 5100, 2310, 2700, 300);
+
+    txtqconcnbruta = caixa(this, "txtqconcnbruta", 1200, 2940, 1400, 300);
+    txtqconcnbruta->setMaxLength(9);
+    TXTISINALCONCNBRUTA = oculta("TXTISINALCONCNBRUTA", 1);
+    TXTQEXPNTCONCNBRUTA = oculta("TXTQEXPNTCONCNBRUTA", 2);
+    TXTCUNIDDMEDDA = oculta("TXTCUNIDDMEDDA", 4);
+    auto* pSigla = painel("pnlsigla", 2700, 2940, 1500);
+    TXTSIGLA = caixa(pSigla, "TXTSIGLA", 0, 0, 1500, 300);
+    TXTSIGLA->setAlignment(Qt::AlignCenter);
+    pnlcargabruta = painel("pnlcargabruta", 4800, 2940, 1400);
+    TXTQCARGABRUTA = caixa(pnlcargabruta, "TXTQCARGABRUTA", 0, 0, 1400, 300);
+    TXTQCARGABRUTA->setMaxLength(8);
+    TXTISINALCARGABRUTA = oculta("TXTISINALCARGABRUTA", 1);
+    TXTQEXPNTCARGABRUTA = oculta("TXTQEXPNTCARGABRUTA", 2);
+
+    TXTQCONCNFINAL = caixa(this, "TXTQCONCNFINAL", 1200, 3300, 1400, 300);
+    TXTQCONCNFINAL->setMaxLength(9);
+    TXTISINALCONCNFINAL = oculta("TXTISINALCONCNFINAL", 1);
+    TXTQEXPNTCONCNFINAL = oculta("TXTQEXPNTCONCNFINAL", 2);
+    TXTCUNIDDMEDDA1 = oculta("TXTCUNIDDMEDDA1", 4);
+    auto* pSigla1 = painel("pnlsigla1", 2700, 3300, 1500);
+    TXTSIGLA1 = caixa(pSigla1, "TXTSIGLA1", 0, 0, 1500, 300);
+    TXTSIGLA1->setAlignment(Qt::AlignCenter);
+    pnlcargafinal = painel("pnlcargafinal", 4800, 3300, 1400);
+    TXTQCARGAFINAL = caixa(pnlcargafinal, "TXTQCARGAFINAL", 0, 0, 1400, 300);
+    TXTQCARGAFINAL->setMaxLength(8);
+    TXTISINALCARGAFINAL = oculta("TXTISINALCARGAFINAL", 1);
+    TXTQEXPNTCARGAFINAL = oculta("TXTQEXPNTCARGAFINAL", 2);
+    pnleficn = painel("pnleficn", 6400, 3120, 1200);
+    txttotalefici = caixa(pnleficn, "txttotalefici", 0, 0, 1200, 300);
+    txttotalefici->setMaxLength(7);
+    for (ui::TextBox* t : {txtqconcnbruta, TXTQCONCNFINAL, TXTQCARGABRUTA, TXTQCARGAFINAL, txttotalefici})
+        t->setAlignment(Qt::AlignRight);
+
+    pnlPol = new ui::PictureBox(this, QStringLiteral("pnlPol"));
+    place(pnlPol, 120, 3780, 7700, 3100);
+    auto* dica = new ui::Label(pnlPol, QString(),
+                               QStringLiteral("( Digite os caracteres iniciais ou selecione com duplo clique )"));
+    place(dica, 60, 30, 7500, 225);
+    auto* lp = new ui::Label(pnlPol, QString(), QStringLiteral("Poluente"));
+    place(lp, 60, 285, 1000, 225);
+    txtPol = caixa(pnlPol, "txtPol", 60, 510, 7500, 300);
+    lstPol = new ui::ListBox(pnlPol, QStringLiteral("lstPol"));
+    place(lstPol, 60, 840, 7500, 2160);
+    lstPol->setMouseTracking(true);
+    pnlUnid = new ui::PictureBox(this, QStringLiteral("pnlUnid"));
+    place(pnlUnid, 120, 3780, 7700, 3100);
+    auto* dica2 = new ui::Label(pnlUnid, QString(), QStringLiteral("( Selecione com duplo clique )"));
+    place(dica2, 60, 30, 7500, 225);
+    lblUnid = new ui::Label(pnlUnid, QStringLiteral("lblUnid"));
+    place(lblUnid, 60, 285, 5000, 225);
+    txtUnid = caixa(pnlUnid, "txtUnid", 60, 510, 7500, 300);
+    lstUnid = new ui::ListBox(pnlUnid, QStringLiteral("lstUnid"));
+    place(lstUnid, 60, 840, 7500, 2160);
+    lstUnid->setMouseTracking(true);
+    pnlPol->setVisible(false);
+    pnlUnid->setVisible(false);
+
+    cmdCadastrarParametro = new ui::CommandButton(this, QStringLiteral("cmdCadastrarParametro"),
+                                                  QStringLiteral("&Ca&dastrar Parâmetro"));
+    place(cmdCadastrarParametro, 8100, 3900, 2200, 375);
+    fraBotoes = new ui::Frame(this, QStringLiteral("fraBotoes"));
+    place(fraBotoes, 8200, 6850, 3465, 615);
+    cmdOk = new ui::CommandButton(fraBotoes, QStringLiteral("cmdOk"), QStringLiteral("&Ok"));
+    place(cmdOk, 120, 150, 1035, 375);
+    cmdCancl = new ui::CommandButton(fraBotoes, QStringLiteral("cmdCancl"), QStringLiteral("&Cancelar"));
+    place(cmdCancl, 1215, 150, 1035, 375);
+    cmdfechr = new ui::CommandButton(fraBotoes, QStringLiteral("cmdfechr"), QStringLiteral("&Fechar"));
+    place(cmdfechr, 2310, 150, 1035, 375);
+    cmdOk->setEnabled(false);
+    cmdCancl->setEnabled(false);
+    TXTISINALCONCNFINAL->setText(QStringLiteral("+"));
+
+    setTabOrder(txtPol, lstPol);
+    setTabOrder(lstPol, txtdpolntresmd);
+    setTabOrder(txtdpolntresmd, cboiformaobtnc);
+    setTabOrder(cboiformaobtnc, txtqconcnbruta);
+    setTabOrder(txtqconcnbruta, TXTQCONCNFINAL);
+    setTabOrder(TXTQCONCNFINAL, cmdOk);
+    setTabOrder(cmdOk, cmdCancl);
+    setTabOrder(cmdCancl, cmdfechr);
+    setTabOrder(cmdfechr, lstUnid);
+    setTabOrder(lstUnid, txtUnid);
+    setTabOrder(txtUnid, cmdCadastrarParametro);
+
+    connect(txtPol, &ui::TextBox::Change, this, [this] { txtPol_Change(); });
+    connect(txtPol, &ui::TextBox::KeyDown, this, [this](int& k, int s) { txtPol_KeyDown(k, s); });
+    connect(txtPol, &ui::TextBox::KeyPress, this, [](int& k) { Trocar_Aspas(k); });
+    connect(lstPol, &ui::ListBox::DblClick, this, [this] { lstPol_DblClick(); });
+    connect(lstPol, &ui::ListBox::KeyPress, this, [this](int& k) {
+        if (k == 13) lstPol_DblClick();
+    });
+    connect(lstPol, &ui::ListBox::MouseMove, this,
+            [this](int, int, int, int y) { lstPol->setToolTip(lstPol->List(int(y / 201.67) + lstPol->TopIndex())); });
+    connect(lstUnid, &ui::ListBox::MouseMove, this,
+            [this](int, int, int, int y) { lstUnid->setToolTip(lstUnid->List(int(y / 205.0) + lstUnid->TopIndex())); });
+    connect(txtnpolnt, &ui::TextBox::Change, this, [this] { txtnpolnt_Change(); });
+    connect(txtdpolntresmd, &ui::TextBox::KeyPress, this, [](int& k) { Trocar_Aspas(k); });
+    connect(txtqconcnbruta, &ui::TextBox::KeyPress, this, [this](int& k) { Filtro_Numerico(k, txtqconcnbruta); });
+    connect(TXTQCONCNFINAL, &ui::TextBox::KeyPress, this, [this](int& k) { Filtro_Numerico(k, TXTQCONCNFINAL); });
+    connect(TXTCUNIDDMEDDA, &ui::TextBox::Change, this, [this] { TXTCUNIDDMEDDA_Change(); });
+    connect(TXTCUNIDDMEDDA1, &ui::TextBox::Change, this, [this] { TXTCUNIDDMEDDA1_Change(); });
+    connect(txtUnid, &ui::TextBox::Change, this, [this] { txtUnid_Change(); });
+    connect(txtUnid, &ui::TextBox::KeyDown, this, [this](int& k, int s) { txtUnid_KeyDown(k, s); });
+    connect(lstUnid, &ui::ListBox::DblClick, this, [this] { lstUnid_DblClick(); });
+    connect(lstUnid, &ui::ListBox::KeyPress, this, [this](int& k) {
+        if (k == 13 || k == 32) lstUnid_DblClick();
+    });
+    auto& guarda = ui::FocusGuard::instance();
+    guarda.registerField(txtdpolntresmd, {}, [this] { txtdpolntresmd_LostFocus(); });
+    guarda.registerField(txtqconcnbruta, [this] { return txtqconcnbruta_LostFocus(); });
+    guarda.registerField(TXTQCONCNFINAL, [this] { return TXTQCONCNFINAL_LostFocus(QApplication::focusWidget()); });
+    guarda.registerField(lstUnid, {}, [this] { lstUnid_LostFocus(); });
+    guarda.registerField(cboiformaobtnc, {}, [this] { cboiformaobtnc_LostFocus(); });
+
+    connect(cmdOk, &ui::CommandButton::Click, this, [this] { cmdOk_Click(); });
+    connect(cmdCancl, &ui::CommandButton::Click, this, [this] { cmdCancl_Click(); });
+    connect(cmdfechr, &ui::CommandButton::Click, this, [this] { cmdfechr_Click(); });
+    connect(cmdCadastrarParametro, &ui::CommandButton::Click, this, [this] { cmdCadastrarParametro_Click(); });
+}
+
+void frminvaguap::Form_Load() {
+    Trap trap;
+    trap([&] { centreChild(400); });
+    trap([&] {
+        txtVTQ->setText(Codigo_Memorial());
+        txtRazaoSocil->setText(gDrazaosocil.toString());
+        txtAinfrm->setText(rt::Str(Value(gAinfrm)));
+    });
+    trap([&] {
+        cboiformaobtnc->AddItem(QStringLiteral("T-Dado Teórico"));
+        cboiformaobtnc->AddItem(QStringLiteral("C-Amostragem Composta"));
+        cboiformaobtnc->AddItem(QStringLiteral("S-Amostragem Simples"));
+    });
+    trap([&] {
+        mSql = QStringLiteral("SELECT CUNIDDMEDDA, DUNIDDMEDDA FROM DICNRUNIDDMEDDA "
+                              "WHERE CUNIDDMEDDA IN (9104, 9106, 901, 5301, 9201) ORDER BY DUNIDDMEDDA COLLATE PTBR");
+        dao::Recordset rs = gBanco->OpenRecordset(mSql, {}, dao::dbOpenSnapshot);
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            lstUnid->AddItem(rs.Fields(1).toString());
+            lstUnid->setItemData(lstUnid->NewIndex(), rs.Fields(0).toLongLong());
+        }
+        if (lstUnid->ListCount() > 0) lstUnid->setListIndex(0);
+    });
+    if (gModo == QLatin1String("IP")) {
+        trap([&] {
+            mSql = QStringLiteral("SELECT NPOLNT, DPOLNTRESMD AS DPOLNT FROM DICNRPOLNT WHERE IINVNT = 2 "
+                                  "UNION SELECT NPOLNT, DPOLNT FROM AGUAPOLNT WHERE NPOLNT > 900 "
+                                  "ORDER BY 2 COLLATE PTBR");
+            dao::Recordset rs = gBanco->OpenRecordset(mSql, {}, dao::dbOpenSnapshot);
+            for (; !rs.EOF_(); rs.MoveNext()) {
+                lstPol->AddItem(rs.Fields(1).toString());
+                lstPol->setItemData(lstPol->NewIndex(), rs.Fields(0).toLongLong());
+            }
+            if (lstPol->ListCount() > 0) lstPol->setListIndex(0);
+            cboiformaobtnc->setListIndex(-1);
+        });
+    }
+}
+
+void frminvaguap::Form_Activate() {
+    Trap trap;
+    trap([&] {
+        mValoresIniciais = Valores();
+        mValoresAtuais.clear();
+    });
+    trap([&] {
+        if (gModo == QLatin1String("AP")) {
+            cmdCadastrarParametro->setVisible(false);
+        } else if (gModo == QLatin1String("IP")) {
+            cmdCadastrarParametro->setVisible(true);
+            pnlPol->setVisible(true);
+            focar(txtPol);
+        }
+    });
+}
+
+bool frminvaguap::proprio() const {
+    return Numero_Inicial(txtnpolnt->Text()) > 900;
+}
+
+QString frminvaguap::Valores() const {
+    QString v = txtnpolnt->Text() + cboiformaobtnc->Text().left(1) + txtqconcnbruta->Text() +
+                TXTISINALCONCNBRUTA->Text() + TXTQEXPNTCONCNBRUTA->Text() + TXTCUNIDDMEDDA->Text() +
+                TXTQCONCNFINAL->Text() + TXTISINALCONCNFINAL->Text() + TXTQEXPNTCONCNFINAL->Text() +
+                TXTCUNIDDMEDDA1->Text();
+    if (gModo != QLatin1String("IP") && proprio()) v += txtdpolntresmd->Text();
+    return v;
+}
+
+void frminvaguap::txtPol_Change() {
+    Trap trap;
+    trap([&] { Procurar_Lista(txtPol, lstPol); });
+}
+
+void frminvaguap::txtPol_KeyDown(int& KeyCode, int) {
+    if (KeyCode == ui::vbKeyReturn)
+        lstPol_DblClick();
+    else if (KeyCode == ui::vbKeyDown)
+        lstPol->setFocus();
+}
+
+void frminvaguap::lstPol_DblClick() {
+    Trap trap;
+    trap([&] {
+        const int i = lstPol->ListIndex();
+        if (i < 0) return;
+        ui::setTwipsWidth(pnldpolnt, 2265);
+        ui::setTwipsWidth(txtdpolntresmd, 2265);
+        txtdpolntresmd->setText(lstPol->List(i));
+        txtnpolnt->setText(QString::number(lstPol->ItemData(i)));
+        pnldpolnt->setEnabled(false);
+        focar(cboiformaobtnc);
+    });
+    trap([&] { Verificar_Alteracoes(); });
+}
+
+void frminvaguap::txtnpolnt_Change() {
+    cmdCadastrarParametro->setVisible(branco(txtnpolnt->Text()));
+}
+
+void frminvaguap::txtdpolntresmd_LostFocus() {
+    ui::setTwipsWidth(pnldpolnt, 2265);
+    ui::setTwipsWidth(txtdpolntresmd, 2265);
+    Verificar_Alteracoes();
+}
+
+void frminvaguap::abrirUnidades(const QString& tipo) {
+    mTipoConcentracao = tipo;
+    pnlPol->setVisible(false);
+    pnlUnid->setVisible(true);
+    lblUnid->setCaption(tipo == QLatin1String("Bruta") ? QStringLiteral("Unid. Medida Concentração Bruta")
+                                                       : QStringLiteral("Unid. Medida Concentração FINAL"));
+    focar(txtUnid);
+}
+
+namespace {
+// The leave check of a concentration: one separator at most and below 100000 (a text that is
+// not a number gets the bound's message).
+bool concentracaoValida(const QString& texto, const QString& mensagem) {
+    if (texto.isEmpty()) return true;
+    Verificar_Separador(Value(texto));
+    if (gQtdSeparadores.toLongLong() > 1) return false;
+    if (!Numerico(texto) || Numero_Inicial(texto) > 99999.999) {
+        ui::MsgBox(mensagem, ui::vbCritical, kTitulo);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool frminvaguap::txtqconcnbruta_LostFocus() {
+    if (!concentracaoValida(txtqconcnbruta->Text(), kBrutaInvalida)) return false;
+    abrirUnidades(QStringLiteral("Bruta"));
+    Verificar_Alteracoes();
+    return true;
+}
+
+bool frminvaguap::TXTQCONCNFINAL_LostFocus(QWidget* destino) {
+    if (!concentracaoValida(TXTQCONCNFINAL->Text(), kFinalInvalida)) return false;
+    if (destino != txtUnid) abrirUnidades(QStringLiteral("Final"));
+    Verificar_Alteracoes();
+    return true;
+}
+
+void frminvaguap::TXTQEXPNTCONCNBRUTA_LostFocus() {
+    if (!TXTQEXPNTCONCNBRUTA->Text().isEmpty() && Numero_Inicial(TXTQEXPNTCONCNBRUTA->Text()) > 12) {
+        erro(QStringLiteral("Preenchimento inválido. O valor tem de ser inferior a 13"));
+        TXTQEXPNTCONCNBRUTA->setText(QString());
+        return;
+    }
+    abrirUnidades(QStringLiteral("Bruta"));
+}
+
+void frminvaguap::TXTQEXPNTCONCNFINAL_LostFocus() {
+    if (!TXTQEXPNTCONCNFINAL->Text().isEmpty() && Numero_Inicial(TXTQEXPNTCONCNFINAL->Text()) > 12) {
+        erro(QStringLiteral("Preenchimento inválido. O valor tem de ser inferior a 13"));
+        TXTQEXPNTCONCNFINAL->setText(QString());
+        return;
+    }
+    if (!TXTQCONCNFINAL->Text().isEmpty()) abrirUnidades(QStringLiteral("Final"));
+    Verificar_Alteracoes();
+}
+
+void frminvaguap::TXTCUNIDDMEDDA_Change() {}
+
+void frminvaguap::TXTCUNIDDMEDDA1_Change() {
+    TXTCUNIDDMEDDA1_LostFocus();
+}
+
+void frminvaguap::TXTCUNIDDMEDDA1_LostFocus() {
+    Trap trap;
+    trap([&] {
+        if (!TXTCUNIDDMEDDA1->Text().isEmpty()) calclcarg1();
+    });
+    trap([&] { Verificar_Alteracoes(); });
+}
+
+void frminvaguap::txtUnid_Change() {
+    Trap trap;
+    trap([&] { Procurar_Lista(txtUnid, lstUnid); });
+}
+
+void frminvaguap::txtUnid_KeyDown(int& KeyCode, int) {
+    if (KeyCode == ui::vbKeyReturn)
+        lstUnid_DblClick();
+    else if (KeyCode == ui::vbKeyDown)
+        lstUnid->setFocus();
+}
+
+void frminvaguap::lstUnid_DblClick() {
+    Trap trap;
+    ui::setMousePointer(ui::vbHourglass);
+    trap([&] {
+        const int i = lstUnid->ListIndex();
+        if (i < 0) return;
+        mSql = QStringLiteral("SELECT CSIGLAUNIDDMEDDA, CUNIDDMEDDA FROM DICNRUNIDDMEDDA WHERE CUNIDDMEDDA = ?");
+        dao::Recordset rs = gBanco->OpenRecordset(mSql, {Value(lstUnid->ItemData(i))}, dao::dbOpenSnapshot);
+        if (rs.EOF_() || rs.Fields(0).toString().isEmpty()) return;
+        const QString sigla = rs.Fields(0).toString();
+        const QString codigo = rt::Str(rs.Fields(1));
+        if (mTipoConcentracao == QLatin1String("Bruta")) {
+            TXTSIGLA->setText(sigla);
+            TXTCUNIDDMEDDA->setText(codigo);
+            focar(TXTQCONCNFINAL);
+        } else if (mTipoConcentracao == QLatin1String("Final")) {
+            TXTSIGLA1->setText(sigla);
+            TXTCUNIDDMEDDA1->setText(codigo);
+            focar(cmdOk);
+        }
+    });
+    ui::setMousePointer(ui::vbDefault);
+}
+
+void frminvaguap::lstUnid_LostFocus() {
+    if (mTipoConcentracao != QLatin1String("Final")) return;
+    if (cmdOk->isEnabled())
+        focar(cmdOk);
+    else if (cmdfechr->isEnabled())
+        focar(cmdfechr);
+}
+
+void frminvaguap::cboiformaobtnc_LostFocus() {
+    Verificar_Alteracoes();
+}
+
+void frminvaguap::Verificar_Alteracoes() {
+    Trap trap;
+    trap([&] {
+        if (gModo == QLatin1String("AP") && (mValoresIniciais.isEmpty() || cboiformaobtnc->ListIndex() < 0)) return;
+        mValoresAtuais = Valores();
+        habilitarBotoes(mValoresAtuais != mValoresIniciais, cmdOk, cmdCancl, cmdfechr);
+    });
+}
+
+void frminvaguap::Limpar_Entrada() {
+    Trap trap;
+    trap([&] {
+        txtnpolnt->setText(QString());
+        txtdpolntresmd->setText(QString());
+        cboiformaobtnc->setListIndex(-1);
+        for (ui::TextBox* t : {txtqconcnbruta, TXTISINALCONCNBRUTA, TXTQEXPNTCONCNBRUTA, txttotalefici, TXTCUNIDDMEDDA,
+                               TXTQCONCNFINAL, TXTISINALCONCNFINAL, TXTQEXPNTCONCNFINAL, TXTCUNIDDMEDDA1,
+                               TXTQCARGABRUTA, TXTISINALCARGABRUTA, TXTQEXPNTCARGABRUTA, TXTQCARGAFINAL,
+                               TXTISINALCARGAFINAL, TXTQEXPNTCARGAFINAL, TXTSIGLA1, TXTSIGLA, txttotalefici})
+            t->setText(QString());
+    });
+}
+
+void frminvaguap::calclcarg1() {
+    Trap trap;
+    carga::Entrada e;
+    bool seguir = true;
+    trap([&] {
+        if (!branco(txtqconcnbruta->Text())) {
+            e.unidadeBruta = Ler_Unidade(qint64(Numero_Inicial(TXTCUNIDDMEDDA->Text())));
+            if (!e.unidadeBruta) {
+                ui::MsgBox(QStringLiteral("Unidade não Cadastrada"), ui::vbCritical, kTitulo);
+                TXTQEXPNTCONCNBRUTA_LostFocus();
+                seguir = false;
+                return;
+            }
+            e.concBruta = Valor(txtqconcnbruta->Text());
+            e.expBruta = carga::Expoente(TXTISINALCONCNBRUTA->Text(), TXTQEXPNTCONCNBRUTA->Text());
+        }
+        e.vazaoBruta = efluentes::Vazao_Bruta(despejo.txtqvazao->Text(), despejo.txtqdesct->Text(),
+                                              despejo.txtnperdclancmdia->Text());
+        e.npolnt = qint64(Valor(txtnpolnt->Text()));
+    });
+    if (!seguir || trap.stopped() || (e.npolnt >= 100 && e.npolnt <= 103)) return;
+    trap([&] {
+        e.unidadeFinal = Ler_Unidade(qint64(Numero_Inicial(TXTCUNIDDMEDDA1->Text())));
+        if (!branco(TXTQCONCNFINAL->Text())) {
+            e.concFinal = Valor(TXTQCONCNFINAL->Text());
+            e.expFinal = carga::Expoente(TXTISINALCONCNFINAL->Text(), TXTQEXPNTCONCNFINAL->Text());
+        }
+        if (!branco(despejo.txtqvazaolancm->Text())) e.vazaoLancamento = Valor(despejo.txtqvazaolancm->Text());
+        const carga::Resultado r = carga::Calcular(e);
+        if (r.cargaBruta) TXTQCARGABRUTA->setText(rt::numberText(*r.cargaBruta));
+        if (r.fim == carga::Fim::SemUnidadeFinal) {
+            TXTQEXPNTCONCNFINAL_LostFocus();
+            return;
+        }
+        if (r.cargaFinal) TXTQCARGAFINAL->setText(rt::numberText(*r.cargaFinal));
+        if (r.fim == carga::Fim::UnidadesIncoerentes) {
+            ui::MsgBox(QStringLiteral("Verifique se as unidades de medida utilizadas estão coerentes"), ui::vbOKOnly);
+            return;
+        }
+        if (r.eficiencia) txttotalefici->setText(rt::numberText(*r.eficiencia));
+    });
+}
+
+void frminvaguap::cmdOk_Click() {
+    Trap trap;
+    const bool incluir = gModo == QLatin1String("IP");
+    if (!incluir && gModo != QLatin1String("AP")) return;
+    const auto recusar = [](const QString& m, QWidget* foco, int icone = ui::vbCritical) {
+        erro(m, icone);
+        focar(foco);
+    };
+    const dao::Params chaveDespejo{Value(qint64(gNmuncp)), Value(gNseqnc),
+                                   Value(qint64(Numero_Inicial(despejo.txtnprocs->Text()))),
+                                   Value(qint64(Numero_Inicial(despejo.txtnprocsident->Text())))};
+    bool ok = false;
+    trap([&] {
+        if (incluir) {
+            if (txtnpolnt->Text().isEmpty()) {
+                pnlPol->setVisible(true);
+                return recusar(QStringLiteral("Preenchimento obrigatório do poluente"), txtPol);
+            }
+            if (proprio() && branco(txtdpolntresmd->Text()))
+                return recusar(QStringLiteral("Preenchimento obrigatório da descrição do poluente"), txtdpolntresmd,
+                               ui::vbExclamation);
+            if (cboiformaobtnc->ListIndex() < 0)
+                return recusar(
+                    QStringLiteral("Preenchimento obrigatório da forma de Obtenção\rda concentração do poluente"),
+                    cboiformaobtnc);
+        }
+        // A concentration that is not a number (pasted or carried in) is refused before any write.
+        if (!Numerico(txtqconcnbruta->Text())) return recusar(kBrutaInvalida, txtqconcnbruta);
+        if (!Numerico(TXTQCONCNFINAL->Text())) return recusar(kFinalInvalida, TXTQCONCNFINAL);
+        if (incluir) {
+            if (TXTQCONCNFINAL->Text().isEmpty() && txtqconcnbruta->Text().isEmpty())
+                return recusar(QStringLiteral("Preenchimento obrigatório da concentração bruta ou final"),
+                               txtqconcnbruta);
+            if (TXTCUNIDDMEDDA->Text().isEmpty() && !txtqconcnbruta->Text().isEmpty()) {
+                erro(kInformeUnidade);
+                abrirUnidades(QStringLiteral("Bruta"));
+                return;
+            }
+        }
+        if (TXTQCONCNFINAL->Text().isEmpty() && (!incluir || TXTCUNIDDMEDDA1->Text().isEmpty())) {
+            pnlUnid->setVisible(true);
+            return recusar(QStringLiteral("Preechimento obrigatório da concentração final"), TXTQCONCNFINAL);
+        }
+        if (TXTCUNIDDMEDDA1->Text().isEmpty() && !TXTQCONCNFINAL->Text().isEmpty()) {
+            erro(kInformeUnidade);
+            abrirUnidades(QStringLiteral("Final"));
+            return;
+        }
+        if (incluir) {
+            mSql = QStringLiteral("SELECT count(*) AS nReg FROM AGUAPOLNT WHERE NMUNCP = ? AND NSEQNC = ? AND "
+                                  "NPROCS = ? AND NPROCSIDENT = ? AND NPOLNT = ?");
+            dao::Recordset rs = gBanco->OpenRecordset(
+                mSql, chaveDespejo + dao::Params{Value(qint64(Numero_Inicial(txtnpolnt->Text())))},
+                dao::dbOpenSnapshot);
+            if (rs.Fields(0).toLongLong() != 0) {
+                pnlPol->setVisible(true);
+                pnlPol->raise();
+                return recusar(QStringLiteral("Poluente já Cadastrado"), txtPol);
+            }
+        }
+        ok = true;
+    });
+    if (!ok) return;
+
+    trap([&] {
+        if (TXTISINALCONCNBRUTA->Text().isEmpty()) TXTISINALCONCNBRUTA->setText(QStringLiteral("+"));
+        if (TXTISINALCONCNFINAL->Text().isEmpty()) TXTISINALCONCNFINAL->setText(QStringLiteral("+"));
+        if (!incluir && TXTQEXPNTCONCNBRUTA->Text().isEmpty()) TXTQEXPNTCONCNBRUTA->setText(QStringLiteral("0"));
+    });
+    trap([&] { calclcarg1(); });
+    if (trap.stopped()) return;
+    if (incluir && gNovoItem && txtdpolntresmd->Text().isEmpty()) {
+        erro(QStringLiteral("Preechimento Obrigatório da Descrição do Parâmetro."));
+        pnldpolnt->setEnabled(true);
+        ui::setTwipsWidth(pnldpolnt, 4395);
+        ui::setTwipsWidth(txtdpolntresmd, 4395);
+        focar(txtdpolntresmd);
+        return;
+    }
+
+    const QString codigo = txtnpolnt->Text();
+    const Value npolnt(qint64(Numero_Inicial(codigo)));
+    const Value forma = cboiformaobtnc->ListIndex() < 0 ? Value::null() : Value(cboiformaobtnc->Text().left(1));
+    const Value zero(0.0);
+    long alteradas = 0;
+    const bool gravado = Executar_Transacao([&] {
+        if (incluir) {
+            mSql = QStringLiteral(
+                "INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NPOLNT, DPOLNT, IFORMAOBTNC, "
+                "QCONCNBRUTA, ISINALCONCNBRUTA, QEXPNTCONCNBRUTA, CUNIDDMEDDA, QCONCNFINAL, ISINALCONCNFINAL, "
+                "QEXPNTCONCNFINAL, CUNIDDMEDDA1, PEFICNTRATM, QCARGABRUTA, ISINALCARGABRUTA, QEXPNTCARGABRUTA, "
+                "QCARGAFINAL, ISINALCARGAFINAL, QEXPNTCARGAFINAL) "
+                "VALUES (?,?,?,?,?,?,?,?,?,'+',0,?,?,'+',0,?,?,?,'+',0,?,'+',0)");
+            alteradas = Executar(mSql, {chaveDespejo[0], chaveDespejo[1], Value(gAinfrm), chaveDespejo[2],
+                                        chaveDespejo[3], npolnt,
+                                        proprio() ? Value(txtdpolntresmd->Text()) : Value::null(), forma,
+                                        numero(txtqconcnbruta->Text(), zero), unidade(TXTCUNIDDMEDDA->Text()),
+                                        numero(TXTQCONCNFINAL->Text(), zero), unidade(TXTCUNIDDMEDDA1->Text()),
+                                        numero(txttotalefici->Text(), Value::null()),
+                                        numero(TXTQCARGABRUTA->Text(), Value::null()),
+                                        numero(TXTQCARGAFINAL->Text(), Value::null())});
+        } else {
+            const auto expoente = [](const QString& t) { return Value(qint64(rt::Round(Numero_Inicial(t)))); };
+            mSql = QStringLiteral(
+                       "UPDATE AGUAPOLNT SET IFORMAOBTNC = ?, QCONCNBRUTA = ?, ISINALCONCNBRUTA = ?, "
+                       "QEXPNTCONCNBRUTA = ?, CUNIDDMEDDA = ?, QCONCNFINAL = ?, ISINALCONCNFINAL = ?, "
+                       "QEXPNTCONCNFINAL = ?, CUNIDDMEDDA1 = ?, PEFICNTRATM = ?, QCARGABRUTA = ?, "
+                       "ISINALCARGABRUTA = '+', QEXPNTCARGABRUTA = 0, QCARGAFINAL = ?, ISINALCARGAFINAL = '+', "
+                       "QEXPNTCARGAFINAL = 0") +
+                   (proprio() ? QStringLiteral(", DPOLNT = ?") : QString()) +
+                   QStringLiteral(" WHERE NMUNCP = ? AND NSEQNC = ? AND NPROCS = ? AND NPROCSIDENT = ? AND NPOLNT = ?");
+            dao::Params p{forma,
+                          numero(txtqconcnbruta->Text(), zero),
+                          textoOuNulo(TXTISINALCONCNBRUTA->Text()),
+                          expoente(TXTQEXPNTCONCNBRUTA->Text()),
+                          unidade(TXTCUNIDDMEDDA->Text()),
+                          numero(TXTQCONCNFINAL->Text(), zero),
+                          textoOuNulo(TXTISINALCONCNFINAL->Text()),
+                          expoente(TXTQEXPNTCONCNFINAL->Text()),
+                          unidade(TXTCUNIDDMEDDA1->Text()),
+                          numero(txttotalefici->Text(), Value::null()),
+                          numero(TXTQCARGABRUTA->Text(), Value::null()),
+                          numero(TXTQCARGAFINAL->Text(), Value::null())};
+            if (proprio()) p << Value(txtdpolntresmd->Text());
+            alteradas = Executar(mSql, p + chaveDespejo + dao::Params{npolnt});
+        }
+    });
+    // A failed save keeps the entry as it was.
+    if (!gravado) return;
+    if (!incluir) {
+        ui::MsgBox(alteradas > 0 ? QStringLiteral("Alterado com Sucesso")
+                                 : QStringLiteral("Registro não encontrado. Nada foi alterado."),
+                   alteradas > 0 ? ui::vbInformation : ui::vbExclamation, kTitulo);
+        cmdfechr_Click();
+        return;
+    }
+    gResposta = Value(ui::MsgBox(QStringLiteral("Incluído com Sucesso. Deseja incluir mais?"),
+                                 ui::vbYesNo + ui::vbInformation, kTitulo));
+    gUltNpolnt = codigo;
+    if (gResposta.toLongLong() == ui::vbNo) {
+        cmdfechr_Click();
+        return;
+    }
+    trap([&] {
+        txtPol->setText(QString());
+        if (lstPol->ListCount() > 0) lstPol->setListIndex(0);
+    });
+    trap([&] { Limpar_Entrada(); });
+    trap([&] { Verificar_Alteracoes(); });
+    trap([&] {
+        pnlUnid->setVisible(false);
+        pnlPol->setVisible(true);
+        focar(txtPol);
+    });
+}
+
+void frminvaguap::cmdCadastrarParametro_Click() {
+    Trap trap;
+    trap([&] {
+        if (ui::MsgBox(QStringLiteral("Cadastrar Parâmetro?"), ui::vbYesNo + ui::vbQuestion, kTitulo) != ui::vbYes) {
+            focar(txtPol);
+            return;
+        }
+        txtPol->setText(QString());
+        const std::optional<int> codigo = Primeiro_Codigo_Livre(QStringLiteral("AGUAPOLNT"), QStringLiteral("NPOLNT"));
+        if (!codigo) {
+            erro(QStringLiteral("Superou o número de Parâmetros disponíveis para cadastro."));
+            return;
+        }
+        txtnpolnt->setText(QString::number(*codigo));
+        pnldpolnt->setEnabled(true);
+        ui::setTwipsWidth(pnldpolnt, 4395);
+        ui::setTwipsWidth(txtdpolntresmd, 4395);
+        txtdpolntresmd->setText(QString());
+        focar(txtdpolntresmd);
+        gNovoItem = -1;
+    });
+}
+
+void frminvaguap::cmdCancl_Click() {
+    cmdfechr_Click();
+}
+
+void frminvaguap::cmdfechr_Click() {
+    Trap trap;
+    ui::setMousePointer(ui::vbHourglass);
+    trap([&] {
+        Unload();
+        ui::Forms::get(QStringLiteral("frminvntaguar"))->Show();
+    });
+    ui::setMousePointer(ui::vbDefault);
+}

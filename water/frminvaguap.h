@@ -1,0 +1,97 @@
+#pragma once
+// "Fontes de Poluição da Água - Efluentes Líquidos (Parâmetros)": one pollutant parameter of a
+// discharge: the pollutant (or an own parameter), how its concentrations were obtained, the raw
+// and final concentrations with their units, and the loads and efficiency computed from them.
+#include "platform/controls.h"
+#include "platform/form.h"
+#include "water/efluentes.h"
+
+class frminvaguap : public ui::Form, public efluentes::RecebeDespejo {
+    Q_OBJECT
+  public:
+    frminvaguap();
+    efluentes::CamposDespejo camposDespejo() override { return despejo; }
+
+    void Form_Load() override;
+    void Form_Activate() override;
+
+    void txtPol_Change();
+    void txtPol_KeyDown(int& KeyCode, int Shift);
+    void lstPol_DblClick();
+    void txtnpolnt_Change();
+    void txtdpolntresmd_LostFocus();
+    bool txtqconcnbruta_LostFocus();
+    bool TXTQCONCNFINAL_LostFocus(QWidget* destino = nullptr);
+    void TXTQEXPNTCONCNBRUTA_LostFocus();
+    void TXTQEXPNTCONCNFINAL_LostFocus();
+    void TXTCUNIDDMEDDA_Change();
+    void TXTCUNIDDMEDDA1_Change();
+    void TXTCUNIDDMEDDA1_LostFocus();
+    void txtUnid_Change();
+    void txtUnid_KeyDown(int& KeyCode, int Shift);
+    void lstUnid_DblClick();
+    void lstUnid_LostFocus();
+    void cboiformaobtnc_LostFocus();
+    void Verificar_Alteracoes();
+    void Limpar_Entrada();
+    void calclcarg1();
+    void cmdOk_Click();
+    void cmdCadastrarParametro_Click();
+    void cmdCancl_Click();
+    void cmdfechr_Click();
+
+    // The tracked values, joined.
+    QString Valores() const;
+
+    ui::Frame* fraCbclh;
+    ui::TextBox* txtVTQ;
+    ui::TextBox* txtRazaoSocil;
+    ui::TextBox* txtAinfrm;
+    efluentes::CamposDespejo despejo;
+    ui::PictureBox* pnlnpolnt;
+    ui::TextBox* txtnpolnt;
+    ui::PictureBox* pnldpolnt;
+    ui::TextBox* txtdpolntresmd;
+    ui::ComboBox* cboiformaobtnc;
+    ui::TextBox* txtqconcnbruta;
+    ui::TextBox* TXTISINALCONCNBRUTA;
+    ui::TextBox* TXTQEXPNTCONCNBRUTA;
+    ui::TextBox* TXTCUNIDDMEDDA;
+    ui::TextBox* TXTSIGLA;
+    ui::PictureBox* pnlcargabruta;
+    ui::TextBox* TXTQCARGABRUTA;
+    ui::TextBox* TXTISINALCARGABRUTA;
+    ui::TextBox* TXTQEXPNTCARGABRUTA;
+    ui::TextBox* TXTQCONCNFINAL;
+    ui::TextBox* TXTISINALCONCNFINAL;
+    ui::TextBox* TXTQEXPNTCONCNFINAL;
+    ui::TextBox* TXTCUNIDDMEDDA1;
+    ui::TextBox* TXTSIGLA1;
+    ui::PictureBox* pnlcargafinal;
+    ui::TextBox* TXTQCARGAFINAL;
+    ui::TextBox* TXTISINALCARGAFINAL;
+    ui::TextBox* TXTQEXPNTCARGAFINAL;
+    ui::PictureBox* pnleficn;
+    ui::TextBox* txttotalefici;
+    ui::PictureBox* pnlPol;
+    ui::TextBox* txtPol;
+    ui::ListBox* lstPol;
+    ui::PictureBox* pnlUnid;
+    ui::Label* lblUnid;
+    ui::TextBox* txtUnid;
+    ui::ListBox* lstUnid;
+    ui::CommandButton* cmdCadastrarParametro;
+    ui::Frame* fraBotoes;
+    ui::CommandButton* cmdOk;
+    ui::CommandButton* cmdCancl;
+    ui::CommandButton* cmdfechr;
+
+    QString mSql;
+    QString mTipoConcentracao;
+    QString mValoresIniciais;
+    QString mValoresAtuais;
+
+  private:
+    void abrirUnidades(const QString& tipo);
+    bool proprio() const;
+};

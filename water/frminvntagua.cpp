@@ -1,0 +1,905 @@
+#include "water/frminvntagua.h"
+
+#include "core/errors.h"
+#include "core/filtros.h"
+#include "core/globals.h"
+#include "core/pesquisa.h"
+#include "platform/focusguard.h"
+#include "platform/msgbox.h"
+#include "platform/runtime.h"
+#include "platform/twips.h"
+
+using namespace efluentes;
+using vtq::Value;
+
+namespace {
+
+const QString kRecirculacao = QStringLiteral(
+    "Vazão de Recirculação deve ser menor ou igual a soma da Vazão Contínua com a Vazão Descontínua");
+const QString kFormatoPeriodo = QStringLiteral("Periodicidade de descarte inválido. Formato tem de ser nn/ddd");
+const QString kVazaoContinua = QStringLiteral("Vazão Contínua Inválida. Valor tem de ser inferior a 100000");
+const QString kVazaoDescontinua =
+    QStringLiteral("Vazão Descontínua Incorreta. (Vazão Descontínua Máxima Permitida: 999,999");
+const QString kDuracao = QStringLiteral("Duração Incorreta. (Duração Máxima Permitida: 99,99)");
+const QString kVazaoRecirculada =
+    QStringLiteral("Vazão Recirculatória Incorreta. (Vazão Recirculatória Máxima Permitida: 99999,999)");
+
+void erro(const QString& mensagem) {
+    ui::MsgBox(mensagem, ui::vbCritical, kTitulo);
+}
+
+bool disposicaoComComplemento(double d) {
+    return d == 890 || d == 899 || (d >= 831 && d <= 834);
+}
+
+// A field's text as the number to store: 0 when blank.
+Value numeroOuZero(const QString& texto) {
+    return texto.trimmed().isEmpty() ? Value(0.0) : Value(Valor(texto));
+}
+
+Value textoOuNulo(const QString& texto) {
+    return texto.trimmed().isEmpty() ? Value::null() : Value(texto);
+}
+
+} // namespace
+
+frminvntagua::frminvntagua() : ui::Form(QStringLiteral("frminvntagua"), /*mdiChild=*/true) {
+    setWindowTitle(QStringLiteral("Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)"));
+    resize(ui::twipsToPx(11900), ui::twipsToPx(7300));
+
+    fraCbclh = new ui::Frame(this, QStringLiteral("fraCbclh"));
+    place(fraCbclh, 120, 0, 11640, 495);
+    fraCbclh->setEnabled(false);
+    txtVTQ = caixa(fraCbclh, "txtVTQ", 120, 150, 1335);
+    txtRazaoSocil = caixa(fraCbclh, "txtRazaoSocil", 1515, 150, 8700);
+    txtAinfrm = caixa(fraCbclh, "txtAinfrm", 10275, 150, 1230);
+
+    const auto rotulo = [this](const QString& texto, int l, int t, int w) {
+        auto* r = new ui::Label(this, QString(), texto);
+        place(r, l, t, w, 225);
+        return r;
+    };
+    rotulo(QStringLiteral("Despejo"), 120, 570, 1300);
+    rotulo(QStringLiteral("Código"), 120, 795, 780);
+    rotulo(QStringLiteral("Ident."), 930, 795, 480);
+    rotulo(QStringLiteral("Contínuo"), 1470, 570, 1400);
+    rotulo(QStringLiteral("Vazão (m³/d)"), 1470, 795, 1000);
+    rotulo(QStringLiteral("met"), 2520, 795, 360);
+    rotulo(QStringLiteral("Descontínuo"), 2940, 570, 2300);
+    rotulo(QStringLiteral("peri."), 2940, 795, 700);
+    rotulo(QStringLiteral("Vol. (m³)"), 3690, 795, 800);
+    rotulo(QStringLiteral("Dur.(h)"), 4530, 795, 650);
+    rotulo(QStringLiteral("Disposição Final"), 5250, 570, 3000);
+    rotulo(QStringLiteral("Código"), 5250, 795, 600);
+    rotulo(QStringLiteral("Descrição"), 5910, 795, 1000);
+    rotulo(QStringLiteral("Recirc.(m³/d)"), 9300, 795, 1150);
+    rotulo(QStringLiteral("Lançam.(m³/d)"), 10500, 795, 1150);
+    rotulo(QStringLiteral("Descrição"), 120, 1395, 1000);
+    rotulo(QStringLiteral("Complemento"), 7300, 1395, 1200);
+
+    const auto painel = [this](const char* nome, int l, int t, int w) {
+        auto* p = new ui::PictureBox(this, QLatin1String(nome));
+        place(p, l, t, w, 300);
+        p->setEnabled(false);
+        return p;
+    };
+    pnlNPROCS = painel("pnlNPROCS", 120, 1020, 780);
+    txtnprocs = caixa(pnlNPROCS, "txtnprocs", 0, 0, 780, 300);
+    txtnprocs->setMaxLength(6);
+    pnlNPROCSIDENT = painel("pnlNPROCSIDENT", 930, 1020, 480);
+    txtnprocsident = caixa(pnlNPROCSIDENT, "txtnprocsident", 0, 0, 480, 300);
+    txtqvazao = caixa(this, "txtqvazao", 1470, 1020, 1020, 300);
+    txtqvazao->setMaxLength(9);
+    txtimetdovazao = caixa(this, "txtimetdovazao", 2520, 1020, 360, 300);
+    txtimetdovazao->setMaxLength(1);
+    cboimetdovazao = new ui::ComboBox(this, QStringLiteral("cboimetdovazao"), ui::vbComboDropdownList);
+    place(cboimetdovazao, 2520, 1020, 2400, 300);
+    cboimetdovazao->setVisible(false);
+    txtnperdclancmdia = caixa(this, "txtnperdclancmdia", 2940, 1020, 720, 300);
+    txtnperdclancmdia->setMaxLength(6);
+    txtqdesct = caixa(this, "txtqdesct", 3690, 1020, 810, 300);
+    txtqdesct->setMaxLength(7);
+    txtqdescthora = caixa(this, "txtqdescthora", 4530, 1020, 660, 300);
+    txtqdescthora->setMaxLength(5);
+    pnlNDISPSFINAL = painel("pnlNDISPSFINAL", 5250, 1020, 630);
+    txtndispsfinal = caixa(pnlNDISPSFINAL, "txtndispsfinal", 0, 0, 630, 300);
+    txtndispsfinal->setMaxLength(4);
+    cboddispsresmdfinal = new ui::ComboBox(this, QStringLiteral("cboddispsresmdfinal"), ui::vbComboDropdownList);
+    place(cboddispsresmdfinal, 5910, 1020, 1425, 300);
+    txtqvazaorecrc = caixa(this, "txtqvazaorecrc", 9300, 1020, 1170, 300);
+    txtqvazaorecrc->setMaxLength(9);
+    txtqvazaolancm = caixa(this, "txtqvazaolancm", 10500, 1020, 1170, 300);
+    txtqvazaolancm->setMaxLength(9);
+    txtqvazaolancm->setEnabled(false);
+    for (ui::TextBox* t : {txtnprocs, txtnprocsident, txtqvazao, txtnperdclancmdia, txtqdesct, txtqdescthora,
+                           txtqvazaorecrc, txtqvazaolancm})
+        t->setAlignment(Qt::AlignRight);
+    pnlDPROCS = painel("pnlDPROCS", 120, 1620, 7050);
+    txtdprocs = caixa(pnlDPROCS, "txtdprocs", 0, 0, 7050, 300);
+    txtdprocs->setMaxLength(60);
+    txtddispsfinalcompm = caixa(this, "txtddispsfinalcompm", 7300, 1620, 4370, 300);
+    txtddispsfinalcompm->setMaxLength(60);
+    lblq710 = rotulo(QStringLiteral("Q7,10(m³/d)"), 7300, 2000, 1000);
+    lblexpnt = rotulo(QStringLiteral("E"), 8400, 2000, 200);
+    txtq710 = caixa(this, "txtq710", 7300, 2220, 900, 300);
+    txtq710->setMaxLength(5);
+    txtqexpntq710 = caixa(this, "txtqexpntq710", 8400, 2220, 400, 300);
+    txtqexpntq710->setMaxLength(2);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblq710, lblexpnt, txtq710, txtqexpntq710}) {
+        w->setVisible(false);
+        w->setEnabled(false);
+    }
+
+    pnlDesp = new ui::PictureBox(this, QStringLiteral("pnlDesp"));
+    place(pnlDesp, 120, 2100, 5700, 4350);
+    auto* la = new ui::Label(pnlDesp, QString(),
+                             QStringLiteral("ATIVIDADE (Digite as letras iniciais ou selecione com clique)"));
+    place(la, 60, 30, 5580, 225);
+    txtDesp = caixa(pnlDesp, "txtDesp", 60, 285, 5580, 300);
+    lstDesp = new ui::ListBox(pnlDesp, QStringLiteral("lstDesp"));
+    place(lstDesp, 60, 615, 5580, 3660);
+    lstDesp->setMouseTracking(true);
+    pnlDesp1 = new ui::PictureBox(this, QStringLiteral("pnlDesp1"));
+    place(pnlDesp1, 5970, 2100, 5700, 4350);
+    auto* lt = new ui::Label(pnlDesp1, QString(), QStringLiteral("DESPEJO (Selecione com duplo clique)"));
+    place(lt, 60, 30, 5580, 225);
+    txtdesp1 = caixa(pnlDesp1, "txtdesp1", 60, 285, 5580, 300);
+    lstdesp1 = new ui::ListBox(pnlDesp1, QStringLiteral("lstdesp1"));
+    place(lstdesp1, 60, 615, 5580, 3200);
+    lstdesp1->setMouseTracking(true);
+    cmdCadastrar = new ui::CommandButton(pnlDesp1, QStringLiteral("cmdCadastrar"), QStringLiteral("Ca&dastrar Despejo"));
+    place(cmdCadastrar, 60, 3870, 2000, 375);
+    for (QWidget* w : std::initializer_list<QWidget*>{pnlDesp, pnlDesp1}) {
+        w->setVisible(false);
+        w->setEnabled(false);
+    }
+
+    fraBotoes = new ui::Frame(this, QStringLiteral("fraBotoes"));
+    place(fraBotoes, 8200, 6500, 3465, 615);
+    cmdOk = new ui::CommandButton(fraBotoes, QStringLiteral("cmdOk"), QStringLiteral("&Ok"));
+    place(cmdOk, 120, 150, 1035, 375);
+    cmdCancl = new ui::CommandButton(fraBotoes, QStringLiteral("cmdCancl"), QStringLiteral("&Cancelar"));
+    place(cmdCancl, 1215, 150, 1035, 375);
+    cmdfechr = new ui::CommandButton(fraBotoes, QStringLiteral("cmdfechr"), QStringLiteral("&Fechar"));
+    place(cmdfechr, 2310, 150, 1035, 375);
+    cmdfechr->setCancel(true);
+
+    setTabOrder(txtdprocs, txtqvazao);
+    setTabOrder(txtqvazao, txtimetdovazao);
+    setTabOrder(txtimetdovazao, txtnperdclancmdia);
+    setTabOrder(txtnperdclancmdia, txtqdesct);
+    setTabOrder(txtqdesct, txtqdescthora);
+    setTabOrder(txtqdescthora, cboddispsresmdfinal);
+    setTabOrder(cboddispsresmdfinal, txtddispsfinalcompm);
+    setTabOrder(txtddispsfinalcompm, txtqvazaorecrc);
+    setTabOrder(txtqvazaorecrc, txtDesp);
+    setTabOrder(txtDesp, lstDesp);
+    setTabOrder(lstDesp, txtdesp1);
+    setTabOrder(txtdesp1, lstdesp1);
+    setTabOrder(lstdesp1, cmdOk);
+    setTabOrder(cmdOk, cmdCancl);
+    setTabOrder(cmdCancl, cmdfechr);
+
+    // Lists and type-ahead.
+    connect(lstDesp, &ui::ListBox::Click, this, [this] { lstDesp_Click(); });
+    connect(lstDesp, &ui::ListBox::DblClick, this, [this] { lstDesp_Click(); });
+    connect(lstDesp, &ui::ListBox::KeyPress, this, [this](int& k) {
+        if (k == 13 || k == 32) lstDesp_Click();
+    });
+    connect(lstDesp, &ui::ListBox::MouseMove, this,
+            [this](int, int, int, int y) { lstDesp->setToolTip(lstDesp->List(lstDesp->TopIndex() + int(y / 200.45))); });
+    connect(lstdesp1, &ui::ListBox::MouseMove, this, [this](int, int, int, int y) {
+        lstdesp1->setToolTip(lstdesp1->List(lstdesp1->TopIndex() + int(y / 200.45)));
+    });
+    connect(txtDesp, &ui::TextBox::Change, this, [this] { txtDesp_Change(); });
+    connect(txtDesp, &ui::TextBox::KeyDown, this, [this](int& k, int s) { txtDesp_KeyDown(k, s); });
+    connect(txtDesp, &ui::TextBox::KeyPress, this, [](int& k) { Trocar_Aspas(k); });
+    connect(txtdesp1, &ui::TextBox::Change, this, [this] { txtdesp1_Change(); });
+    connect(txtdesp1, &ui::TextBox::KeyDown, this, [this](int& k, int s) { txtdesp1_KeyDown(k, s); });
+    connect(txtdesp1, &ui::TextBox::KeyPress, this, [](int& k) { Trocar_Aspas(k); });
+    connect(lstdesp1, &ui::ListBox::DblClick, this, [this] { lstdesp1_DblClick(); });
+    connect(lstdesp1, &ui::ListBox::KeyPress, this, [this](int& k) {
+        if (k == 13 || k == 32) lstdesp1_DblClick();
+    });
+    connect(cmdCadastrar, &ui::CommandButton::Click, this, [this] { cmdCadastrar_Click(); });
+    connect(txtdprocs, &ui::TextBox::KeyPress, this, [](int& k) { Trocar_Aspas(k); });
+
+    // Fields.
+    for (ui::TextBox* t : {txtqvazao, txtqdesct, txtqdescthora, txtqvazaorecrc})
+        connect(t, &ui::TextBox::KeyPress, this, [t](int& k) { Filtro_Numerico(k, t); });
+    connect(txtnperdclancmdia, &ui::TextBox::KeyPress, this, [](int& k) {
+        if (!((k >= 48 && k <= 57) || k == 47 || k == 8)) k = 0;
+    });
+    connect(txtnperdclancmdia, &ui::TextBox::Change, this, [this] { txtnperdclancmdia_Change(); });
+    connect(txtimetdovazao, &ui::TextBox::Change, this, [this] { txtimetdovazao_Change(); });
+    connect(txtndispsfinal, &ui::TextBox::Change, this, [this] { txtndispsfinal_Change(); });
+    connect(txtqexpntq710, &ui::TextBox::Change, this, [this] { txtqexpntq710_Change(); });
+    connect(cboddispsresmdfinal, &ui::ComboBox::Click, this, [this] { cboddispsresmdfinal_Click(); });
+    connect(txtddispsfinalcompm, &ui::TextBox::KeyPress, this, [](int& k) {
+        if (k == 39) k = 96;
+        if (k == 124) k = 0;
+    });
+    auto& guarda = ui::FocusGuard::instance();
+    guarda.registerField(txtqvazao, [this] { return txtqvazao_LostFocus(); });
+    guarda.registerField(txtqdesct, [this] { return txtqdesct_LostFocus(); });
+    guarda.registerField(txtqdescthora, [this] { return txtqdescthora_LostFocus(); });
+    guarda.registerField(txtqvazaorecrc, [this] { return txtqvazaorecrc_LostFocus(); });
+    guarda.registerField(txtnperdclancmdia, [this] { return txtnperdclancmdia_LostFocus(); });
+    guarda.registerField(txtimetdovazao, {}, {}, [this] { txtimetdovazao_GotFocus(); });
+    guarda.registerField(cboimetdovazao, {}, [this] { cboimetdovazao_LostFocus(); });
+    guarda.registerField(
+        cboddispsresmdfinal, {}, [this] { cboddispsresmdfinal_LostFocus(); },
+        [this] {
+            ui::setTwipsWidth(cboddispsresmdfinal, 3650);
+            cboddispsresmdfinal->raise();
+        });
+    guarda.registerField(txtddispsfinalcompm, {}, [this] { txtddispsfinalcompm_LostFocus(); });
+    guarda.registerField(txtdesp1, {}, [this] { Procurar_Lista(txtdesp1, lstdesp1); });
+
+    connect(cmdOk, &ui::CommandButton::Click, this, [this] { cmdOk_Click(); });
+    connect(cmdCancl, &ui::CommandButton::Click, this, [this] { cmdCancl_Click(); });
+    connect(cmdfechr, &ui::CommandButton::Click, this, [this] { cmdfechr_Click(); });
+}
+
+efluentes::CamposDespejo frminvntagua::camposDespejo() {
+    efluentes::CamposDespejo c;
+    c.txtimetdovazao = txtimetdovazao;
+    c.txtnperdclancmdia = txtnperdclancmdia;
+    c.txtqdescthora = txtqdescthora;
+    c.txtddispsfinalcompm = txtddispsfinalcompm;
+    c.txtqvazaorecrc = txtqvazaorecrc;
+    c.txtqvazaolancm = txtqvazaolancm;
+    c.txtq710 = txtq710;
+    c.txtqexpntq710 = txtqexpntq710;
+    c.txtnprocs = txtnprocs;
+    c.txtnprocsident = txtnprocsident;
+    c.txtdprocs = txtdprocs;
+    c.txtqvazao = txtqvazao;
+    c.txtqdesct = txtqdesct;
+    c.txtndispsfinal = txtndispsfinal;
+    return c;
+}
+
+void frminvntagua::Form_Load() {
+    Trap trap;
+    trap([&] { centreChild(400); });
+    trap([&] {
+        txtVTQ->setText(Codigo_Memorial());
+        txtRazaoSocil->setText(gDrazaosocil.toString());
+        txtAinfrm->setText(rt::Str(Value(gAinfrm)));
+    });
+    if (gModo == QLatin1String("ID")) {
+        trap([&] {
+            for (QWidget* w : std::initializer_list<QWidget*>{pnlDesp, pnlDesp1}) {
+                w->setEnabled(true);
+                w->setVisible(true);
+            }
+        });
+        trap([&] { Carregar_Atividades(); });
+    }
+    trap([&] {
+        cboddispsresmdfinal->AddItem(QString());
+        cboddispsresmdfinal->setItemData(0, 0);
+        dao::Recordset rs = gBanco->OpenRecordset(
+            QStringLiteral("SELECT NDISPSFINAL, DDISPSFINAL FROM DICNRDISPSFINAL ORDER BY DDISPSFINALRESMD COLLATE PTBR"),
+            {}, dao::dbOpenSnapshot);
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            cboddispsresmdfinal->AddItem(rs.Fields(1).toString());
+            cboddispsresmdfinal->setItemData(cboddispsresmdfinal->NewIndex(), rs.Fields(0).toLongLong());
+        }
+        cboddispsresmdfinal->setListIndex(0);
+    });
+    trap([&] {
+        cboimetdovazao->AddItem(QString());
+        for (const char* m : {"R - Radioisótopos", "V - Vert. Triangular", "E - Estimativa", "C - Calha Parshall",
+                              "T - Vert. Retangular", "L - Volumétrico", "O - Outros"})
+            cboimetdovazao->AddItem(QString::fromUtf8(m));
+    });
+}
+
+void frminvntagua::Carregar_Atividades() {
+    lstDesp->Clear();
+    mSql = QStringLiteral("SELECT NDESPJ, DDESPJ FROM DICNRDESPJ WHERE NDESPJ % 100 = 0 "
+                          "UNION SELECT NPROCS AS NDESPJ, DDESPJ FROM AGUA WHERE NPROCS > 999000 AND NPROCS < 999900 "
+                          "ORDER BY 2 COLLATE PTBR");
+    dao::Recordset rs = gBanco->OpenRecordset(mSql, {}, dao::dbOpenSnapshot);
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        lstDesp->AddItem(rs.Fields(1).toString());
+        lstDesp->setItemData(lstDesp->NewIndex(), rs.Fields(0).toLongLong());
+    }
+    if (lstDesp->ListCount() > 0) {
+        if (lstDesp->ListIndex() == 0) lstDesp_Click();
+        lstDesp->setListIndex(0);
+    }
+}
+
+void frminvntagua::Form_Activate() {
+    Trap trap;
+    trap([&] {
+        mValoresIniciais = Valores();
+        mValoresAtuais.clear();
+        gNovoItem = 0;
+    });
+    trap([&] {
+        if (cmdfechr->isEnabled()) focar(cmdfechr);
+        if (gModo == QLatin1String("AD")) {
+            cmdCadastrar->setVisible(false);
+            focar(txtqvazao);
+        } else if (gModo == QLatin1String("ID")) {
+            cmdCadastrar->setVisible(true);
+            focar(txtDesp);
+        }
+    });
+}
+
+QString frminvntagua::Valores() const {
+    return txtnprocs->Text() + txtnprocsident->Text() + txtqvazao->Text() + txtimetdovazao->Text() +
+           txtnperdclancmdia->Text() + txtqdesct->Text() + txtqdescthora->Text() + txtndispsfinal->Text() +
+           txtddispsfinalcompm->Text() + txtqvazaorecrc->Text() + txtqvazaolancm->Text() + txtq710->Text() +
+           txtqexpntq710->Text();
+}
+
+void frminvntagua::lstDesp_Click() {
+    Trap trap;
+    trap([&] {
+        const int i = lstDesp->ListIndex();
+        if (i < 0) return;
+        const qint64 codigo = lstDesp->ItemData(i);
+        const qint64 atividade = codigo / 100;
+        dao::Recordset rs;
+        if (atividade >= 9990) {
+            mSql = QStringLiteral("SELECT NPROCS AS NDESPJ, DDESPJ FROM AGUA WHERE DDESPJ = ? AND NPROCS = ?");
+            rs = gBanco->OpenRecordset(mSql, {Value(lstDesp->List(i)), Value(codigo)}, dao::dbOpenSnapshot);
+        } else {
+            mSql = QStringLiteral("SELECT NDESPJ, DDESPJ FROM DICNRDESPJ WHERE NDESPJ / 100 = ? AND NDESPJ % 100 <> 0 "
+                                  "ORDER BY DDESPJ COLLATE PTBR");
+            rs = gBanco->OpenRecordset(mSql, {Value(atividade)}, dao::dbOpenSnapshot);
+        }
+        lstdesp1->Clear();
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            lstdesp1->AddItem(rs.Fields(1).toString());
+            lstdesp1->setItemData(lstdesp1->NewIndex(), rs.Fields(0).toLongLong());
+        }
+        if (lstdesp1->ListCount() > 0) {
+            lstdesp1->setListIndex(0);
+            pnlDesp1->setVisible(true);
+            pnlDesp1->setEnabled(true);
+        }
+    });
+}
+
+void frminvntagua::txtDesp_Change() {
+    Trap trap;
+    trap([&] { Procurar_Lista(txtDesp, lstDesp); });
+}
+
+void frminvntagua::txtDesp_KeyDown(int& KeyCode, int) {
+    if (KeyCode == ui::vbKeyDown)
+        lstDesp->setFocus();
+    else if (KeyCode == ui::vbKeyReturn)
+        lstDesp_Click();
+}
+
+void frminvntagua::txtdesp1_Change() {
+    Trap trap;
+    trap([&] { Procurar_Lista(txtdesp1, lstdesp1); });
+}
+
+void frminvntagua::txtdesp1_KeyDown(int& KeyCode, int) {
+    if (KeyCode == ui::vbKeyDown || KeyCode == ui::vbKeyReturn) lstdesp1->setFocus();
+}
+
+void frminvntagua::calcularIdentificador() {
+    mSql = QStringLiteral("SELECT MAX(NPROCSIDENT) AS nmaxmo FROM AGUA WHERE NMUNCP = ? AND NSEQNC = ? AND NPROCS = ?");
+    dao::Recordset rs = gBanco->OpenRecordset(
+        mSql, {Value(qint64(gNmuncp)), Value(gNseqnc), Value(qint64(Numero_Inicial(txtnprocs->Text())))},
+        dao::dbOpenSnapshot);
+    const Value maior = rs.Fields(0);
+    txtnprocsident->setText(maior.isEmptyOrNull() ? QStringLiteral("1") : QString::number(maior.toLongLong() + 1));
+}
+
+void frminvntagua::lstdesp1_DblClick() {
+    Trap trap;
+    trap([&] {
+        const int i = lstdesp1->ListIndex();
+        if (i < 0) return;
+        gNovoItem = 0;
+        pnlDPROCS->setEnabled(false);
+        txtdprocs->setText(lstdesp1->List(i));
+        txtnprocs->setText(QString::number(lstdesp1->ItemData(i)));
+        calcularIdentificador();
+    });
+    trap([&] { Verificar_Alteracoes(); });
+    trap([&] { focar(txtqvazao); });
+}
+
+void frminvntagua::cmdCadastrar_Click() {
+    Trap trap;
+    trap([&] {
+        if (ui::MsgBox(QStringLiteral("Cadastrar Despejo?"), ui::vbYesNo, kTitulo) != ui::vbYes) {
+            focar(txtdesp1);
+            return;
+        }
+        const std::optional<qint64> codigo = Proximo_Codigo(QStringLiteral("Despejos"));
+        if (!codigo) {
+            erro(QStringLiteral("Superou o número de Despejos disponíveis para cadastro."));
+            return;
+        }
+        txtDesp->setText(QString());
+        txtdesp1->setText(QString());
+        txtnprocs->setText(QString::number(*codigo));
+        calcularIdentificador();
+        pnlDPROCS->setEnabled(true);
+        txtdprocs->setEnabled(true);
+        txtdprocs->setText(QString());
+        focar(txtdprocs);
+    });
+}
+
+void frminvntagua::cboddispsresmdfinal_Click() {
+    Trap trap;
+    trap([&] {
+        const int i = cboddispsresmdfinal->ListIndex();
+        txtndispsfinal->setText(i <= 0 ? QString() : QString::number(cboddispsresmdfinal->ItemData(i)));
+    });
+}
+
+void frminvntagua::cboddispsresmdfinal_LostFocus() {
+    ui::setTwipsWidth(cboddispsresmdfinal, 1425);
+    Verificar_Alteracoes();
+}
+
+void frminvntagua::txtimetdovazao_GotFocus() {
+    Trap trap;
+    trap([&] { txtimetdovazao_LostFocus(); });
+    trap([&] {
+        txtimetdovazao->setEnabled(false);
+        cboimetdovazao->setVisible(true);
+        cboimetdovazao->raise();
+        focar(cboimetdovazao);
+    });
+}
+
+void frminvntagua::txtimetdovazao_Change() {
+    Trap trap;
+    trap([&] {
+        const QString t = txtimetdovazao->Text().toUpper();
+        if (t.isEmpty()) return;
+        for (int i = 0; i < cboimetdovazao->ListCount(); ++i) {
+            if (cboimetdovazao->List(i).left(1) == t.left(1)) {
+                cboimetdovazao->setListIndex(i);
+                return;
+            }
+        }
+    });
+}
+
+bool frminvntagua::txtimetdovazao_LostFocus() {
+    const QString t = txtimetdovazao->Text().toUpper();
+    if (t != txtimetdovazao->Text()) txtimetdovazao->setText(t);
+    if (t.isEmpty() || QStringLiteral("RVECOLT").contains(t) && t.size() == 1) return true;
+    erro(QStringLiteral("Preenchimento inválido. Utilize: R, V, E, C, O, L ou T"));
+    return false;
+}
+
+void frminvntagua::cboimetdovazao_LostFocus() {
+    Trap trap;
+    trap([&] {
+        txtimetdovazao->setText(cboimetdovazao->Text().left(1));
+        cboimetdovazao->setVisible(false);
+        txtimetdovazao->setEnabled(true);
+        focar(txtnperdclancmdia);
+    });
+    trap([&] { Verificar_Alteracoes(); });
+}
+
+void frminvntagua::txtnperdclancmdia_Change() {
+    if (txtnperdclancmdia->Text().size() == txtnperdclancmdia->MaxLength() && txtnperdclancmdia->hasFocus())
+        focar(txtqdesct);
+}
+
+bool frminvntagua::recusar(const QString& mensagem, QWidget* foco) {
+    erro(mensagem);
+    focar(foco);
+    return false;
+}
+
+bool frminvntagua::txtnperdclancmdia_LostFocus() {
+    const QString t = txtnperdclancmdia->Text();
+    if (t.isEmpty()) return true;
+    if (t.left(2) == QLatin1String("00") || rt::Mid(t, 4) == QLatin1String("000")) {
+        ui::MsgBox(QStringLiteral("Período não pode ser zero"), ui::vbOKOnly);
+        return false;
+    }
+    const auto p = Ler_Periodicidade(t);
+    if (!p || p->first < 1 || p->first > 99 || p->second < 1 || p->second > 365) {
+        erro(kFormatoPeriodo);
+        return false;
+    }
+    const QString normal = Formatar_Periodicidade(p->first, p->second);
+    if (normal != t) txtnperdclancmdia->setText(normal);
+    Verificar_Alteracoes();
+    return true;
+}
+
+bool frminvntagua::calcularVazao(bool limite, const QString& mensagem) {
+    const auto v = Vazao_Lancamento(txtqvazao->Text(), txtqdesct->Text(), txtnperdclancmdia->Text(),
+                                    txtqvazaorecrc->Text(), limite);
+    if (!v) {
+        erro(mensagem);
+        focar(txtqvazaorecrc);
+        return false;
+    }
+    txtqvazaolancm->setText(rt::numberText(*v));
+    return true;
+}
+
+namespace {
+// The leave check of a comma-typed number: separators, then the upper bound (a text that is no
+// number is refused with the bound's message).
+bool numeroValido(const QString& texto, double maximo, const QString& mensagem, bool separadorPrimeiro = true) {
+    const auto separadores = [&] {
+        Verificar_Separador(Value(texto));
+        return gQtdSeparadores.toLongLong() <= 1;
+    };
+    if (separadorPrimeiro && !separadores()) return false;
+    if (!Numerico(texto) || Valor(texto) > maximo) {
+        erro(mensagem);
+        return false;
+    }
+    if (!separadorPrimeiro && !separadores()) return false;
+    return true;
+}
+} // namespace
+
+bool frminvntagua::txtqvazao_LostFocus() {
+    Trap trap;
+    bool sair = true;
+    trap([&] {
+        if (txtqvazao->Text().isEmpty()) return;
+        if (!numeroValido(txtqvazao->Text(), 99999.999, kVazaoContinua)) {
+            sair = false;
+            return;
+        }
+        calcularVazao(false, QString());
+        Verificar_Alteracoes();
+    });
+    return sair;
+}
+
+bool frminvntagua::txtqdesct_LostFocus() {
+    Trap trap;
+    bool sair = true;
+    trap([&] {
+        if (txtqdesct->Text().isEmpty()) return;
+        if (!numeroValido(txtqdesct->Text(), 999.999, kVazaoDescontinua)) {
+            sair = false;
+            return;
+        }
+        if (!calcularVazao(true, QStringLiteral("Vazão Recirc. > Q.Contínuo + Q.Descontínuo"))) return;
+        Verificar_Alteracoes();
+    });
+    return sair;
+}
+
+bool frminvntagua::txtqdescthora_LostFocus() {
+    Trap trap;
+    bool sair = true;
+    trap([&] {
+        if (txtqdescthora->Text().isEmpty()) return;
+        if (!numeroValido(txtqdescthora->Text(), 99.99, kDuracao, false)) {
+            sair = false;
+            return;
+        }
+        Verificar_Alteracoes();
+    });
+    return sair;
+}
+
+bool frminvntagua::txtqvazaorecrc_LostFocus() {
+    Trap trap;
+    bool sair = true;
+    trap([&] {
+        if (!txtqvazaorecrc->Text().isEmpty() &&
+            !numeroValido(txtqvazaorecrc->Text(), 99999.999, kVazaoRecirculada)) {
+            sair = false;
+            return;
+        }
+        if (!calcularVazao(true, kRecirculacao)) {
+            sair = false;
+            return;
+        }
+        Verificar_Alteracoes();
+    });
+    return sair;
+}
+
+void frminvntagua::txtndispsfinal_Change() {
+    Trap trap;
+    trap([&] {
+        const qint64 codigo = qint64(Numero_Inicial(txtndispsfinal->Text()));
+        for (int i = 0; i < cboddispsresmdfinal->ListCount(); ++i) {
+            if (cboddispsresmdfinal->ItemData(i) == codigo) {
+                cboddispsresmdfinal->setListIndex(i);
+                return;
+            }
+        }
+    });
+}
+
+void frminvntagua::txtqexpntq710_Change() {
+    if (!rt::IsNumeric(Value(txtqexpntq710->Text()))) txtqexpntq710->setText(QString());
+}
+
+void frminvntagua::txtddispsfinalcompm_LostFocus() {
+    const QString t = txtddispsfinalcompm->Text().toUpper();
+    if (t != txtddispsfinalcompm->Text()) txtddispsfinalcompm->setText(t);
+    Verificar_Alteracoes();
+}
+
+void frminvntagua::Verificar_Alteracoes() {
+    Trap trap;
+    trap([&] {
+        mValoresAtuais = Valores();
+        habilitarBotoes(mValoresAtuais != mValoresIniciais, cmdOk, cmdCancl, cmdfechr);
+    });
+}
+
+void frminvntagua::Limpar_Entrada() {
+    Trap trap;
+    trap([&] {
+        for (ui::TextBox* t : {txtnprocs, txtdprocs, txtnprocsident, txtqvazao, txtimetdovazao, txtnperdclancmdia,
+                               txtqdesct, txtqdescthora, txtndispsfinal, txtddispsfinalcompm, txtqvazaorecrc,
+                               txtqvazaolancm, txtq710, txtqexpntq710})
+            t->setText(QString());
+        gNovoItem = 0;
+    });
+}
+
+bool frminvntagua::VerificarDadosDoDespejos() {
+    Trap trap;
+    bool ok = false;
+    trap([&] {
+        const QString vazao = txtqvazao->Text();
+        const QString metodo = txtimetdovazao->Text();
+        const QString periodo = txtnperdclancmdia->Text();
+        const QString volume = txtqdesct->Text();
+        const QString duracao = txtqdescthora->Text();
+        if (txtnprocs->Text().isEmpty()) {
+            recusar(QStringLiteral("Preenchimento obrigatório do tipo de Despejo"), txtDesp);
+            return;
+        }
+        if (txtnprocs->Text().trimmed().left(3) == QLatin1String("999") && txtdprocs->Text().isEmpty()) {
+            recusar(QStringLiteral("Preenchimento obrigatório da descrição de Despejo"), txtdprocs);
+            return;
+        }
+        // A text that is no number (pasted or carried in) is refused with its field's message.
+        const std::initializer_list<std::tuple<ui::TextBox*, const QString*>> numeros{
+            {txtqvazao, &kVazaoContinua},
+            {txtqdesct, &kVazaoDescontinua},
+            {txtqdescthora, &kDuracao},
+            {txtqvazaorecrc, &kVazaoRecirculada}};
+        for (const auto& [campo, mensagem] : numeros) {
+            if (!Numerico(campo->Text())) {
+                recusar(*mensagem, campo);
+                return;
+            }
+        }
+        if (!periodo.isEmpty() && !Ler_Periodicidade(periodo)) {
+            recusar(kFormatoPeriodo, txtnperdclancmdia);
+            return;
+        }
+        if (!vazao.isEmpty() && Valor(vazao) == 0) {
+            recusar(QStringLiteral("A Vazão Contínua não pode ser zero"), txtqvazao);
+            return;
+        }
+        if (!vazao.isEmpty() && metodo.isEmpty()) {
+            erro(QStringLiteral("Preenchimento obrigatório do Método de medição da Vazão"));
+            txtimetdovazao->setEnabled(false);
+            cboimetdovazao->setVisible(true);
+            focar(cboimetdovazao);
+            return;
+        }
+        if (vazao.isEmpty() && !metodo.isEmpty()) {
+            recusar(QStringLiteral("Preenchimento obrigatório da Vazão Contínua"), txtqvazao);
+            return;
+        }
+        if (!periodo.isEmpty() && volume.isEmpty()) {
+            recusar(QStringLiteral("Preenchimento obrigatório da Vazão Descontínua"), txtqdesct);
+            return;
+        }
+        if (!periodo.isEmpty() && duracao.isEmpty()) {
+            recusar(QStringLiteral("Preenchimento obrigatório da Duração do despejo"), txtqdescthora);
+            return;
+        }
+        if (!volume.isEmpty() && Valor(volume) == 0) {
+            recusar(QStringLiteral("Vazão Descontínua não pode ser zero"), txtqdesct);
+            return;
+        }
+        if (!volume.isEmpty() && periodo.isEmpty()) {
+            recusar(QStringLiteral("Preenchimento obrigatório da Periodicidade"), txtnperdclancmdia);
+            return;
+        }
+        if (!duracao.isEmpty() && Valor(duracao) == 0) {
+            recusar(QStringLiteral("Duração do Descarte não pode ser zero"), txtqdescthora);
+            return;
+        }
+        if (!duracao.isEmpty() && volume.isEmpty()) {
+            recusar(QStringLiteral("Preenchimento obrigatório da Vazão Descontínua"), txtqdesct);
+            return;
+        }
+        if (vazao.isEmpty() && volume.isEmpty()) {
+            recusar(QStringLiteral("Preenchimento obrigatório da Vazão Contínua ou Descontínua"), txtqvazao);
+            return;
+        }
+        if (txtndispsfinal->Text().isEmpty()) {
+            recusar(QStringLiteral("Preenchimento obrigatório da Disposição Final"), cboddispsresmdfinal);
+            return;
+        }
+        const double disposicao = Numero_Inicial(txtndispsfinal->Text());
+        if (disposicaoComComplemento(disposicao) && txtddispsfinalcompm->Text().isEmpty()) {
+            recusar(QStringLiteral("Preenchimento obrigatório do Complemento da Disposição Final"), txtddispsfinalcompm);
+            return;
+        }
+        if (!disposicaoComComplemento(disposicao) && !txtddispsfinalcompm->Text().isEmpty()) {
+            recusar(QStringLiteral("Disposição Final não exige complemento"), txtddispsfinalcompm);
+            return;
+        }
+        ok = true;
+    });
+    return ok;
+}
+
+void frminvntagua::cmdOk_Click() {
+    Trap trap;
+    gResposta = Value(int(ui::vbYes));
+    if (!VerificarDadosDoDespejos()) return;
+    bool seguir = false;
+    trap([&] { seguir = calcularVazao(true, kRecirculacao); });
+    if (!seguir) return;
+
+    dao::Params valores;
+    const double disposicao = Numero_Inicial(txtndispsfinal->Text());
+    trap([&] {
+        const double codigo = Numero_Inicial(txtnprocs->Text());
+        const auto periodo = Ler_Periodicidade(txtnperdclancmdia->Text());
+        valores = {Value(qint64(codigo)),
+                   Value(qint64(Numero_Inicial(txtnprocsident->Text()))),
+                   codigo > 999000 ? textoOuNulo(txtdprocs->Text()) : Value::null(),
+                   numeroOuZero(txtqvazao->Text()),
+                   textoOuNulo(txtimetdovazao->Text()),
+                   Value(qint64(periodo ? periodo->first * 1000 + periodo->second : 0)),
+                   numeroOuZero(txtqdesct->Text()),
+                   numeroOuZero(txtqdescthora->Text()),
+                   txtndispsfinal->Text().isEmpty() ? Value::null() : Value(qint64(disposicao)),
+                   textoOuNulo(txtddispsfinalcompm->Text()),
+                   numeroOuZero(txtq710->Text()),
+                   Value(qint64(rt::Round(numeroOuZero(txtqexpntq710->Text()).toDouble()))),
+                   numeroOuZero(txtqvazaorecrc->Text()),
+                   numeroOuZero(txtqvazaolancm->Text())};
+    });
+    if (valores.isEmpty()) return;
+
+    // The Q7,10 pair only comes from a stored row; a refusal points at the final disposal.
+    if (!txtq710->Text().isEmpty() && (disposicao < 831 || disposicao > 834)) {
+        recusar(QStringLiteral("Preencher campo Q7,10(m³/d), \rsomente para Disposição Final entre 831 e 834"),
+                cboddispsresmdfinal);
+        return;
+    }
+    if (txtq710->Text().isEmpty() && !txtqexpntq710->Text().isEmpty()) {
+        recusar(QStringLiteral("Preencher valor do expoente, \rsomente quando o campo Q7,10(m³/d) estiver preenchido"),
+                cboddispsresmdfinal);
+        return;
+    }
+
+    const Value nmuncp{qint64(gNmuncp)};
+    const Value nseqnc(gNseqnc);
+    if (gModo == QLatin1String("ID")) {
+        const bool gravado = Executar_Transacao([&] {
+            mSql = QStringLiteral(
+                "INSERT INTO AGUA (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, DDESPJ, QVAZAO, IMETDOVAZAO, "
+                "NPERDCLANCMDIA, QDESCT, QDESCTHORA, NDISPSFINAL, DDISPSFINALCOMPM, QQ710, QEXPNTQ710, QVAZAORECRC, "
+                "QVAZAOLANCM) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+            Executar(mSql, dao::Params{nmuncp, nseqnc, Value(gAinfrm)} + valores);
+            mSql = QStringLiteral("UPDATE EMPRSINVNT SET SINVNTAGUA = -1 WHERE NMUNCP = ? AND NSEQNC = ?");
+            Executar(mSql, {nmuncp, nseqnc});
+        });
+        // A failed include keeps the entry as it was.
+        if (!gravado) return;
+        gResposta = Value(ui::MsgBox(QStringLiteral("Incluído com Sucesso. Deseja incluir mais?"),
+                                     ui::vbYesNo + ui::vbInformation, kTitulo));
+        gUltNprocs = txtnprocs->Text();
+        gUltNprocsident = txtnprocsident->Text();
+        trap([&] { Carregar_Atividades(); });
+        trap([&] {
+            txtDesp->setText(QString());
+            txtdesp1->setText(QString());
+        });
+        trap([&] { Limpar_Entrada(); });
+        trap([&] { Verificar_Alteracoes(); });
+        if (gResposta.toLongLong() == ui::vbNo) {
+            cmdfechr_Click();
+            return;
+        }
+        focar(txtDesp);
+    } else if (gModo == QLatin1String("AD")) {
+        long alteradas = 0;
+        const bool gravado = Executar_Transacao([&] {
+            const double codigo = Numero_Inicial(txtnprocs->Text());
+            const bool proprio = codigo > 999000 && codigo < 999900;
+            mSql = QStringLiteral("UPDATE AGUA SET QVAZAO = ?, IMETDOVAZAO = ?, NPERDCLANCMDIA = ?, QDESCT = ?, "
+                                  "QDESCTHORA = ?, NDISPSFINAL = ?, DDISPSFINALCOMPM = ?, QQ710 = ?, QEXPNTQ710 = ?, "
+                                  "QVAZAORECRC = ?, QVAZAOLANCM = ?") +
+                   (proprio ? QStringLiteral(", DDESPJ = ?") : QString()) +
+                   QStringLiteral(" WHERE NMUNCP = ? AND NSEQNC = ? AND NPROCS = ? AND NPROCSIDENT = ?");
+            dao::Params p = valores.mid(3);
+            if (proprio) p << Value(txtdprocs->Text());
+            p << nmuncp << nseqnc << valores[0] << valores[1];
+            alteradas = Executar(mSql, p);
+            if (alteradas == 0) return;
+            // The loads of the discharge's parameters follow its new flows, in the same transaction.
+            mSql = QStringLiteral("SELECT * FROM AGUAPOLNT WHERE NMUNCP = ? AND NSEQNC = ? AND NPROCS = ? AND "
+                                  "NPROCSIDENT = ?");
+            mRs = gBanco->OpenRecordset(mSql, {nmuncp, nseqnc, valores[0], valores[1]});
+            for (; !mRs.EOF_(); mRs.MoveNext())
+                recalclcarga1();
+            mRs.Close();
+        });
+        if (!gravado) return;
+        ui::MsgBox(alteradas > 0 ? QStringLiteral("Alterado com Sucesso")
+                                 : QStringLiteral("Registro não encontrado. Nada foi alterado."),
+                   alteradas > 0 ? ui::vbInformation : ui::vbExclamation, kTitulo);
+        cmdfechr_Click();
+    }
+}
+
+void frminvntagua::recalclcarga1() {
+    const auto campo = [this](const char* nome) { return mRs.Fields(QLatin1String(nome)); };
+    const auto preenchido = [](const Value& v) { return !v.isEmptyOrNull() && !v.toString().trimmed().isEmpty(); };
+    carga::Entrada e;
+    e.npolnt = campo("NPOLNT").toLongLong();
+    if (preenchido(campo("QCONCNBRUTA"))) {
+        e.concBruta = campo("QCONCNBRUTA").toDouble();
+        e.expBruta = carga::Expoente(campo("ISINALCONCNBRUTA").toString(), campo("QEXPNTCONCNBRUTA").toString());
+        e.unidadeBruta = Ler_Unidade(qint64(Numero_Inicial(campo("CUNIDDMEDDA").toString())));
+        if (!e.unidadeBruta) return;
+    }
+    if (preenchido(campo("QCONCNFINAL"))) {
+        e.concFinal = campo("QCONCNFINAL").toDouble();
+        e.expFinal = carga::Expoente(campo("ISINALCONCNFINAL").toString(), campo("QEXPNTCONCNFINAL").toString());
+    }
+    if (e.npolnt >= 100 && e.npolnt <= 103) return;
+    e.unidadeFinal = Ler_Unidade(qint64(Numero_Inicial(campo("CUNIDDMEDDA1").toString())));
+    e.vazaoBruta = efluentes::Vazao_Bruta(txtqvazao->Text(), txtqdesct->Text(), txtnperdclancmdia->Text());
+    if (!txtqvazaolancm->Text().trimmed().isEmpty()) e.vazaoLancamento = Valor(txtqvazaolancm->Text());
+    const carga::Resultado r = carga::Calcular(e);
+
+    const dao::Params linha{Value(qint64(gNmuncp)), Value(gNseqnc), Value(qint64(Numero_Inicial(txtnprocs->Text()))),
+                            Value(qint64(Numero_Inicial(txtnprocsident->Text()))), Value(e.npolnt)};
+    const QString onde =
+        QStringLiteral(" WHERE NMUNCP = ? AND NSEQNC = ? AND NPROCS = ? AND NPROCSIDENT = ? AND NPOLNT = ?");
+    if (r.cargaBruta)
+        Executar(QStringLiteral("UPDATE AGUAPOLNT SET QCARGABRUTA = ?, ISINALCARGABRUTA = '+', QEXPNTCARGABRUTA = 0") +
+                     onde,
+                 dao::Params{Value(*r.cargaBruta)} + linha);
+    if (r.cargaFinal)
+        Executar(QStringLiteral("UPDATE AGUAPOLNT SET QCARGAFINAL = ?, ISINALCARGAFINAL = '+', QEXPNTCARGAFINAL = 0") +
+                     onde,
+                 dao::Params{Value(*r.cargaFinal)} + linha);
+    if (r.eficiencia)
+        Executar(QStringLiteral("UPDATE AGUAPOLNT SET PEFICNTRATM = ?") + onde, dao::Params{Value(*r.eficiencia)} + linha);
+}
+
+void frminvntagua::cmdCancl_Click() {
+    cmdfechr_Click();
+}
+
+void frminvntagua::cmdfechr_Click() {
+    Trap trap;
+    ui::setMousePointer(ui::vbHourglass);
+    trap([&] {
+        Unload();
+        ui::Forms::get(QStringLiteral("frminvntaguar"))->Show();
+    });
+    ui::setMousePointer(ui::vbDefault);
+}

@@ -1,0 +1,101 @@
+#pragma once
+// "Fontes de Poluição da Água - Efluentes Líquidos (Despejos)": one discharge of the memorial:
+// its type (from the activity's list or an own type), flows, flow method, final disposal and
+// the discharged flow derived from them. Altering a discharge recomputes its parameters' loads.
+#include "platform/controls.h"
+#include "platform/dao.h"
+#include "platform/form.h"
+#include "water/efluentes.h"
+
+class frminvntagua : public ui::Form, public efluentes::RecebeDespejo {
+    Q_OBJECT
+  public:
+    frminvntagua();
+    efluentes::CamposDespejo camposDespejo() override;
+
+    void Form_Load() override;
+    void Form_Activate() override;
+
+    void Carregar_Atividades();
+    void lstDesp_Click();
+    void txtDesp_Change();
+    void txtDesp_KeyDown(int& KeyCode, int Shift);
+    void txtdesp1_Change();
+    void txtdesp1_KeyDown(int& KeyCode, int Shift);
+    void lstdesp1_DblClick();
+    void cmdCadastrar_Click();
+    void cboddispsresmdfinal_Click();
+    void cboddispsresmdfinal_LostFocus();
+    void txtimetdovazao_GotFocus();
+    void txtimetdovazao_Change();
+    bool txtimetdovazao_LostFocus();
+    void cboimetdovazao_LostFocus();
+    void txtnperdclancmdia_Change();
+    bool txtnperdclancmdia_LostFocus();
+    bool txtqvazao_LostFocus();
+    bool txtqdesct_LostFocus();
+    bool txtqdescthora_LostFocus();
+    bool txtqvazaorecrc_LostFocus();
+    void txtndispsfinal_Change();
+    void txtqexpntq710_Change();
+    void txtddispsfinalcompm_LostFocus();
+    void Verificar_Alteracoes();
+    void Limpar_Entrada();
+    bool VerificarDadosDoDespejos();
+    void cmdOk_Click();
+    void cmdCancl_Click();
+    void cmdfechr_Click();
+    // Recomputes the loads and efficiency of the parameter row at which mRs stands.
+    void recalclcarga1();
+
+    QString Valores() const;
+
+    ui::Frame* fraCbclh;
+    ui::TextBox* txtVTQ;
+    ui::TextBox* txtRazaoSocil;
+    ui::TextBox* txtAinfrm;
+    ui::PictureBox* pnlNPROCS;
+    ui::TextBox* txtnprocs;
+    ui::PictureBox* pnlNPROCSIDENT;
+    ui::TextBox* txtnprocsident;
+    ui::PictureBox* pnlDPROCS;
+    ui::TextBox* txtdprocs;
+    ui::TextBox* txtqvazao;
+    ui::TextBox* txtimetdovazao;
+    ui::ComboBox* cboimetdovazao;
+    ui::TextBox* txtnperdclancmdia;
+    ui::TextBox* txtqdesct;
+    ui::TextBox* txtqdescthora;
+    ui::PictureBox* pnlNDISPSFINAL;
+    ui::TextBox* txtndispsfinal;
+    ui::ComboBox* cboddispsresmdfinal;
+    ui::TextBox* txtddispsfinalcompm;
+    ui::TextBox* txtqvazaorecrc;
+    ui::TextBox* txtqvazaolancm;
+    ui::Label* lblq710;
+    ui::Label* lblexpnt;
+    ui::TextBox* txtq710;
+    ui::TextBox* txtqexpntq710;
+    ui::PictureBox* pnlDesp;
+    ui::TextBox* txtDesp;
+    ui::ListBox* lstDesp;
+    ui::PictureBox* pnlDesp1;
+    ui::TextBox* txtdesp1;
+    ui::ListBox* lstdesp1;
+    ui::CommandButton* cmdCadastrar;
+    ui::Frame* fraBotoes;
+    ui::CommandButton* cmdOk;
+    ui::CommandButton* cmdCancl;
+    ui::CommandButton* cmdfechr;
+
+    QString mSql;
+    dao::Recordset mRs;
+    QString mValoresIniciais;
+    QString mValoresAtuais;
+
+  private:
+    void calcularIdentificador();
+    // The discharged flow into its box; false when the recirculated flow was refused.
+    bool calcularVazao(bool limite, const QString& mensagem);
+    bool recusar(const QString& mensagem, QWidget* foco);
+};

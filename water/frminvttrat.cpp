@@ -1,0 +1,348 @@
+#include "water/frminvttrat.h"
+
+#include "core/errors.h"
+#include "core/filtros.h"
+#include "core/globals.h"
+#include "core/pesquisa.h"
+#include "platform/focusguard.h"
+#include "platform/msgbox.h"
+#include "platform/runtime.h"
+#include "platform/twips.h"
+
+using namespace efluentes;
+using vtq::Value;
+
+namespace {
+void erro(const QString& mensagem) {
+    ui::MsgBox(mensagem, ui::vbCritical, kTitulo);
+}
+} // namespace
+
+frminvttrat::frminvttrat() : ui::Form(QStringLiteral("frminvttrat"), /*mdiChild=*/true) {
+    setWindowTitle(QStringLiteral("Fontes de Poluição da Água  -  Efluentes Líquidos (Tratamentos)"));
+    resize(ui::twipsToPx(11900), ui::twipsToPx(7000));
+
+    fraCbclh = new ui::Frame(this, QStringLiteral("fraCbclh"));
+    place(fraCbclh, 120, 0, 11640, 495);
+    fraCbclh->setEnabled(false);
+    txtVTQ = caixa(fraCbclh, "txtVTQ", 120, 150, 1335);
+    txtRazaoSocil = caixa(fraCbclh, "txtRazaoSocil", 1515, 150, 8700);
+    txtAinfrm = caixa(fraCbclh, "txtAinfrm", 10275, 150, 1230);
+    despejo = Criar_Cabecalho_Despejo(this, 120, 540);
+
+    const auto rotulo = [this](const QString& texto, int l, int t, int w) {
+        auto* r = new ui::Label(this, QString(), texto);
+        place(r, l, t, w, 225);
+    };
+    const auto painel = [this](const char* nome, int l, int t, int w) {
+        auto* p = new ui::PictureBox(this, QLatin1String(nome));
+        place(p, l, t, w, 300);
+        return p;
+    };
+    rotulo(QStringLiteral("Tratamento"), 120, 1860, 1200);
+    rotulo(QStringLiteral("Código"), 120, 2085, 600);
+    rotulo(QStringLiteral("SEQ"), 780, 2085, 400);
+    rotulo(QStringLiteral("R"), 1260, 2085, 300);
+    rotulo(QStringLiteral("Descrição"), 1620, 2085, 1000);
+    pnlCod = painel("pnlCod", 120, 2310, 600);
+    pnlCod->setEnabled(false);
+    txtNTRATM = caixa(pnlCod, "txtNTRATM", 0, 0, 600, 300);
+    txtNTRATM->setMaxLength(3);
+    pnlntratm = painel("pnlntratm", 780, 2310, 420);
+    TXTNSEQNCTRATM = caixa(pnlntratm, "TXTNSEQNCTRATM", 0, 0, 420, 300);
+    TXTNSEQNCTRATM->setMaxLength(2);
+    TXTNSEQNCTRATM->setAlignment(Qt::AlignCenter);
+    TXTSREPTCTRATM = caixa(this, "TXTSREPTCTRATM", 1260, 2310, 300, 300);
+    TXTSREPTCTRATM->setMaxLength(1);
+    TXTSREPTCTRATM->setAlignment(Qt::AlignCenter);
+    Panel3D1 = painel("Panel3D1", 1620, 2310, 6000);
+    Panel3D1->setEnabled(false);
+    txtDTRATM = caixa(Panel3D1, "txtDTRATM", 0, 0, 6000, 300);
+    txtDTRATM->setMaxLength(60);
+
+    pnlTrat = new ui::PictureBox(this, QStringLiteral("pnlTrat"));
+    place(pnlTrat, 120, 2760, 7500, 3600);
+    auto* dica = new ui::Label(pnlTrat, QString(),
+                               QStringLiteral("( Digite os caracteres iniciais ou selecione com duplo clique )"));
+    place(dica, 60, 30, 7300, 225);
+    txtTrat = caixa(pnlTrat, "txtTrat", 60, 285, 7300, 300);
+    lstTrat = new ui::ListBox(pnlTrat, QStringLiteral("lstTrat"));
+    place(lstTrat, 60, 615, 7300, 2900);
+    lstTrat->setMouseTracking(true);
+
+    cmdCadastrar = new ui::CommandButton(this, QStringLiteral("cmdCadastrar"),
+                                         QStringLiteral("Ca&dastrar Unidade de Tratamento"));
+    place(cmdCadastrar, 7800, 2760, 3000, 375);
+    fraBotoes = new ui::Frame(this, QStringLiteral("fraBotoes"));
+    place(fraBotoes, 8200, 6250, 3465, 615);
+    cmdOk = new ui::CommandButton(fraBotoes, QStringLiteral("cmdOk"), QStringLiteral("&Ok"));
+    place(cmdOk, 120, 150, 1035, 375);
+    cmdCancl = new ui::CommandButton(fraBotoes, QStringLiteral("cmdCancl"), QStringLiteral("&Cancelar"));
+    place(cmdCancl, 1215, 150, 1035, 375);
+    cmdfechr = new ui::CommandButton(fraBotoes, QStringLiteral("cmdfechr"), QStringLiteral("&Fechar"));
+    place(cmdfechr, 2310, 150, 1035, 375);
+    cmdOk->setEnabled(false);
+    cmdCancl->setEnabled(false);
+
+    setTabOrder(lstTrat, txtNTRATM);
+    setTabOrder(txtNTRATM, txtDTRATM);
+    setTabOrder(txtDTRATM, TXTNSEQNCTRATM);
+    setTabOrder(TXTNSEQNCTRATM, TXTSREPTCTRATM);
+    setTabOrder(TXTSREPTCTRATM, cmdOk);
+    setTabOrder(cmdOk, cmdCancl);
+    setTabOrder(cmdCancl, cmdfechr);
+
+    connect(txtTrat, &ui::TextBox::Change, this, [this] { txtTrat_Change(); });
+    connect(txtTrat, &ui::TextBox::KeyDown, this, [this](int& k, int s) { txtTrat_KeyDown(k, s); });
+    connect(txtTrat, &ui::TextBox::KeyPress, this, [](int& k) { Trocar_Aspas(k); });
+    connect(lstTrat, &ui::ListBox::DblClick, this, [this] { lstTrat_DblClick(); });
+    connect(lstTrat, &ui::ListBox::KeyPress, this, [this](int& k) {
+        if (k == 13 || k == 32) lstTrat_DblClick();
+    });
+    connect(lstTrat, &ui::ListBox::MouseMove, this,
+            [this](int, int, int, int y) { lstTrat->setToolTip(lstTrat->List(int(y / 201.67) + lstTrat->TopIndex())); });
+    connect(txtDTRATM, &ui::TextBox::KeyPress, this, [](int& k) { Trocar_Aspas(k); });
+    connect(TXTNSEQNCTRATM, &ui::TextBox::KeyPress, this, [](int& k) { So_Numeros(k); });
+    connect(TXTNSEQNCTRATM, &ui::TextBox::Change, this, [this] { TXTNSEQNCTRATM_Change(); });
+    auto& guarda = ui::FocusGuard::instance();
+    guarda.registerField(txtDTRATM, {}, [this] { Verificar_Alteracoes(); });
+    guarda.registerField(TXTNSEQNCTRATM, {}, [this] { Verificar_Alteracoes(); });
+    guarda.registerField(TXTSREPTCTRATM, [this] { return TXTSREPTCTRATM_LostFocus(); });
+    connect(cmdCadastrar, &ui::CommandButton::Click, this, [this] { cmdCadastrar_Click(); });
+    connect(cmdOk, &ui::CommandButton::Click, this, [this] { cmdOk_Click(); });
+    connect(cmdCancl, &ui::CommandButton::Click, this, [this] { cmdCancl_Click(); });
+    connect(cmdfechr, &ui::CommandButton::Click, this, [this] { cmdfechr_Click(); });
+}
+
+void frminvttrat::Form_Load() {
+    Trap trap;
+    trap([&] {
+        centreChild(400);
+        txtVTQ->setText(Codigo_Memorial());
+        txtRazaoSocil->setText(gDrazaosocil.toString());
+        txtAinfrm->setText(rt::Str(Value(gAinfrm)));
+    });
+    if (gModo != QLatin1String("IT")) return;
+    trap([&] {
+        mSql = QStringLiteral("SELECT NTRATM, DTRATM FROM DICNRTRATM "
+                              "UNION SELECT NTRATM, DTRATM FROM AGUATRATM WHERE NTRATM > 900 ORDER BY 2 COLLATE PTBR");
+        dao::Recordset rs = gBanco->OpenRecordset(mSql, {}, dao::dbOpenSnapshot);
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            lstTrat->AddItem(rs.Fields(1).toString());
+            lstTrat->setItemData(lstTrat->NewIndex(), rs.Fields(0).toLongLong());
+        }
+        if (lstTrat->ListCount() > 0) lstTrat->setListIndex(0);
+    });
+}
+
+bool frminvttrat::proprio() const {
+    return Numero_Inicial(txtNTRATM->Text()) > 900;
+}
+
+QString frminvttrat::Valores() const {
+    QString v = txtNTRATM->Text() + TXTNSEQNCTRATM->Text() + TXTSREPTCTRATM->Text();
+    if (gModo != QLatin1String("IT") && proprio()) v += txtDTRATM->Text();
+    return v;
+}
+
+void frminvttrat::Form_Activate() {
+    Trap trap;
+    trap([&] {
+        mValoresIniciais = Valores();
+        mValoresAtuais.clear();
+        gNovoItem = 0;
+    });
+    trap([&] {
+        if (gModo == QLatin1String("IT")) {
+            cmdCadastrar->setVisible(true);
+            focar(txtTrat);
+        } else if (gModo == QLatin1String("AT")) {
+            cmdCadastrar->setVisible(false);
+            pnlTrat->setVisible(false);
+            pnlntratm->setEnabled(false);
+            focar(TXTSREPTCTRATM);
+        }
+    });
+}
+
+void frminvttrat::txtTrat_Change() {
+    Trap trap;
+    trap([&] {
+        if (!txtTrat->Text().isEmpty()) Procurar_Lista(txtTrat, lstTrat);
+    });
+}
+
+void frminvttrat::txtTrat_KeyDown(int& KeyCode, int) {
+    if (KeyCode == ui::vbKeyDown) lstTrat->setFocus();
+}
+
+void frminvttrat::lstTrat_DblClick() {
+    Trap trap;
+    trap([&] {
+        const int i = lstTrat->ListIndex();
+        if (i < 0) return;
+        gNovoItem = 0;
+        Panel3D1->setEnabled(false);
+        txtDTRATM->setText(lstTrat->List(i));
+        txtNTRATM->setText(QString::number(lstTrat->ItemData(i)));
+    });
+    trap([&] { Verificar_Alteracoes(); });
+    trap([&] { focar(TXTNSEQNCTRATM); });
+}
+
+void frminvttrat::cmdCadastrar_Click() {
+    Trap trap;
+    trap([&] {
+        if (ui::MsgBox(QStringLiteral("Cadastrar Unidade de Tratamento?"), ui::vbYesNo + ui::vbQuestion, kTitulo) !=
+            ui::vbYes) {
+            focar(txtTrat);
+            return;
+        }
+        txtTrat->setText(QString());
+        const std::optional<int> codigo = Primeiro_Codigo_Livre(QStringLiteral("AGUATRATM"), QStringLiteral("NTRATM"));
+        if (!codigo) {
+            erro(QStringLiteral("Superou o número de Unidade de Tratamento disponíveis para cadastro."));
+            return;
+        }
+        txtNTRATM->setText(QString::number(*codigo));
+        Panel3D1->setEnabled(true);
+        txtDTRATM->setEnabled(true);
+        txtDTRATM->setText(QString());
+        focar(txtDTRATM);
+        gNovoItem = -1;
+    });
+}
+
+void frminvttrat::TXTNSEQNCTRATM_Change() {
+    if (TXTNSEQNCTRATM->Text().size() == TXTNSEQNCTRATM->MaxLength() && TXTNSEQNCTRATM->hasFocus())
+        focar(TXTSREPTCTRATM);
+}
+
+bool frminvttrat::TXTSREPTCTRATM_LostFocus() {
+    const QString t = TXTSREPTCTRATM->Text().toUpper();
+    if (t != TXTSREPTCTRATM->Text()) TXTSREPTCTRATM->setText(t);
+    if (t.isEmpty() || t == QLatin1String("R")) {
+        Verificar_Alteracoes();
+        return true;
+    }
+    erro(QStringLiteral("Preenchimento inválido. Utilize R ou deixe em branco"));
+    return false;
+}
+
+void frminvttrat::Verificar_Alteracoes() {
+    Trap trap;
+    trap([&] {
+        mValoresAtuais = Valores();
+        habilitarBotoes(mValoresAtuais != mValoresIniciais, cmdOk, cmdCancl, cmdfechr);
+    });
+}
+
+void frminvttrat::Limpar_Entrada() {
+    for (ui::TextBox* t : {txtNTRATM, TXTNSEQNCTRATM, txtDTRATM, TXTSREPTCTRATM, txtTrat})
+        t->setText(QString());
+}
+
+void frminvttrat::cmdOk_Click() {
+    Trap trap;
+    const bool incluir = gModo == QLatin1String("IT");
+    if (!incluir && gModo != QLatin1String("AT")) return;
+    const auto recusar = [](const QString& m, QWidget* foco) {
+        erro(m);
+        focar(foco);
+    };
+    // The mark as it is stored: "R" or Null.
+    const QString marcaTexto = TXTSREPTCTRATM->Text().trimmed().toUpper();
+    if (!marcaTexto.isEmpty() && marcaTexto != QLatin1String("R")) {
+        recusar(QStringLiteral("Preenchimento inválido. Utilize R ou deixe em branco"), TXTSREPTCTRATM);
+        return;
+    }
+    const Value marca = marcaTexto.isEmpty() ? Value::null() : Value(marcaTexto);
+    const dao::Params chaveDespejo{Value(qint64(gNmuncp)), Value(gNseqnc),
+                                   Value(qint64(Numero_Inicial(despejo.txtnprocs->Text()))),
+                                   Value(qint64(Numero_Inicial(despejo.txtnprocsident->Text())))};
+    const Value ntratm(qint64(Numero_Inicial(txtNTRATM->Text())));
+    const Value seq(qint64(Numero_Inicial(TXTNSEQNCTRATM->Text())));
+    const QString onde = QStringLiteral(" WHERE NMUNCP = ? AND NSEQNC = ? AND NPROCS = ? AND NPROCSIDENT = ?");
+
+    if (incluir) {
+        bool ok = false;
+        trap([&] {
+            if (txtNTRATM->Text().isEmpty())
+                return recusar(QStringLiteral("Preenchimento obrigatório do código do tratamento"), txtTrat);
+            if (TXTNSEQNCTRATM->Text().isEmpty())
+                return recusar(QStringLiteral("Preenchimento obrigatório da seqüência do tratamento"), TXTNSEQNCTRATM);
+            if (seq.toLongLong() == 0)
+                return recusar(QStringLiteral("A seqüência do tratamento não pode ser zero "), TXTNSEQNCTRATM);
+            const auto existe = [&](const QString& coluna, const Value& v) {
+                dao::Recordset rs = gBanco->OpenRecordset(
+                    QStringLiteral("SELECT count(*) AS Nreg FROM AGUATRATM") + onde + QStringLiteral(" AND ") + coluna +
+                        QStringLiteral(" = ?"),
+                    chaveDespejo + dao::Params{v}, dao::dbOpenSnapshot);
+                return rs.Fields(0).toLongLong() != 0;
+            };
+            if (existe(QStringLiteral("NTRATM"), ntratm))
+                return recusar(QStringLiteral("Tipo de tratamento já informado para o despejo"), txtTrat);
+            if (existe(QStringLiteral("NSEQNCTRATM"), seq))
+                return recusar(QStringLiteral("Seqüência de tratamento já informada"), TXTNSEQNCTRATM);
+            if (gNovoItem && txtDTRATM->Text().isEmpty())
+                return recusar(QStringLiteral("Preenchimento Obrigatório da Descrição da Unidade de Tratamento."),
+                               txtDTRATM);
+            ok = true;
+        });
+        if (!ok) return;
+        const QString codigo = txtNTRATM->Text();
+        const bool gravado = Executar_Transacao([&] {
+            mSql = QStringLiteral("INSERT INTO AGUATRATM (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NTRATM, DTRATM, "
+                                  "NSEQNCTRATM, SREPTCTRATM) VALUES (?,?,?,?,?,?,?,?,?)");
+            Executar(mSql, {chaveDespejo[0], chaveDespejo[1], Value(gAinfrm), chaveDespejo[2], chaveDespejo[3], ntratm,
+                            proprio() ? Value(txtDTRATM->Text()) : Value::null(), seq, marca});
+        });
+        // A failed save keeps the entry as it was.
+        if (!gravado) return;
+        gResposta = Value(ui::MsgBox(QStringLiteral("Incluído com Sucesso. Deseja incluir mais?"),
+                                     ui::vbYesNo + ui::vbInformation, kTitulo));
+        gUltNtratm = codigo;
+        trap([&] {
+            txtTrat->setText(QString());
+            if (lstTrat->ListCount() > 0) lstTrat->setListIndex(0);
+            Limpar_Entrada();
+            Verificar_Alteracoes();
+        });
+        if (gResposta.toLongLong() == ui::vbNo) {
+            cmdfechr_Click();
+            return;
+        }
+        focar(txtTrat);
+        return;
+    }
+
+    // Alter: the row is found by its discharge, code and sequence.
+    long alteradas = 0;
+    const bool gravado = Executar_Transacao([&] {
+        mSql = QStringLiteral("UPDATE AGUATRATM SET SREPTCTRATM = ?") +
+               (proprio() ? QStringLiteral(", DTRATM = ?") : QString()) + onde +
+               QStringLiteral(" AND NTRATM = ? AND NSEQNCTRATM = ?");
+        dao::Params p{marca};
+        if (proprio()) p << Value(txtDTRATM->Text());
+        alteradas = Executar(mSql, p + chaveDespejo + dao::Params{ntratm, seq});
+    });
+    if (!gravado) return;
+    ui::MsgBox(alteradas > 0 ? QStringLiteral("Alterado com Sucesso")
+                             : QStringLiteral("Registro não encontrado. Nada foi alterado."),
+               alteradas > 0 ? ui::vbInformation : ui::vbExclamation, kTitulo);
+    cmdfechr_Click();
+}
+
+void frminvttrat::cmdCancl_Click() {
+    cmdfechr_Click();
+}
+
+void frminvttrat::cmdfechr_Click() {
+    Trap trap;
+    ui::setMousePointer(ui::vbHourglass);
+    trap([&] {
+        Unload();
+        ui::Forms::get(QStringLiteral("frminvntaguar"))->Show();
+    });
+    ui::setMousePointer(ui::vbDefault);
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the effluent windows (navigator, discharges, parameters, treatment units).
+void registerEffluentForms();
