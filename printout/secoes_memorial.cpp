@@ -708,7 +708,10 @@ void PaginaProcessos(frmImpVtq& w, Trap& trap) {
             }
         });
         trap([&] {
-            if (equipamentos > 0) Imp_Campo(QStringLiteral("tabelas1"), Value(tmp_fontar1));
+            // Without equipment the table the frame would close is closed here, so that the
+            // next block does not nest in it (no row end: the page budget is unchanged).
+            Imp_Campo(QStringLiteral("tabelas1"),
+                      Value(equipamentos > 0 ? tmp_fontar1 : QStringLiteral("</td>\r\n</table>\r\n")));
         });
         trap([&] { Montar_Pagina(cab, corpo); });
     }
@@ -909,7 +912,9 @@ void PaginaFontesAgua(frmImpVtq& w, Trap& trap) {
             w.linhaAtual = parametros;
         });
         trap([&] {
-            if (parametros > 0) Imp_Campo(QStringLiteral("tabelas1"), Value(tmp_fonta1));
+            // Without parameters the elements the head would close are closed here (no row end).
+            Imp_Campo(QStringLiteral("tabelas1"),
+                      Value(parametros > 0 ? tmp_fonta1 : QStringLiteral("</table>\r\n    </center></div>\r\n")));
         });
         int tratamentos = 0;
         trap([&] {
