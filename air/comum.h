@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class QFont;
 class QWidget;
 namespace ui {
 class Form;
@@ -15,6 +16,18 @@ namespace air {
 inline const QString kVTQ = QStringLiteral("VTQ");
 inline const QString kAjudaProcesso = QStringLiteral("Manual.chm::/11_fontes_de_poluicao_do_ar_processo.htm");
 inline const QString kAjudaECP = QStringLiteral("Manual.chm::/13_fontes_de_poluicao_do_ar_equipamentos.htm");
+
+// The modes of the entry window, as gModo holds them.
+inline const QString kIncluirProcesso = QStringLiteral("Incluir_Processo");
+inline const QString kAlterarProcesso = QStringLiteral("Alterar_Processo");
+inline const QString kIncluirECP = QStringLiteral("Incluir_ProcsECP");
+inline const QString kAlterarECP = QStringLiteral("Alterar_ProcsECP");
+
+inline const QString kDicaRapida = QStringLiteral("( Digite as iniciais ou selecione com duplo clique )");
+
+// The set-up both windows of the section share: title, size and the 8-point face their twip
+// layout is drawn for. Returns that face, for the controls drawn smaller from it.
+QFont prepararJanela(ui::Form* janela);
 
 // Places a control, in twips.
 void place(QWidget* w, int left, int top, int width, int height);

@@ -18,13 +18,8 @@ using namespace air;
 
 namespace {
 
-const QString kIncluirProcesso = QStringLiteral("Incluir_Processo");
-const QString kAlterarProcesso = QStringLiteral("Alterar_Processo");
-const QString kIncluirECP = QStringLiteral("Incluir_ProcsECP");
-const QString kAlterarECP = QStringLiteral("Alterar_ProcsECP");
 const QString kLista = QStringLiteral("frmFontesPolucArConsl");
 
-const QString kDicaRapida = QStringLiteral("( Digite as iniciais ou selecione com duplo clique )");
 const QString kDicaPalavra = QStringLiteral("( Digite a palavra-chave e tecle <ENTER> )");
 const QString kDicaUnidadeMaterial = QStringLiteral("(Selecione com duplo clique)");
 const QString kDicaResultados =
@@ -83,18 +78,13 @@ void focar(QWidget* w) {
 } // namespace
 
 frmFontesPolucAr::frmFontesPolucAr() : ui::Form(QStringLiteral("frmFontesPolucAr"), /*mdiChild=*/true) {
-    setWindowTitle(QStringLiteral("Fontes de Poluição do Ar"));
     criarControles();
     ligarEventos();
     registrarCampos();
 }
 
 void frmFontesPolucAr::criarControles() {
-    resize(ui::twipsToPx(11715), ui::twipsToPx(7620));
-    // The layout is drawn in twips for an 8-point sans-serif face, as the other entry windows.
-    QFont fonte(QStringLiteral("Arial"));
-    fonte.setPointSize(8);
-    setFont(fonte);
+    const QFont fonte = prepararJanela(this);
     const auto caixa = [](QWidget* pai, const char* nome, int l, int t, int w, int h = 285) {
         auto* c = new ui::TextBox(pai, QLatin1String(nome));
         place(c, l, t, w, h);
@@ -554,39 +544,26 @@ void frmFontesPolucAr::registrarCampos() {
         txtdProces, {}, [this] { txtdProces_LostFocus(); }, [this] { Arranjar(ColProcesso, true); });
     guarda.registerField(txtdFonteConsl, {}, {}, [this] { Arranjar(ColFonte, true); });
     // Leaving a box of the process row while altering moves on to the item's quantity.
+    const auto seguirPara = [this](QWidget* painel, QWidget* proximo) {
+        return [this, painel, proximo] {
+            if (gModo != kAlterarProcesso) return;
+            Trap trap;
+            trap([&] {
+                painel->setEnabled(true);
+                focar(proximo);
+            });
+        };
+    };
     guarda.registerField(
         txtdUniddFonte, {},
-        [this] {
-            if (gModo != kAlterarProcesso || !txtcUniddCapcdFonte->Text().isEmpty()) return;
-            Trap trap;
-            trap([&] {
-                picqFonte->setEnabled(true);
-                focar(txtqFonte);
-            });
+        [this, seguir = seguirPara(picqFonte, txtqFonte)] {
+            if (txtcUniddCapcdFonte->Text().isEmpty()) seguir();
         },
         [this] { Arranjar(ColUniddFonte, true); });
-    guarda.registerField(
-        txtdMatrlConsl, {},
-        [this] {
-            if (gModo != kAlterarProcesso) return;
-            Trap trap;
-            trap([&] {
-                picqMatriPrima->setEnabled(true);
-                focar(txtqMatriPrima);
-            });
-        },
-        [this] { Arranjar(ColMatrl, true); });
-    guarda.registerField(
-        txtdUniddMatrl, {},
-        [this] {
-            if (gModo != kAlterarProcesso) return;
-            Trap trap;
-            trap([&] {
-                picqTeorS->setEnabled(true);
-                focar(txtqTeorS);
-            });
-        },
-        [this] { Arranjar(ColUniddMatrl, true); });
+    guarda.registerField(txtdMatrlConsl, {}, seguirPara(picqMatriPrima, txtqMatriPrima),
+                         [this] { Arranjar(ColMatrl, true); });
+    guarda.registerField(txtdUniddMatrl, {}, seguirPara(picqTeorS, txtqTeorS),
+                         [this] { Arranjar(ColUniddMatrl, true); });
     guarda.registerField(txtdprocs, {}, [this] { txtdprocs_LostFocus(); });
     guarda.registerField(txtqCapcdFonte, {}, [this] { txtqCapcdFonte_LostFocus(); });
     guarda.registerField(txtqFonte, {}, [this] { txtqFonte_LostFocus(); });
@@ -1093,29 +1070,27 @@ void frmFontesPolucAr::Arranjar(Coluna c, bool porFoco) {
     }
 }
 
-void frmFontesPolucAr::lstdProces_Click() {
+void frmFontesPolucAr::clicarLista(Coluna coluna) {
     Trap trap;
-    trap([&] { Arranjar(ColProcesso, false); });
+    trap([&] { Arranjar(coluna, false); });
+}
+void frmFontesPolucAr::lstdProces_Click() {
+    clicarLista(ColProcesso);
 }
 void frmFontesPolucAr::lstdProces2_Click() {
-    Trap trap;
-    trap([&] { Arranjar(ColProcesso2, false); });
+    clicarLista(ColProcesso2);
 }
 void frmFontesPolucAr::lstdFonte_Click() {
-    Trap trap;
-    trap([&] { Arranjar(ColFonte, false); });
+    clicarLista(ColFonte);
 }
 void frmFontesPolucAr::lstdUniddFonte_Click() {
-    Trap trap;
-    trap([&] { Arranjar(ColUniddFonte, false); });
+    clicarLista(ColUniddFonte);
 }
 void frmFontesPolucAr::lstdMatrl_Click() {
-    Trap trap;
-    trap([&] { Arranjar(ColMatrl, false); });
+    clicarLista(ColMatrl);
 }
 void frmFontesPolucAr::lstdUniddMatrl_Click() {
-    Trap trap;
-    trap([&] { Arranjar(ColUniddMatrl, false); });
+    clicarLista(ColUniddMatrl);
 }
 
 void frmFontesPolucAr::numerarProcesso() {

@@ -6,9 +6,12 @@
 // strip of pick lists searched by first letters or by keyword; the equipment from the
 // equipment dictionary.
 #include "platform/controls.h"
+#include "platform/dao.h"
 #include "platform/form.h"
 
 #include <array>
+#include <initializer_list>
+#include <optional>
 
 class frmFontesPolucAr : public ui::Form {
     Q_OBJECT
@@ -228,6 +231,8 @@ class frmFontesPolucAr : public ui::Form {
     void Arranjar(Coluna coluna, bool porFoco);
 
   private:
+    // A list's click: the strip arranged for its column, under the error trap.
+    void clicarLista(Coluna coluna);
     void criarControles();
     void ligarEventos();
     void registrarCampos();
@@ -246,6 +251,25 @@ class frmFontesPolucAr : public ui::Form {
     static void filtroDecimal(ui::TextBox* caixa, int& KeyAscii);
     // A refused value: its message (critical, "VTQ") and the focus back on the field.
     void recusar(const QString& mensagem, QWidget* foco);
+    // The fields as whole numbers, read in order; nothing, after refusing the first that is none
+    // (on that field, or with no focus move when focarCampo is false).
+    std::optional<dao::Params> lerInteiros(std::initializer_list<ui::TextBox*> campos,
+                                           bool focarCampo = true);
+    // The process checks the include and the alteration share, each refusing what it finds:
+    // the source's capacity, its unit and its quantity not zero; the hours and days filled (a
+    // zero sulphur content is cleared).
+    bool fonteAceita();
+    bool periodoAceito();
+    // The process's decimal measures and capacity unit (Null unless comUnidade), as stored; a
+    // text that is no number is refused on its field.
+    struct MedidasProcesso {
+        vtq::Value unidade, capacidade, quantidade, enxofre;
+    };
+    std::optional<MedidasProcesso> lerMedidasProcesso(bool comUnidade);
+    // The stack's height and area required (unless it is number 999), and its six measures
+    // added to p; false after refusing.
+    bool chamineCompleta(qint64 numeroChamine, const QString& faltaArea);
+    bool juntarMedidasChamine(dao::Params& p);
     // The process level's change tracking.
     void rastrearProcesso();
     void rastrearECP();

@@ -17,11 +17,6 @@ using namespace air;
 
 namespace {
 
-const QString kIncluirProcesso = QStringLiteral("Incluir_Processo");
-const QString kAlterarProcesso = QStringLiteral("Alterar_Processo");
-const QString kIncluirECP = QStringLiteral("Incluir_ProcsECP");
-const QString kAlterarECP = QStringLiteral("Alterar_ProcsECP");
-
 // A user-defined process has a code above this; a user-defined machine, a source code above
 // kFonteLimite; a user-defined material, a material code above kMaterialLimite.
 constexpr qint64 kProcessoLimite = 99000;
@@ -111,18 +106,12 @@ std::optional<QString> siglaUnidade(const QString& codigo) {
 
 frmFontesPolucArConsl::frmFontesPolucArConsl()
     : ui::Form(QStringLiteral("frmFontesPolucArConsl"), /*mdiChild=*/true) {
-    setWindowTitle(QStringLiteral("Fontes de Poluição do Ar"));
+    prepararJanela(this);
     criarControles();
     ligarEventos();
 }
 
 void frmFontesPolucArConsl::criarControles() {
-    resize(ui::twipsToPx(11715), ui::twipsToPx(7620));
-    // The layout is drawn in twips for an 8-point sans-serif face, as the other entry windows.
-    QFont fonte(QStringLiteral("Arial"));
-    fonte.setPointSize(8);
-    setFont(fonte);
-
     fraCbclh = new ui::Frame(this, QStringLiteral("fraCbclh"));
     fraCbclh->setFlat(true);
     place(fraCbclh, 922, 0, 9870, 240);

@@ -19,11 +19,6 @@ using namespace air;
 
 namespace {
 
-const QString kIncluirProcesso = QStringLiteral("Incluir_Processo");
-const QString kAlterarProcesso = QStringLiteral("Alterar_Processo");
-const QString kIncluirECP = QStringLiteral("Incluir_ProcsECP");
-const QString kAlterarECP = QStringLiteral("Alterar_ProcsECP");
-const QString kDicaRapida = QStringLiteral("( Digite as iniciais ou selecione com duplo clique )");
 const QString kIncorreto = QStringLiteral("Preenchimento Incorreto");
 const QString kRepeticao = QStringLiteral("Repetição do ECP deve ser 'R' ou deixada em branco");
 const QString kIncluirMais = QStringLiteral("Incluído com Sucesso. Deseja incluir mais?");
@@ -59,11 +54,47 @@ bool zero(const QString& texto) {
     }
 }
 
+bool vazio(const ui::TextBox* t) {
+    return t->Text().isEmpty();
+}
+bool eZero(const ui::TextBox* t) {
+    return t->Text() == QLatin1String("0");
+}
+
+// Runs an alteration in a writer's transaction and says how it went: naoEncontrado when no row
+// changed, else "Alterado com Sucesso". Whether a row was changed.
+bool gravarAlteracao(const QString& sql, const dao::Params& p, const QString& naoEncontrado,
+                     bool ampulheta = true) {
+    long alteradas = 0;
+    const bool gravado = Executar_Transacao([&] { alteradas = Executar(sql, p); }, ampulheta);
+    if (!gravado) return false; // reported by the central handler
+    if (alteradas == 0) {
+        ui::MsgBox(naoEncontrado, ui::vbExclamation + ui::vbOKOnly, kVTQ);
+        return false;
+    }
+    ui::MsgBox(QStringLiteral("Alterado com Sucesso"), ui::vbInformation + ui::vbOKOnly, kVTQ);
+    return true;
+}
+
 } // namespace
 
 void frmFontesPolucAr::recusar(const QString& mensagem, QWidget* foco) {
     ui::MsgBox(mensagem, ui::vbCritical + ui::vbOKOnly, kVTQ);
     if (foco) focar(foco);
+}
+
+std::optional<dao::Params> frmFontesPolucAr::lerInteiros(std::initializer_list<ui::TextBox*> campos,
+                                                         bool focarCampo) {
+    dao::Params valores;
+    for (ui::TextBox* t : campos) {
+        const auto v = inteiro(t->Text());
+        if (!v) {
+            recusar(kIncorreto, focarCampo ? t : nullptr);
+            return std::nullopt;
+        }
+        valores << Value(*v);
+    }
+    return valores;
 }
 
 void frmFontesPolucAr::filtroDecimal(ui::TextBox* caixa, int& KeyAscii) {
@@ -375,27 +406,77 @@ void frmFontesPolucAr::prepararProximoProcesso() {
     focar(txtdProces);
 }
 
+bool frmFontesPolucAr::fonteAceita() {
+    if (vazio(txtqCapcdFonte) && !vazio(txtcUniddCapcdFonte)) {
+        recusar(QStringLiteral("Preenchimento Obrigatório da Capacidade da Fonte"), txtqCapcdFonte);
+        return false;
+    }
+    if (!vazio(txtqCapcdFonte) && vazio(txtcUniddCapcdFonte)) {
+        recusar(QStringLiteral("Preenchimento Obrigatório da Unidade da Capacidade da Fonte"), nullptr);
+        txtqCapcdFonte_LostFocus();
+        return false;
+    }
+    if (eZero(txtqCapcdFonte)) {
+        recusar(QStringLiteral("Capacidade da Fonte não pode ser zero"), txtqCapcdFonte);
+        return false;
+    }
+    if (eZero(txtqFonte)) {
+        picqFonte->setEnabled(true);
+        recusar(QStringLiteral("Quantidade da Fonte não pode ser zero"), txtqFonte);
+        return false;
+    }
+    return true;
+}
+
+bool frmFontesPolucAr::periodoAceito() {
+    if (vazio(txtqPerdoFuncmHora)) {
+        picqTeorS->setEnabled(true);
+        recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade de Horas por Dia"),
+                txtqPerdoFuncmHora);
+        return false;
+    }
+    if (vazio(txtqPerdoFuncmDia)) {
+        picqTeorS->setEnabled(true);
+        recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade de Dias por Ano"), txtqPerdoFuncmDia);
+        return false;
+    }
+    if (!vazio(txtqTeorS) && zero(txtqTeorS->Text())) txtqTeorS->setText(QString());
+    return true;
+}
+
+std::optional<frmFontesPolucAr::MedidasProcesso> frmFontesPolucAr::lerMedidasProcesso(bool comUnidade) {
+    MedidasProcesso m{Value::null(), Value::null(), Value::null(), Value::null()};
+    if (comUnidade) {
+        const auto u = inteiro(txtcUniddCapcdFonte->Text());
+        if (!u) {
+            recusar(kIncorreto, txtqCapcdFonte);
+            return std::nullopt;
+        }
+        m.unidade = Value(*u);
+    }
+    // Read in this order, each refused on its own field.
+    const std::pair<ui::TextBox*, Value*> decimais[] = {
+        {txtqCapcdFonte, &m.capacidade}, {txtqMatriPrima, &m.quantidade}, {txtqTeorS, &m.enxofre}};
+    for (const auto& [campo, valor] : decimais) {
+        const std::optional<Value> v = decimal(campo->Text());
+        if (!v) {
+            recusar(kIncorreto, campo);
+            return std::nullopt;
+        }
+        *valor = *v;
+    }
+    if (m.enxofre.isNull()) m.enxofre = Value(0);
+    return m;
+}
+
 void frmFontesPolucAr::Incluir_Processo() {
     gResposta = QString();
-    const auto vazio = [](const ui::TextBox* t) { return t->Text().isEmpty(); };
-    const auto eZero = [](const ui::TextBox* t) { return t->Text() == QLatin1String("0"); };
     if (vazio(txtnprocs)) return recusar(QStringLiteral("Preenchimento Obrigatório do Processo"), txtnprocs);
     if (vazio(txtcFonte)) {
         picqCapcdFonte->setEnabled(true);
         return recusar(QStringLiteral("Preenchimento Obrigatório da Fonte"), txtdFonteConsl);
     }
-    if (vazio(txtqCapcdFonte) && !vazio(txtcUniddCapcdFonte))
-        return recusar(QStringLiteral("Preenchimento Obrigatório da Capacidade da Fonte"), txtqCapcdFonte);
-    if (!vazio(txtqCapcdFonte) && vazio(txtcUniddCapcdFonte)) {
-        recusar(QStringLiteral("Preenchimento Obrigatório da Unidade da Capacidade da Fonte"), nullptr);
-        return txtqCapcdFonte_LostFocus();
-    }
-    if (eZero(txtqCapcdFonte))
-        return recusar(QStringLiteral("Capacidade da Fonte não pode ser zero"), txtqCapcdFonte);
-    if (eZero(txtqFonte)) {
-        picqFonte->setEnabled(true);
-        return recusar(QStringLiteral("Quantidade da Fonte não pode ser zero"), txtqFonte);
-    }
+    if (!fonteAceita()) return;
     if (vazio(txtqFonte)) {
         picqFonte->setEnabled(true);
         return recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade da Fonte"), txtqFonte);
@@ -418,52 +499,22 @@ void frmFontesPolucAr::Incluir_Processo() {
         txtcSiglaMatrl->setLocked(true);
         return recusar(QStringLiteral("Preenchimento Obrigatório da Unidade de Material"), txtdUniddMatrl);
     }
-    if (vazio(txtqPerdoFuncmHora)) {
-        picqTeorS->setEnabled(true);
-        return recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade de Horas por Dia"),
-                       txtqPerdoFuncmHora);
-    }
-    if (vazio(txtqPerdoFuncmDia)) {
-        picqTeorS->setEnabled(true);
-        return recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade de Dias por Ano"),
-                       txtqPerdoFuncmDia);
-    }
-    if (!vazio(txtqTeorS) && zero(txtqTeorS->Text())) txtqTeorS->setText(QString());
+    if (!periodoAceito()) return;
     const bool proprio = rt::Val(txtnprocs->Text()) > 99000;
     if (proprio && vazio(txtdprocs))
         return recusar(QStringLiteral("Preenchimento Obrigatório da Descrição do Processo"), txtdprocs);
 
     // Every number is read before the write; a text that is none is refused on its field.
-    struct Inteiro {
-        ui::TextBox* campo;
-        std::optional<qint64> valor;
-    };
-    Inteiro inteiros[] = {{txtnprocs, {}}, {txtnprocsident, {}},     {txtcFonte, {}},
-                          {txtqFonte, {}}, {txtqPerdoFuncmHora, {}}, {txtqPerdoFuncmDia, {}},
-                          {txtcMatrl, {}}, {txtcUniddMatrl, {}},     {txtnChamnIdent, {}}};
-    for (Inteiro& i : inteiros) {
-        i.valor = inteiro(i.campo->Text());
-        if (!i.valor) return recusar(kIncorreto, i.campo);
-    }
-    std::optional<Value> unidade = Value::null();
-    if (!vazio(txtcUniddCapcdFonte)) {
-        const auto u = inteiro(txtcUniddCapcdFonte->Text());
-        if (!u) return recusar(kIncorreto, txtqCapcdFonte);
-        unidade = Value(*u);
-    }
-    const std::optional<Value> capacidade = decimal(txtqCapcdFonte->Text());
-    if (!capacidade) return recusar(kIncorreto, txtqCapcdFonte);
-    const std::optional<Value> quantidade = decimal(txtqMatriPrima->Text());
-    if (!quantidade) return recusar(kIncorreto, txtqMatriPrima);
-    std::optional<Value> enxofre = decimal(txtqTeorS->Text());
-    if (!enxofre) return recusar(kIncorreto, txtqTeorS);
-    if (enxofre->isNull()) enxofre = Value(0);
+    const auto inteiros = lerInteiros({txtnprocs, txtnprocsident, txtcFonte, txtqFonte, txtqPerdoFuncmHora,
+                                       txtqPerdoFuncmDia, txtcMatrl, txtcUniddMatrl, txtnChamnIdent});
+    if (!inteiros) return;
+    const auto m = lerMedidasProcesso(!vazio(txtcUniddCapcdFonte));
+    if (!m) return;
 
+    const dao::Params& n = *inteiros;
     dao::Params p = chaveMemorial();
-    p << Value(*inteiros[0].valor) << Value(*inteiros[1].valor) << Value(*inteiros[2].valor) << *capacidade
-      << *unidade << Value(*inteiros[3].valor) << Value(*inteiros[4].valor) << Value(*inteiros[5].valor)
-      << Value(*inteiros[6].valor) << *quantidade << Value(*inteiros[7].valor) << *enxofre
-      << Value(*inteiros[8].valor) << Value(proprio ? txtdprocs->Text() : QString());
+    p << n[0] << n[1] << n[2] << m->capacidade << m->unidade << n[3] << n[4] << n[5] << n[6] << m->quantidade
+      << n[7] << m->enxofre << n[8] << Value(proprio ? txtdprocs->Text() : QString());
     const bool gravado = Executar_Transacao([&] {
         Executar(
             QStringLiteral("INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, QCAPCD, "
@@ -479,8 +530,6 @@ void frmFontesPolucAr::Incluir_Processo() {
 
 void frmFontesPolucAr::Alterar_Processo() {
     mProcessoAlterado = 0;
-    const auto vazio = [](const ui::TextBox* t) { return t->Text().isEmpty(); };
-    const auto eZero = [](const ui::TextBox* t) { return t->Text() == QLatin1String("0"); };
     if (vazio(txtnprocs)) return recusar(QStringLiteral("Preenchimento Obrigatório do Processo"), txtnprocs);
     if (vazio(txtnprocsident)) {
         fraProces->setEnabled(true);
@@ -491,18 +540,7 @@ void frmFontesPolucAr::Alterar_Processo() {
         picqCapcdFonte->setEnabled(true);
         return recusar(QStringLiteral("Preenchimento Obrigatório da Fonte"), txtdFonte);
     }
-    if (vazio(txtqCapcdFonte) && !vazio(txtcUniddCapcdFonte))
-        return recusar(QStringLiteral("Preenchimento Obrigatório da Capacidade da Fonte"), txtqCapcdFonte);
-    if (!vazio(txtqCapcdFonte) && vazio(txtcUniddCapcdFonte)) {
-        recusar(QStringLiteral("Preenchimento Obrigatório da Unidade da Capacidade da Fonte"), nullptr);
-        return txtqCapcdFonte_LostFocus();
-    }
-    if (eZero(txtqCapcdFonte))
-        return recusar(QStringLiteral("Capacidade da Fonte não pode ser zero"), txtqCapcdFonte);
-    if (eZero(txtqFonte)) {
-        picqFonte->setEnabled(true);
-        return recusar(QStringLiteral("Quantidade da Fonte não pode ser zero"), txtqFonte);
-    }
+    if (!fonteAceita()) return;
     if (eZero(txtqMatriPrima)) {
         picqMatriPrima->setEnabled(true);
         return recusar(QStringLiteral("Quantidade do Material não pode ser zero"), txtqMatriPrima);
@@ -519,72 +557,24 @@ void frmFontesPolucAr::Alterar_Processo() {
         fraProces->setEnabled(true);
         return recusar(QStringLiteral("Preenchimento Obrigatório da Unidade de Material"), txtcUniddMatrl);
     }
-    if (vazio(txtqPerdoFuncmHora)) {
-        picqTeorS->setEnabled(true);
-        return recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade de Horas por Dia"),
-                       txtqPerdoFuncmHora);
-    }
-    if (vazio(txtqPerdoFuncmDia)) {
-        picqTeorS->setEnabled(true);
-        return recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade de Dias por Ano"),
-                       txtqPerdoFuncmDia);
-    }
-    if (!vazio(txtqTeorS) && zero(txtqTeorS->Text())) txtqTeorS->setText(QString());
+    if (!periodoAceito()) return;
 
-    struct Inteiro {
-        ui::TextBox* campo;
-        std::optional<qint64> valor;
-    };
-    Inteiro inteiros[] = {{txtqFonte, {}},      {txtqPerdoFuncmHora, {}}, {txtqPerdoFuncmDia, {}},
-                          {txtcUniddMatrl, {}}, {txtnprocs, {}},          {txtnprocsident, {}},
-                          {txtcFonte, {}},      {txtnChamnIdent, {}}};
-    for (Inteiro& i : inteiros) {
-        i.valor = inteiro(i.campo->Text());
-        if (!i.valor) return recusar(kIncorreto, i.campo);
-    }
-    Value unidade = Value::null();
-    if (!rt::Trim(txtcUniddCapcdFonte->Text()).isEmpty()) {
-        const auto u = inteiro(txtcUniddCapcdFonte->Text());
-        if (!u) return recusar(kIncorreto, txtqCapcdFonte);
-        unidade = Value(*u);
-    }
-    const std::optional<Value> capacidade = decimal(txtqCapcdFonte->Text());
-    if (!capacidade) return recusar(kIncorreto, txtqCapcdFonte);
-    const std::optional<Value> quantidade = decimal(txtqMatriPrima->Text());
-    if (!quantidade) return recusar(kIncorreto, txtqMatriPrima);
-    std::optional<Value> enxofre = decimal(txtqTeorS->Text());
-    if (!enxofre) return recusar(kIncorreto, txtqTeorS);
-    if (enxofre->isNull()) enxofre = Value(0);
+    const auto inteiros = lerInteiros({txtqFonte, txtqPerdoFuncmHora, txtqPerdoFuncmDia, txtcUniddMatrl,
+                                       txtnprocs, txtnprocsident, txtcFonte, txtnChamnIdent});
+    if (!inteiros) return;
+    const auto m = lerMedidasProcesso(!rt::Trim(txtcUniddCapcdFonte->Text()).isEmpty());
+    if (!m) return;
 
-    dao::Params p{*capacidade,
-                  unidade,
-                  Value(*inteiros[0].valor),
-                  Value(*inteiros[1].valor),
-                  Value(*inteiros[2].valor),
-                  *quantidade,
-                  Value(*inteiros[3].valor),
-                  *enxofre};
-    p << chaveMemorial() << Value(*inteiros[4].valor) << Value(*inteiros[5].valor)
-      << Value(*inteiros[6].valor) << Value(*inteiros[7].valor);
-    long alteradas = 0;
-    const bool gravado = Executar_Transacao(
-        [&] {
-            alteradas = Executar(
-                QStringLiteral(
-                    "UPDATE AR SET QCAPCD = ?, CUNIDDMEDDA = ?, QFONTE = ?, QHORADIA = ?, QDIAANO = ?, "
-                    "QMATRIPRIMA = ?, CUNIDDMEDDA1 = ?, QTEORS = ? WHERE NMUNCP = ? AND NSEQNC = ? AND "
-                    "AINFRM = ? AND NPROCS = ? AND NPROCSIDENT = ? AND CFONTE = ? AND NCHAMNIDENT = ?"),
-                p);
-        },
-        /*hourglass=*/false);
-    if (!gravado) return;
-    if (alteradas == 0) {
-        ui::MsgBox(QStringLiteral("Processo não encontrado: nada foi alterado."),
-                   ui::vbExclamation + ui::vbOKOnly, kVTQ);
-        return;
-    }
-    ui::MsgBox(QStringLiteral("Alterado com Sucesso"), ui::vbInformation + ui::vbOKOnly, kVTQ);
-    mProcessoAlterado = 1;
+    const dao::Params& n = *inteiros;
+    dao::Params p{m->capacidade, m->unidade, n[0], n[1], n[2], m->quantidade, n[3], m->enxofre};
+    p << chaveMemorial() << n[4] << n[5] << n[6] << n[7];
+    if (gravarAlteracao(
+            QStringLiteral(
+                "UPDATE AR SET QCAPCD = ?, CUNIDDMEDDA = ?, QFONTE = ?, QHORADIA = ?, QDIAANO = ?, "
+                "QMATRIPRIMA = ?, CUNIDDMEDDA1 = ?, QTEORS = ? WHERE NMUNCP = ? AND NSEQNC = ? AND "
+                "AINFRM = ? AND NPROCS = ? AND NPROCSIDENT = ? AND CFONTE = ? AND NCHAMNIDENT = ?"),
+            p, QStringLiteral("Processo não encontrado: nada foi alterado."), /*ampulheta=*/false))
+        mProcessoAlterado = 1;
 }
 
 // ---------------------------------------------------------------- equipment storage
@@ -636,29 +626,15 @@ void frmFontesPolucAr::Alterar_ProcsECP() {
     if (!flag.isEmpty() && flag != QLatin1String("R")) return recusar(kRepeticao, txtsRecptECP);
     const auto quantidade = inteiro(txtqECP->Text());
     if (!quantidade) return recusar(kIncorreto, txtqECP);
+    const auto chave = lerInteiros({txtnprocs, txtnprocsident, txtcFonte, txtnECP, txtnSeqncECP});
+    if (!chave) return;
     dao::Params p{Value(*quantidade), Value(flag)};
-    p << chaveMemorial();
-    for (ui::TextBox* t : {txtnprocs, txtnprocsident, txtcFonte, txtnECP, txtnSeqncECP}) {
-        const auto v = inteiro(t->Text());
-        if (!v) return recusar(kIncorreto, t);
-        p << Value(*v);
-    }
-    long alteradas = 0;
-    const bool gravado = Executar_Transacao([&] {
-        alteradas = Executar(
-            QStringLiteral("UPDATE ARECP SET QECP = ?, SREPTCECP = ? WHERE NMUNCP = ? AND NSEQNC = ? "
-                           "AND AINFRM = ? AND NPROCS = ? AND NPROCSIDENT = ? AND CFONTE = ? AND "
-                           "NECP = ? AND NSEQNCECP = ?"),
-            p);
-    });
-    if (!gravado) return;
-    if (alteradas == 0) {
-        ui::MsgBox(QStringLiteral("Equipamento não encontrado: nada foi alterado."),
-                   ui::vbExclamation + ui::vbOKOnly, kVTQ);
-        return;
-    }
-    ui::MsgBox(QStringLiteral("Alterado com Sucesso"), ui::vbInformation + ui::vbOKOnly, kVTQ);
-    alteracaoGravada_ = true;
+    p << chaveMemorial() << *chave;
+    alteracaoGravada_ = gravarAlteracao(
+        QStringLiteral("UPDATE ARECP SET QECP = ?, SREPTCECP = ? WHERE NMUNCP = ? AND NSEQNC = ? "
+                       "AND AINFRM = ? AND NPROCS = ? AND NPROCSIDENT = ? AND CFONTE = ? AND "
+                       "NECP = ? AND NSEQNCECP = ?"),
+        p, QStringLiteral("Equipamento não encontrado: nada foi alterado."));
 }
 
 // ---------------------------------------------------------------- pollutant picks
@@ -930,17 +906,20 @@ std::optional<Value> medidaInteira(const QString& texto, const Value& seVazio = 
 }
 } // namespace
 
-void frmFontesPolucAr::Incluir_Chamine() {
-    if (txtnChamnIdent->Text().isEmpty())
-        return recusar(QStringLiteral("Preenchimento Obrigatório do Número da Chaminé"), txtnChamnIdent);
-    const auto numeroChamine = inteiro(txtnChamnIdent->Text());
-    if (!numeroChamine) return recusar(kIncorreto, txtnChamnIdent);
-    if (*numeroChamine != 999) {
-        if (txtqAltra->Text().isEmpty())
-            return recusar(QStringLiteral("Preenchimento Obrigatório da Altura"), txtqAltra);
-        if (txtqArea->Text().isEmpty())
-            return recusar(QStringLiteral("Preenchimento Obrigatório da Área Interna"), txtqArea);
+bool frmFontesPolucAr::chamineCompleta(qint64 numeroChamine, const QString& faltaArea) {
+    if (numeroChamine == 999) return true;
+    if (txtqAltra->Text().isEmpty()) {
+        recusar(QStringLiteral("Preenchimento Obrigatório da Altura"), txtqAltra);
+        return false;
     }
+    if (txtqArea->Text().isEmpty()) {
+        recusar(faltaArea, txtqArea);
+        return false;
+    }
+    return true;
+}
+
+bool frmFontesPolucAr::juntarMedidasChamine(dao::Params& p) {
     struct Medida {
         ui::TextBox* campo;
         std::optional<Value> valor;
@@ -949,12 +928,25 @@ void frmFontesPolucAr::Incluir_Chamine() {
         {txtqTempr, medidaInteira(txtqTempr->Text())},  {txtqvazao, medidaInteira(txtqvazao->Text())},
         {txtqTeorOxign, medida(txtqTeorOxign->Text())}, {txtqAltra, medidaInteira(txtqAltra->Text(), 0)},
         {txtqArea, medida(txtqArea->Text(), 0)},        {txtqDistnRecpt, medida(txtqDistnRecpt->Text())}};
-    dao::Params p = chaveMemorial();
-    p << Value(*numeroChamine);
     for (const Medida& m : medidas) {
-        if (!m.valor) return recusar(kIncorreto, m.campo);
+        if (!m.valor) {
+            recusar(kIncorreto, m.campo);
+            return false;
+        }
         p << *m.valor;
     }
+    return true;
+}
+
+void frmFontesPolucAr::Incluir_Chamine() {
+    if (txtnChamnIdent->Text().isEmpty())
+        return recusar(QStringLiteral("Preenchimento Obrigatório do Número da Chaminé"), txtnChamnIdent);
+    const auto numeroChamine = inteiro(txtnChamnIdent->Text());
+    if (!numeroChamine) return recusar(kIncorreto, txtnChamnIdent);
+    if (!chamineCompleta(*numeroChamine, QStringLiteral("Preenchimento Obrigatório da Área Interna"))) return;
+    dao::Params p = chaveMemorial();
+    p << Value(*numeroChamine);
+    if (!juntarMedidasChamine(p)) return;
     const bool gravado = Executar_Transacao([&] {
         Executar(QStringLiteral(
                      "INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, QTEMPR, QVAZAO, QTEOROXIGN, "
@@ -976,42 +968,15 @@ void frmFontesPolucAr::Alterar_Chamine() {
     alteracaoGravada_ = false;
     const auto numeroChamine = inteiro(txtnChamnIdent->Text());
     if (!numeroChamine) return recusar(kIncorreto, txtnChamnIdent);
-    if (*numeroChamine != 999) {
-        if (txtqAltra->Text().isEmpty())
-            return recusar(QStringLiteral("Preenchimento Obrigatório da Altura"), txtqAltra);
-        if (txtqArea->Text().isEmpty())
-            return recusar(QStringLiteral("Preenchimento Obrigatório da Área"), txtqArea);
-    }
-    struct Medida {
-        ui::TextBox* campo;
-        std::optional<Value> valor;
-    };
-    Medida medidas[] = {
-        {txtqTempr, medidaInteira(txtqTempr->Text())},  {txtqvazao, medidaInteira(txtqvazao->Text())},
-        {txtqTeorOxign, medida(txtqTeorOxign->Text())}, {txtqAltra, medidaInteira(txtqAltra->Text(), 0)},
-        {txtqArea, medida(txtqArea->Text(), 0)},        {txtqDistnRecpt, medida(txtqDistnRecpt->Text())}};
+    if (!chamineCompleta(*numeroChamine, QStringLiteral("Preenchimento Obrigatório da Área"))) return;
     dao::Params p;
-    for (const Medida& m : medidas) {
-        if (!m.valor) return recusar(kIncorreto, m.campo);
-        p << *m.valor;
-    }
+    if (!juntarMedidasChamine(p)) return;
     p << chaveMemorial() << Value(*numeroChamine);
-    long alteradas = 0;
-    const bool gravado = Executar_Transacao([&] {
-        alteradas = Executar(
-            QStringLiteral("UPDATE ARCHAMN SET QTEMPR = ?, QVAZAO = ?, QTEOROXIGN = ?, QALTRA = ?, "
-                           "QAREA = ?, QDISTNRECPT = ? WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? "
-                           "AND NCHAMNIDENT = ?"),
-            p);
-    });
-    if (!gravado) return;
-    if (alteradas == 0) {
-        ui::MsgBox(QStringLiteral("Chaminé não encontrada: nada foi alterado."),
-                   ui::vbExclamation + ui::vbOKOnly, kVTQ);
-        return;
-    }
-    ui::MsgBox(QStringLiteral("Alterado com Sucesso"), ui::vbInformation + ui::vbOKOnly, kVTQ);
-    alteracaoGravada_ = true;
+    alteracaoGravada_ = gravarAlteracao(
+        QStringLiteral("UPDATE ARCHAMN SET QTEMPR = ?, QVAZAO = ?, QTEOROXIGN = ?, QALTRA = ?, "
+                       "QAREA = ?, QDISTNRECPT = ? WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? "
+                       "AND NCHAMNIDENT = ?"),
+        p, QStringLiteral("Chaminé não encontrada: nada foi alterado."));
 }
 
 void frmFontesPolucAr::Incluir_Poluente() {
@@ -1092,21 +1057,10 @@ void frmFontesPolucAr::Alterar_Poluente() {
     if (!chamine || !poluente) return recusar(kIncorreto, nullptr);
     dao::Params p{*emissao, Value(*unidade)};
     p << chaveMemorial() << Value(*chamine) << Value(*poluente);
-    long alteradas = 0;
-    const bool gravado = Executar_Transacao([&] {
-        alteradas = Executar(
-            QStringLiteral("UPDATE ARCHAMNPOLNT SET QEMISS = ?, CUNIDDMEDDA = ? WHERE NMUNCP = ? AND "
-                           "NSEQNC = ? AND AINFRM = ? AND NCHAMNIDENT = ? AND NPOLNT = ?"),
-            p);
-    });
-    if (!gravado) return;
-    if (alteradas == 0) {
-        ui::MsgBox(QStringLiteral("Poluente não encontrado: nada foi alterado."),
-                   ui::vbExclamation + ui::vbOKOnly, kVTQ);
-        return;
-    }
-    ui::MsgBox(QStringLiteral("Alterado com Sucesso"), ui::vbInformation + ui::vbOKOnly, kVTQ);
-    alteracaoGravada_ = true;
+    alteracaoGravada_ = gravarAlteracao(
+        QStringLiteral("UPDATE ARCHAMNPOLNT SET QEMISS = ?, CUNIDDMEDDA = ? WHERE NMUNCP = ? AND "
+                       "NSEQNC = ? AND AINFRM = ? AND NCHAMNIDENT = ? AND NPOLNT = ?"),
+        p, QStringLiteral("Poluente não encontrado: nada foi alterado."));
 }
 
 void frmFontesPolucAr::Incluir_ProcsPolnt() {
@@ -1126,12 +1080,10 @@ void frmFontesPolucAr::Incluir_ProcsPolnt() {
             w->setVisible(true);
         return recusar(QStringLiteral("Preenchimento Obrigatório da Unidade de Medida"), txtdUniddMedda);
     }
+    const auto chave = lerInteiros({txtnprocs, txtnprocsident, txtcFonte, txtcPolnt});
+    if (!chave) return;
     dao::Params p = chaveMemorial();
-    for (ui::TextBox* t : {txtnprocs, txtnprocsident, txtcFonte, txtcPolnt}) {
-        const auto v = inteiro(t->Text());
-        if (!v) return recusar(kIncorreto, t);
-        p << Value(*v);
-    }
+    p << *chave;
     const auto emissao = decimal(txtqEmissPotnc->Text());
     if (!emissao) return recusar(kIncorreto, txtqEmissPotnc);
     const auto unidade = inteiro(txtcUniddPotnc->Text());
@@ -1171,27 +1123,13 @@ void frmFontesPolucAr::Alterar_ProcsPolnt() {
     if (!emissao) return recusar(kIncorreto, txtqEmissPotnc);
     const auto unidade = inteiro(txtcUniddPotnc->Text());
     if (!unidade) return recusar(kIncorreto, txtdUniddMedda);
+    const auto chave = lerInteiros({txtnprocs, txtnprocsident, txtcFonte, txtcPolnt}, /*focarCampo=*/false);
+    if (!chave) return;
     dao::Params p{*emissao, Value(*unidade)};
-    p << chaveMemorial();
-    for (ui::TextBox* t : {txtnprocs, txtnprocsident, txtcFonte, txtcPolnt}) {
-        const auto v = inteiro(t->Text());
-        if (!v) return recusar(kIncorreto, nullptr);
-        p << Value(*v);
-    }
-    long alteradas = 0;
-    const bool gravado = Executar_Transacao([&] {
-        alteradas = Executar(
-            QStringLiteral("UPDATE ARPOLNT SET QEMISSPOTNCAMOST = ?, CUNIDDMEDDA1 = ? WHERE NMUNCP = ? "
-                           "AND NSEQNC = ? AND AINFRM = ? AND NPROCS = ? AND NPROCSIDENT = ? AND "
-                           "CFONTE = ? AND NPOLNT = ?"),
-            p);
-    });
-    if (!gravado) return;
-    if (alteradas == 0) {
-        ui::MsgBox(QStringLiteral("Poluente não encontrado: nada foi alterado."),
-                   ui::vbExclamation + ui::vbOKOnly, kVTQ);
-        return;
-    }
-    ui::MsgBox(QStringLiteral("Alterado com Sucesso"), ui::vbInformation + ui::vbOKOnly, kVTQ);
-    alteracaoGravada_ = true;
+    p << chaveMemorial() << *chave;
+    alteracaoGravada_ = gravarAlteracao(
+        QStringLiteral("UPDATE ARPOLNT SET QEMISSPOTNCAMOST = ?, CUNIDDMEDDA1 = ? WHERE NMUNCP = ? "
+                       "AND NSEQNC = ? AND AINFRM = ? AND NPROCS = ? AND NPROCSIDENT = ? AND "
+                       "CFONTE = ? AND NPOLNT = ?"),
+        p, QStringLiteral("Poluente não encontrado: nada foi alterado."));
 }

@@ -1,5 +1,7 @@
 #include "core/carga_poluente.h"
 
+#include "core/globals.h"
+#include "platform/dao.h"
 #include "platform/runtime.h"
 
 #include <charconv>
@@ -13,6 +15,18 @@ Unidade Unidade_Da_Linha(double multiplicador, const QString& sinal, double expo
     u.sinal = sinal.trimmed().isEmpty() ? QStringLiteral("+") : sinal.trimmed();
     u.expoente = rt::Round(expoente);
     return u;
+}
+
+std::optional<Unidade> Ler_Unidade(qint64 codigo) {
+    dao::Recordset rs = gBanco->OpenRecordset(
+        QStringLiteral("SELECT NCONVRMULTP, ISINALOPERC, NEXPNT FROM DICNRUNIDDMEDDA WHERE CUNIDDMEDDA = ?"),
+        {vtq::Value(codigo)}, dao::dbOpenSnapshot);
+    if (rs.EOF_()) return std::nullopt;
+    const vtq::Value m = rs.Fields(0);
+    const vtq::Value n = rs.Fields(2);
+    if (m.isEmptyOrNull() || n.isEmptyOrNull())
+        throw rt::RuntimeError(rt::errInvalidUseOfNull, QStringLiteral("Invalid use of Null"));
+    return Unidade_Da_Linha(m.toDouble(), rs.Fields(1).toString(), n.toDouble());
 }
 
 double Converter(double concentracao, const Unidade& u) {
@@ -32,7 +46,7 @@ double Vazao_Bruta(double continua, double volume, int vezes, int dias) {
 }
 
 double Cortar_Eficiencia(double e) {
-    if (!(e >= 0.1)) return 0;
+    if (!(e >= 0.1) || e > 100) return 0;
     const int tamanho = e >= 10 ? 6 : e >= 1 ? 4 : 3;
     const QString texto = QString::number(e, 'f', 15 - int(std::floor(std::log10(e))) - 1);
     // The 15 significant digits of the number, cut, then kept in single precision.

@@ -4,7 +4,8 @@
 // A concentration is a mantissa times a power of ten, given in a unit of DICNRUNIDDMEDDA whose
 // row turns it into kg/m³: multiplied by a flow in m³/d it gives a load in kg/d. The parameter
 // window computes what it shows with these rules, and the discharge window and the company
-// registration recompute the stored parameters of a discharge whose flows changed.
+// registration (the sanitary-sewage discharge) recompute the stored parameters of a discharge
+// whose flows changed; each caller reads its own inputs and decides what it writes.
 #include <QString>
 #include <optional>
 
@@ -18,6 +19,9 @@ struct Unidade {
 };
 // The unit as its row stores it: factor and exponent rounded half to even, a blank sign "+".
 Unidade Unidade_Da_Linha(double multiplicador, const QString& sinal, double expoente);
+// The unit of a code, read from DICNRUNIDDMEDDA on gBanco; nothing when the code has no row. A row
+// without factor or exponent (the dictionary's group headings) cannot convert: run-time error 94.
+std::optional<Unidade> Ler_Unidade(qint64 codigo);
 
 struct Entrada {
     qint64 npolnt = 0;
@@ -52,8 +56,10 @@ Resultado Calcular(const Entrada& e);
 
 // The concentration in kg/m³.
 double Converter(double concentracao, const Unidade& u);
-// The efficiency as shown and stored: its decimal text cut to 6 characters from 10 up, 4 from 1,
-// 3 from 0,1 (truncated, not rounded), read back in single precision; 0 below 0,1.
+// The efficiency as shown and stored: its decimal text (15 significant digits) cut to 6 characters
+// from 10 to 100, 4 from 1, 3 from 0,1 (truncated, not rounded: three, two and one decimals), read
+// back in single precision; 0 below 0,1 (a final concentration above the raw one) and above 100
+// (a negative final concentration).
 double Cortar_Eficiencia(double e);
 // The exponent written as a sign text followed by an exponent text ("-" and "3" give -3; a
 // blank sign counts as "+"; a blank exponent as 0).

@@ -6,8 +6,14 @@
 #include <QString>
 
 class QWidget;
+namespace dao {
+class Recordset;
+}
 namespace ui {
+class CommandButton;
+class FlexGrid;
 class Form;
+class Frame;
 class ListBox;
 class TextBox;
 } // namespace ui
@@ -15,9 +21,36 @@ class TextBox;
 namespace materiais {
 
 inline const QString kTitulo = QStringLiteral("VTQ");
+// The hints over the entry windows' search lists: quick search, keyword search, keyword found.
+inline const QString kDicaRapida =
+    QStringLiteral("( Digite os caracteres iniciais ou selecione com duplo clique )");
+inline const QString kDicaPalavra = QStringLiteral("( Digite a palavra-chave e tecle <ENTER> )");
+inline const QString kDicaPalavraLista =
+    QStringLiteral("( Digite a palavra-chave e tecle <ENTER> ou selecione com duplo clique )");
 
 // Places a control, in twips.
 void place(QWidget* w, int left, int top, int width, int height);
+
+// Sizes a window (in twips) and gives it the windows' Arial 8 font.
+void Dimensionar(ui::Form* janela, int largura, int altura);
+
+// Builds the header band at the top of a window (frame `fraCbclh` with the memorial code,
+// company name and information date boxes) and returns its frame; the caller locks it.
+ui::Frame* Criar_Cabecalho(QWidget* janela, ui::TextBox*& txtVTQ, ui::TextBox*& txtRazaoSocil,
+                           ui::TextBox*& txtAinfrm);
+
+// The list windows' parts, in twips: the grid (whole rows selected, no focus rectangle until
+// it has the focus), the Incluir/Alterar/Excluir buttons in their frame and the frame
+// "Operação" with Continuar and Voltar beneath.
+void Preparar_Grade_Lista(ui::FlexGrid* grade, int colunas);
+void Criar_Botoes_Lista(ui::Frame* Frame3, ui::CommandButton*& cmdIncluir, ui::CommandButton*& cmdAlterar,
+                        ui::CommandButton*& cmdExcluir);
+ui::Frame* Criar_Operacao(QWidget* janela, ui::CommandButton*& cmdContinuar, ui::CommandButton*& cmdVoltar);
+
+// The entry windows' frame `Frame1` (left 5880, top `topo`, in twips) with "&Ok" and
+// "&Cancelar", both disabled until something changes, and "&Fechar"; returns the frame.
+ui::Frame* Criar_Botoes_Gravar(QWidget* janela, int topo, ui::CommandButton*& cmdOk,
+                               ui::CommandButton*& cmdCancelar, ui::CommandButton*& cmdfechar);
 
 // The memorial code: gNmuncp and gNseqnc, each with at least three digits, zero-padded.
 QString Codigo_Memorial();
@@ -29,6 +62,9 @@ void Definir_Ajuda(ui::Form* janela, const QString& topico);
 
 // Shows a window of the sequence by its registered name.
 void Mostrar(const QString& janela);
+// A button's whole move to another window of the sequence: wait pointer, unload this window,
+// show the next, normal pointer; each step trapped as an event handler's.
+void Fechar_e_Mostrar(ui::Form* janela, const QString& proxima);
 
 // The number a quantity, power or capacity box holds: the comma is its decimal separator
 // (a typed point was turned into one), whatever the number settings say. An empty text gives
@@ -38,6 +74,10 @@ vtq::Value Numero_Virgula(const QString& texto);
 // The whole number its digits before the first comma (or point) form, for the bounds checks
 // (an empty box gives 0).
 double Parte_Inteira(const QString& texto);
+
+// Fills a list from a query: field `texto` as each entry's text, field `dado` as its data. With
+// a `lote` above 0 the windows are kept drawn: pending events run after every `lote` records.
+void Encher_Lista(ui::ListBox* lista, dao::Recordset& rs, int texto, int dado, int lote = 0);
 
 // The tooltip of a pick list for a mouse position: the entry numbered after the first visible
 // entry by the whole part of y / altura (a fixed row height in twips); "" past the last entry.

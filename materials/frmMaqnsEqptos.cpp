@@ -12,16 +12,10 @@
 #include "platform/runtime.h"
 #include "platform/twips.h"
 
-#include <QFont>
-
 using namespace materiais;
 
 namespace {
 
-const QString kDicaRapida = QStringLiteral("( Digite os caracteres iniciais ou selecione com duplo clique )");
-const QString kDicaPalavra = QStringLiteral("( Digite a palavra-chave e tecle <ENTER> )");
-const QString kDicaPalavraLista =
-    QStringLiteral("( Digite a palavra-chave e tecle <ENTER> ou selecione com duplo clique )");
 const QString kPotencia = QStringLiteral("Potencia");
 const QString kCapacidade = QStringLiteral("Capacidade");
 constexpr double kLimiteProprio = 999000; // own machines lie above
@@ -53,31 +47,14 @@ void aviso(const QString& texto) {
     ui::MsgBox(texto, ui::vbOKOnly);
 }
 
-void encher(ui::ListBox* lista, dao::Recordset& rs, int texto, int dado) {
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        lista->AddItem(rs.Fields(texto).toString());
-        lista->setItemData(lista->NewIndex(), rs.Fields(dado).toLongLong());
-    }
-}
-
 } // namespace
 
 frmMaqnsEqptos::frmMaqnsEqptos() : ui::Form(QStringLiteral("frmMaqnsEqptos"), /*mdiChild=*/true) {
     setWindowTitle(QStringLiteral("Máquinas e Equipamentos"));
-    resize(ui::twipsToPx(9930), ui::twipsToPx(7290));
-    QFont fonte(QStringLiteral("Arial"));
-    fonte.setPointSize(8);
-    setFont(fonte);
+    Dimensionar(this, 9930, 7290);
 
-    fraCbclh = new ui::Frame(this, QStringLiteral("fraCbclh"));
-    place(fraCbclh, 120, 0, 9690, 615);
+    fraCbclh = Criar_Cabecalho(this, txtVTQ, txtRazaoSocil, txtAinfrm);
     fraCbclh->setEnabled(false);
-    txtVTQ = new ui::TextBox(fraCbclh, QStringLiteral("txtVTQ"));
-    place(txtVTQ, 120, 210, 1095, 315);
-    txtRazaoSocil = new ui::TextBox(fraCbclh, QStringLiteral("txtRazaoSocil"));
-    place(txtRazaoSocil, 1320, 210, 6855, 315);
-    txtAinfrm = new ui::TextBox(fraCbclh, QStringLiteral("txtAinfrm"));
-    place(txtAinfrm, 8280, 210, 1275, 315);
 
     fraMaqEqu = new ui::Frame(this, QStringLiteral("fraMaqEqu"), QStringLiteral("Máquinas e Equipamentos"));
     place(fraMaqEqu, 120, 660, 9690, 1575);
@@ -190,16 +167,7 @@ frmMaqnsEqptos::frmMaqnsEqptos() : ui::Form(QStringLiteral("frmMaqnsEqptos"), /*
     lstdUniddMedda1->setSorted(true);
     lstdUniddMedda1->setVisible(false);
 
-    Frame1 = new ui::Frame(this, QStringLiteral("Frame1"));
-    place(Frame1, 5880, 6450, 3930, 735);
-    cmdOk = new ui::CommandButton(Frame1, QStringLiteral("cmdOk"), QStringLiteral("&Ok"));
-    place(cmdOk, 120, 210, 1155, 405);
-    cmdOk->setEnabled(false);
-    cmdCancelar = new ui::CommandButton(Frame1, QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"));
-    place(cmdCancelar, 1380, 210, 1155, 405);
-    cmdCancelar->setEnabled(false);
-    cmdfechar = new ui::CommandButton(Frame1, QStringLiteral("cmdfechar"), QStringLiteral("&Fechar"));
-    place(cmdfechar, 2640, 210, 1155, 405);
+    Frame1 = Criar_Botoes_Gravar(this, 6450, cmdOk, cmdCancelar, cmdfechar);
     cmdfechar->setCancel(true);
 
     const QList<QWidget*> ordem{txtdMaqEquConsl, lstdMaqEqu,     txtcFonte,      txtnFonteIdent,  txtdFonte,
@@ -288,7 +256,7 @@ void frmMaqnsEqptos::Form_Load() {
             QStringLiteral("SELECT CUNIDDMEDDA, DUNIDDMEDDA FROM DICNRUNIDDMEDDA WHERE CUNIDDMEDDA < 99000 "
                            "AND CUNIDDMEDDA % 100 <> 0 ORDER BY DUNIDDMEDDA COLLATE PTBR");
         dao::Recordset rs = gBanco->OpenRecordset(mSql, {}, dao::dbOpenSnapshot);
-        encher(lstdUniddMedda1, rs, 1, 0);
+        Encher_Lista(lstdUniddMedda1, rs, 1, 0);
         if (lstdUniddMedda1->ListCount() > 0) lstdUniddMedda1->setListIndex(0);
         rs.Close();
     });
@@ -298,7 +266,7 @@ void frmMaqnsEqptos::Form_Load() {
                               "AND CUNIDDMEDDA <= 3499 AND CUNIDDMEDDA % 100 <> 0 AND CUNIDDMEDDA <> 3406 "
                               "ORDER BY DUNIDDMEDDA COLLATE PTBR");
         dao::Recordset rs = gBanco->OpenRecordset(mSql, {}, dao::dbOpenSnapshot);
-        encher(lstdUniddMedda, rs, 1, 0);
+        Encher_Lista(lstdUniddMedda, rs, 1, 0);
         if (lstdUniddMedda->ListCount() > 0) lstdUniddMedda->setListIndex(0);
         rs.Close();
     });
@@ -316,7 +284,7 @@ void frmMaqnsEqptos::Carga_MaqnsEqupm() {
     });
     trap([&] {
         lstdMaqEqu->Clear();
-        encher(lstdMaqEqu, rs, 1, 0);
+        Encher_Lista(lstdMaqEqu, rs, 1, 0);
     });
     trap([&] {
         rs.Close();
@@ -369,11 +337,7 @@ void frmMaqnsEqptos::fAlterou() {
 // ---------------------------------------------------------------- closing
 
 void frmMaqnsEqptos::cmdfechar_Click() {
-    Trap trap;
-    trap([] { ui::setMousePointer(ui::vbHourglass); });
-    trap([this] { Unload(); });
-    trap([] { Mostrar(QStringLiteral("frmMaqnsEqptosConsl")); });
-    trap([] { ui::setMousePointer(ui::vbDefault); });
+    Fechar_e_Mostrar(this, QStringLiteral("frmMaqnsEqptosConsl"));
 }
 
 void frmMaqnsEqptos::cmdCancelar_Click() {

@@ -9,8 +9,6 @@
 #include "platform/runtime.h"
 #include "platform/twips.h"
 
-#include <QFont>
-
 using namespace materiais;
 
 namespace {
@@ -44,19 +42,9 @@ const QString kNA = QStringLiteral("N/A");
 frmMaqnsEqptosConsl::frmMaqnsEqptosConsl()
     : ui::Form(QStringLiteral("frmMaqnsEqptosConsl"), /*mdiChild=*/true) {
     setWindowTitle(QStringLiteral("Máquinas e Equipamentos"));
-    resize(ui::twipsToPx(9930), ui::twipsToPx(6420));
-    QFont fonte(QStringLiteral("Arial"));
-    fonte.setPointSize(8);
-    setFont(fonte);
+    Dimensionar(this, 9930, 6420);
 
-    fraCbclh = new ui::Frame(this, QStringLiteral("fraCbclh"));
-    place(fraCbclh, 120, 0, 9690, 615);
-    txtVTQ = new ui::TextBox(fraCbclh, QStringLiteral("txtVTQ"));
-    place(txtVTQ, 120, 210, 1095, 315);
-    txtRazaoSocil = new ui::TextBox(fraCbclh, QStringLiteral("txtRazaoSocil"));
-    place(txtRazaoSocil, 1320, 210, 6855, 315);
-    txtAinfrm = new ui::TextBox(fraCbclh, QStringLiteral("txtAinfrm"));
-    place(txtAinfrm, 8280, 210, 1275, 315);
+    fraCbclh = Criar_Cabecalho(this, txtVTQ, txtRazaoSocil, txtAinfrm);
     for (ui::TextBox* t : {txtVTQ, txtRazaoSocil, txtAinfrm}) {
         t->setLocked(true);
         t->setFocusPolicy(Qt::NoFocus);
@@ -64,30 +52,15 @@ frmMaqnsEqptosConsl::frmMaqnsEqptosConsl()
 
     fgrMaqnaEqupm = new ui::FlexGrid(this, QStringLiteral("fgrMaqnaEqupm"));
     place(fgrMaqnaEqupm, 120, 720, 9690, 4485);
-    fgrMaqnaEqupm->setCols(9);
-    fgrMaqnaEqupm->setFixedRows(1);
-    fgrMaqnaEqupm->setFixedCols(0);
-    fgrMaqnaEqupm->setSelectionMode(ui::flexSelectionByRow);
-    fgrMaqnaEqupm->setFocusRect(ui::flexFocusNone);
+    Preparar_Grade_Lista(fgrMaqnaEqupm, 9);
 
     Frame3 = new ui::Frame(this, QStringLiteral("Frame3"), QStringLiteral("Máquinas e Equipamentos"));
     place(Frame3, 120, 5325, 5175, 855);
-    cmdIncluir = new ui::CommandButton(Frame3, QStringLiteral("cmdIncluir"), QStringLiteral("&Incluir"));
-    place(cmdIncluir, 240, 300, 1455, 420);
-    cmdAlterar = new ui::CommandButton(Frame3, QStringLiteral("cmdAlterar"), QStringLiteral("&Alterar"));
-    place(cmdAlterar, 1860, 300, 1455, 420);
+    Criar_Botoes_Lista(Frame3, cmdIncluir, cmdAlterar, cmdExcluir);
     cmdAlterar->setEnabled(false);
-    cmdExcluir = new ui::CommandButton(Frame3, QStringLiteral("cmdExcluir"), QStringLiteral("&Excluir"));
-    place(cmdExcluir, 3480, 300, 1455, 420);
     cmdExcluir->setEnabled(false);
 
-    Frame4 = new ui::Frame(this, QStringLiteral("Frame4"), QStringLiteral("Operação"));
-    place(Frame4, 5400, 5325, 4410, 855);
-    cmdContinuar =
-        new ui::CommandButton(Frame4, QStringLiteral("cmdContinuar"), QStringLiteral("&Continuar"));
-    place(cmdContinuar, 240, 300, 1935, 420);
-    cmdVoltar = new ui::CommandButton(Frame4, QStringLiteral("cmdVoltar"), QStringLiteral("&Voltar"));
-    place(cmdVoltar, 2280, 300, 1935, 420);
+    Frame4 = Criar_Operacao(this, cmdContinuar, cmdVoltar);
 
     connect(fgrMaqnaEqupm, &ui::FlexGrid::Click, this, [this] { fgrMaqnaEqupm_Click(); });
     connect(fgrMaqnaEqupm, &ui::FlexGrid::DblClick, this, [this] { fgrMaqnaEqupm_DblClick(); });
@@ -335,17 +308,9 @@ void frmMaqnsEqptosConsl::cmdExcluir_Click() {
 }
 
 void frmMaqnsEqptosConsl::cmdContinuar_Click() {
-    Trap trap;
-    trap([] { ui::setMousePointer(ui::vbHourglass); });
-    trap([this] { Unload(); });
-    trap([] { Mostrar(QStringLiteral("frmResduConsl")); });
-    trap([] { ui::setMousePointer(ui::vbDefault); });
+    Fechar_e_Mostrar(this, QStringLiteral("frmResduConsl"));
 }
 
 void frmMaqnsEqptosConsl::cmdVoltar_Click() {
-    Trap trap;
-    trap([] { ui::setMousePointer(ui::vbHourglass); });
-    trap([this] { Unload(); });
-    trap([] { Mostrar(QStringLiteral("frmMateriaPrimaConsl")); });
-    trap([] { ui::setMousePointer(ui::vbDefault); });
+    Fechar_e_Mostrar(this, QStringLiteral("frmMateriaPrimaConsl"));
 }

@@ -11,49 +11,21 @@
 #include "platform/runtime.h"
 #include "platform/twips.h"
 
-#include <QCoreApplication>
-#include <QFont>
-
 using namespace materiais;
 
 namespace {
 
-const QString kDicaRapida = QStringLiteral("( Digite os caracteres iniciais ou selecione com duplo clique )");
-const QString kDicaPalavra = QStringLiteral("( Digite a palavra-chave e tecle <ENTER> )");
-const QString kDicaPalavraLista =
-    QStringLiteral("( Digite a palavra-chave e tecle <ENTER> ou selecione com duplo clique )");
 constexpr qint64 kLimiteProprio = 99990000; // own items lie above
 constexpr double kAlturaItem = 201.67;      // the lists' fixed row height for the tooltips
 constexpr int kLoteEventos = 256;           // records filled between two yields to the event loop
 
-// Fills a list from a query: the first field as the entry's text, the second as its data.
-void Encher_Lista(ui::ListBox* lista, dao::Recordset& rs, int texto, int dado) {
-    int n = 0;
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        lista->AddItem(rs.Fields(texto).toString());
-        lista->setItemData(lista->NewIndex(), rs.Fields(dado).toLongLong());
-        // Keeps the windows drawn while a whole dictionary is read.
-        if (++n % kLoteEventos == 0) QCoreApplication::processEvents();
-    }
-}
-
 } // namespace
 
 frmMateriaPrima::frmMateriaPrima() : ui::Form(QStringLiteral("frmMateriaPrima"), /*mdiChild=*/true) {
-    resize(ui::twipsToPx(9930), ui::twipsToPx(6930));
-    QFont fonte(QStringLiteral("Arial"));
-    fonte.setPointSize(8);
-    setFont(fonte);
+    Dimensionar(this, 9930, 6930);
 
-    fraCbclh = new ui::Frame(this, QStringLiteral("fraCbclh"));
-    place(fraCbclh, 120, 0, 9690, 615);
+    fraCbclh = Criar_Cabecalho(this, txtVTQ, txtRazaoSocil, txtAinfrm);
     fraCbclh->setEnabled(false);
-    txtVTQ = new ui::TextBox(fraCbclh, QStringLiteral("txtVTQ"));
-    place(txtVTQ, 120, 210, 1095, 315);
-    txtRazaoSocil = new ui::TextBox(fraCbclh, QStringLiteral("txtRazaoSocil"));
-    place(txtRazaoSocil, 1320, 210, 6855, 315);
-    txtAinfrm = new ui::TextBox(fraCbclh, QStringLiteral("txtAinfrm"));
-    place(txtAinfrm, 8280, 210, 1275, 315);
 
     fraMatriPrima = new ui::Frame(this, QStringLiteral("fraMatriPrima"));
     place(fraMatriPrima, 120, 660, 9690, 1215);
@@ -142,19 +114,10 @@ frmMateriaPrima::frmMateriaPrima() : ui::Form(QStringLiteral("frmMateriaPrima"),
     lstUniddMedda->setSorted(true);
     lstUniddMedda->setVisible(false);
 
-    Frame1 = new ui::Frame(this, QStringLiteral("Frame1"));
-    place(Frame1, 5880, 5880, 3930, 735);
-    cmdOk = new ui::CommandButton(Frame1, QStringLiteral("cmdOk"), QStringLiteral("&Ok"));
-    place(cmdOk, 120, 210, 1155, 405);
-    cmdOk->setEnabled(false);
-    cmdCancelar = new ui::CommandButton(Frame1, QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"));
-    place(cmdCancelar, 1380, 210, 1155, 405);
-    cmdCancelar->setEnabled(false);
+    Frame1 = Criar_Botoes_Gravar(this, 5880, cmdOk, cmdCancelar, cmdfechar);
     cmdCancelar->setCancel(true);
     // Leaving an item's field towards "&Cancelar" checks nothing: the values are discarded.
     cmdCancelar->setCausesValidation(false);
-    cmdfechar = new ui::CommandButton(Frame1, QStringLiteral("cmdfechar"), QStringLiteral("&Fechar"));
-    place(cmdfechar, 2640, 210, 1155, 405);
 
     const QList<QWidget*> ordem{txtPesquisa,    lstdMatriPrima, lstdMatriPrima2,     txtdMatriPrima,
                                 txtqMatriPrima, txtcSiglaUnidd, txtPesquisa_Medidas, lstUniddMedda,
@@ -258,12 +221,12 @@ void frmMateriaPrima::Carrega_Combos() {
         gSql = QStringLiteral("SELECT DMATRIPRIMA, CMATRIPRIMA FROM DICNRMATRIPRIMA");
         gRsPesquisa = gBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
         lstdMatriPrima->Clear();
-        Encher_Lista(lstdMatriPrima, gRsPesquisa, 0, 1);
+        Encher_Lista(lstdMatriPrima, gRsPesquisa, 0, 1, kLoteEventos);
         gRsPesquisa.Close();
         gSql = QStringLiteral(
             "SELECT DISTINCT DMATRIPRIMA, CMATRIPRIMA FROM MATRIPRIMAPRODT WHERE CMATRIPRIMA > ?");
         gRsPesquisa = gBanco->OpenRecordset(gSql, {kLimiteProprio}, dao::dbOpenSnapshot);
-        Encher_Lista(lstdMatriPrima, gRsPesquisa, 0, 1);
+        Encher_Lista(lstdMatriPrima, gRsPesquisa, 0, 1, kLoteEventos);
         gRsPesquisa.Close();
         if (lstdMatriPrima->ListCount() > 0) lstdMatriPrima->setListIndex(0);
     }
@@ -277,7 +240,7 @@ void frmMateriaPrima::Carrega_Combos() {
            QStringLiteral(") ORDER BY DUNIDDMEDDA COLLATE PTBR");
     gRsUnidades = gBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
     lstUniddMedda->Clear();
-    Encher_Lista(lstUniddMedda, gRsUnidades, 1, 0);
+    Encher_Lista(lstUniddMedda, gRsUnidades, 1, 0, kLoteEventos);
     gRsUnidades.Close();
     if (lstUniddMedda->ListCount() > 0) lstUniddMedda->setListIndex(0);
 }
@@ -323,11 +286,7 @@ void frmMateriaPrima::Form_Activate() {
 // ---------------------------------------------------------------- closing
 
 void frmMateriaPrima::cmdfechar_Click() {
-    Trap trap;
-    trap([] { ui::setMousePointer(ui::vbHourglass); });
-    trap([this] { Unload(); });
-    trap([] { Mostrar(QStringLiteral("frmMateriaPrimaConsl")); });
-    trap([] { ui::setMousePointer(ui::vbDefault); });
+    Fechar_e_Mostrar(this, QStringLiteral("frmMateriaPrimaConsl"));
 }
 
 void frmMateriaPrima::cmdCancelar_Click() {

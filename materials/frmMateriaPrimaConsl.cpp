@@ -10,8 +10,6 @@
 #include "platform/runtime.h"
 #include "platform/twips.h"
 
-#include <QFont>
-
 using namespace materiais;
 
 namespace {
@@ -35,19 +33,9 @@ const QString kLista =
 } // namespace
 
 frmMateriaPrimaConsl::frmMateriaPrimaConsl() : ui::Form(kNome, /*mdiChild=*/true) {
-    resize(ui::twipsToPx(9930), ui::twipsToPx(6420));
-    QFont fonte(QStringLiteral("Arial"));
-    fonte.setPointSize(8);
-    setFont(fonte);
+    Dimensionar(this, 9930, 6420);
 
-    fraCbclh = new ui::Frame(this, QStringLiteral("fraCbclh"));
-    place(fraCbclh, 120, 0, 9690, 615);
-    txtVTQ = new ui::TextBox(fraCbclh, QStringLiteral("txtVTQ"));
-    place(txtVTQ, 120, 210, 1095, 315);
-    txtRazaoSocil = new ui::TextBox(fraCbclh, QStringLiteral("txtRazaoSocil"));
-    place(txtRazaoSocil, 1320, 210, 6855, 315);
-    txtAinfrm = new ui::TextBox(fraCbclh, QStringLiteral("txtAinfrm"));
-    place(txtAinfrm, 8280, 210, 1275, 315);
+    fraCbclh = Criar_Cabecalho(this, txtVTQ, txtRazaoSocil, txtAinfrm);
     for (ui::TextBox* t : {txtVTQ, txtRazaoSocil, txtAinfrm}) {
         t->setLocked(true);
         t->setFocusPolicy(Qt::NoFocus);
@@ -57,28 +45,13 @@ frmMateriaPrimaConsl::frmMateriaPrimaConsl() : ui::Form(kNome, /*mdiChild=*/true
     place(fraDescr, 120, 660, 9690, 4605);
     fgrProdt = new ui::FlexGrid(fraDescr, QStringLiteral("fgrProdt"));
     place(fgrProdt, 120, 240, 9450, 4245);
-    fgrProdt->setCols(4);
-    fgrProdt->setFixedRows(1);
-    fgrProdt->setFixedCols(0);
-    fgrProdt->setSelectionMode(ui::flexSelectionByRow);
-    fgrProdt->setFocusRect(ui::flexFocusNone);
+    Preparar_Grade_Lista(fgrProdt, 4);
 
     Frame3 = new ui::Frame(this, QStringLiteral("Frame3"));
     place(Frame3, 120, 5325, 5175, 855);
-    cmdIncluir = new ui::CommandButton(Frame3, QStringLiteral("cmdIncluir"), QStringLiteral("&Incluir"));
-    place(cmdIncluir, 240, 300, 1455, 420);
-    cmdAlterar = new ui::CommandButton(Frame3, QStringLiteral("cmdAlterar"), QStringLiteral("&Alterar"));
-    place(cmdAlterar, 1860, 300, 1455, 420);
-    cmdExcluir = new ui::CommandButton(Frame3, QStringLiteral("cmdExcluir"), QStringLiteral("&Excluir"));
-    place(cmdExcluir, 3480, 300, 1455, 420);
+    Criar_Botoes_Lista(Frame3, cmdIncluir, cmdAlterar, cmdExcluir);
 
-    Frame4 = new ui::Frame(this, QStringLiteral("Frame4"), QStringLiteral("Operação"));
-    place(Frame4, 5400, 5325, 4410, 855);
-    cmdContinuar =
-        new ui::CommandButton(Frame4, QStringLiteral("cmdContinuar"), QStringLiteral("&Continuar"));
-    place(cmdContinuar, 240, 300, 1935, 420);
-    cmdVoltar = new ui::CommandButton(Frame4, QStringLiteral("cmdVoltar"), QStringLiteral("&Voltar"));
-    place(cmdVoltar, 2280, 300, 1935, 420);
+    Frame4 = Criar_Operacao(this, cmdContinuar, cmdVoltar);
 
     connect(fgrProdt, &ui::FlexGrid::Click, this, [this] { fgrProdt_Click(); });
     connect(fgrProdt, &ui::FlexGrid::DblClick, this, [this] { fgrProdt_DblClick(); });

@@ -60,10 +60,7 @@ HtmlPrintJob::~HtmlPrintJob() {
     end();
 }
 
-bool HtmlPrintJob::begin() {
-    if (active()) return true;
-    auto state = std::make_unique<State>();
-    QPrinter& p = state->printer;
+bool setUpPrinter(QPrinter& p, QString* pdfFile) {
     QString pdf = forcedPdf();
     if (pdf.isEmpty() && !hasDefaultPrinter()) {
         pdf = asker() ? asker()() : askWithDialog();
@@ -76,6 +73,16 @@ bool HtmlPrintJob::begin() {
     } else {
         p.setPrinterName(QPrinterInfo::defaultPrinter().printerName());
     }
+    if (pdfFile) *pdfFile = pdf;
+    return true;
+}
+
+bool HtmlPrintJob::begin() {
+    if (active()) return true;
+    auto state = std::make_unique<State>();
+    QPrinter& p = state->printer;
+    QString pdf;
+    if (!setUpPrinter(p, &pdf)) return false;
     p.setFullPage(true); // the margins are applied here, on each sheet
     p.setDocName(QStringLiteral("VTQ"));
     if (!state->painter.begin(&p)) return false;

@@ -9,6 +9,8 @@
 // only when it is taller than the space inside the margins, never split.
 // A footer is printed centred in the bottom margin.
 #include <QString>
+
+class QPrinter;
 #include <functional>
 #include <memory>
 
@@ -51,6 +53,10 @@ class HtmlPrintJob {
 
 // Whether the system has a default printer.
 bool hasDefaultPrinter();
+// Points a printer at a job's destination: the default printer as it is set up, or a PDF file
+// (the one tests force, or the one the user names when the system has no printer). False when
+// there is none; pdf receives the PDF file ("" for a printer).
+bool setUpPrinter(QPrinter& printer, QString* pdf = nullptr);
 // Sends every job to this PDF file ("" = to the default printer, as usual). For tests.
 void setPdfOutput(const QString& path);
 QString pdfOutput();

@@ -12,6 +12,7 @@
 #include "platform/runtime.h"
 #include "platform/system.h"
 #include "platform/twips.h"
+#include "registration/carga_esgoto.h"
 #include "registration/estado.h"
 
 #include <QEvent>
@@ -1120,31 +1121,13 @@ void frmVTQCadast::Alterar_Despejo() {
              {Value(f), Value(f), disposicao(tmpDisps), memorial[0], memorial[1]});
 
     // The loads of the discharge's parameters for its new flow.
-    const Buscar_Unidade unidade = [](const Value& codigo) -> std::optional<Unidade_Medida> {
-        if (codigo.isEmptyOrNull()) return std::nullopt;
-        dao::Recordset u = gBanco->OpenRecordset(
-            QStringLiteral("Select NCONVRMULTP, ISINALOPERC, NEXPNT from dicnrUNIDDMEDDA where CUNIDDMEDDA = ?"),
-            {Value(qint64(rt::Val(codigo.toString())))}, dao::dbOpenSnapshot);
-        if (u.EOF_()) return std::nullopt;
-        Unidade_Medida m;
-        m.multiplicador = double(rt::CLng(u.Fields(0).isEmptyOrNull() ? Value(0) : u.Fields(0)));
-        m.sinal = u.Fields(1).toString();
-        m.expoente = u.Fields(2).isEmptyOrNull() ? 0 : rt::CLng(u.Fields(2));
-        return m;
-    };
     dao::Recordset rs = gBanco->OpenRecordset(
         QStringLiteral("Select * from AGUAPOLNT WHERE NMUNCP=? AND NSEQNC=? and NPROCS = 999901"), memorial);
     while (!rs.EOF_()) {
-        Parametro_Poluente p;
-        p.polnt = rt::CLng(rs.Fields(QStringLiteral("NPOLNT")));
-        p.bruta = {rs.Fields(QStringLiteral("QCONCNBRUTA")), rs.Fields(QStringLiteral("ISINALCONCNBRUTA")).toString(),
-                   rs.Fields(QStringLiteral("QEXPNTCONCNBRUTA"))};
-        p.unidadeBruta = rs.Fields(QStringLiteral("CUNIDDMEDDA"));
-        p.final_ = {rs.Fields(QStringLiteral("QCONCNFINAL")), rs.Fields(QStringLiteral("ISINALCONCNFINAL")).toString(),
-                    rs.Fields(QStringLiteral("QEXPNTCONCNFINAL"))};
-        p.unidadeFinal = rs.Fields(QStringLiteral("CUNIDDMEDDA1"));
-        const Carga_Poluente c = Calcular_Carga(p, f, unidade);
-        const dao::Params linha{memorial[0], memorial[1], rs.Fields(QStringLiteral("NPROCSIDENT")), Value(p.polnt)};
+        const carga::Resultado c =
+            Carga_Do_Esgoto([&rs](const char* coluna) { return rs.Fields(QLatin1String(coluna)); }, f);
+        const dao::Params linha{memorial[0], memorial[1], rs.Fields(QStringLiteral("NPROCSIDENT")),
+                                rs.Fields(QStringLiteral("NPOLNT"))};
         const QString onde = QStringLiteral(" where nmuncp=? and nseqnc=? and nprocs=999901 and nprocsident=? and NPOLNT=?");
         const auto gravar = [&](const char* coluna, double v) {
             Executar(QStringLiteral("update aguapolnt set %1=?").arg(QLatin1String(coluna)) + onde,

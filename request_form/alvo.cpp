@@ -1,13 +1,12 @@
 #include "request_form/alvo.h"
 
+#include "platform/printer.h"
 #include "platform/runtime.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 namespace request_form {
 
@@ -70,15 +69,9 @@ void AlvoImagem::Concluir() {
 namespace {
 
 std::unique_ptr<QPrinter> impressoraDoSistema() {
-    const QPrinterInfo padrao = QPrinterInfo::defaultPrinter();
-    if (!padrao.isNull()) return std::make_unique<QPrinter>(padrao, QPrinter::HighResolution);
-    const QString arquivo = QFileDialog::getSaveFileName(
-        nullptr, QStringLiteral("Salvar o formulário 'Solicitação de'"), QString(), QStringLiteral("PDF (*.pdf)"));
-    if (arquivo.isEmpty()) return nullptr;
-    auto pdf = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    pdf->setOutputFormat(QPrinter::PdfFormat);
-    pdf->setOutputFileName(arquivo);
-    return pdf;
+    auto impressora = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!sys::setUpPrinter(*impressora)) return nullptr;
+    return impressora;
 }
 
 FabricaImpressora& fabrica() {

@@ -1,10 +1,12 @@
 #include "waste_fuel/comum.h"
 
+#include "core/errors.h"
 #include "core/globals.h"
 #include "platform/apppath.h"
 #include "platform/controls.h"
 #include "platform/flexgrid.h"
 #include "platform/form.h"
+#include "platform/msgbox.h"
 #include "platform/runtime.h"
 #include "platform/system.h"
 #include "platform/twips.h"
@@ -20,6 +22,32 @@ void place(QWidget* w, int left, int top, int width, int height) {
 QString codigoMemorial() {
     return rt::Format(vtq::Value(qint64(gNmuncp)), QStringLiteral("000")) +
            rt::Format(vtq::Value(gNseqnc), QStringLiteral("000"));
+}
+
+ui::Frame* criarCabecalho(QWidget* janela, ui::TextBox*& txtVTQ, ui::TextBox*& txtRazaoSocil,
+                          ui::TextBox*& txtAinfrm) {
+    auto* fraCbclh = new ui::Frame(janela, QStringLiteral("fraCbclh"));
+    place(fraCbclh, 922, 0, 9870, 270);
+    fraCbclh->setFlat(true);
+    fraCbclh->setEnabled(false);
+    txtVTQ = new ui::TextBox(fraCbclh, QStringLiteral("txtVTQ"));
+    place(txtVTQ, 0, 0, 1080, 240);
+    txtRazaoSocil = new ui::TextBox(fraCbclh, QStringLiteral("txtRazaoSocil"));
+    place(txtRazaoSocil, 1100, 0, 7470, 240);
+    txtAinfrm = new ui::TextBox(fraCbclh, QStringLiteral("txtAinfrm"));
+    place(txtAinfrm, 8600, 0, 1155, 240);
+    return fraCbclh;
+}
+
+ui::Frame* criarOperacao(QWidget* janela, const QString& nome, ui::CommandButton*& cmdVoltar,
+                         ui::CommandButton*& cmdContinuar) {
+    auto* frame = new ui::Frame(janela, nome, QStringLiteral("Operação"));
+    place(frame, 9225, 6600, 2400, 780);
+    cmdVoltar = new ui::CommandButton(frame, QStringLiteral("cmdVoltar"), QStringLiteral("&Voltar"));
+    place(cmdVoltar, 200, 300, 870, 345);
+    cmdContinuar = new ui::CommandButton(frame, QStringLiteral("cmdContinuar"), QStringLiteral("&Continuar"));
+    place(cmdContinuar, 1305, 300, 870, 345);
+    return frame;
 }
 
 void preencherCabecalho(ui::TextBox* txtVTQ, ui::TextBox* txtRazaoSocil, ui::TextBox* txtAinfrm) {
@@ -59,6 +87,14 @@ void selecionarLinha(ui::FlexGrid* grade, int linha) {
 
 void mostrar(const QString& janela) {
     ui::Forms::get(janela)->Show();
+}
+
+void fecharEMostrar(ui::Form* janela, const QString& proxima) {
+    Trap trap;
+    trap([&] { ui::setMousePointer(ui::vbHourglass); });
+    trap([&] { janela->Unload(); });
+    trap([&] { mostrar(proxima); });
+    ui::setMousePointer(ui::vbDefault);
 }
 
 } // namespace wastefuel

@@ -7,7 +7,9 @@
 
 class QWidget;
 namespace ui {
+class CommandButton;
 class Form;
+class Frame;
 class TextBox;
 class FlexGrid;
 } // namespace ui
@@ -19,6 +21,14 @@ void place(QWidget* w, int left, int top, int width, int height);
 
 // The memorial code of the header: municipality and sequence, each "000" (longer in full).
 QString codigoMemorial();
+// Builds the header band of a waste or fuel window (flat, disabled frame `fraCbclh` at the top
+// with the memorial code, company name and information date boxes) and returns its frame.
+ui::Frame* criarCabecalho(QWidget* janela, ui::TextBox*& txtVTQ, ui::TextBox*& txtRazaoSocil,
+                          ui::TextBox*& txtAinfrm);
+// Builds the list windows' frame "Operação" (named `nome`) at the bottom right, with the
+// Voltar and Continuar buttons, and returns it.
+ui::Frame* criarOperacao(QWidget* janela, const QString& nome, ui::CommandButton*& cmdVoltar,
+                         ui::CommandButton*& cmdContinuar);
 // Fills the header band: code, company name and information date (short date).
 void preencherCabecalho(ui::TextBox* txtVTQ, ui::TextBox* txtRazaoSocil, ui::TextBox* txtAinfrm);
 
@@ -41,5 +51,8 @@ void selecionarLinha(ui::FlexGrid* grade, int linha);
 
 // Shows a window of the sequence by its registered name.
 void mostrar(const QString& janela);
+// A button's move to another window of the sequence: wait pointer, unload this window and show
+// the next (each step trapped as an event handler's), then the normal pointer in any case.
+void fecharEMostrar(ui::Form* janela, const QString& proxima);
 
 } // namespace wastefuel

@@ -78,13 +78,7 @@ frmCombustivel::frmCombustivel() : ui::Form(QStringLiteral("frmCombustivel"), /*
     setWindowTitle(QStringLiteral("Combustível"));
     resize(ui::twipsToPx(11715), ui::twipsToPx(7620));
 
-    fraCbclh = new ui::Frame(this, QStringLiteral("fraCbclh"));
-    place(fraCbclh, 922, 0, 9870, 270);
-    fraCbclh->setFlat(true);
-    fraCbclh->setEnabled(false);
-    txtVTQ = caixa(fraCbclh, "txtVTQ", 0, 0, 1080, 240);
-    txtRazaoSocil = caixa(fraCbclh, "txtRazaoSocil", 1100, 0, 7470, 240);
-    txtAinfrm = caixa(fraCbclh, "txtAinfrm", 8600, 0, 1155, 240);
+    fraCbclh = criarCabecalho(this, txtVTQ, txtRazaoSocil, txtAinfrm);
 
     // The fuel: code, item number, description and unit; sulphur and quantity in the frame
     // laid over it, which is enabled on its own.
@@ -1091,11 +1085,7 @@ bool frmCombustivel::Alterar_CombsEstcg() {
 
 void frmCombustivel::cmdCancelar_Click() {
     if (!cmdCancelar->isEnabled()) return;
-    Trap trap;
-    trap([&] { ui::setMousePointer(ui::vbHourglass); });
-    trap([&] { Unload(); });
-    trap([&] { mostrar(QStringLiteral("frmCombustivelConsl")); });
-    ui::setMousePointer(ui::vbDefault);
+    fecharEMostrar(this, QStringLiteral("frmCombustivelConsl"));
 }
 
 void frmCombustivel::cmdfechar_Click() {

@@ -59,16 +59,7 @@ frmCombustivelConsl::frmCombustivelConsl() : ui::Form(QStringLiteral("frmCombust
     setWindowTitle(QStringLiteral("Combustível"));
     resize(ui::twipsToPx(11715), ui::twipsToPx(7620));
 
-    fraCbclh = new ui::Frame(this, QStringLiteral("fraCbclh"));
-    place(fraCbclh, 922, 0, 9870, 270);
-    fraCbclh->setFlat(true);
-    fraCbclh->setEnabled(false);
-    txtVTQ = new ui::TextBox(fraCbclh, QStringLiteral("txtVTQ"));
-    place(txtVTQ, 0, 0, 1080, 240);
-    txtRazaoSocil = new ui::TextBox(fraCbclh, QStringLiteral("txtRazaoSocil"));
-    place(txtRazaoSocil, 1100, 0, 7470, 240);
-    txtAinfrm = new ui::TextBox(fraCbclh, QStringLiteral("txtAinfrm"));
-    place(txtAinfrm, 8600, 0, 1155, 240);
+    fraCbclh = criarCabecalho(this, txtVTQ, txtRazaoSocil, txtAinfrm);
 
     fraDescr = new ui::Frame(this, QStringLiteral("fraDescr"), QStringLiteral("Combustível"));
     place(fraDescr, 915, 450, 9915, 3645);
@@ -101,12 +92,7 @@ frmCombustivelConsl::frmCombustivelConsl() : ui::Form(QStringLiteral("frmCombust
     place(cmdAlterar, 1260, 300, 870, 345);
     cmdExcluir = new ui::CommandButton(Frame3, QStringLiteral("cmdExcluir"), QStringLiteral("&Excluir"));
     place(cmdExcluir, 2370, 300, 870, 345);
-    Frame4 = new ui::Frame(this, QStringLiteral("Frame4"), QStringLiteral("Operação"));
-    place(Frame4, 9225, 6600, 2400, 780);
-    cmdVoltar = new ui::CommandButton(Frame4, QStringLiteral("cmdVoltar"), QStringLiteral("&Voltar"));
-    place(cmdVoltar, 200, 300, 870, 345);
-    cmdContinuar = new ui::CommandButton(Frame4, QStringLiteral("cmdContinuar"), QStringLiteral("&Continuar"));
-    place(cmdContinuar, 1305, 300, 870, 345);
+    Frame4 = criarOperacao(this, QStringLiteral("Frame4"), cmdVoltar, cmdContinuar);
     setTabOrder(cmdContinuar, cmdVoltar);
     setTabOrder(cmdVoltar, optOperacao[0]);
 
@@ -203,18 +189,22 @@ bool frmCombustivelConsl::mesmaChave(const ui::FlexGrid* grade, int linha, const
            inteiroCelula(grade->TextMatrix(linha, 1)) == partes[1];
 }
 
+void frmCombustivelConsl::irParaIncluido(ui::FlexGrid* grade, QString& chave) {
+    for (int i = 1; i < grade->Rows(); ++i) {
+        if (mesmaChave(grade, i, chave)) {
+            grade->setRow(i);
+            grade->setTopRow(i);
+            grade->setColSel(grade->Cols() - 1);
+            chave.clear();
+            break;
+        }
+    }
+}
+
 void frmCombustivelConsl::selecionarCombustivel() {
     const int ultima = fgrCombs->Cols() - 1;
     if (gModo == QLatin1String("Incluir_Combs") && !gUltNcombs.isEmpty()) {
-        for (int i = 1; i < fgrCombs->Rows(); ++i) {
-            if (mesmaChave(fgrCombs, i, gUltNcombs)) {
-                fgrCombs->setRow(i);
-                fgrCombs->setTopRow(i);
-                fgrCombs->setColSel(ultima);
-                gUltNcombs.clear();
-                break;
-            }
-        }
+        irParaIncluido(fgrCombs, gUltNcombs);
         return;
     }
     if (fgrCombs->Rows() > 1 && gLinhaCombs == 0) {
@@ -228,15 +218,7 @@ void frmCombustivelConsl::selecionarCombustivel() {
 void frmCombustivelConsl::selecionarEstocagem() {
     const int ultima = fgrCombsEstcg->Cols() - 1;
     if (gModo == QLatin1String("Incluir_CombsEstcg") && !gUltCombsEstcg.isEmpty()) {
-        for (int i = 1; i < fgrCombsEstcg->Rows(); ++i) {
-            if (mesmaChave(fgrCombsEstcg, i, gUltCombsEstcg)) {
-                fgrCombsEstcg->setRow(i);
-                fgrCombsEstcg->setTopRow(i);
-                fgrCombsEstcg->setColSel(ultima);
-                gUltCombsEstcg.clear();
-                break;
-            }
-        }
+        irParaIncluido(fgrCombsEstcg, gUltCombsEstcg);
         return;
     }
     if (fgrCombsEstcg->Rows() <= 1)
@@ -589,9 +571,5 @@ void frmCombustivelConsl::cmdContinuar_Click() {
 
 void frmCombustivelConsl::cmdVoltar_Click() {
     if (!Verificar_Grade()) return;
-    Trap trap;
-    trap([&] { ui::setMousePointer(ui::vbHourglass); });
-    trap([&] { Unload(); });
-    trap([&] { mostrar(QStringLiteral("frmResduConsl")); });
-    ui::setMousePointer(ui::vbDefault);
+    fecharEMostrar(this, QStringLiteral("frmResduConsl"));
 }

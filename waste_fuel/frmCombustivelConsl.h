@@ -59,5 +59,8 @@ class frmCombustivelConsl : public ui::Form {
     void layoutEstcg();
     // Whether `linha` of a grid holds the key of `chave` ("code;item").
     static bool mesmaChave(const ui::FlexGrid* grade, int linha, const QString& chave);
+    // Makes the row of the item just included (its key "code;item") current, at the top, and
+    // forgets the key.
+    static void irParaIncluido(ui::FlexGrid* grade, QString& chave);
     int mPreenchendo = 0; // > 0 while the window refills a grid itself
 };

@@ -61,16 +61,7 @@ frmResdu::frmResdu() : ui::Form(QStringLiteral("frmResdu"), /*mdiChild=*/true) {
     setWindowTitle(QStringLiteral("Resíduo"));
     resize(ui::twipsToPx(11715), ui::twipsToPx(7620));
 
-    fraCbclh = new ui::Frame(this, QStringLiteral("fraCbclh"));
-    place(fraCbclh, 922, 0, 9870, 270);
-    fraCbclh->setFlat(true);
-    fraCbclh->setEnabled(false);
-    txtVTQ = new ui::TextBox(fraCbclh, QStringLiteral("txtVTQ"));
-    place(txtVTQ, 0, 0, 1080, 240);
-    txtRazaoSocil = new ui::TextBox(fraCbclh, QStringLiteral("txtRazaoSocil"));
-    place(txtRazaoSocil, 1100, 0, 7470, 240);
-    txtAinfrm = new ui::TextBox(fraCbclh, QStringLiteral("txtAinfrm"));
-    place(txtAinfrm, 8600, 0, 1155, 240);
+    fraCbclh = criarCabecalho(this, txtVTQ, txtRazaoSocil, txtAinfrm);
 
     // The waste: code, item number and description, filled by the pick.
     pnlResdu = new ui::PictureBox(this, QStringLiteral("pnlResdu"));
@@ -820,11 +811,7 @@ void frmResdu::gravar() {
 }
 
 void frmResdu::cmdCancelar_Click() {
-    Trap trap;
-    trap([&] { ui::setMousePointer(ui::vbHourglass); });
-    trap([&] { Unload(); });
-    trap([&] { mostrar(QStringLiteral("frmResduConsl")); });
-    ui::setMousePointer(ui::vbDefault);
+    fecharEMostrar(this, QStringLiteral("frmResduConsl"));
 }
 
 void frmResdu::cmdfechar_Click() {

@@ -45,16 +45,7 @@ frmResduConsl::frmResduConsl() : ui::Form(QStringLiteral("frmResduConsl"), /*mdi
     setWindowTitle(QStringLiteral("Resíduos"));
     resize(ui::twipsToPx(11715), ui::twipsToPx(7620));
 
-    fraCbclh = new ui::Frame(this, QStringLiteral("fraCbclh"));
-    place(fraCbclh, 922, 0, 9870, 270);
-    fraCbclh->setFlat(true);
-    fraCbclh->setEnabled(false);
-    txtVTQ = new ui::TextBox(fraCbclh, QStringLiteral("txtVTQ"));
-    place(txtVTQ, 0, 0, 1080, 240);
-    txtRazaoSocil = new ui::TextBox(fraCbclh, QStringLiteral("txtRazaoSocil"));
-    place(txtRazaoSocil, 1100, 0, 7470, 240);
-    txtAinfrm = new ui::TextBox(fraCbclh, QStringLiteral("txtAinfrm"));
-    place(txtAinfrm, 8600, 0, 1155, 240);
+    fraCbclh = criarCabecalho(this, txtVTQ, txtRazaoSocil, txtAinfrm);
 
     fraResdu = new ui::Frame(this, QStringLiteral("fraResdu"), QStringLiteral("Resíduos"));
     place(fraResdu, 915, 450, 9915, 5610);
@@ -80,12 +71,7 @@ frmResduConsl::frmResduConsl() : ui::Form(QStringLiteral("frmResduConsl"), /*mdi
     cmdExcluir = new ui::CommandButton(fraBotoes, QStringLiteral("cmdExcluir"), QStringLiteral("&Excluir"));
     place(cmdExcluir, 2370, 600, 870, 345);
 
-    fraOperacao = new ui::Frame(this, QStringLiteral("fraOperacao"), QStringLiteral("Operação"));
-    place(fraOperacao, 9225, 6600, 2400, 780);
-    cmdVoltar = new ui::CommandButton(fraOperacao, QStringLiteral("cmdVoltar"), QStringLiteral("&Voltar"));
-    place(cmdVoltar, 200, 300, 870, 345);
-    cmdContinuar = new ui::CommandButton(fraOperacao, QStringLiteral("cmdContinuar"), QStringLiteral("&Continuar"));
-    place(cmdContinuar, 1305, 300, 870, 345);
+    fraOperacao = criarOperacao(this, QStringLiteral("fraOperacao"), cmdVoltar, cmdContinuar);
 
     connect(fgrResdu, &ui::FlexGrid::RowColChange, this, [this] { fgrResdu_RowColChange(); });
     connect(fgrResdu, &ui::FlexGrid::Click, this, [this] { fgrResdu_Click(); });
@@ -363,11 +349,7 @@ void frmResduConsl::cmdContinuar_Click() {
 
 void frmResduConsl::cmdVoltar_Click() {
     if (!Verificar_Grade()) return;
-    Trap trap;
-    trap([&] { ui::setMousePointer(ui::vbHourglass); });
-    trap([&] { Unload(); });
-    trap([&] { mostrar(QStringLiteral("frmMaqnsEqptosConsl")); });
-    ui::setMousePointer(ui::vbDefault);
+    fecharEMostrar(this, QStringLiteral("frmMaqnsEqptosConsl"));
 }
 
 void frmResduConsl::Form_QueryUnload(int&) {

@@ -118,18 +118,6 @@ double Vazao_Bruta(const QString& continua, const QString& volume, const QString
     return Valor(continua) + descontinua(volume, periodicidade);
 }
 
-std::optional<carga::Unidade> Ler_Unidade(qint64 codigo) {
-    gSql = QStringLiteral("SELECT NCONVRMULTP, ISINALOPERC, NEXPNT FROM DICNRUNIDDMEDDA WHERE CUNIDDMEDDA = ?");
-    dao::Recordset rs = gBanco->OpenRecordset(gSql, {vtq::Value(codigo)}, dao::dbOpenSnapshot);
-    if (rs.EOF_()) return std::nullopt;
-    const vtq::Value m = rs.Fields(0);
-    const vtq::Value n = rs.Fields(2);
-    // A unit without factor or exponent cannot convert.
-    if (m.isEmptyOrNull() || n.isEmptyOrNull())
-        throw rt::RuntimeError(rt::errInvalidUseOfNull, QStringLiteral("Invalid use of Null"));
-    return carga::Unidade_Da_Linha(m.toDouble(), rs.Fields(1).toString(), n.toDouble());
-}
-
 std::optional<int> Primeiro_Codigo_Livre(const QString& tabela, const QString& coluna) {
     gSql = QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 BETWEEN 901 AND 999 ORDER BY %1").arg(coluna, tabela);
     dao::Recordset rs = gBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);

@@ -1,7 +1,7 @@
 #pragma once
 // What the effluent windows share: placing controls, the memorial header, the help topics, the
 // change rule of OK / Cancelar / Fechar, the discharge header that the navigator writes into the
-// parameter and treatment-unit windows, the discharged-flow computation, unit rows and own codes.
+// parameter and treatment-unit windows, the discharged-flow computation and own codes.
 #include "core/carga_poluente.h"
 #include "platform/value.h"
 
@@ -65,9 +65,6 @@ std::optional<double> Vazao_Lancamento(const QString& continua, const QString& v
                                        bool limite);
 // The gross flow of the load computation from the same fields (no recirculation).
 double Vazao_Bruta(const QString& continua, const QString& volume, const QString& periodicidade);
-
-// The conversion of a unit code, nothing when DICNRUNIDDMEDDA has no row for it.
-std::optional<carga::Unidade> Ler_Unidade(qint64 codigo);
 
 // The first code from 901 to 999 that no row of the table uses in the whole file, found with
 // one query; nothing when every code is taken. Table and column are the program's own names.

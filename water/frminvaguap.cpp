@@ -465,7 +465,7 @@ void frminvaguap::calclcarg1() {
     bool seguir = true;
     trap([&] {
         if (!branco(txtqconcnbruta->Text())) {
-            e.unidadeBruta = Ler_Unidade(qint64(Numero_Inicial(TXTCUNIDDMEDDA->Text())));
+            e.unidadeBruta = carga::Ler_Unidade(qint64(Numero_Inicial(TXTCUNIDDMEDDA->Text())));
             if (!e.unidadeBruta) {
                 ui::MsgBox(QStringLiteral("Unidade não Cadastrada"), ui::vbCritical, kTitulo);
                 TXTQEXPNTCONCNBRUTA_LostFocus();
@@ -481,7 +481,7 @@ void frminvaguap::calclcarg1() {
     });
     if (!seguir || trap.stopped() || (e.npolnt >= 100 && e.npolnt <= 103)) return;
     trap([&] {
-        e.unidadeFinal = Ler_Unidade(qint64(Numero_Inicial(TXTCUNIDDMEDDA1->Text())));
+        e.unidadeFinal = carga::Ler_Unidade(qint64(Numero_Inicial(TXTCUNIDDMEDDA1->Text())));
         if (!branco(TXTQCONCNFINAL->Text())) {
             e.concFinal = Valor(TXTQCONCNFINAL->Text());
             e.expFinal = carga::Expoente(TXTISINALCONCNFINAL->Text(), TXTQEXPNTCONCNFINAL->Text());

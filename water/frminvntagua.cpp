@@ -861,7 +861,7 @@ void frminvntagua::recalclcarga1() {
     if (preenchido(campo("QCONCNBRUTA"))) {
         e.concBruta = campo("QCONCNBRUTA").toDouble();
         e.expBruta = carga::Expoente(campo("ISINALCONCNBRUTA").toString(), campo("QEXPNTCONCNBRUTA").toString());
-        e.unidadeBruta = Ler_Unidade(qint64(Numero_Inicial(campo("CUNIDDMEDDA").toString())));
+        e.unidadeBruta = carga::Ler_Unidade(qint64(Numero_Inicial(campo("CUNIDDMEDDA").toString())));
         if (!e.unidadeBruta) return;
     }
     if (preenchido(campo("QCONCNFINAL"))) {
@@ -869,7 +869,7 @@ void frminvntagua::recalclcarga1() {
         e.expFinal = carga::Expoente(campo("ISINALCONCNFINAL").toString(), campo("QEXPNTCONCNFINAL").toString());
     }
     if (e.npolnt >= 100 && e.npolnt <= 103) return;
-    e.unidadeFinal = Ler_Unidade(qint64(Numero_Inicial(campo("CUNIDDMEDDA1").toString())));
+    e.unidadeFinal = carga::Ler_Unidade(qint64(Numero_Inicial(campo("CUNIDDMEDDA1").toString())));
     e.vazaoBruta = efluentes::Vazao_Bruta(txtqvazao->Text(), txtqdesct->Text(), txtnperdclancmdia->Text());
     if (!txtqvazaolancm->Text().trimmed().isEmpty()) e.vazaoLancamento = Valor(txtqvazaolancm->Text());
     const carga::Resultado r = carga::Calcular(e);

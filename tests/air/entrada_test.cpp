@@ -104,101 +104,61 @@ TEST_F(EntradaTest, TheStripFollowsTheSelectionAndTheFocus) {
         w->setVisible(true);
     // Twips as the window reads them back: whole pixels.
     const auto px = [](int t) { return ui::pxToTwips(ui::twipsToPx(t)); };
-    struct Caso {
-        const char* nome;
-        std::function<void()> fazer;
+    // Where the strip ends up for the column brought forward.
+    struct Faixa {
         int hint;
         QList<int> larguras; // lstdProces, lstdFonte, lstdUniddFonte, lstdMatrl, lstdUniddMatrl
         int esquerdaUniddMatrl, esquerdaCaixaUniddMatrl, esquerdaRotuloUniddMatrl;
         QList<bool> rotulos; // lblProcs, lblFonte, lblUniFonte, lblMatrl, lblUniddMatrl
     };
+    const Faixa faixaProcesso{45,   {4150, 2035, 1880, 2200, 1880}, 8385, 8400,
+                              8400, {true, false, true, true, true}};
+    const Faixa faixaFonte{2100, {2035, 3960, 1880, 2200, 1880}, 8385, 8385,
+                           8400, {true, true, false, true, true}};
+    const Faixa faixaUniddFonte{4200, {2035, 2035, 4150, 2200, 1880}, 8385, 8400,
+                                8400, {true, true, true, false, true}};
+    const Faixa faixaMatrl{6120, {2035, 2035, 1880, 4150, 1880}, 8385, 8400,
+                           8400, {true, true, true, true, false}};
+    const Faixa faixaUniddMatrl{8175, {2035, 2035, 1880, 1880, 2100}, 8175, 8175,
+                                8200, {true, true, true, true, true}};
+    struct Caso {
+        const char* nome;
+        std::function<void()> fazer;
+        const Faixa& faixa;
+    };
     const auto outro = [](ui::ListBox* l) { return [l] { l->setListIndex(l->ListIndex() == 0 ? 1 : 0); }; };
+    const auto focar = [](QWidget* w) { return [w] { w->setFocus(); }; };
     const Caso casos[] = {
-        {"lstdProces",
-         outro(e->lstdProces),
-         45,
-         {4150, 2035, 1880, 2200, 1880},
-         8385,
-         8400,
-         8400,
-         {true, false, true, true, true}},
-        {"lstdFonte",
-         outro(e->lstdFonte),
-         2100,
-         {2035, 3960, 1880, 2200, 1880},
-         8385,
-         8385,
-         8400,
-         {true, true, false, true, true}},
-        {"lstdUniddFonte",
-         outro(e->lstdUniddFonte),
-         4200,
-         {2035, 2035, 4150, 2200, 1880},
-         8385,
-         8400,
-         8400,
-         {true, true, true, false, true}},
-        {"lstdMatrl",
-         outro(e->lstdMatrl),
-         6120,
-         {2035, 2035, 1880, 4150, 1880},
-         8385,
-         8400,
-         8400,
-         {true, true, true, true, false}},
-        {"lstdUniddMatrl",
-         outro(e->lstdUniddMatrl),
-         8175,
-         {2035, 2035, 1880, 1880, 2100},
-         8175,
-         8175,
-         8200,
-         {true, true, true, true, true}},
-        {"txtdUniddFonte",
-         [e] { e->txtdUniddFonte->setFocus(); },
-         4200,
-         {2035, 2035, 4150, 2200, 1880},
-         8385,
-         8400,
-         8400,
-         {true, true, true, false, true}},
-        {"txtdUniddMatrl",
-         [e] { e->txtdUniddMatrl->setFocus(); },
-         8175,
-         {2035, 2035, 1880, 1880, 2100},
-         8175,
-         8175,
-         8200,
-         {true, true, true, true, true}},
-        {"txtdProces",
-         [e] { e->txtdProces->setFocus(); },
-         45,
-         {4150, 2035, 1880, 2200, 1880},
-         8385,
-         8400,
-         8400,
-         {true, false, true, true, true}},
+        {"lstdProces", outro(e->lstdProces), faixaProcesso},
+        {"lstdFonte", outro(e->lstdFonte), faixaFonte},
+        {"lstdUniddFonte", outro(e->lstdUniddFonte), faixaUniddFonte},
+        {"lstdMatrl", outro(e->lstdMatrl), faixaMatrl},
+        {"lstdUniddMatrl", outro(e->lstdUniddMatrl), faixaUniddMatrl},
+        {"txtdUniddFonte", focar(e->txtdUniddFonte), faixaUniddFonte},
+        {"txtdUniddMatrl", focar(e->txtdUniddMatrl), faixaUniddMatrl},
+        {"txtdProces", focar(e->txtdProces), faixaProcesso},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         c.fazer();
+        const Faixa& f = c.faixa;
         processar();
-        EXPECT_EQ(ui::twipsLeft(e->lblMsgGeral), px(c.hint));
+        EXPECT_EQ(ui::twipsLeft(e->lblMsgGeral), px(f.hint));
         EXPECT_TRUE(e->lblMsgGeral->isVisibleTo(e));
         const QList<int> larguras{ui::twipsWidth(e->lstdProces), ui::twipsWidth(e->lstdFonte),
                                   ui::twipsWidth(e->lstdUniddFonte), ui::twipsWidth(e->lstdMatrl),
                                   ui::twipsWidth(e->lstdUniddMatrl)};
         QList<int> esperadas;
-        for (int t : c.larguras)
+        for (int t : f.larguras)
             esperadas << px(t);
         EXPECT_EQ(larguras, esperadas);
-        EXPECT_EQ(ui::twipsLeft(e->lstdUniddMatrl), px(c.esquerdaUniddMatrl));
-        EXPECT_EQ(ui::twipsLeft(e->txtdUniddMatrl), px(c.esquerdaCaixaUniddMatrl));
-        EXPECT_EQ(ui::twipsLeft(e->lblUniddMatrl), px(c.esquerdaRotuloUniddMatrl));
+        EXPECT_EQ(ui::twipsLeft(e->lstdUniddMatrl), px(f.esquerdaUniddMatrl));
+        EXPECT_EQ(ui::twipsLeft(e->txtdUniddMatrl), px(f.esquerdaCaixaUniddMatrl));
+        EXPECT_EQ(ui::twipsLeft(e->lblUniddMatrl), px(f.esquerdaRotuloUniddMatrl));
         const QList<bool> rotulos{ui::Visible(e->lblProcs), ui::Visible(e->lblFonte),
                                   ui::Visible(e->lblUniFonte), ui::Visible(e->lblMatrl),
                                   ui::Visible(e->lblUniddMatrl)};
-        EXPECT_EQ(rotulos, c.rotulos);
+        EXPECT_EQ(rotulos, f.rotulos);
     }
     EXPECT_TRUE(e->fraPesquisa->isVisible());
     EXPECT_EQ(e->lblMsgGeral->Caption(), QStringLiteral("(Selecione com duplo clique)"));

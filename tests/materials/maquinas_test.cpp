@@ -10,8 +10,6 @@ namespace {
 
 using MaquinasTest = MaterialsFixture;
 
-const QString kIncluido = QStringLiteral("Incluído com Sucesso. Deseja incluir mais?");
-
 frmMaqnsEqptos* incluir(frmMaqnsEqptosConsl* l) {
     MaterialsFixture::clicar(l->cmdIncluir);
     MaterialsFixture::ativar();

@@ -13,8 +13,6 @@ namespace {
 
 using MateriaPrimaTest = MaterialsFixture;
 
-const QString kIncluido = QStringLiteral("Incluído com Sucesso. Deseja incluir mais?");
-
 // Opens the entry window from the list's "&Incluir".
 frmMateriaPrima* incluir(frmMateriaPrimaConsl* l) {
     MaterialsFixture::clicar(l->cmdIncluir);

@@ -17,6 +17,8 @@ namespace materialstest {
 using vtq::Value;
 
 inline const QDate kData(2024, 3, 15);
+// The question after a stored inclusion.
+inline const QString kIncluido = QStringLiteral("Incluído com Sucesso. Deseja incluir mais?");
 
 class MaterialsFixture : public testsupport::FrameFixture {
   protected:
@@ -35,25 +37,13 @@ class MaterialsFixture : public testsupport::FrameFixture {
     // The memorial made current as the chooser does, then the list of the kind shown.
     frmMateriaPrimaConsl* abrirLista(const QString& tipo = QStringLiteral("M"), qint32 n = 150,
                                      double s = 15) {
-        ui::Forms::unload(QStringLiteral("frmVTQ"));
-        gNmuncp = n;
-        gNseqnc = s;
-        gAinfrm = kData;
-        gDrazaosocil = n == 150 ? QStringLiteral("Metalúrgica Alfa") : QStringLiteral("Padaria Beta");
-        gImatriprimaprodt = tipo;
-        ui::Forms::get(QStringLiteral("frmMateriaPrimaConsl"))->Show();
-        ativar();
+        abrir(QStringLiteral("frmMateriaPrimaConsl"), n, s,
+              n == 150 ? QStringLiteral("Metalúrgica Alfa") : QStringLiteral("Padaria Beta"), tipo);
         return lista();
     }
     frmMaqnsEqptosConsl* abrirMaquinas(qint32 n = 150, double s = 15) {
-        ui::Forms::unload(QStringLiteral("frmVTQ"));
-        gNmuncp = n;
-        gNseqnc = s;
-        gAinfrm = kData;
-        gDrazaosocil = QStringLiteral("Metalúrgica Alfa");
-        gImatriprimaprodt = QStringLiteral("P");
-        ui::Forms::get(QStringLiteral("frmMaqnsEqptosConsl"))->Show();
-        ativar();
+        abrir(QStringLiteral("frmMaqnsEqptosConsl"), n, s, QStringLiteral("Metalúrgica Alfa"),
+              QStringLiteral("P"));
         return maquinas();
     }
 
@@ -111,6 +101,19 @@ class MaterialsFixture : public testsupport::FrameFixture {
     int contar(const QString& sql, const dao::Params& p = {}) { return int(ler(sql, p).toLongLong()); }
 
     std::unique_ptr<testsupport::Memoriais> db;
+
+  private:
+    // Makes a memorial current as the chooser does and shows the window named.
+    void abrir(const QString& janela, qint32 n, double s, const QString& razao, const QString& tipo) {
+        ui::Forms::unload(QStringLiteral("frmVTQ"));
+        gNmuncp = n;
+        gNseqnc = s;
+        gAinfrm = kData;
+        gDrazaosocil = razao;
+        gImatriprimaprodt = tipo;
+        ui::Forms::get(janela)->Show();
+        ativar();
+    }
 };
 
 } // namespace materialstest

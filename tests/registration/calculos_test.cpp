@@ -1,7 +1,9 @@
-// The pure computations of the registration: the sanitary flows, the pollutant loads and the
-// efficiency, the comma-typed numbers, and the postal code against the municipality.
+// The pure computations of the registration: the sanitary flows, the pollutant loads of the
+// sewage discharge's parameters, the comma-typed numbers, and the postal code against the municipality.
 #include "core/conversao.h"
 #include "core/esgoto.h"
+#include "platform/error.h"
+#include "registration/carga_esgoto.h"
 #include "tests/registration/cadastro_fixture.h"
 
 #include <QHash>
@@ -21,56 +23,60 @@ TEST(Esgoto, FlowAndUseOfTheStaffRoundedToHundredths) {
     }
 }
 
-TEST(Esgoto, EfficiencyIsCutNotRounded) {
-    struct Caso {
-        double bruta, final_, eficiencia;
-    };
-    // 100 - final * 100 / bruta
-    for (const Caso& c : {Caso{100, 6.5433, 93.456}, Caso{100, 94.322, 5.67}, Caso{100, 99.433, 0.5},
-                          Caso{100, 99.95, 0}, Caso{100, 120, 0}, Caso{100, 0, 100}, Caso{3, 1, 66.666}}) {
-        EXPECT_NEAR(Eficiencia_Tratamento(c.bruta, c.final_), c.eficiencia, 1e-9) << c.bruta << " " << c.final_;
+// Units of a small dictionary: 1 "mg/L" (1, "-", 3), 2 "x20" (2, "+", 1).
+struct Dicionario {
+    QList<qint64> lidas; // the codes looked up, in order
+    std::optional<carga::Unidade> operator()(qint64 codigo) {
+        lidas << codigo;
+        if (codigo == 1) return carga::Unidade_Da_Linha(1, "-", 3);
+        if (codigo == 2) return carga::Unidade_Da_Linha(2, "+", 1);
+        return std::nullopt;
     }
+};
+
+// A parameter row of the sewage discharge: raw and final mantissa, power (sign "+" for 0 and up,
+// "-" below) and unit code.
+QHash<QString, Value> linha(qint64 polnt, const Value& bruta, int expBruta, const Value& unidade, const Value& final_,
+                            int expFinal, const Value& unidade1) {
+    const auto sinal = [](int e) { return Value(QString::fromLatin1(e < 0 ? "-" : "+")); };
+    return {{"NPOLNT", Value(polnt)},
+            {"QCONCNBRUTA", bruta},
+            {"ISINALCONCNBRUTA", sinal(expBruta)},
+            {"QEXPNTCONCNBRUTA", Value(std::abs(expBruta))},
+            {"CUNIDDMEDDA", unidade},
+            {"QCONCNFINAL", final_},
+            {"ISINALCONCNFINAL", sinal(expFinal)},
+            {"QEXPNTCONCNFINAL", Value(std::abs(expFinal))},
+            {"CUNIDDMEDDA1", unidade1}};
 }
 
-// Units of a small dictionary: 1 "mg/L" (1, "-", 3), 2 "x20" (2, "+", 1), 3 empty sign (1, "", 0).
-std::optional<Unidade_Medida> unidade(const Value& codigo) {
-    static const QHash<qint64, Unidade_Medida> units{
-        {1, {1, QStringLiteral("-"), 3}}, {2, {2, QStringLiteral("+"), 1}}, {3, {1, QString(), 0}}};
-    if (codigo.isEmptyOrNull() || !units.contains(codigo.toLongLong())) return std::nullopt;
-    return units.value(codigo.toLongLong());
-}
-
-Concentracao conc(const Value& m, const char* sinal, int expoente) {
-    return {m, QString::fromLatin1(sinal), Value(expoente)};
-}
-
-TEST(Esgoto, LoadsAndEfficiencyOfAParameterRow) {
+// What the registration's adapter adds to the shared rules: one flow for both loads, a raw
+// concentration of 0 without its unit, and the lookups made only where the computation needs them.
+TEST(Esgoto, LoadsOfASewageParameterRow) {
     struct Caso {
         const char* caso;
-        Parametro_Poluente p;
-        double vazao;
+        QHash<QString, Value> linha;
         std::optional<double> bruta, final_, eficiencia;
+        QList<qint64> lidas;
     };
     const Value nulo = Value::null();
     const Caso casos[] = {
-        {"both mg/L", {1, conc(2.5, "+", 2), 1, conc(5, "+", 1), 1}, 1.4, 0.35, 0.07, 80},
-        {"negative power of the final", {1, conc(2.5, "+", 2), 1, conc(5, "-", 2), 1}, 1.4, 0.35, 0.00007, 99.98},
-        {"a '+' unit multiplies", {1, conc(3, "+", 0), 2, conc(3, "+", 0), 2}, 1, 60, 60, 0},
-        {"an empty sign counts as '+'", {1, conc(4, "+", 0), 3, conc(1, "+", 0), 3}, 2, 8, 2, 75},
-        {"parameters 100 to 103 are left alone", {102, conc(2.5, "+", 2), 1, conc(5, "+", 1), 1}, 1.4, {}, {}, {}},
-        {"401 and 402 keep their loads", {401, conc(2.5, "+", 2), 1, conc(5, "+", 1), 1}, 1.4, {}, {}, 80},
-        {"no raw concentration", {1, conc(nulo, "+", 0), 1, conc(5, "+", 1), 1}, 1.4, {}, 0.07, {}},
-        {"no concentration at all", {1, conc(nulo, "+", 0), 1, conc(nulo, "+", 0), 1}, 1.4, {}, 0, {}},
-        {"raw 0 needs no unit", {1, conc(0, "+", 0), 99, conc(0, "+", 0), 1}, 1.4, 0, 0, 0},
-        {"raw 0 and a final", {1, conc(0, "+", 0), 99, conc(5, "+", 0), 1}, 1.4, 0, 0.007, {}},
-        {"unknown raw unit", {1, conc(2.5, "+", 2), 99, conc(5, "+", 1), 1}, 1.4, {}, {}, {}},
-        {"unknown final unit", {1, conc(2.5, "+", 2), 1, conc(5, "+", 1), 99}, 1.4, 0.35, {}, {}},
-        {"no final unit", {1, conc(2.5, "+", 2), 1, conc(5, "+", 1), nulo}, 1.4, 0.35, {}, {}},
-        {"final above raw", {1, conc(1, "+", 0), 1, conc(2, "+", 0), 1}, 1, 0.001, 0.002, 0},
+        {"one flow for both loads", linha(1, 2.5, 2, 1, 5, 1, 1), 0.35, 0.07, 80, {1, 1}},
+        {"raw 0 needs no unit", linha(1, 0, 0, 99, 0, 0, 1), 0, 0, 0, {1}},
+        {"raw 0 and a final: efficiency kept", linha(1, 0, 0, 99, 5, 0, 1), 0, 0.007, {}, {1}},
+        {"no raw concentration: no raw lookup", linha(1, nulo, 0, nulo, 5, 1, 1), {}, 0.07, {}, {1}},
+        {"unknown raw unit: nothing, no final lookup", linha(1, 2.5, 2, 99, 5, 1, 1), {}, {}, {}, {99}},
+        {"unknown raw unit of a parameter 100 to 103", linha(101, 2.5, 2, 99, 5, 1, 1), {}, {}, {}, {99}},
+        {"parameters 100 to 103: no final lookup", linha(102, 2.5, 2, 1, 5, 1, 1), {}, {}, {}, {1}},
+        {"no final unit code: raw load only", linha(1, 2.5, 2, 1, 5, 1, nulo), 0.35, {}, {}, {1, 0}},
+        {"a '+' unit multiplies", linha(1, 3, 0, 2, 3, 0, 2), 84, 84, 0, {2, 2}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.caso);
-        const Carga_Poluente r = Calcular_Carga(c.p, c.vazao, unidade);
+        Dicionario d;
+        const carga::Resultado r =
+            Carga_Do_Esgoto([&](const char* coluna) { return c.linha.value(QString::fromLatin1(coluna)); }, 1.4,
+                            std::ref(d));
         ASSERT_EQ(r.cargaBruta.has_value(), c.bruta.has_value());
         if (c.bruta) {
             EXPECT_NEAR(*r.cargaBruta, *c.bruta, 1e-12);
@@ -81,8 +87,9 @@ TEST(Esgoto, LoadsAndEfficiencyOfAParameterRow) {
         }
         ASSERT_EQ(r.eficiencia.has_value(), c.eficiencia.has_value());
         if (c.eficiencia) {
-            EXPECT_NEAR(*r.eficiencia, *c.eficiencia, 1e-9);
+            EXPECT_DOUBLE_EQ(*r.eficiencia, *c.eficiencia);
         }
+        EXPECT_EQ(d.lidas, c.lidas);
     }
 }
 
@@ -128,6 +135,34 @@ TEST_F(Cep, APostalCodeBelongsToTheMunicipalityThroughAnyOfItsPatterns) {
         EXPECT_EQ(resposta, c.valido ? QString() : QStringLiteral("Cep Inválido")) << c.municipio << " " << c.cep;
         EXPECT_EQ(regional, c.regional) << c.municipio << " " << c.cep;
     }
+}
+
+using Unidades = CadastroFixture;
+
+// The unit rows as the shared lookup reads them, and the save's recomputation through it.
+TEST_F(Unidades, AUnitRowConvertsWithWholeFactorsAndAHeadingCannotConvert) {
+    exec("INSERT INTO DICNRUNIDDMEDDA (CUNIDDMEDDA, DUNIDDMEDDA, NCONVRMULTP, ISINALOPERC, NEXPNT) VALUES "
+         "(99001, 'mg/L', 1, '-', 3), (99002, 'x', 2.5, NULL, 1), (99003, 'GRUPO', NULL, NULL, NULL)");
+    const auto mgL = carga::Ler_Unidade(99001);
+    ASSERT_TRUE(mgL);
+    EXPECT_EQ(mgL->multiplicador, 1);
+    EXPECT_EQ(mgL->sinal, "-");
+    EXPECT_EQ(mgL->expoente, 3);
+    const auto x = carga::Ler_Unidade(99002);
+    ASSERT_TRUE(x);
+    EXPECT_EQ(x->multiplicador, 2);
+    EXPECT_EQ(x->sinal, "+");
+    EXPECT_FALSE(carga::Ler_Unidade(99009));
+    EXPECT_THROW(carga::Ler_Unidade(99003), vtq::Error);
+
+    const auto row = linha(1, 2.5, 2, 99001, 5, 1, 99001);
+    const auto campo = [&row](const char* coluna) { return row.value(QString::fromLatin1(coluna)); };
+    const carga::Resultado r = Carga_Do_Esgoto(campo, 1.4);
+    EXPECT_NEAR(r.cargaBruta.value_or(-1), 0.35, 1e-12);
+    EXPECT_DOUBLE_EQ(r.eficiencia.value_or(-1), 80);
+    const auto cabecalho = linha(1, 2.5, 2, 99003, 5, 1, 99001);
+    EXPECT_THROW(Carga_Do_Esgoto([&](const char* c) { return cabecalho.value(QString::fromLatin1(c)); }, 1.4),
+                 vtq::Error);
 }
 
 } // namespace

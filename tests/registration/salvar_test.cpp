@@ -255,6 +255,27 @@ TEST_F(Salvar, AnAlterationAsksAndUpdatesTheDischargeItsLoadsAndTheBalance) {
     EXPECT_NE(ui::Forms::loaded(QStringLiteral("frmMateriaPrimaConsl")), nullptr);
 }
 
+TEST_F(Salvar, AParameterInAHeadingUnitFailsTheAlterationAndWritesNothing) {
+    registrado(350, 3);
+    // A group heading of the unit dictionary has no factor: it cannot convert.
+    exec("INSERT INTO DICNRUNIDDMEDDA (CUNIDDMEDDA, DUNIDDMEDDA, NCONVRMULTP, ISINALOPERC, NEXPNT) "
+         "VALUES (9001, 'mg/L', 1, '-', 3), (9002, 'GRUPO', NULL, NULL, NULL)");
+    exec("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NPOLNT, QCONCNBRUTA, ISINALCONCNBRUTA, "
+         "QEXPNTCONCNBRUTA, CUNIDDMEDDA, QCONCNFINAL, ISINALCONCNFINAL, QEXPNTCONCNFINAL, CUNIDDMEDDA1, "
+         "QCARGABRUTA) VALUES (350, 3, 999901, 1, 1, 2.5, '+', 2, 9002, 5, '+', 1, 9001, 77)");
+    frmVTQCadast* w = abrir(350, 3, QStringLiteral("Alterar"));
+    w->txtqfuncnprodt->setText(QStringLiteral("5"));
+    w->txtqfuncnadmns->setText(QStringLiteral("2"));
+    w->fAlterou();
+    ok(w, {ui::vbYes, ui::vbOK});
+    EXPECT_FALSE(rec.prompts().contains(QStringLiteral("Alterado com Sucesso"))) << rec.prompts().join(" | ").toStdString();
+    EXPECT_TRUE(rec.lastPrompt().contains(QStringLiteral("<94>"))) << rec.lastPrompt().toStdString();
+    EXPECT_EQ(ler("SELECT QCARGABRUTA FROM AGUAPOLNT WHERE NMUNCP=350").toDouble(), 77);
+    EXPECT_DOUBLE_EQ(ler("SELECT QVAZAO FROM AGUA WHERE NMUNCP=350").toDouble(), 1.4) << "the save is rolled back";
+    EXPECT_EQ(janela(), w);
+    EXPECT_TRUE(gTransacao.isEmpty());
+}
+
 TEST_F(Salvar, OtherKeysOfTheTableOfSaves) {
     // An inclusion under a typed registration number updates its rows and keeps its key.
     novo(150, 15);

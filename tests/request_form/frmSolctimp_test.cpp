@@ -1,4 +1,5 @@
 // The request-form preview: its layout, the redraw, printing to PDF and closing.
+#include "platform/printer.h"
 #include "platform/twips.h"
 #include "request_form/alvo.h"
 #include "request_form/frmSolctimp.h"
@@ -187,4 +188,18 @@ TEST_F(PreviaTest, APrintThatCannotReadOrStartSaysSoOnceAndStartsNothing) {
     EXPECT_EQ(rec.prompts(), QStringList{"Não foi possível imprimir o formulário 'Solicitação de'."});
 }
 
+} // namespace
+
+namespace {
+TEST_F(PreviaTest, WithoutATestPrinterTheFormGoesWhereEveryPrintGoes) {
+    request_form::setFabricaImpressora(nullptr); // the program's own destination
+    const QString arquivo = pdfs.filePath(QStringLiteral("sistema.pdf"));
+    sys::setPdfOutput(arquivo);
+    frmSolctimp* w = abrir();
+    w->bimp1->click();
+    sys::setPdfOutput(QString());
+    EXPECT_EQ(paginas(arquivo), 1);
+    EXPECT_TRUE(pdftotext(arquivo).contains(QStringLiteral("CARIMBO DA KESTRO")));
+    EXPECT_TRUE(rec.shown().isEmpty());
+}
 } // namespace

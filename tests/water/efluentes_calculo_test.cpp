@@ -77,6 +77,12 @@ carga::Entrada entrada(qint64 codigo, std::optional<double> bruta, double expBru
     return e;
 }
 
+carga::Entrada emUnidade(carga::Entrada e, const carga::Unidade& u) {
+    e.unidadeBruta = u;
+    e.unidadeFinal = u;
+    return e;
+}
+
 TEST(EfluentesCalculo, LoadsAndEfficiency) {
     auto semBruta = entrada(106, 250, 0, 50, 0);
     semBruta.unidadeBruta.reset();
@@ -87,14 +93,23 @@ TEST(EfluentesCalculo, LoadsAndEfficiency) {
         {"raw 2.5e2 and final 5e1 mg/L, flow 100, discharged 80", entrada(106, 2.5, 2, 5, 1), Fim::Completo, 25.0,
          4.0, 80.0},
         {"negative exponents", entrada(106, 4, -3, 2, -3), Fim::Completo, 100 * 4e-6, 80 * 2e-6, 50.0},
+        {"one flow for both loads (the sewage discharge)", entrada(1, 2.5, 2, 5, 1, 1.4, 1.4), Fim::Completo, 0.35,
+         0.07, 80.0},
+        {"final with a negative power", entrada(1, 2.5, 2, 5, -2, 1.4, 1.4), Fim::Completo, 0.35, 0.00007, 99.98},
+        {"a '+' unit multiplies", emUnidade(entrada(1, 3, 0, 3, 0, 1, 1), carga::Unidade_Da_Linha(2, "+", 1)),
+         Fim::Completo, 60.0, 60.0, 0.0},
+        {"a blank unit sign multiplies", emUnidade(entrada(1, 4, 0, 1, 0, 2, 2), carga::Unidade_Da_Linha(1, "", 0)),
+         Fim::Completo, 8.0, 2.0, 75.0},
         {"pH: nothing", entrada(100, 7, 0, 7, 0), Fim::SemCalculo, {}, {}, {}},
         {"floating matter: nothing", entrada(103, 1, 0, 1, 0), Fim::SemCalculo, {}, {}, {}},
+        {"settleable solids: nothing", entrada(102, 1, 0, 1, 0), Fim::SemCalculo, {}, {}, {}},
         {"coliforms: efficiency only", entrada(401, 1000, 0, 10, 0), Fim::Completo, {}, {}, 99.0},
         {"raw unit missing: nothing", semBruta, Fim::SemUnidadeBruta, {}, {}, {}},
         {"final unit missing: raw load only", semFinal, Fim::SemUnidadeFinal, 25.0, {}, {}},
         {"no final concentration: final load 0, efficiency 100", entrada(106, 250, 0, {}, 0), Fim::Completo, 25.0,
          0.0, 100.0},
         {"no raw concentration: final side only", entrada(106, {}, 0, 50, 0), Fim::Completo, {}, 4.0, {}},
+        {"no concentration at all: final load 0", entrada(106, {}, 0, {}, 0), Fim::Completo, {}, 0.0, {}},
         {"no discharged flow: final load 0", semLancamento, Fim::Completo, 25.0, 0.0, 80.0},
         {"equal concentrations: 0", entrada(106, 50, 0, 50, 0), Fim::Completo, 5.0, 4.0, 0.0},
         {"final above raw: 0", entrada(106, 50, 0, 60, 0), Fim::Completo, 5.0, 80 * 0.06, 0.0},
@@ -117,6 +132,9 @@ TEST(EfluentesCalculo, EfficiencyIsCutNotRounded) {
     const std::pair<double, double> casos[] = {
         {100 - 100.0 / 6, 83.333}, {5.678, 5.67}, {0.456, 0.4}, {100, 100}, {99.99999, 99.999},
         {9.999, 9.99},             {10, 10},      {0.09, 0},    {-25, 0},
+        {100 - 6.5433, 93.456},    {100 - 94.322, 5.67},         {100 - 99.433, 0.5},
+        {100 - 99.95, 0},          {100 - 100.0 / 3, 66.666},
+        {120, 0}, // a negative final concentration: no efficiency above 100
     };
     for (const auto& [e, esperado] : casos)
         EXPECT_DOUBLE_EQ(carga::Cortar_Eficiencia(e), esperado) << e;
