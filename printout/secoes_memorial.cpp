@@ -29,6 +29,22 @@ dao::Recordset consulta(const QString& sql, const dao::Params& p = {}) {
     return Impressao().banco->OpenRecordset(sql, p);
 }
 
+// Opens a table section: the loading page, the section's template (returned), its rows, its table
+// register with the page header; the line and extra-page counts start again.
+QString Abrir_Secao(frmImpVtq& w, Trap& trap, const QString& modelo, const QString& tabela, int colunas,
+                    dao::Recordset& rs, const QString& sql, const dao::Params& p) {
+    trap([&] { w.Mostrar_Carregando(); });
+    const QString corpo = w.Modelo(modelo);
+    trap([&] { rs = consulta(sql, p); });
+    trap([&] {
+        Imp_Tabela(tabela, colunas);
+        w.Campos_Cabecalho();
+    });
+    w.linhaAtual = 0;
+    w.paginasExtras = 0;
+    return corpo;
+}
+
 dao::Params chaveMais(std::initializer_list<Value> mais) {
     dao::Params p = Chave();
     for (const Value& v : mais) p << v;
@@ -228,19 +244,11 @@ struct Gemeos {
 };
 
 void PaginaMateriais(frmImpVtq& w, Trap& trap, const Gemeos& g) {
-    trap([&] { w.Mostrar_Carregando(); });
-    const QString corpo = w.Modelo(g.corpo);
     dao::Recordset rs;
-    trap([&] {
-        rs = consulta(QStringLiteral("SELECT * from MATRIPRIMAPRODT where upper(IMATRIPRIMAPRODT)=? and NMUNCP=? and NSEQNC=?"),
-                      dao::Params{Value(g.tipo)} + Chave());
-    });
-    trap([&] {
-        Imp_Tabela(g.tabela, 3);
-        w.Campos_Cabecalho();
-    });
-    w.linhaAtual = 0;
-    w.paginasExtras = 0;
+    const QString corpo = Abrir_Secao(
+        w, trap, g.corpo, g.tabela, 3, rs,
+        QStringLiteral("SELECT * from MATRIPRIMAPRODT where upper(IMATRIPRIMAPRODT)=? and NMUNCP=? and NSEQNC=?"),
+        dao::Params{Value(g.tipo)} + Chave());
     bool algum = false;
     for (; rs.isOpen() && !rs.EOF_() && !trap.stopped(); rs.MoveNext()) {
         algum = true;
@@ -289,16 +297,9 @@ void PaginaMateriais(frmImpVtq& w, Trap& trap, const Gemeos& g) {
 
 void PaginaMaquinas(frmImpVtq& w, Trap& trap) {
     const QString t = QStringLiteral("loop maq equip");
-    trap([&] { w.Mostrar_Carregando(); });
-    const QString corpo = w.Modelo(QStringLiteral("maq e equip.html"));
     dao::Recordset rs;
-    trap([&] { rs = consulta(QStringLiteral("SELECT * from MAQNAEQUPM") + kOndeChave, Chave()); });
-    trap([&] {
-        Imp_Tabela(t, 7);
-        w.Campos_Cabecalho();
-    });
-    w.linhaAtual = 0;
-    w.paginasExtras = 0;
+    const QString corpo = Abrir_Secao(w, trap, QStringLiteral("maq e equip.html"), t, 7, rs,
+                                      QStringLiteral("SELECT * from MAQNAEQUPM") + kOndeChave, Chave());
     bool algum = false;
     for (; rs.isOpen() && !rs.EOF_() && !trap.stopped(); rs.MoveNext()) {
         algum = true;
@@ -369,16 +370,9 @@ void PaginaMaquinas(frmImpVtq& w, Trap& trap) {
 
 void PaginaResiduos(frmImpVtq& w, Trap& trap) {
     const QString t = QStringLiteral("loop residuo");
-    trap([&] { w.Mostrar_Carregando(); });
-    const QString corpo = w.Modelo(QStringLiteral("residuos.html"));
     dao::Recordset rs;
-    trap([&] { rs = consulta(QStringLiteral("SELECT * from RESDU") + kOndeChave, Chave()); });
-    trap([&] {
-        Imp_Tabela(t, 5);
-        w.Campos_Cabecalho();
-    });
-    w.linhaAtual = 0;
-    w.paginasExtras = 0;
+    const QString corpo = Abrir_Secao(w, trap, QStringLiteral("residuos.html"), t, 5, rs,
+                                      QStringLiteral("SELECT * from RESDU") + kOndeChave, Chave());
     int linhasExtras = 0;
     bool algum = false;
     const auto rotulo = [](const QString& r) { return Negritar(Value(r)); };
@@ -486,16 +480,9 @@ void PaginaResiduos(frmImpVtq& w, Trap& trap) {
 
 void PaginaCombustivel(frmImpVtq& w, Trap& trap) {
     const QString t = QStringLiteral("loop combustivel");
-    trap([&] { w.Mostrar_Carregando(); });
-    const QString corpo = w.Modelo(QStringLiteral("combustivel.html"));
     dao::Recordset rs;
-    trap([&] { rs = consulta(QStringLiteral("SELECT * from COMBS") + kOndeChave, Chave()); });
-    trap([&] {
-        Imp_Tabela(t, 6);
-        w.Campos_Cabecalho();
-    });
-    w.linhaAtual = 0;
-    w.paginasExtras = 0;
+    const QString corpo = Abrir_Secao(w, trap, QStringLiteral("combustivel.html"), t, 6, rs,
+                                      QStringLiteral("SELECT * from COMBS") + kOndeChave, Chave());
     bool algum = false;
     const auto quebra = [&] {
         trap([&] {
