@@ -70,6 +70,32 @@ QString esc(const Value& v) {
     return HtmlEscapar(texto(v));
 }
 
+const QString kSqlSigla = QStringLiteral("SELECT CSIGLAUNIDDMEDDA from DICNRUNIDDMEDDA where CUNIDDMEDDA=?");
+
+// The text a dictionary gives a code; a code it lacks is reported (the build goes on) and gives
+// `faltando`.
+QString Texto_Do_Dicionario(frmImpVtq& w, const QString& sql, const Value& codigo, const QString& coluna,
+                            const QString& aviso, const QString& faltando = QString()) {
+    bool achou = false;
+    const Value v = primeiro(sql, {codigo}, coluna, &achou);
+    if (achou) return texto(v);
+    w.Avisar_Codigo(aviso, codigo);
+    return faltando;
+}
+
+// The description of an item: its dictionary's, else the memorial's own item's (the same column),
+// else reported and empty.
+QString Descricao_Do_Item(frmImpVtq& w, const QString& sql, const Value& codigo, const QString& coluna,
+                          const QString& sqlProprio, const dao::Params& proprio, const QString& aviso) {
+    bool achou = false;
+    const Value d = primeiro(sql, {codigo}, coluna, &achou);
+    if (achou) return texto(d);
+    const Value p = primeiro(sqlProprio, proprio, coluna);
+    if (!p.isNull()) return texto(p);
+    w.Avisar_Codigo(aviso, codigo);
+    return QString();
+}
+
 QString fonte2(const QString& html) {
     return Aplicar_Fonte(Value(html), Value(2), Value(QString()));
 }
@@ -259,26 +285,16 @@ void PaginaMateriais(frmImpVtq& w, Trap& trap, const Gemeos& g) {
         const Value codigo = rs.Fields(QStringLiteral("CMATRIPRIMA"));
         QString descricao, sigla = QStringLiteral(" ");
         trap([&] {
-            bool achou = false;
-            const Value d = primeiro(QStringLiteral("SELECT DMATRIPRIMA from DICNRMATRIPRIMA where CMATRIPRIMA=?"), {codigo},
-                                     QStringLiteral("DMATRIPRIMA"), &achou);
-            if (achou) {
-                descricao = texto(d);
-                return;
-            }
-            const Value proprio = primeiro(QStringLiteral("SELECT DMATRIPRIMA from MATRIPRIMAPRODT where upper(IMATRIPRIMAPRODT)=? "
-                                                          "and CMATRIPRIMA=? and NMUNCP=? and NSEQNC=?"),
-                                           dao::Params{Value(g.tipo), codigo} + Chave(), QStringLiteral("DMATRIPRIMA"));
-            if (proprio.isNull()) w.Avisar_Codigo(g.semDescricao, codigo);
-            else descricao = texto(proprio);
+            descricao = Descricao_Do_Item(
+                w, QStringLiteral("SELECT DMATRIPRIMA from DICNRMATRIPRIMA where CMATRIPRIMA=?"), codigo,
+                QStringLiteral("DMATRIPRIMA"),
+                QStringLiteral("SELECT DMATRIPRIMA from MATRIPRIMAPRODT where upper(IMATRIPRIMAPRODT)=? "
+                               "and CMATRIPRIMA=? and NMUNCP=? and NSEQNC=?"),
+                dao::Params{Value(g.tipo), codigo} + Chave(), g.semDescricao);
         });
         trap([&] {
-            const Value unidade = rs.Fields(QStringLiteral("CUNIDDMEDDA"));
-            bool achou = false;
-            const Value s = primeiro(QStringLiteral("SELECT CSIGLAUNIDDMEDDA from DICNRUNIDDMEDDA where CUNIDDMEDDA=?"), {unidade},
-                                     QStringLiteral("CSIGLAUNIDDMEDDA"), &achou);
-            if (achou) sigla = texto(s);
-            else w.Avisar_Codigo(g.semUnidade, unidade);
+            sigla = Texto_Do_Dicionario(w, kSqlSigla, rs.Fields(QStringLiteral("CUNIDDMEDDA")),
+                                        QStringLiteral("CSIGLAUNIDDMEDDA"), g.semUnidade, sigla);
         });
         trap([&] {
             const int l = w.linhaAtual;
@@ -310,28 +326,16 @@ void PaginaMaquinas(frmImpVtq& w, Trap& trap) {
         const Value codigo = rs.Fields(QStringLiteral("CFONTE"));
         QString descricao, unidPot, unidCap;
         trap([&] {
-            bool achou = false;
-            const Value d = primeiro(QStringLiteral("SELECT CFONTE , DFONTE from DICNRFONTE where CFONTE=?"), {codigo},
-                                     QStringLiteral("DFONTE"), &achou);
-            if (achou) {
-                descricao = texto(d);
-                return;
-            }
-            const Value proprio = primeiro(QStringLiteral("SELECT DFONTE from MAQNAEQUPM where CFONTE=? and NMUNCP=? and NSEQNC=?"),
-                                           dao::Params{codigo} + Chave(), QStringLiteral("DFONTE"));
-            if (proprio.isNull())
-                w.Avisar_Codigo(QStringLiteral("Código de Equipamento Não Cadastrado no Dicionário de Fonte = "), codigo);
-            else descricao = texto(proprio);
+            descricao = Descricao_Do_Item(
+                w, QStringLiteral("SELECT CFONTE , DFONTE from DICNRFONTE where CFONTE=?"), codigo, QStringLiteral("DFONTE"),
+                QStringLiteral("SELECT DFONTE from MAQNAEQUPM where CFONTE=? and NMUNCP=? and NSEQNC=?"),
+                dao::Params{codigo} + Chave(), QStringLiteral("Código de Equipamento Não Cadastrado no Dicionário de Fonte = "));
         });
         const auto unidade = [&](const char* coluna, QString& sigla, const QString& mensagem) {
             trap([&] {
                 const Value u = rs.Fields(QString::fromLatin1(coluna));
                 if (u.isEmptyOrNull() || ehZero(u)) return;
-                bool achou = false;
-                const Value s = primeiro(QStringLiteral("SELECT CSIGLAUNIDDMEDDA from DICNRUNIDDMEDDA where CUNIDDMEDDA=?"), {u},
-                                         QStringLiteral("CSIGLAUNIDDMEDDA"), &achou);
-                if (achou) sigla = texto(s);
-                else w.Avisar_Codigo(mensagem, u);
+                sigla = Texto_Do_Dicionario(w, kSqlSigla, u, QStringLiteral("CSIGLAUNIDDMEDDA"), mensagem, sigla);
             });
         };
         unidade("CUNIDDMEDDA", unidPot,
@@ -389,20 +393,15 @@ void PaginaResiduos(frmImpVtq& w, Trap& trap) {
         const Value ident = rs.Fields(QStringLiteral("NRESDUIDENT"));
         QString descricao, estado, destino, local, sitio;
         trap([&] {
-            bool achou = false;
-            const Value d = primeiro(QStringLiteral("SELECT * from DICNRRESDU where upper(CRESDU)=upper(?)"), {codigo},
-                                     QStringLiteral("DRESDU"), &achou);
-            if (achou) descricao = texto(d);
-            else w.Avisar_Codigo(QStringLiteral("Código do Resíduo Não Cadastrado no Dicionário de Resíduo = "), codigo);
+            descricao = Texto_Do_Dicionario(w, QStringLiteral("SELECT * from DICNRRESDU where upper(CRESDU)=upper(?)"), codigo,
+                                            QStringLiteral("DRESDU"),
+                                            QStringLiteral("Código do Resíduo Não Cadastrado no Dicionário de Resíduo = "));
         });
         trap([&] {
-            const Value e = rs.Fields(QStringLiteral("CESTDOFISCO"));
-            bool achou = false;
-            const Value d = primeiro(QStringLiteral("SELECT CESTDOFISCO,DESTDOFISCO from DICNRESTDOFISCO where upper(CESTDOFISCO)=upper(?)"),
-                                     {e}, QStringLiteral("DESTDOFISCO"), &achou);
-            if (achou) estado = texto(d);
-            else
-                w.Avisar_Codigo(QStringLiteral("Código da Estado Físico de Resíduo Não Cadastrado no Dicionário de Estado Físico de Resíduo = "), e);
+            estado = Texto_Do_Dicionario(
+                w, QStringLiteral("SELECT CESTDOFISCO,DESTDOFISCO from DICNRESTDOFISCO where upper(CESTDOFISCO)=upper(?)"),
+                rs.Fields(QStringLiteral("CESTDOFISCO")), QStringLiteral("DESTDOFISCO"),
+                QStringLiteral("Código da Estado Físico de Resíduo Não Cadastrado no Dicionário de Estado Físico de Resíduo = "));
         });
         trap([&] {
             dao::Recordset d = consulta(QStringLiteral("SELECT * from RESDUDESTN where NMUNCP=? and NSEQNC=? and NRESDUIDENT=? "
@@ -412,13 +411,10 @@ void PaginaResiduos(frmImpVtq& w, Trap& trap) {
             local = texto(d.Fields(QStringLiteral("DLOCAL")));
             sitio = rt::UCase(texto(d.Fields(QStringLiteral("ISITCA")))) == QLatin1String("F") ? QStringLiteral("Fora da Empresa")
                                                                                               : QStringLiteral("na Empresa");
-            const Value cd = d.Fields(QStringLiteral("CDESTNRESDU"));
-            bool achou = false;
-            const Value dd = primeiro(QStringLiteral("SELECT * from DICNRDESTNRESDU where upper(CDESTNRESDU)=upper(?)"), {cd},
-                                      QStringLiteral("DDESTNRESDU"), &achou);
-            if (achou) destino = texto(dd);
-            else
-                w.Avisar_Codigo(QStringLiteral("Código da Destinação de Resíduo Não Cadastrado no Dicionário de Destinação de Resíduo = "), cd);
+            destino = Texto_Do_Dicionario(
+                w, QStringLiteral("SELECT * from DICNRDESTNRESDU where upper(CDESTNRESDU)=upper(?)"),
+                d.Fields(QStringLiteral("CDESTNRESDU")), QStringLiteral("DDESTNRESDU"),
+                QStringLiteral("Código da Destinação de Resíduo Não Cadastrado no Dicionário de Destinação de Resíduo = "));
         });
         const Value origem = rs.Fields(QStringLiteral("KRESDUORIGN"));
         trap([&] {
@@ -491,13 +487,7 @@ void PaginaCombustivel(frmImpVtq& w, Trap& trap) {
     };
     const auto sigla = [&](const Value& u, const QString& mensagem) {
         QString s = QStringLiteral(" ");
-        trap([&] {
-            bool achou = false;
-            const Value v = primeiro(QStringLiteral("SELECT CSIGLAUNIDDMEDDA from DICNRUNIDDMEDDA where CUNIDDMEDDA=?"), {u},
-                                     QStringLiteral("CSIGLAUNIDDMEDDA"), &achou);
-            if (achou) s = texto(v);
-            else w.Avisar_Codigo(mensagem, u);
-        });
+        trap([&] { s = Texto_Do_Dicionario(w, kSqlSigla, u, QStringLiteral("CSIGLAUNIDDMEDDA"), mensagem, s); });
         return s;
     };
     for (; rs.isOpen() && !rs.EOF_() && !trap.stopped(); rs.MoveNext()) {
@@ -508,18 +498,11 @@ void PaginaCombustivel(frmImpVtq& w, Trap& trap) {
         const Value ident = rs.Fields(QStringLiteral("NCOMBSIDENT"));
         QString descricao;
         trap([&] {
-            bool achou = false;
-            const Value d = primeiro(QStringLiteral("SELECT NCOMBS , DCOMBS from DICNRCOMBS where NCOMBS=?"), {codigo},
-                                     QStringLiteral("DCOMBS"), &achou);
-            if (achou) {
-                descricao = texto(d);
-                return;
-            }
-            const Value proprio = primeiro(QStringLiteral("SELECT DCOMBS from COMBS where NCOMBS=? and NMUNCP=? and NSEQNC=?"),
-                                           dao::Params{codigo} + Chave(), QStringLiteral("DCOMBS"));
-            if (proprio.isNull())
-                w.Avisar_Codigo(QStringLiteral("Número do Combustível Não Cadastrado no Dicionário de Combustível = "), codigo);
-            else descricao = texto(proprio);
+            descricao = Descricao_Do_Item(
+                w, QStringLiteral("SELECT NCOMBS , DCOMBS from DICNRCOMBS where NCOMBS=?"), codigo, QStringLiteral("DCOMBS"),
+                QStringLiteral("SELECT DCOMBS from COMBS where NCOMBS=? and NMUNCP=? and NSEQNC=?"),
+                dao::Params{codigo} + Chave(),
+                QStringLiteral("Número do Combustível Não Cadastrado no Dicionário de Combustível = "));
         });
         const QString unidade =
             sigla(rs.Fields(QStringLiteral("CUNIDDMEDDA")),
