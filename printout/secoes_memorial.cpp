@@ -598,20 +598,16 @@ void PaginaProcessos(frmImpVtq& w, Trap& trap) {
                 processo = texto(proprio);
                 return;
             }
-            bool achou = false;
-            const Value d = primeiro(QStringLiteral("SELECT NPROCS , DPROCS, DPROCSRESMD from DICNRPROCS where NPROCS=?"),
-                                     {f("NPROCS")}, QStringLiteral("DPROCS"), &achou);
-            if (achou) processo = texto(d);
-            else w.Avisar_Codigo(QStringLiteral("Processo Não Cadastrado no Dicionário de Processo = "), f("NPROCS"));
+            processo = Texto_Do_Dicionario(w, QStringLiteral("SELECT NPROCS , DPROCS, DPROCSRESMD from DICNRPROCS where NPROCS=?"),
+                                           f("NPROCS"), QStringLiteral("DPROCS"),
+                                           QStringLiteral("Processo Não Cadastrado no Dicionário de Processo = "), processo);
         });
         trap([&] {
             const Value u = f("CUNIDDMEDDA");
             if (u.isNull()) return;
-            bool achou = false;
-            const Value s = primeiro(QStringLiteral("SELECT CSIGLAUNIDDMEDDA from DICNRUNIDDMEDDA where CUNIDDMEDDA=?"), {u},
-                                     QStringLiteral("CSIGLAUNIDDMEDDA"), &achou);
-            if (achou) unidCap = texto(s);
-            else w.Avisar_Codigo(QStringLiteral("Código de Unidade de Medida da Capacidade da Fonte Não Cadastrado = "), u);
+            unidCap = Texto_Do_Dicionario(w, kSqlSigla, u, QStringLiteral("CSIGLAUNIDDMEDDA"),
+                                          QStringLiteral("Código de Unidade de Medida da Capacidade da Fonte Não Cadastrado = "),
+                                          unidCap);
         });
         trap([&] {
             const Value c = f("CMATRIPRIMA");
@@ -627,11 +623,9 @@ void PaginaProcessos(frmImpVtq& w, Trap& trap) {
         });
         trap([&] {
             const Value u = f("CUNIDDMEDDA1");
-            bool achou = false;
-            const Value s = primeiro(QStringLiteral("SELECT CSIGLAUNIDDMEDDA from DICNRUNIDDMEDDA where CUNIDDMEDDA=?"), {u},
-                                     QStringLiteral("CSIGLAUNIDDMEDDA"), &achou);
-            if (achou) unidMat = texto(s);
-            else w.Avisar_Codigo(QStringLiteral("Código de Unidade de Medida da Quantidade de Matéria Prima Não Cadastrado = "), u);
+            unidMat = Texto_Do_Dicionario(
+                w, kSqlSigla, u, QStringLiteral("CSIGLAUNIDDMEDDA"),
+                QStringLiteral("Código de Unidade de Medida da Quantidade de Matéria Prima Não Cadastrado = "), unidMat);
         });
         trap([&] {
             campo("proc", esc(f("NPROCS")));
@@ -659,11 +653,9 @@ void PaginaProcessos(frmImpVtq& w, Trap& trap) {
                 const Value necp = e.Fields(QStringLiteral("NECP"));
                 QString descricao;
                 trap([&] {
-                    bool achou = false;
-                    const Value d = primeiro(QStringLiteral("SELECT NECP,DECP,DECPRESMD from DICNRECP where NECP=?"), {necp},
-                                             QStringLiteral("DECP"), &achou);
-                    if (achou) descricao = texto(d);
-                    else w.Avisar_Codigo(QStringLiteral("Código da ECP Não Cadastrado no Dicionário de ECP = "), necp);
+                    descricao = Texto_Do_Dicionario(w, QStringLiteral("SELECT NECP,DECP,DECPRESMD from DICNRECP where NECP=?"), necp,
+                                                    QStringLiteral("DECP"),
+                                                    QStringLiteral("Código da ECP Não Cadastrado no Dicionário de ECP = "));
                 });
                 const Value rep = e.Fields(QStringLiteral("SREPTCECP"));
                 const int l = equipamentos;
@@ -843,21 +835,15 @@ void PaginaFontesAgua(frmImpVtq& w, Trap& trap) {
                 QString bruta = QStringLiteral(" "), final_ = QStringLiteral(" ");
                 trap([&] {
                     if (!rt::Trim(poluente).isEmpty()) return;
-                    bool achou = false;
-                    const Value d = primeiro(QStringLiteral("Select DPOLNTRESMD From DICNRPOLNT Where NPOLNT = ?"), {npolnt},
-                                             QStringLiteral("DPOLNTRESMD"), &achou);
-                    poluente = achou ? texto(d) : QString();
-                    if (!achou) w.Avisar_Codigo(QStringLiteral("Poluente Não Cadastrado no Dicionário de Poluente = "), npolnt);
+                    poluente = Texto_Do_Dicionario(w, QStringLiteral("Select DPOLNTRESMD From DICNRPOLNT Where NPOLNT = ?"), npolnt,
+                                                   QStringLiteral("DPOLNTRESMD"),
+                                                   QStringLiteral("Poluente Não Cadastrado no Dicionário de Poluente = "));
                 });
                 const auto sigla = [&](const char* coluna, QString& s, const QString& mensagem) {
                     trap([&] {
                         const Value u = p.Fields(QString::fromLatin1(coluna));
                         if (u.isEmptyOrNull()) return;
-                        bool achou = false;
-                        const Value v = primeiro(QStringLiteral("Select CSIGLAUNIDDMEDDA From DICNRUNIDDMEDDA Where CUNIDDMEDDA = ?"),
-                                                 {u}, QStringLiteral("CSIGLAUNIDDMEDDA"), &achou);
-                        s = achou ? texto(v) : QString();
-                        if (!achou) w.Avisar_Codigo(mensagem, u);
+                        s = Texto_Do_Dicionario(w, kSqlSigla, u, QStringLiteral("CSIGLAUNIDDMEDDA"), mensagem);
                     });
                 };
                 sigla("CUNIDDMEDDA", bruta,
