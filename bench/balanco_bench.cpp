@@ -2,7 +2,7 @@
 // opening it for one memorial, and saving an alteration of its balance.
 #include "bench/pasta_memoriais.h"
 #include "core/mdiform.h"
-#include "core/placeholder.h"
+#include "tests/support/placeholder.h"
 #include "water/frmBalancHidrc.h"
 #include "water/register_balanco.h"
 

@@ -3,7 +3,7 @@
 #include "bench/pasta_memoriais.h"
 #include "core/errors.h"
 #include "core/mdiform.h"
-#include "core/placeholder.h"
+#include "tests/support/placeholder.h"
 #include "menu/F1_TelaPrincipal.h"
 #include "menu/exclusao.h"
 #include "menu/frmVTQ.h"

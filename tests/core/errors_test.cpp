@@ -1,7 +1,7 @@
 // The central error handler, the trap and the writers' transaction protocol.
 #include "core/errors.h"
 #include "core/globals.h"
-#include "core/placeholder.h"
+#include "tests/support/placeholder.h"
 #include "platform/dao.h"
 #include "platform/form.h"
 #include "platform/runtime.h"

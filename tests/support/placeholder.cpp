@@ -1,4 +1,4 @@
-#include "core/placeholder.h"
+#include "tests/support/placeholder.h"
 
 #include "platform/form.h"
 
