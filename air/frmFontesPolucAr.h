@@ -275,6 +275,8 @@ class frmFontesPolucAr : public ui::Form {
     void rastrearECP();
     // Selects the entry of a unit list whose text is the description of a unit code.
     void selecionarUnidade(ui::ListBox* lista, const QString& codigo);
+    // The emission-unit step of both pollutant levels: the unit search shown, emptied and focused.
+    void abrirUnidadesEmissao();
     // Makes the strip ready for the next process after an include.
     void prepararProximoProcesso();
     void prepararProximoECP();

@@ -845,6 +845,18 @@ bool frmFontesPolucAr::txtqDistnRecpt_Validate() {
 
 // ---------------------------------------------------------------- emission rules
 
+// The emission's unit search, opened empty with the first unit selected. The focus goes there
+// within the move that leaves the emission, so the control the move was heading for is never
+// left in its turn: the pollutant search, left with its text, would pick its pollutant again and
+// send the focus back to the emission.
+void frmFontesPolucAr::abrirUnidadesEmissao() {
+    for (QWidget* w : std::initializer_list<QWidget*>{txtdUniddMedda, lblMsgUniddMedda, lstdUniddMedda})
+        w->setVisible(true);
+    txtdUniddMedda->setText(QString());
+    if (lstdUniddMedda->ListCount() > 0) lstdUniddMedda->setListIndex(0);
+    focar(txtdUniddMedda);
+}
+
 bool frmFontesPolucAr::txtqEmiss_Validate() {
     const QString t = txtqEmiss->Text();
     if (t.isEmpty()) return true;
@@ -861,12 +873,7 @@ bool frmFontesPolucAr::txtqEmiss_Validate() {
         return false;
     }
     // The focus going to "&Fechar" opens no unit search.
-    if (ui::FocusGuard::instance().receivingFocus() != cmdfechar) {
-        for (QWidget* w : std::initializer_list<QWidget*>{txtdUniddMedda, lblMsgUniddMedda, lstdUniddMedda})
-            w->setVisible(true);
-        if (lstdUniddMedda->ListCount() > 0) lstdUniddMedda->setListIndex(0);
-        QTimer::singleShot(0, txtdUniddMedda, [this] { focar(txtdUniddMedda); });
-    }
+    if (ui::FocusGuard::instance().receivingFocus() != cmdfechar) abrirUnidadesEmissao();
     mChamineAtual = t + txtcUnidd->Text();
     if (gModo == QLatin1String("Alterar_Poluente") && mChamineAtual != mChamineSalva) habilitarOk(true);
     return true;
@@ -879,10 +886,7 @@ bool frmFontesPolucAr::txtqEmissPotnc_Validate() {
     }
     fraPolnt1->setVisible(true);
     lblMsgPolnt->setVisible(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{txtdUniddMedda, lblMsgUniddMedda, lstdUniddMedda})
-        w->setVisible(true);
-    if (lstdUniddMedda->ListCount() > 0) lstdUniddMedda->setListIndex(0);
-    QTimer::singleShot(0, txtdUniddMedda, [this] { focar(txtdUniddMedda); });
+    abrirUnidadesEmissao();
     if (gModo == QLatin1String("Alterar_ProcsPolnt")) {
         lblMsgPolnt->setVisible(false);
         mProcsPolntAtual = txtqEmissPotnc->Text() + txtcUniddPotnc->Text();

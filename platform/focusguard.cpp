@@ -213,7 +213,16 @@ bool FocusGuard::runPendingValidation(QWidget* context) {
     if (!scopes_.contains(sw)) return true;
     QPointer<QWidget> pending = scopes_.value(sw).pending;
     if (!pending || !pending->isEnabled() || !pending->isVisible()) return true;
-    if (validate(pending)) return true;
+    if (validate(pending)) {
+        // A check that led the focus on (SetFocus): follow it without further events, as after
+        // a move, so that the check passed is not owed again when the focus leaves that control.
+        QWidget* fw = QApplication::focusWidget();
+        if (fw && scopes_.contains(sw) && scopeOf(fw) == sw && fieldOf(fw) != pending) {
+            scope(sw).focus = fw;
+            scope(sw).pending = fieldOf(fw);
+        }
+        return true;
+    }
     if (pending) {
         Busy busy(busy_);
         pending->setFocus(Qt::OtherFocusReason);

@@ -42,7 +42,8 @@ class FocusGuard : public QObject {
 
     // Runs the owed check of the window of `context` (the active window when null): the field
     // that holds, or last held, the focus there. False when it keeps the focus (which it then
-    // takes back). True when nothing is owed or the check passed.
+    // takes back). True when nothing is owed or the check passed; a passing check that moved the
+    // focus is followed, as a handler's SetFocus during a move is.
     bool runPendingValidation(QWidget* context = nullptr);
 
     // True once when the last refused focus move was towards `target` (a button pressed by its

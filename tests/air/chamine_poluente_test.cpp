@@ -2,6 +2,8 @@
 // open them: the mode set, the fields written, the window shown.
 #include "tests/air/air_fixture.h"
 
+#include <QTest>
+
 namespace airtest {
 namespace {
 
@@ -244,6 +246,77 @@ TEST_F(ChaminePoluenteTest, StackFieldRules) {
     // The changed measures switched the buttons.
     EXPECT_TRUE(e->cmdOk->isEnabled());
     EXPECT_FALSE(e->cmdfechar->isEnabled());
+}
+
+// Tab after a valid emission, as a keyboard user goes: the unit search takes the focus and keeps
+// it, with an empty box each time it opens, so what is typed there is what is searched.
+TEST_F(ChaminePoluenteTest, TabAfterAnEmissionReachesTheUnitSearch) {
+    struct Caso {
+        const char* modo;
+        ui::TextBox* frmFontesPolucAr::*emissao;
+        ui::TextBox* frmFontesPolucAr::*unidade;
+        const char* tabela;
+        const char* colunaUnidade;
+        // The two units typed, for the first and the second pollutant, and their codes.
+        const char *unidade1, *unidade2;
+        qint64 codigo1, codigo2;
+    };
+    const Caso casos[] = {
+        {"Incluir_Poluente", &frmFontesPolucAr::txtqEmiss, &frmFontesPolucAr::txtcUnidd, "ARCHAMNPOLNT",
+         "CUNIDDMEDDA", "ppm", "mg", 9108, 9107},
+        {"Incluir_ProcsPolnt", &frmFontesPolucAr::txtqEmissPotnc, &frmFontesPolucAr::txtcUniddPotnc, "ARPOLNT",
+         "CUNIDDMEDDA1", "t", "kg/a", 2409, 2410},
+    };
+    chamine(1);
+    processo(1010, 1, 100, 1);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.modo);
+        gModo = QLatin1String(c.modo);
+        auto* e = ui::Forms::get<frmFontesPolucAr>(QStringLiteral("frmFontesPolucAr"));
+        e->txtnChamnIdent->setText(QStringLiteral("1"));
+        e->txtnprocs->setText(QStringLiteral("1010"));
+        e->txtnprocsident->setText(QStringLiteral("1"));
+        e->txtcFonte->setText(QStringLiteral("100"));
+        e->Show();
+        ativar();
+        processar();
+        ASSERT_TRUE(e->isActiveWindow());
+        ui::TextBox* emissao = e->*c.emissao;
+        // Two pollutants in a row, each taken by its first letters, its emission left by Tab and
+        // its unit typed into the search.
+        const struct {
+            const char *poluente, *emissao, *unidade;
+            qint64 npolnt, codigo;
+        } passos[] = {{"Mat", "12,5", c.unidade1, 1, c.codigo1}, {"Dió", "3", c.unidade2, 2, c.codigo2}};
+        for (const auto& p : passos) {
+            SCOPED_TRACE(p.poluente);
+            digitarEnter(e->txtdPolntConsl, QString::fromUtf8(p.poluente));
+            ASSERT_EQ(QApplication::focusWidget(), emissao);
+            emissao->typeText(QLatin1String(p.emissao));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), e->txtdUniddMedda);
+            processar();
+            EXPECT_EQ(QApplication::focusWidget(), e->txtdUniddMedda);
+            EXPECT_TRUE(e->lstdUniddMedda->isVisible());
+            EXPECT_EQ(e->txtdUniddMedda->Text(), QString());
+            QTest::keyClicks(e->txtdUniddMedda, QLatin1String(p.unidade));
+            QTest::keyClick(e->txtdUniddMedda, Qt::Key_Return);
+            processar();
+            EXPECT_EQ((e->*c.unidade)->Text(), QString::number(p.codigo));
+            rec.clear();
+            rec.answer(ui::vbYes);
+            clicarOk(e);
+            EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Incluído com Sucesso. Deseja incluir mais?")});
+            EXPECT_EQ(ler(QStringLiteral("SELECT %1 FROM %2 WHERE NMUNCP = 100 AND NPOLNT = ?")
+                              .arg(QLatin1String(c.colunaUnidade), QLatin1String(c.tabela)),
+                          {p.npolnt})
+                          .toLongLong(),
+                      p.codigo);
+        }
+        ui::Forms::unloadAll();
+        processar();
+        ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
+    }
 }
 
 // Leaving an emission towards "&Fechar": no unit search; a process pollutant's closes the window.

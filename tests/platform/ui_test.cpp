@@ -754,6 +754,33 @@ TEST_F(Focus, TheControlReceivingTheFocusIsKnownWhileTheFieldItLeavesIsChecked) 
     EXPECT_EQ(seen, (QList<QWidget*>{b, b}));
 }
 
+// A passing check that leads the user on (SetFocus into another field), on a move and on a button
+// pressed by keyboard: the field it led to is the one left next, and the check is not owed again.
+TEST_F(Focus, ACheckThatLeadsTheFocusOnIsFollowed) {
+    auto* c = new TextBox(&win.w, "txtC");
+    setTwipsGeometry(c, 2400, 100, 2000, 300);
+    c->show();
+    FocusGuard::instance().registerField(c, {}, [this] { log << "lost C"; });
+    FocusGuard::instance().setValidate(a, [&] {
+        log << "validate A";
+        c->setFocus();
+        return true;
+    });
+    ok->setDefault(true);
+    for (const bool teclado : {false, true}) {
+        SCOPED_TRACE(teclado ? "Enter on the default button" : "Tab");
+        a->setFocus();
+        log.clear();
+        QTest::keyClick(a, teclado ? Qt::Key_Return : Qt::Key_Tab);
+        EXPECT_TRUE(c->hasFocus());
+        EXPECT_EQ(log.value(0), QStringLiteral("validate A"));
+        log.clear();
+        b->setFocus();
+        EXPECT_TRUE(b->hasFocus());
+        EXPECT_EQ(log, QStringList({"lost C", "got B"}));
+    }
+}
+
 TEST_F(Focus, FocusLostToAnotherWindowRunsNothing) {
     QWidget other;
     auto* field = new QLineEdit(&other);
