@@ -298,6 +298,9 @@ void frminvaguap::abrirUnidades(const QString& tipo) {
     pnlUnid->setVisible(true);
     lblUnid->setCaption(tipo == QLatin1String("Bruta") ? QStringLiteral("Unid. Medida Concentração Bruta")
                                                        : QStringLiteral("Unid. Medida Concentração FINAL"));
+    // One search serves both concentrations and every parameter: it starts empty each time, so
+    // what the user types is what is searched.
+    txtUnid->setText(QString());
     focar(txtUnid);
 }
 

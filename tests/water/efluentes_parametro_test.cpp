@@ -2,6 +2,8 @@
 // loads and efficiency shown, the checks of "&Ok", own parameter codes and the alteration.
 #include "tests/water/efluentes_fixture.h"
 
+#include <QTest>
+
 namespace efluentestest {
 namespace {
 
@@ -103,6 +105,48 @@ TEST_F(ParametroTest, IncludeShowsLoadsAndEfficiencyAndStoresWholeNumbers) {
     w->cmdOk->click();
     EXPECT_EQ(rec.prompts(), QStringList{"Poluente já Cadastrado"});
     EXPECT_EQ(contar("AGUAPOLNT"), 1);
+}
+
+// The unit search opens empty for each concentration and each parameter, so the unit typed is the
+// unit taken: micrograms typed after milligrams are stored as micrograms. Keys typed as the user
+// types them, into the control that has the focus.
+TEST_F(ParametroTest, TheUnitSearchOpensEmptyForEachConcentration) {
+    frminvaguap* w = incluir();
+    ASSERT_TRUE(w->isActiveWindow());
+    const auto teclar = [](const QString& texto, Qt::Key tecla) {
+        QTest::keyClicks(QApplication::focusWidget(), texto);
+        QTest::keyClick(QApplication::focusWidget(), tecla);
+        eventos();
+    };
+    const struct {
+        const char *poluente, *unidade;
+        qint64 npolnt, codigo;
+    } parametros[] = {{"dbo", "Mili", 106, 9104}, {"dqo", "Mic", 107, 9106}};
+    for (const auto& p : parametros) {
+        SCOPED_TRACE(p.poluente);
+        poluente(w, QLatin1String(p.poluente));
+        w->cboiformaobtnc->setListIndex(1);
+        w->txtqconcnbruta->setFocus();
+        eventos();
+        for (ui::TextBox* unidade : {w->TXTCUNIDDMEDDA, w->TXTCUNIDDMEDDA1}) {
+            SCOPED_TRACE(unidade->objectName().toStdString());
+            teclar(QStringLiteral("10"), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), w->txtUnid);
+            EXPECT_EQ(w->txtUnid->Text(), QString());
+            teclar(QLatin1String(p.unidade), Qt::Key_Return);
+            EXPECT_EQ(unidade->Text(), QString::number(p.codigo));
+        }
+        rec.clear();
+        rec.answer(ui::vbYes);
+        w->cmdOk->click();
+        eventos();
+        EXPECT_EQ(rec.prompts(), QStringList{"Incluído com Sucesso. Deseja incluir mais?"});
+        dao::Recordset rs =
+            gBanco->OpenRecordset("SELECT CUNIDDMEDDA, CUNIDDMEDDA1 FROM AGUAPOLNT WHERE NPOLNT = ?", {p.npolnt});
+        ASSERT_FALSE(rs.EOF_());
+        EXPECT_EQ(rs["CUNIDDMEDDA"].toLongLong(), p.codigo);
+        EXPECT_EQ(rs["CUNIDDMEDDA1"].toLongLong(), p.codigo);
+    }
 }
 
 TEST_F(ParametroTest, EfficiencyShownCutAsStored) {
