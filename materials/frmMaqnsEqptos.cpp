@@ -662,6 +662,7 @@ void frmMaqnsEqptos::Incluir() {
             mTipoUnidade = kPotencia;
             lstdUniddMedda1->setVisible(false);
             lstdUniddMedda->setVisible(true);
+            txtdUniddMedda->setText(QString());
             txtdUniddMedda->setVisible(true);
             lblMsgUniddMedda->setVisible(true);
             txtdUniddMedda->setFocus();
@@ -673,6 +674,7 @@ void frmMaqnsEqptos::Incluir() {
             mTipoUnidade = kCapacidade;
             lstdUniddMedda->setVisible(false);
             lstdUniddMedda1->setVisible(true);
+            txtdUniddMedda->setText(QString());
             txtdUniddMedda->setVisible(true);
             lblMsgUniddMedda->setVisible(true);
             txtdUniddMedda->setFocus();

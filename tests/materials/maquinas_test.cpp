@@ -198,6 +198,7 @@ TEST_F(MaquinasTest, AMissingUnitOpensItsList) {
     digitar(QStringLiteral("1"));
     w->txtqCapcdFonte->setText(QStringLiteral("4"));
     w->txtdLocalResmd->setText(QStringLiteral("Sala"));
+    w->txtdUniddMedda->setText(QStringLiteral("quilow")); // left from an earlier search
     rec.answer(ui::vbOK);
     w->cmdOk->click();
     EXPECT_EQ(rec.lastPrompt(),
@@ -206,6 +207,11 @@ TEST_F(MaquinasTest, AMissingUnitOpensItsList) {
     EXPECT_TRUE(ui::Visible(w->lstdUniddMedda1));
     EXPECT_FALSE(ui::Visible(w->lstdUniddMedda));
     EXPECT_TRUE(w->txtdUniddMedda->hasFocus());
+    // The search opens empty: the unit typed is the unit taken.
+    EXPECT_EQ(w->txtdUniddMedda->Text(), QString());
+    digitar(QStringLiteral("tonel"));
+    enter();
+    EXPECT_EQ(w->txtcUnidd1->Text(), QStringLiteral("t"));
     // The capacity list offers 3406, the power list never does.
     const auto codigos = [](ui::ListBox* l) {
         QList<qint64> c;
