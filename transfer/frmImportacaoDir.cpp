@@ -75,9 +75,10 @@ void frmImportacaoDir::Dir1_Change() {
     trap([this] { File1->setPath(Dir1->Path()); });
 }
 
+// The entry under the pointer, found by the list from its own row height and scroll position.
 void frmImportacaoDir::File1_MouseMove(int, int, int, int yTwips) {
-    const int indice = File1->TopIndex() + int(yTwips / 200.29);
-    if (indice >= 0 && indice < File1->ListCount()) File1->setToolTip(File1->List(indice));
+    const int indice = File1->ItemAtY(yTwips);
+    if (indice >= 0) File1->setToolTip(File1->List(indice));
 }
 
 void frmImportacaoDir::Obterdados() {

@@ -8,6 +8,7 @@
 #include "transfer/frmImportacaoDir.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTimer>
 
 using namespace transfertest;
@@ -299,6 +300,42 @@ TEST_F(ImportacaoTest, TheChooserListsTransferFilesOnlyAndNamesTheEntryUnderTheP
     EXPECT_EQ(dialogo->txtTotalExis->Text(), "2");
     EXPECT_EQ(dialogo->pasta(), QDir(pasta.path()).absolutePath());
     EXPECT_FALSE(ui::Forms::get(QStringLiteral("frmImportacaoDir"))->Visible());
+}
+
+// The tool tip names the file under the pointer on every row, also far down and with the list
+// scrolled: the pointer is moved over the list as the mouse moves it.
+TEST_F(ImportacaoTest, TheChooserToolTipNamesTheFileOfTheRowUnderThePointer) {
+    QStringList nomes;
+    for (int i = 1; i <= 30; ++i) {
+        nomes << QStringLiteral("VTQ_1_5_A_%1.txt").arg(i, 2, 10, QLatin1Char('0'));
+        gravar(pasta.path(), nomes.last(), "x");
+    }
+    menu->lblImprt_Click();
+    auto* dialogo = ui::Forms::get<frmImportacao>(QStringLiteral("frmImportacao"));
+    const struct {
+        int topo, linha; // the first row shown, the row under the pointer (from 1, as seen)
+    } casos[] = {{0, 1}, {0, 11}, {0, 15}, {10, 5}};
+    QStringList dicas, esperadas;
+    QTimer::singleShot(0, [&] {
+        auto* dir = ui::Forms::get<frmImportacaoDir>(QStringLiteral("frmImportacaoDir"));
+        dir->Dir1->setPath(pasta.path());
+        ui::FileListBox* lista = dir->File1;
+        EXPECT_EQ(lista->ListCount(), 30);
+        for (const auto& c : casos) {
+            lista->setTopIndex(c.topo);
+            const QRect linha = lista->visualItemRect(lista->item(c.topo + c.linha - 1));
+            EXPECT_TRUE(lista->viewport()->rect().contains(linha)) << "row " << c.linha << " is shown";
+            const QPoint em(linha.center().x(), linha.bottom() - 1);
+            QMouseEvent movimento(QEvent::MouseMove, em, lista->viewport()->mapToGlobal(em), Qt::NoButton,
+                                  Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(lista->viewport(), &movimento);
+            dicas << lista->toolTip();
+            esperadas << nomes.at(c.topo + c.linha - 1);
+        }
+        dir->cmdfechar_Click();
+    });
+    dialogo->cmdProcr_Click();
+    EXPECT_EQ(dicas.join(QStringLiteral(" | ")), esperadas.join(QStringLiteral(" | ")));
 }
 
 } // namespace
