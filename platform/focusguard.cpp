@@ -214,12 +214,17 @@ bool FocusGuard::runPendingValidation(QWidget* context) {
     QPointer<QWidget> pending = scopes_.value(sw).pending;
     if (!pending || !pending->isEnabled() || !pending->isVisible()) return true;
     if (validate(pending)) {
-        // A check that led the focus on (SetFocus): follow it without further events, as after
-        // a move, so that the check passed is not owed again when the focus leaves that control.
+        // A check that led the focus on (SetFocus) has left its field, as on a move: the field's
+        // LostFocus runs and the focus is followed without further events, so the check passed
+        // is not owed again when the focus leaves the control it went to.
         QWidget* fw = QApplication::focusWidget();
-        if (fw && scopes_.contains(sw) && scopeOf(fw) == sw && fieldOf(fw) != pending) {
-            scope(sw).focus = fw;
-            scope(sw).pending = fieldOf(fw);
+        if (pending && fw && scopeOf(fw) == sw && fieldOf(fw) != pending) {
+            if (Field* f = entry(pending)) run(f->lostFocus);
+            fw = QApplication::focusWidget();
+            if (fw && scopes_.contains(sw) && scopeOf(fw) == sw) {
+                scope(sw).focus = fw;
+                scope(sw).pending = fieldOf(fw);
+            }
         }
         return true;
     }

@@ -43,7 +43,7 @@ class FocusGuard : public QObject {
     // Runs the owed check of the window of `context` (the active window when null): the field
     // that holds, or last held, the focus there. False when it keeps the focus (which it then
     // takes back). True when nothing is owed or the check passed; a passing check that moved the
-    // focus is followed, as a handler's SetFocus during a move is.
+    // focus out of its field is a move: the field's LostFocus runs, and the focus is followed.
     bool runPendingValidation(QWidget* context = nullptr);
 
     // True once when the last refused focus move was towards `target` (a button pressed by its

@@ -755,7 +755,8 @@ TEST_F(Focus, TheControlReceivingTheFocusIsKnownWhileTheFieldItLeavesIsChecked) 
 }
 
 // A passing check that leads the user on (SetFocus into another field), on a move and on a button
-// pressed by keyboard: the field it led to is the one left next, and the check is not owed again.
+// pressed by keyboard: its field is left, the field it led to is the one left next, and the check
+// is not owed again.
 TEST_F(Focus, ACheckThatLeadsTheFocusOnIsFollowed) {
     auto* c = new TextBox(&win.w, "txtC");
     setTwipsGeometry(c, 2400, 100, 2000, 300);
@@ -773,7 +774,7 @@ TEST_F(Focus, ACheckThatLeadsTheFocusOnIsFollowed) {
         log.clear();
         QTest::keyClick(a, teclado ? Qt::Key_Return : Qt::Key_Tab);
         EXPECT_TRUE(c->hasFocus());
-        EXPECT_EQ(log.value(0), QStringLiteral("validate A"));
+        EXPECT_EQ(log.mid(0, 2), QStringList({"validate A", "lost A"}));
         log.clear();
         b->setFocus();
         EXPECT_TRUE(b->hasFocus());
