@@ -143,6 +143,7 @@ frmCombustivel::frmCombustivel() : ui::Form(QStringLiteral("frmCombustivel"), /*
                                 QStringLiteral("(Digite as letras iniciais ou selecione com duplo clique)"));
     place(lblMsgCombs, 180, 2280, 6500, 240);
     txtPesquisa = caixa(this, "txtPesquisa", 180, 2520, 6000, 300);
+    txtPesquisa->setMaxLength(60); // a keyword that finds nothing becomes the description
     lstdCombs = new ui::ListBox(this, QStringLiteral("lstdCombs"));
     lstdcombs2 = new ui::ListBox(this, QStringLiteral("lstdcombs2"));
     lstEstcgCombs = new ui::ListBox(this, QStringLiteral("lstEstcgCombs"));

@@ -274,6 +274,24 @@ TEST_F(MaquinasTest, AKeywordThatFindsNothingRegistersAnOwnMachine) {
     EXPECT_TRUE(w->txtnFonteIdent->Text().isEmpty());
 }
 
+TEST_F(MaquinasTest, ALongKeywordThatFindsNothingBecomesADescriptionTheSaveCanStore) {
+    // The description column holds 60 characters: the keyword box takes no more.
+    frmMaqnsEqptos* w = incluir(abrirMaquinas());
+    clicar(w->OptPesquisa[1]);
+    digitar(QStringLiteral("Prensa ") + QString(293, QLatin1Char('x')));
+    rec.answer(ui::vbYes);
+    enter();
+    const QString descricao = QStringLiteral("Prensa ") + QString(53, QLatin1Char('x'));
+    EXPECT_EQ(w->txtdFonte->Text(), descricao);
+    w->txtqFonte->setText(QStringLiteral("1"));
+    w->txtdLocalResmd->setText(QStringLiteral("Pátio"));
+    rec.clear();
+    rec.answer(ui::vbNo);
+    clicar(w->cmdOk);
+    EXPECT_EQ(rec.prompts(), QStringList{kIncluido});
+    EXPECT_EQ(linha(*this, "CFONTE>999000").dfonte.toString(), descricao);
+}
+
 TEST_F(MaquinasTest, AlterationHandsTheRowOverAndChecksIt) {
     inserir(*db, 101001, 1, 15.0, 3401, Value::null(), 3406);
     inserir(*db, 999002, 1, Value::null(), 3406, 3.0, 2103, QStringLiteral("Secador"));

@@ -231,6 +231,34 @@ TEST_F(MateriaPrimaTest, AKeywordThatFindsNothingRegistersAnOwnItemEveryMemorial
     EXPECT_EQ(w->txtcMatriprima->Text(), QStringLiteral("99990002"));
 }
 
+TEST_F(MateriaPrimaTest, ALongKeywordThatFindsNothingBecomesADescriptionTheSaveCanStore) {
+    // The description column holds 100 characters: the keyword box takes no more.
+    for (const char* tipo : {"M", "P"}) {
+        SCOPED_TRACE(tipo);
+        frmMateriaPrima* w = incluir(abrirLista(QString::fromLatin1(tipo)));
+        clicar(w->OptPesquisa[1]);
+        const QString inicio = QString::fromLatin1(tipo) + QStringLiteral(" sobra ");
+        digitar(inicio + QString(300 - inicio.size(), QLatin1Char('x')));
+        EXPECT_EQ(w->txtPesquisa->Text().size(), 100);
+        rec.clear();
+        rec.answer(ui::vbYes);
+        enter();
+        const QString descricao = inicio + QString(100 - inicio.size(), QLatin1Char('x'));
+        EXPECT_EQ(w->txtdMatriPrima->Text(), descricao);
+        tecla(Qt::Key_Tab);
+        quantidadeEUnidade(w, QStringLiteral("2"), QStringLiteral("tonelada"));
+        rec.clear();
+        rec.answer(ui::vbNo);
+        clicar(w->cmdOk);
+        EXPECT_EQ(rec.prompts(), QStringList{kIncluido});
+        EXPECT_EQ(ler("SELECT DMATRIPRIMA FROM MATRIPRIMAPRODT WHERE NMUNCP=150 AND IMATRIPRIMAPRODT=?",
+                      {QString::fromLatin1(tipo)})
+                      .toString(),
+                  descricao);
+        fecharJanelas();
+    }
+}
+
 TEST_F(MateriaPrimaTest, ANewKeywordSearchReplacesAnEarlierPick) {
     frmMateriaPrima* w = incluir(abrirLista());
     clicar(w->OptPesquisa[1]);
