@@ -712,7 +712,7 @@ void frmMaqnsEqptos::Incluir() {
         gUltCfonte = txtcFonte->Text();
         gUltNfonteident = txtnFonteIdent->Text();
     });
-    trap([this] { Limpar_Campos(this); });
+    trap([this] { Limpar_Campos(this, fraCbclh); });
     trap([this] { fAlterou(); });
     trap([this] {
         if (OptPesquisa[1]->Value()) OptPesquisa[0]->setValue(true);

@@ -616,7 +616,7 @@ void frmMateriaPrima::cmdOk_Click() {
             return;
         }
         trap([&] { gUltCmatriprima = codigo; });
-        trap([this] { Limpar_Campos(this); });
+        trap([this] { Limpar_Campos(this, fraCbclh); });
         trap([this] {
             lstdMatriPrima->setVisible(true);
             if (!OptPesquisa[0]->Value()) {

@@ -977,7 +977,7 @@ bool frmCombustivel::Incluir_Combs() {
                            kVTQ);
     gTransacao.clear();
     gUltNcombs = codigo + QLatin1Char(';') + item;
-    Limpar_Campos(this);
+    Limpar_Campos(this, fraCbclh);
     fraCombs->setEnabled(false);
     lstdUniddMedda->setVisible(false);
     txtdUniddMedda->setVisible(false);

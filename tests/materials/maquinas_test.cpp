@@ -93,10 +93,12 @@ TEST_F(MaquinasTest, IncludesStoreTheRowAndNumberARepeatedMachine) {
     EXPECT_EQ(r.cunidd1, Value(2103));
     EXPECT_EQ(r.local.toString(), QStringLiteral("Caldeiraria"));
     EXPECT_EQ(r.dfonte.toString(), QString());
-    // Emptied for the next one.
+    // Emptied for the next one; the header band keeps the memorial.
     EXPECT_TRUE(w->txtdMaqEquConsl->hasFocus());
     EXPECT_TRUE(w->txtcFonte->Text().isEmpty());
-    EXPECT_TRUE(w->txtVTQ->Text().isEmpty());
+    EXPECT_EQ(w->txtVTQ->Text(), QStringLiteral("150015"));
+    EXPECT_EQ(w->txtRazaoSocil->Text(), QStringLiteral("Metalúrgica Alfa"));
+    EXPECT_EQ(w->txtAinfrm->Text(), QStringLiteral("15/03/2024"));
     EXPECT_FALSE(w->cmdOk->isEnabled());
 
     // The same machine again, without power or capacity: numbered 2, Null and "not applicable".

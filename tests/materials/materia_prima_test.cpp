@@ -231,6 +231,31 @@ TEST_F(MateriaPrimaTest, AKeywordThatFindsNothingRegistersAnOwnItemEveryMemorial
     EXPECT_EQ(w->txtcMatriprima->Text(), QStringLiteral("99990002"));
 }
 
+TEST_F(MateriaPrimaTest, YesToIncludeAnotherEmptiesTheEntryAndKeepsTheHeaderBand) {
+    const struct {
+        const char* tipo;
+        const char* busca;
+        const char* unidade;
+    } casos[] = {{"M", "ARG", "quilo"}, {"P", "ARG", "quilo"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        frmMateriaPrima* w = incluir(abrirLista(QString::fromLatin1(c.tipo)));
+        digitar(QString::fromLatin1(c.busca));
+        enter();
+        quantidadeEUnidade(w, QStringLiteral("1"), QString::fromLatin1(c.unidade));
+        rec.clear();
+        rec.answer(ui::vbYes);
+        clicar(w->cmdOk);
+        EXPECT_EQ(rec.prompts(), QStringList{kIncluido});
+        EXPECT_TRUE(w->txtcMatriprima->Text().isEmpty());
+        EXPECT_TRUE(w->txtqMatriPrima->Text().isEmpty());
+        EXPECT_EQ(w->txtVTQ->Text(), QStringLiteral("150015"));
+        EXPECT_EQ(w->txtRazaoSocil->Text(), QStringLiteral("Metalúrgica Alfa"));
+        EXPECT_EQ(w->txtAinfrm->Text(), QStringLiteral("15/03/2024"));
+        fecharJanelas();
+    }
+}
+
 TEST_F(MateriaPrimaTest, ALongKeywordThatFindsNothingBecomesADescriptionTheSaveCanStore) {
     // The description column holds 100 characters: the keyword box takes no more.
     for (const char* tipo : {"M", "P"}) {

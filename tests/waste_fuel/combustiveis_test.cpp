@@ -114,6 +114,7 @@ TEST_F(CombustiveisTest, SulphurQuantityAndDuplicateChecks) {
     EXPECT_EQ(contar("COMBS"), 2);
     EXPECT_EQ(ler("SELECT PTEORENXFR FROM COMBS WHERE NCOMBSIDENT = 2").toDouble(), 1.0);
     EXPECT_EQ(w->txtnCombs->Text(), QString());
+    EXPECT_EQ(cabecalho(w), kCabecalho) << "the header band keeps the memorial";
     EXPECT_FALSE(w->cmdOk->isEnabled());
     EXPECT_TRUE(w->fraPesquisa->isVisible());
     EXPECT_EQ(gUltNcombs, QStringLiteral("3;2"));
@@ -153,6 +154,7 @@ TEST_F(CombustiveisTest, TankStorageFormsAreNumberedByPositionAndARepeatedPositi
     EXPECT_EQ(contar("COMBSESTCG"), 1);
     EXPECT_EQ(w->txtcEstcg->Text(), QString());
     EXPECT_EQ(w->txtnCombs->Text(), QStringLiteral("12")); // the fuel stays for the next form
+    EXPECT_EQ(cabecalho(w), kCabecalho);
 
     // The same position again is refused and undone: OK then asks for a position.
     rec.clear();

@@ -165,6 +165,7 @@ TEST_F(ResiduosTest, OkRunsItsChecksInOrderAndStoresNothingUntilAllPass) {
     EXPECT_EQ(ler("SELECT CDESTNRESDU FROM RESDUDESTN").toString(), QStringLiteral("T01"));
     EXPECT_EQ(w->txtcresdu->Text(), QString());
     EXPECT_EQ(w->txticlassresdu->Text(), QString());
+    EXPECT_EQ(cabecalho(w), kCabecalho) << "the header band keeps the memorial";
     EXPECT_TRUE(w->pnlCla->isEnabled());
     EXPECT_EQ(w->cbocestdofisco->ListIndex(), -1);
     EXPECT_FALSE(w->optResduDestn[0]->Value());
