@@ -288,6 +288,7 @@ void frmFontesPolucAr::criarControles() {
     lblUniddMatrl =
         rotulo(fraProces1, QStringLiteral("Unidade do Material"), 8400, 195, 1980, 255, "lblUniddMatrl");
     txtdProces = caixa(fraProces1, "txtdProces", 15, 420, kLarguraProcesso);
+    txtdProces->setMaxLength(100); // a keyword that finds nothing becomes the description
     txtdFonteConsl = caixa(fraProces1, "txtdFonteConsl", 2145, 405, kLarguraFonte);
     txtdUniddFonte = caixa(fraProces1, "txtdUniddFonte", 4200, 405, kLarguraUniddFonte);
     txtdMatrlConsl = caixa(fraProces1, "txtdMatrlConsl", 6124, 405, kLarguraMatrl);

@@ -14,18 +14,19 @@ void Limpar_Campos() {
     Limpar_Campos(janela);
 }
 
-void Limpar_Campos(ui::Form* janela) {
+void Limpar_Campos(ui::Form* janela, const QWidget* manter) {
     if (!janela) return;
+    const auto limpar = [manter](const QWidget* w) { return !manter || !manter->isAncestorOf(w); };
     // The controls as they are when the clearing starts; a Change handler that creates or
     // destroys controls does not change the pass.
     QCoreApplication::processEvents();
     for (ui::TextBox* t : janela->findChildren<ui::TextBox*>())
-        t->setText(QString());
+        if (limpar(t)) t->setText(QString());
     for (ui::MultiLineTextBox* t : janela->findChildren<ui::MultiLineTextBox*>())
-        t->setText(QString());
+        if (limpar(t)) t->setText(QString());
     QCoreApplication::processEvents();
     for (ui::ComboBox* c : janela->findChildren<ui::ComboBox*>())
-        c->setListIndex(-1);
+        if (limpar(c)) c->setListIndex(-1);
 }
 
 void Carregar_Grade(const std::shared_ptr<dao::Database>& banco, ui::FlexGrid* grade, const QString& sql,

@@ -5,6 +5,8 @@
 #include <QString>
 #include <memory>
 
+class QWidget;
+
 namespace ui {
 class Form;
 class FlexGrid;
@@ -13,8 +15,9 @@ class FlexGrid;
 // Empties every text box of the active data-entry window and leaves every combo box without a
 // selection (their lists stay). Other controls are not touched.
 void Limpar_Campos();
-// The same on a given window (nullptr does nothing).
-void Limpar_Campos(ui::Form* janela);
+// The same on a given window (nullptr does nothing); the boxes inside `manter` (the header band
+// of the memorial, say) keep what they hold.
+void Limpar_Campos(ui::Form* janela, const QWidget* manter = nullptr);
 
 // Fills the grid from a query: `colunas` columns, heading row 0 kept, one row per record (a Null
 // field gives an empty cell), rows beyond them removed. Any error shows "Erro" (OK, no icon)

@@ -119,6 +119,7 @@ frmMaqnsEqptos::frmMaqnsEqptos() : ui::Form(QStringLiteral("frmMaqnsEqptos"), /*
     lblMsgMaqnaEqupm = new ui::Label(this, QStringLiteral("lblMsgMaqnaEqupm"), kDicaRapida);
     place(lblMsgMaqnaEqupm, 120, 2940, 6000, 255);
     txtdMaqEquConsl = new ui::TextBox(this, QStringLiteral("txtdMaqEquConsl"));
+    txtdMaqEquConsl->setMaxLength(60); // a keyword that finds nothing becomes the description
     place(txtdMaqEquConsl, 120, 3210, 6000, 315);
     lstdMaqEqu = new ui::ListBox(this, QStringLiteral("lstdMaqEqu"));
     place(lstdMaqEqu, 120, 3540, 6000, 2850);
@@ -713,7 +714,7 @@ void frmMaqnsEqptos::Incluir() {
         gUltCfonte = txtcFonte->Text();
         gUltNfonteident = txtnFonteIdent->Text();
     });
-    trap([this] { Limpar_Campos(this); });
+    trap([this] { Limpar_Campos(this, fraCbclh); });
     trap([this] { fAlterou(); });
     trap([this] {
         if (OptPesquisa[1]->Value()) OptPesquisa[0]->setValue(true);

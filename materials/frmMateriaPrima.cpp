@@ -68,6 +68,7 @@ frmMateriaPrima::frmMateriaPrima() : ui::Form(QStringLiteral("frmMateriaPrima"),
     lblMsgMatriPrima = new ui::Label(this, QStringLiteral("lblMsgMatriPrima"), kDicaRapida);
     place(lblMsgMatriPrima, 120, 1920, 6855, 255);
     txtPesquisa = new ui::TextBox(this, QStringLiteral("txtPesquisa"));
+    txtPesquisa->setMaxLength(100); // a keyword that finds nothing becomes the description
     place(txtPesquisa, 120, 2190, 6855, 315);
     lstdMatriPrima = new ui::ListBox(this, QStringLiteral("lstdMatriPrima"));
     place(lstdMatriPrima, 120, 2520, 6855, 3255);
@@ -615,7 +616,7 @@ void frmMateriaPrima::cmdOk_Click() {
             return;
         }
         trap([&] { gUltCmatriprima = codigo; });
-        trap([this] { Limpar_Campos(this); });
+        trap([this] { Limpar_Campos(this, fraCbclh); });
         trap([this] {
             lstdMatriPrima->setVisible(true);
             if (!OptPesquisa[0]->Value()) {

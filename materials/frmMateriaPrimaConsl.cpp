@@ -2,9 +2,9 @@
 
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/situacao.h"
 #include "core/utilitarios.h"
 #include "materials/comum.h"
-#include "menu/situacao.h"
 #include "platform/focusguard.h"
 #include "platform/msgbox.h"
 #include "platform/runtime.h"

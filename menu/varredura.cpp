@@ -2,7 +2,7 @@
 
 #include "core/errors.h"
 #include "core/globals.h"
-#include "menu/situacao.h"
+#include "core/situacao.h"
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
 

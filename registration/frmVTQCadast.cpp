@@ -78,6 +78,18 @@ bool vazioOuProvisorio(const QString& s) {
     return t.isEmpty() || rt::Trim(t).isEmpty();
 }
 
+// A company name or street as stored: without the blanks and placeholder characters around it,
+// so that a name typed next to the placeholder keeps none of it.
+QString semProvisorio(const QString& s) {
+    const auto branco = [](QChar c) { return c == QLatin1Char(' ') || c == kProvisorio; };
+    qsizetype i = 0, j = s.size();
+    while (i < j && branco(s.at(i)))
+        ++i;
+    while (j > i && branco(s.at(j - 1)))
+        --j;
+    return s.mid(i, j - i);
+}
+
 // A value neither Null nor zero.
 bool definido(const Value& v) {
     if (v.isEmptyOrNull()) return false;
@@ -386,6 +398,8 @@ frmVTQCadast::frmVTQCadast() : ui::Form(QStringLiteral("frmVTQCadast"), /*mdiChi
     for (ui::TextBox* t : {txtdRazaoSocil, txtdLogrd, txtdlogrdcompm, txtdbairr, txtdemail, txtdativd, txtdrespn,
                            txtdcontt, txtdemailcontt, txtProdcSznl})
         connect(t, &ui::TextBox::KeyPress, this, [](int& k) { Trocar_Aspas(k); });
+    for (ui::TextBox* t : {txtdRazaoSocil, txtdLogrd})
+        connect(t, &ui::TextBox::KeyPress, this, [this, t](int& k) { placeholder_KeyPress(t, k); });
     for (ui::TextBox* t : {txtnlogrd, txtndddemprs, txtnDDDResps, txtnDDDContt, txtnprodtmes, txtnprodtdia,
                            txtqfuncnadmns, txtqfuncnprodt, txtqAlttd})
         connect(t, &ui::TextBox::KeyPress, this, [](int& k) { So_Numeros(k); });
@@ -998,8 +1012,8 @@ void frmVTQCadast::Incluir_Empresa() {
                             "IFUSO, DDATUM, SMICROEMPRS,DEMAIL,NRCQA) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,"
                             "?,?,?,?,") +
                  provisoria.arg(QStringLiteral("NRCQA")) + QStringLiteral(")"),
-             {chave(gNmuncp), Value(gNseqnc), Value(rt::Trim(gDrazaosocil.toString())),
-              Value(rt::Trim(txtdLogrd->Text())), inteiroOuNulo(txtnlogrd->Text()),
+             {chave(gNmuncp), Value(gNseqnc), Value(semProvisorio(gDrazaosocil.toString())),
+              Value(semProvisorio(txtdLogrd->Text())), inteiroOuNulo(txtnlogrd->Text()),
               Value(rt::Trim(txtdlogrdcompm->Text())), Value(rt::Trim(txtdbairr->Text())),
               inteiroOuNulo(txtccep->ClipText()), inteiroOuNulo(txtndddemprs->Text()), telefone(txtntelfnemprs),
               telefone(txtnfax),
@@ -1040,7 +1054,7 @@ void frmVTQCadast::Alterar_Empresa() {
                             "CCEP = ?, NDDD = ?, NTELFN = ?, NTELEX = ?, CCGC = ?, NBACIA = ?, NUGRHI = ?, "
                             "DATIVD = ?, QUTMN = ?, QUTME = ?, QALTTD = ?, IFUSO = ?, DDATUM = ?, DEMAIL = ? "
                             "WHERE NMUNCP = ? AND NSEQNC = ?"),
-             {Value(rt::Trim(txtdRazaoSocil->Text())), Value(rt::Trim(txtdLogrd->Text())),
+             {Value(semProvisorio(txtdRazaoSocil->Text())), Value(semProvisorio(txtdLogrd->Text())),
               inteiroOuNulo(txtnlogrd->Text()), Value(rt::Trim(txtdlogrdcompm->Text())),
               Value(rt::Trim(txtdbairr->Text())), inteiroOuNulo(txtccep->ClipText()),
               inteiroOuNulo(txtndddemprs->Text()), inteiroOuNulo(txtntelfnemprs->ClipText()),
@@ -1296,6 +1310,12 @@ void frmVTQCadast::Converter_Maiusculo(ui::TextBox* c) {
 
 void frmVTQCadast::placeholder_GotFocus(ui::TextBox* c) {
     if (c->Text().contains(kProvisorio)) c->setText(QString());
+}
+
+// The openers may fill the window after showing it, with the focus already in the box: its
+// GotFocus then ran before the placeholder came, so the first key takes the placeholder away.
+void frmVTQCadast::placeholder_KeyPress(ui::TextBox* c, int KeyAscii) {
+    if (KeyAscii != 0 && c->Text() == QString(kProvisorio)) c->setText(QString());
 }
 
 void frmVTQCadast::txtcCnpj_KeyPress(int& KeyAscii) {

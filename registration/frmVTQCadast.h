@@ -54,6 +54,7 @@ class frmVTQCadast : public ui::Form {
     void txtcCnpj_GotFocus();
     void txtcCnpj_LostFocus();
     void placeholder_GotFocus(ui::TextBox* caixa);
+    void placeholder_KeyPress(ui::TextBox* caixa, int KeyAscii);
     // Area codes and telephones: false keeps the focus.
     bool ddd_Validate(ui::TextBox* caixa);
     bool telefone_Validate(ui::MaskEdBox* caixa);

@@ -3,7 +3,7 @@
 #include "core/cadastro.h"
 #include "core/errors.h"
 #include "core/globals.h"
-#include "menu/situacao.h"
+#include "core/situacao.h"
 #include "platform/focusguard.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"

@@ -143,6 +143,7 @@ frmCombustivel::frmCombustivel() : ui::Form(QStringLiteral("frmCombustivel"), /*
                                 QStringLiteral("(Digite as letras iniciais ou selecione com duplo clique)"));
     place(lblMsgCombs, 180, 2280, 6500, 240);
     txtPesquisa = caixa(this, "txtPesquisa", 180, 2520, 6000, 300);
+    txtPesquisa->setMaxLength(60); // a keyword that finds nothing becomes the description
     lstdCombs = new ui::ListBox(this, QStringLiteral("lstdCombs"));
     lstdcombs2 = new ui::ListBox(this, QStringLiteral("lstdcombs2"));
     lstEstcgCombs = new ui::ListBox(this, QStringLiteral("lstEstcgCombs"));
@@ -976,7 +977,7 @@ bool frmCombustivel::Incluir_Combs() {
                            kVTQ);
     gTransacao.clear();
     gUltNcombs = codigo + QLatin1Char(';') + item;
-    Limpar_Campos(this);
+    Limpar_Campos(this, fraCbclh);
     fraCombs->setEnabled(false);
     lstdUniddMedda->setVisible(false);
     txtdUniddMedda->setVisible(false);

@@ -801,7 +801,7 @@ void frmResdu::gravar() {
         desmarcar(optResduDestn[1]);
         OptPesquisa[0]->setValue(true);
         fraPesquisa->setVisible(true);
-        Limpar_Campos(this);
+        Limpar_Campos(this, fraCbclh);
         lstRes->setFocus();
     } else {
         ui::MsgBox(QStringLiteral("Alterado com Sucesso"), ui::vbInformation + ui::vbOKOnly, kVTQ);

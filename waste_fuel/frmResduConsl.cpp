@@ -2,7 +2,7 @@
 
 #include "core/errors.h"
 #include "core/globals.h"
-#include "menu/situacao.h"
+#include "core/situacao.h"
 #include "platform/focusguard.h"
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
@@ -301,18 +301,23 @@ void frmResduConsl::Excluir_Resdu() {
     const vtq::Value item(qint64(numeroCelula(fgrResdu->TextMatrix(r, 1))));
     const QString condicao =
         QStringLiteral("WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND CRESDU = ? AND NRESDUIDENT = ?");
+    long removidas = 0;
     const bool feito = Executar_Transacao([&] {
         gSql = QStringLiteral("DELETE FROM RESDUDESTN ") + condicao;
         Executar(gSql, chave({codigo, item}));
         gSql = QStringLiteral("DELETE FROM RESDU ") + condicao;
-        Executar(gSql, chave({codigo, item}));
+        removidas = Executar(gSql, chave({codigo, item}));
     });
     if (!feito) {
         gHouveErro = false;
         return;
     }
     carregar();
-    ui::MsgBox(QStringLiteral("Excluído com Sucesso"), ui::vbInformation, kVTQ);
+    // The item may have gone already (another delete, an import): success only when one was removed.
+    if (removidas > 0)
+        ui::MsgBox(QStringLiteral("Excluído com Sucesso"), ui::vbInformation, kVTQ);
+    else
+        ui::MsgBox(QStringLiteral("O item não foi encontrado: nada foi excluído."), ui::vbExclamation, kVTQ);
 }
 
 bool frmResduConsl::Verificar_Grade() {

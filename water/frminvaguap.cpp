@@ -81,6 +81,7 @@ frminvaguap::frminvaguap() : ui::Form(QStringLiteral("frminvaguap"), /*mdiChild=
     txtnpolnt->setMaxLength(3);
     pnldpolnt = painel(this, "pnldpolnt", 720, 2310, 2265);
     txtdpolntresmd = caixa(pnldpolnt, "txtdpolntresmd", 0, 0, 2265, 300);
+    txtdpolntresmd->setMaxLength(60); // an own parameter's name, stored in DPOLNT
     cboiformaobtnc = new ui::ComboBox(this, QStringLiteral("cboiformaobtnc"), ui::vbComboDropdownList);
     place(cboiformaobtnc, 5100, 2310, 2700, 300);
 
@@ -123,6 +124,7 @@ frminvaguap::frminvaguap() : ui::Form(QStringLiteral("frminvaguap"), /*mdiChild=
            7500);
     rotulo(pnlPol, QStringLiteral("Poluente"), 60, 285, 1000);
     txtPol = caixa(pnlPol, "txtPol", 60, 510, 7500, 300);
+    txtPol->setMaxLength(60); // as long as the longest name it can look up
     lstPol = new ui::ListBox(pnlPol, QStringLiteral("lstPol"));
     place(lstPol, 60, 840, 7500, 2160);
     lstPol->setMouseTracking(true);

@@ -49,6 +49,7 @@ frminvttrat::frminvttrat() : ui::Form(QStringLiteral("frminvttrat"), /*mdiChild=
     rotulo(pnlTrat, QStringLiteral("( Digite os caracteres iniciais ou selecione com duplo clique )"), 60, 30,
            7300);
     txtTrat = caixa(pnlTrat, "txtTrat", 60, 285, 7300, 300);
+    txtTrat->setMaxLength(60); // as long as the longest name it can look up
     lstTrat = new ui::ListBox(pnlTrat, QStringLiteral("lstTrat"));
     place(lstTrat, 60, 615, 7300, 2900);
     lstTrat->setMouseTracking(true);

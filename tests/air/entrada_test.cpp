@@ -326,6 +326,18 @@ TEST_F(EntradaTest, ProcessKeywordSearchFindsOrRegistersAProcess) {
     EXPECT_EQ(e->txtdprocs->Text(), QStringLiteral("Pintura a pó eletrostática"));
 }
 
+TEST_F(EntradaTest, ALongProcessKeywordBecomesNoLongerADescriptionThanTheColumnHolds) {
+    chamine(999, 200);
+    frmFontesPolucAr* e = incluirProcesso();
+    ASSERT_NE(e, nullptr);
+    e->OptPesquisa[1]->setValue(true);
+    rec.answer(ui::vbYes);
+    e->txtdProces->typeText(QStringLiteral("Pintura ") + QString(292, QLatin1Char('x')) + "\n");
+    processar();
+    EXPECT_EQ(rec.lastPrompt(), QStringLiteral("Processo Inexistente Para Esta Procura. Cadastrar Processo?"));
+    EXPECT_EQ(e->txtdprocs->Text(), QStringLiteral("Pintura ") + QString(92, QLatin1Char('x'))); // DPROCS: 100
+}
+
 TEST_F(EntradaTest, EquipmentIsPickedByFirstLetters) {
     chamine(999);
     processo(1010, 1, 100);

@@ -130,8 +130,8 @@ class JanelaCampos : public ui::Form {
   public:
     JanelaCampos() : ui::Form(QStringLiteral("frmCampos"), true) {
         txtA = new ui::TextBox(this, QStringLiteral("txtA"));
-        auto* fra = new ui::Frame(this, QStringLiteral("fraDentro"));
-        txtB = new ui::TextBox(fra, QStringLiteral("txtB"));
+        fraDentro = new ui::Frame(this, QStringLiteral("fraDentro"));
+        txtB = new ui::TextBox(fraDentro, QStringLiteral("txtB"));
         txtObs = new ui::MultiLineTextBox(this, QStringLiteral("txtObs"));
         cboTipo = new ui::ComboBox(this, QStringLiteral("cboTipo"));
         lstItens = new ui::ListBox(this, QStringLiteral("lstItens"));
@@ -150,6 +150,7 @@ class JanelaCampos : public ui::Form {
         lstItens->setListIndex(1);
         chkSim->setValue(1);
     }
+    ui::Frame* fraDentro;
     ui::TextBox* txtA;
     ui::TextBox* txtB;
     ui::MultiLineTextBox* txtObs;
@@ -171,6 +172,15 @@ TEST(LimparCampos, EmptiesTextBoxesAndCombosOnly) {
     EXPECT_EQ(j.lstItens->ListIndex(), 1);
     EXPECT_EQ(j.chkSim->Value(), 1);
     EXPECT_EQ(j.lblTitulo->Caption(), QStringLiteral("Título"));
+}
+
+TEST(LimparCampos, KeepsTheBoxesOfTheFrameToKeep) {
+    JanelaCampos j;
+    j.preencher();
+    Limpar_Campos(&j, j.fraDentro);
+    EXPECT_EQ(j.txtA->Text(), QString());
+    EXPECT_EQ(j.txtB->Text(), QStringLiteral("b"));
+    EXPECT_EQ(j.cboTipo->ListIndex(), -1);
 }
 
 } // namespace

@@ -93,10 +93,12 @@ TEST_F(MaquinasTest, IncludesStoreTheRowAndNumberARepeatedMachine) {
     EXPECT_EQ(r.cunidd1, Value(2103));
     EXPECT_EQ(r.local.toString(), QStringLiteral("Caldeiraria"));
     EXPECT_EQ(r.dfonte.toString(), QString());
-    // Emptied for the next one.
+    // Emptied for the next one; the header band keeps the memorial.
     EXPECT_TRUE(w->txtdMaqEquConsl->hasFocus());
     EXPECT_TRUE(w->txtcFonte->Text().isEmpty());
-    EXPECT_TRUE(w->txtVTQ->Text().isEmpty());
+    EXPECT_EQ(w->txtVTQ->Text(), QStringLiteral("150015"));
+    EXPECT_EQ(w->txtRazaoSocil->Text(), QStringLiteral("Metalúrgica Alfa"));
+    EXPECT_EQ(w->txtAinfrm->Text(), QStringLiteral("15/03/2024"));
     EXPECT_FALSE(w->cmdOk->isEnabled());
 
     // The same machine again, without power or capacity: numbered 2, Null and "not applicable".
@@ -278,6 +280,24 @@ TEST_F(MaquinasTest, AKeywordThatFindsNothingRegistersAnOwnMachine) {
     EXPECT_TRUE(w->txtcFonte->Text().isEmpty());
     EXPECT_TRUE(w->txtdFonte->Text().isEmpty());
     EXPECT_TRUE(w->txtnFonteIdent->Text().isEmpty());
+}
+
+TEST_F(MaquinasTest, ALongKeywordThatFindsNothingBecomesADescriptionTheSaveCanStore) {
+    // The description column holds 60 characters: the keyword box takes no more.
+    frmMaqnsEqptos* w = incluir(abrirMaquinas());
+    clicar(w->OptPesquisa[1]);
+    digitar(QStringLiteral("Prensa ") + QString(293, QLatin1Char('x')));
+    rec.answer(ui::vbYes);
+    enter();
+    const QString descricao = QStringLiteral("Prensa ") + QString(53, QLatin1Char('x'));
+    EXPECT_EQ(w->txtdFonte->Text(), descricao);
+    w->txtqFonte->setText(QStringLiteral("1"));
+    w->txtdLocalResmd->setText(QStringLiteral("Pátio"));
+    rec.clear();
+    rec.answer(ui::vbNo);
+    clicar(w->cmdOk);
+    EXPECT_EQ(rec.prompts(), QStringList{kIncluido});
+    EXPECT_EQ(linha(*this, "CFONTE>999000").dfonte.toString(), descricao);
 }
 
 TEST_F(MaquinasTest, AlterationHandsTheRowOverAndChecksIt) {

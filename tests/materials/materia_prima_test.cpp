@@ -231,6 +231,59 @@ TEST_F(MateriaPrimaTest, AKeywordThatFindsNothingRegistersAnOwnItemEveryMemorial
     EXPECT_EQ(w->txtcMatriprima->Text(), QStringLiteral("99990002"));
 }
 
+TEST_F(MateriaPrimaTest, YesToIncludeAnotherEmptiesTheEntryAndKeepsTheHeaderBand) {
+    const struct {
+        const char* tipo;
+        const char* busca;
+        const char* unidade;
+    } casos[] = {{"M", "ARG", "quilo"}, {"P", "ARG", "quilo"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        frmMateriaPrima* w = incluir(abrirLista(QString::fromLatin1(c.tipo)));
+        digitar(QString::fromLatin1(c.busca));
+        enter();
+        quantidadeEUnidade(w, QStringLiteral("1"), QString::fromLatin1(c.unidade));
+        rec.clear();
+        rec.answer(ui::vbYes);
+        clicar(w->cmdOk);
+        EXPECT_EQ(rec.prompts(), QStringList{kIncluido});
+        EXPECT_TRUE(w->txtcMatriprima->Text().isEmpty());
+        EXPECT_TRUE(w->txtqMatriPrima->Text().isEmpty());
+        EXPECT_EQ(w->txtVTQ->Text(), QStringLiteral("150015"));
+        EXPECT_EQ(w->txtRazaoSocil->Text(), QStringLiteral("Metalúrgica Alfa"));
+        EXPECT_EQ(w->txtAinfrm->Text(), QStringLiteral("15/03/2024"));
+        fecharJanelas();
+    }
+}
+
+TEST_F(MateriaPrimaTest, ALongKeywordThatFindsNothingBecomesADescriptionTheSaveCanStore) {
+    // The description column holds 100 characters: the keyword box takes no more.
+    for (const char* tipo : {"M", "P"}) {
+        SCOPED_TRACE(tipo);
+        frmMateriaPrima* w = incluir(abrirLista(QString::fromLatin1(tipo)));
+        clicar(w->OptPesquisa[1]);
+        const QString inicio = QString::fromLatin1(tipo) + QStringLiteral(" sobra ");
+        digitar(inicio + QString(300 - inicio.size(), QLatin1Char('x')));
+        EXPECT_EQ(w->txtPesquisa->Text().size(), 100);
+        rec.clear();
+        rec.answer(ui::vbYes);
+        enter();
+        const QString descricao = inicio + QString(100 - inicio.size(), QLatin1Char('x'));
+        EXPECT_EQ(w->txtdMatriPrima->Text(), descricao);
+        tecla(Qt::Key_Tab);
+        quantidadeEUnidade(w, QStringLiteral("2"), QStringLiteral("tonelada"));
+        rec.clear();
+        rec.answer(ui::vbNo);
+        clicar(w->cmdOk);
+        EXPECT_EQ(rec.prompts(), QStringList{kIncluido});
+        EXPECT_EQ(ler("SELECT DMATRIPRIMA FROM MATRIPRIMAPRODT WHERE NMUNCP=150 AND IMATRIPRIMAPRODT=?",
+                      {QString::fromLatin1(tipo)})
+                      .toString(),
+                  descricao);
+        fecharJanelas();
+    }
+}
+
 TEST_F(MateriaPrimaTest, ANewKeywordSearchReplacesAnEarlierPick) {
     frmMateriaPrima* w = incluir(abrirLista());
     clicar(w->OptPesquisa[1]);

@@ -105,10 +105,11 @@ class CadastroFixture : public requesttest::RequestFixture {
         QCoreApplication::processEvents();
     }
 
-    // A complete registration, typed field by field.
-    void preencher(frmVTQCadast* w, bool municipio = true) {
+    // A complete registration, typed field by field (without the company name when it was typed
+    // already).
+    void preencher(frmVTQCadast* w, bool municipio = true, bool razao = true) {
         entrar(w->txtdemail);
-        digitar(w->txtdRazaoSocil, QStringLiteral("alfa indústria ltda"));
+        if (razao) digitar(w->txtdRazaoSocil, QStringLiteral("alfa indústria ltda"));
         digitar(w->txtdLogrd, QStringLiteral("rua das flores"));
         digitar(w->txtnlogrd, QStringLiteral("120"));
         digitar(w->txtdbairr, QStringLiteral("centro"));

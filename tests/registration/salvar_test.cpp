@@ -7,30 +7,35 @@
 namespace cadastrotest {
 namespace {
 
-using Salvar = CadastroFixture;
+class Salvar : public CadastroFixture {
+  protected:
+    // The new memorial under the provisional key, as the request window left it, taken through
+    // its questionnaire: "Lança efluentes líquidos" ticked, then OK.
+    void pelaQuestionario() {
+        ui::Forms::unload(QStringLiteral("frmVTQ"));
+        gModoMemorial = QStringLiteral("Incluir");
+        gNmuncp = 100;
+        gNseqnc = 0;
+        gDcnae = kAtividade;
+        gCnaeW = 2.5;
+        gSmicroepp = true;
+        gDobjto = QStringLiteral("RENOVAÇÃO");
+        ui::Forms::get(QStringLiteral("frmQuest"))->Show();
+        QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
+        ASSERT_NE(questionario(), nullptr);
+        questionario()->grd1->setRow(3);
+        int espaco = 32;
+        questionario()->grd1_KeyPress(espaco);
+        questionario()->cmdOk->click();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(rec.shown().isEmpty()) << rec.prompts().join(" | ").toStdString();
+    }
+};
 
 TEST_F(Salvar, NewMemorialFromTheChooserGetsItsKeyInThePickedMunicipality) {
-    // A new memorial under the provisional key, as the request window left it, and its
-    // questionnaire.
     novo(100, 0, QStringLiteral("RENOVAÇÃO"));
     exec("UPDATE EMPRSINVNT SET CCLASFKESTRO=4 WHERE NMUNCP=100 AND NSEQNC=0");
-    ui::Forms::unload(QStringLiteral("frmVTQ"));
-    gModoMemorial = QStringLiteral("Incluir");
-    gNmuncp = 100;
-    gNseqnc = 0;
-    gDcnae = kAtividade;
-    gCnaeW = 2.5;
-    gSmicroepp = true;
-    gDobjto = QStringLiteral("RENOVAÇÃO");
-    ui::Forms::get(QStringLiteral("frmQuest"))->Show();
-    QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
-    ASSERT_NE(questionario(), nullptr);
-    questionario()->grd1->setRow(3); // "Lança efluentes líquidos"
-    int espaco = 32;
-    questionario()->grd1_KeyPress(espaco);
-    questionario()->cmdOk->click();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(rec.shown().isEmpty()) << rec.prompts().join(" | ").toStdString();
+    pelaQuestionario();
 
     // The registration window opens empty.
     frmVTQCadast* w = janela();
@@ -126,6 +131,55 @@ TEST_F(Salvar, NewMemorialFromTheChooserGetsItsKeyInThePickedMunicipality) {
     auto* chooser = qobject_cast<frmVTQ*>(ui::Forms::loaded(QStringLiteral("frmVTQ")));
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(chooser->fgrVTQ->TextMatrix(chooser->fgrVTQ->Row(), 0), QStringLiteral("350000001"));
+}
+
+TEST_F(Salvar, TheNameTypedAtOnceInANewMemorialIsStoredWithoutThePlaceholder) {
+    // The window opens with the focus already in "Razão Social", filled after it got there.
+    novo(100, 0, QStringLiteral("RENOVAÇÃO"));
+    pelaQuestionario();
+    frmVTQCadast* w = janela();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), w->txtdRazaoSocil);
+    w->txtdRazaoSocil->typeText(QStringLiteral("alfa indústria ltda"));
+    EXPECT_EQ(w->txtdRazaoSocil->Text(), QStringLiteral("alfa indústria ltda"));
+
+    preencher(w, /*municipio=*/true, /*razao=*/false);
+    digitar(w->txtcCnpj, QStringLiteral("11222333000181"));
+    entrar(w->txtdemail);
+    ok(w);
+    ASSERT_EQ(rec.prompts(), QStringList{QStringLiteral("Incluído com Sucesso")});
+    EXPECT_EQ(ler("SELECT DRAZAOSOCIL FROM EMPRS WHERE NMUNCP=350 AND NSEQNC=1").toString(),
+              QStringLiteral("ALFA INDÚSTRIA LTDA"));
+}
+
+TEST_F(Salvar, NameAndStreetAreStoredWithoutPlaceholderCharactersAroundThem) {
+    // A placeholder character typed or pasted next to the text (or kept from an older file).
+    const QString nb(QChar(0xA0));
+    const struct {
+        QString digitado, gravado;
+    } casos[] = {
+        {nb + "GAMA LTDA", "GAMA LTDA"},
+        {"GAMA LTDA" + nb, "GAMA LTDA"},
+        {nb + " GAMA" + nb + "LTDA " + nb, "GAMA" + nb + "LTDA"},
+    };
+    int s = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado.toStdString());
+        registrado(350, ++s);
+        frmVTQCadast* w = abrir(350, s, QStringLiteral("Alterar"));
+        for (ui::TextBox* t : {w->txtdRazaoSocil, w->txtdLogrd}) {
+            entrar(t);
+            t->setText(c.digitado);
+        }
+        entrar(w->txtdemail);
+        rec.clear();
+        ok(w, {ui::vbYes, ui::vbOK});
+        EXPECT_EQ(rec.lastPrompt(), QStringLiteral("Alterado com Sucesso"));
+        EXPECT_EQ(ler("SELECT DRAZAOSOCIL FROM EMPRS WHERE NMUNCP=350 AND NSEQNC=?", {s}).toString(), c.gravado);
+        EXPECT_EQ(ler("SELECT DLOGRD FROM EMPRS WHERE NMUNCP=350 AND NSEQNC=?", {s}).toString(), c.gravado);
+        ui::Forms::unloadAll();
+        ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
+    }
 }
 
 TEST_F(Salvar, ACompanySituationGoesOnToTheDelivery) {

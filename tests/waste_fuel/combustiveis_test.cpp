@@ -4,6 +4,9 @@
 
 #include "platform/msgbox.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 namespace wastefueltest {
 namespace {
 
@@ -111,6 +114,7 @@ TEST_F(CombustiveisTest, SulphurQuantityAndDuplicateChecks) {
     EXPECT_EQ(contar("COMBS"), 2);
     EXPECT_EQ(ler("SELECT PTEORENXFR FROM COMBS WHERE NCOMBSIDENT = 2").toDouble(), 1.0);
     EXPECT_EQ(w->txtnCombs->Text(), QString());
+    EXPECT_EQ(cabecalho(w), kCabecalho) << "the header band keeps the memorial";
     EXPECT_FALSE(w->cmdOk->isEnabled());
     EXPECT_TRUE(w->fraPesquisa->isVisible());
     EXPECT_EQ(gUltNcombs, QStringLiteral("3;2"));
@@ -150,6 +154,7 @@ TEST_F(CombustiveisTest, TankStorageFormsAreNumberedByPositionAndARepeatedPositi
     EXPECT_EQ(contar("COMBSESTCG"), 1);
     EXPECT_EQ(w->txtcEstcg->Text(), QString());
     EXPECT_EQ(w->txtnCombs->Text(), QStringLiteral("12")); // the fuel stays for the next form
+    EXPECT_EQ(cabecalho(w), kCabecalho);
 
     // The same position again is refused and undone: OK then asks for a position.
     rec.clear();
@@ -338,6 +343,29 @@ TEST_F(CombustiveisTest, OwnFuelRegisteredByKeywordIsOfferedInAnotherMemorial) {
     w->lstdCombs_DblClick();
     EXPECT_EQ(w->txtnCombs->Text(), QStringLiteral("901"));
     EXPECT_EQ(w->txtnCombsIdent->Text(), QStringLiteral("1"));
+}
+
+TEST_F(CombustiveisTest, ALongKeywordThatFindsNothingBecomesADescriptionTheSaveCanStore) {
+    // The description column holds 60 characters: the keyword box takes no more, typed or pasted.
+    mostrar<frmCombustivelConsl>("frmCombustivelConsl")->cmdIncluir->click();
+    processar();
+    auto* w = aberta<frmCombustivel>("frmCombustivel");
+    ASSERT_NE(w, nullptr);
+    w->OptPesquisa[1]->setValue(true);
+    QGuiApplication::clipboard()->setText(QStringLiteral("Sebo ") + QString(295, QLatin1Char('x')));
+    w->txtPesquisa->pasteFiltered();
+    rec.answer(ui::vbYes);
+    w->txtPesquisa_LostFocus();
+    const QString descricao = QStringLiteral("Sebo ") + QString(55, QLatin1Char('x'));
+    EXPECT_EQ(w->txtdCombs->Text(), descricao);
+    w->txtqCombs->setText(QStringLiteral("3"));
+    unidade(w, QStringLiteral("Tonelada"));
+    rec.clear();
+    rec.answer(ui::vbNo);
+    w->cmdOk->click();
+    processar();
+    EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Incluído com Sucesso. Deseja incluir mais?")});
+    EXPECT_EQ(ler("SELECT DCOMBS FROM COMBS WHERE NCOMBS = 901").toString(), descricao);
 }
 
 TEST_F(CombustiveisTest, AlteringAFuelAndAStorageForm) {

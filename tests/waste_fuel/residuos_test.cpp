@@ -165,6 +165,7 @@ TEST_F(ResiduosTest, OkRunsItsChecksInOrderAndStoresNothingUntilAllPass) {
     EXPECT_EQ(ler("SELECT CDESTNRESDU FROM RESDUDESTN").toString(), QStringLiteral("T01"));
     EXPECT_EQ(w->txtcresdu->Text(), QString());
     EXPECT_EQ(w->txticlassresdu->Text(), QString());
+    EXPECT_EQ(cabecalho(w), kCabecalho) << "the header band keeps the memorial";
     EXPECT_TRUE(w->pnlCla->isEnabled());
     EXPECT_EQ(w->cbocestdofisco->ListIndex(), -1);
     EXPECT_FALSE(w->optResduDestn[0]->Value());
@@ -266,6 +267,26 @@ TEST_F(ResiduosTest, DeleteRemovesTheWasteWithEveryDestination) {
     EXPECT_EQ(lista->fgrResdu->Rows(), 1);
     EXPECT_FALSE(lista->cmdAlterar->isEnabled());
     EXPECT_FALSE(lista->cmdExcluir->isEnabled());
+}
+
+TEST_F(ResiduosTest, DeleteOfAnItemAlreadyGoneReportsNothingDeleted) {
+    residuo(QStringLiteral("A002"), 1, QStringLiteral("B02"));
+    residuo(QStringLiteral("K193"), 1);
+    auto* lista = mostrar<frmResduConsl>("frmResduConsl");
+    ASSERT_EQ(lista->fgrResdu->Rows(), 3);
+    linha(lista->fgrResdu, 2);
+    ASSERT_EQ(lista->fgrResdu->TextMatrix(2, 0), QStringLiteral("A002"));
+    // Removed behind the list's back, as another delete or an import would.
+    exec("DELETE FROM RESDUDESTN WHERE CRESDU = 'A002'");
+    exec("DELETE FROM RESDU WHERE CRESDU = 'A002'");
+
+    rec.answer(ui::vbYes).answer(ui::vbOK);
+    lista->cmdExcluir->click();
+    EXPECT_EQ(rec.prompts(), (QStringList{QStringLiteral("Confirma Exclusão?"),
+                                          QStringLiteral("O item não foi encontrado: nada foi excluído.")}));
+    EXPECT_EQ(rec.shown().last().style, ui::vbExclamation);
+    EXPECT_EQ(contar("RESDU"), 1);
+    EXPECT_EQ(lista->fgrResdu->Rows(), 2); // the list shows what is stored
 }
 
 TEST_F(ResiduosTest, SearchesFindWastesAsTyped) {

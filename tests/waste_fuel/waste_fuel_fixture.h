@@ -23,6 +23,12 @@ namespace wastefueltest {
 using vtq::Value;
 
 inline const QDate kData(2024, 3, 15);
+// The header band of the current memorial: its code, company and date.
+inline const QStringList kCabecalho{QStringLiteral("150015"), QStringLiteral("Metalúrgica Exemplo Ltda"),
+                                    QStringLiteral("15/03/2024")};
+template <class Janela> QStringList cabecalho(const Janela* w) {
+    return {w->txtVTQ->Text(), w->txtRazaoSocil->Text(), w->txtAinfrm->Text()};
+}
 
 class WasteFuelFixture : public ::testing::Test {
   protected:

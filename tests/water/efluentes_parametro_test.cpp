@@ -198,6 +198,22 @@ TEST_F(ParametroTest, OwnParametersTakeTheFirstFreeCodeOfTheFile) {
     EXPECT_TRUE(w->txtnpolnt->Text().isEmpty());
 }
 
+TEST_F(ParametroTest, AnOwnParameterNameTakesNoMoreThanItsColumnHolds) {
+    frminvaguap* w = incluir();
+    rec.answer(ui::vbYes);
+    w->cmdCadastrarParametro->click();
+    concentracoes(w, QStringLiteral("3"), QStringLiteral("1"));
+    w->txtdpolntresmd->typeText(QStringLiteral("Boro ") + QString(95, QLatin1Char('x')));
+    const QString nome = QStringLiteral("Boro ") + QString(55, QLatin1Char('x')); // DPOLNT: 60
+    EXPECT_EQ(w->txtdpolntresmd->Text(), nome);
+    rec.clear();
+    rec.answer(ui::vbNo);
+    w->cmdOk->click();
+    eventos();
+    EXPECT_EQ(rec.prompts(), QStringList{"Incluído com Sucesso. Deseja incluir mais?"});
+    EXPECT_EQ(ler("SELECT DPOLNT FROM AGUAPOLNT WHERE NPOLNT = 901").toString(), nome);
+}
+
 TEST_F(ParametroTest, EachCheckShowsItsMessageAndWritesNothing) {
     struct Caso {
         const char* mensagem;

@@ -1,6 +1,6 @@
 // Section mask and completion status of a memorial.
 #include "core/globals.h"
-#include "menu/situacao.h"
+#include "core/situacao.h"
 #include "tests/menu/memoriais.h"
 #include "tests/support/program_folder.h"
 

@@ -1,4 +1,4 @@
-#include "menu/situacao.h"
+#include "core/situacao.h"
 
 #include "core/errors.h"
 #include "core/globals.h"
