@@ -96,6 +96,7 @@ TEST_F(ExportacaoTest, TheListRefusesAnIncompleteMemorialAndOpensThePanelForACom
 
 TEST_F(ExportacaoTest, ExportWritesTheFileMarksTheMemorialAndOffersTheRequestForm) {
     escolher(1);
+    EXPECT_FALSE(menu->lblAvisoExportacao->isVisible());
     rec.answer(ui::vbOK).answer(ui::vbYes);
     menu->cmdExportar_Click();
     EXPECT_EQ(rec.prompts(), (QStringList{QStringLiteral("Exportação Concluída."), kPergunta}));
@@ -113,8 +114,12 @@ TEST_F(ExportacaoTest, ExportWritesTheFileMarksTheMemorialAndOffersTheRequestFor
     EXPECT_EQ(menu->fgrVTQ->TextMatrix(1, 3), "EXPORTADO");
     menu->Command4_Click();
 
-    // Exported again: the file is replaced; "No" leaves the main menu as it is.
+    // Exported again: the notice and the bar of the first export are gone until "Exportar"; the
+    // file is replaced; "No" leaves the main menu as it is.
     escolher(1);
+    ASSERT_TRUE(menu->Picture6->isVisible());
+    EXPECT_FALSE(menu->lblAvisoExportacao->isVisible());
+    EXPECT_FALSE(menu->pBar1->isVisible());
     rec.clear();
     rec.answer(ui::vbOK).answer(ui::vbNo);
     menu->cmdExportar_Click();
