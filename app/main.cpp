@@ -12,6 +12,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VTQ"));
     QApplication::setOrganizationName(QStringLiteral("Trelvisa"));
+    // Qt's own dialogs and menus in Portuguese, as the rest of the program.
+    sys::loadQtTranslations();
     // The program's folder can be given on the command line (the database lives there).
     const QStringList args = QApplication::arguments();
     if (args.size() > 1) sys::setAppPath(args.at(1));

@@ -158,7 +158,9 @@ void F1_TelaPrincipal::Mostrar_Pagina(int n) {
                     cursor.setPosition(pos);
                     const QRect celula = txtOrintGerais->cursorRect(cursor);
                     const QPoint alvo = txtOrintGerais->viewport()->mapTo(picOrintGerais, celula.topLeft());
-                    picTAB->move(alvo.x(), alvo.y() + (celula.height() - picTAB->height()) / 2);
+                    // Taller than a line, it hangs from the top of the blanks' line into the
+                    // blank line below and leaves the text above it uncovered.
+                    picTAB->move(alvo.x(), alvo.y());
                 }
                 picTAB->setVisible(true);
             });

@@ -129,7 +129,12 @@ void F1_TelaPrincipal::Selecionar_Memorial() {
             lblSelecioneVTQ->hide();
             Frame1->hide();
         });
-        trap([this] { pBar1->setValue(0); });
+        trap([this] {
+            pBar1->setValue(0);
+            // The notice and the bar of an earlier export wait for "Exportar".
+            lblAvisoExportacao->hide();
+            pBar1->hide();
+        });
         trap([this] {
             Picture6->show();
             Picture6->raise();

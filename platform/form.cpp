@@ -133,6 +133,13 @@ vtq::Value Form::invoke(const QString& procedure, const QList<vtq::Value>&) {
 void Form::Show(int modal) {
     // A window unloaded (for instance by its own load) is not shown.
     if (unloading_) return;
+    // A window's modality counts only from its show: set it first, and a window already on
+    // screen is shown again to take it.
+    const bool modalNow = modal == vbModal && !modalLoop_ && isWindow();
+    if (modalNow && windowModality() != Qt::ApplicationModal) {
+        if (isVisible()) hide();
+        setWindowModality(Qt::ApplicationModal);
+    }
     if (sub_) {
         // Showing a child shows its frame, as the legacy MDI parent did.
         if (Form* frame = findForm(reg().mdiFrame); frame && !frame->isVisible()) frame->Show();
@@ -155,7 +162,6 @@ void Form::Show(int modal) {
         }
     }
     if (modal == vbModal && !modalLoop_) {
-        setWindowModality(Qt::ApplicationModal);
         QEventLoop loop;
         modalLoop_ = &loop;
         QPointer<Form> self(this);

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace ui {
@@ -18,6 +19,7 @@ int gPointer = vbDefault;
 // as the legacy boxes did; Qt's own box would take "No" for Esc.
 class Box : public QMessageBox {
 public:
+    explicit Box(QWidget* parent) : QMessageBox(parent) {}
     bool escapable = true;
 
 protected:
@@ -37,8 +39,20 @@ protected:
     }
 };
 
+// A closed box gives the keyboard focus back to the window that asked, to the control that
+// had it, also where no window manager does so.
+void giveFocusBack(QWidget* w) {
+    if (!w || !w->isVisible()) return;
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == w) w->activateWindow();
+}
+
 int showReal(const QString& prompt, int style, const QString& title) {
-    Box box;
+    // The window that asks: its box is centred on it and stays above it.
+    const QPointer<QWidget> parent = QApplication::activeWindow();
+    // Owned by its window, the box goes with it should that window be destroyed meanwhile.
+    const QPointer<Box> owned = new Box(parent);
+    Box& box = *owned;
     box.setWindowTitle(title);
     // The text is shown as written: a user's text that looks like markup is not interpreted.
     box.setTextFormat(Qt::PlainText);
@@ -80,10 +94,14 @@ int showReal(const QString& prompt, int style, const QString& title) {
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     box.exec();
     QApplication::restoreOverrideCursor();
+    giveFocusBack(parent);
+    int answer = buttons.last().code;
+    if (!owned) return answer;
     QAbstractButton* clicked = box.clickedButton();
     for (const B& b : buttons)
-        if (box.button(b.std) == clicked) return b.code;
-    return buttons.last().code;
+        if (box.button(b.std) == clicked) answer = b.code;
+    delete owned.data();
+    return answer;
 }
 } // namespace
 
@@ -104,7 +122,9 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
 QString InputBox(const QString& prompt, const QString& title, const QString& def) {
     const QString t = title.isNull() ? appTitle() : title;
     if (gHandler) return gHandler->inputBox(prompt, t, def);
-    QInputDialog dialog;
+    const QPointer<QWidget> parent = QApplication::activeWindow();
+    const QPointer<QInputDialog> owned = new QInputDialog(parent);
+    QInputDialog& dialog = *owned;
     dialog.setWindowTitle(t);
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setLabelText(prompt);
@@ -112,7 +132,12 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     for (QLabel* label : dialog.findChildren<QLabel*>())
         label->setTextFormat(Qt::PlainText);
     dialog.setTextValue(def);
-    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    giveFocusBack(parent);
+    if (!owned) return QString();
+    const QString text = ok ? dialog.textValue() : QString();
+    delete owned.data();
+    return text;
 }
 
 void setMousePointer(int pointer) {

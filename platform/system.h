@@ -114,6 +114,11 @@ void writeWholeFile(const QString& path, const QByteArray& data);
 // Test hook: writeWholeFile fails with this legacy number (71, 61 or 70) until set back to 0.
 void setFileWriteFailure(int number);
 
+// ---- Qt's own texts ----
+// Installs Qt's translations for Brazilian Portuguese (Qt's standard dialogs, buttons and
+// context menus), once. Needs a QCoreApplication; false when they are not installed.
+bool loadQtTranslations();
+
 // ---- Windows-1252 ----
 // Characters outside the code page become "?".
 QByteArray toCp1252(const QString& s);

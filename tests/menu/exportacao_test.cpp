@@ -4,6 +4,7 @@
 #include "platform/filelists.h"
 #include "platform/flexgrid.h"
 #include "platform/system.h"
+#include "tests/support/events.h"
 #include "tests/support/menu_fixture.h"
 
 #include <QApplication>
@@ -95,6 +96,7 @@ TEST_F(ExportacaoTest, TheListRefusesAnIncompleteMemorialAndOpensThePanelForACom
 
 TEST_F(ExportacaoTest, ExportWritesTheFileMarksTheMemorialAndOffersTheRequestForm) {
     escolher(1);
+    EXPECT_FALSE(menu->lblAvisoExportacao->isVisible());
     rec.answer(ui::vbOK).answer(ui::vbYes);
     menu->cmdExportar_Click();
     EXPECT_EQ(rec.prompts(), (QStringList{QStringLiteral("Exportação Concluída."), kPergunta}));
@@ -112,14 +114,40 @@ TEST_F(ExportacaoTest, ExportWritesTheFileMarksTheMemorialAndOffersTheRequestFor
     EXPECT_EQ(menu->fgrVTQ->TextMatrix(1, 3), "EXPORTADO");
     menu->Command4_Click();
 
-    // Exported again: the file is replaced; "No" leaves the main menu as it is.
+    // Exported again: the notice and the bar of the first export are gone until "Exportar"; the
+    // file is replaced; "No" leaves the main menu as it is.
     escolher(1);
+    ASSERT_TRUE(menu->Picture6->isVisible());
+    EXPECT_FALSE(menu->lblAvisoExportacao->isVisible());
+    EXPECT_FALSE(menu->pBar1->isVisible());
     rec.clear();
     rec.answer(ui::vbOK).answer(ui::vbNo);
     menu->cmdExportar_Click();
     EXPECT_EQ(rec.prompts().size(), 2);
     EXPECT_EQ(arquivosNoDestino(), QStringList{kArquivo});
     EXPECT_EQ(previasMostradas, 1);
+}
+
+// The request-form preview the export offers is modal: while it is open a click on the main
+// menu's "Orientações Gerais" opens nothing under it; once it is closed the same click does.
+TEST_F(ExportacaoTest, TheRequestFormPreviewKeepsTheMainMenuFromClicks) {
+    registerAllForms(); // the program's own preview
+    escolher(1);
+    rec.answer(ui::vbOK).answer(ui::vbYes);
+    bool modal = false;
+    bool orientacao = true;
+    testsupport::whenShown(QStringLiteral("frmSolctimp"), [&](ui::Form* previa) {
+        modal = QApplication::activeModalWidget() == previa;
+        testsupport::clickThroughWindow(menu->lblOrintGerais);
+        orientacao = !menu->picOrintGerais->isHidden();
+        previa->Unload();
+    });
+    menu->cmdExportar_Click();
+    EXPECT_TRUE(modal);
+    EXPECT_FALSE(orientacao);
+    EXPECT_FALSE(ui::Forms::isLoaded(QStringLiteral("frmSolctimp")));
+    testsupport::clickThroughWindow(menu->lblOrintGerais);
+    EXPECT_FALSE(menu->picOrintGerais->isHidden());
 }
 
 TEST_F(ExportacaoTest, AFailingTargetShowsItsMessageAndChangesNothing) {

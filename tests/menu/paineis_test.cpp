@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QTextCursor>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -64,9 +65,30 @@ TEST_F(PaineisTest, OrientationWalksNinePagesBothWaysAndLocksTheMenu) {
         adiante << menu->txtOrintGerais->Text();
     }
     EXPECT_FALSE(menu->cmdOrientc2->isEnabled());
-    // The Tab-key picture stands where the blanks of the TAB sentence fall.
+    // The Tab-key picture stands where the blanks of the TAB sentence fall and covers no text:
+    // neither the line above nor the next paragraph.
     EXPECT_TRUE(menu->picOrintGerais->rect().contains(menu->picTAB->geometry()));
-    EXPECT_GT(menu->picTAB->y(), 0);
+    {
+        const QString lacuna = home::Lacuna_Tecla_Tab();
+        QTextCursor c(menu->txtOrintGerais->document());
+        c.setPosition(menu->txtOrintGerais->document()->toPlainText().lastIndexOf(lacuna) +
+                      lacuna.indexOf(QStringLiteral("   ")));
+        const auto noTexto = [&] {
+            return QRect(menu->txtOrintGerais->viewport()->mapTo(menu->picOrintGerais,
+                                                                 menu->txtOrintGerais->cursorRect(c).topLeft()),
+                         menu->txtOrintGerais->cursorRect(c).size());
+        };
+        const QRect brancos = noTexto();
+        c.movePosition(QTextCursor::Up);
+        const QRect acima = noTexto();
+        c.setPosition(menu->txtOrintGerais->document()->toPlainText().indexOf(QStringLiteral("Na parte inferior")));
+        const QRect abaixo = noTexto();
+        const QRect figura = menu->picTAB->geometry();
+        EXPECT_EQ(figura.left(), brancos.left());
+        EXPECT_TRUE(figura.intersects(brancos));
+        EXPECT_GT(figura.top(), acima.bottom());
+        EXPECT_LT(figura.bottom(), abaixo.top());
+    }
 
     // The regional links do nothing meanwhile.
     menu->Label7_Click();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -225,16 +226,37 @@ TEST_F(FormRegistryTest, TheNextChildIsActivatedWhenTheActiveOneLeaves) {
     EXPECT_FALSE(ui::Forms::isLoaded("frmChild"));
 }
 
-TEST_F(FormRegistryTest, ModalShowWaitsUntilTheWindowIsHidden) {
-    ui::Form* top = ui::Forms::get("frmTop");
-    bool returned = false;
-    QTimer::singleShot(0, [&] {
-        EXPECT_FALSE(returned);
-        top->Hide();
-    });
-    top->Show(ui::vbModal);
-    returned = true;
-    EXPECT_FALSE(top->Visible());
+// While a modal window is open the other windows take no click, also when it was on screen
+// before it was shown modal; once it is hidden they take clicks again.
+TEST_F(FormRegistryTest, ModalShowWaitsUntilTheWindowIsHiddenAndBlocksTheOthers) {
+    struct Clicks : QWidget {
+        int n = 0;
+        void mousePressEvent(QMouseEvent*) override { ++n; }
+    } other;
+    other.resize(200, 100);
+    other.show();
+    // A click as the window system delivers it (a modal window filters these).
+    const auto click = [&] { QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, QPoint(50, 50)); };
+    for (bool shownBefore : {false, true}) {
+        SCOPED_TRACE(shownBefore);
+        ui::Form* top = ui::Forms::get("frmTop");
+        if (shownBefore) top->Show();
+        other.n = 0;
+        bool returned = false;
+        QTimer::singleShot(0, [&] {
+            EXPECT_FALSE(returned);
+            EXPECT_EQ(QApplication::activeModalWidget(), top);
+            click();
+            top->Hide();
+        });
+        top->Show(ui::vbModal);
+        returned = true;
+        EXPECT_FALSE(top->Visible());
+        EXPECT_EQ(other.n, 0);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        click();
+        EXPECT_EQ(other.n, 1);
+    }
 }
 
 // A procedure called by name that the window does not have raises the runtime's error 438,

@@ -4,14 +4,19 @@
 #include "platform/printer.h"
 #include "platform/runtime.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -83,6 +88,32 @@ TEST_F(Impressora, WithoutAPrinterAJobAsksForItsPdfFileAndMayBeDeclined) {
     EXPECT_FALSE(job.active());
     EXPECT_EQ(perguntas, 1);
     sys::setPdfFileAsker(anterior);
+}
+
+// Qt's own dialog that asks for the PDF file speaks Portuguese, as the rest of the program.
+TEST_F(Impressora, ThePdfFileDialogSpeaksPortuguese) {
+    if (sys::hasDefaultPrinter()) GTEST_SKIP() << "a printer is installed";
+    sys::setPdfOutput(QString());
+    auto anterior = sys::setPdfFileAsker({}); // the program's own dialog
+    QStringList botoes;
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialogo || !dialogo->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        for (QAbstractButton* b : dialogo->findChild<QDialogButtonBox*>()->buttons())
+            botoes << b->text().remove(QLatin1Char('&'));
+        dialogo->reject();
+    });
+    timer->start();
+    sys::HtmlPrintJob job;
+    EXPECT_FALSE(job.begin()); // cancelled
+    sys::setPdfFileAsker(anterior);
+    botoes.sort();
+    EXPECT_EQ(botoes, (QStringList{QStringLiteral("Cancelar"), QStringLiteral("Salvar")}))
+        << botoes.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(Impressora, TheHtmlViewShowsLocalPagesAndFetchesNothingRemote) {

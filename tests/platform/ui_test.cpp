@@ -55,6 +55,20 @@ struct Window {
     }
 };
 
+// Runs `act` on the box as soon as it is shown (the real dialogs: no handler installed).
+void onBox(const std::function<void(QWidget*)>& act) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || !box->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        act(box);
+    });
+    timer->start();
+}
+
 template <class T> int* countClicks(T* control) {
     auto* n = new int(0);
     QObject::connect(control, &T::Click, control, [n] { ++*n; });
@@ -813,6 +827,33 @@ TEST_F(Focus, HandlersDoNotReenterWhenTheyMoveTheFocus) {
     EXPECT_TRUE(a->hasFocus());
 }
 
+// A box belongs to the window that asks: it is centred on it and, once closed, the focus is back
+// in the control that had it, without a check or focus event of that window's fields.
+TEST_F(Focus, ABoxBelongsToTheWindowThatAsksAndGivesTheFocusBack) {
+    aMayLeave = true;
+    b->setFocus();
+    log.clear();
+    const std::function<void()> boxes[] = {
+        [] { MsgBox(QStringLiteral("Aviso"), vbOKOnly, QStringLiteral("VTQ")); },
+        [] { InputBox(QStringLiteral("Valor"), QStringLiteral("VTQ")); },
+    };
+    for (const auto& box : boxes) {
+        QWidget* owner = nullptr;
+        QPoint centre;
+        onBox([&](QWidget* w) {
+            owner = w->parentWidget();
+            centre = w->frameGeometry().center();
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        box();
+        EXPECT_EQ(owner, &win.w);
+        EXPECT_LE((centre - win.w.frameGeometry().center()).manhattanLength(), 2);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&win.w));
+        EXPECT_TRUE(b->hasFocus());
+        EXPECT_TRUE(log.isEmpty()) << log.join(", ").toStdString();
+    }
+}
+
 // ---------------------------------------------------------------- file lists
 
 TEST(FileLists, FoldersAndFilesFollowThePathAndPattern) {
@@ -891,20 +932,6 @@ TEST(VScrollBarTest, ChangeRunsOnEveryValueChangeAndOnlyThen) {
 // ---------------------------------------------------------------- message and input boxes
 
 namespace {
-
-// Runs `act` on the box as soon as it is shown (the real dialogs: no handler installed).
-void onBox(const std::function<void(QWidget*)>& act) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        QWidget* box = QApplication::activeModalWidget();
-        if (!box || !box->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        act(box);
-    });
-    timer->start();
-}
 
 QAbstractButton* buttonNamed(QWidget* box, const QString& text) {
     for (QAbstractButton* b : box->findChildren<QAbstractButton*>())

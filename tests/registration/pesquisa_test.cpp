@@ -1,6 +1,8 @@
 // The municipality picker, opened from the registration window's municipality field: its list,
 // the type-ahead, its five ways to close and what a pick writes back.
+#include "menu/F1_TelaPrincipal.h"
 #include "tests/registration/cadastro_fixture.h"
+#include "tests/support/events.h"
 
 #include <QTimer>
 
@@ -149,6 +151,26 @@ TEST_F(Pesquisa, ClosingWithoutAPickWritesNothing) {
         EXPECT_EQ(w->mNmuncpProvisorio, 100) << "the picker was opened under the provisional key";
     }
     EXPECT_TRUE(rec.shown().isEmpty()) << rec.prompts().join(" | ").toStdString();
+}
+
+// The picker is modal: while it is open neither the registration window under it nor the main
+// menu takes a click.
+TEST_F(Pesquisa, ThePickerKeepsTheOtherWindowsFromClicks) {
+    auto* menu = ui::Forms::get<F1_TelaPrincipal>(QStringLiteral("F1_TelaPrincipal"));
+    menu->Show();
+    QApplication::processEvents();
+    ASSERT_FALSE(w->optEsgtoOutro->Value());
+    rec.answer(ui::vbOK); // closed without a pick: the postal code does not match
+    bool modal = false;
+    noSeletor([&](frmPesqs* p) {
+        modal = QApplication::activeModalWidget() == p;
+        testsupport::clickThroughWindow(w->optEsgtoOutro);
+        testsupport::clickThroughWindow(menu->lblOrintGerais);
+        tecla(p, 27);
+    });
+    EXPECT_TRUE(modal);
+    EXPECT_FALSE(w->optEsgtoOutro->Value());
+    EXPECT_TRUE(menu->picOrintGerais->isHidden());
 }
 
 TEST_F(Pesquisa, KeysOfTheMunicipalityField) {

@@ -4,6 +4,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -13,6 +18,26 @@ void processEvents() {
     do {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     } while (ui::Forms::activationPending() && clock.elapsed() < 5000);
+}
+
+void clickThroughWindow(QWidget* w) {
+    QWidget* top = w->window();
+    ASSERT_NE(top->windowHandle(), nullptr) << "the window is not shown";
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, w->rect().center()));
+}
+
+void whenShown(const QString& name, std::function<void(ui::Form*)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    // A window that never shows leaves the test's own checks to fail; the watch ends anyway.
+    QObject::connect(timer, &QTimer::timeout, [timer, name, act, ticks = 0]() mutable {
+        ui::Form* f = ui::Forms::loaded(name);
+        if ((!f || !f->isVisible()) && ++ticks < 2000) return;
+        timer->stop();
+        timer->deleteLater();
+        if (f && f->isVisible()) act(f);
+    });
+    timer->start();
 }
 
 } // namespace testsupport

@@ -1,10 +1,27 @@
 #pragma once
-// Showing a window queues its Activate: it runs once the event loop has processed the show.
-// Tests call this after showing a window (or after any step that activates one) to let the
-// queued activation run, as the running program does when it returns to its event loop.
+// Events as the running program meets them.
+#include <QString>
+#include <functional>
+
+class QWidget;
+namespace ui {
+class Form;
+}
+
 namespace testsupport {
 
-// Processes posted events until no activation is queued any more.
+// Showing a window queues its Activate: it runs once the event loop has processed the show.
+// Tests call this after showing a window (or after any step that activates one) to let the
+// queued activation run, as the running program does when it returns to its event loop:
+// processes posted events until no activation is queued any more.
 void processEvents();
+
+// A left click on the middle of `w` delivered through its window, as the window system delivers
+// it: a window that a modal one blocks does not get it.
+void clickThroughWindow(QWidget* w);
+
+// Runs `act` on the window `name` once it is loaded and on screen, from the event loop that is
+// running then (a modal window's own). Call it before the step that opens the window.
+void whenShown(const QString& name, std::function<void(ui::Form*)> act);
 
 } // namespace testsupport

@@ -1,4 +1,6 @@
 // Shared main of every test binary: one QApplication, offscreen.
+#include "platform/system.h"
+
 #include <QApplication>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -9,6 +11,8 @@ int main(int argc, char** argv) {
     // Settings and the INI store go to a test location, never to the user's own files.
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    // Qt's own texts in Portuguese, as the program has them.
+    sys::loadQtTranslations();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -2,6 +2,7 @@
 // change, refused by name, each imported under its own savepoint, reference rows kept.
 #include "platform/controls.h"
 #include "platform/filelists.h"
+#include "tests/support/events.h"
 #include "tests/support/menu_fixture.h"
 #include "tests/transfer/transfer_fixture.h"
 #include "transfer/frmImportacao.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 
 using namespace transfertest;
@@ -336,6 +338,30 @@ TEST_F(ImportacaoTest, TheChooserToolTipNamesTheFileOfTheRowUnderThePointer) {
     });
     dialogo->cmdProcr_Click();
     EXPECT_EQ(dicas.join(QStringLiteral(" | ")), esperadas.join(QStringLiteral(" | ")));
+}
+
+// The folder chooser is modal: while it is open neither the import dialog's "Fechar" nor the
+// main menu's "Orientações Gerais" takes a click; the chooser's own "Fechar" does.
+TEST_F(ImportacaoTest, TheFolderChooserKeepsTheWindowsUnderItFromClicks) {
+    menu->lblImprt_Click();
+    QPointer<frmImportacao> dialogo = ui::Forms::get<frmImportacao>(QStringLiteral("frmImportacao"));
+    bool modal = false;
+    bool dialogoAberto = false;
+    testsupport::whenShown(QStringLiteral("frmImportacaoDir"), [&](ui::Form* janela) {
+        QPointer<frmImportacaoDir> escolha = qobject_cast<frmImportacaoDir*>(janela);
+        modal = QApplication::activeModalWidget() == escolha;
+        testsupport::clickThroughWindow(dialogo->cmdfechr);
+        testsupport::clickThroughWindow(menu->lblOrintGerais);
+        dialogoAberto = ui::Forms::isLoaded(QStringLiteral("frmImportacao"));
+        if (escolha) testsupport::clickThroughWindow(escolha->cmdfechar);
+    });
+    dialogo->cmdProcr_Click();
+    EXPECT_TRUE(modal);
+    ASSERT_TRUE(dialogoAberto);
+    EXPECT_TRUE(menu->picOrintGerais->isHidden());
+    EXPECT_FALSE(ui::Forms::isLoaded(QStringLiteral("frmImportacaoDir")));
+    testsupport::clickThroughWindow(dialogo->cmdfechr);
+    EXPECT_FALSE(ui::Forms::isLoaded(QStringLiteral("frmImportacao")));
 }
 
 } // namespace
