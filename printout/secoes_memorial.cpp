@@ -762,7 +762,7 @@ void PaginaBalanco(frmImpVtq& w, Trap& trap) {
 // A concentration or load: its mantissa times 10 to its signed exponent (Null when no mantissa).
 Value comExpoente(const dao::Recordset& rs, const char* mantissa, const char* sinal, const char* expoente) {
     const Value m = rs.Fields(QString::fromLatin1(mantissa));
-    if (m.isEmptyOrNull()) return Value();
+    if (m.isEmptyOrNull()) return Value::null();
     const Value e = rs.Fields(QString::fromLatin1(expoente));
     const double n = e.isEmptyOrNull() ? 0 : rt::CDbl(e);
     if (n == 0) return m;
@@ -859,7 +859,7 @@ void PaginaFontesAgua(frmImpVtq& w, Trap& trap) {
                 cel(5, texto(comExpoente(p, "QCARGABRUTA", "ISINALCARGABRUTA", "QEXPNTCARGABRUTA")) + QStringLiteral(" Kg/d"));
                 cel(6, texto(comExpoente(p, "QCONCNFINAL", "ISINALCONCNFINAL", "QEXPNTCONCNFINAL")) + QStringLiteral(" ") + final_);
                 const Value cf = comExpoente(p, "QCARGAFINAL", "ISINALCARGAFINAL", "QEXPNTCARGAFINAL");
-                cel(7, cf.isNull() ? QString() : texto(cf) + QStringLiteral(" Kg/d"));
+                cel(7, cf.isEmptyOrNull() ? QString() : texto(cf) + QStringLiteral(" Kg/d"));
                 const Value ef = p.Fields(QStringLiteral("PEFICNTRATM"));
                 cel(8, ef.isNull() ? QString() : texto(ef) + QStringLiteral("%"));
                 topo(tp, 8, l);
