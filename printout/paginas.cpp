@@ -53,11 +53,11 @@ QString marca(const QString& nome) {
 class Estrutura {
   public:
     struct Elemento {
-        QString tag;               // lower case
-        QString abertura;          // the opening tag as written
-        bool base = false;         // opened by the page's head and separator: open on every page
-        qsizetype inicio = -1;     // where it opens in the rows
-        qsizetype cabecaDe = -1;   // a table's heading rows (its <thead>) in the rows
+        QString tag;             // lower case
+        QString abertura;        // the opening tag as written
+        bool base = false;       // opened by the page's head and separator: open on every page
+        qsizetype inicio = -1;   // where it opens in the rows
+        qsizetype cabecaDe = -1; // a table's heading rows (its <thead>) in the rows
         qsizetype cabecaAte = -1;
     };
 
@@ -68,9 +68,7 @@ class Estrutura {
     }
 
     // Reads the rows on up to `ate` (the tags that begin before it).
-    void avancar(const QString& linhas, qsizetype ate) {
-        ler(linhas, ate, false);
-    }
+    void avancar(const QString& linhas, qsizetype ate) { ler(linhas, ate, false); }
 
     // The text that reopens, at the row end at `de`, the tables its rows stand in. `inicio`
     // receives where the page's rows begin: after that row end when it closes a row of an
@@ -78,7 +76,8 @@ class Estrutura {
     QString reabrir(const QString& linhas, qsizetype de, qsizetype& inicio) const {
         inicio = de;
         int linha = int(pilha_.size()) - 1;
-        while (linha >= 0 && pilha_[linha].tag != QLatin1String("tr")) --linha;
+        while (linha >= 0 && pilha_[linha].tag != QLatin1String("tr"))
+            --linha;
         if (linha < 0 || pilha_[linha].base) return {};
         const qsizetype depois = de + kFimLinha.size();
         inicio = depois;
@@ -110,7 +109,8 @@ class Estrutura {
 
   private:
     void ler(const QString& t, qsizetype ate, bool base) {
-        while (pos_ < ate) passo(t, ate, base);
+        while (pos_ < ate)
+            passo(t, ate, base);
     }
     // Reads the next tag before `ate` (or moves to `ate` when there is none).
     void passo(const QString& t, qsizetype ate, bool base) {
@@ -133,7 +133,8 @@ class Estrutura {
         const bool fecha = lt + 1 < t.size() && t.at(lt + 1) == QLatin1Char('/');
         const qsizetype n = lt + (fecha ? 2 : 1);
         qsizetype fimNome = n;
-        while (fimNome < gt && t.at(fimNome).isLetterOrNumber()) ++fimNome;
+        while (fimNome < gt && t.at(fimNome).isLetterOrNumber())
+            ++fimNome;
         const QString tag = t.mid(n, fimNome - n).toLower();
         if (!kTags.contains(tag)) return;
         if (fecha) {
@@ -142,12 +143,16 @@ class Estrutura {
             return;
         }
         if (tag == QLatin1String("tr"))
-            desempilhar({QStringLiteral("table"), QStringLiteral("thead"), QStringLiteral("tbody"), QStringLiteral("tfoot")}, lt);
+            desempilhar({QStringLiteral("table"), QStringLiteral("thead"), QStringLiteral("tbody"),
+                         QStringLiteral("tfoot")},
+                        lt);
         else if (tag == QLatin1String("td") || tag == QLatin1String("th"))
             desempilhar({QStringLiteral("tr")}, lt);
-        else if (tag == QLatin1String("thead") || tag == QLatin1String("tbody") || tag == QLatin1String("tfoot")) {
+        else if (tag == QLatin1String("thead") || tag == QLatin1String("tbody") ||
+                 tag == QLatin1String("tfoot")) {
             desempilhar({QStringLiteral("table")}, lt);
-            if (tag == QLatin1String("thead") && !base && !pilha_.empty() && pilha_.back().tag == QLatin1String("table"))
+            if (tag == QLatin1String("thead") && !base && !pilha_.empty() &&
+                pilha_.back().tag == QLatin1String("table"))
                 pilha_.back().cabecaDe = lt;
         }
         pilha_.push_back({tag, t.mid(lt, gt + 1 - lt), base, base ? -1 : lt});
@@ -161,7 +166,8 @@ class Estrutura {
         while (e.pos_ < linhas.size()) {
             e.passo(linhas, linhas.size(), false);
             if (int(e.pilha_.size()) <= tabela) return false;
-            for (int j = tabela + 1; j < int(e.pilha_.size()) && e.pilha_[j].tag != QLatin1String("table"); ++j)
+            for (int j = tabela + 1; j < int(e.pilha_.size()) && e.pilha_[j].tag != QLatin1String("table");
+                 ++j)
                 if (e.pilha_[j].tag == QLatin1String("tr")) return true;
         }
         return false;
@@ -180,13 +186,15 @@ class Estrutura {
     // Closes the elements from `j` up; a heading closed ends its table's heading rows.
     void tirar(int j, qsizetype pos) {
         for (int i = int(pilha_.size()) - 1; i >= j; --i)
-            if (pilha_[i].tag == QLatin1String("thead") && i > 0 && pilha_[i - 1].cabecaAte < 0) pilha_[i - 1].cabecaAte = pos;
+            if (pilha_[i].tag == QLatin1String("thead") && i > 0 && pilha_[i - 1].cabecaAte < 0)
+                pilha_[i - 1].cabecaAte = pos;
         pilha_.resize(j);
     }
 
-    inline static const QStringList kTags = {QStringLiteral("table"), QStringLiteral("thead"), QStringLiteral("tbody"),
-                                             QStringLiteral("tfoot"), QStringLiteral("tr"),    QStringLiteral("td"),
-                                             QStringLiteral("th"),    QStringLiteral("div"),   QStringLiteral("center")};
+    inline static const QStringList kTags = {
+        QStringLiteral("table"), QStringLiteral("thead"), QStringLiteral("tbody"),
+        QStringLiteral("tfoot"), QStringLiteral("tr"),    QStringLiteral("td"),
+        QStringLiteral("th"),    QStringLiteral("div"),   QStringLiteral("center")};
     std::vector<Elemento> pilha_;
     qsizetype pos_ = 0;
 };

@@ -72,8 +72,9 @@ TEST_F(Impressora, EachPageFileGoesOnOneSheetWithItsFooterAndATallPageIsScaledNo
 
 // A word's box on a sheet, from the PDF (points): left, top, right, bottom.
 QRectF caixaPalavra(const QString& bbox, const QString& palavra) {
-    const QRegularExpression r(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">") +
-                               QRegularExpression::escape(palavra) + QStringLiteral("</word>"));
+    const QRegularExpression r(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">") +
+        QRegularExpression::escape(palavra) + QStringLiteral("</word>"));
     const QRegularExpressionMatch m = r.match(bbox);
     if (!m.hasMatch()) return {};
     return QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
@@ -81,10 +82,12 @@ QRectF caixaPalavra(const QString& bbox, const QString& palavra) {
 }
 
 TEST_F(Impressora, APageWiderThanTheSheetIsScaledDownEvenlyAndNothingIsCut) {
-    const QString normal = pagina(QStringLiteral("n.html"), QStringLiteral("<html><body><p>Medida</p></body></html>"));
-    const QString larga = pagina(QStringLiteral("l.html"),
-                                 QStringLiteral("<html><body><table width=\"1472\"><tr><td>Medida</td><td align=\"right\">Direita</td>"
-                                                "</tr></table></body></html>"));
+    const QString normal =
+        pagina(QStringLiteral("n.html"), QStringLiteral("<html><body><p>Medida</p></body></html>"));
+    const QString larga = pagina(
+        QStringLiteral("l.html"),
+        QStringLiteral("<html><body><table width=\"1472\"><tr><td>Medida</td><td align=\"right\">Direita</td>"
+                       "</tr></table></body></html>"));
     sys::HtmlPrintJob job;
     ASSERT_TRUE(job.begin());
     const sys::PageMargins m{0.6, 0, 0.75, 0.75};
@@ -97,10 +100,12 @@ TEST_F(Impressora, APageWiderThanTheSheetIsScaledDownEvenlyAndNothingIsCut) {
     EXPECT_NEAR(l.scale, l.printableWidth / l.width, 0.01);
     job.end();
 
-    const QString bbox = rodar(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf(), QStringLiteral("-")});
+    const QString bbox =
+        rodar(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf(), QStringLiteral("-")});
     const QStringList folhas = bbox.split(QStringLiteral("<page "));
     ASSERT_EQ(folhas.size(), 3);
-    const QRectF a = caixaPalavra(folhas[1], QStringLiteral("Medida")), b = caixaPalavra(folhas[2], QStringLiteral("Medida"));
+    const QRectF a = caixaPalavra(folhas[1], QStringLiteral("Medida")),
+                 b = caixaPalavra(folhas[2], QStringLiteral("Medida"));
     const QRectF direita = caixaPalavra(folhas[2], QStringLiteral("Direita"));
     ASSERT_FALSE(a.isNull());
     ASSERT_FALSE(b.isNull());

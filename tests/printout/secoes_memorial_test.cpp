@@ -42,8 +42,10 @@ void tabelas(QTextFrame* f, QList<QTextTable*>& r) {
 bool temCabecas(QTextTable* t, int linha, const QStringList& cabecas) {
     for (int r = 0; r < linha; ++r) {
         QStringList textos;
-        for (int c = 0; c < t->columns(); ++c) textos << textoCelula(t->cellAt(r, c));
-        if (std::all_of(cabecas.begin(), cabecas.end(), [&](const QString& h) { return textos.contains(h); })) return true;
+        for (int c = 0; c < t->columns(); ++c)
+            textos << textoCelula(t->cellAt(r, c));
+        if (std::all_of(cabecas.begin(), cabecas.end(), [&](const QString& h) { return textos.contains(h); }))
+            return true;
     }
     return false;
 }
@@ -286,7 +288,8 @@ TEST_F(SecoesTest, ANullFinalLoadLeavesItsColumnEmpty) {
         {104, 0, Value::null(), Value::null(), "0 Kg/d"},
     };
     for (const auto& c : casos)
-        exec("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NPOLNT, QCARGABRUTA, QCARGAFINAL, ISINALCARGAFINAL, "
+        exec("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NPOLNT, QCARGABRUTA, QCARGAFINAL, "
+             "ISINALCARGAFINAL, "
              "QEXPNTCARGAFINAL) VALUES (100,1,100,1,?,Null,?,?,?)",
              {c.npolnt, c.carga, c.sinal, c.expoente});
     frmImpVtq* w = abrir();
@@ -301,7 +304,8 @@ TEST_F(SecoesTest, ANullFinalLoadLeavesItsColumnEmpty) {
         for (QTextTable* t : ts)
             for (int r = 0; r < t->rows() && linha.isEmpty(); ++r)
                 if (t->columns() == 8 && textoCelula(t->cellAt(r, 0)) == QString::number(c.npolnt))
-                    for (int col = 0; col < 8; ++col) linha << textoCelula(t->cellAt(r, col));
+                    for (int col = 0; col < 8; ++col)
+                        linha << textoCelula(t->cellAt(r, col));
         ASSERT_EQ(linha.size(), 8);
         EXPECT_EQ(linha[4].toStdString(), "Kg/d"); // a Null raw load prints its unit alone
         EXPECT_EQ(linha[6].toStdString(), c.cargaFinal.toStdString());
@@ -505,7 +509,8 @@ class SecoesLongas : public SecoesTest {
 
     void montar() {
         const QStringList equipamento = {"Código", "Seq.", "Qtde.", "Descrição"};
-        const QStringList parametro = {"Código", "Descrição.", "Obt", "Conc. Bruta", "Carga Bruta", "Conc. Final", "Carga Final"};
+        const QStringList parametro = {"Código",      "Descrição.",  "Obt",        "Conc. Bruta",
+                                       "Carga Bruta", "Conc. Final", "Carga Final"};
         const QStringList tratamento = {"Código", "Seqüência", "Repetição", "Descrição"};
         empresa();
         db->chamine(100, 1);
@@ -513,12 +518,15 @@ class SecoesLongas : public SecoesTest {
         const std::pair<int, int> processos[] = {{10101, 8}, {10102, 10}, {10103, 0}, {20101, 6}, {20102, 9}};
         const int necp[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 11};
         for (const auto& [processo, equipamentos] : processos) {
-            exec("INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, QCAPCD, CUNIDDMEDDA, QFONTE, QHORADIA, "
-                 "QDIAANO, CMATRIPRIMA, QMATRIPRIMA, CUNIDDMEDDA1, QTEORS, NCHAMNIDENT) VALUES (100,1,?,?,1,101001,2500.75,1201,3,24,"
+            exec("INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, QCAPCD, CUNIDDMEDDA, "
+                 "QFONTE, QHORADIA, "
+                 "QDIAANO, CMATRIPRIMA, QMATRIPRIMA, CUNIDDMEDDA1, QTEORS, NCHAMNIDENT) VALUES "
+                 "(100,1,?,?,1,101001,2500.75,1201,3,24,"
                  "365,11010001,123456.5,1201,1.5,1)",
                  {kData, processo});
             for (int e = 0; e < equipamentos; ++e) {
-                exec("INSERT INTO ARECP (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NECP, NSEQNCECP, QECP, SREPTCECP) "
+                exec("INSERT INTO ARECP (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NECP, "
+                     "NSEQNCECP, QECP, SREPTCECP) "
                      "VALUES (100,1,?,?,1,101001,?,?,2,?)",
                      {kData, processo, necp[e], e + 1, e % 2 ? Value("R") : Value::null()});
                 linha(dicionario("SELECT DECP FROM DICNRECP WHERE NECP=?", necp[e]), equipamento);
@@ -533,27 +541,40 @@ class SecoesLongas : public SecoesTest {
         const QList<int> poluentes = {100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 201,
                                       202, 203, 204, 205, 206, 207, 301, 302, 401, 402};
         for (const auto& d : despejos) {
-            exec("INSERT INTO AGUA (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NDISPSFINAL, DDISPSFINALCOMPM, QVAZAO, QVAZAOLANCM, "
-                 "QVAZAORECRC, IMETDOVAZAO, NPERDCLANCMDIA, QDESCT, QDESCTHORA) VALUES (100,1,?,1,81,?,1250.75,1300.5,12.25,'C',"
+            exec("INSERT INTO AGUA (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NDISPSFINAL, DDISPSFINALCOMPM, "
+                 "QVAZAO, QVAZAOLANCM, "
+                 "QVAZAORECRC, IMETDOVAZAO, NPERDCLANCMDIA, QDESCT, QDESCTHORA) VALUES "
+                 "(100,1,?,1,81,?,1250.75,1300.5,12.25,'C',"
                  "12365,350.5,7.5)",
                  {d.nprocs, QStringLiteral("Coletor da avenida principal, trecho sul, após a caixa")});
             for (int i = 0; i < d.parametros; ++i) {
                 const bool proprio = i >= poluentes.size();
                 const int npolnt = proprio ? 901 + i - int(poluentes.size()) : poluentes[i];
-                const Value nome = proprio ? Value(QStringLiteral("Parâmetro próprio número %1 da empresa").arg(npolnt)) : Value::null();
-                exec("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NPOLNT, DPOLNT, IFORMAOBTNC, QCONCNBRUTA, "
-                     "ISINALCONCNBRUTA, QEXPNTCONCNBRUTA, CUNIDDMEDDA, QCARGABRUTA, QCONCNFINAL, CUNIDDMEDDA1, QCARGAFINAL, "
+                const Value nome =
+                    proprio ? Value(QStringLiteral("Parâmetro próprio número %1 da empresa").arg(npolnt))
+                            : Value::null();
+                exec("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NPOLNT, DPOLNT, "
+                     "IFORMAOBTNC, QCONCNBRUTA, "
+                     "ISINALCONCNBRUTA, QEXPNTCONCNBRUTA, CUNIDDMEDDA, QCARGABRUTA, QCONCNFINAL, "
+                     "CUNIDDMEDDA1, QCARGAFINAL, "
                      "PEFICNTRATM) VALUES (100,1,?,1,?,?,'A',1234.5678,'-',3,9104,98765.4321,?,9104,?,99.99)",
                      {d.nprocs, npolnt, nome, 456.789 + i, i % 4 ? Value(12345.678 + i) : Value::null()});
-                linha(proprio ? nome.toString() : dicionario("SELECT DPOLNTRESMD FROM DICNRPOLNT WHERE NPOLNT=?", npolnt), parametro);
+                linha(proprio ? nome.toString()
+                              : dicionario("SELECT DPOLNTRESMD FROM DICNRPOLNT WHERE NPOLNT=?", npolnt),
+                      parametro);
             }
             for (int s = 0; s < d.tratamentos.size(); ++s) {
                 const int n = d.tratamentos[s];
-                const Value descricao = n > 900 ? Value(QStringLiteral("Tratamento próprio por oxidação avançada")) : Value::null();
-                exec("INSERT INTO AGUATRATM (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NTRATM, DTRATM, NSEQNCTRATM, SREPTCTRATM) "
+                const Value descricao =
+                    n > 900 ? Value(QStringLiteral("Tratamento próprio por oxidação avançada"))
+                            : Value::null();
+                exec("INSERT INTO AGUATRATM (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NTRATM, DTRATM, "
+                     "NSEQNCTRATM, SREPTCTRATM) "
                      "VALUES (100,1,?,1,?,?,?,'R')",
                      {d.nprocs, n, descricao, s + 1});
-                linha(n > 900 ? descricao.toString() : dicionario("SELECT DTRATM FROM DICNRTRATM WHERE NTRATM=?", n), tratamento);
+                linha(n > 900 ? descricao.toString()
+                              : dicionario("SELECT DTRATM FROM DICNRTRATM WHERE NTRATM=?", n),
+                      tratamento);
             }
         }
     }
@@ -592,33 +613,41 @@ TEST_F(SecoesLongas, LongAirAndWaterSectionsPrintReadablyOnEverySheet) {
                     const auto l = linhas.find(textoCelula(cel));
                     if (l == linhas.end()) continue;
                     ++celulas[l->first];
-                    EXPECT_TRUE(temCabecas(t, r, l->second.cabecas)) << "page " << p << ": " << l->first.toStdString();
+                    EXPECT_TRUE(temCabecas(t, r, l->second.cabecas))
+                        << "page " << p << ": " << l->first.toStdString();
                     QTextFrame* fora = t;
-                    while (qobject_cast<QTextTable*>(fora->parentFrame())) fora = fora->parentFrame();
-                    EXPECT_EQ(static_cast<QTextTable*>(fora)->format().border(), 1) << "page " << p << ": " << l->first.toStdString();
+                    while (qobject_cast<QTextTable*>(fora->parentFrame()))
+                        fora = fora->parentFrame();
+                    EXPECT_EQ(static_cast<QTextTable*>(fora)->format().border(), 1)
+                        << "page " << p << ": " << l->first.toStdString();
                 }
     }
-    for (const auto& [nome, l] : linhas) EXPECT_EQ(celulas[nome], l.quantas) << nome.toStdString();
+    for (const auto& [nome, l] : linhas)
+        EXPECT_EQ(celulas[nome], l.quantas) << nome.toStdString();
 
     auto* g = ui::Forms::get<frmImpVtqGere>(QStringLiteral("frmImpVtqGere"));
     std::vector<sys::SheetLayout> folhasImpressas;
-    QObject::connect(g, &frmImpVtqGere::paginaImpressa, [&](int) { folhasImpressas.push_back(g->Trabalho().lastSheet()); });
+    QObject::connect(g, &frmImpVtqGere::paginaImpressa,
+                     [&](int) { folhasImpressas.push_back(g->Trabalho().lastSheet()); });
     w->Command3_Click();
     esperarImpressao();
     ASSERT_EQ(int(folhasImpressas.size()), folhas());
     ASSERT_EQ(folhas(), 10);
     for (size_t i = 0; i < folhasImpressas.size(); ++i) {
         const sys::SheetLayout& f = folhasImpressas[i];
-        EXPECT_LE(f.width, std::ceil(f.printableWidth)) << "sheet " << i + 1; // nothing beyond the right margin
+        EXPECT_LE(f.width, std::ceil(f.printableWidth))
+            << "sheet " << i + 1; // nothing beyond the right margin
         EXPECT_GE(f.scale, 0.9) << "sheet " << i + 1;
     }
     // Every row readable in the printed text, each name as often as the memorial has it.
     // (Ligatures such as "fl" are read as their letters.)
-    const QString texto = rodar(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")})
-                              .normalized(QString::NormalizationForm_KC)
-                              .simplified();
+    const QString texto =
+        rodar(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")})
+            .normalized(QString::NormalizationForm_KC)
+            .simplified();
     for (const auto& [nome, l] : linhas) {
-        const QRegularExpression r(QStringLiteral("(?<!\\w)") + QRegularExpression::escape(nome) + QStringLiteral("(?!\\w)"),
+        const QRegularExpression r(QStringLiteral("(?<!\\w)") + QRegularExpression::escape(nome) +
+                                       QStringLiteral("(?!\\w)"),
                                    QRegularExpression::UseUnicodePropertiesOption);
         EXPECT_EQ(texto.count(r), l.quantas) << nome.toStdString();
     }
