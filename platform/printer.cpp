@@ -13,6 +13,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTextDocument>
+#include <algorithm>
+#include <cmath>
 
 namespace sys {
 
@@ -116,13 +118,18 @@ void HtmlPrintJob::printPage(const QString& htmlFile, const QString& footer, con
     const double height96 = area.height() * kLayoutDpi / dpi;
     doc->setPageSize(QSizeF(width96, 1e9)); // one tall page: never split
     doc->setTextWidth(width96);
-    const double docHeight = doc->documentLayout()->documentSize().height();
-    const double fit = docHeight > height96 ? height96 / docHeight : 1.0;
+    // Content wider or taller than the space (a table wider than its page) is scaled down,
+    // the same in both directions, so that all of it is on the sheet.
+    const QSizeF size = doc->documentLayout()->documentSize();
+    // (The layout rounds its width up to whole pixels: that is no overflow.)
+    const double laidOut = size.width() > std::ceil(width96) ? size.width() : width96;
+    const double fit = std::min({1.0, width96 / laidOut, height96 / size.height()});
+    last_ = {size.width(), size.height(), fit, width96, height96};
 
     painter.save();
     painter.translate(area.topLeft());
     painter.scale(dpi / kLayoutDpi * fit, dpi / kLayoutDpi * fit);
-    doc->drawContents(&painter, QRectF(0, 0, width96, docHeight));
+    doc->drawContents(&painter, QRectF(0, 0, size.width(), size.height()));
     painter.restore();
 
     if (!footer.isEmpty()) {

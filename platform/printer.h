@@ -6,7 +6,7 @@
 //
 // Each page file is laid out by Qt's HTML document at 96 pixels per inch across the width
 // inside the margins and printed on exactly one sheet: scaled down, keeping its proportions,
-// only when it is taller than the space inside the margins, never split.
+// only when it is wider or taller than the space inside the margins; never split, never clipped.
 // A footer is printed centred in the bottom margin.
 #include <QString>
 
@@ -15,6 +15,16 @@ class QPrinter;
 #include <memory>
 
 namespace sys {
+
+// How a page file was laid out on its sheet: its size at 96 pixels per inch (the width laid out
+// may exceed the printable width when the page holds wider content) and the scale it was drawn at.
+struct SheetLayout {
+    double width = 0;
+    double height = 0;
+    double scale = 1;
+    double printableWidth = 0;
+    double printableHeight = 0;
+};
 
 // Page margins in inches.
 struct PageMargins {
@@ -41,6 +51,8 @@ class HtmlPrintJob {
     // Ends the job (the PDF file is complete afterwards).
     void end();
     int sheets() const { return sheets_; }
+    // The layout of the last sheet printed.
+    SheetLayout lastSheet() const { return last_; }
     // The PDF file of the job, "" when it goes to a printer.
     QString pdfFile() const { return pdf_; }
 
@@ -48,6 +60,7 @@ class HtmlPrintJob {
     struct State;
     std::unique_ptr<State> s_;
     int sheets_ = 0;
+    SheetLayout last_;
     QString pdf_;
 };
 

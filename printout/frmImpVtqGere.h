@@ -24,6 +24,8 @@ class frmImpVtqGere : public ui::Form {
     void web_DocumentComplete();
     // Keeps the page files of this folder until the printing ends.
     void Reter(const QString& pasta);
+    // The print job of the queue (its last sheet's layout).
+    const sys::HtmlPrintJob& Trabalho() const { return mTrabalho; }
 
     ui::Label *Label1, *lest;
     ui::ProgressBar* por;

@@ -46,6 +46,159 @@ QString marca(const QString& nome) {
     return QStringLiteral("<!--imp nome=\"") + nome + QStringLiteral("\"-->");
 }
 
+// The table structure open at each point of the collected rows, read as the HTML view reads it
+// (a row closes the open cell and row, a cell the open cell, a closing tag everything opened
+// after its element). A page that continues the rows reopens the tables they stand in, each
+// with its heading rows (<thead>), and closes at its end what its rows left open.
+class Estrutura {
+  public:
+    struct Elemento {
+        QString tag;             // lower case
+        QString abertura;        // the opening tag as written
+        bool base = false;       // opened by the page's head and separator: open on every page
+        qsizetype inicio = -1;   // where it opens in the rows
+        qsizetype cabecaDe = -1; // a table's heading rows (its <thead>) in the rows
+        qsizetype cabecaAte = -1;
+    };
+
+    // What the head and the separator leave open.
+    explicit Estrutura(const QString& base) {
+        ler(base, base.size(), true);
+        pos_ = 0;
+    }
+
+    // Reads the rows on up to `ate` (the tags that begin before it).
+    void avancar(const QString& linhas, qsizetype ate) { ler(linhas, ate, false); }
+
+    // The text that reopens, at the row end at `de`, the tables its rows stand in. `inicio`
+    // receives where the page's rows begin: after that row end when it closes a row of an
+    // earlier page.
+    QString reabrir(const QString& linhas, qsizetype de, qsizetype& inicio) const {
+        inicio = de;
+        int linha = int(pilha_.size()) - 1;
+        while (linha >= 0 && pilha_[linha].tag != QLatin1String("tr"))
+            --linha;
+        if (linha < 0 || pilha_[linha].base) return {};
+        const qsizetype depois = de + kFimLinha.size();
+        inicio = depois;
+        QString r;
+        for (int i = 0; i < linha; ++i) {
+            const Elemento& e = pilha_[i];
+            if (e.base) continue;
+            if (e.tag == QLatin1String("thead")) {
+                // Cut inside the heading rows: they are given again up to the cut.
+                r += QStringView(linhas).mid(e.inicio, depois - e.inicio);
+                break;
+            }
+            r += e.abertura;
+            // The heading rows, when the table has rows on this page (a table whose last row
+            // closed the previous page is only opened to be closed again).
+            if (e.cabecaDe >= 0 && e.cabecaAte >= 0 && temLinha(linhas, depois, i, linha))
+                r += QStringView(linhas).mid(e.cabecaDe, e.cabecaAte - e.cabecaDe);
+        }
+        return r;
+    }
+
+    // The text that closes what the rows opened and left open.
+    QString fechar() const {
+        QString r;
+        for (int i = int(pilha_.size()) - 1; i >= 0 && !pilha_[i].base; --i)
+            r += QStringLiteral("</") + pilha_[i].tag + QLatin1Char('>');
+        return r;
+    }
+
+  private:
+    void ler(const QString& t, qsizetype ate, bool base) {
+        while (pos_ < ate)
+            passo(t, ate, base);
+    }
+    // Reads the next tag before `ate` (or moves to `ate` when there is none).
+    void passo(const QString& t, qsizetype ate, bool base) {
+        const qsizetype lt = t.indexOf(QLatin1Char('<'), pos_);
+        if (lt < 0 || lt >= ate) {
+            pos_ = ate;
+            return;
+        }
+        if (QStringView(t).mid(lt, 4) == QLatin1String("<!--")) {
+            const qsizetype fim = t.indexOf(QLatin1String("-->"), lt + 4);
+            pos_ = fim < 0 ? t.size() : fim + 3;
+            return;
+        }
+        const qsizetype gt = t.indexOf(QLatin1Char('>'), lt);
+        if (gt < 0) {
+            pos_ = t.size();
+            return;
+        }
+        pos_ = gt + 1;
+        const bool fecha = lt + 1 < t.size() && t.at(lt + 1) == QLatin1Char('/');
+        const qsizetype n = lt + (fecha ? 2 : 1);
+        qsizetype fimNome = n;
+        while (fimNome < gt && t.at(fimNome).isLetterOrNumber())
+            ++fimNome;
+        const QString tag = t.mid(n, fimNome - n).toLower();
+        if (!kTags.contains(tag)) return;
+        if (fecha) {
+            const int j = acima(QStringList{tag});
+            if (j >= 0) tirar(j, tag == QLatin1String("thead") ? gt + 1 : lt);
+            return;
+        }
+        if (tag == QLatin1String("tr"))
+            desempilhar({QStringLiteral("table"), QStringLiteral("thead"), QStringLiteral("tbody"),
+                         QStringLiteral("tfoot")},
+                        lt);
+        else if (tag == QLatin1String("td") || tag == QLatin1String("th"))
+            desempilhar({QStringLiteral("tr")}, lt);
+        else if (tag == QLatin1String("thead") || tag == QLatin1String("tbody") ||
+                 tag == QLatin1String("tfoot")) {
+            desempilhar({QStringLiteral("table")}, lt);
+            if (tag == QLatin1String("thead") && !base && !pilha_.empty() &&
+                pilha_.back().tag == QLatin1String("table"))
+                pilha_.back().cabecaDe = lt;
+        }
+        pilha_.push_back({tag, t.mid(lt, gt + 1 - lt), base, base ? -1 : lt});
+    }
+    // Whether the table at `tabela` of the stack gets a row of its own from `de` on, before it
+    // closes; `linha` is the row that the row end at the page's start closed.
+    bool temLinha(const QString& linhas, qsizetype de, int tabela, int linha) const {
+        Estrutura e = *this;
+        e.pilha_.resize(linha);
+        e.pos_ = de;
+        while (e.pos_ < linhas.size()) {
+            e.passo(linhas, linhas.size(), false);
+            if (int(e.pilha_.size()) <= tabela) return false;
+            for (int j = tabela + 1; j < int(e.pilha_.size()) && e.pilha_[j].tag != QLatin1String("table");
+                 ++j)
+                if (e.pilha_[j].tag == QLatin1String("tr")) return true;
+        }
+        return false;
+    }
+    // The nearest open element with one of these tags, -1 when none.
+    int acima(const QStringList& tags) const {
+        for (int i = int(pilha_.size()) - 1; i >= 0; --i)
+            if (tags.contains(pilha_[i].tag)) return i;
+        return -1;
+    }
+    // Closes what is open above the nearest of these elements.
+    void desempilhar(const QStringList& tags, qsizetype pos) {
+        const int j = acima(tags);
+        if (j >= 0) tirar(j + 1, pos);
+    }
+    // Closes the elements from `j` up; a heading closed ends its table's heading rows.
+    void tirar(int j, qsizetype pos) {
+        for (int i = int(pilha_.size()) - 1; i >= j; --i)
+            if (pilha_[i].tag == QLatin1String("thead") && i > 0 && pilha_[i - 1].cabecaAte < 0)
+                pilha_[i - 1].cabecaAte = pos;
+        pilha_.resize(j);
+    }
+
+    inline static const QStringList kTags = {
+        QStringLiteral("table"), QStringLiteral("thead"), QStringLiteral("tbody"),
+        QStringLiteral("tfoot"), QStringLiteral("tr"),    QStringLiteral("td"),
+        QStringLiteral("th"),    QStringLiteral("div"),   QStringLiteral("center")};
+    std::vector<Elemento> pilha_;
+    qsizetype pos_ = 0;
+};
+
 } // namespace
 
 void Ligar_Paginacao(const QString& inicio, const QString& fim, const QString& separador, int linhas) {
@@ -88,18 +241,29 @@ void Paginar_Linhas() {
     const qsizetype n = qsizetype(fins.size());
     const int L = gLinhasPorPagina < 1 ? 1 : gLinhasPorPagina;
 
+    // Each page's rows stand in the tables they stood in when collected: the page reopens them
+    // after the separator and closes them before the tail.
+    Estrutura estrutura(cabeca + gSeparadorPaginador);
+    const auto pagina = [&](qsizetype de, qsizetype ate) {
+        estrutura.avancar(a, de);
+        qsizetype inicio = de;
+        const QString abre = estrutura.reabrir(a, de, inicio);
+        estrutura.avancar(a, ate);
+        return cabeca + gSeparadorPaginador + abre + a.mid(inicio, ate - inicio) + estrutura.fechar() + cauda;
+    };
+
     qsizetype k = 1; // 1-based, as the row ends are counted
     gPaginasPaginador = 0;
     while (k + L < n) {
         const qsizetype de = fins[k - 1];
         const qsizetype ate = fins[k + L - 1] - 1; // exclusive: the character before that row end is left out
-        Gravar_Pagina(cabeca + gSeparadorPaginador + a.mid(de, ate - de) + cauda);
+        Gravar_Pagina(pagina(de, ate));
         ++gPaginasPaginador;
         k += L;
     }
     const QString resto = n > 0 ? a.mid(fins[k - 1]) : QString();
     if (Tem_Texto(resto)) {
-        t = cabeca + gSeparadorPaginador + resto + cauda;
+        t = pagina(fins[k - 1], a.size());
     } else if (gPaginasPaginador > 0) {
         // The remainder shows nothing: the last cut page is the section's last page.
         --gPaginasPaginador;

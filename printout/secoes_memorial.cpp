@@ -762,7 +762,7 @@ void PaginaBalanco(frmImpVtq& w, Trap& trap) {
 // A concentration or load: its mantissa times 10 to its signed exponent (Null when no mantissa).
 Value comExpoente(const dao::Recordset& rs, const char* mantissa, const char* sinal, const char* expoente) {
     const Value m = rs.Fields(QString::fromLatin1(mantissa));
-    if (m.isEmptyOrNull()) return Value();
+    if (m.isEmptyOrNull()) return Value::null();
     const Value e = rs.Fields(QString::fromLatin1(expoente));
     const double n = e.isEmptyOrNull() ? 0 : rt::CDbl(e);
     if (n == 0) return m;
@@ -859,7 +859,7 @@ void PaginaFontesAgua(frmImpVtq& w, Trap& trap) {
                 cel(5, texto(comExpoente(p, "QCARGABRUTA", "ISINALCARGABRUTA", "QEXPNTCARGABRUTA")) + QStringLiteral(" Kg/d"));
                 cel(6, texto(comExpoente(p, "QCONCNFINAL", "ISINALCONCNFINAL", "QEXPNTCONCNFINAL")) + QStringLiteral(" ") + final_);
                 const Value cf = comExpoente(p, "QCARGAFINAL", "ISINALCARGAFINAL", "QEXPNTCARGAFINAL");
-                cel(7, cf.isNull() ? QString() : texto(cf) + QStringLiteral(" Kg/d"));
+                cel(7, cf.isEmptyOrNull() ? QString() : texto(cf) + QStringLiteral(" Kg/d"));
                 const Value ef = p.Fields(QStringLiteral("PEFICNTRATM"));
                 cel(8, ef.isNull() ? QString() : texto(ef) + QStringLiteral("%"));
                 topo(tp, 8, l);
@@ -1097,19 +1097,21 @@ QString dicnr_metodo(const Value& vMetodo) {
 // ---------------------------------------------------------------- fixed fragments
 
 const QString tmp_fontar1 = QStringLiteral(
-    "<table cellPadding=\"0\" width=\"699\" border=\"0\" cellspacing=\"0\" height=\"19\">\r\n"
+    "<table cellPadding=\"1\" width=\"100%\" border=\"0\" cellspacing=\"0\" height=\"19\">\r\n"
+    "    <thead>\r\n"
     "      <tr>\r\n"
-    "        <td height=\"1\" width=\"699\" colspan=\"6\"><p align=\"left\"><strong>Equipamento de Controle de\r\n"
+    "        <td height=\"1\" colspan=\"6\"><p align=\"left\"><strong>Equipamento de Controle de\r\n"
     "        Poluição</strong></td>\r\n"
     "      </tr>\r\n"
     "      <tr>\r\n"
-    "        <td height=\"1\" width=\"25\"></td>\r\n"
-    "        <td height=\"1\" width=\"50\" bgcolor=\"#FFFFFF\"><p align=\"left\"><strong><small>Código</small></strong></td>\r\n"
-    "        <td height=\"1\" bgcolor=\"#FFFFFF\" width=\"36\"><p align=\"left\"><small><strong>Seq.</strong></small></td>\r\n"
-    "        <td height=\"1\" bgcolor=\"#FFFFFF\" width=\"32\"><small><strong>Qtde.</strong></small></td>\r\n"
-    "        <td width=\"32\"><p align=\"center\"><strong>R&nbsp;</strong></td>\r\n"
-    "        <td width=\"524\" height=\"1\"><small><strong>Descrição</strong></small></td>\r\n"
+    "        <td height=\"1\" width=\"4%\"></td>\r\n"
+    "        <td height=\"1\" width=\"8%\" bgcolor=\"#FFFFFF\"><p align=\"left\"><strong><small>Código</small></strong></td>\r\n"
+    "        <td height=\"1\" bgcolor=\"#FFFFFF\" width=\"6%\"><p align=\"left\"><small><strong>Seq.</strong></small></td>\r\n"
+    "        <td height=\"1\" bgcolor=\"#FFFFFF\" width=\"6%\"><small><strong>Qtde.</strong></small></td>\r\n"
+    "        <td width=\"5%\"><p align=\"center\"><strong>R&nbsp;</strong></td>\r\n"
+    "        <td width=\"71%\" height=\"1\"><small><strong>Descrição</strong></small></td>\r\n"
     "      </tr>\r\n"
+    "    </thead>\r\n"
     "<!--imp nome=\"loop processo\"-->\r\n"
     "    </table>\r\n"
     "    </td>\r\n"
@@ -1127,41 +1129,45 @@ QString cabecaParametro(const char* largura, const char* titulo, bool primeira) 
 
 const QString tmp_fonta1 =
     QStringLiteral("</table>\r\n"
-                   "    </center></div><table cellPadding=\"0\" width=\"704\" border=\"0\" cellspacing=\"0\" height=\"57\">\r\n"
+                   "    </center></div><table cellPadding=\"1\" width=\"100%\" border=\"0\" cellspacing=\"0\" height=\"57\">\r\n"
+                   "  <thead>\r\n"
                    "  <tr>\r\n"
-                   "    <td colspan=\"8\" height=\"21\" width=\"699\"><p align=\"left\"><strong>Parâmetro</strong></td>\r\n"
+                   "    <td colspan=\"8\" height=\"21\"><p align=\"left\"><strong>Parâmetro</strong></td>\r\n"
                    "  </tr>\r\n"
                    "  <tr>\r\n") +
-    cabecaParametro("61", "Código", true) + cabecaParametro("200", "Descrição.", false) +
-    cabecaParametro("33", "Obt", false) + cabecaParametro("90", "Conc.\r\nBruta", false) +
-    cabecaParametro("90", "Carga\r\nBruta", false) + cabecaParametro("90", "Conc.\r\nFinal", false) +
-    cabecaParametro("90", "Carga\r\nFinal", false) + cabecaParametro("75", "Eficiência", false) +
+    cabecaParametro("6%", "Código", true) + cabecaParametro("26%", "Descrição.", false) +
+    cabecaParametro("4%", "Obt", false) + cabecaParametro("13%", "Conc.\r\nBruta", false) +
+    cabecaParametro("13%", "Carga\r\nBruta", false) + cabecaParametro("13%", "Conc.\r\nFinal", false) +
+    cabecaParametro("13%", "Carga\r\nFinal", false) + cabecaParametro("12%", "Eficiência", false) +
     QStringLiteral("  </tr>\r\n"
+                   "  </thead>\r\n"
                    "<!--imp nome=\"Loop parametros\"-->\r\n"
                    "    </table>\r\n");
 
 const QString tmp_fonta2 = QStringLiteral(
-    "    <table cellPadding=\"0\" width=\"699\" border=\"0\" cellspacing=\"0\" height=\"14\">\r\n"
+    "    <table cellPadding=\"1\" width=\"100%\" border=\"0\" cellspacing=\"0\" height=\"14\">\r\n"
+    "  <thead>\r\n"
     "  <tr>\r\n"
-    "    <td height=\"14\" colspan=\"4\" width=\"699\"><p align=\"left\"><strong>Tratamento</strong></td>\r\n"
+    "    <td height=\"14\" colspan=\"4\"><p align=\"left\"><strong>Tratamento</strong></td>\r\n"
     "  </tr>\r\n"
     "  <tr>\r\n"
-    "    <td valign=\"top\" width=\"60\"><font size=\"2\"><strong>Código</strong></font></td>\r\n"
-    "    <td valign=\"top\" width=\"106\"><small><strong>Seqüência</strong></small></td>\r\n"
-    "    <td width=\"84\"><small><strong>Repetição</strong></small></td>\r\n"
-    "    <td valign=\"top\" width=\"449\"><small><strong>Descrição</strong></small></td>\r\n"
+    "    <td valign=\"top\" width=\"9%\"><font size=\"2\"><strong>Código</strong></font></td>\r\n"
+    "    <td valign=\"top\" width=\"15%\"><small><strong>Seqüência</strong></small></td>\r\n"
+    "    <td width=\"12%\"><small><strong>Repetição</strong></small></td>\r\n"
+    "    <td valign=\"top\" width=\"64%\"><small><strong>Descrição</strong></small></td>\r\n"
     "  </tr>\r\n"
+    "  </thead>\r\n"
     "<!--imp nome=\"Loop tratamentos\"-->\r\n"
     "    </table>\r\n");
 
 const QString kSeparadorProcessos = QStringLiteral(
     "<table border=\"1\" cellspacing=\"0\" cellpadding=\"0\" bgcolor=\"#FFFFFF\" bordercolor=\"#000000\" "
-    "bordercolorlight=\"#000000\" bordercolordark=\"#000000\" width=\"699\">   <tr>    <td width=\"100%\"> <table>");
+    "bordercolorlight=\"#000000\" bordercolordark=\"#000000\" width=\"699\">   <tr>    <td width=\"100%\"> <table width=\"100%\">");
 
 const QString kSeparadorFontesAgua = QStringLiteral(
     "<table border=\"1\" cellspacing=\"0\" cellpadding=\"0\" bgcolor=\"#FFFFFF\" bordercolor=\"#000000\" "
-    "bordercolorlight=\"#000000\" bordercolordark=\"#000000\" width=\"699\"><tr><td width=\"676\">&nbsp;"
-    "<div align=\"center\"><center><table cellPadding=\"0\" width=\"698\" border=\"0\" cellspacing=\"0\" height=\"14\">");
+    "bordercolorlight=\"#000000\" bordercolordark=\"#000000\" width=\"699\"><tr><td width=\"100%\">&nbsp;"
+    "<div align=\"center\"><center><table cellPadding=\"0\" width=\"100%\" border=\"0\" cellspacing=\"0\" height=\"14\">");
 
 // ---------------------------------------------------------------- the steps
 

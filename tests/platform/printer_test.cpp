@@ -75,6 +75,52 @@ TEST_F(Impressora, EachPageFileGoesOnOneSheetWithItsFooterAndATallPageIsScaledNo
     EXPECT_FALSE(segunda.contains(QRegularExpression(QStringLiteral("\\b1\\s*/\\s*2\\b"))));
 }
 
+// A word's box on a sheet, from the PDF (points): left, top, right, bottom.
+QRectF caixaPalavra(const QString& bbox, const QString& palavra) {
+    const QRegularExpression r(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">") +
+        QRegularExpression::escape(palavra) + QStringLiteral("</word>"));
+    const QRegularExpressionMatch m = r.match(bbox);
+    if (!m.hasMatch()) return {};
+    return QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                  QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+}
+
+TEST_F(Impressora, APageWiderThanTheSheetIsScaledDownEvenlyAndNothingIsCut) {
+    const QString normal =
+        pagina(QStringLiteral("n.html"), QStringLiteral("<html><body><p>Medida</p></body></html>"));
+    const QString larga = pagina(
+        QStringLiteral("l.html"),
+        QStringLiteral("<html><body><table width=\"1472\"><tr><td>Medida</td><td align=\"right\">Direita</td>"
+                       "</tr></table></body></html>"));
+    sys::HtmlPrintJob job;
+    ASSERT_TRUE(job.begin());
+    const sys::PageMargins m{0.6, 0, 0.75, 0.75};
+    job.printPage(normal, QString(), m);
+    EXPECT_EQ(job.lastSheet().scale, 1.0);
+    EXPECT_LE(job.lastSheet().width, std::ceil(job.lastSheet().printableWidth));
+    job.printPage(larga, QString(), m);
+    const sys::SheetLayout l = job.lastSheet();
+    EXPECT_GT(l.width, 1400);
+    EXPECT_NEAR(l.scale, l.printableWidth / l.width, 0.01);
+    job.end();
+
+    const QString bbox =
+        rodar(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf(), QStringLiteral("-")});
+    const QStringList folhas = bbox.split(QStringLiteral("<page "));
+    ASSERT_EQ(folhas.size(), 3);
+    const QRectF a = caixaPalavra(folhas[1], QStringLiteral("Medida")),
+                 b = caixaPalavra(folhas[2], QStringLiteral("Medida"));
+    const QRectF direita = caixaPalavra(folhas[2], QStringLiteral("Direita"));
+    ASSERT_FALSE(a.isNull());
+    ASSERT_FALSE(b.isNull());
+    ASSERT_FALSE(direita.isNull()) << "the right end of the wide page is on the sheet";
+    EXPECT_LE(direita.right(), 595.3); // A4 width in points
+    // The same word, smaller by the same factor across and down.
+    EXPECT_NEAR(b.width() / a.width(), l.scale, 0.05);
+    EXPECT_NEAR(b.height() / a.height(), l.scale, 0.05);
+}
+
 TEST_F(Impressora, WithoutAPrinterAJobAsksForItsPdfFileAndMayBeDeclined) {
     if (sys::hasDefaultPrinter()) GTEST_SKIP() << "a printer is installed";
     sys::setPdfOutput(QString());

@@ -7,6 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <QTextTable>
 #include <gtest/gtest.h>
 
 using namespace printout;
@@ -100,6 +103,73 @@ TEST_F(Paginacao, RowsAreCutIntoPagesAndTheCountMatchesTheFilesWritten) {
         }
         // Cut pages show as they are written; the final page is the caller's to list.
         EXPECT_EQ(mostradas.size(), c.ultimaEscrita ? c.paginas - 1 : c.paginas) << c.nome;
+    }
+}
+
+// A block whose rows run into a table with heading rows, cut at every few row ends: each page
+// that continues the table reopens it with its headings and closes it before the tail.
+TEST_F(Paginacao, AContinuedPageReopensTheTablesItsRowsStandIn) {
+    const QString linhas = QStringLiteral(
+        "\r\n</tr>\r\n<tr><td>Bloco 1</td>\r\n</tr>\r\n"
+        "<tr><td><table><thead>\r\n<tr><td>Título</td>\r\n</tr>\r\n<tr><td>Cabeça</td>\r\n</tr>\r\n</thead>\r\n"
+        "<TR><TD>L1</TD>\r\n</TR>\r\n<TR><TD>L2</TD>\r\n</TR>\r\n<TR><TD>L3</TD>\r\n</TR>\r\n"
+        "<TR><TD>L4</TD>\r\n</TR>\r\n<TR><TD>L5</TD>\r\n</TR>\r\n</table></td>\r\n</tr>\r\n"
+        "<tr><td>Bloco 2</td>\r\n</tr>\r\n");
+    struct Caso {
+        int porPagina;
+        QStringList paginas; // the text each page shows
+    } casos[] = {
+        // Cut inside the heading rows, inside the rows, and after the table's last row.
+        {3,
+         {"Topo Bloco 1 Título Cabeça rodapé", "Topo Título Cabeça L1 L2 L3 rodapé",
+          "Topo Título Cabeça L4 L5 rodapé", "Topo Bloco 2 rodapé"}},
+        {4,
+         {"Topo Bloco 1 Título Cabeça L1 rodapé", "Topo Título Cabeça L2 L3 L4 L5 rodapé",
+          "Topo Bloco 2 rodapé"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.porPagina);
+        mostradas.clear();
+        const int antes = gContPagina;
+        Ligar_Paginacao(QStringLiteral("inicio"), QStringLiteral("fim"),
+                        QStringLiteral("<table border=\"1\"><tr><td><table>"), c.porPagina);
+        Desligar_Paginacao();
+        gLinhasAcumuladas = linhas;
+        gTextoPagina() = QStringLiteral(
+            "<p>Topo</p><!--imp nome=\"inicio\"--><!--imp nome=\"fim\"--></table></td></tr></table>"
+            "<p>rodapé</p>");
+        Paginar_Linhas();
+        Gravar_Pagina(gTextoPagina());
+        QStringList textos;
+        for (int i = antes; i < gContPagina; ++i) {
+            const QString html = ler(QDir(Pasta_Paginas()).filePath(QStringLiteral("~tmp%1.html").arg(i)));
+            EXPECT_EQ(html.count(QRegularExpression(QStringLiteral("<table\\b"),
+                                                    QRegularExpression::CaseInsensitiveOption)),
+                      html.count(QStringLiteral("</table>"), Qt::CaseInsensitive))
+                << html.toStdString();
+            QTextDocument doc;
+            doc.setHtml(html);
+            textos << doc.toPlainText().simplified();
+            // Every row of the table stands under its headings, inside the bordered frame.
+            for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+                if (!b.text().startsWith(QLatin1Char('L'))) continue;
+                QTextTable* t = QTextCursor(b).currentTable();
+                ASSERT_TRUE(t) << b.text().toStdString();
+                const QTextTableCell primeira = t->cellAt(0, 0);
+                QTextCursor c(primeira.firstCursorPosition());
+                c.setPosition(primeira.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+                EXPECT_EQ(c.selectedText(), QStringLiteral("Título")) << b.text().toStdString();
+                QTextFrame* moldura = t;
+                while (moldura->parentFrame() && qobject_cast<QTextTable*>(moldura->parentFrame()))
+                    moldura = moldura->parentFrame();
+                QTextTable* fora = qobject_cast<QTextTable*>(moldura);
+                ASSERT_TRUE(fora);
+                EXPECT_EQ(fora->format().border(), 1) << b.text().toStdString();
+            }
+        }
+        EXPECT_EQ(textos.join(QLatin1Char('|')).toStdString(),
+                  c.paginas.join(QLatin1Char('|')).toStdString());
+        EXPECT_EQ(gPaginasPaginador + 1, c.paginas.size());
     }
 }
 

@@ -1,10 +1,15 @@
 // The pages of the printed memorial, built through the viewer from fixture memorials.
 #include "delivery/taxa.h"
+#include "platform/htmlview.h"
 #include "printout/secoes_memorial.h"
 #include "tests/menu/memoriais.h"
 #include "tests/printout/impressao_fixture.h"
 
 #include <QRegularExpression>
+#include <QTextDocument>
+#include <QTextTable>
+#include <algorithm>
+#include <map>
 
 using testsupport::ImpressaoTest;
 using testsupport::Memoriais;
@@ -16,6 +21,33 @@ const QDate kData(2024, 3, 15);
 
 QString marca(const QString& nome) {
     return QStringLiteral(" <!--imp nome=\"") + nome + QStringLiteral("\"-->");
+}
+
+// The text of a table cell of a laid-out page.
+QString textoCelula(const QTextTableCell& c) {
+    QTextCursor k(c.firstCursorPosition());
+    k.setPosition(c.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    return k.selectedText().simplified();
+}
+
+// Every table of a frame, nested ones included.
+void tabelas(QTextFrame* f, QList<QTextTable*>& r) {
+    for (QTextFrame* c : f->childFrames()) {
+        if (auto* t = qobject_cast<QTextTable*>(c)) r << t;
+        tabelas(c, r);
+    }
+}
+
+// Whether a row above `linha` of the table holds all these headings.
+bool temCabecas(QTextTable* t, int linha, const QStringList& cabecas) {
+    for (int r = 0; r < linha; ++r) {
+        QStringList textos;
+        for (int c = 0; c < t->columns(); ++c)
+            textos << textoCelula(t->cellAt(r, c));
+        if (std::all_of(cabecas.begin(), cabecas.end(), [&](const QString& h) { return textos.contains(h); }))
+            return true;
+    }
+    return false;
 }
 
 class SecoesTest : public ImpressaoTest {
@@ -236,10 +268,48 @@ TEST_F(SecoesTest, PaginatedSectionsCutPast34RowEnds) {
     const QString agua = pagina(w, 5);
     EXPECT_TRUE(agua.contains(QStringLiteral("Vert. Triangular")));
     EXPECT_TRUE(agua.contains(QStringLiteral("5/030")));
-    // Concentrations with their exponent; a Null load shows only its unit.
+    // Concentrations with their exponent; a Null raw load shows only its unit.
     EXPECT_TRUE(agua.contains(QStringLiteral(">0,002  </font>")));
     EXPECT_TRUE(agua.contains(QStringLiteral("> Kg/d</font>")));
     EXPECT_TRUE(pagina(w, 3).contains(QStringLiteral("Equipamento de Controle de")));
+}
+
+TEST_F(SecoesTest, ANullFinalLoadLeavesItsColumnEmpty) {
+    empresa();
+    exec("INSERT INTO AGUA (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NDISPSFINAL) VALUES (100,1,100,1,81)");
+    const struct {
+        int npolnt;
+        Value carga, sinal, expoente;
+        QString cargaFinal; // column 7
+    } casos[] = {
+        {101, Value::null(), Value::null(), Value::null(), ""},
+        {102, 12.5, Value::null(), Value::null(), "12,5 Kg/d"},
+        {103, 2, "-", 3, "0,002 Kg/d"},
+        {104, 0, Value::null(), Value::null(), "0 Kg/d"},
+    };
+    for (const auto& c : casos)
+        exec("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NPOLNT, QCARGABRUTA, QCARGAFINAL, "
+             "ISINALCARGAFINAL, "
+             "QEXPNTCARGAFINAL) VALUES (100,1,100,1,?,Null,?,?,?)",
+             {c.npolnt, c.carga, c.sinal, c.expoente});
+    frmImpVtq* w = abrir();
+    ASSERT_EQ(paginas(w), 2);
+    QTextDocument doc;
+    ASSERT_TRUE(ui::loadLocalHtml(&doc, w->ord->List(3)));
+    QList<QTextTable*> ts;
+    tabelas(doc.rootFrame(), ts);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.npolnt);
+        QStringList linha;
+        for (QTextTable* t : ts)
+            for (int r = 0; r < t->rows() && linha.isEmpty(); ++r)
+                if (t->columns() == 8 && textoCelula(t->cellAt(r, 0)) == QString::number(c.npolnt))
+                    for (int col = 0; col < 8; ++col)
+                        linha << textoCelula(t->cellAt(r, col));
+        ASSERT_EQ(linha.size(), 8);
+        EXPECT_EQ(linha[4].toStdString(), "Kg/d"); // a Null raw load prints its unit alone
+        EXPECT_EQ(linha[6].toStdString(), c.cargaFinal.toStdString());
+    }
 }
 
 // ---------------------------------------------------------------- water balance, delivery
@@ -425,6 +495,162 @@ TEST_F(SecoesTest, PrintedMemorialOneSheetPerPageWithTheNameAsTyped) {
     EXPECT_TRUE(folha(2).contains(QStringLiteral("Matéria Prima")));
     EXPECT_TRUE(folha(3).contains(QStringLiteral("<b>A&B</b>")));
     EXPECT_TRUE(folha(5).contains(QStringLiteral("BALANÇO HÍDRICO")));
+}
+
+// The long air and water sections: processes with many pieces of control equipment, discharges
+// with many parameters and treatment units, long texts. Every row's name is kept with the
+// headings its table has.
+class SecoesLongas : public SecoesTest {
+  protected:
+    struct Linhas {
+        int quantas = 0;
+        QStringList cabecas; // the heading row of its table
+    };
+
+    void montar() {
+        const QStringList equipamento = {"Código", "Seq.", "Qtde.", "Descrição"};
+        const QStringList parametro = {"Código",      "Descrição.",  "Obt",        "Conc. Bruta",
+                                       "Carga Bruta", "Conc. Final", "Carga Final"};
+        const QStringList tratamento = {"Código", "Seqüência", "Repetição", "Descrição"};
+        empresa();
+        db->chamine(100, 1);
+        // Equipment per process, in the order they print; one process has none.
+        const std::pair<int, int> processos[] = {{10101, 8}, {10102, 10}, {10103, 0}, {20101, 6}, {20102, 9}};
+        const int necp[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 11};
+        for (const auto& [processo, equipamentos] : processos) {
+            exec("INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, QCAPCD, CUNIDDMEDDA, "
+                 "QFONTE, QHORADIA, "
+                 "QDIAANO, CMATRIPRIMA, QMATRIPRIMA, CUNIDDMEDDA1, QTEORS, NCHAMNIDENT) VALUES "
+                 "(100,1,?,?,1,101001,2500.75,1201,3,24,"
+                 "365,11010001,123456.5,1201,1.5,1)",
+                 {kData, processo});
+            for (int e = 0; e < equipamentos; ++e) {
+                exec("INSERT INTO ARECP (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NECP, "
+                     "NSEQNCECP, QECP, SREPTCECP) "
+                     "VALUES (100,1,?,?,1,101001,?,?,2,?)",
+                     {kData, processo, necp[e], e + 1, e % 2 ? Value("R") : Value::null()});
+                linha(dicionario("SELECT DECP FROM DICNRECP WHERE NECP=?", necp[e]), equipamento);
+            }
+        }
+        // Four discharges: 25 parameters and 3 treatment units, 10 and 2, none and 1, 6 and none.
+        const struct {
+            int nprocs;
+            int parametros;
+            QList<int> tratamentos;
+        } despejos[] = {{100, 25, {1, 14, 901}}, {200, 10, {7, 17}}, {1500, 0, {8}}, {2500, 6, {}}};
+        const QList<int> poluentes = {100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 201,
+                                      202, 203, 204, 205, 206, 207, 301, 302, 401, 402};
+        for (const auto& d : despejos) {
+            exec("INSERT INTO AGUA (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NDISPSFINAL, DDISPSFINALCOMPM, "
+                 "QVAZAO, QVAZAOLANCM, "
+                 "QVAZAORECRC, IMETDOVAZAO, NPERDCLANCMDIA, QDESCT, QDESCTHORA) VALUES "
+                 "(100,1,?,1,81,?,1250.75,1300.5,12.25,'C',"
+                 "12365,350.5,7.5)",
+                 {d.nprocs, QStringLiteral("Coletor da avenida principal, trecho sul, após a caixa")});
+            for (int i = 0; i < d.parametros; ++i) {
+                const bool proprio = i >= poluentes.size();
+                const int npolnt = proprio ? 901 + i - int(poluentes.size()) : poluentes[i];
+                const Value nome =
+                    proprio ? Value(QStringLiteral("Parâmetro próprio número %1 da empresa").arg(npolnt))
+                            : Value::null();
+                exec("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NPOLNT, DPOLNT, "
+                     "IFORMAOBTNC, QCONCNBRUTA, "
+                     "ISINALCONCNBRUTA, QEXPNTCONCNBRUTA, CUNIDDMEDDA, QCARGABRUTA, QCONCNFINAL, "
+                     "CUNIDDMEDDA1, QCARGAFINAL, "
+                     "PEFICNTRATM) VALUES (100,1,?,1,?,?,'A',1234.5678,'-',3,9104,98765.4321,?,9104,?,99.99)",
+                     {d.nprocs, npolnt, nome, 456.789 + i, i % 4 ? Value(12345.678 + i) : Value::null()});
+                linha(proprio ? nome.toString()
+                              : dicionario("SELECT DPOLNTRESMD FROM DICNRPOLNT WHERE NPOLNT=?", npolnt),
+                      parametro);
+            }
+            for (int s = 0; s < d.tratamentos.size(); ++s) {
+                const int n = d.tratamentos[s];
+                const Value descricao =
+                    n > 900 ? Value(QStringLiteral("Tratamento próprio por oxidação avançada"))
+                            : Value::null();
+                exec("INSERT INTO AGUATRATM (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NTRATM, DTRATM, "
+                     "NSEQNCTRATM, SREPTCTRATM) "
+                     "VALUES (100,1,?,1,?,?,?,'R')",
+                     {d.nprocs, n, descricao, s + 1});
+                linha(n > 900 ? descricao.toString()
+                              : dicionario("SELECT DTRATM FROM DICNRTRATM WHERE NTRATM=?", n),
+                      tratamento);
+            }
+        }
+    }
+    QString dicionario(const char* sql, int codigo) {
+        dao::Recordset rs = banco->OpenRecordset(QString::fromUtf8(sql), {codigo});
+        return rs.Fields(0).toString();
+    }
+    void linha(const QString& nome, const QStringList& cabecas) {
+        ++linhas[nome].quantas;
+        linhas[nome].cabecas = cabecas;
+    }
+
+    std::map<QString, Linhas> linhas;
+};
+
+TEST_F(SecoesLongas, LongAirAndWaterSectionsPrintReadablyOnEverySheet) {
+    montar();
+    frmImpVtq* w = abrir();
+    ASSERT_TRUE(caixas.shown().isEmpty()) << caixas.prompts().join('|').toStdString();
+    // Three pages of air processes, four of discharges, cut where they always were.
+    EXPECT_EQ(lista(w->lisf).mid(6, 3), QStringList({"2", "-1", "5"}));
+    EXPECT_EQ(lista(w->lisff).mid(6, 3), QStringList({"4", "-1", "8"}));
+
+    // Each row stands in a table under its heading row, inside the section's bordered frame.
+    std::map<QString, int> celulas;
+    for (int p = 2; p <= 8; ++p) {
+        QTextDocument doc;
+        ASSERT_TRUE(ui::loadLocalHtml(&doc, w->ord->List(p + 1)));
+        QList<QTextTable*> ts;
+        tabelas(doc.rootFrame(), ts);
+        for (QTextTable* t : ts)
+            for (int r = 0; r < t->rows(); ++r)
+                for (int c = 0; c < t->columns(); ++c) {
+                    const QTextTableCell cel = t->cellAt(r, c);
+                    if (cel.row() != r || cel.column() != c) continue; // a spanned cell, counted once
+                    const auto l = linhas.find(textoCelula(cel));
+                    if (l == linhas.end()) continue;
+                    ++celulas[l->first];
+                    EXPECT_TRUE(temCabecas(t, r, l->second.cabecas))
+                        << "page " << p << ": " << l->first.toStdString();
+                    QTextFrame* fora = t;
+                    while (qobject_cast<QTextTable*>(fora->parentFrame()))
+                        fora = fora->parentFrame();
+                    EXPECT_EQ(static_cast<QTextTable*>(fora)->format().border(), 1)
+                        << "page " << p << ": " << l->first.toStdString();
+                }
+    }
+    for (const auto& [nome, l] : linhas)
+        EXPECT_EQ(celulas[nome], l.quantas) << nome.toStdString();
+
+    auto* g = ui::Forms::get<frmImpVtqGere>(QStringLiteral("frmImpVtqGere"));
+    std::vector<sys::SheetLayout> folhasImpressas;
+    QObject::connect(g, &frmImpVtqGere::paginaImpressa,
+                     [&](int) { folhasImpressas.push_back(g->Trabalho().lastSheet()); });
+    w->Command3_Click();
+    esperarImpressao();
+    ASSERT_EQ(int(folhasImpressas.size()), folhas());
+    ASSERT_EQ(folhas(), 10);
+    for (size_t i = 0; i < folhasImpressas.size(); ++i) {
+        const sys::SheetLayout& f = folhasImpressas[i];
+        EXPECT_LE(f.width, std::ceil(f.printableWidth))
+            << "sheet " << i + 1; // nothing beyond the right margin
+        EXPECT_GE(f.scale, 0.9) << "sheet " << i + 1;
+    }
+    // Every row readable in the printed text, each name as often as the memorial has it.
+    // (Ligatures such as "fl" are read as their letters.)
+    const QString texto =
+        rodar(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")})
+            .normalized(QString::NormalizationForm_KC)
+            .simplified();
+    for (const auto& [nome, l] : linhas) {
+        const QRegularExpression r(QStringLiteral("(?<!\\w)") + QRegularExpression::escape(nome) +
+                                       QStringLiteral("(?!\\w)"),
+                                   QRegularExpression::UseUnicodePropertiesOption);
+        EXPECT_EQ(texto.count(r), l.quantas) << nome.toStdString();
+    }
 }
 
 } // namespace
