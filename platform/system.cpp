@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <cerrno>
+#include <cstdio>
 #include <memory>
 
 namespace sys {
@@ -497,6 +498,12 @@ void writeWholeFile(const QString& path, const QByteArray& data) {
     }
     errno = 0;
     if (!out.commit()) throw fileError(fileErrorNumber(out.error(), errno));
+}
+
+void replaceFile(const QString& from, const QString& to) {
+    errno = 0;
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        throw fileError(fileErrorNumber(errno));
 }
 
 // ---- Windows-1252 ----

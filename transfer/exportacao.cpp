@@ -1,5 +1,6 @@
 #include "transfer/exportacao.h"
 
+#include "core/errors.h"
 #include "core/globals.h"
 #include "platform/apppath.h"
 #include "platform/controls.h"
@@ -9,6 +10,7 @@
 #include "transfer/formato.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSet>
 
 namespace transfer {
@@ -87,20 +89,40 @@ QByteArray Conteudo_Arquivo(dao::Database& banco, qint64 nmuncp, double nseqnc,
 
 namespace {
 
-// Writes the file and marks the memorial exported, all or nothing.
+// Writes the file and marks the memorial exported, all or nothing: the file is written whole
+// beside its place under a provisional name, the status change is committed, and only then does
+// the file take its own name. A failed commit removes the file; a file that cannot take its name
+// puts the status back. So status 2 and the file always go together.
 void Concluir_Exportacao(dao::Database& banco, const QString& caminho, const QByteArray& conteudo,
                          qint64 nmuncp, double nseqnc) {
+    const dao::Params chave = {Value(nmuncp), Value(nseqnc)};
+    const QString provisorio = caminho + QStringLiteral(".tmp");
+    sys::writeWholeFile(provisorio, conteudo);
     dao::Engine& motor = dao::DBEngine();
+    Value anterior;
     motor.BeginTrans();
     try {
-        const long linhas =
-            banco.Execute(QStringLiteral("UPDATE EMPRS SET CSITCA = 2 WHERE NMUNCP = ? AND NSEQNC = ?"),
-                          {Value(nmuncp), Value(nseqnc)}, dao::dbFailOnError);
-        if (linhas != 1) throw dao::DaoError(dao::errNoCurrentRecord, QStringLiteral("No current record."));
-        sys::writeWholeFile(caminho, conteudo);
+        dao::Recordset rs = banco.OpenRecordset(
+            QStringLiteral("SELECT CSITCA FROM EMPRS WHERE NMUNCP = ? AND NSEQNC = ?"), chave, dao::dbOpenSnapshot);
+        if (rs.EOF_()) throw dao::DaoError(dao::errNoCurrentRecord, QStringLiteral("No current record."));
+        anterior = rs.Fields(0);
+        banco.Execute(QStringLiteral("UPDATE EMPRS SET CSITCA = 2 WHERE NMUNCP = ? AND NSEQNC = ?"), chave,
+                      dao::dbFailOnError);
         motor.CommitTrans();
     } catch (...) {
         motor.Rollback();
+        QFile::remove(provisorio);
+        throw;
+    }
+    try {
+        sys::replaceFile(provisorio, caminho);
+    } catch (...) {
+        QFile::remove(provisorio);
+        try {
+            banco.Execute(QStringLiteral("UPDATE EMPRS SET CSITCA = ? WHERE NMUNCP = ? AND NSEQNC = ?"),
+                          dao::Params{anterior} + chave, dao::dbFailOnError);
+        } catch (...) {
+        }
         throw;
     }
 }
@@ -143,18 +165,13 @@ bool Exportar_Dados(const QString& pasta, ui::ProgressBar* barra,
                        kTitulo);
             break;
         default:
-            // The number with the blank that stands for its sign.
-            ui::MsgBox(
-                QStringLiteral("Durante a emissão ocorreu um erro com o seguinte código: ") +
-                    (e.number < 0 ? QString::number(e.number) : QLatin1Char(' ') + QString::number(e.number)),
-                ui::vbOKOnly);
+            // Unexpected: the central handler's message, with the cause.
+            Tratar_Erro(ErrorInfo::current());
             break;
         }
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
         ui::setMousePointer(ui::vbDefault);
-        ui::MsgBox(QStringLiteral("Durante a emissão ocorreu um erro com o seguinte código: ") +
-                       QStringLiteral(" 0"),
-                   ui::vbOKOnly);
+        Tratar_Erro(ErrorInfo::current());
     }
     if (banco) banco->Close();
     if (!concluida) return false;
