@@ -174,3 +174,27 @@ TEST_F(ExportacaoTest, AValueTheFileCannotCarryRefusesTheExport) {
 }
 
 } // namespace
+
+namespace {
+
+// The commit of the export fails: a trigger on the status change leaves a row whose master row
+// is missing, which the database checks only at commit.
+TEST_F(ExportacaoTest, AFailedCommitLeavesNoFileAndTheStatusAsItWas) {
+    db->exec("CREATE TABLE PAI (ID INT32 PRIMARY KEY)", {});
+    db->exec("CREATE TABLE FILHO (ID INT32 REFERENCES PAI (ID) DEFERRABLE INITIALLY DEFERRED)", {});
+    db->exec("CREATE TRIGGER FALHA AFTER UPDATE OF CSITCA ON EMPRS BEGIN INSERT INTO FILHO VALUES (1); END", {});
+    escolher(1);
+    rec.answer(ui::vbOK);
+    menu->cmdExportar_Click();
+    ASSERT_EQ(rec.shown().size(), 1);
+    // The central handler's message, with the cause.
+    EXPECT_TRUE(rec.shown().first().title.startsWith("-Fonte : "));
+    EXPECT_TRUE(rec.lastPrompt().contains("FOREIGN KEY")) << rec.lastPrompt().toStdString();
+    EXPECT_TRUE(arquivosNoDestino().isEmpty()) << arquivosNoDestino().join(' ').toStdString();
+    EXPECT_EQ(db->situacao(123, 45), Value(qint64(1)));
+    EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
+    EXPECT_EQ(previasMostradas, 0);
+    EXPECT_TRUE(menuHabilitado());
+}
+
+} // namespace
