@@ -35,6 +35,65 @@ QStringList chave(dao::Database& banco, const QString& tabela) {
     return cols;
 }
 
+// The window and the field caption under which the user typed a stored text: where a value the
+// file cannot carry is named (data stored before the boxes refused such characters).
+struct Campo {
+    const char* tabela;
+    const char* coluna;
+    const char* janela;
+    const char* rotulo;
+};
+
+const Campo kCampos[] = {
+    {"EMPRS", "DRAZAOSOCIL", "Informações Cadastrais", "Razão Social"},
+    {"EMPRS", "DLOGRD", "Informações Cadastrais", "Logradouro"},
+    {"EMPRS", "DLOGRDCOMPM", "Informações Cadastrais", "Complemento"},
+    {"EMPRS", "DBAIRR", "Informações Cadastrais", "Bairro"},
+    {"EMPRS", "DEMAIL", "Informações Cadastrais", "E-mail"},
+    {"EMPRS", "DATIVD", "Informações Cadastrais", "Atividade Principal"},
+    {"EMPRSINVNT", "DPRODCSAZNL", "Informações Cadastrais", "Período"},
+    {"EMPRSINVNT", "DRESPN", "Informações Cadastrais", "Responsável"},
+    {"EMPRSINVNT", "DCONTT", "Informações Cadastrais", "Endereço"},
+    {"EMPRSINVNT", "DEMAILCONTT", "Informações Cadastrais", "E-mail"},
+    {"MATRIPRIMAPRODT", "DMATRIPRIMA", "Matéria Prima", "Descrição"},
+    {"MAQNAEQUPM", "DFONTE", "Máquinas e Equipamentos", "Descrição"},
+    {"MAQNAEQUPM", "DLOCALRESMD", "Máquinas e Equipamentos", "Local / Setor"},
+    {"COMBS", "DCOMBS", "Combustível", "Descrição"},
+    {"AR", "DPROCS", "Fontes de Poluição do Ar", "Processo"},
+    {"AGUABALNCHIDRC", "DEPOCAMAXMA", "Balanço Hídrico", "Época (Vazão Máxima)"},
+    {"AGUABALNCHIDRC", "DEPOCAMINMA", "Balanço Hídrico", "Época (Vazão Mínima)"},
+    {"AGUABALNCCOMPM", "DHIDRCCOMPM", "Balanço Hídrico", "Outros"},
+    {"AGUA", "DDESPJ", "Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)", "Descrição"},
+    {"AGUA", "DDISPSFINALCOMPM", "Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)", "Complemento"},
+    {"AGUAPOLNT", "DPOLNT", "Fontes de Poluição da Água  -  Efluentes Líquidos (Parâmetros)", "Descrição"},
+    {"AGUATRATM", "DTRATM", "Fontes de Poluição da Água  -  Efluentes Líquidos (Tratamentos)", "Descrição"},
+    {"RESDU", "KRESDUORIGN", "Resíduo", "Descrição / Origem do Resíduo"},
+    {"RESDUDESTN", "DLOCAL", "Resíduo", "Local de Destino"},
+    {"ENTRG", "DNOME", "Entrega do Dossivar", "Nome"},
+    {"ENTRG", "DCARGO", "Entrega do Dossivar", "Cargo"},
+    {"SUGESTOES", "DRAZAOSOCIL", "Informações Cadastrais", "Razão Social"},
+    {"SUGESTOES", "SUGESTAO", "Sugestões", "Sugestão"},
+};
+
+// The refusal of a value the file cannot carry, naming the window and the field the user knows
+// (the table and the column where no box of a window writes it). linha is the row being written.
+CaractereInvalido caractereInvalido(const QString& tabela, const QString& coluna, const dao::Recordset& linha) {
+    CaractereInvalido erro(tabela, coluna);
+    for (const Campo& c : kCampos) {
+        if (tabela != QLatin1String(c.tabela) || coluna != QLatin1String(c.coluna)) continue;
+        QString janela = QString::fromUtf8(c.janela);
+        // Raw materials and products share their table and their window, captioned by the half.
+        if (tabela == QLatin1String("MATRIPRIMAPRODT") &&
+            linha.Fields(QStringLiteral("IMATRIPRIMAPRODT")).toString() == QLatin1String("P"))
+            janela = QStringLiteral("Produtos");
+        erro.description = QStringLiteral("O campo \"%1\" da janela \"%2\" contém um caractere que não pode ser "
+                                          "gravado no arquivo de transferência. Corrija-o antes de exportar.")
+                               .arg(QString::fromUtf8(c.rotulo), janela);
+        break;
+    }
+    return erro;
+}
+
 } // namespace
 
 void Anexar_Tabela(dao::Database& banco, const QString& tabela, qint64 nmuncp, double nseqnc,
@@ -65,7 +124,7 @@ void Anexar_Tabela(dao::Database& banco, const QString& tabela, qint64 nmuncp, d
     for (; !rs.EOF_(); rs.MoveNext()) {
         for (int i = 0; i < n; ++i) {
             const auto texto = textoValor(rs.Fields(i));
-            if (!texto) throw CaractereInvalido(tabela, def.fields[i].name);
+            if (!texto) throw caractereInvalido(tabela, def.fields[i].name, rs);
             arquivo += *texto;
             arquivo += kSeparador;
         }

@@ -14,7 +14,7 @@ namespace transfer {
 
 // Appends one table's section (its section line and the memorial's rows, in key order) to the
 // file's text. A table without NMUNCP is written whole. Raises CaractereInvalido for a value the
-// file cannot carry.
+// file cannot carry, naming the window and the field caption under which the user typed it.
 void Anexar_Tabela(dao::Database& banco, const QString& tabela, qint64 nmuncp, double nseqnc,
                    QString& arquivo);
 
