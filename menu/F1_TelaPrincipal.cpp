@@ -153,11 +153,12 @@ void F1_TelaPrincipal::Form_Load() {
         const QFileInfo arquivo(mBanco->path());
         mBanco.reset();
         dao::Database::KeepReadOnly(arquivo.filePath());
-        ui::MsgBox(QStringLiteral("O arquivo %1 da pasta %2 está danificado ou não é o banco de dados deste "
-                                  "programa. Nada será gravado nele. Coloque nessa pasta uma cópia do %1 em bom "
-                                  "estado (de uma cópia de segurança, por exemplo).")
-                       .arg(arquivo.fileName(), QDir::toNativeSeparators(arquivo.absolutePath())),
-                   ui::vbExclamation + ui::vbOKOnly, QStringLiteral("VTQ"));
+        ui::MsgBox(
+            QStringLiteral("O arquivo %1 da pasta %2 está danificado ou não é o banco de dados deste "
+                           "programa. Nada será gravado nele. Coloque nessa pasta uma cópia do %1 em bom "
+                           "estado (de uma cópia de segurança, por exemplo).")
+                .arg(arquivo.fileName(), QDir::toNativeSeparators(arquivo.absolutePath())),
+            ui::vbExclamation + ui::vbOKOnly, QStringLiteral("VTQ"));
         mBanco = dao::Database::Open(arquivo.filePath());
     });
     // A database that can be read but not written: said at once, before any work is lost.

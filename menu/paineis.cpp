@@ -274,8 +274,8 @@ void F1_TelaPrincipal::Label11_Click() {
     });
     trap([&] { fgr1->setRows(int(rs.Fields(QStringLiteral("numregio")).toLongLong()) + 2); });
     trap([&] {
-        rs = banco().OpenRecordset(home::Colunas_Regionais() + QStringLiteral(" FROM REGNL WHERE NREGNL = 1"), {},
-                                   dao::dbOpenForwardOnly);
+        rs = banco().OpenRecordset(home::Colunas_Regionais() + QStringLiteral(" FROM REGNL WHERE NREGNL = 1"),
+                                   {}, dao::dbOpenForwardOnly);
     });
     trap([&] { fgr1->setCols(home::kColunasRegionais); });
     trap([&] {

@@ -64,7 +64,8 @@ const Campo kCampos[] = {
     {"AGUABALNCHIDRC", "DEPOCAMINMA", "Balanço Hídrico", "Época (Vazão Mínima)"},
     {"AGUABALNCCOMPM", "DHIDRCCOMPM", "Balanço Hídrico", "Outros"},
     {"AGUA", "DDESPJ", "Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)", "Descrição"},
-    {"AGUA", "DDISPSFINALCOMPM", "Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)", "Complemento"},
+    {"AGUA", "DDISPSFINALCOMPM", "Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)",
+     "Complemento"},
     {"AGUAPOLNT", "DPOLNT", "Fontes de Poluição da Água  -  Efluentes Líquidos (Parâmetros)", "Descrição"},
     {"AGUATRATM", "DTRATM", "Fontes de Poluição da Água  -  Efluentes Líquidos (Tratamentos)", "Descrição"},
     {"RESDU", "KRESDUORIGN", "Resíduo", "Descrição / Origem do Resíduo"},
@@ -77,7 +78,8 @@ const Campo kCampos[] = {
 
 // The refusal of a value the file cannot carry, naming the window and the field the user knows
 // (the table and the column where no box of a window writes it). linha is the row being written.
-CaractereInvalido caractereInvalido(const QString& tabela, const QString& coluna, const dao::Recordset& linha) {
+CaractereInvalido caractereInvalido(const QString& tabela, const QString& coluna,
+                                    const dao::Recordset& linha) {
     CaractereInvalido erro(tabela, coluna);
     for (const Campo& c : kCampos) {
         if (tabela != QLatin1String(c.tabela) || coluna != QLatin1String(c.coluna)) continue;
@@ -86,9 +88,10 @@ CaractereInvalido caractereInvalido(const QString& tabela, const QString& coluna
         if (tabela == QLatin1String("MATRIPRIMAPRODT") &&
             linha.Fields(QStringLiteral("IMATRIPRIMAPRODT")).toString() == QLatin1String("P"))
             janela = QStringLiteral("Produtos");
-        erro.description = QStringLiteral("O campo \"%1\" da janela \"%2\" contém um caractere que não pode ser "
-                                          "gravado no arquivo de transferência. Corrija-o antes de exportar.")
-                               .arg(QString::fromUtf8(c.rotulo), janela);
+        erro.description =
+            QStringLiteral("O campo \"%1\" da janela \"%2\" contém um caractere que não pode ser "
+                           "gravado no arquivo de transferência. Corrija-o antes de exportar.")
+                .arg(QString::fromUtf8(c.rotulo), janela);
         break;
     }
     return erro;
@@ -161,8 +164,9 @@ void Concluir_Exportacao(dao::Database& banco, const QString& caminho, const QBy
     Value anterior;
     motor.BeginTrans();
     try {
-        dao::Recordset rs = banco.OpenRecordset(
-            QStringLiteral("SELECT CSITCA FROM EMPRS WHERE NMUNCP = ? AND NSEQNC = ?"), chave, dao::dbOpenSnapshot);
+        dao::Recordset rs =
+            banco.OpenRecordset(QStringLiteral("SELECT CSITCA FROM EMPRS WHERE NMUNCP = ? AND NSEQNC = ?"),
+                                chave, dao::dbOpenSnapshot);
         if (rs.EOF_()) throw dao::DaoError(dao::errNoCurrentRecord, QStringLiteral("No current record."));
         anterior = rs.Fields(0);
         banco.Execute(QStringLiteral("UPDATE EMPRS SET CSITCA = 2 WHERE NMUNCP = ? AND NSEQNC = ?"), chave,

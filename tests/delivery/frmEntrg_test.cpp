@@ -8,7 +8,6 @@
 #include <QClipboard>
 #include <QKeyEvent>
 
-
 using testsupport::Memoriais;
 using vtq::Value;
 

@@ -183,10 +183,11 @@ TEST_F(ExportacaoTest, AValueTheFileCannotCarryRefusesTheExport) {
         rec.clear();
         rec.answer(ui::vbOK);
         menu->cmdExportar_Click();
-        EXPECT_EQ(rec.prompts(),
-                  QStringList{QStringLiteral("O campo \"%1\" da janela \"%2\" contém um caractere que não pode ser "
-                                             "gravado no arquivo de transferência. Corrija-o antes de exportar.")
-                                  .arg(QString::fromUtf8(c.campo), QString::fromUtf8(c.janela))});
+        EXPECT_EQ(
+            rec.prompts(),
+            QStringList{QStringLiteral("O campo \"%1\" da janela \"%2\" contém um caractere que não pode ser "
+                                       "gravado no arquivo de transferência. Corrija-o antes de exportar.")
+                            .arg(QString::fromUtf8(c.campo), QString::fromUtf8(c.janela))});
         EXPECT_EQ(rec.shown().last().style, ui::vbCritical);
         EXPECT_TRUE(arquivosNoDestino().isEmpty());
         EXPECT_EQ(db->situacao(123, 45), Value(qint64(1)));
@@ -203,7 +204,8 @@ namespace {
 TEST_F(ExportacaoTest, AFailedCommitLeavesNoFileAndTheStatusAsItWas) {
     db->exec("CREATE TABLE PAI (ID INT32 PRIMARY KEY)", {});
     db->exec("CREATE TABLE FILHO (ID INT32 REFERENCES PAI (ID) DEFERRABLE INITIALLY DEFERRED)", {});
-    db->exec("CREATE TRIGGER FALHA AFTER UPDATE OF CSITCA ON EMPRS BEGIN INSERT INTO FILHO VALUES (1); END", {});
+    db->exec("CREATE TRIGGER FALHA AFTER UPDATE OF CSITCA ON EMPRS BEGIN INSERT INTO FILHO VALUES (1); END",
+             {});
     escolher(1);
     rec.answer(ui::vbOK);
     menu->cmdExportar_Click();

@@ -8,12 +8,12 @@
 #include "platform/controls.h"
 #include "platform/flexgrid.h"
 #include "platform/system.h"
-#include "transfer/frmImportacao.h"
 #include "tests/menu/bancos_inuteis.h"
 #include "tests/menu/memoriais.h"
 #include "tests/support/events.h"
 #include "tests/support/msgbox_recorder.h"
 #include "tests/support/program_folder.h"
+#include "transfer/frmImportacao.h"
 
 #include <QApplication>
 #include <QDir>
@@ -489,10 +489,10 @@ TEST_F(MainMenuTest, PrintListIgnoresARememberedRowPastItsEnd) {
 
 namespace {
 
+using menutest::BancoInutil;
 using menutest::conteudo;
 using menutest::escrever;
 using menutest::kBancosInuteis;
-using menutest::BancoInutil;
 
 void clicar(QWidget* w) {
     const QPointF at(2, 2);
@@ -519,8 +519,10 @@ TEST_F(MainMenuTest, EveryEntryHoldsUpOnADatabaseThatCannotBeUsed) {
         ASSERT_EQ(rec.shown().size(), 1);
         const QString inicio = rec.lastPrompt();
         EXPECT_EQ(bool(menu->mBanco), caso.abre);
-        if (caso.abre) EXPECT_TRUE(inicio.contains("está danificado ou não é o banco de dados")) << inicio.toStdString();
-        else EXPECT_TRUE(inicio.startsWith("Ocorreu um erro não previsto de DAO.")) << inicio.toStdString();
+        if (caso.abre)
+            EXPECT_TRUE(inicio.contains("está danificado ou não é o banco de dados")) << inicio.toStdString();
+        else
+            EXPECT_TRUE(inicio.startsWith("Ocorreu um erro não previsto de DAO.")) << inicio.toStdString();
 
         struct Entrada {
             MenuLabel* label;
@@ -536,13 +538,16 @@ TEST_F(MainMenuTest, EveryEntryHoldsUpOnADatabaseThatCannotBeUsed) {
             {menu->Label12, true, {}, {}},
             {menu->lblImpressao, true, {}, {}},
             {menu->Label13, true, {}, {}},
-            {menu->lblImprt, false, {},
+            {menu->lblImprt,
+             false,
+             {},
              [] { ui::Forms::get<frmImportacao>(QStringLiteral("frmImportacao"))->cmdfechr_Click(); }},
         };
         for (const Entrada& e : entradas) {
             SCOPED_TRACE(e.label->text().toStdString());
             rec.clear();
-            for (int i = 0; i < 3; ++i) rec.answer(ui::vbOK);
+            for (int i = 0; i < 3; ++i)
+                rec.answer(ui::vbOK);
             clicar(e.label);
             testsupport::processEvents();
             if (e.leBanco) {
@@ -557,7 +562,8 @@ TEST_F(MainMenuTest, EveryEntryHoldsUpOnADatabaseThatCannotBeUsed) {
             if (e.voltar) e.voltar();
             testsupport::processEvents();
             EXPECT_TRUE(menu->isEnabled());
-            for (MenuLabel* l : menu->menuLabels()) EXPECT_TRUE(l->isEnabled()) << l->text().toStdString();
+            for (MenuLabel* l : menu->menuLabels())
+                EXPECT_TRUE(l->isEnabled()) << l->text().toStdString();
         }
         clicar(menu->Label8);
         EXPECT_EQ(ended, 1);
@@ -577,9 +583,10 @@ TEST_F(MainMenuTest, ADamagedOrForeignDatabaseIsNamedAtStartAndOnlyRead) {
         qint64 pagina = 0, tamanho = 0;
         {
             auto banco = dao::Database::Open(a);
-            pagina = banco->OpenRecordset(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'CNAE'"))
-                         .Fields(0)
-                         .toLongLong();
+            pagina =
+                banco->OpenRecordset(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'CNAE'"))
+                    .Fields(0)
+                    .toLongLong();
             tamanho = banco->OpenRecordset(QStringLiteral("PRAGMA page_size")).Fields(0).toLongLong();
             banco->Close();
         }
@@ -603,9 +610,10 @@ TEST_F(MainMenuTest, ADamagedOrForeignDatabaseIsNamedAtStartAndOnlyRead) {
         F1_TelaPrincipal* menu = load();
         ASSERT_EQ(rec.shown().size(), 1);
         EXPECT_EQ(rec.lastPrompt(),
-                  QStringLiteral("O arquivo VTQ.MDB da pasta %1 está danificado ou não é o banco de dados deste "
-                                 "programa. Nada será gravado nele. Coloque nessa pasta uma cópia do VTQ.MDB em bom "
-                                 "estado (de uma cópia de segurança, por exemplo).")
+                  QStringLiteral(
+                      "O arquivo VTQ.MDB da pasta %1 está danificado ou não é o banco de dados deste "
+                      "programa. Nada será gravado nele. Coloque nessa pasta uma cópia do VTQ.MDB em bom "
+                      "estado (de uma cópia de segurança, por exemplo).")
                       .arg(QDir::toNativeSeparators(folder.path())));
         EXPECT_EQ(rec.shown().first().style, ui::vbExclamation);
         ASSERT_TRUE(menu->mBanco && menu->mBanco->isOpen());

@@ -18,9 +18,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
-#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -568,8 +568,10 @@ TEST(KeyFilter, BoxesRefuseWhatTheTransferFileCannotCarry) {
         const auto limpar = [&] { caixa == &linha ? linha.setText(QString()) : varias.setText(QString()); };
         QList<int> vistos;
         const auto anotar = [&](int& k) { vistos << k; };
-        if (caixa == &linha) QObject::connect(&linha, &TextBox::KeyPress, anotar);
-        else QObject::connect(&varias, &MultiLineTextBox::KeyPress, anotar);
+        if (caixa == &linha)
+            QObject::connect(&linha, &TextBox::KeyPress, anotar);
+        else
+            QObject::connect(&varias, &MultiLineTextBox::KeyPress, anotar);
         const std::function<void()> entradas[] = {
             [&] { // typed, one key event per character as the keyboard sends them
                 for (int i = 0; i < texto.size(); ++i) {
