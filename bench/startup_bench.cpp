@@ -1,6 +1,8 @@
-// Start-up: from nothing loaded to the main menu loaded (locale, help, its own connection,
-// version) and shown, with its first paint done.
+// Start-up: from nothing loaded to the main menu loaded (locale, help, its own connection and
+// the check of its file, version) and shown, with its first paint done.
 #include "app/forms.h"
+#include "bench/pasta_memoriais.h"
+#include "core/banco.h"
 #include "core/globals.h"
 #include "platform/apppath.h"
 #include "platform/form.h"
@@ -8,6 +10,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -29,3 +32,18 @@ static void BM_MainMenuStartup(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MainMenuStartup)->Unit(benchmark::kMillisecond);
+
+// The start-up check of the database file (SQLite's integrity check of the whole file and the
+// program's tables) on a database of 1 000 memorials with rows in every memorial table.
+static void BM_StartupDatabaseCheck(benchmark::State& state) {
+    bench::Pasta pasta;
+    auto banco = dao::Database::Open(pasta.path() + QStringLiteral("/VTQ.MDB"));
+    state.counters["bytes"] = double(QFileInfo(banco->path()).size());
+    for (auto _ : state) {
+        const bool integro = Banco_Integro(*banco);
+        if (!integro) state.SkipWithError("the fresh database failed its check");
+        benchmark::DoNotOptimize(integro);
+    }
+    banco->Close();
+}
+BENCHMARK(BM_StartupDatabaseCheck)->Unit(benchmark::kMillisecond);

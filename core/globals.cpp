@@ -47,6 +47,7 @@ void zerarLinhasListas() {
 void resetGlobals() {
     if (gBanco) gBanco->Close();
     gBanco.reset();
+    dao::Database::ForgetReadOnly();
     gSql.clear();
     gAreaTrabalho = nullptr;
     gRetomar = gHouveErro = false;

@@ -1,6 +1,7 @@
 #include "menu/F1_TelaPrincipal.h"
 
 #include "core/ajuda.h"
+#include "core/banco.h"
 
 #include "core/errors.h"
 #include "core/globals.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -133,10 +135,35 @@ void F1_TelaPrincipal::Form_Load() {
     trap([] { Corrigir_Data(); });
     trap([] { Corrigir_Hora(); });
     trap([] { sys::setHelpFile(sys::AppPath() + QStringLiteral("/Manual.chm")); });
-    trap([this] { mBanco = dao::Database::Open(sys::AppPath() + QStringLiteral("/Vtq.mdb")); });
-    // A database that can be read but not written: said at once, before any work is lost.
     trap([this] {
-        if (mBanco && mBanco->isOpen() && !mBanco->Updatable())
+        mFalhaBanco.reset();
+        try {
+            mBanco = dao::Database::Open(sys::AppPath() + QStringLiteral("/Vtq.mdb"));
+        } catch (const dao::DaoError& e) {
+            mFalhaBanco = e; // every later use of the connection reports it again
+            throw;
+        }
+    });
+    // A damaged file, or one that is not the program's database: said once, and from then on
+    // every connection to it reads it only.
+    bool danificado = false;
+    trap([&] {
+        if (!mBanco || Banco_Integro(*mBanco)) return;
+        danificado = true;
+        const QFileInfo arquivo(mBanco->path());
+        mBanco.reset();
+        dao::Database::KeepReadOnly(arquivo.filePath());
+        ui::MsgBox(
+            QStringLiteral("O arquivo %1 da pasta %2 está danificado ou não é o banco de dados deste "
+                           "programa. Nada será gravado nele. Coloque nessa pasta uma cópia do %1 em bom "
+                           "estado (de uma cópia de segurança, por exemplo).")
+                .arg(arquivo.fileName(), QDir::toNativeSeparators(arquivo.absolutePath())),
+            ui::vbExclamation + ui::vbOKOnly, QStringLiteral("VTQ"));
+        mBanco = dao::Database::Open(arquivo.filePath());
+    });
+    // A database that can be read but not written: said at once, before any work is lost.
+    trap([&] {
+        if (!danificado && mBanco && mBanco->isOpen() && !mBanco->Updatable())
             ui::MsgBox(QStringLiteral("O banco de dados %1 não pode ser gravado (o arquivo ou a sua pasta é "
                                       "somente leitura). Os memoriais podem ser consultados, mas nenhuma alteração "
                                       "poderá ser salva.")
@@ -288,8 +315,22 @@ void F1_TelaPrincipal::paintEvent(QPaintEvent*) {
 }
 
 void F1_TelaPrincipal::Solicitacaode(request_form::AlvoDesenho& alvo) {
-    if (!mBanco) throw rt::RuntimeError(91, QStringLiteral("A conexão com o banco de dados não está aberta."));
-    request_form::Solicitacaode(alvo, *mBanco, gNmuncpExp, gNseqncExp);
+    request_form::Solicitacaode(alvo, banco(), gNmuncpExp, gNseqncExp);
+}
+
+dao::Database& F1_TelaPrincipal::banco() {
+    if (mBanco && mBanco->isOpen()) return *mBanco;
+    const dao::DaoError erro =
+        mFalhaBanco ? *mFalhaBanco
+                    : dao::DaoError(dao::errObjectClosed, QStringLiteral("Object invalid or no longer set."));
+    // The engine's error collection holds it, as when the open itself failed.
+    dao::DBEngine().setLastError({erro.number, erro.source, erro.description});
+    throw erro;
+}
+
+bool F1_TelaPrincipal::bancoDisponivel() {
+    Trap trap;
+    return trap([this] { banco(); });
 }
 
 void registerMenuForms() {

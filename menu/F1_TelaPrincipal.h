@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QFrame;
 namespace request_form {
@@ -151,6 +152,13 @@ public:
     ui::Label *Label6, *Label7, *Label14, *Label2;
 
     std::shared_ptr<dao::Database> mBanco;
+    std::optional<dao::DaoError> mFalhaBanco; // why the load could not open it
+    // The window's connection, through which its lists and panels read. Without one every use
+    // raises the load's failure again, for the caller's handler to report as the load did.
+    dao::Database& banco();
+    // Whether the connection is there; if not, the failure has just been reported again (the
+    // entries that read memorials then open nothing).
+    bool bancoDisponivel();
     vtq::Value mPagina;
 
     // How "SAIR" ends the program (tests replace it).

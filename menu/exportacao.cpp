@@ -77,7 +77,7 @@ void F1_TelaPrincipal::cmdExportar_Click() {
     });
     trap([this] {
         gSql = QStringLiteral("SELECT CCGC, DRAZAOSOCIL FROM EMPRS WHERE NMUNCP = ? AND NSEQNC = ?");
-        dao::Recordset rs = mBanco->OpenRecordset(
+        dao::Recordset rs = banco().OpenRecordset(
             gSql, {rt::CLng(Value(gNmuncpExp.toString())), rt::CDbl(Value(gNseqncExp.toString()))});
         gDrazaosocilExp = rs.Fields(QStringLiteral("DRAZAOSOCIL"));
     });

@@ -73,7 +73,8 @@ frmVTQ::frmVTQ() : ui::Form(QStringLiteral("frmVTQ"), /*mdiChild=*/true) {
 
 void frmVTQ::Form_Load() {
     // Without the database (the frame could not open it) the chooser is not shown: the failure
-    // is reported again, unless the frame has just done so, and the frame stays empty.
+    // is reported again, unless the frame has just done so, and the frame stays empty. So too
+    // when its list cannot be read.
     bool disponivel = false;
     {
         Trap banco;
@@ -98,7 +99,13 @@ void frmVTQ::Form_Load() {
         fgrVTQ->setColWidth(3, 1500);
         fgrVTQ->setColAlignment(3, ui::flexAlignLeftCenter);
     });
-    trap([this] { Carregar_Lista(); });
+    if (!trap([this] { Carregar_Lista(); })) {
+        // A list that cannot be read (a damaged file, or another program's) leaves nothing to
+        // choose: reported, and the chooser closes as without a database.
+        ui::setMousePointer(ui::vbDefault);
+        Unload();
+        return;
+    }
     trap([this] { Limpar_Variaveis(); });
     trap([] { ui::setMousePointer(ui::vbDefault); });
 }

@@ -63,6 +63,7 @@ void F1_TelaPrincipal::lblImpressao_Click() {
 }
 
 void F1_TelaPrincipal::Abrir_Lista(const QString& modo, const QString& prompt) {
+    if (!bancoDisponivel()) return;
     Trap trap;
     trap([&] {
         mModoLista = modo;
@@ -85,9 +86,14 @@ void F1_TelaPrincipal::Abrir_Lista(const QString& modo, const QString& prompt) {
     dao::Recordset rs;
     trap([&] {
         gSql = QStringLiteral("SELECT NMUNCP, DRAZAOSOCIL, NSEQNC, CSITCA FROM EMPRS ORDER BY NMUNCP, NSEQNC");
-        rs = mBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
+        rs = banco().OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
     });
-    if (trap.stopped() || !rs.isOpen()) return;
+    if (trap.stopped() || !rs.isOpen()) {
+        // The memorials could not be read: the list closes and the menu is given back.
+        Frame1->hide();
+        ativamenu();
+        return;
+    }
     if (rs.EOF_()) {
         trap([] { ui::MsgBox(QStringLiteral("É necessário cadastrar o VTQ"), ui::vbExclamation | ui::vbOKOnly, kTitulo); });
         trap([this] { Frame1->hide(); });

@@ -253,6 +253,7 @@ void F1_TelaPrincipal::cmdOrintGerais_Click() {
 // ---------------------------------------------------------------- regional offices
 
 void F1_TelaPrincipal::Label11_Click() {
+    if (!bancoDisponivel()) return;
     Trap trap;
     trap([&] {
         ui::twipsMove(PnAviso[1], 3160, 1680);
@@ -271,12 +272,12 @@ void F1_TelaPrincipal::Label11_Click() {
     dao::Recordset rs;
     trap([&] {
         gSql = QStringLiteral("SELECT count(*) AS numregio FROM REGNL") + home::Filtro_Regionais();
-        rs = mBanco->OpenRecordset(gSql, {}, dao::dbOpenForwardOnly);
+        rs = banco().OpenRecordset(gSql, {}, dao::dbOpenForwardOnly);
     });
     trap([&] { fgr1->setRows(int(rs.Fields(QStringLiteral("numregio")).toLongLong()) + 2); });
     trap([&] {
-        rs = mBanco->OpenRecordset(home::Colunas_Regionais() + QStringLiteral(" FROM REGNL WHERE NREGNL = 1"), {},
-                                   dao::dbOpenForwardOnly);
+        rs = banco().OpenRecordset(home::Colunas_Regionais() + QStringLiteral(" FROM REGNL WHERE NREGNL = 1"),
+                                   {}, dao::dbOpenForwardOnly);
     });
     trap([&] { fgr1->setCols(home::kColunasRegionais); });
     trap([&] {
@@ -287,7 +288,7 @@ void F1_TelaPrincipal::Label11_Click() {
         // Offices in Portuguese alphabetical order, letter case ignored.
         gSql = home::Colunas_Regionais() + QStringLiteral(" FROM REGNL") + home::Filtro_Regionais() +
                QStringLiteral(" ORDER BY DRESMDREGNL COLLATE PTBR");
-        rs = mBanco->OpenRecordset(gSql, {}, dao::dbOpenForwardOnly);
+        rs = banco().OpenRecordset(gSql, {}, dao::dbOpenForwardOnly);
     });
     trap([&] {
         int linha = 2;

@@ -58,6 +58,7 @@ QString F1_TelaPrincipal::razaoDaLinha() const {
 }
 
 void F1_TelaPrincipal::Label13_Click() {
+    if (!bancoDisponivel()) return;
     Trap trap;
     trap([&] {
         mModoLista = QStringLiteral("sug");
@@ -77,7 +78,7 @@ void F1_TelaPrincipal::Label13_Click() {
     trap([&] {
         // The export list's order, so that a row names the same memorial in every list.
         gSql = QStringLiteral("SELECT NMUNCP, DRAZAOSOCIL, NSEQNC FROM EMPRS ORDER BY NMUNCP, NSEQNC");
-        rs = mBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
+        rs = banco().OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
     });
     if (trap.stopped() || !rs.isOpen()) return;
     if (rs.EOF_()) {
@@ -142,7 +143,7 @@ void F1_TelaPrincipal::Selecionar_Memorial() {
         return;
     }
     std::optional<QString> sugestao;
-    trap([&] { sugestao = home::Sugestao_Da_Empresa(*mBanco, razaoDaLinha()); });
+    trap([&] { sugestao = home::Sugestao_Da_Empresa(banco(), razaoDaLinha()); });
     trap([&] {
         Frame1->hide();
         PnAviso[0]->show();
@@ -188,7 +189,7 @@ void F1_TelaPrincipal::Text1_KeyPress(int& KeyAscii) {
 void F1_TelaPrincipal::cmdInsere_Click() {
     Trap trap;
     bool existe = false;
-    trap([&] { existe = home::Sugestao_Da_Empresa(*mBanco, razaoDaLinha()).has_value(); });
+    trap([&] { existe = home::Sugestao_Da_Empresa(banco(), razaoDaLinha()).has_value(); });
     if (trap.stopped()) return;
     if (existe) trap([&] { Alterar_Sugestao(); });
     else trap([&] { Incluir_Sugestao(); });
@@ -202,7 +203,7 @@ void F1_TelaPrincipal::Incluir_Sugestao() {
         return;
     }
     bool existe = false;
-    trap([&] { existe = home::Sugestao_Da_Empresa(*mBanco, razaoDaLinha()).has_value(); });
+    trap([&] { existe = home::Sugestao_Da_Empresa(banco(), razaoDaLinha()).has_value(); });
     if (trap.stopped()) return;
     if (existe) {
         trap([] { ui::MsgBox(QStringLiteral("Sugestão já cadastrada"), ui::vbOKOnly); });
@@ -213,7 +214,7 @@ void F1_TelaPrincipal::Incluir_Sugestao() {
         // The key as the list shows it, read as numbers.
         const qint32 n = qint32(rt::CLng(vtq::Value(fgrVTQ->TextMatrix(r, 0))));
         const double s = rt::CDbl(vtq::Value(fgrVTQ->TextMatrix(r, 2)));
-        home::Inserir_Sugestao(*mBanco, n, s, Text1->Text());
+        home::Inserir_Sugestao(banco(), n, s, Text1->Text());
         gravado = true;
     });
     if (!gravado) return;
@@ -230,7 +231,7 @@ void F1_TelaPrincipal::Alterar_Sugestao() {
         return;
     }
     long linhas = -1;
-    trap([&] { linhas = home::Atualizar_Sugestao(*mBanco, razaoDaLinha(), Text1->Text()); });
+    trap([&] { linhas = home::Atualizar_Sugestao(banco(), razaoDaLinha(), Text1->Text()); });
     if (linhas < 0) return;
     trap([&] {
         avisar(linhas == 0 ? QStringLiteral("Registro não encontrado. Nada foi alterado.")
@@ -244,7 +245,7 @@ void F1_TelaPrincipal::Alterar_Sugestao() {
 void F1_TelaPrincipal::cmdExcluir_Click() {
     Trap trap;
     long linhas = -1;
-    trap([&] { linhas = home::Apagar_Sugestao(*mBanco, razaoDaLinha()); });
+    trap([&] { linhas = home::Apagar_Sugestao(banco(), razaoDaLinha()); });
     if (linhas < 0) return;
     trap([&] {
         avisar(linhas == 0 ? QStringLiteral("Registro não encontrado. Nada foi alterado.")

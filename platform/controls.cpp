@@ -2,6 +2,7 @@
 
 #include "platform/controlsupport.h"
 #include "platform/focusguard.h"
+#include "platform/system.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -213,6 +214,24 @@ int keyAsciiOf(const QKeyEvent* e) {
     if (c < 32 || c == 127 || QChar::isSurrogate(c)) return 0;
     return c;
 }
+
+namespace {
+
+// Whether a text box takes the character: the memorial's transfer file, written in Windows-1252
+// with "¬" after every value, must be able to carry what is stored. Others (emoji, CJK, most
+// symbols) are refused, typed or pasted.
+bool storableChar(QChar c) {
+    const char16_t u = c.unicode();
+    if (u == 0xAC || c.isSurrogate()) return false;
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return true;
+    return sys::fromCp1252(sys::toCp1252(QString(c))) == QString(c);
+}
+
+bool storableText(const QString& s) {
+    return std::all_of(s.begin(), s.end(), storableChar);
+}
+
+} // namespace
 
 // ---------------------------------------------------------------- CheckBox
 
@@ -686,7 +705,7 @@ void ComboBox::pasteText(const QString& text) {
     for (QChar c : text) {
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) break;
         int k = c.unicode();
-        if (k < 32 || c.isSurrogate()) continue;
+        if (k < 32 || !storableChar(c)) continue;
         emit KeyPress(k);
         if (k >= 32) le->insert(QString(QChar(char16_t(k))));
     }
@@ -703,6 +722,10 @@ bool ComboBox::handleKey(QKeyEvent* e) {
     }
     if (le && e->matches(QKeySequence::Paste)) {
         pasteText(QGuiApplication::clipboard()->text());
+        e->accept();
+        return true;
+    }
+    if (le && !storableText(e->text())) {
         e->accept();
         return true;
     }
@@ -777,6 +800,10 @@ template <class Box, class Edit> void TextControl<Box, Edit>::keyPressEvent(QKey
     if (keyDownCancelled(box, e)) return;
     if (e->matches(QKeySequence::Paste)) {
         pasteFiltered();
+        e->accept();
+        return;
+    }
+    if (!storableText(e->text())) {
         e->accept();
         return;
     }
@@ -894,6 +921,7 @@ void TextBox::typeCode(int code, QKeyEvent* original) {
 
 void TextBox::typeText(const QString& s) {
     for (QChar c : s) {
+        if (!storableChar(c)) continue;
         int k = c == QLatin1Char('\n') ? 13 : c.unicode();
         emit KeyPress(k);
         if (k) typeCode(k, nullptr);
@@ -905,7 +933,7 @@ void TextBox::pasteText(const QString& s) {
     for (QChar c : s) {
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) break; // one line, as the legacy box
         int k = c.unicode();
-        if (k < 32 || c.isSurrogate()) continue;
+        if (k < 32 || !storableChar(c)) continue;
         emit KeyPress(k);
         if (k) typeCode(k, nullptr);
     }
@@ -1047,7 +1075,7 @@ void MultiLineTextBox::typeText(const QString& s) {
         const QChar c = s.at(i);
         if (c == QLatin1Char('\r') && i + 1 < s.size() && s.at(i + 1) == QLatin1Char('\n')) continue;
         int k = (c == QLatin1Char('\n') || c == QLatin1Char('\r')) ? 13 : c.unicode();
-        if (c.isSurrogate()) continue;
+        if (!storableChar(c)) continue;
         emit KeyPress(k);
         if (k) typeCode(k, nullptr);
     }

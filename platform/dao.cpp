@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
 
 #include <fcntl.h>
@@ -542,25 +543,47 @@ Database::~Database() {
     Close();
 }
 
+namespace {
+// The canonical paths of the files that every later Open reads only.
+QSet<QString>& filesReadOnly() {
+    static QSet<QString> files;
+    return files;
+}
+} // namespace
+
+void Database::KeepReadOnly(const QString& path) {
+    const QString file = resolveFile(path);
+    if (!file.isEmpty()) filesReadOnly().insert(QFileInfo(file).canonicalFilePath());
+}
+
+void Database::ForgetReadOnly() {
+    filesReadOnly().clear();
+}
+
 std::shared_ptr<Database> Database::Open(const QString& path) {
     const QString file = resolveFile(path);
     if (file.isEmpty())
         raise(errCantOpen, QStringLiteral("Couldn't find file '%1'.").arg(path), QString(), kSrcWorkspace);
+    if (filesReadOnly().contains(QFileInfo(file).canonicalFilePath())) return openImmutable(file);
     try {
         return openFile(file, SQLITE_OPEN_READWRITE);
     } catch (const DaoError&) {
         if (folderWritable(file)) throw;
-        // SQLite could not make the files beside it that reading needs: the database is read as
-        // it stands (immutable: nothing of this program can change it there), and its first
-        // write fails with SQLite's read-only error.
-        QUrl uri = QUrl::fromLocalFile(file);
-        uri.setQuery(QStringLiteral("immutable=1"));
-        std::shared_ptr<Database> db =
-            openFile(uri.toString(QUrl::FullyEncoded), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
-        db->path_ = file;
-        db->canonical_ = QFileInfo(file).canonicalFilePath();
-        return db;
+        // SQLite could not make the files beside it that reading needs.
+        return openImmutable(file);
     }
+}
+
+// The database read as it stands (immutable: nothing of this program can change it), whose first
+// write fails with SQLite's read-only error.
+std::shared_ptr<Database> Database::openImmutable(const QString& file) {
+    QUrl uri = QUrl::fromLocalFile(file);
+    uri.setQuery(QStringLiteral("immutable=1"));
+    std::shared_ptr<Database> db =
+        openFile(uri.toString(QUrl::FullyEncoded), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    db->path_ = file;
+    db->canonical_ = QFileInfo(file).canonicalFilePath();
+    return db;
 }
 
 bool Database::Updatable() const {

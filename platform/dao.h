@@ -136,6 +136,11 @@ public:
     // A missing or unreadable file raises DaoError 3024/3049. A file whose folder cannot be
     // written, where SQLite cannot make the files it needs to read it, is opened for reading.
     static std::shared_ptr<Database> Open(const QString& path);
+    // From now on every Open of this file (a damaged file, or one that is not the program's) reads
+    // it only, as a file on a read-only medium, so that nothing is ever written to it.
+    // ForgetReadOnly forgets every such file.
+    static void KeepReadOnly(const QString& path);
+    static void ForgetReadOnly();
     // Creates a new, empty database file (for tools and tests); an existing file raises 3204.
     static std::shared_ptr<Database> Create(const QString& path);
 
@@ -165,6 +170,7 @@ private:
     friend class Engine;
     Database() = default;
     static std::shared_ptr<Database> openFile(const QString& file, int flags);
+    static std::shared_ptr<Database> openImmutable(const QString& file);
     static Recordset query(sqlite3* db, const QString& sql, const Params& params);
     static int busyHandler(void* self, int count);
     void ensureOpen() const;

@@ -14,6 +14,7 @@
 #include <QStringDecoder>
 #include <QTranslator>
 #include <cerrno>
+#include <cstdio>
 #include <memory>
 
 namespace sys {
@@ -499,6 +500,12 @@ void writeWholeFile(const QString& path, const QByteArray& data) {
     }
     errno = 0;
     if (!out.commit()) throw fileError(fileErrorNumber(out.error(), errno));
+}
+
+void replaceFile(const QString& from, const QString& to) {
+    errno = 0;
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        throw fileError(fileErrorNumber(errno));
 }
 
 // ---- Windows-1252 ----

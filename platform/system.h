@@ -111,6 +111,9 @@ rt::RuntimeError fileError(int number);
 // name once complete, so a failure leaves no partial file and an earlier file intact. A failure
 // raises fileError (71 folder missing, 61 disk full, 70 write refused, else 75).
 void writeWholeFile(const QString& path, const QByteArray& data);
+// Gives a complete file another name in the same folder, replacing a file of that name in one
+// step (no moment without either). A failure raises fileError.
+void replaceFile(const QString& from, const QString& to);
 // Test hook: writeWholeFile fails with this legacy number (71, 61 or 70) until set back to 0.
 void setFileWriteFailure(int number);
 

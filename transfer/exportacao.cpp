@@ -1,5 +1,6 @@
 #include "transfer/exportacao.h"
 
+#include "core/errors.h"
 #include "core/globals.h"
 #include "platform/apppath.h"
 #include "platform/controls.h"
@@ -9,6 +10,7 @@
 #include "transfer/formato.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSet>
 
 namespace transfer {
@@ -31,6 +33,68 @@ QStringList chave(dao::Database& banco, const QString& tabela) {
     for (; !rs.EOF_(); rs.MoveNext())
         cols << rs.Fields(0).rawText();
     return cols;
+}
+
+// The window and the field caption under which the user typed a stored text: where a value the
+// file cannot carry is named (data stored before the boxes refused such characters).
+struct Campo {
+    const char* tabela;
+    const char* coluna;
+    const char* janela;
+    const char* rotulo;
+};
+
+const Campo kCampos[] = {
+    {"EMPRS", "DRAZAOSOCIL", "Informações Cadastrais", "Razão Social"},
+    {"EMPRS", "DLOGRD", "Informações Cadastrais", "Logradouro"},
+    {"EMPRS", "DLOGRDCOMPM", "Informações Cadastrais", "Complemento"},
+    {"EMPRS", "DBAIRR", "Informações Cadastrais", "Bairro"},
+    {"EMPRS", "DEMAIL", "Informações Cadastrais", "E-mail"},
+    {"EMPRS", "DATIVD", "Informações Cadastrais", "Atividade Principal"},
+    {"EMPRSINVNT", "DPRODCSAZNL", "Informações Cadastrais", "Período"},
+    {"EMPRSINVNT", "DRESPN", "Informações Cadastrais", "Responsável"},
+    {"EMPRSINVNT", "DCONTT", "Informações Cadastrais", "Endereço"},
+    {"EMPRSINVNT", "DEMAILCONTT", "Informações Cadastrais", "E-mail"},
+    {"MATRIPRIMAPRODT", "DMATRIPRIMA", "Matéria Prima", "Descrição"},
+    {"MAQNAEQUPM", "DFONTE", "Máquinas e Equipamentos", "Descrição"},
+    {"MAQNAEQUPM", "DLOCALRESMD", "Máquinas e Equipamentos", "Local / Setor"},
+    {"COMBS", "DCOMBS", "Combustível", "Descrição"},
+    {"AR", "DPROCS", "Fontes de Poluição do Ar", "Processo"},
+    {"AGUABALNCHIDRC", "DEPOCAMAXMA", "Balanço Hídrico", "Época (Vazão Máxima)"},
+    {"AGUABALNCHIDRC", "DEPOCAMINMA", "Balanço Hídrico", "Época (Vazão Mínima)"},
+    {"AGUABALNCCOMPM", "DHIDRCCOMPM", "Balanço Hídrico", "Outros"},
+    {"AGUA", "DDESPJ", "Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)", "Descrição"},
+    {"AGUA", "DDISPSFINALCOMPM", "Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)",
+     "Complemento"},
+    {"AGUAPOLNT", "DPOLNT", "Fontes de Poluição da Água  -  Efluentes Líquidos (Parâmetros)", "Descrição"},
+    {"AGUATRATM", "DTRATM", "Fontes de Poluição da Água  -  Efluentes Líquidos (Tratamentos)", "Descrição"},
+    {"RESDU", "KRESDUORIGN", "Resíduo", "Descrição / Origem do Resíduo"},
+    {"RESDUDESTN", "DLOCAL", "Resíduo", "Local de Destino"},
+    {"ENTRG", "DNOME", "Entrega do Dossivar", "Nome"},
+    {"ENTRG", "DCARGO", "Entrega do Dossivar", "Cargo"},
+    {"SUGESTOES", "DRAZAOSOCIL", "Informações Cadastrais", "Razão Social"},
+    {"SUGESTOES", "SUGESTAO", "Sugestões", "Sugestão"},
+};
+
+// The refusal of a value the file cannot carry, naming the window and the field the user knows
+// (the table and the column where no box of a window writes it). linha is the row being written.
+CaractereInvalido caractereInvalido(const QString& tabela, const QString& coluna,
+                                    const dao::Recordset& linha) {
+    CaractereInvalido erro(tabela, coluna);
+    for (const Campo& c : kCampos) {
+        if (tabela != QLatin1String(c.tabela) || coluna != QLatin1String(c.coluna)) continue;
+        QString janela = QString::fromUtf8(c.janela);
+        // Raw materials and products share their table and their window, captioned by the half.
+        if (tabela == QLatin1String("MATRIPRIMAPRODT") &&
+            linha.Fields(QStringLiteral("IMATRIPRIMAPRODT")).toString() == QLatin1String("P"))
+            janela = QStringLiteral("Produtos");
+        erro.description =
+            QStringLiteral("O campo \"%1\" da janela \"%2\" contém um caractere que não pode ser "
+                           "gravado no arquivo de transferência. Corrija-o antes de exportar.")
+                .arg(QString::fromUtf8(c.rotulo), janela);
+        break;
+    }
+    return erro;
 }
 
 } // namespace
@@ -63,7 +127,7 @@ void Anexar_Tabela(dao::Database& banco, const QString& tabela, qint64 nmuncp, d
     for (; !rs.EOF_(); rs.MoveNext()) {
         for (int i = 0; i < n; ++i) {
             const auto texto = textoValor(rs.Fields(i));
-            if (!texto) throw CaractereInvalido(tabela, def.fields[i].name);
+            if (!texto) throw caractereInvalido(tabela, def.fields[i].name, rs);
             arquivo += *texto;
             arquivo += kSeparador;
         }
@@ -87,20 +151,41 @@ QByteArray Conteudo_Arquivo(dao::Database& banco, qint64 nmuncp, double nseqnc,
 
 namespace {
 
-// Writes the file and marks the memorial exported, all or nothing.
+// Writes the file and marks the memorial exported, all or nothing: the file is written whole
+// beside its place under a provisional name, the status change is committed, and only then does
+// the file take its own name. A failed commit removes the file; a file that cannot take its name
+// puts the status back. So status 2 and the file always go together.
 void Concluir_Exportacao(dao::Database& banco, const QString& caminho, const QByteArray& conteudo,
                          qint64 nmuncp, double nseqnc) {
+    const dao::Params chave = {Value(nmuncp), Value(nseqnc)};
+    const QString provisorio = caminho + QStringLiteral(".tmp");
+    sys::writeWholeFile(provisorio, conteudo);
     dao::Engine& motor = dao::DBEngine();
+    Value anterior;
     motor.BeginTrans();
     try {
-        const long linhas =
-            banco.Execute(QStringLiteral("UPDATE EMPRS SET CSITCA = 2 WHERE NMUNCP = ? AND NSEQNC = ?"),
-                          {Value(nmuncp), Value(nseqnc)}, dao::dbFailOnError);
-        if (linhas != 1) throw dao::DaoError(dao::errNoCurrentRecord, QStringLiteral("No current record."));
-        sys::writeWholeFile(caminho, conteudo);
+        dao::Recordset rs =
+            banco.OpenRecordset(QStringLiteral("SELECT CSITCA FROM EMPRS WHERE NMUNCP = ? AND NSEQNC = ?"),
+                                chave, dao::dbOpenSnapshot);
+        if (rs.EOF_()) throw dao::DaoError(dao::errNoCurrentRecord, QStringLiteral("No current record."));
+        anterior = rs.Fields(0);
+        banco.Execute(QStringLiteral("UPDATE EMPRS SET CSITCA = 2 WHERE NMUNCP = ? AND NSEQNC = ?"), chave,
+                      dao::dbFailOnError);
         motor.CommitTrans();
     } catch (...) {
         motor.Rollback();
+        QFile::remove(provisorio);
+        throw;
+    }
+    try {
+        sys::replaceFile(provisorio, caminho);
+    } catch (...) {
+        QFile::remove(provisorio);
+        try {
+            banco.Execute(QStringLiteral("UPDATE EMPRS SET CSITCA = ? WHERE NMUNCP = ? AND NSEQNC = ?"),
+                          dao::Params{anterior} + chave, dao::dbFailOnError);
+        } catch (...) {
+        }
         throw;
     }
 }
@@ -143,18 +228,13 @@ bool Exportar_Dados(const QString& pasta, ui::ProgressBar* barra,
                        kTitulo);
             break;
         default:
-            // The number with the blank that stands for its sign.
-            ui::MsgBox(
-                QStringLiteral("Durante a emissão ocorreu um erro com o seguinte código: ") +
-                    (e.number < 0 ? QString::number(e.number) : QLatin1Char(' ') + QString::number(e.number)),
-                ui::vbOKOnly);
+            // Unexpected: the central handler's message, with the cause.
+            Tratar_Erro(ErrorInfo::current());
             break;
         }
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
         ui::setMousePointer(ui::vbDefault);
-        ui::MsgBox(QStringLiteral("Durante a emissão ocorreu um erro com o seguinte código: ") +
-                       QStringLiteral(" 0"),
-                   ui::vbOKOnly);
+        Tratar_Erro(ErrorInfo::current());
     }
     if (banco) banco->Close();
     if (!concluida) return false;

@@ -14,7 +14,7 @@ namespace transfer {
 
 // Appends one table's section (its section line and the memorial's rows, in key order) to the
 // file's text. A table without NMUNCP is written whole. Raises CaractereInvalido for a value the
-// file cannot carry.
+// file cannot carry, naming the window and the field caption under which the user typed it.
 void Anexar_Tabela(dao::Database& banco, const QString& tabela, qint64 nmuncp, double nseqnc,
                    QString& arquivo);
 
@@ -24,9 +24,10 @@ QByteArray Conteudo_Arquivo(dao::Database& banco, qint64 nmuncp, double nseqnc,
                             const std::function<void()>& progresso = {});
 
 // Exports the memorial of gNmuncpExp/gNseqncExp (the list's texts) into pasta, on a connection
-// of its own: the file is written completely under a temporary name and renamed onto its own;
-// only then is the memorial marked exported (CSITCA 2) and "Exportação Concluída." shown.
-// Failures show their message and change nothing (the status stays, no file is left). barra
+// of its own: the file is written completely under a provisional name, the memorial is marked
+// exported (CSITCA 2) and committed, then the file takes its own name and "Exportação
+// Concluída." is shown. Failures show their message and change nothing (the status stays, no
+// file is left); an unexpected one shows the central handler's message with its cause. barra
 // (optional) advances by one per table and once at the end; atualizarPasta runs after a success.
 // Returns whether the export was completed.
 bool Exportar_Dados(const QString& pasta, ui::ProgressBar* barra,

@@ -4,6 +4,9 @@
 #include "tests/menu/memoriais.h"
 #include "tests/support/frame_fixture.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 
 using testsupport::Memoriais;
 using vtq::Value;
@@ -324,6 +327,41 @@ TEST_F(EntregaTest, AFeeThatCannotBeComputedSaysWhyAndLeavesTheControls) {
     EXPECT_EQ(w->txtvrecta->Text(), "");
     EXPECT_EQ(w->Label10->Caption(), "UFESP");
     EXPECT_EQ(w->Label8->Caption(), "");
+}
+
+} // namespace
+
+namespace {
+
+// Characters the transfer file cannot carry (outside Windows-1252, and its separator "¬") never
+// reach a stored box, typed key by key or pasted; the name is stored with what remains.
+TEST_F(EntregaTest, TheNameTakesOnlyWhatTheTransferFileCanCarry) {
+    frmEntrg* w = abrir();
+    w->cmdIncluir->click();
+    preencher(w);
+    const QString texto = QStringLiteral("中文¬€é");
+    const std::function<void()> entradas[] = {
+        [&] {
+            for (QChar c : texto) {
+                QKeyEvent tecla(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(w->txtDNOME, &tecla);
+            }
+        },
+        [&] {
+            QGuiApplication::clipboard()->setText(texto);
+            QKeyEvent colar(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+            QApplication::sendEvent(w->txtDNOME, &colar);
+        },
+    };
+    for (const auto& entrada : entradas) {
+        w->txtDNOME->setText(QString());
+        entrada();
+        EXPECT_EQ(w->txtDNOME->Text(), QStringLiteral("€é"));
+    }
+    rec.answer(ui::vbOK);
+    w->cmdOk->click();
+    ASSERT_EQ(rec.prompts(), QStringList{"Incluído com Sucesso."});
+    EXPECT_EQ(ler("DNOME").toString(), QStringLiteral("€é"));
 }
 
 } // namespace

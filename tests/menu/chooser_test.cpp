@@ -6,6 +6,7 @@
 #include "menu/frmVTQ.h"
 #include "platform/apppath.h"
 #include "platform/flexgrid.h"
+#include "tests/menu/bancos_inuteis.h"
 #include "tests/menu/memoriais.h"
 #include "tests/support/events.h"
 #include "tests/support/msgbox_recorder.h"
@@ -737,3 +738,45 @@ TEST_F(ChooserTest, TelaInicialOnAnEmptyDatabaseClosesTheFrameAtOnce) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- a database that cannot be used
+
+// Started on a database the program cannot use (missing, damaged, empty, another program's), the
+// chooser has no list to show: it never opens, "&Arquivo" reports the failure again each time,
+// nothing breaks and the file stays as it was.
+TEST_F(ChooserTest, NeverOpensOnADatabaseThatCannotBeUsed) {
+    db.reset();
+    banco->Close();
+    banco.reset();
+    for (const menutest::BancoInutil& caso : menutest::kBancosInuteis) {
+        SCOPED_TRACE(caso.nome);
+        ProgramFolder pasta;
+        caso.preparar(pasta.databasePath());
+        const QByteArray antes = menutest::conteudo(pasta.databasePath());
+        MsgBoxRecorder rec;
+        rec.answer(ui::vbOK);
+        ui::Forms::get(QStringLiteral("F1_TelaPrincipal"))->Show(); // the start-up and its notice
+        testsupport::processEvents();
+        rec.answer(ui::vbOK);
+        ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
+        testsupport::processEvents();
+        ASSERT_EQ(rec.shown().size(), 2) << rec.prompts().join(" | ").toStdString();
+        auto* frame = qobject_cast<MDIForm1*>(ui::Forms::loaded(QStringLiteral("MDIForm1")));
+        ASSERT_TRUE(frame);
+        EXPECT_FALSE(ui::Forms::isLoaded(QStringLiteral("frmVTQ")));
+        const QString falha = rec.lastPrompt();
+        EXPECT_TRUE(rec.shown().last().title.startsWith("-Fonte : "));
+        for (int vez = 0; vez < 2; ++vez) {
+            rec.clear();
+            rec.answer(ui::vbOK);
+            frame->zMenuArquivo_Click();
+            testsupport::processEvents();
+            EXPECT_EQ(rec.prompts(), QStringList{falha});
+            EXPECT_FALSE(ui::Forms::isLoaded(QStringLiteral("frmVTQ")));
+        }
+        ui::Forms::unloadAll();
+        QApplication::processEvents();
+        resetGlobals();
+        EXPECT_EQ(menutest::conteudo(pasta.databasePath()), antes);
+    }
+}

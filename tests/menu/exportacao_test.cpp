@@ -187,17 +187,64 @@ TEST_F(ExportacaoTest, AFailingTargetShowsItsMessageAndChangesNothing) {
     }
 }
 
+// A value stored before the boxes refused such characters: the export is refused, naming the
+// window and the field where the user typed it.
 TEST_F(ExportacaoTest, AValueTheFileCannotCarryRefusesTheExport) {
-    db->exec("UPDATE ENTRG SET DNOME=? WHERE NMUNCP=123", {QStringLiteral("Preço ¬ taxa")});
+    const struct {
+        const char* sql;
+        const char* janela;
+        const char* campo;
+    } casos[] = {
+        {"UPDATE ENTRG SET DNOME='Preço ¬ taxa' WHERE NMUNCP=123", "Entrega do Dossivar", "Nome"},
+        {"UPDATE MATRIPRIMAPRODT SET DMATRIPRIMA='Papel 中文' WHERE NMUNCP=123 AND IMATRIPRIMAPRODT='P'",
+         "Produtos", "Descrição"},
+        {"UPDATE MATRIPRIMAPRODT SET DMATRIPRIMA='Celulose π' WHERE NMUNCP=123 AND IMATRIPRIMAPRODT='M'",
+         "Matéria Prima", "Descrição"},
+    };
+    const QString salvo = db->campo("SELECT DNOME FROM ENTRG WHERE NMUNCP=123", {}).toString();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.sql);
+        db->exec("UPDATE ENTRG SET DNOME=? WHERE NMUNCP=123", {salvo});
+        db->exec("UPDATE MATRIPRIMAPRODT SET DMATRIPRIMA='Papel' WHERE NMUNCP=123", {});
+        db->exec(c.sql, {});
+        escolher(1);
+        rec.clear();
+        rec.answer(ui::vbOK);
+        menu->cmdExportar_Click();
+        EXPECT_EQ(
+            rec.prompts(),
+            QStringList{QStringLiteral("O campo \"%1\" da janela \"%2\" contém um caractere que não pode ser "
+                                       "gravado no arquivo de transferência. Corrija-o antes de exportar.")
+                            .arg(QString::fromUtf8(c.campo), QString::fromUtf8(c.janela))});
+        EXPECT_EQ(rec.shown().last().style, ui::vbCritical);
+        EXPECT_TRUE(arquivosNoDestino().isEmpty());
+        EXPECT_EQ(db->situacao(123, 45), Value(qint64(1)));
+        EXPECT_TRUE(menuHabilitado());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The commit of the export fails: a trigger on the status change leaves a row whose master row
+// is missing, which the database checks only at commit.
+TEST_F(ExportacaoTest, AFailedCommitLeavesNoFileAndTheStatusAsItWas) {
+    db->exec("CREATE TABLE PAI (ID INT32 PRIMARY KEY)", {});
+    db->exec("CREATE TABLE FILHO (ID INT32 REFERENCES PAI (ID) DEFERRABLE INITIALLY DEFERRED)", {});
+    db->exec("CREATE TRIGGER FALHA AFTER UPDATE OF CSITCA ON EMPRS BEGIN INSERT INTO FILHO VALUES (1); END",
+             {});
     escolher(1);
     rec.answer(ui::vbOK);
     menu->cmdExportar_Click();
-    EXPECT_EQ(rec.prompts(),
-              QStringList{QStringLiteral(
-                  "O campo DNOME da tabela ENTRG contém um caractere que não pode ser gravado no arquivo "
-                  "de transferência.")});
-    EXPECT_TRUE(arquivosNoDestino().isEmpty());
+    ASSERT_EQ(rec.shown().size(), 1);
+    // The central handler's message, with the cause.
+    EXPECT_TRUE(rec.shown().first().title.startsWith("-Fonte : "));
+    EXPECT_TRUE(rec.lastPrompt().contains("FOREIGN KEY")) << rec.lastPrompt().toStdString();
+    EXPECT_TRUE(arquivosNoDestino().isEmpty()) << arquivosNoDestino().join(' ').toStdString();
     EXPECT_EQ(db->situacao(123, 45), Value(qint64(1)));
+    EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
+    EXPECT_EQ(previasMostradas, 0);
     EXPECT_TRUE(menuHabilitado());
 }
 

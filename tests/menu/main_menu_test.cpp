@@ -8,10 +8,12 @@
 #include "platform/controls.h"
 #include "platform/flexgrid.h"
 #include "platform/system.h"
+#include "tests/menu/bancos_inuteis.h"
 #include "tests/menu/memoriais.h"
 #include "tests/support/events.h"
 #include "tests/support/msgbox_recorder.h"
 #include "tests/support/program_folder.h"
+#include "transfer/frmImportacao.h"
 
 #include <QApplication>
 #include <QDir>
@@ -481,4 +483,152 @@ TEST_F(MainMenuTest, PrintListIgnoresARememberedRowPastItsEnd) {
     EXPECT_EQ(menu->fgrVTQ->Rows(), 2);
     EXPECT_EQ(gLinhaMemorial, 0);
     EXPECT_TRUE(rec.shown().isEmpty());
+}
+
+// ---------------------------------------------------------------- a database that cannot be used
+
+namespace {
+
+using menutest::BancoInutil;
+using menutest::conteudo;
+using menutest::escrever;
+using menutest::kBancosInuteis;
+
+void clicar(QWidget* w) {
+    const QPointF at(2, 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+}
+
+} // namespace
+
+// Every entry works on a database that cannot be used: the entries that read memorials or
+// offices report the database error (the very failure of the start when the file could not be
+// opened at all), the others do what they always do; nothing is ever written to the file.
+TEST_F(MainMenuTest, EveryEntryHoldsUpOnADatabaseThatCannotBeUsed) {
+    for (const BancoInutil& caso : kBancosInuteis) {
+        SCOPED_TRACE(caso.nome);
+        ProgramFolder folder;
+        caso.preparar(folder.databasePath());
+        const QByteArray antes = conteudo(folder.databasePath());
+        MsgBoxRecorder rec;
+        rec.answer(ui::vbOK);
+        F1_TelaPrincipal* menu = load();
+        testsupport::processEvents();
+        ASSERT_EQ(rec.shown().size(), 1);
+        const QString inicio = rec.lastPrompt();
+        EXPECT_EQ(bool(menu->mBanco), caso.abre);
+        if (caso.abre)
+            EXPECT_TRUE(inicio.contains("está danificado ou não é o banco de dados")) << inicio.toStdString();
+        else
+            EXPECT_TRUE(inicio.startsWith("Ocorreu um erro não previsto de DAO.")) << inicio.toStdString();
+
+        struct Entrada {
+            MenuLabel* label;
+            bool leBanco;
+            QStringList avisos; // what an entry that does not read the database shows
+            std::function<void()> voltar;
+        };
+        const Entrada entradas[] = {
+            {menu->lblOrintGerais, false, {}, [menu] { menu->cmdOrintGerais_Click(); }},
+            {menu->Label3, true, {}, [] { ui::Forms::unload(QStringLiteral("MDIForm1")); }},
+            {menu->Label16, false, {QStringLiteral("O manual de preenchimento não foi encontrado.")}, {}},
+            {menu->Label11, true, {}, [menu] { menu->Command1_Click(3); }},
+            {menu->Label12, true, {}, {}},
+            {menu->lblImpressao, true, {}, {}},
+            {menu->Label13, true, {}, {}},
+            {menu->lblImprt,
+             false,
+             {},
+             [] { ui::Forms::get<frmImportacao>(QStringLiteral("frmImportacao"))->cmdfechr_Click(); }},
+        };
+        for (const Entrada& e : entradas) {
+            SCOPED_TRACE(e.label->text().toStdString());
+            rec.clear();
+            for (int i = 0; i < 3; ++i)
+                rec.answer(ui::vbOK);
+            clicar(e.label);
+            testsupport::processEvents();
+            if (e.leBanco) {
+                ASSERT_EQ(rec.shown().size(), 1) << rec.prompts().join(" | ").toStdString();
+                EXPECT_TRUE(rec.shown().first().title.startsWith("-Fonte : "));
+                // The failure of the start again (the frame names the file in its own spelling).
+                if (!caso.abre) EXPECT_EQ(rec.lastPrompt().section(':', 0, 0), inicio.section(':', 0, 0));
+            } else {
+                EXPECT_EQ(rec.prompts(), e.avisos);
+            }
+            EXPECT_FALSE(ui::Forms::isLoaded("frmVTQ") && !caso.abre);
+            if (e.voltar) e.voltar();
+            testsupport::processEvents();
+            EXPECT_TRUE(menu->isEnabled());
+            for (MenuLabel* l : menu->menuLabels())
+                EXPECT_TRUE(l->isEnabled()) << l->text().toStdString();
+        }
+        clicar(menu->Label8);
+        EXPECT_EQ(ended, 1);
+        ended = 0;
+        ui::Forms::unloadAll();
+        QApplication::processEvents();
+        resetGlobals();
+        EXPECT_EQ(conteudo(folder.databasePath()), antes);
+    }
+}
+
+// A file that opens but is damaged, or is not the program's database, is named as such once at
+// start; from then on every connection to it reads it only, and the file stays as it was.
+TEST_F(MainMenuTest, ADamagedOrForeignDatabaseIsNamedAtStartAndOnlyRead) {
+    const auto paginaDanificada = [](const QString& a) {
+        // The first bytes of the page that holds the activities.
+        qint64 pagina = 0, tamanho = 0;
+        {
+            auto banco = dao::Database::Open(a);
+            pagina =
+                banco->OpenRecordset(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'CNAE'"))
+                    .Fields(0)
+                    .toLongLong();
+            tamanho = banco->OpenRecordset(QStringLiteral("PRAGMA page_size")).Fields(0).toLongLong();
+            banco->Close();
+        }
+        escrever(a, (pagina - 1) * tamanho, QByteArray(64, '\xff'));
+    };
+    const struct {
+        const char* nome;
+        std::function<void(const QString&)> preparar;
+    } casos[] = {
+        {"página danificada", paginaDanificada},
+        {"vazio", kBancosInuteis[2].preparar},
+        {"de outro programa", kBancosInuteis[3].preparar},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        ProgramFolder folder;
+        caso.preparar(folder.databasePath());
+        const QByteArray antes = conteudo(folder.databasePath());
+        MsgBoxRecorder rec;
+        rec.answer(ui::vbOK);
+        F1_TelaPrincipal* menu = load();
+        ASSERT_EQ(rec.shown().size(), 1);
+        EXPECT_EQ(rec.lastPrompt(),
+                  QStringLiteral(
+                      "O arquivo VTQ.MDB da pasta %1 está danificado ou não é o banco de dados deste "
+                      "programa. Nada será gravado nele. Coloque nessa pasta uma cópia do VTQ.MDB em bom "
+                      "estado (de uma cópia de segurança, por exemplo).")
+                      .arg(QDir::toNativeSeparators(folder.path())));
+        EXPECT_EQ(rec.shown().first().style, ui::vbExclamation);
+        ASSERT_TRUE(menu->mBanco && menu->mBanco->isOpen());
+        EXPECT_FALSE(menu->mBanco->Updatable());
+        // The frame's connection, opened later, reads it only as well; no second notice.
+        rec.answer(ui::vbOK);
+        menu->Label3_Click();
+        testsupport::processEvents();
+        ASSERT_TRUE(gBanco && gBanco->isOpen());
+        EXPECT_FALSE(gBanco->Updatable());
+        EXPECT_THROW(gBanco->Execute(QStringLiteral("CREATE TABLE T (A INT32)")), dao::DaoError);
+        EXPECT_EQ(rec.prompts().filter(QStringLiteral("está danificado")).size(), 1);
+        ui::Forms::unloadAll();
+        QApplication::processEvents();
+        resetGlobals();
+        EXPECT_EQ(conteudo(folder.databasePath()), antes);
+    }
 }

@@ -14,11 +14,13 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
-#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -564,6 +566,52 @@ TEST(KeyFilter, TypedAndPastedTextPassesKeyPress) {
             QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
         }
         EXPECT_EQ(box.Text(), c.expected) << c.name;
+    }
+}
+
+// Text boxes take only what the memorial's transfer file can carry: Windows-1252 without its
+// separator "¬". The rest (CJK, most symbols, emoji) is dropped typed, pasted or composed, in the
+// one-line and the multi-line box alike, before KeyPress sees it.
+TEST(KeyFilter, BoxesRefuseWhatTheTransferFileCannotCarry) {
+    const QString texto = QStringLiteral("a中文¬€é😀\u2192b");
+    TextBox linha;
+    MultiLineTextBox varias;
+    const QList<QWidget*> caixas{&linha, &varias};
+    for (QWidget* caixa : caixas) {
+        const auto conteudo = [&] { return caixa == &linha ? linha.Text() : varias.Text(); };
+        const auto limpar = [&] { caixa == &linha ? linha.setText(QString()) : varias.setText(QString()); };
+        QList<int> vistos;
+        const auto anotar = [&](int& k) { vistos << k; };
+        if (caixa == &linha)
+            QObject::connect(&linha, &TextBox::KeyPress, anotar);
+        else
+            QObject::connect(&varias, &MultiLineTextBox::KeyPress, anotar);
+        const std::function<void()> entradas[] = {
+            [&] { // typed, one key event per character as the keyboard sends them
+                for (int i = 0; i < texto.size(); ++i) {
+                    const int n = texto.at(i).isHighSurrogate() ? 2 : 1;
+                    QKeyEvent tecla(QEvent::KeyPress, 0, Qt::NoModifier, texto.mid(i, n));
+                    QApplication::sendEvent(caixa, &tecla);
+                    i += n - 1;
+                }
+            },
+            [&] { // pasted
+                QGuiApplication::clipboard()->setText(texto);
+                QTest::keyClick(caixa, Qt::Key_V, Qt::ControlModifier);
+            },
+            [&] { // composed by an input method
+                QInputMethodEvent composto;
+                composto.setCommitString(texto);
+                QApplication::sendEvent(caixa, &composto);
+            },
+        };
+        for (const auto& entrada : entradas) {
+            limpar();
+            vistos.clear();
+            entrada();
+            EXPECT_EQ(conteudo(), QStringLiteral("a€éb")) << caixa->metaObject()->className();
+            EXPECT_EQ(vistos, (QList<int>{'a', 0x20AC, 0xE9, 'b'}));
+        }
     }
 }
 
