@@ -3,6 +3,7 @@
 #include "platform/runtime.h"
 #include "platform/system.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -59,6 +60,12 @@ CaractereInvalido::CaractereInvalido(const QString& tabela, const QString& colun
 
 namespace {
 
+// A control character that no text of the file may hold: every one but TAB, LF and CR.
+bool controle(QChar c) {
+    const char16_t u = c.unicode();
+    return c.category() == QChar::Other_Control && u != '\t' && u != '\n' && u != '\r';
+}
+
 QString numero(double d) {
     QString t = rt::numberText(d);
     const QChar dec = sys::decimalSeparator();
@@ -78,7 +85,7 @@ QString data(const QDateTime& dt) {
 bool gravavel(const QString& s) {
     for (const QChar c : s) {
         const char16_t u = c.unicode();
-        if (u == 0xAC) return false;
+        if (u == 0xAC || controle(c)) return false;
         if (u >= 0x80 && u != 0xA0 && (u < 0xA0 || u > 0xFF)) {
             // Beyond Latin-1: only the characters of the bytes 0x80 to 0x9F.
             if (sys::fromCp1252(sys::toCp1252(QString(c))) != QString(c)) return false;
@@ -252,6 +259,7 @@ std::optional<Value> Valor_Campo_SQL(const QString& token, const dao::FieldDef& 
     case FieldType::Memo: {
         const QString t = Restaurar_Quebras(token);
         if (campo.type == FieldType::Text && campo.size > 0 && t.size() > campo.size) return std::nullopt;
+        if (std::any_of(t.cbegin(), t.cend(), controle)) return std::nullopt;
         return Value(t);
     }
     }

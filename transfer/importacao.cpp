@@ -5,7 +5,9 @@
 #include "platform/system.h"
 #include "transfer/formato.h"
 
+#include <QMap>
 #include <QSet>
+#include <algorithm>
 
 namespace transfer {
 
@@ -61,13 +63,192 @@ QString cnpj14(const Value& v) {
 
 } // namespace
 
+namespace {
+
+int posicao(const dao::TableDef& t, const QString& nome) {
+    for (int i = 0; i < t.fields.size(); ++i)
+        if (t.fields[i].name.compare(nome, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+// What the database makes a table's inserts respect; `primaria` receives its primary key.
+Tabela restricoes(dao::Database& banco, const dao::TableDef& def, QList<int>& primaria) {
+    Tabela t;
+    static_cast<dao::TableDef&>(t) = def;
+    QMap<qint64, int> pk;
+    dao::Recordset cols = banco.OpenRecordset(
+        QStringLiteral("SELECT name, \"notnull\", pk FROM pragma_table_info(?) ORDER BY cid"), {def.name},
+        dao::dbOpenForwardOnly);
+    for (; !cols.EOF_(); cols.MoveNext()) {
+        const int i = posicao(def, cols.Fields(0).toString());
+        if (i < 0) continue;
+        if (cols.Fields(1).toLongLong()) t.obrigatorios << i;
+        if (cols.Fields(2).toLongLong() > 0) pk.insert(cols.Fields(2).toLongLong(), i);
+    }
+    primaria = pk.values();
+
+    bool temPrimaria = false;
+    QStringList indices;
+    dao::Recordset lista = banco.OpenRecordset(
+        QStringLiteral("SELECT name, origin FROM pragma_index_list(?) WHERE \"unique\" = 1"), {def.name},
+        dao::dbOpenForwardOnly);
+    for (; !lista.EOF_(); lista.MoveNext()) {
+        indices << lista.Fields(0).toString();
+        if (lista.Fields(1).toString() == QLatin1String("pk")) temPrimaria = true;
+    }
+    for (const QString& indice : indices) {
+        QList<int> campos;
+        dao::Recordset info = banco.OpenRecordset(
+            QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {indice},
+            dao::dbOpenForwardOnly);
+        for (; !info.EOF_(); info.MoveNext())
+            campos << (info.Fields(0).isNull() ? -1 : posicao(def, info.Fields(0).toString()));
+        if (!campos.isEmpty() && !campos.contains(-1)) t.chaves << campos; // an expression: left to the insert
+    }
+    // A primary key that is the row id has no index of its own.
+    if (!temPrimaria && !primaria.isEmpty()) t.chaves << primaria;
+    return t;
+}
+
+} // namespace
+
 Definicoes definicoesImportacao(dao::Database& banco) {
     Definicoes defs;
+    QHash<QString, QList<int>> primarias;
     const QStringList& nomes = tabelas();
     for (const dao::TableDef& t : banco.TableDefs())
-        if (nomes.contains(t.name)) defs.insert(t.name, t);
+        if (nomes.contains(t.name)) defs.insert(t.name, restricoes(banco, t, primarias[t.name]));
+
+    // Master rows: only those of the tables a file carries, which the import empties first.
+    for (Tabela& t : defs) {
+        dao::Recordset fks = banco.OpenRecordset(
+            QStringLiteral("SELECT id, \"table\", \"from\", \"to\" FROM pragma_foreign_key_list(?) "
+                           "ORDER BY id, seq"),
+            {t.name}, dao::dbOpenForwardOnly);
+        QMap<qint64, Referencia> porId;
+        QHash<qint64, QStringList> paraMestre;
+        for (; !fks.EOF_(); fks.MoveNext()) {
+            Referencia& r = porId[fks.Fields(0).toLongLong()];
+            r.mestre = fks.Fields(1).toString();
+            r.campos << posicao(t, fks.Fields(2).toString());
+            paraMestre[fks.Fields(0).toLongLong()] << (fks.Fields(3).isNull() ? QString() : fks.Fields(3).toString());
+        }
+        for (auto it = porId.begin(); it != porId.end(); ++it) {
+            Referencia& r = it.value();
+            QString mestre;
+            for (const QString& nome : defs.keys())
+                if (nome.compare(r.mestre, Qt::CaseInsensitive) == 0) mestre = nome;
+            if (mestre.isEmpty()) continue; // a table the file does not carry: left to the insert
+            r.mestre = mestre;
+            const QStringList& para = paraMestre[it.key()];
+            if (para.contains(QString())) {
+                r.camposMestre = primarias[mestre];
+            } else {
+                for (const QString& c : para)
+                    r.camposMestre << posicao(*defs.constFind(mestre), c);
+            }
+            if (r.campos.contains(-1) || r.camposMestre.contains(-1) || r.campos.size() != r.camposMestre.size())
+                continue;
+            t.referencias << r;
+        }
+    }
     return defs;
 }
+
+namespace {
+
+// The values of the fields as one key, comparable as the database compares them (a whole
+// number equals the same number with a fraction); false when one of them is Null.
+bool chave(QByteArray& k, const QList<Value>& linha, const QList<int>& campos) {
+    k.clear();
+    for (int i : campos) {
+        const Value& v = linha[i];
+        switch (v.kind()) {
+        case Value::Kind::Empty:
+        case Value::Kind::Null:
+            return false;
+        case Value::Kind::Integer:
+        case Value::Kind::Boolean:
+        case Value::Kind::Double:
+        case Value::Kind::Currency: {
+            double d = v.kind() == Value::Kind::Integer || v.kind() == Value::Kind::Boolean ? double(v.rawInt())
+                                                                                          : v.rawDouble();
+            if (d == 0) d = 0; // -0 is 0
+            k.append('n').append(reinterpret_cast<const char*>(&d), sizeof d);
+            break;
+        }
+        case Value::Kind::Date: {
+            const qint64 ms = v.rawDate().toMSecsSinceEpoch();
+            k.append('d').append(reinterpret_cast<const char*>(&ms), sizeof ms);
+            break;
+        }
+        case Value::Kind::Text: {
+            const QString& t = v.rawText();
+            const qint32 n = qint32(t.size());
+            k.append('t').append(reinterpret_cast<const char*>(&n), sizeof n);
+            k.append(reinterpret_cast<const char*>(t.constData()), n * qsizetype(sizeof(QChar)));
+            break;
+        }
+        }
+    }
+    return true;
+}
+
+// Whether the database takes every row of the file into tables that hold nothing else: no
+// required field Null, no two rows of one key, every master row in the file.
+bool linhasAceitas(const ArquivoLido& a, const Definicoes& defs) {
+    QHash<QString, QList<QSet<QByteArray>>> chaves; // per table, one set per key
+    QByteArray k;
+    for (const Secao& s : a.secoes) {
+        const Tabela& t = *defs.constFind(s.tabela);
+        QList<QSet<QByteArray>>& vistas = chaves[s.tabela];
+        vistas.resize(t.chaves.size());
+        for (const QList<Value>& l : s.linhas) {
+            for (int i : t.obrigatorios)
+                if (l[i].isNull() || l[i].kind() == Value::Kind::Empty) return false;
+            for (qsizetype c = 0; c < t.chaves.size(); ++c) {
+                if (!chave(k, l, t.chaves[c])) continue;
+                const qsizetype antes = vistas[c].size();
+                vistas[c].insert(k);
+                if (vistas[c].size() == antes) return false;
+            }
+        }
+    }
+    QHash<QString, QSet<QByteArray>> mestres; // keys of master rows not among the tables' keys
+    for (const Secao& s : a.secoes) {
+        const Tabela& t = *defs.constFind(s.tabela);
+        for (const Referencia& r : t.referencias) {
+            const Tabela& m = *defs.constFind(r.mestre);
+            const QSet<QByteArray>* conjunto = nullptr;
+            const qsizetype c = m.chaves.indexOf(r.camposMestre);
+            if (c >= 0) {
+                const QList<QSet<QByteArray>> vazio(m.chaves.size());
+                auto it = chaves.constFind(r.mestre);
+                if (it == chaves.constEnd()) it = chaves.insert(r.mestre, vazio);
+                conjunto = &(*it)[c];
+            } else {
+                QString nome = r.mestre;
+                for (int i : r.camposMestre)
+                    nome += QLatin1Char(' ') + QString::number(i);
+                auto it = mestres.find(nome);
+                if (it == mestres.end()) {
+                    it = mestres.insert(nome, {});
+                    for (const Secao& sm : a.secoes) {
+                        if (sm.tabela != r.mestre) continue;
+                        for (const QList<Value>& l : sm.linhas)
+                            if (chave(k, l, r.camposMestre)) it->insert(k);
+                    }
+                }
+                conjunto = &*it;
+            }
+            for (const QList<Value>& l : s.linhas)
+                if (chave(k, l, r.campos) && !conjunto->contains(k)) return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs) {
     ArquivoLido a;
@@ -77,7 +258,8 @@ ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs) {
         a.veredito = ArquivoLido::Vazio;
         return a;
     }
-    bool danificado = false;
+    // The export ends every line with its line end: a file without it was cut short.
+    bool danificado = !bytes.endsWith("\r\n");
     bool temEmpresa = false;
     Value nseqncEmpresa;
     const dao::TableDef* atual = nullptr;
@@ -93,7 +275,7 @@ ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs) {
             a.secoes.append(Secao{nome, {}});
             continue;
         }
-        if (!atual) {
+        if (!atual || !linha.endsWith(kSeparador)) {
             danificado = true;
             break;
         }
@@ -129,6 +311,10 @@ ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs) {
     }
     gRegistroArq.clear();
     gPosicaoArq = 0;
+    // The export writes the section of every table, also of one without rows.
+    for (auto it = defs.constBegin(); it != defs.constEnd() && !danificado; ++it)
+        danificado = std::none_of(a.secoes.cbegin(), a.secoes.cend(),
+                                  [&](const Secao& s) { return s.tabela == it.key(); });
     if (!temEmpresa || a.nmuncp == QLatin1String("Null") || a.nseqnc == QLatin1String("Null")) {
         a.veredito = ArquivoLido::Danificado;
         return a;
@@ -151,7 +337,7 @@ ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs) {
         for (QList<Value>& l : s.linhas)
             l[indice] = nseqncEmpresa;
     }
-    a.veredito = ArquivoLido::Aceito;
+    a.veredito = linhasAceitas(a, defs) ? ArquivoLido::Aceito : ArquivoLido::Danificado;
     return a;
 }
 
@@ -202,6 +388,66 @@ void Insercao::inserir(const ArquivoLido& arquivo) {
                                "required in table '%1'. (FOREIGN KEY constraint)")
                     .arg(s.tabela));
     }
+}
+
+Execucao::Execucao(dao::Database& banco, const Definicoes& defs) : banco_(banco), insercao_(banco, defs) {
+    // The clearing empties whole tables: without row-by-row key enforcement the engine
+    // truncates them at once. Master rows are checked after each file instead.
+    banco_.Execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    dao::Engine& motor = dao::DBEngine();
+    nivel_ = motor.transactionLevel();
+    motor.BeginTrans();
+}
+
+Execucao::~Execucao() {
+    desfazer();
+}
+
+void Execucao::desfazer() {
+    dao::Engine& motor = dao::DBEngine();
+    while (motor.transactionLevel() > nivel_)
+        motor.Rollback();
+}
+
+void Execucao::limpar() {
+    try {
+        Limpar_Base(banco_);
+    } catch (...) {
+        desfazer();
+        throw;
+    }
+}
+
+void Execucao::importar(const ArquivoLido& arquivo,
+                        const std::function<void(const ArquivoLido&, Insercao&)>& inserir) {
+    dao::Engine& motor = dao::DBEngine();
+    motor.BeginTrans();
+    try {
+        if (inserir)
+            inserir(arquivo, insercao_);
+        else
+            insercao_.inserir(arquivo);
+        motor.CommitTrans();
+    } catch (...) {
+        while (motor.transactionLevel() > nivel_ + 1)
+            motor.Rollback();
+        throw;
+    }
+    ++importados_;
+}
+
+bool Execucao::concluir() {
+    if (importados_ == 0) {
+        desfazer();
+        return false;
+    }
+    try {
+        dao::DBEngine().CommitTrans();
+    } catch (...) {
+        desfazer();
+        throw;
+    }
+    return true;
 }
 
 } // namespace transfer
