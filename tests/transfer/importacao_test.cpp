@@ -16,6 +16,7 @@ using testsupport::Memoriais;
 namespace {
 
 const QString kConcluida = QStringLiteral("Importação Concluída");
+const QString kNenhum = QStringLiteral("Nenhum memorial foi importado: o banco de dados continua como estava.");
 const QString kContinuar = QStringLiteral("Continuar Importação?");
 
 QString danificado(const QString& nome) {
@@ -55,6 +56,22 @@ class ImportacaoTest : public testsupport::MenuFixture {
         QMap<QString, qint64> c;
         for (const dao::TableDef& t : menu->mBanco->TableDefs())
             c[t.name] = db->campo(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(t.name), {}).toLongLong();
+        return c;
+    }
+    // Every row of every table, each value with its storage class.
+    QMap<QString, QStringList> conteudo() {
+        QMap<QString, QStringList> c;
+        for (const dao::TableDef& t : menu->mBanco->TableDefs()) {
+            QStringList valores;
+            for (const dao::FieldDef& f : t.fields)
+                valores << QStringLiteral("typeof(\"%1\") || ':' || quote(\"%1\")").arg(f.name);
+            dao::Recordset rs = menu->mBanco->OpenRecordset(
+                QStringLiteral("SELECT ") + valores.join(QStringLiteral(" || '|' || ")) +
+                QStringLiteral(" FROM \"%1\"").arg(t.name));
+            QStringList& linhas = c[t.name];
+            for (; !rs.EOF_(); rs.MoveNext())
+                linhas << rs.Fields(0).toString();
+        }
         return c;
     }
     QStringList chaves() {
@@ -164,10 +181,10 @@ TEST_F(ImportacaoTest, DamagedFilesAreRefusedByNameAndASecondFileOfOneKeyIsUndon
     EXPECT_EQ(p[3], danificado(QStringLiteral("VTQ_1_5_D_texto.TXT")));
     EXPECT_EQ(p[4], danificado(QStringLiteral("VTQ_1_5_E_sobra.TXT")));
     EXPECT_EQ(p[5], QStringLiteral("O Arquivo VTQ_1_5_F_vazio.TXT está vazio."));
-    EXPECT_TRUE(p[6].startsWith(QStringLiteral("Tentativa de inserir um registro já existente.")))
-        << p[6].toStdString();
-    EXPECT_TRUE(
-        p[7].startsWith(QStringLiteral("Tentativa de inserir um registro que não possui um registro mestre")))
+    EXPECT_EQ(p[6], danificado(QStringLiteral("VTQ_1_5_H_mestre.TXT")));
+    // A second file of one memorial passes the check of its own and is refused by the database.
+    EXPECT_TRUE(p[7].startsWith(QStringLiteral("O Arquivo VTQ_1_5_G_repetido.TXT não pôde ser importado: "
+                                               "outro arquivo desta pasta já trouxe os mesmos registros.\r\n\r\n3022:")))
         << p[7].toStdString();
     EXPECT_EQ(p[8], kConcluida);
     EXPECT_EQ(dialogo->txtTotalLidos->Text(), "1");
@@ -207,11 +224,91 @@ TEST_F(ImportacaoTest, NoOrAFolderOfDamagedFilesChangesNothing) {
     rec.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK);
     dialogo->cmdImprt_Click();
     EXPECT_EQ(rec.prompts(),
-              (QStringList{kContinuar, danificado(QStringLiteral("VTQ_1_5_B_11.TXT")), kConcluida}));
+              (QStringList{kContinuar, danificado(QStringLiteral("VTQ_1_5_B_11.TXT")), kNenhum}));
     EXPECT_EQ(contagens(), antes);
     EXPECT_FALSE(
         ui::Forms::isLoaded(QStringLiteral("MDIForm1"))); // a confirmed import closes the frame first
     EXPECT_EQ(dialogo->txtTotalLidos->Text(), "0");
+}
+
+TEST_F(ImportacaoTest, FilesTheInsertsWouldRefuseAreRefusedByNameAndBothMemorialsStayByteForByte) {
+    memorialCompleto(*db, 1, 1);
+    db->completo(2, 2, QStringLiteral("Segunda Ltda"));
+    const QByteArray primeiro = transfer::Conteudo_Arquivo(*menu->mBanco, 1, 1);
+    const QByteArray segundo = transfer::Conteudo_Arquivo(*menu->mBanco, 2, 2);
+
+    QByteArray repetida = primeiro; // the first raw material's row line written twice
+    const qsizetype materia = repetida.indexOf("[MATRIPRIMAPRODT]\r\n") + 19;
+    repetida.insert(materia, repetida.mid(materia, repetida.indexOf("\r\n", materia) + 2 - materia));
+    QByteArray semMestre = segundo; // a fuel's tank without its fuel
+    const qsizetype combs = semMestre.indexOf("[COMBS]\r\n") + 9;
+    semMestre.remove(combs, semMestre.indexOf("[COMBSESTCG]") - combs);
+    ASSERT_TRUE(segundo.endsWith("Sugest\xE3o\xAC"
+                                 "0\xAC\r\n"));
+    const QByteArray cortado = segundo.left(segundo.size() - 6); // inside its last row, the suggestion
+    QByteArray nul = primeiro;
+    nul.replace("\xD3timo", QByteArray("\xD3t\0imo", 6));
+    ASSERT_NE(nul, primeiro);
+    gravar(pasta.path(), QStringLiteral("VTQ_1_5_A_repetida.TXT"), repetida);
+    gravar(pasta.path(), QStringLiteral("VTQ_1_5_B_mestre.TXT"), semMestre);
+    gravar(pasta.path(), QStringLiteral("VTQ_1_5_C_cortado.TXT"), cortado);
+    gravar(pasta.path(), QStringLiteral("VTQ_1_5_D_nul.TXT"), nul);
+    const QMap<QString, QStringList> antes = conteudo();
+
+    frmImportacao* dialogo = abrirComPasta();
+    for (int i = 0; i < 6; ++i)
+        rec.answer(i == 0 ? ui::vbYes : ui::vbOK);
+    dialogo->cmdImprt_Click();
+    EXPECT_EQ(rec.prompts(),
+              (QStringList{kContinuar, danificado(QStringLiteral("VTQ_1_5_A_repetida.TXT")),
+                           danificado(QStringLiteral("VTQ_1_5_B_mestre.TXT")),
+                           danificado(QStringLiteral("VTQ_1_5_C_cortado.TXT")),
+                           danificado(QStringLiteral("VTQ_1_5_D_nul.TXT")), kNenhum}));
+    EXPECT_EQ(conteudo(), antes);
+    EXPECT_EQ(dialogo->txtTotalLidos->Text(), "0");
+    EXPECT_TRUE(dialogo->isEnabled());
+    EXPECT_FALSE(ui::Forms::isLoaded(QStringLiteral("frmImportacaoBar")));
+}
+
+TEST_F(ImportacaoTest, WhenTheDatabaseRefusesEveryFileTheClearingIsUndoneToo) {
+    memorialCompleto(*db, 1, 1);
+    db->completo(2, 2, QStringLiteral("Segunda Ltda"));
+    exportar(1, 1, QStringLiteral("VTQ_1_5_A_11.TXT"));
+    // A rule of the database that the file check does not know: every delivery row is refused.
+    db->exec("CREATE TRIGGER sem_entrega BEFORE INSERT ON ENTRG BEGIN SELECT RAISE(ABORT, 'recusada'); END", {});
+    const QMap<QString, QStringList> antes = conteudo();
+
+    frmImportacao* dialogo = abrirComPasta();
+    rec.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK);
+    dialogo->cmdImprt_Click();
+    const QStringList p = rec.prompts();
+    ASSERT_EQ(p.size(), 3) << p.join('\n').toStdString();
+    EXPECT_TRUE(p[1].startsWith(QStringLiteral("O Arquivo VTQ_1_5_A_11.TXT não pôde ser importado.\r\n\r\n")))
+        << p[1].toStdString();
+    EXPECT_TRUE(p[1].contains(QStringLiteral("recusada"))) << p[1].toStdString();
+    EXPECT_EQ(p[2], kNenhum);
+    EXPECT_EQ(conteudo(), antes);
+    EXPECT_EQ(dialogo->txtTotalLidos->Text(), "0");
+}
+
+TEST_F(ImportacaoTest, AGoodFileAndACutOneImportTheGoodOneAndNameTheOther) {
+    memorialCompleto(*db, 1, 1);
+    db->completo(2, 2, QStringLiteral("Segunda Ltda"));
+    db->exec("UPDATE EMPRS SET CCGC = ? WHERE NMUNCP = 2", {kCnpj});
+    exportar(1, 1, QStringLiteral("VTQ_1_5_A_11.TXT"));
+    const QByteArray segundo = transfer::Conteudo_Arquivo(*menu->mBanco, 2, 2);
+    gravar(pasta.path(), QStringLiteral("VTQ_1_5_B_22.TXT"), segundo.left(segundo.size() - 1));
+
+    frmImportacao* dialogo = abrirComPasta();
+    rec.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK);
+    dialogo->cmdImprt_Click();
+    EXPECT_EQ(rec.prompts(),
+              (QStringList{kContinuar, danificado(QStringLiteral("VTQ_1_5_B_22.TXT")), kConcluida}));
+    EXPECT_EQ(dialogo->txtTotalExis->Text(), "2");
+    EXPECT_EQ(dialogo->txtTotalLidos->Text(), "1");
+    EXPECT_EQ(chaves(), QStringList{QStringLiteral("1/1")});
+    EXPECT_EQ(db->linhas(QStringLiteral("SUGESTOES"), 1, 1), 1);
+    EXPECT_EQ(db->linhas(QStringLiteral("SUGESTOES"), 2, 2), 0);
 }
 
 TEST_F(ImportacaoTest, AFileThatCannotBeReadEndsTheRunBeforeAnyChange) {
