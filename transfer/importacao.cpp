@@ -329,7 +329,7 @@ ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs) {
     }
     // Every row of the file belongs to the company row's memorial sequence.
     for (Secao& s : a.secoes) {
-        const dao::TableDef& def = defs[s.tabela];
+        const dao::TableDef& def = *defs.constFind(s.tabela);
         int indice = -1;
         for (int i = 0; i < def.fields.size(); ++i)
             if (def.fields[i].name == QLatin1String("NSEQNC")) indice = i;
@@ -342,17 +342,25 @@ ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs) {
 }
 
 void Limpar_Base(dao::Database& banco) {
-    for (const dao::TableDef& t : banco.TableDefs()) {
-        if (listaManter().contains(t.name)) continue;
+    // The tables by name, as the table definitions walk them; their fields are not needed.
+    QStringList nomes;
+    dao::Recordset rs = banco.OpenRecordset(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+                       "ESCAPE '\\' ORDER BY name COLLATE NOCASE"),
+        {}, dao::dbOpenForwardOnly);
+    for (; !rs.EOF_(); rs.MoveNext())
+        nomes << rs.Fields(0).toString();
+    for (const QString& nome : nomes) {
+        if (listaManter().contains(nome)) continue;
         QString sql;
-        if (t.name == QLatin1String("DICNRDESPJ"))
+        if (nome == QLatin1String("DICNRDESPJ"))
             sql = QStringLiteral("DELETE FROM DICNRDESPJ WHERE NDESPJ % 100 >= 90 AND NDESPJ % 100 < 99");
-        else if (t.name == QLatin1String("DICNRTRATM"))
+        else if (nome == QLatin1String("DICNRTRATM"))
             sql = QStringLiteral("DELETE FROM DICNRTRATM WHERE CAST(NTRATM AS TEXT) LIKE '9%'");
-        else if (t.name == QLatin1String("DICNRDISPSFINAL"))
+        else if (nome == QLatin1String("DICNRDISPSFINAL"))
             sql = QStringLiteral("DELETE FROM DICNRDISPSFINAL WHERE CAST(NDISPSFINAL AS TEXT) LIKE '9%'");
         else
-            sql = QStringLiteral("DELETE FROM ") + aspas(t.name);
+            sql = QStringLiteral("DELETE FROM ") + aspas(nome);
         banco.Execute(sql, {}, dao::dbFailOnError);
     }
 }
@@ -362,7 +370,7 @@ void Insercao::inserir(const ArquivoLido& arquivo) {
         if (s.linhas.isEmpty()) continue;
         std::shared_ptr<dao::PreparedStatement>& cmd = comandos_[s.tabela];
         if (!cmd) {
-            const dao::TableDef& def = defs_[s.tabela];
+            const dao::TableDef& def = *defs_.constFind(s.tabela);
             QStringList cols, marcas;
             for (const dao::FieldDef& f : def.fields) {
                 cols << aspas(f.name);

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <random>
 
 using namespace transfertest;
 using testsupport::Memoriais;
@@ -396,6 +397,110 @@ TEST_F(ImportacaoTest, TheChooserListsTransferFilesOnlyAndNamesTheEntryUnderTheP
     EXPECT_EQ(dialogo->txtTotalExis->Text(), "2");
     EXPECT_EQ(dialogo->pasta(), QDir(pasta.path()).absolutePath());
     EXPECT_FALSE(ui::Forms::get(QStringLiteral("frmImportacaoDir"))->Visible());
+}
+
+// A copy of the file with one to three kinds of damage picked by the generator: bytes flipped,
+// a cut, lines repeated or dropped, a huge value, separators replaced.
+QByteArray danificar(const QByteArray& original, std::mt19937& gerador) {
+    auto ate = [&](qsizetype n) { return qsizetype(std::uniform_int_distribution<qsizetype>(0, n - 1)(gerador)); };
+    QByteArray bytes = original;
+    const int danos = 1 + int(ate(3));
+    for (int d = 0; d < danos && !bytes.isEmpty(); ++d) {
+        QList<QByteArray> linhas = bytes.split('\n');
+        const qsizetype l = ate(linhas.size());
+        switch (ate(7)) {
+        case 0: // bytes flipped
+            for (qsizetype n = 1 + ate(3); n > 0; --n)
+                bytes[ate(bytes.size())] ^= char(1 + ate(255));
+            continue;
+        case 1: // a special byte put in
+            bytes.insert(ate(bytes.size()), "\0\r\n\xA0\xAC\x1B\t"[ate(7)]);
+            continue;
+        case 2: // cut
+            bytes.truncate(ate(bytes.size()));
+            continue;
+        case 3: // a line repeated
+            linhas.insert(l, linhas[l]);
+            break;
+        case 4: // a line dropped
+            linhas.removeAt(l);
+            break;
+        case 5: { // a huge value before one of the line's separators
+            const qsizetype sep = linhas[l].indexOf('\xAC', ate(linhas[l].size() + 1));
+            if (sep >= 0) linhas[l].insert(sep, QByteArray(2000 + ate(60000), "9xA"[ate(3)]));
+            break;
+        }
+        default: // the line's separators, or one of them, replaced
+            if (ate(2))
+                linhas[l].replace('\xAC', ";,|\t"[ate(4)]);
+            else if (const qsizetype sep = linhas[l].indexOf('\xAC', ate(linhas[l].size() + 1)); sep >= 0)
+                linhas[l][sep] = ";,|\t"[ate(4)];
+            break;
+        }
+        bytes = linhas.join('\n');
+    }
+    return bytes;
+}
+
+// Damaged copies of one exported file, run as the import runs them (check, clearing, the file's
+// inserts): each is refused with the database file as it was, byte for byte, or imported whole
+// into a sound database.
+TEST(ImportacaoDanificada, EveryDamagedFileIsRefusedWithNothingChangedOrImportedSound) {
+    Banco b;
+    testsupport::Memoriais m(b.db);
+    // A memorial with rows in every table of the file, a memo of two lines, dates with and
+    // without a time of day, fractions.
+    m.completo(1, 1, QStringLiteral("ALFA S/A Indústria Ção"));
+    m.exec("UPDATE EMPRS SET CCGC=?, QUTMN=?, ACADST=? WHERE NMUNCP=1",
+           {kCnpj, 1234.5, QDateTime(QDate(2024, 3, 15), QTime(10, 20, 30))});
+    m.exec("UPDATE EMPRSINVNT SET HINICIPRODT=?, HTERMNPRODT=?, VCUSTO=? WHERE NMUNCP=1",
+           {QTime(7, 30), QTime(17, 45, 10), Value::currency(1500.25)});
+    m.exec("UPDATE RESDU SET KRESDUORIGN=? WHERE NMUNCP=1", {QStringLiteral("primeira\r\nsegunda")});
+    const QByteArray original = transfer::Conteudo_Arquivo(*b.db, 1, 1);
+    const QString caminho = b.db->path();
+    const transfer::Definicoes defs = transfer::definicoesImportacao(*b.db);
+    auto valor = [&](const QString& sql) {
+        dao::Recordset rs = b.db->OpenRecordset(sql);
+        return rs.EOF_() ? QString() : rs.Fields(0).toString();
+    };
+
+    b.db->Execute(QStringLiteral("PRAGMA synchronous = OFF")); // no wait for the disk at each commit
+
+    std::mt19937 gerador(25);
+    int importados = 0, recusadosNaLeitura = 0, recusadosNaInsercao = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray bytes = danificar(original, gerador);
+        const transfer::ArquivoLido a = transfer::lerArquivo(bytes, defs);
+        if (a.veredito != transfer::ArquivoLido::Aceito) {
+            ++recusadosNaLeitura;
+            continue; // refused before the database is touched
+        }
+        const QByteArray antes = ler(caminho);
+        bool importado = false;
+        {
+            transfer::Execucao execucao(*b.db, defs);
+            execucao.limpar();
+            try {
+                execucao.importar(a);
+            } catch (const vtq::Error&) {
+            }
+            importado = execucao.concluir();
+        }
+        if (importado) {
+            ++importados;
+            ASSERT_EQ(valor(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok")) << i;
+            ASSERT_EQ(valor(QStringLiteral("SELECT count(*) FROM pragma_foreign_key_check")), QStringLiteral("0"))
+                << i;
+            ASSERT_GE(valor(QStringLiteral("SELECT count(*) FROM EMPRS")).toInt(), 1) << i;
+        } else {
+            ++recusadosNaInsercao;
+            ASSERT_EQ(ler(caminho), antes) << i;
+        }
+    }
+    // Both ends are reached often; the file check leaves hardly anything to the inserts.
+    EXPECT_GT(importados, 100);
+    EXPECT_GT(recusadosNaLeitura, 1000);
+    std::cout << importados << " " << recusadosNaLeitura << " " << recusadosNaInsercao << std::endl;
 }
 
 } // namespace
