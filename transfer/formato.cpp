@@ -4,7 +4,9 @@
 #include "platform/system.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
 #include <limits>
 
 namespace transfer {
@@ -162,11 +164,14 @@ bool digito(QChar c) {
 std::optional<qint64> inteiro(const QString& t, qint64 min, qint64 max) {
     const qsizetype inicio = t.startsWith(QLatin1Char('-')) ? 1 : 0;
     if (t.size() == inicio || t.size() - inicio > 19) return std::nullopt;
-    for (qsizetype i = inicio; i < t.size(); ++i)
+    qint64 n = 0;
+    for (qsizetype i = inicio; i < t.size(); ++i) {
         if (!digito(t[i])) return std::nullopt;
-    bool ok = false;
-    const qint64 n = t.toLongLong(&ok);
-    if (!ok || n < min || n > max) return std::nullopt;
+        n = n * 10 + (t[i].unicode() - '0');
+        if (n > std::numeric_limits<qint32>::max() + qint64(1)) return std::nullopt; // beyond every field
+    }
+    if (inicio) n = -n;
+    if (n < min || n > max) return std::nullopt;
     return n;
 }
 
@@ -183,11 +188,13 @@ std::optional<double> real(const QString& t) {
         return std::nullopt;
     }
     if (t.size() == inicio || ponto == t.size() - 1) return std::nullopt;
-    QString s = t;
-    if (ponto >= 0) s[ponto] = QLatin1Char('.');
-    bool ok = false;
-    const double d = s.toDouble(&ok);
-    if (!ok || !std::isfinite(d)) return std::nullopt;
+    // Only ASCII left: converted as C text, whatever the settings.
+    std::string s(size_t(t.size()), '.');
+    for (qsizetype i = 0; i < t.size(); ++i)
+        if (i != ponto) s[size_t(i)] = char(t[i].unicode());
+    double d = 0;
+    const auto [fim, erro] = std::from_chars(s.data(), s.data() + s.size(), d);
+    if (erro != std::errc() || fim != s.data() + s.size() || !std::isfinite(d)) return std::nullopt;
     return d;
 }
 

@@ -61,10 +61,6 @@ QString cnpj14(const Value& v) {
     return rt::Format(Value(v.toDouble()), QStringLiteral("00000000000000"));
 }
 
-} // namespace
-
-namespace {
-
 int posicao(const dao::TableDef& t, const QString& nome) {
     for (int i = 0; i < t.fields.size(); ++i)
         if (t.fields[i].name.compare(nome, Qt::CaseInsensitive) == 0) return i;
@@ -88,23 +84,18 @@ Tabela restricoes(dao::Database& banco, const dao::TableDef& def, QList<int>& pr
     primaria = pk.values();
 
     bool temPrimaria = false;
-    QStringList indices;
+    QMap<qint64, QList<int>> indices;
     dao::Recordset lista = banco.OpenRecordset(
-        QStringLiteral("SELECT name, origin FROM pragma_index_list(?) WHERE \"unique\" = 1"), {def.name},
-        dao::dbOpenForwardOnly);
+        QStringLiteral("SELECT l.seq, l.origin, i.name FROM pragma_index_list(?) AS l, pragma_index_info(l.name) AS i "
+                       "WHERE l.\"unique\" = 1 ORDER BY l.seq, i.seqno"),
+        {def.name}, dao::dbOpenForwardOnly);
     for (; !lista.EOF_(); lista.MoveNext()) {
-        indices << lista.Fields(0).toString();
         if (lista.Fields(1).toString() == QLatin1String("pk")) temPrimaria = true;
+        indices[lista.Fields(0).toLongLong()]
+            << (lista.Fields(2).isNull() ? -1 : posicao(def, lista.Fields(2).toString()));
     }
-    for (const QString& indice : indices) {
-        QList<int> campos;
-        dao::Recordset info = banco.OpenRecordset(
-            QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {indice},
-            dao::dbOpenForwardOnly);
-        for (; !info.EOF_(); info.MoveNext())
-            campos << (info.Fields(0).isNull() ? -1 : posicao(def, info.Fields(0).toString()));
-        if (!campos.isEmpty() && !campos.contains(-1)) t.chaves << campos; // an expression: left to the insert
-    }
+    for (const QList<int>& campos : std::as_const(indices))
+        if (!campos.contains(-1)) t.chaves << campos; // an expression: left to the insert
     // A primary key that is the row id has no index of its own.
     if (!temPrimaria && !primaria.isEmpty()) t.chaves << primaria;
     return t;
@@ -115,9 +106,16 @@ Tabela restricoes(dao::Database& banco, const dao::TableDef& def, QList<int>& pr
 Definicoes definicoesImportacao(dao::Database& banco) {
     Definicoes defs;
     QHash<QString, QList<int>> primarias;
-    const QStringList& nomes = tabelas();
-    for (const dao::TableDef& t : banco.TableDefs())
-        if (nomes.contains(t.name)) defs.insert(t.name, restricoes(banco, t, primarias[t.name]));
+    for (const QString& nome : tabelas()) {
+        dao::TableDef t;
+        try {
+            t = banco.GetTableDef(nome);
+        } catch (const dao::DaoError& e) {
+            if (e.number != dao::errItemNotFound) throw;
+            continue; // a table this database lacks
+        }
+        if (t.name == nome) defs.insert(nome, restricoes(banco, t, primarias[nome]));
+    }
 
     // Master rows: only those of the tables a file carries, which the import empties first.
     for (Tabela& t : defs) {
@@ -157,92 +155,118 @@ Definicoes definicoesImportacao(dao::Database& banco) {
 
 namespace {
 
-// The values of the fields as one key, comparable as the database compares them (a whole
-// number equals the same number with a fraction); false when one of them is Null.
-bool chave(QByteArray& k, const QList<Value>& linha, const QList<int>& campos) {
-    k.clear();
-    for (int i : campos) {
-        const Value& v = linha[i];
-        switch (v.kind()) {
-        case Value::Kind::Empty:
-        case Value::Kind::Null:
-            return false;
-        case Value::Kind::Integer:
-        case Value::Kind::Boolean:
-        case Value::Kind::Double:
-        case Value::Kind::Currency: {
-            double d = v.kind() == Value::Kind::Integer || v.kind() == Value::Kind::Boolean ? double(v.rawInt())
-                                                                                          : v.rawDouble();
-            if (d == 0) d = 0; // -0 is 0
-            k.append('n').append(reinterpret_cast<const char*>(&d), sizeof d);
-            break;
-        }
-        case Value::Kind::Date: {
-            const qint64 ms = v.rawDate().toMSecsSinceEpoch();
-            k.append('d').append(reinterpret_cast<const char*>(&ms), sizeof ms);
-            break;
-        }
-        case Value::Kind::Text: {
-            const QString& t = v.rawText();
-            const qint32 n = qint32(t.size());
-            k.append('t').append(reinterpret_cast<const char*>(&n), sizeof n);
-            k.append(reinterpret_cast<const char*>(t.constData()), n * qsizetype(sizeof(QChar)));
-            break;
-        }
-        }
+// Keys compare as the database compares them: a whole number equals the same number with a
+// fraction; a key with a Null field is never repeated and needs no master row.
+bool numerico(const Value& v) {
+    switch (v.kind()) {
+    case Value::Kind::Integer:
+    case Value::Kind::Boolean:
+    case Value::Kind::Double:
+    case Value::Kind::Currency:
+        return true;
+    default:
+        return false;
     }
+}
+
+double numero(const Value& v) {
+    const double d = v.kind() == Value::Kind::Integer || v.kind() == Value::Kind::Boolean ? double(v.rawInt())
+                                                                                        : v.rawDouble();
+    return d == 0 ? 0.0 : d; // -0 is 0
+}
+
+bool mesmoValor(const Value& a, const Value& b) {
+    if (numerico(a) || numerico(b)) return numerico(a) && numerico(b) && numero(a) == numero(b);
+    if (a.kind() != b.kind()) return false;
+    if (a.kind() == Value::Kind::Date) return a.rawDate() == b.rawDate();
+    return a.rawText() == b.rawText();
+}
+
+bool mesmaChave(const QList<Value>& a, const QList<int>& camposA, const QList<Value>& b,
+                const QList<int>& camposB) {
+    for (qsizetype i = 0; i < camposA.size(); ++i)
+        if (!mesmoValor(a[camposA[i]], b[camposB[i]])) return false;
     return true;
 }
+
+// The hash of a key; nullopt when a field is Null.
+std::optional<size_t> hashChave(const QList<Value>& linha, const QList<int>& campos) {
+    size_t h = 0;
+    for (int i : campos) {
+        const Value& v = linha[i];
+        size_t x = 0;
+        if (v.isNull() || v.kind() == Value::Kind::Empty)
+            return std::nullopt;
+        else if (numerico(v))
+            x = qHash(numero(v));
+        else if (v.kind() == Value::Kind::Date)
+            x = qHash(v.rawDate().date().toJulianDay()) ^ size_t(v.rawDate().time().msecsSinceStartOfDay());
+        else
+            x = qHash(v.rawText());
+        h ^= x + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    }
+    return h;
+}
+
+// The rows of a table by the hash of one of their keys.
+using Indice = QMultiHash<size_t, const QList<Value>*>;
 
 // Whether the database takes every row of the file into tables that hold nothing else: no
 // required field Null, no two rows of one key, every master row in the file.
 bool linhasAceitas(const ArquivoLido& a, const Definicoes& defs) {
-    QHash<QString, QList<QSet<QByteArray>>> chaves; // per table, one set per key
-    QByteArray k;
+    QHash<QString, QList<Indice>> chaves; // per table, one index per key
     for (const Secao& s : a.secoes) {
         const Tabela& t = *defs.constFind(s.tabela);
-        QList<QSet<QByteArray>>& vistas = chaves[s.tabela];
-        vistas.resize(t.chaves.size());
+        QList<Indice>& indices = chaves[s.tabela];
+        indices.resize(t.chaves.size());
+        for (Indice& i : indices)
+            i.reserve(i.size() + s.linhas.size());
         for (const QList<Value>& l : s.linhas) {
             for (int i : t.obrigatorios)
                 if (l[i].isNull() || l[i].kind() == Value::Kind::Empty) return false;
             for (qsizetype c = 0; c < t.chaves.size(); ++c) {
-                if (!chave(k, l, t.chaves[c])) continue;
-                const qsizetype antes = vistas[c].size();
-                vistas[c].insert(k);
-                if (vistas[c].size() == antes) return false;
+                const QList<int>& campos = t.chaves[c];
+                const auto h = hashChave(l, campos);
+                if (!h) continue;
+                for (auto it = indices[c].constFind(*h); it != indices[c].cend() && it.key() == *h; ++it)
+                    if (mesmaChave(l, campos, **it, campos)) return false;
+                indices[c].insert(*h, &l);
             }
         }
     }
-    QHash<QString, QSet<QByteArray>> mestres; // keys of master rows not among the tables' keys
+    QHash<QString, Indice> outros; // master rows by fields that are none of their table's keys
     for (const Secao& s : a.secoes) {
         const Tabela& t = *defs.constFind(s.tabela);
         for (const Referencia& r : t.referencias) {
-            const Tabela& m = *defs.constFind(r.mestre);
-            const QSet<QByteArray>* conjunto = nullptr;
-            const qsizetype c = m.chaves.indexOf(r.camposMestre);
+            const qsizetype c = defs.constFind(r.mestre)->chaves.indexOf(r.camposMestre);
+            const Indice* mestres = nullptr;
+            static const Indice vazio;
             if (c >= 0) {
-                const QList<QSet<QByteArray>> vazio(m.chaves.size());
-                auto it = chaves.constFind(r.mestre);
-                if (it == chaves.constEnd()) it = chaves.insert(r.mestre, vazio);
-                conjunto = &(*it)[c];
+                const auto it = chaves.constFind(r.mestre);
+                mestres = it == chaves.cend() ? &vazio : &(*it)[c];
             } else {
                 QString nome = r.mestre;
                 for (int i : r.camposMestre)
                     nome += QLatin1Char(' ') + QString::number(i);
-                auto it = mestres.find(nome);
-                if (it == mestres.end()) {
-                    it = mestres.insert(nome, {});
+                auto it = outros.find(nome);
+                if (it == outros.end()) {
+                    it = outros.insert(nome, {});
                     for (const Secao& sm : a.secoes) {
                         if (sm.tabela != r.mestre) continue;
                         for (const QList<Value>& l : sm.linhas)
-                            if (chave(k, l, r.camposMestre)) it->insert(k);
+                            if (const auto h = hashChave(l, r.camposMestre)) it->insert(*h, &l);
                     }
                 }
-                conjunto = &*it;
+                mestres = &*it;
             }
-            for (const QList<Value>& l : s.linhas)
-                if (chave(k, l, r.campos) && !conjunto->contains(k)) return false;
+            for (const QList<Value>& l : s.linhas) {
+                const auto h = hashChave(l, r.campos);
+                if (!h) continue;
+                bool achou = false;
+                for (auto it = mestres->constFind(*h); it != mestres->cend() && it.key() == *h && !achou; ++it)
+                    achou = mesmaChave(l, r.campos, **it, r.camposMestre);
+                if (!achou) return false;
+            }
         }
     }
     return true;

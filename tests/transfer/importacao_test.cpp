@@ -1,5 +1,7 @@
 // The import through the main menu, its dialog and folder chooser: files checked before any
-// change, refused by name, each imported under its own savepoint, reference rows kept.
+// change, refused by name, each imported under its own savepoint, reference rows kept, a run
+// that imports no file undone whole; and damaged copies of an exported file run as the import
+// runs them.
 #include "platform/controls.h"
 #include "platform/filelists.h"
 #include "tests/support/menu_fixture.h"
@@ -402,7 +404,7 @@ TEST_F(ImportacaoTest, TheChooserListsTransferFilesOnlyAndNamesTheEntryUnderTheP
 // A copy of the file with one to three kinds of damage picked by the generator: bytes flipped,
 // a cut, lines repeated or dropped, a huge value, separators replaced.
 QByteArray danificar(const QByteArray& original, std::mt19937& gerador) {
-    auto ate = [&](qsizetype n) { return qsizetype(std::uniform_int_distribution<qsizetype>(0, n - 1)(gerador)); };
+    auto ate = [&](qsizetype n) { return qsizetype(gerador() % quint32(n)); }; // 0 to n - 1, alike everywhere
     QByteArray bytes = original;
     const int danos = 1 + int(ate(3));
     for (int d = 0; d < danos && !bytes.isEmpty(); ++d) {
@@ -498,9 +500,8 @@ TEST(ImportacaoDanificada, EveryDamagedFileIsRefusedWithNothingChangedOrImported
         }
     }
     // Both ends are reached often; the file check leaves hardly anything to the inserts.
-    EXPECT_GT(importados, 100);
+    EXPECT_GT(importados, 100) << recusadosNaInsercao;
     EXPECT_GT(recusadosNaLeitura, 1000);
-    std::cout << importados << " " << recusadosNaLeitura << " " << recusadosNaInsercao << std::endl;
 }
 
 } // namespace
