@@ -244,9 +244,8 @@ int frmImportacao::Executar_Importacao() {
         }
         for (qsizetype i = 0; i < aceitos.size(); ++i) {
             try {
-                execucao.importar(aceitos[i], [barra](const transfer::ArquivoLido& a, transfer::Insercao& ins) {
-                    barra->Importar(a, ins);
-                });
+                execucao.importar(aceitos[i], [barra](const transfer::ArquivoLido& a,
+                                                      transfer::Insercao& ins) { barra->Importar(a, ins); });
                 importados << aceitos[i].ccgc;
             } catch (...) {
                 // This file alone is undone; the others go on.

@@ -86,8 +86,9 @@ Tabela restricoes(dao::Database& banco, const dao::TableDef& def, QList<int>& pr
     bool temPrimaria = false;
     QMap<qint64, QList<int>> indices;
     dao::Recordset lista = banco.OpenRecordset(
-        QStringLiteral("SELECT l.seq, l.origin, i.name FROM pragma_index_list(?) AS l, pragma_index_info(l.name) AS i "
-                       "WHERE l.\"unique\" = 1 ORDER BY l.seq, i.seqno"),
+        QStringLiteral(
+            "SELECT l.seq, l.origin, i.name FROM pragma_index_list(?) AS l, pragma_index_info(l.name) AS i "
+            "WHERE l.\"unique\" = 1 ORDER BY l.seq, i.seqno"),
         {def.name}, dao::dbOpenForwardOnly);
     for (; !lista.EOF_(); lista.MoveNext()) {
         if (lista.Fields(1).toString() == QLatin1String("pk")) temPrimaria = true;
@@ -129,7 +130,8 @@ Definicoes definicoesImportacao(dao::Database& banco) {
             Referencia& r = porId[fks.Fields(0).toLongLong()];
             r.mestre = fks.Fields(1).toString();
             r.campos << posicao(t, fks.Fields(2).toString());
-            paraMestre[fks.Fields(0).toLongLong()] << (fks.Fields(3).isNull() ? QString() : fks.Fields(3).toString());
+            paraMestre[fks.Fields(0).toLongLong()]
+                << (fks.Fields(3).isNull() ? QString() : fks.Fields(3).toString());
         }
         for (auto it = porId.begin(); it != porId.end(); ++it) {
             Referencia& r = it.value();
@@ -145,7 +147,8 @@ Definicoes definicoesImportacao(dao::Database& banco) {
                 for (const QString& c : para)
                     r.camposMestre << posicao(*defs.constFind(mestre), c);
             }
-            if (r.campos.contains(-1) || r.camposMestre.contains(-1) || r.campos.size() != r.camposMestre.size())
+            if (r.campos.contains(-1) || r.camposMestre.contains(-1) ||
+                r.campos.size() != r.camposMestre.size())
                 continue;
             t.referencias << r;
         }
@@ -171,7 +174,7 @@ bool numerico(const Value& v) {
 
 double numero(const Value& v) {
     const double d = v.kind() == Value::Kind::Integer || v.kind() == Value::Kind::Boolean ? double(v.rawInt())
-                                                                                        : v.rawDouble();
+                                                                                          : v.rawDouble();
     return d == 0 ? 0.0 : d; // -0 is 0
 }
 
@@ -263,7 +266,8 @@ bool linhasAceitas(const ArquivoLido& a, const Definicoes& defs) {
                 const auto h = hashChave(l, r.campos);
                 if (!h) continue;
                 bool achou = false;
-                for (auto it = mestres->constFind(*h); it != mestres->cend() && it.key() == *h && !achou; ++it)
+                for (auto it = mestres->constFind(*h); it != mestres->cend() && it.key() == *h && !achou;
+                     ++it)
                     achou = mesmaChave(l, r.campos, **it, r.camposMestre);
                 if (!achou) return false;
             }

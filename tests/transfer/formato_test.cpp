@@ -180,32 +180,37 @@ TEST(TransferFormat, DamagedFilesAreRefused) {
                                  {QStringLiteral("NCOMBSIDENT"), QStringLiteral("1")}})};
     };
     const auto fuel = combustivel(QStringLiteral("7"), QStringLiteral("1"), QStringLiteral("15/03/2024"));
-    const std::pair<QString, QString> tanque{estcg, linha(estcg, {{QStringLiteral("NMUNCP"), QStringLiteral("7")},
-                                                                  {QStringLiteral("NSEQNC"), QStringLiteral("1")},
-                                                                  {QStringLiteral("AINFRM"), QStringLiteral("15/03/2024")},
-                                                                  {QStringLiteral("NCOMBS"), QStringLiteral("1")},
-                                                                  {QStringLiteral("NCOMBSIDENT"), QStringLiteral("1")},
-                                                                  {QStringLiteral("CESTCG"), QStringLiteral("1")},
-                                                                  {QStringLiteral("CESTCGIDENT"), QStringLiteral("1")}})};
+    const std::pair<QString, QString> tanque{
+        estcg, linha(estcg, {{QStringLiteral("NMUNCP"), QStringLiteral("7")},
+                             {QStringLiteral("NSEQNC"), QStringLiteral("1")},
+                             {QStringLiteral("AINFRM"), QStringLiteral("15/03/2024")},
+                             {QStringLiteral("NCOMBS"), QStringLiteral("1")},
+                             {QStringLiteral("NCOMBSIDENT"), QStringLiteral("1")},
+                             {QStringLiteral("CESTCG"), QStringLiteral("1")},
+                             {QStringLiteral("CESTCGIDENT"), QStringLiteral("1")}})};
     const std::pair<QString, QString> sugestao{
-        QStringLiteral("SUGESTOES"), linha(QStringLiteral("SUGESTOES"), {{QStringLiteral("NMUNCP"), QStringLiteral("7")},
-                                                                          {QStringLiteral("NSEQNC"), QStringLiteral("1")},
-                                                                          {QStringLiteral("SUGESTAO"), QStringLiteral("Ótimo")}})};
+        QStringLiteral("SUGESTOES"),
+        linha(QStringLiteral("SUGESTOES"), {{QStringLiteral("NMUNCP"), QStringLiteral("7")},
+                                            {QStringLiteral("NSEQNC"), QStringLiteral("1")},
+                                            {QStringLiteral("SUGESTAO"), QStringLiteral("Ótimo")}})};
     const QString inteiro = arquivo({comEmpresa, fuel, tanque, sugestao});
     QString semFim = inteiro;
     semFim.chop(2);
     QString semSecao = inteiro;
     semSecao.remove(QStringLiteral("[ENTRG]\r\n"));
     QString semSeparador = arquivo({comEmpresa});
-    semSeparador.replace(QStringLiteral("Null\u00AC\r\n[EMPRSINVNT]"), QStringLiteral("Null\r\n[EMPRSINVNT]"));
+    semSeparador.replace(QStringLiteral("Null\u00AC\r\n[EMPRSINVNT]"),
+                         QStringLiteral("Null\r\n[EMPRSINVNT]"));
     struct Caso {
         const char* nome;
         QString texto;
         ArquivoLido::Veredito esperado;
     } casos[] = {
         {"aceito", inteiro, ArquivoLido::Aceito},
-        {"CNPJ vazio", arquivo({{emprs, empresa(QStringLiteral("1"), QStringLiteral("Null"))}}), ArquivoLido::Aceito},
-        {"TAB e LF num texto", arquivo({{emprs, empresa(QStringLiteral("1"), cnpj, QStringLiteral("A\tB\nC"))}}),
+        {"CNPJ vazio", arquivo({{emprs, empresa(QStringLiteral("1"), QStringLiteral("Null"))}}),
+         ArquivoLido::Aceito},
+        {"TAB e LF num texto",
+         arquivo({{emprs, empresa(QStringLiteral("1"), cnpj, QStringLiteral("A\tB\nC"))}}),
          ArquivoLido::Aceito},
         {"vazio", QString(), ArquivoLido::Vazio},
         {"sem empresa", arquivo({}), ArquivoLido::Danificado},
@@ -224,16 +229,19 @@ TEST(TransferFormat, DamagedFilesAreRefused) {
         {"sem uma secao", semSecao, ArquivoLido::Danificado},
         {"NUL num texto", arquivo({{emprs, empresa(QStringLiteral("1"), cnpj, QStringLiteral("AB\u0000C"))}}),
          ArquivoLido::Danificado},
-        {"controle num texto", arquivo({{emprs, empresa(QStringLiteral("1"), cnpj, QStringLiteral("AB\u001BC"))}}),
+        {"controle num texto",
+         arquivo({{emprs, empresa(QStringLiteral("1"), cnpj, QStringLiteral("AB\u001BC"))}}),
          ArquivoLido::Danificado},
         // Rows the inserts would refuse.
         {"linha repetida", arquivo({comEmpresa, fuel, fuel}), ArquivoLido::Danificado},
         {"repetida depois do NSEQNC da empresa",
-         arquivo({comEmpresa, fuel, combustivel(QStringLiteral("7"), QStringLiteral("2"), QStringLiteral("15/03/2024"))}),
+         arquivo({comEmpresa, fuel,
+                  combustivel(QStringLiteral("7"), QStringLiteral("2"), QStringLiteral("15/03/2024"))}),
          ArquivoLido::Danificado},
         {"sem registro mestre", arquivo({comEmpresa, tanque}), ArquivoLido::Danificado},
         {"mestre de outro memorial",
-         arquivo({comEmpresa, combustivel(QStringLiteral("8"), QStringLiteral("1"), QStringLiteral("15/03/2024"))}),
+         arquivo({comEmpresa,
+                  combustivel(QStringLiteral("8"), QStringLiteral("1"), QStringLiteral("15/03/2024"))}),
          ArquivoLido::Danificado},
         {"obrigatorio vazio", arquivo({comEmpresa, {combs, QStringLiteral("7\u00AC1\u00AC\r\n")}}),
          ArquivoLido::Danificado},
@@ -246,8 +254,9 @@ TEST(TransferFormat, DamagedFilesAreRefused) {
                                    {QStringLiteral("ENTRG"), QStringLiteral("7\u00AC99\u00AC\r\n")}});
     const ArquivoLido a = transfer::lerArquivo(cp(curto), defs);
     ASSERT_EQ(a.veredito, ArquivoLido::Aceito);
-    const auto entrega = std::find_if(a.secoes.cbegin(), a.secoes.cend(),
-                                      [](const transfer::Secao& s) { return s.tabela == QLatin1String("ENTRG"); });
+    const auto entrega = std::find_if(a.secoes.cbegin(), a.secoes.cend(), [](const transfer::Secao& s) {
+        return s.tabela == QLatin1String("ENTRG");
+    });
     ASSERT_NE(entrega, a.secoes.cend());
     ASSERT_EQ(entrega->linhas.size(), 1);
     const QList<Value>& linhaEntrega = entrega->linhas.at(0);

@@ -19,7 +19,8 @@ using testsupport::Memoriais;
 namespace {
 
 const QString kConcluida = QStringLiteral("Importação Concluída");
-const QString kNenhum = QStringLiteral("Nenhum memorial foi importado: o banco de dados continua como estava.");
+const QString kNenhum =
+    QStringLiteral("Nenhum memorial foi importado: o banco de dados continua como estava.");
 const QString kContinuar = QStringLiteral("Continuar Importação?");
 
 QString danificado(const QString& nome) {
@@ -68,9 +69,9 @@ class ImportacaoTest : public testsupport::MenuFixture {
             QStringList valores;
             for (const dao::FieldDef& f : t.fields)
                 valores << QStringLiteral("typeof(\"%1\") || ':' || quote(\"%1\")").arg(f.name);
-            dao::Recordset rs = menu->mBanco->OpenRecordset(
-                QStringLiteral("SELECT ") + valores.join(QStringLiteral(" || '|' || ")) +
-                QStringLiteral(" FROM \"%1\"").arg(t.name));
+            dao::Recordset rs = menu->mBanco->OpenRecordset(QStringLiteral("SELECT ") +
+                                                            valores.join(QStringLiteral(" || '|' || ")) +
+                                                            QStringLiteral(" FROM \"%1\"").arg(t.name));
             QStringList& linhas = c[t.name];
             for (; !rs.EOF_(); rs.MoveNext())
                 linhas << rs.Fields(0).toString();
@@ -186,8 +187,9 @@ TEST_F(ImportacaoTest, DamagedFilesAreRefusedByNameAndASecondFileOfOneKeyIsUndon
     EXPECT_EQ(p[5], QStringLiteral("O Arquivo VTQ_1_5_F_vazio.TXT está vazio."));
     EXPECT_EQ(p[6], danificado(QStringLiteral("VTQ_1_5_H_mestre.TXT")));
     // A second file of one memorial passes the check of its own and is refused by the database.
-    EXPECT_TRUE(p[7].startsWith(QStringLiteral("O Arquivo VTQ_1_5_G_repetido.TXT não pôde ser importado: "
-                                               "outro arquivo desta pasta já trouxe os mesmos registros.\r\n\r\n3022:")))
+    EXPECT_TRUE(p[7].startsWith(
+        QStringLiteral("O Arquivo VTQ_1_5_G_repetido.TXT não pôde ser importado: "
+                       "outro arquivo desta pasta já trouxe os mesmos registros.\r\n\r\n3022:")))
         << p[7].toStdString();
     EXPECT_EQ(p[8], kConcluida);
     EXPECT_EQ(dialogo->txtTotalLidos->Text(), "1");
@@ -262,11 +264,10 @@ TEST_F(ImportacaoTest, FilesTheInsertsWouldRefuseAreRefusedByNameAndBothMemorial
     for (int i = 0; i < 6; ++i)
         rec.answer(i == 0 ? ui::vbYes : ui::vbOK);
     dialogo->cmdImprt_Click();
-    EXPECT_EQ(rec.prompts(),
-              (QStringList{kContinuar, danificado(QStringLiteral("VTQ_1_5_A_repetida.TXT")),
-                           danificado(QStringLiteral("VTQ_1_5_B_mestre.TXT")),
-                           danificado(QStringLiteral("VTQ_1_5_C_cortado.TXT")),
-                           danificado(QStringLiteral("VTQ_1_5_D_nul.TXT")), kNenhum}));
+    EXPECT_EQ(rec.prompts(), (QStringList{kContinuar, danificado(QStringLiteral("VTQ_1_5_A_repetida.TXT")),
+                                          danificado(QStringLiteral("VTQ_1_5_B_mestre.TXT")),
+                                          danificado(QStringLiteral("VTQ_1_5_C_cortado.TXT")),
+                                          danificado(QStringLiteral("VTQ_1_5_D_nul.TXT")), kNenhum}));
     EXPECT_EQ(conteudo(), antes);
     EXPECT_EQ(dialogo->txtTotalLidos->Text(), "0");
     EXPECT_TRUE(dialogo->isEnabled());
@@ -278,7 +279,8 @@ TEST_F(ImportacaoTest, WhenTheDatabaseRefusesEveryFileTheClearingIsUndoneToo) {
     db->completo(2, 2, QStringLiteral("Segunda Ltda"));
     exportar(1, 1, QStringLiteral("VTQ_1_5_A_11.TXT"));
     // A rule of the database that the file check does not know: every delivery row is refused.
-    db->exec("CREATE TRIGGER sem_entrega BEFORE INSERT ON ENTRG BEGIN SELECT RAISE(ABORT, 'recusada'); END", {});
+    db->exec("CREATE TRIGGER sem_entrega BEFORE INSERT ON ENTRG BEGIN SELECT RAISE(ABORT, 'recusada'); END",
+             {});
     const QMap<QString, QStringList> antes = conteudo();
 
     frmImportacao* dialogo = abrirComPasta();
@@ -491,7 +493,8 @@ TEST(ImportacaoDanificada, EveryDamagedFileIsRefusedWithNothingChangedOrImported
         if (importado) {
             ++importados;
             ASSERT_EQ(valor(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok")) << i;
-            ASSERT_EQ(valor(QStringLiteral("SELECT count(*) FROM pragma_foreign_key_check")), QStringLiteral("0"))
+            ASSERT_EQ(valor(QStringLiteral("SELECT count(*) FROM pragma_foreign_key_check")),
+                      QStringLiteral("0"))
                 << i;
             ASSERT_GE(valor(QStringLiteral("SELECT count(*) FROM EMPRS")).toInt(), 1) << i;
         } else {
