@@ -3,8 +3,11 @@
 #include "platform/runtime.h"
 #include "platform/system.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace transfer {
 
@@ -59,6 +62,12 @@ CaractereInvalido::CaractereInvalido(const QString& tabela, const QString& colun
 
 namespace {
 
+// A control character that no text of the file may hold: every one but TAB, LF and CR.
+bool controle(QChar c) {
+    const char16_t u = c.unicode();
+    return c.category() == QChar::Other_Control && u != '\t' && u != '\n' && u != '\r';
+}
+
 QString numero(double d) {
     QString t = rt::numberText(d);
     const QChar dec = sys::decimalSeparator();
@@ -78,7 +87,7 @@ QString data(const QDateTime& dt) {
 bool gravavel(const QString& s) {
     for (const QChar c : s) {
         const char16_t u = c.unicode();
-        if (u == 0xAC) return false;
+        if (u == 0xAC || controle(c)) return false;
         if (u >= 0x80 && u != 0xA0 && (u < 0xA0 || u > 0xFF)) {
             // Beyond Latin-1: only the characters of the bytes 0x80 to 0x9F.
             if (sys::fromCp1252(sys::toCp1252(QString(c))) != QString(c)) return false;
@@ -155,11 +164,14 @@ bool digito(QChar c) {
 std::optional<qint64> inteiro(const QString& t, qint64 min, qint64 max) {
     const qsizetype inicio = t.startsWith(QLatin1Char('-')) ? 1 : 0;
     if (t.size() == inicio || t.size() - inicio > 19) return std::nullopt;
-    for (qsizetype i = inicio; i < t.size(); ++i)
+    qint64 n = 0;
+    for (qsizetype i = inicio; i < t.size(); ++i) {
         if (!digito(t[i])) return std::nullopt;
-    bool ok = false;
-    const qint64 n = t.toLongLong(&ok);
-    if (!ok || n < min || n > max) return std::nullopt;
+        n = n * 10 + (t[i].unicode() - '0');
+        if (n > std::numeric_limits<qint32>::max() + qint64(1)) return std::nullopt; // beyond every field
+    }
+    if (inicio) n = -n;
+    if (n < min || n > max) return std::nullopt;
     return n;
 }
 
@@ -176,11 +188,13 @@ std::optional<double> real(const QString& t) {
         return std::nullopt;
     }
     if (t.size() == inicio || ponto == t.size() - 1) return std::nullopt;
-    QString s = t;
-    if (ponto >= 0) s[ponto] = QLatin1Char('.');
-    bool ok = false;
-    const double d = s.toDouble(&ok);
-    if (!ok || !std::isfinite(d)) return std::nullopt;
+    // Only ASCII left: converted as C text, whatever the settings.
+    std::string s(size_t(t.size()), '.');
+    for (qsizetype i = 0; i < t.size(); ++i)
+        if (i != ponto) s[size_t(i)] = char(t[i].unicode());
+    double d = 0;
+    const auto [fim, erro] = std::from_chars(s.data(), s.data() + s.size(), d);
+    if (erro != std::errc() || fim != s.data() + s.size() || !std::isfinite(d)) return std::nullopt;
     return d;
 }
 
@@ -252,6 +266,7 @@ std::optional<Value> Valor_Campo_SQL(const QString& token, const dao::FieldDef& 
     case FieldType::Memo: {
         const QString t = Restaurar_Quebras(token);
         if (campo.type == FieldType::Text && campo.size > 0 && t.size() > campo.size) return std::nullopt;
+        if (std::any_of(t.cbegin(), t.cend(), controle)) return std::nullopt;
         return Value(t);
     }
     }

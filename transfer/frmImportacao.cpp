@@ -33,6 +33,17 @@ QByteArray lerBytes(const QString& caminho) {
     return bytes;
 }
 
+// A file refused by the database while its rows were inserted: undone alone, named here.
+void mensagemInsercao(const QString& nome, const ErrorInfo& erro) {
+    QString msg = QStringLiteral("O Arquivo ") + nome + QStringLiteral(" não pôde ser importado");
+    if (erro.number == dao::errDuplicateKey)
+        msg += QStringLiteral(": outro arquivo desta pasta já trouxe os mesmos registros.");
+    else
+        msg += QStringLiteral(".");
+    msg += QStringLiteral("\r\n\r\n") + QString::number(erro.number) + QStringLiteral(":") + erro.description;
+    ui::MsgBox(msg, ui::vbCritical, kTitulo);
+}
+
 void mensagemUnidade(int numero) {
     QString msg;
     switch (numero) {
@@ -129,24 +140,28 @@ void frmImportacao::cmdImprt_Click() {
     // The open data-entry windows show memorial data that the import replaces.
     if (ui::Forms::isLoaded(QStringLiteral("MDIForm1")) && !ui::Forms::unload(QStringLiteral("MDIForm1")))
         return;
-    const bool concluida = Executar_Importacao();
+    const int importados = Executar_Importacao();
     // However the run ended, the dialog can be used and closed.
     setEnabled(true);
     ui::Forms::unload(QStringLiteral("frmImportacaoBar"));
     ui::setMousePointer(ui::vbDefault);
-    if (!concluida) return;
-    ui::MsgBox(QStringLiteral("Importação Concluída"), ui::vbInformation, kTitulo);
+    if (importados < 0) return;
+    if (importados > 0)
+        ui::MsgBox(QStringLiteral("Importação Concluída"), ui::vbInformation, kTitulo);
+    else
+        ui::MsgBox(QStringLiteral("Nenhum memorial foi importado: o banco de dados continua como estava."),
+                   ui::vbExclamation, kTitulo);
     cmdImprt->setEnabled(false);
     cmdProcr->setEnabled(false);
 }
 
-bool frmImportacao::Executar_Importacao() {
+int frmImportacao::Executar_Importacao() {
     std::shared_ptr<dao::Database> banco;
     try {
         banco = dao::Database::Open(QDir(sys::AppPath()).filePath(QStringLiteral("vtq.MDB")));
     } catch (...) {
         Tratar_Erro(ErrorInfo::current());
-        return false;
+        return -1;
     }
     struct Fechar {
         std::shared_ptr<dao::Database>& b;
@@ -163,6 +178,7 @@ bool frmImportacao::Executar_Importacao() {
     // Every file is read and checked before anything changes.
     transfer::Definicoes defs;
     QList<transfer::ArquivoLido> aceitos;
+    QStringList nomes; // of the accepted files
     try {
         defs = transfer::definicoesImportacao(*banco);
         for (const QString& nome : arquivos) {
@@ -179,6 +195,7 @@ bool frmImportacao::Executar_Importacao() {
             switch (a.veredito) {
             case transfer::ArquivoLido::Aceito:
                 aceitos.append(std::move(a));
+                nomes << nome;
                 break;
             case transfer::ArquivoLido::Vazio:
                 ui::MsgBox(QStringLiteral("O Arquivo ") + nome + QStringLiteral(" está vazio."),
@@ -200,12 +217,12 @@ bool frmImportacao::Executar_Importacao() {
     } catch (const FalhaUnidade& f) {
         ui::setMousePointer(ui::vbDefault);
         mensagemUnidade(f.numero);
-        return false;
+        return -1;
     } catch (...) {
         Tratar_Erro(ErrorInfo::current());
-        return false;
+        return -1;
     }
-    if (aceitos.isEmpty()) return true; // nothing to import: the database stays as it was
+    if (aceitos.isEmpty()) return 0; // nothing to import: the database stays as it was
 
     setEnabled(false);
     auto* barra = ui::Forms::get<frmImportacaoBar>(QStringLiteral("frmImportacaoBar"));
@@ -213,45 +230,35 @@ bool frmImportacao::Executar_Importacao() {
     barra->pBar1->setValue(0);
     barra->Show();
 
-    dao::Engine& motor = dao::DBEngine();
-    const int nivel = motor.transactionLevel();
-    auto desfazer = [&] {
-        while (motor.transactionLevel() > nivel)
-            motor.Rollback();
-    };
     QStringList importados; // the CNPJ of each file imported
     try {
-        // The clearing empties whole tables: without row-by-row key enforcement the engine
-        // truncates them at once. Master rows are checked after each file instead.
-        banco->Execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
-        motor.BeginTrans();
+        // The clearing and every file in one transaction: a run that imports no file leaves the
+        // database as it was.
+        transfer::Execucao execucao(*banco, defs);
         try {
-            transfer::Limpar_Base(*banco);
+            execucao.limpar();
         } catch (const vtq::Error& e) {
-            desfazer();
             ui::setMousePointer(ui::vbDefault);
             ui::MsgBox(e.description, ui::vbOKOnly);
-            return false;
+            return -1;
         }
-        transfer::Insercao insercao(*banco, defs);
-        for (const transfer::ArquivoLido& a : aceitos) {
-            motor.BeginTrans();
+        for (qsizetype i = 0; i < aceitos.size(); ++i) {
             try {
-                barra->Importar(a, insercao);
-                motor.CommitTrans();
-                importados << a.ccgc;
+                execucao.importar(aceitos[i], [barra](const transfer::ArquivoLido& a,
+                                                      transfer::Insercao& ins) { barra->Importar(a, ins); });
+                importados << aceitos[i].ccgc;
             } catch (...) {
                 // This file alone is undone; the others go on.
-                motor.Rollback();
-                Tratar_Erro(ErrorInfo::current());
+                const ErrorInfo erro = ErrorInfo::current();
+                ui::setMousePointer(ui::vbDefault);
+                mensagemInsercao(nomes[i], erro);
                 ui::setMousePointer(ui::vbHourglass);
             }
         }
-        motor.CommitTrans();
+        if (!execucao.concluir()) return 0;
     } catch (...) {
-        desfazer();
         Tratar_Erro(ErrorInfo::current());
-        return false;
+        return -1;
     }
 
     // Files whose company is in the database now.
@@ -267,5 +274,5 @@ bool frmImportacao::Executar_Importacao() {
     } catch (...) {
         Tratar_Erro(ErrorInfo::current());
     }
-    return true;
+    return int(importados.size());
 }

@@ -34,8 +34,9 @@ class frmImportacao : public ui::Form {
     ui::CommandButton *cmdImprt, *cmdProcr, *cmdfechr;
 
   private:
-    // The run after its confirmation; returns whether it came to its end.
-    bool Executar_Importacao();
+    // The run after its confirmation; returns the number of files imported, -1 when it ended
+    // early.
+    int Executar_Importacao();
     QString mPasta;
     QStringList mArquivos;
 };

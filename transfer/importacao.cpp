@@ -5,7 +5,9 @@
 #include "platform/system.h"
 #include "transfer/formato.h"
 
+#include <QMap>
 #include <QSet>
+#include <algorithm>
 
 namespace transfer {
 
@@ -59,15 +61,222 @@ QString cnpj14(const Value& v) {
     return rt::Format(Value(v.toDouble()), QStringLiteral("00000000000000"));
 }
 
+int posicao(const dao::TableDef& t, const QString& nome) {
+    for (int i = 0; i < t.fields.size(); ++i)
+        if (t.fields[i].name.compare(nome, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+// What the database makes a table's inserts respect; `primaria` receives its primary key.
+Tabela restricoes(dao::Database& banco, const dao::TableDef& def, QList<int>& primaria) {
+    Tabela t;
+    static_cast<dao::TableDef&>(t) = def;
+    QMap<qint64, int> pk;
+    dao::Recordset cols = banco.OpenRecordset(
+        QStringLiteral("SELECT name, \"notnull\", pk FROM pragma_table_info(?) ORDER BY cid"), {def.name},
+        dao::dbOpenForwardOnly);
+    for (; !cols.EOF_(); cols.MoveNext()) {
+        const int i = posicao(def, cols.Fields(0).toString());
+        if (i < 0) continue;
+        if (cols.Fields(1).toLongLong()) t.obrigatorios << i;
+        if (cols.Fields(2).toLongLong() > 0) pk.insert(cols.Fields(2).toLongLong(), i);
+    }
+    primaria = pk.values();
+
+    bool temPrimaria = false;
+    QMap<qint64, QList<int>> indices;
+    dao::Recordset lista = banco.OpenRecordset(
+        QStringLiteral(
+            "SELECT l.seq, l.origin, i.name FROM pragma_index_list(?) AS l, pragma_index_info(l.name) AS i "
+            "WHERE l.\"unique\" = 1 ORDER BY l.seq, i.seqno"),
+        {def.name}, dao::dbOpenForwardOnly);
+    for (; !lista.EOF_(); lista.MoveNext()) {
+        if (lista.Fields(1).toString() == QLatin1String("pk")) temPrimaria = true;
+        indices[lista.Fields(0).toLongLong()]
+            << (lista.Fields(2).isNull() ? -1 : posicao(def, lista.Fields(2).toString()));
+    }
+    for (const QList<int>& campos : std::as_const(indices))
+        if (!campos.contains(-1)) t.chaves << campos; // an expression: left to the insert
+    // A primary key that is the row id has no index of its own.
+    if (!temPrimaria && !primaria.isEmpty()) t.chaves << primaria;
+    return t;
+}
+
 } // namespace
 
 Definicoes definicoesImportacao(dao::Database& banco) {
     Definicoes defs;
-    const QStringList& nomes = tabelas();
-    for (const dao::TableDef& t : banco.TableDefs())
-        if (nomes.contains(t.name)) defs.insert(t.name, t);
+    QHash<QString, QList<int>> primarias;
+    for (const QString& nome : tabelas()) {
+        dao::TableDef t;
+        try {
+            t = banco.GetTableDef(nome);
+        } catch (const dao::DaoError& e) {
+            if (e.number != dao::errItemNotFound) throw;
+            continue; // a table this database lacks
+        }
+        if (t.name == nome) defs.insert(nome, restricoes(banco, t, primarias[nome]));
+    }
+
+    // Master rows: only those of the tables a file carries, which the import empties first.
+    for (Tabela& t : defs) {
+        dao::Recordset fks = banco.OpenRecordset(
+            QStringLiteral("SELECT id, \"table\", \"from\", \"to\" FROM pragma_foreign_key_list(?) "
+                           "ORDER BY id, seq"),
+            {t.name}, dao::dbOpenForwardOnly);
+        QMap<qint64, Referencia> porId;
+        QHash<qint64, QStringList> paraMestre;
+        for (; !fks.EOF_(); fks.MoveNext()) {
+            Referencia& r = porId[fks.Fields(0).toLongLong()];
+            r.mestre = fks.Fields(1).toString();
+            r.campos << posicao(t, fks.Fields(2).toString());
+            paraMestre[fks.Fields(0).toLongLong()]
+                << (fks.Fields(3).isNull() ? QString() : fks.Fields(3).toString());
+        }
+        for (auto it = porId.begin(); it != porId.end(); ++it) {
+            Referencia& r = it.value();
+            QString mestre;
+            for (const QString& nome : defs.keys())
+                if (nome.compare(r.mestre, Qt::CaseInsensitive) == 0) mestre = nome;
+            if (mestre.isEmpty()) continue; // a table the file does not carry: left to the insert
+            r.mestre = mestre;
+            const QStringList& para = paraMestre[it.key()];
+            if (para.contains(QString())) {
+                r.camposMestre = primarias[mestre];
+            } else {
+                for (const QString& c : para)
+                    r.camposMestre << posicao(*defs.constFind(mestre), c);
+            }
+            if (r.campos.contains(-1) || r.camposMestre.contains(-1) ||
+                r.campos.size() != r.camposMestre.size())
+                continue;
+            t.referencias << r;
+        }
+    }
     return defs;
 }
+
+namespace {
+
+// Keys compare as the database compares them: a whole number equals the same number with a
+// fraction; a key with a Null field is never repeated and needs no master row.
+bool numerico(const Value& v) {
+    switch (v.kind()) {
+    case Value::Kind::Integer:
+    case Value::Kind::Boolean:
+    case Value::Kind::Double:
+    case Value::Kind::Currency:
+        return true;
+    default:
+        return false;
+    }
+}
+
+double numero(const Value& v) {
+    const double d = v.kind() == Value::Kind::Integer || v.kind() == Value::Kind::Boolean ? double(v.rawInt())
+                                                                                          : v.rawDouble();
+    return d == 0 ? 0.0 : d; // -0 is 0
+}
+
+bool mesmoValor(const Value& a, const Value& b) {
+    if (numerico(a) || numerico(b)) return numerico(a) && numerico(b) && numero(a) == numero(b);
+    if (a.kind() != b.kind()) return false;
+    if (a.kind() == Value::Kind::Date) return a.rawDate() == b.rawDate();
+    return a.rawText() == b.rawText();
+}
+
+bool mesmaChave(const QList<Value>& a, const QList<int>& camposA, const QList<Value>& b,
+                const QList<int>& camposB) {
+    for (qsizetype i = 0; i < camposA.size(); ++i)
+        if (!mesmoValor(a[camposA[i]], b[camposB[i]])) return false;
+    return true;
+}
+
+// The hash of a key; nullopt when a field is Null.
+std::optional<size_t> hashChave(const QList<Value>& linha, const QList<int>& campos) {
+    size_t h = 0;
+    for (int i : campos) {
+        const Value& v = linha[i];
+        size_t x = 0;
+        if (v.isNull() || v.kind() == Value::Kind::Empty)
+            return std::nullopt;
+        else if (numerico(v))
+            x = qHash(numero(v));
+        else if (v.kind() == Value::Kind::Date)
+            x = qHash(v.rawDate().date().toJulianDay()) ^ size_t(v.rawDate().time().msecsSinceStartOfDay());
+        else
+            x = qHash(v.rawText());
+        h ^= x + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    }
+    return h;
+}
+
+// The rows of a table by the hash of one of their keys.
+using Indice = QMultiHash<size_t, const QList<Value>*>;
+
+// Whether the database takes every row of the file into tables that hold nothing else: no
+// required field Null, no two rows of one key, every master row in the file.
+bool linhasAceitas(const ArquivoLido& a, const Definicoes& defs) {
+    QHash<QString, QList<Indice>> chaves; // per table, one index per key
+    for (const Secao& s : a.secoes) {
+        const Tabela& t = *defs.constFind(s.tabela);
+        QList<Indice>& indices = chaves[s.tabela];
+        indices.resize(t.chaves.size());
+        for (Indice& i : indices)
+            i.reserve(i.size() + s.linhas.size());
+        for (const QList<Value>& l : s.linhas) {
+            for (int i : t.obrigatorios)
+                if (l[i].isNull() || l[i].kind() == Value::Kind::Empty) return false;
+            for (qsizetype c = 0; c < t.chaves.size(); ++c) {
+                const QList<int>& campos = t.chaves[c];
+                const auto h = hashChave(l, campos);
+                if (!h) continue;
+                for (auto it = indices[c].constFind(*h); it != indices[c].cend() && it.key() == *h; ++it)
+                    if (mesmaChave(l, campos, **it, campos)) return false;
+                indices[c].insert(*h, &l);
+            }
+        }
+    }
+    QHash<QString, Indice> outros; // master rows by fields that are none of their table's keys
+    for (const Secao& s : a.secoes) {
+        const Tabela& t = *defs.constFind(s.tabela);
+        for (const Referencia& r : t.referencias) {
+            const qsizetype c = defs.constFind(r.mestre)->chaves.indexOf(r.camposMestre);
+            const Indice* mestres = nullptr;
+            static const Indice vazio;
+            if (c >= 0) {
+                const auto it = chaves.constFind(r.mestre);
+                mestres = it == chaves.cend() ? &vazio : &(*it)[c];
+            } else {
+                QString nome = r.mestre;
+                for (int i : r.camposMestre)
+                    nome += QLatin1Char(' ') + QString::number(i);
+                auto it = outros.find(nome);
+                if (it == outros.end()) {
+                    it = outros.insert(nome, {});
+                    for (const Secao& sm : a.secoes) {
+                        if (sm.tabela != r.mestre) continue;
+                        for (const QList<Value>& l : sm.linhas)
+                            if (const auto h = hashChave(l, r.camposMestre)) it->insert(*h, &l);
+                    }
+                }
+                mestres = &*it;
+            }
+            for (const QList<Value>& l : s.linhas) {
+                const auto h = hashChave(l, r.campos);
+                if (!h) continue;
+                bool achou = false;
+                for (auto it = mestres->constFind(*h); it != mestres->cend() && it.key() == *h && !achou;
+                     ++it)
+                    achou = mesmaChave(l, r.campos, **it, r.camposMestre);
+                if (!achou) return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs) {
     ArquivoLido a;
@@ -77,7 +286,8 @@ ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs) {
         a.veredito = ArquivoLido::Vazio;
         return a;
     }
-    bool danificado = false;
+    // The export ends every line with its line end: a file without it was cut short.
+    bool danificado = !bytes.endsWith("\r\n");
     bool temEmpresa = false;
     Value nseqncEmpresa;
     const dao::TableDef* atual = nullptr;
@@ -93,7 +303,7 @@ ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs) {
             a.secoes.append(Secao{nome, {}});
             continue;
         }
-        if (!atual) {
+        if (!atual || !linha.endsWith(kSeparador)) {
             danificado = true;
             break;
         }
@@ -129,6 +339,10 @@ ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs) {
     }
     gRegistroArq.clear();
     gPosicaoArq = 0;
+    // The export writes the section of every table, also of one without rows.
+    for (auto it = defs.constBegin(); it != defs.constEnd() && !danificado; ++it)
+        danificado = std::none_of(a.secoes.cbegin(), a.secoes.cend(),
+                                  [&](const Secao& s) { return s.tabela == it.key(); });
     if (!temEmpresa || a.nmuncp == QLatin1String("Null") || a.nseqnc == QLatin1String("Null")) {
         a.veredito = ArquivoLido::Danificado;
         return a;
@@ -143,7 +357,7 @@ ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs) {
     }
     // Every row of the file belongs to the company row's memorial sequence.
     for (Secao& s : a.secoes) {
-        const dao::TableDef& def = defs[s.tabela];
+        const dao::TableDef& def = *defs.constFind(s.tabela);
         int indice = -1;
         for (int i = 0; i < def.fields.size(); ++i)
             if (def.fields[i].name == QLatin1String("NSEQNC")) indice = i;
@@ -151,22 +365,30 @@ ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs) {
         for (QList<Value>& l : s.linhas)
             l[indice] = nseqncEmpresa;
     }
-    a.veredito = ArquivoLido::Aceito;
+    a.veredito = linhasAceitas(a, defs) ? ArquivoLido::Aceito : ArquivoLido::Danificado;
     return a;
 }
 
 void Limpar_Base(dao::Database& banco) {
-    for (const dao::TableDef& t : banco.TableDefs()) {
-        if (listaManter().contains(t.name)) continue;
+    // The tables by name, as the table definitions walk them; their fields are not needed.
+    QStringList nomes;
+    dao::Recordset rs = banco.OpenRecordset(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+                       "ESCAPE '\\' ORDER BY name COLLATE NOCASE"),
+        {}, dao::dbOpenForwardOnly);
+    for (; !rs.EOF_(); rs.MoveNext())
+        nomes << rs.Fields(0).toString();
+    for (const QString& nome : nomes) {
+        if (listaManter().contains(nome)) continue;
         QString sql;
-        if (t.name == QLatin1String("DICNRDESPJ"))
+        if (nome == QLatin1String("DICNRDESPJ"))
             sql = QStringLiteral("DELETE FROM DICNRDESPJ WHERE NDESPJ % 100 >= 90 AND NDESPJ % 100 < 99");
-        else if (t.name == QLatin1String("DICNRTRATM"))
+        else if (nome == QLatin1String("DICNRTRATM"))
             sql = QStringLiteral("DELETE FROM DICNRTRATM WHERE CAST(NTRATM AS TEXT) LIKE '9%'");
-        else if (t.name == QLatin1String("DICNRDISPSFINAL"))
+        else if (nome == QLatin1String("DICNRDISPSFINAL"))
             sql = QStringLiteral("DELETE FROM DICNRDISPSFINAL WHERE CAST(NDISPSFINAL AS TEXT) LIKE '9%'");
         else
-            sql = QStringLiteral("DELETE FROM ") + aspas(t.name);
+            sql = QStringLiteral("DELETE FROM ") + aspas(nome);
         banco.Execute(sql, {}, dao::dbFailOnError);
     }
 }
@@ -176,7 +398,7 @@ void Insercao::inserir(const ArquivoLido& arquivo) {
         if (s.linhas.isEmpty()) continue;
         std::shared_ptr<dao::PreparedStatement>& cmd = comandos_[s.tabela];
         if (!cmd) {
-            const dao::TableDef& def = defs_[s.tabela];
+            const dao::TableDef& def = *defs_.constFind(s.tabela);
             QStringList cols, marcas;
             for (const dao::FieldDef& f : def.fields) {
                 cols << aspas(f.name);
@@ -202,6 +424,66 @@ void Insercao::inserir(const ArquivoLido& arquivo) {
                                "required in table '%1'. (FOREIGN KEY constraint)")
                     .arg(s.tabela));
     }
+}
+
+Execucao::Execucao(dao::Database& banco, const Definicoes& defs) : banco_(banco), insercao_(banco, defs) {
+    // The clearing empties whole tables: without row-by-row key enforcement the engine
+    // truncates them at once. Master rows are checked after each file instead.
+    banco_.Execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    dao::Engine& motor = dao::DBEngine();
+    nivel_ = motor.transactionLevel();
+    motor.BeginTrans();
+}
+
+Execucao::~Execucao() {
+    desfazer();
+}
+
+void Execucao::desfazer() {
+    dao::Engine& motor = dao::DBEngine();
+    while (motor.transactionLevel() > nivel_)
+        motor.Rollback();
+}
+
+void Execucao::limpar() {
+    try {
+        Limpar_Base(banco_);
+    } catch (...) {
+        desfazer();
+        throw;
+    }
+}
+
+void Execucao::importar(const ArquivoLido& arquivo,
+                        const std::function<void(const ArquivoLido&, Insercao&)>& inserir) {
+    dao::Engine& motor = dao::DBEngine();
+    motor.BeginTrans();
+    try {
+        if (inserir)
+            inserir(arquivo, insercao_);
+        else
+            insercao_.inserir(arquivo);
+        motor.CommitTrans();
+    } catch (...) {
+        while (motor.transactionLevel() > nivel_ + 1)
+            motor.Rollback();
+        throw;
+    }
+    ++importados_;
+}
+
+bool Execucao::concluir() {
+    if (importados_ == 0) {
+        desfazer();
+        return false;
+    }
+    try {
+        dao::DBEngine().CommitTrans();
+    } catch (...) {
+        desfazer();
+        throw;
+    }
+    return true;
 }
 
 } // namespace transfer

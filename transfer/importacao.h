@@ -8,14 +8,30 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace transfer {
 
 using vtq::Value;
 
+// A master row a table's rows need: the fields of the row (positions in its table) that must
+// equal the fields `camposMestre` of a row of the table `mestre`, unless one of them is Null.
+struct Referencia {
+    QString mestre;
+    QList<int> campos, camposMestre;
+};
+
+// A table a file may carry, with what its inserts must respect: fields that may not be Null,
+// sets of fields no two rows may share (rows with a Null in the set excepted) and master rows.
+struct Tabela : dao::TableDef {
+    QList<int> obrigatorios;
+    QList<QList<int>> chaves;
+    QList<Referencia> referencias;
+};
+
 // The tables a file may carry, as the importing database defines them (the twenty that exist).
-using Definicoes = QHash<QString, dao::TableDef>;
+using Definicoes = QHash<QString, Tabela>;
 Definicoes definicoesImportacao(dao::Database& banco);
 
 struct Secao {
@@ -32,10 +48,14 @@ struct ArquivoLido {
     qsizetype linhas = 0; // row lines
 };
 
-// Reads a file's bytes. Every section must name one of the tables, every row line lie inside a
-// section and hold no more values than its table has fields (fewer read as Null), and every
-// token must be a value of its field. The company row (the first row of EMPRS) supplies the key
-// and the CNPJ; the NSEQNC of every row becomes the company row's.
+// Reads a file's bytes. Every section must name one of the tables, and each table have its
+// section; every row line must lie inside a section, end with its separator and hold no more
+// values than its table has fields (fewer read as Null); every token must be a value of its
+// field; the file must end with its line end (a file cut short ends inside a line). The company
+// row (the first row of EMPRS) supplies the key and the CNPJ; the NSEQNC of every row becomes
+// the company row's. Rows the inserts would refuse make the file damaged too: a required field
+// left Null, two rows of one key, a row whose master row the file does not carry (the import
+// empties every table the file fills before it inserts).
 ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs);
 
 // Empties the database for an import: every table except the reference tables, whose rows
@@ -43,7 +63,8 @@ ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs);
 // DICNRDISPSFINAL (codes beginning with 9). Raises on the first statement that fails.
 void Limpar_Base(dao::Database& banco);
 
-// Inserts a file's rows; each table's insert is prepared once and kept in the cache.
+// Inserts a file's rows; each table's insert is prepared once and kept in the cache. Raises on
+// the first row the database refuses and when a row lacks its master row.
 class Insercao {
   public:
     Insercao(dao::Database& banco, const Definicoes& defs) : banco_(banco), defs_(defs) {}
@@ -53,6 +74,35 @@ class Insercao {
     dao::Database& banco_;
     const Definicoes& defs_;
     QHash<QString, std::shared_ptr<dao::PreparedStatement>> comandos_;
+};
+
+// One import run on the engine's transaction: the clearing and the files' rows all or nothing
+// together, each file also all or nothing on its own. What is not committed is undone when the
+// run is destroyed.
+class Execucao {
+  public:
+    Execucao(dao::Database& banco, const Definicoes& defs);
+    ~Execucao();
+    Execucao(const Execucao&) = delete;
+    Execucao& operator=(const Execucao&) = delete;
+
+    // Empties the database (Limpar_Base). Raises, with the run undone, when a statement fails.
+    void limpar();
+    // Inserts one file's rows, through `inserir` when given (the progress window) or directly.
+    // A file the database refuses is undone alone and the error passes on to the caller.
+    void importar(const ArquivoLido& arquivo,
+                  const std::function<void(const ArquivoLido&, Insercao&)>& inserir = {});
+    int importados() const { return importados_; }
+    // Commits the run when a file was imported; with none, undoes it whole, the clearing
+    // included. Returns whether it committed; raises, with the run undone, when the commit fails.
+    bool concluir();
+
+  private:
+    void desfazer();
+    dao::Database& banco_;
+    Insercao insercao_;
+    int nivel_ = 0; // the engine's transaction level outside the run
+    int importados_ = 0;
 };
 
 } // namespace transfer

@@ -64,7 +64,8 @@ TEST(TransferFormat, ValueTextsAreFixedWhateverTheSettings) {
             EXPECT_EQ(*t, c.esperado) << decimal;
         }
     }
-    for (const QString& recusado : {QStringLiteral("a¬b"), QStringLiteral("π"), QStringLiteral("😀")})
+    for (const QString& recusado : {QStringLiteral("a¬b"), QStringLiteral("π"), QStringLiteral("😀"),
+                                    QStringLiteral("a\u0000b"), QStringLiteral("a\u001Bb")})
         EXPECT_FALSE(transfer::textoValor(Value(recusado)).has_value()) << recusado.toStdString();
     EXPECT_EQ(transfer::textoValor(Value(QStringLiteral("€ “ok” — ß"))), QStringLiteral("€ “ok” — ß"));
     sys::setIniFile(QString());
@@ -104,6 +105,10 @@ TEST(TransferFormat, TokensAreParsedStrictlyByTheFieldsTypeAndSize) {
          Value(QStringLiteral("primeira\r\nsegunda"))},
         {QStringLiteral("primeira\u00A0 segunda"), campo(FieldType::Memo),
          Value(QStringLiteral("primeira\r\nsegunda"))},
+        {QStringLiteral("a\tb\nc"), campo(FieldType::Memo), Value(QStringLiteral("a\tb\nc"))},
+        {QStringLiteral("a\u0000b"), campo(FieldType::Text, 5), std::nullopt},
+        {QStringLiteral("a\u0007b"), campo(FieldType::Memo), std::nullopt},
+        {QStringLiteral("a\u0081b"), campo(FieldType::Memo), std::nullopt},
     };
     for (const Caso& c : casos) {
         const auto v = transfer::Valor_Campo_SQL(c.token, c.f);
@@ -130,57 +135,134 @@ TEST(TransferFormat, ProximoCampoCutsTokensWithoutALengthLimit) {
 TEST(TransferFormat, DamagedFilesAreRefused) {
     Banco b;
     const transfer::Definicoes defs = transfer::definicoesImportacao(*b.db);
-    const int campos = int(defs[QStringLiteral("EMPRS")].fields.size());
-    auto empresa = [&](const QString& nseqnc, const QString& ccgc, int extra = 0) {
+    // A row line of the table: the values named, Null in every other field, and `extra` values
+    // beyond the fields.
+    auto linha = [&](const QString& tabela, const QMap<QString, QString>& valores, int extra = 0) {
         QStringList v;
-        for (const dao::FieldDef& f : defs[QStringLiteral("EMPRS")].fields) {
-            if (f.name == QLatin1String("NMUNCP"))
-                v << QStringLiteral("7");
-            else if (f.name == QLatin1String("NSEQNC"))
-                v << nseqnc;
-            else if (f.name == QLatin1String("CCGC"))
-                v << ccgc;
-            else
-                v << QStringLiteral("Null");
-        }
+        for (const dao::FieldDef& f : defs[tabela].fields)
+            v << valores.value(f.name, QStringLiteral("Null"));
         for (int i = 0; i < extra; ++i)
             v << QStringLiteral("9");
-        return QStringLiteral("[EMPRS]\r\n") + v.join(QChar(0xAC)) + QChar(0xAC) + QStringLiteral("\r\n");
+        return v.join(QChar(0xAC)) + QChar(0xAC) + QStringLiteral("\r\n");
+    };
+    auto empresa = [&](const QString& nseqnc, const QString& ccgc, const QString& razao = QString(),
+                       int extra = 0) {
+        return linha(QStringLiteral("EMPRS"),
+                     {{QStringLiteral("NMUNCP"), QStringLiteral("7")},
+                      {QStringLiteral("NSEQNC"), nseqnc},
+                      {QStringLiteral("CCGC"), ccgc},
+                      {QStringLiteral("DRAZAOSOCIL"), razao}},
+                     extra);
+    };
+    // Every section, in the export's order, each followed by the given row lines of its table.
+    using Linhas = QList<std::pair<QString, QString>>;
+    auto arquivo = [&](const Linhas& linhas) {
+        QString t;
+        for (const QString& tabela : transfer::tabelas()) {
+            if (!defs.contains(tabela)) continue;
+            t += QLatin1Char('[') + tabela + QStringLiteral("]\r\n");
+            for (const auto& [de, l] : linhas)
+                if (de == tabela) t += l;
+        }
+        return t;
     };
     const QString cnpj = QStringLiteral("11222333000181");
+    const QString emprs = QStringLiteral("EMPRS"), combs = QStringLiteral("COMBS"),
+                  estcg = QStringLiteral("COMBSESTCG");
+    const std::pair<QString, QString> comEmpresa{emprs, empresa(QStringLiteral("1"), cnpj)};
+    // A fuel of the company, and one of its tanks.
+    auto combustivel = [&](const QString& nmuncp, const QString& nseqnc, const QString& ainfrm) {
+        return std::pair<QString, QString>{
+            combs, linha(combs, {{QStringLiteral("NMUNCP"), nmuncp},
+                                 {QStringLiteral("NSEQNC"), nseqnc},
+                                 {QStringLiteral("AINFRM"), ainfrm},
+                                 {QStringLiteral("NCOMBS"), QStringLiteral("1")},
+                                 {QStringLiteral("NCOMBSIDENT"), QStringLiteral("1")}})};
+    };
+    const auto fuel = combustivel(QStringLiteral("7"), QStringLiteral("1"), QStringLiteral("15/03/2024"));
+    const std::pair<QString, QString> tanque{
+        estcg, linha(estcg, {{QStringLiteral("NMUNCP"), QStringLiteral("7")},
+                             {QStringLiteral("NSEQNC"), QStringLiteral("1")},
+                             {QStringLiteral("AINFRM"), QStringLiteral("15/03/2024")},
+                             {QStringLiteral("NCOMBS"), QStringLiteral("1")},
+                             {QStringLiteral("NCOMBSIDENT"), QStringLiteral("1")},
+                             {QStringLiteral("CESTCG"), QStringLiteral("1")},
+                             {QStringLiteral("CESTCGIDENT"), QStringLiteral("1")}})};
+    const std::pair<QString, QString> sugestao{
+        QStringLiteral("SUGESTOES"),
+        linha(QStringLiteral("SUGESTOES"), {{QStringLiteral("NMUNCP"), QStringLiteral("7")},
+                                            {QStringLiteral("NSEQNC"), QStringLiteral("1")},
+                                            {QStringLiteral("SUGESTAO"), QStringLiteral("Ótimo")}})};
+    const QString inteiro = arquivo({comEmpresa, fuel, tanque, sugestao});
+    QString semFim = inteiro;
+    semFim.chop(2);
+    QString semSecao = inteiro;
+    semSecao.remove(QStringLiteral("[ENTRG]\r\n"));
+    QString semSeparador = arquivo({comEmpresa});
+    semSeparador.replace(QStringLiteral("Null\u00AC\r\n[EMPRSINVNT]"),
+                         QStringLiteral("Null\r\n[EMPRSINVNT]"));
     struct Caso {
         const char* nome;
         QString texto;
         ArquivoLido::Veredito esperado;
     } casos[] = {
-        {"aceito", empresa(QStringLiteral("1"), cnpj), ArquivoLido::Aceito},
-        {"CNPJ vazio", empresa(QStringLiteral("1"), QStringLiteral("Null")), ArquivoLido::Aceito},
+        {"aceito", inteiro, ArquivoLido::Aceito},
+        {"CNPJ vazio", arquivo({{emprs, empresa(QStringLiteral("1"), QStringLiteral("Null"))}}),
+         ArquivoLido::Aceito},
+        {"TAB e LF num texto",
+         arquivo({{emprs, empresa(QStringLiteral("1"), cnpj, QStringLiteral("A\tB\nC"))}}),
+         ArquivoLido::Aceito},
         {"vazio", QString(), ArquivoLido::Vazio},
-        {"sem empresa", QStringLiteral("[EMPRS]\r\n[COMBS]\r\n"), ArquivoLido::Danificado},
-        {"NSEQNC vazio", empresa(QString(), cnpj), ArquivoLido::Danificado},
-        {"CNPJ errado", empresa(QStringLiteral("1"), QStringLiteral("11222333000182")),
+        {"sem empresa", arquivo({}), ArquivoLido::Danificado},
+        {"NSEQNC vazio", arquivo({{emprs, empresa(QString(), cnpj)}}), ArquivoLido::Danificado},
+        {"CNPJ errado", arquivo({{emprs, empresa(QStringLiteral("1"), QStringLiteral("11222333000182"))}}),
          ArquivoLido::CnpjInvalido},
-        {"secao desconhecida", empresa(QStringLiteral("1"), cnpj) + QStringLiteral("[RUIDO]\r\n"),
+        {"secao desconhecida", inteiro + QStringLiteral("[RUIDO]\r\n"), ArquivoLido::Danificado},
+        {"texto em numero", arquivo({{emprs, empresa(QStringLiteral("x1"), cnpj)}}), ArquivoLido::Danificado},
+        {"valor a mais", arquivo({{emprs, empresa(QStringLiteral("1"), cnpj, QString(), 1)}}),
          ArquivoLido::Danificado},
-        {"texto em numero", empresa(QStringLiteral("x1"), cnpj), ArquivoLido::Danificado},
-        {"valor a mais", empresa(QStringLiteral("1"), cnpj, 1), ArquivoLido::Danificado},
-        {"linha fora de secao", QStringLiteral("1\u00AC\r\n") + empresa(QStringLiteral("1"), cnpj),
+        {"linha fora de secao", QStringLiteral("1\u00AC\r\n") + inteiro, ArquivoLido::Danificado},
+        // Cut short: inside the last row line, or just before its line end.
+        {"cortado", inteiro.left(inteiro.size() - 9), ArquivoLido::Danificado},
+        {"sem fim de linha", semFim, ArquivoLido::Danificado},
+        {"linha sem separador final", semSeparador, ArquivoLido::Danificado},
+        {"sem uma secao", semSecao, ArquivoLido::Danificado},
+        {"NUL num texto", arquivo({{emprs, empresa(QStringLiteral("1"), cnpj, QStringLiteral("AB\u0000C"))}}),
+         ArquivoLido::Danificado},
+        {"controle num texto",
+         arquivo({{emprs, empresa(QStringLiteral("1"), cnpj, QStringLiteral("AB\u001BC"))}}),
+         ArquivoLido::Danificado},
+        // Rows the inserts would refuse.
+        {"linha repetida", arquivo({comEmpresa, fuel, fuel}), ArquivoLido::Danificado},
+        {"repetida depois do NSEQNC da empresa",
+         arquivo({comEmpresa, fuel,
+                  combustivel(QStringLiteral("7"), QStringLiteral("2"), QStringLiteral("15/03/2024"))}),
+         ArquivoLido::Danificado},
+        {"sem registro mestre", arquivo({comEmpresa, tanque}), ArquivoLido::Danificado},
+        {"mestre de outro memorial",
+         arquivo({comEmpresa,
+                  combustivel(QStringLiteral("8"), QStringLiteral("1"), QStringLiteral("15/03/2024"))}),
+         ArquivoLido::Danificado},
+        {"obrigatorio vazio", arquivo({comEmpresa, {combs, QStringLiteral("7\u00AC1\u00AC\r\n")}}),
          ArquivoLido::Danificado},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(transfer::lerArquivo(cp(c.texto), defs).veredito, c.esperado) << c.nome;
 
     // Fewer values than fields read as Null; every row takes the company row's NSEQNC.
-    const QString curto =
-        empresa(QStringLiteral("45"), cnpj) + QStringLiteral("[ENTRG]\r\n7\u00AC99\u00AC\r\n");
+    const QString curto = arquivo({{emprs, empresa(QStringLiteral("45"), cnpj)},
+                                   {QStringLiteral("ENTRG"), QStringLiteral("7\u00AC99\u00AC\r\n")}});
     const ArquivoLido a = transfer::lerArquivo(cp(curto), defs);
     ASSERT_EQ(a.veredito, ArquivoLido::Aceito);
-    ASSERT_EQ(a.secoes.size(), 2);
-    const QList<Value>& entrega = a.secoes[1].linhas.at(0);
-    EXPECT_EQ(entrega[1], Value(45.0));
-    EXPECT_TRUE(entrega.last().isNull());
-    EXPECT_EQ(entrega.size(), defs[QStringLiteral("ENTRG")].fields.size());
-    EXPECT_EQ(campos, defs[QStringLiteral("EMPRS")].fields.size());
+    const auto entrega = std::find_if(a.secoes.cbegin(), a.secoes.cend(), [](const transfer::Secao& s) {
+        return s.tabela == QLatin1String("ENTRG");
+    });
+    ASSERT_NE(entrega, a.secoes.cend());
+    ASSERT_EQ(entrega->linhas.size(), 1);
+    const QList<Value>& linhaEntrega = entrega->linhas.at(0);
+    EXPECT_EQ(linhaEntrega[1], Value(45.0));
+    EXPECT_TRUE(linhaEntrega.last().isNull());
+    EXPECT_EQ(linhaEntrega.size(), defs[QStringLiteral("ENTRG")].fields.size());
 }
 
 TEST(TransferFormat, MemorialFileMatchesItsGoldenCopyThroughAnImportAndASecondExport) {

@@ -1,5 +1,7 @@
 // The import through the main menu, its dialog and folder chooser: files checked before any
-// change, refused by name, each imported under its own savepoint, reference rows kept.
+// change, refused by name, each imported under its own savepoint, reference rows kept, a run
+// that imports no file undone whole; and damaged copies of an exported file run as the import
+// runs them.
 #include "platform/controls.h"
 #include "platform/filelists.h"
 #include "tests/support/events.h"
@@ -12,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <random>
 
 using namespace transfertest;
 using testsupport::Memoriais;
@@ -19,6 +22,8 @@ using testsupport::Memoriais;
 namespace {
 
 const QString kConcluida = QStringLiteral("Importação Concluída");
+const QString kNenhum =
+    QStringLiteral("Nenhum memorial foi importado: o banco de dados continua como estava.");
 const QString kContinuar = QStringLiteral("Continuar Importação?");
 
 QString danificado(const QString& nome) {
@@ -58,6 +63,22 @@ class ImportacaoTest : public testsupport::MenuFixture {
         QMap<QString, qint64> c;
         for (const dao::TableDef& t : menu->mBanco->TableDefs())
             c[t.name] = db->campo(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(t.name), {}).toLongLong();
+        return c;
+    }
+    // Every row of every table, each value with its storage class.
+    QMap<QString, QStringList> conteudo() {
+        QMap<QString, QStringList> c;
+        for (const dao::TableDef& t : menu->mBanco->TableDefs()) {
+            QStringList valores;
+            for (const dao::FieldDef& f : t.fields)
+                valores << QStringLiteral("typeof(\"%1\") || ':' || quote(\"%1\")").arg(f.name);
+            dao::Recordset rs = menu->mBanco->OpenRecordset(QStringLiteral("SELECT ") +
+                                                            valores.join(QStringLiteral(" || '|' || ")) +
+                                                            QStringLiteral(" FROM \"%1\"").arg(t.name));
+            QStringList& linhas = c[t.name];
+            for (; !rs.EOF_(); rs.MoveNext())
+                linhas << rs.Fields(0).toString();
+        }
         return c;
     }
     QStringList chaves() {
@@ -167,10 +188,11 @@ TEST_F(ImportacaoTest, DamagedFilesAreRefusedByNameAndASecondFileOfOneKeyIsUndon
     EXPECT_EQ(p[3], danificado(QStringLiteral("VTQ_1_5_D_texto.TXT")));
     EXPECT_EQ(p[4], danificado(QStringLiteral("VTQ_1_5_E_sobra.TXT")));
     EXPECT_EQ(p[5], QStringLiteral("O Arquivo VTQ_1_5_F_vazio.TXT está vazio."));
-    EXPECT_TRUE(p[6].startsWith(QStringLiteral("Tentativa de inserir um registro já existente.")))
-        << p[6].toStdString();
-    EXPECT_TRUE(
-        p[7].startsWith(QStringLiteral("Tentativa de inserir um registro que não possui um registro mestre")))
+    EXPECT_EQ(p[6], danificado(QStringLiteral("VTQ_1_5_H_mestre.TXT")));
+    // A second file of one memorial passes the check of its own and is refused by the database.
+    EXPECT_TRUE(p[7].startsWith(
+        QStringLiteral("O Arquivo VTQ_1_5_G_repetido.TXT não pôde ser importado: "
+                       "outro arquivo desta pasta já trouxe os mesmos registros.\r\n\r\n3022:")))
         << p[7].toStdString();
     EXPECT_EQ(p[8], kConcluida);
     EXPECT_EQ(dialogo->txtTotalLidos->Text(), "1");
@@ -210,11 +232,91 @@ TEST_F(ImportacaoTest, NoOrAFolderOfDamagedFilesChangesNothing) {
     rec.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK);
     dialogo->cmdImprt_Click();
     EXPECT_EQ(rec.prompts(),
-              (QStringList{kContinuar, danificado(QStringLiteral("VTQ_1_5_B_11.TXT")), kConcluida}));
+              (QStringList{kContinuar, danificado(QStringLiteral("VTQ_1_5_B_11.TXT")), kNenhum}));
     EXPECT_EQ(contagens(), antes);
     EXPECT_FALSE(
         ui::Forms::isLoaded(QStringLiteral("MDIForm1"))); // a confirmed import closes the frame first
     EXPECT_EQ(dialogo->txtTotalLidos->Text(), "0");
+}
+
+TEST_F(ImportacaoTest, FilesTheInsertsWouldRefuseAreRefusedByNameAndBothMemorialsStayByteForByte) {
+    memorialCompleto(*db, 1, 1);
+    db->completo(2, 2, QStringLiteral("Segunda Ltda"));
+    const QByteArray primeiro = transfer::Conteudo_Arquivo(*menu->mBanco, 1, 1);
+    const QByteArray segundo = transfer::Conteudo_Arquivo(*menu->mBanco, 2, 2);
+
+    QByteArray repetida = primeiro; // the first raw material's row line written twice
+    const qsizetype materia = repetida.indexOf("[MATRIPRIMAPRODT]\r\n") + 19;
+    repetida.insert(materia, repetida.mid(materia, repetida.indexOf("\r\n", materia) + 2 - materia));
+    QByteArray semMestre = segundo; // a fuel's tank without its fuel
+    const qsizetype combs = semMestre.indexOf("[COMBS]\r\n") + 9;
+    semMestre.remove(combs, semMestre.indexOf("[COMBSESTCG]") - combs);
+    ASSERT_TRUE(segundo.endsWith("Sugest\xE3o\xAC"
+                                 "0\xAC\r\n"));
+    const QByteArray cortado = segundo.left(segundo.size() - 6); // inside its last row, the suggestion
+    QByteArray nul = primeiro;
+    nul.replace("\xD3timo", QByteArray("\xD3t\0imo", 6));
+    ASSERT_NE(nul, primeiro);
+    gravar(pasta.path(), QStringLiteral("VTQ_1_5_A_repetida.TXT"), repetida);
+    gravar(pasta.path(), QStringLiteral("VTQ_1_5_B_mestre.TXT"), semMestre);
+    gravar(pasta.path(), QStringLiteral("VTQ_1_5_C_cortado.TXT"), cortado);
+    gravar(pasta.path(), QStringLiteral("VTQ_1_5_D_nul.TXT"), nul);
+    const QMap<QString, QStringList> antes = conteudo();
+
+    frmImportacao* dialogo = abrirComPasta();
+    for (int i = 0; i < 6; ++i)
+        rec.answer(i == 0 ? ui::vbYes : ui::vbOK);
+    dialogo->cmdImprt_Click();
+    EXPECT_EQ(rec.prompts(), (QStringList{kContinuar, danificado(QStringLiteral("VTQ_1_5_A_repetida.TXT")),
+                                          danificado(QStringLiteral("VTQ_1_5_B_mestre.TXT")),
+                                          danificado(QStringLiteral("VTQ_1_5_C_cortado.TXT")),
+                                          danificado(QStringLiteral("VTQ_1_5_D_nul.TXT")), kNenhum}));
+    EXPECT_EQ(conteudo(), antes);
+    EXPECT_EQ(dialogo->txtTotalLidos->Text(), "0");
+    EXPECT_TRUE(dialogo->isEnabled());
+    EXPECT_FALSE(ui::Forms::isLoaded(QStringLiteral("frmImportacaoBar")));
+}
+
+TEST_F(ImportacaoTest, WhenTheDatabaseRefusesEveryFileTheClearingIsUndoneToo) {
+    memorialCompleto(*db, 1, 1);
+    db->completo(2, 2, QStringLiteral("Segunda Ltda"));
+    exportar(1, 1, QStringLiteral("VTQ_1_5_A_11.TXT"));
+    // A rule of the database that the file check does not know: every delivery row is refused.
+    db->exec("CREATE TRIGGER sem_entrega BEFORE INSERT ON ENTRG BEGIN SELECT RAISE(ABORT, 'recusada'); END",
+             {});
+    const QMap<QString, QStringList> antes = conteudo();
+
+    frmImportacao* dialogo = abrirComPasta();
+    rec.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK);
+    dialogo->cmdImprt_Click();
+    const QStringList p = rec.prompts();
+    ASSERT_EQ(p.size(), 3) << p.join('\n').toStdString();
+    EXPECT_TRUE(p[1].startsWith(QStringLiteral("O Arquivo VTQ_1_5_A_11.TXT não pôde ser importado.\r\n\r\n")))
+        << p[1].toStdString();
+    EXPECT_TRUE(p[1].contains(QStringLiteral("recusada"))) << p[1].toStdString();
+    EXPECT_EQ(p[2], kNenhum);
+    EXPECT_EQ(conteudo(), antes);
+    EXPECT_EQ(dialogo->txtTotalLidos->Text(), "0");
+}
+
+TEST_F(ImportacaoTest, AGoodFileAndACutOneImportTheGoodOneAndNameTheOther) {
+    memorialCompleto(*db, 1, 1);
+    db->completo(2, 2, QStringLiteral("Segunda Ltda"));
+    db->exec("UPDATE EMPRS SET CCGC = ? WHERE NMUNCP = 2", {kCnpj});
+    exportar(1, 1, QStringLiteral("VTQ_1_5_A_11.TXT"));
+    const QByteArray segundo = transfer::Conteudo_Arquivo(*menu->mBanco, 2, 2);
+    gravar(pasta.path(), QStringLiteral("VTQ_1_5_B_22.TXT"), segundo.left(segundo.size() - 1));
+
+    frmImportacao* dialogo = abrirComPasta();
+    rec.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK);
+    dialogo->cmdImprt_Click();
+    EXPECT_EQ(rec.prompts(),
+              (QStringList{kContinuar, danificado(QStringLiteral("VTQ_1_5_B_22.TXT")), kConcluida}));
+    EXPECT_EQ(dialogo->txtTotalExis->Text(), "2");
+    EXPECT_EQ(dialogo->txtTotalLidos->Text(), "1");
+    EXPECT_EQ(chaves(), QStringList{QStringLiteral("1/1")});
+    EXPECT_EQ(db->linhas(QStringLiteral("SUGESTOES"), 1, 1), 1);
+    EXPECT_EQ(db->linhas(QStringLiteral("SUGESTOES"), 2, 2), 0);
 }
 
 TEST_F(ImportacaoTest, AFileThatCannotBeReadEndsTheRunBeforeAnyChange) {
@@ -362,6 +464,108 @@ TEST_F(ImportacaoTest, TheFolderChooserKeepsTheWindowsUnderItFromClicks) {
     EXPECT_FALSE(ui::Forms::isLoaded(QStringLiteral("frmImportacaoDir")));
     testsupport::clickThroughWindow(dialogo->cmdfechr);
     EXPECT_FALSE(ui::Forms::isLoaded(QStringLiteral("frmImportacao")));
+// A copy of the file with one to three kinds of damage picked by the generator: bytes flipped,
+// a cut, lines repeated or dropped, a huge value, separators replaced.
+QByteArray danificar(const QByteArray& original, std::mt19937& gerador) {
+    auto ate = [&](qsizetype n) { return qsizetype(gerador() % quint32(n)); }; // 0 to n - 1, alike everywhere
+    QByteArray bytes = original;
+    const int danos = 1 + int(ate(3));
+    for (int d = 0; d < danos && !bytes.isEmpty(); ++d) {
+        QList<QByteArray> linhas = bytes.split('\n');
+        const qsizetype l = ate(linhas.size());
+        switch (ate(7)) {
+        case 0: // bytes flipped
+            for (qsizetype n = 1 + ate(3); n > 0; --n)
+                bytes[ate(bytes.size())] ^= char(1 + ate(255));
+            continue;
+        case 1: // a special byte put in
+            bytes.insert(ate(bytes.size()), "\0\r\n\xA0\xAC\x1B\t"[ate(7)]);
+            continue;
+        case 2: // cut
+            bytes.truncate(ate(bytes.size()));
+            continue;
+        case 3: // a line repeated
+            linhas.insert(l, linhas[l]);
+            break;
+        case 4: // a line dropped
+            linhas.removeAt(l);
+            break;
+        case 5: { // a huge value before one of the line's separators
+            const qsizetype sep = linhas[l].indexOf('\xAC', ate(linhas[l].size() + 1));
+            if (sep >= 0) linhas[l].insert(sep, QByteArray(2000 + ate(60000), "9xA"[ate(3)]));
+            break;
+        }
+        default: // the line's separators, or one of them, replaced
+            if (ate(2))
+                linhas[l].replace('\xAC', ";,|\t"[ate(4)]);
+            else if (const qsizetype sep = linhas[l].indexOf('\xAC', ate(linhas[l].size() + 1)); sep >= 0)
+                linhas[l][sep] = ";,|\t"[ate(4)];
+            break;
+        }
+        bytes = linhas.join('\n');
+    }
+    return bytes;
+}
+
+// Damaged copies of one exported file, run as the import runs them (check, clearing, the file's
+// inserts): each is refused with the database file as it was, byte for byte, or imported whole
+// into a sound database.
+TEST(ImportacaoDanificada, EveryDamagedFileIsRefusedWithNothingChangedOrImportedSound) {
+    Banco b;
+    testsupport::Memoriais m(b.db);
+    // A memorial with rows in every table of the file, a memo of two lines, dates with and
+    // without a time of day, fractions.
+    m.completo(1, 1, QStringLiteral("ALFA S/A Indústria Ção"));
+    m.exec("UPDATE EMPRS SET CCGC=?, QUTMN=?, ACADST=? WHERE NMUNCP=1",
+           {kCnpj, 1234.5, QDateTime(QDate(2024, 3, 15), QTime(10, 20, 30))});
+    m.exec("UPDATE EMPRSINVNT SET HINICIPRODT=?, HTERMNPRODT=?, VCUSTO=? WHERE NMUNCP=1",
+           {QTime(7, 30), QTime(17, 45, 10), Value::currency(1500.25)});
+    m.exec("UPDATE RESDU SET KRESDUORIGN=? WHERE NMUNCP=1", {QStringLiteral("primeira\r\nsegunda")});
+    const QByteArray original = transfer::Conteudo_Arquivo(*b.db, 1, 1);
+    const QString caminho = b.db->path();
+    const transfer::Definicoes defs = transfer::definicoesImportacao(*b.db);
+    auto valor = [&](const QString& sql) {
+        dao::Recordset rs = b.db->OpenRecordset(sql);
+        return rs.EOF_() ? QString() : rs.Fields(0).toString();
+    };
+
+    b.db->Execute(QStringLiteral("PRAGMA synchronous = OFF")); // no wait for the disk at each commit
+
+    std::mt19937 gerador(25);
+    int importados = 0, recusadosNaLeitura = 0, recusadosNaInsercao = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray bytes = danificar(original, gerador);
+        const transfer::ArquivoLido a = transfer::lerArquivo(bytes, defs);
+        if (a.veredito != transfer::ArquivoLido::Aceito) {
+            ++recusadosNaLeitura;
+            continue; // refused before the database is touched
+        }
+        const QByteArray antes = ler(caminho);
+        bool importado = false;
+        {
+            transfer::Execucao execucao(*b.db, defs);
+            execucao.limpar();
+            try {
+                execucao.importar(a);
+            } catch (const vtq::Error&) {
+            }
+            importado = execucao.concluir();
+        }
+        if (importado) {
+            ++importados;
+            ASSERT_EQ(valor(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok")) << i;
+            ASSERT_EQ(valor(QStringLiteral("SELECT count(*) FROM pragma_foreign_key_check")),
+                      QStringLiteral("0"))
+                << i;
+            ASSERT_GE(valor(QStringLiteral("SELECT count(*) FROM EMPRS")).toInt(), 1) << i;
+        } else {
+            ++recusadosNaInsercao;
+            ASSERT_EQ(ler(caminho), antes) << i;
+        }
+    }
+    // Both ends are reached often; the file check leaves hardly anything to the inserts.
+    EXPECT_GT(importados, 100) << recusadosNaInsercao;
+    EXPECT_GT(recusadosNaLeitura, 1000);
 }
 
 } // namespace
