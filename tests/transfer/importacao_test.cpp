@@ -464,6 +464,8 @@ TEST_F(ImportacaoTest, TheFolderChooserKeepsTheWindowsUnderItFromClicks) {
     EXPECT_FALSE(ui::Forms::isLoaded(QStringLiteral("frmImportacaoDir")));
     testsupport::clickThroughWindow(dialogo->cmdfechr);
     EXPECT_FALSE(ui::Forms::isLoaded(QStringLiteral("frmImportacao")));
+}
+
 // A copy of the file with one to three kinds of damage picked by the generator: bytes flipped,
 // a cut, lines repeated or dropped, a huge value, separators replaced.
 QByteArray danificar(const QByteArray& original, std::mt19937& gerador) {
