@@ -554,7 +554,9 @@ TEST_F(MainMenuTest, EveryEntryHoldsUpOnADatabaseThatCannotBeUsed) {
                 ASSERT_EQ(rec.shown().size(), 1) << rec.prompts().join(" | ").toStdString();
                 EXPECT_TRUE(rec.shown().first().title.startsWith("-Fonte : "));
                 // The failure of the start again (the frame names the file in its own spelling).
-                if (!caso.abre) EXPECT_EQ(rec.lastPrompt().section(':', 0, 0), inicio.section(':', 0, 0));
+                if (!caso.abre) {
+                    EXPECT_EQ(rec.lastPrompt().section(':', 0, 0), inicio.section(':', 0, 0));
+                }
             } else {
                 EXPECT_EQ(rec.prompts(), e.avisos);
             }

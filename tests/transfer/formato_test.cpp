@@ -113,7 +113,9 @@ TEST(TransferFormat, TokensAreParsedStrictlyByTheFieldsTypeAndSize) {
     for (const Caso& c : casos) {
         const auto v = transfer::Valor_Campo_SQL(c.token, c.f);
         ASSERT_EQ(v.has_value(), c.esperado.has_value()) << c.token.toStdString();
-        if (v) EXPECT_EQ(*v, *c.esperado) << c.token.toStdString();
+        if (v) {
+            EXPECT_EQ(*v, *c.esperado) << c.token.toStdString();
+        }
     }
 }
 
