@@ -83,6 +83,9 @@ public:
     void cmdOrientc_Click();
     void cmdOrintGerais_Click();
     void Mostrar_Pagina(int n);
+    // Places the Tab-key picture on the blanks of the TAB sentence; `alargar` first draws those
+    // blanks as wide as the picture.
+    void Posicionar_Tecla_Tab(bool alargar = false);
     bool orientacaoAberta() const;
 
     // The regional offices panel (PnAviso[1]).

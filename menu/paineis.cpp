@@ -13,8 +13,10 @@
 #include "platform/twips.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QPlainTextEdit>
+#include <QTextCharFormat>
 #include <QTextCursor>
 
 namespace {
@@ -148,20 +150,7 @@ void F1_TelaPrincipal::Mostrar_Pagina(int n) {
         if (n == home::kPaginasOrientacao && i == home::kPedacosAntesDaTecla) {
             // The Tab-key picture stands in the blanks the TAB-key sentence leaves.
             trap([&] {
-                const QString texto = txtOrintGerais->Text();
-                const int lacuna = texto.lastIndexOf(home::Lacuna_Tecla_Tab());
-                if (lacuna >= 0) {
-                    const QString visivel = QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-                    const int pos = visivel.lastIndexOf(home::Lacuna_Tecla_Tab()) +
-                                    home::Lacuna_Tecla_Tab().indexOf(QStringLiteral("   "));
-                    QTextCursor cursor(txtOrintGerais->document());
-                    cursor.setPosition(pos);
-                    const QRect celula = txtOrintGerais->cursorRect(cursor);
-                    const QPoint alvo = txtOrintGerais->viewport()->mapTo(picOrintGerais, celula.topLeft());
-                    // Taller than a line, it hangs from the top of the blanks' line into the
-                    // blank line below and leaves the text above it uncovered.
-                    picTAB->move(alvo.x(), alvo.y());
-                }
+                Posicionar_Tecla_Tab();
                 picTAB->setVisible(true);
             });
         }
@@ -171,6 +160,37 @@ void F1_TelaPrincipal::Mostrar_Pagina(int n) {
         });
         if (trap.stopped()) return;
     }
+    // The text is whole now: the blanks are drawn as wide as the picture, which then covers
+    // them alone and not the full stop after them.
+    if (n == home::kPaginasOrientacao) trap([&] { Posicionar_Tecla_Tab(true); });
+}
+
+void F1_TelaPrincipal::Posicionar_Tecla_Tab(bool alargar) {
+    const QString lacuna = home::Lacuna_Tecla_Tab();
+    const QString visivel = txtOrintGerais->document()->toPlainText();
+    const int inicio = visivel.lastIndexOf(lacuna);
+    if (inicio < 0) return;
+    const int brancos = inicio + lacuna.indexOf(QStringLiteral("   "));
+    QTextCursor cursor(txtOrintGerais->document());
+    if (alargar) {
+        // Only how the blanks are drawn changes; the text keeps its three blanks.
+        cursor.setPosition(brancos);
+        cursor.setPosition(brancos + 3, QTextCursor::KeepAnchor);
+        const QFontMetrics fm(cursor.charFormat().font());
+        const int falta = picTAB->width() - fm.horizontalAdvance(QStringLiteral("   "));
+        if (falta > 0) {
+            QTextCharFormat largo;
+            largo.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+            largo.setFontLetterSpacing((falta + 2) / 3.0);
+            cursor.mergeCharFormat(largo);
+        }
+    }
+    cursor.setPosition(brancos);
+    const QRect celula = txtOrintGerais->cursorRect(cursor);
+    const QPoint alvo = txtOrintGerais->viewport()->mapTo(picOrintGerais, celula.topLeft());
+    // Taller than a line, it hangs from the top of the blanks' line into the blank line below
+    // and leaves the text above it uncovered.
+    picTAB->move(alvo.x(), alvo.y());
 }
 
 void F1_TelaPrincipal::lblOrintGerais_Click() {

@@ -88,6 +88,11 @@ TEST_F(PaineisTest, OrientationWalksNinePagesBothWaysAndLocksTheMenu) {
         EXPECT_TRUE(figura.intersects(brancos));
         EXPECT_GT(figura.top(), acima.bottom());
         EXPECT_LT(figura.bottom(), abaixo.top());
+        // Nor the full stop after the blanks, which are drawn as wide as the picture.
+        c.setPosition(menu->txtOrintGerais->document()->toPlainText().lastIndexOf(lacuna) + lacuna.size() - 1);
+        const QRect ponto = noTexto();
+        EXPECT_EQ(ponto.top(), brancos.top());
+        EXPECT_LE(figura.right(), ponto.left());
     }
 
     // The regional links do nothing meanwhile.
