@@ -10,7 +10,6 @@
 #include "platform/runtime.h"
 #include "platform/twips.h"
 
-#include <QFont>
 
 #include <cmath>
 
@@ -84,7 +83,7 @@ frmFontesPolucAr::frmFontesPolucAr() : ui::Form(QStringLiteral("frmFontesPolucAr
 }
 
 void frmFontesPolucAr::criarControles() {
-    const QFont fonte = prepararJanela(this);
+    prepararJanela(this);
     const auto caixa = [](QWidget* pai, const char* nome, int l, int t, int w, int h = 285) {
         auto* c = new ui::TextBox(pai, QLatin1String(nome));
         place(c, l, t, w, h);
@@ -164,13 +163,7 @@ void frmFontesPolucAr::criarControles() {
     rotulo(fraProces, QStringLiteral("Código"), 4900, 450, 850);
     rotulo(fraProces, QStringLiteral("Qtd.ano"), 5798, 450, 690);
     rotulo(fraProces, QStringLiteral("Unidade"), 6520, 450, 600);
-    {
-        // A smaller face keeps the caption on the one line its column has.
-        ui::Label* teor = rotulo(fraProces, QStringLiteral("Teor de Enxofre"), 7148, 180, 1100);
-        QFont menor = fonte;
-        menor.setPointSize(7);
-        teor->setFont(menor);
-    }
+    rotulo(fraProces, QStringLiteral("Teor de Enxofre"), 7148, 180, 1100);
     rotulo(fraProces, QStringLiteral("(%)"), 7148, 450, 1000);
     rotulo(fraProces, QStringLiteral("Período Funcionam."), 8248, 180, 2100);
     rotulo(fraProces, QStringLiteral("Horas/Dia"), 8248, 450, 1000);
@@ -261,7 +254,7 @@ void frmFontesPolucAr::criarControles() {
     fraPolnt1 = new ui::Frame(this, QStringLiteral("fraPolnt1"));
     fraPolnt1->setFlat(true);
     // A styled frame does not hand the window's face on to its controls: the rule names it.
-    fraPolnt1->setStyleSheet(QStringLiteral("QGroupBox#fraPolnt1 { border: 0; } * { font-family: Arial; font-size: 8pt; }"));
+    fraPolnt1->setStyleSheet(QStringLiteral("QGroupBox#fraPolnt1 { border: 0; }"));
     place(fraPolnt1, 652, 4155, 10860, 2070);
     fraPolnt1->setVisible(false);
     lblMsgPolnt = rotulo(fraPolnt1, kDicaRapida, 0, 0, 4290, 195, "lblMsgPolnt");
@@ -278,7 +271,7 @@ void frmFontesPolucAr::criarControles() {
     fraProces1 = new ui::Frame(this, QStringLiteral("fraProces1"));
     fraProces1->setFlat(true);
     // A styled frame does not hand the window's face on to its controls: the rule names it.
-    fraProces1->setStyleSheet(QStringLiteral("QGroupBox#fraProces1 { border: 0; } * { font-family: Arial; font-size: 8pt; }"));
+    fraProces1->setStyleSheet(QStringLiteral("QGroupBox#fraProces1 { border: 0; }"));
     place(fraProces1, 652, 4155, 10860, 2070);
     fraProces1->setVisible(false);
     lblProcs = rotulo(fraProces1, QStringLiteral("Processo"), 45, 195, 2055, 255, "lblProcs");
@@ -314,7 +307,7 @@ void frmFontesPolucAr::criarControles() {
     fraECP1 = new ui::Frame(this, QStringLiteral("fraECP1"));
     fraECP1->setFlat(true);
     // A styled frame does not hand the window's face on to its controls: the rule names it.
-    fraECP1->setStyleSheet(QStringLiteral("QGroupBox#fraECP1 { border: 0; } * { font-family: Arial; font-size: 8pt; }"));
+    fraECP1->setStyleSheet(QStringLiteral("QGroupBox#fraECP1 { border: 0; }"));
     place(fraECP1, 3457, 4065, 4800, 2430);
     fraECP1->setVisible(false);
     lblMsgECP = rotulo(fraECP1, kDicaRapida, 120, 0, 4290, 195, "lblMsgECP");
@@ -346,9 +339,6 @@ void frmFontesPolucAr::criarControles() {
                120, 420, 5355, 1050, "lblAjudaPesquisa");
     lblAjudaPesquisa->setFrameShape(QFrame::Box);
     lblAjudaPesquisa->setWordWrap(true);
-    QFont ajuda = fonte; // the six steps fit the box in a smaller face
-    ajuda.setPointSize(7);
-    lblAjudaPesquisa->setFont(ajuda);
     fraPesquisa->setVisible(false);
     fraPesquisaFonte = new ui::Frame(this, QStringLiteral("fraPesquisaFonte"));
     place(fraPesquisaFonte, 2730, 6120, 3900, 465);

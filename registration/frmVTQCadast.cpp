@@ -160,12 +160,7 @@ Value chave(qint32 n) {
 frmVTQCadast::frmVTQCadast() : ui::Form(QStringLiteral("frmVTQCadast"), /*mdiChild=*/true) {
     setWindowTitle(QStringLiteral("Informações Cadastrais"));
     resize(ui::twipsToPx(11715), ui::twipsToPx(7620));
-    // The layout is drawn in twips for an 8-point sans-serif face.
-    QFont fonte(QStringLiteral("Arial"));
-    fonte.setPointSize(8);
-    setFont(fonte);
     setStyleSheet(QStringLiteral(
-        "* { font-family: Arial; font-size: 8pt; }"
         "frmVTQCadast, QGroupBox { background-color: rgb(192,192,192); }"
         "QGroupBox { font-weight: bold; color: rgb(0,0,255); }"
         "QGroupBox QGroupBox { color: rgb(0,0,128); }"
@@ -1562,7 +1557,8 @@ void frmVTQCadast::optEsgtoPublc_Click() {
 
 void frmVTQCadast::optEsgtoOutro_Click() {
     cboOutraDisps->setEnabled(true);
-    if (optEsgtoOutro->hasFocus()) {
+    // Only the user's own choice opens the list; set by the program, it is only enabled.
+    if (optEsgtoOutro->ChosenByUser() && optEsgtoOutro->hasFocus()) {
         cboOutraDisps->setFocus();
         if (isVisible()) cboOutraDisps->showPopup();
     }
