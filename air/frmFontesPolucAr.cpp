@@ -11,6 +11,7 @@
 #include "platform/twips.h"
 
 
+#include <QFont>
 #include <cmath>
 
 using namespace air;
@@ -162,10 +163,10 @@ void frmFontesPolucAr::criarControles() {
     rotulo(fraProces, QStringLiteral("Material"), 4900, 180, 1200);
     rotulo(fraProces, QStringLiteral("Código"), 4900, 450, 850);
     rotulo(fraProces, QStringLiteral("Qtd.ano"), 5798, 450, 690);
-    rotulo(fraProces, QStringLiteral("Unidade"), 6520, 450, 600);
-    rotulo(fraProces, QStringLiteral("Teor de Enxofre"), 7148, 180, 1100);
+    rotulo(fraProces, QStringLiteral("Unidade"), 6520, 450, 615);
+    rotulo(fraProces, QStringLiteral("Teor de Enxofre"), 7148, 180, 1185);
     rotulo(fraProces, QStringLiteral("(%)"), 7148, 450, 1000);
-    rotulo(fraProces, QStringLiteral("Período Funcionam."), 8248, 180, 2100);
+    rotulo(fraProces, QStringLiteral("Período Funcionam."), 8400, 180, 1948);
     rotulo(fraProces, QStringLiteral("Horas/Dia"), 8248, 450, 1000);
     rotulo(fraProces, QStringLiteral("Dias/Ano"), 9348, 450, 1000);
     txtnprocs = caixa(fraProces, "txtnprocs", 100, 735, 700);
@@ -325,7 +326,7 @@ void frmFontesPolucAr::criarControles() {
         par[0]->setValue(true);
     };
     fraPesquisa = new ui::Frame(this, QStringLiteral("fraPesquisa"));
-    place(fraPesquisa, 630, 6120, 5595, 1515);
+    place(fraPesquisa, 630, 6120, 5595, 1500);
     opcoes(fraPesquisa, "OptPesquisa", OptPesquisa);
     lblAjudaPesquisa =
         rotulo(fraPesquisa,
@@ -339,6 +340,11 @@ void frmFontesPolucAr::criarControles() {
                120, 420, 5355, 1050, "lblAjudaPesquisa");
     lblAjudaPesquisa->setFrameShape(QFrame::Box);
     lblAjudaPesquisa->setWordWrap(true);
+    // Its six steps need a smaller face: the box cannot grow between the list above it and the
+    // window's bottom edge.
+    QFont ajuda = lblAjudaPesquisa->font();
+    ajuda.setPointSize(7);
+    lblAjudaPesquisa->setFont(ajuda);
     fraPesquisa->setVisible(false);
     fraPesquisaFonte = new ui::Frame(this, QStringLiteral("fraPesquisaFonte"));
     place(fraPesquisaFonte, 2730, 6120, 3900, 465);
