@@ -7,7 +7,6 @@
 #include "platform/system.h"
 #include "platform/twips.h"
 
-
 #include <cmath>
 
 namespace air {

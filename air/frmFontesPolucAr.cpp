@@ -10,7 +10,6 @@
 #include "platform/runtime.h"
 #include "platform/twips.h"
 
-
 #include <QFont>
 #include <cmath>
 

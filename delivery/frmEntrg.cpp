@@ -12,7 +12,6 @@
 #include "platform/system.h"
 #include "platform/twips.h"
 
-
 namespace {
 
 const QString kTitulo = QStringLiteral("VTQ");

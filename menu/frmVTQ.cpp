@@ -13,7 +13,6 @@
 #include "platform/system.h"
 #include "platform/twips.h"
 
-
 namespace {
 
 const QString kPlaceholderRazao = QString(QChar(0xA0)); // company not registered yet

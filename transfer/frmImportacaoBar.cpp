@@ -5,7 +5,6 @@
 #include "platform/twips.h"
 #include "transfer/importacao.h"
 
-
 frmImportacaoBar::frmImportacaoBar() : ui::Form(QStringLiteral("frmImportacaoBar")) {
     setWindowTitle(QStringLiteral("Importando Dados..."));
     setWindowFlag(Qt::WindowCloseButtonHint, false);

@@ -72,14 +72,14 @@ class JanelasTest : public testsupport::FrameFixture {
         exec("UPDATE EMPRS SET CIBGE=2121100001 WHERE NMUNCP=350");
         // Rows the lists show, so that each of their operations opens its entry window.
         const QDate d(2024, 3, 15);
-        exec("INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, QRESDU, ICLASSRESDU, CESTDOFISCO, "
-             "CUNIDDMEDDA, CIO) VALUES (350,1,?,'A002',2,2.5,2,'S',2103,'I/O')",
+        exec("INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, QRESDU, ICLASSRESDU, "
+             "CESTDOFISCO, CUNIDDMEDDA, CIO) VALUES (350,1,?,'A002',2,2.5,2,'S',2103,'I/O')",
              {d});
-        exec("INSERT INTO RESDUDESTN (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, CDESTNRESDU, DLOCAL, QRESDU, "
-             "CUNIDDMEDDA, ISITCA) VALUES (350,1,?,'A002',2,'M01','Aterro Norte',2.5,2103,'F')",
+        exec("INSERT INTO RESDUDESTN (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, CDESTNRESDU, DLOCAL, "
+             "QRESDU, CUNIDDMEDDA, ISITCA) VALUES (350,1,?,'A002',2,'M01','Aterro Norte',2.5,2103,'F')",
              {d});
-        exec("INSERT INTO COMBS (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT, QCOMBS, CUNIDDMEDDA, PTEORENXFR) "
-             "VALUES (350,1,?,5,2,100,2103,1.5)",
+        exec("INSERT INTO COMBS (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT, QCOMBS, CUNIDDMEDDA, "
+             "PTEORENXFR) VALUES (350,1,?,5,2,100,2103,1.5)",
              {d});
         exec("INSERT INTO COMBSESTCG (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT, CESTCG, CESTCGIDENT, "
              "QCAPCDNOMNL, CUNIDDMEDDA, IPOSCAESTCG) VALUES (350,1,?,5,2,4,1,5000,1201,'A')",
@@ -87,13 +87,14 @@ class JanelasTest : public testsupport::FrameFixture {
         exec("INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NCHAMNIDENT) "
              "VALUES (350,1,?,10101,1,101001,1)",
              {d});
-        exec("INSERT INTO AGUA (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, QVAZAO, IMETDOVAZAO, NPERDCLANCMDIA, "
-             "QDESCT, QDESCTHORA, NDISPSFINAL, QQ710, QEXPNTQ710, QVAZAORECRC, QVAZAOLANCM) "
-             "VALUES (350,1,?,101,1,100,'E',0,0,0,81,0,0,20,80)",
+        exec("INSERT INTO AGUA (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, QVAZAO, IMETDOVAZAO, "
+             "NPERDCLANCMDIA, QDESCT, QDESCTHORA, NDISPSFINAL, QQ710, QEXPNTQ710, QVAZAORECRC, "
+             "QVAZAOLANCM) VALUES (350,1,?,101,1,100,'E',0,0,0,81,0,0,20,80)",
              {d});
-        exec("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NPOLNT, IFORMAOBTNC, QCONCNBRUTA, "
-             "ISINALCONCNBRUTA, QEXPNTCONCNBRUTA, CUNIDDMEDDA, QCONCNFINAL, ISINALCONCNFINAL, QEXPNTCONCNFINAL, "
-             "CUNIDDMEDDA1) VALUES (350,1,?,101,1,106,'C',250,'+',0,9104,50,'+',0,9104)",
+        exec("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NPOLNT, IFORMAOBTNC, "
+             "QCONCNBRUTA, ISINALCONCNBRUTA, QEXPNTCONCNBRUTA, CUNIDDMEDDA, QCONCNFINAL, "
+             "ISINALCONCNFINAL, QEXPNTCONCNFINAL, CUNIDDMEDDA1) "
+             "VALUES (350,1,?,101,1,106,'C',250,'+',0,9104,50,'+',0,9104)",
              {d});
         exec("INSERT INTO AGUATRATM (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NTRATM, NSEQNCTRATM) "
              "VALUES (350,1,?,101,1,1,2)",
@@ -150,7 +151,8 @@ class JanelasTest : public testsupport::FrameFixture {
         const auto operacoes = [](ui::Form* janela) {
             QList<ui::OptionButton*> r;
             for (ui::OptionButton* o : janela->findChildren<ui::OptionButton*>())
-                if (o->objectName().startsWith(QLatin1String("optOperacao")) && o->isVisibleTo(janela)) r << o;
+                if (o->objectName().startsWith(QLatin1String("optOperacao")) && o->isVisibleTo(janela))
+                    r << o;
             return r;
         };
         ui::Form* l = abrir();

@@ -22,13 +22,16 @@ namespace layouttest {
 
 namespace {
 
-QString tamanho(const QSize& s) { return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()); }
+QString tamanho(const QSize& s) {
+    return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
+}
 
 // The control's name; an unnamed one by its kind and its container's name.
 QString nome(const QWidget* w) {
     if (!w->objectName().isEmpty()) return w->objectName();
     const QWidget* p = w->parentWidget();
-    return QStringLiteral("(%1 in %2)").arg(QLatin1String(w->metaObject()->className()), p ? p->objectName() : QString());
+    return QStringLiteral("(%1 in %2)")
+        .arg(QLatin1String(w->metaObject()->className()), p ? p->objectName() : QString());
 }
 
 // The text a button shows: "&x" underlines x, "&&" is one "&".
@@ -63,12 +66,15 @@ struct Medidor {
     const Excecoes& excecoes;
     QStringList falhas;
 
-    void falha(const QWidget* w, const QString& oque, const QString& texto, const QSize& precisa, const QSize& tem) {
+    void falha(const QWidget* w, const QString& oque, const QString& texto, const QSize& precisa,
+               const QSize& tem) {
         falhas << QStringLiteral("%1 [%2] %3: %4 \"%5\" needs %6, has %7")
                       .arg(janela->formName(), estado, nome(w), oque, texto, tamanho(precisa), tamanho(tem));
     }
-    void caber(const QWidget* w, const QString& oque, const QString& texto, const QSize& precisa, const QSize& tem) {
-        if (precisa.width() > tem.width() || precisa.height() > tem.height()) falha(w, oque, texto, precisa, tem);
+    void caber(const QWidget* w, const QString& oque, const QString& texto, const QSize& precisa,
+               const QSize& tem) {
+        if (precisa.width() > tem.width() || precisa.height() > tem.height())
+            falha(w, oque, texto, precisa, tem);
     }
 
     void rotulo(const QLabel* l) {
@@ -78,7 +84,8 @@ struct Medidor {
         // that a framed label keeps on its aligned sides.
         QRect cr = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
         int recuo = l->indent();
-        if (recuo < 0 && l->frameWidth() > 0) recuo = fm.horizontalAdvance(QLatin1Char('x')) / 2 - l->margin();
+        if (recuo < 0 && l->frameWidth() > 0)
+            recuo = fm.horizontalAdvance(QLatin1Char('x')) / 2 - l->margin();
         const Qt::Alignment a = l->alignment();
         if (recuo > 0) {
             if (a & Qt::AlignLeft) cr.setLeft(cr.left() + recuo);
@@ -129,7 +136,8 @@ struct Medidor {
         opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
         opt.textAlignment = g->alignment();
         if (g->isFlat()) opt.features |= QStyleOptionFrame::Flat;
-        const QRect titulo = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+        const QRect titulo =
+            g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
         // The title stands inside the frame's own box.
         const QSize precisa(titulo.right() + 1, titulo.bottom() + 1);
         caber(g, QStringLiteral("title"), semMnemonico(g->title()), precisa, g->size());
@@ -178,17 +186,23 @@ struct Medidor {
             face(w, programa);
             const QRect r(w->mapTo(janela, QPoint(0, 0)), w->size());
             if (!janela->rect().contains(r) &&
-                !excecoes.contains(QStringLiteral("bounds:") + janela->formName() + QLatin1Char('/') + w->objectName()))
+                !excecoes.contains(QStringLiteral("bounds:") + janela->formName() + QLatin1Char('/') +
+                                   w->objectName()))
                 falhas << QStringLiteral("%1 [%2] %3: reaches outside the window: %4,%5 %6 in %7")
                               .arg(janela->formName(), estado, nome(w))
                               .arg(r.x())
                               .arg(r.y())
                               .arg(tamanho(r.size()), tamanho(janela->size()));
-            if (auto* l = qobject_cast<QLabel*>(w)) rotulo(l);
-            else if (auto* b = qobject_cast<QPushButton*>(w)) botao(b);
-            else if (auto* c = qobject_cast<QCheckBox*>(w)) marcador(c, QStyle::SE_CheckBoxContents);
-            else if (auto* o = qobject_cast<QRadioButton*>(w)) marcador(o, QStyle::SE_RadioButtonContents);
-            else if (auto* g = qobject_cast<ui::FlexGrid*>(w)) grade(g);
+            if (auto* l = qobject_cast<QLabel*>(w))
+                rotulo(l);
+            else if (auto* b = qobject_cast<QPushButton*>(w))
+                botao(b);
+            else if (auto* c = qobject_cast<QCheckBox*>(w))
+                marcador(c, QStyle::SE_CheckBoxContents);
+            else if (auto* o = qobject_cast<QRadioButton*>(w))
+                marcador(o, QStyle::SE_RadioButtonContents);
+            else if (auto* g = qobject_cast<ui::FlexGrid*>(w))
+                grade(g);
             if (auto* g = qobject_cast<QGroupBox*>(w)) moldura(g);
         }
     }

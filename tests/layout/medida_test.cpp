@@ -6,8 +6,8 @@
 #include "platform/twips.h"
 #include "tests/layout/medida.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -21,7 +21,9 @@ struct Caso {
 
 const Caso kCasos[] = {
     {"label",
-     [](ui::Form* f, bool a) { ui::setTwipsGeometry(new ui::Label(f, "lblCaso", "Complemento"), 60, 60, a ? 900 : 1500, 225); },
+     [](ui::Form* f, bool a) {
+         ui::setTwipsGeometry(new ui::Label(f, "lblCaso", "Complemento"), 60, 60, a ? 900 : 1500, 225);
+     },
      "lblCaso: caption \"Complemento\" needs"},
     {"button bevel",
      [](ui::Form* f, bool a) {
@@ -29,17 +31,20 @@ const Caso kCasos[] = {
      },
      "cmdCaso: button \"Continuar\" needs"},
     {"check box indicator",
-     [](ui::Form* f, bool a) { ui::setTwipsGeometry(new ui::CheckBox(f, "chkCaso", "Não"), 60, 60, a ? 450 : 900, 225); },
+     [](ui::Form* f, bool a) {
+         ui::setTwipsGeometry(new ui::CheckBox(f, "chkCaso", "Não"), 60, 60, a ? 450 : 900, 225);
+     },
      "chkCaso: caption \"Não\" needs"},
     {"option button indicator",
      [](ui::Form* f, bool a) {
-         ui::setTwipsGeometry(new ui::OptionButton(f, "optCaso", "Pesquisa Rápida"), 60, 60, a ? 1200 : 2000, 240);
+         ui::setTwipsGeometry(new ui::OptionButton(f, "optCaso", "Pesquisa Rápida"), 60, 60, a ? 1200 : 2000,
+                              240);
      },
      "optCaso: caption \"Pesquisa Rápida\" needs"},
     {"frame title",
      [](ui::Form* f, bool a) {
-         ui::setTwipsGeometry(new ui::Frame(f, "fraCaso", "Disposição dos Esgotos Sanitários"), 60, 60, a ? 1500 : 3600,
-                              600);
+         ui::setTwipsGeometry(new ui::Frame(f, "fraCaso", "Disposição dos Esgotos Sanitários"), 60, 60,
+                              a ? 1500 : 3600, 600);
      },
      "fraCaso: title \"Disposição dos Esgotos Sanitários\" needs"},
     {"grid heading",
@@ -51,7 +56,9 @@ const Caso kCasos[] = {
      },
      "fgrCaso: heading of column 1 \"Carga Bruta\" needs"},
     {"outside the window",
-     [](ui::Form* f, bool a) { ui::setTwipsGeometry(new ui::TextBox(f, "txtCaso"), a ? 5700 : 60, 60, 600, 285); },
+     [](ui::Form* f, bool a) {
+         ui::setTwipsGeometry(new ui::TextBox(f, "txtCaso"), a ? 5700 : 60, 60, 600, 285);
+     },
      "txtCaso: reaches outside the window"},
     {"another face",
      [](ui::Form* f, bool a) {
@@ -100,9 +107,10 @@ TEST(Medida, FacesOfTheirOwnAndScrollingControlsAreExemptByName) {
     t->setFont(g);
     f.show();
     EXPECT_EQ(layouttest::medir(&f, QStringLiteral("caso")).size(), 2);
-    EXPECT_TRUE(layouttest::medir(&f, QStringLiteral("caso"),
-                                  {QStringLiteral("frmCaso/txtCaso"), QStringLiteral("bounds:frmCaso/txtCaso")})
-                    .isEmpty());
+    EXPECT_TRUE(
+        layouttest::medir(&f, QStringLiteral("caso"),
+                          {QStringLiteral("frmCaso/txtCaso"), QStringLiteral("bounds:frmCaso/txtCaso")})
+            .isEmpty());
 }
 
 } // namespace
