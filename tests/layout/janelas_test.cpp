@@ -124,6 +124,18 @@ class JanelasTest : public testsupport::FrameFixture {
         ASSERT_TRUE(f) << estado.toStdString();
         medicoes.medir(f, estado);
     }
+    // An entry window as it opens, then with each of its other search options chosen.
+    void medirEntrada(const QString& estado) {
+        medirAtiva(estado);
+        ui::Form* f = ui::Forms::activeChild();
+        for (ui::OptionButton* o : f->findChildren<ui::OptionButton*>()) {
+            if (!o->objectName().startsWith(QLatin1String("OptPesquisa")) || !o->isVisibleTo(f) || o->Value())
+                continue;
+            o->setValue(true);
+            processar();
+            medirAtiva(estado + QLatin1String(", ") + o->Caption());
+        }
+    }
     // Every child window unloaded; the frame stays.
     static void fecharFilhas() {
         const QStringList nomes = ui::Forms::loadedNames();
@@ -173,7 +185,7 @@ class JanelasTest : public testsupport::FrameFixture {
                 b->click();
                 processar();
                 if (const QString a = ativa(); a != nome && !a.isEmpty())
-                    medirAtiva(QStringLiteral("%1 %2 %3").arg(estado).arg(i).arg(botao));
+                    medirEntrada(QStringLiteral("%1 %2 %3").arg(estado).arg(i).arg(botao));
             }
         }
     }
@@ -206,6 +218,13 @@ TEST_F(JanelasTest, SequenceListsAndTheirEntryWindowsHoldEveryCaption) {
           QStringLiteral("balance"));
     lista(QStringLiteral("frminvntaguar"), QStringLiteral("cmdInclr"), QStringLiteral("cmdAltrr"),
           QStringLiteral("effluents"));
+    // The air entry window's stack and pollutant modes, which it opens with nothing handed over.
+    for (const char* modo : {"Incluir_Chamine", "Alterar_Chamine", "Incluir_Poluente", "Alterar_Poluente"}) {
+        fecharFilhas();
+        gModo = QLatin1String(modo);
+        mostrar(QStringLiteral("frmFontesPolucAr"));
+        medirEntrada(QLatin1String(modo));
+    }
     // The water balance edits in place: its include and alter states.
     for (const QString& botao : {QStringLiteral("cmdInclr"), QStringLiteral("cmdAltrr")}) {
         fecharFilhas();
