@@ -34,6 +34,7 @@ enum { vbModeless = 0, vbModal = 1 };
 // program installs. Every Form takes it; a control keeps another face only where its window
 // names one.
 QFont programFont();
+
 enum WindowState { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
 
 class Form : public QWidget {
