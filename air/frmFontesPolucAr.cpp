@@ -126,7 +126,7 @@ void frmFontesPolucAr::criarControles() {
     rotulo(fraChamn, QStringLiteral("Chaminé"), 120, 300, 900);
     rotulo(fraChamn, QStringLiteral("Temperatura (°C)"), 1100, 300, 1400);
     rotulo(fraChamn, QStringLiteral("Vazão (Nm³/h)"), 2600, 300, 1400);
-    rotulo(fraChamn, QStringLiteral("Teor de Oxigênio (%)"), 4035, 300, 1560);
+    rotulo(fraChamn, QStringLiteral("Teor de Oxigênio (%)"), 3990, 300, 1575);
     rotulo(fraChamn, QStringLiteral("Altura (m)"), 5600, 300, 1400);
     rotulo(fraChamn, QStringLiteral("Área Interna (m²)"), 7100, 300, 1400);
     rotulo(fraChamn, QStringLiteral("Dist. Receptor (km)"), 8600, 300, 1500);

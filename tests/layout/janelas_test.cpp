@@ -300,6 +300,7 @@ class MenuJanelasTest : public testsupport::MenuFixture {
   protected:
     void SetUp() override {
         MenuFixture::SetUp();
+        ASSERT_TRUE(menu->mBanco) << "the main menu did not open the database";
         db->completo(350, 1, QStringLiteral("Metalúrgica Exemplo Ltda"), 1);
         menu->Show();
         QApplication::setActiveWindow(menu);
