@@ -7,20 +7,13 @@
 #include "platform/system.h"
 #include "platform/twips.h"
 
-#include <QFont>
-
 #include <cmath>
 
 namespace air {
 
-QFont prepararJanela(ui::Form* janela) {
+void prepararJanela(ui::Form* janela) {
     janela->setWindowTitle(QStringLiteral("Fontes de Poluição do Ar"));
     janela->resize(ui::twipsToPx(11715), ui::twipsToPx(7620));
-    // The layout is drawn in twips for an 8-point sans-serif face, as the other entry windows.
-    QFont fonte(QStringLiteral("Arial"));
-    fonte.setPointSize(8);
-    janela->setFont(fonte);
-    return fonte;
 }
 
 void place(QWidget* w, int left, int top, int width, int height) {

@@ -5,7 +5,6 @@
 
 #include <QString>
 
-class QFont;
 class QWidget;
 namespace ui {
 class Form;
@@ -25,9 +24,8 @@ inline const QString kAlterarECP = QStringLiteral("Alterar_ProcsECP");
 
 inline const QString kDicaRapida = QStringLiteral("( Digite as iniciais ou selecione com duplo clique )");
 
-// The set-up both windows of the section share: title, size and the 8-point face their twip
-// layout is drawn for. Returns that face, for the controls drawn smaller from it.
-QFont prepararJanela(ui::Form* janela);
+// The set-up both windows of the section share: title and size.
+void prepararJanela(ui::Form* janela);
 
 // Places a control, in twips.
 void place(QWidget* w, int left, int top, int width, int height);

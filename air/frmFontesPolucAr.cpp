@@ -11,7 +11,6 @@
 #include "platform/twips.h"
 
 #include <QFont>
-
 #include <cmath>
 
 using namespace air;
@@ -84,7 +83,7 @@ frmFontesPolucAr::frmFontesPolucAr() : ui::Form(QStringLiteral("frmFontesPolucAr
 }
 
 void frmFontesPolucAr::criarControles() {
-    const QFont fonte = prepararJanela(this);
+    prepararJanela(this);
     const auto caixa = [](QWidget* pai, const char* nome, int l, int t, int w, int h = 285) {
         auto* c = new ui::TextBox(pai, QLatin1String(nome));
         place(c, l, t, w, h);
@@ -127,7 +126,7 @@ void frmFontesPolucAr::criarControles() {
     rotulo(fraChamn, QStringLiteral("Chaminé"), 120, 300, 900);
     rotulo(fraChamn, QStringLiteral("Temperatura (°C)"), 1100, 300, 1400);
     rotulo(fraChamn, QStringLiteral("Vazão (Nm³/h)"), 2600, 300, 1400);
-    rotulo(fraChamn, QStringLiteral("Teor de Oxigênio (%)"), 4100, 300, 1500);
+    rotulo(fraChamn, QStringLiteral("Teor de Oxigênio (%)"), 3990, 300, 1575);
     rotulo(fraChamn, QStringLiteral("Altura (m)"), 5600, 300, 1400);
     rotulo(fraChamn, QStringLiteral("Área Interna (m²)"), 7100, 300, 1400);
     rotulo(fraChamn, QStringLiteral("Dist. Receptor (km)"), 8600, 300, 1500);
@@ -163,16 +162,10 @@ void frmFontesPolucAr::criarControles() {
     rotulo(fraProces, QStringLiteral("Material"), 4900, 180, 1200);
     rotulo(fraProces, QStringLiteral("Código"), 4900, 450, 850);
     rotulo(fraProces, QStringLiteral("Qtd.ano"), 5798, 450, 690);
-    rotulo(fraProces, QStringLiteral("Unidade"), 6520, 450, 600);
-    {
-        // A smaller face keeps the caption on the one line its column has.
-        ui::Label* teor = rotulo(fraProces, QStringLiteral("Teor de Enxofre"), 7148, 180, 1100);
-        QFont menor = fonte;
-        menor.setPointSize(7);
-        teor->setFont(menor);
-    }
+    rotulo(fraProces, QStringLiteral("Unidade"), 6520, 450, 615);
+    rotulo(fraProces, QStringLiteral("Teor de Enxofre"), 7148, 180, 1185);
     rotulo(fraProces, QStringLiteral("(%)"), 7148, 450, 1000);
-    rotulo(fraProces, QStringLiteral("Período Funcionam."), 8248, 180, 2100);
+    rotulo(fraProces, QStringLiteral("Período Funcionam."), 8400, 180, 1948);
     rotulo(fraProces, QStringLiteral("Horas/Dia"), 8248, 450, 1000);
     rotulo(fraProces, QStringLiteral("Dias/Ano"), 9348, 450, 1000);
     txtnprocs = caixa(fraProces, "txtnprocs", 100, 735, 700);
@@ -261,7 +254,7 @@ void frmFontesPolucAr::criarControles() {
     fraPolnt1 = new ui::Frame(this, QStringLiteral("fraPolnt1"));
     fraPolnt1->setFlat(true);
     // A styled frame does not hand the window's face on to its controls: the rule names it.
-    fraPolnt1->setStyleSheet(QStringLiteral("QGroupBox#fraPolnt1 { border: 0; } * { font-family: Arial; font-size: 8pt; }"));
+    fraPolnt1->setStyleSheet(QStringLiteral("QGroupBox#fraPolnt1 { border: 0; }"));
     place(fraPolnt1, 652, 4155, 10860, 2070);
     fraPolnt1->setVisible(false);
     lblMsgPolnt = rotulo(fraPolnt1, kDicaRapida, 0, 0, 4290, 195, "lblMsgPolnt");
@@ -278,7 +271,7 @@ void frmFontesPolucAr::criarControles() {
     fraProces1 = new ui::Frame(this, QStringLiteral("fraProces1"));
     fraProces1->setFlat(true);
     // A styled frame does not hand the window's face on to its controls: the rule names it.
-    fraProces1->setStyleSheet(QStringLiteral("QGroupBox#fraProces1 { border: 0; } * { font-family: Arial; font-size: 8pt; }"));
+    fraProces1->setStyleSheet(QStringLiteral("QGroupBox#fraProces1 { border: 0; }"));
     place(fraProces1, 652, 4155, 10860, 2070);
     fraProces1->setVisible(false);
     lblProcs = rotulo(fraProces1, QStringLiteral("Processo"), 45, 195, 2055, 255, "lblProcs");
@@ -315,7 +308,7 @@ void frmFontesPolucAr::criarControles() {
     fraECP1 = new ui::Frame(this, QStringLiteral("fraECP1"));
     fraECP1->setFlat(true);
     // A styled frame does not hand the window's face on to its controls: the rule names it.
-    fraECP1->setStyleSheet(QStringLiteral("QGroupBox#fraECP1 { border: 0; } * { font-family: Arial; font-size: 8pt; }"));
+    fraECP1->setStyleSheet(QStringLiteral("QGroupBox#fraECP1 { border: 0; }"));
     place(fraECP1, 3457, 4065, 4800, 2430);
     fraECP1->setVisible(false);
     lblMsgECP = rotulo(fraECP1, kDicaRapida, 120, 0, 4290, 195, "lblMsgECP");
@@ -333,7 +326,7 @@ void frmFontesPolucAr::criarControles() {
         par[0]->setValue(true);
     };
     fraPesquisa = new ui::Frame(this, QStringLiteral("fraPesquisa"));
-    place(fraPesquisa, 630, 6120, 5595, 1515);
+    place(fraPesquisa, 630, 6120, 5595, 1500);
     opcoes(fraPesquisa, "OptPesquisa", OptPesquisa);
     lblAjudaPesquisa =
         rotulo(fraPesquisa,
@@ -347,7 +340,9 @@ void frmFontesPolucAr::criarControles() {
                120, 420, 5355, 1050, "lblAjudaPesquisa");
     lblAjudaPesquisa->setFrameShape(QFrame::Box);
     lblAjudaPesquisa->setWordWrap(true);
-    QFont ajuda = fonte; // the six steps fit the box in a smaller face
+    // Its six steps need a smaller face: the box cannot grow between the list above it and the
+    // window's bottom edge.
+    QFont ajuda = lblAjudaPesquisa->font();
     ajuda.setPointSize(7);
     lblAjudaPesquisa->setFont(ajuda);
     fraPesquisa->setVisible(false);

@@ -12,8 +12,6 @@
 #include "platform/system.h"
 #include "platform/twips.h"
 
-#include <QFont>
-
 namespace {
 
 const QString kTitulo = QStringLiteral("VTQ");
@@ -66,9 +64,6 @@ void ponteiro(int p) {
 frmEntrg::frmEntrg() : ui::Form(QStringLiteral("frmEntrg"), /*mdiChild=*/true) {
     setWindowTitle(QStringLiteral("Entrega do Dossivar"));
     resize(ui::twipsToPx(11715), ui::twipsToPx(7620));
-    QFont fonte(QStringLiteral("Arial"));
-    fonte.setPointSize(8);
-    setFont(fonte);
 
     fraCbclh = new ui::Frame(this, QStringLiteral("fraCbclh"));
     place(fraCbclh, 120, 30, 11475, 480);

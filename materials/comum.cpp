@@ -13,7 +13,6 @@
 #include "platform/twips.h"
 
 #include <QCoreApplication>
-#include <QFont>
 
 #include <cmath>
 
@@ -25,9 +24,6 @@ void place(QWidget* w, int left, int top, int width, int height) {
 
 void Dimensionar(ui::Form* janela, int largura, int altura) {
     janela->resize(ui::twipsToPx(largura), ui::twipsToPx(altura));
-    QFont fonte(QStringLiteral("Arial"));
-    fonte.setPointSize(8);
-    janela->setFont(fonte);
 }
 
 ui::Frame* Criar_Cabecalho(QWidget* janela, ui::TextBox*& txtVTQ, ui::TextBox*& txtRazaoSocil,

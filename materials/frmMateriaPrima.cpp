@@ -101,7 +101,7 @@ frmMateriaPrima::frmMateriaPrima() : ui::Form(QStringLiteral("frmMateriaPrima"),
                                      "4. Não localizando a descrição desejada, o usuário poderá incluir essa "
                                      "nova descrição 5. Complete a descrição."));
     Label4->setWordWrap(true);
-    place(Label4, 60, 120, 2490, 2715);
+    place(Label4, 60, 120, 2490, 2745);
 
     lblMsgUniddMedda = new ui::Label(this, QStringLiteral("lblMsgUniddMedda"),
                                      QStringLiteral("( Selecione com duplo clique )"));

@@ -13,8 +13,6 @@
 #include "platform/system.h"
 #include "platform/twips.h"
 
-#include <QFont>
-
 namespace {
 
 const QString kPlaceholderRazao = QString(QChar(0xA0)); // company not registered yet
@@ -25,10 +23,6 @@ const QString kTitulo = QStringLiteral("VTQ");
 frmVTQ::frmVTQ() : ui::Form(QStringLiteral("frmVTQ"), /*mdiChild=*/true) {
     setWindowTitle(QStringLiteral("Dossivar - [VTQ]"));
     setFixedSize(ui::twipsToPx(10140), ui::twipsToPx(5820));
-    // The layout is drawn in twips for an 8-point sans-serif face.
-    QFont fonte(QStringLiteral("Arial"));
-    fonte.setPointSize(8);
-    setFont(fonte);
 
     Frame1 =
         new ui::Frame(this, QStringLiteral("Frame1"), QStringLiteral("Situação do Preenchimento do VTQ"));

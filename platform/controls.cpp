@@ -287,7 +287,16 @@ void OptionButton::onToggled(bool on) {
 
 // A click selects; clicking the selected button leaves it selected.
 void OptionButton::nextCheckState() {
-    if (!isChecked()) setChecked(true);
+    if (!isChecked()) choose();
+}
+
+void OptionButton::choose() {
+    ++byUser_;
+    struct Done {
+        int& n;
+        ~Done() { --n; }
+    } done{byUser_};
+    setChecked(true);
 }
 
 // Arrow keys move to the next option button of the group and select it.
@@ -319,7 +328,7 @@ void OptionButton::keyPressEvent(QKeyEvent* e) {
     OptionButton* next = group.at((at + step + n) % n);
     next->setFocus(Qt::TabFocusReason);
     if (FocusGuard::instance().consumeRefused(next)) return;
-    next->setValue(true);
+    next->choose();
 }
 
 // ---------------------------------------------------------------- ListControl

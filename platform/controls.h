@@ -140,6 +140,9 @@ class OptionButton : public QRadioButton, public ControlProps {
     void setValue(bool value) { setChecked(value); }
     QString Caption() const { return text(); }
     void setCaption(const QString& c) { setText(c); }
+    // Whether the Click running now is the user's own choice (a click, Space or an arrow key)
+    // rather than a value set by code.
+    bool ChosenByUser() const { return byUser_ > 0; }
 
   signals:
     void Click();
@@ -150,6 +153,9 @@ class OptionButton : public QRadioButton, public ControlProps {
 
   private:
     void onToggled(bool on);
+    // Selects the button as the user's choice.
+    void choose();
+    int byUser_ = 0;
 };
 
 // ---------------------------------------------------------------- lists

@@ -2,6 +2,7 @@
 
 #include "platform/twips.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -113,8 +114,23 @@ void finishLoad(Form* f) {
 
 // ---------------------------------------------------------------- Form
 
+QFont programFont() {
+    QFont f;
+    f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    f.setPointSize(8);
+    return f;
+}
+
 Form::Form(const QString& name, bool mdiChild) : QWidget(nullptr), mdiChild_(mdiChild) {
     setObjectName(name);
+    // The application's font too: a control under a styled frame, a list's drop-down and a
+    // message box take the application's font, not their window's.
+    static const bool aplicada = [] {
+        QApplication::setFont(programFont());
+        return true;
+    }();
+    (void)aplicada;
+    setFont(programFont());
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/error.h"
 #include "platform/value.h"
 
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -28,6 +29,12 @@ public:
 };
 
 enum { vbModeless = 0, vbModal = 1 };
+
+// The face every window's twip layout is drawn for: the 8-point metric-compatible sans the
+// program installs. Every Form takes it; a control keeps another face only where its window
+// names one.
+QFont programFont();
+
 enum WindowState { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
 
 class Form : public QWidget {

@@ -49,9 +49,6 @@ frmImpVtqGere* gerenciador() {
 frmImpVtq::frmImpVtq() : ui::Form(QStringLiteral("frmImpVtq")) {
     setWindowTitle(QStringLiteral("Impressão do Dossivar - VTQ"));
     resize(ui::twipsToPx(12000), ui::twipsToPx(8600));
-    QFont fonte(QStringLiteral("Arial"));
-    fonte.setPointSize(8);
-    setFont(fonte);
 
     web = new ui::HtmlView(this, QStringLiteral("web"));
 

@@ -27,9 +27,6 @@ frmImpVtqGere::frmImpVtqGere() : ui::Form(QStringLiteral("frmImpVtqGere")) {
     setWindowTitle(QStringLiteral("Gerenciador de impressão "));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     resize(ui::twipsToPx(4500), ui::twipsToPx(1500));
-    QFont fonte(QStringLiteral("Arial"));
-    fonte.setPointSize(8);
-    setFont(fonte);
 
     Label1 = new ui::Label(this, QStringLiteral("Label1"), QStringLiteral("Imprimindo:"));
     ui::setTwipsGeometry(Label1, 120, 120, 1100, 255);

@@ -172,12 +172,7 @@ Value chave(qint32 n) {
 frmVTQCadast::frmVTQCadast() : ui::Form(QStringLiteral("frmVTQCadast"), /*mdiChild=*/true) {
     setWindowTitle(QStringLiteral("Informações Cadastrais"));
     resize(ui::twipsToPx(11715), ui::twipsToPx(7620));
-    // The layout is drawn in twips for an 8-point sans-serif face.
-    QFont fonte(QStringLiteral("Arial"));
-    fonte.setPointSize(8);
-    setFont(fonte);
     setStyleSheet(QStringLiteral(
-        "* { font-family: Arial; font-size: 8pt; }"
         "frmVTQCadast, QGroupBox { background-color: rgb(192,192,192); }"
         "QGroupBox { font-weight: bold; color: rgb(0,0,255); }"
         "QGroupBox QGroupBox { color: rgb(0,0,128); }"
@@ -267,11 +262,11 @@ frmVTQCadast::frmVTQCadast() : ui::Form(QStringLiteral("frmVTQCadast"), /*mdiChi
     rotulo(h, QStringLiteral("Fim"), 1380, 210, 400);
     mskhFimProdc = mascara(h, QStringLiteral("mskhFimProdc"), QStringLiteral("##:##"), 1800, 210, 640);
     auto* me = grupo(fraPeriodo, QStringLiteral("fraMeses"), QStringLiteral("Meses Prod. / Ano"), 2760, 180, 1500, 540);
-    rotulo(me, QStringLiteral("Qtde. Meses"), 90, 210, 900);
-    txtnprodtmes = caixa(me, QStringLiteral("txtnprodtmes"), 2, Qt::AlignHCenter, 1020, 210, 400);
+    rotulo(me, QStringLiteral("Qtde. Meses"), 90, 210, 990);
+    txtnprodtmes = caixa(me, QStringLiteral("txtnprodtmes"), 2, Qt::AlignHCenter, 1080, 210, 360);
     auto* di = grupo(fraPeriodo, QStringLiteral("fraDias"), QStringLiteral("Dias Prod. / Mês"), 4300, 180, 1500, 540);
-    rotulo(di, QStringLiteral("Qtde. Dias"), 90, 210, 900);
-    txtnprodtdia = caixa(di, QStringLiteral("txtnprodtdia"), 2, Qt::AlignHCenter, 1020, 210, 400);
+    rotulo(di, QStringLiteral("Qtde. Dias"), 90, 210, 990);
+    txtnprodtdia = caixa(di, QStringLiteral("txtnprodtdia"), 2, Qt::AlignHCenter, 1080, 210, 360);
     auto* fu = grupo(fraPeriodo, QStringLiteral("fraFuncionarios"), QStringLiteral("Número de Funcionários / Setor"),
                      5840, 180, 3900, 540);
     rotulo(fu, QStringLiteral("Administrativo"), 90, 210, 1150);
@@ -282,7 +277,7 @@ frmVTQCadast::frmVTQCadast() : ui::Form(QStringLiteral("frmVTQCadast"), /*mdiChi
     for (int i = 0; i < 2; ++i) {
         auto* c = new ui::CheckBox(sz, QStringLiteral("chkSaznl"), i == 0 ? QStringLiteral("Sim") : QStringLiteral("Não"));
         c->setIndex(i);
-        place(c, 840 + i * 620, 105, 600, 225); // right of the frame's caption
+        place(c, 820 + i * 620, 105, 615, 225); // right of the frame's caption
         chkSaznl << c;
     }
     chkSaznl[1]->setValue(ui::vbChecked);
@@ -328,11 +323,11 @@ frmVTQCadast::frmVTQCadast() : ui::Form(QStringLiteral("frmVTQCadast"), /*mdiChi
     // Sanitary sewage
     frmDispsEsgtoSantr = grupo(this, QStringLiteral("frmDispsEsgtoSantr"),
                                QStringLiteral("Disposição dos Esgotos Sanitários"), L, 6330, W, 570);
-    rotulo(frmDispsEsgtoSantr, QStringLiteral("Rede Pública de Coleta"), 120, 210, 1800);
+    rotulo(frmDispsEsgtoSantr, QStringLiteral("Rede Pública de Coleta"), 120, 210, 1845);
     optEsgtoPublc = new ui::OptionButton(frmDispsEsgtoSantr, QStringLiteral("optEsgtoPublc"), QStringLiteral("sim"));
-    place(optEsgtoPublc, 1920, 210, 640, 285);
+    place(optEsgtoPublc, 1980, 210, 640, 285);
     optEsgtoOutro = new ui::OptionButton(frmDispsEsgtoSantr, QStringLiteral("optEsgtoOutro"), QStringLiteral("não"));
-    place(optEsgtoOutro, 2600, 210, 640, 285);
+    place(optEsgtoOutro, 2640, 210, 640, 285);
     rotulo(frmDispsEsgtoSantr, QStringLiteral("Outros (especificar)"), 3300, 210, 1800);
     cboOutraDisps = new ui::ComboBox(frmDispsEsgtoSantr, QStringLiteral("cboOutraDisps"), ui::vbComboDropdownList);
     place(cboOutraDisps, 5160, 195, 4560, 315);
@@ -1582,7 +1577,8 @@ void frmVTQCadast::optEsgtoPublc_Click() {
 
 void frmVTQCadast::optEsgtoOutro_Click() {
     cboOutraDisps->setEnabled(true);
-    if (optEsgtoOutro->hasFocus()) {
+    // Only the user's own choice opens the list; set by the program, it is only enabled.
+    if (optEsgtoOutro->ChosenByUser() && optEsgtoOutro->hasFocus()) {
         cboOutraDisps->setFocus();
         if (isVisible()) cboOutraDisps->showPopup();
     }

@@ -62,10 +62,6 @@ frmObjtv::frmObjtv() : ui::Form(QStringLiteral("frmObjtv"), /*mdiChild=*/true) {
 
 void frmObjtv::criarControles() {
     resize(ui::twipsToPx(8985), ui::twipsToPx(7335));
-    // The layout is drawn in twips for an 8-point sans-serif face: the search hint fits its box.
-    QFont fonte(QStringLiteral("Arial"));
-    fonte.setPointSize(8);
-    setFont(fonte);
 
     frmativd = new ui::Frame(this, QStringLiteral("frmativd"), QStringLiteral("Atividade da Empresa"));
     place(frmativd, 120, 60, 8745, 1155);

@@ -5,16 +5,10 @@
 #include "platform/twips.h"
 #include "transfer/importacao.h"
 
-#include <QFont>
-
 frmImportacaoBar::frmImportacaoBar() : ui::Form(QStringLiteral("frmImportacaoBar")) {
     setWindowTitle(QStringLiteral("Importando Dados..."));
     setWindowFlag(Qt::WindowCloseButtonHint, false);
     setFixedSize(ui::twipsToPx(4800), ui::twipsToPx(1140));
-    // The layout is drawn in twips for an 8-point sans-serif face: the notice fits on one line.
-    QFont fonte(QStringLiteral("Arial"));
-    fonte.setPointSize(8);
-    setFont(fonte);
     Label1 = new ui::Label(this, QStringLiteral("Label1"),
                            QStringLiteral("Aguarde, a operação poderá levar alguns minutos"));
     ui::setTwipsGeometry(Label1, 240, 150, 4320, 300);

@@ -154,9 +154,9 @@ frmCombustivel::frmCombustivel() : ui::Form(QStringLiteral("frmCombustivel"), /*
     lstdcombs2->setVisible(false);
     lstEstcgCombs->setVisible(false);
     fraPesquisa = new ui::Frame(this, QStringLiteral("fraPesquisa"));
-    place(fraPesquisa, 180, 5280, 7600, 1400);
+    place(fraPesquisa, 180, 5280, 7600, 1560);
     Frame2 = new ui::Frame(fraPesquisa, QStringLiteral("Frame2"));
-    place(Frame2, 60, 60, 7480, 1280);
+    place(Frame2, 60, 60, 7480, 1440);
     OptPesquisa[0] = new ui::OptionButton(Frame2, QStringLiteral("OptPesquisa"), QStringLiteral("Pesquisa Rápida"));
     OptPesquisa[1] = new ui::OptionButton(Frame2, QStringLiteral("OptPesquisa"), QStringLiteral("Por Palavra-Chave"));
     for (int i = 0; i < 2; ++i) {
@@ -173,7 +173,7 @@ frmCombustivel::frmCombustivel() : ui::Form(QStringLiteral("frmCombustivel"), /*
                        "3. O programa localizará descrições que contenham a palavra digitada;\n"
                        "4. Não localizando a descrição desejada, o usuário poderá incluir essa nova descrição "
                        "5. Complete a descrição."));
-    place(Label8, 2100, 30, 5300, 1220);
+    place(Label8, 2100, 30, 5300, 1380);
     Label8->setWordWrap(true);
     lblMsgUniddMedda = new ui::Label(this, QStringLiteral("lblMsgUniddMedda"), QStringLiteral("(Selecione com duplo clique)"));
     place(lblMsgUniddMedda, 7900, 2280, 3600, 240);

@@ -176,12 +176,12 @@ frmResdu::frmResdu() : ui::Form(QStringLiteral("frmResdu"), /*mdiChild=*/true) {
         new ui::OptionButton(fraPesquisa, QStringLiteral("OptPesquisa"), QStringLiteral("Por Palavra Chave"));
     for (int i = 0; i < 2; ++i) {
         OptPesquisa[i]->setIndex(i);
-        place(OptPesquisa[i], 120, 240 + i * 300, 2000, 240);
+        place(OptPesquisa[i], 120, 240 + i * 300, 1740, 240);
         connect(OptPesquisa[i], &ui::OptionButton::Click, this, [this, i] { OptPesquisa_Click(i); });
     }
     OptPesquisa[0]->setValue(true);
     Frame2 = new ui::Frame(fraPesquisa, QStringLiteral("Frame2"));
-    place(Frame2, 2200, 60, 5200, 1400);
+    place(Frame2, 1900, 60, 5540, 1400);
     Label3 = new ui::Label(
         Frame2, QStringLiteral("Label3"),
         QStringLiteral("Não encontrada a descrição desejada (Pesquisa Rápida) :\n"
@@ -189,7 +189,7 @@ frmResdu::frmResdu() : ui::Form(QStringLiteral("frmResdu"), /*mdiChild=*/true) {
                        "2. Digite uma palavra contida na descrição desejada e aperte a tecla ENTER;\n"
                        "3. O programa localizará descrições que contenham a palavra digitada;\n"
                        "4. Selecione a descrição que melhor se aproxime da descrição desejada."));
-    place(Label3, 60, 60, 5080, 1300);
+    place(Label3, 60, 60, 5420, 1300);
     Label3->setWordWrap(true);
 
     fraBotoes = new ui::Frame(this, QStringLiteral("fraBotoes"));

@@ -27,9 +27,9 @@ ui::TextBox* caixa(QWidget* pai, const char* nome, int left, int top, int width,
     return t;
 }
 
-ui::Label* rotulo(QWidget* pai, const QString& texto, int left, int top, int width) {
+ui::Label* rotulo(QWidget* pai, const QString& texto, int left, int top, int width, int height) {
     auto* r = new ui::Label(pai, QString(), texto);
-    place(r, left, top, width, 225);
+    place(r, left, top, width, height);
     return r;
 }
 
@@ -228,8 +228,9 @@ CamposDespejo Criar_Cabecalho_Despejo(QWidget* janela, int left, int top) {
     rotulo(pnl, QStringLiteral("Dur.(h)"), 4340, 255, 600);
     rotulo(pnl, QStringLiteral("Disp. Final"), 5000, 30, 1200);
     rotulo(pnl, QStringLiteral("Código"), 5000, 255, 600);
-    rotulo(pnl, QStringLiteral("Vazão Recircul. m3/dia"), 9200, 30, 1100);
-    rotulo(pnl, QStringLiteral("Vazão Lançam. m³/d"), 10320, 30, 1100);
+    // Two lines each, over their boxes.
+    rotulo(pnl, QStringLiteral("Vazão Recircul. m3/dia"), 9110, 30, 1170, 390);
+    rotulo(pnl, QStringLiteral("Vazão Lançam. m³/d"), 10290, 30, 1140, 390);
     rotulo(pnl, QStringLiteral("Descrição"), 60, 810, 900);
     rotulo(pnl, QStringLiteral("Complemento"), 7700, 810, 1100);
     auto* q710 = new ui::Label(pnl, QStringLiteral("lblQ710"), QStringLiteral("Q7,10 (m³/d)"));

@@ -32,7 +32,7 @@ void place(QWidget* w, int left, int top, int width, int height);
 // A text box at a place (display boxes are disabled by their container or by themselves).
 ui::TextBox* caixa(QWidget* pai, const char* nome, int left, int top, int width, int height = 285);
 // A caption, 225 twips high.
-ui::Label* rotulo(QWidget* pai, const QString& texto, int left, int top, int width);
+ui::Label* rotulo(QWidget* pai, const QString& texto, int left, int top, int width, int height = 225);
 // A panel 300 twips high that holds one box; a display panel is disabled.
 ui::PictureBox* painel(QWidget* pai, const char* nome, int left, int top, int width, bool ativo = false);
 // The disabled memorial header along the top of an effluent window: code, company name, year.

@@ -162,11 +162,11 @@ void frminvntaguar::Form_Load() {
     });
     trap([&] {
         Formatar_GradeDespejos();
-        const int larguras[] = {630, 390, 3210, 1150, 1425, 1380, 795, 2430};
+        const int larguras[] = {630, 390, 3210, 1170, 1425, 1410, 795, 2430};
         for (int c = 0; c < 8; ++c)
             grdDespj->setColWidth(c, larguras[c]);
         Formatar_GradeParametros();
-        const int lp[] = {570, 2835, 795, 870, 0, 630, 930, 0, 870, 630, 0, 900, 0, 615};
+        const int lp[] = {585, 2835, 795, 885, 0, 630, 945, 0, 870, 630, 0, 915, 0, 630};
         for (int c = 0; c < 14; ++c)
             grdPolnt->setColWidth(c, lp[c]);
         Formatar_GradeTratamentos();

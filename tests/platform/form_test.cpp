@@ -2,7 +2,12 @@
 #include "platform/form.h"
 #include "tests/support/events.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -274,3 +279,20 @@ TEST_F(FormRegistryTest, AMissingProcedureRaisesAnErrorNamingIt) {
 }
 
 TEST_F(FormRegistryTest, UnknownWindowRaises) { EXPECT_THROW(ui::Forms::get("frmNada"), std::runtime_error); }
+
+// Every window draws in the program's face, also the controls of a styled frame (a style sheet
+// hands its children the application's font, not the window's) and a list's drop-down.
+TEST(FormFace, EveryControlOfAWindowTakesTheProgramsFace) {
+    ui::Form w(QStringLiteral("frmFace"));
+    auto* moldura = new QGroupBox(&w);
+    moldura->setStyleSheet(QStringLiteral("QGroupBox { border: 0; }"));
+    auto* rotulo = new QLabel(QStringLiteral("Código"), moldura);
+    auto* lista = new QComboBox(&w);
+    w.show();
+    const QFontInfo programa(ui::programFont());
+    EXPECT_EQ(programa.family(), QStringLiteral("Liberation Sans"));
+    for (const QWidget* c : std::initializer_list<const QWidget*>{&w, moldura, rotulo, lista->view()}) {
+        EXPECT_EQ(QFontInfo(c->font()).family(), programa.family()) << c->metaObject()->className();
+        EXPECT_EQ(c->font().pointSize(), 8) << c->metaObject()->className();
+    }
+}

@@ -260,6 +260,27 @@ TEST(ClickRules, OptionButtonsExcludeEachOtherPerContainerAndByUserClick) {
     EXPECT_EQ(*clicksN1, 1);
 }
 
+// An option's Click tells the user's own choice (mouse, Space, arrow key) from a value set by code.
+TEST(ClickRules, OptionClickKnowsWhetherTheUserChose) {
+    Window win;
+    auto* s = new OptionButton(&win.w, "s", "Sim");
+    auto* n = new OptionButton(&win.w, "n", "Não");
+    setTwipsGeometry(s, 100, 300, 1200, 300);
+    setTwipsGeometry(n, 100, 700, 1200, 300);
+    win.activate();
+    QList<bool> escolhas;
+    for (OptionButton* o : {s, n})
+        QObject::connect(o, &OptionButton::Click, [&escolhas, o] { escolhas << o->ChosenByUser(); });
+    n->setValue(true);
+    QTest::mouseClick(s, Qt::LeftButton);
+    n->setFocus();
+    QTest::keyClick(n, Qt::Key_Space);
+    QTest::keyClick(n, Qt::Key_Up);
+    EXPECT_EQ(escolhas, QList<bool>({false, true, true, true}));
+    EXPECT_TRUE(s->Value());
+    EXPECT_FALSE(s->ChosenByUser()) << "only while its Click runs";
+}
+
 TEST(Lists, SortedListPlacesEntriesAlphabeticallyAndNewIndexFollows) {
     ListBox l;
     l.setSorted(true);

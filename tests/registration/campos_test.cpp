@@ -2,6 +2,9 @@
 // focus, layouts, and the dependent controls.
 #include "tests/registration/cadastro_fixture.h"
 
+#include <QAbstractItemView>
+#include <QTest>
+
 namespace cadastrotest {
 namespace {
 
@@ -196,6 +199,25 @@ TEST_F(Campos, KeyFiltersAndLayouts) {
     EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Preenchimento Incorreto do CEP")});
     EXPECT_EQ(focado(), QStringLiteral("txtccep"));
     EXPECT_TRUE(rec.shown().size() == 1);
+}
+
+// The list of other disposals drops down only when the user chooses "não"; a value the program
+// sets only enables it, wherever the focus is.
+TEST_F(Campos, OnlyTheUsersChoiceOfNaoDropsTheDisposalListDown) {
+    w->optEsgtoPublc->setValue(true);
+    entrar(w->optEsgtoOutro);
+    ASSERT_EQ(focado(), QStringLiteral("optEsgtoOutro"));
+    w->optEsgtoOutro->setValue(true);
+    EXPECT_TRUE(w->cboOutraDisps->isEnabled());
+    EXPECT_FALSE(w->cboOutraDisps->view()->isVisible());
+    EXPECT_EQ(focado(), QStringLiteral("optEsgtoOutro"));
+
+    w->optEsgtoPublc->setValue(true);
+    QTest::mouseClick(w->optEsgtoOutro, Qt::LeftButton);
+    EXPECT_TRUE(w->optEsgtoOutro->Value());
+    EXPECT_TRUE(w->cboOutraDisps->view()->isVisible());
+    EXPECT_EQ(w->window()->focusWidget(), w->cboOutraDisps); // under its drop-down
+    w->cboOutraDisps->hidePopup();
 }
 
 TEST_F(Campos, DependentControls) {

@@ -1,0 +1,22 @@
+#pragma once
+// Measures a shown window the way the user sees it: every visible caption (labels, buttons,
+// option and check boxes, frame titles, grid headings) against the box its control gives it,
+// with the control's own font and the margins its style draws around the text; every visible
+// control against the window's edges; and the face of every control against the program's.
+#include "platform/form.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace layouttest {
+
+// Controls exempt by design, as "window/control": those drawn in a face of their own, and (as
+// "bounds:window/control") those that scroll under their window.
+using Excecoes = QSet<QString>;
+
+// One line per offender: window (and the state it was measured in), control, what does not fit,
+// the text's size and the box's.
+QStringList medir(ui::Form* janela, const QString& estado, const Excecoes& excecoes = {});
+
+} // namespace layouttest
