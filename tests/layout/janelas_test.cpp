@@ -62,14 +62,7 @@ class JanelasTest : public testsupport::FrameFixture {
   protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(FrameFixture::SetUp());
-        testsupport::Memoriais db(gBanco);
-        db.limparPerguntas();
-        db.pergunta(2, true, false, false);
-        db.pergunta(3, false, true, false);
-        db.pergunta(4, false, false, true);
-        db.completo(350, 1, QStringLiteral("Metalúrgica Exemplo Ltda"), 1);
-        exec("UPDATE EMPRSQUEST SET SQUEST02=1, SQUEST03=1, SQUEST04=1 WHERE NMUNCP=350");
-        exec("UPDATE EMPRS SET CIBGE=2121100001 WHERE NMUNCP=350");
+        testsupport::Memoriais(gBanco).deTodasAsSecoes();
         // Rows the lists show, so that each of their operations opens its entry window.
         const QDate d(2024, 3, 15);
         exec("INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, QRESDU, ICLASSRESDU, "

@@ -117,6 +117,19 @@ class Memoriais {
     }
     void limparPerguntas() { exec("DELETE FROM DICNRQUEST", {}); }
 
+    // A complete memorial 350/1 whose questionnaire asks for every section (questions 2, 3 and 4
+    // answered yes, one per section), with an economic activity that has its fee: the memorial
+    // with which the whole sequence of windows can be walked.
+    void deTodasAsSecoes() {
+        limparPerguntas();
+        pergunta(2, true, false, false);
+        pergunta(3, false, true, false);
+        pergunta(4, false, false, true);
+        completo(350, 1, QStringLiteral("Metalúrgica Exemplo Ltda"), 1);
+        exec("UPDATE EMPRSQUEST SET SQUEST02=1, SQUEST03=1, SQUEST04=1 WHERE NMUNCP=350", {});
+        exec("UPDATE EMPRS SET CIBGE=2121100001 WHERE NMUNCP=350", {});
+    }
+
     long linhas(const QString& tabela, int n, int s) {
         dao::Recordset rs = db_->OpenRecordset(QStringLiteral("SELECT count(*) AS n FROM ") + tabela +
                                                    QStringLiteral(" WHERE NMUNCP=? AND NSEQNC=?"),

@@ -29,14 +29,7 @@ class PercursoTest : public testsupport::FrameFixture {
   protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(FrameFixture::SetUp());
-        testsupport::Memoriais db(gBanco);
-        db.limparPerguntas();
-        db.pergunta(2, true, false, false);
-        db.pergunta(3, false, true, false);
-        db.pergunta(4, false, false, true);
-        db.completo(350, 1, QStringLiteral("Metalúrgica Exemplo Ltda"), 1);
-        exec("UPDATE EMPRSQUEST SET SQUEST02=1, SQUEST03=1, SQUEST04=1 WHERE NMUNCP=350");
-        exec("UPDATE EMPRS SET CIBGE=2121100001 WHERE NMUNCP=350"); // an activity with its fee
+        testsupport::Memoriais(gBanco).deTodasAsSecoes();
         // As the registration window leaves them on its way to the raw materials.
         gNmuncp = 350;
         gNseqnc = 1;
