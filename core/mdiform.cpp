@@ -60,13 +60,7 @@ void MDIForm1::Form_Load() {
         // The connection held before is released first: when the file cannot be opened, the
         // data-entry windows find none (the chooser is not shown) instead of a stale one.
         gBanco.reset();
-        falhaAbertura.reset();
-        try {
-            gBanco = dao::Database::Open(sys::AppPath() + QStringLiteral("/VTQ.MDB"));
-        } catch (const dao::DaoError& e) {
-            falhaAbertura = e;
-            throw;
-        }
+        gBanco = Abrir_Banco(sys::AppPath() + QStringLiteral("/VTQ.MDB"), falhaAbertura);
     });
     if (falhaAbertura) {
         // Reported just now: not again by the chooser loaded along with the frame, but by every
@@ -81,13 +75,7 @@ void MDIForm1::Form_Load() {
 bool Banco_Disponivel() {
     if (gBanco && gBanco->isOpen()) return true;
     if (falhaRelatada) return false;
-    const dao::DaoError erro =
-        falhaAbertura
-            ? *falhaAbertura
-            : dao::DaoError(dao::errObjectClosed, QStringLiteral("Object invalid or no longer set."));
-    // The engine's error collection holds it, as when the open itself failed.
-    dao::DBEngine().setLastError({erro.number, erro.source, erro.description});
-    throw erro;
+    Relatar_Falta_Banco(falhaAbertura);
 }
 
 void MDIForm1::Form_QueryUnload(int&) {

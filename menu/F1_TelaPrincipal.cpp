@@ -136,13 +136,8 @@ void F1_TelaPrincipal::Form_Load() {
     trap([] { Corrigir_Hora(); });
     trap([] { sys::setHelpFile(sys::AppPath() + QStringLiteral("/Manual.chm")); });
     trap([this] {
-        mFalhaBanco.reset();
-        try {
-            mBanco = dao::Database::Open(sys::AppPath() + QStringLiteral("/Vtq.mdb"));
-        } catch (const dao::DaoError& e) {
-            mFalhaBanco = e; // every later use of the connection reports it again
-            throw;
-        }
+        // Every later use of the connection reports the failure again.
+        mBanco = Abrir_Banco(sys::AppPath() + QStringLiteral("/Vtq.mdb"), mFalhaBanco);
     });
     // A damaged file, or one that is not the program's database: said once, and from then on
     // every connection to it reads it only.
@@ -320,12 +315,7 @@ void F1_TelaPrincipal::Solicitacaode(request_form::AlvoDesenho& alvo) {
 
 dao::Database& F1_TelaPrincipal::banco() {
     if (mBanco && mBanco->isOpen()) return *mBanco;
-    const dao::DaoError erro =
-        mFalhaBanco ? *mFalhaBanco
-                    : dao::DaoError(dao::errObjectClosed, QStringLiteral("Object invalid or no longer set."));
-    // The engine's error collection holds it, as when the open itself failed.
-    dao::DBEngine().setLastError({erro.number, erro.source, erro.description});
-    throw erro;
+    Relatar_Falta_Banco(mFalhaBanco);
 }
 
 bool F1_TelaPrincipal::bancoDisponivel() {
