@@ -31,7 +31,7 @@ inline const QString kDicaPalavraLista =
 // Places a control, in twips.
 void place(QWidget* w, int left, int top, int width, int height);
 
-// Sizes a window (in twips) and gives it the windows' Arial 8 font.
+// Sizes a window, in twips (the face is the program's, set for every window).
 void Dimensionar(ui::Form* janela, int largura, int altura);
 
 // Builds the header band at the top of a window (frame `fraCbclh` with the memorial code,

@@ -92,7 +92,6 @@ class Execucao {
     // A file the database refuses is undone alone and the error passes on to the caller.
     void importar(const ArquivoLido& arquivo,
                   const std::function<void(const ArquivoLido&, Insercao&)>& inserir = {});
-    int importados() const { return importados_; }
     // Commits the run when a file was imported; with none, undoes it whole, the clearing
     // included. Returns whether it committed; raises, with the run undone, when the commit fails.
     bool concluir();

@@ -156,12 +156,8 @@ struct Medidor {
             const QString t = it ? it->text() : QString();
             if (t.isEmpty()) continue;
             const QSize precisa(fm.horizontalAdvance(t) + 2 * margem, fm.height());
-            const QSize tem(h->sectionSize(c), h->height());
-            if (precisa.width() > tem.width() || precisa.height() > tem.height())
-                falhas << QStringLiteral("%1 [%2] %3: heading of column %4 \"%5\" needs %6, has %7")
-                              .arg(janela->formName(), estado, nome(g))
-                              .arg(c + g->FixedCols())
-                              .arg(t, tamanho(precisa), tamanho(tem));
+            caber(g, QStringLiteral("heading of column %1").arg(c + g->FixedCols()), t, precisa,
+                  QSize(h->sectionSize(c), h->height()));
         }
     }
 
