@@ -430,7 +430,7 @@ void frminvaguap::Limpar_Entrada() {
         for (ui::TextBox* t : {txtqconcnbruta, TXTISINALCONCNBRUTA, TXTQEXPNTCONCNBRUTA, txttotalefici, TXTCUNIDDMEDDA,
                                TXTQCONCNFINAL, TXTISINALCONCNFINAL, TXTQEXPNTCONCNFINAL, TXTCUNIDDMEDDA1,
                                TXTQCARGABRUTA, TXTISINALCARGABRUTA, TXTQEXPNTCARGABRUTA, TXTQCARGAFINAL,
-                               TXTISINALCARGAFINAL, TXTQEXPNTCARGAFINAL, TXTSIGLA1, TXTSIGLA, txttotalefici})
+                               TXTISINALCARGAFINAL, TXTQEXPNTCARGAFINAL, TXTSIGLA1, TXTSIGLA})
             t->setText(QString());
     });
 }
