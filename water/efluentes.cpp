@@ -111,6 +111,13 @@ void habilitarBotoes(bool alterado, ui::CommandButton* ok, ui::CommandButton* ca
     fechar->setEnabled(!alterado);
 }
 
+void Avisar_Alteracao(long alteradas) {
+    if (alteradas > 0)
+        ui::MsgBox(QStringLiteral("Alterado com Sucesso"), ui::vbInformation, kTitulo);
+    else
+        ui::MsgBox(QStringLiteral("Registro não encontrado. Nada foi alterado."), ui::vbExclamation, kTitulo);
+}
+
 void focar(QWidget* w) {
     if (w && w->isVisible() && w->isEnabled()) w->setFocus();
 }
