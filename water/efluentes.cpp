@@ -2,6 +2,7 @@
 
 #include "core/conversao.h"
 #include "core/errors.h"
+#include "core/filtros.h"
 #include "core/globals.h"
 #include "core/pesquisa.h"
 #include "platform/apppath.h"
@@ -110,6 +111,13 @@ void habilitarBotoes(bool alterado, ui::CommandButton* ok, ui::CommandButton* ca
     fechar->setEnabled(!alterado);
 }
 
+void Avisar_Alteracao(long alteradas) {
+    if (alteradas > 0)
+        ui::MsgBox(QStringLiteral("Alterado com Sucesso"), ui::vbInformation, kTitulo);
+    else
+        ui::MsgBox(QStringLiteral("Registro não encontrado. Nada foi alterado."), ui::vbExclamation, kTitulo);
+}
+
 void focar(QWidget* w) {
     if (w && w->isVisible() && w->isEnabled()) w->setFocus();
 }
@@ -141,15 +149,11 @@ QString Tratar_Nulo(const vtq::Value& v) {
 
 void Filtro_Numerico(int& KeyAscii, const ui::TextBox* campo) {
     if (KeyAscii == 46) KeyAscii = 44;
-    if (KeyAscii == 44) {
-        const QString t = campo->Text();
-        if (t.count(QLatin1Char(',')) + t.count(QLatin1Char('.')) == 1) {
-            KeyAscii = 0;
-            return;
-        }
+    if (KeyAscii == 44 && Contar_Separadores(vtq::Value(campo->Text())) == 1) {
+        KeyAscii = 0;
+        return;
     }
-    if ((KeyAscii >= 48 && KeyAscii <= 57) || KeyAscii == 44 || KeyAscii == 8) return;
-    KeyAscii = 0;
+    So_Numeros_Virgula(KeyAscii);
 }
 
 std::optional<std::pair<int, int>> Ler_Periodicidade(const QString& texto) {

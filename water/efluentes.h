@@ -58,6 +58,8 @@ QString Codigo_Memorial();
 // OK and Cancelar enabled while the values differ from the snapshot, Fechar while equal.
 void habilitarBotoes(bool alterado, ui::CommandButton* ok, ui::CommandButton* cancelar,
                      ui::CommandButton* fechar);
+// The outcome of an alteration: "Alterado com Sucesso" when a row changed, else that none was found.
+void Avisar_Alteracao(long alteradas);
 // Moves the focus when the window is on screen (a move asked for while it loads is dropped).
 void focar(QWidget* w);
 

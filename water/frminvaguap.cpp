@@ -430,7 +430,7 @@ void frminvaguap::Limpar_Entrada() {
         for (ui::TextBox* t : {txtqconcnbruta, TXTISINALCONCNBRUTA, TXTQEXPNTCONCNBRUTA, txttotalefici, TXTCUNIDDMEDDA,
                                TXTQCONCNFINAL, TXTISINALCONCNFINAL, TXTQEXPNTCONCNFINAL, TXTCUNIDDMEDDA1,
                                TXTQCARGABRUTA, TXTISINALCARGABRUTA, TXTQEXPNTCARGABRUTA, TXTQCARGAFINAL,
-                               TXTISINALCARGAFINAL, TXTQEXPNTCARGAFINAL, TXTSIGLA1, TXTSIGLA, txttotalefici})
+                               TXTISINALCARGAFINAL, TXTQEXPNTCARGAFINAL, TXTSIGLA1, TXTSIGLA})
             t->setText(QString());
     });
 }
@@ -608,9 +608,7 @@ void frminvaguap::cmdOk_Click() {
     // A failed save keeps the entry as it was.
     if (!gravado) return;
     if (!incluir) {
-        ui::MsgBox(alteradas > 0 ? QStringLiteral("Alterado com Sucesso")
-                                 : QStringLiteral("Registro não encontrado. Nada foi alterado."),
-                   alteradas > 0 ? ui::vbInformation : ui::vbExclamation, kTitulo);
+        Avisar_Alteracao(alteradas);
         cmdfechr_Click();
         return;
     }

@@ -809,9 +809,7 @@ void frminvntagua::cmdOk_Click() {
             mRs.Close();
         });
         if (!gravado) return;
-        ui::MsgBox(alteradas > 0 ? QStringLiteral("Alterado com Sucesso")
-                                 : QStringLiteral("Registro não encontrado. Nada foi alterado."),
-                   alteradas > 0 ? ui::vbInformation : ui::vbExclamation, kTitulo);
+        Avisar_Alteracao(alteradas);
         cmdfechr_Click();
     }
 }

@@ -289,9 +289,7 @@ void frminvttrat::cmdOk_Click() {
         alteradas = Executar(mSql, p + chaveDespejo + dao::Params{ntratm, seq});
     });
     if (!gravado) return;
-    ui::MsgBox(alteradas > 0 ? QStringLiteral("Alterado com Sucesso")
-                             : QStringLiteral("Registro não encontrado. Nada foi alterado."),
-               alteradas > 0 ? ui::vbInformation : ui::vbExclamation, kTitulo);
+    Avisar_Alteracao(alteradas);
     cmdfechr_Click();
 }
 

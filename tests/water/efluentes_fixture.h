@@ -2,21 +2,12 @@
 // The effluent windows over a fresh database: a memorial opened as the chooser opens it, the
 // navigator shown through the registry, and helpers to store discharges, parameters and
 // treatment units and to read what the windows wrote.
-#include "app/forms.h"
-#include "core/globals.h"
-#include "platform/dao.h"
-#include "platform/form.h"
 #include "platform/runtime.h"
-#include "tests/support/msgbox_recorder.h"
-#include "tests/support/program_folder.h"
+#include "tests/support/frame_fixture.h"
 #include "water/frminvaguap.h"
 #include "water/frminvntagua.h"
 #include "water/frminvntaguar.h"
 #include "water/frminvttrat.h"
-
-#include <QApplication>
-#include <QCoreApplication>
-#include <gtest/gtest.h>
 
 namespace efluentestest {
 
@@ -24,25 +15,14 @@ using vtq::Value;
 
 inline const QDate kData(2024, 3, 15);
 
-class EfluentesFixture : public ::testing::Test {
+class EfluentesFixture : public testsupport::FrameFixture {
   protected:
     void SetUp() override {
-        resetGlobals();
-        registerAllForms();
-        ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
-        ASSERT_TRUE(gBanco) << "the frame did not open the database";
+        ASSERT_NO_FATAL_FAILURE(FrameFixture::SetUp());
         ui::Forms::unload(QStringLiteral("frmVTQ"));
         memorial(350, 1, QStringLiteral("Metalúrgica Exemplo Ltda"));
         abrirMemorial(350, 1);
     }
-
-    void TearDown() override {
-        ui::Forms::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        resetGlobals();
-    }
-
-    void exec(const QString& sql, const dao::Params& p = {}) { gBanco->Execute(sql, p, dao::dbFailOnError); }
 
     void memorial(int n, int s, const QString& razao) {
         exec("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, ACADST) VALUES (?,?,?,?)", {n, s, razao, kData});
@@ -150,16 +130,9 @@ class EfluentesFixture : public ::testing::Test {
         eventos();
     }
 
-    Value ler(const QString& sql, const dao::Params& p = {}) {
-        dao::Recordset rs = gBanco->OpenRecordset(sql, p);
-        return rs.EOF_() ? Value() : rs.Fields(0);
-    }
     qint64 contar(const QString& tabela) {
         return ler("SELECT COUNT(*) FROM " + tabela).toLongLong();
     }
-
-    testsupport::ProgramFolder folder;
-    testsupport::MsgBoxRecorder rec;
 };
 
 } // namespace efluentestest
