@@ -29,11 +29,6 @@ QString chaveProcesso(const QString& nprocs, const QString& nprocsident, const Q
            QLatin1Char(';') + QString::number(numero(cfonte));
 }
 
-void definirAjuda(ui::Form* janela, const QString& topico) {
-    sys::setHelpFile(sys::AppPath() + QStringLiteral("/") + topico);
-    if (janela) janela->setHelpTopic(topico);
-}
-
 qint64 numero(const QString& texto) {
     const double v = rt::Val(texto);
     return std::isfinite(v) ? qint64(std::trunc(v)) : 0;

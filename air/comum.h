@@ -1,6 +1,7 @@
 #pragma once
 // What the air-source list and entry windows share: placing controls, the memorial key as
 // bound parameters, the key of a process just included, the section's help topics.
+#include "core/utilitarios.h"
 #include "platform/dao.h"
 
 #include <QString>
@@ -37,9 +38,6 @@ dao::Params chaveMemorial();
 // gUltNprocs and the list window looks it up: the three numbers joined by ";", so that codes
 // that read alike when written one after the other ("10"+"12", "101"+"2") stay apart.
 QString chaveProcesso(const QString& nprocs, const QString& nprocsident, const QString& cfonte);
-
-// Points the program's help file and the window's F1 at a topic.
-void definirAjuda(ui::Form* janela, const QString& topico);
 
 // The whole-number value of a digits-only text (its leading number, 0 when none).
 qint64 numero(const QString& texto);

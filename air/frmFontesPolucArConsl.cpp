@@ -360,10 +360,10 @@ void frmFontesPolucArConsl::optOperacao_Click(int index) {
     Trap trap;
     trap([&] {
         if (optOperacao[2]->Value()) {
-            definirAjuda(this, kAjudaProcesso);
+            Definir_Ajuda(this, kAjudaProcesso);
             regraBotoes(fgrProces);
         } else if (optOperacao[4]->Value()) {
-            definirAjuda(this, kAjudaECP);
+            Definir_Ajuda(this, kAjudaECP);
             regraBotoes(fgrProcesECP);
         }
     });
@@ -538,7 +538,7 @@ void frmFontesPolucArConsl::cmdIncluir_Click() {
     bool seguir = true;
     trap([&] {
         if (nivel() == 2) {
-            definirAjuda(this, kAjudaProcesso);
+            Definir_Ajuda(this, kAjudaProcesso);
             if (celulaChamine().isEmpty()) {
                 // A memorial without chimneys gets the placeholder, stored at once; when it
                 // cannot be stored the include stops here.
@@ -558,7 +558,7 @@ void frmFontesPolucArConsl::cmdIncluir_Click() {
                 seguir = false;
                 return;
             }
-            definirAjuda(this, kAjudaECP);
+            Definir_Ajuda(this, kAjudaECP);
             gModo = kIncluirECP;
             Exibir_Chamine();
             Exibir_Processo();
@@ -579,7 +579,7 @@ void frmFontesPolucArConsl::cmdAlterar_Click() {
     ui::setMousePointer(ui::vbHourglass);
     Trap trap;
     const bool processos = nivel() == 2;
-    trap([&] { definirAjuda(this, processos ? kAjudaProcesso : kAjudaECP); });
+    trap([&] { Definir_Ajuda(this, processos ? kAjudaProcesso : kAjudaECP); });
     trap([&] { gModo = processos ? kAlterarProcesso : kAlterarECP; });
     trap([&] { Exibir_Chamine(); });
     trap([&] { Exibir_Processo(); });

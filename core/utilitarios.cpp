@@ -1,5 +1,10 @@
 #include "core/utilitarios.h"
 
+#include "core/globals.h"
+#include "platform/apppath.h"
+#include "platform/runtime.h"
+#include "platform/system.h"
+
 #include "platform/controls.h"
 #include "platform/flexgrid.h"
 #include "platform/form.h"
@@ -12,6 +17,16 @@ void Limpar_Campos() {
     ui::Form* janela = ui::Forms::activeChild();
     if (!janela) janela = qobject_cast<ui::Form*>(QApplication::activeWindow());
     Limpar_Campos(janela);
+}
+
+QString Codigo_Memorial() {
+    return rt::Format(vtq::Value(qint64(gNmuncp)), QStringLiteral("000")) +
+           rt::Format(vtq::Value(gNseqnc), QStringLiteral("000"));
+}
+
+void Definir_Ajuda(ui::Form* janela, const QString& topico) {
+    sys::setHelpFile(sys::AppPath() + QStringLiteral("/") + topico);
+    if (janela) janela->setHelpTopic(topico);
 }
 
 void Limpar_Campos(ui::Form* janela, const QWidget* manter) {

@@ -19,6 +19,13 @@ void Limpar_Campos();
 // of the memorial, say) keep what they hold.
 void Limpar_Campos(ui::Form* janela, const QWidget* manter = nullptr);
 
+// The open memorial's code as the header bands show it: municipality and sequence, at least
+// three digits each.
+QString Codigo_Memorial();
+
+// The window's help topic (F1 and "Ajuda"): a page of the manual in the program's folder.
+void Definir_Ajuda(ui::Form* janela, const QString& topico);
+
 // Fills the grid from a query: `colunas` columns, heading row 0 kept, one row per record (a Null
 // field gives an empty cell), rows beyond them removed. Any error shows "Erro" (OK, no icon)
 // and the filling goes on with its next step; a query that cannot be opened leaves the heading

@@ -4,6 +4,7 @@
 #include "core/filtros.h"
 #include "core/globals.h"
 #include "core/situacao.h"
+#include "core/utilitarios.h"
 #include "delivery/taxa.h"
 #include "platform/apppath.h"
 #include "platform/focusguard.h"
@@ -189,10 +190,7 @@ vtq::Value frmEntrg::invoke(const QString& procedure, const QList<vtq::Value>& a
 void frmEntrg::Form_Load() {
     Trap trap;
     trap([&] { centreChild(550); });
-    trap([&] {
-        sys::setHelpFile(sys::AppPath() + QStringLiteral("/") + kTopico);
-        setHelpTopic(kTopico);
-    });
+    trap([&] { Definir_Ajuda(this, kTopico); });
     trap([&] {
         txtVTQ->setText(rt::Format(vtq::Value(qint64(gNmuncp)), QStringLiteral("000")) +
                         rt::Format(vtq::Value(gNseqnc), QStringLiteral("000")));

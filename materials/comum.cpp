@@ -82,20 +82,10 @@ ui::Frame* Criar_Botoes_Gravar(QWidget* janela, int topo, ui::CommandButton*& cm
     return Frame1;
 }
 
-QString Codigo_Memorial() {
-    return rt::Format(vtq::Value(qint64(gNmuncp)), QStringLiteral("000")) +
-           rt::Format(vtq::Value(gNseqnc), QStringLiteral("000"));
-}
-
 void Preencher_Cabecalho(ui::TextBox* txtVTQ, ui::TextBox* txtRazaoSocil, ui::TextBox* txtAinfrm) {
     txtVTQ->setText(Codigo_Memorial());
     txtRazaoSocil->setText(gDrazaosocil.toString());
     txtAinfrm->setText(gAinfrm.isValid() ? rt::Str(vtq::Value(gAinfrm)) : QString());
-}
-
-void Definir_Ajuda(ui::Form* janela, const QString& topico) {
-    sys::setHelpFile(sys::AppPath() + QStringLiteral("/") + topico);
-    janela->setHelpTopic(topico);
 }
 
 void Mostrar(const QString& janela) {

@@ -1,6 +1,7 @@
 #pragma once
 // What the raw-material, product and machine windows share: placing controls, the memorial
 // header band, the help topic, numbers typed with a decimal comma, and list tooltips.
+#include "core/utilitarios.h"
 #include "platform/value.h"
 
 #include <QString>
@@ -52,13 +53,8 @@ ui::Frame* Criar_Operacao(QWidget* janela, ui::CommandButton*& cmdContinuar, ui:
 ui::Frame* Criar_Botoes_Gravar(QWidget* janela, int topo, ui::CommandButton*& cmdOk,
                                ui::CommandButton*& cmdCancelar, ui::CommandButton*& cmdfechar);
 
-// The memorial code: gNmuncp and gNseqnc, each with at least three digits, zero-padded.
-QString Codigo_Memorial();
 // Fills the header band: memorial code, company name and information date.
 void Preencher_Cabecalho(ui::TextBox* txtVTQ, ui::TextBox* txtRazaoSocil, ui::TextBox* txtAinfrm);
-
-// Points the program's help file and the window's F1 at a topic ("Manual.chm::/topic.HTM").
-void Definir_Ajuda(ui::Form* janela, const QString& topico);
 
 // Shows a window of the sequence by its registered name.
 void Mostrar(const QString& janela);

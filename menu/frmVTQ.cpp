@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/mdiform.h"
 #include "core/situacao.h"
+#include "core/utilitarios.h"
 #include "menu/exclusao.h"
 #include "menu/varredura.h"
 #include "platform/apppath.h"
@@ -80,10 +81,7 @@ void frmVTQ::Form_Load() {
     }
     Trap trap;
     trap([] { ui::setMousePointer(ui::vbHourglass); });
-    trap([this] {
-        sys::setHelpFile(sys::AppPath() + QStringLiteral("/Manual.chm::/00_telainicial.HTM"));
-        setHelpTopic(QStringLiteral("Manual.chm::/00_telainicial.HTM"));
-    });
+    trap([this] { Definir_Ajuda(this, QStringLiteral("Manual.chm::/00_telainicial.HTM")); });
     trap([this] { centreChild(400); });
     trap([this] {
         fgrVTQ->setColWidth(0, 920);

@@ -6,6 +6,7 @@
 #include "core/esgoto.h"
 #include "core/filtros.h"
 #include "core/globals.h"
+#include "core/utilitarios.h"
 #include "platform/apppath.h"
 #include "platform/focusguard.h"
 #include "platform/msgbox.h"
@@ -482,11 +483,7 @@ vtq::Value frmVTQCadast::invoke(const QString& procedure, const QList<vtq::Value
 void frmVTQCadast::Form_Load() {
     Trap trap;
     trap([&] { centreChild(400); });
-    trap([&] {
-        const QString topico = QStringLiteral("Manual.chm::/01_informacoes_cadastrais.HTM");
-        sys::setHelpFile(sys::AppPath() + QStringLiteral("/") + topico);
-        setHelpTopic(topico);
-    });
+    trap([&] { Definir_Ajuda(this, QStringLiteral("Manual.chm::/01_informacoes_cadastrais.HTM")); });
     trap([&] { FraMunic->setEnabled(gNmuncp == 100 && gNseqnc == 0); });
     trap([&] {
         cboOutraDisps->Clear();

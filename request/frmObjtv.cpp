@@ -241,7 +241,7 @@ void frmObjtv::Form_Load() {
     Trap trap;
     trap([&] { centreChild(400); });
     trap([&] { mSpreviconcm.clear(); });
-    trap([&] { definirAjuda(this, QStringLiteral("Manual.chm::/00_solicitacao.HTM")); });
+    trap([&] { Definir_Ajuda(this, QStringLiteral("Manual.chm::/00_solicitacao.HTM")); });
 
     // The stored activity.
     dao::Recordset rs;

@@ -85,7 +85,7 @@ void frmQuest::Form_Load() {
         Move(Left(), Top(), 11808, 8150);
         centreChild(400);
     });
-    trap([&] { definirAjuda(this, QStringLiteral("Manual.chm::/00_questionario.HTM")); });
+    trap([&] { Definir_Ajuda(this, QStringLiteral("Manual.chm::/00_questionario.HTM")); });
     trap([&] {
         grd1->setRows(1);
         grd1_RowColChange();

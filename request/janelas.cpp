@@ -16,11 +16,6 @@ bool sim(const vtq::Value& v) {
     return !v.isEmptyOrNull() && v.toBool();
 }
 
-void definirAjuda(ui::Form* janela, const QString& topico) {
-    sys::setHelpFile(sys::AppPath() + QStringLiteral("/") + topico);
-    janela->setHelpTopic(topico);
-}
-
 std::tuple<ui::Frame*, ui::CommandButton*, ui::CommandButton*, ui::CommandButton*>
 criarBotoes(QWidget* janela, int left, int top) {
     auto* frame = new ui::Frame(janela, QStringLiteral("Frame21"));

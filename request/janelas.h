@@ -1,6 +1,7 @@
 #pragma once
 // What the request window and the questionnaire share: placing controls, the yes/no columns,
 // the help topic, and the OK / Cancelar / close buttons with their change rule.
+#include "core/utilitarios.h"
 #include "platform/value.h"
 
 #include <QString>
@@ -20,9 +21,6 @@ void place(QWidget* w, int left, int top, int width, int height);
 
 // A yes/no column: Null counts as no.
 bool sim(const vtq::Value& v);
-
-// Points the program's help file and the window's F1 at a topic ("Manual.chm::/topic.HTM").
-void definirAjuda(ui::Form* janela, const QString& topico);
 
 // The frame "Frame21" at (left, top) of the window, with OK and Cancelar (disabled) and the close
 // button "Fechar".

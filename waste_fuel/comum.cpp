@@ -19,11 +19,6 @@ void place(QWidget* w, int left, int top, int width, int height) {
     ui::setTwipsGeometry(w, left, top, width, height);
 }
 
-QString codigoMemorial() {
-    return rt::Format(vtq::Value(qint64(gNmuncp)), QStringLiteral("000")) +
-           rt::Format(vtq::Value(gNseqnc), QStringLiteral("000"));
-}
-
 ui::Frame* criarCabecalho(QWidget* janela, ui::TextBox*& txtVTQ, ui::TextBox*& txtRazaoSocil,
                           ui::TextBox*& txtAinfrm) {
     auto* fraCbclh = new ui::Frame(janela, QStringLiteral("fraCbclh"));
@@ -51,15 +46,10 @@ ui::Frame* criarOperacao(QWidget* janela, const QString& nome, ui::CommandButton
 }
 
 void preencherCabecalho(ui::TextBox* txtVTQ, ui::TextBox* txtRazaoSocil, ui::TextBox* txtAinfrm) {
-    txtVTQ->setText(codigoMemorial());
+    txtVTQ->setText(Codigo_Memorial());
     txtRazaoSocil->setText(gDrazaosocil.toString());
     txtAinfrm->setText(gAinfrm.isValid() ? rt::Format(vtq::Value(gAinfrm), QStringLiteral("Short Date"))
                                          : QString());
-}
-
-void definirAjuda(ui::Form* janela, const QString& topico) {
-    sys::setHelpFile(sys::AppPath() + QStringLiteral("/") + topico);
-    janela->setHelpTopic(topico);
 }
 
 dao::Params chave(const dao::Params& mais) {

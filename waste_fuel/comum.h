@@ -1,6 +1,7 @@
 #pragma once
 // What the waste and fuel windows share: the header band, the help topic, the memorial key as
 // bound values, the selected row of a list grid and the numbers read from grid cells.
+#include "core/utilitarios.h"
 #include "platform/dao.h"
 
 #include <QString>
@@ -19,8 +20,6 @@ namespace wastefuel {
 // Places a control, in twips.
 void place(QWidget* w, int left, int top, int width, int height);
 
-// The memorial code of the header: municipality and sequence, each "000" (longer in full).
-QString codigoMemorial();
 // Builds the header band of a waste or fuel window (flat, disabled frame `fraCbclh` at the top
 // with the memorial code, company name and information date boxes) and returns its frame.
 ui::Frame* criarCabecalho(QWidget* janela, ui::TextBox*& txtVTQ, ui::TextBox*& txtRazaoSocil,
@@ -31,9 +30,6 @@ ui::Frame* criarOperacao(QWidget* janela, const QString& nome, ui::CommandButton
                          ui::CommandButton*& cmdContinuar);
 // Fills the header band: code, company name and information date (short date).
 void preencherCabecalho(ui::TextBox* txtVTQ, ui::TextBox* txtRazaoSocil, ui::TextBox* txtAinfrm);
-
-// Points the program's help file and the window's F1 at a topic ("Manual.chm::/topic.htm").
-void definirAjuda(ui::Form* janela, const QString& topico);
 
 // The current memorial's key (NMUNCP, NSEQNC, AINFRM) as bound values, followed by `mais`.
 dao::Params chave(const dao::Params& mais = {});

@@ -137,7 +137,7 @@ void frmCombustivelConsl::carregar() {
     Trap trap;
     trap([&] { ui::setMousePointer(ui::vbHourglass); });
     trap([&] { centreChild(400); });
-    trap([&] { definirAjuda(this, kAjudaCombs); });
+    trap([&] { Definir_Ajuda(this, kAjudaCombs); });
     trap([&] { preencherCabecalho(txtVTQ, txtRazaoSocil, txtAinfrm); });
     trap([&] {
         gSql = kConsultaCombs;
@@ -268,7 +268,7 @@ void frmCombustivelConsl::optOperacao_Click(int) {
     trap([&] {
         const bool estocagem = optOperacao[1]->Value();
         ui::FlexGrid* grade = estocagem ? fgrCombsEstcg : fgrCombs;
-        definirAjuda(this, estocagem ? kAjudaEstcg : kAjudaCombs);
+        Definir_Ajuda(this, estocagem ? kAjudaEstcg : kAjudaCombs);
         const bool linhas = grade->Rows() > 1;
         cmdAlterar->setEnabled(linhas);
         cmdExcluir->setEnabled(linhas);
@@ -379,7 +379,7 @@ void frmCombustivelConsl::cmdIncluir_Click() {
             return;
         }
         trap([&] { gModo = QStringLiteral("Incluir_CombsEstcg"); });
-        trap([&] { definirAjuda(this, kAjudaEstcg); });
+        trap([&] { Definir_Ajuda(this, kAjudaEstcg); });
         if (indiceSelecionado(fgrCombs) == 0) {
             ui::MsgBox(QStringLiteral("Cadastrar Combustível para Estocagem"), ui::vbCritical, kVTQ);
             ui::setMousePointer(ui::vbDefault);
@@ -422,7 +422,7 @@ void frmCombustivelConsl::cmdAlterar_Click() {
         });
     } else {
         trap([&] { gModo = QStringLiteral("Alterar_CombsEstcg"); });
-        trap([&] { definirAjuda(this, kAjudaEstcg); });
+        trap([&] { Definir_Ajuda(this, kAjudaEstcg); });
         trap([&] {
             w = ui::Forms::get<frmCombustivel>(QStringLiteral("frmCombustivel"));
             w->frmEstcg1->setVisible(true);

@@ -97,7 +97,7 @@ void frmResduConsl::Form_Load() {
 void frmResduConsl::carregar() {
     Trap trap;
     trap([&] { ui::setMousePointer(ui::vbHourglass); });
-    trap([&] { definirAjuda(this, QStringLiteral("Manual.chm::/18_residuos_solidos.htm")); });
+    trap([&] { Definir_Ajuda(this, QStringLiteral("Manual.chm::/18_residuos_solidos.htm")); });
     trap([&] { centreChild(400); });
     trap([&] { preencherCabecalho(txtVTQ, txtRazaoSocil, txtAinfrm); });
     trap([&] { fgrResdu_RowColChange(); });

@@ -94,16 +94,6 @@ bool Tomar_Da_Lista(ui::ListBox* lista, QWidget* painel, ui::TextBox* descricao,
     return true;
 }
 
-void definirAjuda(ui::Form* janela, const QString& topico) {
-    sys::setHelpFile(sys::AppPath() + QStringLiteral("/") + topico);
-    janela->setHelpTopic(topico);
-}
-
-QString Codigo_Memorial() {
-    return rt::Format(vtq::Value(qint64(gNmuncp)), QStringLiteral("000")) +
-           rt::Format(vtq::Value(gNseqnc), QStringLiteral("000"));
-}
-
 void habilitarBotoes(bool alterado, ui::CommandButton* ok, ui::CommandButton* cancelar,
                      ui::CommandButton* fechar) {
     ok->setEnabled(alterado);

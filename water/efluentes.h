@@ -2,6 +2,7 @@
 // What the effluent windows share: placing controls, the memorial header, the help topics, the
 // change rule of OK / Cancelar / Fechar, the discharge header that the navigator writes into the
 // parameter and treatment-unit windows, the discharged-flow computation and own codes.
+#include "core/utilitarios.h"
 #include "core/carga_poluente.h"
 #include "platform/value.h"
 
@@ -51,10 +52,6 @@ void Procurar_Na_Lista(ui::TextBox* busca, ui::ListBox* lista);
 // The double click on a list of codes: the selected row's description and code into their boxes,
 // the description's panel locked (the code is not an own one). False when no row is selected.
 bool Tomar_Da_Lista(ui::ListBox* lista, QWidget* painel, ui::TextBox* descricao, ui::TextBox* codigo);
-// Points the program's help file and the window's F1 at a topic.
-void definirAjuda(ui::Form* janela, const QString& topico);
-// The memorial code of the headers: municipality and sequence, each with at least three digits.
-QString Codigo_Memorial();
 // OK and Cancelar enabled while the values differ from the snapshot, Fechar while equal.
 void habilitarBotoes(bool alterado, ui::CommandButton* ok, ui::CommandButton* cancelar,
                      ui::CommandButton* fechar);

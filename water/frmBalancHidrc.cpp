@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/filtros.h"
 #include "core/globals.h"
+#include "core/utilitarios.h"
 #include "platform/apppath.h"
 #include "platform/focusguard.h"
 #include "platform/msgbox.h"
@@ -400,10 +401,7 @@ void frmBalancHidrc::Form_Load() {
         mLinhasClasse = {1};
         mExisteBalanco = false;
     });
-    trap([&] {
-        sys::setHelpFile(sys::AppPath() + QStringLiteral("/") + kAjuda);
-        setHelpTopic(kAjuda);
-    });
+    trap([&] { Definir_Ajuda(this, kAjuda); });
     trap([&] { centreChild(400); });
     trap([&] {
         txtVTQ->setText(rt::Format(vtq::Value(qint64(gNmuncp)), QStringLiteral("000")) +

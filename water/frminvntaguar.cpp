@@ -152,7 +152,7 @@ QChar frminvntaguar::letraModo() const {
 
 void frminvntaguar::Form_Load() {
     Trap trap;
-    trap([&] { definirAjuda(this, kAjudaDespejos); });
+    trap([&] { Definir_Ajuda(this, kAjudaDespejos); });
     trap([&] { centreChild(400); });
     trap([&] { Mostrar_Cabecalho_Memorial(txtVTQ, txtRazaoSocil, txtAinfrm); });
     trap([&] {
@@ -477,7 +477,7 @@ void frminvntaguar::Habilitar_Botoes(int Index) {
 void frminvntaguar::optOperacao_Click(int Index) {
     Trap trap;
     trap([&] { optOperacao[Index]->setValue(true); });
-    trap([&] { definirAjuda(this, Index == 1 ? kAjudaParametros : Index == 2 ? kAjudaTratamentos : kAjudaDespejos); });
+    trap([&] { Definir_Ajuda(this, Index == 1 ? kAjudaParametros : Index == 2 ? kAjudaTratamentos : kAjudaDespejos); });
     trap([&] { Habilitar_Botoes(Index); });
     trap([&] { gModo = Index == 1 ? QStringLiteral("P") : Index == 2 ? QStringLiteral("T") : QStringLiteral("D"); });
     trap([&] {
@@ -572,7 +572,7 @@ void frminvntaguar::cmdInclr_Click() {
                 return;
             }
             const bool parametro = l == QLatin1Char('P');
-            definirAjuda(this, parametro ? kAjudaParametros : kAjudaTratamentos);
+            Definir_Ajuda(this, parametro ? kAjudaParametros : kAjudaTratamentos);
             gModo = parametro ? QStringLiteral("IP") : QStringLiteral("IT");
             const QString nome = parametro ? QStringLiteral("frminvaguap") : QStringLiteral("frminvttrat");
             Copiar_Despejo(dynamic_cast<efluentes::RecebeDespejo*>(ui::Forms::get(nome)));
@@ -735,7 +735,7 @@ void frminvntaguar::grdPolnt_DblClick() {
             }
         }
         Unload();
-        definirAjuda(p, kAjudaParametros);
+        Definir_Ajuda(p, kAjudaParametros);
         p->Show();
     });
     ui::setMousePointer(ui::vbDefault);
@@ -767,7 +767,7 @@ void frminvntaguar::grdTratm_DblClick() {
             }
         }
         Unload();
-        definirAjuda(t, kAjudaTratamentos);
+        Definir_Ajuda(t, kAjudaTratamentos);
         t->Show();
     });
     ui::setMousePointer(ui::vbDefault);

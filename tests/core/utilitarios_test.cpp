@@ -183,4 +183,21 @@ TEST(LimparCampos, KeepsTheBoxesOfTheFrameToKeep) {
     EXPECT_EQ(j.cboTipo->ListIndex(), -1);
 }
 
+// The memorial code of the header bands.
+TEST(CodigoMemorial, EachPartHasAtLeastThreeDigits) {
+    struct Caso {
+        qint32 n;
+        double s;
+        const char* codigo;
+    };
+    for (const Caso& c : {Caso{5, 12, "005012"}, Caso{5, 1234, "0051234"}, Caso{150, 15, "150015"},
+                          Caso{1000, 1, "1000001"}, Caso{100, 0, "100000"}}) {
+        gNmuncp = c.n;
+        gNseqnc = c.s;
+        EXPECT_EQ(Codigo_Memorial(), QString::fromLatin1(c.codigo)) << c.n << " " << c.s;
+    }
+    gNmuncp = 0;
+    gNseqnc = 0;
+}
+
 } // namespace
