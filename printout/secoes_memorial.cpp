@@ -143,6 +143,25 @@ void topo(const QString& tabela, int colunas, int linha) {
     for (int c = 1; c <= colunas; ++c) Imp_Atributo(tabela, Value(kTopo), c, linha);
 }
 
+// The end of a paginated section: pagination off and, when the section had data, its collected
+// rows cut into pages and its last page listed; the pages are counted and `ultima` records the
+// section's last page number.
+void Fim_Paginado(frmImpVtq& w, Trap& trap, bool algum, const QString& cab, const QString& corpo,
+                  const std::function<void()>& ultima) {
+    trap([] { Desligar_Paginacao(); });
+    if (!algum || trap.stopped()) return;
+    trap([&] { w.Campos_Cabecalho(); });
+    trap([&] {
+        Montar_Pagina(cab, corpo);
+        w.Adicionar_Pagina();
+        eventos();
+    });
+    trap([&] {
+        w.paginaAtual += gPaginasPaginador + 1;
+        ultima();
+    });
+}
+
 // ---------------------------------------------------------------- company page
 
 void PaginaEmpresa(frmImpVtq& w, Trap& trap) {
@@ -677,18 +696,7 @@ void PaginaProcessos(frmImpVtq& w, Trap& trap) {
         });
         trap([&] { Montar_Pagina(cab, corpo); });
     }
-    trap([] { Desligar_Paginacao(); });
-    if (!algum || trap.stopped()) return;
-    trap([&] { w.Campos_Cabecalho(); });
-    trap([&] {
-        Montar_Pagina(cab, corpo);
-        w.Adicionar_Pagina();
-        eventos();
-    });
-    trap([&] {
-        w.paginaAtual += gPaginasPaginador + 1;
-        w.fimProcessos = Value(w.paginaAtual);
-    });
+    Fim_Paginado(w, trap, algum, cab, corpo, [&] { w.fimProcessos = Value(w.paginaAtual); });
 }
 
 // ---------------------------------------------------------------- water balance
@@ -896,18 +904,7 @@ void PaginaFontesAgua(frmImpVtq& w, Trap& trap) {
         });
         trap([&] { Montar_Pagina(cab, corpo); });
     }
-    trap([] { Desligar_Paginacao(); });
-    if (!algum || trap.stopped()) return;
-    trap([&] { w.Campos_Cabecalho(); });
-    trap([&] {
-        Montar_Pagina(cab, corpo);
-        w.Adicionar_Pagina();
-        eventos();
-    });
-    trap([&] {
-        w.paginaAtual += gPaginasPaginador + 1;
-        w.fimFontesAgua = w.paginaAtual;
-    });
+    Fim_Paginado(w, trap, algum, cab, corpo, [&] { w.fimFontesAgua = w.paginaAtual; });
 }
 
 // ---------------------------------------------------------------- delivery
