@@ -552,11 +552,9 @@ void PaginaCombustivel(frmImpVtq& w, Trap& trap) {
             const Value tipo = est.Fields(QStringLiteral("CESTCG"));
             QString estocagem = QStringLiteral(" ");
             trap([&] {
-                bool achou = false;
-                const Value d = primeiro(QStringLiteral("SELECT CESTCG,DESTCG from DICNRESTCG where CESTCG=?"), {tipo},
-                                         QStringLiteral("DESTCG"), &achou);
-                if (achou) estocagem = texto(d);
-                else w.Avisar_Codigo(QStringLiteral("Código da Estocagem de Combustível Não Cadastrado no Dicionário de Estocagem = "), tipo);
+                estocagem = Texto_Do_Dicionario(
+                    w, QStringLiteral("SELECT CESTCG,DESTCG from DICNRESTCG where CESTCG=?"), tipo, QStringLiteral("DESTCG"),
+                    QStringLiteral("Código da Estocagem de Combustível Não Cadastrado no Dicionário de Estocagem = "), estocagem);
             });
             const QString unidCap =
                 sigla(est.Fields(QStringLiteral("CUNIDDMEDDA")),
