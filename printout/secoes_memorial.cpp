@@ -130,6 +130,11 @@ QString comUnidade(const Value& v, const QString& unidade) {
     return texto(v) + unidade;
 }
 
+// Registers a field of the page (its name in UTF-8).
+void campo(const char* nome, const QString& valor) {
+    Imp_Campo(QString::fromUtf8(nome), Value(valor));
+}
+
 void eventos() {
     QApplication::processEvents();
 }
@@ -192,7 +197,6 @@ void PaginaEmpresa(frmImpVtq& w, Trap& trap) {
                                      {agua.Fields(QStringLiteral("NDISPSFINAL"))}, QStringLiteral("DDISPSFINAL")));
     });
 
-    const auto campo = [](const char* nome, const QString& valor) { Imp_Campo(QString::fromUtf8(nome), Value(valor)); };
     const auto e = [&](const char* coluna) { return emprs.Fields(QString::fromLatin1(coluna)); };
     const auto i = [&](const char* coluna) { return invnt.Fields(QString::fromLatin1(coluna)); };
     const auto area = [](const Value& v) { return ehZero(v) ? QStringLiteral(" ") : esc(v); };
@@ -594,7 +598,6 @@ void PaginaProcessos(frmImpVtq& w, Trap& trap) {
     dao::Recordset rs;
     trap([&] { rs = consulta(QStringLiteral("SELECT * from AR") + kOndeChave, Chave()); });
     bool algum = false;
-    const auto campo = [](const char* nome, const QString& valor) { Imp_Campo(QString::fromUtf8(nome), Value(valor)); };
     for (; rs.isOpen() && !rs.EOF_() && !trap.stopped(); rs.MoveNext()) {
         algum = true;
         const auto f = [&](const char* coluna) { return rs.Fields(QString::fromLatin1(coluna)); };
@@ -797,7 +800,6 @@ void PaginaFontesAgua(frmImpVtq& w, Trap& trap) {
     });
     trap([&] { w.Campos_Cabecalho(); });
     bool algum = false;
-    const auto campo = [](const char* nome, const QString& valor) { Imp_Campo(QString::fromUtf8(nome), Value(valor)); };
     const QString tp = QStringLiteral("Loop parametros"), tt = QStringLiteral("Loop tratamentos");
     for (; rs.isOpen() && !rs.EOF_() && !trap.stopped(); rs.MoveNext()) {
         algum = true;
