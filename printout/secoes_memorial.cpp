@@ -125,11 +125,6 @@ QString telefone(const Value& ddd, const Value& numero, const QString& separador
     return rt::Format(ddd, QStringLiteral("0000")) + separador + rt::Format(numero, QStringLiteral("0000-0000"));
 }
 
-// A value in the general number form followed by a unit, or only the unit when Null.
-QString comUnidade(const Value& v, const QString& unidade) {
-    return texto(v) + unidade;
-}
-
 // Registers a field of the page (its name in UTF-8).
 void campo(const char* nome, const QString& valor) {
     Imp_Campo(QString::fromUtf8(nome), Value(valor));
