@@ -1,50 +1,27 @@
 // The effluent windows on a database of 1 000 memorials, each with 5 discharges, 10 parameters
 // and 3 treatment units per discharge: opening the navigator and each entry window to include,
 // finding an own code, and altering a discharge with 20 parameters (loads recomputed).
-#include "app/forms.h"
+#include "bench/pasta_memoriais.h"
 #include "core/errors.h"
-#include "core/globals.h"
 #include "core/pesquisa.h"
-#include "platform/apppath.h"
-#include "platform/msgbox.h"
-#include "tests/menu/memoriais.h"
 #include "water/efluentes.h"
 #include "water/frminvaguap.h"
 #include "water/frminvntagua.h"
 #include "water/frminvntaguar.h"
 #include "water/frminvttrat.h"
 
-#include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr int kMemoriais = 1000;
-
-class Respostas : public ui::MsgBoxHandler {
-  public:
-    Respostas() { previous_ = ui::setMsgBoxHandler(this); }
-    ~Respostas() override { ui::setMsgBoxHandler(previous_); }
-    int msgBox(const QString& prompt, int style, const QString&) override {
-        ++boxes;
-        ultima = prompt;
-        return (style & 7) == ui::vbYesNo ? ui::vbNo : ui::vbOK;
-    }
-    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    int boxes = 0;
-    QString ultima;
-
-  private:
-    ui::MsgBoxHandler* previous_;
-};
+using bench::kMemoriais;
+using bench::Respostas;
 
 void preencher(testsupport::Memoriais db) {
     const QDate d(2024, 3, 15);
     dao::DBEngine().BeginTrans();
     for (int i = 0; i < kMemoriais; ++i) {
-        const int n = 1 + i / 100, s = 1 + i % 100;
+        const int n = bench::municipio(i), s = bench::sequencia(i);
         db.memorial(n, s, QStringLiteral("Empresa %1 Ltda").arg(i), 1, 0, {4});
         // Four dictionary discharges and one own type, shared by ten memorials each.
         const int tipos[] = {101, 102, 201, 1501, 999001 + i / 10};
@@ -112,26 +89,12 @@ class Pasta {
 
 // The memorial in the middle of the file, current as the chooser leaves it.
 void abrir() {
-    resetGlobals();
-    registerAllForms();
-    ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
-    ui::Forms::unload(QStringLiteral("frmVTQ"));
+    bench::abrirPrograma();
     gNmuncp = 5;
     gNseqnc = 50;
     gAinfrm = QDate(2024, 3, 15);
     gDrazaosocil = QStringLiteral("Empresa 449 Ltda");
     gSecoes = 4;
-}
-
-void fechar(const char* janela) {
-    ui::Forms::unload(QLatin1String(janela));
-    QApplication::processEvents();
-}
-
-void fecharTudo() {
-    ui::Forms::unloadAll();
-    QApplication::processEvents();
-    resetGlobals();
 }
 
 } // namespace
@@ -148,10 +111,10 @@ static void BM_EffluentNavigatorOpen(benchmark::State& state) {
         state.PauseTiming();
         if (w->grdDespj->Rows() != 6 || w->grdPolnt->Rows() < 11 || w->grdTratm->Rows() != 4)
             state.SkipWithError("grids incomplete");
-        fechar("frminvntaguar");
+        bench::descarregar(QStringLiteral("frminvntaguar"));
         state.ResumeTiming();
     }
-    fecharTudo();
+    bench::encerrar();
 }
 BENCHMARK(BM_EffluentNavigatorOpen)->Unit(benchmark::kMillisecond);
 
@@ -168,11 +131,11 @@ static void BM_EntryWindowInclude(benchmark::State& state) {
         ui::Form* w = ui::Forms::get(QLatin1String(janelas[k]));
         w->Show();
         state.PauseTiming();
-        fechar(janelas[k]);
+        bench::descarregar(QLatin1String(janelas[k]));
         state.ResumeTiming();
     }
     state.SetLabel(janelas[k]);
-    fecharTudo();
+    bench::encerrar();
 }
 BENCHMARK(BM_EntryWindowInclude)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
@@ -191,7 +154,7 @@ static void BM_OwnCode(benchmark::State& state) {
             benchmark::DoNotOptimize(efluentes::Primeiro_Codigo_Livre(QStringLiteral("AGUATRATM"), QStringLiteral("NTRATM")));
     }
     state.SetLabel(k == 0 ? "discharge type" : k == 1 ? "parameter" : "treatment unit");
-    fecharTudo();
+    bench::encerrar();
 }
 BENCHMARK(BM_OwnCode)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
@@ -220,9 +183,9 @@ static void BM_AlterDischargeWith20Parameters(benchmark::State& state) {
         if (db.campo("SELECT QCARGABRUTA FROM AGUAPOLNT WHERE NMUNCP=5 AND NSEQNC=50 AND NPROCS=101 AND NPOLNT=201", {})
                 .toDouble() != (i % 2 ? 50 : 25))
             state.SkipWithError("loads not recomputed");
-        fechar("frminvntaguar");
+        bench::descarregar(QStringLiteral("frminvntaguar"));
         state.ResumeTiming();
     }
-    fecharTudo();
+    bench::encerrar();
 }
 BENCHMARK(BM_AlterDischargeWith20Parameters)->Unit(benchmark::kMillisecond);

@@ -1,14 +1,9 @@
 // Building the printed memorial of a memorial of 1 000 items: 400 raw materials, 300 products,
 // 150 machines, 50 wastes, 30 fuels, 50 air processes and 20 discharges of 10 parameters each,
 // with its water balance and delivery row, from the window's load to its last page.
-#include "app/forms.h"
-#include "core/globals.h"
-#include "platform/apppath.h"
-#include "platform/form.h"
-#include "printout/frmImpVtq.h"
 #include "bench/pasta_memoriais.h"
+#include "printout/frmImpVtq.h"
 
-#include <QApplication>
 #include <QDir>
 #include <benchmark/benchmark.h>
 
@@ -16,21 +11,15 @@ namespace {
 
 using vtq::Value;
 
-class MemorialGrande {
-  public:
-    MemorialGrande() {
-        const QString db = dir_.filePath(QStringLiteral("VTQ.MDB"));
-        QFile::copy(QStringLiteral(VTQ_TEMPLATE_DB), db);
-        QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+struct MemorialGrande : bench::PastaPrograma {
+    MemorialGrande() : PastaPrograma(preencher) {
         // The templates the build copies beside the executables.
         const QDir modelos(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
         for (const QString& n : modelos.entryList({QStringLiteral("*.html")}, QDir::Files))
-            QFile::copy(modelos.filePath(n), dir_.filePath(n));
-        sys::setAppPath(dir_.path());
-        auto banco = dao::Database::Open(db);
-        testsupport::Memoriais m(banco);
+            QFile::copy(modelos.filePath(n), QDir(path()).filePath(n));
+    }
+    static void preencher(testsupport::Memoriais& m) {
         const QDate d(2024, 3, 15);
-        dao::DBEngine().BeginTrans();
         m.memorial(100, 1, QStringLiteral("Indústria Exemplo Ltda"), 1);
         m.exec("UPDATE EMPRS SET CIBGE=2121100001", {});
         m.exec("UPDATE EMPRSQUEST SET DOBJTO='LO'", {});
@@ -80,12 +69,7 @@ class MemorialGrande {
         }
         for (int c : {1, 31, 61}) m.balanco(100, 1, c, 5, d);
         m.exec("INSERT INTO ENTRG (NMUNCP, NSEQNC, DNOME, NDDD, NTELFN, NQUANT) VALUES (100,1,'Ana',11,34567890,1)", {});
-        dao::DBEngine().CommitTrans();
-        banco->Close();
     }
-
-  private:
-    QTemporaryDir dir_;
 };
 
 } // namespace
@@ -102,8 +86,7 @@ static void BM_MemorialImpressoDe1000Itens(benchmark::State& state) {
         f->Show();
         paginas = qobject_cast<frmImpVtq*>(f)->ord->ListCount() - 2;
         state.PauseTiming();
-        ui::Forms::unloadAll();
-        QApplication::processEvents();
+        bench::fechar();
         state.ResumeTiming();
     }
     state.counters["paginas"] = paginas;

@@ -125,9 +125,9 @@ QString telefone(const Value& ddd, const Value& numero, const QString& separador
     return rt::Format(ddd, QStringLiteral("0000")) + separador + rt::Format(numero, QStringLiteral("0000-0000"));
 }
 
-// A value in the general number form followed by a unit, or only the unit when Null.
-QString comUnidade(const Value& v, const QString& unidade) {
-    return texto(v) + unidade;
+// Registers a field of the page (its name in UTF-8).
+void campo(const char* nome, const QString& valor) {
+    Imp_Campo(QString::fromUtf8(nome), Value(valor));
 }
 
 void eventos() {
@@ -141,6 +141,25 @@ std::function<void()> tabela(const QString& nome, int colunas) {
 
 void topo(const QString& tabela, int colunas, int linha) {
     for (int c = 1; c <= colunas; ++c) Imp_Atributo(tabela, Value(kTopo), c, linha);
+}
+
+// The end of a paginated section: pagination off and, when the section had data, its collected
+// rows cut into pages and its last page listed; the pages are counted and `ultima` records the
+// section's last page number.
+void Fim_Paginado(frmImpVtq& w, Trap& trap, bool algum, const QString& cab, const QString& corpo,
+                  const std::function<void()>& ultima) {
+    trap([] { Desligar_Paginacao(); });
+    if (!algum || trap.stopped()) return;
+    trap([&] { w.Campos_Cabecalho(); });
+    trap([&] {
+        Montar_Pagina(cab, corpo);
+        w.Adicionar_Pagina();
+        eventos();
+    });
+    trap([&] {
+        w.paginaAtual += gPaginasPaginador + 1;
+        ultima();
+    });
 }
 
 // ---------------------------------------------------------------- company page
@@ -173,7 +192,6 @@ void PaginaEmpresa(frmImpVtq& w, Trap& trap) {
                                      {agua.Fields(QStringLiteral("NDISPSFINAL"))}, QStringLiteral("DDISPSFINAL")));
     });
 
-    const auto campo = [](const char* nome, const QString& valor) { Imp_Campo(QString::fromUtf8(nome), Value(valor)); };
     const auto e = [&](const char* coluna) { return emprs.Fields(QString::fromLatin1(coluna)); };
     const auto i = [&](const char* coluna) { return invnt.Fields(QString::fromLatin1(coluna)); };
     const auto area = [](const Value& v) { return ehZero(v) ? QStringLiteral(" ") : esc(v); };
@@ -533,11 +551,9 @@ void PaginaCombustivel(frmImpVtq& w, Trap& trap) {
             const Value tipo = est.Fields(QStringLiteral("CESTCG"));
             QString estocagem = QStringLiteral(" ");
             trap([&] {
-                bool achou = false;
-                const Value d = primeiro(QStringLiteral("SELECT CESTCG,DESTCG from DICNRESTCG where CESTCG=?"), {tipo},
-                                         QStringLiteral("DESTCG"), &achou);
-                if (achou) estocagem = texto(d);
-                else w.Avisar_Codigo(QStringLiteral("Código da Estocagem de Combustível Não Cadastrado no Dicionário de Estocagem = "), tipo);
+                estocagem = Texto_Do_Dicionario(
+                    w, QStringLiteral("SELECT CESTCG,DESTCG from DICNRESTCG where CESTCG=?"), tipo, QStringLiteral("DESTCG"),
+                    QStringLiteral("Código da Estocagem de Combustível Não Cadastrado no Dicionário de Estocagem = "), estocagem);
             });
             const QString unidCap =
                 sigla(est.Fields(QStringLiteral("CUNIDDMEDDA")),
@@ -577,7 +593,6 @@ void PaginaProcessos(frmImpVtq& w, Trap& trap) {
     dao::Recordset rs;
     trap([&] { rs = consulta(QStringLiteral("SELECT * from AR") + kOndeChave, Chave()); });
     bool algum = false;
-    const auto campo = [](const char* nome, const QString& valor) { Imp_Campo(QString::fromUtf8(nome), Value(valor)); };
     for (; rs.isOpen() && !rs.EOF_() && !trap.stopped(); rs.MoveNext()) {
         algum = true;
         const auto f = [&](const char* coluna) { return rs.Fields(QString::fromLatin1(coluna)); };
@@ -677,18 +692,7 @@ void PaginaProcessos(frmImpVtq& w, Trap& trap) {
         });
         trap([&] { Montar_Pagina(cab, corpo); });
     }
-    trap([] { Desligar_Paginacao(); });
-    if (!algum || trap.stopped()) return;
-    trap([&] { w.Campos_Cabecalho(); });
-    trap([&] {
-        Montar_Pagina(cab, corpo);
-        w.Adicionar_Pagina();
-        eventos();
-    });
-    trap([&] {
-        w.paginaAtual += gPaginasPaginador + 1;
-        w.fimProcessos = Value(w.paginaAtual);
-    });
+    Fim_Paginado(w, trap, algum, cab, corpo, [&] { w.fimProcessos = Value(w.paginaAtual); });
 }
 
 // ---------------------------------------------------------------- water balance
@@ -791,7 +795,6 @@ void PaginaFontesAgua(frmImpVtq& w, Trap& trap) {
     });
     trap([&] { w.Campos_Cabecalho(); });
     bool algum = false;
-    const auto campo = [](const char* nome, const QString& valor) { Imp_Campo(QString::fromUtf8(nome), Value(valor)); };
     const QString tp = QStringLiteral("Loop parametros"), tt = QStringLiteral("Loop tratamentos");
     for (; rs.isOpen() && !rs.EOF_() && !trap.stopped(); rs.MoveNext()) {
         algum = true;
@@ -896,18 +899,7 @@ void PaginaFontesAgua(frmImpVtq& w, Trap& trap) {
         });
         trap([&] { Montar_Pagina(cab, corpo); });
     }
-    trap([] { Desligar_Paginacao(); });
-    if (!algum || trap.stopped()) return;
-    trap([&] { w.Campos_Cabecalho(); });
-    trap([&] {
-        Montar_Pagina(cab, corpo);
-        w.Adicionar_Pagina();
-        eventos();
-    });
-    trap([&] {
-        w.paginaAtual += gPaginasPaginador + 1;
-        w.fimFontesAgua = w.paginaAtual;
-    });
+    Fim_Paginado(w, trap, algum, cab, corpo, [&] { w.fimFontesAgua = w.paginaAtual; });
 }
 
 // ---------------------------------------------------------------- delivery

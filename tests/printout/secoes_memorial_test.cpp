@@ -70,6 +70,14 @@ class SecoesTest : public ImpressaoTest {
         exec("UPDATE EMPRS SET CIBGE=2121100001");
     }
     frmImpVtq* abrir() { return ImpressaoTest::abrir(QStringLiteral("100"), QStringLiteral("1")); }
+    // Closes the printout and deletes the memorial, for the next case of a table.
+    void descartar() {
+        ui::Forms::unloadAll();
+        QApplication::processEvents();
+        exec("DELETE FROM EMPRSQUEST");
+        exec("DELETE FROM EMPRSINVNT");
+        exec("DELETE FROM EMPRS");
+    }
     void exec(const char* sql, const QList<Value>& p = {}) { db->exec(sql, p); }
 
     static QString ler(const QString& arquivo) {
@@ -138,11 +146,7 @@ TEST_F(SecoesTest, CompanyPageLayouts) {
         EXPECT_TRUE(html.contains(c.esperado + marca(QString::fromUtf8(c.campo))))
             << html.mid(html.indexOf(marca(QString::fromUtf8(c.campo))) - 80, 120).toStdString();
         EXPECT_EQ(w->ck[0]->Value(), ui::vbChecked);
-        ui::Forms::unloadAll();
-        QApplication::processEvents();
-        exec("DELETE FROM EMPRSQUEST");
-        exec("DELETE FROM EMPRSINVNT");
-        exec("DELETE FROM EMPRS");
+        descartar();
     }
 }
 
@@ -205,11 +209,7 @@ TEST_F(SecoesTest, PageCountsAtTheBudgetEdges) {
         for (int p = 2; p <= 1 + c.paginas; ++p)
             EXPECT_TRUE(pagina(w, p + 1).contains(QStringLiteral("Empresa") + marca(QStringLiteral("rs")))) << p;
         EXPECT_TRUE(caixas.shown().isEmpty()) << caixas.prompts().join('|').toStdString();
-        ui::Forms::unloadAll();
-        QApplication::processEvents();
-        exec("DELETE FROM EMPRSQUEST");
-        exec("DELETE FROM EMPRSINVNT");
-        exec("DELETE FROM EMPRS");
+        descartar();
     }
 }
 
