@@ -100,28 +100,28 @@ bool Trap::operator()(const std::function<void()>& step) {
 }
 
 Transacao::Transacao() : nivelAnterior_(nivelEscritor) {
-    dao::DBEngine().BeginTrans();
-    nivel_ = nivelEscritor = dao::DBEngine().transactionLevel();
+    nivelEscritor = transacao_.level();
     gTransacao = kInicioTransacao;
 }
 
 Transacao::~Transacao() {
-    dao::Engine& motor = dao::DBEngine();
     // Nothing of this writer stays half-written.
-    while (motor.transactionLevel() >= nivel_) motor.Rollback();
+    transacao_.rollback();
     nivelEscritor = nivelAnterior_;
     // The transaction of a writer running this one is still open.
-    if (nivelAnterior_ > 0 && motor.transactionLevel() >= nivelAnterior_)
+    if (nivelAnterior_ > 0 && dao::DBEngine().transactionLevel() >= nivelAnterior_)
         gTransacao = kInicioTransacao;
     else
         gTransacao.clear();
 }
 
-bool Transacao::aberta() const { return dao::DBEngine().transactionLevel() == nivel_; }
+bool Transacao::aberta() const {
+    return transacao_.alive() && dao::DBEngine().transactionLevel() == transacao_.level();
+}
 
 void Transacao::commit() {
     if (gPausaEscrita) gPausaEscrita(PontoEscrita::AntesDoCommit);
-    dao::DBEngine().CommitTrans();
+    transacao_.commit();
     if (gPausaEscrita) gPausaEscrita(PontoEscrita::DepoisDoCommit);
 }
 
@@ -160,7 +160,9 @@ long Executar(const QString& sql, const dao::Params& params, int options) {
     gSql = sql;
     // The writer's transaction was rolled back by an error handled meanwhile: nothing more of
     // it is written.
-    if (nivelEscritor > 0 && dao::DBEngine().transactionLevel() < nivelEscritor) return 0;
+    if (nivelEscritor > 0 && (dao::DBEngine().transactionLevel() < nivelEscritor ||
+                              !dao::DBEngine().transactionAlive()))
+        return 0;
     if (!gBanco) throw dao::DaoError(3420, QStringLiteral("Object invalid or no longer set."));
     const long linhas = gBanco->Execute(sql, params, options);
     if (gPausaEscrita && nivelEscritor > 0) gPausaEscrita(PontoEscrita::Comando);

@@ -8,6 +8,8 @@
 //     trap([&] { Gravar(); });            // skipped once the trap has stopped
 //
 // Writers run their statements through Executar_Transacao: all or nothing.
+#include "platform/dao.h"
+
 #include <QString>
 #include <exception>
 #include <functional>
@@ -60,13 +62,13 @@ public:
     ~Transacao();
     Transacao(const Transacao&) = delete;
     Transacao& operator=(const Transacao&) = delete;
-    // Still open: no error handled meanwhile has rolled it back.
+    // Still open: no error handled meanwhile has rolled it back, nor has the database ended it.
     bool aberta() const;
     void commit();
 
 private:
-    int nivel_ = 0;
     int nivelAnterior_ = 0;
+    dao::Transaction transacao_;
 };
 
 // Test-only pause points a writer's transaction passes: after each statement it ran, just before
@@ -77,7 +79,6 @@ extern void (*gPausaEscrita)(PontoEscrita);
 
 // Runs gSql (or the given statement) on gBanco with fail-on-error and bound parameters. Inside
 // a writer whose transaction an error has rolled back it writes nothing.
-#include "platform/dao.h"
 long Executar(const QString& sql, const dao::Params& params = {}, int options = dao::dbFailOnError);
 
 // Opens the database file, keeping in `falha` why it could not be opened (emptied when it

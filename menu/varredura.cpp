@@ -9,27 +9,20 @@
 #include <optional>
 #include <utility>
 
-LoteVarredura::~LoteVarredura() {
-    dao::Engine& motor = dao::DBEngine();
-    if (nivel_)
-        while (motor.transactionLevel() >= nivel_)
-            motor.Rollback();
-}
-
 void LoteVarredura::abrir() {
-    dao::Engine& motor = dao::DBEngine();
-    if (nivel_ && motor.transactionLevel() >= nivel_) return;
-    motor.BeginTrans();
-    nivel_ = motor.transactionLevel();
+    if (transacao_ && transacao_->open()) return;
+    transacao_.reset();
+    transacao_.emplace();
 }
 
 void LoteVarredura::gravar() {
-    dao::Engine& motor = dao::DBEngine();
-    const int nivel = std::exchange(nivel_, 0);
-    if (!nivel) return;
-    while (motor.transactionLevel() > nivel)
-        motor.Rollback(); // no memorial is left half-written
-    if (motor.transactionLevel() == nivel) motor.CommitTrans();
+    if (!transacao_) return;
+    // The batch is closed however the commit ends; a level an error rolled back commits nothing.
+    struct Fechar {
+        std::optional<dao::Transaction>& t;
+        ~Fechar() { t.reset(); }
+    } fechar{transacao_};
+    if (transacao_->open()) transacao_->commit(); // no memorial is left half-written
 }
 
 namespace {

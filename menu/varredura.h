@@ -2,8 +2,11 @@
 // The completeness sweep of the memorial chooser's "Tela inicial": each listed memorial is
 // examined with its own section mask, without exemption, and with the water balance required
 // to be balanced.
+#include "platform/dao.h"
+
 #include <QString>
 #include <functional>
+#include <optional>
 
 class Trap;
 
@@ -13,9 +16,8 @@ class Trap;
 // memorial.
 class LoteVarredura {
   public:
+    // Whatever gravar() has not committed is rolled back when the batch goes.
     LoteVarredura() = default;
-    // Rolls back whatever gravar() has not committed.
-    ~LoteVarredura();
     LoteVarredura(const LoteVarredura&) = delete;
     LoteVarredura& operator=(const LoteVarredura&) = delete;
     // Begins the batch's transaction when none is open.
@@ -24,7 +26,7 @@ class LoteVarredura {
     void gravar();
 
   private:
-    int nivel_ = 0; // engine transaction level of the batch, 0 when none is open
+    std::optional<dao::Transaction> transacao_; // the batch's, while one is open
 };
 
 // Examines the memorial of a chooser code (3-digit NMUNCP followed by 6-digit NSEQNC): shows one

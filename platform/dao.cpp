@@ -863,17 +863,37 @@ Engine& Engine::instance() {
 }
 
 void Engine::attach(Database* db) {
+    // A database opened while a transaction is open joins it, at every level; a transaction the
+    // database has ended is joined by none (a savepoint would begin a new one).
+    const bool join = transactionAlive();
     if (!open_.contains(db)) open_.append(db);
-    // A database opened while a transaction is open joins it, at every level.
+    if (!join) return;
     for (int level = 1; level <= level_; ++level)
         db->joinLevel(level);
 }
+
+bool Engine::transactionAlive() const {
+    if (level_ == 0) return false;
+    for (const Database* db : open_)
+        if (sqlite3_get_autocommit(db->db_)) return false;
+    return true;
+}
+
+namespace {
+[[noreturn]] void raiseEnded(const char* statement) {
+    raise(errTransactionEnded,
+          QStringLiteral("The transaction was rolled back by the database after an earlier error; "
+                         "nothing was committed."),
+          QString::fromLatin1(statement), kSrcEngine);
+}
+} // namespace
 
 void Engine::detach(Database* db) {
     open_.removeAll(db);
 }
 
 void Engine::BeginTrans() {
+    if (level_ > 0 && !transactionAlive()) raiseEnded("SAVEPOINT");
     const int level = level_ + 1;
     QList<Database*> joined;
     try {
@@ -891,22 +911,18 @@ void Engine::BeginTrans() {
 
 void Engine::CommitTrans() {
     if (level_ == 0) return;
+    // A connection whose transaction SQLite has already rolled back (after an I/O error, for
+    // instance) must not let the others report a commit of the whole, nor of a level inside it.
+    if (!transactionAlive()) {
+        const char* statement = level_ > 1 ? "RELEASE" : "COMMIT";
+        Rollback();
+        raiseEnded(statement);
+    }
     if (level_ > 1) {
         for (Database* db : open_)
             db->releaseLevel(level_);
         --level_;
         return;
-    }
-    // A connection whose transaction SQLite has already rolled back (after an I/O error,
-    // for instance) must not let the others report a commit of the whole.
-    for (Database* db : open_) {
-        if (sqlite3_get_autocommit(db->db_)) {
-            Rollback();
-            raise(errGeneric,
-                  QStringLiteral("The transaction was rolled back by the database after an earlier error; "
-                                 "nothing was committed."),
-                  QStringLiteral("COMMIT"), kSrcEngine);
-        }
     }
     level_ = 0;
     // Connections that only read commit first, releasing their shared locks, so that the one
@@ -930,6 +946,41 @@ void Engine::Rollback() {
     for (Database* db : open_)
         db->undoLevel(level_);
     --level_;
+}
+
+// ---- Transaction ----
+
+Transaction::Transaction() {
+    Engine& engine = Engine::instance();
+    engine.BeginTrans();
+    level_ = engine.transactionLevel();
+}
+
+Transaction::~Transaction() {
+    rollback();
+}
+
+bool Transaction::open() const {
+    return level_ > 0 && Engine::instance().transactionLevel() >= level_;
+}
+
+bool Transaction::alive() const {
+    return open() && Engine::instance().transactionAlive();
+}
+
+void Transaction::commit() {
+    Engine& engine = Engine::instance();
+    if (!open()) raiseEnded("COMMIT");
+    // Levels left open inside this one are undone, not committed with it.
+    while (engine.transactionLevel() > level_)
+        engine.Rollback();
+    engine.CommitTrans();
+}
+
+void Transaction::rollback() noexcept {
+    Engine& engine = Engine::instance();
+    while (open())
+        engine.Rollback();
 }
 
 } // namespace dao

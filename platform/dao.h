@@ -61,7 +61,8 @@ enum : long {
     errLocked = 3260,          // the file is locked by another connection: SQLite's message
     errNullNotAllowed = 3314,  // "The field '...' can't contain a Null value ..."
     errValidationRule = 3317,  // a CHECK constraint other than a text length: SQLite's message
-    errObjectClosed = 3420     // "Object invalid or no longer set."
+    errObjectClosed = 3420,    // "Object invalid or no longer set."
+    errTransactionEnded = 3034 // the database ended the transaction after an error: nothing kept
 };
 
 class DaoError : public vtq::Error {
@@ -185,15 +186,25 @@ private:
 };
 
 // The database engine: transactions over every open database, and the error collection.
+//
+// SQLite itself ends a whole transaction on some errors (a trigger's RAISE(ROLLBACK), a full
+// disk, an I/O error, memory exhausted). From then on the transaction is dead: every level still
+// counted is only undone, never committed, and no new level opens on it (a savepoint there would
+// begin a new transaction that the next release commits). Writers use Transaction below.
 class Engine {
 public:
     static Engine& instance();
-    // Nested up to any depth; statements of every open database join the transaction.
+    // Nested up to any depth; statements of every open database join the transaction. Inside a
+    // transaction the database has ended raises errTransactionEnded and opens nothing.
     void BeginTrans();
+    // Commits the innermost level; on a transaction the database has ended raises
+    // errTransactionEnded with that level undone.
     void CommitTrans();
     // Rolling back with no open transaction does nothing.
     void Rollback();
     int transactionLevel() const { return level_; }
+    // A transaction is open and the database has ended it on none of the connections.
+    bool transactionAlive() const;
 
     const QList<ErrorItem>& Errors() const { return errors_; }
     void setLastError(const ErrorItem& e) { errors_ = {e}; }
@@ -211,5 +222,31 @@ private:
 };
 
 inline Engine& DBEngine() { return Engine::instance(); }
+
+// One level of the engine's transaction, the only way the program writes one: begun on
+// construction, undone on destruction (with any level left open inside it) unless committed.
+//
+//     dao::Transaction t;   // raises errTransactionEnded inside a transaction already ended
+//     ...statements...
+//     t.commit();           // raises, undone, when the database has ended the transaction
+class Transaction {
+public:
+    Transaction();
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    // Still open at its level and not ended by the database.
+    bool alive() const;
+    // Whether its level is still counted by the engine (committed or undone levels are not).
+    bool open() const;
+    void commit();
+    // Undoes this level and every level inside it; nothing when already closed.
+    void rollback() noexcept;
+    int level() const { return level_; }
+
+private:
+    int level_ = 0;
+};
 
 } // namespace dao

@@ -154,16 +154,18 @@ namespace {
 // Writes the file and marks the memorial exported, all or nothing: the file is written whole
 // beside its place under a provisional name, the status change is committed, and only then does
 // the file take its own name. A failed commit removes the file; a file that cannot take its name
-// puts the status back. So status 2 and the file always go together.
+// puts the status back. So status 2 and the file go together; only when even the status cannot
+// be put back does the memorial stay marked exported with no file, and the user is told so.
+struct SituacaoNaoRestaurada {};
+
 void Concluir_Exportacao(dao::Database& banco, const QString& caminho, const QByteArray& conteudo,
                          qint64 nmuncp, double nseqnc) {
     const dao::Params chave = {Value(nmuncp), Value(nseqnc)};
     const QString provisorio = caminho + QStringLiteral(".tmp");
     sys::writeWholeFile(provisorio, conteudo);
-    dao::Engine& motor = dao::DBEngine();
     Value anterior;
-    motor.BeginTrans();
     try {
+        dao::Transaction transacao;
         dao::Recordset rs =
             banco.OpenRecordset(QStringLiteral("SELECT CSITCA FROM EMPRS WHERE NMUNCP = ? AND NSEQNC = ?"),
                                 chave, dao::dbOpenSnapshot);
@@ -171,9 +173,8 @@ void Concluir_Exportacao(dao::Database& banco, const QString& caminho, const QBy
         anterior = rs.Fields(0);
         banco.Execute(QStringLiteral("UPDATE EMPRS SET CSITCA = 2 WHERE NMUNCP = ? AND NSEQNC = ?"), chave,
                       dao::dbFailOnError);
-        motor.CommitTrans();
+        transacao.commit();
     } catch (...) {
-        motor.Rollback();
         QFile::remove(provisorio);
         throw;
     }
@@ -185,6 +186,7 @@ void Concluir_Exportacao(dao::Database& banco, const QString& caminho, const QBy
             banco.Execute(QStringLiteral("UPDATE EMPRS SET CSITCA = ? WHERE NMUNCP = ? AND NSEQNC = ?"),
                           dao::Params{anterior} + chave, dao::dbFailOnError);
         } catch (...) {
+            throw SituacaoNaoRestaurada{};
         }
         throw;
     }
@@ -211,6 +213,11 @@ bool Exportar_Dados(const QString& pasta, ui::ProgressBar* barra,
     } catch (const CaractereInvalido& e) {
         ui::setMousePointer(ui::vbDefault);
         ui::MsgBox(e.description, ui::vbCritical | ui::vbOKOnly, kTitulo);
+    } catch (const SituacaoNaoRestaurada&) {
+        ui::setMousePointer(ui::vbDefault);
+        ui::MsgBox(QStringLiteral("O arquivo de transferência não pôde ser gravado na pasta escolhida, e o "
+                                  "memorial ficou marcado como exportado. Gere o disquete novamente."),
+                   ui::vbCritical | ui::vbOKOnly, kTitulo);
     } catch (const vtq::Error& e) {
         ui::setMousePointer(ui::vbDefault);
         switch (e.number) {

@@ -248,10 +248,12 @@ int frmImportacao::Executar_Importacao() {
                                                       transfer::Insercao& ins) { barra->Importar(a, ins); });
                 importados << aceitos[i].ccgc;
             } catch (...) {
-                // This file alone is undone; the others go on.
+                // This file alone is undone and the others go on, unless the database ended the
+                // whole run: then nothing of it is kept and the run stops here.
                 const ErrorInfo erro = ErrorInfo::current();
                 ui::setMousePointer(ui::vbDefault);
                 mensagemInsercao(nomes[i], erro);
+                if (!execucao.viva()) break;
                 ui::setMousePointer(ui::vbHourglass);
             }
         }

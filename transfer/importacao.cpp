@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QSet>
 #include <algorithm>
+#include <utility>
 
 namespace transfer {
 
@@ -429,60 +430,68 @@ void Insercao::inserir(const ArquivoLido& arquivo) {
 Execucao::Execucao(dao::Database& banco, const Definicoes& defs) : banco_(banco), insercao_(banco, defs) {
     // The clearing empties whole tables: without row-by-row key enforcement the engine
     // truncates them at once. Master rows are checked after each file instead.
+    dao::Recordset rs = banco_.OpenRecordset(QStringLiteral("PRAGMA foreign_keys"), {}, dao::dbOpenForwardOnly);
+    chavesAntes_ = !rs.EOF_() && rs.Fields(0).toLongLong() != 0;
     banco_.Execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
-    dao::Engine& motor = dao::DBEngine();
-    nivel_ = motor.transactionLevel();
-    motor.BeginTrans();
+    execucao_.emplace();
 }
 
 Execucao::~Execucao() {
-    desfazer();
+    encerrar();
 }
 
-void Execucao::desfazer() {
-    dao::Engine& motor = dao::DBEngine();
-    while (motor.transactionLevel() > nivel_)
-        motor.Rollback();
+void Execucao::encerrar() noexcept {
+    execucao_.reset(); // undoes what was not committed
+    // Set back once the transaction is over (inside one the setting cannot change).
+    if (std::exchange(chavesAntes_, false) && banco_.isOpen()) {
+        try {
+            banco_.Execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+        } catch (const dao::DaoError&) {
+            // Only a closed or unusable connection refuses it; it enforces nothing then.
+        }
+    }
+}
+
+bool Execucao::viva() const {
+    return execucao_ && execucao_->alive();
 }
 
 void Execucao::limpar() {
     try {
         Limpar_Base(banco_);
     } catch (...) {
-        desfazer();
+        encerrar();
         throw;
     }
 }
 
 void Execucao::importar(const ArquivoLido& arquivo,
                         const std::function<void(const ArquivoLido&, Insercao&)>& inserir) {
-    dao::Engine& motor = dao::DBEngine();
-    motor.BeginTrans();
-    try {
-        if (inserir)
-            inserir(arquivo, insercao_);
-        else
-            insercao_.inserir(arquivo);
-        motor.CommitTrans();
-    } catch (...) {
-        while (motor.transactionLevel() > nivel_ + 1)
-            motor.Rollback();
-        throw;
-    }
+    if (!viva())
+        throw dao::DaoError(dao::errTransactionEnded,
+                            QStringLiteral("The transaction was rolled back by the database after an earlier "
+                                           "error; nothing was committed."));
+    dao::Transaction transacao; // this file's, inside the run's; undone alone on an error
+    if (inserir)
+        inserir(arquivo, insercao_);
+    else
+        insercao_.inserir(arquivo);
+    transacao.commit();
     ++importados_;
 }
 
 bool Execucao::concluir() {
-    if (importados_ == 0) {
-        desfazer();
+    if (importados_ == 0 || !viva()) {
+        encerrar();
         return false;
     }
     try {
-        dao::DBEngine().CommitTrans();
+        execucao_->commit();
     } catch (...) {
-        desfazer();
+        encerrar();
         throw;
     }
+    encerrar();
     return true;
 }
 

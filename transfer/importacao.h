@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace transfer {
 
@@ -78,7 +79,9 @@ class Insercao {
 
 // One import run on the engine's transaction: the clearing and the files' rows all or nothing
 // together, each file also all or nothing on its own. What is not committed is undone when the
-// run is destroyed.
+// run is destroyed, and the connection's enforcement of master rows is set back as it was.
+// When the database ends the run's transaction itself (a trigger's RAISE(ROLLBACK), a full disk,
+// an I/O error), everything of the run is gone: it can import nothing more and commits nothing.
 class Execucao {
   public:
     Execucao(dao::Database& banco, const Definicoes& defs);
@@ -89,18 +92,23 @@ class Execucao {
     // Empties the database (Limpar_Base). Raises, with the run undone, when a statement fails.
     void limpar();
     // Inserts one file's rows, through `inserir` when given (the progress window) or directly.
-    // A file the database refuses is undone alone and the error passes on to the caller.
+    // A file the database refuses is undone alone and the error passes on to the caller; then
+    // `viva` tells whether the run goes on.
     void importar(const ArquivoLido& arquivo,
                   const std::function<void(const ArquivoLido&, Insercao&)>& inserir = {});
-    // Commits the run when a file was imported; with none, undoes it whole, the clearing
-    // included. Returns whether it committed; raises, with the run undone, when the commit fails.
+    // The run's transaction is open and the database has not ended it.
+    bool viva() const;
+    // Commits the run when a file was imported and the run is alive; otherwise undoes it whole,
+    // the clearing included. Returns whether it committed; raises, with the run undone, when the
+    // commit fails.
     bool concluir();
 
   private:
-    void desfazer();
+    void encerrar() noexcept;
     dao::Database& banco_;
     Insercao insercao_;
-    int nivel_ = 0; // the engine's transaction level outside the run
+    bool chavesAntes_ = false; // the connection's foreign_keys setting before the run
+    std::optional<dao::Transaction> execucao_;
     int importados_ = 0;
 };
 

@@ -167,6 +167,33 @@ TEST_F(ErrorsTest, WriterInsideAnotherIsPartOfItsTransaction) {
     }
 }
 
+// The database ends the whole transaction under an inner writer (a trigger's RAISE(ROLLBACK), as
+// a full disk would): the outer writer's later statements must not write on their own, outside
+// any transaction, and nothing is reported as committed.
+TEST_F(ErrorsTest, AfterTheDatabaseEndsTheTransactionNoWriterWritesOrCommits) {
+    gBanco->Execute("CREATE TRIGGER FIM BEFORE INSERT ON DETALHE WHEN NEW.NITEM = 9 "
+                    "BEGIN SELECT RAISE(ROLLBACK, 'fim'); END");
+    MsgBoxRecorder rec;
+    rec.answer(ui::vbOK);
+    bool interno = true;
+    const bool ok = Executar_Transacao([&] {
+        Executar("INSERT INTO MESTRE (NMUNCP, NSEQNC) VALUES (?, ?)", {8, 8.0});
+        interno = Executar_Transacao(
+            [&] { Executar("INSERT INTO DETALHE (NMUNCP, NSEQNC, NITEM) VALUES (?, ?, ?)", {8, 8.0, 9}); });
+        Executar("INSERT INTO MESTRE (NMUNCP, NSEQNC) VALUES (?, ?)", {9, 9.0});
+    });
+    EXPECT_FALSE(interno);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(rec.shown().size(), 1);
+    EXPECT_EQ(count("MESTRE"), 1);
+    EXPECT_EQ(count("DETALHE"), 0);
+    EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
+    EXPECT_TRUE(gTransacao.isEmpty());
+    // The next writer works as usual.
+    EXPECT_TRUE(Executar_Transacao([] { Executar("INSERT INTO MESTRE (NMUNCP, NSEQNC) VALUES (?, ?)", {9, 9.0}); }));
+    EXPECT_EQ(count("MESTRE"), 2);
+}
+
 TEST(TratarErro, ExplanationFollowsTheFirstMatchingWordIgnoringCase) {
     struct Case {
         QString description;

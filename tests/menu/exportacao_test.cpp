@@ -249,3 +249,41 @@ TEST_F(ExportacaoTest, AFailedCommitLeavesNoFileAndTheStatusAsItWas) {
 }
 
 } // namespace
+
+namespace {
+
+// The file cannot take its name (a folder of that name is in the way): no file is left and the
+// status is put back; when even that fails, the box says that the memorial stays exported.
+TEST_F(ExportacaoTest, AFileThatCannotTakeItsNameLeavesNoFileAndATrueStatus) {
+    ASSERT_TRUE(QDir(destino.path()).mkpath(kArquivo + QStringLiteral("/dentro")));
+    const struct {
+        bool restauroFalha;
+        qint64 situacao;
+        const char* mensagem; // the start of the box's text
+    } casos[] = {
+        {false, 1, "Anote este Numero : <"},
+        {true, 2,
+         "O arquivo de transferência não pôde ser gravado na pasta escolhida, e o memorial ficou marcado "
+         "como exportado. Gere o disquete novamente."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.restauroFalha);
+        if (c.restauroFalha)
+            db->exec("CREATE TRIGGER volta BEFORE UPDATE OF CSITCA ON EMPRS WHEN NEW.CSITCA <> 2 "
+                     "BEGIN SELECT RAISE(ABORT, 'recusada'); END",
+                     {});
+        escolher(1);
+        rec.clear();
+        rec.answer(ui::vbOK);
+        menu->cmdExportar_Click();
+        ASSERT_EQ(rec.shown().size(), 1) << rec.prompts().join('\n').toStdString();
+        EXPECT_TRUE(rec.lastPrompt().startsWith(QString::fromUtf8(c.mensagem))) << rec.lastPrompt().toStdString();
+        EXPECT_TRUE(arquivosNoDestino().isEmpty()) << arquivosNoDestino().join(' ').toStdString();
+        EXPECT_EQ(db->situacao(123, 45), Value(c.situacao));
+        EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
+        EXPECT_EQ(previasMostradas, 0);
+        EXPECT_TRUE(menuHabilitado());
+    }
+}
+
+} // namespace

@@ -444,6 +444,51 @@ TEST_F(DaoTest, DatabaseOpenedDuringATransactionJoinsItAndClosingOneRollsBackIts
     EXPECT_EQ(daoErrorOf([&] { late->Execute(insert, {5}); }).number, dao::errObjectClosed);
 }
 
+// SQLite ends the whole transaction on some errors (here a trigger's RAISE(ROLLBACK)): no level
+// opens or commits on it any more, on this connection or another, until it is undone.
+TEST_F(DaoTest, ATransactionTheDatabaseEndedOpensAndCommitsNothingMore) {
+    db_->Execute(QStringLiteral("CREATE TRIGGER FIM BEFORE INSERT ON RESDU WHEN NEW.CRESDU = 'X' "
+                                "BEGIN SELECT RAISE(ROLLBACK, 'fim'); END"));
+    auto other = Database::Open(path_);
+    const QString insert = QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC) VALUES (?, 0)");
+    const QString before = contents();
+    {
+        dao::Transaction run;
+        db_->Execute(insert, {3}, dao::dbFailOnError);
+        {
+            dao::Transaction file;
+            EXPECT_TRUE(file.alive());
+            db_->Execute(insert, {4}, dao::dbFailOnError);
+            EXPECT_THROW(db_->Execute(QStringLiteral("INSERT INTO RESDU VALUES (1, 0, 'X', 0)"), {},
+                                      dao::dbFailOnError),
+                         DaoError);
+            EXPECT_FALSE(file.alive());
+            EXPECT_FALSE(run.alive());
+        }
+        // Neither a new level nor a connection opened now begins a transaction of its own.
+        EXPECT_EQ(daoErrorOf([] { dao::Transaction next; }).number, dao::errTransactionEnded);
+        EXPECT_EQ(daoErrorOf([] { DBEngine().BeginTrans(); }).number, dao::errTransactionEnded);
+        auto late = Database::Open(path_);
+        EXPECT_TRUE(sqlite3_get_autocommit(late->handle()));
+        EXPECT_EQ(daoErrorOf([&] { run.commit(); }).number, dao::errTransactionEnded);
+        EXPECT_FALSE(run.open());
+    }
+    EXPECT_EQ(DBEngine().transactionLevel(), 0);
+    EXPECT_EQ(contents(), before);
+    EXPECT_TRUE(sqlite3_get_autocommit(other->handle()));
+
+    // The engine is usable again; a level left open inside a committed one is undone.
+    {
+        dao::Transaction t;
+        db_->Execute(insert, {5}, dao::dbFailOnError);
+        DBEngine().BeginTrans();
+        db_->Execute(insert, {6}, dao::dbFailOnError);
+        t.commit();
+    }
+    EXPECT_EQ(scalar(*other, QStringLiteral("SELECT group_concat(NMUNCP) FROM EMPRS WHERE NMUNCP > 2")),
+              5);
+}
+
 // ---- files ----
 
 TEST_F(DaoTest, OpenMatchesTheFileNameWhateverItsLetterCase) {

@@ -299,6 +299,67 @@ TEST_F(ImportacaoTest, WhenTheDatabaseRefusesEveryFileTheClearingIsUndoneToo) {
     EXPECT_EQ(dialogo->txtTotalLidos->Text(), "0");
 }
 
+// The database itself ends the run's transaction while the first file's rows go in (a trigger's
+// RAISE(ROLLBACK), as a full disk or an I/O error would): the run stops there and nothing of it
+// is kept, the clearing included; the next run works as usual.
+TEST_F(ImportacaoTest, WhenTheDatabaseEndsTheRunTheDatabaseStaysAsItWas) {
+    memorialCompleto(*db, 1, 1);
+    db->completo(2, 2, QStringLiteral("Segunda Ltda"));
+    db->exec("UPDATE EMPRS SET CCGC = ? WHERE NMUNCP = 2", {kCnpj});
+    exportar(1, 1, QStringLiteral("VTQ_1_5_A_11.TXT"));
+    exportar(2, 2, QStringLiteral("VTQ_1_5_B_22.TXT"));
+    transfer::Limpar_Base(*menu->mBanco);
+    db->completo(100, 45, QStringLiteral("Centésima Ltda"));
+    db->exec("CREATE TRIGGER fim BEFORE INSERT ON ENTRG WHEN NEW.NMUNCP = 1 "
+             "BEGIN SELECT RAISE(ROLLBACK, 'fim'); END",
+             {});
+    const QMap<QString, QStringList> antes = conteudo();
+
+    frmImportacao* dialogo = abrirComPasta();
+    rec.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK);
+    dialogo->cmdImprt_Click();
+    const QStringList p = rec.prompts();
+    ASSERT_EQ(p.size(), 3) << p.join('\n').toStdString();
+    EXPECT_TRUE(p[1].startsWith(QStringLiteral("O Arquivo VTQ_1_5_A_11.TXT não pôde ser importado")))
+        << p[1].toStdString();
+    EXPECT_EQ(p[2], kNenhum);
+    EXPECT_EQ(conteudo(), antes);
+    EXPECT_EQ(chaves(), QStringList{QStringLiteral("100/45")});
+    EXPECT_EQ(dialogo->txtTotalLidos->Text(), "0");
+    EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
+
+    db->exec("DROP TRIGGER fim", {});
+    rec.clear();
+    dialogo = abrirComPasta();
+    rec.answer(ui::vbYes).answer(ui::vbOK);
+    dialogo->cmdImprt_Click();
+    EXPECT_EQ(rec.prompts(), (QStringList{kContinuar, kConcluida}));
+    EXPECT_EQ(chaves(), (QStringList{QStringLiteral("1/1"), QStringLiteral("2/2")}));
+}
+
+// The run turns off the connection's row-by-row master-row enforcement; however it ends, the
+// connection enforces it again afterwards.
+TEST(ImportacaoExecucao, TheConnectionEnforcesMasterRowsAgainAfterTheRun) {
+    Banco b;
+    const transfer::Definicoes defs = transfer::definicoesImportacao(*b.db);
+    auto chaves = [&] {
+        return b.db->OpenRecordset(QStringLiteral("PRAGMA foreign_keys")).Fields(0).toLongLong();
+    };
+    ASSERT_EQ(chaves(), 1);
+    for (const bool conclui : {true, false}) {
+        {
+            transfer::Execucao execucao(*b.db, defs);
+            EXPECT_EQ(chaves(), 0);
+            execucao.limpar();
+            if (conclui) {
+                EXPECT_FALSE(execucao.concluir());
+            }
+        }
+        EXPECT_EQ(chaves(), 1) << conclui;
+        EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
+    }
+}
+
 TEST_F(ImportacaoTest, AGoodFileAndACutOneImportTheGoodOneAndNameTheOther) {
     memorialCompleto(*db, 1, 1);
     db->completo(2, 2, QStringLiteral("Segunda Ltda"));
