@@ -21,6 +21,9 @@ namespace dao {
 namespace detail {
 // dao_functions.cpp: the PTBR collation and the UCASE function.
 void registerFunctions(sqlite3* db);
+// dao_vfs.cpp: the layer over the file system that lets the file-write test hook reach the
+// database files.
+void installWriteSeam();
 } // namespace detail
 
 namespace {
@@ -209,6 +212,8 @@ DaoError mapError(sqlite3* db, int extended, const QString& message, const QStri
         return DaoError(errNotDatabase, message, sql, source);
     case SQLITE_CANTOPEN:
         return DaoError(errCantOpenFile, message, sql, source);
+    case SQLITE_FULL:
+        return DaoError(errDiskFull, message, sql, source);
     default:
         return DaoError(errGeneric, message, sql, source);
     }
@@ -598,6 +603,7 @@ std::shared_ptr<Database> Database::Create(const QString& path) {
 }
 
 std::shared_ptr<Database> Database::openFile(const QString& file, int flags) {
+    detail::installWriteSeam();
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, flags, nullptr);
     if (rc != SQLITE_OK) {

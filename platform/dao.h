@@ -62,7 +62,8 @@ enum : long {
     errNullNotAllowed = 3314,  // "The field '...' can't contain a Null value ..."
     errValidationRule = 3317,  // a CHECK constraint other than a text length: SQLite's message
     errObjectClosed = 3420,    // "Object invalid or no longer set."
-    errTransactionEnded = 3034 // the database ended the transaction after an error: nothing kept
+    errTransactionEnded = 3034, // the database ended the transaction after an error: nothing kept
+    errDiskFull = 3183         // the disk holding the database is full: SQLite's message
 };
 
 class DaoError : public vtq::Error {

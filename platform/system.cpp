@@ -478,14 +478,15 @@ rt::RuntimeError fileError(int number) {
 }
 
 namespace {
-int& fileWriteFailure() {
-    static int number = 0;
-    return number;
-}
+int failure = 0;
 } // namespace
 
 void setFileWriteFailure(int number) {
-    fileWriteFailure() = number;
+    failure = number;
+}
+
+int fileWriteFailure() {
+    return failure;
 }
 
 void writeWholeFile(const QString& path, const QByteArray& data) {

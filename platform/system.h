@@ -114,8 +114,10 @@ void writeWholeFile(const QString& path, const QByteArray& data);
 // Gives a complete file another name in the same folder, replacing a file of that name in one
 // step (no moment without either). A failure raises fileError.
 void replaceFile(const QString& from, const QString& to);
-// Test hook: writeWholeFile fails with this legacy number (71, 61 or 70) until set back to 0.
+// Test hook: writeWholeFile fails with this legacy number (71, 61 or 70) until set back to 0, and
+// so do the database's writes (61 as a full disk, the others as a failing drive).
 void setFileWriteFailure(int number);
+int fileWriteFailure();
 
 // ---- Qt's own texts ----
 // Installs Qt's translations for Brazilian Portuguese (Qt's standard dialogs, buttons and

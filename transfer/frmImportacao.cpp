@@ -44,6 +44,17 @@ void mensagemInsercao(const QString& nome, const ErrorInfo& erro) {
     ui::MsgBox(msg, ui::vbCritical, kTitulo);
 }
 
+// The run could not be completed by the database (the clearing or the commit failed, or the
+// database ended the run): the cause in the user's words; the dialog then says that nothing was
+// imported.
+void mensagemFalhaBanco(const ErrorInfo& erro) {
+    const QString causa =
+        erro.number == dao::errDiskFull
+            ? QStringLiteral("Não há espaço suficiente no disco onde está o banco de dados VTQ.MDB.")
+            : QStringLiteral("O banco de dados VTQ.MDB não pôde gravar os memoriais (erro %1).").arg(erro.number);
+    ui::MsgBox(QStringLiteral("A importação não pôde ser concluída. ") + causa, ui::vbCritical, kTitulo);
+}
+
 void mensagemUnidade(int numero) {
     QString msg;
     switch (numero) {
@@ -237,10 +248,10 @@ int frmImportacao::Executar_Importacao() {
         transfer::Execucao execucao(*banco, defs);
         try {
             execucao.limpar();
-        } catch (const vtq::Error& e) {
+        } catch (...) {
             ui::setMousePointer(ui::vbDefault);
-            ui::MsgBox(e.description, ui::vbOKOnly);
-            return -1;
+            mensagemFalhaBanco(ErrorInfo::current());
+            return 0;
         }
         for (qsizetype i = 0; i < aceitos.size(); ++i) {
             try {
@@ -257,7 +268,13 @@ int frmImportacao::Executar_Importacao() {
                 ui::setMousePointer(ui::vbHourglass);
             }
         }
-        if (!execucao.concluir()) return 0;
+        try {
+            if (!execucao.concluir()) return 0;
+        } catch (...) {
+            ui::setMousePointer(ui::vbDefault);
+            mensagemFalhaBanco(ErrorInfo::current());
+            return 0;
+        }
     } catch (...) {
         Tratar_Erro(ErrorInfo::current());
         return -1;

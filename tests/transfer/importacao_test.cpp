@@ -299,9 +299,9 @@ TEST_F(ImportacaoTest, WhenTheDatabaseRefusesEveryFileTheClearingIsUndoneToo) {
     EXPECT_EQ(dialogo->txtTotalLidos->Text(), "0");
 }
 
-// The database itself ends the run's transaction while the first file's rows go in (a trigger's
-// RAISE(ROLLBACK), as a full disk or an I/O error would): the run stops there and nothing of it
-// is kept, the clearing included; the next run works as usual.
+// The database itself ends or refuses the run while it writes: a trigger's RAISE(ROLLBACK) on the
+// first file's rows, a full disk, a failing drive. The run stops, nothing of it is kept (the
+// clearing included), the boxes speak the user's words, and the next run works as usual.
 TEST_F(ImportacaoTest, WhenTheDatabaseEndsTheRunTheDatabaseStaysAsItWas) {
     memorialCompleto(*db, 1, 1);
     db->completo(2, 2, QStringLiteral("Segunda Ltda"));
@@ -310,27 +310,43 @@ TEST_F(ImportacaoTest, WhenTheDatabaseEndsTheRunTheDatabaseStaysAsItWas) {
     exportar(2, 2, QStringLiteral("VTQ_1_5_B_22.TXT"));
     transfer::Limpar_Base(*menu->mBanco);
     db->completo(100, 45, QStringLiteral("Centésima Ltda"));
-    db->exec("CREATE TRIGGER fim BEFORE INSERT ON ENTRG WHEN NEW.NMUNCP = 1 "
-             "BEGIN SELECT RAISE(ROLLBACK, 'fim'); END",
-             {});
     const QMap<QString, QStringList> antes = conteudo();
 
-    frmImportacao* dialogo = abrirComPasta();
-    rec.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK);
-    dialogo->cmdImprt_Click();
-    const QStringList p = rec.prompts();
-    ASSERT_EQ(p.size(), 3) << p.join('\n').toStdString();
-    EXPECT_TRUE(p[1].startsWith(QStringLiteral("O Arquivo VTQ_1_5_A_11.TXT não pôde ser importado")))
-        << p[1].toStdString();
-    EXPECT_EQ(p[2], kNenhum);
-    EXPECT_EQ(conteudo(), antes);
-    EXPECT_EQ(chaves(), QStringList{QStringLiteral("100/45")});
-    EXPECT_EQ(dialogo->txtTotalLidos->Text(), "0");
-    EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
+    const struct {
+        const char* nome;
+        bool gatilho;
+        int falhaEscrita;
+    } casos[] = {{"RAISE(ROLLBACK)", true, 0}, {"disco cheio", false, 61}, {"unidade falhando", false, 71}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.gatilho)
+            db->exec("CREATE TRIGGER fim BEFORE INSERT ON ENTRG WHEN NEW.NMUNCP = 1 "
+                     "BEGIN SELECT RAISE(ROLLBACK, 'fim'); END",
+                     {});
+        rec.clear();
+        frmImportacao* dialogo = abrirComPasta();
+        rec.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK);
+        sys::setFileWriteFailure(c.falhaEscrita);
+        dialogo->cmdImprt_Click();
+        sys::setFileWriteFailure(0);
+        const QStringList p = rec.prompts();
+        ASSERT_EQ(p.size(), 3) << p.join('\n').toStdString();
+        if (c.gatilho)
+            EXPECT_TRUE(p[1].startsWith(QStringLiteral("O Arquivo VTQ_1_5_A_11.TXT não pôde ser importado")))
+                << p[1].toStdString();
+        for (const char* ingles : {"database", "disk", "transaction", "rolled back"})
+            EXPECT_FALSE(p[1].contains(QLatin1String(ingles), Qt::CaseInsensitive)) << p[1].toStdString();
+        EXPECT_EQ(p[2], kNenhum);
+        EXPECT_EQ(conteudo(), antes);
+        EXPECT_EQ(chaves(), QStringList{QStringLiteral("100/45")});
+        EXPECT_EQ(dialogo->txtTotalLidos->Text(), "0");
+        EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
+        if (c.gatilho) db->exec("DROP TRIGGER fim", {});
+        ui::Forms::unload(QStringLiteral("frmImportacao"));
+    }
 
-    db->exec("DROP TRIGGER fim", {});
     rec.clear();
-    dialogo = abrirComPasta();
+    frmImportacao* dialogo = abrirComPasta();
     rec.answer(ui::vbYes).answer(ui::vbOK);
     dialogo->cmdImprt_Click();
     EXPECT_EQ(rec.prompts(), (QStringList{kContinuar, kConcluida}));
