@@ -53,10 +53,6 @@ void lembrarDanificado(const QString& arquivo) {
     if (!canonico.isEmpty()) danificados().insert(canonico);
 }
 
-dao::DaoError falhaOuObjetoInvalido(const std::optional<dao::DaoError>& falha) {
-    return falha ? *falha : dao::DaoError(dao::errObjectClosed, QStringLiteral("Object invalid or no longer set."));
-}
-
 } // namespace
 
 const QStringList& Tabelas_Programa() {
@@ -186,7 +182,8 @@ void Relatar_Falta_Banco(const std::optional<dao::DaoError>& falha) {
 }
 
 void Lancar_Falta_Banco(const std::optional<dao::DaoError>& falha) {
-    const dao::DaoError erro = falhaOuObjetoInvalido(falha);
+    const dao::DaoError erro =
+        falha ? *falha : dao::DaoError(dao::errObjectClosed, QStringLiteral("Object invalid or no longer set."));
     // The central handler reads the engine's error collection, which holds it as at the open.
     dao::DBEngine().setLastError({erro.number, erro.source, erro.description});
     throw erro;

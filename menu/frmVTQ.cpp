@@ -362,7 +362,7 @@ void frmVTQ::Excluir_Dados() {
         const double s = gNseqnc;
         long removidos = 0;
         if (!Executar_Transacao([&] { removidos = Excluir_Memorial(n, s); }, /*hourglass=*/false)) return;
-        // The memorial may have gone already (an import meanwhile): success only when one was removed.
+        // The memorial may have gone meanwhile (an import, say): success only when one was removed.
         if (removidos > 0)
             ui::MsgBox(QStringLiteral("Excluído com Sucesso"), ui::vbInformation + ui::vbOKOnly, kTitulo);
         else

@@ -1,6 +1,7 @@
 // The main menu: start-up, its own connection, the menu entries and the data-entry frame.
 #include "app/forms.h"
 #include "core/ajuda.h"
+#include "core/banco.h"
 #include "core/globals.h"
 #include "core/mdiform.h"
 #include "menu/F1_TelaPrincipal.h"
@@ -592,19 +593,30 @@ TEST_F(MainMenuTest, ADamagedOrForeignDatabaseIsOnlyReadByEveryConnection) {
         rec.answer(ui::vbOK);
         load();
         ASSERT_EQ(rec.shown().size(), 1);
+        std::shared_ptr<dao::Database> outra;
         try {
-            auto outra = dao::Database::Open(folder.databasePath());
-            EXPECT_FALSE(outra->Updatable());
-            EXPECT_THROW(outra->Execute(QStringLiteral("CREATE TABLE T (A INT32)")), dao::DaoError);
-            outra->Close();
+            outra = dao::Database::Open(folder.databasePath());
         } catch (const dao::DaoError&) {
             // Its header is damaged: it does not open at all.
         }
+        if (outra) {
+            EXPECT_FALSE(outra->Updatable());
+            EXPECT_THROW(outra->Execute(QStringLiteral("CREATE TABLE T (A INT32)")), dao::DaoError);
+            // Asked to write through it, the program names why it cannot.
+            rec.answer(ui::vbOK);
+            EXPECT_FALSE(Banco_Gravavel(*outra, QStringLiteral("Nenhum memorial pode ser incluído")));
+            EXPECT_EQ(rec.lastPrompt(),
+                      QStringLiteral("Nenhum memorial pode ser incluído: o banco de dados %1 não pode ser gravado "
+                                     "(está danificado ou não é o banco de dados deste programa).")
+                          .arg(QDir::toNativeSeparators(folder.databasePath())));
+            outra->Close();
+        }
+        // The data-entry frame names it as the start did and shows no chooser.
+        rec.clear();
         rec.answer(ui::vbOK);
         ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
         testsupport::processEvents();
-        EXPECT_EQ(rec.prompts().last(), menutest::mensagem(caso, folder.path()));
-        EXPECT_EQ(rec.shown().size(), 2);
+        EXPECT_EQ(rec.prompts(), QStringList{menutest::mensagem(caso, folder.path())});
         EXPECT_FALSE(gBanco);
         EXPECT_FALSE(ui::Forms::isLoaded("frmVTQ"));
         ui::Forms::unloadAll();
