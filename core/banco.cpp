@@ -1,6 +1,59 @@
 #include "core/banco.h"
 
+#include "core/errors.h"
+#include "platform/apppath.h"
+#include "platform/msgbox.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QSet>
+
+namespace {
+
+const QString kTitulo = QStringLiteral("VTQ");
+
+// The canonical paths of the files found damaged or not the program's.
+QSet<QString>& danificados() {
+    static QSet<QString> arquivos;
+    return arquivos;
+}
+
+bool foiDanificado(const QString& arquivo) {
+    const QString canonico = QFileInfo(arquivo).canonicalFilePath();
+    return !canonico.isEmpty() && danificados().contains(canonico);
+}
+
+QString pastaDe(const QString& arquivo) {
+    return QDir::toNativeSeparators(QFileInfo(arquivo).absolutePath());
+}
+
+// The failures of the open the user can mend, named in the user's words.
+dao::DaoError ausente(const QString& arquivo) {
+    return dao::DaoError(dao::errCantOpen,
+                         QStringLiteral("O arquivo %1, o banco de dados deste programa, não foi encontrado na "
+                                        "pasta %2. Coloque nessa pasta uma cópia do %1 em bom estado (de uma "
+                                        "cópia de segurança, por exemplo).")
+                             .arg(QFileInfo(arquivo).fileName(), pastaDe(arquivo)),
+                         QString(), QStringLiteral("DAO.Workspace"));
+}
+
+dao::DaoError danificado(const QString& arquivo) {
+    return dao::DaoError(dao::errNotDatabase,
+                         QStringLiteral("O arquivo %1 da pasta %2 está danificado ou não é o banco de dados deste "
+                                        "programa. Nada será gravado nele. Coloque nessa pasta uma cópia do %1 em "
+                                        "bom estado (de uma cópia de segurança, por exemplo).")
+                             .arg(QFileInfo(arquivo).fileName(), pastaDe(arquivo)),
+                         QString(), QStringLiteral("DAO.Workspace"));
+}
+
+// A damaged file is never written again: every later connection reads it only.
+void lembrarDanificado(const QString& arquivo) {
+    dao::Database::KeepReadOnly(arquivo);
+    const QString canonico = QFileInfo(arquivo).canonicalFilePath();
+    if (!canonico.isEmpty()) danificados().insert(canonico);
+}
+
+} // namespace
 
 const QStringList& Tabelas_Programa() {
     static const QStringList tabelas = {QStringLiteral("EMPRS"),
@@ -85,3 +138,66 @@ bool Banco_Integro(dao::Database& banco) {
         return false;
     }
 }
+
+QString Arquivo_Banco_Programa() { return sys::databaseFile(); }
+
+std::shared_ptr<dao::Database> Abrir_Banco_Programa(std::optional<dao::DaoError>& falha, bool verificar) {
+    falha.reset();
+    const QString arquivo = Arquivo_Banco_Programa();
+    if (foiDanificado(arquivo)) {
+        falha = danificado(arquivo);
+        return nullptr;
+    }
+    std::shared_ptr<dao::Database> banco;
+    try {
+        banco = dao::Database::Open(arquivo);
+    } catch (const dao::DaoError& e) {
+        if (e.number == dao::errCantOpen) {
+            falha = ausente(arquivo);
+        } else if (e.number == dao::errNotDatabase) {
+            // Its header is damaged: named as any other damage.
+            lembrarDanificado(arquivo);
+            falha = danificado(arquivo);
+        } else {
+            falha = e;
+        }
+        return nullptr;
+    }
+    if (verificar && !Banco_Integro(*banco)) {
+        banco->Close();
+        lembrarDanificado(arquivo);
+        falha = danificado(arquivo);
+        return nullptr;
+    }
+    return banco;
+}
+
+void Relatar_Falta_Banco(const std::optional<dao::DaoError>& falha) {
+    if (falha && (falha->number == dao::errCantOpen || falha->number == dao::errNotDatabase)) {
+        ui::MsgBox(falha->description, ui::vbExclamation + ui::vbOKOnly, kTitulo);
+        return;
+    }
+    Trap trap;
+    trap([&] { Lancar_Falta_Banco(falha); });
+}
+
+void Lancar_Falta_Banco(const std::optional<dao::DaoError>& falha) {
+    const dao::DaoError erro =
+        falha ? *falha : dao::DaoError(dao::errObjectClosed, QStringLiteral("Object invalid or no longer set."));
+    // The central handler reads the engine's error collection, which holds it as at the open.
+    dao::DBEngine().setLastError({erro.number, erro.source, erro.description});
+    throw erro;
+}
+
+bool Banco_Gravavel(dao::Database& banco, const QString& consequencia) {
+    if (banco.Updatable()) return true;
+    const QString motivo = foiDanificado(banco.path())
+                               ? QStringLiteral("está danificado ou não é o banco de dados deste programa")
+                               : QStringLiteral("o arquivo ou a sua pasta é somente leitura");
+    ui::MsgBox(QStringLiteral("%1: o banco de dados %2 não pode ser gravado (%3).")
+                   .arg(consequencia, QDir::toNativeSeparators(banco.path()), motivo),
+               ui::vbExclamation + ui::vbOKOnly, kTitulo);
+    return false;
+}
+
+void Esquecer_Bancos_Danificados() { danificados().clear(); }

@@ -1,8 +1,11 @@
 #pragma once
-// The check of the database file at start: whole, and the program's own.
+// The program's database file: opened for the main menu and the data-entry frame, checked at
+// start (whole, and the program's own), and why it cannot be used or written, in the user's words.
 #include "platform/dao.h"
 
 #include <QStringList>
+#include <memory>
+#include <optional>
 
 // Every table the program uses.
 const QStringList& Tabelas_Programa();
@@ -10,3 +13,30 @@ const QStringList& Tabelas_Programa();
 // Whether the file is whole (SQLite's integrity check of the whole file passes) and holds every
 // table of the program. A check that fails itself, as on a badly damaged file, means damaged.
 bool Banco_Integro(dao::Database& banco);
+
+// The program's database file: VTQ.MDB of the program's folder, in the letter case it has there.
+QString Arquivo_Banco_Programa();
+
+// Opens the program's database file for the main menu (`verificar`: the check at start, by
+// Banco_Integro) or the data-entry frame. Shows nothing. Without a usable file there is no
+// connection and `falha` says why (emptied when it opens): a missing file (errCantOpen) or one
+// that is damaged or not the program's (errNotDatabase), in the user's words naming the file and
+// its folder; any other failure of the open as the engine reports it. A file found damaged is
+// remembered: every later open of it fails the same way without checking it again, and any
+// other connection to it reads it only.
+std::shared_ptr<dao::Database> Abrir_Banco_Programa(std::optional<dao::DaoError>& falha, bool verificar = false);
+
+// Says why there is no connection to the program's database: a missing or damaged file in its
+// own box, any other failure of the open through the central handler, as the database error it
+// is; without a failure, "Object invalid or no longer set.".
+void Relatar_Falta_Banco(const std::optional<dao::DaoError>& falha);
+
+// Raises that failure instead, for code that needs the connection (its caller's trap reports it).
+[[noreturn]] void Lancar_Falta_Banco(const std::optional<dao::DaoError>& falha);
+
+// Whether changes can be saved to the database. If not, says so at once: `consequencia` (what
+// the user cannot do, e.g. "Nenhum memorial pode ser excluído"), the file and why it is only read.
+bool Banco_Gravavel(dao::Database& banco, const QString& consequencia);
+
+// Forgets the files found damaged (for tests, with resetGlobals).
+void Esquecer_Bancos_Danificados();

@@ -168,20 +168,3 @@ long Executar(const QString& sql, const dao::Params& params, int options) {
     if (gPausaEscrita && nivelEscritor > 0) gPausaEscrita(PontoEscrita::Comando);
     return linhas;
 }
-
-std::shared_ptr<dao::Database> Abrir_Banco(const QString& arquivo, std::optional<dao::DaoError>& falha) {
-    falha.reset();
-    try {
-        return dao::Database::Open(arquivo);
-    } catch (const dao::DaoError& e) {
-        falha = e;
-        throw;
-    }
-}
-
-void Relatar_Falta_Banco(const std::optional<dao::DaoError>& falha) {
-    const dao::DaoError erro =
-        falha ? *falha : dao::DaoError(dao::errObjectClosed, QStringLiteral("Object invalid or no longer set."));
-    dao::DBEngine().setLastError({erro.number, erro.source, erro.description});
-    throw erro;
-}

@@ -13,7 +13,6 @@
 #include <QString>
 #include <exception>
 #include <functional>
-#include <optional>
 
 // The error being handled: number, source and description.
 struct ErrorInfo {
@@ -80,11 +79,3 @@ extern void (*gPausaEscrita)(PontoEscrita);
 // Runs gSql (or the given statement) on gBanco with fail-on-error and bound parameters. Inside
 // a writer whose transaction an error has rolled back it writes nothing.
 long Executar(const QString& sql, const dao::Params& params = {}, int options = dao::dbFailOnError);
-
-// Opens the database file, keeping in `falha` why it could not be opened (emptied when it
-// opens); the failure is raised as well.
-std::shared_ptr<dao::Database> Abrir_Banco(const QString& arquivo, std::optional<dao::DaoError>& falha);
-
-// Raises why a connection is missing: the failure of its open when there was one, otherwise
-// "Object invalid or no longer set."; the engine's error collection holds it, as at the open.
-[[noreturn]] void Relatar_Falta_Banco(const std::optional<dao::DaoError>& falha);

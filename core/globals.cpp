@@ -1,5 +1,7 @@
 #include "core/globals.h"
 
+#include "core/banco.h"
+
 std::shared_ptr<dao::Database> gBanco;
 QString gSql;
 dao::Engine* gAreaTrabalho = nullptr;
@@ -48,6 +50,7 @@ void resetGlobals() {
     if (gBanco) gBanco->Close();
     gBanco.reset();
     dao::Database::ForgetReadOnly();
+    Esquecer_Bancos_Danificados();
     gSql.clear();
     gAreaTrabalho = nullptr;
     gRetomar = gHouveErro = false;

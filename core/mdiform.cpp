@@ -1,8 +1,8 @@
 #include "core/mdiform.h"
 
+#include "core/banco.h"
 #include "core/errors.h"
 #include "core/globals.h"
-#include "platform/apppath.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -57,14 +57,15 @@ void MDIForm1::Form_Load() {
     Trap trap;
     trap([] { gAreaTrabalho = &dao::DBEngine(); });
     trap([] {
-        // The connection held before is released first: when the file cannot be opened, the
+        // The connection held before is released first: when the file cannot be used, the
         // data-entry windows find none (the chooser is not shown) instead of a stale one.
         gBanco.reset();
-        gBanco = Abrir_Banco(sys::AppPath() + QStringLiteral("/VTQ.MDB"), falhaAbertura);
+        gBanco = Abrir_Banco_Programa(falhaAbertura);
     });
-    if (falhaAbertura) {
-        // Reported just now: not again by the chooser loaded along with the frame, but by every
+    if (!gBanco) {
+        // Reported now: not again by the chooser loaded along with the frame, but by every
         // later attempt.
+        Relatar_Falta_Banco(falhaAbertura);
         falhaRelatada = true;
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [] { falhaRelatada = false; }, Qt::QueuedConnection);
@@ -74,8 +75,8 @@ void MDIForm1::Form_Load() {
 
 bool Banco_Disponivel() {
     if (gBanco && gBanco->isOpen()) return true;
-    if (falhaRelatada) return false;
-    Relatar_Falta_Banco(falhaAbertura);
+    if (!falhaRelatada) Relatar_Falta_Banco(falhaAbertura);
+    return false;
 }
 
 void MDIForm1::Form_QueryUnload(int&) {

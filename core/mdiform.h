@@ -37,9 +37,8 @@ private:
 };
 
 // Whether the data-entry windows have the shared connection (gBanco open). When the frame could
-// not open the database, every later attempt raises that failure again (a database error, for
-// the caller's handler to report); a window loaded along with the frame, which has just reported
-// it, gets false instead.
+// not open the database, every later attempt reports that failure again (Relatar_Falta_Banco);
+// a window loaded along with the frame, which has just reported it, is told only.
 bool Banco_Disponivel();
 
 void registerCoreForms();

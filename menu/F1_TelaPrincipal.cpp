@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFrame>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -135,30 +134,15 @@ void F1_TelaPrincipal::Form_Load() {
     trap([] { Corrigir_Data(); });
     trap([] { Corrigir_Hora(); });
     trap([] { sys::setHelpFile(sys::AppPath() + QStringLiteral("/Manual.chm")); });
+    // A missing file, a damaged one or one that is not the program's database: said once here,
+    // and again by every entry that reads memorials, which then opens nothing.
+    trap([this] { mBanco = Abrir_Banco_Programa(mFalhaBanco, /*verificar=*/true); });
     trap([this] {
-        // Every later use of the connection reports the failure again.
-        mBanco = Abrir_Banco(sys::AppPath() + QStringLiteral("/Vtq.mdb"), mFalhaBanco);
-    });
-    // A damaged file, or one that is not the program's database: said once, and from then on
-    // every connection to it reads it only.
-    bool danificado = false;
-    trap([&] {
-        if (!mBanco || Banco_Integro(*mBanco)) return;
-        danificado = true;
-        const QFileInfo arquivo(mBanco->path());
-        mBanco.reset();
-        dao::Database::KeepReadOnly(arquivo.filePath());
-        ui::MsgBox(
-            QStringLiteral("O arquivo %1 da pasta %2 está danificado ou não é o banco de dados deste "
-                           "programa. Nada será gravado nele. Coloque nessa pasta uma cópia do %1 em bom "
-                           "estado (de uma cópia de segurança, por exemplo).")
-                .arg(arquivo.fileName(), QDir::toNativeSeparators(arquivo.absolutePath())),
-            ui::vbExclamation + ui::vbOKOnly, QStringLiteral("VTQ"));
-        mBanco = dao::Database::Open(arquivo.filePath());
+        if (!mBanco) Relatar_Falta_Banco(mFalhaBanco);
     });
     // A database that can be read but not written: said at once, before any work is lost.
     trap([&] {
-        if (!danificado && mBanco && mBanco->isOpen() && !mBanco->Updatable())
+        if (mBanco && mBanco->isOpen() && !mBanco->Updatable())
             ui::MsgBox(QStringLiteral("O banco de dados %1 não pode ser gravado (o arquivo ou a sua pasta é "
                                       "somente leitura). Os memoriais podem ser consultados, mas nenhuma alteração "
                                       "poderá ser salva.")
@@ -190,6 +174,7 @@ void F1_TelaPrincipal::ativamenu() {
 }
 
 void F1_TelaPrincipal::Label3_Click() {
+    if (!bancoDisponivel()) return;
     Trap trap;
     trap([] { gTipoMemorial = QStringLiteral("VTQ"); });
     trap([] { gSecoes = 0; });
@@ -204,6 +189,9 @@ void F1_TelaPrincipal::Label16_Click() {
 
 void F1_TelaPrincipal::lblImprt_Click() {
     if (!ui::Forms::isRegistered(QStringLiteral("frmImportacao"))) return; // the import dialog is not built yet
+    // The import replaces every memorial: it never runs on a database that cannot take them.
+    if (!bancoDisponivel() || !Banco_Gravavel(banco(), QStringLiteral("Nenhum memorial pode ser importado")))
+        return;
     Trap trap;
     trap([this] { PnAviso[0]->hide(); });
     trap([this] { PnAviso[1]->hide(); });
@@ -315,12 +303,13 @@ void F1_TelaPrincipal::Solicitacaode(request_form::AlvoDesenho& alvo) {
 
 dao::Database& F1_TelaPrincipal::banco() {
     if (mBanco && mBanco->isOpen()) return *mBanco;
-    Relatar_Falta_Banco(mFalhaBanco);
+    Lancar_Falta_Banco(mFalhaBanco);
 }
 
 bool F1_TelaPrincipal::bancoDisponivel() {
-    Trap trap;
-    return trap([this] { banco(); });
+    if (mBanco && mBanco->isOpen()) return true;
+    Relatar_Falta_Banco(mFalhaBanco);
+    return false;
 }
 
 void registerMenuForms() {

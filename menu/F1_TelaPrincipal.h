@@ -155,11 +155,11 @@ public:
     ui::Label *Label6, *Label7, *Label14, *Label2;
 
     std::shared_ptr<dao::Database> mBanco;
-    std::optional<dao::DaoError> mFalhaBanco; // why the load could not open it
+    std::optional<dao::DaoError> mFalhaBanco; // why the load found no usable database
     // The window's connection, through which its lists and panels read. Without one every use
-    // raises the load's failure again, for the caller's handler to report as the load did.
+    // raises the load's failure again, for the caller's handler to report.
     dao::Database& banco();
-    // Whether the connection is there; if not, the failure has just been reported again (the
+    // Whether the connection is there; if not, the load's message has just been shown again (the
     // entries that read memorials then open nothing).
     bool bancoDisponivel();
     vtq::Value mPagina;

@@ -33,8 +33,13 @@ const QStringList& Tabelas_Memorial() {
     return tabelas;
 }
 
-void Excluir_Memorial(qint32 nmuncp, double nseqnc) {
-    for (const QString& tabela : Tabelas_Memorial())
-        Executar(QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE NMUNCP = ? AND NSEQNC = ?"),
-                 {nmuncp, nseqnc}, dao::dbFailOnError);
+long Excluir_Memorial(qint32 nmuncp, double nseqnc) {
+    long memoriais = 0;
+    for (const QString& tabela : Tabelas_Memorial()) {
+        const long linhas = Executar(QStringLiteral("DELETE FROM ") + tabela +
+                                         QStringLiteral(" WHERE NMUNCP = ? AND NSEQNC = ?"),
+                                     {nmuncp, nseqnc}, dao::dbFailOnError);
+        if (tabela == QLatin1String("EMPRS")) memoriais = linhas;
+    }
+    return memoriais;
 }

@@ -9,4 +9,5 @@ const QStringList& Tabelas_Memorial();
 
 // Runs the twenty-six deletes for the key on gBanco with fail-on-error. No transaction of its
 // own: the caller runs it inside one (Executar_Transacao), so the memorial goes whole or not at all.
-void Excluir_Memorial(qint32 nmuncp, double nseqnc);
+// Returns the memorials removed (the company rows, EMPRS): 0 when there was none of that key.
+long Excluir_Memorial(qint32 nmuncp, double nseqnc);

@@ -1,5 +1,6 @@
 #include "menu/frmVTQ.h"
 
+#include "core/banco.h"
 #include "core/cadastro.h"
 #include "core/errors.h"
 #include "core/globals.h"
@@ -70,12 +71,7 @@ void frmVTQ::Form_Load() {
     // Without the database (the frame could not open it) the chooser is not shown: the failure
     // is reported again, unless the frame has just done so, and the frame stays empty. So too
     // when its list cannot be read.
-    bool disponivel = false;
-    {
-        Trap banco;
-        banco([&] { disponivel = Banco_Disponivel(); });
-    }
-    if (!disponivel) {
+    if (!Banco_Disponivel()) {
         Unload();
         return;
     }
@@ -252,7 +248,15 @@ void frmVTQ::Ler_Memorial_Atual() {
     gDrazaosocil = rt::Trim(fgrVTQ->TextMatrix(fgrVTQ->Row(), 1));
 }
 
+bool frmVTQ::Gravacao_Possivel(const QString& consequencia) {
+    bool possivel = false;
+    Trap trap;
+    trap([&] { possivel = gBanco && Banco_Gravavel(*gBanco, consequencia); });
+    return possivel;
+}
+
 void frmVTQ::cmdIncluir_Click() {
+    if (!Gravacao_Possivel(QStringLiteral("Nenhum memorial pode ser incluído"))) return;
     Trap trap;
     trap([] { ui::setMousePointer(ui::vbHourglass); });
     trap([] { gModoMemorial = QStringLiteral("Incluir"); });
@@ -356,13 +360,21 @@ void frmVTQ::Excluir_Dados() {
     trap([] {
         const qint32 n = gNmuncp;
         const double s = gNseqnc;
-        if (Executar_Transacao([&] { Excluir_Memorial(n, s); }, /*hourglass=*/false))
+        long removidos = 0;
+        if (!Executar_Transacao([&] { removidos = Excluir_Memorial(n, s); }, /*hourglass=*/false)) return;
+        // The memorial may have gone meanwhile (an import, say): success only when one was removed.
+        if (removidos > 0)
             ui::MsgBox(QStringLiteral("Excluído com Sucesso"), ui::vbInformation + ui::vbOKOnly, kTitulo);
+        else
+            ui::MsgBox(QStringLiteral("O memorial não foi encontrado: nada foi excluído."),
+                       ui::vbExclamation + ui::vbOKOnly, kTitulo);
     });
     trap([] { ui::setMousePointer(ui::vbDefault); });
 }
 
 void frmVTQ::cmdExcluir_Click() {
+    mConfirmouExclusao = false;
+    if (!Gravacao_Possivel(QStringLiteral("Nenhum memorial pode ser excluído"))) return;
     Trap trap;
     trap([this] { Excluir_Dados(); });
     if (!mConfirmouExclusao) {

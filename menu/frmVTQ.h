@@ -43,6 +43,8 @@ class frmVTQ : public ui::Form {
     bool mConfirmouExclusao = false;
 
   private:
+    // Whether changes can be saved to gBanco; if not, says at once what cannot be done and why.
+    bool Gravacao_Possivel(const QString& consequencia);
     void Excluir_Dados();
     // Re-reads EMPRS into the list, then shows the status texts and the headings.
     void Carregar_Lista();

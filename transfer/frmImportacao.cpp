@@ -33,14 +33,18 @@ QByteArray lerBytes(const QString& caminho) {
     return bytes;
 }
 
-// A file refused by the database while its rows were inserted: undone alone, named here.
+// A file refused by the database while its rows were inserted: undone alone, named here in the
+// user's words (the engine's own text tells the user nothing).
 void mensagemInsercao(const QString& nome, const ErrorInfo& erro) {
-    QString msg = QStringLiteral("O Arquivo ") + nome + QStringLiteral(" não pôde ser importado");
+    QString motivo;
     if (erro.number == dao::errDuplicateKey)
-        msg += QStringLiteral(": outro arquivo desta pasta já trouxe os mesmos registros.");
-    else
-        msg += QStringLiteral(".");
-    msg += QStringLiteral("\r\n\r\n") + QString::number(erro.number) + QStringLiteral(":") + erro.description;
+        motivo = QStringLiteral("outro arquivo desta pasta já trouxe os mesmos registros");
+    else if (erro.description.contains(QLatin1String("disk is full"), Qt::CaseInsensitive))
+        motivo = QStringLiteral("falta espaço no disco onde está o banco de dados");
+    else if (erro.source.contains(QLatin1String("DAO"), Qt::CaseInsensitive))
+        motivo = QStringLiteral("o banco de dados recusou os seus registros");
+    QString msg = QStringLiteral("O Arquivo ") + nome + QStringLiteral(" não pôde ser importado");
+    msg += motivo.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + motivo + QStringLiteral(".");
     ui::MsgBox(msg, ui::vbCritical, kTitulo);
 }
 

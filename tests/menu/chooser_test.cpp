@@ -542,6 +542,24 @@ TEST_F(ChooserTest, AFailingDeleteRollsBackTheWholeMemorial) {
     EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
 }
 
+// The memorial went meanwhile (removed behind the chooser's back): nothing is removed, the chooser
+// says so instead of reporting success, and the list shows what is left.
+TEST_F(ChooserTest, ExcluirOfAMemorialAlreadyGoneSaysNothingWasRemoved) {
+    db->memorial(1, 1, "Alfa", 0);
+    db->memorial(1, 2, "Beta", 0);
+    MsgBoxRecorder rec;
+    frmVTQ* w = abrir();
+    for (const char* tabela : {"EMPRSINVNT", "EMPRS", "EMPRSQUEST"})
+        db->exec(QStringLiteral("DELETE FROM %1 WHERE NMUNCP = 1 AND NSEQNC = 1").arg(QLatin1String(tabela)), {});
+    rec.answer(ui::vbYes).answer(ui::vbOK);
+    w->cmdExcluir_Click();
+    EXPECT_EQ(rec.prompts(),
+              (QStringList{"Confirma a Exclusão ?", "O memorial não foi encontrado: nada foi excluído."}));
+    EXPECT_EQ(rec.shown().last().style, ui::vbExclamation + ui::vbOKOnly);
+    EXPECT_EQ(coluna(w, 0), (QStringList{"Código", "001000002"}));
+    EXPECT_EQ(db->linhas("EMPRS", 1, 2), 1);
+}
+
 // ---------------------------------------------------------------- "Tela inicial"
 
 TEST_F(ChooserTest, TelaInicialReportsEachGapWritesStatusAndFlagsAndClosesTheFrame) {
@@ -765,7 +783,8 @@ TEST_F(ChooserTest, NeverOpensOnADatabaseThatCannotBeUsed) {
         ASSERT_TRUE(frame);
         EXPECT_FALSE(ui::Forms::isLoaded(QStringLiteral("frmVTQ")));
         const QString falha = rec.lastPrompt();
-        EXPECT_TRUE(rec.shown().last().title.startsWith("-Fonte : "));
+        EXPECT_EQ(falha, menutest::mensagem(caso, pasta.path()));
+        EXPECT_EQ(rec.shown().last().title, "VTQ");
         for (int vez = 0; vez < 2; ++vez) {
             rec.clear();
             rec.answer(ui::vbOK);

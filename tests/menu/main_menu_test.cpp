@@ -1,6 +1,7 @@
 // The main menu: start-up, its own connection, the menu entries and the data-entry frame.
 #include "app/forms.h"
 #include "core/ajuda.h"
+#include "core/banco.h"
 #include "core/globals.h"
 #include "core/mdiform.h"
 #include "menu/F1_TelaPrincipal.h"
@@ -93,15 +94,16 @@ TEST_F(MainMenuTest, LocaleFailuresAreReportedOnceEachAndTheLoadGoesOn) {
     }
 }
 
-TEST_F(MainMenuTest, MissingDatabaseStopsTheLoadWithTheDatabaseMessage) {
+TEST_F(MainMenuTest, MissingDatabaseIsNamedAtStartAndTheLoadGoesOn) {
     ProgramFolder folder(false);
     MsgBoxRecorder rec;
     rec.answer(ui::vbOK);
     F1_TelaPrincipal* menu = load();
-    ASSERT_EQ(rec.shown().size(), 1);
-    EXPECT_TRUE(rec.lastPrompt().startsWith("Ocorreu um erro não previsto de DAO.\r\n\r\n"));
+    EXPECT_EQ(rec.prompts(), QStringList{menutest::mensagem(menutest::kBancosInuteis[0], folder.path())});
+    EXPECT_EQ(rec.shown().first().style, ui::vbExclamation);
+    EXPECT_EQ(rec.shown().first().title, "VTQ");
     EXPECT_FALSE(menu->mBanco);
-    EXPECT_TRUE(gVersao.isEmpty());
+    EXPECT_EQ(gVersao.toString(), "1.5");
     // "SAIR" still ends the program.
     menu->Label8_Click();
     EXPECT_EQ(ended, 1);
@@ -152,8 +154,7 @@ TEST_F(MainMenuTest, FrameWithoutDatabaseOpensEmpty) {
         EXPECT_TRUE(ui::Forms::isLoaded("MDIForm1"));
         EXPECT_FALSE(ui::Forms::isLoaded("frmVTQ"));
         EXPECT_FALSE(gBanco); // no connection left over from the earlier opening
-        ASSERT_EQ(rec.shown().size(), 1);
-        EXPECT_TRUE(rec.lastPrompt().startsWith("Ocorreu um erro não previsto de DAO."));
+        EXPECT_EQ(rec.prompts(), QStringList{menutest::mensagem(menutest::kBancosInuteis[0], folder.path())});
         ui::Forms::unloadAll();
         QApplication::processEvents();
         resetGlobals();
@@ -172,7 +173,7 @@ TEST_F(MainMenuTest, EveryLaterAttemptReportsTheMissingDatabaseAgain) {
     menu->Label3_Click();
     ASSERT_EQ(rec.shown().size(), 1);
     const QString primeira = rec.lastPrompt();
-    EXPECT_TRUE(primeira.contains(QString::number(dao::errCantOpen) + ":Couldn't find file"));
+    EXPECT_EQ(primeira, menutest::mensagem(menutest::kBancosInuteis[0], folder.path()));
     testsupport::processEvents();
 
     auto* frame = qobject_cast<MDIForm1*>(ui::Forms::loaded("MDIForm1"));
@@ -491,7 +492,6 @@ namespace {
 
 using menutest::BancoInutil;
 using menutest::conteudo;
-using menutest::escrever;
 using menutest::kBancosInuteis;
 
 void clicar(QWidget* w) {
@@ -503,26 +503,26 @@ void clicar(QWidget* w) {
 
 } // namespace
 
-// Every entry works on a database that cannot be used: the entries that read memorials or
-// offices report the database error (the very failure of the start when the file could not be
-// opened at all), the others do what they always do; nothing is ever written to the file.
+// Every entry works on a database that cannot be used. The entries that read memorials or offices
+// show the start's message again, naming the file and its folder, and open nothing: no list, no
+// panel, no window to type into (the import above all, which would replace every memorial). The
+// others do what they always do; nothing is ever written to the file.
 TEST_F(MainMenuTest, EveryEntryHoldsUpOnADatabaseThatCannotBeUsed) {
     for (const BancoInutil& caso : kBancosInuteis) {
         SCOPED_TRACE(caso.nome);
         ProgramFolder folder;
         caso.preparar(folder.databasePath());
         const QByteArray antes = conteudo(folder.databasePath());
+        const QString aviso = menutest::mensagem(caso, folder.path());
         MsgBoxRecorder rec;
         rec.answer(ui::vbOK);
         F1_TelaPrincipal* menu = load();
         testsupport::processEvents();
-        ASSERT_EQ(rec.shown().size(), 1);
-        const QString inicio = rec.lastPrompt();
-        EXPECT_EQ(bool(menu->mBanco), caso.abre);
-        if (caso.abre)
-            EXPECT_TRUE(inicio.contains("está danificado ou não é o banco de dados")) << inicio.toStdString();
-        else
-            EXPECT_TRUE(inicio.startsWith("Ocorreu um erro não previsto de DAO.")) << inicio.toStdString();
+        EXPECT_EQ(rec.prompts(), QStringList{aviso});
+        EXPECT_EQ(rec.shown().first().style, ui::vbExclamation);
+        EXPECT_EQ(rec.shown().first().title, "VTQ");
+        EXPECT_FALSE(menu->mBanco);
+        QStringList todas = rec.prompts();
 
         struct Entrada {
             MenuLabel* label;
@@ -532,16 +532,13 @@ TEST_F(MainMenuTest, EveryEntryHoldsUpOnADatabaseThatCannotBeUsed) {
         };
         const Entrada entradas[] = {
             {menu->lblOrintGerais, false, {}, [menu] { menu->cmdOrintGerais_Click(); }},
-            {menu->Label3, true, {}, [] { ui::Forms::unload(QStringLiteral("MDIForm1")); }},
+            {menu->Label3, true, {}, {}},
             {menu->Label16, false, {QStringLiteral("O manual de preenchimento não foi encontrado.")}, {}},
-            {menu->Label11, true, {}, [menu] { menu->Command1_Click(3); }},
+            {menu->Label11, true, {}, {}},
             {menu->Label12, true, {}, {}},
             {menu->lblImpressao, true, {}, {}},
             {menu->Label13, true, {}, {}},
-            {menu->lblImprt,
-             false,
-             {},
-             [] { ui::Forms::get<frmImportacao>(QStringLiteral("frmImportacao"))->cmdfechr_Click(); }},
+            {menu->lblImprt, true, {}, {}},
         };
         for (const Entrada& e : entradas) {
             SCOPED_TRACE(e.label->text().toStdString());
@@ -550,23 +547,29 @@ TEST_F(MainMenuTest, EveryEntryHoldsUpOnADatabaseThatCannotBeUsed) {
                 rec.answer(ui::vbOK);
             clicar(e.label);
             testsupport::processEvents();
+            todas << rec.prompts();
             if (e.leBanco) {
-                ASSERT_EQ(rec.shown().size(), 1) << rec.prompts().join(" | ").toStdString();
-                EXPECT_TRUE(rec.shown().first().title.startsWith("-Fonte : "));
-                // The failure of the start again (the frame names the file in its own spelling).
-                if (!caso.abre) {
-                    EXPECT_EQ(rec.lastPrompt().section(':', 0, 0), inicio.section(':', 0, 0));
-                }
+                EXPECT_EQ(rec.prompts(), QStringList{aviso});
+                EXPECT_EQ(ui::Forms::loadedNames(), QStringList{"F1_TelaPrincipal"});
+                for (QWidget* painel : {static_cast<QWidget*>(menu->Frame1), static_cast<QWidget*>(menu->Picture6),
+                                        static_cast<QWidget*>(menu->PnAviso[0]),
+                                        static_cast<QWidget*>(menu->PnAviso[1])})
+                    EXPECT_TRUE(painel->isHidden()) << painel->objectName().toStdString();
             } else {
                 EXPECT_EQ(rec.prompts(), e.avisos);
             }
-            EXPECT_FALSE(ui::Forms::isLoaded("frmVTQ") && !caso.abre);
             if (e.voltar) e.voltar();
             testsupport::processEvents();
             EXPECT_TRUE(menu->isEnabled());
             for (MenuLabel* l : menu->menuLabels())
                 EXPECT_TRUE(l->isEnabled()) << l->text().toStdString();
         }
+        // Neither the engine's words nor another task's: no memorial to create, no corrupt
+        // transfer file.
+        for (const QString& p : todas)
+            for (const char* alheio : {"no such table", "malformed", "not a database", "readonly", "Couldn't find",
+                                       "É necessário cadastrar o VTQ", "corrompidos"})
+                EXPECT_FALSE(p.contains(QLatin1String(alheio), Qt::CaseInsensitive)) << p.toStdString();
         clicar(menu->Label8);
         EXPECT_EQ(ended, 1);
         ended = 0;
@@ -577,57 +580,45 @@ TEST_F(MainMenuTest, EveryEntryHoldsUpOnADatabaseThatCannotBeUsed) {
     }
 }
 
-// A file that opens but is damaged, or is not the program's database, is named as such once at
-// start; from then on every connection to it reads it only, and the file stays as it was.
-TEST_F(MainMenuTest, ADamagedOrForeignDatabaseIsNamedAtStartAndOnlyRead) {
-    const auto paginaDanificada = [](const QString& a) {
-        // The first bytes of the page that holds the activities.
-        qint64 pagina = 0, tamanho = 0;
-        {
-            auto banco = dao::Database::Open(a);
-            pagina =
-                banco->OpenRecordset(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'CNAE'"))
-                    .Fields(0)
-                    .toLongLong();
-            tamanho = banco->OpenRecordset(QStringLiteral("PRAGMA page_size")).Fields(0).toLongLong();
-            banco->Close();
-        }
-        escrever(a, (pagina - 1) * tamanho, QByteArray(64, '\xff'));
-    };
-    const struct {
-        const char* nome;
-        std::function<void(const QString&)> preparar;
-    } casos[] = {
-        {"página danificada", paginaDanificada},
-        {"vazio", kBancosInuteis[2].preparar},
-        {"de outro programa", kBancosInuteis[3].preparar},
-    };
-    for (const auto& caso : casos) {
+// A file found damaged, or not the program's database, is never written: any other connection to
+// it reads it only, and the data-entry frame names it as the start did.
+TEST_F(MainMenuTest, ADamagedOrForeignDatabaseIsOnlyReadByEveryConnection) {
+    for (const BancoInutil& caso : kBancosInuteis) {
+        if (caso.ausente) continue;
         SCOPED_TRACE(caso.nome);
         ProgramFolder folder;
         caso.preparar(folder.databasePath());
         const QByteArray antes = conteudo(folder.databasePath());
         MsgBoxRecorder rec;
         rec.answer(ui::vbOK);
-        F1_TelaPrincipal* menu = load();
+        load();
         ASSERT_EQ(rec.shown().size(), 1);
-        EXPECT_EQ(rec.lastPrompt(),
-                  QStringLiteral(
-                      "O arquivo VTQ.MDB da pasta %1 está danificado ou não é o banco de dados deste "
-                      "programa. Nada será gravado nele. Coloque nessa pasta uma cópia do VTQ.MDB em bom "
-                      "estado (de uma cópia de segurança, por exemplo).")
-                      .arg(QDir::toNativeSeparators(folder.path())));
-        EXPECT_EQ(rec.shown().first().style, ui::vbExclamation);
-        ASSERT_TRUE(menu->mBanco && menu->mBanco->isOpen());
-        EXPECT_FALSE(menu->mBanco->Updatable());
-        // The frame's connection, opened later, reads it only as well; no second notice.
+        std::shared_ptr<dao::Database> outra;
+        try {
+            outra = dao::Database::Open(folder.databasePath());
+        } catch (const dao::DaoError&) {
+            // Its header is damaged: it does not open at all.
+        }
+        if (outra) {
+            EXPECT_FALSE(outra->Updatable());
+            EXPECT_THROW(outra->Execute(QStringLiteral("CREATE TABLE T (A INT32)")), dao::DaoError);
+            // Asked to write through it, the program names why it cannot.
+            rec.answer(ui::vbOK);
+            EXPECT_FALSE(Banco_Gravavel(*outra, QStringLiteral("Nenhum memorial pode ser incluído")));
+            EXPECT_EQ(rec.lastPrompt(),
+                      QStringLiteral("Nenhum memorial pode ser incluído: o banco de dados %1 não pode ser gravado "
+                                     "(está danificado ou não é o banco de dados deste programa).")
+                          .arg(QDir::toNativeSeparators(folder.databasePath())));
+            outra->Close();
+        }
+        // The data-entry frame names it as the start did and shows no chooser.
+        rec.clear();
         rec.answer(ui::vbOK);
-        menu->Label3_Click();
+        ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
         testsupport::processEvents();
-        ASSERT_TRUE(gBanco && gBanco->isOpen());
-        EXPECT_FALSE(gBanco->Updatable());
-        EXPECT_THROW(gBanco->Execute(QStringLiteral("CREATE TABLE T (A INT32)")), dao::DaoError);
-        EXPECT_EQ(rec.prompts().filter(QStringLiteral("está danificado")).size(), 1);
+        EXPECT_EQ(rec.prompts(), QStringList{menutest::mensagem(caso, folder.path())});
+        EXPECT_FALSE(gBanco);
+        EXPECT_FALSE(ui::Forms::isLoaded("frmVTQ"));
         ui::Forms::unloadAll();
         QApplication::processEvents();
         resetGlobals();

@@ -103,6 +103,38 @@ TEST_P(ReadOnlyDatabase, SaveShowsTheDatabaseErrorWritesNothingAndKeepsTheWindow
     banco->Close();
 }
 
+// The chooser's "&Novo" and "&Excluir" say at once that nothing can be saved: no request window
+// to fill in, no confirmation asked, the memorial still listed and the file as it was.
+TEST_P(ReadOnlyDatabase, NovoAndExcluirSayAtOnceThatNothingCanBeSaved) {
+    memorial(151, 1, QStringLiteral("RENOVAÇÃO"));
+    fecharTudo();
+    const QByteArray antes = resumo(folder.databasePath());
+    {
+        testsupport::ReadOnlyPath somenteLeitura(protegido());
+        ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
+        QApplication::processEvents();
+        auto* escolha = qobject_cast<frmVTQ*>(ui::Forms::loaded(QStringLiteral("frmVTQ")));
+        ASSERT_NE(escolha, nullptr) << rec.prompts().join(QLatin1String(" | ")).toStdString();
+        rec.answer(ui::vbOK).answer(ui::vbOK);
+        escolha->cmdIncluir->click();
+        escolha->cmdExcluir->click();
+        const QString porque =
+            QStringLiteral(": o banco de dados %1 não pode ser gravado (o arquivo ou a sua pasta é somente leitura).")
+                .arg(QDir::toNativeSeparators(QFileInfo(folder.databasePath()).absoluteFilePath()));
+        EXPECT_EQ(rec.prompts(), (QStringList{QStringLiteral("Nenhum memorial pode ser incluído") + porque,
+                                              QStringLiteral("Nenhum memorial pode ser excluído") + porque}));
+        for (const testsupport::ShownBox& caixa : rec.shown()) {
+            EXPECT_EQ(caixa.style, ui::vbExclamation + ui::vbOKOnly);
+            EXPECT_EQ(caixa.title, QStringLiteral("VTQ"));
+        }
+        EXPECT_EQ(solicitacao(), nullptr);
+        EXPECT_EQ(ui::Forms::loaded(QStringLiteral("frmVTQ")), escolha);
+        EXPECT_EQ(escolha->fgrVTQ->Rows(), 2);
+        fecharTudo();
+    }
+    EXPECT_EQ(resumo(folder.databasePath()), antes);
+}
+
 INSTANTIATE_TEST_SUITE_P(ReadOnly, ReadOnlyDatabase, ::testing::ValuesIn(kCasos), nomeDoCaso);
 
 // ---------------------------------------------------------------- start-up
@@ -147,6 +179,18 @@ TEST_P(ReadOnlyStartUp, SaysTheDatabaseCannotBeWrittenAndStillReadsIt) {
     for (MenuLabel* l : menu->menuLabels())
         EXPECT_TRUE(l->isEnabled());
 
+    // The import, which replaces every memorial, says at once that it cannot run and opens nothing.
+    rec.answer(ui::vbOK);
+    menu->lblImprt_Click();
+    QApplication::processEvents();
+    ASSERT_EQ(rec.shown().size(), 2);
+    EXPECT_EQ(rec.lastPrompt(),
+              QStringLiteral("Nenhum memorial pode ser importado: o banco de dados %1 não pode ser gravado (o "
+                             "arquivo ou a sua pasta é somente leitura).")
+                  .arg(QDir::toNativeSeparators(QFileInfo(pasta.databasePath()).absoluteFilePath())));
+    EXPECT_FALSE(ui::Forms::isLoaded(QStringLiteral("frmImportacao")));
+    EXPECT_TRUE(menu->isEnabled());
+
     // The memorials can still be read: "Preenchimento do Memorial" lists them.
     menu->Label3_Click();
     QApplication::processEvents();
@@ -154,7 +198,7 @@ TEST_P(ReadOnlyStartUp, SaysTheDatabaseCannotBeWrittenAndStillReadsIt) {
     ASSERT_NE(escolha, nullptr) << rec.prompts().join(QLatin1String(" | ")).toStdString();
     ASSERT_EQ(escolha->fgrVTQ->Rows(), 2);
     EXPECT_EQ(escolha->fgrVTQ->TextMatrix(1, 1), QStringLiteral("Vizinha Ltda"));
-    EXPECT_EQ(rec.shown().size(), 1);
+    EXPECT_EQ(rec.shown().size(), 2);
     ui::Forms::unloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     gBanco.reset();

@@ -189,11 +189,10 @@ TEST_F(ImportacaoTest, DamagedFilesAreRefusedByNameAndASecondFileOfOneKeyIsUndon
     EXPECT_EQ(p[4], danificado(QStringLiteral("VTQ_1_5_E_sobra.TXT")));
     EXPECT_EQ(p[5], QStringLiteral("O Arquivo VTQ_1_5_F_vazio.TXT está vazio."));
     EXPECT_EQ(p[6], danificado(QStringLiteral("VTQ_1_5_H_mestre.TXT")));
-    // A second file of one memorial passes the check of its own and is refused by the database.
-    EXPECT_TRUE(p[7].startsWith(
-        QStringLiteral("O Arquivo VTQ_1_5_G_repetido.TXT não pôde ser importado: "
-                       "outro arquivo desta pasta já trouxe os mesmos registros.\r\n\r\n3022:")))
-        << p[7].toStdString();
+    // A second file of one memorial passes the check of its own and is refused by the database,
+    // named in the user's words alone.
+    EXPECT_EQ(p[7], QStringLiteral("O Arquivo VTQ_1_5_G_repetido.TXT não pôde ser importado: "
+                                   "outro arquivo desta pasta já trouxe os mesmos registros."));
     EXPECT_EQ(p[8], kConcluida);
     EXPECT_EQ(dialogo->txtTotalLidos->Text(), "1");
     EXPECT_EQ(chaves(), QStringList{QStringLiteral("1/1")});
@@ -291,9 +290,8 @@ TEST_F(ImportacaoTest, WhenTheDatabaseRefusesEveryFileTheClearingIsUndoneToo) {
     dialogo->cmdImprt_Click();
     const QStringList p = rec.prompts();
     ASSERT_EQ(p.size(), 3) << p.join('\n').toStdString();
-    EXPECT_TRUE(p[1].startsWith(QStringLiteral("O Arquivo VTQ_1_5_A_11.TXT não pôde ser importado.\r\n\r\n")))
-        << p[1].toStdString();
-    EXPECT_TRUE(p[1].contains(QStringLiteral("recusada"))) << p[1].toStdString();
+    EXPECT_EQ(p[1], QStringLiteral("O Arquivo VTQ_1_5_A_11.TXT não pôde ser importado: "
+                                   "o banco de dados recusou os seus registros."));
     EXPECT_EQ(p[2], kNenhum);
     EXPECT_EQ(conteudo(), antes);
     EXPECT_EQ(dialogo->txtTotalLidos->Text(), "0");
