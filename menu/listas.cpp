@@ -1,6 +1,7 @@
 // The main menu's memorial list panel (Frame1): one list for exporting, printing and suggestions.
 #include "menu/F1_TelaPrincipal.h"
 
+#include "core/banco.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "platform/controls.h"
@@ -55,6 +56,10 @@ void F1_TelaPrincipal::criarLista() {
 }
 
 void F1_TelaPrincipal::Label12_Click() {
+    // The export marks the memorial exported together with its file: never on a database that
+    // cannot take the mark.
+    if (!bancoDisponivel() || !Banco_Gravavel(banco(), QStringLiteral("Nenhum memorial pode ser exportado")))
+        return;
     Abrir_Lista(QStringLiteral("disq"), QStringLiteral("Selecione o VTQ a ser exportado"));
 }
 

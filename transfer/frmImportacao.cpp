@@ -39,7 +39,7 @@ void mensagemInsercao(const QString& nome, const ErrorInfo& erro) {
     QString motivo;
     if (erro.number == dao::errDuplicateKey)
         motivo = QStringLiteral("outro arquivo desta pasta já trouxe os mesmos registros");
-    else if (erro.description.contains(QLatin1String("disk is full"), Qt::CaseInsensitive))
+    else if (erro.number == dao::errDiskFull)
         motivo = QStringLiteral("falta espaço no disco onde está o banco de dados");
     else if (erro.source.contains(QLatin1String("DAO"), Qt::CaseInsensitive))
         motivo = QStringLiteral("o banco de dados recusou os seus registros");

@@ -179,17 +179,29 @@ TEST_P(ReadOnlyStartUp, SaysTheDatabaseCannotBeWrittenAndStillReadsIt) {
     for (MenuLabel* l : menu->menuLabels())
         EXPECT_TRUE(l->isEnabled());
 
-    // The import, which replaces every memorial, says at once that it cannot run and opens nothing.
-    rec.answer(ui::vbOK);
-    menu->lblImprt_Click();
-    QApplication::processEvents();
-    ASSERT_EQ(rec.shown().size(), 2);
-    EXPECT_EQ(rec.lastPrompt(),
-              QStringLiteral("Nenhum memorial pode ser importado: o banco de dados %1 não pode ser gravado (o "
-                             "arquivo ou a sua pasta é somente leitura).")
-                  .arg(QDir::toNativeSeparators(QFileInfo(pasta.databasePath()).absoluteFilePath())));
-    EXPECT_FALSE(ui::Forms::isLoaded(QStringLiteral("frmImportacao")));
-    EXPECT_TRUE(menu->isEnabled());
+    // The import, which replaces every memorial, and the export, which marks the memorial
+    // exported, say at once that they cannot run, and open nothing.
+    const struct {
+        void (F1_TelaPrincipal::*entrada)();
+        const char* consequencia;
+    } recusas[] = {{&F1_TelaPrincipal::lblImprt_Click, "Nenhum memorial pode ser importado"},
+                   {&F1_TelaPrincipal::Label12_Click, "Nenhum memorial pode ser exportado"}};
+    for (const auto& r : recusas) {
+        rec.clear();
+        rec.answer(ui::vbOK);
+        (menu->*r.entrada)();
+        QApplication::processEvents();
+        ASSERT_EQ(rec.shown().size(), 1) << r.consequencia;
+        EXPECT_EQ(rec.lastPrompt(),
+                  QString::fromUtf8(r.consequencia) +
+                      QStringLiteral(": o banco de dados %1 não pode ser gravado (o arquivo ou a sua pasta é "
+                                     "somente leitura).")
+                          .arg(QDir::toNativeSeparators(QFileInfo(pasta.databasePath()).absoluteFilePath())));
+        EXPECT_FALSE(ui::Forms::isLoaded(QStringLiteral("frmImportacao")));
+        EXPECT_TRUE(menu->Frame1->isHidden());
+        EXPECT_TRUE(menu->isEnabled());
+    }
+    rec.clear();
 
     // The memorials can still be read: "Preenchimento do Memorial" lists them.
     menu->Label3_Click();
@@ -198,7 +210,7 @@ TEST_P(ReadOnlyStartUp, SaysTheDatabaseCannotBeWrittenAndStillReadsIt) {
     ASSERT_NE(escolha, nullptr) << rec.prompts().join(QLatin1String(" | ")).toStdString();
     ASSERT_EQ(escolha->fgrVTQ->Rows(), 2);
     EXPECT_EQ(escolha->fgrVTQ->TextMatrix(1, 1), QStringLiteral("Vizinha Ltda"));
-    EXPECT_EQ(rec.shown().size(), 2);
+    EXPECT_TRUE(rec.shown().isEmpty());
     ui::Forms::unloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     gBanco.reset();
