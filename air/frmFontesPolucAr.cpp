@@ -253,7 +253,8 @@ void frmFontesPolucAr::criarControles() {
     picEmissPotnc->raise();
     fraPolnt1 = new ui::Frame(this, QStringLiteral("fraPolnt1"));
     fraPolnt1->setFlat(true);
-    // A styled frame does not hand the window's face on to its controls: the rule names it.
+    // A frame without a border. A styled frame hands its controls the application's font, not
+    // the window's: both are the program's face.
     fraPolnt1->setStyleSheet(QStringLiteral("QGroupBox#fraPolnt1 { border: 0; }"));
     place(fraPolnt1, 652, 4155, 10860, 2070);
     fraPolnt1->setVisible(false);
@@ -270,7 +271,8 @@ void frmFontesPolucAr::criarControles() {
     // The strip of pick lists
     fraProces1 = new ui::Frame(this, QStringLiteral("fraProces1"));
     fraProces1->setFlat(true);
-    // A styled frame does not hand the window's face on to its controls: the rule names it.
+    // A frame without a border. A styled frame hands its controls the application's font, not
+    // the window's: both are the program's face.
     fraProces1->setStyleSheet(QStringLiteral("QGroupBox#fraProces1 { border: 0; }"));
     place(fraProces1, 652, 4155, 10860, 2070);
     fraProces1->setVisible(false);
@@ -307,7 +309,8 @@ void frmFontesPolucAr::criarControles() {
     // The equipment pick list
     fraECP1 = new ui::Frame(this, QStringLiteral("fraECP1"));
     fraECP1->setFlat(true);
-    // A styled frame does not hand the window's face on to its controls: the rule names it.
+    // A frame without a border. A styled frame hands its controls the application's font, not
+    // the window's: both are the program's face.
     fraECP1->setStyleSheet(QStringLiteral("QGroupBox#fraECP1 { border: 0; }"));
     place(fraECP1, 3457, 4065, 4800, 2430);
     fraECP1->setVisible(false);

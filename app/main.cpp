@@ -12,6 +12,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VTQ"));
     QApplication::setOrganizationName(QStringLiteral("Trelvisa"));
+    // Every window is drawn for the program's face.
+    ui::useProgramFont();
     // Qt's own dialogs and menus in Portuguese, as the rest of the program.
     sys::loadQtTranslations();
     // The program's folder can be given on the command line (the database lives there).

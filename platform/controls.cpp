@@ -217,18 +217,31 @@ int keyAsciiOf(const QKeyEvent* e) {
 
 namespace {
 
-// Whether a text box takes the character: the memorial's transfer file, written in Windows-1252
-// with "¬" after every value, must be able to carry what is stored. Others (emoji, CJK, most
-// symbols) are refused, typed or pasted.
-bool storableChar(QChar c) {
-    const char16_t u = c.unicode();
-    if (u == 0xAC || c.isSurrogate()) return false;
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return true;
-    return sys::fromCp1252(sys::toCp1252(QString(c))) == QString(c);
+// Whether a key event would type a character that no stored text may hold
+// (sys::transferableChar). A key that edits or moves (Tab, Backspace, Esc, Delete) and a
+// shortcut (Ctrl+C, Ctrl+V ...) carry a control character as their text: they stay keys.
+bool typesRefused(const QKeyEvent* e) {
+    const QString t = e->text();
+    if (sys::transferableText(t)) return false;
+    if (t.size() == 1 && (t.at(0).unicode() < 0x20 || t.at(0).unicode() == 0x7F)) {
+        switch (e->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Backspace:
+        case Qt::Key_Escape:
+        case Qt::Key_Delete:
+            return false;
+        default:
+            return !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        }
+    }
+    return true;
 }
 
-bool storableText(const QString& s) {
-    return std::all_of(s.begin(), s.end(), storableChar);
+// Typed text (an input method's, or typeText's) may hold the keys Backspace and Esc as
+// characters: they act as keys. Any other character must be one a stored text may hold.
+bool typedCharTaken(QChar c) {
+    return c == QLatin1Char('\b') || c == QLatin1Char('\x1b') || sys::transferableChar(c);
 }
 
 } // namespace
@@ -713,8 +726,8 @@ void ComboBox::pasteText(const QString& text) {
     if (!le || le->isReadOnly()) return;
     for (QChar c : text) {
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) break;
+        if (!sys::transferableChar(c)) continue;
         int k = c.unicode();
-        if (k < 32 || !storableChar(c)) continue;
         emit KeyPress(k);
         if (k >= 32) le->insert(QString(QChar(char16_t(k))));
     }
@@ -734,7 +747,7 @@ bool ComboBox::handleKey(QKeyEvent* e) {
         e->accept();
         return true;
     }
-    if (le && !storableText(e->text())) {
+    if (le && typesRefused(e)) {
         e->accept();
         return true;
     }
@@ -812,8 +825,13 @@ template <class Box, class Edit> void TextControl<Box, Edit>::keyPressEvent(QKey
         e->accept();
         return;
     }
-    if (!storableText(e->text())) {
+    if (typesRefused(e)) {
         e->accept();
+        return;
+    }
+    // Tab moves the focus (before this handler, when another field can take it); it never types.
+    if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) {
+        e->ignore();
         return;
     }
     const int ascii = keyAsciiOf(e);
@@ -930,7 +948,7 @@ void TextBox::typeCode(int code, QKeyEvent* original) {
 
 void TextBox::typeText(const QString& s) {
     for (QChar c : s) {
-        if (!storableChar(c)) continue;
+        if (!typedCharTaken(c)) continue;
         int k = c == QLatin1Char('\n') ? 13 : c.unicode();
         emit KeyPress(k);
         if (k) typeCode(k, nullptr);
@@ -941,8 +959,8 @@ void TextBox::pasteText(const QString& s) {
     if (isReadOnly()) return;
     for (QChar c : s) {
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) break; // one line, as the legacy box
+        if (!sys::transferableChar(c)) continue;
         int k = c.unicode();
-        if (k < 32 || !storableChar(c)) continue;
         emit KeyPress(k);
         if (k) typeCode(k, nullptr);
     }
@@ -1084,7 +1102,7 @@ void MultiLineTextBox::typeText(const QString& s) {
         const QChar c = s.at(i);
         if (c == QLatin1Char('\r') && i + 1 < s.size() && s.at(i + 1) == QLatin1Char('\n')) continue;
         int k = (c == QLatin1Char('\n') || c == QLatin1Char('\r')) ? 13 : c.unicode();
-        if (!storableChar(c)) continue;
+        if (!typedCharTaken(c)) continue;
         emit KeyPress(k);
         if (k) typeCode(k, nullptr);
     }

@@ -20,7 +20,9 @@
 // Escape 27) before the control handles it: setting it to 0 swallows the key, another code types
 // that character instead. Handlers connect with a direct connection (the default). Ctrl
 // shortcuts (copy, paste ...) type nothing and run no KeyPress; pasted text is typed through
-// KeyPress character by character.
+// KeyPress character by character. Text and list boxes take only the characters a stored text
+// may hold (sys::transferableChar), typed, pasted or composed; the others are dropped before
+// KeyPress sees them.
 //
 // GotFocus, LostFocus and Validate are registered with ui::FocusGuard (platform/focusguard.h).
 //

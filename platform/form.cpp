@@ -121,16 +121,12 @@ QFont programFont() {
     return f;
 }
 
+void useProgramFont() {
+    QApplication::setFont(programFont());
+}
+
 Form::Form(const QString& name, bool mdiChild) : QWidget(nullptr), mdiChild_(mdiChild) {
     setObjectName(name);
-    // The application's font too: a control under a styled frame, a list's drop-down and a
-    // message box take the application's font, not their window's.
-    static const bool aplicada = [] {
-        QApplication::setFont(programFont());
-        return true;
-    }();
-    (void)aplicada;
-    setFont(programFont());
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
 

@@ -34,6 +34,11 @@ enum { vbModeless = 0, vbModal = 1 };
 // program installs. Every Form takes it; a control keeps another face only where its window
 // names one.
 QFont programFont();
+// Makes programFont() the application's font, so that every window, a control under a styled
+// frame, a list's drop-down and a message box draw in it. Called once at start-up, before the
+// first window, by the program and by the test and benchmark programs alike. Needs a
+// QApplication.
+void useProgramFont();
 
 enum WindowState { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
 

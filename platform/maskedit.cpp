@@ -1,6 +1,7 @@
 #include "platform/maskedit.h"
 
 #include "platform/controlsupport.h"
+#include "platform/system.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -193,6 +194,11 @@ void MaskEdBox::setSelLength(int length) {
 
 void MaskEdBox::typeChar(QChar c) {
     if (isReadOnly()) return;
+    // Only what a stored text may hold, as in every text box.
+    if (!sys::transferableChar(c)) {
+        QApplication::beep();
+        return;
+    }
     if (pos_.isEmpty()) {
         if (plainMax_ > 0 && text().size() - selectedText().size() >= plainMax_) {
             QApplication::beep();

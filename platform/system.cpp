@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTranslator>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -552,6 +553,20 @@ QString fromCp1252(const QByteArray& b) {
         out += (u >= 0x80 && u < 0xA0) ? QChar(kHigh[u - 0x80]) : QChar(u);
     }
     return out;
+}
+
+bool transferableChar(QChar c) {
+    const char16_t u = c.unicode();
+    if (u == '\r' || u == '\n') return true;
+    if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0xAC) return false;
+    if (u < 0x100) return true;
+    for (const char16_t h : kHigh)
+        if (h == u) return true;
+    return false;
+}
+
+bool transferableText(const QString& s) {
+    return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return transferableChar(c); });
 }
 
 // ---- Qt's own texts ----

@@ -129,4 +129,13 @@ bool loadQtTranslations();
 QByteArray toCp1252(const QString& s);
 QString fromCp1252(const QByteArray& b);
 
+// Whether a stored text may hold the character, so that the memorial's transfer file can carry
+// it: a character of Windows-1252 other than the file's value separator "¬" (0xAC) and other
+// than a control character (C0, DEL and C1), line breaks (CR, LF) aside. TAB and NUL are
+// refused: no window stores them, and NUL would cut a stored text short. The no-break space
+// is taken (the export writes it as a blank: its byte stands for a line break in the file).
+// The one rule of the text boxes (typed, pasted, composed), the export and the import.
+bool transferableChar(QChar c);
+bool transferableText(const QString& s);
+
 } // namespace sys

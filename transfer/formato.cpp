@@ -3,7 +3,6 @@
 #include "platform/runtime.h"
 #include "platform/system.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -62,12 +61,6 @@ CaractereInvalido::CaractereInvalido(const QString& tabela, const QString& colun
 
 namespace {
 
-// A control character that no text of the file may hold: every one but TAB, LF and CR.
-bool controle(QChar c) {
-    const char16_t u = c.unicode();
-    return c.category() == QChar::Other_Control && u != '\t' && u != '\n' && u != '\r';
-}
-
 QString numero(double d) {
     QString t = rt::numberText(d);
     const QChar dec = sys::decimalSeparator();
@@ -82,18 +75,6 @@ QString data(const QDateTime& dt) {
     const QString dia = d.toString(QStringLiteral("dd/MM/yyyy"));
     if (t == QTime(0, 0)) return dia;
     return dia + QLatin1Char(' ') + t.toString(QStringLiteral("HH:mm:ss"));
-}
-
-bool gravavel(const QString& s) {
-    for (const QChar c : s) {
-        const char16_t u = c.unicode();
-        if (u == 0xAC || controle(c)) return false;
-        if (u >= 0x80 && u != 0xA0 && (u < 0xA0 || u > 0xFF)) {
-            // Beyond Latin-1: only the characters of the bytes 0x80 to 0x9F.
-            if (sys::fromCp1252(sys::toCp1252(QString(c))) != QString(c)) return false;
-        }
-    }
-    return true;
 }
 
 } // namespace
@@ -116,7 +97,7 @@ std::optional<QString> textoValor(const Value& v) {
         break;
     }
     QString t = v.rawText();
-    if (!gravavel(t)) return std::nullopt;
+    if (!sys::transferableText(t)) return std::nullopt;
     t.replace(kQuebraLinha, QLatin1Char(' '));
     t = rt::Trim(t);
     t.replace(QLatin1String("\r\n"), QString(kQuebraLinha));
@@ -266,7 +247,7 @@ std::optional<Value> Valor_Campo_SQL(const QString& token, const dao::FieldDef& 
     case FieldType::Memo: {
         const QString t = Restaurar_Quebras(token);
         if (campo.type == FieldType::Text && campo.size > 0 && t.size() > campo.size) return std::nullopt;
-        if (std::any_of(t.cbegin(), t.cend(), controle)) return std::nullopt;
+        if (!sys::transferableText(t)) return std::nullopt;
         return Value(t);
     }
     }

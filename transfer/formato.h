@@ -27,8 +27,7 @@ const QStringList& tabelas();
 QString nomeArquivo(const QString& versao, const QString& razao, const QString& nmuncp,
                     const QString& nseqnc);
 
-// Raised by the export for a value the file cannot carry ("¬", or a character outside
-// Windows-1252).
+// Raised by the export for a text the file cannot carry (sys::transferableText).
 class CaractereInvalido : public vtq::Error {
   public:
     CaractereInvalido(const QString& tabela, const QString& coluna);
@@ -38,8 +37,9 @@ class CaractereInvalido : public vtq::Error {
 // before a fraction whatever the settings; dates "dd/MM/yyyy", with " HH:mm:ss" when the time is
 // not midnight, a time alone "HH:mm:ss"; yes/no "True"/"False"; texts as stored. A no-break space
 // becomes a blank, blanks at both ends are removed, and every line break (CR LF, CR, LF) becomes
-// 0xA0. Returns nullopt for a value holding "¬", a control character other than TAB, LF and CR
-// (which the reader refuses), or a character outside Windows-1252.
+// 0xA0. Returns nullopt for a text holding a character the file cannot carry
+// (sys::transferableChar: "¬", a control character other than CR and LF, or one outside
+// Windows-1252).
 std::optional<QString> textoValor(const Value& v);
 
 // ---- Reading ----
@@ -64,8 +64,9 @@ QString Restaurar_Quebras(const QString& token);
 // token "Null" is Null; numbers take "," or "." before a fraction; dates "dd/MM/yyyy" (a time of
 // day after it is dropped, except in HINICIPRODT and HTERMNPRODT, which keep the value as
 // written, a time alone included); texts after the line-break restoration, no longer than the
-// field and without a control character other than TAB, LF and CR (a NUL would cut the text
-// short in the database). nullopt when the token is not a value of the field.
+// field and holding only characters that a stored text may hold (sys::transferableChar: no
+// control character other than CR and LF; a NUL would cut the text short in the database).
+// nullopt when the token is not a value of the field.
 std::optional<Value> Valor_Campo_SQL(const QString& token, const dao::FieldDef& campo);
 
 // Splits a file's text into lines: CR LF or a CR alone ends a line.

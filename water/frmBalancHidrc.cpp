@@ -511,6 +511,13 @@ void frmBalancHidrc::Exibir_Balanco() {
                 campo->AddItem(complemento);
                 campo->setListIndex(campo->NewIndex());
             }
+            // The river's class as stored; 0, Null or a class the list lacks leaves no selection.
+            if (ui::ComboBox* classe = Cmbdhidrccompmclass[i]) {
+                const QString guardada = rt::Str(rs.Fields(QStringLiteral("NCLASS")));
+                classe->setListIndex(-1);
+                for (int k = 0; k < classe->ListCount(); ++k)
+                    if (classe->List(k) == guardada) classe->setListIndex(k);
+            }
         }
         rs.Close();
     });
@@ -565,21 +572,23 @@ void frmBalancHidrc::Incluir_Balanco() {
                       txtdepocamaxma[i]->Text(), txtdepocaminma[i]->Text()});
         });
     }
-    for (size_t pos = 0; pos < mLinhasComplemento.size(); ++pos) {
-        const int i = mLinhasComplemento[pos];
+    for (int i : mLinhasComplemento) {
         const QString complemento = Cmbdhidrccompm[i]->Text();
         if (complemento.isEmpty()) continue;
         trap([&] {
             const dao::Params chaveLinha{chave(), gNseqnc, gAinfrm, Codigo_Linha(i), rt::UCase(complemento)};
-            if (pos == 0)
+            if (ui::ComboBox* classe = Cmbdhidrccompmclass[i]) {
+                // The river's class picked, 0 when none is.
+                const qint64 escolhida = classe->ListIndex() >= 0 ? classe->Text().toLongLong() : 0;
                 Executar(QStringLiteral(
                              "insert into AGUABALNCCOMPM (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, DHIDRCCOMPM, "
-                             "NCLASS)  values (?, ?, ?, ?, ? ,0)"),
-                         chaveLinha);
-            else
+                             "NCLASS)  values (?, ?, ?, ?, ?, ?)"),
+                         chaveLinha + dao::Params{escolhida});
+            } else {
                 Executar(QStringLiteral("insert into AGUABALNCCOMPM (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, "
                                         "DHIDRCCOMPM)  values (?, ?, ?, ?, ?)"),
                          chaveLinha);
+            }
         });
     }
     ui::setMousePointer(ui::vbDefault);

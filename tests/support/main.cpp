@@ -1,4 +1,5 @@
 // Shared main of every test binary: one QApplication, offscreen.
+#include "platform/form.h"
 #include "platform/system.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
     // Settings and the INI store go to a test location, never to the user's own files.
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    // The program's face, set as the program sets it at start-up.
+    ui::useProgramFont();
     // Qt's own texts in Portuguese, as the program has them.
     sys::loadQtTranslations();
     ::testing::InitGoogleTest(&argc, argv);

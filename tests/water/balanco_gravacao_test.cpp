@@ -4,6 +4,9 @@
 
 #include "core/errors.h"
 #include "menu/varredura.h"
+#include "platform/system.h"
+#include "transfer/exportacao.h"
+#include "transfer/formato.h"
 
 namespace balancotest {
 namespace {
@@ -58,7 +61,7 @@ TEST_F(GravacaoTest, IncluirStoresOneRowPerFlowAndOnePerComplement) {
                               "AND QCONSMMINMA IS NULL AND DEPOCAMAXMA='__/__' AND DEPOCAMINMA='__/__'",
                               {kN, kS, kData});
     EXPECT_EQ(rs.Fields(0).toLongLong(), kIncluidas.size());
-    EXPECT_EQ(complementos(), (QStringList{"2 RIO TIETÊ 0", "63 FOSSA SÉPTICA 0"}));
+    EXPECT_EQ(complementos(), (QStringList{"2 RIO TIETÊ 3", "63 FOSSA SÉPTICA 0"}));
 
     // The resting state of a stored balance.
     EXPECT_TRUE(w->mExisteBalanco);
@@ -74,7 +77,7 @@ TEST_F(GravacaoTest, IncluirStoresOneRowPerFlowAndOnePerComplement) {
     EXPECT_EQ(medias(w), mostradas);
     EXPECT_EQ(w->Cmbdhidrccompm[1]->Text(), QStringLiteral("RIO TIETÊ"));
     EXPECT_EQ(w->Cmbdhidrccompm[15]->Text(), QStringLiteral("FOSSA SÉPTICA"));
-    EXPECT_EQ(w->Cmbdhidrccompmclass[1]->ListIndex(), -1);
+    EXPECT_EQ(w->Cmbdhidrccompmclass[1]->Text(), QStringLiteral("3"));
     EXPECT_EQ(botoes(w), std::string("0110011"));
 }
 
@@ -105,6 +108,48 @@ TEST_F(GravacaoTest, AlterarReplacesTheWholeBalance) {
     EXPECT_EQ(complementos(), (QStringList{"2 RIO TIETÊ 0", "63 FOSSA SÉPTICA 0"}));
     EXPECT_EQ(db->campo("SELECT COUNT(*) FROM AGUABALNCHIDRC WHERE AINFRM<>?", {kData}).toLongLong(), 0);
     EXPECT_EQ(botoes(w), std::string("0110011"));
+}
+
+// The river's class: none picked stores 0 and shows none; a class picked is stored, shown again
+// on reopening and after "Cancelar", and carried by the transfer file.
+TEST_F(GravacaoTest, TheRiversClassIsStoredShownAgainAndExported) {
+    memorial();
+    // The river's row line of the transfer file.
+    const auto linhaDoRio = [] {
+        const QStringList linhas =
+            transfer::linhasDoArquivo(sys::fromCp1252(transfer::Conteudo_Arquivo(*gBanco, kN, kS)));
+        const qsizetype secao = linhas.indexOf(QStringLiteral("[AGUABALNCCOMPM]"));
+        return secao >= 0 && secao + 1 < linhas.size() ? linhas[secao + 1] : QString();
+    };
+    const struct {
+        int escolhida; // list index picked, -1 for none
+        QString guardada;
+    } casos[] = {{-1, "0"}, {0, "1"}, {3, "4"}};
+    frmBalancHidrc* w = abrir();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.guardada.toStdString());
+        clicar(w->mExisteBalanco ? w->cmdAltrr : w->cmdInclr);
+        if (!w->mExisteBalanco) preencher(w);
+        if (c.escolhida >= 0) w->Cmbdhidrccompmclass[1]->setListIndex(c.escolhida);
+        rec.clear();
+        rec.answer(ui::vbOK);
+        clicar(w->cmdOk);
+        ASSERT_EQ(rec.prompts().size(), 1) << rec.prompts().join(" | ").toStdString();
+        EXPECT_EQ(complementos().first(), "2 RIO TIETÊ " + c.guardada);
+        EXPECT_EQ(linhaDoRio(), QStringLiteral("150¬15¬15/03/2024¬2¬RIO TIETÊ¬%1¬").arg(c.guardada));
+
+        ui::Forms::unload(QStringLiteral("frmBalancHidrc"));
+        w = abrir();
+        EXPECT_EQ(w->Cmbdhidrccompmclass[1]->ListIndex(), c.escolhida);
+        EXPECT_EQ(w->Cmbdhidrccompmclass[1]->ListCount(), 4);
+    }
+
+    // Another class picked and cancelled: the stored one shows again.
+    clicar(w->cmdAltrr);
+    w->Cmbdhidrccompmclass[1]->setListIndex(1);
+    clicar(w->cmdCancl);
+    EXPECT_EQ(w->Cmbdhidrccompmclass[1]->Text(), QStringLiteral("4"));
+    EXPECT_EQ(complementos().first(), "2 RIO TIETÊ 4");
 }
 
 TEST_F(GravacaoTest, ExcluirAskedYesEmptiesTheFourTablesAndNoWritesNothing) {

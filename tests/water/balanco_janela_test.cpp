@@ -68,7 +68,7 @@ TEST_F(JanelaTest, OpensAStoredBalanceReadOnlyWithTheSanitaryLinesDerivedAgain) 
     EXPECT_EQ(w->txtqmedia[13]->Text(), QStringLiteral("2,80"));
     EXPECT_EQ(w->txtqmedia[17]->Text(), QStringLiteral("12,5"));
     EXPECT_EQ(w->Cmbdhidrccompm[1]->Text(), QStringLiteral("RIO TIETÊ"));
-    EXPECT_EQ(w->Cmbdhidrccompmclass[1]->ListIndex(), -1);
+    EXPECT_EQ(w->Cmbdhidrccompmclass[1]->Text(), QStringLiteral("3"));
 }
 
 TEST_F(JanelaTest, AMemorialWithoutRegistrationOrDischargeLeavesTheSanitaryLinesEmpty) {

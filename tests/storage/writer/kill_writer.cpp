@@ -13,6 +13,7 @@
 #include "core/globals.h"
 #include "menu/exclusao.h"
 #include "platform/apppath.h"
+#include "platform/form.h"
 #include "platform/msgbox.h"
 #include "request/mestre.h"
 
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    // The program's face, as the program sets it at start-up.
+    ui::useProgramFont();
     const QStringList args = QApplication::arguments();
     if (args.size() != 4) {
         std::fprintf(stderr, "uso: vtq_kill_writer <pasta> incluir|excluir comando:N|commit|gravado\n");
