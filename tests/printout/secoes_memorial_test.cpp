@@ -497,6 +497,61 @@ TEST_F(SecoesTest, PrintedMemorialOneSheetPerPageWithTheNameAsTyped) {
     EXPECT_TRUE(folha(5).contains(QStringLiteral("BALANÇO HÍDRICO")));
 }
 
+// Discharges whose rows bring a table's title or headings to the foot of the section's first
+// page (its 35th row): on every sheet a table's title stands over its headings and its first row.
+TEST_F(SecoesTest, PrintedTableTitlesStayWithTheirHeadingsAndFirstRow) {
+    const struct {
+        const char* nome;
+        QList<int> parametros; // of each discharge
+        int tratamentos;       // of the first one
+        QList<int> titulos;    // "Parâmetro" and "Tratamento" titles printed
+    } casos[] = {
+        {"the second discharge's parameter title at the foot", {7, 3}, 0, {2, 0}},
+        {"its parameter headings at the foot", {6, 3}, 0, {2, 0}},
+        {"the treatment title at the foot", {20}, 2, {1, 1}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        empresa();
+        for (int d = 0; d < c.parametros.size(); ++d) {
+            const int nprocs = 100 * (d + 1);
+            exec("INSERT INTO AGUA (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NDISPSFINAL, QVAZAO) VALUES (100,1,?,1,81,10)",
+                 {nprocs});
+            for (int i = 0; i < c.parametros[d]; ++i)
+                exec("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NPOLNT, DPOLNT, QCONCNBRUTA, "
+                     "CUNIDDMEDDA) VALUES (100,1,?,1,?,?,1.5,9104)",
+                     {nprocs, 901 + i, QStringLiteral("Poluente %1").arg(i + 1)});
+        }
+        for (int i = 1; i <= c.tratamentos; ++i)
+            exec("INSERT INTO AGUATRATM (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NTRATM, NSEQNCTRATM) "
+                 "VALUES (100,1,100,1,?,?)",
+                 {i, i});
+        frmImpVtq* w = abrir();
+        w->Command3_Click();
+        esperarImpressao();
+        QList<int> titulos = {0, 0};
+        for (int n = 1; n <= folhas(); ++n) {
+            QStringList linhas = folha(n).split(QLatin1Char('\n'));
+            for (QString& l : linhas)
+                l = l.simplified();
+            linhas.removeAll(QString());
+            for (int i = 0; i < linhas.size(); ++i) {
+                const int t = QStringList{"Parâmetro", "Tratamento"}.indexOf(linhas[i]);
+                if (t < 0) continue;
+                ++titulos[t];
+                EXPECT_TRUE(i + 2 < linhas.size() && linhas[i + 1].startsWith(QStringLiteral("Código")) &&
+                            linhas[i + 2].at(0).isDigit())
+                    << "sheet " << n << ": " << linhas.mid(i, 3).join(QLatin1String(" | ")).toStdString();
+            }
+        }
+        EXPECT_EQ(titulos, c.titulos);
+        descartar();
+        exec("DELETE FROM AGUATRATM");
+        exec("DELETE FROM AGUAPOLNT");
+        exec("DELETE FROM AGUA");
+    }
+}
+
 // The long air and water sections: processes with many pieces of control equipment, discharges
 // with many parameters and treatment units, long texts. Every row's name is kept with the
 // headings its table has.
