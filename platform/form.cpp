@@ -341,6 +341,7 @@ bool Form::frameUnloading() {
 
 void Forms::registerForm(const QString& name, Factory factory) { reg().factories[name.toLower()] = std::move(factory); }
 bool Forms::isRegistered(const QString& name) { return reg().factories.contains(name.toLower()); }
+QStringList Forms::registeredNames() { return reg().factories.keys(); }
 void Forms::setMdiFrame(const QString& name) { reg().mdiFrame = name; }
 QString Forms::mdiFrameName() { return reg().mdiFrame; }
 

@@ -135,6 +135,8 @@ public:
     using Factory = std::function<Form*()>;
     static void registerForm(const QString& name, Factory factory);
     static bool isRegistered(const QString& name);
+    // Every registered name, in lower case (names match without regard to case).
+    static QStringList registeredNames();
     // Names the MDI frame (a registered Form that is also an MdiHost).
     static void setMdiFrame(const QString& name);
     static QString mdiFrameName();

@@ -49,6 +49,21 @@ QPaintDevice* layoutDevice() {
 
 constexpr double kLayoutDpi = 96.0;
 
+// The narrowest margin of a sheet, in inches: the strip along the paper's edge that printers
+// leave unmarked (a PDF printed on paper later meets the same strip).
+constexpr double kMinimumMargin = 0.25;
+
+// The printer's own unprintable margins, in inches (none for a PDF).
+PageMargins unprintable(const QPrinter& p) {
+    QPageLayout l = p.pageLayout();
+    l.setMode(QPageLayout::StandardMode);
+    l.setMargins(l.minimumMargins());
+    const QRectF sheet = l.fullRect(QPageLayout::Inch);
+    const QRectF paint = l.paintRect(QPageLayout::Inch);
+    return {paint.left() - sheet.left(), sheet.right() - paint.right(), paint.top() - sheet.top(),
+            sheet.bottom() - paint.bottom()};
+}
+
 } // namespace
 
 struct HtmlPrintJob::State {
@@ -98,7 +113,7 @@ bool HtmlPrintJob::active() const {
     return s_ && s_->painter.isActive();
 }
 
-void HtmlPrintJob::printPage(const QString& htmlFile, const QString& footer, const PageMargins& m) {
+void HtmlPrintJob::printPage(const QString& htmlFile, const QString& footer, const PageMargins& asked) {
     if (!active()) throw rt::RuntimeError(482, QStringLiteral("Printer error"));
     std::unique_ptr<QTextDocument> doc(ui::newLocalDocument());
     doc->documentLayout()->setPaintDevice(layoutDevice());
@@ -108,6 +123,12 @@ void HtmlPrintJob::printPage(const QString& htmlFile, const QString& footer, con
     QPrinter& p = s_->printer;
     QPainter& painter = s_->painter;
     if (sheets_ > 0) p.newPage();
+    // Every side keeps clear of the strip the paper cannot take, so that a table laid out to the
+    // full width keeps its borders on the sheet.
+    const PageMargins device = unprintable(p);
+    const auto side = [](double a, double d) { return std::max({a, d, kMinimumMargin}); };
+    const PageMargins m{side(asked.left, device.left), side(asked.right, device.right),
+                        side(asked.top, device.top), side(asked.bottom, device.bottom)};
     const double dpi = p.resolution();
     const QRectF sheet = p.paperRect(QPrinter::DevicePixel);
     const QRectF area(sheet.left() + m.left * dpi, sheet.top() + m.top * dpi,

@@ -7,6 +7,8 @@
 // Each page file is laid out by Qt's HTML document at 96 pixels per inch across the width
 // inside the margins and printed on exactly one sheet: scaled down, keeping its proportions,
 // only when it is wider or taller than the space inside the margins; never split, never clipped.
+// No margin is narrower than the printer's unprintable strip nor than a quarter inch, whatever
+// is asked: what is laid out to the full width (a table and its borders) stays on the paper.
 // A footer is printed centred in the bottom margin.
 #include <QString>
 

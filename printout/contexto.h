@@ -31,7 +31,7 @@ inline const QString kOndeChave = QStringLiteral(" where NMUNCP=? and NSEQNC=?")
 
 // The print margins of each sheet, in inches: settings "Impressao/MargemEsquerda",
 // "Impressao/MargemDireita", "Impressao/MargemTopo", "Impressao/MargemBaixo", defaulting to
-// 0.6, 0, 0.75 and 0.75.
+// 0.6, 0, 0.75 and 0.75 (the printer widens any margin narrower than a quarter inch).
 sys::PageMargins Margens_Impressao();
 
 } // namespace printout

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -97,6 +98,14 @@ class Estrutura {
                 r += QStringView(linhas).mid(e.cabecaDe, e.cabecaAte - e.cabecaDe);
         }
         return r;
+    }
+
+    // Whether the row end at `fim` closes a row of a table's heading rows (inside its <thead>).
+    bool naCabeca(const QString& linhas, qsizetype fim) const {
+        Estrutura e = *this;
+        e.avancar(linhas, fim);
+        return std::any_of(e.pilha_.begin(), e.pilha_.end(),
+                           [](const Elemento& el) { return !el.base && el.tag == QLatin1String("thead"); });
     }
 
     // The text that closes what the rows opened and left open.
@@ -256,10 +265,21 @@ void Paginar_Linhas() {
     gPaginasPaginador = 0;
     while (k + L < n) {
         const qsizetype de = fins[k - 1];
-        const qsizetype ate = fins[k + L - 1] - 1; // exclusive: the character before that row end is left out
+        // The page is cut at its L-th row end, or, when that one closes a heading row, at the
+        // last row end before the table's headings: a table's title and headings never end a
+        // page, they go to the next one with the table's first row (unless they are all the
+        // page holds).
+        qsizetype corte = k + L - 1;
+        estrutura.avancar(a, de);
+        for (qsizetype c = corte; c >= k; --c)
+            if (!estrutura.naCabeca(a, fins[c])) {
+                corte = c;
+                break;
+            }
+        const qsizetype ate = fins[corte] - 1; // exclusive: the character before that row end is left out
         Gravar_Pagina(pagina(de, ate));
         ++gPaginasPaginador;
-        k += L;
+        k = corte + 1;
     }
     const QString resto = n > 0 ? a.mid(fins[k - 1]) : QString();
     if (Tem_Texto(resto)) {

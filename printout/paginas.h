@@ -9,7 +9,9 @@
 // rows between the start and end markers instead of writing a file; the next Montar_Pagina cuts
 // the collected rows into pages of gLinhasPorPagina row ends ("</TR>", any letter case), each
 // made of the text before the start marker, the separator, the rows and the text after the end
-// marker. Rows that continue a table of an earlier page stand in that table again: the page
+// marker. A page whose last row end would close one of a table's heading rows (its <thead>: a
+// title row, the column headings) ends instead before those headings, so that they open the next
+// page with the table's rows. Rows that continue a table of an earlier page stand in that table again: the page
 // reopens, after the separator, the tables the rows stood in when collected (each with its
 // heading rows, a <thead>, when it has rows on the page) and closes them before the text after
 // the end marker. After the cut the section has gPaginasPaginador + 1 pages: the page files it

@@ -166,7 +166,9 @@ void frminvntaguar::Form_Load() {
         for (int c = 0; c < 8; ++c)
             grdDespj->setColWidth(c, larguras[c]);
         Formatar_GradeParametros();
-        const int lp[] = {585, 2835, 795, 885, 0, 630, 945, 0, 870, 630, 0, 915, 0, 630};
+        // The headings keep a few pixels to spare: a face rendered a little wider (other
+        // hinting, a style with wider header margins) must not cut them.
+        const int lp[] = {690, 2835, 885, 1050, 0, 630, 1050, 0, 1050, 630, 0, 1050, 0, 735};
         for (int c = 0; c < 14; ++c)
             grdPolnt->setColWidth(c, lp[c]);
         Formatar_GradeTratamentos();

@@ -32,29 +32,59 @@ class Respostas : public ui::MsgBoxHandler {
     ui::MsgBoxHandler* anterior_;
 };
 
+// The windows each walk below measures. Together they are every window the program registers:
+// the registry is checked against them, so that a new window cannot go unmeasured.
+const QStringList kJanelasDaEntrada = {
+    "MDIForm1", "frmVTQ", "frmMateriaPrimaConsl", "frmMateriaPrima", "frmMaqnsEqptosConsl", "frmMaqnsEqptos",
+    "frmResduConsl", "frmResdu", "frmCombustivelConsl", "frmCombustivel", "frmFontesPolucArConsl",
+    "frmFontesPolucAr", "frmBalancHidrc", "frminvntaguar", "frminvntagua", "frminvaguap", "frminvttrat",
+    "frmEntrg"};
+const QStringList kJanelasDoPedido = {"frmObjtv", "frmQuest", "frmVTQCadast", "frmPesqs"};
+const QStringList kJanelasDoMenu = {"F1_TelaPrincipal", "frmImportacao", "frmImportacaoDir", "frmImportacaoBar",
+                                    "frmSolctimp", "frmImpVtqGere", "frmImpVtq"};
+
 // The window states measured and every offender found in them.
 class Medicoes {
   public:
     explicit Medicoes(layouttest::Excecoes excecoes) : excecoes_(std::move(excecoes)) {}
     void medir(ui::Form* f, const QString& estado) {
         estados_ << f->formName() + QLatin1String(" [") + estado + QLatin1Char(']');
+        medidas_ << f->formName().toLower();
         falhas_ << layouttest::medir(f, estado, excecoes_);
     }
     QString ultimo() const { return estados_.isEmpty() ? QString() : estados_.last(); }
-    // Prints the states and the offenders; fails on any offender.
-    void relatar() const {
+    // Prints the states and the offenders; fails on any offender and on any of the walk's
+    // windows that was never measured.
+    void relatar(const QStringList& janelas) const {
         std::cout << "Measured " << estados_.size() << " window states:\n  "
                   << estados_.join(QLatin1String("\n  ")).toStdString() << "\n";
         for (const QString& f : falhas_)
             std::cout << f.toStdString() << "\n";
         EXPECT_TRUE(falhas_.isEmpty()) << falhas_.size() << " offenders (listed above)";
+        for (const QString& j : janelas)
+            EXPECT_TRUE(medidas_.contains(j.toLower())) << j.toStdString() << " was never measured";
     }
 
   private:
     layouttest::Excecoes excecoes_;
     QStringList estados_;
+    QSet<QString> medidas_;
     QStringList falhas_;
 };
+
+TEST(JanelasCobertura, EveryRegisteredWindowIsMeasuredByAWalk) {
+    registerAllForms();
+    QSet<QString> percorridas;
+    for (const QStringList* l : {&kJanelasDaEntrada, &kJanelasDoPedido, &kJanelasDoMenu})
+        for (const QString& j : *l) {
+            EXPECT_TRUE(ui::Forms::isRegistered(j)) << j.toStdString() << " is walked but not registered";
+            percorridas << j.toLower();
+        }
+    const QStringList registradas = ui::Forms::registeredNames();
+    ASSERT_FALSE(registradas.isEmpty());
+    for (const QString& r : registradas)
+        EXPECT_TRUE(percorridas.contains(r)) << "no walk measures the registered window " << r.toStdString();
+}
 
 // ---------------------------------------------------------------- the data-entry frame
 
@@ -230,7 +260,7 @@ TEST_F(JanelasTest, SequenceListsAndTheirEntryWindowsHoldEveryCaption) {
     fecharFilhas();
     mostrar(QStringLiteral("frmEntrg"));
     medirAtiva(QStringLiteral("delivery"));
-    medicoes.relatar();
+    medicoes.relatar(kJanelasDaEntrada);
 }
 
 TEST_F(JanelasTest, RequestAndRegistrationHoldEveryCaption) {
@@ -284,7 +314,7 @@ TEST_F(JanelasTest, RequestAndRegistrationHoldEveryCaption) {
             EXPECT_TRUE(medicoes.ultimo().startsWith(QLatin1String("frmPesqs"))) << "the picker did not open";
         }
     }
-    medicoes.relatar();
+    medicoes.relatar(kJanelasDoPedido);
 }
 
 // ---------------------------------------------------------------- the main menu
@@ -378,7 +408,7 @@ TEST_F(MenuJanelasTest, MainMenuPanelsAndDialogsHoldEveryCaption) {
     v->Show();
     testsupport::processEvents();
     medicoes.medir(v, QStringLiteral("printout"));
-    medicoes.relatar();
+    medicoes.relatar(kJanelasDoMenu);
 }
 
 } // namespace

@@ -115,7 +115,9 @@ TEST_F(Impressora, APageWiderThanTheSheetIsScaledDownEvenlyAndNothingIsCut) {
     ASSERT_FALSE(a.isNull());
     ASSERT_FALSE(b.isNull());
     ASSERT_FALSE(direita.isNull()) << "the right end of the wide page is on the sheet";
-    EXPECT_LE(direita.right(), 595.3); // A4 width in points
+    // On the paper, clear of the strip along its edge that printers leave unmarked (a sixth of an
+    // inch), though no right margin was asked: A4 is 595.3 points wide.
+    EXPECT_LE(direita.right(), 595.3 - 72.0 / 6);
     // The same word, smaller by the same factor across and down.
     EXPECT_NEAR(b.width() / a.width(), l.scale, 0.05);
     EXPECT_NEAR(b.height() / a.height(), l.scale, 0.05);

@@ -119,10 +119,12 @@ TEST_F(Paginacao, AContinuedPageReopensTheTablesItsRowsStandIn) {
         int porPagina;
         QStringList paginas; // the text each page shows
     } casos[] = {
-        // Cut inside the heading rows, inside the rows, and after the table's last row.
+        // A cut that would fall inside the heading rows falls before the table: its title and
+        // headings open the next page with its first row. Then cuts inside the rows.
         {3,
-         {"Topo Bloco 1 Título Cabeça rodapé", "Topo Título Cabeça L1 L2 L3 rodapé",
-          "Topo Título Cabeça L4 L5 rodapé", "Topo Bloco 2 rodapé"}},
+         {"Topo Bloco 1 rodapé", "Topo Título Cabeça L1 rodapé", "Topo Título Cabeça L2 L3 L4 rodapé",
+          "Topo Título Cabeça L5 Bloco 2 rodapé"}},
+        // Cuts inside the rows and after the table's last row.
         {4,
          {"Topo Bloco 1 Título Cabeça L1 rodapé", "Topo Título Cabeça L2 L3 L4 L5 rodapé",
           "Topo Bloco 2 rodapé"}},

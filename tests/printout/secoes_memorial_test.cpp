@@ -5,6 +5,7 @@
 #include "tests/menu/memoriais.h"
 #include "tests/printout/impressao_fixture.h"
 
+#include <QImage>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextTable>
@@ -48,6 +49,17 @@ bool temCabecas(QTextTable* t, int linha, const QStringList& cabecas) {
             return true;
     }
     return false;
+}
+
+// For each pixel column of a rendered sheet, its longest run of dark pixels: the vertical lines.
+std::vector<int> tracosVerticais(const QImage& folha) {
+    std::vector<int> tracos(folha.width(), 0);
+    for (int x = 0; x < folha.width(); ++x)
+        for (int y = 0, seguidos = 0; y < folha.height(); ++y) {
+            seguidos = qGray(folha.pixel(x, y)) < 192 ? seguidos + 1 : 0;
+            tracos[x] = std::max(tracos[x], seguidos);
+        }
+    return tracos;
 }
 
 class SecoesTest : public ImpressaoTest {
@@ -495,6 +507,97 @@ TEST_F(SecoesTest, PrintedMemorialOneSheetPerPageWithTheNameAsTyped) {
     EXPECT_TRUE(folha(2).contains(QStringLiteral("Matéria Prima")));
     EXPECT_TRUE(folha(3).contains(QStringLiteral("<b>A&B</b>")));
     EXPECT_TRUE(folha(5).contains(QStringLiteral("BALANÇO HÍDRICO")));
+}
+
+// Tables as wide as the page (the company's, the raw materials', the machines') keep their
+// right border on the paper: drawn whole, clear of the strip along the paper's edge that
+// printers leave unmarked (a sixth of an inch).
+TEST_F(SecoesTest, PrintedFullWidthTablesKeepTheirRightBorderOnThePaper) {
+    empresa();
+    for (int i = 1; i <= 3; ++i) {
+        if (i < 3)
+            exec("INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, CUNIDDMEDDA) "
+                 "VALUES (100,1,?,?,'M',1201)",
+                 {kData, 11010000 + i});
+        exec("INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, QFONTE, QPOTNC, QCAPCD, "
+             "DLOCALRESMD) VALUES (100,1,?,101001,?,2,150,2000,'Galpão norte')",
+             {kData, i});
+    }
+    frmImpVtq* w = abrir();
+    w->Command3_Click();
+    esperarImpressao();
+    ASSERT_EQ(folhas(), 5);
+    for (int n = 3; n <= 5; ++n) {
+        SCOPED_TRACE(n);
+        const QString base = QDir(saida.path()).filePath(QStringLiteral("folha"));
+        rodar(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-f"),
+                                           QString::number(n), QStringLiteral("-l"), QString::number(n),
+                                           QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, base});
+        const QImage imagem(base + QStringLiteral(".png"));
+        ASSERT_FALSE(imagem.isNull());
+        const std::vector<int> tracos = tracosVerticais(imagem);
+        const auto esquerda = std::find_if(tracos.begin(), tracos.end(), [](int t) { return t >= 40; });
+        const auto direita = std::find_if(tracos.rbegin(), tracos.rend(), [](int t) { return t >= 40; });
+        ASSERT_NE(esquerda, tracos.end());
+        const int xDireita = int(tracos.rend() - direita) - 1;
+        EXPECT_GE(imagem.width() - 1 - xDireita, 96 / 6) << "right border at " << xDireita << " of " << imagem.width();
+        EXPECT_GE(*direita, *esquerda - 2) << "the right border is shorter than the left one";
+    }
+}
+
+// Discharges whose rows bring a table's title or headings to the foot of the section's first
+// page (its 35th row): on every sheet a table's title stands over its headings and its first row.
+TEST_F(SecoesTest, PrintedTableTitlesStayWithTheirHeadingsAndFirstRow) {
+    const struct {
+        const char* nome;
+        QList<int> parametros; // of each discharge
+        int tratamentos;       // of the first one
+        QList<int> titulos;    // "Parâmetro" and "Tratamento" titles printed
+    } casos[] = {
+        {"the second discharge's parameter title at the foot", {7, 3}, 0, {2, 0}},
+        {"its parameter headings at the foot", {6, 3}, 0, {2, 0}},
+        {"the treatment title at the foot", {20}, 2, {1, 1}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        empresa();
+        for (int d = 0; d < c.parametros.size(); ++d) {
+            const int nprocs = 100 * (d + 1);
+            exec("INSERT INTO AGUA (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NDISPSFINAL, QVAZAO) VALUES (100,1,?,1,81,10)",
+                 {nprocs});
+            for (int i = 0; i < c.parametros[d]; ++i)
+                exec("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NPOLNT, DPOLNT, QCONCNBRUTA, "
+                     "CUNIDDMEDDA) VALUES (100,1,?,1,?,?,1.5,9104)",
+                     {nprocs, 901 + i, QStringLiteral("Poluente %1").arg(i + 1)});
+        }
+        for (int i = 1; i <= c.tratamentos; ++i)
+            exec("INSERT INTO AGUATRATM (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NTRATM, NSEQNCTRATM) "
+                 "VALUES (100,1,100,1,?,?)",
+                 {i, i});
+        frmImpVtq* w = abrir();
+        w->Command3_Click();
+        esperarImpressao();
+        QList<int> titulos = {0, 0};
+        for (int n = 1; n <= folhas(); ++n) {
+            QStringList linhas = folha(n).split(QLatin1Char('\n'));
+            for (QString& l : linhas)
+                l = l.simplified();
+            linhas.removeAll(QString());
+            for (int i = 0; i < linhas.size(); ++i) {
+                const int t = QStringList{"Parâmetro", "Tratamento"}.indexOf(linhas[i]);
+                if (t < 0) continue;
+                ++titulos[t];
+                EXPECT_TRUE(i + 2 < linhas.size() && linhas[i + 1].startsWith(QStringLiteral("Código")) &&
+                            linhas[i + 2].at(0).isDigit())
+                    << "sheet " << n << ": " << linhas.mid(i, 3).join(QLatin1String(" | ")).toStdString();
+            }
+        }
+        EXPECT_EQ(titulos, c.titulos);
+        descartar();
+        exec("DELETE FROM AGUATRATM");
+        exec("DELETE FROM AGUAPOLNT");
+        exec("DELETE FROM AGUA");
+    }
 }
 
 // The long air and water sections: processes with many pieces of control equipment, discharges
