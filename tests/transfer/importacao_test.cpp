@@ -518,11 +518,12 @@ TEST(ImportacaoDanificada, EveryDamagedFileIsRefusedWithNothingChangedOrImported
     // A memorial with rows in every table of the file, a memo of two lines, dates with and
     // without a time of day, fractions.
     m.completo(1, 1, QStringLiteral("ALFA S/A Indústria Ção"));
-    m.exec("UPDATE EMPRS SET CCGC=?, QUTMN=?, ACADST=? WHERE NMUNCP=1",
-           {kCnpj, 1234.5, QDateTime(QDate(2024, 3, 15), QTime(10, 20, 30))});
+    m.exec("UPDATE EMPRS SET CCGC=?, QUTMN=?, SMICROEMPRS='N', ACADST=? WHERE NMUNCP=1",
+           {kCnpj, 7395000, QDateTime(QDate(2024, 3, 15), QTime(10, 20, 30))});
     m.exec("UPDATE EMPRSINVNT SET HINICIPRODT=?, HTERMNPRODT=?, VCUSTO=? WHERE NMUNCP=1",
            {QTime(7, 30), QTime(17, 45, 10), Value::currency(1500.25)});
     m.exec("UPDATE RESDU SET KRESDUORIGN=? WHERE NMUNCP=1", {QStringLiteral("primeira\r\nsegunda")});
+    comoAsJanelas(m, 1, 1);
     const QByteArray original = transfer::Conteudo_Arquivo(*b.db, 1, 1);
     const QString caminho = b.db->path();
     const transfer::Definicoes defs = transfer::definicoesImportacao(*b.db);
