@@ -155,12 +155,12 @@ const Regra kRegras[] = {
     inteiro("AR", "CFONTE", kCodigo),
     decimal("AR", "QCAPCD", 99999999),
     inteiro("AR", "CUNIDDMEDDA", kCodigo),
-    inteiro("AR", "QFONTE", 99999),
-    inteiro("AR", "QHORADIA", 99),
-    inteiro("AR", "QDIAANO", 999),
-    inteiro("AR", "CMATRIPRIMA", kCodigo),
-    decimal("AR", "QMATRIPRIMA", 99999999999),
-    inteiro("AR", "CUNIDDMEDDA1", kCodigo),
+    inteiro("AR", "QFONTE", 99999, kObrigatorio),
+    inteiro("AR", "QHORADIA", 99, kObrigatorio),
+    inteiro("AR", "QDIAANO", 999, kObrigatorio),
+    inteiro("AR", "CMATRIPRIMA", kCodigo, kObrigatorio),
+    decimal("AR", "QMATRIPRIMA", 99999999999, kObrigatorio),
+    inteiro("AR", "CUNIDDMEDDA1", kCodigo, kObrigatorio),
     decimal("AR", "QTEORS", 999),
     inteiro("AR", "NCHAMNIDENT", 999),
     CHAVE("ARECP"),
@@ -231,13 +231,16 @@ const Regra kRegras[] = {
     CHAVE("RESDU"),
     data("RESDU", "AINFRM", kObrigatorio),
     inteiro("RESDU", "NRESDUIDENT", 999),
-    decimal("RESDU", "QRESDU", 99999999.99), // whole part up to 99999999
+    decimal("RESDU", "QRESDU", 99999999.99, kObrigatorio), // whole part up to 99999999
     inteiro("RESDU", "ICLASSRESDU", 3, kObrigatorio),
+    preenchido("RESDU", "CESTDOFISCO"),
     inteiro("RESDU", "CUNIDDMEDDA", kCodigo, kObrigatorio), // the window stores 2103
+    preenchido("RESDU", "KRESDUORIGN"),
     CHAVE("RESDUDESTN"),
     data("RESDUDESTN", "AINFRM", kObrigatorio),
     inteiro("RESDUDESTN", "NRESDUIDENT", 999),
-    decimal("RESDUDESTN", "QRESDU", 99999999.99),
+    preenchido("RESDUDESTN", "DLOCAL"),
+    decimal("RESDUDESTN", "QRESDU", 99999999.99, kObrigatorio),
     inteiro("RESDUDESTN", "CUNIDDMEDDA", kCodigo, kObrigatorio),
 
     // Delivery: "Entrega do Dossivar", whose save checks every field.

@@ -566,9 +566,11 @@ TEST(ImportacaoDanificada, EveryDamagedFileIsRefusedWithNothingChangedOrImported
             ASSERT_EQ(ler(caminho), antes) << i;
         }
     }
-    // Both ends are reached often; the file check leaves hardly anything to the inserts.
-    EXPECT_GT(importados, 100) << recusadosNaInsercao;
+    // Both ends are reached often, and the file check leaves nothing to the inserts: no file it
+    // takes is refused by the database.
+    EXPECT_GT(importados, 100);
     EXPECT_GT(recusadosNaLeitura, 1000);
+    EXPECT_EQ(recusadosNaInsercao, 0);
 }
 
 } // namespace

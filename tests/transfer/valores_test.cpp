@@ -20,7 +20,7 @@
 #include <QProcess>
 #include <QTimer>
 #include <functional>
-#include <iostream>
+#include <limits>
 
 using namespace transfertest;
 
@@ -28,19 +28,23 @@ namespace {
 
 const QString kConcluida = QStringLiteral("Importação Concluída");
 const QString kContinuar = QStringLiteral("Continuar Importação?");
+const QString kNenhum =
+    QStringLiteral("Nenhum memorial foi importado: o banco de dados continua como estava.");
 const QString kArquivo = QStringLiteral("VTQ_1_5_METALURGICA_3501.TXT");
 
-// Answers Yes to the import's question and No to every other box, and keeps every text.
+// Answers Yes to the import's question and No to every other box, and keeps every text and the
+// boxes of the central error handler ("Atenção", "-Fonte : ...").
 class Caixas : public ui::MsgBoxHandler {
   public:
     Caixas() { anterior_ = ui::setMsgBoxHandler(this); }
     ~Caixas() override { ui::setMsgBoxHandler(anterior_); }
-    int msgBox(const QString& prompt, int, const QString&) override {
+    int msgBox(const QString& prompt, int, const QString& titulo) override {
         textos << prompt;
+        if (titulo == QStringLiteral("Atenção") || titulo.startsWith(QLatin1String("-Fonte"))) erros << prompt;
         return prompt == kContinuar ? ui::vbYes : ui::vbNo;
     }
     QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    QStringList textos;
+    QStringList textos, erros;
 
   private:
     ui::MsgBoxHandler* anterior_;
@@ -110,7 +114,7 @@ void memorialDasJanelas(testsupport::Memoriais& m) {
            {QStringLiteral("METALÚRGICA EXEMPLO LTDA")});
 }
 
-// A transfer file as row lines of fields, changed by table and field name.
+// A transfer file as row lines of values, changed by table and field.
 class Arquivo {
   public:
     Arquivo(const QByteArray& bytes, dao::Database& banco) {
@@ -119,36 +123,28 @@ class Arquivo {
             if (l.startsWith(QLatin1Char('['))) {
                 tabela = l.mid(1, l.size() - 2);
                 secoes_ << tabela;
-                campos_[tabela] = {};
-                for (const dao::FieldDef& f : banco.GetTableDef(tabela).fields)
-                    campos_[tabela] << f.name;
+                campos_[tabela] = banco.GetTableDef(tabela).fields;
                 continue;
             }
             QStringList valores = l.split(transfer::kSeparador);
-            valores.removeLast();
+            valores.removeLast(); // after the last separator
             linhas_[tabela] << valores;
         }
     }
-    // Sets the field in every row of the table.
-    Arquivo& trocar(const QString& tabela, const QString& campo, const QString& valor) {
-        const qsizetype i = campos_[tabela].indexOf(campo);
-        for (QStringList& l : linhas_[tabela])
-            l[i] = valor;
-        return *this;
-    }
-    // Sets the field wherever it is, in every table.
-    Arquivo& trocarEmTodas(const QString& campo, const QString& valor) {
-        for (const QString& t : std::as_const(secoes_))
-            if (campos_[t].contains(campo)) trocar(t, campo, valor);
-        return *this;
-    }
-    // Calls f(tabela, campo, valor) for every value; the value it returns takes its place.
-    Arquivo& cada(const std::function<QString(const QString&, const QString&, const QString&)>& f) {
+    using Troca = std::function<QString(const QString& tabela, const dao::FieldDef& campo, const QString& valor)>;
+    // Every value of the file becomes what `troca` returns for it.
+    Arquivo& cada(const Troca& troca) {
         for (const QString& t : std::as_const(secoes_))
             for (QStringList& l : linhas_[t])
                 for (qsizetype i = 0; i < l.size(); ++i)
-                    l[i] = f(t, campos_[t][i], l[i]);
+                    l[i] = troca(t, campos_[t][i], l[i]);
         return *this;
+    }
+    // The field in every row of the table; with no table, of every table.
+    Arquivo& trocar(const QString& tabela, const QString& campo, const QString& valor) {
+        return cada([&](const QString& t, const dao::FieldDef& c, const QString& v) {
+            return (tabela.isEmpty() || t == tabela) && c.name == campo ? valor : v;
+        });
     }
     Arquivo& semLinhas(const QString& tabela) {
         linhas_[tabela].clear();
@@ -166,9 +162,28 @@ class Arquivo {
 
   private:
     QStringList secoes_;
-    QHash<QString, QStringList> campos_;
+    QHash<QString, QList<dao::FieldDef>> campos_;
     QHash<QString, QList<QStringList>> linhas_;
 };
+
+// The largest value of a number type, as the file writes it.
+QString maximoDoTipo(dao::FieldType tipo) {
+    switch (tipo) {
+    case dao::FieldType::Byte:
+        return QStringLiteral("255");
+    case dao::FieldType::Integer:
+        return QStringLiteral("32767");
+    case dao::FieldType::Long:
+        return QStringLiteral("2147483647");
+    case dao::FieldType::Currency:
+        return QStringLiteral("922337203685477,5807");
+    case dao::FieldType::Single:
+    case dao::FieldType::Double:
+        return QString::number(std::numeric_limits<double>::max(), 'f', 0);
+    default:
+        return QString();
+    }
+}
 
 class ValoresTest : public testsupport::MenuFixture {
   protected:
@@ -201,42 +216,50 @@ class ValoresTest : public testsupport::MenuFixture {
         dialogo->cmdfechr_Click();
     }
 
-    // The memorial opened from the chooser's "&Continuar" and walked through every section to
-    // the delivery window and back to the chooser; then from "&Alterar" through the request, the
-    // questionnaire and the registration window to the raw materials. The windows reached.
+    // The memorial opened from the chooser's "&Continuar" and walked to the delivery window and
+    // back to the chooser, then from "&Alterar" through the request, the questionnaire and the
+    // registration window to the raw materials: every window the memorial opens in, each left
+    // by the button that goes on. The windows reached, in order.
     QStringList percorrer() {
-        const auto ativa = [] {
-            ui::Form* f = ui::Forms::activeChild();
-            return f ? f->formName() : QString();
+        static const QHash<QString, QString> seguir = {
+            {QStringLiteral("frmMateriaPrimaConsl"), QStringLiteral("cmdContinuar")},
+            {QStringLiteral("frmMaqnsEqptosConsl"), QStringLiteral("cmdContinuar")},
+            {QStringLiteral("frmResduConsl"), QStringLiteral("cmdContinuar")},
+            {QStringLiteral("frmCombustivelConsl"), QStringLiteral("cmdContinuar")},
+            {QStringLiteral("frmFontesPolucArConsl"), QStringLiteral("cmdContinuar")},
+            {QStringLiteral("frmBalancHidrc"), QStringLiteral("cmdContn")},
+            {QStringLiteral("frminvntaguar"), QStringLiteral("cmdContn")},
+            {QStringLiteral("frmEntrg"), QStringLiteral("cmdContinuar")},
+            {QStringLiteral("frmObjtv"), QStringLiteral("cmdfechr")},
+            {QStringLiteral("frmQuest"), QStringLiteral("cmdfechr")},
+            {QStringLiteral("frmVTQCadast"), QStringLiteral("cmdfechar")},
         };
-        const auto processar = [] {
+        QStringList janelas;
+        const auto pressionar = [&](const QString& botao) {
+            ui::Form* f = ui::Forms::activeChild();
+            auto* b = f ? f->control<ui::CommandButton>(botao) : nullptr;
+            if (!b) return false;
+            b->click();
             testsupport::processEvents();
             testsupport::FrameFixture::ativar();
             testsupport::processEvents();
+            f = ui::Forms::activeChild();
+            janelas << (f ? f->formName() : QString());
+            return f != nullptr;
+        };
+        // From the chooser by its button, on by each window's own until `ate` is reached.
+        const auto caminho = [&](const QString& botao, const QString& ate) {
+            if (!pressionar(botao)) return;
+            for (int passos = 0; passos < 20 && janelas.last() != ate; ++passos)
+                if (!seguir.contains(janelas.last()) || !pressionar(seguir[janelas.last()])) return;
         };
         menu->Label3_Click();
-        processar();
-        QStringList janelas{ativa()};
-        struct Passo {
-            const char* janela;
-            const char* botao;
-        } passos[] = {
-            {"frmVTQ", "cmdContinuar"},          {"frmMateriaPrimaConsl", "cmdContinuar"},
-            {"frmMateriaPrimaConsl", "cmdContinuar"}, {"frmMaqnsEqptosConsl", "cmdContinuar"},
-            {"frmResduConsl", "cmdContinuar"},   {"frmCombustivelConsl", "cmdContinuar"},
-            {"frmFontesPolucArConsl", "cmdContinuar"}, {"frmBalancHidrc", "cmdContn"},
-            {"frminvntaguar", "cmdContn"},       {"frmEntrg", "cmdContinuar"},
-            {"frmVTQ", "cmdAlterar"},            {"frmObjtv", "cmdfechr"},
-            {"frmQuest", "cmdfechr"},            {"frmVTQCadast", "cmdfechar"},
-        };
-        for (const Passo& p : passos) {
-            ui::Form* f = ui::Forms::activeChild();
-            if (!f || f->formName() != QLatin1String(p.janela)) break;
-            auto* b = f->control<ui::CommandButton>(QString::fromLatin1(p.botao));
-            if (!b) break;
-            b->click();
-            processar();
-            janelas << ativa();
+        testsupport::processEvents();
+        testsupport::FrameFixture::ativar();
+        if (ui::Forms::activeChild() && ui::Forms::activeChild()->formName() == QLatin1String("frmVTQ")) {
+            caminho(QStringLiteral("cmdContinuar"), QStringLiteral("frmVTQ"));
+            if (janelas.last() == QLatin1String("frmVTQ"))
+                caminho(QStringLiteral("cmdAlterar"), QStringLiteral("frmMateriaPrimaConsl"));
         }
         ui::Forms::unload(QStringLiteral("MDIForm1"));
         testsupport::processEvents();
@@ -290,55 +313,153 @@ class ValoresTest : public testsupport::MenuFixture {
     QString pdf;
 };
 
-TEST_F(ValoresTest, Rascunho) {
+TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheExport) {
     memorialDasJanelas(*db);
-    const QByteArray original = transfer::Conteudo_Arquivo(*menu->mBanco, 350, 1);
+    const QByteArray exportado = transfer::Conteudo_Arquivo(*menu->mBanco, 350, 1);
     const transfer::Definicoes defs = transfer::definicoesImportacao(*menu->mBanco);
-    const auto lido = transfer::lerArquivo(original, defs);
-    std::cout << "veredito " << lido.veredito << " " << lido.tabela.toStdString() << " " << lido.campo.toStdString() << "\n";
+
+    // The values the generated cases leave alone: the memorial's key, the keys and master-row
+    // references of every table, the CNPJ and the activity (checked on their own), and the
+    // dictionaries' codes.
+    const auto fixo = [&](const QString& tabela, const dao::FieldDef& campo) {
+        const transfer::Tabela& t = defs[tabela];
+        int i = 0;
+        while (t.fields[i].name != campo.name)
+            ++i;
+        const QStringList proprios = {QStringLiteral("NMUNCP"), QStringLiteral("NSEQNC"), QStringLiteral("CCGC"),
+                                      QStringLiteral("CIBGE")};
+        bool fixo = proprios.contains(campo.name) || t.primaria.contains(i);
+        for (const QList<int>& c : t.chaves)
+            fixo = fixo || c.contains(i);
+        for (const transfer::Referencia& r : t.referencias)
+            fixo = fixo || r.campos.contains(i);
+        return fixo;
+    };
+    const auto regra = [&](const QString& tabela, const dao::FieldDef& campo) -> const transfer::Regra* {
+        for (const transfer::RegraCampo& r : defs[tabela].regras)
+            if (defs[tabela].fields[r.campo].name == campo.name) return &r.regra;
+        return nullptr;
+    };
+    constexpr double kCodigo = 2147483647;
+    // Each number at an end of its rule, each list at its first or last value.
+    const auto extremos = [&](bool maximos) {
+        return [&, maximos](const QString& t, const dao::FieldDef& c, const QString& v) {
+            const transfer::Regra* r = regra(t, c);
+            if (!r || fixo(t, c)) return v;
+            if (r->tipo == transfer::Regra::Numero && r->maximo != kCodigo)
+                return QString::number(maximos ? r->maximo : r->minimo, 'f', r->inteiro ? 0 : 2)
+                    .replace(QLatin1Char('.'), QLatin1Char(','));
+            if (r->tipo == transfer::Regra::Lista) {
+                const QStringList valores = QString::fromUtf8(r->valores).split(QLatin1Char('|'));
+                return maximos ? valores.last() : valores.first();
+            }
+            return v;
+        };
+    };
+
+    const auto valor = [](const QString& tabela, const QString& campo) {
+        return QStringLiteral("O Arquivo %1 possui um valor que este programa não aceita: tabela %2, campo %3.")
+            .arg(kArquivo, tabela, campo);
+    };
     struct Caso {
         const char* nome;
         std::function<void(Arquivo&)> mudar;
+        QString recusa; // the refusal; none when the file is imported
     } casos[] = {
-        {"original", [](Arquivo&) {}},
-        {"maximos", [&](Arquivo& a) {
-             a.cada([&](const QString& t, const QString& c, const QString& v) {
-                 if (c == QLatin1String("NMUNCP") || c == QLatin1String("NSEQNC")) return v;
-                 for (const transfer::Regra& r : transfer::regras()) {
-                     if (t != QLatin1String(r.tabela) || c != QLatin1String(r.campo)) continue;
-                     if (r.tipo == transfer::Regra::Numero && r.maximo != 2147483647.0)
-                         return QString::number(r.maximo, 'f', r.inteiro ? 0 : 2).replace('.', ',');
-                     if (r.tipo == transfer::Regra::Lista)
-                         return QString::fromUtf8(r.valores).split('|').last();
-                 }
-                 return v;
+        {"o arquivo exportado", [](Arquivo&) {}, {}},
+        {"área construída negativa", [](Arquivo& a) { a.trocar("EMPRSINVNT", "QAREACONST", "-1"); },
+         valor("EMPRSINVNT", "QAREACONST")},
+        {"telefone 2147483647 na entrega", [](Arquivo& a) { a.trocar("ENTRG", "NTELFN", "2147483647"); },
+         valor("ENTRG", "NTELFN")},
+        {"cada número no máximo do seu tipo, as chaves à parte",
+         [&](Arquivo& a) {
+             a.cada([&](const QString& t, const dao::FieldDef& c, const QString& v) {
+                 const QString maximo = maximoDoTipo(c.type);
+                 return maximo.isEmpty() || fixo(t, c) ? v : maximo;
              });
-         }},
-        {"nulos", [&](Arquivo& a) {
-             a.cada([&](const QString& t, const QString& c, const QString& v) {
-                 const transfer::Tabela& tab = defs[t];
-                 const int i = int(std::find_if(tab.fields.cbegin(), tab.fields.cend(), [&](const dao::FieldDef& f) { return f.name == c; }) - tab.fields.cbegin());
-                 if (tab.obrigatorios.contains(i) || tab.primaria.contains(i)) return v;
-                 for (const transfer::RegraCampo& r : tab.regras)
-                     if (r.campo == i && r.regra.obrigatorio) return v;
-                 for (const auto& ch : tab.chaves) if (ch.contains(i)) return v;
-                 for (const auto& rf : tab.referencias) if (rf.campos.contains(i)) return v;
-                 return QStringLiteral("Null");
+         },
+         valor("EMPRS", "NLOGRD")},
+        {"empresa toda Null, ACADST também",
+         [](Arquivo& a) {
+             a.cada([](const QString& t, const dao::FieldDef& c, const QString& v) {
+                 return t != QLatin1String("EMPRS") || c.name == QLatin1String("NMUNCP") ||
+                                c.name == QLatin1String("NSEQNC")
+                            ? v
+                            : QStringLiteral("Null");
              });
-         }},
+         },
+         valor("EMPRS", "CCEP")},
+        {"cadastro sem ACADST", [](Arquivo& a) { a.trocar("EMPRS", "ACADST", "Null"); }, valor("EMPRS", "ACADST")},
+        {"sem questionário", [](Arquivo& a) { a.semLinhas("EMPRSQUEST"); },
+         QStringLiteral("O Arquivo %1 não possui um registro que este programa exige: tabela EMPRSQUEST.")
+             .arg(kArquivo)},
+        {"sem inventário", [](Arquivo& a) { a.semLinhas("EMPRSINVNT"); },
+         QStringLiteral("O Arquivo %1 não possui um registro que este programa exige: tabela EMPRSINVNT.")
+             .arg(kArquivo)},
+        {"sequência 45,5", [](Arquivo& a) { a.trocar("EMPRS", "NSEQNC", "45,5"); }, valor("EMPRS", "NSEQNC")},
+        {"cadastro noutra data que AINFRM", [](Arquivo& a) { a.trocar("EMPRS", "ACADST", "16/03/2024"); },
+         valor("EMPRSINVNT", "AINFRM")},
+        {"toda AINFRM noutra data", [](Arquivo& a) { a.trocar(QString(), "AINFRM", "16/03/2024"); },
+         valor("EMPRSINVNT", "AINFRM")},
+        {"uma AINFRM noutra data", [](Arquivo& a) { a.trocar("MAQNAEQUPM", "AINFRM", "16/03/2024"); },
+         valor("MAQNAEQUPM", "AINFRM")},
+        {"fuso fora da lista", [](Arquivo& a) { a.trocar("EMPRS", "IFUSO", "24"); }, valor("EMPRS", "IFUSO")},
+        {"mês 13", [](Arquivo& a) { a.trocar("EMPRSINVNT", "NPRODTMES", "13"); }, valor("EMPRSINVNT", "NPRODTMES")},
+        {"entrega sem telefone", [](Arquivo& a) { a.trocar("ENTRG", "NTELFN", "Null"); }, valor("ENTRG", "NTELFN")},
+        {"cada número no máximo da sua regra", [&](Arquivo& a) { a.cada(extremos(true)); }, {}},
+        {"cada número no mínimo da sua regra", [&](Arquivo& a) { a.cada(extremos(false)); }, {}},
+        {"Null onde as janelas o deixam",
+         [&](Arquivo& a) {
+             a.cada([&](const QString& t, const dao::FieldDef& c, const QString& v) {
+                 const transfer::Regra* r = regra(t, c);
+                 int i = 0;
+                 while (defs[t].fields[i].name != c.name)
+                     ++i;
+                 return fixo(t, c) || (r && r->obrigatorio) || defs[t].obrigatorios.contains(i)
+                            ? v
+                            : QStringLiteral("Null");
+             });
+         },
+         {}},
     };
+
+    QSet<QString> janelasDoExportado;
+    int paginasDoExportado = 0;
     for (const Caso& c : casos) {
-        Arquivo a(original, *menu->mBanco);
-        c.mudar(a);
-        QDir(pasta.path()).removeRecursively();
-        QDir().mkpath(pasta.path());
-        gravar(pasta.path(), kArquivo, a.bytes());
+        SCOPED_TRACE(c.nome);
+        Arquivo arquivo(exportado, *menu->mBanco);
+        c.mudar(arquivo);
+        QFile::remove(QDir(pasta.path()).filePath(kArquivo));
+        gravar(pasta.path(), kArquivo, arquivo.bytes());
+        const QMap<QString, QStringList> antes = conteudo();
         Caixas caixas;
         importar();
+        if (!c.recusa.isEmpty()) {
+            EXPECT_EQ(caixas.textos.join(QLatin1Char('\n')).toStdString(),
+                      QStringList({kContinuar, c.recusa, kNenhum}).join(QLatin1Char('\n')).toStdString());
+            EXPECT_EQ(conteudo(), antes);
+            continue;
+        }
+        ASSERT_EQ(caixas.textos.join(QLatin1Char('\n')).toStdString(),
+                  QStringList({kContinuar, kConcluida}).join(QLatin1Char('\n')).toStdString());
         const QStringList janelas = percorrer();
-        const int folhas = imprimir();
-        std::cout << "== " << c.nome << "\n" << janelas.join(" > ").toStdString() << "\n" << folhas << "\n"
-                  << caixas.textos.join("\n").toStdString() << "\n";
+        const int paginas = imprimir();
+        EXPECT_TRUE(caixas.erros.isEmpty()) << caixas.erros.join(QLatin1Char('\n')).toStdString();
+        if (janelasDoExportado.isEmpty()) {
+            janelasDoExportado = QSet<QString>(janelas.cbegin(), janelas.cend());
+            paginasDoExportado = paginas;
+            // Every window of the road, and a page or more of every section.
+            EXPECT_EQ(janelas.join(QStringLiteral(" > ")),
+                      QStringLiteral("frmMateriaPrimaConsl > frmMateriaPrimaConsl > frmMaqnsEqptosConsl > "
+                                     "frmResduConsl > frmCombustivelConsl > frmFontesPolucArConsl > "
+                                     "frmBalancHidrc > frminvntaguar > frmEntrg > frmVTQ > frmObjtv > frmQuest > "
+                                     "frmVTQCadast > frmMateriaPrimaConsl"));
+            EXPECT_EQ(paginas, 12);
+            continue;
+        }
+        EXPECT_EQ(QSet<QString>(janelas.cbegin(), janelas.cend()), janelasDoExportado)
+            << janelas.join(QStringLiteral(" > ")).toStdString();
+        EXPECT_EQ(paginas, paginasDoExportado);
     }
 }
 
