@@ -135,7 +135,7 @@ const Regra kRegras[] = {
     inteiro("COMBSESTCG", "NCOMBSIDENT", kCodigo),
     inteiro("COMBSESTCG", "CESTCG", kCodigo),
     inteiro("COMBSESTCG", "CESTCGIDENT", kCodigo),
-    decimal("COMBSESTCG", "QCAPCDNOMNL", 99999999.99), // 11 characters
+    decimal("COMBSESTCG", "QCAPCDNOMNL", 99999999.99, kObrigatorio), // at most 99999999,99
     inteiro("COMBSESTCG", "CUNIDDMEDDA", kCodigo, kObrigatorio),
 
     // Air: stacks, processes and their control equipment (the entry window's box lengths).
@@ -199,7 +199,9 @@ const Regra kRegras[] = {
     decimal("AGUA", "QQ710", 99999, kObrigatorio),
     inteiro("AGUA", "QEXPNTQ710", 99, kObrigatorio, -9),
     decimal("AGUA", "QVAZAORECRC", 999999999, kObrigatorio),
-    decimal("AGUA", "QVAZAOLANCM", 999999999, kObrigatorio),
+    // The discharged flow computed: the continuous flow, plus the volume released up to 99 times a
+    // day, less the recirculated flow.
+    decimal("AGUA", "QVAZAOLANCM", 999999999 + 9999999 * 99.0, kObrigatorio),
     CHAVE("AGUAPOLNT"),
     data("AGUAPOLNT", "AINFRM"),
     inteiro("AGUAPOLNT", "NPROCS", 999999),

@@ -216,6 +216,7 @@ TEST(TransferFormat, DamagedFilesAreRefused) {
                              {QStringLiteral("NCOMBSIDENT"), QStringLiteral("1")},
                              {QStringLiteral("CESTCG"), QStringLiteral("1")},
                              {QStringLiteral("CESTCGIDENT"), QStringLiteral("1")},
+                             {QStringLiteral("QCAPCDNOMNL"), QStringLiteral("1000")},
                              {QStringLiteral("CUNIDDMEDDA"), QStringLiteral("1202")}})};
     const std::pair<QString, QString> sugestao{
         QStringLiteral("SUGESTOES"),
@@ -285,7 +286,7 @@ TEST(TransferFormat, DamagedFilesAreRefused) {
     const QString curto =
         arquivo({{emprs, empresa(QStringLiteral("45"), cnpj)},
                  {QStringLiteral("RESDU"), QStringLiteral("7\u00AC99\u00AC15/03/2024\u00ACA001\u00AC1\u00AC2,5\u00AC2\u00AC"
-                                                          "S\u00AC2103\u00AC\r\n")}});
+                                                          "S\u00AC2103\u00ACI/O\u00ACRefeit\u00F3rio\u00AC\r\n")}});
     const ArquivoLido a = transfer::lerArquivo(cp(curto), defs);
     ASSERT_EQ(a.veredito, ArquivoLido::Aceito) << a.tabela.toStdString() << " " << a.campo.toStdString();
     const auto residuo = std::find_if(a.secoes.cbegin(), a.secoes.cend(), [](const transfer::Secao& s) {

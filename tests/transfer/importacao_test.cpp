@@ -523,7 +523,7 @@ TEST(ImportacaoDanificada, EveryDamagedFileIsRefusedWithNothingChangedOrImported
     m.exec("UPDATE EMPRSINVNT SET HINICIPRODT=?, HTERMNPRODT=?, VCUSTO=? WHERE NMUNCP=1",
            {QTime(7, 30), QTime(17, 45, 10), Value::currency(1500.25)});
     m.exec("UPDATE RESDU SET KRESDUORIGN=? WHERE NMUNCP=1", {QStringLiteral("primeira\r\nsegunda")});
-    comoAsJanelas(m, 1, 1);
+    m.comoAsJanelas(1, 1);
     const QByteArray original = transfer::Conteudo_Arquivo(*b.db, 1, 1);
     const QString caminho = b.db->path();
     const transfer::Definicoes defs = transfer::definicoesImportacao(*b.db);
