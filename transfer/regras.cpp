@@ -7,8 +7,6 @@ namespace transfer {
 namespace {
 
 constexpr bool kObrigatorio = true;
-// A code of a dictionary, or an item number the window counts: a whole number, never negative.
-constexpr double kCodigo = 2147483647;
 
 constexpr Regra inteiro(const char* t, const char* c, double maximo, bool obrigatorio = false,
                         double minimo = 0) {

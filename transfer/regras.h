@@ -9,6 +9,10 @@
 
 namespace transfer {
 
+// The limit of a dictionary's code, or of an item number a window counts: any whole number that
+// is not negative.
+inline constexpr double kCodigo = 2147483647;
+
 struct Regra {
     enum Tipo {
         Numero,       // a number within [minimo, maximo]

@@ -66,21 +66,7 @@ class ImportacaoTest : public testsupport::MenuFixture {
         return c;
     }
     // Every row of every table, each value with its storage class.
-    QMap<QString, QStringList> conteudo() {
-        QMap<QString, QStringList> c;
-        for (const dao::TableDef& t : menu->mBanco->TableDefs()) {
-            QStringList valores;
-            for (const dao::FieldDef& f : t.fields)
-                valores << QStringLiteral("typeof(\"%1\") || ':' || quote(\"%1\")").arg(f.name);
-            dao::Recordset rs = menu->mBanco->OpenRecordset(QStringLiteral("SELECT ") +
-                                                            valores.join(QStringLiteral(" || '|' || ")) +
-                                                            QStringLiteral(" FROM \"%1\"").arg(t.name));
-            QStringList& linhas = c[t.name];
-            for (; !rs.EOF_(); rs.MoveNext())
-                linhas << rs.Fields(0).toString();
-        }
-        return c;
-    }
+    QMap<QString, QStringList> conteudo() { return transfertest::conteudo(*menu->mBanco); }
     QStringList chaves() {
         QStringList k;
         dao::Recordset rs =

@@ -58,6 +58,22 @@ inline QByteArray ler(const QString& caminho) {
     return f.readAll();
 }
 
+// Every row of every table of the database, each value with its storage class.
+inline QMap<QString, QStringList> conteudo(dao::Database& banco) {
+    QMap<QString, QStringList> c;
+    for (const dao::TableDef& t : banco.TableDefs()) {
+        QStringList valores;
+        for (const dao::FieldDef& f : t.fields)
+            valores << QStringLiteral("typeof(\"%1\") || ':' || quote(\"%1\")").arg(f.name);
+        dao::Recordset rs = banco.OpenRecordset(QStringLiteral("SELECT ") + valores.join(QStringLiteral(" || '|' || ")) +
+                                                QStringLiteral(" FROM \"%1\"").arg(t.name));
+        QStringList& linhas = c[t.name];
+        for (; !rs.EOF_(); rs.MoveNext())
+            linhas << rs.Fields(0).toString();
+    }
+    return c;
+}
+
 // A fresh copy of the template database outside the program's folder.
 class Banco {
   public:

@@ -50,7 +50,7 @@ class Caixas : public ui::MsgBoxHandler {
     ui::MsgBoxHandler* anterior_;
 };
 
-// A memorial as the windows write it, with a row in every table of the file and the sample
+// A memorial as the windows write it, with a row in every table a window writes and the sample
 // dictionaries' codes: memorial 350/1, whose questionnaire asks for every section.
 void memorialDasJanelas(testsupport::Memoriais& m) {
     const QDate d(2024, 3, 15);
@@ -292,23 +292,6 @@ class ValoresTest : public testsupport::MenuFixture {
         return -1;
     }
 
-    // Every row of every table, each value with its storage class.
-    QMap<QString, QStringList> conteudo() {
-        QMap<QString, QStringList> c;
-        for (const dao::TableDef& t : menu->mBanco->TableDefs()) {
-            QStringList valores;
-            for (const dao::FieldDef& f : t.fields)
-                valores << QStringLiteral("typeof(\"%1\") || ':' || quote(\"%1\")").arg(f.name);
-            dao::Recordset rs = menu->mBanco->OpenRecordset(QStringLiteral("SELECT ") +
-                                                            valores.join(QStringLiteral(" || '|' || ")) +
-                                                            QStringLiteral(" FROM \"%1\"").arg(t.name));
-            QStringList& linhas = c[t.name];
-            for (; !rs.EOF_(); rs.MoveNext())
-                linhas << rs.Fields(0).toString();
-        }
-        return c;
-    }
-
     QTemporaryDir pasta, saida;
     QString pdf;
 };
@@ -319,8 +302,7 @@ TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheEx
     const transfer::Definicoes defs = transfer::definicoesImportacao(*menu->mBanco);
 
     // The values the generated cases leave alone: the memorial's key, the keys and master-row
-    // references of every table, the CNPJ and the activity (checked on their own), and the
-    // dictionaries' codes.
+    // references of every table, and the CNPJ and the activity, checked on their own.
     const auto fixo = [&](const QString& tabela, const dao::FieldDef& campo) {
         const transfer::Tabela& t = defs[tabela];
         int i = 0;
@@ -340,13 +322,13 @@ TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheEx
             if (defs[tabela].fields[r.campo].name == campo.name) return &r.regra;
         return nullptr;
     };
-    constexpr double kCodigo = 2147483647;
-    // Each number at an end of its rule, each list at its first or last value.
+    // Each number at an end of its rule, each list at its first or last value; the dictionaries'
+    // codes keep theirs.
     const auto extremos = [&](bool maximos) {
         return [&, maximos](const QString& t, const dao::FieldDef& c, const QString& v) {
             const transfer::Regra* r = regra(t, c);
             if (!r || fixo(t, c)) return v;
-            if (r->tipo == transfer::Regra::Numero && r->maximo != kCodigo)
+            if (r->tipo == transfer::Regra::Numero && r->maximo != transfer::kCodigo)
                 return QString::number(maximos ? r->maximo : r->minimo, 'f', r->inteiro ? 0 : 2)
                     .replace(QLatin1Char('.'), QLatin1Char(','));
             if (r->tipo == transfer::Regra::Lista) {
@@ -431,13 +413,13 @@ TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheEx
         c.mudar(arquivo);
         QFile::remove(QDir(pasta.path()).filePath(kArquivo));
         gravar(pasta.path(), kArquivo, arquivo.bytes());
-        const QMap<QString, QStringList> antes = conteudo();
+        const QMap<QString, QStringList> antes = conteudo(*menu->mBanco);
         Caixas caixas;
         importar();
         if (!c.recusa.isEmpty()) {
             EXPECT_EQ(caixas.textos.join(QLatin1Char('\n')).toStdString(),
                       QStringList({kContinuar, c.recusa, kNenhum}).join(QLatin1Char('\n')).toStdString());
-            EXPECT_EQ(conteudo(), antes);
+            EXPECT_EQ(conteudo(*menu->mBanco), antes);
             continue;
         }
         ASSERT_EQ(caixas.textos.join(QLatin1Char('\n')).toStdString(),
