@@ -97,7 +97,8 @@ Taxa Calcular_Taxa(dao::Database& banco, qint32 nmuncp, double nseqnc) {
                                             "VCUSTO FROM EMPRSINVNT WHERE NMUNCP=? AND NSEQNC=?"),
                              chave);
     if (rs.EOF_()) return parada(QStringLiteral("Empresa Não Cadastrada"));
-    const double areas = area(rs.Fields(QStringLiteral("QAREACONST"))) + area(rs.Fields(QStringLiteral("QAREAARLIVRE"))) +
+    const double areas = area(rs.Fields(QStringLiteral("QAREACONST"))) +
+                         area(rs.Fields(QStringLiteral("QAREAARLIVRE"))) +
                          area(rs.Fields(QStringLiteral("QAREAEQUPMNOVO")));
     const double lavra = area(rs.Fields(QStringLiteral("QAREALAVRA")));
     const double terreno = area(rs.Fields(QStringLiteral("QAREATERRN")));

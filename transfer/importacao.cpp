@@ -306,7 +306,8 @@ bool segueRegra(const RegraCampo& r, const Value& v, const QDate& data) {
         return d >= r.regra.minimo && d <= r.regra.maximo;
     }
     case Regra::Lista:
-        return std::any_of(r.valores.cbegin(), r.valores.cend(), [&](const Value& o) { return mesmoValor(v, o); });
+        return std::any_of(r.valores.cbegin(), r.valores.cend(),
+                           [&](const Value& o) { return mesmoValor(v, o); });
     case Regra::Data:
         return v.kind() == Value::Kind::Date && v.rawDate().date() == data;
     case Regra::Preenchido:

@@ -1,5 +1,7 @@
 #include "transfer/regras.h"
 
+#include "transfer/formato.h"
+
 #include <QStringList>
 
 namespace transfer {
@@ -26,35 +28,29 @@ constexpr Regra preenchido(const char* t, const char* c) {
     return {t, c, Regra::Preenchido, 0, 0, false, true};
 }
 
-// The key of every memorial table: the municipality (three digits in the request window and in
-// the chooser's code) and the sequence (six digits; 0 is the provisional memorial's).
-#define CHAVE(t) inteiro(t, "NMUNCP", 999, kObrigatorio, 1), inteiro(t, "NSEQNC", 999999, kObrigatorio)
-
 const Regra kRegras[] = {
     // Company row: the request window and "Informações Cadastrais".
-    CHAVE("EMPRS"),
-    inteiro("EMPRS", "NLOGRD", 99999),                   // txtnlogrd, 5 digits
-    inteiro("EMPRS", "CCEP", 99999999, kObrigatorio),    // "#####-###"; the request writes 0
-    inteiro("EMPRS", "NDDD", 99),                        // 2 digits
-    inteiro("EMPRS", "NTELFN", 99999999),                // "####-####"
-    inteiro("EMPRS", "NTELEX", 99999999),                // "####-####"
-    inteiro("EMPRS", "CCGC", 99999999999999),            // 14 digits
+    inteiro("EMPRS", "NLOGRD", 99999),                // txtnlogrd, 5 digits
+    inteiro("EMPRS", "CCEP", 99999999, kObrigatorio), // "#####-###"; the request writes 0
+    inteiro("EMPRS", "NDDD", 99),                     // 2 digits
+    inteiro("EMPRS", "NTELFN", 99999999),             // "####-####"
+    inteiro("EMPRS", "NTELEX", 99999999),             // "####-####"
+    inteiro("EMPRS", "CCGC", 99999999999999),         // 14 digits
     inteiro("EMPRS", "NBACIA", kCodigo),
     inteiro("EMPRS", "NUGRHI", kCodigo),
-    inteiro("EMPRS", "CIBGE", 9999999999, kObrigatorio), // activity (7 digits) and sub-code (3)
-    preenchido("EMPRS", "DATIVD"),                       // the activity's description
-    data("EMPRS", "ACADST", kObrigatorio),               // the chooser opens the memorial by it
-    inteiro("EMPRS", "QUTMN", 7850000, kObrigatorio),    // 0, or 7190000 to 7850000
-    inteiro("EMPRS", "QUTME", 850000, kObrigatorio),     // 0, or 50000 to 850000
-    inteiro("EMPRS", "QALTTD", 9999),                    // 4 digits
-    lista("EMPRS", "IFUSO", "0|22|23", kObrigatorio),    // cmbIFuso; 0 when none
+    inteiro("EMPRS", "CIBGE", 9999999999, kObrigatorio),    // activity (7 digits) and sub-code (3)
+    preenchido("EMPRS", "DATIVD"),                          // the activity's description
+    data("EMPRS", "ACADST", kObrigatorio),                  // the chooser opens the memorial by it
+    inteiro("EMPRS", "QUTMN", 7850000, kObrigatorio),       // 0, or 7190000 to 7850000
+    inteiro("EMPRS", "QUTME", 850000, kObrigatorio),        // 0, or 50000 to 850000
+    inteiro("EMPRS", "QALTTD", 9999),                       // 4 digits
+    lista("EMPRS", "IFUSO", "0|22|23", kObrigatorio),       // cmbIFuso; 0 when none
     lista("EMPRS", "DDATUM", "Córrego Alegre|SAD69|WGS84"), // cmbDDatum
     lista("EMPRS", "SMICROEMPRS", "S|N", kObrigatorio),
-    inteiro("EMPRS", "CSITCA", 2),                       // incomplete, complete, exported
+    inteiro("EMPRS", "CSITCA", 2), // incomplete, complete, exported
     inteiro("EMPRS", "NRCQA", kCodigo),
 
     // Inventory row: "Informações Cadastrais".
-    CHAVE("EMPRSINVNT"),
     data("EMPRSINVNT", "AINFRM", kObrigatorio),
     decimal("EMPRSINVNT", "QAREATERRN", 99999999.99, kObrigatorio), // below 100000000
     decimal("EMPRSINVNT", "QAREACONST", 99999999.99, kObrigatorio),
@@ -73,7 +69,6 @@ const Regra kRegras[] = {
     inteiro("EMPRSINVNT", "CCLASFKESTRO", kCodigo, kObrigatorio), // the request's situation, 0 when none
 
     // Questionnaire row: the request window; each purpose stores its own number or 0.
-    CHAVE("EMPRSQUEST"),
     data("EMPRSQUEST", "AINFRM", kObrigatorio), // the chooser finds the row by it
     lista("EMPRSQUEST", "NESTBLNOVO", "0|1", kObrigatorio),
     lista("EMPRSQUEST", "NEDIFCEXIST", "0|2", kObrigatorio),
@@ -84,19 +79,28 @@ const Regra kRegras[] = {
     preenchido("EMPRSQUEST", "SMICROEPP"),
     preenchido("EMPRSQUEST", "SENDRCALTRD"),
     // Every answer of the questionnaire, yes or no.
-    preenchido("EMPRSQUEST", "SQUEST01"), preenchido("EMPRSQUEST", "SQUEST02"),
-    preenchido("EMPRSQUEST", "SQUEST03"), preenchido("EMPRSQUEST", "SQUEST04"),
-    preenchido("EMPRSQUEST", "SQUEST05"), preenchido("EMPRSQUEST", "SQUEST06"),
-    preenchido("EMPRSQUEST", "SQUEST07"), preenchido("EMPRSQUEST", "SQUEST08"),
-    preenchido("EMPRSQUEST", "SQUEST09"), preenchido("EMPRSQUEST", "SQUEST10"),
-    preenchido("EMPRSQUEST", "SQUEST11"), preenchido("EMPRSQUEST", "SQUEST12"),
-    preenchido("EMPRSQUEST", "SQUEST13"), preenchido("EMPRSQUEST", "SQUEST14"),
-    preenchido("EMPRSQUEST", "SQUEST15"), preenchido("EMPRSQUEST", "SQUEST16"),
-    preenchido("EMPRSQUEST", "SQUEST17"), preenchido("EMPRSQUEST", "SQUEST18"),
-    preenchido("EMPRSQUEST", "SQUEST19"), preenchido("EMPRSQUEST", "SQUEST20"),
+    preenchido("EMPRSQUEST", "SQUEST01"),
+    preenchido("EMPRSQUEST", "SQUEST02"),
+    preenchido("EMPRSQUEST", "SQUEST03"),
+    preenchido("EMPRSQUEST", "SQUEST04"),
+    preenchido("EMPRSQUEST", "SQUEST05"),
+    preenchido("EMPRSQUEST", "SQUEST06"),
+    preenchido("EMPRSQUEST", "SQUEST07"),
+    preenchido("EMPRSQUEST", "SQUEST08"),
+    preenchido("EMPRSQUEST", "SQUEST09"),
+    preenchido("EMPRSQUEST", "SQUEST10"),
+    preenchido("EMPRSQUEST", "SQUEST11"),
+    preenchido("EMPRSQUEST", "SQUEST12"),
+    preenchido("EMPRSQUEST", "SQUEST13"),
+    preenchido("EMPRSQUEST", "SQUEST14"),
+    preenchido("EMPRSQUEST", "SQUEST15"),
+    preenchido("EMPRSQUEST", "SQUEST16"),
+    preenchido("EMPRSQUEST", "SQUEST17"),
+    preenchido("EMPRSQUEST", "SQUEST18"),
+    preenchido("EMPRSQUEST", "SQUEST19"),
+    preenchido("EMPRSQUEST", "SQUEST20"),
 
     // Raw materials and products.
-    CHAVE("MATRIPRIMAPRODT"),
     data("MATRIPRIMAPRODT", "AINFRM", kObrigatorio),
     inteiro("MATRIPRIMAPRODT", "CMATRIPRIMA", kCodigo),
     lista("MATRIPRIMAPRODT", "IMATRIPRIMAPRODT", "M|P", kObrigatorio),
@@ -104,30 +108,26 @@ const Regra kRegras[] = {
     inteiro("MATRIPRIMAPRODT", "CUNIDDMEDDA", kCodigo, kObrigatorio),
 
     // Storage of raw materials: no window writes it; its rows only follow the memorial.
-    CHAVE("MATRIPRIMAPRODTESTCG"),
     data("MATRIPRIMAPRODTESTCG", "AINFRM", kObrigatorio),
 
     // Machines and equipment.
-    CHAVE("MAQNAEQUPM"),
     data("MAQNAEQUPM", "AINFRM", kObrigatorio),
     inteiro("MAQNAEQUPM", "CFONTE", kCodigo),
     inteiro("MAQNAEQUPM", "NFONTEIDENT", kCodigo),
-    inteiro("MAQNAEQUPM", "QFONTE", 999999999, kObrigatorio), // 9 digits
-    decimal("MAQNAEQUPM", "QPOTNC", 99999999),  // 8 characters, whole part up to 99999999
+    inteiro("MAQNAEQUPM", "QFONTE", 999999999, kObrigatorio),    // 9 digits
+    decimal("MAQNAEQUPM", "QPOTNC", 99999999),                   // 8 characters, whole part up to 99999999
     inteiro("MAQNAEQUPM", "CUNIDDMEDDA", kCodigo, kObrigatorio), // 3406 when none applies
     decimal("MAQNAEQUPM", "QCAPCD", 99999999),
     inteiro("MAQNAEQUPM", "CUNIDDMEDDA1", kCodigo, kObrigatorio),
     preenchido("MAQNAEQUPM", "DLOCALRESMD"),
 
     // Fuels and their storage.
-    CHAVE("COMBS"),
     data("COMBS", "AINFRM", kObrigatorio),
     inteiro("COMBS", "NCOMBS", kCodigo),
     inteiro("COMBS", "NCOMBSIDENT", kCodigo),
     decimal("COMBS", "QCOMBS", 99999999.99, kObrigatorio), // at most 99999999,99
     inteiro("COMBS", "CUNIDDMEDDA", kCodigo, kObrigatorio),
     decimal("COMBS", "PTEORENXFR", 9.9), // 3 characters, below 10
-    CHAVE("COMBSESTCG"),
     data("COMBSESTCG", "AINFRM", kObrigatorio),
     inteiro("COMBSESTCG", "NCOMBS", kCodigo),
     inteiro("COMBSESTCG", "NCOMBSIDENT", kCodigo),
@@ -137,7 +137,6 @@ const Regra kRegras[] = {
     inteiro("COMBSESTCG", "CUNIDDMEDDA", kCodigo, kObrigatorio),
 
     // Air: stacks, processes and their control equipment (the entry window's box lengths).
-    CHAVE("ARCHAMN"),
     data("ARCHAMN", "AINFRM", kObrigatorio),
     inteiro("ARCHAMN", "NCHAMNIDENT", 999),
     decimal("ARCHAMN", "QTEMPR", 999),
@@ -146,7 +145,6 @@ const Regra kRegras[] = {
     decimal("ARCHAMN", "QALTRA", 999),
     decimal("ARCHAMN", "QAREA", 999999),
     decimal("ARCHAMN", "QDISTNRECPT", 9999),
-    CHAVE("AR"),
     data("AR", "AINFRM", kObrigatorio),
     inteiro("AR", "NPROCS", kCodigo),
     inteiro("AR", "NPROCSIDENT", kCodigo),
@@ -161,7 +159,6 @@ const Regra kRegras[] = {
     inteiro("AR", "CUNIDDMEDDA1", kCodigo, kObrigatorio),
     decimal("AR", "QTEORS", 999),
     inteiro("AR", "NCHAMNIDENT", 999),
-    CHAVE("ARECP"),
     data("ARECP", "AINFRM", kObrigatorio),
     inteiro("ARECP", "NPROCS", kCodigo),
     inteiro("ARECP", "NPROCSIDENT", kCodigo),
@@ -171,13 +168,11 @@ const Regra kRegras[] = {
     inteiro("ARECP", "QECP", 9999, kObrigatorio),
 
     // Water balance.
-    CHAVE("AGUABALNCHIDRC"),
     data("AGUABALNCHIDRC", "AINFRM", kObrigatorio),
     inteiro("AGUABALNCHIDRC", "NRECRSHIDRC", kCodigo),
     decimal("AGUABALNCHIDRC", "QCONSMMEDIA", 99999999.99), // at most 99999999,99
     decimal("AGUABALNCHIDRC", "QCONSMMAXMA", 99999999.99),
     decimal("AGUABALNCHIDRC", "QCONSMMINMA", 99999999.99),
-    CHAVE("AGUABALNCCOMPM"),
     data("AGUABALNCCOMPM", "AINFRM", kObrigatorio),
     inteiro("AGUABALNCCOMPM", "NRECRSHIDRC", kCodigo),
     preenchido("AGUABALNCCOMPM", "DHIDRCCOMPM"),
@@ -185,11 +180,10 @@ const Regra kRegras[] = {
 
     // Discharges, their parameters and treatments. The sanitary-sewage discharge is dated the
     // day the registration writes it: AGUA's date is not the memorial's.
-    CHAVE("AGUA"),
-    inteiro("AGUA", "NPROCS", 999999),  // 6 digits
+    inteiro("AGUA", "NPROCS", 999999), // 6 digits
     inteiro("AGUA", "NPROCSIDENT", kCodigo),
     // An empty flow or period is stored 0.
-    decimal("AGUA", "QVAZAO", 999999999, kObrigatorio), // 9 characters
+    decimal("AGUA", "QVAZAO", 999999999, kObrigatorio),     // 9 characters
     inteiro("AGUA", "NPERDCLANCMDIA", 99999, kObrigatorio), // "nn/ddd" as nn × 1000 + ddd
     decimal("AGUA", "QDESCT", 9999999, kObrigatorio),
     decimal("AGUA", "QDESCTHORA", 99999, kObrigatorio),
@@ -200,7 +194,6 @@ const Regra kRegras[] = {
     // The discharged flow computed: the continuous flow, plus the volume released up to 99 times a
     // day, less the recirculated flow.
     decimal("AGUA", "QVAZAOLANCM", 999999999 + 9999999 * 99.0, kObrigatorio),
-    CHAVE("AGUAPOLNT"),
     data("AGUAPOLNT", "AINFRM"),
     inteiro("AGUAPOLNT", "NPROCS", 999999),
     inteiro("AGUAPOLNT", "NPROCSIDENT", kCodigo),
@@ -213,14 +206,13 @@ const Regra kRegras[] = {
     lista("AGUAPOLNT", "ISINALCONCNFINAL", "+|-", kObrigatorio),
     inteiro("AGUAPOLNT", "QEXPNTCONCNFINAL", 12, kObrigatorio),
     inteiro("AGUAPOLNT", "CUNIDDMEDDA1", kCodigo),
-    decimal("AGUAPOLNT", "PEFICNTRATM", 100), // the efficiency computed, 0 to 100
+    decimal("AGUAPOLNT", "PEFICNTRATM", 100),   // the efficiency computed, 0 to 100
     decimal("AGUAPOLNT", "QCARGABRUTA", 1e300), // loads computed: any size, never negative
     lista("AGUAPOLNT", "ISINALCARGABRUTA", "+", kObrigatorio),
     inteiro("AGUAPOLNT", "QEXPNTCARGABRUTA", 0, kObrigatorio),
     decimal("AGUAPOLNT", "QCARGAFINAL", 1e300),
     lista("AGUAPOLNT", "ISINALCARGAFINAL", "+", kObrigatorio),
     inteiro("AGUAPOLNT", "QEXPNTCARGAFINAL", 0, kObrigatorio),
-    CHAVE("AGUATRATM"),
     data("AGUATRATM", "AINFRM"),
     inteiro("AGUATRATM", "NPROCS", 999999),
     inteiro("AGUATRATM", "NPROCSIDENT", kCodigo),
@@ -228,7 +220,6 @@ const Regra kRegras[] = {
     inteiro("AGUATRATM", "NSEQNCTRATM", 99), // 2 digits
 
     // Solid waste and its destination.
-    CHAVE("RESDU"),
     data("RESDU", "AINFRM", kObrigatorio),
     inteiro("RESDU", "NRESDUIDENT", 999),
     decimal("RESDU", "QRESDU", 99999999.99, kObrigatorio), // whole part up to 99999999
@@ -236,7 +227,6 @@ const Regra kRegras[] = {
     preenchido("RESDU", "CESTDOFISCO"),
     inteiro("RESDU", "CUNIDDMEDDA", kCodigo, kObrigatorio), // the window stores 2103
     preenchido("RESDU", "KRESDUORIGN"),
-    CHAVE("RESDUDESTN"),
     data("RESDUDESTN", "AINFRM", kObrigatorio),
     inteiro("RESDUDESTN", "NRESDUIDENT", 999),
     preenchido("RESDUDESTN", "DLOCAL"),
@@ -244,7 +234,6 @@ const Regra kRegras[] = {
     inteiro("RESDUDESTN", "CUNIDDMEDDA", kCodigo, kObrigatorio),
 
     // Delivery: "Entrega do Dossivar", whose save checks every field.
-    CHAVE("ENTRG"),
     data("ENTRG", "AINFRM"),
     preenchido("ENTRG", "DNOME"),
     preenchido("ENTRG", "DCARGO"),
@@ -255,16 +244,29 @@ const Regra kRegras[] = {
     inteiro("ENTRG", "NQUANT", 9999, kObrigatorio),
 
     // Suggestions.
-    CHAVE("SUGESTOES"),
     inteiro("SUGESTOES", "COD", kCodigo, kObrigatorio),
 };
-
-#undef CHAVE
 
 } // namespace
 
 const QList<Regra>& regras() {
-    static const QList<Regra> lista(std::begin(kRegras), std::end(kRegras));
+    static const QList<Regra> lista = [] {
+        // The key of every table: the municipality (three digits in the request window and in the
+        // chooser's code) and the sequence (six digits; 0 is the provisional memorial's).
+        static const QList<QByteArray> nomes = [] {
+            QList<QByteArray> n;
+            for (const QString& t : tabelas())
+                n << t.toLatin1();
+            return n;
+        }();
+        QList<Regra> r;
+        for (const QByteArray& t : nomes)
+            r << inteiro(t.constData(), "NMUNCP", 999, kObrigatorio, 1)
+              << inteiro(t.constData(), "NSEQNC", 999999, kObrigatorio);
+        for (const Regra& regra : kRegras)
+            r << regra;
+        return r;
+    }();
     return lista;
 }
 

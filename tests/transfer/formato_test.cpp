@@ -186,7 +186,8 @@ TEST(TransferFormat, DamagedFilesAreRefused) {
         for (const QString& tabela : transfer::tabelas()) {
             if (!defs.contains(tabela)) continue;
             t += QLatin1Char('[') + tabela + QStringLiteral("]\r\n");
-            if (tabela == QLatin1String("EMPRSINVNT") || tabela == QLatin1String("EMPRSQUEST")) t += mestre(tabela);
+            if (tabela == QLatin1String("EMPRSINVNT") || tabela == QLatin1String("EMPRSQUEST"))
+                t += mestre(tabela);
             for (const auto& [de, l] : linhas)
                 if (de == tabela) t += l;
         }
@@ -279,14 +280,16 @@ TEST(TransferFormat, DamagedFilesAreRefused) {
     };
     for (const Caso& c : casos) {
         const ArquivoLido a = transfer::lerArquivo(cp(c.texto), defs);
-        EXPECT_EQ(a.veredito, c.esperado) << c.nome << ": " << a.tabela.toStdString() << " " << a.campo.toStdString();
+        EXPECT_EQ(a.veredito, c.esperado)
+            << c.nome << ": " << a.tabela.toStdString() << " " << a.campo.toStdString();
     }
 
     // Fewer values than fields read as Null; every row takes the company row's NSEQNC.
     const QString curto =
         arquivo({{emprs, empresa(QStringLiteral("45"), cnpj)},
-                 {QStringLiteral("RESDU"), QStringLiteral("7\u00AC99\u00AC15/03/2024\u00ACA001\u00AC1\u00AC2,5\u00AC2\u00AC"
-                                                          "S\u00AC2103\u00ACI/O\u00ACRefeit\u00F3rio\u00AC\r\n")}});
+                 {QStringLiteral("RESDU"),
+                  QStringLiteral("7\u00AC99\u00AC15/03/2024\u00ACA001\u00AC1\u00AC2,5\u00AC2\u00AC"
+                                 "S\u00AC2103\u00ACI/O\u00ACRefeit\u00F3rio\u00AC\r\n")}});
     const ArquivoLido a = transfer::lerArquivo(cp(curto), defs);
     ASSERT_EQ(a.veredito, ArquivoLido::Aceito) << a.tabela.toStdString() << " " << a.campo.toStdString();
     const auto residuo = std::find_if(a.secoes.cbegin(), a.secoes.cend(), [](const transfer::Secao& s) {

@@ -65,8 +65,9 @@ inline QMap<QString, QStringList> conteudo(dao::Database& banco) {
         QStringList valores;
         for (const dao::FieldDef& f : t.fields)
             valores << QStringLiteral("typeof(\"%1\") || ':' || quote(\"%1\")").arg(f.name);
-        dao::Recordset rs = banco.OpenRecordset(QStringLiteral("SELECT ") + valores.join(QStringLiteral(" || '|' || ")) +
-                                                QStringLiteral(" FROM \"%1\"").arg(t.name));
+        dao::Recordset rs =
+            banco.OpenRecordset(QStringLiteral("SELECT ") + valores.join(QStringLiteral(" || '|' || ")) +
+                                QStringLiteral(" FROM \"%1\"").arg(t.name));
         QStringList& linhas = c[t.name];
         for (; !rs.EOF_(); rs.MoveNext())
             linhas << rs.Fields(0).toString();

@@ -40,7 +40,8 @@ class Caixas : public ui::MsgBoxHandler {
     ~Caixas() override { ui::setMsgBoxHandler(anterior_); }
     int msgBox(const QString& prompt, int, const QString& titulo) override {
         textos << prompt;
-        if (titulo == QStringLiteral("Atenção") || titulo.startsWith(QLatin1String("-Fonte"))) erros << prompt;
+        if (titulo == QStringLiteral("Atenção") || titulo.startsWith(QLatin1String("-Fonte")))
+            erros << prompt;
         return prompt == kContinuar ? ui::vbYes : ui::vbNo;
     }
     QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
@@ -59,11 +60,12 @@ void memorialDasJanelas(testsupport::Memoriais& m) {
     m.pergunta(3, false, true, false);
     m.pergunta(4, false, false, true);
     m.memorial(350, 1, QStringLiteral("METALÚRGICA EXEMPLO LTDA"), 1, 0, {2, 3, 4}, d);
-    m.exec("UPDATE EMPRS SET CIBGE=2121100001, DATIVD='Fabricação de estruturas metálicas', "
-           "DLOGRD='RUA DAS INDÚSTRIAS', NLOGRD=1500, DLOGRDCOMPM='GALPÃO 2', DBAIRR='CUMBICA', CCEP=7180000, "
-           "NDDD=11, NTELFN=24681357, NTELEX=24681358, CCGC=?, QUTMN=7395000, QUTME=345000, QALTTD=760, "
-           "IFUSO=23, DDATUM='SAD69', SMICROEMPRS='N', DEMAIL='contato@exemplo.com.br' WHERE NMUNCP=350",
-           {kCnpj});
+    m.exec(
+        "UPDATE EMPRS SET CIBGE=2121100001, DATIVD='Fabricação de estruturas metálicas', "
+        "DLOGRD='RUA DAS INDÚSTRIAS', NLOGRD=1500, DLOGRDCOMPM='GALPÃO 2', DBAIRR='CUMBICA', CCEP=7180000, "
+        "NDDD=11, NTELFN=24681357, NTELEX=24681358, CCGC=?, QUTMN=7395000, QUTME=345000, QALTTD=760, "
+        "IFUSO=23, DDATUM='SAD69', SMICROEMPRS='N', DEMAIL='contato@exemplo.com.br' WHERE NMUNCP=350",
+        {kCnpj});
     m.exec("UPDATE EMPRSINVNT SET QAREATERRN=5000, QAREACONST=1200.5, QAREAARLIVRE=300, QFUNCNADMNS=12, "
            "QFUNCNPRODT=30, HINICIPRODT='07:00:00', HTERMNPRODT='17:00:00', NPRODTMES=12, NPRODTDIA=22, "
            "DRESPN='ANA SOUZA', NDDDRESPN=11, NTELFNRESPN=24681357, DCONTT='RUA DAS INDÚSTRIAS, 1500', "
@@ -97,11 +99,14 @@ void memorialDasJanelas(testsupport::Memoriais& m) {
           "SREPTCECP) VALUES (?,?,?,10101,1,101001,1,1,1,'N')");
     linha("INSERT INTO AGUABALNCHIDRC (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, QCONSMMEDIA, QCONSMMAXMA, "
           "QCONSMMINMA, DEPOCAMAXMA, DEPOCAMINMA) VALUES (?,?,?,1,12.5,15,10,'01/02','07/08')");
-    linha("INSERT INTO AGUABALNCHIDRC (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, QCONSMMEDIA) VALUES (?,?,?,31,12.5)");
-    linha("INSERT INTO AGUA (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, QVAZAO, IMETDOVAZAO, NPERDCLANCMDIA, "
-          "QDESCT, QDESCTHORA, NDISPSFINAL, QQ710, QEXPNTQ710, QVAZAORECRC, QVAZAOLANCM) "
-          "VALUES (?,?,?,101,1,100,'E',0,0,0,81,0,0,20,80)");
-    linha("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NPOLNT, IFORMAOBTNC, QCONCNBRUTA, "
+    linha("INSERT INTO AGUABALNCHIDRC (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, QCONSMMEDIA) VALUES "
+          "(?,?,?,31,12.5)");
+    linha(
+        "INSERT INTO AGUA (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, QVAZAO, IMETDOVAZAO, NPERDCLANCMDIA, "
+        "QDESCT, QDESCTHORA, NDISPSFINAL, QQ710, QEXPNTQ710, QVAZAORECRC, QVAZAOLANCM) "
+        "VALUES (?,?,?,101,1,100,'E',0,0,0,81,0,0,20,80)");
+    linha("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NPOLNT, IFORMAOBTNC, "
+          "QCONCNBRUTA, "
           "ISINALCONCNBRUTA, QEXPNTCONCNBRUTA, CUNIDDMEDDA, QCONCNFINAL, ISINALCONCNFINAL, QEXPNTCONCNFINAL, "
           "CUNIDDMEDDA1, PEFICNTRATM, QCARGABRUTA, ISINALCARGABRUTA, QEXPNTCARGABRUTA, QCARGAFINAL, "
           "ISINALCARGAFINAL, QEXPNTCARGAFINAL) "
@@ -131,7 +136,8 @@ class Arquivo {
             linhas_[tabela] << valores;
         }
     }
-    using Troca = std::function<QString(const QString& tabela, const dao::FieldDef& campo, const QString& valor)>;
+    using Troca =
+        std::function<QString(const QString& tabela, const dao::FieldDef& campo, const QString& valor)>;
     // Every value of the file becomes what `troca` returns for it.
     Arquivo& cada(const Troca& troca) {
         for (const QString& t : std::as_const(secoes_))
@@ -288,7 +294,8 @@ class ValoresTest : public testsupport::MenuFixture {
         p.start(QStringLiteral("pdfinfo"), {pdf});
         p.waitForFinished(30000);
         for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
-            if (l.startsWith(QLatin1String("Pages:"))) return l.mid(6).trimmed().toInt() == paginas ? paginas : -1;
+            if (l.startsWith(QLatin1String("Pages:")))
+                return l.mid(6).trimmed().toInt() == paginas ? paginas : -1;
         return -1;
     }
 
@@ -308,8 +315,8 @@ TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheEx
         int i = 0;
         while (t.fields[i].name != campo.name)
             ++i;
-        const QStringList proprios = {QStringLiteral("NMUNCP"), QStringLiteral("NSEQNC"), QStringLiteral("CCGC"),
-                                      QStringLiteral("CIBGE")};
+        const QStringList proprios = {QStringLiteral("NMUNCP"), QStringLiteral("NSEQNC"),
+                                      QStringLiteral("CCGC"), QStringLiteral("CIBGE")};
         bool fixo = proprios.contains(campo.name) || t.primaria.contains(i);
         for (const QList<int>& c : t.chaves)
             fixo = fixo || c.contains(i);
@@ -340,7 +347,8 @@ TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheEx
     };
 
     const auto valor = [](const QString& tabela, const QString& campo) {
-        return QStringLiteral("O Arquivo %1 possui um valor que este programa não aceita: tabela %2, campo %3.")
+        return QStringLiteral(
+                   "O Arquivo %1 possui um valor que este programa não aceita: tabela %2, campo %3.")
             .arg(kArquivo, tabela, campo);
     };
     struct Caso {
@@ -371,7 +379,8 @@ TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheEx
              });
          },
          valor("EMPRS", "CCEP")},
-        {"cadastro sem ACADST", [](Arquivo& a) { a.trocar("EMPRS", "ACADST", "Null"); }, valor("EMPRS", "ACADST")},
+        {"cadastro sem ACADST", [](Arquivo& a) { a.trocar("EMPRS", "ACADST", "Null"); },
+         valor("EMPRS", "ACADST")},
         {"sem questionário", [](Arquivo& a) { a.semLinhas("EMPRSQUEST"); },
          QStringLiteral("O Arquivo %1 não possui um registro que este programa exige: tabela EMPRSQUEST.")
              .arg(kArquivo)},
@@ -386,8 +395,10 @@ TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheEx
         {"uma AINFRM noutra data", [](Arquivo& a) { a.trocar("MAQNAEQUPM", "AINFRM", "16/03/2024"); },
          valor("MAQNAEQUPM", "AINFRM")},
         {"fuso fora da lista", [](Arquivo& a) { a.trocar("EMPRS", "IFUSO", "24"); }, valor("EMPRS", "IFUSO")},
-        {"mês 13", [](Arquivo& a) { a.trocar("EMPRSINVNT", "NPRODTMES", "13"); }, valor("EMPRSINVNT", "NPRODTMES")},
-        {"entrega sem telefone", [](Arquivo& a) { a.trocar("ENTRG", "NTELFN", "Null"); }, valor("ENTRG", "NTELFN")},
+        {"mês 13", [](Arquivo& a) { a.trocar("EMPRSINVNT", "NPRODTMES", "13"); },
+         valor("EMPRSINVNT", "NPRODTMES")},
+        {"entrega sem telefone", [](Arquivo& a) { a.trocar("ENTRG", "NTELFN", "Null"); },
+         valor("ENTRG", "NTELFN")},
         {"cada número no máximo da sua regra", [&](Arquivo& a) { a.cada(extremos(true)); }, {}},
         {"cada número no mínimo da sua regra", [&](Arquivo& a) { a.cada(extremos(false)); }, {}},
         {"Null onde as janelas o deixam",
@@ -431,11 +442,12 @@ TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheEx
             janelasDoExportado = QSet<QString>(janelas.cbegin(), janelas.cend());
             paginasDoExportado = paginas;
             // Every window of the road, and a page or more of every section.
-            EXPECT_EQ(janelas.join(QStringLiteral(" > ")),
-                      QStringLiteral("frmMateriaPrimaConsl > frmMateriaPrimaConsl > frmMaqnsEqptosConsl > "
-                                     "frmResduConsl > frmCombustivelConsl > frmFontesPolucArConsl > "
-                                     "frmBalancHidrc > frminvntaguar > frmEntrg > frmVTQ > frmObjtv > frmQuest > "
-                                     "frmVTQCadast > frmMateriaPrimaConsl"));
+            EXPECT_EQ(
+                janelas.join(QStringLiteral(" > ")),
+                QStringLiteral("frmMateriaPrimaConsl > frmMateriaPrimaConsl > frmMaqnsEqptosConsl > "
+                               "frmResduConsl > frmCombustivelConsl > frmFontesPolucArConsl > "
+                               "frmBalancHidrc > frminvntaguar > frmEntrg > frmVTQ > frmObjtv > frmQuest > "
+                               "frmVTQCadast > frmMateriaPrimaConsl"));
             EXPECT_EQ(paginas, 12);
             continue;
         }
