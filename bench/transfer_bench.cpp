@@ -27,6 +27,7 @@ void memorialGrande(const QString& pasta) {
     dao::DBEngine().BeginTrans();
     db.completo(kNmuncp, kNseqnc, QStringLiteral("Grande Indústria S/A"), 1);
     db.exec(QStringLiteral("UPDATE EMPRS SET CCGC = 11222333000181 WHERE NMUNCP = ?"), {kNmuncp});
+    db.comoAsJanelas(kNmuncp, kNseqnc);
     db.exec(QStringLiteral("DELETE FROM MATRIPRIMAPRODT WHERE NMUNCP = ?"), {kNmuncp});
     auto ins = banco->Prepare(QStringLiteral(
         "INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, DMATRIPRIMA, "

@@ -3,6 +3,7 @@
 #include "platform/runtime.h"
 #include "platform/system.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace delivery {
@@ -25,6 +26,11 @@ double passo(double v) {
 
 double numero(const vtq::Value& v) {
     return v.isEmptyOrNull() ? 0.0 : v.toDouble();
+}
+
+// An area as the fee takes its square root: one not given, or below zero, counts as 0.
+double area(const vtq::Value& v) {
+    return std::max(0.0, numero(v));
 }
 
 QString explicacao(const QString& inicio) {
@@ -91,18 +97,17 @@ Taxa Calcular_Taxa(dao::Database& banco, qint32 nmuncp, double nseqnc) {
                                             "VCUSTO FROM EMPRSINVNT WHERE NMUNCP=? AND NSEQNC=?"),
                              chave);
     if (rs.EOF_()) return parada(QStringLiteral("Empresa Não Cadastrada"));
-    // An area not given counts as 0.
-    const double area = numero(rs.Fields(QStringLiteral("QAREACONST"))) +
-                        numero(rs.Fields(QStringLiteral("QAREAARLIVRE"))) +
-                        numero(rs.Fields(QStringLiteral("QAREAEQUPMNOVO")));
-    const double lavra = numero(rs.Fields(QStringLiteral("QAREALAVRA")));
-    const double terreno = numero(rs.Fields(QStringLiteral("QAREATERRN")));
+    const double areas = area(rs.Fields(QStringLiteral("QAREACONST"))) +
+                         area(rs.Fields(QStringLiteral("QAREAARLIVRE"))) +
+                         area(rs.Fields(QStringLiteral("QAREAEQUPMNOVO")));
+    const double lavra = area(rs.Fields(QStringLiteral("QAREALAVRA")));
+    const double terreno = area(rs.Fields(QStringLiteral("QAREATERRN")));
     const double custo = numero(rs.Fields(QStringLiteral("VCUSTO")));
     rs.Close();
 
     double taxa = 0;
     if (t.categoria == kIndustria || t.categoria == kMinerária || t.categoria == kAgrotoxico)
-        taxa = passo(70 + 1.5 * w * (std::sqrt(area) + std::sqrt(lavra)));
+        taxa = passo(70 + 1.5 * w * (std::sqrt(areas) + std::sqrt(lavra)));
     else if (t.categoria == kLoteamento || t.categoria == kCemiterio)
         taxa = passo(70 + 0.15 * std::sqrt(terreno));
     else if (t.categoria == kServicoColeta)

@@ -227,6 +227,17 @@ int frmImportacao::Executar_Importacao() {
                                               "possivelmente podem estar corrompidos."),
                            ui::vbCritical, kTitulo);
                 break;
+            case transfer::ArquivoLido::NaoAceito:
+                ui::MsgBox(
+                    a.campo.isEmpty()
+                        ? QStringLiteral("O Arquivo %1 não possui um registro que este programa exige: "
+                                         "tabela %2.")
+                              .arg(nome, a.tabela)
+                        : QStringLiteral("O Arquivo %1 possui um valor que este programa não aceita: "
+                                         "tabela %2, campo %3.")
+                              .arg(nome, a.tabela, a.campo),
+                    ui::vbCritical, kTitulo);
+                break;
             }
         }
     } catch (const FalhaUnidade& f) {

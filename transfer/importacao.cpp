@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace transfer {
@@ -83,6 +84,7 @@ Tabela restricoes(dao::Database& banco, const dao::TableDef& def, QList<int>& pr
         if (cols.Fields(2).toLongLong() > 0) pk.insert(cols.Fields(2).toLongLong(), i);
     }
     primaria = pk.values();
+    t.primaria = primaria;
 
     bool temPrimaria = false;
     QMap<qint64, QList<int>> indices;
@@ -153,6 +155,19 @@ Definicoes definicoesImportacao(dao::Database& banco) {
                 continue;
             t.referencias << r;
         }
+    }
+
+    // What the windows write in each field.
+    for (const Regra& r : regras()) {
+        const auto it = defs.find(QLatin1String(r.tabela));
+        if (it == defs.end()) continue;
+        const int campo = posicao(*it, QLatin1String(r.campo));
+        if (campo < 0) continue;
+        RegraCampo rc{campo, r, {}};
+        if (r.valores)
+            for (const QString& v : QString::fromUtf8(r.valores).split(QLatin1Char('|')))
+                if (const auto valor = Valor_Campo_SQL(v, it->fields[campo])) rc.valores << *valor;
+        it->regras << rc;
     }
     return defs;
 }
@@ -277,6 +292,64 @@ bool linhasAceitas(const ArquivoLido& a, const Definicoes& defs) {
     return true;
 }
 
+struct Recusa {
+    QString tabela, campo;
+};
+
+// Whether a value keeps its field's rule; `data` is the date of the memorial.
+bool segueRegra(const RegraCampo& r, const Value& v, const QDate& data) {
+    if (v.isNull() || v.kind() == Value::Kind::Empty) return !r.regra.obrigatorio;
+    switch (r.regra.tipo) {
+    case Regra::Numero: {
+        if (!numerico(v)) return false;
+        const double d = numero(v);
+        if (r.regra.inteiro && std::floor(d) != d) return false;
+        return d >= r.regra.minimo && d <= r.regra.maximo;
+    }
+    case Regra::Lista:
+        return std::any_of(r.valores.cbegin(), r.valores.cend(),
+                           [&](const Value& o) { return mesmoValor(v, o); });
+    case Regra::Data:
+        return v.kind() == Value::Kind::Date && v.rawDate().date() == data;
+    case Regra::Preenchido:
+        return true;
+    }
+    return false;
+}
+
+// The first value of the file that no window writes, or the first memorial row it lacks.
+std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs) {
+    const auto primeira = [&](const QString& tabela) -> const QList<Value>* {
+        for (const Secao& s : a.secoes)
+            if (s.tabela == tabela && !s.linhas.isEmpty()) return &s.linhas.first();
+        return nullptr;
+    };
+    // The company row: the first row of EMPRS, whose key and date the memorial's rows share.
+    const Tabela& empresas = *defs.constFind(QStringLiteral("EMPRS"));
+    const QList<Value>& empresa = *primeira(QStringLiteral("EMPRS"));
+    const Value nmuncp = empresa[posicao(empresas, QStringLiteral("NMUNCP"))];
+    const int cadastro = posicao(empresas, QStringLiteral("ACADST"));
+    const QDate data = cadastro >= 0 && empresa[cadastro].kind() == Value::Kind::Date
+                           ? empresa[cadastro].rawDate().date()
+                           : QDate();
+
+    for (const QString& t : tabelasMestras())
+        if (defs.contains(t) && !primeira(t)) return Recusa{t, QString()};
+    for (const Secao& s : a.secoes) {
+        const Tabela& t = *defs.constFind(s.tabela);
+        const int chave = posicao(t, QStringLiteral("NMUNCP"));
+        for (const QList<Value>& l : s.linhas) {
+            if (chave >= 0 && !mesmoValor(l[chave], nmuncp)) return Recusa{s.tabela, t.fields[chave].name};
+            for (int i : t.primaria)
+                if (numerico(l[i]) && std::floor(numero(l[i])) != numero(l[i]))
+                    return Recusa{s.tabela, t.fields[i].name};
+            for (const RegraCampo& r : t.regras)
+                if (!segueRegra(r, l[r.campo], data)) return Recusa{s.tabela, t.fields[r.campo].name};
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs) {
@@ -366,7 +439,17 @@ ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs) {
         for (QList<Value>& l : s.linhas)
             l[indice] = nseqncEmpresa;
     }
-    a.veredito = linhasAceitas(a, defs) ? ArquivoLido::Aceito : ArquivoLido::Danificado;
+    if (!linhasAceitas(a, defs)) {
+        a.veredito = ArquivoLido::Danificado;
+        return a;
+    }
+    if (const auto recusa = foraDasRegras(a, defs)) {
+        a.veredito = ArquivoLido::NaoAceito;
+        a.tabela = recusa->tabela;
+        a.campo = recusa->campo;
+        return a;
+    }
+    a.veredito = ArquivoLido::Aceito;
     return a;
 }
 

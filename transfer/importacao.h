@@ -3,6 +3,7 @@
 // a file's rows. The windows (frmImportacao and its helpers) build on these.
 #include "platform/dao.h"
 #include "platform/value.h"
+#include "transfer/regras.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -23,12 +24,22 @@ struct Referencia {
     QList<int> campos, camposMestre;
 };
 
+// A rule of regras.h for one field of a table, by its position.
+struct RegraCampo {
+    int campo;
+    Regra regra;
+    QList<Value> valores; // Lista: the values offered, each of the field's type
+};
+
 // A table a file may carry, with what its inserts must respect: fields that may not be Null,
-// sets of fields no two rows may share (rows with a Null in the set excepted) and master rows.
+// sets of fields no two rows may share (rows with a Null in the set excepted) and master rows;
+// and what its windows write: its primary key's numbers are whole, and the rules of its fields.
 struct Tabela : dao::TableDef {
     QList<int> obrigatorios;
     QList<QList<int>> chaves;
     QList<Referencia> referencias;
+    QList<int> primaria;
+    QList<RegraCampo> regras;
 };
 
 // The tables a file may carry, as the importing database defines them (the twenty that exist).
@@ -42,8 +53,11 @@ struct Secao {
 
 // A transfer file read and checked before any change.
 struct ArquivoLido {
-    enum Veredito { Aceito, Vazio, Danificado, CnpjInvalido };
+    // NaoAceito: a file no window of this program could have written; tabela and campo name the
+    // value refused, or tabela alone the memorial's row the file lacks.
+    enum Veredito { Aceito, Vazio, Danificado, CnpjInvalido, NaoAceito };
     Veredito veredito = Danificado;
+    QString tabela, campo;
     QString nmuncp, nseqnc, ccgc; // tokens of the company row ("Null" when absent); ccgc with 14 digits
     QList<Secao> secoes;
     qsizetype linhas = 0; // row lines
@@ -56,7 +70,10 @@ struct ArquivoLido {
 // row (the first row of EMPRS) supplies the key and the CNPJ; the NSEQNC of every row becomes
 // the company row's. Rows the inserts would refuse make the file damaged too: a required field
 // left Null, two rows of one key, a row whose master row the file does not carry (the import
-// empties every table the file fills before it inserts).
+// empties every table the file fills before it inserts). A file the inserts would take is then
+// checked against what the windows write (NaoAceito): every row belongs to the company row's
+// memorial, which has its company, inventory and questionnaire rows; the numbers of every
+// primary key are whole; every field keeps its rule (regras.h).
 ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs);
 
 // Empties the database for an import: every table except the reference tables, whose rows

@@ -73,6 +73,9 @@ TEST_F(TaxaTest, CategoriesFactorsAndFormatting) {
         // areas not given count as 0
         {"areas nulas", {2121100001.0, "LO", "N", Value::null(), Value::null(), Value::null(), Value::null()}, "70,00",
          "INDUSTRIA", "UFESP"},
+        // and so do areas below zero, each on its own: 70 + 1.5 x 4 x sqrt(100)
+        {"area negativa", {2121100001.0, "LO", "N", -1, 100, 0, -4}, "130,00", "INDUSTRIA", "UFESP"},
+        {"terreno negativo", {7010600001.0, "LO", "N", 0, 0, 0, 0, -400}, "70,00", "LOTEAMENTO", "UFESP"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nome);

@@ -148,22 +148,47 @@ TEST(TransferFormat, DamagedFilesAreRefused) {
             v << QStringLiteral("9");
         return v.join(QChar(0xAC)) + QChar(0xAC) + QStringLiteral("\r\n");
     };
+    // The company row with the values its windows never leave empty.
     auto empresa = [&](const QString& nseqnc, const QString& ccgc, const QString& razao = QString(),
                        int extra = 0) {
         return linha(QStringLiteral("EMPRS"),
                      {{QStringLiteral("NMUNCP"), QStringLiteral("7")},
                       {QStringLiteral("NSEQNC"), nseqnc},
                       {QStringLiteral("CCGC"), ccgc},
-                      {QStringLiteral("DRAZAOSOCIL"), razao}},
+                      {QStringLiteral("DRAZAOSOCIL"), razao},
+                      {QStringLiteral("CCEP"), QStringLiteral("0")},
+                      {QStringLiteral("CIBGE"), QStringLiteral("2511000001")},
+                      {QStringLiteral("DATIVD"), QStringLiteral("Atividade")},
+                      {QStringLiteral("ACADST"), QStringLiteral("15/03/2024")},
+                      {QStringLiteral("QUTMN"), QStringLiteral("0")},
+                      {QStringLiteral("QUTME"), QStringLiteral("0")},
+                      {QStringLiteral("IFUSO"), QStringLiteral("0")},
+                      {QStringLiteral("SMICROEMPRS"), QStringLiteral("N")}},
                      extra);
     };
-    // Every section, in the export's order, each followed by the given row lines of its table.
+    // The memorial's inventory and questionnaire rows, every one of their required values 0 or no.
+    auto mestre = [&](const QString& tabela) {
+        QMap<QString, QString> valores{{QStringLiteral("NMUNCP"), QStringLiteral("7")},
+                                       {QStringLiteral("NSEQNC"), QStringLiteral("1")},
+                                       {QStringLiteral("AINFRM"), QStringLiteral("15/03/2024")}};
+        for (const transfer::RegraCampo& r : defs[tabela].regras) {
+            const dao::FieldDef& f = defs[tabela].fields[r.campo];
+            if (r.regra.obrigatorio && !valores.contains(f.name))
+                valores.insert(f.name, f.type == dao::FieldType::Boolean ? QStringLiteral("False")
+                                                                         : QStringLiteral("0"));
+        }
+        return linha(tabela, valores);
+    };
+    // Every section, in the export's order, each followed by the given row lines of its table;
+    // the inventory and questionnaire rows always.
     using Linhas = QList<std::pair<QString, QString>>;
     auto arquivo = [&](const Linhas& linhas) {
         QString t;
         for (const QString& tabela : transfer::tabelas()) {
             if (!defs.contains(tabela)) continue;
             t += QLatin1Char('[') + tabela + QStringLiteral("]\r\n");
+            if (tabela == QLatin1String("EMPRSINVNT") || tabela == QLatin1String("EMPRSQUEST"))
+                t += mestre(tabela);
             for (const auto& [de, l] : linhas)
                 if (de == tabela) t += l;
         }
@@ -180,7 +205,9 @@ TEST(TransferFormat, DamagedFilesAreRefused) {
                                  {QStringLiteral("NSEQNC"), nseqnc},
                                  {QStringLiteral("AINFRM"), ainfrm},
                                  {QStringLiteral("NCOMBS"), QStringLiteral("1")},
-                                 {QStringLiteral("NCOMBSIDENT"), QStringLiteral("1")}})};
+                                 {QStringLiteral("NCOMBSIDENT"), QStringLiteral("1")},
+                                 {QStringLiteral("QCOMBS"), QStringLiteral("100")},
+                                 {QStringLiteral("CUNIDDMEDDA"), QStringLiteral("1202")}})};
     };
     const auto fuel = combustivel(QStringLiteral("7"), QStringLiteral("1"), QStringLiteral("15/03/2024"));
     const std::pair<QString, QString> tanque{
@@ -190,12 +217,15 @@ TEST(TransferFormat, DamagedFilesAreRefused) {
                              {QStringLiteral("NCOMBS"), QStringLiteral("1")},
                              {QStringLiteral("NCOMBSIDENT"), QStringLiteral("1")},
                              {QStringLiteral("CESTCG"), QStringLiteral("1")},
-                             {QStringLiteral("CESTCGIDENT"), QStringLiteral("1")}})};
+                             {QStringLiteral("CESTCGIDENT"), QStringLiteral("1")},
+                             {QStringLiteral("QCAPCDNOMNL"), QStringLiteral("1000")},
+                             {QStringLiteral("CUNIDDMEDDA"), QStringLiteral("1202")}})};
     const std::pair<QString, QString> sugestao{
         QStringLiteral("SUGESTOES"),
         linha(QStringLiteral("SUGESTOES"), {{QStringLiteral("NMUNCP"), QStringLiteral("7")},
                                             {QStringLiteral("NSEQNC"), QStringLiteral("1")},
-                                            {QStringLiteral("SUGESTAO"), QStringLiteral("Ótimo")}})};
+                                            {QStringLiteral("SUGESTAO"), QStringLiteral("Ótimo")},
+                                            {QStringLiteral("COD"), QStringLiteral("0")}})};
     const QString inteiro = arquivo({comEmpresa, fuel, tanque, sugestao});
     QString semFim = inteiro;
     semFim.chop(2);
@@ -250,23 +280,29 @@ TEST(TransferFormat, DamagedFilesAreRefused) {
         {"obrigatorio vazio", arquivo({comEmpresa, {combs, QStringLiteral("7\u00AC1\u00AC\r\n")}}),
          ArquivoLido::Danificado},
     };
-    for (const Caso& c : casos)
-        EXPECT_EQ(transfer::lerArquivo(cp(c.texto), defs).veredito, c.esperado) << c.nome;
+    for (const Caso& c : casos) {
+        const ArquivoLido a = transfer::lerArquivo(cp(c.texto), defs);
+        EXPECT_EQ(a.veredito, c.esperado)
+            << c.nome << ": " << a.tabela.toStdString() << " " << a.campo.toStdString();
+    }
 
     // Fewer values than fields read as Null; every row takes the company row's NSEQNC.
-    const QString curto = arquivo({{emprs, empresa(QStringLiteral("45"), cnpj)},
-                                   {QStringLiteral("ENTRG"), QStringLiteral("7\u00AC99\u00AC\r\n")}});
+    const QString curto =
+        arquivo({{emprs, empresa(QStringLiteral("45"), cnpj)},
+                 {QStringLiteral("RESDU"),
+                  QStringLiteral("7\u00AC99\u00AC15/03/2024\u00ACA001\u00AC1\u00AC2,5\u00AC2\u00AC"
+                                 "S\u00AC2103\u00ACI/O\u00ACRefeit\u00F3rio\u00AC\r\n")}});
     const ArquivoLido a = transfer::lerArquivo(cp(curto), defs);
-    ASSERT_EQ(a.veredito, ArquivoLido::Aceito);
-    const auto entrega = std::find_if(a.secoes.cbegin(), a.secoes.cend(), [](const transfer::Secao& s) {
-        return s.tabela == QLatin1String("ENTRG");
+    ASSERT_EQ(a.veredito, ArquivoLido::Aceito) << a.tabela.toStdString() << " " << a.campo.toStdString();
+    const auto residuo = std::find_if(a.secoes.cbegin(), a.secoes.cend(), [](const transfer::Secao& s) {
+        return s.tabela == QLatin1String("RESDU");
     });
-    ASSERT_NE(entrega, a.secoes.cend());
-    ASSERT_EQ(entrega->linhas.size(), 1);
-    const QList<Value>& linhaEntrega = entrega->linhas.at(0);
-    EXPECT_EQ(linhaEntrega[1], Value(45.0));
-    EXPECT_TRUE(linhaEntrega.last().isNull());
-    EXPECT_EQ(linhaEntrega.size(), defs[QStringLiteral("ENTRG")].fields.size());
+    ASSERT_NE(residuo, a.secoes.cend());
+    ASSERT_EQ(residuo->linhas.size(), 1);
+    const QList<Value>& linhaResiduo = residuo->linhas.at(0);
+    EXPECT_EQ(linhaResiduo[1], Value(45.0));
+    EXPECT_TRUE(linhaResiduo.last().isNull());
+    EXPECT_EQ(linhaResiduo.size(), defs[QStringLiteral("RESDU")].fields.size());
 }
 
 TEST(TransferFormat, MemorialFileMatchesItsGoldenCopyThroughAnImportAndASecondExport) {

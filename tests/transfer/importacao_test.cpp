@@ -66,21 +66,7 @@ class ImportacaoTest : public testsupport::MenuFixture {
         return c;
     }
     // Every row of every table, each value with its storage class.
-    QMap<QString, QStringList> conteudo() {
-        QMap<QString, QStringList> c;
-        for (const dao::TableDef& t : menu->mBanco->TableDefs()) {
-            QStringList valores;
-            for (const dao::FieldDef& f : t.fields)
-                valores << QStringLiteral("typeof(\"%1\") || ':' || quote(\"%1\")").arg(f.name);
-            dao::Recordset rs = menu->mBanco->OpenRecordset(QStringLiteral("SELECT ") +
-                                                            valores.join(QStringLiteral(" || '|' || ")) +
-                                                            QStringLiteral(" FROM \"%1\"").arg(t.name));
-            QStringList& linhas = c[t.name];
-            for (; !rs.EOF_(); rs.MoveNext())
-                linhas << rs.Fields(0).toString();
-        }
-        return c;
-    }
+    QMap<QString, QStringList> conteudo() { return transfertest::conteudo(*menu->mBanco); }
     QStringList chaves() {
         QStringList k;
         dao::Recordset rs =
@@ -593,11 +579,12 @@ TEST(ImportacaoDanificada, EveryDamagedFileIsRefusedWithNothingChangedOrImported
     // A memorial with rows in every table of the file, a memo of two lines, dates with and
     // without a time of day, fractions.
     m.completo(1, 1, QStringLiteral("ALFA S/A Indústria Ção"));
-    m.exec("UPDATE EMPRS SET CCGC=?, QUTMN=?, ACADST=? WHERE NMUNCP=1",
-           {kCnpj, 1234.5, QDateTime(QDate(2024, 3, 15), QTime(10, 20, 30))});
+    m.exec("UPDATE EMPRS SET CCGC=?, QUTMN=?, SMICROEMPRS='N', ACADST=? WHERE NMUNCP=1",
+           {kCnpj, 7395000, QDateTime(QDate(2024, 3, 15), QTime(10, 20, 30))});
     m.exec("UPDATE EMPRSINVNT SET HINICIPRODT=?, HTERMNPRODT=?, VCUSTO=? WHERE NMUNCP=1",
            {QTime(7, 30), QTime(17, 45, 10), Value::currency(1500.25)});
     m.exec("UPDATE RESDU SET KRESDUORIGN=? WHERE NMUNCP=1", {QStringLiteral("primeira\r\nsegunda")});
+    m.comoAsJanelas(1, 1);
     const QByteArray original = transfer::Conteudo_Arquivo(*b.db, 1, 1);
     const QString caminho = b.db->path();
     const transfer::Definicoes defs = transfer::definicoesImportacao(*b.db);
@@ -640,9 +627,11 @@ TEST(ImportacaoDanificada, EveryDamagedFileIsRefusedWithNothingChangedOrImported
             ASSERT_EQ(ler(caminho), antes) << i;
         }
     }
-    // Both ends are reached often; the file check leaves hardly anything to the inserts.
-    EXPECT_GT(importados, 100) << recusadosNaInsercao;
+    // Both ends are reached often, and the file check leaves nothing to the inserts: no file it
+    // takes is refused by the database.
+    EXPECT_GT(importados, 100);
     EXPECT_GT(recusadosNaLeitura, 1000);
+    EXPECT_EQ(recusadosNaInsercao, 0);
 }
 
 } // namespace

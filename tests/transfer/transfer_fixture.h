@@ -24,22 +24,25 @@ inline constexpr double kCnpj = 11222333000181.0;
 inline constexpr double kCnpjErrado = 11222333000182.0;
 
 // The fixture memorial: every declared type, a memo of two lines, a Null last field, a date with
-// a time, times of day, a fraction, a name with "/" and accents, and no fuels (an empty section).
+// a time, times of day, a fraction, a name with "/" and accents, and no fuels (an empty section);
+// its values are all such as the windows write.
 inline void memorialCompleto(testsupport::Memoriais& db, int n = 123, int s = 45,
                              const QString& razao = QStringLiteral("ALFA S/A Indústria Ção"),
                              double cnpj = kCnpj) {
     db.memorial(n, s, razao, 1, 0, {2, 4});
-    db.exec("UPDATE EMPRS SET CCGC=?, QUTMN=?, ACADST=?, DLOGRD=?, NRCQA=NULL WHERE NMUNCP=? AND NSEQNC=?",
-            {cnpj, 1234.5, QDateTime(QDate(2024, 3, 15), QTime(10, 20, 30)),
+    db.exec("UPDATE EMPRS SET CCGC=?, QUTMN=?, ACADST=?, DLOGRD=?, SMICROEMPRS='N', NRCQA=NULL "
+            "WHERE NMUNCP=? AND NSEQNC=?",
+            {cnpj, 7395000, QDateTime(QDate(2024, 3, 15), QTime(10, 20, 30)),
              QStringLiteral("  Rua das Flores  "), n, s});
     db.exec("UPDATE EMPRSINVNT SET HINICIPRODT=?, HTERMNPRODT=?, VCUSTO=?, SINVNTAR=1, SINVNTAGUA=0, "
-            "QFUNCNADMNS=-7 WHERE NMUNCP=? AND NSEQNC=?",
+            "QFUNCNADMNS=7 WHERE NMUNCP=? AND NSEQNC=?",
             {QTime(7, 30), QTime(17, 45, 10), Value::currency(1500.25), n, s});
     db.basicos(n, s);
     db.exec("UPDATE RESDU SET KRESDUORIGN=?, QRESDU=? WHERE NMUNCP=? AND NSEQNC=?",
             {QStringLiteral("primeira\r\nsegunda"), 0.125, n, s});
     db.exec("INSERT INTO SUGESTOES (NMUNCP, NSEQNC, DRAZAOSOCIL, SUGESTAO) VALUES (?,?,?,?)",
             {n, s, razao, QStringLiteral("Ótimo")});
+    db.comoAsJanelas(n, s);
 }
 
 // Writes bytes into a file of the folder.
@@ -53,6 +56,23 @@ inline QByteArray ler(const QString& caminho) {
     QFile f(caminho);
     f.open(QIODevice::ReadOnly);
     return f.readAll();
+}
+
+// Every row of every table of the database, each value with its storage class.
+inline QMap<QString, QStringList> conteudo(dao::Database& banco) {
+    QMap<QString, QStringList> c;
+    for (const dao::TableDef& t : banco.TableDefs()) {
+        QStringList valores;
+        for (const dao::FieldDef& f : t.fields)
+            valores << QStringLiteral("typeof(\"%1\") || ':' || quote(\"%1\")").arg(f.name);
+        dao::Recordset rs =
+            banco.OpenRecordset(QStringLiteral("SELECT ") + valores.join(QStringLiteral(" || '|' || ")) +
+                                QStringLiteral(" FROM \"%1\"").arg(t.name));
+        QStringList& linhas = c[t.name];
+        for (; !rs.EOF_(); rs.MoveNext())
+            linhas << rs.Fields(0).toString();
+    }
+    return c;
 }
 
 // A fresh copy of the template database outside the program's folder.

@@ -1,0 +1,460 @@
+// Files changed from one export by one value each, imported through the main menu: each is
+// refused by name with the database as it was, or its memorial opens in every window and prints
+// every page as the exported memorial does.
+#include "core/globals.h"
+#include "menu/frmVTQ.h"
+#include "platform/controls.h"
+#include "platform/filelists.h"
+#include "platform/printer.h"
+#include "printout/frmImpVtq.h"
+#include "tests/support/events.h"
+#include "tests/support/frame_fixture.h"
+#include "tests/support/menu_fixture.h"
+#include "tests/transfer/transfer_fixture.h"
+#include "transfer/frmImportacao.h"
+#include "transfer/frmImportacaoDir.h"
+#include "transfer/regras.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QTimer>
+#include <functional>
+#include <limits>
+
+using namespace transfertest;
+
+namespace {
+
+const QString kConcluida = QStringLiteral("Importação Concluída");
+const QString kContinuar = QStringLiteral("Continuar Importação?");
+const QString kNenhum =
+    QStringLiteral("Nenhum memorial foi importado: o banco de dados continua como estava.");
+const QString kArquivo = QStringLiteral("VTQ_1_5_METALURGICA_3501.TXT");
+
+// Answers Yes to the import's question and No to every other box, and keeps every text and the
+// boxes of the central error handler ("Atenção", "-Fonte : ...").
+class Caixas : public ui::MsgBoxHandler {
+  public:
+    Caixas() { anterior_ = ui::setMsgBoxHandler(this); }
+    ~Caixas() override { ui::setMsgBoxHandler(anterior_); }
+    int msgBox(const QString& prompt, int, const QString& titulo) override {
+        textos << prompt;
+        if (titulo == QStringLiteral("Atenção") || titulo.startsWith(QLatin1String("-Fonte")))
+            erros << prompt;
+        return prompt == kContinuar ? ui::vbYes : ui::vbNo;
+    }
+    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
+    QStringList textos, erros;
+
+  private:
+    ui::MsgBoxHandler* anterior_;
+};
+
+// A memorial as the windows write it, with a row in every table a window writes and the sample
+// dictionaries' codes: memorial 350/1, whose questionnaire asks for every section.
+void memorialDasJanelas(testsupport::Memoriais& m) {
+    const QDate d(2024, 3, 15);
+    m.limparPerguntas();
+    m.pergunta(2, true, false, false);
+    m.pergunta(3, false, true, false);
+    m.pergunta(4, false, false, true);
+    m.memorial(350, 1, QStringLiteral("METALÚRGICA EXEMPLO LTDA"), 1, 0, {2, 3, 4}, d);
+    m.exec(
+        "UPDATE EMPRS SET CIBGE=2121100001, DATIVD='Fabricação de estruturas metálicas', "
+        "DLOGRD='RUA DAS INDÚSTRIAS', NLOGRD=1500, DLOGRDCOMPM='GALPÃO 2', DBAIRR='CUMBICA', CCEP=7180000, "
+        "NDDD=11, NTELFN=24681357, NTELEX=24681358, CCGC=?, QUTMN=7395000, QUTME=345000, QALTTD=760, "
+        "IFUSO=23, DDATUM='SAD69', SMICROEMPRS='N', DEMAIL='contato@exemplo.com.br' WHERE NMUNCP=350",
+        {kCnpj});
+    m.exec("UPDATE EMPRSINVNT SET QAREATERRN=5000, QAREACONST=1200.5, QAREAARLIVRE=300, QFUNCNADMNS=12, "
+           "QFUNCNPRODT=30, HINICIPRODT='07:00:00', HTERMNPRODT='17:00:00', NPRODTMES=12, NPRODTDIA=22, "
+           "DRESPN='ANA SOUZA', NDDDRESPN=11, NTELFNRESPN=24681357, DCONTT='RUA DAS INDÚSTRIAS, 1500', "
+           "NDDDCONTT=11, NTELFNCONTT=24681358, CCLASFKESTRO=0 WHERE NMUNCP=350",
+           {});
+    m.exec("UPDATE EMPRSQUEST SET IPOTNCPOLDR='3', DOBJTO='LO', NEDIFCEXIST=2, NEQUPMNOVO=5 WHERE NMUNCP=350",
+           {});
+    const auto linha = [&](const char* sql, const dao::Params& p = {}) {
+        m.exec(QString::fromUtf8(sql), dao::Params{350, 1, d} + p);
+    };
+    linha("INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, QMATRIPRIMA, "
+          "CUNIDDMEDDA) VALUES (?,?,?,21010001,'M',120.5,2103)");
+    linha("INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, DMATRIPRIMA, "
+          "QMATRIPRIMA, CUNIDDMEDDA) VALUES (?,?,?,99990001,'P','ESTRUTURA SOLDADA',80,2103)");
+    linha("INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, QFONTE, QPOTNC, CUNIDDMEDDA, "
+          "QCAPCD, CUNIDDMEDDA1, DLOCALRESMD) VALUES (?,?,?,101001,1,2,150,3401,NULL,3406,'CALDEIRARIA')");
+    linha("INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, QRESDU, ICLASSRESDU, CESTDOFISCO, "
+          "CUNIDDMEDDA, CIO, KRESDUORIGN) VALUES (?,?,?,'A004',1,2.5,2,'S',2103,'I/O','Corte de chapas')");
+    linha("INSERT INTO RESDUDESTN (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, CDESTNRESDU, DLOCAL, QRESDU, "
+          "CUNIDDMEDDA, ISITCA) VALUES (?,?,?,'A004',1,'B02','Sucatas Reunidas',2.5,2103,'F')");
+    linha("INSERT INTO COMBS (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT, QCOMBS, CUNIDDMEDDA, PTEORENXFR) "
+          "VALUES (?,?,?,3,1,1000,1202,0.5)");
+    linha("INSERT INTO COMBSESTCG (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT, CESTCG, CESTCGIDENT, "
+          "QCAPCDNOMNL, CUNIDDMEDDA, IPOSCAESTCG) VALUES (?,?,?,3,1,1,1,5000,1202,'A')");
+    linha("INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, QTEMPR, QVAZAO, QTEOROXIGN, QALTRA, "
+          "QAREA, QDISTNRECPT) VALUES (?,?,?,1,180,5000,8,15,0.5,50)");
+    linha("INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, QCAPCD, CUNIDDMEDDA, QFONTE, "
+          "QHORADIA, QDIAANO, CMATRIPRIMA, QMATRIPRIMA, CUNIDDMEDDA1, QTEORS, NCHAMNIDENT) "
+          "VALUES (?,?,?,10101,1,101001,500,3401,1,10,250,21010001,120,2103,1,1)");
+    linha("INSERT INTO ARECP (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NECP, NSEQNCECP, QECP, "
+          "SREPTCECP) VALUES (?,?,?,10101,1,101001,1,1,1,'N')");
+    linha("INSERT INTO AGUABALNCHIDRC (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, QCONSMMEDIA, QCONSMMAXMA, "
+          "QCONSMMINMA, DEPOCAMAXMA, DEPOCAMINMA) VALUES (?,?,?,1,12.5,15,10,'01/02','07/08')");
+    linha("INSERT INTO AGUABALNCHIDRC (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, QCONSMMEDIA) VALUES "
+          "(?,?,?,31,12.5)");
+    linha(
+        "INSERT INTO AGUA (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, QVAZAO, IMETDOVAZAO, NPERDCLANCMDIA, "
+        "QDESCT, QDESCTHORA, NDISPSFINAL, QQ710, QEXPNTQ710, QVAZAORECRC, QVAZAOLANCM) "
+        "VALUES (?,?,?,101,1,100,'E',0,0,0,81,0,0,20,80)");
+    linha("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NPOLNT, IFORMAOBTNC, "
+          "QCONCNBRUTA, "
+          "ISINALCONCNBRUTA, QEXPNTCONCNBRUTA, CUNIDDMEDDA, QCONCNFINAL, ISINALCONCNFINAL, QEXPNTCONCNFINAL, "
+          "CUNIDDMEDDA1, PEFICNTRATM, QCARGABRUTA, ISINALCARGABRUTA, QEXPNTCARGABRUTA, QCARGAFINAL, "
+          "ISINALCARGAFINAL, QEXPNTCARGAFINAL) "
+          "VALUES (?,?,?,101,1,106,'C',250,'+',0,9104,50,'+',0,9104,80,25,'+',0,4,'+',0)");
+    linha("INSERT INTO AGUATRATM (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NTRATM, NSEQNCTRATM, "
+          "SREPTCTRATM) VALUES (?,?,?,101,1,3,1,'N')");
+    linha("INSERT INTO ENTRG (NMUNCP, NSEQNC, AINFRM, DNOME, DCARGO, NRG, NDDD, NTELFN, IANEXO, NQUANT) "
+          "VALUES (?,?,?,'ANA SOUZA','DIRETORA',123456789,11,24681357,1,3)");
+    m.exec("INSERT INTO SUGESTOES (NMUNCP, NSEQNC, DRAZAOSOCIL, SUGESTAO, COD) VALUES (350,1,?,'Ótimo',0)",
+           {QStringLiteral("METALÚRGICA EXEMPLO LTDA")});
+}
+
+// A transfer file as row lines of values, changed by table and field.
+class Arquivo {
+  public:
+    Arquivo(const QByteArray& bytes, dao::Database& banco) {
+        QString tabela;
+        for (const QString& l : transfer::linhasDoArquivo(sys::fromCp1252(bytes))) {
+            if (l.startsWith(QLatin1Char('['))) {
+                tabela = l.mid(1, l.size() - 2);
+                secoes_ << tabela;
+                campos_[tabela] = banco.GetTableDef(tabela).fields;
+                continue;
+            }
+            QStringList valores = l.split(transfer::kSeparador);
+            valores.removeLast(); // after the last separator
+            linhas_[tabela] << valores;
+        }
+    }
+    using Troca =
+        std::function<QString(const QString& tabela, const dao::FieldDef& campo, const QString& valor)>;
+    // Every value of the file becomes what `troca` returns for it.
+    Arquivo& cada(const Troca& troca) {
+        for (const QString& t : std::as_const(secoes_))
+            for (QStringList& l : linhas_[t])
+                for (qsizetype i = 0; i < l.size(); ++i)
+                    l[i] = troca(t, campos_[t][i], l[i]);
+        return *this;
+    }
+    // The field in every row of the table; with no table, of every table.
+    Arquivo& trocar(const QString& tabela, const QString& campo, const QString& valor) {
+        return cada([&](const QString& t, const dao::FieldDef& c, const QString& v) {
+            return (tabela.isEmpty() || t == tabela) && c.name == campo ? valor : v;
+        });
+    }
+    Arquivo& semLinhas(const QString& tabela) {
+        linhas_[tabela].clear();
+        return *this;
+    }
+    QByteArray bytes() const {
+        QString texto;
+        for (const QString& t : secoes_) {
+            texto += QLatin1Char('[') + t + QStringLiteral("]\r\n");
+            for (const QStringList& l : linhas_[t])
+                texto += l.join(transfer::kSeparador) + transfer::kSeparador + QStringLiteral("\r\n");
+        }
+        return sys::toCp1252(texto);
+    }
+
+  private:
+    QStringList secoes_;
+    QHash<QString, QList<dao::FieldDef>> campos_;
+    QHash<QString, QList<QStringList>> linhas_;
+};
+
+// The largest value of a number type, as the file writes it.
+QString maximoDoTipo(dao::FieldType tipo) {
+    switch (tipo) {
+    case dao::FieldType::Byte:
+        return QStringLiteral("255");
+    case dao::FieldType::Integer:
+        return QStringLiteral("32767");
+    case dao::FieldType::Long:
+        return QStringLiteral("2147483647");
+    case dao::FieldType::Currency:
+        return QStringLiteral("922337203685477,5807");
+    case dao::FieldType::Single:
+    case dao::FieldType::Double:
+        return QString::number(std::numeric_limits<double>::max(), 'f', 0);
+    default:
+        return QString();
+    }
+}
+
+class ValoresTest : public testsupport::MenuFixture {
+  protected:
+    void SetUp() override {
+        MenuFixture::SetUp();
+        const QDir modelos(testsupport::sourceDir() + QStringLiteral("/printout/templates"));
+        for (const QString& n : modelos.entryList(QDir::Files))
+            QFile::copy(modelos.filePath(n), QDir(folder.path()).filePath(n));
+        pdf = QDir(saida.path()).filePath(QStringLiteral("impressao.pdf"));
+        sys::setPdfOutput(pdf);
+        menu->Show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        sys::setPdfOutput(QString());
+        MenuFixture::TearDown();
+    }
+
+    // Imports the folder's file through the main menu's dialog and closes the dialog.
+    void importar() {
+        menu->lblImprt_Click();
+        auto* dialogo = ui::Forms::get<frmImportacao>(QStringLiteral("frmImportacao"));
+        QTimer::singleShot(0, [this] {
+            auto* dir = ui::Forms::get<frmImportacaoDir>(QStringLiteral("frmImportacaoDir"));
+            dir->Dir1->setPath(pasta.path());
+            dir->cmdProcr_Click();
+        });
+        dialogo->cmdProcr_Click();
+        dialogo->cmdImprt_Click();
+        dialogo->cmdfechr_Click();
+    }
+
+    // The memorial opened from the chooser's "&Continuar" and walked to the delivery window and
+    // back to the chooser, then from "&Alterar" through the request, the questionnaire and the
+    // registration window to the raw materials: every window the memorial opens in, each left
+    // by the button that goes on. The windows reached, in order.
+    QStringList percorrer() {
+        static const QHash<QString, QString> seguir = {
+            {QStringLiteral("frmMateriaPrimaConsl"), QStringLiteral("cmdContinuar")},
+            {QStringLiteral("frmMaqnsEqptosConsl"), QStringLiteral("cmdContinuar")},
+            {QStringLiteral("frmResduConsl"), QStringLiteral("cmdContinuar")},
+            {QStringLiteral("frmCombustivelConsl"), QStringLiteral("cmdContinuar")},
+            {QStringLiteral("frmFontesPolucArConsl"), QStringLiteral("cmdContinuar")},
+            {QStringLiteral("frmBalancHidrc"), QStringLiteral("cmdContn")},
+            {QStringLiteral("frminvntaguar"), QStringLiteral("cmdContn")},
+            {QStringLiteral("frmEntrg"), QStringLiteral("cmdContinuar")},
+            {QStringLiteral("frmObjtv"), QStringLiteral("cmdfechr")},
+            {QStringLiteral("frmQuest"), QStringLiteral("cmdfechr")},
+            {QStringLiteral("frmVTQCadast"), QStringLiteral("cmdfechar")},
+        };
+        QStringList janelas;
+        const auto pressionar = [&](const QString& botao) {
+            ui::Form* f = ui::Forms::activeChild();
+            auto* b = f ? f->control<ui::CommandButton>(botao) : nullptr;
+            if (!b) return false;
+            b->click();
+            testsupport::processEvents();
+            testsupport::FrameFixture::ativar();
+            testsupport::processEvents();
+            f = ui::Forms::activeChild();
+            janelas << (f ? f->formName() : QString());
+            return f != nullptr;
+        };
+        // From the chooser by its button, on by each window's own until `ate` is reached.
+        const auto caminho = [&](const QString& botao, const QString& ate) {
+            if (!pressionar(botao)) return;
+            for (int passos = 0; passos < 20 && janelas.last() != ate; ++passos)
+                if (!seguir.contains(janelas.last()) || !pressionar(seguir[janelas.last()])) return;
+        };
+        menu->Label3_Click();
+        testsupport::processEvents();
+        testsupport::FrameFixture::ativar();
+        if (ui::Forms::activeChild() && ui::Forms::activeChild()->formName() == QLatin1String("frmVTQ")) {
+            caminho(QStringLiteral("cmdContinuar"), QStringLiteral("frmVTQ"));
+            if (janelas.last() == QLatin1String("frmVTQ"))
+                caminho(QStringLiteral("cmdAlterar"), QStringLiteral("frmMateriaPrimaConsl"));
+        }
+        ui::Forms::unload(QStringLiteral("MDIForm1"));
+        testsupport::processEvents();
+        return janelas;
+    }
+
+    // The memorial printed whole from the main menu's print list: the pages built, or -1 when
+    // the PDF does not hold one sheet per page.
+    int imprimir() {
+        QFile::remove(pdf);
+        menu->lblImpressao_Click();
+        menu->fgrVTQ->setRow(1);
+        menu->Command2_Click();
+        QApplication::processEvents();
+        auto* w = qobject_cast<frmImpVtq*>(ui::Forms::loaded(QStringLiteral("frmImpVtq")));
+        if (!w) return -1;
+        w->chtodos->setValue(ui::vbChecked);
+        w->Command3_Click();
+        QDeadlineTimer limite(60000);
+        while (ui::Forms::isLoaded(QStringLiteral("frmImpVtqGere")) && !limite.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        const int paginas = w->ord->ListCount();
+        w->cmdfechr_Click();
+        menu->Command4_Click();
+        QProcess p;
+        p.start(QStringLiteral("pdfinfo"), {pdf});
+        p.waitForFinished(30000);
+        for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+            if (l.startsWith(QLatin1String("Pages:")))
+                return l.mid(6).trimmed().toInt() == paginas ? paginas : -1;
+        return -1;
+    }
+
+    QTemporaryDir pasta, saida;
+    QString pdf;
+};
+
+TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheExport) {
+    memorialDasJanelas(*db);
+    const QByteArray exportado = transfer::Conteudo_Arquivo(*menu->mBanco, 350, 1);
+    const transfer::Definicoes defs = transfer::definicoesImportacao(*menu->mBanco);
+
+    // The values the generated cases leave alone: the memorial's key, the keys and master-row
+    // references of every table, and the CNPJ and the activity, checked on their own.
+    const auto fixo = [&](const QString& tabela, const dao::FieldDef& campo) {
+        const transfer::Tabela& t = defs[tabela];
+        int i = 0;
+        while (t.fields[i].name != campo.name)
+            ++i;
+        const QStringList proprios = {QStringLiteral("NMUNCP"), QStringLiteral("NSEQNC"),
+                                      QStringLiteral("CCGC"), QStringLiteral("CIBGE")};
+        bool fixo = proprios.contains(campo.name) || t.primaria.contains(i);
+        for (const QList<int>& c : t.chaves)
+            fixo = fixo || c.contains(i);
+        for (const transfer::Referencia& r : t.referencias)
+            fixo = fixo || r.campos.contains(i);
+        return fixo;
+    };
+    const auto regra = [&](const QString& tabela, const dao::FieldDef& campo) -> const transfer::Regra* {
+        for (const transfer::RegraCampo& r : defs[tabela].regras)
+            if (defs[tabela].fields[r.campo].name == campo.name) return &r.regra;
+        return nullptr;
+    };
+    // Each number at an end of its rule, each list at its first or last value; the dictionaries'
+    // codes keep theirs.
+    const auto extremos = [&](bool maximos) {
+        return [&, maximos](const QString& t, const dao::FieldDef& c, const QString& v) {
+            const transfer::Regra* r = regra(t, c);
+            if (!r || fixo(t, c)) return v;
+            if (r->tipo == transfer::Regra::Numero && r->maximo != transfer::kCodigo)
+                return QString::number(maximos ? r->maximo : r->minimo, 'f', r->inteiro ? 0 : 2)
+                    .replace(QLatin1Char('.'), QLatin1Char(','));
+            if (r->tipo == transfer::Regra::Lista) {
+                const QStringList valores = QString::fromUtf8(r->valores).split(QLatin1Char('|'));
+                return maximos ? valores.last() : valores.first();
+            }
+            return v;
+        };
+    };
+
+    const auto valor = [](const QString& tabela, const QString& campo) {
+        return QStringLiteral(
+                   "O Arquivo %1 possui um valor que este programa não aceita: tabela %2, campo %3.")
+            .arg(kArquivo, tabela, campo);
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void(Arquivo&)> mudar;
+        QString recusa; // the refusal; none when the file is imported
+    } casos[] = {
+        {"o arquivo exportado", [](Arquivo&) {}, {}},
+        {"área construída negativa", [](Arquivo& a) { a.trocar("EMPRSINVNT", "QAREACONST", "-1"); },
+         valor("EMPRSINVNT", "QAREACONST")},
+        {"telefone 2147483647 na entrega", [](Arquivo& a) { a.trocar("ENTRG", "NTELFN", "2147483647"); },
+         valor("ENTRG", "NTELFN")},
+        {"cada número no máximo do seu tipo, as chaves à parte",
+         [&](Arquivo& a) {
+             a.cada([&](const QString& t, const dao::FieldDef& c, const QString& v) {
+                 const QString maximo = maximoDoTipo(c.type);
+                 return maximo.isEmpty() || fixo(t, c) ? v : maximo;
+             });
+         },
+         valor("EMPRS", "NLOGRD")},
+        {"empresa toda Null, ACADST também",
+         [](Arquivo& a) {
+             a.cada([](const QString& t, const dao::FieldDef& c, const QString& v) {
+                 return t != QLatin1String("EMPRS") || c.name == QLatin1String("NMUNCP") ||
+                                c.name == QLatin1String("NSEQNC")
+                            ? v
+                            : QStringLiteral("Null");
+             });
+         },
+         valor("EMPRS", "CCEP")},
+        {"cadastro sem ACADST", [](Arquivo& a) { a.trocar("EMPRS", "ACADST", "Null"); },
+         valor("EMPRS", "ACADST")},
+        {"sem questionário", [](Arquivo& a) { a.semLinhas("EMPRSQUEST"); },
+         QStringLiteral("O Arquivo %1 não possui um registro que este programa exige: tabela EMPRSQUEST.")
+             .arg(kArquivo)},
+        {"sem inventário", [](Arquivo& a) { a.semLinhas("EMPRSINVNT"); },
+         QStringLiteral("O Arquivo %1 não possui um registro que este programa exige: tabela EMPRSINVNT.")
+             .arg(kArquivo)},
+        {"sequência 45,5", [](Arquivo& a) { a.trocar("EMPRS", "NSEQNC", "45,5"); }, valor("EMPRS", "NSEQNC")},
+        {"cadastro noutra data que AINFRM", [](Arquivo& a) { a.trocar("EMPRS", "ACADST", "16/03/2024"); },
+         valor("EMPRSINVNT", "AINFRM")},
+        {"toda AINFRM noutra data", [](Arquivo& a) { a.trocar(QString(), "AINFRM", "16/03/2024"); },
+         valor("EMPRSINVNT", "AINFRM")},
+        {"uma AINFRM noutra data", [](Arquivo& a) { a.trocar("MAQNAEQUPM", "AINFRM", "16/03/2024"); },
+         valor("MAQNAEQUPM", "AINFRM")},
+        {"fuso fora da lista", [](Arquivo& a) { a.trocar("EMPRS", "IFUSO", "24"); }, valor("EMPRS", "IFUSO")},
+        {"mês 13", [](Arquivo& a) { a.trocar("EMPRSINVNT", "NPRODTMES", "13"); },
+         valor("EMPRSINVNT", "NPRODTMES")},
+        {"entrega sem telefone", [](Arquivo& a) { a.trocar("ENTRG", "NTELFN", "Null"); },
+         valor("ENTRG", "NTELFN")},
+        {"cada número no máximo da sua regra", [&](Arquivo& a) { a.cada(extremos(true)); }, {}},
+        {"cada número no mínimo da sua regra", [&](Arquivo& a) { a.cada(extremos(false)); }, {}},
+        {"Null onde as janelas o deixam",
+         [&](Arquivo& a) {
+             a.cada([&](const QString& t, const dao::FieldDef& c, const QString& v) {
+                 const transfer::Regra* r = regra(t, c);
+                 int i = 0;
+                 while (defs[t].fields[i].name != c.name)
+                     ++i;
+                 return fixo(t, c) || (r && r->obrigatorio) || defs[t].obrigatorios.contains(i)
+                            ? v
+                            : QStringLiteral("Null");
+             });
+         },
+         {}},
+    };
+
+    QSet<QString> janelasDoExportado;
+    int paginasDoExportado = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Arquivo arquivo(exportado, *menu->mBanco);
+        c.mudar(arquivo);
+        QFile::remove(QDir(pasta.path()).filePath(kArquivo));
+        gravar(pasta.path(), kArquivo, arquivo.bytes());
+        const QMap<QString, QStringList> antes = conteudo(*menu->mBanco);
+        Caixas caixas;
+        importar();
+        if (!c.recusa.isEmpty()) {
+            EXPECT_EQ(caixas.textos.join(QLatin1Char('\n')).toStdString(),
+                      QStringList({kContinuar, c.recusa, kNenhum}).join(QLatin1Char('\n')).toStdString());
+            EXPECT_EQ(conteudo(*menu->mBanco), antes);
+            continue;
+        }
+        ASSERT_EQ(caixas.textos.join(QLatin1Char('\n')).toStdString(),
+                  QStringList({kContinuar, kConcluida}).join(QLatin1Char('\n')).toStdString());
+        const QStringList janelas = percorrer();
+        const int paginas = imprimir();
+        EXPECT_TRUE(caixas.erros.isEmpty()) << caixas.erros.join(QLatin1Char('\n')).toStdString();
+        if (janelasDoExportado.isEmpty()) {
+            janelasDoExportado = QSet<QString>(janelas.cbegin(), janelas.cend());
+            paginasDoExportado = paginas;
+            // Every window of the road, and a page or more of every section.
+            EXPECT_EQ(
+                janelas.join(QStringLiteral(" > ")),
+                QStringLiteral("frmMateriaPrimaConsl > frmMateriaPrimaConsl > frmMaqnsEqptosConsl > "
+                               "frmResduConsl > frmCombustivelConsl > frmFontesPolucArConsl > "
+                               "frmBalancHidrc > frminvntaguar > frmEntrg > frmVTQ > frmObjtv > frmQuest > "
+                               "frmVTQCadast > frmMateriaPrimaConsl"));
+            EXPECT_EQ(paginas, 12);
+            continue;
+        }
+        EXPECT_EQ(QSet<QString>(janelas.cbegin(), janelas.cend()), janelasDoExportado)
+            << janelas.join(QStringLiteral(" > ")).toStdString();
+        EXPECT_EQ(paginas, paginasDoExportado);
+    }
+}
+
+} // namespace

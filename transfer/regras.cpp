@@ -1,0 +1,279 @@
+#include "transfer/regras.h"
+
+#include "transfer/formato.h"
+
+#include <QStringList>
+
+namespace transfer {
+
+namespace {
+
+constexpr bool kObrigatorio = true;
+
+constexpr Regra inteiro(const char* t, const char* c, double maximo, bool obrigatorio = false,
+                        double minimo = 0) {
+    return {t, c, Regra::Numero, minimo, maximo, true, obrigatorio};
+}
+constexpr Regra decimal(const char* t, const char* c, double maximo, bool obrigatorio = false,
+                        double minimo = 0) {
+    return {t, c, Regra::Numero, minimo, maximo, false, obrigatorio};
+}
+constexpr Regra lista(const char* t, const char* c, const char* valores, bool obrigatorio = false) {
+    return {t, c, Regra::Lista, 0, 0, false, obrigatorio, valores};
+}
+constexpr Regra data(const char* t, const char* c, bool obrigatorio = false) {
+    return {t, c, Regra::Data, 0, 0, false, obrigatorio};
+}
+constexpr Regra preenchido(const char* t, const char* c) {
+    return {t, c, Regra::Preenchido, 0, 0, false, true};
+}
+
+const Regra kRegras[] = {
+    // Company row: the request window and "Informações Cadastrais".
+    inteiro("EMPRS", "NLOGRD", 99999),                // txtnlogrd, 5 digits
+    inteiro("EMPRS", "CCEP", 99999999, kObrigatorio), // "#####-###"; the request writes 0
+    inteiro("EMPRS", "NDDD", 99),                     // 2 digits
+    inteiro("EMPRS", "NTELFN", 99999999),             // "####-####"
+    inteiro("EMPRS", "NTELEX", 99999999),             // "####-####"
+    inteiro("EMPRS", "CCGC", 99999999999999),         // 14 digits
+    inteiro("EMPRS", "NBACIA", kCodigo),
+    inteiro("EMPRS", "NUGRHI", kCodigo),
+    inteiro("EMPRS", "CIBGE", 9999999999, kObrigatorio),    // activity (7 digits) and sub-code (3)
+    preenchido("EMPRS", "DATIVD"),                          // the activity's description
+    data("EMPRS", "ACADST", kObrigatorio),                  // the chooser opens the memorial by it
+    inteiro("EMPRS", "QUTMN", 7850000, kObrigatorio),       // 0, or 7190000 to 7850000
+    inteiro("EMPRS", "QUTME", 850000, kObrigatorio),        // 0, or 50000 to 850000
+    inteiro("EMPRS", "QALTTD", 9999),                       // 4 digits
+    lista("EMPRS", "IFUSO", "0|22|23", kObrigatorio),       // cmbIFuso; 0 when none
+    lista("EMPRS", "DDATUM", "Córrego Alegre|SAD69|WGS84"), // cmbDDatum
+    lista("EMPRS", "SMICROEMPRS", "S|N", kObrigatorio),
+    inteiro("EMPRS", "CSITCA", 2), // incomplete, complete, exported
+    inteiro("EMPRS", "NRCQA", kCodigo),
+
+    // Inventory row: "Informações Cadastrais".
+    data("EMPRSINVNT", "AINFRM", kObrigatorio),
+    decimal("EMPRSINVNT", "QAREATERRN", 99999999.99, kObrigatorio), // below 100000000
+    decimal("EMPRSINVNT", "QAREACONST", 99999999.99, kObrigatorio),
+    decimal("EMPRSINVNT", "QAREAARLIVRE", 99999999.99, kObrigatorio),
+    decimal("EMPRSINVNT", "QAREAEQUPMNOVO", 99999999.99, kObrigatorio),
+    decimal("EMPRSINVNT", "QAREALAVRA", 99999999.99, kObrigatorio),
+    inteiro("EMPRSINVNT", "QFUNCNADMNS", 99999, kObrigatorio), // below 100000
+    inteiro("EMPRSINVNT", "QFUNCNPRODT", 99999, kObrigatorio),
+    inteiro("EMPRSINVNT", "NPRODTMES", 12, kObrigatorio),
+    inteiro("EMPRSINVNT", "NPRODTDIA", 31, kObrigatorio),
+    inteiro("EMPRSINVNT", "NDDDRESPN", 99),
+    inteiro("EMPRSINVNT", "NTELFNRESPN", 99999999), // "####-####"
+    inteiro("EMPRSINVNT", "NDDDCONTT", 99),
+    inteiro("EMPRSINVNT", "NTELFNCONTT", 99999999),
+    decimal("EMPRSINVNT", "VCUSTO", 9999999999.99, kObrigatorio), // below 100000000000
+    inteiro("EMPRSINVNT", "CCLASFKESTRO", kCodigo, kObrigatorio), // the request's situation, 0 when none
+
+    // Questionnaire row: the request window; each purpose stores its own number or 0.
+    data("EMPRSQUEST", "AINFRM", kObrigatorio), // the chooser finds the row by it
+    lista("EMPRSQUEST", "NESTBLNOVO", "0|1", kObrigatorio),
+    lista("EMPRSQUEST", "NEDIFCEXIST", "0|2", kObrigatorio),
+    lista("EMPRSQUEST", "NAMPLC", "0|3", kObrigatorio),
+    lista("EMPRSQUEST", "NREFRMMODFC", "0|4", kObrigatorio),
+    lista("EMPRSQUEST", "NEQUPMNOVO", "0|5", kObrigatorio),
+    inteiro("EMPRSQUEST", "NSITCA", kCodigo, kObrigatorio),
+    preenchido("EMPRSQUEST", "SMICROEPP"),
+    preenchido("EMPRSQUEST", "SENDRCALTRD"),
+    // Every answer of the questionnaire, yes or no.
+    preenchido("EMPRSQUEST", "SQUEST01"),
+    preenchido("EMPRSQUEST", "SQUEST02"),
+    preenchido("EMPRSQUEST", "SQUEST03"),
+    preenchido("EMPRSQUEST", "SQUEST04"),
+    preenchido("EMPRSQUEST", "SQUEST05"),
+    preenchido("EMPRSQUEST", "SQUEST06"),
+    preenchido("EMPRSQUEST", "SQUEST07"),
+    preenchido("EMPRSQUEST", "SQUEST08"),
+    preenchido("EMPRSQUEST", "SQUEST09"),
+    preenchido("EMPRSQUEST", "SQUEST10"),
+    preenchido("EMPRSQUEST", "SQUEST11"),
+    preenchido("EMPRSQUEST", "SQUEST12"),
+    preenchido("EMPRSQUEST", "SQUEST13"),
+    preenchido("EMPRSQUEST", "SQUEST14"),
+    preenchido("EMPRSQUEST", "SQUEST15"),
+    preenchido("EMPRSQUEST", "SQUEST16"),
+    preenchido("EMPRSQUEST", "SQUEST17"),
+    preenchido("EMPRSQUEST", "SQUEST18"),
+    preenchido("EMPRSQUEST", "SQUEST19"),
+    preenchido("EMPRSQUEST", "SQUEST20"),
+
+    // Raw materials and products.
+    data("MATRIPRIMAPRODT", "AINFRM", kObrigatorio),
+    inteiro("MATRIPRIMAPRODT", "CMATRIPRIMA", kCodigo),
+    lista("MATRIPRIMAPRODT", "IMATRIPRIMAPRODT", "M|P", kObrigatorio),
+    decimal("MATRIPRIMAPRODT", "QMATRIPRIMA", 99999999.99, kObrigatorio), // below 100000000
+    inteiro("MATRIPRIMAPRODT", "CUNIDDMEDDA", kCodigo, kObrigatorio),
+
+    // Storage of raw materials: no window writes it; its rows only follow the memorial.
+    data("MATRIPRIMAPRODTESTCG", "AINFRM", kObrigatorio),
+
+    // Machines and equipment.
+    data("MAQNAEQUPM", "AINFRM", kObrigatorio),
+    inteiro("MAQNAEQUPM", "CFONTE", kCodigo),
+    inteiro("MAQNAEQUPM", "NFONTEIDENT", kCodigo),
+    inteiro("MAQNAEQUPM", "QFONTE", 999999999, kObrigatorio),    // 9 digits
+    decimal("MAQNAEQUPM", "QPOTNC", 99999999),                   // 8 characters, whole part up to 99999999
+    inteiro("MAQNAEQUPM", "CUNIDDMEDDA", kCodigo, kObrigatorio), // 3406 when none applies
+    decimal("MAQNAEQUPM", "QCAPCD", 99999999),
+    inteiro("MAQNAEQUPM", "CUNIDDMEDDA1", kCodigo, kObrigatorio),
+    preenchido("MAQNAEQUPM", "DLOCALRESMD"),
+
+    // Fuels and their storage.
+    data("COMBS", "AINFRM", kObrigatorio),
+    inteiro("COMBS", "NCOMBS", kCodigo),
+    inteiro("COMBS", "NCOMBSIDENT", kCodigo),
+    decimal("COMBS", "QCOMBS", 99999999.99, kObrigatorio), // at most 99999999,99
+    inteiro("COMBS", "CUNIDDMEDDA", kCodigo, kObrigatorio),
+    decimal("COMBS", "PTEORENXFR", 9.9), // 3 characters, below 10
+    data("COMBSESTCG", "AINFRM", kObrigatorio),
+    inteiro("COMBSESTCG", "NCOMBS", kCodigo),
+    inteiro("COMBSESTCG", "NCOMBSIDENT", kCodigo),
+    inteiro("COMBSESTCG", "CESTCG", kCodigo),
+    inteiro("COMBSESTCG", "CESTCGIDENT", kCodigo),
+    decimal("COMBSESTCG", "QCAPCDNOMNL", 99999999.99, kObrigatorio), // at most 99999999,99
+    inteiro("COMBSESTCG", "CUNIDDMEDDA", kCodigo, kObrigatorio),
+
+    // Air: stacks, processes and their control equipment (the entry window's box lengths).
+    data("ARCHAMN", "AINFRM", kObrigatorio),
+    inteiro("ARCHAMN", "NCHAMNIDENT", 999),
+    decimal("ARCHAMN", "QTEMPR", 999),
+    decimal("ARCHAMN", "QVAZAO", 999999),
+    decimal("ARCHAMN", "QTEOROXIGN", 9999),
+    decimal("ARCHAMN", "QALTRA", 999),
+    decimal("ARCHAMN", "QAREA", 999999),
+    decimal("ARCHAMN", "QDISTNRECPT", 9999),
+    data("AR", "AINFRM", kObrigatorio),
+    inteiro("AR", "NPROCS", kCodigo),
+    inteiro("AR", "NPROCSIDENT", kCodigo),
+    inteiro("AR", "CFONTE", kCodigo),
+    decimal("AR", "QCAPCD", 99999999),
+    inteiro("AR", "CUNIDDMEDDA", kCodigo),
+    inteiro("AR", "QFONTE", 99999, kObrigatorio),
+    inteiro("AR", "QHORADIA", 99, kObrigatorio),
+    inteiro("AR", "QDIAANO", 999, kObrigatorio),
+    inteiro("AR", "CMATRIPRIMA", kCodigo, kObrigatorio),
+    decimal("AR", "QMATRIPRIMA", 99999999999, kObrigatorio),
+    inteiro("AR", "CUNIDDMEDDA1", kCodigo, kObrigatorio),
+    decimal("AR", "QTEORS", 999),
+    inteiro("AR", "NCHAMNIDENT", 999),
+    data("ARECP", "AINFRM", kObrigatorio),
+    inteiro("ARECP", "NPROCS", kCodigo),
+    inteiro("ARECP", "NPROCSIDENT", kCodigo),
+    inteiro("ARECP", "CFONTE", kCodigo),
+    inteiro("ARECP", "NECP", 999),
+    inteiro("ARECP", "NSEQNCECP", 9),
+    inteiro("ARECP", "QECP", 9999, kObrigatorio),
+
+    // Water balance.
+    data("AGUABALNCHIDRC", "AINFRM", kObrigatorio),
+    inteiro("AGUABALNCHIDRC", "NRECRSHIDRC", kCodigo),
+    decimal("AGUABALNCHIDRC", "QCONSMMEDIA", 99999999.99), // at most 99999999,99
+    decimal("AGUABALNCHIDRC", "QCONSMMAXMA", 99999999.99),
+    decimal("AGUABALNCHIDRC", "QCONSMMINMA", 99999999.99),
+    data("AGUABALNCCOMPM", "AINFRM", kObrigatorio),
+    inteiro("AGUABALNCCOMPM", "NRECRSHIDRC", kCodigo),
+    preenchido("AGUABALNCCOMPM", "DHIDRCCOMPM"),
+    inteiro("AGUABALNCCOMPM", "NCLASS", 4), // the river's class, 1 to 4; 0 when none
+
+    // Discharges, their parameters and treatments. The sanitary-sewage discharge is dated the
+    // day the registration writes it: AGUA's date is not the memorial's.
+    inteiro("AGUA", "NPROCS", 999999), // 6 digits
+    inteiro("AGUA", "NPROCSIDENT", kCodigo),
+    // An empty flow or period is stored 0.
+    decimal("AGUA", "QVAZAO", 999999999, kObrigatorio),     // 9 characters
+    inteiro("AGUA", "NPERDCLANCMDIA", 99999, kObrigatorio), // "nn/ddd" as nn × 1000 + ddd
+    decimal("AGUA", "QDESCT", 9999999, kObrigatorio),
+    decimal("AGUA", "QDESCTHORA", 99999, kObrigatorio),
+    inteiro("AGUA", "NDISPSFINAL", 9999, kObrigatorio),
+    decimal("AGUA", "QQ710", 99999, kObrigatorio),
+    inteiro("AGUA", "QEXPNTQ710", 99, kObrigatorio, -9),
+    decimal("AGUA", "QVAZAORECRC", 999999999, kObrigatorio),
+    // The discharged flow computed: the continuous flow, plus the volume released up to 99 times a
+    // day, less the recirculated flow.
+    decimal("AGUA", "QVAZAOLANCM", 999999999 + 9999999 * 99.0, kObrigatorio),
+    data("AGUAPOLNT", "AINFRM"),
+    inteiro("AGUAPOLNT", "NPROCS", 999999),
+    inteiro("AGUAPOLNT", "NPROCSIDENT", kCodigo),
+    inteiro("AGUAPOLNT", "NPOLNT", 999),
+    decimal("AGUAPOLNT", "QCONCNBRUTA", 999999999, kObrigatorio), // 9 characters; 0 when empty
+    lista("AGUAPOLNT", "ISINALCONCNBRUTA", "+|-", kObrigatorio),
+    inteiro("AGUAPOLNT", "QEXPNTCONCNBRUTA", 12, kObrigatorio), // below 13
+    inteiro("AGUAPOLNT", "CUNIDDMEDDA", kCodigo),
+    decimal("AGUAPOLNT", "QCONCNFINAL", 999999999, kObrigatorio),
+    lista("AGUAPOLNT", "ISINALCONCNFINAL", "+|-", kObrigatorio),
+    inteiro("AGUAPOLNT", "QEXPNTCONCNFINAL", 12, kObrigatorio),
+    inteiro("AGUAPOLNT", "CUNIDDMEDDA1", kCodigo),
+    decimal("AGUAPOLNT", "PEFICNTRATM", 100),   // the efficiency computed, 0 to 100
+    decimal("AGUAPOLNT", "QCARGABRUTA", 1e300), // loads computed: any size, never negative
+    lista("AGUAPOLNT", "ISINALCARGABRUTA", "+", kObrigatorio),
+    inteiro("AGUAPOLNT", "QEXPNTCARGABRUTA", 0, kObrigatorio),
+    decimal("AGUAPOLNT", "QCARGAFINAL", 1e300),
+    lista("AGUAPOLNT", "ISINALCARGAFINAL", "+", kObrigatorio),
+    inteiro("AGUAPOLNT", "QEXPNTCARGAFINAL", 0, kObrigatorio),
+    data("AGUATRATM", "AINFRM"),
+    inteiro("AGUATRATM", "NPROCS", 999999),
+    inteiro("AGUATRATM", "NPROCSIDENT", kCodigo),
+    inteiro("AGUATRATM", "NTRATM", 999),     // 3 digits
+    inteiro("AGUATRATM", "NSEQNCTRATM", 99), // 2 digits
+
+    // Solid waste and its destination.
+    data("RESDU", "AINFRM", kObrigatorio),
+    inteiro("RESDU", "NRESDUIDENT", 999),
+    decimal("RESDU", "QRESDU", 99999999.99, kObrigatorio), // whole part up to 99999999
+    inteiro("RESDU", "ICLASSRESDU", 3, kObrigatorio),
+    preenchido("RESDU", "CESTDOFISCO"),
+    inteiro("RESDU", "CUNIDDMEDDA", kCodigo, kObrigatorio), // the window stores 2103
+    preenchido("RESDU", "KRESDUORIGN"),
+    data("RESDUDESTN", "AINFRM", kObrigatorio),
+    inteiro("RESDUDESTN", "NRESDUIDENT", 999),
+    preenchido("RESDUDESTN", "DLOCAL"),
+    decimal("RESDUDESTN", "QRESDU", 99999999.99, kObrigatorio),
+    inteiro("RESDUDESTN", "CUNIDDMEDDA", kCodigo, kObrigatorio),
+
+    // Delivery: "Entrega do Dossivar", whose save checks every field.
+    data("ENTRG", "AINFRM"),
+    preenchido("ENTRG", "DNOME"),
+    preenchido("ENTRG", "DCARGO"),
+    inteiro("ENTRG", "NRG", 9999999999, kObrigatorio), // 10 digits
+    inteiro("ENTRG", "NDDD", 99, kObrigatorio),
+    inteiro("ENTRG", "NTELFN", 99999999, kObrigatorio), // "####-####"
+    preenchido("ENTRG", "IANEXO"),
+    inteiro("ENTRG", "NQUANT", 9999, kObrigatorio),
+
+    // Suggestions.
+    inteiro("SUGESTOES", "COD", kCodigo, kObrigatorio),
+};
+
+} // namespace
+
+const QList<Regra>& regras() {
+    static const QList<Regra> lista = [] {
+        // The key of every table: the municipality (three digits in the request window and in the
+        // chooser's code) and the sequence (six digits; 0 is the provisional memorial's).
+        static const QList<QByteArray> nomes = [] {
+            QList<QByteArray> n;
+            for (const QString& t : tabelas())
+                n << t.toLatin1();
+            return n;
+        }();
+        QList<Regra> r;
+        for (const QByteArray& t : nomes)
+            r << inteiro(t.constData(), "NMUNCP", 999, kObrigatorio, 1)
+              << inteiro(t.constData(), "NSEQNC", 999999, kObrigatorio);
+        for (const Regra& regra : kRegras)
+            r << regra;
+        return r;
+    }();
+    return lista;
+}
+
+const QStringList& tabelasMestras() {
+    static const QStringList lista = {QStringLiteral("EMPRS"), QStringLiteral("EMPRSINVNT"),
+                                      QStringLiteral("EMPRSQUEST")};
+    return lista;
+}
+
+} // namespace transfer
