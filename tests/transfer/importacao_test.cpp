@@ -289,6 +289,7 @@ TEST_F(ImportacaoTest, WhenTheDatabaseRefusesEveryFileTheClearingIsUndoneToo) {
 TEST_F(ImportacaoTest, WhenTheDatabaseEndsTheRunTheDatabaseStaysAsItWas) {
     memorialCompleto(*db, 1, 1);
     db->completo(2, 2, QStringLiteral("Segunda Ltda"));
+    db->comoAsJanelas(2, 2);
     db->exec("UPDATE EMPRS SET CCGC = ? WHERE NMUNCP = 2", {kCnpj});
     exportar(1, 1, QStringLiteral("VTQ_1_5_A_11.TXT"));
     exportar(2, 2, QStringLiteral("VTQ_1_5_B_22.TXT"));
