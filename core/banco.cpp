@@ -27,23 +27,27 @@ QString pastaDe(const QString& arquivo) {
     return QDir::toNativeSeparators(QFileInfo(arquivo).absolutePath());
 }
 
-// The failures of the open the user can mend, named in the user's words.
+// The failures of the open the user can mend, named in the user's words: %1 the file's name,
+// %2 its folder.
+dao::DaoError falhaDoArquivo(long numero, const QString& texto, const QString& arquivo) {
+    return dao::DaoError(numero, texto.arg(QFileInfo(arquivo).fileName(), pastaDe(arquivo)), QString(),
+                         QStringLiteral("DAO.Workspace"));
+}
+
 dao::DaoError ausente(const QString& arquivo) {
-    return dao::DaoError(dao::errCantOpen,
-                         QStringLiteral("O arquivo %1, o banco de dados deste programa, não foi encontrado na "
-                                        "pasta %2. Coloque nessa pasta uma cópia do %1 em bom estado (de uma "
-                                        "cópia de segurança, por exemplo).")
-                             .arg(QFileInfo(arquivo).fileName(), pastaDe(arquivo)),
-                         QString(), QStringLiteral("DAO.Workspace"));
+    return falhaDoArquivo(dao::errCantOpen,
+                          QStringLiteral("O arquivo %1, o banco de dados deste programa, não foi encontrado na "
+                                         "pasta %2. Coloque nessa pasta uma cópia do %1 em bom estado (de uma "
+                                         "cópia de segurança, por exemplo)."),
+                          arquivo);
 }
 
 dao::DaoError danificado(const QString& arquivo) {
-    return dao::DaoError(dao::errNotDatabase,
-                         QStringLiteral("O arquivo %1 da pasta %2 está danificado ou não é o banco de dados deste "
-                                        "programa. Nada será gravado nele. Coloque nessa pasta uma cópia do %1 em "
-                                        "bom estado (de uma cópia de segurança, por exemplo).")
-                             .arg(QFileInfo(arquivo).fileName(), pastaDe(arquivo)),
-                         QString(), QStringLiteral("DAO.Workspace"));
+    return falhaDoArquivo(dao::errNotDatabase,
+                          QStringLiteral("O arquivo %1 da pasta %2 está danificado ou não é o banco de dados "
+                                         "deste programa. Nada será gravado nele. Coloque nessa pasta uma cópia "
+                                         "do %1 em bom estado (de uma cópia de segurança, por exemplo)."),
+                          arquivo);
 }
 
 // A damaged file is never written again: every later connection reads it only.

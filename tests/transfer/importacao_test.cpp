@@ -47,17 +47,7 @@ class ImportacaoTest : public testsupport::MenuFixture {
         return bytes;
     }
     // Opens the dialog from the main menu and hands it the folder through the chooser.
-    frmImportacao* abrirComPasta() {
-        menu->lblImprt_Click();
-        auto* dialogo = ui::Forms::get<frmImportacao>(QStringLiteral("frmImportacao"));
-        QTimer::singleShot(0, [this] {
-            auto* dir = ui::Forms::get<frmImportacaoDir>(QStringLiteral("frmImportacaoDir"));
-            dir->Dir1->setPath(pasta.path());
-            dir->cmdProcr_Click();
-        });
-        dialogo->cmdProcr_Click();
-        return dialogo;
-    }
+    frmImportacao* abrirComPasta() { return transfertest::abrirComPasta(*menu, pasta.path()); }
     // Row counts of every table.
     QMap<QString, qint64> contagens() {
         QMap<QString, qint64> c;

@@ -2,17 +2,22 @@
 // What the transfer tests share: memorials built row by row, transfer files written into a
 // folder, and the import's pieces run on a database of their own.
 #include "core/globals.h"
+#include "menu/F1_TelaPrincipal.h"
 #include "platform/dao.h"
+#include "platform/filelists.h"
 #include "platform/system.h"
 #include "tests/menu/memoriais.h"
 #include "tests/support/program_folder.h"
 #include "transfer/exportacao.h"
 #include "transfer/formato.h"
+#include "transfer/frmImportacao.h"
+#include "transfer/frmImportacaoDir.h"
 #include "transfer/importacao.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace transfertest {
@@ -96,5 +101,18 @@ class Banco {
     QTemporaryDir dir_;
     std::shared_ptr<dao::Database> db;
 };
+
+// Opens the import dialog from the main menu and hands it the folder through its chooser.
+inline frmImportacao* abrirComPasta(F1_TelaPrincipal& menu, const QString& pasta) {
+    menu.lblImprt_Click();
+    auto* dialogo = ui::Forms::get<frmImportacao>(QStringLiteral("frmImportacao"));
+    QTimer::singleShot(0, [pasta] {
+        auto* dir = ui::Forms::get<frmImportacaoDir>(QStringLiteral("frmImportacaoDir"));
+        dir->Dir1->setPath(pasta);
+        dir->cmdProcr_Click();
+    });
+    dialogo->cmdProcr_Click();
+    return dialogo;
+}
 
 } // namespace transfertest

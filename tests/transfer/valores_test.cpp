@@ -210,14 +210,7 @@ class ValoresTest : public testsupport::MenuFixture {
 
     // Imports the folder's file through the main menu's dialog and closes the dialog.
     void importar() {
-        menu->lblImprt_Click();
-        auto* dialogo = ui::Forms::get<frmImportacao>(QStringLiteral("frmImportacao"));
-        QTimer::singleShot(0, [this] {
-            auto* dir = ui::Forms::get<frmImportacaoDir>(QStringLiteral("frmImportacaoDir"));
-            dir->Dir1->setPath(pasta.path());
-            dir->cmdProcr_Click();
-        });
-        dialogo->cmdProcr_Click();
+        frmImportacao* dialogo = abrirComPasta(*menu, pasta.path());
         dialogo->cmdImprt_Click();
         dialogo->cmdfechr_Click();
     }
