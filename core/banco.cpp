@@ -12,17 +12,6 @@ namespace {
 
 const QString kTitulo = QStringLiteral("VTQ");
 
-// The canonical paths of the files found damaged or not the program's.
-QSet<QString>& danificados() {
-    static QSet<QString> arquivos;
-    return arquivos;
-}
-
-bool foiDanificado(const QString& arquivo) {
-    const QString canonico = QFileInfo(arquivo).canonicalFilePath();
-    return !canonico.isEmpty() && danificados().contains(canonico);
-}
-
 QString pastaDe(const QString& arquivo) {
     return QDir::toNativeSeparators(QFileInfo(arquivo).absolutePath());
 }
@@ -48,13 +37,6 @@ dao::DaoError danificado(const QString& arquivo) {
                                          "deste programa. Nada será gravado nele. Coloque nessa pasta uma cópia "
                                          "do %1 em bom estado (de uma cópia de segurança, por exemplo)."),
                           arquivo);
-}
-
-// A damaged file is never written again: every later connection reads it only.
-void lembrarDanificado(const QString& arquivo) {
-    dao::Database::KeepReadOnly(arquivo);
-    const QString canonico = QFileInfo(arquivo).canonicalFilePath();
-    if (!canonico.isEmpty()) danificados().insert(canonico);
 }
 
 } // namespace
@@ -148,7 +130,7 @@ QString Arquivo_Banco_Programa() { return sys::databaseFile(); }
 std::shared_ptr<dao::Database> Abrir_Banco_Programa(std::optional<dao::DaoError>& falha, bool verificar) {
     falha.reset();
     const QString arquivo = Arquivo_Banco_Programa();
-    if (foiDanificado(arquivo)) {
+    if (dao::Database::IsKeptReadOnly(arquivo)) {
         falha = danificado(arquivo);
         return nullptr;
     }
@@ -160,7 +142,7 @@ std::shared_ptr<dao::Database> Abrir_Banco_Programa(std::optional<dao::DaoError>
             falha = ausente(arquivo);
         } else if (e.number == dao::errNotDatabase) {
             // Its header is damaged: named as any other damage.
-            lembrarDanificado(arquivo);
+            dao::Database::KeepReadOnly(arquivo); // never written again
             falha = danificado(arquivo);
         } else {
             falha = e;
@@ -169,7 +151,7 @@ std::shared_ptr<dao::Database> Abrir_Banco_Programa(std::optional<dao::DaoError>
     }
     if (verificar && !Banco_Integro(*banco)) {
         banco->Close();
-        lembrarDanificado(arquivo);
+        dao::Database::KeepReadOnly(arquivo); // never written again
         falha = danificado(arquivo);
         return nullptr;
     }
@@ -195,7 +177,7 @@ void Lancar_Falta_Banco(const std::optional<dao::DaoError>& falha) {
 
 bool Banco_Gravavel(dao::Database& banco, const QString& consequencia) {
     if (banco.Updatable()) return true;
-    const QString motivo = foiDanificado(banco.path())
+    const QString motivo = dao::Database::IsKeptReadOnly(banco.path())
                                ? QStringLiteral("está danificado ou não é o banco de dados deste programa")
                                : QStringLiteral("o arquivo ou a sua pasta é somente leitura");
     ui::MsgBox(QStringLiteral("%1: o banco de dados %2 não pode ser gravado (%3).")
@@ -204,4 +186,3 @@ bool Banco_Gravavel(dao::Database& banco, const QString& consequencia) {
     return false;
 }
 
-void Esquecer_Bancos_Danificados() { danificados().clear(); }

@@ -38,5 +38,3 @@ void Relatar_Falta_Banco(const std::optional<dao::DaoError>& falha);
 // the user cannot do, e.g. "Nenhum memorial pode ser excluído"), the file and why it is only read.
 bool Banco_Gravavel(dao::Database& banco, const QString& consequencia);
 
-// Forgets the files found damaged (for tests, with resetGlobals).
-void Esquecer_Bancos_Danificados();

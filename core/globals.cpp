@@ -1,7 +1,5 @@
 #include "core/globals.h"
 
-#include "core/banco.h"
-
 std::shared_ptr<dao::Database> gBanco;
 QString gSql;
 dao::Engine* gAreaTrabalho = nullptr;
@@ -50,7 +48,6 @@ void resetGlobals() {
     if (gBanco) gBanco->Close();
     gBanco.reset();
     dao::Database::ForgetReadOnly();
-    Esquecer_Bancos_Danificados();
     gSql.clear();
     gAreaTrabalho = nullptr;
     gRetomar = gHouveErro = false;

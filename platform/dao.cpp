@@ -561,6 +561,11 @@ void Database::KeepReadOnly(const QString& path) {
     if (!file.isEmpty()) filesReadOnly().insert(QFileInfo(file).canonicalFilePath());
 }
 
+bool Database::IsKeptReadOnly(const QString& path) {
+    const QString file = resolveFile(path);
+    return !file.isEmpty() && filesReadOnly().contains(QFileInfo(file).canonicalFilePath());
+}
+
 void Database::ForgetReadOnly() {
     filesReadOnly().clear();
 }

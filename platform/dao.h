@@ -140,8 +140,9 @@ public:
     static std::shared_ptr<Database> Open(const QString& path);
     // From now on every Open of this file (a damaged file, or one that is not the program's) reads
     // it only, as a file on a read-only medium, so that nothing is ever written to it.
-    // ForgetReadOnly forgets every such file.
+    // IsKeptReadOnly tells whether a file is one of them; ForgetReadOnly forgets every such file.
     static void KeepReadOnly(const QString& path);
+    static bool IsKeptReadOnly(const QString& path);
     static void ForgetReadOnly();
     // Creates a new, empty database file (for tools and tests); an existing file raises 3204.
     static std::shared_ptr<Database> Create(const QString& path);

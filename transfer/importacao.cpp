@@ -69,8 +69,8 @@ int posicao(const dao::TableDef& t, const QString& nome) {
     return -1;
 }
 
-// What the database makes a table's inserts respect; `primaria` receives its primary key.
-Tabela restricoes(dao::Database& banco, const dao::TableDef& def, QList<int>& primaria) {
+// What the database makes a table's inserts respect, its primary key included.
+Tabela restricoes(dao::Database& banco, const dao::TableDef& def) {
     Tabela t;
     static_cast<dao::TableDef&>(t) = def;
     QMap<qint64, int> pk;
@@ -83,8 +83,7 @@ Tabela restricoes(dao::Database& banco, const dao::TableDef& def, QList<int>& pr
         if (cols.Fields(1).toLongLong()) t.obrigatorios << i;
         if (cols.Fields(2).toLongLong() > 0) pk.insert(cols.Fields(2).toLongLong(), i);
     }
-    primaria = pk.values();
-    t.primaria = primaria;
+    t.primaria = pk.values();
 
     bool temPrimaria = false;
     QMap<qint64, QList<int>> indices;
@@ -101,7 +100,7 @@ Tabela restricoes(dao::Database& banco, const dao::TableDef& def, QList<int>& pr
     for (const QList<int>& campos : std::as_const(indices))
         if (!campos.contains(-1)) t.chaves << campos; // an expression: left to the insert
     // A primary key that is the row id has no index of its own.
-    if (!temPrimaria && !primaria.isEmpty()) t.chaves << primaria;
+    if (!temPrimaria && !t.primaria.isEmpty()) t.chaves << t.primaria;
     return t;
 }
 
@@ -109,7 +108,6 @@ Tabela restricoes(dao::Database& banco, const dao::TableDef& def, QList<int>& pr
 
 Definicoes definicoesImportacao(dao::Database& banco) {
     Definicoes defs;
-    QHash<QString, QList<int>> primarias;
     for (const QString& nome : tabelas()) {
         dao::TableDef t;
         try {
@@ -118,7 +116,7 @@ Definicoes definicoesImportacao(dao::Database& banco) {
             if (e.number != dao::errItemNotFound) throw;
             continue; // a table this database lacks
         }
-        if (t.name == nome) defs.insert(nome, restricoes(banco, t, primarias[nome]));
+        if (t.name == nome) defs.insert(nome, restricoes(banco, t));
     }
 
     // Master rows: only those of the tables a file carries, which the import empties first.
@@ -145,7 +143,7 @@ Definicoes definicoesImportacao(dao::Database& banco) {
             r.mestre = mestre;
             const QStringList& para = paraMestre[it.key()];
             if (para.contains(QString())) {
-                r.camposMestre = primarias[mestre];
+                r.camposMestre = defs.constFind(mestre)->primaria;
             } else {
                 for (const QString& c : para)
                     r.camposMestre << posicao(*defs.constFind(mestre), c);
