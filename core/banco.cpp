@@ -186,3 +186,34 @@ bool Banco_Gravavel(dao::Database& banco, const QString& consequencia) {
     return false;
 }
 
+
+void Exigir_Gravavel(dao::Database& banco) {
+    if (!banco.Updatable())
+        throw dao::DaoError(dao::errReadOnly, QStringLiteral("attempt to write a readonly database"));
+}
+
+QString Causa_Falha_Gravacao(long numero) {
+    const QString arquivo = QDir::toNativeSeparators(QFileInfo(Arquivo_Banco_Programa()).absoluteFilePath());
+    QString causa;
+    switch (numero) {
+    case dao::errDiskFull:
+        causa = QStringLiteral("Não há espaço suficiente no disco onde está o banco de dados %1.");
+        break;
+    case dao::errFileTooLarge:
+        causa = QStringLiteral("O banco de dados %1 atingiu o maior tamanho de arquivo que o sistema permite.");
+        break;
+    case dao::errReadOnly:
+        causa = QStringLiteral("O banco de dados %1 não pode ser gravado (o arquivo ou a sua pasta é somente "
+                               "leitura).");
+        break;
+    case dao::errDiskIO:
+        causa = QStringLiteral("O disco onde está o banco de dados %1 falhou ao gravá-lo.");
+        break;
+    default:
+        return QString();
+    }
+    causa = causa.arg(arquivo);
+    if (dao::DBEngine().journalLeft())
+        causa += QStringLiteral(" Ele será restaurado como estava na próxima vez que o programa o abrir.");
+    return causa;
+}

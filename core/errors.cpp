@@ -1,5 +1,6 @@
 #include "core/errors.h"
 
+#include "core/banco.h"
 #include "core/globals.h"
 #include "platform/error.h"
 #include "platform/msgbox.h"
@@ -47,6 +48,18 @@ bool Mensagem_Erro(long number, const QString& description) {
 
 void Tratar_Erro(const ErrorInfo& err) {
     gHouveErro = true;
+    if (err.source.contains(QLatin1String("DAO"), Qt::CaseInsensitive) && dao::isWriteFault(err.number)) {
+        // The disk refused a write of the database: nothing of the writer is kept (every level is
+        // undone, which also puts the file back as it was), and the user is told why in words.
+        gRetomar = false;
+        while (dao::DBEngine().transactionLevel() > 0)
+            dao::DBEngine().Rollback();
+        gTransacao.clear();
+        ui::setMousePointer(ui::vbDefault);
+        ui::MsgBox(Causa_Falha_Gravacao(err.number) + QStringLiteral(" Nada foi salvo."), ui::vbExclamation,
+                   QStringLiteral("VTQ"));
+        return;
+    }
     if (err.source.contains(QLatin1String("DAO"), Qt::CaseInsensitive)) {
         // The engine's first error describes the failure. An error raised outside the engine (no
         // connection at all) is not in its collection, which may still hold an earlier failure:
@@ -99,7 +112,15 @@ bool Trap::operator()(const std::function<void()>& step) {
     }
 }
 
-Transacao::Transacao() : nivelAnterior_(nivelEscritor) {
+namespace {
+// A writer on a database that can only be read writes nothing: it stops before it begins.
+int exigirGravavel(int nivel) {
+    if (gBanco && gBanco->isOpen()) Exigir_Gravavel(*gBanco);
+    return nivel;
+}
+} // namespace
+
+Transacao::Transacao() : nivelAnterior_(exigirGravavel(nivelEscritor)) {
     nivelEscritor = transacao_.level();
     gTransacao = kInicioTransacao;
 }

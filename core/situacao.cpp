@@ -32,7 +32,7 @@ void Gravar_Situacao(qint32 nmuncp, double nseqnc, int situacao) {
     gHouveErro = false;
     Transacao transacao;
     gSql = QStringLiteral("UPDATE EMPRS SET CSITCA = ? WHERE NMUNCP = ? AND NSEQNC = ?");
-    gBanco->Execute(gSql, {situacao, nmuncp, nseqnc}, dao::dbFailOnError);
+    Executar(gSql, {situacao, nmuncp, nseqnc});
     transacao.commit();
 }
 

@@ -1,6 +1,20 @@
 #include "home/sugestoes.h"
 
+#include "core/banco.h"
+
 namespace home {
+
+namespace {
+// Runs one write of the suggestion box as a transaction of its own, on a database that can be
+// written.
+long gravar(dao::Database& banco, const QString& sql, const dao::Params& params) {
+    Exigir_Gravavel(banco);
+    dao::Transaction transacao;
+    const long linhas = banco.Execute(sql, params, dao::dbFailOnError);
+    transacao.commit();
+    return linhas;
+}
+} // namespace
 
 std::optional<QString> Sugestao_Da_Empresa(dao::Database& banco, const QString& razaoSocial) {
     dao::Recordset rs = banco.OpenRecordset(
@@ -18,18 +32,18 @@ void Inserir_Sugestao(dao::Database& banco, qint32 nmuncp, double nseqnc, const 
     const vtq::Value s = rs.Fields(QStringLiteral("NSEQNC"));
     const vtq::Value razao = rs.Fields(QStringLiteral("DRAZAOSOCIL"));
     rs.Close();
-    banco.Execute(QStringLiteral("INSERT INTO SUGESTOES (NMUNCP, NSEQNC, DRAZAOSOCIL, SUGESTAO, COD) VALUES (?,?,?,?,0)"),
-                  {n, s, razao, vtq::Value(texto)}, dao::dbFailOnError);
+    gravar(banco, QStringLiteral("INSERT INTO SUGESTOES (NMUNCP, NSEQNC, DRAZAOSOCIL, SUGESTAO, COD) VALUES (?,?,?,?,0)"),
+           {n, s, razao, vtq::Value(texto)});
 }
 
 long Atualizar_Sugestao(dao::Database& banco, const QString& razaoSocial, const QString& texto) {
-    return banco.Execute(QStringLiteral("UPDATE SUGESTOES SET SUGESTAO=? WHERE DRAZAOSOCIL = ? COLLATE PTBR"),
-                         {vtq::Value(texto), vtq::Value(razaoSocial)}, dao::dbFailOnError);
+    return gravar(banco, QStringLiteral("UPDATE SUGESTOES SET SUGESTAO=? WHERE DRAZAOSOCIL = ? COLLATE PTBR"),
+                  {vtq::Value(texto), vtq::Value(razaoSocial)});
 }
 
 long Apagar_Sugestao(dao::Database& banco, const QString& razaoSocial) {
-    return banco.Execute(QStringLiteral("DELETE FROM SUGESTOES WHERE DRAZAOSOCIL = ? COLLATE PTBR"),
-                         {vtq::Value(razaoSocial)}, dao::dbFailOnError);
+    return gravar(banco, QStringLiteral("DELETE FROM SUGESTOES WHERE DRAZAOSOCIL = ? COLLATE PTBR"),
+                  {vtq::Value(razaoSocial)});
 }
 
 void Filtrar_Sugestao(int& KeyAscii) {

@@ -114,6 +114,11 @@ void Verificar_Memorial(Trap& trap, LoteVarredura& lote, const QString& codigo,
     }
     verificar(QStringLiteral("ENTRG"), QStringLiteral("Preenchimento Obrigatório da Entrega do VTQ para "));
 
+    // A database that can only be read keeps the status as stored: the sweep only examines it.
+    bool gravavel = true;
+    trap([&] { gravavel = !gBanco || !gBanco->isOpen() || gBanco->Updatable(); });
+    if (!gravavel) return;
+
     // The memorial's status and its inventory flags are written in one writer's transaction: all
     // of them or, after an error (which the handler reports and rolls back), none.
     std::optional<Transacao> transacao;

@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -24,6 +25,8 @@ void registerFunctions(sqlite3* db);
 // dao_vfs.cpp: the layer over the file system that lets the file-write test hook reach the
 // database files.
 void installWriteSeam();
+// The system's error of the last database write that failed, forgotten once read (0 for none).
+int takeWriteErrno();
 } // namespace detail
 
 namespace {
@@ -213,7 +216,17 @@ DaoError mapError(sqlite3* db, int extended, const QString& message, const QStri
     case SQLITE_CANTOPEN:
         return DaoError(errCantOpenFile, message, sql, source);
     case SQLITE_FULL:
-        return DaoError(errDiskFull, message, sql, source);
+    case SQLITE_IOERR:
+    case SQLITE_READONLY: {
+        // A write the file system refused: named by what refused it.
+        const int erro = detail::takeWriteErrno();
+        if (erro == EFBIG) return DaoError(errFileTooLarge, message, sql, source);
+        if (primary == SQLITE_FULL || erro == ENOSPC || erro == EDQUOT)
+            return DaoError(errDiskFull, message, sql, source);
+        if (primary == SQLITE_READONLY || erro == EROFS || erro == EACCES || erro == EPERM)
+            return DaoError(errReadOnly, message, sql, source);
+        return DaoError(errDiskIO, message, sql, source);
+    }
     default:
         return DaoError(errGeneric, message, sql, source);
     }
@@ -454,6 +467,10 @@ QString savepointName(int level) {
 } // namespace
 
 // ---- DaoError ----
+
+bool isWriteFault(long number) {
+    return number == errDiskFull || number == errReadOnly || number == errFileTooLarge || number == errDiskIO;
+}
 
 DaoError::DaoError(long number_, QString description_, QString statement_, QString source_)
     : Error(number_, std::move(description_), std::move(source_)), statement(std::move(statement_)) {}
@@ -790,6 +807,20 @@ void Database::undoLevel(int level) noexcept {
     sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr);
 }
 
+// A write that failed inside a transaction leaves its journal beside the file until the file is
+// next read: SQLite undoes it then. Reading it at once puts the file back as it was, with no
+// journal, before the user is told; when the disk still refuses the undo, the journal stays for
+// the next open.
+void Database::settle() noexcept {
+    if (!db_ || !sqlite3_get_autocommit(db_)) return;
+    sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    detail::takeWriteErrno();
+}
+
+bool Database::journalLeft() const {
+    return db_ && QFileInfo::exists(path_ + QStringLiteral("-journal"));
+}
+
 namespace {
 
 FieldDef fieldDef(const QString& name, const QString& declared) {
@@ -947,6 +978,7 @@ void Engine::CommitTrans() {
                                         QStringLiteral("COMMIT"), kSrcEngine);
             for (Database* other : open_)
                 other->undoLevel(1);
+            settleAll();
             raise(e);
         }
     }
@@ -956,7 +988,18 @@ void Engine::Rollback() {
     if (level_ == 0) return;
     for (Database* db : open_)
         db->undoLevel(level_);
-    --level_;
+    if (--level_ == 0) settleAll();
+}
+
+void Engine::settleAll() noexcept {
+    for (Database* db : open_)
+        db->settle();
+}
+
+bool Engine::journalLeft() const {
+    for (const Database* db : open_)
+        if (db->journalLeft()) return true;
+    return false;
 }
 
 // ---- Transaction ----

@@ -63,8 +63,16 @@ enum : long {
     errValidationRule = 3317,  // a CHECK constraint other than a text length: SQLite's message
     errObjectClosed = 3420,    // "Object invalid or no longer set."
     errTransactionEnded = 3034, // the database ended the transaction after an error: nothing kept
-    errDiskFull = 3183         // the disk holding the database is full: SQLite's message
+    errDiskFull = 3183,        // the disk holding the database is full: SQLite's message
+    // The other writes the file system refuses, each with SQLite's message:
+    errReadOnly = 3027,        // the file or its folder can only be read
+    errFileTooLarge = 3035,    // the file would grow past the size the system allows the process
+    errDiskIO = 3043           // the disk failed the write (or a read)
 };
+
+// Whether the error is a write of the database's files that the file system refused: a full
+// disk, a file too large, a file that can only be read or a failing disk.
+bool isWriteFault(long number);
 
 class DaoError : public vtq::Error {
 public:
@@ -166,6 +174,9 @@ public:
 
     void Close();
     bool isOpen() const { return db_ != nullptr; }
+    // Whether a rollback journal is left beside the file: a transaction whose write failed and
+    // which could not be undone yet (the disk still refuses it). The next open undoes it.
+    bool journalLeft() const;
     QString path() const { return path_; }
     sqlite3* handle() const { return db_; }
 
@@ -181,6 +192,7 @@ private:
     void joinLevel(int level);               // SAVEPOINT of one engine transaction level
     void releaseLevel(int level) noexcept;   // RELEASE (commit into the enclosing level)
     void undoLevel(int level) noexcept;      // ROLLBACK TO (or ROLLBACK for the outermost level)
+    void settle() noexcept;                  // undoes a journal a failed write left, at once
     sqlite3* db_ = nullptr;
     QString path_;
     QString canonical_; // canonical file path, to recognise connections to the same file
@@ -212,12 +224,16 @@ public:
     void setLastError(const ErrorItem& e) { errors_ = {e}; }
     void clearErrors() { errors_.clear(); }
 
+    // Whether a journal of a failed write is left beside one of the open databases.
+    bool journalLeft() const;
+
     // Internal: connections register themselves while open.
     void attach(Database* db);
     void detach(Database* db);
 
 private:
     friend class Database;
+    void settleAll() noexcept;
     QList<Database*> open_;
     QList<ErrorItem> errors_;
     int level_ = 0;

@@ -7,7 +7,11 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstring>
+
+#include <sys/resource.h>
 
 namespace dao::detail {
 
@@ -30,18 +34,44 @@ int xClose(sqlite3_file* f) {
 int xRead(sqlite3_file* f, void* p, int n, sqlite3_int64 o) {
     return real(f)->pMethods->xRead(real(f), p, n, o);
 }
+// The system's error of the last database write that failed (0 when it gave none).
+std::atomic<int> ultimoErro{0};
+
+// Why a write of n bytes at offset o failed: the system's error, or, for a write the system cut
+// short without one, the file-size limit of the process when the write crossed it, else a full disk.
+int causa(int erro, int rc, sqlite3_int64 o, int n) {
+    if (erro != 0 && rc != SQLITE_FULL) return erro;
+    rlimit limite{};
+    if (getrlimit(RLIMIT_FSIZE, &limite) == 0 && limite.rlim_cur != RLIM_INFINITY &&
+        sqlite3_uint64(o) + sqlite3_uint64(n) > limite.rlim_cur)
+        return EFBIG;
+    return erro != 0 ? erro : ENOSPC;
+}
+
 int xWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 o) {
     switch (sys::fileWriteFailure()) {
-    case 0:
-        return real(f)->pMethods->xWrite(real(f), p, n, o);
+    case 0: {
+        errno = 0;
+        const int rc = real(f)->pMethods->xWrite(real(f), p, n, o);
+        if (rc != SQLITE_OK) ultimoErro = causa(errno, rc, o, n);
+        return rc;
+    }
     case rt::errDiskFull:
+        ultimoErro = ENOSPC;
         return SQLITE_FULL;
+    case rt::errPermissionDenied:
+        ultimoErro = EROFS;
+        return SQLITE_IOERR_WRITE;
     default:
+        ultimoErro = EIO;
         return SQLITE_IOERR_WRITE;
     }
 }
 int xTruncate(sqlite3_file* f, sqlite3_int64 s) {
-    return real(f)->pMethods->xTruncate(real(f), s);
+    errno = 0;
+    const int rc = real(f)->pMethods->xTruncate(real(f), s);
+    if (rc != SQLITE_OK) ultimoErro = errno;
+    return rc;
 }
 int xSync(sqlite3_file* f, int flags) {
     return real(f)->pMethods->xSync(real(f), flags);
@@ -158,6 +188,10 @@ int xCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* t) {
 }
 
 } // namespace
+
+int takeWriteErrno() {
+    return ultimoErro.exchange(0);
+}
 
 void installWriteSeam() {
     static const bool instalado = [] {

@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QLibraryInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
@@ -17,6 +16,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sys {
 
@@ -155,10 +158,7 @@ void writeIniValue(const QString& section, const QString& key, const QString& va
         lines << QLatin1Char('[') + section + QLatin1Char(']') << entry;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) throw fileError(fileErrorNumber(out.error(), errno));
-    out.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    if (!out.commit()) throw fileError(fileErrorNumber(out.error(), errno));
+    writeWholeFile(path, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
     iniCache().remove(path);
 }
 
@@ -276,14 +276,24 @@ QVariant setting(const QString& key, const QVariant& def) {
     return settings().value(key, def);
 }
 
+namespace {
+// Writes the settings out now; a store that could not be written raises its file error.
+void syncSettings() {
+    errno = 0;
+    settings().sync();
+    if (settings().status() == QSettings::AccessError)
+        throw fileError(errno != 0 ? fileErrorNumber(errno) : int(rt::errPathFileAccess));
+}
+} // namespace
+
 void setSetting(const QString& key, const QVariant& value) {
     settings().setValue(key, value);
-    settings().sync();
+    syncSettings();
 }
 
 void removeSetting(const QString& key) {
     settings().remove(key);
-    settings().sync();
+    syncSettings();
 }
 
 void setSettingsFile(const QString& path) {
@@ -490,18 +500,69 @@ int fileWriteFailure() {
     return failure;
 }
 
-void writeWholeFile(const QString& path, const QByteArray& data) {
-    if (fileWriteFailure() != 0) throw fileError(fileWriteFailure());
-    QSaveFile out(path);
-    errno = 0;
-    if (!out.open(QIODevice::WriteOnly)) throw fileError(fileErrorNumber(out.error(), errno));
-    if (out.write(data) != data.size()) {
-        const int number = fileErrorNumber(out.error(), errno);
-        out.cancelWriting();
-        throw fileError(number);
+void writeAll(int fd, const QByteArray& data) {
+    const char* p = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        errno = 0;
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR) continue;
+        // A write that takes nothing without an error is a full disk (the system says no more).
+        if (n <= 0) throw fileError(n < 0 ? fileErrorNumber(errno) : int(rt::errDiskFull));
+        p += n;
+        left -= n;
     }
     errno = 0;
-    if (!out.commit()) throw fileError(fileErrorNumber(out.error(), errno));
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) throw fileError(fileErrorNumber(errno));
+}
+
+void writeWholeFile(const QString& path, const QByteArray& data) {
+    if (fileWriteFailure() != 0) throw fileError(fileWriteFailure());
+    const QFileInfo target(path);
+    const QByteArray dir = QFile::encodeName(target.absolutePath());
+    QByteArray temp = QFile::encodeName(target.absoluteFilePath()) + ".XXXXXX";
+    errno = 0;
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) throw fileError(fileErrorNumber(errno));
+    bool done = false;
+    struct Cleanup {
+        int fd;
+        const QByteArray& temp;
+        const bool& done;
+        ~Cleanup() {
+            if (fd >= 0) ::close(fd);
+            if (!done) ::unlink(temp.constData());
+        }
+    } cleanup{fd, temp, done};
+    // The file takes the permissions a new file of the user gets (mkstemp makes it private),
+    // or those of the file it replaces.
+    struct stat st {};
+    if (::stat(QFile::encodeName(target.absoluteFilePath()).constData(), &st) == 0) {
+        ::fchmod(fd, st.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
+    writeAll(fd, data);
+    // Proof that the whole file is on the disk before it takes its name.
+    errno = 0;
+    if (::fstat(fd, &st) != 0) throw fileError(fileErrorNumber(errno));
+    if (st.st_size != data.size()) throw fileError(rt::errDiskFull);
+    errno = 0;
+    const int rc = ::close(fd);
+    cleanup.fd = -1;
+    if (rc != 0) throw fileError(fileErrorNumber(errno));
+    errno = 0;
+    if (::rename(temp.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+        throw fileError(fileErrorNumber(errno));
+    done = true;
+    // The new name itself reaches the disk.
+    const int dfd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
 }
 
 void replaceFile(const QString& from, const QString& to) {

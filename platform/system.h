@@ -107,9 +107,14 @@ int fileErrorNumber(int errnoValue);
 int fileErrorNumber(QFileDevice::FileError error, int errnoValue = 0);
 // The error to raise for it ("Disk not ready", "Disk full", ...).
 rt::RuntimeError fileError(int number);
-// Writes a whole file: under a temporary name in the same folder first, renamed onto its own
-// name once complete, so a failure leaves no partial file and an earlier file intact. A failure
-// raises fileError (71 folder missing, 61 disk full, 70 write refused, else 75).
+// Writes every byte to an open file and syncs it to the disk; a write that fails or takes less
+// raises fileError (61 for a full disk or a file grown past the size the system allows).
+void writeAll(int fd, const QByteArray& data);
+// Writes a whole file: under a temporary name in the same folder first, every write checked,
+// synced to the disk and its size proven, then renamed onto its own name; so a failure leaves no
+// partial file and an earlier file intact. A failure raises fileError (71 folder missing,
+// 61 disk full or file too large, 70 write refused, else 75). Every file the program writes
+// whole goes through it.
 void writeWholeFile(const QString& path, const QByteArray& data);
 // Gives a complete file another name in the same folder, replacing a file of that name in one
 // step (no moment without either). A failure raises fileError.

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -317,16 +316,7 @@ QString Escrever_Pagina(const QString& texto) {
     if (pastaAtual().isEmpty()) Nova_Pasta_Paginas();
     const QString caminho = QDir(pastaAtual()).filePath(QStringLiteral("~tmp%1.html").arg(gContPagina));
     ++gContPagina;
-    QFile f(caminho);
-    errno = 0;
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw sys::fileError(sys::fileErrorNumber(f.error(), errno));
-    const QByteArray dados = texto.toUtf8();
-    if (f.write(dados) != dados.size() || !f.flush()) {
-        const int e = errno;
-        f.close();
-        throw sys::fileError(sys::fileErrorNumber(f.error(), e));
-    }
-    f.close();
+    sys::writeWholeFile(caminho, texto.toUtf8());
     return caminho;
 }
 

@@ -228,7 +228,9 @@ void frmQuest::cmdOk_Click() {
         valores << vtq::Value(qint64(gNmuncp)) << vtq::Value(gNseqnc);
         gSql = QStringLiteral("UPDATE emprsquest set ") + colunas.join(QLatin1Char(',')) +
                QStringLiteral(" where nmuncp=? and nseqnc=?");
-        gravado = gBanco->Execute(gSql, valores, dao::dbFailOnError) > 0;
+        long linhas = 0;
+        if (!Executar_Transacao([&] { linhas = Executar(gSql, valores); }, false)) return;
+        gravado = linhas > 0;
         if (!gravado)
             ui::MsgBox(QStringLiteral("As respostas não foram gravadas: o memorial não foi encontrado."),
                        ui::vbExclamation, QStringLiteral("VTQ"));

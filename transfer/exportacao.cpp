@@ -183,8 +183,10 @@ void Concluir_Exportacao(dao::Database& banco, const QString& caminho, const QBy
     } catch (...) {
         QFile::remove(provisorio);
         try {
+            dao::Transaction restauracao;
             banco.Execute(QStringLiteral("UPDATE EMPRS SET CSITCA = ? WHERE NMUNCP = ? AND NSEQNC = ?"),
                           dao::Params{anterior} + chave, dao::dbFailOnError);
+            restauracao.commit();
         } catch (...) {
             throw SituacaoNaoRestaurada{};
         }

@@ -1,5 +1,6 @@
 #include "transfer/frmImportacao.h"
 
+#include "core/banco.h"
 #include "core/errors.h"
 #include "platform/apppath.h"
 #include "platform/controls.h"
@@ -39,8 +40,6 @@ void mensagemInsercao(const QString& nome, const ErrorInfo& erro) {
     QString motivo;
     if (erro.number == dao::errDuplicateKey)
         motivo = QStringLiteral("outro arquivo desta pasta já trouxe os mesmos registros");
-    else if (erro.number == dao::errDiskFull)
-        motivo = QStringLiteral("falta espaço no disco onde está o banco de dados");
     else if (erro.source.contains(QLatin1String("DAO"), Qt::CaseInsensitive))
         motivo = QStringLiteral("o banco de dados recusou os seus registros");
     QString msg = QStringLiteral("O Arquivo ") + nome + QStringLiteral(" não pôde ser importado");
@@ -48,14 +47,13 @@ void mensagemInsercao(const QString& nome, const ErrorInfo& erro) {
     ui::MsgBox(msg, ui::vbCritical, kTitulo);
 }
 
-// The run could not be completed by the database (the clearing or the commit failed, or the
-// database ended the run): the cause in the user's words; the dialog then says that nothing was
-// imported.
+// The run could not be completed by the database (the clearing or the commit failed, the disk
+// refused a write, or the database ended the run): the cause in the user's words; the dialog
+// then says that nothing was imported.
 void mensagemFalhaBanco(const ErrorInfo& erro) {
-    const QString causa =
-        erro.number == dao::errDiskFull
-            ? QStringLiteral("Não há espaço suficiente no disco onde está o banco de dados VTQ.MDB.")
-            : QStringLiteral("O banco de dados VTQ.MDB não pôde gravar os memoriais (erro %1).").arg(erro.number);
+    QString causa = Causa_Falha_Gravacao(erro.number);
+    if (causa.isEmpty())
+        causa = QStringLiteral("O banco de dados VTQ.MDB não pôde gravar os memoriais (erro %1).").arg(erro.number);
     ui::MsgBox(QStringLiteral("A importação não pôde ser concluída. ") + causa, ui::vbCritical, kTitulo);
 }
 
@@ -278,6 +276,13 @@ int frmImportacao::Executar_Importacao() {
                 // whole run: then nothing of it is kept and the run stops here.
                 const ErrorInfo erro = ErrorInfo::current();
                 ui::setMousePointer(ui::vbDefault);
+                if (dao::isWriteFault(erro.number)) {
+                    // The disk, not the file: the run ends here with nothing of it kept, the
+                    // database file put back as it was before the user is told.
+                    execucao.abandonar();
+                    mensagemFalhaBanco(erro);
+                    return 0;
+                }
                 mensagemInsercao(nomes[i], erro);
                 if (!execucao.viva()) break;
                 ui::setMousePointer(ui::vbHourglass);

@@ -514,7 +514,12 @@ Execucao::Execucao(dao::Database& banco, const Definicoes& defs) : banco_(banco)
     dao::Recordset rs = banco_.OpenRecordset(QStringLiteral("PRAGMA foreign_keys"), {}, dao::dbOpenForwardOnly);
     chavesAntes_ = !rs.EOF_() && rs.Fields(0).toLongLong() != 0;
     banco_.Execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
-    execucao_.emplace();
+    try {
+        execucao_.emplace();
+    } catch (...) {
+        encerrar(); // the setting is put back however the run fails to begin
+        throw;
+    }
 }
 
 Execucao::~Execucao() {
@@ -531,6 +536,10 @@ void Execucao::encerrar() noexcept {
             // Only a closed or unusable connection refuses it; it enforces nothing then.
         }
     }
+}
+
+void Execucao::abandonar() noexcept {
+    encerrar();
 }
 
 bool Execucao::viva() const {

@@ -119,6 +119,8 @@ class Execucao {
     // the clearing included. Returns whether it committed; raises, with the run undone, when the
     // commit fails.
     bool concluir();
+    // Undoes the whole run now, the clearing included.
+    void abandonar() noexcept;
 
   private:
     void encerrar() noexcept;

@@ -4,7 +4,9 @@
 #include "platform/filelists.h"
 #include "platform/flexgrid.h"
 #include "platform/system.h"
+#include "tests/support/child_process.h"
 #include "tests/support/events.h"
+#include "transfer/exportacao.h"
 #include "tests/support/menu_fixture.h"
 
 #include <QApplication>
@@ -184,6 +186,50 @@ TEST_F(ExportacaoTest, AFailingTargetShowsItsMessageAndChangesNothing) {
         EXPECT_EQ(previasMostradas, 0);
         // Twenty tables were read; only the full disk puts the bar back.
         EXPECT_EQ(menu->pBar1->Value(), c.numero == 61 ? 0 : 20) << c.numero;
+    }
+}
+
+// Disks that really fill (the process's file-size limit, in a child process): the transfer
+// file's folder with no room at all or room for only part of the file, and the database's disk
+// full when the memorial is marked exported. No "Exportação Concluída.", no file (whole, cut or
+// provisional) in the folder, the memorial's status as it was and no journal beside the database
+// when the box is shown; the box in the user's words.
+TEST_F(ExportacaoTest, ADiskThatFillsLeavesNoFileAndTheStatusAsItWas) {
+    const QString banco = QFileInfo(menu->mBanco->path()).absoluteFilePath();
+    const QString diario = banco + QStringLiteral("-journal");
+    db->exec("INSERT INTO SUGESTOES (NMUNCP, NSEQNC, DRAZAOSOCIL, SUGESTAO) VALUES (123, 45, 'ALFA S/A', ?)",
+             {QString(3000, QLatin1Char('s'))});
+    const qint64 tamanho = transfer::Conteudo_Arquivo(*menu->mBanco, 123, 45).size();
+    ASSERT_GT(tamanho, 4096); // more than the room of the second case
+    ASSERT_LT(tamanho, 8192); // less than the journal of the status change needs
+    const QString destinoCheio =
+        QStringLiteral("Espaço na unidade especificada como destino é insuficiente.");
+    const struct {
+        const char* nome;
+        long long limite;
+        QString mensagem;
+    } casos[] = {
+        {"no room", 0, destinoCheio},
+        {"room for part of the file", 4096, destinoCheio},
+        {"the database's disk", tamanho + 512,
+         QStringLiteral("O banco de dados %1 atingiu o maior tamanho de arquivo que o sistema permite. "
+                        "Nada foi salvo.")
+             .arg(QDir::toNativeSeparators(banco))},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        escolher(1);
+        const QString achado = testsupport::executarEmFilho({c.limite, false}, [&] {
+            testsupport::CaixasComArquivo caixas(diario);
+            rec.clear();
+            rec.answer(ui::vbOK);
+            menu->cmdExportar_Click();
+            return caixas.notas().join(QLatin1Char('\n'));
+        });
+        EXPECT_EQ(achado.toStdString(), c.mensagem.toStdString());
+        EXPECT_EQ(arquivosNoDestino(), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(diario));
+        EXPECT_EQ(db->situacao(123, 45), Value(qint64(1)));
     }
 }
 

@@ -2,12 +2,14 @@
 // errors and Windows-1252.
 #include "platform/system.h"
 
+#include "tests/support/child_process.h"
 #include "tests/support/program_folder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -215,6 +217,52 @@ TEST_F(SystemTest, FileErrorsMapToLegacyNumbers) {
         EXPECT_FALSE(g.open(QIODevice::WriteOnly));
         EXPECT_EQ(sys::fileErrorNumber(g.error(), errno), 70);
         QFile::setPermissions(ro, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+}
+
+// The whole-file writer on disks that really refuse: /dev/full, and a file system that fills
+// part-way through the file (the process's file-size limit, in a child). A failure is the
+// "disk full" error, leaves no provisional file and the earlier file as it was; only a whole
+// file takes the name.
+TEST_F(SystemTest, WholeFileWriterProvesTheFileIsWhole) {
+    const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    try {
+        sys::writeAll(fd, QByteArray(100, 'x'));
+        ADD_FAILURE() << "a write to /dev/full reported success";
+    } catch (const rt::RuntimeError& e) {
+        EXPECT_EQ(e.number, rt::errDiskFull);
+    }
+    ::close(fd);
+
+    const QString pasta = dir_.filePath(QStringLiteral("destino"));
+    QDir().mkpath(pasta);
+    const QString arquivo = pasta + QStringLiteral("/VTQ_1_5.TXT");
+    writeFile(arquivo, "anterior");
+    const struct {
+        qsizetype tamanho;
+        long long limite;
+        int numero; // 0: written
+    } casos[] = {{5 * 1024, 4096, rt::errDiskFull},   // cut at 4 KB
+                 {4096, 4096, 0},                     // exactly what the limit takes
+                 {64 * 1024, 0, rt::errDiskFull}};    // nothing fits
+    for (const auto& c : casos) {
+        const QByteArray dados(c.tamanho, 'd');
+        const QString achado = testsupport::executarEmFilho({c.limite, false}, [&] {
+            try {
+                sys::writeWholeFile(arquivo, dados);
+                return c.numero == 0 ? QString() : QStringLiteral("gravou sem erro");
+            } catch (const rt::RuntimeError& e) {
+                return e.number == c.numero ? QString() : QStringLiteral("erro %1").arg(e.number);
+            }
+        });
+        EXPECT_EQ(S(achado), "") << c.tamanho << " bytes, limit " << c.limite;
+        EXPECT_EQ(QDir(pasta).entryList(QDir::Files), QStringList{QStringLiteral("VTQ_1_5.TXT")})
+            << "a provisional file is left";
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.numero == 0 ? dados : QByteArray("anterior")) << c.tamanho;
+        if (c.numero == 0) writeFile(arquivo, "anterior");
     }
 }
 

@@ -1,6 +1,6 @@
 // A database the program cannot write: a read-only file, or a read-only folder (where SQLite
-// cannot make its journal). The program starts, says so, and still reads; a save shows the
-// central handler's database-error box, writes nothing and leaves the window as it was.
+// cannot make its journal). The program starts, says so, and still reads; a save says in words
+// that nothing can be saved, writes nothing and leaves the window as it was.
 #include "tests/request/request_fixture.h"
 
 #include "menu/F1_TelaPrincipal.h"
@@ -51,7 +51,7 @@ class ReadOnlyDatabase : public RequestFixture, public ::testing::WithParamInter
     QString protegido() const { return GetParam().pasta ? folder.path() : folder.databasePath(); }
 };
 
-TEST_P(ReadOnlyDatabase, SaveShowsTheDatabaseErrorWritesNothingAndKeepsTheWindow) {
+TEST_P(ReadOnlyDatabase, SaveSaysNothingCanBeSavedWritesNothingAndKeepsTheWindow) {
     memorial(151, 1, QStringLiteral("RENOVAÇÃO"));
     fecharTudo();
     const QByteArray antes = resumo(folder.databasePath());
@@ -77,8 +77,11 @@ TEST_P(ReadOnlyDatabase, SaveShowsTheDatabaseErrorWritesNothingAndKeepsTheWindow
         w->cmdOk->click();
         ASSERT_EQ(rec.shown().size(), 1) << rec.prompts().join(QLatin1String(" | ")).toStdString();
         const testsupport::ShownBox& caixa = rec.shown().first();
-        EXPECT_TRUE(caixa.title.startsWith(QStringLiteral("-Fonte : "))) << caixa.title.toStdString();
-        EXPECT_TRUE(caixa.title.contains(QLatin1String("DAO"))) << caixa.title.toStdString();
+        EXPECT_EQ(caixa.prompt,
+                  QStringLiteral("O banco de dados %1 não pode ser gravado (o arquivo ou a sua pasta é somente "
+                                 "leitura). Nada foi salvo.")
+                      .arg(QDir::toNativeSeparators(QFileInfo(folder.databasePath()).absoluteFilePath())));
+        EXPECT_EQ(caixa.title, QStringLiteral("VTQ"));
         EXPECT_EQ(caixa.style, ui::vbExclamation);
 
         // The window stays with what was typed; nothing goes on.

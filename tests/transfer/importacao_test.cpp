@@ -4,6 +4,7 @@
 // runs them.
 #include "platform/controls.h"
 #include "platform/filelists.h"
+#include "tests/support/child_process.h"
 #include "tests/support/events.h"
 #include "tests/support/menu_fixture.h"
 #include "tests/transfer/transfer_fixture.h"
@@ -328,26 +329,127 @@ TEST_F(ImportacaoTest, WhenTheDatabaseEndsTheRunTheDatabaseStaysAsItWas) {
     EXPECT_EQ(chaves(), (QStringList{QStringLiteral("1/1"), QStringLiteral("2/2")}));
 }
 
-// The run turns off the connection's row-by-row master-row enforcement; however it ends, the
-// connection enforces it again afterwards.
-TEST(ImportacaoExecucao, TheConnectionEnforcesMasterRowsAgainAfterTheRun) {
+// A disk that fills while the run writes (the process's file-size limit, in a child process): a
+// file whose rows are too many for the cache, so that they spill to the database file while they
+// go in, and one whose rows fit it, so that the commit is the write that fails. Nothing is
+// imported, the box names the write in the user's words with no journal left beside the database
+// by then, and the database is as it was, value for value.
+TEST_F(ImportacaoTest, ADiskThatFillsDuringTheRunLeavesTheDatabaseAsItWas) {
+    memorialCompleto(*db, 1, 1);
+    const QString texto = QString(5000, QLatin1Char('r'));
+    const QString arquivoBanco = QFileInfo(menu->mBanco->path()).absoluteFilePath();
+    const QString diario = arquivoBanco + QStringLiteral("-journal");
+    const struct {
+        const char* nome;
+        int residuos; // waste rows of about 5 KB the file carries
+    } casos[] = {{"while the rows go in", 900}, {"at the commit", 80}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db->exec("DELETE FROM RESDU WHERE NMUNCP = 1 AND NRESDUIDENT > 1", {});
+        db->exec("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                 "INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, QRESDU, ICLASSRESDU, "
+                 "CESTDOFISCO, CUNIDDMEDDA, CIO, KRESDUORIGN, KCOMPS, KMETDO, KASPCT) "
+                 "SELECT NMUNCP, NSEQNC, AINFRM, CRESDU, i, QRESDU, ICLASSRESDU, CESTDOFISCO, CUNIDDMEDDA, "
+                 "CIO, ?, KCOMPS, KMETDO, KASPCT FROM RESDU, n WHERE NMUNCP = 1 AND NRESDUIDENT = 1",
+                 {c.residuos, texto});
+        for (const QString& f : QDir(pasta.path()).entryList(QDir::Files))
+            QFile::remove(QDir(pasta.path()).filePath(f));
+        exportar(1, 1, QStringLiteral("VTQ_1_5_A_11.TXT"));
+        // The memorial the database holds before the run.
+        transfer::Limpar_Base(*menu->mBanco);
+        db->completo(100, 45, QStringLiteral("Centésima Ltda"));
+        menu->mBanco->Execute(QStringLiteral("VACUUM")); // the file grows with the rows
+        const QMap<QString, QStringList> antes = conteudo();
+        const qint64 tamanho = QFileInfo(arquivoBanco).size();
+
+        rec.clear();
+        frmImportacao* dialogo = abrirComPasta();
+        const QString achado = testsupport::executarEmFilho({tamanho + 16 * 1024, false}, [&] {
+            testsupport::CaixasComArquivo caixas(diario);
+            rec.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK);
+            dialogo->cmdImprt_Click();
+            return caixas.notas().join(QLatin1Char('\n'));
+        });
+        EXPECT_EQ(achado.toStdString(), QStringList({kContinuar,
+                                       QStringLiteral("A importação não pôde ser concluída. O banco de dados %1 "
+                                                      "atingiu o maior tamanho de arquivo que o sistema permite.")
+                                           .arg(QDir::toNativeSeparators(arquivoBanco)),
+                                       kNenhum})
+                              .join(QLatin1Char('\n'))
+                              .toStdString());
+        EXPECT_FALSE(QFileInfo::exists(diario));
+        EXPECT_EQ(conteudo(), antes);
+        EXPECT_EQ(chaves(), QStringList{QStringLiteral("100/45")});
+        ui::Forms::unload(QStringLiteral("frmImportacao"));
+        transfer::Limpar_Base(*menu->mBanco);
+        memorialCompleto(*db, 1, 1);
+    }
+}
+
+// The run turns off the connection's row-by-row master-row enforcement; however it ends (a file
+// committed, nothing imported, dropped without an ending, the clearing or a file refused, or a run
+// begun inside a transaction the database has already ended), the connection enforces it again
+// afterwards and no level of the transaction is left open.
+TEST(ImportacaoExecucao, TheConnectionEnforcesMasterRowsAgainHoweverTheRunEnds) {
     Banco b;
+    testsupport::Memoriais m(b.db);
+    memorialCompleto(m, 1, 1);
+    const QByteArray arquivo = transfer::Conteudo_Arquivo(*b.db, 1, 1);
     const transfer::Definicoes defs = transfer::definicoesImportacao(*b.db);
+    const transfer::ArquivoLido lido = transfer::lerArquivo(arquivo, defs);
+    ASSERT_EQ(lido.veredito, transfer::ArquivoLido::Aceito);
     auto chaves = [&] {
         return b.db->OpenRecordset(QStringLiteral("PRAGMA foreign_keys")).Fields(0).toLongLong();
     };
+    auto entregas = [&] { return m.linhas(QStringLiteral("ENTRG"), 1, 1); };
     ASSERT_EQ(chaves(), 1);
-    for (const bool conclui : {true, false}) {
-        {
+
+    enum Fim { Importa, NadaImportado, SemConcluir, LimpezaRecusada, ArquivoRecusado, TransacaoEncerrada };
+    const struct {
+        const char* nome;
+        Fim fim;
+        bool concluida; // what concluir() answers (when it is reached)
+        bool lancou;    // whether the run raised to its caller
+    } casos[] = {{"commit", Importa, true, false},
+                 {"nothing imported", NadaImportado, false, false},
+                 {"dropped", SemConcluir, false, false},
+                 {"clearing refused", LimpezaRecusada, false, true},
+                 {"file refused", ArquivoRecusado, false, true},
+                 {"begun in an ended transaction", TransacaoEncerrada, false, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.fim == LimpezaRecusada)
+            m.exec("CREATE TRIGGER recusa BEFORE DELETE ON ENTRG BEGIN SELECT RAISE(ABORT, 'recusada'); END", {});
+        if (c.fim == ArquivoRecusado)
+            m.exec("CREATE TRIGGER recusa BEFORE INSERT ON ENTRG BEGIN SELECT RAISE(ABORT, 'recusada'); END", {});
+        if (c.fim == TransacaoEncerrada)
+            m.exec("CREATE TRIGGER recusa BEFORE UPDATE ON ENTRG BEGIN SELECT RAISE(ROLLBACK, 'fim'); END", {});
+        bool concluida = false, lancou = false;
+        try {
+            std::optional<dao::Transaction> externa;
+            if (c.fim == TransacaoEncerrada) {
+                // The database ends the transaction the run would join.
+                externa.emplace();
+                try {
+                    b.db->Execute(QStringLiteral("UPDATE ENTRG SET DNOME = DNOME"), {}, dao::dbFailOnError);
+                } catch (const dao::DaoError&) {
+                }
+                ASSERT_FALSE(dao::DBEngine().transactionAlive());
+            }
             transfer::Execucao execucao(*b.db, defs);
             EXPECT_EQ(chaves(), 0);
             execucao.limpar();
-            if (conclui) {
-                EXPECT_FALSE(execucao.concluir());
-            }
+            if (c.fim != NadaImportado) execucao.importar(lido);
+            if (c.fim != SemConcluir) concluida = execucao.concluir();
+        } catch (const vtq::Error&) {
+            lancou = true;
         }
-        EXPECT_EQ(chaves(), 1) << conclui;
+        EXPECT_EQ(concluida, c.concluida);
+        EXPECT_EQ(lancou, c.lancou);
+        EXPECT_EQ(chaves(), 1);
         EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
+        EXPECT_EQ(entregas(), 1) << "the memorial is there, imported or as it was";
+        if (c.fim >= LimpezaRecusada) m.exec("DROP TRIGGER recusa", {});
     }
 }
 

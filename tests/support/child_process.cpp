@@ -1,0 +1,111 @@
+#include "tests/support/child_process.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThreadPool>
+
+#include <csignal>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+QString executarEmFilho(const LimitesFilho& limites, const std::function<QString()>& corpo) {
+    // Qt paints large areas on the threads of its global pool; a forked child has none of them,
+    // so the pool is emptied first (the child starts new threads as it needs them).
+    QThreadPool::globalInstance()->waitForDone();
+    int canal[2];
+    if (::pipe(canal) != 0) return QStringLiteral("pipe() falhou");
+    const pid_t pid = ::fork();
+    if (pid < 0) return QStringLiteral("fork() falhou");
+    if (pid == 0) {
+        ::close(canal[0]);
+        QByteArray saida;
+        bool pronto = true;
+        if (limites.tamanhoMaximo >= 0) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit r{rlim_t(limites.tamanhoMaximo), rlim_t(limites.tamanhoMaximo)};
+            if (::setrlimit(RLIMIT_FSIZE, &r) != 0) {
+                saida = "setrlimit(RLIMIT_FSIZE) falhou";
+                pronto = false;
+            }
+        }
+        if (pronto && limites.semPrivilegios) {
+            const passwd* ninguem = ::getpwnam("nobody");
+            if (!ninguem || ::setgroups(0, nullptr) != 0 || ::setgid(ninguem->pw_gid) != 0 ||
+                ::setuid(ninguem->pw_uid) != 0) {
+                saida = "não foi possível passar ao usuário nobody";
+                pronto = false;
+            }
+        }
+        if (pronto) {
+            try {
+                saida = corpo().toUtf8();
+            } catch (const std::exception& e) {
+                saida = QByteArray("exceção no processo filho: ") + e.what();
+            } catch (...) {
+                saida = "exceção no processo filho";
+            }
+        }
+        const char* p = saida.constData();
+        qsizetype resta = saida.size();
+        while (resta > 0) {
+            const ssize_t n = ::write(canal[1], p, size_t(resta));
+            if (n <= 0) break;
+            p += n;
+            resta -= n;
+        }
+        ::close(canal[1]);
+        ::_exit(0); // no destructor of the test process runs twice
+    }
+    ::close(canal[1]);
+    QByteArray recebido;
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(canal[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        recebido.append(buf, n);
+    }
+    ::close(canal[0]);
+    int estado = 0;
+    while (::waitpid(pid, &estado, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0)
+        return QStringLiteral("o processo filho terminou de forma anormal (estado %1): ").arg(estado) +
+               QString::fromUtf8(recebido);
+    return QString::fromUtf8(recebido);
+}
+
+void permitirLeitura(const QString& caminho) {
+    QFileInfo info(caminho);
+    QFile::setPermissions(caminho, QFile::permissions(caminho) | QFileDevice::ReadOther |
+                                       (info.isDir() ? QFileDevice::ExeOther : QFileDevice::Permissions()));
+    for (QDir d = info.absoluteDir(); !d.isRoot(); d.cdUp())
+        QFile::setPermissions(d.path(), QFile::permissions(d.path()) | QFileDevice::ExeOther);
+}
+
+CaixasComArquivo::CaixasComArquivo(QString vigiado) : vigiado_(std::move(vigiado)) {
+    anterior_ = ui::setMsgBoxHandler(this);
+}
+
+CaixasComArquivo::~CaixasComArquivo() {
+    ui::setMsgBoxHandler(anterior_);
+}
+
+int CaixasComArquivo::msgBox(const QString& prompt, int style, const QString& title) {
+    notas_ << (QFileInfo::exists(vigiado_) ? prompt + QStringLiteral(" [arquivo]") : prompt);
+    return anterior_ ? anterior_->msgBox(prompt, style, title) : ui::vbOK;
+}
+
+QString CaixasComArquivo::inputBox(const QString& prompt, const QString& title, const QString& def) {
+    notas_ << prompt;
+    return anterior_ ? anterior_->inputBox(prompt, title, def) : QString();
+}
+
+} // namespace testsupport
