@@ -2,9 +2,11 @@
 
 #include "platform/htmlview.h"
 #include "platform/runtime.h"
+#include "platform/system.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
@@ -14,6 +16,7 @@
 #include <QPrinterInfo>
 #include <QTextDocument>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace sys {
@@ -53,6 +56,9 @@ constexpr double kLayoutDpi = 96.0;
 // leave unmarked (a PDF printed on paper later meets the same strip).
 constexpr double kMinimumMargin = 0.25;
 
+// The suffix of the provisional file a PDF is printed into.
+constexpr char kProvisional[] = ".imprimindo";
+
 // The printer's own unprintable margins, in inches (none for a PDF).
 PageMargins unprintable(const QPrinter& p) {
     QPageLayout l = p.pageLayout();
@@ -74,7 +80,31 @@ struct HtmlPrintJob::State {
 HtmlPrintJob::HtmlPrintJob() = default;
 
 HtmlPrintJob::~HtmlPrintJob() {
-    end();
+    if (!s_) return;
+    if (s_->painter.isActive()) s_->painter.end();
+    abandonPrinter(s_->printer);
+}
+
+void finishPrinter(QPrinter& p) {
+    if (p.outputFormat() != QPrinter::PdfFormat) return;
+    const QString provisional = p.outputFileName();
+    if (!provisional.endsWith(QLatin1String(kProvisional))) return;
+    const QString pdf = provisional.chopped(int(qstrlen(kProvisional)));
+    QFile f(provisional);
+    QByteArray bytes;
+    errno = 0;
+    if (f.open(QIODevice::ReadOnly)) bytes = f.readAll();
+    const int err = errno;
+    f.close();
+    QFile::remove(provisional);
+    // Qt's PDF writer reports no failed write: a file cut short lacks its end-of-file mark.
+    if (!bytes.trimmed().endsWith("%%EOF")) throw fileError(err != 0 ? fileErrorNumber(err) : int(rt::errDiskFull));
+    writeWholeFile(pdf, bytes);
+}
+
+void abandonPrinter(QPrinter& p) {
+    if (p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty())
+        QFile::remove(p.outputFileName());
 }
 
 bool setUpPrinter(QPrinter& p, QString* pdfFile) {
@@ -85,7 +115,7 @@ bool setUpPrinter(QPrinter& p, QString* pdfFile) {
     }
     if (!pdf.isEmpty()) {
         p.setOutputFormat(QPrinter::PdfFormat);
-        p.setOutputFileName(pdf);
+        p.setOutputFileName(pdf + QLatin1String(kProvisional));
         p.setPageSize(QPageSize(QPageSize::A4));
     } else {
         p.setPrinterName(QPrinterInfo::defaultPrinter().printerName());
@@ -166,8 +196,10 @@ void HtmlPrintJob::printPage(const QString& htmlFile, const QString& footer, con
 }
 
 void HtmlPrintJob::end() {
-    if (s_ && s_->painter.isActive()) s_->painter.end();
-    s_.reset();
+    if (!s_) return;
+    const std::unique_ptr<State> s = std::move(s_);
+    if (s->painter.isActive()) s->painter.end();
+    finishPrinter(s->printer);
 }
 
 bool hasDefaultPrinter() {

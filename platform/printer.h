@@ -50,7 +50,8 @@ class HtmlPrintJob {
     // Prints the page file on the next sheet with the footer text ("" prints none). Raises
     // rt::RuntimeError 53 when the file cannot be read.
     void printPage(const QString& htmlFile, const QString& footer, const PageMargins& margins);
-    // Ends the job (the PDF file is complete afterwards).
+    // Ends the job (the PDF file is complete afterwards). Raises the file error when the PDF
+    // could not be written whole (no file is left then).
     void end();
     int sheets() const { return sheets_; }
     // The layout of the last sheet printed.
@@ -70,8 +71,16 @@ class HtmlPrintJob {
 bool hasDefaultPrinter();
 // Points a printer at a job's destination: the default printer as it is set up, or a PDF file
 // (the one tests force, or the one the user names when the system has no printer). False when
-// there is none; pdf receives the PDF file ("" for a printer).
+// there is none; pdf receives the PDF file ("" for a printer). A PDF is printed into a
+// provisional file beside it; finishPrinter gives it its name.
 bool setUpPrinter(QPrinter& printer, QString* pdf = nullptr);
+// After the painter on the printer has ended: a PDF printed whole (it ends with its end-of-file
+// mark) is written under its own name through the whole-file writer and the provisional file
+// removed; a PDF cut short raises the file error (61 disk full) and leaves no file. Nothing for a
+// paper printer.
+void finishPrinter(QPrinter& printer);
+// Removes what a PDF job abandoned half-way left.
+void abandonPrinter(QPrinter& printer);
 // Sends every job to this PDF file ("" = to the default printer, as usual). For tests.
 void setPdfOutput(const QString& path);
 QString pdfOutput();

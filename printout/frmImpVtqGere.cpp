@@ -137,7 +137,8 @@ void frmImpVtqGere::tempo_imp_Timer() {
 
 void frmImpVtqGere::Form_Unload(int&) {
     tempo_imp->setEnabled(false);
-    mTrabalho.end();
+    Trap trap; // a PDF that could not be written whole is named by the handler
+    trap([&] { mTrabalho.end(); });
     for (const QString& p : mPastas) printout::Liberar_Pasta(p);
     mPastas.clear();
 }

@@ -103,7 +103,12 @@ void AlvoImpressora::Iniciar() {
 }
 
 void AlvoImpressora::EndDoc() {
-    if (pintor_.isActive() && !pintor_.end()) throw rt::RuntimeError(482, QStringLiteral("Erro de impressora"));
+    if (!pintor_.isActive()) return;
+    if (!pintor_.end()) {
+        sys::abandonPrinter(*impressora_);
+        throw rt::RuntimeError(482, QStringLiteral("Erro de impressora"));
+    }
+    sys::finishPrinter(*impressora_);
 }
 
 void AlvoImpressora::Abandonar() {
@@ -111,8 +116,7 @@ void AlvoImpressora::Abandonar() {
     impressora_->abort();
     pintor_.end();
     // A PDF left half-written is no print: remove it.
-    if (impressora_->outputFormat() == QPrinter::PdfFormat && !impressora_->outputFileName().isEmpty())
-        QFile::remove(impressora_->outputFileName());
+    sys::abandonPrinter(*impressora_);
 }
 
 void AlvoGravador::Print(const QString& texto) {

@@ -408,8 +408,10 @@ void Solicitacaode(AlvoDesenho& alvo, dao::Database& banco, const vtq::Value& nm
     }
     try {
         alvo.EndDoc();
-    } catch (...) {
-        // A target without a print document (the preview) ends here.
+    } catch (const vtq::Error& e) {
+        // A target without a print document (the preview) ends here; a print that could not be
+        // finished (a PDF the disk refused) is reported.
+        if (e.number != 438) throw;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/htmlview.h"
 #include "platform/printer.h"
 #include "platform/runtime.h"
+#include "tests/support/child_process.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -84,6 +85,32 @@ QRectF caixaPalavra(const QString& bbox, const QString& palavra) {
     if (!m.hasMatch()) return {};
     return QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
                   QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+}
+
+// A PDF job on a disk that fills part-way (the process's file-size limit, in a child process):
+// ending the job is the disk-full error and leaves no file, cut or provisional; with room, the
+// whole PDF takes its name.
+TEST_F(Impressora, APdfTheDiskCutsIsAnErrorAndLeavesNoFile) {
+    QString longa = QStringLiteral("<html><body>");
+    for (int i = 1; i <= 400; ++i) longa += QStringLiteral("<p>Linha %1 da página longa</p>").arg(i);
+    const QString pagina1 = pagina(QStringLiteral("a.html"), longa + QStringLiteral("</body></html>"));
+    for (const long long limite : {8192LL, -1LL}) {
+        const QString achado = testsupport::executarEmFilho({limite, false}, [&] {
+            sys::HtmlPrintJob job;
+            if (!job.begin()) return QStringLiteral("o trabalho não começou");
+            try {
+                job.printPage(pagina1, QString(), {});
+                job.end();
+                return limite < 0 ? QString() : QStringLiteral("terminou sem erro");
+            } catch (const rt::RuntimeError& e) {
+                return e.number == rt::errDiskFull && limite >= 0 ? QString() : QStringLiteral("erro %1").arg(e.number);
+            }
+        });
+        EXPECT_EQ(achado.toStdString(), "") << limite;
+        const QStringList arquivos = QDir(dir.path()).entryList({QStringLiteral("saida*")}, QDir::Files);
+        EXPECT_EQ(arquivos, limite < 0 ? QStringList{QStringLiteral("saida.pdf")} : QStringList()) << limite;
+    }
+    EXPECT_EQ(folhas(), 1);
 }
 
 TEST_F(Impressora, APageWiderThanTheSheetIsScaledDownEvenlyAndNothingIsCut) {
