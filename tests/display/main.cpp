@@ -97,6 +97,12 @@ bool listing(int argc, char** argv) {
 
 } // namespace
 
+// Under the leak checker: the system's D-Bus library, which Qt's xcb platform loads, keeps a
+// buffer it never frees; that leak is not the program's.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
 int main(int argc, char** argv) {
     VirtualDisplay display;
     if (listing(argc, argv)) {

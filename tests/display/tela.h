@@ -1,7 +1,7 @@
 #pragma once
-// Keys and clicks as the window system hands them to the program's frame: each one goes into
-// the frame's native window and reaches whichever control the focus or the pointer is on, and
-// the focus moves as the window system and Qt move it (Tab order, a click, an access key).
+// Keys and clicks handed to the native window as the platform plugin hands over the window
+// system's input: each one reaches whichever control the focus or the pointer is on, and the
+// focus moves as it does for a user (Tab order, a click, an access key).
 #include "platform/controls.h"
 
 #include <QApplication>
