@@ -7,10 +7,12 @@ function(vtq_add_area name)
   target_link_libraries(vtq_${name} PUBLIC ${A_DEPS})
 endfunction()
 
-# vtq_add_tests(<name> LIBS <libs...>): one test binary from every .cpp of tests/<name>,
-# with the shared test main and support code, its cases discovered by CTest.
+# vtq_add_tests(<name> [ON_DISPLAY] LIBS <libs...>): one test binary from every .cpp of
+# tests/<name>, with the shared test main and support code, its cases discovered by CTest. Its
+# tests run offscreen; with ON_DISPLAY the folder brings its own main, which runs them on a
+# display of their own.
 function(vtq_add_tests name)
-  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "ON_DISPLAY" "" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h)
   if(NOT srcs)
     return()
@@ -18,16 +20,18 @@ function(vtq_add_tests name)
   add_executable(test_${name} ${srcs})
   target_link_libraries(test_${name} PRIVATE vtq_test_support ${A_LIBS} GTest::gtest GTest::gmock)
   add_dependencies(test_${name} template_db)
-  gtest_discover_tests(test_${name}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VTQ_TEMPLATE_DB=${CMAKE_BINARY_DIR}/template/VTQ.MDB;VTQ_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-    DISCOVERY_TIMEOUT 60)
+  set(env "VTQ_TEMPLATE_DB=${CMAKE_BINARY_DIR}/template/VTQ.MDB;VTQ_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  if(NOT A_ON_DISPLAY)
+    set(env "QT_QPA_PLATFORM=offscreen;${env}")
+  endif()
+  gtest_discover_tests(test_${name} PROPERTIES ENVIRONMENT "${env}" DISCOVERY_TIMEOUT 60)
   # gtest_discover_tests splits a list-valued ENVIRONMENT into separate properties, so the
   # variables are set on the discovered tests (test_<name>_TESTS) once ctest has read them.
   set(env_file ${CMAKE_CURRENT_BINARY_DIR}/test_${name}_environment.cmake)
   file(WRITE ${env_file}
     "if(test_${name}_TESTS)\n"
     "  set_tests_properties(\${test_${name}_TESTS} PROPERTIES ENVIRONMENT "
-    "\"QT_QPA_PLATFORM=offscreen;VTQ_TEMPLATE_DB=${CMAKE_BINARY_DIR}/template/VTQ.MDB;VTQ_SOURCE_DIR=${CMAKE_SOURCE_DIR}\")\n"
+    "\"${env}\")\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
 endfunction()

@@ -420,7 +420,16 @@ ListBox::ListBox(QWidget* parent, const QString& name) : ListControl(parent) {
     QListWidget::setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     viewport()->setMouseTracking(true);
-    connect(this, &QListWidget::currentRowChanged, this, [this](int) { onCurrentChanged(); });
+    // Qt moves the current row and the selection one after the other: a click moves the current
+    // row first, the keys and the type-ahead select first. The selection is reported once both
+    // agree, so Click runs once, with the new entry selected.
+    const auto report = [this] {
+        const QList<QListWidgetItem*> selected = selectedItems();
+        if (!selected.isEmpty() && row(selected.first()) != currentRow()) return;
+        onCurrentChanged();
+    };
+    connect(this, &QListWidget::currentRowChanged, this, report);
+    connect(this, &QListWidget::itemSelectionChanged, this, report);
 }
 
 QString ListBox::entryText(int index) const {

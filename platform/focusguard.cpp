@@ -192,6 +192,15 @@ void FocusGuard::onFocusChanged(QWidget* /*old*/, QWidget* now) {
     QPointer<QWidget> guardedNew = newField;
     if (prevField && prevField != newField) run(entry(prevField) ? entry(prevField)->lostFocus : Handler());
     receiving_ = nullptr;
+    // A check or LostFocus that led the focus elsewhere (SetFocus): the focus only passed
+    // through the control the user moved to, which gets no GotFocus and owes no check; the
+    // control led to is followed, without further events.
+    if (QWidget* fw = QApplication::focusWidget();
+        fw && fw != now && scopes_.contains(sw) && scopeOf(fw) == sw && (!guardedNew || fieldOf(fw) != guardedNew)) {
+        scope(sw).focus = fw;
+        scope(sw).pending = fieldOf(fw);
+        return;
+    }
     if (guardedNew && scopes_.contains(sw)) {
         scope(sw).pending = guardedNew;
         if (Field* f = entry(guardedNew)) run(f->gotFocus);

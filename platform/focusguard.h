@@ -10,7 +10,9 @@
 //   3. then the new field's GotFocus.
 // Focus lost to a message box, a popup or another window runs nothing: the field is still the
 // window's focus when it comes back. Handlers run one at a time: focus moves made by a handler
-// (a message box, a SetFocus) set off no further events.
+// (a message box, a SetFocus) set off no further events. When the Validate or LostFocus of the
+// field left leads the focus elsewhere, the control the user moved to (by Tab, a click, an access
+// key) only saw the focus pass: it gets no GotFocus and owes no check.
 //
 // Buttons that act on the window's data (OK, Gravar ...) call runPendingValidation() first, so a
 // press by keyboard (Enter on a Default button, an access key) checks the field that still holds

@@ -9,7 +9,6 @@
 #include "platform/runtime.h"
 #include "platform/twips.h"
 
-#include <QApplication>
 
 using namespace efluentes;
 using vtq::Value;
@@ -186,7 +185,9 @@ frminvaguap::frminvaguap() : ui::Form(QStringLiteral("frminvaguap"), /*mdiChild=
     auto& guarda = ui::FocusGuard::instance();
     guarda.registerField(txtdpolntresmd, {}, [this] { txtdpolntresmd_LostFocus(); });
     guarda.registerField(txtqconcnbruta, [this] { return txtqconcnbruta_LostFocus(); });
-    guarda.registerField(TXTQCONCNFINAL, [this] { return TXTQCONCNFINAL_LostFocus(QApplication::focusWidget()); });
+    guarda.registerField(TXTQCONCNFINAL, [this] {
+        return TXTQCONCNFINAL_LostFocus(ui::FocusGuard::instance().receivingFocus());
+    });
     guarda.registerField(lstUnid, {}, [this] { lstUnid_LostFocus(); });
     guarda.registerField(cboiformaobtnc, {}, [this] { cboiformaobtnc_LostFocus(); });
 

@@ -490,7 +490,9 @@ TEST_F(ECPTest, EquipmentAlterationChangesQuantityAndFlag) {
     digitar(e->txtsRecptECP, QStringLiteral("R"));
     sair(e->txtqECP);
     EXPECT_TRUE(e->cmdOk->isEnabled());
-    // An emptied quantity is refused before OK runs; the window stays.
+    // Leaving the flag led the focus to OK; back in the quantity, emptied: refused before OK
+    // runs, and the window stays.
+    sair(e->txtqECP);
     e->txtqECP->setText(QString());
     rec.answer(ui::vbOK);
     e->cmdOk->click();

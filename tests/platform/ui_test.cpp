@@ -320,6 +320,50 @@ TEST(Lists, RemovingTheSelectedEntryLeavesNoneSelectedWithoutClick) {
     EXPECT_EQ(*nl + *nc, 0);
 }
 
+// A selection the user makes runs Click once, with the new entry already selected: the mouse
+// (which moves the current row before the selection), the arrow keys and the type-ahead (which
+// select first).
+TEST(Lists, EveryUserSelectionRunsClickOnceWithTheEntrySelected) {
+    struct Case {
+        const char* name;
+        std::function<void(ListBox*)> select; // from "alfa" to "gama"
+        QStringList clicks;                   // the entry selected at each Click
+    };
+    const auto clickOn = [](ListBox* l, int row, bool twice) {
+        const QPoint at = l->visualItemRect(l->item(row)).center();
+        if (twice)
+            QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
+        else
+            QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at);
+    };
+    const std::vector<Case> cases = {
+        {"click", [&](ListBox* l) { clickOn(l, 2, false); }, {"gama"}},
+        {"double click", [&](ListBox* l) { clickOn(l, 2, true); }, {"gama"}},
+        {"arrow keys",
+         [](ListBox* l) {
+             QTest::keyClick(l, Qt::Key_Down);
+             QTest::keyClick(l, Qt::Key_Down);
+         },
+         {"beta", "gama"}},
+        {"type-ahead", [](ListBox* l) { QTest::keyClicks(l, "ga"); }, {"gama"}},
+    };
+    for (const Case& c : cases) {
+        Window win;
+        auto* l = new ListBox(&win.w, "lst");
+        setTwipsGeometry(l, 0, 0, 3000, 2000);
+        for (const char* s : {"alfa", "beta", "gama", "delta"})
+            l->AddItem(s);
+        l->setListIndex(0);
+        win.activate();
+        l->setFocus();
+        QStringList seen;
+        QObject::connect(l, &ListBox::Click, [&] { seen << l->Text(); });
+        c.select(l);
+        EXPECT_EQ(l->ListIndex(), 2) << c.name;
+        EXPECT_EQ(seen, c.clicks) << c.name << " (\"\" = a Click with nothing selected)";
+    }
+}
+
 // ---------------------------------------------------------------- FlexGrid
 
 class Grid : public ::testing::Test {
@@ -862,6 +906,38 @@ TEST_F(Focus, ACheckThatLeadsTheFocusOnIsFollowed) {
         b->setFocus();
         EXPECT_TRUE(b->hasFocus());
         EXPECT_EQ(log, QStringList({"lost C", "got B"}));
+    }
+}
+
+// A check that leads the focus on elsewhere than the control the user moved to: the focus only
+// passed through that control, which gets no focus event and owes no check; the control the
+// check led to is the one left next.
+TEST_F(Focus, AControlTheFocusOnlyPassedThroughOwesNothing) {
+    auto* search = new QLineEdit(&win.w); // a control with no field events
+    search->setGeometry(300, 10, 100, 20);
+    search->show();
+    FocusGuard::instance().setValidate(b, [this] {
+        log << "validate B";
+        return true;
+    });
+    FocusGuard::instance().setValidate(a, [&] {
+        log << "validate A";
+        search->setFocus();
+        return true;
+    });
+    const std::function<void()> moves[] = {
+        [this] { QTest::keyClick(a, Qt::Key_Tab); },
+        [this] { QTest::mouseClick(b, Qt::LeftButton); },
+    };
+    for (const auto& move : moves) {
+        a->setFocus();
+        log.clear();
+        move();
+        EXPECT_TRUE(search->hasFocus());
+        EXPECT_EQ(log, QStringList({"validate A", "lost A"}));
+        log.clear();
+        QTest::mouseClick(ok, Qt::LeftButton);
+        EXPECT_EQ(log, QStringList({"OK"})) << "leaving the control the check led to";
     }
 }
 

@@ -1,21 +1,7 @@
-// Shared main of every test binary: one QApplication, offscreen.
-#include "platform/form.h"
-#include "platform/system.h"
-
-#include <QApplication>
-#include <QStandardPaths>
-#include <gtest/gtest.h>
+// Shared main of every test binary: one QApplication, offscreen unless QT_QPA_PLATFORM says
+// otherwise.
+#include "tests/support/run_tests.h"
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                   : qgetenv("QT_QPA_PLATFORM"));
-    // Settings and the INI store go to a test location, never to the user's own files.
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    // The program's face, set as the program sets it at start-up.
-    ui::useProgramFont();
-    // Qt's own texts in Portuguese, as the program has them.
-    sys::loadQtTranslations();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return testsupport::runTests(argc, argv);
 }

@@ -1,0 +1,150 @@
+// The effluent entry windows driven with the keyboard and the mouse through the frame's window:
+// the unit picker serves the concentration whose box was left, and the discharge types follow
+// the activity selected however it was selected.
+#include "tests/display/tela.h"
+#include "tests/water/efluentes_fixture.h"
+
+namespace efluentestest {
+namespace {
+
+class NaTela : public EfluentesFixture {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(EfluentesFixture::SetUp());
+        frame = ui::Forms::get(QStringLiteral("MDIForm1"));
+        ASSERT_NO_FATAL_FAILURE(tela::ativar(frame));
+    }
+    QWidget* frame = nullptr;
+};
+
+// ---------------------------------------------------------------- parameter: the unit picker
+
+struct Saida {
+    const char* nome;
+    // Leaves the raw concentration box of the window.
+    void (*sair)(frminvaguap*);
+};
+void PrintTo(const Saida& s, std::ostream* os) {
+    *os << s.nome;
+}
+
+class UnidadeTest : public NaTela, public ::testing::WithParamInterface<Saida> {};
+
+// DQO sampled, 100 mg/L raw and 20 mg/L final, each unit double-clicked in the picker that
+// leaving its box opened; "&Ok" clicked stores each unit in its own column.
+TEST_P(UnidadeTest, TheUnitPickedGoesToTheConcentrationWhoseBoxWasLeft) {
+    despejo(101, 1, 100, 80);
+    auto* w = incluirPeloNavegador<frminvaguap>(1, "frminvaguap", "IP");
+    ASSERT_NE(w, nullptr);
+    tela::eventos();
+    ASSERT_EQ(tela::focado(), "txtPol");
+    tela::digitar(frame, "dqo");
+    tela::tecla(frame, Qt::Key_Return);
+    ASSERT_EQ(w->txtnpolnt->Text(), "107");
+    ASSERT_EQ(tela::focado(), "cboiformaobtnc");
+    tela::digitar(frame, "C");
+    ASSERT_EQ(w->cboiformaobtnc->Text(), "C-Amostragem Composta");
+    tela::tecla(frame, Qt::Key_Tab);
+    ASSERT_EQ(tela::focado(), "txtqconcnbruta");
+    tela::digitar(frame, "100");
+
+    GetParam().sair(w);
+    EXPECT_EQ(w->lblUnid->Caption(), "Unid. Medida Concentração Bruta");
+    EXPECT_EQ(tela::focado(), "txtUnid");
+    tela::clicarDuasVezes(w->lstUnid, "Miligrama por litro");
+    EXPECT_EQ(rec.prompts(), QStringList());
+    EXPECT_EQ(w->TXTSIGLA->Text(), "mg/L");
+    EXPECT_EQ(w->TXTCUNIDDMEDDA->Text(), "9104");
+    EXPECT_EQ(w->TXTSIGLA1->Text(), "") << "the raw unit went to the final concentration";
+    EXPECT_EQ(tela::focado(), "TXTQCONCNFINAL");
+
+    tela::digitar(frame, "20");
+    tela::tecla(frame, Qt::Key_Tab);
+    EXPECT_EQ(w->lblUnid->Caption(), "Unid. Medida Concentração FINAL");
+    EXPECT_EQ(tela::focado(), "txtUnid");
+    tela::clicarDuasVezes(w->lstUnid, "Miligrama por litro");
+    EXPECT_EQ(w->TXTSIGLA1->Text(), "mg/L");
+    EXPECT_EQ(tela::focado(), "cmdOk");
+
+    rec.clear();
+    rec.answer(ui::vbNo);
+    tela::clicar(w->cmdOk);
+    EXPECT_EQ(rec.prompts(), QStringList{"Incluído com Sucesso. Deseja incluir mais?"});
+    dao::Recordset rs = gBanco->OpenRecordset(
+        "SELECT QCONCNBRUTA, CUNIDDMEDDA, QCONCNFINAL, CUNIDDMEDDA1 FROM AGUAPOLNT WHERE NPOLNT = 107");
+    ASSERT_FALSE(rs.EOF_());
+    EXPECT_DOUBLE_EQ(rs["QCONCNBRUTA"].toDouble(), 100);
+    EXPECT_EQ(rs["CUNIDDMEDDA"], Value(9104));
+    EXPECT_DOUBLE_EQ(rs["QCONCNFINAL"].toDouble(), 20);
+    EXPECT_EQ(rs["CUNIDDMEDDA1"], Value(9104));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saidas, UnidadeTest,
+    ::testing::Values(
+        Saida{"Tab", [](frminvaguap* w) { tela::tecla(w, Qt::Key_Tab); }},
+        Saida{"ShiftTab", [](frminvaguap* w) { tela::tecla(w, Qt::Key_Backtab, Qt::ShiftModifier); }},
+        Saida{"CliqueNaBusca", [](frminvaguap* w) { tela::clicar(w->txtUnid); }},
+        Saida{"CliqueNaConcentracaoFinal", [](frminvaguap* w) { tela::clicar(w->TXTQCONCNFINAL); }}),
+    [](const ::testing::TestParamInfo<Saida>& i) { return std::string(i.param.nome); });
+
+// ---------------------------------------------------------------- discharge: the activity list
+
+struct Selecao {
+    const char* nome;
+    // Selects "Galvanoplastia" in the activity list of the window.
+    void (*selecionar)(frminvntagua*);
+};
+void PrintTo(const Selecao& s, std::ostream* os) {
+    *os << s.nome;
+}
+
+class AtividadeTest : public NaTela, public ::testing::WithParamInterface<Selecao> {};
+
+// The discharge types on offer are those of the activity selected, however it was selected, and
+// a type double-clicked is the discharge's.
+TEST_P(AtividadeTest, TheTypesOfTheSelectedActivityAreOffered) {
+    auto* w = incluirPeloNavegador<frminvntagua>(0, "frminvntagua", "ID");
+    ASSERT_NE(w, nullptr);
+    tela::eventos();
+    ASSERT_EQ(w->lstDesp->Text(), "Abate de animais e frigoríficos");
+    ASSERT_EQ(itens(w->lstdesp1),
+              (QStringList{"Águas de refrigeração", "Lavagem de carcaças e pisos", "Sangue e vísceras"}));
+
+    GetParam().selecionar(w);
+    EXPECT_EQ(w->lstDesp->Text(), "Galvanoplastia");
+    EXPECT_EQ(itens(w->lstdesp1), (QStringList{"Águas de lavagem de peças", "Banhos concentrados descartados"}));
+    tela::clicarDuasVezes(w->lstdesp1, "Banhos concentrados descartados");
+    EXPECT_EQ(w->txtdprocs->Text(), "Banhos concentrados descartados");
+    EXPECT_EQ(w->txtnprocs->Text(), "2502");
+}
+
+// Tab from the search box puts the focus in the activity list.
+void naLista(frminvntagua* w) {
+    ASSERT_EQ(tela::focado(), "txtDesp");
+    tela::tecla(w, Qt::Key_Tab);
+    ASSERT_EQ(tela::focado(), "lstDesp");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selecoes, AtividadeTest,
+    ::testing::Values(Selecao{"Clique", [](frminvntagua* w) { tela::clicarEntrada(w->lstDesp, "Galvanoplastia"); }},
+                      Selecao{"DuploClique",
+                              [](frminvntagua* w) { tela::clicarDuasVezes(w->lstDesp, "Galvanoplastia"); }},
+                      Selecao{"Setas",
+                              [](frminvntagua* w) {
+                                  naLista(w);
+                                  while (w->lstDesp->ListIndex() >= 0 && w->lstDesp->Text() != "Galvanoplastia" &&
+                                         w->lstDesp->ListIndex() < w->lstDesp->ListCount() - 1)
+                                      tela::tecla(w, Qt::Key_Down);
+                              }},
+                      Selecao{"LetrasNaLista",
+                              [](frminvntagua* w) {
+                                  naLista(w);
+                                  tela::digitar(w, "Gal");
+                              }},
+                      Selecao{"LetrasNaBusca", [](frminvntagua* w) { tela::digitar(w, "Galv"); }}),
+    [](const ::testing::TestParamInfo<Selecao>& i) { return std::string(i.param.nome); });
+
+} // namespace
+} // namespace efluentestest
