@@ -102,7 +102,9 @@ TextBoxes::TextBoxes() : window_(std::make_unique<QWidget>()) {
         b.widget->setGeometry(10, top, 300, height);
         top += height + 20;
     }
-    ui::setMouseSelectionSource([this] { return std::optional<QString>(selection_); });
+    // Where the window system keeps a mouse selection (X11), the boxes paste the real one.
+    if (!QGuiApplication::clipboard()->supportsSelection())
+        ui::setMouseSelectionSource([this] { return std::optional<QString>(selection_); });
     window_->show();
     window_->activateWindow();
     if (!QTest::qWaitForWindowActive(window_.get())) ADD_FAILURE() << "the window of the boxes is not active";
@@ -148,6 +150,8 @@ void TextBoxes::enter(const Box& box, Entry how, const QString& text) {
         break;
     case Entry::MiddleButton:
         selection_ = text;
+        if (QGuiApplication::clipboard()->supportsSelection())
+            QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
         QTest::mouseClick(window, Qt::MiddleButton, {}, at);
         break;
     case Entry::Composed:

@@ -25,8 +25,8 @@ QList<Entry> entries();
 const char* nameOf(Entry how);
 
 // A TextBox, a MultiLineTextBox, an editable ComboBox and a MaskEdBox without a mask, in a shown,
-// active window. While it lives, the middle button pastes the selection enter() sets (the offscreen
-// platform keeps no mouse selection of its own).
+// active window. The middle button pastes the text enter() puts into the window system's mouse
+// selection, or, where the platform keeps none (offscreen), into a stand-in for it.
 class TextBoxes {
   public:
     // What every kind of box has, for tables of cases over all of them.
