@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <functional>
+#include <type_traits>
 
 namespace ui {
 
@@ -927,7 +928,13 @@ template <class Box, class Edit> void TextControl<Box, Edit>::inputMethodEvent(Q
 }
 
 template <class Box, class Edit> void TextControl<Box, Edit>::mouseReleaseEvent(QMouseEvent* e) {
-    if (pasteMouseSelection(e, [this](const QString& s) { pasteText(s); })) return;
+    const auto paste = [this, e](const QString& s) {
+        // A line box has put its cursor under the mouse on the press; a multi-line one does it now.
+        if constexpr (std::is_base_of_v<QPlainTextEdit, Edit>)
+            this->setTextCursor(this->cursorForPosition(e->position().toPoint()));
+        pasteText(s);
+    };
+    if (pasteMouseSelection(e, paste)) return;
     Edit::mouseReleaseEvent(e);
 }
 

@@ -583,7 +583,8 @@ TEST(KeyFilter, EveryWayInPassesKeyPressAndMaxLength) {
             for (const testsupport::Entry how : testsupport::entries()) {
                 if (how == testsupport::Entry::Dropped) continue;
                 boxes.enter(box, how, c.entered);
-                EXPECT_EQ(box.text(), c.expected) << c.name << ", " << box.kind << ", " << testsupport::nameOf(how);
+                EXPECT_EQ(box.text(), c.expected)
+                    << c.name << ", " << box.kind << ", " << testsupport::nameOf(how);
             }
         }
     }

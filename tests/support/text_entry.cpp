@@ -18,8 +18,8 @@
 namespace testsupport {
 
 QList<Entry> entries() {
-    return {Entry::Typed,    Entry::CtrlV,           Entry::ShiftInsert, Entry::Menu, Entry::MiddleButton,
-            Entry::Composed, Entry::ReplacingCommit, Entry::Dropped};
+    return {Entry::Typed,        Entry::CtrlV,    Entry::ShiftInsert,     Entry::Menu,
+            Entry::MiddleButton, Entry::Composed, Entry::ReplacingCommit, Entry::Dropped};
 }
 
 const char* nameOf(Entry how) {
@@ -93,7 +93,8 @@ void pasteFromMenuWhenOpen() {
 TextBoxes::TextBoxes() : window_(std::make_unique<QWidget>()) {
     window_->resize(400, 360);
     boxes_ << boxOf(new ui::TextBox(window_.get(), QStringLiteral("Text1")), "TextBox", false)
-           << boxOf(new ui::MultiLineTextBox(window_.get(), QStringLiteral("Text2")), "MultiLineTextBox", true)
+           << boxOf(new ui::MultiLineTextBox(window_.get(), QStringLiteral("Text2")), "MultiLineTextBox",
+                    true)
            << boxOf(new ui::ComboBox(window_.get(), QStringLiteral("Combo1")), "ComboBox", false)
            << boxOf(new ui::MaskEdBox(window_.get(), QStringLiteral("MaskEdBox1")), "MaskEdBox", false);
     int top = 10;
@@ -102,35 +103,55 @@ TextBoxes::TextBoxes() : window_(std::make_unique<QWidget>()) {
         b.widget->setGeometry(10, top, 300, height);
         top += height + 20;
     }
-    // Where the window system keeps a mouse selection (X11), the boxes paste the real one.
-    if (!QGuiApplication::clipboard()->supportsSelection())
-        ui::setMouseSelectionSource([this] { return std::optional<QString>(selection_); });
     window_->show();
     window_->activateWindow();
     if (!QTest::qWaitForWindowActive(window_.get())) ADD_FAILURE() << "the window of the boxes is not active";
 }
 
-TextBoxes::~TextBoxes() {
-    ui::setMouseSelectionSource({});
-}
+TextBoxes::~TextBoxes() = default;
 
 void TextBoxes::enter(const Box& box, Entry how, const QString& text) {
     box.setText(how == Entry::ReplacingCommit ? QStringLiteral("X") : QString());
-    box.widget->setFocus(Qt::OtherFocusReason);
-    QWindow* window = window_->windowHandle();
+    testsupport::enter(box.widget, how, text, selection_);
+}
+
+MouseSelection::MouseSelection() {
+    // Where the window system keeps a mouse selection (X11), the boxes paste the real one.
+    if (!QGuiApplication::clipboard()->supportsSelection())
+        ui::setMouseSelectionSource([this] { return std::optional<QString>(text_); });
+}
+
+MouseSelection::~MouseSelection() {
+    ui::setMouseSelectionSource({});
+}
+
+void MouseSelection::set(const QString& text) {
+    text_ = text;
+    if (QGuiApplication::clipboard()->supportsSelection())
+        QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
+}
+
+void enter(QWidget* box, Entry how, const QString& text, MouseSelection& selection) {
+    QWidget* top = box->window();
+    QWindow* window = top->windowHandle();
+    if (!window) {
+        ADD_FAILURE() << "the window of the box is not shown";
+        return;
+    }
     if (QGuiApplication::focusWindow() != window) {
         // A closed popup menu does not give the focus back offscreen, as a window system does.
         window->requestActivate();
         if (!QTest::qWaitFor([window] { return QGuiApplication::focusWindow() == window; }))
-            ADD_FAILURE() << "the window of the boxes is not active";
+            ADD_FAILURE() << "the window of the box is not active";
     }
-    const QPoint at = box.widget->mapTo(window_.get(), box.widget->rect().center());
+    box->setFocus(Qt::OtherFocusReason);
+    const QPoint at = box->mapTo(top, box->rect().center());
     switch (how) {
     case Entry::Typed:
         for (int i = 0; i < text.size(); ++i) {
             const int n = text.at(i).isHighSurrogate() ? 2 : 1;
             const QString typed = text.mid(i, n);
-            box.widget->setFocus(Qt::OtherFocusReason); // back into the box after a Tab
+            box->setFocus(Qt::OtherFocusReason); // back into the box after a Tab
             QTest::sendKeyEvent(QTest::Click, window, keyOf(typed.at(0)), typed, Qt::NoModifier);
             i += n - 1;
         }
@@ -149,9 +170,7 @@ void TextBoxes::enter(const Box& box, Entry how, const QString& text) {
         QTest::mouseClick(window, Qt::RightButton, {}, at);
         break;
     case Entry::MiddleButton:
-        selection_ = text;
-        if (QGuiApplication::clipboard()->supportsSelection())
-            QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
+        selection.set(text);
         QTest::mouseClick(window, Qt::MiddleButton, {}, at);
         break;
     case Entry::Composed:

@@ -24,9 +24,28 @@ enum class Entry {
 QList<Entry> entries();
 const char* nameOf(Entry how);
 
+// The mouse selection a middle click pastes: the window system's where it keeps one (X11); while
+// this lives, a stand-in for it where the platform keeps none (offscreen).
+class MouseSelection {
+  public:
+    MouseSelection();
+    ~MouseSelection();
+    MouseSelection(const MouseSelection&) = delete;
+    MouseSelection& operator=(const MouseSelection&) = delete;
+    void set(const QString& text);
+
+  private:
+    QString text_;
+};
+
+// Focuses the box (in a shown window) and puts text into it the given way, as a user does: key
+// events and clicks through the window, the clipboard or the mouse selection holding text, an
+// input method's commit sent to the focus (the replacing one over the character before the cursor),
+// a drag and drop through the window.
+void enter(QWidget* box, Entry how, const QString& text, MouseSelection& selection);
+
 // A TextBox, a MultiLineTextBox, an editable ComboBox and a MaskEdBox without a mask, in a shown,
-// active window. The middle button pastes the text enter() puts into the window system's mouse
-// selection, or, where the platform keeps none (offscreen), into a stand-in for it.
+// active window.
 class TextBoxes {
   public:
     // What every kind of box has, for tables of cases over all of them.
@@ -45,16 +64,14 @@ class TextBoxes {
     ~TextBoxes();
     const QList<Box>& boxes() const { return boxes_; }
 
-    // Empties the box, focuses it and puts text into it the given way, as a user does: key events
-    // and clicks through the window, the clipboard or the mouse selection holding text, an input
-    // method's commit sent to the focus (the replacing one over an "X" set by code first), a drag
-    // and drop through the window.
+    // Empties the box and puts text into it the given way (testsupport::enter); the replacing
+    // commit replaces an "X" set by code first.
     void enter(const Box& box, Entry how, const QString& text);
 
   private:
     std::unique_ptr<QWidget> window_;
     QList<Box> boxes_;
-    QString selection_;
+    MouseSelection selection_;
 };
 
 } // namespace testsupport
