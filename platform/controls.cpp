@@ -12,10 +12,12 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 #include <functional>
+#include <type_traits>
 
 namespace ui {
 
@@ -215,11 +217,6 @@ int keyAsciiOf(const QKeyEvent* e) {
     return c;
 }
 
-namespace {
-
-// Whether a key event would type a character that no stored text may hold
-// (sys::transferableChar). A key that edits or moves (Tab, Backspace, Esc, Delete) and a
-// shortcut (Ctrl+C, Ctrl+V ...) carry a control character as their text: they stay keys.
 bool typesRefused(const QKeyEvent* e) {
     const QString t = e->text();
     if (sys::transferableText(t)) return false;
@@ -238,13 +235,46 @@ bool typesRefused(const QKeyEvent* e) {
     return true;
 }
 
-// Typed text (an input method's, or typeText's) may hold the keys Backspace and Esc as
-// characters: they act as keys. Any other character must be one a stored text may hold.
-bool typedCharTaken(QChar c) {
-    return c == QLatin1Char('\b') || c == QLatin1Char('\x1b') || sys::transferableChar(c);
+// ---------------------------------------------------------------- text that comes in one piece
+
+void removeAroundCursor(QLineEdit* edit, int start, int length) {
+    if (edit->hasSelectedText()) edit->del();
+    const int size = int(edit->text().size());
+    const int from = std::clamp(edit->cursorPosition() + start, 0, size);
+    const int to = std::clamp(from + length, from, size);
+    if (to == from) return;
+    edit->setSelection(from, to - from);
+    edit->del();
 }
 
+void removeAroundCursor(QPlainTextEdit* edit, int start, int length) {
+    QTextCursor c = edit->textCursor();
+    c.removeSelectedText();
+    const int size = edit->document()->characterCount() - 1;
+    const int from = std::clamp(c.position() + start, 0, size);
+    c.setPosition(from);
+    c.setPosition(std::clamp(from + length, from, size), QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    edit->setTextCursor(c);
+}
+
+namespace {
+std::function<std::optional<QString>()>& mouseSelectionSource() {
+    static std::function<std::optional<QString>()> source;
+    return source;
+}
 } // namespace
+
+std::optional<QString> mouseSelection() {
+    if (mouseSelectionSource()) return mouseSelectionSource()();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection()) return std::nullopt;
+    return clipboard->text(QClipboard::Selection);
+}
+
+void setMouseSelectionSource(std::function<std::optional<QString>()> source) {
+    mouseSelectionSource() = std::move(source);
+}
 
 // ---------------------------------------------------------------- CheckBox
 
@@ -733,13 +763,35 @@ void ComboBox::setSorted(bool sorted) {
 void ComboBox::pasteText(const QString& text) {
     QLineEdit* le = lineEdit();
     if (!le || le->isReadOnly()) return;
-    for (QChar c : text) {
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) break;
-        if (!sys::transferableChar(c)) continue;
-        int k = c.unicode();
-        emit KeyPress(k);
-        if (k >= 32) le->insert(QString(QChar(char16_t(k))));
+    typeIn(this, text, Arrival::Pasted, true, [this](int k) { typeCode(k); });
+}
+
+// Acts on a KeyPress code that reaches the editor from a paste, an input method or a replaced key:
+// a character within MaxLength, or Backspace.
+void ComboBox::typeCode(int code) {
+    QLineEdit* le = lineEdit();
+    if (!le || le->isReadOnly()) return;
+    if (code == 8) {
+        le->backspace();
+        return;
     }
+    if (code < 32) return;
+    if (maxLength_ > 0 && le->text().size() - le->selectedText().size() >= maxLength_) {
+        QApplication::beep();
+        return;
+    }
+    le->insert(QString(QChar(char16_t(code))));
+}
+
+// An input method's commit passes the key filter like typed keys.
+void ComboBox::composeInput(QInputMethodEvent* e) {
+    QLineEdit* le = lineEdit();
+    ui::composeInput(
+        e, le->isReadOnly(), [le](int start, int length) { removeAroundCursor(le, start, length); },
+        [le](QInputMethodEvent* preedit) { static_cast<QObject*>(le)->event(preedit); },
+        [this](const QString& commit) {
+            typeIn(this, commit, Arrival::Composed, true, [this](int k) { typeCode(k); });
+        });
 }
 
 // Key events reach the combo (its editor forwards them); true when consumed.
@@ -768,12 +820,12 @@ bool ComboBox::handleKey(QKeyEvent* e) {
         e->accept();
         return true;
     }
-    if (k == ascii) return false;
     if (le && k >= 32) {
-        le->insert(QString(QChar(char16_t(k))));
+        typeCode(k);
         e->accept();
         return true;
     }
+    if (k == ascii) return false;
     pressReplaced(e, k);
     return true;
 }
@@ -809,6 +861,18 @@ bool ComboBox::eventFilter(QObject* watched, QEvent* e) {
             EditActions a = editActionsOf(le);
             a.paste = [this] { pasteText(QGuiApplication::clipboard()->text()); };
             execEditMenu(le, static_cast<QContextMenuEvent*>(e)->globalPos(), a);
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (watched == lineEdit() &&
+            pasteMouseSelection(static_cast<QMouseEvent*>(e), [this](const QString& s) { pasteText(s); }))
+            return true;
+        break;
+    case QEvent::InputMethod:
+        // Sent to the combo or to its editor; the combo hands it on without a filter.
+        if (lineEdit()) {
+            composeInput(static_cast<QInputMethodEvent*>(e));
             return true;
         }
         break;
@@ -862,17 +926,25 @@ template <class Box, class Edit> void TextControl<Box, Edit>::keyReleaseEvent(QK
     Edit::keyReleaseEvent(e);
 }
 
+// Composed characters (dead keys), and those that replace the ones before the cursor, pass the key
+// filter like typed ones.
 template <class Box, class Edit> void TextControl<Box, Edit>::inputMethodEvent(QInputMethodEvent* e) {
-    const QString commit = e->commitString();
-    if (commit.isEmpty() || e->replacementLength() != 0) {
-        Edit::inputMethodEvent(e);
-        return;
-    }
-    // Composed characters (dead keys) pass the key filter like typed ones.
-    QInputMethodEvent rest(e->preeditString(), e->attributes());
-    Edit::inputMethodEvent(&rest);
-    typeText(commit);
-    e->accept();
+    Edit* edit = this;
+    composeInput(
+        e, this->isReadOnly(), [edit](int start, int length) { removeAroundCursor(edit, start, length); },
+        [this](QInputMethodEvent* preedit) { Edit::inputMethodEvent(preedit); },
+        [this](const QString& commit) { typeText(commit); });
+}
+
+template <class Box, class Edit> void TextControl<Box, Edit>::mouseReleaseEvent(QMouseEvent* e) {
+    const auto paste = [this, e](const QString& s) {
+        // A line box has put its cursor under the mouse on the press; a multi-line one does it now.
+        if constexpr (std::is_base_of_v<QPlainTextEdit, Edit>)
+            this->setTextCursor(this->cursorForPosition(e->position().toPoint()));
+        pasteText(s);
+    };
+    if (pasteMouseSelection(e, paste)) return;
+    Edit::mouseReleaseEvent(e);
 }
 
 template <class Box, class Edit> void TextControl<Box, Edit>::contextMenuEvent(QContextMenuEvent* e) {
@@ -956,32 +1028,16 @@ void TextBox::typeCode(int code, QKeyEvent* original) {
 }
 
 void TextBox::typeText(const QString& s) {
-    for (QChar c : s) {
-        if (!typedCharTaken(c)) continue;
-        int k = c == QLatin1Char('\n') ? 13 : c.unicode();
-        emit KeyPress(k);
-        if (k) typeCode(k, nullptr);
-    }
+    typeIn(this, s, Arrival::Composed, true, [this](int k) { typeCode(k, nullptr); });
 }
 
 void TextBox::pasteText(const QString& s) {
     if (isReadOnly()) return;
-    for (QChar c : s) {
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) break; // one line, as the legacy box
-        if (!sys::transferableChar(c)) continue;
-        int k = c.unicode();
-        emit KeyPress(k);
-        if (k) typeCode(k, nullptr);
-    }
+    typeIn(this, s, Arrival::Pasted, true, [this](int k) { typeCode(k, nullptr); });
 }
 
 void TextBox::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
-        if (!isReadOnly()) pasteText(QGuiApplication::clipboard()->text(QClipboard::Selection));
-        e->accept();
-        return;
-    }
-    QLineEdit::mouseReleaseEvent(e);
+    TextControl::mouseReleaseEvent(e);
     if (releasedInside(this, e)) emit Click();
 }
 
@@ -1107,18 +1163,17 @@ void MultiLineTextBox::typeCode(int code, QKeyEvent* original) {
 }
 
 void MultiLineTextBox::typeText(const QString& s) {
-    for (int i = 0; i < s.size(); ++i) {
-        const QChar c = s.at(i);
-        if (c == QLatin1Char('\r') && i + 1 < s.size() && s.at(i + 1) == QLatin1Char('\n')) continue;
-        int k = (c == QLatin1Char('\n') || c == QLatin1Char('\r')) ? 13 : c.unicode();
-        if (!typedCharTaken(c)) continue;
-        emit KeyPress(k);
-        if (k) typeCode(k, nullptr);
-    }
+    typeIn(this, s, Arrival::Composed, false, [this](int k) { typeCode(k, nullptr); });
 }
 
 void MultiLineTextBox::pasteText(const QString& s) {
-    if (!isReadOnly()) typeText(s);
+    if (isReadOnly()) return;
+    typeIn(this, s, Arrival::Pasted, false, [this](int k) { typeCode(k, nullptr); });
+}
+
+// Whatever Qt itself would paste (its paste slot, the middle button) is typed as a paste.
+void MultiLineTextBox::insertFromMimeData(const QMimeData* source) {
+    if (source) pasteText(source->text());
 }
 
 // ---------------------------------------------------------------- Label

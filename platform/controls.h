@@ -19,10 +19,12 @@
 // KeyPress(keyAscii) carries the character typed (its Unicode value; Enter 13, Backspace 8,
 // Escape 27) before the control handles it: setting it to 0 swallows the key, another code types
 // that character instead. Handlers connect with a direct connection (the default). Ctrl
-// shortcuts (copy, paste ...) type nothing and run no KeyPress; pasted text is typed through
-// KeyPress character by character. Text and list boxes take only the characters a stored text
-// may hold (sys::transferableChar), typed, pasted or composed; the others are dropped before
-// KeyPress sees them.
+// shortcuts (copy, paste ...) type nothing and run no KeyPress; a text that comes in one piece
+// (pasted with the keys, the edit menu or the middle button; an input method's commit, also one
+// that replaces characters before the cursor) is typed through KeyPress character by character,
+// MaxLength applying (platform/controlsupport.h, typeIn). Text boxes and editable combos take only
+// the characters a stored text may hold (sys::transferableChar), whatever the way in; the others
+// are dropped before KeyPress sees them. Nothing is dropped into them with the mouse.
 //
 // GotFocus, LostFocus and Validate are registered with ui::FocusGuard (platform/focusguard.h).
 //
@@ -290,6 +292,9 @@ class ComboBox : public ListControl<ComboBox, QComboBox> {
     int SelLength() const;
     void setSelLength(int length);
     void setSorted(bool sorted);
+    // 0 = no limit. Limits typing and pasting into an editable combo; setText is not limited.
+    int MaxLength() const { return maxLength_; }
+    void setMaxLength(int n) { maxLength_ = n < 0 ? 0 : n; }
 
   signals:
     void Click();
@@ -313,8 +318,11 @@ class ComboBox : public ListControl<ComboBox, QComboBox> {
   private:
     bool handleKey(QKeyEvent* e);
     void pasteText(const QString& text);
+    void typeCode(int code);
+    void composeInput(QInputMethodEvent* e);
     int style_;
     bool locked_ = false;
+    int maxLength_ = 0;
 };
 
 // ---------------------------------------------------------------- text boxes
@@ -341,6 +349,8 @@ template <class Box, class Edit> class TextControl : public Edit, public Control
     void keyReleaseEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    // The middle button pastes the mouse selection (X11's primary selection).
+    void mouseReleaseEvent(QMouseEvent* e) override;
     // Types pasted text through KeyPress, as much of it as the box takes.
     virtual void pasteText(const QString& text) = 0;
     // Acts on a (possibly replaced) KeyPress code; original is the key event when unchanged.
@@ -418,6 +428,7 @@ class MultiLineTextBox : public TextControl<MultiLineTextBox, QPlainTextEdit> {
 
   protected:
     bool canInsertFromMimeData(const QMimeData*) const override { return false; }
+    void insertFromMimeData(const QMimeData* source) override;
 
   private:
     void pasteText(const QString& text) override;

@@ -3,12 +3,17 @@
 // use them.
 #include "platform/controls.h"
 #include "platform/runtime.h"
+#include "platform/system.h"
 #include "platform/twips.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace ui {
 
@@ -68,6 +73,81 @@ inline void setLineSelStart(QLineEdit* le, int start) {
 inline void setLineSelLength(QLineEdit* le, int length) {
     const int start = lineSelStart(le);
     le->setSelection(start, std::clamp(length, 0, int(le->text().size()) - start));
+}
+
+// Whether a key event would type a character that no stored text may hold
+// (sys::transferableChar): such a key is dropped before KeyPress sees it. A key that edits or
+// moves (Tab, Backspace, Esc, Delete) and a shortcut (Ctrl+C, Ctrl+V ...) carry a control
+// character as their text: they stay keys.
+bool typesRefused(const QKeyEvent* e);
+
+// ---------------------------------------------------------------- text that comes in one piece
+
+// How a text that does not come key by key reaches a box.
+enum class Arrival {
+    Pasted,  // Ctrl+V, Shift+Insert, the edit menu's "Colar", the middle button
+    Composed // an input method's commit (a dead key's character ...), or typeText
+};
+
+// The one way a text that comes in one piece enters a box: character by character as the keyboard
+// would type it. Only the characters a stored text may hold come in (sys::transferableChar); each
+// runs the box's KeyPress, and type(code) acts on the code KeyPress leaves (0 swallows it). A line
+// break (CR LF counts once) is Enter; a one-line box takes a pasted text up to its first line
+// break. Backspace and Escape in a composed text are those keys; in a pasted one they are dropped.
+template <class Box, class Type>
+void typeIn(Box* box, const QString& s, Arrival how, bool oneLine, Type&& type) {
+    for (int i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        const bool lineBreak = c == QLatin1Char('\r') || c == QLatin1Char('\n');
+        if (lineBreak && oneLine && how == Arrival::Pasted) return;
+        if (c == QLatin1Char('\r') && i + 1 < s.size() && s.at(i + 1) == QLatin1Char('\n')) continue;
+        const bool key = how == Arrival::Composed && (c == QLatin1Char('\b') || c == QLatin1Char('\x1b'));
+        if (!key && !sys::transferableChar(c)) continue;
+        int k = lineBreak ? 13 : c.unicode();
+        emit box->KeyPress(k);
+        if (k) type(k);
+    }
+}
+
+// Removes the characters an input method replaces: length characters from start, counted from the
+// cursor (start <= 0 reaches back before it). A selection goes first, as typing replaces it.
+void removeAroundCursor(QLineEdit* edit, int start, int length);
+void removeAroundCursor(QPlainTextEdit* edit, int start, int length);
+
+// An input method's event on a box whose text comes in through KeyPress: the characters it
+// replaces go (remove(start, length), see removeAroundCursor), the editor shows its preedit text
+// (showPreedit gets an event carrying only that), and its commit string is typed through type(text)
+// (typeIn with Arrival::Composed). A read-only box takes nothing.
+template <class Remove, class ShowPreedit, class Type>
+void composeInput(QInputMethodEvent* e, bool readOnly, Remove&& remove, ShowPreedit&& showPreedit,
+                  Type&& type) {
+    if (readOnly) {
+        e->ignore();
+        return;
+    }
+    if (e->replacementLength() > 0) remove(e->replacementStart(), e->replacementLength());
+    QInputMethodEvent preedit(e->preeditString(), e->attributes());
+    showPreedit(&preedit);
+    if (!e->commitString().isEmpty()) type(e->commitString());
+    e->accept();
+}
+
+// The text a middle-button click pastes: the window system's mouse selection (X11's primary
+// selection); none where the platform keeps no such selection (the click then pastes nothing).
+std::optional<QString> mouseSelection();
+// Stands in for the window system's mouse selection (for tests: the offscreen platform has
+// none); an empty function returns to the window system's.
+void setMouseSelectionSource(std::function<std::optional<QString>()> source);
+
+// A middle-button release pastes the mouse selection through the box's own paste(text), where
+// there is one. True when it did and took the event.
+template <class Paste> bool pasteMouseSelection(QMouseEvent* e, Paste&& paste) {
+    if (e->button() != Qt::MiddleButton) return false;
+    const std::optional<QString> selection = mouseSelection();
+    if (!selection) return false;
+    paste(*selection);
+    e->accept();
+    return true;
 }
 
 } // namespace ui

@@ -277,21 +277,24 @@ void MaskEdBox::deleteForward() {
     show(d, at);
 }
 
+void MaskEdBox::typeCode(int code) {
+    if (code == 8)
+        backspace();
+    else if (code >= 32)
+        typeChar(QChar(char16_t(code)));
+}
+
 void MaskEdBox::typeText(const QString& s) {
-    for (QChar c : s) {
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) break;
-        if (c.isSurrogate()) continue;
-        int k = c.unicode();
-        emit KeyPress(k);
-        if (k == 8)
-            backspace();
-        else if (k >= 32)
-            typeChar(QChar(char16_t(k)));
-    }
+    typeIn(this, s, Arrival::Composed, true, [this](int k) { typeCode(k); });
+}
+
+void MaskEdBox::pasteText(const QString& s) {
+    if (isReadOnly()) return;
+    typeIn(this, s, Arrival::Pasted, true, [this](int k) { typeCode(k); });
 }
 
 void MaskEdBox::pasteFiltered() {
-    if (!isReadOnly()) typeText(QGuiApplication::clipboard()->text());
+    pasteText(QGuiApplication::clipboard()->text());
 }
 
 void MaskEdBox::keyPressEvent(QKeyEvent* e) {
@@ -309,6 +312,10 @@ void MaskEdBox::keyPressEvent(QKeyEvent* e) {
     }
     if (e->key() == Qt::Key_Delete && !(e->modifiers() & ~Qt::KeypadModifier)) {
         deleteForward();
+        e->accept();
+        return;
+    }
+    if (typesRefused(e)) {
         e->accept();
         return;
     }
@@ -347,14 +354,22 @@ void MaskEdBox::keyReleaseEvent(QKeyEvent* e) {
     QLineEdit::keyReleaseEvent(e);
 }
 
+// A commit is typed like keys; the positions it replaces are emptied. A mask shows no preedit.
 void MaskEdBox::inputMethodEvent(QInputMethodEvent* e) {
-    const QString commit = e->commitString();
-    if (commit.isEmpty()) {
-        if (pos_.isEmpty()) QLineEdit::inputMethodEvent(e);
-        return;
-    }
-    typeText(commit);
-    e->accept();
+    composeInput(
+        e, isReadOnly(),
+        [this](int start, int length) {
+            if (pos_.isEmpty()) {
+                removeAroundCursor(this, start, length);
+                return;
+            }
+            const int from = std::clamp(cursorPosition() + start, 0, int(pos_.size()));
+            clearRange(from, from + length);
+        },
+        [this](QInputMethodEvent* preedit) {
+            if (pos_.isEmpty()) QLineEdit::inputMethodEvent(preedit);
+        },
+        [this](const QString& commit) { typeText(commit); });
 }
 
 void MaskEdBox::contextMenuEvent(QContextMenuEvent* e) {
@@ -383,11 +398,7 @@ void MaskEdBox::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 void MaskEdBox::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
-        if (!isReadOnly()) typeText(QGuiApplication::clipboard()->text(QClipboard::Selection));
-        e->accept();
-        return;
-    }
+    if (pasteMouseSelection(e, [this](const QString& s) { pasteText(s); })) return;
     QLineEdit::mouseReleaseEvent(e);
 }
 

@@ -10,7 +10,8 @@
 // Text is what the box shows, literals and prompts included ("12.3__-___"); ClipText only the
 // characters typed ("123"). Typing fills the next position that accepts the key, skipping
 // literals (typing a literal moves past it); other keys are refused. Backspace and Delete empty
-// positions, they never shift the rest. Pasted text is typed character by character.
+// positions, they never shift the rest. Pasted and composed text is typed character by character
+// through KeyPress, as in the text boxes (platform/controls.h).
 // Without a mask the box is a plain text box.
 #include "platform/controls.h"
 
@@ -78,6 +79,10 @@ class MaskEdBox : public QLineEdit, public ControlProps {
     QChar convert(const Pos& p, QChar c) const;
     QString empty() const;
     void typeChar(QChar c);
+    // Acts on a KeyPress code (Backspace, or a character the mask may take).
+    void typeCode(int code);
+    // Types pasted text through KeyPress, up to its first line break.
+    void pasteText(const QString& text);
     void clearRange(int from, int to);
     void backspace();
     void deleteForward();

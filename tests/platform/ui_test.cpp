@@ -8,6 +8,7 @@
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
 #include "platform/twips.h"
+#include "tests/support/text_entry.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -595,9 +596,10 @@ TEST(GridFill, AThousandRowsOfSixColumnsAddedOneByOne) {
 
 // ---------------------------------------------------------------- key filters
 
-// KeyPress runs on typed and pasted characters before they reach the box: 0 swallows, another
-// code types that character instead; MaxLength limits typing but not code.
-TEST(KeyFilter, TypedAndPastedTextPassesKeyPress) {
+// KeyPress runs on every character that comes into a box, whichever way it comes, before the box
+// takes it: 0 swallows, another code types that character instead; MaxLength limits what comes in
+// (not code). Every kind of box alike; the editable combo's middle-button paste too.
+TEST(KeyFilter, EveryWayInPassesKeyPressAndMaxLength) {
     auto digitsOnly = [](int& k) {
         if (!(k >= '0' && k <= '9') && k != 8 && k != 13) k = 0;
     };
@@ -608,29 +610,40 @@ TEST(KeyFilter, TypedAndPastedTextPassesKeyPress) {
         const char* name;
         std::function<void(int&)> filter;
         int maxLength;
-        QString typed;
-        QString pasted;
+        QString entered;
         QString expected;
     };
     const std::vector<Case> cases = {
-        {"digits typed", digitsOnly, 0, "1a2-3", "", "123"},
-        {"digits pasted", digitsOnly, 0, "", "9'9x.1", "991"},
-        {"apostrophe replaced when typed", backquote, 0, "d'x", "", "d`x"},
-        {"apostrophe replaced when pasted", backquote, 0, "", "o'a", "o`a"},
-        {"max length while typing", {}, 3, "12345", "", "123"},
-        {"max length while pasting", {}, 4, "ab", "cdef", "abcd"},
-        {"pasted text stops at a line break", {}, 0, "", "linha\nsegunda", "linha"},
+        {"digits", digitsOnly, 0, "1a2-3", "123"},
+        {"apostrophe replaced", backquote, 0, "d'x'", "d`x`"},
+        {"max length", {}, 3, "12345", "123"},
+        {"max length counts the replaced characters", backquote, 4, "o'a'b", "o`a`"},
     };
     for (const Case& c : cases) {
-        TextBox box;
-        box.setMaxLength(c.maxLength);
-        if (c.filter) QObject::connect(&box, &TextBox::KeyPress, c.filter);
-        QTest::keyClicks(&box, c.typed);
-        if (!c.pasted.isEmpty()) {
-            QGuiApplication::clipboard()->setText(c.pasted);
-            QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        testsupport::TextBoxes boxes;
+        for (const auto& box : boxes.boxes()) {
+            box.setMaxLength(c.maxLength);
+            if (c.filter) box.onKeyPress(c.filter);
+            for (const testsupport::Entry how : testsupport::entries()) {
+                if (how == testsupport::Entry::Dropped) continue;
+                boxes.enter(box, how, c.entered);
+                EXPECT_EQ(box.text(), c.expected)
+                    << c.name << ", " << box.kind << ", " << testsupport::nameOf(how);
+            }
         }
-        EXPECT_EQ(box.Text(), c.expected) << c.name;
+    }
+}
+
+// A one-line box takes a pasted text up to its first line break, as the legacy box did.
+TEST(KeyFilter, OneLineBoxesEndAPastedTextAtTheFirstLineBreak) {
+    testsupport::TextBoxes boxes;
+    for (const auto& box : boxes.boxes()) {
+        if (box.multiLine) continue;
+        for (const testsupport::Entry how :
+             {testsupport::Entry::CtrlV, testsupport::Entry::Menu, testsupport::Entry::MiddleButton}) {
+            boxes.enter(box, how, "linha\nsegunda");
+            EXPECT_EQ(box.text(), "linha") << box.kind << ", " << testsupport::nameOf(how);
+        }
     }
 }
 

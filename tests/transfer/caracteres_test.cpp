@@ -1,62 +1,41 @@
-// One rule for the characters a stored text may hold: what a text box takes, typed or pasted, is
-// what the export writes into the transfer file and what the import reads from it.
-#include "platform/controls.h"
+// One rule for the characters a stored text may hold: what a box takes, whatever the way the text
+// comes in, is what the export writes into the transfer file and what the import reads from it.
+#include "tests/support/text_entry.h"
 #include "tests/transfer/transfer_fixture.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QKeyEvent>
-#include <QTest>
-
 using namespace transfertest;
+using testsupport::Entry;
 
 namespace {
 
 struct Caso {
     const char* nome;
     QString c;
-    int tecla; // the key that types it (0: a key with the character as its text)
     bool aceito;
 };
 
 const QList<Caso>& casos() {
     static const QList<Caso> lista = {
-        {"TAB", QStringLiteral("\t"), Qt::Key_Tab, false},
-        {"CR", QStringLiteral("\r"), Qt::Key_Return, true},
-        {"LF", QStringLiteral("\n"), Qt::Key_Return, true},
-        {"NUL", QString(QChar(0)), 0, false},
-        {"DEL", QStringLiteral("\x7F"), 0, false},
-        {"U+0080", QString(QChar(0x80)), 0, false},
-        {"U+0081", QString(QChar(0x81)), 0, false},
-        {"U+009F", QString(QChar(0x9F)), 0, false},
-        {"separator", QStringLiteral("¬"), 0, false},
-        {"accented letter", QStringLiteral("é"), 0, true},
-        {"euro (byte 0x80)", QStringLiteral("€"), 0, true},
-        {"no-break space", QString(QChar(0xA0)), 0, true},
-        {"outside Windows-1252", QStringLiteral("→"), 0, false},
-        {"beyond the BMP", QStringLiteral("😀"), 0, false},
+        {"TAB", QStringLiteral("\t"), false},
+        {"CR", QStringLiteral("\r"), true},
+        {"LF", QStringLiteral("\n"), true},
+        {"NUL", QString(QChar(0)), false},
+        {"DEL", QStringLiteral("\x7F"), false},
+        {"U+0080", QString(QChar(0x80)), false},
+        {"U+0081", QString(QChar(0x81)), false},
+        {"U+009F", QString(QChar(0x9F)), false},
+        {"separator", QStringLiteral("¬"), false},
+        {"accented letter", QStringLiteral("é"), true},
+        {"euro (byte 0x80)", QStringLiteral("€"), true},
+        {"no-break space", QString(QChar(0xA0)), true},
+        {"outside Windows-1252", QStringLiteral("→"), false},
+        {"beyond the BMP", QStringLiteral("😀"), false},
     };
     return lista;
 }
 
 bool quebra(const QString& c) {
     return c == QLatin1String("\r") || c == QLatin1String("\n");
-}
-
-// "a", the character and "b" typed key by key into the box.
-void teclar(QWidget* caixa, const Caso& caso) {
-    const auto tecla = [&](int key, const QString& texto) {
-        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, texto);
-        QApplication::sendEvent(caixa, &e);
-    };
-    tecla(Qt::Key_A, QStringLiteral("a"));
-    tecla(caso.tecla, caso.c);
-    tecla(Qt::Key_B, QStringLiteral("b"));
-}
-
-void colar(QWidget* caixa, const Caso& caso) {
-    QGuiApplication::clipboard()->setText(QStringLiteral("a") + caso.c + QStringLiteral("b"));
-    QTest::keyClick(caixa, Qt::Key_V, Qt::ControlModifier);
 }
 
 // Whether the export writes a suggestion holding the character.
@@ -80,13 +59,18 @@ bool importado(const Caso& caso) {
 
 } // namespace
 
-// The one-line box, the editable list and the multi-line box take the character, typed or
-// pasted, exactly when the export writes it and the import reads it. Line breaks belong to the
-// multi-line box alone: a one-line box ends a pasted text at the first one, and Enter types none.
-TEST(TransferCharacters, TypedPastedExportedAndImportedGiveTheSameAnswer) {
+// Every kind of box that takes free text takes the character, whichever way it comes in, exactly
+// when the export writes it and the import reads it; KeyPress never sees a character the box
+// refuses. A drop brings nothing in: no box takes drops. Line breaks belong to the multi-line box
+// alone (a one-line box ends a pasted text at the first one, and Enter types none).
+TEST(TransferCharacters, EveryWayIntoEveryBoxGivesTheExportsAnswer) {
     Banco b;
     testsupport::Memoriais db(b.db);
     memorialCompleto(db);
+    testsupport::TextBoxes caixas;
+    QList<int> vistos;
+    for (const auto& caixa : caixas.boxes())
+        caixa.onKeyPress([&](int& k) { vistos << k; });
     for (const Caso& caso : casos()) {
         SCOPED_TRACE(caso.nome);
         EXPECT_EQ(sys::transferableText(caso.c), caso.aceito);
@@ -98,17 +82,21 @@ TEST(TransferCharacters, TypedPastedExportedAndImportedGiveTheSameAnswer) {
         // The multi-line box gives its line breaks as CR LF and keeps no no-break space.
         const QString emVarias = quebra(caso.c) ? QStringLiteral("a\r\nb")
                                                 : QString(guardado).replace(QChar(0xA0), QLatin1Char(' '));
-        for (const auto& entrada : {teclar, colar}) {
-            ui::MultiLineTextBox varias;
-            entrada(&varias, caso);
-            EXPECT_EQ(varias.Text(), emVarias);
-            if (quebra(caso.c)) continue;
-            ui::TextBox linha;
-            entrada(&linha, caso);
-            EXPECT_EQ(linha.Text(), guardado);
-            ui::ComboBox lista;
-            entrada(&lista, caso);
-            EXPECT_EQ(lista.Text(), guardado);
+        for (const Entry entrada : testsupport::entries()) {
+            for (const auto& caixa : caixas.boxes()) {
+                if (quebra(caso.c) && !caixa.multiLine) continue;
+                SCOPED_TRACE(caixa.kind + ", " + testsupport::nameOf(entrada));
+                vistos.clear();
+                caixas.enter(caixa, entrada, QStringLiteral("a") + caso.c + QStringLiteral("b"));
+                if (entrada == Entry::Dropped) {
+                    EXPECT_EQ(caixa.text(), QString());
+                    continue;
+                }
+                EXPECT_EQ(caixa.text(), caixa.multiLine ? emVarias : guardado);
+                if (!quebra(caso.c)) {
+                    EXPECT_EQ(vistos.contains(caso.c.at(0).unicode()), caso.aceito);
+                }
+            }
         }
     }
 }

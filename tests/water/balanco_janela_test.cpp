@@ -3,6 +3,7 @@
 #include "tests/water/balanco_fixture.h"
 
 #include "platform/system.h"
+#include "tests/support/text_entry.h"
 
 namespace balancotest {
 namespace {
@@ -138,6 +139,15 @@ TEST_F(JanelaTest, ComplementKeysAndLength) {
     clicar(w->cmdInclr);
     complemento(w, 1, QStringLiteral("d'água|rio"));
     EXPECT_EQ(w->Cmbdhidrccompm[1]->Text().toStdString(), "d`águario");
+    // An input method's commit (a dead key's "á"), and the middle button's paste, pass the same
+    // keys, and the characters no stored text may hold stay out.
+    testsupport::MouseSelection selecao;
+    for (const auto entrada : {testsupport::Entry::Composed, testsupport::Entry::MiddleButton}) {
+        w->Cmbdhidrccompm[2]->setText(QString());
+        testsupport::enter(w->Cmbdhidrccompm[2], entrada, QStringLiteral("d'¬água|\t→rio"), selecao);
+        EXPECT_EQ(w->Cmbdhidrccompm[2]->Text().toStdString(), "d`águario") << testsupport::nameOf(entrada);
+    }
+    w->Cmbdhidrccompm[2]->setText(QString());
 
     // Thirty characters pass; thirty-one are refused when any complement is left, and the
     // focus goes to the first too long in the order of the lines.
