@@ -58,6 +58,7 @@ int Calcular_Secoes(qint32 nmuncp, double nseqnc, Value* mascara) {
     for (int n : respondidas) {
         gSql = QStringLiteral("SELECT * FROM DICNRQUEST where NQUEST=?");
         dao::Recordset q = gBanco->OpenRecordset(gSql, {n});
+        if (q.EOF_()) continue; // a question the dictionary lacks asks for no section
         if (!combs && sim(q.Fields(QStringLiteral("SCO")))) {
             somar(1);
             combs = true;
