@@ -17,6 +17,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -228,6 +229,30 @@ class CodigosAusentesTest : public testsupport::FrameFixture {
         return f;
     }
 
+    // Tab through the active entry window's fields, as the user reads them before leaving.
+    static void percorrerCampos() {
+        for (int i = 0; i < 30; ++i) {
+            QWidget* w = QApplication::focusWidget();
+            if (!w) return;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(w, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(w, &release);
+            testsupport::processEvents();
+        }
+    }
+
+    // Leaves the active entry window for its list: closing it, or first cancelling what the
+    // fields started when its close button waits for that.
+    static void sair(const QString& lista) {
+        for (int i = 0; i < 3 && ativa() != lista; ++i) {
+            ui::Form* e = ui::Forms::activeChild();
+            ui::CommandButton* fechar = botao(e, {"cmdfechar", "cmdfechr"});
+            ui::CommandButton* cancelar = botao(e, {"cmdCancelar", "cmdCancl"});
+            apertar(fechar && fechar->isEnabled() ? fechar : cancelar);
+        }
+    }
+
     // At every level of the active list, opens its current row for alteration and leaves the
     // entry window again.
     void visitar() {
@@ -250,7 +275,8 @@ class CodigosAusentesTest : public testsupport::FrameFixture {
             ui::Form* e = ui::Forms::activeChild();
             ASSERT_TRUE(e);
             abertas << e->formName();
-            if (e->formName() != lista) apertar(botao(e, {"cmdfechar", "cmdfechr"}));
+            if (e->formName() != lista) percorrerCampos();
+            if (e->formName() != lista) sair(lista);
             else if (ui::CommandButton* cancelar = botao(e, {"cmdCancelar", "cmdCancl"})) apertar(cancelar);
             ASSERT_EQ(ativa(), lista);
         }
