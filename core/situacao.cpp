@@ -47,7 +47,7 @@ int Calcular_Secoes(qint32 nmuncp, double nseqnc, Value* mascara) {
     rs.Close();
 
     int secoes = 0;
-    // The mask is summed where it is kept, so a question missing from the dictionary leaves
+    // The mask is summed where it is kept, so an error reading the question dictionary leaves
     // there the bits added before it.
     auto somar = [&](int bit) {
         secoes += bit;

@@ -128,10 +128,12 @@ struct Caso {
 };
 
 const Caso kCasos[] = {
-    {"atividade, municipio, bacia, UGRHI e situacao ausentes",
+    {"atividade, municipio, bacia, UGRHI, situacao e pergunta ausentes",
      998,
      {"UPDATE EMPRS SET CIBGE=1234567001, NBACIA=98, NUGRHI=98 WHERE NMUNCP=?1",
-      "UPDATE EMPRSINVNT SET CCLASFKESTRO=98 WHERE NMUNCP=?1"},
+      "UPDATE EMPRSINVNT SET CCLASFKESTRO=98 WHERE NMUNCP=?1",
+      // A question answered yes that the question dictionary lacks.
+      "UPDATE EMPRSQUEST SET SQUEST08=1 WHERE NMUNCP=?1"},
      {"frmMateriaPrima", "frmMaqnsEqptos", "frmResdu", "frmCombustivel", "frmFontesPolucAr", "frminvntagua",
       "frminvaguap", "frminvttrat"}},
     {"atividade zero e codigos secundarios zero",
