@@ -231,7 +231,7 @@ class CodigosAusentesTest : public testsupport::FrameFixture {
         return f;
     }
 
-    // Tab through the active entry window's fields, as the user reads them before leaving.
+    // Tabs through the active window's fields, as the user reads them before going on.
     static void percorrerCampos() {
         for (int i = 0; i < 30; ++i) {
             QWidget* w = QApplication::focusWidget();
@@ -277,9 +277,10 @@ class CodigosAusentesTest : public testsupport::FrameFixture {
             ui::Form* e = ui::Forms::activeChild();
             ASSERT_TRUE(e);
             abertas << e->formName();
-            if (e->formName() != lista) percorrerCampos();
-            if (e->formName() != lista) sair(lista);
-            else if (ui::CommandButton* cancelar = botao(e, {"cmdCancelar", "cmdCancl"})) apertar(cancelar);
+            if (e->formName() != lista) {
+                percorrerCampos();
+                sair(lista);
+            } else if (ui::CommandButton* cancelar = botao(e, {"cmdCancelar", "cmdCancl"})) apertar(cancelar);
             ASSERT_EQ(ativa(), lista);
         }
     }
@@ -293,11 +294,16 @@ class CodigosAusentesTest : public testsupport::FrameFixture {
             abertas << janela;
             ui::Form* f = ui::Forms::activeChild();
             ASSERT_TRUE(f);
+            percorrerCampos();
             ASSERT_NO_FATAL_FAILURE(visitar());
             f = ui::Forms::activeChild();
-            ui::CommandButton* seguir = botao(f, {"cmdContinuar", "cmdContn", "cmdfechar", "cmdfechr"});
-            ASSERT_TRUE(seguir);
-            apertar(seguir);
+            const auto seguir = [] {
+                return botao(ui::Forms::activeChild(), {"cmdContinuar", "cmdContn", "cmdfechar", "cmdfechr"});
+            };
+            ASSERT_TRUE(seguir());
+            // What the fields started (a layout the window takes for a change) is cancelled first.
+            if (!seguir()->isEnabled()) apertar(botao(f, {"cmdCancelar", "cmdCancl"}));
+            apertar(seguir());
         }
         EXPECT_EQ(ativa(), "frmVTQ");
     }
