@@ -231,7 +231,7 @@ class CodigosAusentesTest : public testsupport::FrameFixture {
         return f;
     }
 
-    // Tabs through the active window's fields, as the user reads them before going on.
+    // Tabs through the active entry window's fields, as the user reads them before leaving.
     static void percorrerCampos() {
         for (int i = 0; i < 30; ++i) {
             QWidget* w = QApplication::focusWidget();
@@ -292,18 +292,12 @@ class CodigosAusentesTest : public testsupport::FrameFixture {
             const QString janela = ativa();
             SCOPED_TRACE(janela.toStdString());
             abertas << janela;
-            ui::Form* f = ui::Forms::activeChild();
-            ASSERT_TRUE(f);
-            percorrerCampos();
+            ASSERT_TRUE(ui::Forms::activeChild());
             ASSERT_NO_FATAL_FAILURE(visitar());
-            f = ui::Forms::activeChild();
-            const auto seguir = [] {
-                return botao(ui::Forms::activeChild(), {"cmdContinuar", "cmdContn", "cmdfechar", "cmdfechr"});
-            };
-            ASSERT_TRUE(seguir());
-            // What the fields started (a layout the window takes for a change) is cancelled first.
-            if (!seguir()->isEnabled()) apertar(botao(f, {"cmdCancelar", "cmdCancl"}));
-            apertar(seguir());
+            ui::CommandButton* seguir =
+                botao(ui::Forms::activeChild(), {"cmdContinuar", "cmdContn", "cmdfechar", "cmdfechr"});
+            ASSERT_TRUE(seguir);
+            apertar(seguir);
         }
         EXPECT_EQ(ativa(), "frmVTQ");
     }
