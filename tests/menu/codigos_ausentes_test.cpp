@@ -158,9 +158,10 @@ const Caso kCasos[] = {
       "UPDATE ARCHAMNPOLNT SET CUNIDDMEDDA=9998 WHERE NMUNCP=?1",
       "UPDATE AR SET CMATRIPRIMA=11019999, CUNIDDMEDDA=9998, CUNIDDMEDDA1=9998 WHERE NMUNCP=?1",
       "UPDATE ARPOLNT SET CUNIDDMEDDA=9998, CUNIDDMEDDA1=9998, CUNIDDMEDDA2=9998 WHERE NMUNCP=?1",
-      "UPDATE AGUA SET NDISPSFINAL=98 WHERE NMUNCP=?1",
-      "UPDATE AGUAPOLNT SET CUNIDDMEDDA=9998, CUNIDDMEDDA1=9998 WHERE NMUNCP=?1"},
-     {"frmMateriaPrima", "frmCombustivel", "frmFontesPolucAr", "frminvntagua"}},
+      // The discharge's parameter and treatment, which the lists show with their codes.
+      "UPDATE AGUAPOLNT SET NPOLNT=98, CUNIDDMEDDA=9998, CUNIDDMEDDA1=9998 WHERE NMUNCP=?1",
+      "UPDATE AGUATRATM SET NTRATM=98 WHERE NMUNCP=?1"},
+     {"frmMateriaPrima", "frmCombustivel", "frmFontesPolucAr", "frminvntagua", "frminvaguap", "frminvttrat"}},
     {"todos os codigos ausentes",
      350,
      {"UPDATE EMPRS SET CIBGE=1234567001 WHERE NMUNCP=?1",
