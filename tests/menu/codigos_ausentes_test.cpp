@@ -3,11 +3,9 @@
 // and the printout name a missing code in their own boxes; no box comes from the central error
 // handler.
 #include "core/globals.h"
-#include "platform/apppath.h"
 #include "platform/controls.h"
 #include "platform/printer.h"
 #include "printout/frmImpVtq.h"
-#include "printout/frmImpVtqGere.h"
 #include "printout/secoes.h"
 #include "printout/secoes_memorial.h"
 #include "tests/menu/memoriais.h"
@@ -23,8 +21,6 @@
 #include <algorithm>
 
 namespace {
-
-using vtq::Value;
 
 const QDate kData(2024, 3, 15);
 
