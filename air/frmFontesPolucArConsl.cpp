@@ -70,11 +70,11 @@ QString sqlProcesso() {
                             "ARCHAMN.NCHAMNIDENT = AR.NCHAMNIDENT ");
         // A material its table lacks (an imported memorial's code, a 0) hands the process over
         // with an empty description.
-        s += materialProprio
-                 ? QStringLiteral(
-                       "LEFT JOIN MATRIPRIMAPRODT ON AR.CMATRIPRIMA = MATRIPRIMAPRODT.CMATRIPRIMA ")
-                 : QStringLiteral(
-                       "LEFT JOIN DICNRMATRIPRIMA ON AR.CMATRIPRIMA = DICNRMATRIPRIMA.CMATRIPRIMA ");
+        s +=
+            materialProprio
+                ? QStringLiteral("LEFT JOIN MATRIPRIMAPRODT ON AR.CMATRIPRIMA = MATRIPRIMAPRODT.CMATRIPRIMA ")
+                : QStringLiteral(
+                      "LEFT JOIN DICNRMATRIPRIMA ON AR.CMATRIPRIMA = DICNRMATRIPRIMA.CMATRIPRIMA ");
         s += maquina ? QStringLiteral("INNER JOIN MAQNAEQUPM ON AR.CFONTE = MAQNAEQUPM.CFONTE ")
                      : QStringLiteral("INNER JOIN DICNRFONTE ON AR.CFONTE = DICNRFONTE.CFONTE ");
         if (!proprio) s += QStringLiteral("INNER JOIN DICNRPROCS ON AR.NPROCS = DICNRPROCS.NPROCS ");

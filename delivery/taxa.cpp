@@ -71,7 +71,8 @@ Taxa Calcular_Taxa(dao::Database& banco, qint32 nmuncp, double nseqnc) {
     if (rs.EOF_()) return parada(QStringLiteral("Empresa Não Cadastrada"));
     const QString microempresa = rs.Fields(QStringLiteral("SMICROEMPRS")).toString();
     // Padded to its ten digits, so that even a code 0 names a seven-digit activity.
-    const QString cibge = rt::Right(QStringLiteral("0000000000") + rt::Str(rs.Fields(QStringLiteral("CIBGE"))), 10);
+    const QString cibge =
+        rt::Right(QStringLiteral("0000000000") + rt::Str(rs.Fields(QStringLiteral("CIBGE"))), 10);
     rs.Close();
     t.atividade = rt::Left(cibge, 7);
     const QString subcodigo = rt::Right(cibge, 3);

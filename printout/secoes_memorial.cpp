@@ -217,7 +217,8 @@ void PaginaEmpresa(frmImpVtq& w, Trap& trap) {
     trap([&] { campo("Complemento", esc(e("DLOGRDCOMPM"))); });
     trap([&] { campo("Bairro", esc(e("DBAIRR"))); });
     trap([&] {
-        if (!muncp.isOpen() || !muncp.EOF_()) return campo("Município", esc(muncp.Fields(QStringLiteral("DMUNCP"))));
+        if (!muncp.isOpen() || !muncp.EOF_())
+            return campo("Município", esc(muncp.Fields(QStringLiteral("DMUNCP"))));
         w.Avisar_Codigo(QStringLiteral("Código do Município Não Cadastrado no Dicionário de Município = "),
                         Value(qint64(c.nmuncp)));
         campo("Município", QString());
@@ -243,7 +244,8 @@ void PaginaEmpresa(frmImpVtq& w, Trap& trap) {
     trap([&] {
         if (atividade.isEmpty()) return campo("w", QString());
         if (!cnae.isOpen() || !cnae.EOF_()) return campo("w", esc(cnae.Fields(QStringLiteral("W"))));
-        w.Avisar_Codigo(QStringLiteral("Código da Atividade Não Cadastrado no Dicionário de Atividade = "), Value(atividade));
+        w.Avisar_Codigo(QStringLiteral("Código da Atividade Não Cadastrado no Dicionário de Atividade = "),
+                        Value(atividade));
         campo("w", QString());
     });
     trap([&] { campo("Terreno", area(i("QAREATERRN"))); });

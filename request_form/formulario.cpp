@@ -362,7 +362,8 @@ DadosFormulario Ler_Dados(dao::Database& banco, qint32 nmuncp, double nseqnc) {
     rs.Close();
 
     // A municipality the table lacks (an imported memorial's) leaves its name blank.
-    rs = banco.OpenRecordset(QStringLiteral("SELECT DMUNCP FROM MUNCP WHERE NMUNCP=?"), {vtq::Value(qint64(nmuncp))});
+    rs = banco.OpenRecordset(QStringLiteral("SELECT DMUNCP FROM MUNCP WHERE NMUNCP=?"),
+                             {vtq::Value(qint64(nmuncp))});
     if (!rs.EOF_()) d.municipio = texto(rs.Fields(QStringLiteral("DMUNCP")));
     rs.Close();
 

@@ -31,9 +31,11 @@ class Caixas : public ui::MsgBoxHandler {
     ~Caixas() override { ui::setMsgBoxHandler(anterior_); }
     int msgBox(const QString& prompt, int estilo, const QString& titulo) override {
         ui::Form* f = ui::Forms::activeChild();
-        mostradas << (f ? f->formName() : QString()) + QStringLiteral(" | ") + titulo + QStringLiteral(" | ") + prompt;
+        mostradas << (f ? f->formName() : QString()) + QStringLiteral(" | ") + titulo +
+                         QStringLiteral(" | ") + prompt;
         // The central handler's boxes: a database error, or any other error it reports.
-        if (titulo.startsWith(QLatin1String("-Fonte")) || titulo == QLatin1String("Atenção")) centrais << prompt;
+        if (titulo.startsWith(QLatin1String("-Fonte")) || titulo == QLatin1String("Atenção"))
+            centrais << prompt;
         return (estilo & 7) == ui::vbOKOnly ? ui::vbOK : ui::vbNo;
     }
     QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
@@ -103,14 +105,17 @@ void memorial(testsupport::Memoriais& m, int n) {
     }
 }
 
-const char* const kTabelas[] = {"EMPRSINVNT", "EMPRSQUEST", "MATRIPRIMAPRODT", "MAQNAEQUPM", "RESDU", "RESDUDESTN",
-                                "COMBS", "COMBSESTCG", "ARCHAMN", "ARCHAMNPOLNT", "AR", "ARPOLNT", "ARECP",
-                                "AGUABALNCHIDRC", "AGUABALNCCOMPM", "AGUA", "AGUAPOLNT", "AGUATRATM", "ENTRG"};
+const char* const kTabelas[] = {
+    "EMPRSINVNT", "EMPRSQUEST", "MATRIPRIMAPRODT", "MAQNAEQUPM",     "RESDU",
+    "RESDUDESTN", "COMBS",      "COMBSESTCG",      "ARCHAMN",        "ARCHAMNPOLNT",
+    "AR",         "ARPOLNT",    "ARECP",           "AGUABALNCHIDRC", "AGUABALNCCOMPM",
+    "AGUA",       "AGUAPOLNT",  "AGUATRATM",       "ENTRG"};
 
 // The memorial's rows in each of its tables.
 QList<long> contagem(testsupport::Memoriais& m, int n) {
     QList<long> r;
-    for (const char* t : kTabelas) r << m.linhas(QLatin1String(t), n, 1);
+    for (const char* t : kTabelas)
+        r << m.linhas(QLatin1String(t), n, 1);
     return r;
 }
 
@@ -134,8 +139,7 @@ const Caso kCasos[] = {
       "frminvaguap", "frminvttrat"}},
     {"atividade zero e codigos secundarios zero",
      350,
-     {"UPDATE EMPRS SET CIBGE=0 WHERE NMUNCP=?1",
-      "UPDATE MAQNAEQUPM SET CUNIDDMEDDA1=0 WHERE NMUNCP=?1",
+     {"UPDATE EMPRS SET CIBGE=0 WHERE NMUNCP=?1", "UPDATE MAQNAEQUPM SET CUNIDDMEDDA1=0 WHERE NMUNCP=?1",
       "UPDATE RESDU SET CESTDOFISCO='0' WHERE NMUNCP=?1",
       "UPDATE RESDUDESTN SET CUNIDDMEDDA=0 WHERE NMUNCP=?1",
       "UPDATE COMBSESTCG SET CUNIDDMEDDA=0 WHERE NMUNCP=?1",
@@ -257,7 +261,8 @@ class CodigosAusentesTest : public testsupport::FrameFixture {
     void visitar() {
         const QString lista = ativa();
         QList<int> niveis;
-        for (auto* o : ui::Forms::activeChild()->findChildren<ui::OptionButton*>(QStringLiteral("optOperacao")))
+        for (auto* o :
+             ui::Forms::activeChild()->findChildren<ui::OptionButton*>(QStringLiteral("optOperacao")))
             niveis << o->Index();
         std::sort(niveis.begin(), niveis.end());
         if (niveis.isEmpty()) niveis << -1;
@@ -277,7 +282,8 @@ class CodigosAusentesTest : public testsupport::FrameFixture {
             if (e->formName() != lista) {
                 percorrerCampos();
                 sair(lista);
-            } else if (ui::CommandButton* cancelar = botao(e, {"cmdCancelar", "cmdCancl"})) apertar(cancelar);
+            } else if (ui::CommandButton* cancelar = botao(e, {"cmdCancelar", "cmdCancl"}))
+                apertar(cancelar);
             ASSERT_EQ(ativa(), lista);
         }
     }
@@ -307,7 +313,8 @@ class CodigosAusentesTest : public testsupport::FrameFixture {
         auto* w = ui::Forms::get<frmImpVtq>(QStringLiteral("frmImpVtq"));
         w->Show();
         QApplication::processEvents();
-        for (int i = 0; i < 10; ++i) EXPECT_EQ(w->ck[i]->Value(), ui::vbChecked) << "secao " << i;
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(w->ck[i]->Value(), ui::vbChecked) << "secao " << i;
         const int paginas = w->ord->ListCount();
         w->Command3_Click();
         QDeadlineTimer limite(60000);
@@ -335,12 +342,14 @@ TEST_F(CodigosAusentesTest, EveryWindowOpensAndEveryPagePrints) {
     for (const Caso& c : kCasos) {
         SCOPED_TRACE(c.nome);
         exec(QStringLiteral("DELETE FROM EMPRS"));
-        for (const char* t : kTabelas) exec(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+        for (const char* t : kTabelas)
+            exec(QStringLiteral("DELETE FROM ") + QLatin1String(t));
         testsupport::Memoriais m(gBanco);
         memorial(m, c.nmuncp);
         // The child rows change their keys before the rows they hang on.
         exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
-        for (const char* sql : c.sql) m.exec(QString::fromUtf8(sql), {c.nmuncp});
+        for (const char* sql : c.sql)
+            m.exec(QString::fromUtf8(sql), {c.nmuncp});
         exec(QStringLiteral("PRAGMA foreign_keys = ON"));
         const QList<long> linhas = contagem(m, c.nmuncp);
         Caixas caixas;
@@ -357,14 +366,23 @@ TEST_F(CodigosAusentesTest, EveryWindowOpensAndEveryPagePrints) {
             apertar(seletor()->control<ui::CommandButton>(QStringLiteral("cmdContinuar")));
             percorrer();
         }
-        std::vector<const char*> janelas = {"frmObjtv",      "frmQuest",           "frmVTQCadast",
-                                            "frmMateriaPrimaConsl", "frmMaqnsEqptosConsl", "frmResduConsl",
-                                            "frmCombustivelConsl",  "frmFontesPolucArConsl", "frmBalancHidrc",
-                                            "frminvntaguar",        "frmEntrg"};
+        std::vector<const char*> janelas = {"frmObjtv",
+                                            "frmQuest",
+                                            "frmVTQCadast",
+                                            "frmMateriaPrimaConsl",
+                                            "frmMaqnsEqptosConsl",
+                                            "frmResduConsl",
+                                            "frmCombustivelConsl",
+                                            "frmFontesPolucArConsl",
+                                            "frmBalancHidrc",
+                                            "frminvntaguar",
+                                            "frmEntrg"};
         janelas.insert(janelas.end(), c.entradas.begin(), c.entradas.end());
-        for (const char* janela : janelas) EXPECT_TRUE(abertas.contains(QLatin1String(janela))) << janela;
+        for (const char* janela : janelas)
+            EXPECT_TRUE(abertas.contains(QLatin1String(janela))) << janela;
 
-        EXPECT_EQ(contagem(m, c.nmuncp), linhas) << "the road through the windows writes no row and removes none";
+        EXPECT_EQ(contagem(m, c.nmuncp), linhas)
+            << "the road through the windows writes no row and removes none";
         const int paginas = imprimir(c.nmuncp);
         EXPECT_EQ(folhas(), paginas);
         EXPECT_TRUE(caixas.centrais.isEmpty()) << caixas.mostradas.join(QStringLiteral("\n")).toStdString();

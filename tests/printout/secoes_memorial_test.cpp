@@ -440,7 +440,8 @@ TEST_F(SecoesTest, MissingDictionaryCodesShowTheirMessageAndTheBuildGoesOn) {
     // The company's municipality and activity, as an imported memorial may name them.
     exec("DELETE FROM MUNCP WHERE NMUNCP=100");
     exec("UPDATE EMPRS SET CIBGE=12345001");
-    for (int i = 0; i < 6; ++i) caixas.answer(ui::vbOK);
+    for (int i = 0; i < 6; ++i)
+        caixas.answer(ui::vbOK);
     frmImpVtq* w = abrir();
     EXPECT_EQ(caixas.prompts(),
               QStringList({"Código do Município Não Cadastrado no Dicionário de Município = 100",

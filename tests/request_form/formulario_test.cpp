@@ -159,7 +159,12 @@ TEST_F(FormularioTest, ColumnsWithoutValueDrawNothingAndTheRestIsComplete) {
     // A municipality the reference table lacks (an imported memorial's) draws no name.
     db->exec("DELETE FROM MUNCP WHERE NMUNCP=7", {});
     const AlvoGravador g = desenhar();
-    for (auto [x, y] : {std::pair{133.0, 59.0}, {163.0, 59.0}, {16.0, 66.0}, {81.0, 66.0}, {16.0, 92.0}, {16.0, 85.0},
+    for (auto [x, y] : {std::pair{133.0, 59.0},
+                        {163.0, 59.0},
+                        {16.0, 66.0},
+                        {81.0, 66.0},
+                        {16.0, 92.0},
+                        {16.0, 85.0},
                         {111.0, 66.0}})
         EXPECT_EQ(em(g, x, y), "");
     EXPECT_EQ(em(g, 163, 66), "11"); // the area code alone
