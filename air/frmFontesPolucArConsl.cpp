@@ -68,11 +68,13 @@ QString sqlProcesso() {
                             "AR.QDIAANO FROM ARCHAMN INNER JOIN AR ON ARCHAMN.NMUNCP = AR.NMUNCP AND "
                             "ARCHAMN.NSEQNC = AR.NSEQNC AND ARCHAMN.AINFRM = AR.AINFRM AND "
                             "ARCHAMN.NCHAMNIDENT = AR.NCHAMNIDENT ");
-        s += materialProprio
-                 ? QStringLiteral(
-                       "INNER JOIN MATRIPRIMAPRODT ON AR.CMATRIPRIMA = MATRIPRIMAPRODT.CMATRIPRIMA ")
-                 : QStringLiteral(
-                       "INNER JOIN DICNRMATRIPRIMA ON AR.CMATRIPRIMA = DICNRMATRIPRIMA.CMATRIPRIMA ");
+        // A material its table lacks (an imported memorial's code, a 0) hands the process over
+        // with an empty description.
+        s +=
+            materialProprio
+                ? QStringLiteral("LEFT JOIN MATRIPRIMAPRODT ON AR.CMATRIPRIMA = MATRIPRIMAPRODT.CMATRIPRIMA ")
+                : QStringLiteral(
+                      "LEFT JOIN DICNRMATRIPRIMA ON AR.CMATRIPRIMA = DICNRMATRIPRIMA.CMATRIPRIMA ");
         s += maquina ? QStringLiteral("INNER JOIN MAQNAEQUPM ON AR.CFONTE = MAQNAEQUPM.CFONTE ")
                      : QStringLiteral("INNER JOIN DICNRFONTE ON AR.CFONTE = DICNRFONTE.CFONTE ");
         if (!proprio) s += QStringLiteral("INNER JOIN DICNRPROCS ON AR.NPROCS = DICNRPROCS.NPROCS ");
@@ -81,7 +83,7 @@ QString sqlProcesso() {
         s += maquina ? QStringLiteral(" AND AR.CFONTE > %1").arg(kFonteLimite)
                      : QStringLiteral(" AND AR.CFONTE < %1").arg(kFonteLimite);
         s += materialProprio ? QStringLiteral(" AND AR.CMATRIPRIMA > %1").arg(kMaterialLimite)
-                             : QStringLiteral(" AND AR.CMATRIPRIMA < %1").arg(kMaterialLimite);
+                             : QStringLiteral(" AND COALESCE(AR.CMATRIPRIMA, 0) < %1").arg(kMaterialLimite);
         s += proprio ? QStringLiteral(" AND AR.NPROCS > %1").arg(kProcessoLimite)
                      : QStringLiteral(" AND AR.NPROCS < %1").arg(kProcessoLimite);
         partes << s;
@@ -783,10 +785,14 @@ bool frmFontesPolucArConsl::removerChaminePlaceholder() {
     if (indiceLinha(fgrProces) != 0) return true;
     if (fgrCham->Rows() == 0 || celulaChamine() != QLatin1String("999") || indiceLinha(fgrCham) != 0)
         return true;
+    // A process the grid leaves out (a code missing from the reference tables, as in an
+    // imported memorial) keeps its chimney: the delete would take it along.
     const bool ok = Executar_Transacao([] {
+        const dao::Params chave = chaveMemorial();
         Executar(QStringLiteral("DELETE FROM ARCHAMN WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND "
-                                "NCHAMNIDENT = 999"),
-                 chaveMemorial());
+                                "NCHAMNIDENT = 999 AND NOT EXISTS (SELECT 1 FROM AR WHERE AR.NMUNCP = ? AND "
+                                "AR.NSEQNC = ? AND AR.AINFRM = ? AND AR.NCHAMNIDENT = 999)"),
+                 chave + chave);
     });
     return ok;
 }

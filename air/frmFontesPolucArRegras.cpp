@@ -123,7 +123,8 @@ void frmFontesPolucAr::selecionarUnidade(ui::ListBox* lista, const QString& codi
     if (rt::Trim(codigo).isEmpty()) return;
     gSql = QStringLiteral("SELECT DUNIDDMEDDA FROM DICNRUNIDDMEDDA WHERE CUNIDDMEDDA = ?");
     dao::Recordset rs = gBanco->OpenRecordset(gSql, {Value(numero(codigo))}, dao::dbOpenSnapshot);
-    const QString descricao = rs.Fields(0).toString(); // a unit not in the dictionary: 3021
+    if (rs.EOF_()) return; // a unit the dictionary lacks (an imported memorial's) selects none
+    const QString descricao = rs.Fields(0).toString();
     for (int i = 0; i < lista->ListCount(); ++i) {
         if (lista->List(i) == descricao) {
             lista->setListIndex(i);

@@ -47,7 +47,7 @@ int Calcular_Secoes(qint32 nmuncp, double nseqnc, Value* mascara) {
     rs.Close();
 
     int secoes = 0;
-    // The mask is summed where it is kept, so a question missing from the dictionary leaves
+    // The mask is summed where it is kept, so an error reading the question dictionary leaves
     // there the bits added before it.
     auto somar = [&](int bit) {
         secoes += bit;
@@ -58,6 +58,7 @@ int Calcular_Secoes(qint32 nmuncp, double nseqnc, Value* mascara) {
     for (int n : respondidas) {
         gSql = QStringLiteral("SELECT * FROM DICNRQUEST where NQUEST=?");
         dao::Recordset q = gBanco->OpenRecordset(gSql, {n});
+        if (q.EOF_()) continue; // a question the dictionary lacks asks for no section
         if (!combs && sim(q.Fields(QStringLiteral("SCO")))) {
             somar(1);
             combs = true;

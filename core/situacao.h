@@ -18,9 +18,10 @@ void Secoes_Questionario();
 void Atualizar_Situacao();
 
 // The section mask of any memorial (shared by the procedures above and by the chooser's
-// completeness sweep). With `mascara`, the mask is also summed there: set to 0 once the answers
-// are read and raised bit by bit, so that an error in the question dictionary leaves the bits
-// summed so far, and an error before it leaves the previous value.
+// completeness sweep). A question the dictionary lacks asks for no section. With `mascara`, the
+// mask is also summed there: set to 0 once the answers are read and raised bit by bit, so that an
+// error in the question dictionary leaves the bits summed so far, and an error before it leaves
+// the previous value.
 int Calcular_Secoes(qint32 nmuncp, double nseqnc, vtq::Value* mascara = nullptr);
 
 // Whether a memorial table has a row for the key; with `coluna`, only rows whose column holds

@@ -70,9 +70,11 @@ Taxa Calcular_Taxa(dao::Database& banco, qint32 nmuncp, double nseqnc) {
         banco.OpenRecordset(QStringLiteral("SELECT CIBGE, SMICROEMPRS FROM EMPRS WHERE NMUNCP=? AND NSEQNC=?"), chave);
     if (rs.EOF_()) return parada(QStringLiteral("Empresa Não Cadastrada"));
     const QString microempresa = rs.Fields(QStringLiteral("SMICROEMPRS")).toString();
-    const QString cibge = rt::Str(rs.Fields(QStringLiteral("CIBGE")));
+    // Padded to its ten digits, so that even a code 0 names a seven-digit activity.
+    const QString cibge =
+        rt::Right(QStringLiteral("0000000000") + rt::Str(rs.Fields(QStringLiteral("CIBGE"))), 10);
     rs.Close();
-    t.atividade = rt::Left(rt::Right(QStringLiteral("00") + cibge, 10), 7);
+    t.atividade = rt::Left(cibge, 7);
     const QString subcodigo = rt::Right(cibge, 3);
     const double codigo = rt::Val(t.atividade);
     const double sub = rt::Val(subcodigo);

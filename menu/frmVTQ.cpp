@@ -323,8 +323,9 @@ void frmVTQ::cmdContinuar_Click() {
                                                       {static_cast<qint64>(rt::Val(rt::Left(cibge, 7))),
                                                        static_cast<qint64>(rt::Val(rt::Right(cibge, 3)))},
                                                       dao::dbOpenSnapshot);
-            gDcnae = rs.Fields(QStringLiteral("DCNAE"));
-            gCnaeW = rs.Fields(QStringLiteral("W"));
+            // An activity the table lacks (an imported memorial's) names no description and no W.
+            gDcnae = rs.EOF_() ? Value(QString()) : rs.Fields(QStringLiteral("DCNAE"));
+            gCnaeW = rs.EOF_() ? Value() : rs.Fields(QStringLiteral("W"));
         });
         trap([] {
             gSql = QStringLiteral("SELECT SMICROEPP from EMPRSQUEST where NMUNCP=? and NSEQNC=?");

@@ -171,14 +171,17 @@ void PaginaEmpresa(frmImpVtq& w, Trap& trap) {
     QString descricaoDisp, complemento = QStringLiteral(" ");
     const QString corpo = w.Modelo(QStringLiteral("emprs.html"));
 
+    QString atividade; // the activity's ten digits; empty when the memorial names none
     trap([&] { emprs = consulta(QStringLiteral("SELECT * from EMPRS") + kOndeChave, Chave()); });
     trap([&] { muncp = consulta(QStringLiteral("SELECT * from MUNCP where NMUNCP=?"), {Value(qint64(c.nmuncp))}); });
     trap([&] {
         // CIBGE holds the seven digits of the activity and the three of its sub-code; as a number
         // it loses its leading zeros, which are put back.
-        const QString cibge = rt::Right(QStringLiteral("0000000000") + texto(emprs.Fields(QStringLiteral("CIBGE"))), 10);
+        const Value v = emprs.Fields(QStringLiteral("CIBGE"));
+        if (v.isEmptyOrNull()) return;
+        atividade = rt::Right(QStringLiteral("0000000000") + texto(v), 10);
         cnae = consulta(QStringLiteral("SELECT * from CNAE where NNIVEL=4 and NSEQNC=? and CCNAE=?"),
-                        {Value(rt::Val(rt::Mid(cibge, 8, 3))), Value(rt::Val(rt::Left(cibge, 7)))});
+                        {Value(rt::Val(rt::Mid(atividade, 8, 3))), Value(rt::Val(rt::Left(atividade, 7)))});
     });
     trap([&] { invnt = consulta(QStringLiteral("SELECT * from EMPRSINVNT") + kOndeChave, Chave()); });
     trap([&] {
@@ -213,7 +216,13 @@ void PaginaEmpresa(frmImpVtq& w, Trap& trap) {
     trap([&] { campo("n", esc(e("NLOGRD"))); });
     trap([&] { campo("Complemento", esc(e("DLOGRDCOMPM"))); });
     trap([&] { campo("Bairro", esc(e("DBAIRR"))); });
-    trap([&] { campo("Município", esc(muncp.Fields(QStringLiteral("DMUNCP")))); });
+    trap([&] {
+        if (!muncp.isOpen() || !muncp.EOF_())
+            return campo("Município", esc(muncp.Fields(QStringLiteral("DMUNCP"))));
+        w.Avisar_Codigo(QStringLiteral("Código do Município Não Cadastrado no Dicionário de Município = "),
+                        Value(qint64(c.nmuncp)));
+        campo("Município", QString());
+    });
     trap([&] {
         const Value cep = e("CCEP");
         if (cep.isEmptyOrNull()) return campo("cep", QString());
@@ -232,7 +241,13 @@ void PaginaEmpresa(frmImpVtq& w, Trap& trap) {
                                   QStringLiteral("/") + t.mid(8, 4) + QStringLiteral("-") + t.mid(12, 2)));
     });
     trap([&] { campo("Principal", esc(e("DATIVD"))); });
-    trap([&] { campo("w", esc(cnae.Fields(QStringLiteral("W")))); });
+    trap([&] {
+        if (atividade.isEmpty()) return campo("w", QString());
+        if (!cnae.isOpen() || !cnae.EOF_()) return campo("w", esc(cnae.Fields(QStringLiteral("W"))));
+        w.Avisar_Codigo(QStringLiteral("Código da Atividade Não Cadastrado no Dicionário de Atividade = "),
+                        Value(atividade));
+        campo("w", QString());
+    });
     trap([&] { campo("Terreno", area(i("QAREATERRN"))); });
     trap([&] { campo("Construída", area(i("QAREACONST"))); });
     trap([&] { campo("Atividade ao Ar Livre", area(i("QAREAARLIVRE"))); });

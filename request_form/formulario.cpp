@@ -361,8 +361,10 @@ DadosFormulario Ler_Dados(dao::Database& banco, qint32 nmuncp, double nseqnc) {
     d.microEmpresa = rs.Fields(QStringLiteral("SMICROEMPRS")).toString() == QLatin1String("S");
     rs.Close();
 
-    rs = primeira(banco, QStringLiteral("SELECT DMUNCP FROM MUNCP WHERE NMUNCP=?"), {vtq::Value(qint64(nmuncp))});
-    d.municipio = texto(rs.Fields(QStringLiteral("DMUNCP")));
+    // A municipality the table lacks (an imported memorial's) leaves its name blank.
+    rs = banco.OpenRecordset(QStringLiteral("SELECT DMUNCP FROM MUNCP WHERE NMUNCP=?"),
+                             {vtq::Value(qint64(nmuncp))});
+    if (!rs.EOF_()) d.municipio = texto(rs.Fields(QStringLiteral("DMUNCP")));
     rs.Close();
 
     rs = primeira(banco, QStringLiteral("SELECT * FROM EMPRSQUEST WHERE NMUNCP=? AND NSEQNC=?"), chave);

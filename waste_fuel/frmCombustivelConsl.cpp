@@ -535,7 +535,18 @@ bool frmCombustivelConsl::Verificar_Grade() {
     trap([&] {
         for (int i = 1; i < fgrCombs->Rows(); ++i) {
             selecionarLinha(fgrCombs, i);
-            if (fgrCombsEstcg->Rows() <= 1 && fgrCombs->TextMatrix(i, 0) != QLatin1String("42")) {
+            if (fgrCombsEstcg->Rows() > 1 || fgrCombs->TextMatrix(i, 0) == QLatin1String("42")) continue;
+            // A stored storage form the list leaves out (its type or unit missing from the
+            // reference tables, as in an imported memorial) is a storage form all the same.
+            gSql = QStringLiteral(
+                "SELECT count(*) FROM COMBSESTCG WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? "
+                "AND NCOMBS = ? AND NCOMBSIDENT = ?");
+            dao::Recordset rs =
+                gBanco->OpenRecordset(gSql,
+                                      chave({vtq::Value(numeroCelula(fgrCombs->TextMatrix(i, 0))),
+                                             vtq::Value(numeroCelula(fgrCombs->TextMatrix(i, 1)))}),
+                                      dao::dbOpenSnapshot);
+            if (rs.Fields(0).toLongLong() == 0) {
                 ui::MsgBox(QStringLiteral("Preechimento Obrigatório da Estocagem."), ui::vbInformation, kVTQ);
                 passa = false;
                 return;

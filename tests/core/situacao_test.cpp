@@ -54,29 +54,34 @@ TEST_F(SituacaoTest, SectionMaskSumsEachSectionOnce) {
     }
 }
 
-TEST_F(SituacaoTest, SectionMaskThatFailsLeavesThePreviousMaskOrTheBitsSummedSoFar) {
+// A memorial without its questionnaire row fails and keeps the previous mask; a question the
+// dictionary lacks (an imported memorial's) asks for no section.
+TEST_F(SituacaoTest, SectionMaskWithoutQuestionnaireFailsAndAQuestionTheDictionaryLacksAddsNothing) {
     // Question 8 is answered but missing from the dictionary.
     db->memorial(10, 2, "Empresa", 0, 0, {2, 3, 8});
     db->memorial(10, 3, "Empresa", 0, 0, {8});
     struct Case {
         int s;
+        bool falha;
         int mask; // gSecoes afterwards, from 5
     } cases[] = {
-        {1, 5}, // no questionnaire row: the previous mask stays
-        {2, 3}, // fuels and air summed before the missing question
-        {3, 0}, // the first listed question is missing: the mask was set to 0
+        {1, true, 5},  // no questionnaire row: the previous mask stays
+        {2, false, 3}, // fuels and air
+        {3, false, 0}, // no section
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.s);
         gNmuncp = 10;
         gNseqnc = c.s;
         gSecoes = 5;
+        bool falhou = false;
         try {
             Secoes_Questionario();
-            ADD_FAILURE() << "no error";
         } catch (const dao::DaoError& e) {
+            falhou = true;
             EXPECT_EQ(e.number, dao::errNoCurrentRecord);
         }
+        EXPECT_EQ(falhou, c.falha);
         EXPECT_EQ(gSecoes.toLongLong(), c.mask);
     }
 }

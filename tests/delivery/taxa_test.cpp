@@ -101,6 +101,8 @@ TEST_F(TaxaTest, ActivityCodeAndExplanations) {
 TEST_F(TaxaTest, MessagesStopTheComputationInOrder) {
     EXPECT_EQ(delivery::Calcular_Taxa(*banco, 99, 1).mensagem, "Empresa Não Cadastrada");
     EXPECT_EQ(taxa({2222222001.0}).mensagem, "Código da Atividade 2222222 Não Cadastrado");
+    // An activity 0 (an imported memorial's) is named with its seven digits.
+    EXPECT_EQ(taxa({0.0}).mensagem, "Código da Atividade 0000000 Não Cadastrado");
     EXPECT_EQ(taxa({9000001001.0}).mensagem, "Informar o Custo do Empreemdimento em Informações Cadastrais");
     EXPECT_EQ(taxa({4100901001.0, "LO", "N", 0, 0, 0, 0, 0, 0}).mensagem,
               "Informar o Custo do Empreemdimento em Informações Cadastrais");

@@ -434,18 +434,23 @@ TEST_F(ChooserTest, ContinuarWithoutTheRequestRowOfThatDateStaysInTheChooser) {
     EXPECT_EQ(ui::mousePointer(), ui::vbDefault);
 }
 
-TEST_F(ChooserTest, ContinuarWithAMissingActivityStopsWithTheDatabaseMessage) {
+// An activity the reference table lacks (an imported memorial's code) names no description and
+// no weight; the registration window opens all the same.
+TEST_F(ChooserTest, ContinuarWithAnActivityTheTableLacksOpensTheRegistrationWindowWithoutIt) {
     db->memorial(2, 5, "Delta", 0, 4);
     db->exec("UPDATE EMPRS SET CIBGE=9999999999 WHERE NMUNCP=2", {});
+    gDcnae = "Atividade anterior";
+    gCnaeW = 2.5;
+    Janela::comExibirCadastro = true;
     MsgBoxRecorder rec;
-    rec.answer(ui::vbOK);
     frmVTQ* w = abrir();
     w->cmdContinuar_Click();
-    ASSERT_EQ(rec.prompts().size(), 1);
-    EXPECT_TRUE(rec.prompts()[0].startsWith("Ocorreu um erro não previsto de DAO.\r\n\r\n3021:"));
-    EXPECT_TRUE(aberta("frmVTQ"));
-    EXPECT_EQ(gNmuncp, 2);
-    EXPECT_FALSE(ui::Forms::isLoaded("frmVTQCadast"));
+    EXPECT_TRUE(rec.prompts().isEmpty());
+    EXPECT_EQ(gDcnae.toString(), "");
+    EXPECT_TRUE(gCnaeW.isEmptyOrNull());
+    EXPECT_EQ(Janela::exibicoes, 1);
+    EXPECT_TRUE(aberta("frmVTQCadast"));
+    EXPECT_FALSE(ui::Forms::isLoaded("frmVTQ"));
 }
 
 // ---------------------------------------------------------------- deletion

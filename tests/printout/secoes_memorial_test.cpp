@@ -437,10 +437,16 @@ TEST_F(SecoesTest, MissingDictionaryCodesShowTheirMessageAndTheBuildGoesOn) {
     exec("INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, CESTDOFISCO) VALUES (100,1,?,'Z999',1,'S')", {kData});
     exec("INSERT INTO AGUA (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NDISPSFINAL) VALUES (100,1,999001,1,9999)");
     exec("INSERT INTO AGUATRATM (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NTRATM, NSEQNCTRATM) VALUES (100,1,999001,1,555,1)");
-    for (int i = 0; i < 4; ++i) caixas.answer(ui::vbOK);
+    // The company's municipality and activity, as an imported memorial may name them.
+    exec("DELETE FROM MUNCP WHERE NMUNCP=100");
+    exec("UPDATE EMPRS SET CIBGE=12345001");
+    for (int i = 0; i < 6; ++i)
+        caixas.answer(ui::vbOK);
     frmImpVtq* w = abrir();
     EXPECT_EQ(caixas.prompts(),
-              QStringList({"Código de Matéria Prima Não Cadastrado no Dicionário de Matéria Prima = 999",
+              QStringList({"Código do Município Não Cadastrado no Dicionário de Município = 100",
+                           "Código da Atividade Não Cadastrado no Dicionário de Atividade = 0012345001",
+                           "Código de Matéria Prima Não Cadastrado no Dicionário de Matéria Prima = 999",
                            "Código de Unidade de Medida da Quantidade de Matéria Prima Não Cadastrado = 77",
                            "Código de Equipamento Não Cadastrado no Dicionário de Fonte = 999001",
                            "Código do Resíduo Não Cadastrado no Dicionário de Resíduo = Z999"}));
@@ -449,6 +455,8 @@ TEST_F(SecoesTest, MissingDictionaryCodesShowTheirMessageAndTheBuildGoesOn) {
         EXPECT_EQ(c.title, QStringLiteral("Trelvisa"));
     }
     EXPECT_EQ(paginas(w), 5); // every section with data, the discharge and its unknown treatment included
+    EXPECT_TRUE(pagina(w, 2).contains(QStringLiteral("&nbsp;") + marca(QStringLiteral("Município"))));
+    EXPECT_TRUE(pagina(w, 2).contains(QStringLiteral("&nbsp;") + marca(QStringLiteral("w"))));
     EXPECT_TRUE(pagina(w, 6).contains(QStringLiteral("555")));
     EXPECT_TRUE(pagina(w, 3).contains(QStringLiteral(" >999</TD>")));
     EXPECT_TRUE(pagina(w, 3).contains(QStringLiteral(" ></TD>")));  // the empty description

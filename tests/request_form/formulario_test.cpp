@@ -156,8 +156,16 @@ TEST_F(FormularioTest, ColumnsWithoutValueDrawNothingAndTheRestIsComplete) {
     memorial();
     db->exec("UPDATE EMPRS SET NLOGRD=NULL, DLOGRDCOMPM=NULL, DBAIRR=NULL, CCEP=NULL, NTELFN=NULL WHERE NMUNCP=7", {});
     db->exec("UPDATE EMPRSINVNT SET DEMAILCONTT=NULL, DRESPN=NULL WHERE NMUNCP=7", {});
+    // A municipality the reference table lacks (an imported memorial's) draws no name.
+    db->exec("DELETE FROM MUNCP WHERE NMUNCP=7", {});
     const AlvoGravador g = desenhar();
-    for (auto [x, y] : {std::pair{133.0, 59.0}, {163.0, 59.0}, {16.0, 66.0}, {81.0, 66.0}, {16.0, 92.0}, {16.0, 85.0}})
+    for (auto [x, y] : {std::pair{133.0, 59.0},
+                        {163.0, 59.0},
+                        {16.0, 66.0},
+                        {81.0, 66.0},
+                        {16.0, 92.0},
+                        {16.0, 85.0},
+                        {111.0, 66.0}})
         EXPECT_EQ(em(g, x, y), "");
     EXPECT_EQ(em(g, 163, 66), "11"); // the area code alone
     EXPECT_EQ(em(g, 16, 52), "Metalúrgica Vila Verde Ltda");
