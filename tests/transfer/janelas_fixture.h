@@ -1,0 +1,438 @@
+#pragma once
+// A whole memorial filled through the data-entry windows as a user fills them: keys typed into
+// the focused box, entries picked from the lists, buttons pressed. Each window's step takes the
+// values of one of three fillings: ordinary values; the most each box takes (every digit its
+// length and key filter let through, texts of blanks where the window's check does not trim);
+// and the least (boxes left empty where the window stores 0 or Null, the lowest values, the
+// checks a window skips). Every message box must be one the step expects.
+#include "app/forms.h"
+#include "core/globals.h"
+#include "menu/F1_TelaPrincipal.h"
+#include "materials/frmMaqnsEqptos.h"
+#include "materials/frmMaqnsEqptosConsl.h"
+#include "materials/frmMateriaPrima.h"
+#include "materials/frmMateriaPrimaConsl.h"
+#include "menu/frmVTQ.h"
+#include "platform/controls.h"
+#include "platform/flexgrid.h"
+#include "platform/focusguard.h"
+#include "platform/form.h"
+#include "platform/maskedit.h"
+#include "platform/msgbox.h"
+#include "platform/runtime.h"
+#include "registration/frmVTQCadast.h"
+#include "request/frmObjtv.h"
+#include "request/frmQuest.h"
+#include "tests/support/events.h"
+#include "tests/support/program_folder.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace janelastest {
+
+using vtq::Value;
+
+enum class Preenchimento { Comum, Maximo, Minimo };
+
+inline const char* nome(Preenchimento p);
+inline void PrintTo(Preenchimento p, std::ostream* os) {
+    *os << nome(p);
+}
+inline const char* nome(Preenchimento p) {
+    switch (p) {
+    case Preenchimento::Comum:
+        return "comum";
+    case Preenchimento::Maximo:
+        return "maximo";
+    case Preenchimento::Minimo:
+        return "minimo";
+    }
+    return "";
+}
+
+// The value of the filling.
+inline QString por(Preenchimento p, const QString& comum, const QString& maximo, const QString& minimo) {
+    return p == Preenchimento::Comum ? comum : p == Preenchimento::Maximo ? maximo : minimo;
+}
+// A text of n copies of a character.
+inline QString vezes(int n, char c = ' ') {
+    return QString(n, QLatin1Char(c));
+}
+
+// Answers the boxes a step expects, in order, each by its text; any other box fails the test
+// (the central error handler's above all) and gets the safest answer.
+class Caixas : public ui::MsgBoxHandler {
+  public:
+    Caixas() { anterior_ = ui::setMsgBoxHandler(this); }
+    ~Caixas() override { ui::setMsgBoxHandler(anterior_); }
+    Caixas& esperar(const QString& texto, int resposta = ui::vbOK) {
+        esperadas_.append({texto, resposta});
+        return *this;
+    }
+    // The boxes expected and not shown (none, once a step is over).
+    QStringList pendentes() const {
+        QStringList p;
+        for (const auto& e : esperadas_)
+            p << e.first;
+        return p;
+    }
+    int msgBox(const QString& prompt, int style, const QString& titulo) override {
+        vistas << prompt;
+        if (esperadas_.isEmpty() || esperadas_.first().first != prompt) {
+            ADD_FAILURE() << "caixa inesperada: [" << titulo.toStdString() << "] " << prompt.toStdString()
+                          << (esperadas_.isEmpty() ? std::string()
+                                                   : "; esperada: " + esperadas_.first().first.toStdString());
+            const int botoes = style & 0x7;
+            return botoes == ui::vbOKCancel || botoes == ui::vbYesNoCancel ? ui::vbCancel
+                   : botoes == ui::vbYesNo                                 ? ui::vbNo
+                                                                           : ui::vbOK;
+        }
+        return esperadas_.takeFirst().second;
+    }
+    QString inputBox(const QString& prompt, const QString&, const QString&) override {
+        ADD_FAILURE() << "caixa de entrada inesperada: " << prompt.toStdString();
+        return {};
+    }
+    QStringList vistas;
+
+  private:
+    QList<std::pair<QString, int>> esperadas_;
+    ui::MsgBoxHandler* anterior_;
+};
+
+// ---- the user's hands
+
+// The frame active and whatever the windows posted processed.
+inline void ativar() {
+    if (ui::Form* f = ui::Forms::loaded(QStringLiteral("MDIForm1"))) QApplication::setActiveWindow(f);
+    testsupport::processEvents();
+}
+
+// A key pressed and released on the control that has the focus.
+inline void tecla(int key, const QString& texto = QString(), Qt::KeyboardModifiers mod = Qt::NoModifier) {
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr) << "nenhum controle tem o foco";
+    QKeyEvent press(QEvent::KeyPress, key, mod, texto);
+    QCoreApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mod, texto);
+    QCoreApplication::sendEvent(w, &release);
+    QCoreApplication::processEvents();
+}
+inline void enter() {
+    tecla(Qt::Key_Return, QStringLiteral("\r"));
+}
+inline void tab() {
+    tecla(Qt::Key_Tab);
+}
+
+// Text typed key by key into the focused control.
+inline void digitar(const QString& texto) {
+    for (const QChar c : texto)
+        tecla(0, QString(c));
+}
+
+// The control takes the focus as a click or Tab gives it (the field left runs its check).
+inline void focar(QWidget* w) {
+    w->setFocus();
+    QCoreApplication::processEvents();
+}
+
+// A box clicked and typed into.
+inline void escrever(QWidget* caixa, const QString& texto) {
+    focar(caixa);
+    ASSERT_TRUE(caixa->hasFocus()) << caixa->objectName().toStdString() << " não recebeu o foco";
+    digitar(texto);
+}
+
+// A click: the control takes the focus, then it acts (unless a field's check kept the focus).
+inline void clicar(QWidget* w) {
+    w->setFocus();
+    QCoreApplication::processEvents();
+    if (ui::FocusGuard::instance().consumeRefused(w)) return;
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) b->click();
+    QCoreApplication::processEvents();
+    testsupport::processEvents();
+}
+
+// An entry of a list picked by its text, as a click on it picks it.
+template <class L> void escolher(L* lista, const QString& texto) {
+    focar(lista);
+    for (int i = 0; i < lista->ListCount(); ++i)
+        if (lista->List(i) == texto) {
+            lista->setListIndex(i);
+            QCoreApplication::processEvents();
+            return;
+        }
+    ADD_FAILURE() << lista->objectName().toStdString() << ": nenhuma entrada " << texto.toStdString();
+}
+
+// The entry at `indice` of a list box clicked, then Enter pressed on it.
+inline void escolherComEnter(ui::ListBox* lista, int indice) {
+    focar(lista);
+    ASSERT_LT(indice, lista->ListCount()) << lista->objectName().toStdString();
+    lista->setListIndex(indice);
+    QCoreApplication::processEvents();
+    enter();
+}
+
+template <class T> T* janela(const char* nome) {
+    return qobject_cast<T*>(ui::Forms::loaded(QString::fromLatin1(nome)));
+}
+
+// The window that is active in the frame.
+inline std::string ativa() {
+    ui::Form* f = ui::Forms::activeChild();
+    return f ? f->formName().toStdString() : std::string();
+}
+
+} // namespace janelastest
+
+namespace janelastest {
+
+// The memorial's windows, in the order of the data-entry sequence, each step filled as `p` asks.
+class Janelas {
+  public:
+    Janelas(Preenchimento p, Caixas& caixas) : p_(p), caixas_(caixas) {}
+
+    // The number typed in the request window: the municipality and the sequence with its check
+    // digit.
+    qint32 municipio() const { return por(p_, "350", "794", "100").toInt(); }
+    QString sequencia() const { return por(p_, "000123", "999993", "000015"); }
+
+    // "&Novo" in the chooser, then "Motivo da Solicitação": the activity found by a word of its
+    // description, the registration number, the two questions.
+    void solicitacao() {
+        auto* chooser = janela<frmVTQ>("frmVTQ");
+        ASSERT_NE(chooser, nullptr);
+        clicar(chooser->cmdIncluir);
+        ativar();
+        auto* w = janela<frmObjtv>("frmObjtv");
+        ASSERT_NE(w, nullptr);
+        escrever(w->txtCNAEbusca, por(p_, "papel", "argila", "arroz"));
+        clicar(w->cmdBusca);
+        w->cmbCNAEbusca->hidePopup();
+        escolher(w->cmbCNAEbusca, por(p_, "Fabricação de papel", "Extração de argila", "Cultivo de arroz"));
+        escrever(w->txtnMuncp, QString::number(municipio()));
+        escrever(w->txtnSeqnc, sequencia());
+        clicar(p_ == Preenchimento::Maximo ? w->optMEEPPS : w->optMEEPPN);
+        clicar(p_ == Preenchimento::Comum ? w->optAltrcN : w->optAltrcS);
+        clicar(w->cmdOk);
+        ativar();
+        EXPECT_EQ(ativa(), "frmQuest");
+    }
+
+    // "Questionário": answers that ask for every section (fuels, air, water); the most, every
+    // question.
+    void questionario() {
+        auto* w = janela<frmQuest>("frmQuest");
+        ASSERT_NE(w, nullptr);
+        // chk[i] answers question i + 2: 2 asks for fuels and air, 13 for water.
+        QList<int> perguntas{2, 13};
+        if (p_ == Preenchimento::Comum) perguntas << 5 << 7 << 14;
+        if (p_ == Preenchimento::Maximo)
+            for (int q = 3; q <= 20; ++q)
+                if (q != 13) perguntas << q;
+        for (int q : perguntas)
+            clicar(w->chk[q - 2]);
+        clicar(w->cmdOk);
+        ativar();
+        EXPECT_EQ(ativa(), "frmVTQCadast");
+    }
+
+    // "Informações Cadastrais". The most: every box with every digit it takes, the staff counts,
+    // months and days typed before the company name (the window checks them only once the name
+    // is there). The least: every box the window lets stay empty left so.
+    void cadastro() {
+        auto* w = janela<frmVTQCadast>("frmVTQCadast");
+        ASSERT_NE(w, nullptr);
+        const bool maximo = p_ == Preenchimento::Maximo, minimo = p_ == Preenchimento::Minimo;
+        if (maximo) {
+            // The name's placeholder goes with the first key pressed in its box: the box emptied.
+            focar(w->txtdRazaoSocil);
+            tecla(Qt::Key_Backspace, QStringLiteral("\b"));
+            EXPECT_EQ(w->txtdRazaoSocil->Text(), QString());
+            escrever(w->txtnprodtmes, QStringLiteral("99"));
+            escrever(w->txtnprodtdia, QStringLiteral("99"));
+            escrever(w->txtqfuncnadmns, QStringLiteral("999999999"));
+            escrever(w->txtqfuncnprodt, QStringLiteral("999999999"));
+        }
+        escrever(w->txtdRazaoSocil, por(p_, "metalúrgica exemplo ltda", vezes(70, 'M'), "m"));
+        escrever(w->txtdLogrd, por(p_, "rua das indústrias", vezes(45, 'L'), "r"));
+        escrever(w->txtnlogrd, por(p_, "1500", "99999", ""));
+        escrever(w->txtdlogrdcompm, por(p_, "galpão 2", "                 ", "c"));
+        escrever(w->txtdbairr, por(p_, "cumbica", "                 ", ""));
+        escrever(w->txtccep, por(p_, "07180000", "12099999", "17800000"));
+        if (!minimo) {
+            escrever(w->txtndddemprs, por(p_, "11", "99", ""));
+            escrever(w->txtntelfnemprs, por(p_, "24681357", "99999999", ""));
+            escrever(w->txtnfax, por(p_, "24681358", "99999999", ""));
+        }
+        escrever(w->txtcCnpj, por(p_, "11222333000181", "99999999999962", "00000000000191"));
+        escrever(w->txtdemail, por(p_, "contato@exemplo.com.br", vezes(50, ' '), ""));
+        escrever(w->txtqareaterrn, por(p_, "5000", "99999999,99", "0,01"));
+        escrever(w->txtqareaconst, por(p_, "1200,5", "99999999,99", "0,01"));
+        escrever(w->txtqareaarlivre, por(p_, "300", "99999999,99", ""));
+        if (w->txtqareaequpm->isEnabled()) escrever(w->txtqareaequpm, por(p_, "10", "99999999,99", ""));
+        if (maximo) escrever(w->txtqarealavra, QStringLiteral("99999999,99"));
+        escrever(w->mskhInicProdc, por(p_, "0700", "2359", "0000"));
+        escrever(w->mskhFimProdc, por(p_, "1700", "2400", "0000"));
+        if (!maximo) {
+            escrever(w->txtnprodtmes, por(p_, "12", "", "1"));
+            escrever(w->txtnprodtdia, por(p_, "22", "", "1"));
+            escrever(w->txtqfuncnadmns, por(p_, "12", "", "0"));
+            escrever(w->txtqfuncnprodt, por(p_, "30", "", "0"));
+        }
+        if (maximo) {
+            clicar(w->chkSaznl[0]);
+            escrever(w->txtProdcSznl, vezes(50, 'Z'));
+        }
+        escrever(w->txtdrespn, por(p_, "ana souza", vezes(30, 'R'), "a"));
+        escrever(w->txtnDDDResps, por(p_, "11", "99", "10"));
+        escrever(w->txtntelfnResps, por(p_, "24681357", "99999999", "1000000"));
+        escrever(w->txtdcontt, por(p_, "rua das indústrias, 1500", vezes(70, 'E'), "e"));
+        if (!minimo) {
+            escrever(w->txtnDDDContt, por(p_, "11", "99", ""));
+            escrever(w->txtnTelfnContt, por(p_, "24681358", "99999999", ""));
+        }
+        escrever(w->txtdemailcontt, por(p_, "ana@exemplo.com.br", vezes(50, ' '), ""));
+        if (!minimo) {
+            escrever(w->txtqUTMN, por(p_, "7395000", "7850000", ""));
+            escrever(w->txtqUTME, por(p_, "345000", "850000", ""));
+            escrever(w->txtqAlttd, por(p_, "760", "9999", ""));
+            escolher(w->cmbIFuso, por(p_, "23", "22", ""));
+            escolher(w->cmbDDatum, por(p_, "SAD69", "WGS84", ""));
+        }
+        if (p_ == Preenchimento::Comum) {
+            clicar(w->optEsgtoPublc);
+        } else {
+            clicar(w->optEsgtoOutro);
+            w->cboOutraDisps->hidePopup();
+            escolher(w->cboOutraDisps, w->cboOutraDisps->List(maximo ? w->cboOutraDisps->ListCount() - 1 : 0));
+        }
+        if (ui::Visible(w->Frame1)) escrever(w->txtvcusto, por(p_, "150000", "9999999999,99", "0"));
+        caixas_.esperar(QStringLiteral("Incluído com Sucesso"));
+        clicar(w->cmkOk);
+        ativar();
+        EXPECT_EQ(ativa(), "frmMateriaPrimaConsl");
+    }
+
+    // "Matéria Prima", then "Produtos": items picked from the list (the most, every item of the
+    // list, each with the most the quantity box takes and the units in turn, and an item of the
+    // user's own with the longest description), each with its quantity and unit.
+    void materias(const QString& tipo) {
+        auto* l = janela<frmMateriaPrimaConsl>("frmMateriaPrimaConsl");
+        ASSERT_NE(l, nullptr);
+        clicar(l->cmdIncluir);
+        ativar();
+        auto* w = janela<frmMateriaPrima>("frmMateriaPrima");
+        ASSERT_NE(w, nullptr);
+        const int itens = w->lstdMatriPrima->ListCount();
+        QList<int> escolhidos;
+        // Every item, and every unit in turn (the units are fewer than the items).
+        if (p_ == Preenchimento::Maximo)
+            for (int i = 0; i < itens; ++i)
+                escolhidos << i;
+        else
+            escolhidos << (p_ == Preenchimento::Comum ? 3 : 0) << (p_ == Preenchimento::Comum ? 6 : itens - 1);
+        EXPECT_LE(w->lstUniddMedda->ListCount(), itens);
+        const bool proprio = p_ != Preenchimento::Minimo;
+        int unidade = 0;
+        for (int n = 0; n < escolhidos.size() + (proprio ? 1 : 0); ++n) {
+            SCOPED_TRACE(n);
+            if (n < escolhidos.size()) {
+                ASSERT_NO_FATAL_FAILURE(escolherComEnter(w->lstdMatriPrima, escolhidos[n]));
+            } else {
+                // A word no item holds: the user's own item, described by it.
+                clicar(w->OptPesquisa[1]);
+                const bool m = tipo == QLatin1String("M");
+                escrever(w->txtPesquisa, por(p_, m ? "escória de alto-forno" : "chapa perfurada",
+                                             vezes(100, m ? 'X' : 'Y'), ""));
+                caixas_.esperar(tipo == QLatin1String("M")
+                                    ? QStringLiteral("Matéria Prima Inexistente Para Esta Procura. Cadastrar Matéria Prima?")
+                                    : QStringLiteral("Produto Inexistente Para Esta Procura. Cadastrar Produto?"),
+                                ui::vbYes);
+                enter();
+                tab();
+            }
+            ASSERT_TRUE(w->txtqMatriPrima->hasFocus());
+            digitar(por(p_, n == 0 ? "120,5" : "3", "99999999,99", "0"));
+            tab();
+            ASSERT_TRUE(w->txtPesquisa_Medidas->hasFocus());
+            ASSERT_NO_FATAL_FAILURE(escolherComEnter(w->lstUniddMedda, unidade));
+            unidade = (unidade + 1) % w->lstUniddMedda->ListCount();
+            const bool ultimo = n + 1 == escolhidos.size() + (proprio ? 1 : 0);
+            caixas_.esperar(QStringLiteral("Incluído com Sucesso. Deseja incluir mais?"), ultimo ? ui::vbNo : ui::vbYes);
+            clicar(w->cmdOk);
+            ativar();
+        }
+        l = janela<frmMateriaPrimaConsl>("frmMateriaPrimaConsl");
+        ASSERT_NE(l, nullptr);
+        clicar(l->cmdContinuar);
+        ativar();
+    }
+
+    // "Máquinas e Equipamentos": equipment picked from the list (the most, every item of it, with
+    // quantity, power and capacity of every digit their boxes take, the units in turn, and an
+    // item of the user's own; the least, no power nor capacity), each with its place.
+    void maquinas() {
+        auto* l = janela<frmMaqnsEqptosConsl>("frmMaqnsEqptosConsl");
+        ASSERT_NE(l, nullptr);
+        clicar(l->cmdIncluir);
+        ativar();
+        auto* w = janela<frmMaqnsEqptos>("frmMaqnsEqptos");
+        ASSERT_NE(w, nullptr);
+        const int itens = w->lstdMaqEqu->ListCount();
+        QList<int> escolhidos;
+        // Enough rows for every equipment and every unit (an equipment twice is its next item).
+        const int linhas = std::max({itens, w->lstdUniddMedda->ListCount(), w->lstdUniddMedda1->ListCount()});
+        if (p_ == Preenchimento::Maximo)
+            for (int i = 0; i < linhas; ++i)
+                escolhidos << i % itens;
+        else
+            escolhidos << (p_ == Preenchimento::Comum ? 2 : 0);
+        const bool proprio = p_ != Preenchimento::Minimo;
+        const int total = escolhidos.size() + (proprio ? 1 : 0);
+        int potencia = 0, capacidade = 0;
+        for (int n = 0; n < total; ++n) {
+            SCOPED_TRACE(n);
+            if (n < escolhidos.size()) {
+                ASSERT_NO_FATAL_FAILURE(escolherComEnter(w->lstdMaqEqu, escolhidos[n]));
+            } else {
+                clicar(w->OptPesquisa[1]);
+                escrever(w->txtdMaqEquConsl, por(p_, "lixadeira orbital", vezes(60, 'Q'), ""));
+                caixas_.esperar(QStringLiteral("Equipamento Inexistente para esta procura. Cadastrar Equipamento?"),
+                                ui::vbYes);
+                enter();
+            }
+            escrever(w->txtqFonte, por(p_, "2", "999999999", "1"));
+            if (p_ != Preenchimento::Minimo) {
+                escrever(w->txtqPotncFonte, por(p_, "150", "99999999", ""));
+                focar(w->txtcUnidd);
+                ASSERT_NO_FATAL_FAILURE(escolherComEnter(w->lstdUniddMedda, potencia));
+                potencia = (potencia + 1) % w->lstdUniddMedda->ListCount();
+                escrever(w->txtqCapcdFonte, por(p_, "12,5", "99999999", ""));
+                focar(w->txtcUnidd1);
+                ASSERT_NO_FATAL_FAILURE(escolherComEnter(w->lstdUniddMedda1, capacidade));
+                capacidade = (capacidade + 1) % w->lstdUniddMedda1->ListCount();
+            }
+            escrever(w->txtdLocalResmd, por(p_, "caldeiraria", vezes(30, 'S'), "s"));
+            caixas_.esperar(QStringLiteral("Incluído com Sucesso. Deseja incluir mais?"),
+                            n + 1 == total ? ui::vbNo : ui::vbYes);
+            clicar(w->cmdOk);
+            ativar();
+        }
+        l = janela<frmMaqnsEqptosConsl>("frmMaqnsEqptosConsl");
+        ASSERT_NE(l, nullptr);
+        clicar(l->cmdContinuar);
+        ativar();
+    }
+
+  private:
+    Preenchimento p_;
+    Caixas& caixas_;
+};
+
+} // namespace janelastest
