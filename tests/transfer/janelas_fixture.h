@@ -24,6 +24,10 @@
 #include "request/frmObjtv.h"
 #include "request/frmQuest.h"
 #include "tests/support/events.h"
+#include "waste_fuel/frmCombustivel.h"
+#include "waste_fuel/frmCombustivelConsl.h"
+#include "waste_fuel/frmResdu.h"
+#include "waste_fuel/frmResduConsl.h"
 #include "tests/support/program_folder.h"
 
 #include <QApplication>
@@ -176,6 +180,14 @@ inline void escolherComEnter(ui::ListBox* lista, int indice) {
     lista->setListIndex(indice);
     QCoreApplication::processEvents();
     enter();
+}
+
+// A grid row clicked: the row made current, the selection to the last column.
+inline void clicarLinha(ui::FlexGrid* grade, int linha) {
+    focar(grade);
+    grade->setRow(linha);
+    grade->setColSel(grade->Cols() - 1);
+    QCoreApplication::processEvents();
 }
 
 template <class T> T* janela(const char* nome) {
@@ -426,6 +438,138 @@ class Janelas {
         }
         l = janela<frmMaqnsEqptosConsl>("frmMaqnsEqptosConsl");
         ASSERT_NE(l, nullptr);
+        clicar(l->cmdContinuar);
+        ativar();
+    }
+
+    // "Resíduos Sólidos": wastes picked from the list (the most, every waste, every physical state,
+    // destination and place in turn, the quantity of every digit its box takes, origin and
+    // place typed as blanks, which the window's checks take).
+    void residuos() {
+        auto* l = janela<frmResduConsl>("frmResduConsl");
+        ASSERT_NE(l, nullptr);
+        clicar(l->cmdIncluir);
+        ativar();
+        auto* w = janela<frmResdu>("frmResdu");
+        ASSERT_NE(w, nullptr);
+        const int itens = w->lstRes->ListCount();
+        QList<int> escolhidos;
+        if (p_ == Preenchimento::Maximo)
+            for (int i = 0; i < std::max(itens, w->cboRes->ListCount()); ++i)
+                escolhidos << i % itens;
+        else
+            escolhidos << (p_ == Preenchimento::Comum ? 3 : 0) << (p_ == Preenchimento::Comum ? 3 : itens - 1);
+        for (int n = 0; n < escolhidos.size(); ++n) {
+            SCOPED_TRACE(n);
+            ASSERT_NO_FATAL_FAILURE(escolherComEnter(w->lstRes, escolhidos[n]));
+            escolher(w->cbocestdofisco, w->cbocestdofisco->List(n % w->cbocestdofisco->ListCount()));
+            w->cbocestdofisco->hidePopup();
+            if (w->pnlCla->isEnabled()) escrever(w->txticlassresdu, por(p_, "2", "3", "1"));
+            escrever(w->txtqresdu, por(p_, "2,5", "99999999,99", "0,01"));
+            escrever(w->txtkresduorign, por(p_, "Corte de chapas\r\ne dobra", vezes(400), " "));
+            escolher(w->cboRes, w->cboRes->List(n % w->cboRes->ListCount()));
+            w->cboRes->hidePopup();
+            escrever(w->txtdlocal, por(p_, "Sucatas Reunidas", vezes(50), " "));
+            clicar(w->optResduDestn[n % 2]);
+            caixas_.esperar(QStringLiteral("Incluído com Sucesso. Deseja incluir mais?"),
+                            n + 1 == escolhidos.size() ? ui::vbNo : ui::vbYes);
+            clicar(w->cmdOk);
+            ativar();
+        }
+        l = janela<frmResduConsl>("frmResduConsl");
+        ASSERT_NE(l, nullptr);
+        clicar(l->cmdContinuar);
+        ativar();
+    }
+
+    // "Combustíveis": fuels picked from the list (the most, every fuel and an own one, the sulphur
+    // and the quantity of every digit their boxes take; the least, natural gas alone, which needs
+    // no storage, without sulphur), then a storage form for every fuel but natural gas (every
+    // type, position and unit in turn).
+    void combustiveis() {
+        auto* l = janela<frmCombustivelConsl>("frmCombustivelConsl");
+        ASSERT_NE(l, nullptr);
+        clicar(l->optOperacao[0]);
+        clicar(l->cmdIncluir);
+        ativar();
+        auto* w = janela<frmCombustivel>("frmCombustivel");
+        ASSERT_NE(w, nullptr);
+        const auto indice = [&](const QString& texto) {
+            for (int i = 0; i < w->lstdCombs->ListCount(); ++i)
+                if (w->lstdCombs->List(i) == texto) return i;
+            ADD_FAILURE() << "combustível " << texto.toStdString();
+            return 0;
+        };
+        QList<int> escolhidos;
+        if (p_ == Preenchimento::Maximo)
+            for (int i = 0; i < w->lstdCombs->ListCount(); ++i)
+                escolhidos << i;
+        else if (p_ == Preenchimento::Comum)
+            escolhidos << indice(QStringLiteral("Óleo diesel")) << indice(QStringLiteral("Gás natural"));
+        else
+            escolhidos << indice(QStringLiteral("Gás natural"));
+        const bool proprio = p_ != Preenchimento::Minimo;
+        const int total = escolhidos.size() + (proprio ? 1 : 0);
+        for (int n = 0; n < total; ++n) {
+            SCOPED_TRACE(n);
+            if (n < escolhidos.size()) {
+                ASSERT_NO_FATAL_FAILURE(escolherComEnter(w->lstdCombs, escolhidos[n]));
+            } else {
+                clicar(w->OptPesquisa[1]);
+                escrever(w->txtPesquisa, por(p_, "casca de arroz", vezes(60, 'C'), ""));
+                caixas_.esperar(QStringLiteral("Combustível Inexistente Para Esta Procura. Cadastrar Combustível?"),
+                                ui::vbYes);
+                enter();
+            }
+            if (p_ != Preenchimento::Minimo) escrever(w->txtpTeorEnxfr, por(p_, "0,5", "9,9", ""));
+            escrever(w->txtqCombs, por(p_, "1000", "99999999,99", "0,01"));
+            tab();
+            ASSERT_NO_FATAL_FAILURE(escolherComEnter(w->lstdUniddMedda, n % w->lstdUniddMedda->ListCount()));
+            caixas_.esperar(QStringLiteral("Incluído com Sucesso. Deseja incluir mais?"),
+                            n + 1 == total ? ui::vbNo : ui::vbYes);
+            clicar(w->cmdOk);
+            ativar();
+        }
+        l = janela<frmCombustivelConsl>("frmCombustivelConsl");
+        ASSERT_NE(l, nullptr);
+        // The storage forms.
+        int forma = 0, posicao = 0;
+        for (int r = 1; r < l->fgrCombs->Rows(); ++r) {
+            SCOPED_TRACE(r);
+            if (l->fgrCombs->TextMatrix(r, 0) == QLatin1String("42")) continue; // natural gas
+            clicarLinha(l->fgrCombs, r);
+            clicar(l->optOperacao[1]);
+            clicar(l->cmdIncluir);
+            ativar();
+            w = janela<frmCombustivel>("frmCombustivel");
+            ASSERT_NE(w, nullptr);
+            // The tanks first, once for each position, then the other types.
+            QList<int> tanques, outras;
+            for (int i = 0; i < w->lstEstcgCombs->ListCount(); ++i)
+                (w->lstEstcgCombs->List(i).startsWith(QLatin1String("TANQUE")) ? tanques : outras) << i;
+            const int total = tanques.size() + outras.size();
+            const int tipo = forma < 5 ? tanques[forma % tanques.size()]
+                                       : (tanques + outras)[(forma - 5 + tanques.size()) % total];
+            ASSERT_NO_FATAL_FAILURE(escolherComEnter(w->lstEstcgCombs, tipo));
+            ++forma;
+            if (w->cboiPoscaEstcg->isEnabled()) {
+                escolher(w->cboiPoscaEstcg, w->cboiPoscaEstcg->List(posicao % w->cboiPoscaEstcg->ListCount()));
+                w->cboiPoscaEstcg->hidePopup();
+                ++posicao;
+            }
+            escrever(w->txtqCapcdNomnl, por(p_, "5000", "99999999,99", "0,01"));
+            tab();
+            ASSERT_NO_FATAL_FAILURE(escolherComEnter(w->lstdUniddMedda, r % w->lstdUniddMedda->ListCount()));
+            caixas_.esperar(QStringLiteral("Incluído com Sucesso. Deseja incluir mais?"), ui::vbNo);
+            clicar(w->cmdOk);
+            ativar();
+            l = janela<frmCombustivelConsl>("frmCombustivelConsl");
+            ASSERT_NE(l, nullptr);
+        }
+        if (p_ == Preenchimento::Maximo) {
+            EXPECT_GE(forma, 10);
+            EXPECT_GE(posicao, 5);
+        }
         clicar(l->cmdContinuar);
         ativar();
     }

@@ -57,7 +57,9 @@ TEST_P(JanelasTest, AMemorialTheWindowsFillIsExportedImportedOpenedAndPrinted) {
     ASSERT_NO_FATAL_FAILURE(janelas.materias(QStringLiteral("M")));
     ASSERT_NO_FATAL_FAILURE(janelas.materias(QStringLiteral("P")));
     ASSERT_NO_FATAL_FAILURE(janelas.maquinas());
-    EXPECT_EQ(ativa(), "frmResduConsl");
+    ASSERT_NO_FATAL_FAILURE(janelas.residuos());
+    ASSERT_NO_FATAL_FAILURE(janelas.combustiveis());
+    EXPECT_EQ(ativa(), "frmFontesPolucArConsl");
     EXPECT_TRUE(caixas.pendentes().isEmpty()) << caixas.pendentes().join('\n').toStdString();
 }
 
