@@ -5,6 +5,8 @@
 // length and key filter let through, texts of blanks where the window's check does not trim);
 // and the least (boxes left empty where the window stores 0 or Null, the lowest values, the
 // checks a window skips). Every message box must be one the step expects.
+#include "air/frmFontesPolucAr.h"
+#include "air/frmFontesPolucArConsl.h"
 #include "app/forms.h"
 #include "core/globals.h"
 #include "menu/F1_TelaPrincipal.h"
@@ -569,6 +571,93 @@ class Janelas {
         if (p_ == Preenchimento::Maximo) {
             EXPECT_GE(forma, 10);
             EXPECT_GE(posicao, 5);
+        }
+        clicar(l->cmdContinuar);
+        ativar();
+    }
+
+    // "Fontes de Poluição do Ar": processes composed from the five lists (the most, every entry of
+    // every list in turn, an own process, every box with every digit its rules let through; the
+    // least, no capacity and no sulphur), then control equipment on a process (the most, every
+    // equipment of the list, every sequence digit, the largest quantity, repeated).
+    void ar() {
+        auto* l = janela<frmFontesPolucArConsl>("frmFontesPolucArConsl");
+        ASSERT_NE(l, nullptr);
+        clicar(l->optOperacao[2]);
+        clicar(l->cmdIncluir);
+        ativar();
+        auto* w = janela<frmFontesPolucAr>("frmFontesPolucAr");
+        ASSERT_NE(w, nullptr);
+        const QList<ui::ListBox*> listas{w->lstdProces, w->lstdFonte, w->lstdUniddFonte, w->lstdMatrl,
+                                         w->lstdUniddMatrl};
+        int linhas = 1;
+        if (p_ == Preenchimento::Maximo)
+            for (ui::ListBox* lista : listas)
+                linhas = std::max(linhas, lista->ListCount());
+        else if (p_ == Preenchimento::Comum)
+            linhas = 2;
+        const bool proprio = p_ != Preenchimento::Minimo;
+        const int total = linhas + (proprio ? 1 : 0);
+        for (int n = 0; n < total; ++n) {
+            SCOPED_TRACE(n);
+            const auto entrada = [&](ui::ListBox* lista) {
+                return p_ == Preenchimento::Comum ? n + 1 : n % lista->ListCount();
+            };
+            if (n < linhas) {
+                ASSERT_NO_FATAL_FAILURE(escolherComEnter(w->lstdProces, entrada(w->lstdProces)));
+            } else {
+                clicar(w->OptPesquisa[1]);
+                escrever(w->txtdProces, por(p_, "tamboreamento de peças", vezes(100, 'P'), ""));
+                caixas_.esperar(QStringLiteral("Processo Inexistente Para Esta Procura. Cadastrar Processo?"),
+                                ui::vbYes);
+                enter();
+                ASSERT_TRUE(w->txtdprocs->hasFocus()); // the description, the word in it
+                tab();
+            }
+            ASSERT_NO_FATAL_FAILURE(escolherComEnter(w->lstdFonte, entrada(w->lstdFonte)));
+            if (p_ != Preenchimento::Minimo) {
+                escrever(w->txtqCapcdFonte, por(p_, "500", "99999998", ""));
+                tab(); // leaving the capacity opens its units
+                ASSERT_NO_FATAL_FAILURE(escolherComEnter(w->lstdUniddFonte, entrada(w->lstdUniddFonte)));
+            }
+            escrever(w->txtqFonte, por(p_, "2", "31999", "1"));
+            tab(); // leaving the quantity opens the materials
+            ASSERT_NO_FATAL_FAILURE(escolherComEnter(w->lstdMatrl, entrada(w->lstdMatrl)));
+            escrever(w->txtqMatriPrima, por(p_, "120,5", "99999999,99", "0,01"));
+            tab(); // leaving the quantity opens its units
+            ASSERT_NO_FATAL_FAILURE(escolherComEnter(w->lstdUniddMatrl, entrada(w->lstdUniddMatrl)));
+            if (p_ != Preenchimento::Minimo) escrever(w->txtqTeorS, por(p_, "1,5", "9,9", ""));
+            escrever(w->txtqPerdoFuncmHora, por(p_, "10", "24", "1"));
+            escrever(w->txtqPerdoFuncmDia, por(p_, "250", "366", "1"));
+            caixas_.esperar(QStringLiteral("Incluído com Sucesso. Deseja incluir mais?"),
+                            n + 1 == total ? ui::vbNo : ui::vbYes);
+            clicar(w->cmdOk);
+            ativar();
+        }
+        l = janela<frmFontesPolucArConsl>("frmFontesPolucArConsl");
+        ASSERT_NE(l, nullptr);
+        if (p_ != Preenchimento::Minimo) {
+            clicarLinha(l->fgrProces, 1);
+            clicar(l->optOperacao[4]);
+            clicar(l->cmdIncluir);
+            ativar();
+            w = janela<frmFontesPolucAr>("frmFontesPolucAr");
+            ASSERT_NE(w, nullptr);
+            const int equipamentos = p_ == Preenchimento::Maximo ? w->lstdECP->ListCount() : 1;
+            for (int n = 0; n < equipamentos; ++n) {
+                SCOPED_TRACE(n);
+                ASSERT_NO_FATAL_FAILURE(escolherComEnter(w->lstdECP, n));
+                ASSERT_TRUE(w->txtnSeqncECP->hasFocus());
+                digitar(p_ == Preenchimento::Maximo ? QString::number(9 - n % 10) : QStringLiteral("1"));
+                escrever(w->txtqECP, por(p_, "1", "9999", ""));
+                if (p_ == Preenchimento::Maximo) escrever(w->txtsRecptECP, QStringLiteral("R"));
+                caixas_.esperar(QStringLiteral("Incluído com Sucesso. Deseja incluir mais?"),
+                                n + 1 == equipamentos ? ui::vbNo : ui::vbYes);
+                clicar(w->cmdOk);
+                ativar();
+            }
+            l = janela<frmFontesPolucArConsl>("frmFontesPolucArConsl");
+            ASSERT_NE(l, nullptr);
         }
         clicar(l->cmdContinuar);
         ativar();

@@ -59,7 +59,8 @@ TEST_P(JanelasTest, AMemorialTheWindowsFillIsExportedImportedOpenedAndPrinted) {
     ASSERT_NO_FATAL_FAILURE(janelas.maquinas());
     ASSERT_NO_FATAL_FAILURE(janelas.residuos());
     ASSERT_NO_FATAL_FAILURE(janelas.combustiveis());
-    EXPECT_EQ(ativa(), "frmFontesPolucArConsl");
+    ASSERT_NO_FATAL_FAILURE(janelas.ar());
+    EXPECT_EQ(ativa(), "frmBalancHidrc");
     EXPECT_TRUE(caixas.pendentes().isEmpty()) << caixas.pendentes().join('\n').toStdString();
 }
 
