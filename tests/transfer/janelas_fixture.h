@@ -26,6 +26,7 @@
 #include "request/frmObjtv.h"
 #include "request/frmQuest.h"
 #include "tests/support/events.h"
+#include "water/frmBalancHidrc.h"
 #include "waste_fuel/frmCombustivel.h"
 #include "waste_fuel/frmCombustivelConsl.h"
 #include "waste_fuel/frmResdu.h"
@@ -659,7 +660,63 @@ class Janelas {
             l = janela<frmFontesPolucArConsl>("frmFontesPolucArConsl");
             ASSERT_NE(l, nullptr);
         }
+        esperarSanitarios();
         clicar(l->cmdContinuar);
+        ativar();
+    }
+
+    // The water balance shows the sanitary lines derived from the staff and bounds them as it
+    // bounds a typed flow: with the largest staff both lines pass its limit.
+    void esperarSanitarios() {
+        if (p_ != Preenchimento::Maximo) return;
+        for (int i = 0; i < 2; ++i)
+            caixas_.esperar(QStringLiteral("Vazão Média Incorreta. Vazão Máxima Permitida: 99999999,99"));
+    }
+
+    // "Balanço Hídrico": a flow in every line the balance's rules let be filled together (capture
+    // equal to use, the outflow equal to the capture, around the sanitary lines the window
+    // derives), a complement on every line that takes one (the most, 30 blanks), the river's
+    // class.
+    void balanco() {
+        auto* w = janela<frmBalancHidrc>("frmBalancHidrc");
+        ASSERT_NE(w, nullptr);
+        esperarSanitarios();
+        clicar(w->cmdInclr);
+        const auto valor = [&](int i) { return rt::CDbl(Value(w->txtqmedia[i]->Text())); };
+        const auto texto = [](double v) { return rt::Format(Value(v), QStringLiteral("0.00")); };
+        const double uso = valor(8), efluente = valor(13); // the sanitary lines
+        QMap<int, QString> vazoes;
+        QMap<int, QString> complementos;
+        QString classe;
+        if (p_ == Preenchimento::Comum) {
+            vazoes = {{0, "10"}, {1, "5"}, {9, texto(15 - uso - 1)}, {10, "1"}, {11, "2"},
+                      {12, texto(15 - 2 - efluente - 8 - 1)}, {14, "8"}, {15, "1"}};
+            complementos = {{1, "rio tietê"}, {10, "rega de jardins"}, {15, "lavagem de pisos"}};
+            classe = QStringLiteral("2");
+        } else if (p_ == Preenchimento::Maximo) {
+            const QString maior = QStringLiteral("99999999,99");
+            const double captado = uso + 2 * 99999999.99;
+            const double saida = captado - efluente - 2 * 99999999.99; // incorporation and losses
+            vazoes = {{0, maior}, {1, maior}, {2, maior}, {3, texto(captado - 3 * 99999999.99 - 0.02)},
+                      {6, "0,02"}, {9, maior}, {10, maior}, {11, texto(saida / 2)},
+                      {12, texto(saida - rt::CDbl(Value(texto(saida / 2))))}, {14, maior}, {15, maior}};
+            for (int i : {1, 2, 3, 6, 10, 15})
+                complementos[i] = vezes(30);
+            classe = QStringLiteral("4");
+        } else {
+            vazoes = {{1, "0,01"}, {9, "0,01"}, {14, "0,01"}};
+            complementos = {{1, " "}};
+            classe = QStringLiteral("1");
+        }
+        for (auto it = vazoes.cbegin(); it != vazoes.cend(); ++it)
+            escrever(w->txtqmedia[it.key()], it.value());
+        for (auto it = complementos.cbegin(); it != complementos.cend(); ++it)
+            escrever(w->Cmbdhidrccompm[it.key()], it.value());
+        escolher(w->Cmbdhidrccompmclass[1], classe);
+        w->Cmbdhidrccompmclass[1]->hidePopup();
+        caixas_.esperar(QStringLiteral("Incluído com Sucesso"));
+        clicar(w->cmdOk);
+        clicar(w->cmdContn);
         ativar();
     }
 

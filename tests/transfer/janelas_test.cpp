@@ -60,7 +60,8 @@ TEST_P(JanelasTest, AMemorialTheWindowsFillIsExportedImportedOpenedAndPrinted) {
     ASSERT_NO_FATAL_FAILURE(janelas.residuos());
     ASSERT_NO_FATAL_FAILURE(janelas.combustiveis());
     ASSERT_NO_FATAL_FAILURE(janelas.ar());
-    EXPECT_EQ(ativa(), "frmBalancHidrc");
+    ASSERT_NO_FATAL_FAILURE(janelas.balanco());
+    EXPECT_EQ(ativa(), "frminvntaguar");
     EXPECT_TRUE(caixas.pendentes().isEmpty()) << caixas.pendentes().join('\n').toStdString();
 }
 
