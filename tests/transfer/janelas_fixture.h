@@ -27,6 +27,10 @@
 #include "request/frmQuest.h"
 #include "tests/support/events.h"
 #include "water/frmBalancHidrc.h"
+#include "water/frminvaguap.h"
+#include "water/frminvntagua.h"
+#include "water/frminvntaguar.h"
+#include "water/frminvttrat.h"
 #include "waste_fuel/frmCombustivel.h"
 #include "waste_fuel/frmCombustivelConsl.h"
 #include "waste_fuel/frmResdu.h"
@@ -191,6 +195,16 @@ inline void clicarLinha(ui::FlexGrid* grade, int linha) {
     grade->setRow(linha);
     grade->setColSel(grade->Cols() - 1);
     QCoreApplication::processEvents();
+}
+
+// In the search box that has the focus, the text of the entry at `indice` of its list typed
+// (the list follows what is typed), then Enter.
+inline void buscarComEnter(ui::ListBox* lista, int indice) {
+    ASSERT_LT(indice, lista->ListCount()) << lista->objectName().toStdString();
+    const QString texto = lista->List(indice);
+    digitar(texto);
+    ASSERT_EQ(lista->ListIndex(), indice) << texto.toStdString();
+    enter();
 }
 
 template <class T> T* janela(const char* nome) {
@@ -718,6 +732,157 @@ class Janelas {
         clicar(w->cmdOk);
         clicar(w->cmdContn);
         ativar();
+    }
+
+    // "Efluentes": discharges (the most, every type of every activity, every method and every
+    // final disposal in turn, every box with every digit it takes, complements and an own type's
+    // description of blanks; the least, a discontinuous discharge alone), then parameters and
+    // treatment units on the first discharge the navigator lists (the most, every entry of their
+    // lists and an own one of each).
+    void efluentes() {
+        auto* n = janela<frminvntaguar>("frminvntaguar");
+        ASSERT_NE(n, nullptr);
+        clicar(n->optOperacao[0]);
+        clicar(n->cmdInclr);
+        ativar();
+        ASSERT_NO_FATAL_FAILURE(despejos());
+        n = janela<frminvntaguar>("frminvntaguar");
+        ASSERT_NE(n, nullptr);
+        clicarLinha(n->grdDespj, 1);
+        clicar(n->optOperacao[1]);
+        clicar(n->cmdInclr);
+        ativar();
+        ASSERT_NO_FATAL_FAILURE(parametros());
+        n = janela<frminvntaguar>("frminvntaguar");
+        ASSERT_NE(n, nullptr);
+        clicarLinha(n->grdDespj, 1);
+        clicar(n->optOperacao[2]);
+        clicar(n->cmdInclr);
+        ativar();
+        ASSERT_NO_FATAL_FAILURE(tratamentos());
+        n = janela<frminvntaguar>("frminvntaguar");
+        ASSERT_NE(n, nullptr);
+        clicar(n->cmdContn);
+        ativar();
+    }
+
+    void despejos() {
+        auto* w = janela<frminvntagua>("frminvntagua");
+        ASSERT_NE(w, nullptr);
+        // Every type of every activity.
+        QList<std::pair<int, int>> tipos;
+        for (int a = 0; a < w->lstDesp->ListCount(); ++a) {
+            ASSERT_NO_FATAL_FAILURE(escolherComEnter(w->lstDesp, a));
+            for (int t = 0; t < w->lstdesp1->ListCount(); ++t)
+                tipos << std::pair{a, t};
+        }
+        ASSERT_FALSE(tipos.isEmpty());
+        const int disposicoes = w->cboddispsresmdfinal->ListCount() - 1; // the first entry is blank
+        const int metodos = w->cboimetdovazao->ListCount() - 1;
+        int linhas = 1;
+        if (p_ == Preenchimento::Maximo) linhas = std::max({int(tipos.size()), disposicoes, metodos});
+        if (p_ == Preenchimento::Comum) linhas = 2;
+        const bool proprio = p_ != Preenchimento::Minimo;
+        const int total = linhas + (proprio ? 1 : 0);
+        for (int k = 0; k < total; ++k) {
+            SCOPED_TRACE(k);
+            if (k < linhas) {
+                const auto [a, t] = tipos[(p_ == Preenchimento::Comum ? k + 1 : k) % tipos.size()];
+                ASSERT_NO_FATAL_FAILURE(escolherComEnter(w->lstDesp, a));
+                ASSERT_NO_FATAL_FAILURE(escolherComEnter(w->lstdesp1, t));
+            } else {
+                caixas_.esperar(QStringLiteral("Cadastrar Despejo?"), ui::vbYes);
+                clicar(w->cmdCadastrar);
+                ASSERT_TRUE(w->txtdprocs->hasFocus());
+                digitar(por(p_, "lavagem de caminhões", vezes(60), ""));
+                focar(w->txtqvazao);
+            }
+            if (p_ != Preenchimento::Minimo) {
+                escrever(w->txtqvazao, por(p_, k == 0 ? "100" : "4,5", "99999,999", ""));
+                focar(w->txtimetdovazao); // its list opens
+                escolher(w->cboimetdovazao, w->cboimetdovazao->List(1 + k % metodos));
+                w->cboimetdovazao->hidePopup();
+            }
+            if (p_ != Preenchimento::Comum) {
+                escrever(w->txtnperdclancmdia, por(p_, "", "99/365", "1/1"));
+                escrever(w->txtqdesct, por(p_, "", "999,999", "0,001"));
+                escrever(w->txtqdescthora, por(p_, "", "99,99", "0,01"));
+            }
+            const int disposicao = p_ == Preenchimento::Comum ? 1 + 6 * k : 1 + k % disposicoes;
+            escolher(w->cboddispsresmdfinal, w->cboddispsresmdfinal->List(disposicao));
+            w->cboddispsresmdfinal->hidePopup();
+            const qint64 codigo = w->cboddispsresmdfinal->ItemData(disposicao);
+            if (codigo == 890 || codigo == 899 || (codigo >= 831 && codigo <= 834))
+                escrever(w->txtddispsfinalcompm, por(p_, "rio azul", vezes(60), " "));
+            if (p_ == Preenchimento::Maximo) escrever(w->txtqvazaorecrc, QStringLiteral("99999,999"));
+            caixas_.esperar(QStringLiteral("Incluído com Sucesso. Deseja incluir mais?"),
+                            k + 1 == total ? ui::vbNo : ui::vbYes);
+            clicar(w->cmdOk);
+            ativar();
+        }
+    }
+
+    void parametros() {
+        auto* w = janela<frminvaguap>("frminvaguap");
+        ASSERT_NE(w, nullptr);
+        int linhas = 1;
+        if (p_ == Preenchimento::Maximo) linhas = std::max(w->lstPol->ListCount(), w->lstUnid->ListCount());
+        const bool proprio = p_ != Preenchimento::Minimo;
+        const int total = linhas + (proprio ? 1 : 0);
+        for (int k = 0; k < total; ++k) {
+            SCOPED_TRACE(k);
+            if (k < linhas) {
+                ASSERT_NO_FATAL_FAILURE(escolherComEnter(w->lstPol, (p_ == Preenchimento::Comum ? 3 : k) %
+                                                                        w->lstPol->ListCount()));
+            } else {
+                caixas_.esperar(QStringLiteral("Cadastrar Parâmetro?"), ui::vbYes);
+                clicar(w->cmdCadastrarParametro);
+                ASSERT_TRUE(w->txtdpolntresmd->hasFocus());
+                digitar(por(p_, "cromo hexavalente", vezes(60, 'H'), ""));
+            }
+            escolher(w->cboiformaobtnc, w->cboiformaobtnc->List(k % w->cboiformaobtnc->ListCount()));
+            w->cboiformaobtnc->hidePopup();
+            if (p_ != Preenchimento::Minimo) {
+                escrever(w->txtqconcnbruta, por(p_, "250", "99999,999", ""));
+                tab(); // leaving the concentration opens the unit search
+                ASSERT_TRUE(w->txtUnid->hasFocus());
+                ASSERT_NO_FATAL_FAILURE(buscarComEnter(w->lstUnid, k % w->lstUnid->ListCount()));
+            }
+            escrever(w->TXTQCONCNFINAL, por(p_, "50", "99999,999", "0"));
+            tab();
+            ASSERT_TRUE(w->txtUnid->hasFocus());
+            ASSERT_NO_FATAL_FAILURE(buscarComEnter(w->lstUnid, (k + 1) % w->lstUnid->ListCount()));
+            caixas_.esperar(QStringLiteral("Incluído com Sucesso. Deseja incluir mais?"),
+                            k + 1 == total ? ui::vbNo : ui::vbYes);
+            clicar(w->cmdOk);
+            ativar();
+        }
+    }
+
+    void tratamentos() {
+        auto* w = janela<frminvttrat>("frminvttrat");
+        ASSERT_NE(w, nullptr);
+        const int linhas = p_ == Preenchimento::Maximo ? w->lstTrat->ListCount() : 1;
+        const bool proprio = p_ != Preenchimento::Minimo;
+        const int total = linhas + (proprio ? 1 : 0);
+        for (int k = 0; k < total; ++k) {
+            SCOPED_TRACE(k);
+            if (k < linhas) {
+                ASSERT_NO_FATAL_FAILURE(escolherComEnter(w->lstTrat, p_ == Preenchimento::Comum ? 2 : k));
+            } else {
+                caixas_.esperar(QStringLiteral("Cadastrar Unidade de Tratamento?"), ui::vbYes);
+                clicar(w->cmdCadastrar);
+                ASSERT_TRUE(w->txtDTRATM->hasFocus());
+                digitar(por(p_, "wetland", vezes(60), ""));
+            }
+            escrever(w->TXTNSEQNCTRATM, p_ == Preenchimento::Maximo ? QString::number(99 - k)
+                                                                    : QString::number(k + 1));
+            if (p_ == Preenchimento::Maximo) escrever(w->TXTSREPTCTRATM, QStringLiteral("R"));
+            caixas_.esperar(QStringLiteral("Incluído com Sucesso. Deseja incluir mais?"),
+                            k + 1 == total ? ui::vbNo : ui::vbYes);
+            clicar(w->cmdOk);
+            ativar();
+        }
     }
 
   private:

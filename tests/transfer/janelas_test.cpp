@@ -61,7 +61,8 @@ TEST_P(JanelasTest, AMemorialTheWindowsFillIsExportedImportedOpenedAndPrinted) {
     ASSERT_NO_FATAL_FAILURE(janelas.combustiveis());
     ASSERT_NO_FATAL_FAILURE(janelas.ar());
     ASSERT_NO_FATAL_FAILURE(janelas.balanco());
-    EXPECT_EQ(ativa(), "frminvntaguar");
+    ASSERT_NO_FATAL_FAILURE(janelas.efluentes());
+    EXPECT_EQ(ativa(), "frmEntrg");
     EXPECT_TRUE(caixas.pendentes().isEmpty()) << caixas.pendentes().join('\n').toStdString();
 }
 
