@@ -8,6 +8,7 @@
 #include "air/frmFontesPolucAr.h"
 #include "air/frmFontesPolucArConsl.h"
 #include "app/forms.h"
+#include "delivery/frmEntrg.h"
 #include "core/globals.h"
 #include "menu/F1_TelaPrincipal.h"
 #include "materials/frmMaqnsEqptos.h"
@@ -883,6 +884,27 @@ class Janelas {
             clicar(w->cmdOk);
             ativar();
         }
+    }
+
+    // "Entrega do Dossivar": the delivery (the most, name and post typed as blanks, which the
+    // window's checks take, every digit of RG, area code, telephone and the number of annexes);
+    // "&Fechar" then leads back to the chooser, which offers the export: not now.
+    void entrega() {
+        auto* w = janela<frmEntrg>("frmEntrg");
+        ASSERT_NE(w, nullptr);
+        clicar(w->cmdIncluir);
+        escrever(w->txtDNOME, por(p_, "ana souza", vezes(50), " "));
+        escrever(w->txtDCARGO, por(p_, "diretora", vezes(50), " "));
+        escrever(w->txtNRG, por(p_, "123456789", "9999999999", "0"));
+        escrever(w->txtnDDD, por(p_, "11", "99", "10"));
+        escrever(w->txtntelfn, por(p_, "24681357", "99999999", "1000000"));
+        clicar(w->optANEXO[p_ == Preenchimento::Minimo ? 1 : 0]);
+        if (p_ != Preenchimento::Minimo) escrever(w->txtNQUANT, por(p_, "3", "9999", ""));
+        caixas_.esperar(QStringLiteral("Incluído com Sucesso."));
+        clicar(w->cmdOk);
+        caixas_.esperar(QStringLiteral("Deseja gerar o disquete ?"), ui::vbNo);
+        clicar(w->cmdContinuar);
+        ativar();
     }
 
   private:

@@ -62,7 +62,8 @@ TEST_P(JanelasTest, AMemorialTheWindowsFillIsExportedImportedOpenedAndPrinted) {
     ASSERT_NO_FATAL_FAILURE(janelas.ar());
     ASSERT_NO_FATAL_FAILURE(janelas.balanco());
     ASSERT_NO_FATAL_FAILURE(janelas.efluentes());
-    EXPECT_EQ(ativa(), "frmEntrg");
+    ASSERT_NO_FATAL_FAILURE(janelas.entrega());
+    EXPECT_EQ(ativa(), "frmVTQ");
     EXPECT_TRUE(caixas.pendentes().isEmpty()) << caixas.pendentes().join('\n').toStdString();
 }
 
