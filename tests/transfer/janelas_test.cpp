@@ -14,6 +14,38 @@ using namespace janelastest;
 
 namespace {
 
+const QString kExportada = QStringLiteral("Exportação Concluída.");
+const QString kFormulario = QStringLiteral("Deseja Imprimir o Formulário 'Solicitação de' ?");
+const QString kContinuar = QStringLiteral("Continuar Importação?");
+const QString kConcluida = QStringLiteral("Importação Concluída");
+
+// Every row of the tables of the transfer file, each value with its storage class; with
+// `comoOArquivo`, each value as the file carries it: a text without the blanks at its ends (a
+// no-break space is a blank), and Null once nothing is left of it; a yes/no as 1 or 0.
+QMap<QString, QStringList> tabelasDoArquivo(dao::Database& banco, bool comoOArquivo = false) {
+    QMap<QString, QStringList> c;
+    for (const QString& tabela : transfer::tabelas()) {
+        QStringList valores;
+        for (const dao::FieldDef& f : banco.GetTableDef(tabela).fields) {
+            QString v = QStringLiteral("\"%1\"").arg(f.name);
+            if (comoOArquivo && f.type == dao::FieldType::Boolean)
+                v = QStringLiteral("(CASE WHEN %1 IS NULL THEN NULL WHEN %1 <> 0 THEN 1 ELSE 0 END)").arg(v);
+            else if (comoOArquivo)
+                v = QStringLiteral("(CASE WHEN typeof(%1) = 'text' THEN NULLIF(TRIM(REPLACE(%1, char(160), ' '), ' '), '') "
+                                   "ELSE %1 END)")
+                        .arg(v);
+            valores << QStringLiteral("typeof(%1) || ':' || quote(%1)").arg(v);
+        }
+        dao::Recordset rs = banco.OpenRecordset(QStringLiteral("SELECT ") +
+                                                valores.join(QStringLiteral(" || '|' || ")) +
+                                                QStringLiteral(" FROM \"%1\" ORDER BY 1").arg(tabela));
+        QStringList& linhas = c[tabela];
+        for (; !rs.EOF_(); rs.MoveNext())
+            linhas << rs.Fields(0).toString();
+    }
+    return c;
+}
+
 class JanelasTest : public ::testing::TestWithParam<Preenchimento> {
   protected:
     void SetUp() override {
@@ -64,7 +96,61 @@ TEST_P(JanelasTest, AMemorialTheWindowsFillIsExportedImportedOpenedAndPrinted) {
     ASSERT_NO_FATAL_FAILURE(janelas.efluentes());
     ASSERT_NO_FATAL_FAILURE(janelas.entrega());
     EXPECT_EQ(ativa(), "frmVTQ");
+    ASSERT_TRUE(caixas.pendentes().isEmpty()) << caixas.pendentes().join('\n').toStdString();
+    ui::Forms::unload(QStringLiteral("MDIForm1"));
+    testsupport::processEvents();
+
+    // "Geração do Disquete": the memorial chosen from the list, the file written into a folder.
+    const QMap<QString, QStringList> original = tabelasDoArquivo(*menu->mBanco, true);
+    QTemporaryDir disquete;
+    menu->Label12_Click();
+    int linha = 1;
+    while (linha < menu->fgrVTQ->Rows() && menu->fgrVTQ->TextMatrix(linha, 0).toInt() != janelas.municipio())
+        ++linha;
+    ASSERT_LT(linha, menu->fgrVTQ->Rows());
+    menu->fgrVTQ->setRow(linha);
+    menu->Command2_Click();
+    menu->Dir1->setPath(disquete.path());
+    caixas.esperar(kExportada).esperar(kFormulario, ui::vbNo);
+    menu->cmdExportar_Click();
+    ASSERT_TRUE(caixas.pendentes().isEmpty()) << caixas.pendentes().join('\n').toStdString();
+    ASSERT_EQ(QDir(disquete.path()).entryList(QDir::Files).size(), 1);
+
+    // The file imported into a fresh database: a program folder of its own.
+    fecharPrograma();
+    testsupport::ProgramFolder nova;
+    transfertest::copiarModelos(nova.path());
+    abrirPrograma();
+    frmImportacao* dialogo = transfertest::abrirComPasta(*menu, disquete.path());
+    caixas.esperar(kContinuar, ui::vbYes).esperar(kConcluida);
+    dialogo->cmdImprt_Click();
+    dialogo->cmdfechr_Click();
+    ASSERT_TRUE(caixas.pendentes().isEmpty()) << caixas.pendentes().join('\n').toStdString();
+    const QMap<QString, QStringList> importado = tabelasDoArquivo(*menu->mBanco);
+    for (const QString& tabela : transfer::tabelas())
+        EXPECT_EQ(importado[tabela].join(QLatin1Char('\n')).toStdString(),
+                  original[tabela].join(QLatin1Char('\n')).toStdString())
+            << tabela.toStdString();
+
+    // The memorial opens in every window and prints every page. The chooser offers the export
+    // of the complete memorial when it opens and when the delivery window leads back to it.
+    caixas.esperar(QStringLiteral("Deseja gerar o disquete ?"), ui::vbNo);
+    janelas.esperarSanitarios();
+    caixas.esperar(QStringLiteral("Deseja gerar o disquete ?"), ui::vbNo);
+    const QStringList janelasAbertas = transfertest::percorrer(*menu);
+    EXPECT_EQ(janelasAbertas.join(QStringLiteral(" > ")),
+              QStringLiteral("frmMateriaPrimaConsl > frmMateriaPrimaConsl > frmMaqnsEqptosConsl > "
+                             "frmResduConsl > frmCombustivelConsl > frmFontesPolucArConsl > "
+                             "frmBalancHidrc > frminvntaguar > frmEntrg > frmVTQ > frmObjtv > frmQuest > "
+                             "frmVTQCadast > frmMateriaPrimaConsl"));
+    QTemporaryDir saida;
+    const QString pdf = QDir(saida.path()).filePath(QStringLiteral("impressao.pdf"));
+    sys::setPdfOutput(pdf);
+    const int paginas = transfertest::imprimir(*menu, pdf);
+    sys::setPdfOutput(QString());
+    EXPECT_GE(paginas, 12);
     EXPECT_TRUE(caixas.pendentes().isEmpty()) << caixas.pendentes().join('\n').toStdString();
+    fecharPrograma();
 }
 
 INSTANTIATE_TEST_SUITE_P(Preenchimentos, JanelasTest,
