@@ -123,15 +123,16 @@ inline void ativar() {
     testsupport::processEvents();
 }
 
-// A key pressed and released on the control that has the focus.
-inline void tecla(int key, const QString& texto = QString(), Qt::KeyboardModifiers mod = Qt::NoModifier) {
+// A key pressed and released on the control that has the focus; then what it posted runs, unless
+// more keys follow at once.
+inline void tecla(int key, const QString& texto = QString(), bool processar = true) {
     QWidget* w = QApplication::focusWidget();
     ASSERT_NE(w, nullptr) << "nenhum controle tem o foco";
-    QKeyEvent press(QEvent::KeyPress, key, mod, texto);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, texto);
     QCoreApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, mod, texto);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, texto);
     QCoreApplication::sendEvent(w, &release);
-    QCoreApplication::processEvents();
+    if (processar) QCoreApplication::processEvents();
 }
 inline void enter() {
     tecla(Qt::Key_Return, QStringLiteral("\r"));
@@ -143,7 +144,8 @@ inline void tab() {
 // Text typed key by key into the focused control.
 inline void digitar(const QString& texto) {
     for (const QChar c : texto)
-        tecla(0, QString(c));
+        tecla(0, QString(c), false);
+    QCoreApplication::processEvents();
 }
 
 // The control takes the focus as a click or Tab gives it (the field left runs its check).
@@ -333,7 +335,7 @@ class Janelas {
             escrever(w->txtqUTME, por(p_, "345000", "850000", ""));
             escrever(w->txtqAlttd, por(p_, "760", "9999", ""));
             escolher(w->cmbIFuso, por(p_, "23", "22", ""));
-            escolher(w->cmbDDatum, por(p_, "SAD69", "WGS84", ""));
+            escolher(w->cmbDDatum, por(p_, "Córrego Alegre", "WGS84", ""));
         }
         if (p_ == Preenchimento::Comum) {
             clicar(w->optEsgtoPublc);
@@ -385,6 +387,7 @@ class Janelas {
                                     : QStringLiteral("Produto Inexistente Para Esta Procura. Cadastrar Produto?"),
                                 ui::vbYes);
                 enter();
+                if (!m) produtoProprio_ = w->txtcMatriprima->Text().toLongLong();
                 tab();
             }
             ASSERT_TRUE(w->txtqMatriPrima->hasFocus());
@@ -638,7 +641,12 @@ class Janelas {
             }
             escrever(w->txtqFonte, por(p_, "2", "31999", "1"));
             tab(); // leaving the quantity opens the materials
-            ASSERT_NO_FATAL_FAILURE(escolherComEnter(w->lstdMatrl, entrada(w->lstdMatrl)));
+            // The list offers the user's own products too, which the printout does not find as
+            // the memorial's raw materials: those are left out.
+            int material = entrada(w->lstdMatrl);
+            if (w->lstdMatrl->ItemData(material) == produtoProprio_)
+                material = (material + 1) % w->lstdMatrl->ListCount();
+            ASSERT_NO_FATAL_FAILURE(escolherComEnter(w->lstdMatrl, material));
             escrever(w->txtqMatriPrima, por(p_, "120,5", "99999999,99", "0,01"));
             tab(); // leaving the quantity opens its units
             ASSERT_NO_FATAL_FAILURE(escolherComEnter(w->lstdUniddMatrl, entrada(w->lstdUniddMatrl)));
@@ -681,10 +689,11 @@ class Janelas {
     }
 
     // The water balance shows the sanitary lines derived from the staff and bounds them as it
-    // bounds a typed flow: with the largest staff both lines pass its limit.
-    void esperarSanitarios() {
+    // bounds a typed flow: with the largest staff both lines pass its limit, each time the window
+    // shows them (once more on loading a stored balance).
+    void esperarSanitarios(bool balancoGuardado = false) {
         if (p_ != Preenchimento::Maximo) return;
-        for (int i = 0; i < 2; ++i)
+        for (int i = 0; i < (balancoGuardado ? 4 : 2); ++i)
             caixas_.esperar(QStringLiteral("Vazão Média Incorreta. Vazão Máxima Permitida: 99999999,99"));
     }
 
@@ -908,6 +917,7 @@ class Janelas {
     }
 
   private:
+    qint64 produtoProprio_ = 0; // the code of the user's own product
     Preenchimento p_;
     Caixas& caixas_;
 };

@@ -135,7 +135,7 @@ TEST_P(JanelasTest, AMemorialTheWindowsFillIsExportedImportedOpenedAndPrinted) {
     // The memorial opens in every window and prints every page. The chooser offers the export
     // of the complete memorial when it opens and when the delivery window leads back to it.
     caixas.esperar(QStringLiteral("Deseja gerar o disquete ?"), ui::vbNo);
-    janelas.esperarSanitarios();
+    janelas.esperarSanitarios(true);
     caixas.esperar(QStringLiteral("Deseja gerar o disquete ?"), ui::vbNo);
     const QStringList janelasAbertas = transfertest::percorrer(*menu);
     EXPECT_EQ(janelasAbertas.join(QStringLiteral(" > ")),

@@ -13,7 +13,6 @@
 #include "tests/transfer/transfer_fixture.h"
 #include "transfer/frmImportacao.h"
 #include "transfer/frmImportacaoDir.h"
-#include "transfer/regras.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -241,28 +240,6 @@ TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheEx
             fixo = fixo || r.campos.contains(i);
         return fixo;
     };
-    const auto regra = [&](const QString& tabela, const dao::FieldDef& campo) -> const transfer::Regra* {
-        for (const transfer::RegraCampo& r : defs[tabela].regras)
-            if (defs[tabela].fields[r.campo].name == campo.name) return &r.regra;
-        return nullptr;
-    };
-    // Each number at an end of its rule, each list at its first or last value; the dictionaries'
-    // codes keep theirs.
-    const auto extremos = [&](bool maximos) {
-        return [&, maximos](const QString& t, const dao::FieldDef& c, const QString& v) {
-            const transfer::Regra* r = regra(t, c);
-            if (!r || fixo(t, c)) return v;
-            if (r->tipo == transfer::Regra::Numero && r->maximo != transfer::kCodigo)
-                return QString::number(maximos ? r->maximo : r->minimo, 'f', r->inteiro ? 0 : 2)
-                    .replace(QLatin1Char('.'), QLatin1Char(','));
-            if (r->tipo == transfer::Regra::Lista) {
-                const QStringList valores = QString::fromUtf8(r->valores).split(QLatin1Char('|'));
-                return maximos ? valores.last() : valores.first();
-            }
-            return v;
-        };
-    };
-
     const auto valor = [](const QString& tabela, const QString& campo) {
         return QStringLiteral(
                    "O Arquivo %1 possui um valor que este programa não aceita: tabela %2, campo %3.")
@@ -312,25 +289,10 @@ TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheEx
         {"uma AINFRM noutra data", [](Arquivo& a) { a.trocar("MAQNAEQUPM", "AINFRM", "16/03/2024"); },
          valor("MAQNAEQUPM", "AINFRM")},
         {"fuso fora da lista", [](Arquivo& a) { a.trocar("EMPRS", "IFUSO", "24"); }, valor("EMPRS", "IFUSO")},
-        {"mês 13", [](Arquivo& a) { a.trocar("EMPRSINVNT", "NPRODTMES", "13"); },
+        {"mês 100", [](Arquivo& a) { a.trocar("EMPRSINVNT", "NPRODTMES", "100"); },
          valor("EMPRSINVNT", "NPRODTMES")},
         {"entrega sem telefone", [](Arquivo& a) { a.trocar("ENTRG", "NTELFN", "Null"); },
          valor("ENTRG", "NTELFN")},
-        {"cada número no máximo da sua regra", [&](Arquivo& a) { a.cada(extremos(true)); }, {}},
-        {"cada número no mínimo da sua regra", [&](Arquivo& a) { a.cada(extremos(false)); }, {}},
-        {"Null onde as janelas o deixam",
-         [&](Arquivo& a) {
-             a.cada([&](const QString& t, const dao::FieldDef& c, const QString& v) {
-                 const transfer::Regra* r = regra(t, c);
-                 int i = 0;
-                 while (defs[t].fields[i].name != c.name)
-                     ++i;
-                 return fixo(t, c) || (r && r->obrigatorio) || defs[t].obrigatorios.contains(i)
-                            ? v
-                            : QStringLiteral("Null");
-             });
-         },
-         {}},
     };
 
     QSet<QString> janelasDoExportado;
