@@ -8,6 +8,8 @@
 #include "platform/system.h"
 #include "tests/transfer/transfer_fixture.h"
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <optional>
 
 using namespace janelastest;
@@ -149,6 +151,16 @@ TEST_P(JanelasTest, AMemorialTheWindowsFillIsExportedImportedOpenedAndPrinted) {
     const int paginas = transfertest::imprimir(*menu, pdf);
     sys::setPdfOutput(QString());
     EXPECT_GE(paginas, 12);
+    if (GetParam() == Preenchimento::Maximo) {
+        // The largest counts printed whole; the name and post the file carried as nothing, empty.
+        QProcess texto;
+        texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        texto.waitForFinished(30000);
+        const QString impresso = QString::fromUtf8(texto.readAllStandardOutput());
+        for (const char* linha : {"Funcionários Administrativos: +999999999\\n", "Total de Funcionários: +1999999998\\n",
+                                  "Uso Sanitário +139999999,86\\n", "Nome do Representante: *\\n", "Cargo: *\\n"})
+            EXPECT_TRUE(impresso.contains(QRegularExpression(QString::fromUtf8(linha)))) << linha;
+    }
     EXPECT_TRUE(caixas.pendentes().isEmpty()) << caixas.pendentes().join('\n').toStdString();
     fecharPrograma();
 }
