@@ -8,35 +8,34 @@
 #include "air/frmFontesPolucAr.h"
 #include "air/frmFontesPolucArConsl.h"
 #include "app/forms.h"
-#include "delivery/frmEntrg.h"
 #include "core/globals.h"
-#include "menu/F1_TelaPrincipal.h"
+#include "delivery/frmEntrg.h"
 #include "materials/frmMaqnsEqptos.h"
 #include "materials/frmMaqnsEqptosConsl.h"
 #include "materials/frmMateriaPrima.h"
 #include "materials/frmMateriaPrimaConsl.h"
+#include "menu/F1_TelaPrincipal.h"
 #include "menu/frmVTQ.h"
 #include "platform/controls.h"
 #include "platform/flexgrid.h"
 #include "platform/focusguard.h"
 #include "platform/form.h"
-#include "platform/maskedit.h"
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
 #include "registration/frmVTQCadast.h"
 #include "request/frmObjtv.h"
 #include "request/frmQuest.h"
 #include "tests/support/events.h"
+#include "tests/support/program_folder.h"
+#include "waste_fuel/frmCombustivel.h"
+#include "waste_fuel/frmCombustivelConsl.h"
+#include "waste_fuel/frmResdu.h"
+#include "waste_fuel/frmResduConsl.h"
 #include "water/frmBalancHidrc.h"
 #include "water/frminvaguap.h"
 #include "water/frminvntagua.h"
 #include "water/frminvntaguar.h"
 #include "water/frminvttrat.h"
-#include "waste_fuel/frmCombustivel.h"
-#include "waste_fuel/frmCombustivelConsl.h"
-#include "waste_fuel/frmResdu.h"
-#include "waste_fuel/frmResduConsl.h"
-#include "tests/support/program_folder.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -49,10 +48,6 @@ using vtq::Value;
 
 enum class Preenchimento { Comum, Maximo, Minimo };
 
-inline const char* nome(Preenchimento p);
-inline void PrintTo(Preenchimento p, std::ostream* os) {
-    *os << nome(p);
-}
 inline const char* nome(Preenchimento p) {
     switch (p) {
     case Preenchimento::Comum:
@@ -63,6 +58,9 @@ inline const char* nome(Preenchimento p) {
         return "minimo";
     }
     return "";
+}
+inline void PrintTo(Preenchimento p, std::ostream* os) {
+    *os << nome(p);
 }
 
 // The value of the filling.
@@ -92,7 +90,6 @@ class Caixas : public ui::MsgBoxHandler {
         return p;
     }
     int msgBox(const QString& prompt, int style, const QString& titulo) override {
-        vistas << prompt;
         if (esperadas_.isEmpty() || esperadas_.first().first != prompt) {
             ADD_FAILURE() << "caixa inesperada: [" << titulo.toStdString() << "] " << prompt.toStdString()
                           << (esperadas_.isEmpty() ? std::string()
@@ -108,7 +105,6 @@ class Caixas : public ui::MsgBoxHandler {
         ADD_FAILURE() << "caixa de entrada inesperada: " << prompt.toStdString();
         return {};
     }
-    QStringList vistas;
 
   private:
     QList<std::pair<QString, int>> esperadas_;
@@ -342,7 +338,8 @@ class Janelas {
         } else {
             clicar(w->optEsgtoOutro);
             w->cboOutraDisps->hidePopup();
-            escolher(w->cboOutraDisps, w->cboOutraDisps->List(maximo ? w->cboOutraDisps->ListCount() - 1 : 0));
+            escolher(w->cboOutraDisps,
+                     w->cboOutraDisps->List(maximo ? w->cboOutraDisps->ListCount() - 1 : 0));
         }
         if (ui::Visible(w->Frame1)) escrever(w->txtvcusto, por(p_, "150000", "9999999999,99", "0"));
         caixas_.esperar(QStringLiteral("Incluído com Sucesso"));
@@ -368,7 +365,8 @@ class Janelas {
             for (int i = 0; i < itens; ++i)
                 escolhidos << i;
         else
-            escolhidos << (p_ == Preenchimento::Comum ? 3 : 0) << (p_ == Preenchimento::Comum ? 6 : itens - 1);
+            escolhidos << (p_ == Preenchimento::Comum ? 3 : 0)
+                       << (p_ == Preenchimento::Comum ? 6 : itens - 1);
         EXPECT_LE(w->lstUniddMedda->ListCount(), itens);
         const bool proprio = p_ != Preenchimento::Minimo;
         int unidade = 0;
@@ -382,10 +380,12 @@ class Janelas {
                 const bool m = tipo == QLatin1String("M");
                 escrever(w->txtPesquisa, por(p_, m ? "escória de alto-forno" : "chapa perfurada",
                                              vezes(100, m ? 'X' : 'Y'), ""));
-                caixas_.esperar(tipo == QLatin1String("M")
-                                    ? QStringLiteral("Matéria Prima Inexistente Para Esta Procura. Cadastrar Matéria Prima?")
-                                    : QStringLiteral("Produto Inexistente Para Esta Procura. Cadastrar Produto?"),
-                                ui::vbYes);
+                caixas_.esperar(
+                    tipo == QLatin1String("M")
+                        ? QStringLiteral(
+                              "Matéria Prima Inexistente Para Esta Procura. Cadastrar Matéria Prima?")
+                        : QStringLiteral("Produto Inexistente Para Esta Procura. Cadastrar Produto?"),
+                    ui::vbYes);
                 enter();
                 if (!m) produtoProprio_ = w->txtcMatriprima->Text().toLongLong();
                 tab();
@@ -397,7 +397,8 @@ class Janelas {
             ASSERT_NO_FATAL_FAILURE(escolherComEnter(w->lstUniddMedda, unidade));
             unidade = (unidade + 1) % w->lstUniddMedda->ListCount();
             const bool ultimo = n + 1 == escolhidos.size() + (proprio ? 1 : 0);
-            caixas_.esperar(QStringLiteral("Incluído com Sucesso. Deseja incluir mais?"), ultimo ? ui::vbNo : ui::vbYes);
+            caixas_.esperar(QStringLiteral("Incluído com Sucesso. Deseja incluir mais?"),
+                            ultimo ? ui::vbNo : ui::vbYes);
             clicar(w->cmdOk);
             ativar();
         }
@@ -436,8 +437,9 @@ class Janelas {
             } else {
                 clicar(w->OptPesquisa[1]);
                 escrever(w->txtdMaqEquConsl, por(p_, "lixadeira orbital", vezes(60, 'Q'), ""));
-                caixas_.esperar(QStringLiteral("Equipamento Inexistente para esta procura. Cadastrar Equipamento?"),
-                                ui::vbYes);
+                caixas_.esperar(
+                    QStringLiteral("Equipamento Inexistente para esta procura. Cadastrar Equipamento?"),
+                    ui::vbYes);
                 enter();
             }
             escrever(w->txtqFonte, por(p_, "2", "999999999", "1"));
@@ -479,7 +481,8 @@ class Janelas {
             for (int i = 0; i < std::max(itens, w->cboRes->ListCount()); ++i)
                 escolhidos << i % itens;
         else
-            escolhidos << (p_ == Preenchimento::Comum ? 3 : 0) << (p_ == Preenchimento::Comum ? 3 : itens - 1);
+            escolhidos << (p_ == Preenchimento::Comum ? 3 : 0)
+                       << (p_ == Preenchimento::Comum ? 3 : itens - 1);
         for (int n = 0; n < escolhidos.size(); ++n) {
             SCOPED_TRACE(n);
             ASSERT_NO_FATAL_FAILURE(escolherComEnter(w->lstRes, escolhidos[n]));
@@ -538,8 +541,9 @@ class Janelas {
             } else {
                 clicar(w->OptPesquisa[1]);
                 escrever(w->txtPesquisa, por(p_, "casca de arroz", vezes(60, 'C'), ""));
-                caixas_.esperar(QStringLiteral("Combustível Inexistente Para Esta Procura. Cadastrar Combustível?"),
-                                ui::vbYes);
+                caixas_.esperar(
+                    QStringLiteral("Combustível Inexistente Para Esta Procura. Cadastrar Combustível?"),
+                    ui::vbYes);
                 enter();
             }
             if (p_ != Preenchimento::Minimo) escrever(w->txtpTeorEnxfr, por(p_, "0,5", "9,9", ""));
@@ -574,7 +578,8 @@ class Janelas {
             ASSERT_NO_FATAL_FAILURE(escolherComEnter(w->lstEstcgCombs, tipo));
             ++forma;
             if (w->cboiPoscaEstcg->isEnabled()) {
-                escolher(w->cboiPoscaEstcg, w->cboiPoscaEstcg->List(posicao % w->cboiPoscaEstcg->ListCount()));
+                escolher(w->cboiPoscaEstcg,
+                         w->cboiPoscaEstcg->List(posicao % w->cboiPoscaEstcg->ListCount()));
                 w->cboiPoscaEstcg->hidePopup();
                 ++posicao;
             }
@@ -713,17 +718,26 @@ class Janelas {
         QMap<int, QString> complementos;
         QString classe;
         if (p_ == Preenchimento::Comum) {
-            vazoes = {{0, "10"}, {1, "5"}, {9, texto(15 - uso - 1)}, {10, "1"}, {11, "2"},
-                      {12, texto(15 - 2 - efluente - 8 - 1)}, {14, "8"}, {15, "1"}};
+            vazoes = {{0, "10"}, {1, "5"},  {9, texto(15 - uso - 1)},
+                      {10, "1"}, {11, "2"}, {12, texto(15 - 2 - efluente - 8 - 1)},
+                      {14, "8"}, {15, "1"}};
             complementos = {{1, "rio tietê"}, {10, "rega de jardins"}, {15, "lavagem de pisos"}};
             classe = QStringLiteral("2");
         } else if (p_ == Preenchimento::Maximo) {
             const QString maior = QStringLiteral("99999999,99");
             const double captado = uso + 2 * 99999999.99;
             const double saida = captado - efluente - 2 * 99999999.99; // incorporation and losses
-            vazoes = {{0, maior}, {1, maior}, {2, maior}, {3, texto(captado - 3 * 99999999.99 - 0.02)},
-                      {6, "0,02"}, {9, maior}, {10, maior}, {11, texto(saida / 2)},
-                      {12, texto(saida - rt::CDbl(Value(texto(saida / 2))))}, {14, maior}, {15, maior}};
+            vazoes = {{0, maior},
+                      {1, maior},
+                      {2, maior},
+                      {3, texto(captado - 3 * 99999999.99 - 0.02)},
+                      {6, "0,02"},
+                      {9, maior},
+                      {10, maior},
+                      {11, texto(saida / 2)},
+                      {12, texto(saida - rt::CDbl(Value(texto(saida / 2))))},
+                      {14, maior},
+                      {15, maior}};
             for (int i : {1, 2, 3, 6, 10, 15})
                 complementos[i] = vezes(30);
             classe = QStringLiteral("4");
@@ -885,8 +899,8 @@ class Janelas {
                 ASSERT_TRUE(w->txtDTRATM->hasFocus());
                 digitar(por(p_, "wetland", vezes(60), ""));
             }
-            escrever(w->TXTNSEQNCTRATM, p_ == Preenchimento::Maximo ? QString::number(99 - k)
-                                                                    : QString::number(k + 1));
+            escrever(w->TXTNSEQNCTRATM,
+                     p_ == Preenchimento::Maximo ? QString::number(99 - k) : QString::number(k + 1));
             if (p_ == Preenchimento::Maximo) escrever(w->TXTSREPTCTRATM, QStringLiteral("R"));
             caixas_.esperar(QStringLiteral("Incluído com Sucesso. Deseja incluir mais?"),
                             k + 1 == total ? ui::vbNo : ui::vbYes);

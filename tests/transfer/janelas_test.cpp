@@ -33,14 +33,15 @@ QMap<QString, QStringList> tabelasDoArquivo(dao::Database& banco, bool comoOArqu
             if (comoOArquivo && f.type == dao::FieldType::Boolean)
                 v = QStringLiteral("(CASE WHEN %1 IS NULL THEN NULL WHEN %1 <> 0 THEN 1 ELSE 0 END)").arg(v);
             else if (comoOArquivo)
-                v = QStringLiteral("(CASE WHEN typeof(%1) = 'text' THEN NULLIF(TRIM(REPLACE(%1, char(160), ' '), ' '), '') "
+                v = QStringLiteral("(CASE WHEN typeof(%1) = 'text' THEN NULLIF(TRIM(REPLACE(%1, char(160), ' "
+                                   "'), ' '), '') "
                                    "ELSE %1 END)")
                         .arg(v);
             valores << QStringLiteral("typeof(%1) || ':' || quote(%1)").arg(v);
         }
-        dao::Recordset rs = banco.OpenRecordset(QStringLiteral("SELECT ") +
-                                                valores.join(QStringLiteral(" || '|' || ")) +
-                                                QStringLiteral(" FROM \"%1\" ORDER BY 1").arg(tabela));
+        dao::Recordset rs =
+            banco.OpenRecordset(QStringLiteral("SELECT ") + valores.join(QStringLiteral(" || '|' || ")) +
+                                QStringLiteral(" FROM \"%1\" ORDER BY 1").arg(tabela));
         QStringList& linhas = c[tabela];
         for (; !rs.EOF_(); rs.MoveNext())
             linhas << rs.Fields(0).toString();
@@ -157,8 +158,9 @@ TEST_P(JanelasTest, AMemorialTheWindowsFillIsExportedImportedOpenedAndPrinted) {
         texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         texto.waitForFinished(30000);
         const QString impresso = QString::fromUtf8(texto.readAllStandardOutput());
-        for (const char* linha : {"Funcionários Administrativos: +999999999\\n", "Total de Funcionários: +1999999998\\n",
-                                  "Uso Sanitário +139999999,86\\n", "Nome do Representante: *\\n", "Cargo: *\\n"})
+        for (const char* linha :
+             {"Funcionários Administrativos: +999999999\\n", "Total de Funcionários: +1999999998\\n",
+              "Uso Sanitário +139999999,86\\n", "Nome do Representante: *\\n", "Cargo: *\\n"})
             EXPECT_TRUE(impresso.contains(QRegularExpression(QString::fromUtf8(linha)))) << linha;
     }
     EXPECT_TRUE(caixas.pendentes().isEmpty()) << caixas.pendentes().join('\n').toStdString();
@@ -166,7 +168,8 @@ TEST_P(JanelasTest, AMemorialTheWindowsFillIsExportedImportedOpenedAndPrinted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Preenchimentos, JanelasTest,
-                         ::testing::Values(Preenchimento::Comum, Preenchimento::Maximo, Preenchimento::Minimo),
+                         ::testing::Values(Preenchimento::Comum, Preenchimento::Maximo,
+                                           Preenchimento::Minimo),
                          [](const auto& info) { return std::string(nome(info.param)); });
 
 } // namespace

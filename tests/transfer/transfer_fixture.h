@@ -1,29 +1,30 @@
 #pragma once
 // What the transfer tests share: memorials built row by row, transfer files written into a
-// folder, and the import's pieces run on a database of their own.
+// folder, the import's pieces run on a database of their own, and an imported memorial walked
+// through its windows and printed.
 #include "core/globals.h"
 #include "menu/F1_TelaPrincipal.h"
+#include "platform/controls.h"
 #include "platform/dao.h"
 #include "platform/filelists.h"
+#include "platform/flexgrid.h"
+#include "platform/printer.h"
 #include "platform/system.h"
+#include "printout/frmImpVtq.h"
 #include "tests/menu/memoriais.h"
+#include "tests/support/events.h"
 #include "tests/support/program_folder.h"
 #include "transfer/exportacao.h"
 #include "transfer/formato.h"
 #include "transfer/frmImportacao.h"
 #include "transfer/frmImportacaoDir.h"
 #include "transfer/importacao.h"
-#include "platform/controls.h"
-#include "platform/flexgrid.h"
-#include "platform/printer.h"
-#include "printout/frmImpVtq.h"
-#include "tests/support/events.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QProcess>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -199,7 +200,8 @@ inline int imprimir(F1_TelaPrincipal& menu, const QString& pdf, int linha = 1) {
     p.start(QStringLiteral("pdfinfo"), {pdf});
     p.waitForFinished(30000);
     for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
-        if (l.startsWith(QLatin1String("Pages:"))) return l.mid(6).trimmed().toInt() == paginas ? paginas : -1;
+        if (l.startsWith(QLatin1String("Pages:")))
+            return l.mid(6).trimmed().toInt() == paginas ? paginas : -1;
     return -1;
 }
 
