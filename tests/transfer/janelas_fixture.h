@@ -290,8 +290,8 @@ class Janelas {
         escrever(w->txtdRazaoSocil, por(p_, "metalúrgica exemplo ltda", vezes(70, 'M'), "m"));
         escrever(w->txtdLogrd, por(p_, "rua das indústrias", vezes(45, 'L'), "r"));
         escrever(w->txtnlogrd, por(p_, "1500", "99999", ""));
-        escrever(w->txtdlogrdcompm, por(p_, "galpão 2", "                 ", "c"));
-        escrever(w->txtdbairr, por(p_, "cumbica", "                 ", ""));
+        escrever(w->txtdlogrdcompm, por(p_, "galpão 2", vezes(17), "c"));
+        escrever(w->txtdbairr, por(p_, "cumbica", vezes(17), ""));
         escrever(w->txtccep, por(p_, "07180000", "12099999", "17800000"));
         if (!minimo) {
             escrever(w->txtndddemprs, por(p_, "11", "99", ""));
