@@ -179,6 +179,7 @@ const Regra kRegras[] = {
     decimal("AGUABALNCHIDRC", "QCONSMMINMA", 99999999.99),
     data("AGUABALNCCOMPM", "AINFRM", kObrigatorio),
     inteiro("AGUABALNCCOMPM", "NRECRSHIDRC", kCodigo),
+    // DHIDRCCOMPM may be blanks (the window's check does not trim), which the file carries as nothing.
     inteiro("AGUABALNCCOMPM", "NCLASS", 4), // the river's class, 1 to 4; 0 when none
 
     // Discharges, their parameters and treatments. The sanitary-sewage discharge is dated the
@@ -229,6 +230,8 @@ const Regra kRegras[] = {
     inteiro("RESDU", "ICLASSRESDU", 3, kObrigatorio),
     preenchido("RESDU", "CESTDOFISCO"),
     inteiro("RESDU", "CUNIDDMEDDA", kCodigo, kObrigatorio), // the window stores 2103
+    // The origin (KRESDUORIGN) and the place of destination (RESDUDESTN.DLOCAL) may be blanks (the
+    // window's checks do not trim), which the file carries as nothing.
     data("RESDUDESTN", "AINFRM", kObrigatorio),
     inteiro("RESDUDESTN", "NRESDUIDENT", 999),
     decimal("RESDUDESTN", "QRESDU", 99999999.99, kObrigatorio),
