@@ -57,10 +57,12 @@ const Regra kRegras[] = {
     decimal("EMPRSINVNT", "QAREAARLIVRE", 99999999.99, kObrigatorio),
     decimal("EMPRSINVNT", "QAREAEQUPMNOVO", 99999999.99, kObrigatorio),
     decimal("EMPRSINVNT", "QAREALAVRA", 99999999.99, kObrigatorio),
-    inteiro("EMPRSINVNT", "QFUNCNADMNS", 99999, kObrigatorio), // below 100000
-    inteiro("EMPRSINVNT", "QFUNCNPRODT", 99999, kObrigatorio),
-    inteiro("EMPRSINVNT", "NPRODTMES", 12, kObrigatorio),
-    inteiro("EMPRSINVNT", "NPRODTDIA", 31, kObrigatorio),
+    // Staff (9 digits), months and days (2 digits): the window bounds them when their box is left
+    // only while the company name is filled, so a count typed before the name is stored whole.
+    inteiro("EMPRSINVNT", "QFUNCNADMNS", 999999999, kObrigatorio),
+    inteiro("EMPRSINVNT", "QFUNCNPRODT", 999999999, kObrigatorio),
+    inteiro("EMPRSINVNT", "NPRODTMES", 99, kObrigatorio),
+    inteiro("EMPRSINVNT", "NPRODTDIA", 99, kObrigatorio),
     inteiro("EMPRSINVNT", "NDDDRESPN", 99),
     inteiro("EMPRSINVNT", "NTELFNRESPN", 99999999), // "####-####"
     inteiro("EMPRSINVNT", "NDDDCONTT", 99),
@@ -170,12 +172,14 @@ const Regra kRegras[] = {
     // Water balance.
     data("AGUABALNCHIDRC", "AINFRM", kObrigatorio),
     inteiro("AGUABALNCHIDRC", "NRECRSHIDRC", kCodigo),
-    decimal("AGUABALNCHIDRC", "QCONSMMEDIA", 99999999.99), // at most 99999999,99
+    // At most 99999999,99 typed; the sanitary use and effluent the window derives from the staff
+    // pass it (the largest staff, 2 × 999999999 people, uses 139999999,86 a day).
+    decimal("AGUABALNCHIDRC", "QCONSMMEDIA", 139999999.86),
     decimal("AGUABALNCHIDRC", "QCONSMMAXMA", 99999999.99),
     decimal("AGUABALNCHIDRC", "QCONSMMINMA", 99999999.99),
     data("AGUABALNCCOMPM", "AINFRM", kObrigatorio),
     inteiro("AGUABALNCCOMPM", "NRECRSHIDRC", kCodigo),
-    preenchido("AGUABALNCCOMPM", "DHIDRCCOMPM"),
+    // DHIDRCCOMPM may be blanks (the window's check does not trim), which the file carries as nothing.
     inteiro("AGUABALNCCOMPM", "NCLASS", 4), // the river's class, 1 to 4; 0 when none
 
     // Discharges, their parameters and treatments. The sanitary-sewage discharge is dated the
@@ -226,17 +230,16 @@ const Regra kRegras[] = {
     inteiro("RESDU", "ICLASSRESDU", 3, kObrigatorio),
     preenchido("RESDU", "CESTDOFISCO"),
     inteiro("RESDU", "CUNIDDMEDDA", kCodigo, kObrigatorio), // the window stores 2103
-    preenchido("RESDU", "KRESDUORIGN"),
+    // The origin (KRESDUORIGN) and the place of destination (RESDUDESTN.DLOCAL) may be blanks (the
+    // window's checks do not trim), which the file carries as nothing.
     data("RESDUDESTN", "AINFRM", kObrigatorio),
     inteiro("RESDUDESTN", "NRESDUIDENT", 999),
-    preenchido("RESDUDESTN", "DLOCAL"),
     decimal("RESDUDESTN", "QRESDU", 99999999.99, kObrigatorio),
     inteiro("RESDUDESTN", "CUNIDDMEDDA", kCodigo, kObrigatorio),
 
-    // Delivery: "Entrega do Dossivar", whose save checks every field.
+    // Delivery: "Entrega do Dossivar", whose save checks every field. Name and post may be blanks,
+    // which the file carries as nothing.
     data("ENTRG", "AINFRM"),
-    preenchido("ENTRG", "DNOME"),
-    preenchido("ENTRG", "DCARGO"),
     inteiro("ENTRG", "NRG", 9999999999, kObrigatorio), // 10 digits
     inteiro("ENTRG", "NDDD", 99, kObrigatorio),
     inteiro("ENTRG", "NTELFN", 99999999, kObrigatorio), // "####-####"

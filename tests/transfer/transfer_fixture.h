@@ -1,12 +1,18 @@
 #pragma once
 // What the transfer tests share: memorials built row by row, transfer files written into a
-// folder, and the import's pieces run on a database of their own.
+// folder, the import's pieces run on a database of their own, and an imported memorial walked
+// through its windows and printed.
 #include "core/globals.h"
 #include "menu/F1_TelaPrincipal.h"
+#include "platform/controls.h"
 #include "platform/dao.h"
 #include "platform/filelists.h"
+#include "platform/flexgrid.h"
+#include "platform/printer.h"
 #include "platform/system.h"
+#include "printout/frmImpVtq.h"
 #include "tests/menu/memoriais.h"
+#include "tests/support/events.h"
 #include "tests/support/program_folder.h"
 #include "transfer/exportacao.h"
 #include "transfer/formato.h"
@@ -14,8 +20,11 @@
 #include "transfer/frmImportacaoDir.h"
 #include "transfer/importacao.h"
 
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -113,6 +122,94 @@ inline frmImportacao* abrirComPasta(F1_TelaPrincipal& menu, const QString& pasta
     });
     dialogo->cmdProcr_Click();
     return dialogo;
+}
+
+// The memorial opened from the chooser's "&Continuar" and walked to the delivery window and back
+// to the chooser, then from "&Alterar" through the request, the questionnaire and the
+// registration window to the raw materials: every window the memorial opens in, each left by the
+// button that goes on. The windows reached, in order. The frame is closed afterwards.
+inline QStringList percorrer(F1_TelaPrincipal& menu) {
+    static const QHash<QString, QString> seguir = {
+        {QStringLiteral("frmMateriaPrimaConsl"), QStringLiteral("cmdContinuar")},
+        {QStringLiteral("frmMaqnsEqptosConsl"), QStringLiteral("cmdContinuar")},
+        {QStringLiteral("frmResduConsl"), QStringLiteral("cmdContinuar")},
+        {QStringLiteral("frmCombustivelConsl"), QStringLiteral("cmdContinuar")},
+        {QStringLiteral("frmFontesPolucArConsl"), QStringLiteral("cmdContinuar")},
+        {QStringLiteral("frmBalancHidrc"), QStringLiteral("cmdContn")},
+        {QStringLiteral("frminvntaguar"), QStringLiteral("cmdContn")},
+        {QStringLiteral("frmEntrg"), QStringLiteral("cmdContinuar")},
+        {QStringLiteral("frmObjtv"), QStringLiteral("cmdfechr")},
+        {QStringLiteral("frmQuest"), QStringLiteral("cmdfechr")},
+        {QStringLiteral("frmVTQCadast"), QStringLiteral("cmdfechar")},
+    };
+    const auto ativar = [] {
+        QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
+        QCoreApplication::processEvents();
+    };
+    QStringList janelas;
+    const auto pressionar = [&](const QString& botao) {
+        ui::Form* f = ui::Forms::activeChild();
+        auto* b = f ? f->control<ui::CommandButton>(botao) : nullptr;
+        if (!b) return false;
+        b->click();
+        testsupport::processEvents();
+        ativar();
+        testsupport::processEvents();
+        f = ui::Forms::activeChild();
+        janelas << (f ? f->formName() : QString());
+        return f != nullptr;
+    };
+    // From the chooser by its button, on by each window's own until `ate` is reached.
+    const auto caminho = [&](const QString& botao, const QString& ate) {
+        if (!pressionar(botao)) return;
+        for (int passos = 0; passos < 20 && janelas.last() != ate; ++passos)
+            if (!seguir.contains(janelas.last()) || !pressionar(seguir[janelas.last()])) return;
+    };
+    menu.Label3_Click();
+    testsupport::processEvents();
+    ativar();
+    if (ui::Forms::activeChild() && ui::Forms::activeChild()->formName() == QLatin1String("frmVTQ")) {
+        caminho(QStringLiteral("cmdContinuar"), QStringLiteral("frmVTQ"));
+        if (janelas.last() == QLatin1String("frmVTQ"))
+            caminho(QStringLiteral("cmdAlterar"), QStringLiteral("frmMateriaPrimaConsl"));
+    }
+    ui::Forms::unload(QStringLiteral("MDIForm1"));
+    testsupport::processEvents();
+    return janelas;
+}
+
+// The memorial of row `linha` of the main menu's print list printed whole to the PDF file `pdf`
+// (sys::setPdfOutput): the pages built, or -1 when the PDF does not hold one sheet per page.
+inline int imprimir(F1_TelaPrincipal& menu, const QString& pdf, int linha = 1) {
+    QFile::remove(pdf);
+    menu.lblImpressao_Click();
+    menu.fgrVTQ->setRow(linha);
+    menu.Command2_Click();
+    QApplication::processEvents();
+    auto* w = qobject_cast<frmImpVtq*>(ui::Forms::loaded(QStringLiteral("frmImpVtq")));
+    if (!w) return -1;
+    w->chtodos->setValue(ui::vbChecked);
+    w->Command3_Click();
+    QDeadlineTimer limite(60000);
+    while (ui::Forms::isLoaded(QStringLiteral("frmImpVtqGere")) && !limite.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    const int paginas = w->ord->ListCount();
+    w->cmdfechr_Click();
+    menu.Command4_Click();
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    p.waitForFinished(30000);
+    for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (l.startsWith(QLatin1String("Pages:")))
+            return l.mid(6).trimmed().toInt() == paginas ? paginas : -1;
+    return -1;
+}
+
+// The printout's templates, copied into the program's folder as the program ships them.
+inline void copiarModelos(const QString& pasta) {
+    const QDir modelos(testsupport::sourceDir() + QStringLiteral("/printout/templates"));
+    for (const QString& n : modelos.entryList(QDir::Files))
+        QFile::copy(modelos.filePath(n), QDir(pasta).filePath(n));
 }
 
 } // namespace transfertest

@@ -13,7 +13,6 @@
 #include "tests/transfer/transfer_fixture.h"
 #include "transfer/frmImportacao.h"
 #include "transfer/frmImportacaoDir.h"
-#include "transfer/regras.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -195,9 +194,7 @@ class ValoresTest : public testsupport::MenuFixture {
   protected:
     void SetUp() override {
         MenuFixture::SetUp();
-        const QDir modelos(testsupport::sourceDir() + QStringLiteral("/printout/templates"));
-        for (const QString& n : modelos.entryList(QDir::Files))
-            QFile::copy(modelos.filePath(n), QDir(folder.path()).filePath(n));
+        copiarModelos(folder.path());
         pdf = QDir(saida.path()).filePath(QStringLiteral("impressao.pdf"));
         sys::setPdfOutput(pdf);
         menu->Show();
@@ -215,82 +212,8 @@ class ValoresTest : public testsupport::MenuFixture {
         dialogo->cmdfechr_Click();
     }
 
-    // The memorial opened from the chooser's "&Continuar" and walked to the delivery window and
-    // back to the chooser, then from "&Alterar" through the request, the questionnaire and the
-    // registration window to the raw materials: every window the memorial opens in, each left
-    // by the button that goes on. The windows reached, in order.
-    QStringList percorrer() {
-        static const QHash<QString, QString> seguir = {
-            {QStringLiteral("frmMateriaPrimaConsl"), QStringLiteral("cmdContinuar")},
-            {QStringLiteral("frmMaqnsEqptosConsl"), QStringLiteral("cmdContinuar")},
-            {QStringLiteral("frmResduConsl"), QStringLiteral("cmdContinuar")},
-            {QStringLiteral("frmCombustivelConsl"), QStringLiteral("cmdContinuar")},
-            {QStringLiteral("frmFontesPolucArConsl"), QStringLiteral("cmdContinuar")},
-            {QStringLiteral("frmBalancHidrc"), QStringLiteral("cmdContn")},
-            {QStringLiteral("frminvntaguar"), QStringLiteral("cmdContn")},
-            {QStringLiteral("frmEntrg"), QStringLiteral("cmdContinuar")},
-            {QStringLiteral("frmObjtv"), QStringLiteral("cmdfechr")},
-            {QStringLiteral("frmQuest"), QStringLiteral("cmdfechr")},
-            {QStringLiteral("frmVTQCadast"), QStringLiteral("cmdfechar")},
-        };
-        QStringList janelas;
-        const auto pressionar = [&](const QString& botao) {
-            ui::Form* f = ui::Forms::activeChild();
-            auto* b = f ? f->control<ui::CommandButton>(botao) : nullptr;
-            if (!b) return false;
-            b->click();
-            testsupport::processEvents();
-            testsupport::FrameFixture::ativar();
-            testsupport::processEvents();
-            f = ui::Forms::activeChild();
-            janelas << (f ? f->formName() : QString());
-            return f != nullptr;
-        };
-        // From the chooser by its button, on by each window's own until `ate` is reached.
-        const auto caminho = [&](const QString& botao, const QString& ate) {
-            if (!pressionar(botao)) return;
-            for (int passos = 0; passos < 20 && janelas.last() != ate; ++passos)
-                if (!seguir.contains(janelas.last()) || !pressionar(seguir[janelas.last()])) return;
-        };
-        menu->Label3_Click();
-        testsupport::processEvents();
-        testsupport::FrameFixture::ativar();
-        if (ui::Forms::activeChild() && ui::Forms::activeChild()->formName() == QLatin1String("frmVTQ")) {
-            caminho(QStringLiteral("cmdContinuar"), QStringLiteral("frmVTQ"));
-            if (janelas.last() == QLatin1String("frmVTQ"))
-                caminho(QStringLiteral("cmdAlterar"), QStringLiteral("frmMateriaPrimaConsl"));
-        }
-        ui::Forms::unload(QStringLiteral("MDIForm1"));
-        testsupport::processEvents();
-        return janelas;
-    }
-
-    // The memorial printed whole from the main menu's print list: the pages built, or -1 when
-    // the PDF does not hold one sheet per page.
-    int imprimir() {
-        QFile::remove(pdf);
-        menu->lblImpressao_Click();
-        menu->fgrVTQ->setRow(1);
-        menu->Command2_Click();
-        QApplication::processEvents();
-        auto* w = qobject_cast<frmImpVtq*>(ui::Forms::loaded(QStringLiteral("frmImpVtq")));
-        if (!w) return -1;
-        w->chtodos->setValue(ui::vbChecked);
-        w->Command3_Click();
-        QDeadlineTimer limite(60000);
-        while (ui::Forms::isLoaded(QStringLiteral("frmImpVtqGere")) && !limite.hasExpired())
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-        const int paginas = w->ord->ListCount();
-        w->cmdfechr_Click();
-        menu->Command4_Click();
-        QProcess p;
-        p.start(QStringLiteral("pdfinfo"), {pdf});
-        p.waitForFinished(30000);
-        for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
-            if (l.startsWith(QLatin1String("Pages:")))
-                return l.mid(6).trimmed().toInt() == paginas ? paginas : -1;
-        return -1;
-    }
+    QStringList percorrer() { return transfertest::percorrer(*menu); }
+    int imprimir() { return transfertest::imprimir(*menu, pdf); }
 
     QTemporaryDir pasta, saida;
     QString pdf;
@@ -317,28 +240,6 @@ TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheEx
             fixo = fixo || r.campos.contains(i);
         return fixo;
     };
-    const auto regra = [&](const QString& tabela, const dao::FieldDef& campo) -> const transfer::Regra* {
-        for (const transfer::RegraCampo& r : defs[tabela].regras)
-            if (defs[tabela].fields[r.campo].name == campo.name) return &r.regra;
-        return nullptr;
-    };
-    // Each number at an end of its rule, each list at its first or last value; the dictionaries'
-    // codes keep theirs.
-    const auto extremos = [&](bool maximos) {
-        return [&, maximos](const QString& t, const dao::FieldDef& c, const QString& v) {
-            const transfer::Regra* r = regra(t, c);
-            if (!r || fixo(t, c)) return v;
-            if (r->tipo == transfer::Regra::Numero && r->maximo != transfer::kCodigo)
-                return QString::number(maximos ? r->maximo : r->minimo, 'f', r->inteiro ? 0 : 2)
-                    .replace(QLatin1Char('.'), QLatin1Char(','));
-            if (r->tipo == transfer::Regra::Lista) {
-                const QStringList valores = QString::fromUtf8(r->valores).split(QLatin1Char('|'));
-                return maximos ? valores.last() : valores.first();
-            }
-            return v;
-        };
-    };
-
     const auto valor = [](const QString& tabela, const QString& campo) {
         return QStringLiteral(
                    "O Arquivo %1 possui um valor que este programa não aceita: tabela %2, campo %3.")
@@ -388,25 +289,10 @@ TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheEx
         {"uma AINFRM noutra data", [](Arquivo& a) { a.trocar("MAQNAEQUPM", "AINFRM", "16/03/2024"); },
          valor("MAQNAEQUPM", "AINFRM")},
         {"fuso fora da lista", [](Arquivo& a) { a.trocar("EMPRS", "IFUSO", "24"); }, valor("EMPRS", "IFUSO")},
-        {"mês 13", [](Arquivo& a) { a.trocar("EMPRSINVNT", "NPRODTMES", "13"); },
+        {"mês 100", [](Arquivo& a) { a.trocar("EMPRSINVNT", "NPRODTMES", "100"); },
          valor("EMPRSINVNT", "NPRODTMES")},
         {"entrega sem telefone", [](Arquivo& a) { a.trocar("ENTRG", "NTELFN", "Null"); },
          valor("ENTRG", "NTELFN")},
-        {"cada número no máximo da sua regra", [&](Arquivo& a) { a.cada(extremos(true)); }, {}},
-        {"cada número no mínimo da sua regra", [&](Arquivo& a) { a.cada(extremos(false)); }, {}},
-        {"Null onde as janelas o deixam",
-         [&](Arquivo& a) {
-             a.cada([&](const QString& t, const dao::FieldDef& c, const QString& v) {
-                 const transfer::Regra* r = regra(t, c);
-                 int i = 0;
-                 while (defs[t].fields[i].name != c.name)
-                     ++i;
-                 return fixo(t, c) || (r && r->obrigatorio) || defs[t].obrigatorios.contains(i)
-                            ? v
-                            : QStringLiteral("Null");
-             });
-         },
-         {}},
     };
 
     QSet<QString> janelasDoExportado;

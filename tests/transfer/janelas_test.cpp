@@ -1,0 +1,175 @@
+// A memorial filled through every data-entry window, with ordinary values, with the most every box
+// takes and with the least the windows let through, is exported by "Geração do Disquete" and
+// imported into a fresh database: the import accepts it, every table comes back as it was (but
+// for what the file's format changes), and the memorial opens in every window and prints every
+// page without a box of the central error handler.
+#include "tests/transfer/janelas_fixture.h"
+
+#include "platform/system.h"
+#include "tests/transfer/transfer_fixture.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <optional>
+
+using namespace janelastest;
+
+namespace {
+
+const QString kExportada = QStringLiteral("Exportação Concluída.");
+const QString kFormulario = QStringLiteral("Deseja Imprimir o Formulário 'Solicitação de' ?");
+const QString kContinuar = QStringLiteral("Continuar Importação?");
+const QString kConcluida = QStringLiteral("Importação Concluída");
+
+// Every row of the tables of the transfer file, each value with its storage class; with
+// `comoOArquivo`, each value as the file carries it: a text without the blanks at its ends (a
+// no-break space is a blank), and Null once nothing is left of it; a yes/no as 1 or 0.
+QMap<QString, QStringList> tabelasDoArquivo(dao::Database& banco, bool comoOArquivo = false) {
+    QMap<QString, QStringList> c;
+    for (const QString& tabela : transfer::tabelas()) {
+        QStringList valores;
+        for (const dao::FieldDef& f : banco.GetTableDef(tabela).fields) {
+            QString v = QStringLiteral("\"%1\"").arg(f.name);
+            if (comoOArquivo && f.type == dao::FieldType::Boolean)
+                v = QStringLiteral("(CASE WHEN %1 IS NULL THEN NULL WHEN %1 <> 0 THEN 1 ELSE 0 END)").arg(v);
+            else if (comoOArquivo)
+                v = QStringLiteral("(CASE WHEN typeof(%1) = 'text' THEN NULLIF(TRIM(REPLACE(%1, char(160), ' "
+                                   "'), ' '), '') "
+                                   "ELSE %1 END)")
+                        .arg(v);
+            valores << QStringLiteral("typeof(%1) || ':' || quote(%1)").arg(v);
+        }
+        dao::Recordset rs =
+            banco.OpenRecordset(QStringLiteral("SELECT ") + valores.join(QStringLiteral(" || '|' || ")) +
+                                QStringLiteral(" FROM \"%1\" ORDER BY 1").arg(tabela));
+        QStringList& linhas = c[tabela];
+        for (; !rs.EOF_(); rs.MoveNext())
+            linhas << rs.Fields(0).toString();
+    }
+    return c;
+}
+
+class JanelasTest : public ::testing::TestWithParam<Preenchimento> {
+  protected:
+    void SetUp() override {
+        rt::setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+        abrirPrograma();
+    }
+    void TearDown() override {
+        fecharPrograma();
+        rt::setNow(QDateTime());
+    }
+
+    // The main menu over the program's folder, shown.
+    void abrirPrograma() {
+        resetGlobals();
+        registerAllForms();
+        menu = ui::Forms::get<F1_TelaPrincipal>(QStringLiteral("F1_TelaPrincipal"));
+        menu->Show();
+        QApplication::processEvents();
+    }
+    void fecharPrograma() {
+        ui::Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        resetGlobals();
+        menu = nullptr;
+    }
+
+    testsupport::ProgramFolder pasta;
+    Caixas caixas;
+    F1_TelaPrincipal* menu = nullptr;
+};
+
+TEST_P(JanelasTest, AMemorialTheWindowsFillIsExportedImportedOpenedAndPrinted) {
+    menu->Label3_Click(); // "Preenchimento do Memorial": the frame and its chooser
+    ativar();
+    ASSERT_EQ(ativa(), "frmVTQ");
+    Janelas janelas(GetParam(), caixas);
+    ASSERT_NO_FATAL_FAILURE(janelas.solicitacao());
+    ASSERT_NO_FATAL_FAILURE(janelas.questionario());
+    ASSERT_NO_FATAL_FAILURE(janelas.cadastro());
+    ASSERT_NO_FATAL_FAILURE(janelas.materias(QStringLiteral("M")));
+    ASSERT_NO_FATAL_FAILURE(janelas.materias(QStringLiteral("P")));
+    ASSERT_NO_FATAL_FAILURE(janelas.maquinas());
+    ASSERT_NO_FATAL_FAILURE(janelas.residuos());
+    ASSERT_NO_FATAL_FAILURE(janelas.combustiveis());
+    ASSERT_NO_FATAL_FAILURE(janelas.ar());
+    ASSERT_NO_FATAL_FAILURE(janelas.balanco());
+    ASSERT_NO_FATAL_FAILURE(janelas.efluentes());
+    ASSERT_NO_FATAL_FAILURE(janelas.entrega());
+    EXPECT_EQ(ativa(), "frmVTQ");
+    ASSERT_TRUE(caixas.pendentes().isEmpty()) << caixas.pendentes().join('\n').toStdString();
+    ui::Forms::unload(QStringLiteral("MDIForm1"));
+    testsupport::processEvents();
+
+    // "Geração do Disquete": the memorial chosen from the list, the file written into a folder.
+    const QMap<QString, QStringList> original = tabelasDoArquivo(*menu->mBanco, true);
+    QTemporaryDir disquete;
+    menu->Label12_Click();
+    int linha = 1;
+    while (linha < menu->fgrVTQ->Rows() && menu->fgrVTQ->TextMatrix(linha, 0).toInt() != janelas.municipio())
+        ++linha;
+    ASSERT_LT(linha, menu->fgrVTQ->Rows());
+    menu->fgrVTQ->setRow(linha);
+    menu->Command2_Click();
+    menu->Dir1->setPath(disquete.path());
+    caixas.esperar(kExportada).esperar(kFormulario, ui::vbNo);
+    menu->cmdExportar_Click();
+    ASSERT_TRUE(caixas.pendentes().isEmpty()) << caixas.pendentes().join('\n').toStdString();
+    ASSERT_EQ(QDir(disquete.path()).entryList(QDir::Files).size(), 1);
+
+    // The file imported into a fresh database: a program folder of its own.
+    fecharPrograma();
+    testsupport::ProgramFolder nova;
+    transfertest::copiarModelos(nova.path());
+    abrirPrograma();
+    frmImportacao* dialogo = transfertest::abrirComPasta(*menu, disquete.path());
+    caixas.esperar(kContinuar, ui::vbYes).esperar(kConcluida);
+    dialogo->cmdImprt_Click();
+    dialogo->cmdfechr_Click();
+    ASSERT_TRUE(caixas.pendentes().isEmpty()) << caixas.pendentes().join('\n').toStdString();
+    const QMap<QString, QStringList> importado = tabelasDoArquivo(*menu->mBanco);
+    for (const QString& tabela : transfer::tabelas())
+        EXPECT_EQ(importado[tabela].join(QLatin1Char('\n')).toStdString(),
+                  original[tabela].join(QLatin1Char('\n')).toStdString())
+            << tabela.toStdString();
+
+    // The memorial opens in every window and prints every page. The chooser offers the export
+    // of the complete memorial when it opens and when the delivery window leads back to it.
+    caixas.esperar(QStringLiteral("Deseja gerar o disquete ?"), ui::vbNo);
+    janelas.esperarSanitarios(true);
+    caixas.esperar(QStringLiteral("Deseja gerar o disquete ?"), ui::vbNo);
+    const QStringList janelasAbertas = transfertest::percorrer(*menu);
+    EXPECT_EQ(janelasAbertas.join(QStringLiteral(" > ")),
+              QStringLiteral("frmMateriaPrimaConsl > frmMateriaPrimaConsl > frmMaqnsEqptosConsl > "
+                             "frmResduConsl > frmCombustivelConsl > frmFontesPolucArConsl > "
+                             "frmBalancHidrc > frminvntaguar > frmEntrg > frmVTQ > frmObjtv > frmQuest > "
+                             "frmVTQCadast > frmMateriaPrimaConsl"));
+    QTemporaryDir saida;
+    const QString pdf = QDir(saida.path()).filePath(QStringLiteral("impressao.pdf"));
+    sys::setPdfOutput(pdf);
+    const int paginas = transfertest::imprimir(*menu, pdf);
+    sys::setPdfOutput(QString());
+    EXPECT_GE(paginas, 12);
+    if (GetParam() == Preenchimento::Maximo) {
+        // The largest counts printed whole; the name and post the file carried as nothing, empty.
+        QProcess texto;
+        texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        texto.waitForFinished(30000);
+        const QString impresso = QString::fromUtf8(texto.readAllStandardOutput());
+        for (const char* linha :
+             {"Funcionários Administrativos: +999999999\\n", "Total de Funcionários: +1999999998\\n",
+              "Uso Sanitário +139999999,86\\n", "Nome do Representante: *\\n", "Cargo: *\\n"})
+            EXPECT_TRUE(impresso.contains(QRegularExpression(QString::fromUtf8(linha)))) << linha;
+    }
+    EXPECT_TRUE(caixas.pendentes().isEmpty()) << caixas.pendentes().join('\n').toStdString();
+    fecharPrograma();
+}
+
+INSTANTIATE_TEST_SUITE_P(Preenchimentos, JanelasTest,
+                         ::testing::Values(Preenchimento::Comum, Preenchimento::Maximo,
+                                           Preenchimento::Minimo),
+                         [](const auto& info) { return std::string(nome(info.param)); });
+
+} // namespace
