@@ -8,6 +8,7 @@
 #include "materials/frmMateriaPrimaConsl.h"
 #include "platform/focusguard.h"
 #include "tests/menu/memoriais.h"
+#include "tests/support/events.h"
 #include "tests/support/frame_fixture.h"
 
 #include <QKeyEvent>
@@ -57,15 +58,7 @@ class MaterialsFixture : public testsupport::FrameFixture {
     static frmMaqnsEqptos* maquina() { return janela<frmMaqnsEqptos>("frmMaqnsEqptos"); }
 
     // A key pressed and released on the control that has the focus.
-    static void tecla(int key, const QString& texto = QString()) {
-        QWidget* w = QApplication::focusWidget();
-        ASSERT_NE(w, nullptr) << "no control has the focus";
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, texto);
-        QCoreApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, texto);
-        QCoreApplication::sendEvent(w, &release);
-        QCoreApplication::processEvents();
-    }
+    static void tecla(int key, const QString& texto = QString()) { testsupport::teclaNoFoco(key, texto); }
     static void enter() { tecla(Qt::Key_Return, QStringLiteral("\r")); }
 
     // Text typed into the focused control, key by key.

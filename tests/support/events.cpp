@@ -2,7 +2,9 @@
 
 #include "platform/form.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
@@ -11,6 +13,16 @@
 #include <gtest/gtest.h>
 
 namespace testsupport {
+
+void teclaNoFoco(int key, const QString& texto, bool processar) {
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr) << "nenhum controle tem o foco";
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, texto);
+    QCoreApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, texto);
+    QCoreApplication::sendEvent(w, &release);
+    if (processar) QCoreApplication::processEvents();
+}
 
 void processEvents() {
     QElapsedTimer clock;

@@ -16,6 +16,10 @@ namespace testsupport {
 // processes posted events until no activation is queued any more.
 void processEvents();
 
+// A key pressed and released on the control that has the focus, as the keyboard sends it; then
+// what it posted runs, unless `processar` is false (more keys follow at once).
+void teclaNoFoco(int key, const QString& texto = QString(), bool processar = true);
+
 // A left click on the middle of `w` delivered through its window, as the window system delivers
 // it: a window that a modal one blocks does not get it.
 void clickThroughWindow(QWidget* w);

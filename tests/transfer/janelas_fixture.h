@@ -122,13 +122,7 @@ inline void ativar() {
 // A key pressed and released on the control that has the focus; then what it posted runs, unless
 // more keys follow at once.
 inline void tecla(int key, const QString& texto = QString(), bool processar = true) {
-    QWidget* w = QApplication::focusWidget();
-    ASSERT_NE(w, nullptr) << "nenhum controle tem o foco";
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, texto);
-    QCoreApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, texto);
-    QCoreApplication::sendEvent(w, &release);
-    if (processar) QCoreApplication::processEvents();
+    testsupport::teclaNoFoco(key, texto, processar);
 }
 inline void enter() {
     tecla(Qt::Key_Return, QStringLiteral("\r"));
