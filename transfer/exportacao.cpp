@@ -196,6 +196,20 @@ void Concluir_Exportacao(dao::Database& banco, const QString& caminho, const QBy
 
 } // namespace
 
+QString Mensagem_Unidade(long numero) {
+    switch (numero) {
+    case rt::errDiskNotReady:
+    case 76:
+        return QStringLiteral("Disquete não está na unidade especificada.");
+    case rt::errDiskFull:
+        return QStringLiteral("Espaço na unidade especificada como destino é insuficiente.");
+    case rt::errPermissionDenied:
+        return QStringLiteral("Disquete protegido contra gravação.");
+    default:
+        return QString();
+    }
+}
+
 bool Exportar_Dados(const QString& pasta, ui::ProgressBar* barra,
                     const std::function<void()>& atualizarPasta) {
     auto avancar = [barra] {
@@ -222,24 +236,13 @@ bool Exportar_Dados(const QString& pasta, ui::ProgressBar* barra,
                    ui::vbCritical | ui::vbOKOnly, kTitulo);
     } catch (const vtq::Error& e) {
         ui::setMousePointer(ui::vbDefault);
-        switch (e.number) {
-        case rt::errDiskNotReady:
-            ui::MsgBox(QStringLiteral("Disquete não está na unidade especificada."),
-                       ui::vbCritical | ui::vbOKOnly, kTitulo);
-            break;
-        case rt::errDiskFull:
-            if (barra) barra->setValue(0);
-            ui::MsgBox(QStringLiteral("Espaço na unidade especificada como destino é insuficiente."),
-                       ui::vbCritical | ui::vbOKOnly, kTitulo);
-            break;
-        case rt::errPermissionDenied:
-            ui::MsgBox(QStringLiteral("Disquete protegido contra gravação."), ui::vbCritical | ui::vbOKOnly,
-                       kTitulo);
-            break;
-        default:
+        const QString unidade = Mensagem_Unidade(e.number);
+        if (unidade.isEmpty()) {
             // Unexpected: the central handler's message, with the cause.
             Tratar_Erro(ErrorInfo::current());
-            break;
+        } else {
+            if (e.number == rt::errDiskFull && barra) barra->setValue(0);
+            ui::MsgBox(unidade, ui::vbCritical | ui::vbOKOnly, kTitulo);
         }
     } catch (const std::exception&) {
         ui::setMousePointer(ui::vbDefault);

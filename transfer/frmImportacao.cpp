@@ -8,6 +8,7 @@
 #include "platform/runtime.h"
 #include "platform/system.h"
 #include "platform/twips.h"
+#include "transfer/exportacao.h"
 #include "transfer/frmImportacaoBar.h"
 #include "transfer/importacao.h"
 
@@ -58,19 +59,7 @@ void mensagemFalhaBanco(const ErrorInfo& erro) {
 }
 
 void mensagemUnidade(int numero) {
-    QString msg;
-    switch (numero) {
-    case rt::errDiskNotReady:
-        msg = QStringLiteral("Disquete não está na unidade especificada.");
-        break;
-    case rt::errDiskFull:
-        msg = QStringLiteral("Espaço na unidade especificada como destino é insuficiente.");
-        break;
-    default:
-        msg = QStringLiteral("Disquete protegido contra gravação.");
-        break;
-    }
-    ui::MsgBox(msg, ui::vbCritical, kTitulo);
+    ui::MsgBox(transfer::Mensagem_Unidade(numero), ui::vbCritical, kTitulo);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
 #include "platform/twips.h"
+#include "transfer/exportacao.h"
 #include "transfer/frmImportacao.h"
 
 namespace {
@@ -50,21 +51,9 @@ void frmImportacaoDir::Drive1_Change() {
     try {
         Dir1->setPath(Drive1->Drive());
     } catch (const vtq::Error& e) {
-        QString msg;
-        switch (e.number) {
-        case rt::errDiskNotReady:
-        case 76: // the volume is gone since the list was read
-            msg = QStringLiteral("Disquete não está na unidade especificada.");
-            break;
-        case rt::errDiskFull:
-            msg = QStringLiteral("Espaço na unidade especificada como destino é insuficiente.");
-            break;
-        case rt::errPermissionDenied:
-            msg = QStringLiteral("Disquete protegido contra gravação.");
-            break;
-        default:
-            return;
-        }
+        // 76: the volume is gone since the list was read.
+        const QString msg = transfer::Mensagem_Unidade(e.number);
+        if (msg.isEmpty()) return;
         ui::MsgBox(msg, ui::vbCritical, kTitulo);
         ui::setMousePointer(ui::vbDefault);
     }
