@@ -36,12 +36,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <iostream>
 #include <unistd.h>
 
 namespace {
-
-using vtq::Value;
 
 constexpr int kN = 350, kS = 15; // a code whose check digit is right
 
@@ -85,11 +82,17 @@ void clicar(QAbstractButton* b) {
     eventos();
 }
 
-// The button `nome` of a window ("nome:i" for the i-th of a control array).
+// The button `nome` of a window ("nome:i" for the i-th of a control array), or the button the
+// user sees captioned `nome` when it begins with "&".
 QAbstractButton* botao(const ui::Form* f, const QString& nome) {
+    const bool legenda = nome.startsWith(QLatin1Char('&'));
     const QString base = nome.section(QLatin1Char(':'), 0, 0);
     const int indice = nome.contains(QLatin1Char(':')) ? nome.section(QLatin1Char(':'), 1).toInt() : -1;
-    for (QAbstractButton* b : f->findChildren<QAbstractButton*>(base)) {
+    for (QAbstractButton* b : f->findChildren<QAbstractButton*>(legenda ? QString() : base)) {
+        if (legenda) {
+            if (b->text() == nome && b->isVisible()) return b;
+            continue;
+        }
         const auto* p = dynamic_cast<const ui::ControlProps*>(b);
         if (indice < 0 || (p && p->Index() == indice)) return b;
     }
@@ -132,7 +135,7 @@ QString valores(const QWidget* janela) {
     return v.join(QLatin1Char('\n'));
 }
 
-// What the user typed that the window no longer shows, "name: before → after". A save may fill
+// What the user typed that the window no longer shows, "name=before → name=after". A save may fill
 // a blank box with its default or with what it computes from the typed values (a load, say);
 // nothing that was there may change.
 QString perdido(const QString& antes, const QString& depois) {
@@ -184,28 +187,22 @@ QByteArray resumo(const QString& arquivo) {
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-// Every row of every table, in order: the database value for value.
-QString conteudo(const QString& arquivo) {
+// Every row of every table, each value with its storage class: the database value for value.
+QStringList conteudo(const QString& arquivo) {
     auto banco = dao::Database::Open(arquivo);
-    QStringList tabelas;
-    {
-        dao::Recordset rs = banco->OpenRecordset(
-            QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"));
+    QStringList linhas;
+    for (const dao::TableDef& t : banco->TableDefs()) {
+        QStringList valores;
+        for (const dao::FieldDef& f : t.fields)
+            valores << QStringLiteral("typeof(\"%1\") || ':' || quote(\"%1\")").arg(f.name);
+        dao::Recordset rs =
+            banco->OpenRecordset(QStringLiteral("SELECT ") + valores.join(QStringLiteral(" || '|' || ")) +
+                                 QStringLiteral(" FROM \"%1\" ORDER BY rowid").arg(t.name));
         for (; !rs.EOF_(); rs.MoveNext())
-            tabelas << rs.Fields(0).toString();
-    }
-    QString t;
-    for (const QString& tabela : tabelas) {
-        dao::Recordset rs = banco->OpenRecordset(QStringLiteral("SELECT * FROM ") + tabela + " ORDER BY rowid");
-        t += tabela + QLatin1Char('\n');
-        for (; !rs.EOF_(); rs.MoveNext()) {
-            for (int i = 0; i < rs.FieldCount(); ++i)
-                t += rs.Fields(i).toString() + QLatin1Char('|');
-            t += QLatin1Char('\n');
-        }
+            linhas << t.name + QLatin1Char(' ') + rs.Fields(0).toString();
     }
     banco->Close();
-    return t;
+    return linhas;
 }
 
 // The one memorial of the tests, 350/15: its company registered, its questionnaire asking for
@@ -221,7 +218,8 @@ void prepararMemorial(const std::shared_ptr<dao::Database>& banco) {
     m.pergunta(4, false, false, true);
     m.memorial(kN, kS, QStringLiteral("Metalúrgica Exemplo Ltda"), 0, 0, {2, 3, 4}, d);
     const char* const comandos[] = {
-        "UPDATE EMPRS SET CIBGE=2121100001, DATIVD='Atividade', SMICROEMPRS='N', DLOGRD='AV BRASIL', NLOGRD=500, "
+        "UPDATE EMPRS SET CIBGE=2121100001, DATIVD='Atividade', SMICROEMPRS='N', DLOGRD='AV BRASIL', "
+        "NLOGRD=500, "
         "DBAIRR='CENTRO', CCEP=7010100, NDDD=11, NTELFN=2345678, CCGC=11222333000181, QUTMN=7400000, "
         "QUTME=350000, QALTTD=760, IFUSO=23, DDATUM='SAD69' WHERE NMUNCP=? AND NSEQNC=?",
         "UPDATE EMPRSINVNT SET CCLASFKESTRO=0, QAREATERRN=1500.5, QAREACONST=800, QFUNCNADMNS=10, "
@@ -237,21 +235,25 @@ void prepararMemorial(const std::shared_ptr<dao::Database>& banco) {
         "CUNIDDMEDDA, ISITCA) VALUES (?,?,?,'A002',1,'M01','Aterro Norte',2.5,2103,'F')",
         "INSERT INTO COMBS (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT, QCOMBS, CUNIDDMEDDA, PTEORENXFR) "
         "VALUES (?,?,?,3,1,100,2103,1.5)",
-        "INSERT INTO COMBSESTCG (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT, CESTCG, CESTCGIDENT, QCAPCDNOMNL, "
+        "INSERT INTO COMBSESTCG (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT, CESTCG, CESTCGIDENT, "
+        "QCAPCDNOMNL, "
         "CUNIDDMEDDA, IPOSCAESTCG) VALUES (?,?,?,3,1,4,1,5000,1201,'A')",
         "INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, QALTRA, QAREA) VALUES (?,?,?,1,12,0.5)",
-        "INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NCHAMNIDENT, QCAPCD, CUNIDDMEDDA, "
+        "INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NCHAMNIDENT, QCAPCD, "
+        "CUNIDDMEDDA, "
         "QFONTE, QHORADIA, QDIAANO, CMATRIPRIMA, QMATRIPRIMA, CUNIDDMEDDA1) VALUES "
         "(?,?,?,10101,1,101001,1,10.5,3407,1,8,250,11010001,10,2103)",
         "INSERT INTO AGUABALNCHIDRC (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, QCONSMMEDIA) VALUES "
-        "(?,?,?,2,10), (?,?,?,5,3.5), (?,?,?,31,3.5), (?,?,?,32,10), (?,?,?,51,2), (?,?,?,52,1), (?,?,?,61,2.8), "
+        "(?,?,?,2,10), (?,?,?,5,3.5), (?,?,?,31,3.5), (?,?,?,32,10), (?,?,?,51,2), (?,?,?,52,1), "
+        "(?,?,?,61,2.8), "
         "(?,?,?,62,7.7), (?,?,?,63,0)",
         "INSERT INTO AGUABALNCCOMPM (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, DHIDRCCOMPM, NCLASS) VALUES "
         "(?,?,?,2,'RIO TIETÊ',3), (?,?,?,63,'FOSSA SÉPTICA',0)",
         "INSERT INTO AGUA (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, QVAZAO, IMETDOVAZAO, NPERDCLANCMDIA, "
         "QDESCT, QDESCTHORA, NDISPSFINAL, QQ710, QEXPNTQ710, QVAZAORECRC, QVAZAOLANCM) VALUES "
         "(?,?,?,999901,1,2.8,'E',0,0,0,81,0,0,0,2.8), (?,?,?,101,1,100,'E',0,0,0,81,0,0,20,80)",
-        "INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NPOLNT, IFORMAOBTNC, QCONCNBRUTA, "
+        "INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NPOLNT, IFORMAOBTNC, "
+        "QCONCNBRUTA, "
         "ISINALCONCNBRUTA, QEXPNTCONCNBRUTA, CUNIDDMEDDA, QCONCNFINAL, ISINALCONCNFINAL, QEXPNTCONCNFINAL, "
         "CUNIDDMEDDA1, ISINALCARGABRUTA, QEXPNTCARGABRUTA, ISINALCARGAFINAL, QEXPNTCARGAFINAL) VALUES "
         "(?,?,?,101,1,106,'C',250,'+',0,9104,50,'+',0,9104,'+',0,'+',0)",
@@ -277,11 +279,21 @@ void prepararMemorial(const std::shared_ptr<dao::Database>& banco) {
 // One data-entry window's save, as the user makes it.
 struct Janela {
     const char* nome;   // the window that saves
-    QStringList passos; // buttons pressed, each in the active window, from the chooser to it
+    QStringList passos; // the buttons pressed from the chooser to it, each in the window then active
     std::function<void(ui::Form*)> digitar; // what the user types into it
     const char* salvar;                     // the button that saves
     QStringList perguntas;                  // what the save asks first (answered Yes)
 };
+
+// "&Continuar" pressed `vezes` times from the chooser along the sequence: once reaches the raw
+// materials, then the products, machines, wastes, fuels, air sources, water balance (7),
+// effluents (8) and the delivery (9); then the buttons `depois`.
+QStringList continuar(int vezes, const QStringList& depois) {
+    QStringList passos;
+    for (int i = 0; i < vezes; ++i)
+        passos << QStringLiteral("&Continuar");
+    return passos + depois;
+}
 
 const QList<Janela>& janelas() {
     static const QList<Janela> lista{
@@ -307,58 +319,54 @@ const QList<Janela>& janelas() {
          "cmkOk",
          {QStringLiteral("Confirma Alterações?")}},
         {"frmMateriaPrima",
-         {"cmdContinuar", "cmdAlterar"},
+         continuar(1, {"cmdAlterar"}),
          [](ui::Form* f) { digitar(campo<ui::TextBox>(f, "txtqMatriPrima"), QStringLiteral("3,5")); },
          "cmdOk",
          {}},
         {"frmMaqnsEqptos",
-         {"cmdContinuar", "cmdContinuar", "cmdContinuar", "cmdAlterar"},
+         continuar(3, {"cmdAlterar"}),
          [](ui::Form* f) { digitar(campo<ui::TextBox>(f, "txtqFonte"), QStringLiteral("3")); },
          "cmdOk",
          {}},
         {"frmResdu",
-         {"cmdContinuar", "cmdContinuar", "cmdContinuar", "cmdContinuar", "cmdAlterar"},
+         continuar(4, {"cmdAlterar"}),
          [](ui::Form* f) { digitar(campo<ui::TextBox>(f, "txtqresdu"), QStringLiteral("7,25")); },
          "cmdOk",
          {}},
         {"frmCombustivel",
-         {"cmdContinuar", "cmdContinuar", "cmdContinuar", "cmdContinuar", "cmdContinuar", "cmdAlterar"},
+         continuar(5, {"cmdAlterar"}),
          [](ui::Form* f) { digitar(campo<ui::TextBox>(f, "txtqCombs"), QStringLiteral("150")); },
          "cmdOk",
          {}},
         {"frmFontesPolucAr",
-         {"cmdContinuar", "cmdContinuar", "cmdContinuar", "cmdContinuar", "cmdContinuar", "cmdContinuar",
-          "cmdAlterar"},
+         continuar(6, {"cmdAlterar"}),
          [](ui::Form* f) { digitar(campo<ui::TextBox>(f, "txtqCapcdFonte"), QStringLiteral("12,5")); },
          "cmdOk",
          {}},
         {"frmBalancHidrc",
-         {"cmdContinuar", "cmdContinuar", "cmdContinuar", "cmdContinuar", "cmdContinuar", "cmdContinuar",
-          "cmdContinuar", "cmdAltrr"},
-         [](ui::Form* f) { digitar(campo<ui::ComboBox>(f, "Cmbdhidrccompm", 1), QStringLiteral("rio pinheiros")); },
+         continuar(7, {"cmdAltrr"}),
+         [](ui::Form* f) {
+             digitar(campo<ui::ComboBox>(f, "Cmbdhidrccompm", 1), QStringLiteral("rio pinheiros"));
+         },
          "cmdOk",
          {}},
         {"frminvntagua",
-         {"cmdContinuar", "cmdContinuar", "cmdContinuar", "cmdContinuar", "cmdContinuar", "cmdContinuar",
-          "cmdContinuar", "cmdContn", "optOperacao:0", "cmdAltrr"},
+         continuar(8, {"optOperacao:0", "cmdAltrr"}),
          [](ui::Form* f) { digitar(campo<ui::TextBox>(f, "txtqvazao"), QStringLiteral("120")); },
          "cmdOk",
          {}},
         {"frminvaguap",
-         {"cmdContinuar", "cmdContinuar", "cmdContinuar", "cmdContinuar", "cmdContinuar", "cmdContinuar",
-          "cmdContinuar", "cmdContn", "optOperacao:1", "cmdAltrr"},
+         continuar(8, {"optOperacao:1", "cmdAltrr"}),
          [](ui::Form* f) { digitar(campo<ui::TextBox>(f, "txtqconcnbruta"), QStringLiteral("5")); },
          "cmdOk",
          {}},
         {"frminvttrat",
-         {"cmdContinuar", "cmdContinuar", "cmdContinuar", "cmdContinuar", "cmdContinuar", "cmdContinuar",
-          "cmdContinuar", "cmdContn", "optOperacao:2", "cmdAltrr"},
+         continuar(8, {"optOperacao:2", "cmdAltrr"}),
          [](ui::Form* f) { digitar(campo<ui::TextBox>(f, "TXTSREPTCTRATM"), QStringLiteral("R")); },
          "cmdOk",
          {}},
         {"frmEntrg",
-         {"cmdContinuar", "cmdContinuar", "cmdContinuar", "cmdContinuar", "cmdContinuar", "cmdContinuar",
-          "cmdContinuar", "cmdContn", "cmdContn", "cmdAlterar"},
+         continuar(9, {"cmdAlterar"}),
          [](ui::Form* f) { digitar(campo<ui::TextBox>(f, "txtDNOME"), QStringLiteral("Beatriz")); },
          "cmdOk",
          {}},
@@ -392,14 +400,16 @@ QString chegar(const Janela& j, ui::Form*& janela) {
         if (!f) return QStringLiteral("nenhuma janela ativa antes de ") + passo;
         QAbstractButton* b = botao(f, passo);
         if (!b) return QStringLiteral("%1 não tem o botão %2").arg(f->formName(), passo);
-        if (!b->isEnabled()) return QStringLiteral("o botão %2 de %1 está desabilitado").arg(f->formName(), passo);
+        if (!b->isEnabled())
+            return QStringLiteral("o botão %2 de %1 está desabilitado").arg(f->formName(), passo);
         clicar(b);
         QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
         eventos();
     }
     janela = ui::Forms::activeChild();
     if (!janela || janela->formName() != QLatin1String(j.nome))
-        return QStringLiteral("a janela ativa é %1").arg(janela ? janela->formName() : QStringLiteral("nenhuma"));
+        return QStringLiteral("a janela ativa é %1")
+            .arg(janela ? janela->formName() : QStringLiteral("nenhuma"));
     j.digitar(janela);
     return QString();
 }
@@ -411,7 +421,8 @@ QString salvar(const Janela& j, ui::Form* janela, Caixas& caixas, const QString&
     const QString antes = valores(janela);
     QAbstractButton* b = botao(janela, QLatin1String(j.salvar));
     if (!b) return QStringLiteral("sem o botão ") + QLatin1String(j.salvar);
-    if (!b->isEnabled()) achados << QStringLiteral("o botão %1 está desabilitado").arg(QLatin1String(j.salvar));
+    if (!b->isEnabled())
+        achados << QStringLiteral("o botão %1 está desabilitado").arg(QLatin1String(j.salvar));
     caixas.mostradas.clear();
     caixas.perguntas = j.perguntas;
     clicar(b);
@@ -448,15 +459,16 @@ const QFile::Permissions kTudo = QFile::ReadOwner | QFile::WriteOwner | QFile::E
                                  QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
                                  QFile::ExeOther;
 const QFile::Permissions kLeitura = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
-const QFile::Permissions kLeituraEscrita = kLeitura | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+const QFile::Permissions kLeituraEscrita =
+    kLeitura | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
 const QFile::Permissions kPastaLeitura = kLeitura | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
 
 const Protecao kProtecoes[] = {
-    {"File", kTudo, kLeitura},                // 0444 in a folder anyone may write
+    {"File", kTudo, kLeitura},                  // 0444 in a folder anyone may write
     {"Folder", kPastaLeitura, kLeituraEscrita}, // 0666 in a folder only read (0555)
 };
 
-class SomenteLeitura : public ::testing::Test {
+class GravacaoRecusada : public ::testing::Test {
   protected:
     void SetUp() override {
         resetGlobals();
@@ -508,7 +520,7 @@ class SomenteLeitura : public ::testing::Test {
     testsupport::ProgramFolder pasta;
 };
 
-class SaveOnAReadOnlyDatabase : public SomenteLeitura, public ::testing::WithParamInterface<Janela> {};
+class SaveOnAReadOnlyDatabase : public GravacaoRecusada, public ::testing::WithParamInterface<Janela> {};
 
 TEST_P(SaveOnAReadOnlyDatabase, SaysOnceThatNothingWasSavedKeepsTheWindowAndLeavesTheFile) {
     const Janela& j = GetParam();
@@ -531,10 +543,12 @@ TEST_P(SaveOnAReadOnlyDatabase, SaysOnceThatNothingWasSavedKeepsTheWindowAndLeav
 }
 
 INSTANTIATE_TEST_SUITE_P(ReadOnly, SaveOnAReadOnlyDatabase, ::testing::ValuesIn(janelas()),
-                         [](const ::testing::TestParamInfo<Janela>& info) { return std::string(info.param.nome); });
+                         [](const ::testing::TestParamInfo<Janela>& info) {
+                             return std::string(info.param.nome);
+                         });
 
 // The main menu's suggestion box: a comment included, altered or deleted.
-TEST_F(SomenteLeitura, ASuggestionSaysOnceThatNothingWasSavedAndKeepsTheText) {
+TEST_F(GravacaoRecusada, ASuggestionSaysOnceThatNothingWasSavedAndKeepsTheText) {
     const struct {
         const char* nome;
         const char* guardada; // the company's stored comment ("" for none)
@@ -552,9 +566,10 @@ TEST_F(SomenteLeitura, ASuggestionSaysOnceThatNothingWasSavedAndKeepsTheText) {
             auto banco = dao::Database::Open(pasta.databasePath());
             banco->Execute(QStringLiteral("DELETE FROM SUGESTOES"), {}, dao::dbFailOnError);
             if (*c.guardada)
-                banco->Execute(QStringLiteral("INSERT INTO SUGESTOES (NMUNCP, NSEQNC, DRAZAOSOCIL, SUGESTAO, COD) "
-                                              "VALUES (?,?,'Metalúrgica Exemplo Ltda',?,0)"),
-                               {kN, kS, QString::fromUtf8(c.guardada)}, dao::dbFailOnError);
+                banco->Execute(
+                    QStringLiteral("INSERT INTO SUGESTOES (NMUNCP, NSEQNC, DRAZAOSOCIL, SUGESTAO, COD) "
+                                   "VALUES (?,?,'Metalúrgica Exemplo Ltda',?,0)"),
+                    {kN, kS, QString::fromUtf8(c.guardada)}, dao::dbFailOnError);
             banco->Close();
         }
         for (const Protecao& p : kProtecoes) {
@@ -595,7 +610,7 @@ TEST_F(SomenteLeitura, ASuggestionSaysOnceThatNothingWasSavedAndKeepsTheText) {
 
 // "Tela inicial" leaves the chooser: the sweep of the memorials' completeness, which would store
 // the complete memorial's status, writes nothing and tells nothing about writing.
-TEST_F(SomenteLeitura, TelaInicialLeavesTheChooserWithoutABox) {
+TEST_F(GravacaoRecusada, TelaInicialLeavesTheChooserWithoutABox) {
     for (const Protecao& p : kProtecoes) {
         SCOPED_TRACE(p.nome);
         const QString achados = comoUsuario(p, [&] {
@@ -607,7 +622,8 @@ TEST_F(SomenteLeitura, TelaInicialLeavesTheChooserWithoutABox) {
             QStringList a;
             if (!caixas.mostradas.isEmpty())
                 a << QStringLiteral("caixas: ") + caixas.textos().join(QStringLiteral(" | "));
-            if (ui::Forms::isLoaded(QStringLiteral("MDIForm1"))) a << QStringLiteral("a moldura ficou aberta");
+            if (ui::Forms::isLoaded(QStringLiteral("MDIForm1")))
+                a << QStringLiteral("a moldura ficou aberta");
             return a.join(QLatin1Char('\n'));
         });
         EXPECT_EQ(achados.toStdString(), "");
@@ -618,10 +634,11 @@ TEST_F(SomenteLeitura, TelaInicialLeavesTheChooserWithoutABox) {
 
 // The disk holding the database fills under a save: the same single box in the disk's words,
 // the window as typed, the database value for value as before, and no journal left beside it.
-TEST_F(SomenteLeitura, ASaveOnAFullDiskSaysSoKeepsTheWindowAndLeavesTheDatabaseAsItWas) {
+TEST_F(GravacaoRecusada, ASaveOnAFullDiskSaysSoKeepsTheWindowAndLeavesTheDatabaseAsItWas) {
     const Janela& j = janelas()[3]; // raw materials: "Alterar", a quantity, "&Ok"
     ASSERT_STREQ(j.nome, "frmMateriaPrima");
-    const QString antes = conteudo(pasta.databasePath());
+    const QStringList antes = conteudo(pasta.databasePath());
+    ASSERT_GT(antes.size(), 20);
     const QString diario = pasta.databasePath() + QStringLiteral("-journal");
     QString achados;
     {
@@ -631,10 +648,11 @@ TEST_F(SomenteLeitura, ASaveOnAFullDiskSaysSoKeepsTheWindowAndLeavesTheDatabaseA
         ui::Form* janela = nullptr;
         ASSERT_EQ(chegar(j, janela).toStdString(), "");
         sys::setFileWriteFailure(rt::errDiskFull);
-        achados = salvar(j, janela, caixas,
-                         QStringLiteral("Não há espaço suficiente no disco onde está o banco de dados %1. Nada foi "
-                                        "salvo.")
-                             .arg(nativo(pasta.databasePath())));
+        achados =
+            salvar(j, janela, caixas,
+                   QStringLiteral("Não há espaço suficiente no disco onde está o banco de dados %1. Nada foi "
+                                  "salvo.")
+                       .arg(nativo(pasta.databasePath())));
         sys::setFileWriteFailure(0);
         EXPECT_FALSE(comDiario.notas().join(QLatin1Char('\n')).contains(QLatin1String("[arquivo]")))
             << comDiario.notas().join(QLatin1Char('\n')).toStdString();
