@@ -1,0 +1,666 @@
+// Saves in every data-entry window, in the main menu's suggestion box and the chooser's way back,
+// on a database the program cannot write: a read-only file, or a read-only folder (where SQLite
+// cannot make its journal). The program runs as an unprivileged user in a child process (root
+// ignores file permissions), opening the database itself. Each save says once, in words, that
+// nothing could be saved, keeps the window with what the user typed, and leaves the file as it
+// was, byte for byte. A disk that fills under a save does the same.
+#include "app/forms.h"
+#include "core/globals.h"
+#include "menu/F1_TelaPrincipal.h"
+#include "platform/controls.h"
+#include "platform/dao.h"
+#include "platform/flexgrid.h"
+#include "platform/focusguard.h"
+#include "platform/form.h"
+#include "platform/msgbox.h"
+#include "platform/runtime.h"
+#include "platform/system.h"
+#include "tests/menu/memoriais.h"
+#include "tests/support/child_process.h"
+#include "tests/support/events.h"
+#include "tests/support/msgbox_recorder.h"
+#include "tests/support/program_folder.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kN = 350, kS = 15; // a code whose check digit is right
+
+// ---------------------------------------------------------------- the user's hands
+
+void eventos() {
+    testsupport::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// A key pressed and released on the control that has the focus.
+void tecla(int key, const QString& texto = QString()) {
+    QWidget* w = QApplication::focusWidget();
+    if (!w) return;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, texto);
+    QCoreApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, texto);
+    QCoreApplication::sendEvent(w, &release);
+    QCoreApplication::processEvents();
+}
+
+// Clicks into a box, selects what it holds and types over it, key by key.
+void digitar(QWidget* campo, const QString& texto) {
+    campo->setFocus();
+    QCoreApplication::processEvents();
+    if (auto* l = qobject_cast<QLineEdit*>(campo)) l->selectAll();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(campo)) p->selectAll();
+    if (auto* c = qobject_cast<QComboBox*>(campo); c && c->lineEdit()) c->lineEdit()->selectAll();
+    for (const QChar c : texto)
+        tecla(0, QString(c));
+    tecla(Qt::Key_Tab);
+}
+
+// A click on a button or box of the window: the focus moves to it first (the field left runs its
+// checks, which may keep the focus and drop the click), then it acts.
+void clicar(QAbstractButton* b) {
+    b->setFocus();
+    QCoreApplication::processEvents();
+    if (ui::FocusGuard::instance().consumeRefused(b)) return;
+    b->click();
+    eventos();
+}
+
+// The button `nome` of a window ("nome:i" for the i-th of a control array), or the button the
+// user sees captioned `nome` when it begins with "&".
+QAbstractButton* botao(const ui::Form* f, const QString& nome) {
+    const bool legenda = nome.startsWith(QLatin1Char('&'));
+    const QString base = nome.section(QLatin1Char(':'), 0, 0);
+    const int indice = nome.contains(QLatin1Char(':')) ? nome.section(QLatin1Char(':'), 1).toInt() : -1;
+    for (QAbstractButton* b : f->findChildren<QAbstractButton*>(legenda ? QString() : base)) {
+        if (legenda) {
+            if (b->text() == nome && b->isVisible()) return b;
+            continue;
+        }
+        const auto* p = dynamic_cast<const ui::ControlProps*>(b);
+        if (indice < 0 || (p && p->Index() == indice)) return b;
+    }
+    return nullptr;
+}
+
+template <class T> T* campo(const ui::Form* f, const char* nome, int indice = -1) {
+    for (T* c : f->findChildren<T*>(QLatin1String(nome))) {
+        const auto* p = dynamic_cast<const ui::ControlProps*>(c);
+        if (indice < 0 || (p && p->Index() == indice)) return c;
+    }
+    return nullptr;
+}
+
+// What the window holds: every box's text, every choice, every grid cell, by control.
+QString valores(const QWidget* janela) {
+    QStringList v;
+    for (const QWidget* w : janela->findChildren<QWidget*>()) {
+        QString s;
+        if (auto* l = qobject_cast<const QLineEdit*>(w)) {
+            if (qobject_cast<const QComboBox*>(w->parentWidget())) continue; // the combo's own
+            s = l->text();
+        } else if (auto* p = qobject_cast<const QPlainTextEdit*>(w)) {
+            s = p->toPlainText();
+        } else if (auto* c = qobject_cast<const QComboBox*>(w)) {
+            s = c->currentText();
+        } else if (auto* l = qobject_cast<const QListWidget*>(w)) {
+            s = QString::number(l->currentRow());
+        } else if (auto* b = qobject_cast<const QAbstractButton*>(w); b && b->isCheckable()) {
+            s = b->isChecked() ? QStringLiteral("x") : QStringLiteral("-");
+        } else if (auto* t = qobject_cast<const QTableWidget*>(w)) {
+            for (int r = 0; r < t->rowCount(); ++r)
+                for (int c = 0; c < t->columnCount(); ++c)
+                    if (const QTableWidgetItem* i = t->item(r, c)) s += i->text() + QLatin1Char('|');
+        } else {
+            continue;
+        }
+        v << w->objectName() + QLatin1Char('=') + s;
+    }
+    return v.join(QLatin1Char('\n'));
+}
+
+// What the user typed that the window no longer shows, "name=before → name=after". A save may fill
+// a blank box with its default or with what it computes from the typed values (a load, say);
+// nothing that was there may change.
+QString perdido(const QString& antes, const QString& depois) {
+    const QStringList a = antes.split(QLatin1Char('\n')), d = depois.split(QLatin1Char('\n'));
+    if (a.size() != d.size()) return QStringLiteral("outros controles");
+    QStringList r;
+    for (int i = 0; i < a.size(); ++i)
+        if (a[i] != d[i] && !a[i].endsWith(QLatin1Char('='))) r << a[i] + QStringLiteral(" → ") + d[i];
+    return r.join(QStringLiteral("; "));
+}
+
+// Every box shown, answered: Yes to the questions the save asks (queued by the test), OK to
+// the others.
+class Caixas : public ui::MsgBoxHandler {
+  public:
+    Caixas() { anterior_ = ui::setMsgBoxHandler(this); }
+    ~Caixas() override { ui::setMsgBoxHandler(anterior_); }
+    Caixas(const Caixas&) = delete;
+    Caixas& operator=(const Caixas&) = delete;
+    int msgBox(const QString& prompt, int style, const QString& title) override {
+        mostradas << testsupport::ShownBox{prompt, style, title, false};
+        const int botoes = style & 0x7;
+        if (botoes == ui::vbYesNo || botoes == ui::vbYesNoCancel)
+            return perguntas.contains(prompt) ? ui::vbYes : ui::vbNo;
+        return ui::vbOK;
+    }
+    QString inputBox(const QString& prompt, const QString& title, const QString&) override {
+        mostradas << testsupport::ShownBox{prompt, 0, title, true};
+        return QString();
+    }
+    QStringList textos() const {
+        QStringList t;
+        for (const auto& c : mostradas)
+            t << c.prompt;
+        return t;
+    }
+    QList<testsupport::ShownBox> mostradas;
+    QStringList perguntas; // answered Yes
+
+  private:
+    ui::MsgBoxHandler* anterior_ = nullptr;
+};
+
+// ---------------------------------------------------------------- the database
+
+QByteArray resumo(const QString& arquivo) {
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// Every row of every table, each value with its storage class: the database value for value.
+QStringList conteudo(const QString& arquivo) {
+    auto banco = dao::Database::Open(arquivo);
+    QStringList linhas;
+    for (const dao::TableDef& t : banco->TableDefs()) {
+        QStringList valores;
+        for (const dao::FieldDef& f : t.fields)
+            valores << QStringLiteral("typeof(\"%1\") || ':' || quote(\"%1\")").arg(f.name);
+        dao::Recordset rs =
+            banco->OpenRecordset(QStringLiteral("SELECT ") + valores.join(QStringLiteral(" || '|' || ")) +
+                                 QStringLiteral(" FROM \"%1\" ORDER BY rowid").arg(t.name));
+        for (; !rs.EOF_(); rs.MoveNext())
+            linhas << t.name + QLatin1Char(' ') + rs.Fields(0).toString();
+    }
+    banco->Close();
+    return linhas;
+}
+
+// The one memorial of the tests, 350/15: its company registered, its questionnaire asking for
+// every section, and in every section a row such as the windows write, with codes of the
+// dictionaries; complete, but its status not yet checked (so the chooser offers no export, and
+// "Tela inicial" would write it).
+void prepararMemorial(const std::shared_ptr<dao::Database>& banco) {
+    testsupport::Memoriais m(banco);
+    const QDate d(2024, 3, 15);
+    m.limparPerguntas();
+    m.pergunta(2, true, false, false);
+    m.pergunta(3, false, true, false);
+    m.pergunta(4, false, false, true);
+    m.memorial(kN, kS, QStringLiteral("Metalúrgica Exemplo Ltda"), 0, 0, {2, 3, 4}, d);
+    const char* const comandos[] = {
+        "UPDATE EMPRS SET CIBGE=2121100001, DATIVD='Atividade', SMICROEMPRS='N', DLOGRD='AV BRASIL', "
+        "NLOGRD=500, "
+        "DBAIRR='CENTRO', CCEP=7010100, NDDD=11, NTELFN=2345678, CCGC=11222333000181, QUTMN=7400000, "
+        "QUTME=350000, QALTTD=760, IFUSO=23, DDATUM='SAD69' WHERE NMUNCP=? AND NSEQNC=?",
+        "UPDATE EMPRSINVNT SET CCLASFKESTRO=0, QAREATERRN=1500.5, QAREACONST=800, QFUNCNADMNS=10, "
+        "QFUNCNPRODT=40, HINICIPRODT='07:30:00', HTERMNPRODT='17:00:00', NPRODTMES=12, NPRODTDIA=22, "
+        "DRESPN='ANA', NDDDRESPN=11, NTELFNRESPN=98765432, DCONTT='RUA B' WHERE NMUNCP=? AND NSEQNC=?",
+        "INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, QMATRIPRIMA, "
+        "CUNIDDMEDDA) VALUES (?,?,?,11010001,'M',10,2103), (?,?,?,11010002,'P',5,2103)",
+        "INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, QFONTE, QPOTNC, CUNIDDMEDDA, "
+        "CUNIDDMEDDA1, DLOCALRESMD, ISITCA) VALUES (?,?,?,101001,1,2,15,3401,3406,'Galpão','')",
+        "INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, QRESDU, ICLASSRESDU, CESTDOFISCO, "
+        "CUNIDDMEDDA, CIO, KRESDUORIGN) VALUES (?,?,?,'A002',1,2.5,2,'S',2103,'I/O','Escritório')",
+        "INSERT INTO RESDUDESTN (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, CDESTNRESDU, DLOCAL, QRESDU, "
+        "CUNIDDMEDDA, ISITCA) VALUES (?,?,?,'A002',1,'M01','Aterro Norte',2.5,2103,'F')",
+        "INSERT INTO COMBS (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT, QCOMBS, CUNIDDMEDDA, PTEORENXFR) "
+        "VALUES (?,?,?,3,1,100,2103,1.5)",
+        "INSERT INTO COMBSESTCG (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT, CESTCG, CESTCGIDENT, "
+        "QCAPCDNOMNL, "
+        "CUNIDDMEDDA, IPOSCAESTCG) VALUES (?,?,?,3,1,4,1,5000,1201,'A')",
+        "INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, QALTRA, QAREA) VALUES (?,?,?,1,12,0.5)",
+        "INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NCHAMNIDENT, QCAPCD, "
+        "CUNIDDMEDDA, "
+        "QFONTE, QHORADIA, QDIAANO, CMATRIPRIMA, QMATRIPRIMA, CUNIDDMEDDA1) VALUES "
+        "(?,?,?,10101,1,101001,1,10.5,3407,1,8,250,11010001,10,2103)",
+        "INSERT INTO AGUABALNCHIDRC (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, QCONSMMEDIA) VALUES "
+        "(?,?,?,2,10), (?,?,?,5,3.5), (?,?,?,31,3.5), (?,?,?,32,10), (?,?,?,51,2), (?,?,?,52,1), "
+        "(?,?,?,61,2.8), "
+        "(?,?,?,62,7.7), (?,?,?,63,0)",
+        "INSERT INTO AGUABALNCCOMPM (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, DHIDRCCOMPM, NCLASS) VALUES "
+        "(?,?,?,2,'RIO TIETÊ',3), (?,?,?,63,'FOSSA SÉPTICA',0)",
+        "INSERT INTO AGUA (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, QVAZAO, IMETDOVAZAO, NPERDCLANCMDIA, "
+        "QDESCT, QDESCTHORA, NDISPSFINAL, QQ710, QEXPNTQ710, QVAZAORECRC, QVAZAOLANCM) VALUES "
+        "(?,?,?,999901,1,2.8,'E',0,0,0,81,0,0,0,2.8), (?,?,?,101,1,100,'E',0,0,0,81,0,0,20,80)",
+        "INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NPOLNT, IFORMAOBTNC, "
+        "QCONCNBRUTA, "
+        "ISINALCONCNBRUTA, QEXPNTCONCNBRUTA, CUNIDDMEDDA, QCONCNFINAL, ISINALCONCNFINAL, QEXPNTCONCNFINAL, "
+        "CUNIDDMEDDA1, ISINALCARGABRUTA, QEXPNTCARGABRUTA, ISINALCARGAFINAL, QEXPNTCARGAFINAL) VALUES "
+        "(?,?,?,101,1,106,'C',250,'+',0,9104,50,'+',0,9104,'+',0,'+',0)",
+        "INSERT INTO AGUATRATM (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NTRATM, NSEQNCTRATM) VALUES "
+        "(?,?,?,101,1,1,2)",
+        "INSERT INTO ENTRG (NMUNCP, NSEQNC, DNOME, DCARGO, NRG, NDDD, NTELFN, IANEXO, NQUANT) VALUES "
+        "(?,?,'Ana','Diretora',1234567,11,24681357,0,0)",
+    };
+    for (const char* c : comandos) {
+        const QString sql = QString::fromUtf8(c);
+        dao::Params p;
+        const bool comData = sql.contains(QLatin1String("AINFRM"));
+        for (int i = sql.count(QLatin1Char('?')) / (comData ? 3 : 2); i > 0; --i) {
+            p << kN << kS;
+            if (comData) p << d;
+        }
+        m.exec(sql, p);
+    }
+}
+
+// ---------------------------------------------------------------- the windows
+
+// One data-entry window's save, as the user makes it.
+struct Janela {
+    const char* nome;   // the window that saves
+    QStringList passos; // the buttons pressed from the chooser to it, each in the window then active
+    std::function<void(ui::Form*)> digitar; // what the user types into it
+    const char* salvar;                     // the button that saves
+    QStringList perguntas;                  // what the save asks first (answered Yes)
+};
+
+// "&Continuar" pressed `vezes` times from the chooser along the sequence: once reaches the raw
+// materials, then the products, machines, wastes, fuels, air sources, water balance (7),
+// effluents (8) and the delivery (9); then the buttons `depois`.
+QStringList continuar(int vezes, const QStringList& depois) {
+    QStringList passos;
+    for (int i = 0; i < vezes; ++i)
+        passos << QStringLiteral("&Continuar");
+    return passos + depois;
+}
+
+const QList<Janela>& janelas() {
+    static const QList<Janela> lista{
+        {"frmObjtv",
+         {"cmdAlterar"},
+         [](ui::Form* f) {
+             clicar(campo<ui::OptionButton>(f, "optMEEPPN"));
+             tecla(Qt::Key_Tab);
+         },
+         "cmdOk",
+         {}},
+        {"frmQuest",
+         {"cmdAlterar", "cmdfechr"},
+         [](ui::Form* f) {
+             clicar(campo<ui::CheckBox>(f, "chk", 0));
+             tecla(Qt::Key_Tab);
+         },
+         "cmdOk",
+         {}},
+        {"frmVTQCadast",
+         {"cmdAlterar", "cmdfechr", "cmdfechr"},
+         [](ui::Form* f) { digitar(campo<ui::TextBox>(f, "txtqfuncnadmns"), QStringLiteral("12")); },
+         "cmkOk",
+         {QStringLiteral("Confirma Alterações?")}},
+        {"frmMateriaPrima",
+         continuar(1, {"cmdAlterar"}),
+         [](ui::Form* f) { digitar(campo<ui::TextBox>(f, "txtqMatriPrima"), QStringLiteral("3,5")); },
+         "cmdOk",
+         {}},
+        {"frmMaqnsEqptos",
+         continuar(3, {"cmdAlterar"}),
+         [](ui::Form* f) { digitar(campo<ui::TextBox>(f, "txtqFonte"), QStringLiteral("3")); },
+         "cmdOk",
+         {}},
+        {"frmResdu",
+         continuar(4, {"cmdAlterar"}),
+         [](ui::Form* f) { digitar(campo<ui::TextBox>(f, "txtqresdu"), QStringLiteral("7,25")); },
+         "cmdOk",
+         {}},
+        {"frmCombustivel",
+         continuar(5, {"cmdAlterar"}),
+         [](ui::Form* f) { digitar(campo<ui::TextBox>(f, "txtqCombs"), QStringLiteral("150")); },
+         "cmdOk",
+         {}},
+        {"frmFontesPolucAr",
+         continuar(6, {"cmdAlterar"}),
+         [](ui::Form* f) { digitar(campo<ui::TextBox>(f, "txtqCapcdFonte"), QStringLiteral("12,5")); },
+         "cmdOk",
+         {}},
+        {"frmBalancHidrc",
+         continuar(7, {"cmdAltrr"}),
+         [](ui::Form* f) {
+             digitar(campo<ui::ComboBox>(f, "Cmbdhidrccompm", 1), QStringLiteral("rio pinheiros"));
+         },
+         "cmdOk",
+         {}},
+        {"frminvntagua",
+         continuar(8, {"optOperacao:0", "cmdAltrr"}),
+         [](ui::Form* f) { digitar(campo<ui::TextBox>(f, "txtqvazao"), QStringLiteral("120")); },
+         "cmdOk",
+         {}},
+        {"frminvaguap",
+         continuar(8, {"optOperacao:1", "cmdAltrr"}),
+         [](ui::Form* f) { digitar(campo<ui::TextBox>(f, "txtqconcnbruta"), QStringLiteral("5")); },
+         "cmdOk",
+         {}},
+        {"frminvttrat",
+         continuar(8, {"optOperacao:2", "cmdAltrr"}),
+         [](ui::Form* f) { digitar(campo<ui::TextBox>(f, "TXTSREPTCTRATM"), QStringLiteral("R")); },
+         "cmdOk",
+         {}},
+        {"frmEntrg",
+         continuar(9, {"cmdAlterar"}),
+         [](ui::Form* f) { digitar(campo<ui::TextBox>(f, "txtDNOME"), QStringLiteral("Beatriz")); },
+         "cmdOk",
+         {}},
+    };
+    return lista;
+}
+
+// Names the case in test listings.
+void PrintTo(const Janela& j, std::ostream* os) {
+    *os << j.nome;
+}
+
+// The program's start: the data-entry frame opens the database and shows the chooser, on the
+// memorial's row. The findings when it did not.
+QString abrirPrograma() {
+    ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
+    eventos();
+    QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
+    eventos();
+    if (!gBanco || !gBanco->isOpen()) return QStringLiteral("o banco de dados não foi aberto");
+    ui::Form* escolha = ui::Forms::activeChild();
+    if (!escolha || escolha->formName() != QLatin1String("frmVTQ"))
+        return QStringLiteral("a lista de memoriais não está ativa");
+    return QString();
+}
+
+// Walks from the chooser to the window and types into it. The findings when it could not.
+QString chegar(const Janela& j, ui::Form*& janela) {
+    for (const QString& passo : j.passos) {
+        ui::Form* f = ui::Forms::activeChild();
+        if (!f) return QStringLiteral("nenhuma janela ativa antes de ") + passo;
+        QAbstractButton* b = botao(f, passo);
+        if (!b) return QStringLiteral("%1 não tem o botão %2").arg(f->formName(), passo);
+        if (!b->isEnabled())
+            return QStringLiteral("o botão %2 de %1 está desabilitado").arg(f->formName(), passo);
+        clicar(b);
+        QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
+        eventos();
+    }
+    janela = ui::Forms::activeChild();
+    if (!janela || janela->formName() != QLatin1String(j.nome))
+        return QStringLiteral("a janela ativa é %1")
+            .arg(janela ? janela->formName() : QStringLiteral("nenhuma"));
+    j.digitar(janela);
+    return QString();
+}
+
+// Makes the save of the window, once it is reached and typed into: the findings of what the
+// user met that a save which cannot write must not show. `mensagem` is the one box expected.
+QString salvar(const Janela& j, ui::Form* janela, Caixas& caixas, const QString& mensagem) {
+    QStringList achados;
+    const QString antes = valores(janela);
+    QAbstractButton* b = botao(janela, QLatin1String(j.salvar));
+    if (!b) return QStringLiteral("sem o botão ") + QLatin1String(j.salvar);
+    if (!b->isEnabled())
+        achados << QStringLiteral("o botão %1 está desabilitado").arg(QLatin1String(j.salvar));
+    caixas.mostradas.clear();
+    caixas.perguntas = j.perguntas;
+    clicar(b);
+    eventos();
+
+    const QStringList esperadas = j.perguntas + QStringList{mensagem};
+    if (caixas.textos() != esperadas)
+        achados << QStringLiteral("caixas: ") + caixas.textos().join(QStringLiteral(" | "));
+    else if (caixas.mostradas.last().title != QLatin1String("VTQ") ||
+             caixas.mostradas.last().style != ui::vbExclamation)
+        achados << QStringLiteral("título %1, estilo %2")
+                       .arg(caixas.mostradas.last().title)
+                       .arg(caixas.mostradas.last().style);
+    if (ui::Forms::loaded(QLatin1String(j.nome)) != janela || !janela->isVisible())
+        achados << QStringLiteral("a janela foi fechada");
+    else if (const QString p = perdido(antes, valores(janela)); !p.isEmpty())
+        achados << QStringLiteral("valores perdidos: ") + p;
+    if (dao::DBEngine().transactionLevel() != 0) achados << QStringLiteral("uma transação ficou aberta");
+    return achados.join(QLatin1Char('\n'));
+}
+
+QString nativo(const QString& arquivo) {
+    return QDir::toNativeSeparators(QFileInfo(arquivo).absoluteFilePath());
+}
+
+// ---------------------------------------------------------------- read-only
+
+struct Protecao {
+    const char* nome;
+    QFile::Permissions pasta, arquivo;
+};
+
+const QFile::Permissions kTudo = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                 QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                                 QFile::ExeOther;
+const QFile::Permissions kLeitura = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+const QFile::Permissions kLeituraEscrita =
+    kLeitura | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+const QFile::Permissions kPastaLeitura = kLeitura | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+
+const Protecao kProtecoes[] = {
+    {"File", kTudo, kLeitura},                  // 0444 in a folder anyone may write
+    {"Folder", kPastaLeitura, kLeituraEscrita}, // 0666 in a folder only read (0555)
+};
+
+class GravacaoRecusada : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        resetGlobals();
+        registerAllForms();
+        rt::setNow(QDateTime(QDate(2024, 5, 20), QTime(10, 0)));
+        prepararMemorial(dao::Database::Open(pasta.databasePath()));
+        dao::DBEngine().clearErrors();
+    }
+    void TearDown() override {
+        fecharTudo();
+        QFile::setPermissions(pasta.path(), kTudo);
+        QFile::setPermissions(pasta.databasePath(), kLeituraEscrita);
+        rt::setNow(QDateTime());
+        resetGlobals();
+    }
+    // Everything closed, as before the program starts.
+    static void fecharTudo() {
+        ui::Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        gBanco.reset();
+    }
+
+    // Runs `corpo` as the program's unprivileged user on the database protected as `p`, and
+    // checks the file is as it was, with no journal beside it. The child's findings.
+    QString comoUsuario(const Protecao& p, const std::function<QString()>& corpo) {
+        fecharTudo();
+        const QByteArray antes = resumo(pasta.databasePath());
+        EXPECT_FALSE(antes.isEmpty());
+        QFile::setPermissions(pasta.databasePath(), p.arquivo);
+        QFile::setPermissions(pasta.path(), p.pasta);
+        testsupport::permitirLeitura(pasta.path());
+        testsupport::permitirLeitura(pasta.databasePath());
+        // Root ignores the permissions: the child drops to an ordinary user. Run as an ordinary
+        // user already, the test keeps it.
+        const QString achados = testsupport::executarEmFilho({-1, ::geteuid() == 0}, corpo);
+        EXPECT_EQ(resumo(pasta.databasePath()), antes) << p.nome;
+        EXPECT_FALSE(QFileInfo::exists(pasta.databasePath() + QStringLiteral("-journal"))) << p.nome;
+        QFile::setPermissions(pasta.path(), kTudo);
+        QFile::setPermissions(pasta.databasePath(), kLeituraEscrita);
+        return achados;
+    }
+
+    QString naoGravavel() const {
+        return QStringLiteral("O banco de dados %1 não pode ser gravado (o arquivo ou a sua pasta é somente "
+                              "leitura). Nada foi salvo.")
+            .arg(nativo(pasta.databasePath()));
+    }
+
+    testsupport::ProgramFolder pasta;
+};
+
+class SaveOnAReadOnlyDatabase : public GravacaoRecusada, public ::testing::WithParamInterface<Janela> {};
+
+TEST_P(SaveOnAReadOnlyDatabase, SaysOnceThatNothingWasSavedKeepsTheWindowAndLeavesTheFile) {
+    const Janela& j = GetParam();
+    const QString mensagem = naoGravavel();
+    for (const Protecao& p : kProtecoes) {
+        SCOPED_TRACE(p.nome);
+        const QString achados = comoUsuario(p, [&] {
+            Caixas caixas;
+            QString falha = abrirPrograma();
+            if (!falha.isEmpty()) return falha;
+            if (gBanco->Updatable()) return QStringLiteral("o banco de dados foi aberto para gravação");
+            ui::Form* janela = nullptr;
+            falha = chegar(j, janela);
+            if (!falha.isEmpty() || !caixas.mostradas.isEmpty())
+                return falha + QStringLiteral(" caixas antes de salvar: ") + caixas.textos().join(" | ");
+            return salvar(j, janela, caixas, mensagem);
+        });
+        EXPECT_EQ(achados.toStdString(), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadOnly, SaveOnAReadOnlyDatabase, ::testing::ValuesIn(janelas()),
+                         [](const ::testing::TestParamInfo<Janela>& info) {
+                             return std::string(info.param.nome);
+                         });
+
+// The main menu's suggestion box: a comment included, altered or deleted.
+TEST_F(GravacaoRecusada, ASuggestionSaysOnceThatNothingWasSavedAndKeepsTheText) {
+    const struct {
+        const char* nome;
+        const char* guardada; // the company's stored comment ("" for none)
+        const char* digitado; // typed over the box ("" to leave it as shown)
+        bool excluir;         // "Excluir/Limpar" instead of "OK"
+    } casos[] = {
+        {"include", "", "Ótimo programa", false},
+        {"alter", "Bom", "Muito bom", false},
+        {"delete", "Bom", "", true},
+    };
+    const QString mensagem = naoGravavel();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        {
+            auto banco = dao::Database::Open(pasta.databasePath());
+            banco->Execute(QStringLiteral("DELETE FROM SUGESTOES"), {}, dao::dbFailOnError);
+            if (*c.guardada)
+                banco->Execute(
+                    QStringLiteral("INSERT INTO SUGESTOES (NMUNCP, NSEQNC, DRAZAOSOCIL, SUGESTAO, COD) "
+                                   "VALUES (?,?,'Metalúrgica Exemplo Ltda',?,0)"),
+                    {kN, kS, QString::fromUtf8(c.guardada)}, dao::dbFailOnError);
+            banco->Close();
+        }
+        for (const Protecao& p : kProtecoes) {
+            SCOPED_TRACE(p.nome);
+            const QString achados = comoUsuario(p, [&] {
+                Caixas caixas;
+                auto* menu = ui::Forms::get<F1_TelaPrincipal>(QStringLiteral("F1_TelaPrincipal"));
+                menu->Show(); // says the memorials can only be read
+                eventos();
+                menu->Label13_Click(); // "Sugestões"
+                menu->fgrVTQ->setRow(1);
+                clicar(menu->Command2);
+                if (menu->PnAviso[0]->isHidden()) return QStringLiteral("a caixa de sugestões não abriu");
+                if (menu->Text1->Text() != QString::fromUtf8(c.guardada))
+                    return QStringLiteral("a caixa mostra ") + menu->Text1->Text();
+                if (*c.digitado) {
+                    menu->Text1->setFocus();
+                    menu->Text1->selectAll();
+                    menu->Text1->typeText(QString::fromUtf8(c.digitado));
+                }
+                const QString texto = menu->Text1->Text();
+                caixas.mostradas.clear();
+                clicar(c.excluir ? menu->cmdExcluir : menu->cmdInsere);
+                QStringList a;
+                if (caixas.textos() != QStringList{mensagem})
+                    a << QStringLiteral("caixas: ") + caixas.textos().join(QStringLiteral(" | "));
+                else if (caixas.mostradas[0].title != QLatin1String("VTQ") ||
+                         caixas.mostradas[0].style != ui::vbExclamation)
+                    a << QStringLiteral("título ") + caixas.mostradas[0].title;
+                if (menu->PnAviso[0]->isHidden()) a << QStringLiteral("a caixa de sugestões fechou");
+                if (menu->Text1->Text() != texto) a << QStringLiteral("o texto ficou ") + menu->Text1->Text();
+                return a.join(QLatin1Char('\n'));
+            });
+            EXPECT_EQ(achados.toStdString(), "");
+        }
+    }
+}
+
+// "Tela inicial" leaves the chooser: the sweep of the memorials' completeness, which would store
+// the complete memorial's status, writes nothing and tells nothing about writing.
+TEST_F(GravacaoRecusada, TelaInicialLeavesTheChooserWithoutABox) {
+    for (const Protecao& p : kProtecoes) {
+        SCOPED_TRACE(p.nome);
+        const QString achados = comoUsuario(p, [&] {
+            Caixas caixas;
+            QString falha = abrirPrograma();
+            if (!falha.isEmpty()) return falha;
+            ui::Form* escolha = ui::Forms::activeChild();
+            clicar(botao(escolha, QStringLiteral("cmdVoltar")));
+            QStringList a;
+            if (!caixas.mostradas.isEmpty())
+                a << QStringLiteral("caixas: ") + caixas.textos().join(QStringLiteral(" | "));
+            if (ui::Forms::isLoaded(QStringLiteral("MDIForm1")))
+                a << QStringLiteral("a moldura ficou aberta");
+            return a.join(QLatin1Char('\n'));
+        });
+        EXPECT_EQ(achados.toStdString(), "");
+    }
+}
+
+// ---------------------------------------------------------------- a disk that fills
+
+// The disk holding the database fills under a save: the same single box in the disk's words,
+// the window as typed, the database value for value as before, and no journal left beside it.
+TEST_F(GravacaoRecusada, ASaveOnAFullDiskSaysSoKeepsTheWindowAndLeavesTheDatabaseAsItWas) {
+    const Janela& j = janelas()[3]; // raw materials: "Alterar", a quantity, "&Ok"
+    ASSERT_STREQ(j.nome, "frmMateriaPrima");
+    const QStringList antes = conteudo(pasta.databasePath());
+    ASSERT_GT(antes.size(), 20);
+    const QString diario = pasta.databasePath() + QStringLiteral("-journal");
+    QString achados;
+    {
+        Caixas caixas;
+        testsupport::CaixasComArquivo comDiario(diario); // notes whether the journal is there
+        ASSERT_EQ(abrirPrograma().toStdString(), "");
+        ui::Form* janela = nullptr;
+        ASSERT_EQ(chegar(j, janela).toStdString(), "");
+        sys::setFileWriteFailure(rt::errDiskFull);
+        achados =
+            salvar(j, janela, caixas,
+                   QStringLiteral("Não há espaço suficiente no disco onde está o banco de dados %1. Nada foi "
+                                  "salvo.")
+                       .arg(nativo(pasta.databasePath())));
+        sys::setFileWriteFailure(0);
+        EXPECT_FALSE(comDiario.notas().join(QLatin1Char('\n')).contains(QLatin1String("[arquivo]")))
+            << comDiario.notas().join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_EQ(achados.toStdString(), "");
+    EXPECT_FALSE(QFileInfo::exists(diario));
+    fecharTudo();
+    EXPECT_EQ(conteudo(pasta.databasePath()), antes);
+}
+
+} // namespace
