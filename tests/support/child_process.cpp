@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QThreadPool>
 
+#include <climits>
 #include <csignal>
 #include <grp.h>
 #include <pwd.h>
@@ -40,6 +41,14 @@ QString executarEmFilho(const LimitesFilho& limites, const std::function<QString
             if (!ninguem || ::setgroups(0, nullptr) != 0 || ::setgid(ninguem->pw_gid) != 0 ||
                 ::setuid(ninguem->pw_uid) != 0) {
                 saida = "não foi possível passar ao usuário nobody";
+                pronto = false;
+            }
+            // The test's working folder may be closed to that user (a clone in a private
+            // temporary folder): the program's lists start from a folder it can enter.
+            char atual[PATH_MAX];
+            if (pronto && (!::getcwd(atual, sizeof atual) || ::access(atual, R_OK | X_OK) != 0) &&
+                ::chdir("/") != 0) {
+                saida = "chdir(\"/\") falhou";
                 pronto = false;
             }
         }
