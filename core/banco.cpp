@@ -186,7 +186,6 @@ bool Banco_Gravavel(dao::Database& banco, const QString& consequencia) {
     return false;
 }
 
-
 void Exigir_Gravavel(dao::Database& banco) {
     if (!banco.Updatable())
         throw dao::DaoError(dao::errReadOnly, QStringLiteral("attempt to write a readonly database"));

@@ -38,7 +38,6 @@ void Relatar_Falta_Banco(const std::optional<dao::DaoError>& falha);
 // the user cannot do, e.g. "Nenhum memorial pode ser excluído"), the file and why it is only read.
 bool Banco_Gravavel(dao::Database& banco, const QString& consequencia);
 
-
 // Raises errReadOnly, which the central handler shows as the box below, when changes cannot be
 // saved to the database: a writer calls it before it begins, so that it writes nothing.
 void Exigir_Gravavel(dao::Database& banco);

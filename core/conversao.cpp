@@ -105,3 +105,13 @@ std::optional<double> Numero_Decimal(const QString& texto) {
     if (!ok || !std::isfinite(v)) return std::nullopt;
     return negativo ? -v : v;
 }
+
+QString Codigo_Atividade(const vtq::Value& cibge) {
+    if (cibge.isEmptyOrNull()) return QString();
+    // A numeric column gives the code as a number (its leading zeros lost); a text column as
+    // it was written.
+    const QString texto =
+        cibge.isNumeric() ? QString::number(cibge.toLongLong()) : rt::Trim(cibge.toString());
+    if (texto.isEmpty()) return QString();
+    return rt::Right(QStringLiteral("0000000000") + texto, 10);
+}

@@ -28,6 +28,10 @@ vtq::Value Valor_SQL_Numero(const vtq::Value& valor);
 // caller's variable and gives 0. A text that is not a number, blanks only included, raises a
 // type-mismatch error (13).
 vtq::Value Valor_Numerico(QString& texto);
+
+// The activity code as stored in EMPRS.CIBGE, always 10 digits (the CNAE code's 7, then its
+// sub-code's 3; zeros in front, which a numeric column loses); "" when the column is empty or Null.
+QString Codigo_Atividade(const vtq::Value& cibge);
 vtq::Value Valor_Numerico(const QString& texto);
 
 // The number a field typed with the decimal comma holds ("1234,5", ",5", "7"; the locale's

@@ -1,5 +1,6 @@
 #include "delivery/taxa.h"
 
+#include "core/conversao.h"
 #include "platform/runtime.h"
 #include "platform/system.h"
 
@@ -70,9 +71,9 @@ Taxa Calcular_Taxa(dao::Database& banco, qint32 nmuncp, double nseqnc) {
         banco.OpenRecordset(QStringLiteral("SELECT CIBGE, SMICROEMPRS FROM EMPRS WHERE NMUNCP=? AND NSEQNC=?"), chave);
     if (rs.EOF_()) return parada(QStringLiteral("Empresa Não Cadastrada"));
     const QString microempresa = rs.Fields(QStringLiteral("SMICROEMPRS")).toString();
-    // Padded to its ten digits, so that even a code 0 names a seven-digit activity.
+    // Ten digits, zeros also for a code that is missing, so that it names a seven-digit activity.
     const QString cibge =
-        rt::Right(QStringLiteral("0000000000") + rt::Str(rs.Fields(QStringLiteral("CIBGE"))), 10);
+        rt::Right(QStringLiteral("0000000000") + Codigo_Atividade(rs.Fields(QStringLiteral("CIBGE"))), 10);
     rs.Close();
     t.atividade = rt::Left(cibge, 7);
     const QString subcodigo = rt::Right(cibge, 3);

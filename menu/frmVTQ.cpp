@@ -2,6 +2,7 @@
 
 #include "core/banco.h"
 #include "core/cadastro.h"
+#include "core/conversao.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/mdiform.h"
@@ -314,7 +315,7 @@ void frmVTQ::cmdContinuar_Click() {
             gSql = QStringLiteral("Select CIBGE from EMPRS where NMUNCP=? and NSEQNC=?");
             dao::Recordset rs = gBanco->OpenRecordset(gSql, {gNmuncp, gNseqnc}, dao::dbOpenSnapshot);
             // CNAE code (7 digits) and sub-code (3 digits); codes with leading zeros are padded back.
-            cibge = rt::Right(QStringLiteral("0000000000") + rt::Str(rs.Fields(QStringLiteral("CIBGE"))), 10);
+            cibge = Codigo_Atividade(rs.Fields(QStringLiteral("CIBGE")));
         });
         trap([&] {
             gSql = QStringLiteral(

@@ -1,5 +1,6 @@
 #include "printout/secoes_memorial.h"
 
+#include "core/conversao.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "delivery/taxa.h"
@@ -177,9 +178,8 @@ void PaginaEmpresa(frmImpVtq& w, Trap& trap) {
     trap([&] {
         // CIBGE holds the seven digits of the activity and the three of its sub-code; as a number
         // it loses its leading zeros, which are put back.
-        const Value v = emprs.Fields(QStringLiteral("CIBGE"));
-        if (v.isEmptyOrNull()) return;
-        atividade = rt::Right(QStringLiteral("0000000000") + texto(v), 10);
+        atividade = Codigo_Atividade(emprs.Fields(QStringLiteral("CIBGE")));
+        if (atividade.isEmpty()) return;
         cnae = consulta(QStringLiteral("SELECT * from CNAE where NNIVEL=4 and NSEQNC=? and CCNAE=?"),
                         {Value(rt::Val(rt::Mid(atividade, 8, 3))), Value(rt::Val(rt::Left(atividade, 7)))});
     });

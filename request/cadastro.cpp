@@ -35,14 +35,4 @@ QString Codigo_Atividade(qint64 ccnae, qint64 nseqnc) {
     return QStringLiteral("%1%2").arg(ccnae, 7, 10, QLatin1Char('0')).arg(nseqnc, 3, 10, QLatin1Char('0'));
 }
 
-QString Codigo_Atividade(const vtq::Value& cibge) {
-    if (cibge.isEmptyOrNull()) return QString();
-    // A numeric column gives the code as a number (its leading zeros lost); a text column as
-    // it was written.
-    const QString texto =
-        cibge.isNumeric() ? QString::number(cibge.toLongLong()) : rt::Trim(cibge.toString());
-    if (texto.isEmpty()) return QString();
-    return rt::Right(QStringLiteral("0000000000") + texto, 10);
-}
-
 } // namespace request

@@ -1,5 +1,6 @@
 #pragma once
 // The agency registration number and the activity code of a request.
+#include "core/conversao.h"
 #include "platform/value.h"
 
 #include <QString>
@@ -21,8 +22,7 @@ bool Digito_Sequencia_Valido(const QString& sequencia);
 
 // The activity code of a CNAE row: CCNAE in 7 digits followed by NSEQNC in 3 digits.
 QString Codigo_Atividade(qint64 ccnae, qint64 nseqnc);
-// The activity code as stored in EMPRS.CIBGE, always 10 digits (zeros in front); "" when the
-// column is empty or Null.
-QString Codigo_Atividade(const vtq::Value& cibge);
+// The activity code as stored in EMPRS.CIBGE (core/conversao.h).
+using ::Codigo_Atividade;
 
 } // namespace request

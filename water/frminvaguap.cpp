@@ -9,7 +9,6 @@
 #include "platform/runtime.h"
 #include "platform/twips.h"
 
-
 using namespace efluentes;
 using vtq::Value;
 
