@@ -194,6 +194,11 @@ int keyCodeOf(const QKeyEvent* e) {
     }
 }
 
+bool typingModifiers(Qt::KeyboardModifiers m) {
+    const Qt::KeyboardModifiers held = m & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return !held || held == (Qt::ControlModifier | Qt::AltModifier);
+}
+
 int keyAsciiOf(const QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_Return:
@@ -209,7 +214,7 @@ int keyAsciiOf(const QKeyEvent* e) {
     default:
         break;
     }
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
+    if (!typingModifiers(e->modifiers())) return 0;
     const QString t = e->text();
     if (t.size() != 1) return 0;
     const char16_t c = t.at(0).unicode();
@@ -602,6 +607,16 @@ void ListBox::mouseMoveEvent(QMouseEvent* e) {
     QListWidget::mouseMoveEvent(e);
 }
 
+// Qt asks here, for every mouse and key gesture, how it changes the selection. A gesture that
+// would leave a chosen list without a choice (one aimed at no entry, or one that deselects or
+// toggles) changes nothing; code (no event) is not asked through here.
+QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex& index, const QEvent* e) const {
+    const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, e);
+    if (!e || !selectionModel() || !selectionModel()->hasSelection()) return command;
+    const bool unchoose = !index.isValid() || (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle));
+    return unchoose ? QItemSelectionModel::NoUpdate : command;
+}
+
 // ---------------------------------------------------------------- ComboBox
 
 ComboBox::ComboBox(QWidget* parent, const QString& name, int style) : ListControl(parent), style_(style) {
@@ -787,11 +802,9 @@ void ComboBox::typeCode(int code) {
 void ComboBox::composeInput(QInputMethodEvent* e) {
     QLineEdit* le = lineEdit();
     ui::composeInput(
-        e, le->isReadOnly(), [le](int start, int length) { removeAroundCursor(le, start, length); },
+        e, le->isReadOnly(), this, true, [le](int start, int length) { removeAroundCursor(le, start, length); },
         [le](QInputMethodEvent* preedit) { static_cast<QObject*>(le)->event(preedit); },
-        [this](const QString& commit) {
-            typeIn(this, commit, Arrival::Composed, true, [this](int k) { typeCode(k); });
-        });
+        [this](int k) { typeCode(k); });
 }
 
 // Key events reach the combo (its editor forwards them); true when consumed.
@@ -831,7 +844,11 @@ bool ComboBox::handleKey(QKeyEvent* e) {
 }
 
 void ComboBox::keyPressEvent(QKeyEvent* e) {
-    if (!handleKey(e)) QComboBox::keyPressEvent(e);
+    if (handleKey(e)) return;
+    if (keyAsciiOf(e))
+        QComboBox::keyPressEvent(e); // a list's type-ahead, or Enter, Backspace, Escape
+    else
+        keyWithoutText(e, [this](QKeyEvent* bare) { QComboBox::keyPressEvent(bare); });
 }
 
 void ComboBox::keyReleaseEvent(QKeyEvent* e) {
@@ -909,7 +926,7 @@ template <class Box, class Edit> void TextControl<Box, Edit>::keyPressEvent(QKey
     }
     const int ascii = keyAsciiOf(e);
     if (!ascii) {
-        Edit::keyPressEvent(e);
+        keyWithoutText(e, [this](QKeyEvent* bare) { Edit::keyPressEvent(bare); });
         return;
     }
     int k = ascii;
@@ -930,10 +947,12 @@ template <class Box, class Edit> void TextControl<Box, Edit>::keyReleaseEvent(QK
 // filter like typed ones.
 template <class Box, class Edit> void TextControl<Box, Edit>::inputMethodEvent(QInputMethodEvent* e) {
     Edit* edit = this;
+    constexpr bool oneLine = std::is_base_of_v<QLineEdit, Edit>;
     composeInput(
-        e, this->isReadOnly(), [edit](int start, int length) { removeAroundCursor(edit, start, length); },
+        e, this->isReadOnly(), static_cast<Box*>(this), oneLine,
+        [edit](int start, int length) { removeAroundCursor(edit, start, length); },
         [this](QInputMethodEvent* preedit) { Edit::inputMethodEvent(preedit); },
-        [this](const QString& commit) { typeText(commit); });
+        [this](int k) { typeCode(k, nullptr); });
 }
 
 template <class Box, class Edit> void TextControl<Box, Edit>::mouseReleaseEvent(QMouseEvent* e) {

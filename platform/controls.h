@@ -93,8 +93,14 @@ bool Enabled(const QWidget* w);
 int keyCodeOf(const QKeyEvent* e);
 // Legacy shift state: vbShiftMask | vbCtrlMask | vbAltMask.
 int shiftOf(Qt::KeyboardModifiers m);
+// Whether a key pressed with these modifiers types its character, as on the desktop: without
+// Ctrl, Alt and the logo key, or with Ctrl and Alt together (AltGr where the platform reports it
+// so; X11 reports AltGr as Qt::GroupSwitchModifier, which types). Alt alone belongs to access
+// keys and Ctrl alone to shortcuts: such a key types nothing, even when no control owns it.
+bool typingModifiers(Qt::KeyboardModifiers m);
 // The KeyPress code of a key event: the typed character's code, Enter 13, Backspace 8,
-// Escape 27; 0 for keys that type nothing (arrows, function keys, Ctrl shortcuts, Tab).
+// Escape 27; 0 for keys that type nothing (arrows, function keys, Ctrl shortcuts, Alt+letter,
+// Tab).
 int keyAsciiOf(const QKeyEvent* e);
 
 // Tag and Index of every control.
@@ -221,7 +227,10 @@ class ComboBox;
 extern template class ListControl<ListBox, QListWidget>;
 extern template class ListControl<ComboBox, QComboBox>;
 
-// A list box (single selection).
+// A list box (single selection). Once an entry is chosen the list keeps a choice, as the legacy
+// list did: a user's gesture can choose another entry but never none (a click below the entries,
+// Ctrl+click or Ctrl+Space on the chosen one change nothing and run no Click). Code still clears
+// it with ListIndex = -1.
 class ListBox : public ListControl<ListBox, QListWidget> {
     Q_OBJECT
   public:
@@ -258,6 +267,8 @@ class ListBox : public ListControl<ListBox, QListWidget> {
     void keyReleaseEvent(QKeyEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* e = nullptr) const override;
     QString entryText(int index) const override;
     void setEntryText(int index, const QString& text) override;
     QVariant entryData(int index) const override;

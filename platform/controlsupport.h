@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace ui {
 
@@ -81,6 +82,16 @@ inline void setLineSelLength(QLineEdit* le, int length) {
 // character as their text: they stay keys.
 bool typesRefused(const QKeyEvent* e);
 
+// Hands a key that types nothing here (keyAsciiOf is 0: it moves, selects, edits or is a
+// shortcut) to the editor's own handling without its text, so that the editor cannot insert that
+// text itself past KeyPress (Alt+letter that no control owns carries its letter).
+template <class Handle> void keyWithoutText(QKeyEvent* e, Handle&& handle) {
+    QKeyEvent bare(e->type(), e->key(), e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(),
+                   e->nativeModifiers(), QString(), e->isAutoRepeat(), e->count(), e->device());
+    handle(&bare);
+    e->setAccepted(bare.isAccepted());
+}
+
 // ---------------------------------------------------------------- text that comes in one piece
 
 // How a text that does not come key by key reaches a box.
@@ -94,8 +105,11 @@ enum class Arrival {
 // runs the box's KeyPress, and type(code) acts on the code KeyPress leaves (0 swallows it). A line
 // break (CR LF counts once) is Enter; a one-line box takes a pasted text up to its first line
 // break. Backspace and Escape in a composed text are those keys; in a pasted one they are dropped.
-template <class Box, class Type>
-void typeIn(Box* box, const QString& s, Arrival how, bool oneLine, Type&& type) {
+// beforeFirst runs once, just before the first code KeyPress lets through is acted on: nothing
+// runs it when every character is dropped or swallowed.
+template <class Box, class Type, class BeforeFirst>
+void typeIn(Box* box, const QString& s, Arrival how, bool oneLine, Type&& type, BeforeFirst&& beforeFirst) {
+    bool first = true;
     for (int i = 0; i < s.size(); ++i) {
         const QChar c = s.at(i);
         const bool lineBreak = c == QLatin1Char('\r') || c == QLatin1Char('\n');
@@ -105,8 +119,17 @@ void typeIn(Box* box, const QString& s, Arrival how, bool oneLine, Type&& type) 
         if (!key && !sys::transferableChar(c)) continue;
         int k = lineBreak ? 13 : c.unicode();
         emit box->KeyPress(k);
-        if (k) type(k);
+        if (!k) continue;
+        if (first) {
+            first = false;
+            beforeFirst();
+        }
+        type(k);
     }
+}
+template <class Box, class Type>
+void typeIn(Box* box, const QString& s, Arrival how, bool oneLine, Type&& type) {
+    typeIn(box, s, how, oneLine, std::forward<Type>(type), [] {});
 }
 
 // Removes the characters an input method replaces: length characters from start, counted from the
@@ -114,21 +137,29 @@ void typeIn(Box* box, const QString& s, Arrival how, bool oneLine, Type&& type) 
 void removeAroundCursor(QLineEdit* edit, int start, int length);
 void removeAroundCursor(QPlainTextEdit* edit, int start, int length);
 
-// An input method's event on a box whose text comes in through KeyPress: the characters it
-// replaces go (remove(start, length), see removeAroundCursor), the editor shows its preedit text
-// (showPreedit gets an event carrying only that), and its commit string is typed through type(text)
-// (typeIn with Arrival::Composed). A read-only box takes nothing.
-template <class Remove, class ShowPreedit, class Type>
-void composeInput(QInputMethodEvent* e, bool readOnly, Remove&& remove, ShowPreedit&& showPreedit,
-                  Type&& type) {
+// An input method's event on a box whose text comes in through KeyPress: its commit string is
+// typed into the box (typeIn with Arrival::Composed, type(code) acting on each code), the
+// characters it replaces going (remove(start, length), see removeAroundCursor) just before the
+// first character KeyPress lets through: a commit that KeyPress refuses whole changes nothing.
+// A replacement without a commit (the input method deleting) removes at once. Then the editor
+// shows the preedit text (showPreedit gets an event carrying only that). A read-only box takes
+// nothing.
+template <class Box, class Remove, class ShowPreedit, class Type>
+void composeInput(QInputMethodEvent* e, bool readOnly, Box* box, bool oneLine, Remove&& remove,
+                  ShowPreedit&& showPreedit, Type&& type) {
     if (readOnly) {
         e->ignore();
         return;
     }
-    if (e->replacementLength() > 0) remove(e->replacementStart(), e->replacementLength());
+    const auto replace = [&] {
+        if (e->replacementLength() > 0) remove(e->replacementStart(), e->replacementLength());
+    };
+    if (e->commitString().isEmpty())
+        replace();
+    else
+        typeIn(box, e->commitString(), Arrival::Composed, oneLine, type, replace);
     QInputMethodEvent preedit(e->preeditString(), e->attributes());
     showPreedit(&preedit);
-    if (!e->commitString().isEmpty()) type(e->commitString());
     e->accept();
 }
 

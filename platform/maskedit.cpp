@@ -331,7 +331,7 @@ void MaskEdBox::keyPressEvent(QKeyEvent* e) {
             e->matches(QKeySequence::MoveToNextWord) || e->matches(QKeySequence::MoveToPreviousWord) ||
             e->matches(QKeySequence::SelectNextWord) || e->matches(QKeySequence::SelectPreviousWord);
         if (moves || pos_.isEmpty())
-            QLineEdit::keyPressEvent(e);
+            keyWithoutText(e, [this](QKeyEvent* bare) { QLineEdit::keyPressEvent(bare); });
         else
             e->ignore();
         return;
@@ -357,7 +357,7 @@ void MaskEdBox::keyReleaseEvent(QKeyEvent* e) {
 // A commit is typed like keys; the positions it replaces are emptied. A mask shows no preedit.
 void MaskEdBox::inputMethodEvent(QInputMethodEvent* e) {
     composeInput(
-        e, isReadOnly(),
+        e, isReadOnly(), this, true,
         [this](int start, int length) {
             if (pos_.isEmpty()) {
                 removeAroundCursor(this, start, length);
@@ -369,7 +369,7 @@ void MaskEdBox::inputMethodEvent(QInputMethodEvent* e) {
         [this](QInputMethodEvent* preedit) {
             if (pos_.isEmpty()) QLineEdit::inputMethodEvent(preedit);
         },
-        [this](const QString& commit) { typeText(commit); });
+        [this](int k) { typeCode(k); });
 }
 
 void MaskEdBox::contextMenuEvent(QContextMenuEvent* e) {

@@ -727,6 +727,88 @@ TEST(KeyFilter, ListKeyPressCanSwallowTheTypeAhead) {
     EXPECT_EQ(l.ListIndex(), 1);
 }
 
+// Alt (and the logo key) with a letter that no control owns types nothing and runs no KeyPress,
+// in every kind of box; AltGr's characters still type, through KeyPress (X11 reports AltGr as the
+// group switch, other platforms as Ctrl+Alt).
+TEST(KeyFilter, AltLettersTypeNothingAndAltGrCharactersPassKeyPress) {
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        QString text; // what the keyboard layout gives for the key
+        QString expected;
+        QList<int> presses;
+    };
+    const std::vector<Case> cases = {
+        {"Alt+o", Qt::Key_O, Qt::AltModifier, "o", "", {}},
+        {"Alt+Shift+O", Qt::Key_O, Qt::AltModifier | Qt::ShiftModifier, "O", "", {}},
+        {"Alt+5", Qt::Key_5, Qt::AltModifier, "5", "", {}},
+        {"logo+o", Qt::Key_O, Qt::MetaModifier, "o", "", {}},
+        {"AltGr+q on X11", Qt::Key_Slash, Qt::GroupSwitchModifier, "/", "/", {'/'}},
+        {"AltGr+e as Ctrl+Alt", Qt::Key_E, Qt::ControlModifier | Qt::AltModifier, QStringLiteral("€"),
+         QStringLiteral("€"), {0x20AC}},
+    };
+    testsupport::TextBoxes boxes;
+    QList<int> presses;
+    for (const auto& box : boxes.boxes()) {
+        box.onKeyPress([&](int& k) { presses << k; });
+        for (const Case& c : cases) {
+            boxes.enter(box, testsupport::Entry::Typed, QString()); // empty, with the focus
+            presses.clear();
+            QTest::sendKeyEvent(QTest::Click, box.widget->window()->windowHandle(), c.key, c.text, c.mods);
+            EXPECT_EQ(box.text(), c.expected) << c.name << ", " << box.kind;
+            EXPECT_EQ(presses, c.presses) << c.name << ", " << box.kind;
+        }
+    }
+}
+
+// An input method's commit that replaces the character before the cursor: the replaced character
+// goes only when KeyPress (or the character filter) lets a character of the commit through; a
+// commit refused whole changes nothing. Every kind of box, a masked one too.
+TEST(KeyFilter, AReplacingCommitThatIsRefusedChangesNothing) {
+    const auto digitsOnly = [](int& k) {
+        if (!(k >= '0' && k <= '9') && k != 8 && k != 13) k = 0;
+    };
+    struct Case {
+        QString commit;
+        QString expected; // from "123", the cursor after the 3
+    };
+    const Case cases[] = {
+        {"x", "123"},
+        {QStringLiteral("中"), "123"}, // dropped before KeyPress: no stored text may hold it
+        {"x4", "124"},
+        {"4", "124"},
+    };
+    const auto replace = [](QObject* box, const QString& commit) {
+        QInputMethodEvent e;
+        e.setCommitString(commit, -1, 1);
+        QApplication::sendEvent(box, &e);
+    };
+    testsupport::TextBoxes boxes;
+    for (const auto& box : boxes.boxes()) {
+        box.onKeyPress(digitsOnly);
+        for (const Case& c : cases) {
+            boxes.enter(box, testsupport::Entry::Typed, QString());
+            box.setText("123");
+            replace(QGuiApplication::focusObject(), c.commit);
+            EXPECT_EQ(box.text(), c.expected) << c.commit.toStdString() << ", " << box.kind;
+        }
+    }
+    Window win;
+    auto* masked = new MaskEdBox(&win.w, "msk", "###-###");
+    QObject::connect(masked, &MaskEdBox::KeyPress, digitsOnly);
+    int changes = 0;
+    QObject::connect(masked, &MaskEdBox::Change, [&] { ++changes; });
+    for (const Case& c : cases) {
+        masked->setText("123-");
+        masked->setCursorPosition(3);
+        changes = 0;
+        replace(masked, c.commit);
+        EXPECT_EQ(masked->Text(), c.expected + "-___") << c.commit.toStdString() << ", masked";
+        if (c.expected == "123") EXPECT_EQ(changes, 0) << c.commit.toStdString() << ", masked";
+    }
+}
+
 // ---------------------------------------------------------------- MaskEdBox
 
 TEST(MaskEdBox, TypingFillsPositionsAndSkipsLiterals) {
