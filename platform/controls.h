@@ -19,10 +19,12 @@
 // KeyPress(keyAscii) carries the character typed (its Unicode value; Enter 13, Backspace 8,
 // Escape 27) before the control handles it: setting it to 0 swallows the key, another code types
 // that character instead. Handlers connect with a direct connection (the default). Ctrl
-// shortcuts (copy, paste ...) type nothing and run no KeyPress; a text that comes in one piece
-// (pasted with the keys, the edit menu or the middle button; an input method's commit, also one
-// that replaces characters before the cursor) is typed through KeyPress character by character,
-// MaxLength applying (platform/controlsupport.h, typeIn). Text boxes and editable combos take only
+// shortcuts (copy, paste ...) and Alt+letter (an access key, also one no control owns) type
+// nothing and run no KeyPress; a text that comes in one piece (pasted with the keys, the edit
+// menu or the middle button; an input method's commit, also one that replaces characters before
+// the cursor) is typed through KeyPress character by character, MaxLength applying
+// (platform/controlsupport.h, typeIn); a replacing commit that KeyPress refuses whole leaves the
+// replaced characters. Text boxes and editable combos take only
 // the characters a stored text may hold (sys::transferableChar), whatever the way in; the others
 // are dropped before KeyPress sees them. Nothing is dropped into them with the mouse.
 //

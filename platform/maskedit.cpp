@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace ui {
 
@@ -93,6 +95,15 @@ bool MaskEdBox::accepts(const Pos& p, QChar c) const {
         return false;
     }
     return false;
+}
+
+bool MaskEdBox::takes(int at, QChar c) const {
+    if (!sys::transferableChar(c)) return false;
+    if (at < pos_.size() && pos_[at].kind == Literal && c == pos_[at].literal) return true;
+    int p = at;
+    while (p < pos_.size() && pos_[p].kind == Literal)
+        ++p;
+    return p < pos_.size() && accepts(pos_[p], c);
 }
 
 QChar MaskEdBox::convert(const Pos& p, QChar c) const {
@@ -354,22 +365,36 @@ void MaskEdBox::keyReleaseEvent(QKeyEvent* e) {
     QLineEdit::keyReleaseEvent(e);
 }
 
-// A commit is typed like keys; the positions it replaces are emptied. A mask shows no preedit.
+// A commit is typed like keys; the positions it replaces are emptied just before the first
+// character the mask takes there (a commit the mask refuses whole changes nothing). A mask shows
+// no preedit.
 void MaskEdBox::inputMethodEvent(QInputMethodEvent* e) {
+    std::optional<std::pair<int, int>> replaced;
     composeInput(
         e, isReadOnly(), this, true,
-        [this](int start, int length) {
+        [this, &replaced](int start, int length) {
             if (pos_.isEmpty()) {
                 removeAroundCursor(this, start, length);
                 return;
             }
             const int from = std::clamp(cursorPosition() + start, 0, int(pos_.size()));
-            clearRange(from, from + length);
+            replaced.emplace(from, from + length);
         },
         [this](QInputMethodEvent* preedit) {
             if (pos_.isEmpty()) QLineEdit::inputMethodEvent(preedit);
         },
-        [this](int k) { typeCode(k); });
+        [this, &replaced](int k) {
+            if (replaced) {
+                const auto [from, to] = *replaced;
+                if (k != 8 && !(k >= 32 && takes(from, QChar(char16_t(k))))) {
+                    QApplication::beep();
+                    return;
+                }
+                replaced.reset();
+                clearRange(from, to);
+            }
+            typeCode(k);
+        });
 }
 
 void MaskEdBox::contextMenuEvent(QContextMenuEvent* e) {

@@ -11,7 +11,8 @@
 // characters typed ("123"). Typing fills the next position that accepts the key, skipping
 // literals (typing a literal moves past it); other keys are refused. Backspace and Delete empty
 // positions, they never shift the rest. Pasted and composed text is typed character by character
-// through KeyPress, as in the text boxes (platform/controls.h).
+// through KeyPress, as in the text boxes (platform/controls.h); the positions an input method's
+// commit replaces are emptied only when the mask takes a character of it.
 // Without a mask the box is a plain text box.
 #include "platform/controls.h"
 
@@ -76,6 +77,8 @@ class MaskEdBox : public QLineEdit, public ControlProps {
         int caseMode; // 0 as typed, 1 upper, -1 lower
     };
     bool accepts(const Pos& p, QChar c) const;
+    // Whether typing c with the cursor at position `at` (nothing selected) changes the box.
+    bool takes(int at, QChar c) const;
     QChar convert(const Pos& p, QChar c) const;
     QString empty() const;
     void typeChar(QChar c);

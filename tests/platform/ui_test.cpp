@@ -794,18 +794,20 @@ TEST(KeyFilter, AReplacingCommitThatIsRefusedChangesNothing) {
             EXPECT_EQ(box.text(), c.expected) << c.commit.toStdString() << ", " << box.kind;
         }
     }
-    Window win;
-    auto* masked = new MaskEdBox(&win.w, "msk", "###-###");
-    QObject::connect(masked, &MaskEdBox::KeyPress, digitsOnly);
-    int changes = 0;
-    QObject::connect(masked, &MaskEdBox::Change, [&] { ++changes; });
-    for (const Case& c : cases) {
-        masked->setText("123-");
-        masked->setCursorPosition(3);
-        changes = 0;
-        replace(masked, c.commit);
-        EXPECT_EQ(masked->Text(), c.expected + "-___") << c.commit.toStdString() << ", masked";
-        if (c.expected == "123") EXPECT_EQ(changes, 0) << c.commit.toStdString() << ", masked";
+    // The mask refuses the letter itself, KeyPress or not.
+    for (const bool filtered : {true, false}) {
+        MaskEdBox masked(nullptr, "msk", "###-###");
+        if (filtered) QObject::connect(&masked, &MaskEdBox::KeyPress, digitsOnly);
+        int changes = 0;
+        QObject::connect(&masked, &MaskEdBox::Change, [&] { ++changes; });
+        for (const Case& c : cases) {
+            masked.setText("123-");
+            masked.setCursorPosition(3);
+            changes = 0;
+            replace(&masked, c.commit);
+            EXPECT_EQ(masked.Text(), c.expected + "-___") << c.commit.toStdString() << ", masked " << filtered;
+            if (c.expected == "123") EXPECT_EQ(changes, 0) << c.commit.toStdString() << ", masked " << filtered;
+        }
     }
 }
 
