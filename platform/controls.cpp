@@ -610,10 +610,12 @@ void ListBox::mouseMoveEvent(QMouseEvent* e) {
 // Qt asks here, for every mouse and key gesture, how it changes the selection. A gesture that
 // would leave a chosen list without a choice (one aimed at no entry, or one that deselects or
 // toggles) changes nothing; code (no event) is not asked through here.
-QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex& index, const QEvent* e) const {
+QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex& index,
+                                                              const QEvent* e) const {
     const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, e);
     if (!e || !selectionModel() || !selectionModel()->hasSelection()) return command;
-    const bool unchoose = !index.isValid() || (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle));
+    const bool unchoose =
+        !index.isValid() || (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle));
     return unchoose ? QItemSelectionModel::NoUpdate : command;
 }
 
@@ -802,7 +804,8 @@ void ComboBox::typeCode(int code) {
 void ComboBox::composeInput(QInputMethodEvent* e) {
     QLineEdit* le = lineEdit();
     ui::composeInput(
-        e, le->isReadOnly(), this, true, [le](int start, int length) { removeAroundCursor(le, start, length); },
+        e, le->isReadOnly(), this, true,
+        [le](int start, int length) { removeAroundCursor(le, start, length); },
         [le](QInputMethodEvent* preedit) { static_cast<QObject*>(le)->event(preedit); },
         [this](int k) { typeCode(k); });
 }

@@ -34,7 +34,8 @@ class Residuos : public tela::Area<wastefueltest::WasteFuelFixture> {
         tela::clicar(w->txtRes);
         tela::digitar(frame, QStringLiteral("sucata"));
         tela::tecla(frame, Qt::Key_Return);
-        return {w->lstRes, QStringLiteral("Sucata de metais não ferrosos"), [w] { return QStringList{w->Text1->Text()}; }};
+        return {w->lstRes, QStringLiteral("Sucata de metais não ferrosos"),
+                [w] { return QStringList{w->Text1->Text()}; }};
     }
 };
 
@@ -76,7 +77,8 @@ const Gesto kGestos[] = {
      [](ui::ListBox* l, const QString& e) {
          QTest::mouseClick(tela::nativa(l), Qt::LeftButton, Qt::ControlModifier, tela::entrada(l, e));
      }},
-    {"CtrlEspacoNaEscolhida", [](ui::ListBox* l, const QString&) { tela::tecla(l, Qt::Key_Space, Qt::ControlModifier); }},
+    {"CtrlEspacoNaEscolhida",
+     [](ui::ListBox* l, const QString&) { tela::tecla(l, Qt::Key_Space, Qt::ControlModifier); }},
 };
 
 struct Caso {

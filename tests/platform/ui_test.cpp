@@ -739,14 +739,14 @@ TEST(KeyFilter, AltLettersTypeNothingAndAltGrCharactersPassKeyPress) {
         QString expected;
         QList<int> presses;
     };
+    const QString euro = QStringLiteral("€");
     const std::vector<Case> cases = {
         {"Alt+o", Qt::Key_O, Qt::AltModifier, "o", "", {}},
         {"Alt+Shift+O", Qt::Key_O, Qt::AltModifier | Qt::ShiftModifier, "O", "", {}},
         {"Alt+5", Qt::Key_5, Qt::AltModifier, "5", "", {}},
         {"logo+o", Qt::Key_O, Qt::MetaModifier, "o", "", {}},
         {"AltGr+q on X11", Qt::Key_Slash, Qt::GroupSwitchModifier, "/", "/", {'/'}},
-        {"AltGr+e as Ctrl+Alt", Qt::Key_E, Qt::ControlModifier | Qt::AltModifier, QStringLiteral("€"),
-         QStringLiteral("€"), {0x20AC}},
+        {"AltGr+e as Ctrl+Alt", Qt::Key_E, Qt::ControlModifier | Qt::AltModifier, euro, euro, {0x20AC}},
     };
     testsupport::TextBoxes boxes;
     QList<int> presses;
@@ -805,8 +805,9 @@ TEST(KeyFilter, AReplacingCommitThatIsRefusedChangesNothing) {
             masked.setCursorPosition(3);
             changes = 0;
             replace(&masked, c.commit);
-            EXPECT_EQ(masked.Text(), c.expected + "-___") << c.commit.toStdString() << ", masked " << filtered;
-            if (c.expected == "123") EXPECT_EQ(changes, 0) << c.commit.toStdString() << ", masked " << filtered;
+            const std::string caso = c.commit.toStdString() + (filtered ? ", masked, KeyPress" : ", masked");
+            EXPECT_EQ(masked.Text(), c.expected + "-___") << caso;
+            if (c.expected == "123") EXPECT_EQ(changes, 0) << caso;
         }
     }
 }
