@@ -49,6 +49,7 @@ bool isLoadedForm(Form* f) {
 }
 
 void deliverActivation();
+void focusInside(Form* f);
 
 // Activate runs once the show has been processed (the window is on screen), never inside
 // Show(): a box that the handler asks appears over the window, not in place of it.
@@ -99,6 +100,34 @@ void deliverActivation() {
         r.activatedChild = child;
         child->Form_Activate();
     }
+    child = r.activeChild;
+    if (child && isLoadedForm(child)) focusInside(child);
+}
+
+// A window shown in the frame takes the keyboard: the access keys of a child answer only while
+// the focus is inside it, so a child arriving while the focus is elsewhere (or nowhere, after
+// the window that had it was unloaded) gets it on the control it last had, else on the first
+// of its tab order.
+void focusInside(Form* f) {
+    QMdiSubWindow* sub = f->subWindow();
+    if (!sub || !sub->isVisible() || !f->isVisible() || QApplication::activeModalWidget()) return;
+    if (QMdiArea* area = sub->mdiArea(); !area || area->activeSubWindow() != sub) return;
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && f->isAncestorOf(focus)) return;
+    const auto usable = [f](QWidget* w) {
+        return w && w != f && f->isAncestorOf(w) && w->isVisibleTo(f) && w->isEnabled() &&
+               (w->focusPolicy() & Qt::TabFocus);
+    };
+    QWidget* target = f->focusWidget();
+    if (!usable(target)) {
+        target = nullptr;
+        for (QWidget* w = f->nextInFocusChain(); w && w != f; w = w->nextInFocusChain())
+            if (usable(w)) {
+                target = w;
+                break;
+            }
+    }
+    if (target) target->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void finishLoad(Form* f) {
@@ -161,6 +190,7 @@ void Form::Show(int modal) {
         // The area keeps a hidden child as its active one; shown again, it is activated anew.
         if (reg().activeChild != this)
             if (auto* host = dynamic_cast<MdiHost*>(findForm(reg().mdiFrame))) host->childActivated(this);
+        focusInside(this);
     } else {
         show();
         raise();
