@@ -7,6 +7,7 @@
 #include "tests/support/frame_fixture.h"
 #include "tests/waste_fuel/waste_fuel_fixture.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QMessageBox>
 #include <QTimer>
@@ -121,6 +122,67 @@ INSTANTIATE_TEST_SUITE_P(
         Chegada{"CombustiveisVoltar", "frmResduConsl", "cmdContinuar", "frmCombustivelConsl", Qt::Key_V,
                 "frmResduConsl"}),
     [](const ::testing::TestParamInfo<Chegada>& i) { return std::string(i.param.nome); });
+
+// ---------------------------------------------------------------- Sim/Não question boxes
+
+struct Resposta {
+    const char* nome;
+    int estilo;
+    Qt::Key tecla;
+    // The answer, or 0 where the key leaves the box open.
+    int codigo;
+};
+void PrintTo(const Resposta& r, std::ostream* os) {
+    *os << r.nome;
+}
+
+class RespostaDaCaixa : public ::testing::TestWithParam<Resposta> {};
+
+// A key pressed on the box the program asks: S and N answer Sim and Não, Esc answers Cancelar
+// where the box has it and is ignored where it has not.
+TEST_P(RespostaDaCaixa, TheKeyAnswersTheBox) {
+    const Resposta& r = GetParam();
+    QWidget dono;
+    dono.setWindowTitle(QStringLiteral("dono"));
+    dono.resize(400, 300);
+    dono.show();
+    ASSERT_NO_FATAL_FAILURE(tela::ativar(&dono));
+
+    QStringList botoes;
+    bool abertaDepois = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* caixa = nullptr;
+        QTest::qWaitFor([&] { return (caixa = QApplication::activeModalWidget()) && caixa->isActiveWindow(); }, 2000);
+        if (!caixa) return;
+        for (QAbstractButton* b : caixa->findChildren<QAbstractButton*>())
+            botoes << b->text();
+        QTest::keyClick(caixa->windowHandle(), r.tecla);
+        // A button answers after showing itself pressed for a moment.
+        QTest::qWaitFor([&] { return !caixa->isVisible(); }, 1000);
+        abertaDepois = caixa->isVisible();
+        // Left open: "Não" clicked, so that the box returns.
+        if (abertaDepois)
+            for (QAbstractButton* b : caixa->findChildren<QAbstractButton*>())
+                if (QString(b->text()).remove(QLatin1Char('&')) == QStringLiteral("Não")) b->click();
+    });
+    const int codigo = ui::MsgBox(QStringLiteral("Deseja incluir mais?"), r.estilo, QStringLiteral("VTQ"));
+    EXPECT_EQ(abertaDepois, r.codigo == 0) << "buttons " << botoes.join(QLatin1String(", ")).toStdString();
+    EXPECT_EQ(codigo, r.codigo ? r.codigo : ui::vbNo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Teclas, RespostaDaCaixa,
+    ::testing::Values(Resposta{"SimNaoS", ui::vbYesNo + ui::vbQuestion, Qt::Key_S, ui::vbYes},
+                      Resposta{"SimNaoN", ui::vbYesNo + ui::vbQuestion, Qt::Key_N, ui::vbNo},
+                      Resposta{"SimNaoNPadraoSim", ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton1, Qt::Key_N,
+                               ui::vbNo},
+                      Resposta{"SimNaoEscNaoFecha", ui::vbYesNo + ui::vbQuestion, Qt::Key_Escape, 0},
+                      Resposta{"SimNaoCancelarS", ui::vbYesNoCancel + ui::vbQuestion, Qt::Key_S, ui::vbYes},
+                      Resposta{"SimNaoCancelarN", ui::vbYesNoCancel + ui::vbQuestion + ui::vbDefaultButton2,
+                               Qt::Key_N, ui::vbNo},
+                      Resposta{"SimNaoCancelarEsc", ui::vbYesNoCancel + ui::vbQuestion, Qt::Key_Escape,
+                               ui::vbCancel}),
+    [](const ::testing::TestParamInfo<Resposta>& i) { return std::string(i.param.nome); });
 
 } // namespace
 } // namespace tecladotest
