@@ -192,6 +192,7 @@ void Form::Show(int modal) {
             if (auto* host = dynamic_cast<MdiHost*>(findForm(reg().mdiFrame))) host->childActivated(this);
         focusInside(this);
     } else {
+        if (isWindow() && !isVisible()) placeOnScreen(QApplication::activeWindow());
         show();
         raise();
         activateWindow();
@@ -213,6 +214,23 @@ void Form::Show(int modal) {
             setWindowModality(Qt::NonModal);
         }
     }
+}
+
+void Form::placeOnScreen(const QWidget* owner) {
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
+    if (owner == this || (owner && !owner->isVisible())) owner = nullptr;
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    QRect r(pos(), size());
+    // A window given no place opens centred on the window that opened it (on the screen when
+    // there is none).
+    if (!testAttribute(Qt::WA_Moved)) r.moveCenter(owner ? owner->frameGeometry().center() : area.center());
+    // Wherever it was placed, it opens inside the screen's usable area, its top-left corner
+    // first when it is larger than that area.
+    r.moveLeft(std::max(area.left(), std::min(r.left(), area.right() - r.width() + 1)));
+    r.moveTop(std::max(area.top(), std::min(r.top(), area.bottom() - r.height() + 1)));
+    if (r.topLeft() != pos() || !testAttribute(Qt::WA_Moved)) move(r.topLeft());
 }
 
 void Form::Hide() {
@@ -306,6 +324,9 @@ void Form::setWindowState(int state) {
     Qt::WindowStates s = state == vbMinimized ? Qt::WindowMinimized
                          : state == vbMaximized ? Qt::WindowMaximized
                                                 : Qt::WindowNoState;
+    // A window of fixed size cannot grow: maximized, it stays as and where it is (a window
+    // manager would move it to the screen's corner).
+    if (!sub_ && s == Qt::WindowMaximized && minimumSize() == maximumSize()) s = Qt::WindowNoState;
     if (sub_) sub_->setWindowState(s);
     else QWidget::setWindowState(s);
 }
