@@ -105,29 +105,24 @@ void deliverActivation() {
 }
 
 // A window shown in the frame takes the keyboard: the access keys of a child answer only while
-// the focus is inside it, so a child arriving while the focus is elsewhere (or nowhere, after
-// the window that had it was unloaded) gets it on the control it last had, else on the first
-// of its tab order.
+// the focus is inside it. A child activated while no control has the focus (the window that had
+// it was unloaded) gets it back on the control it last had, else on itself, without a control
+// of its own taking it (a control entered runs its own handlers; an option button is chosen).
 void focusInside(Form* f) {
     QMdiSubWindow* sub = f->subWindow();
     if (!sub || !sub->isVisible() || !f->isVisible() || QApplication::activeModalWidget()) return;
     if (QMdiArea* area = sub->mdiArea(); !area || area->activeSubWindow() != sub) return;
+    // A control that has the focus keeps it, wherever it is: only no control at all, or the
+    // frame's own parts (the child's border, the area), leave the keys without a window.
     const QWidget* focus = QApplication::focusWidget();
-    if (focus && f->isAncestorOf(focus)) return;
-    const auto usable = [f](QWidget* w) {
-        return w && w != f && f->isAncestorOf(w) && w->isVisibleTo(f) && w->isEnabled() &&
-               (w->focusPolicy() & Qt::TabFocus);
-    };
-    QWidget* target = f->focusWidget();
-    if (!usable(target)) {
-        target = nullptr;
-        for (QWidget* w = f->nextInFocusChain(); w && w != f; w = w->nextInFocusChain())
-            if (usable(w)) {
-                target = w;
-                break;
-            }
-    }
-    if (target) target->setFocus(Qt::ActiveWindowFocusReason);
+    if (focus && (f->isAncestorOf(focus) || (focus != sub && !qobject_cast<const QMdiArea*>(focus) &&
+                                              !qobject_cast<const QMdiSubWindow*>(focus) && !focus->isWindow())))
+        return;
+    QWidget* last = f->focusWidget();
+    if (last && last != f && f->isAncestorOf(last) && last->isVisibleTo(f) && last->isEnabled())
+        last->setFocus(Qt::ActiveWindowFocusReason);
+    else
+        f->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void finishLoad(Form* f) {
@@ -190,7 +185,6 @@ void Form::Show(int modal) {
         // The area keeps a hidden child as its active one; shown again, it is activated anew.
         if (reg().activeChild != this)
             if (auto* host = dynamic_cast<MdiHost*>(findForm(reg().mdiFrame))) host->childActivated(this);
-        focusInside(this);
     } else {
         if (isWindow() && !isVisible()) placeOnScreen(QApplication::activeWindow());
         show();
@@ -324,9 +318,6 @@ void Form::setWindowState(int state) {
     Qt::WindowStates s = state == vbMinimized ? Qt::WindowMinimized
                          : state == vbMaximized ? Qt::WindowMaximized
                                                 : Qt::WindowNoState;
-    // A window of fixed size cannot grow: maximized, it stays as and where it is (a window
-    // manager would move it to the screen's corner).
-    if (!sub_ && s == Qt::WindowMaximized && minimumSize() == maximumSize()) s = Qt::WindowNoState;
     if (sub_) sub_->setWindowState(s);
     else QWidget::setWindowState(s);
 }

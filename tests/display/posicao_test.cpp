@@ -102,9 +102,6 @@ TEST_F(PosicaoNaTela, TheMainMenuKeepsItsPlaceWhenThePrintViewerCloses) {
     QTest::qWaitForWindowExposed(menu);
     tela::eventos();
     EXPECT_EQ(menu->frameGeometry(), antes);
-    // A window manager puts a maximized window in the screen's corner: the menu, which cannot
-    // grow, is not maximized.
-    EXPECT_FALSE(menu->windowState() & Qt::WindowMaximized);
     EXPECT_TRUE(area(menu).contains(menu->frameGeometry()));
 }
 
