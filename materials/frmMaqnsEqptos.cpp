@@ -75,6 +75,9 @@ frmMaqnsEqptos::frmMaqnsEqptos() : ui::Form(QStringLiteral("frmMaqnsEqptos"), /*
     place(FrameIdDescr, 1080, 240, 5280, 615);
     FrameIdDescr->setEnabled(false);
     FrameIdDescr->setFlat(true);
+    // Borderless holders: a drawn edge would run through the captions at their top.
+    for (ui::Frame* f : {FramecMaqEqu, FrameIdDescr})
+        f->setStyleSheet(QStringLiteral("QGroupBox#%1 { border: none; margin: 0; padding: 0; }").arg(f->objectName()));
     Label3 = rotulo(FrameIdDescr, "Label3", QStringLiteral("Id."), 60, 0, 440);
     txtnFonteIdent = new ui::TextBox(FrameIdDescr, QStringLiteral("txtnFonteIdent"));
     place(txtnFonteIdent, 0, 270, 500, 315);

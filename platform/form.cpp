@@ -49,6 +49,7 @@ bool isLoadedForm(Form* f) {
 }
 
 void deliverActivation();
+void focusInside(Form* f);
 
 // Activate runs once the show has been processed (the window is on screen), never inside
 // Show(): a box that the handler asks appears over the window, not in place of it.
@@ -99,6 +100,29 @@ void deliverActivation() {
         r.activatedChild = child;
         child->Form_Activate();
     }
+    child = r.activeChild;
+    if (child && isLoadedForm(child)) focusInside(child);
+}
+
+// A window shown in the frame takes the keyboard: the access keys of a child answer only while
+// the focus is inside it. A child activated while no control has the focus (the window that had
+// it was unloaded) gets it back on the control it last had, else on itself, without a control
+// of its own taking it (a control entered runs its own handlers; an option button is chosen).
+void focusInside(Form* f) {
+    QMdiSubWindow* sub = f->subWindow();
+    if (!sub || !sub->isVisible() || !f->isVisible() || QApplication::activeModalWidget()) return;
+    if (QMdiArea* area = sub->mdiArea(); !area || area->activeSubWindow() != sub) return;
+    // A control that has the focus keeps it, wherever it is: only no control at all, or the
+    // frame's own parts (the child's border, the area), leave the keys without a window.
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && (f->isAncestorOf(focus) || (focus != sub && !qobject_cast<const QMdiArea*>(focus) &&
+                                              !qobject_cast<const QMdiSubWindow*>(focus) && !focus->isWindow())))
+        return;
+    QWidget* last = f->focusWidget();
+    if (last && last != f && f->isAncestorOf(last) && last->isVisibleTo(f) && last->isEnabled())
+        last->setFocus(Qt::ActiveWindowFocusReason);
+    else
+        f->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void finishLoad(Form* f) {
@@ -162,6 +186,7 @@ void Form::Show(int modal) {
         if (reg().activeChild != this)
             if (auto* host = dynamic_cast<MdiHost*>(findForm(reg().mdiFrame))) host->childActivated(this);
     } else {
+        if (isWindow() && !isVisible()) placeOnScreen(QApplication::activeWindow());
         show();
         raise();
         activateWindow();
@@ -183,6 +208,23 @@ void Form::Show(int modal) {
             setWindowModality(Qt::NonModal);
         }
     }
+}
+
+void Form::placeOnScreen(const QWidget* owner) {
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
+    if (owner == this || (owner && !owner->isVisible())) owner = nullptr;
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    QRect r(pos(), size());
+    // A window given no place opens centred on the window that opened it (on the screen when
+    // there is none).
+    if (!testAttribute(Qt::WA_Moved)) r.moveCenter(owner ? owner->frameGeometry().center() : area.center());
+    // Wherever it was placed, it opens inside the screen's usable area, its top-left corner
+    // first when it is larger than that area.
+    r.moveLeft(std::max(area.left(), std::min(r.left(), area.right() - r.width() + 1)));
+    r.moveTop(std::max(area.top(), std::min(r.top(), area.bottom() - r.height() + 1)));
+    if (r.topLeft() != pos() || !testAttribute(Qt::WA_Moved)) move(r.topLeft());
 }
 
 void Form::Hide() {

@@ -103,6 +103,9 @@ protected:
 private:
     friend class Forms;
     friend class MdiHost;
+    // Before a top-level window shows: centred on its owner when it was given no place, and
+    // kept inside the usable area of the screen.
+    void placeOnScreen(const QWidget* owner);
     // The active child was hidden or unloaded: the next child shown becomes active.
     void activateNextChild();
     // Whether the MDI frame is closing (its children are being unloaded with it).

@@ -78,8 +78,11 @@ int showReal(const QString& prompt, int style, const QString& title) {
     case vbRetryCancel: buttons = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
     default: buttons = {{QMessageBox::Ok, vbOK}}; break;
     }
-    const QMap<int, QString> texts = {{vbOK, "OK"}, {vbCancel, "Cancelar"}, {vbAbort, "Anular"},
-                                      {vbRetry, "Repetir"}, {vbIgnore, "Ignorar"}, {vbYes, "Sim"}, {vbNo, "Não"}};
+    // Sim and Não carry their access letters: S and N answer the box, as a desktop's Yes/No box
+    // answers the letters it underlines.
+    const QMap<int, QString> texts = {{vbOK, "OK"},         {vbCancel, "Cancelar"}, {vbAbort, "Anular"},
+                                      {vbRetry, "Repetir"}, {vbIgnore, "Ignorar"},  {vbYes, "&Sim"},
+                                      {vbNo, "&Não"}};
     int def = (style & 0x300) >> 8;
     QAbstractButton* escape = nullptr;
     for (int i = 0; i < buttons.size(); ++i) {

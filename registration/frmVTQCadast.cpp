@@ -378,8 +378,8 @@ frmVTQCadast::frmVTQCadast() : ui::Form(QStringLiteral("frmVTQCadast"), /*mdiChi
     const QList<QWidget*> ordem{txtdRazaoSocil, txtdLogrd, txtnlogrd, txtdlogrdcompm, txtdbairr, txtccep, txtdmuncp,
                                 txtndddemprs, txtntelfnemprs, txtnfax, txtcCnpj, txtdemail, txtqareaterrn,
                                 txtqareaconst, txtqareaarlivre, txtqareaequpm, txtqarealavra, mskhInicProdc,
-                                mskhFimProdc, txtnprodtmes, txtnprodtdia, txtqfuncnadmns, txtqfuncnprodt, chkSaznl[0],
-                                chkSaznl[1], txtProdcSznl, txtdrespn, txtnDDDResps, txtntelfnResps, txtdcontt,
+                                mskhFimProdc, txtnprodtmes, txtnprodtdia, chkSaznl[0], chkSaznl[1], txtProdcSznl,
+                                txtqfuncnadmns, txtqfuncnprodt, txtdrespn, txtnDDDResps, txtntelfnResps, txtdcontt,
                                 txtnDDDContt, txtnTelfnContt, txtdemailcontt, txtqUTMN, txtqUTME, txtqAlttd, cmbIFuso,
                                 cmbDDatum, optEsgtoPublc, optEsgtoOutro, cboOutraDisps, txtvcusto, cmkOk, cmdCancelar,
                                 cmdfechar, chkMEEPP};

@@ -216,7 +216,11 @@ class JanelasTest : public testsupport::FrameFixture {
     Respostas respostas;
     // The air entry window's search help keeps a smaller face: its box cannot grow between the
     // list above it and the window's bottom edge.
-    Medicoes medicoes{{QStringLiteral("frmFontesPolucAr/lblAjudaPesquisa")}};
+    // Captions that stand on the top edge of their frame in windows not yet redrawn: known, listed
+    // here so that any other one is caught.
+    Medicoes medicoes{{QStringLiteral("frmFontesPolucAr/lblAjudaPesquisa"), QStringLiteral("edge:frmMateriaPrima/lblIdentForm"),
+                       QStringLiteral("edge:frmFontesPolucAr/lblMsgGeral"), QStringLiteral("edge:frmFontesPolucAr/lblMsgECP"),
+                       QStringLiteral("edge:frmFontesPolucAr/lblMsgPolnt")}};
 };
 
 TEST_F(JanelasTest, SequenceListsAndTheirEntryWindowsHoldEveryCaption) {
@@ -231,6 +235,19 @@ TEST_F(JanelasTest, SequenceListsAndTheirEntryWindowsHoldEveryCaption) {
           QStringLiteral("products"), tipo("P"));
     lista(QStringLiteral("frmMaqnsEqptosConsl"), QStringLiteral("cmdIncluir"), QStringLiteral("cmdAlterar"),
           QStringLiteral("machines"));
+    // The machine window's item frame, disabled as the window opens, enabled as an item picked
+    // leaves it.
+    {
+        fecharFilhas();
+        mostrar(QStringLiteral("frmMaqnsEqptosConsl"))->control<ui::CommandButton>(QStringLiteral("cmdIncluir"))->click();
+        processar();
+        ui::Form* maq = ui::Forms::activeChild();
+        ASSERT_TRUE(maq && maq->formName() == QLatin1String("frmMaqnsEqptos"));
+        for (const char* f : {"FramecMaqEqu", "FrameIdDescr"})
+            maq->control<QWidget>(QLatin1String(f))->setEnabled(true);
+        processar();
+        medirAtiva(QStringLiteral("machines, item frame enabled"));
+    }
     lista(QStringLiteral("frmResduConsl"), QStringLiteral("cmdIncluir"), QStringLiteral("cmdAlterar"),
           QStringLiteral("waste"));
     lista(QStringLiteral("frmCombustivelConsl"), QStringLiteral("cmdIncluir"), QStringLiteral("cmdAlterar"),

@@ -96,6 +96,36 @@ struct Medidor {
         const int flags = int(a) | (l->wordWrap() ? Qt::TextWordWrap : 0);
         const QRect texto = fm.boundingRect(cr, flags, l->text());
         caber(l, QStringLiteral("caption"), l->text(), texto.size(), cr.size());
+        if (auto* g = qobject_cast<const QGroupBox*>(l->parentWidget())) cruzaMoldura(l, texto, g);
+    }
+
+    // A caption inside a frame stands clear of the frame's top edge and of its title, which
+    // the frame draws over it.
+    void cruzaMoldura(const QLabel* l, const QRect& texto, const QGroupBox* g) {
+        // A holder whose style sheet takes its edge away draws nothing over its captions.
+        if (g->styleSheet().contains(QLatin1String("border: none"))) return;
+        if (excecoes.contains(QStringLiteral("edge:") + janela->formName() + QLatin1Char('/') + l->objectName()))
+            return;
+        QStyleOptionGroupBox opt;
+        opt.initFrom(g);
+        opt.text = g->title();
+        opt.lineWidth = 1;
+        opt.subControls = QStyle::SC_GroupBoxFrame | (g->title().isEmpty() ? QStyle::SC_None : QStyle::SC_GroupBoxLabel);
+        opt.textAlignment = g->alignment();
+        if (g->isFlat()) opt.features |= QStyleOptionFrame::Flat;
+        const QRect moldura = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxFrame, g);
+        const QRect emGrupo = texto.translated(l->mapTo(g, QPoint(0, 0)));
+        const QRect borda(moldura.left(), moldura.top(), moldura.width(), 2);
+        QRect titulo;
+        if (!g->title().isEmpty())
+            titulo = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+        if (emGrupo.intersects(borda) || (!titulo.isNull() && emGrupo.intersects(titulo)))
+            falhas << QStringLiteral("%1 [%2] %3: caption \"%4\" at %5,%6 crosses the top edge of %7 at %8")
+                          .arg(janela->formName(), estado, nome(l), l->text())
+                          .arg(emGrupo.x())
+                          .arg(emGrupo.y())
+                          .arg(nome(g))
+                          .arg(moldura.top());
     }
 
     void botao(const QPushButton* b) {

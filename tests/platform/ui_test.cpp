@@ -1176,9 +1176,10 @@ TEST(VScrollBarTest, ChangeRunsOnEveryValueChangeAndOnlyThen) {
 
 namespace {
 
+// A button by its caption as shown (its access letter's "&" left out).
 QAbstractButton* buttonNamed(QWidget* box, const QString& text) {
     for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
-        if (b->text() == text) return b;
+        if (QString(b->text()).remove(QLatin1Char('&')) == text) return b;
     return nullptr;
 }
 
