@@ -98,7 +98,7 @@ void finishPrinter(QPrinter& p) {
     f.close();
     QFile::remove(provisional);
     // Qt's PDF writer reports no failed write: a file cut short lacks its end-of-file mark.
-    if (!bytes.trimmed().endsWith("%%EOF")) throw fileError(err != 0 ? fileErrorNumber(err) : int(rt::errDiskFull));
+    if (!bytes.trimmed().endsWith("%%EOF")) throw fileFailure(pdf, err != 0 ? err : ENOSPC);
     writeWholeFile(pdf, bytes);
 }
 

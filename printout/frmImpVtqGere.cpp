@@ -1,6 +1,8 @@
 #include "printout/frmImpVtqGere.h"
 
 #include "core/errors.h"
+#include "core/unidade.h"
+#include "platform/msgbox.h"
 #include "platform/runtime.h"
 #include "platform/twips.h"
 #include "printout/contexto.h"
@@ -137,8 +139,17 @@ void frmImpVtqGere::tempo_imp_Timer() {
 
 void frmImpVtqGere::Form_Unload(int&) {
     tempo_imp->setEnabled(false);
-    Trap trap; // a PDF that could not be written whole is named by the handler
-    trap([&] { mTrabalho.end(); });
+    try {
+        mTrabalho.end();
+    } catch (const std::exception& e) {
+        // A PDF the disk or the folder refused is told in the user's words; what nobody foresaw,
+        // by the central handler.
+        const QString mensagem = Mensagem_Unidade(e);
+        if (mensagem.isEmpty())
+            Tratar_Erro(ErrorInfo::current());
+        else
+            ui::MsgBox(mensagem, ui::vbCritical, QStringLiteral("VTQ"));
+    }
     for (const QString& p : mPastas) printout::Liberar_Pasta(p);
     mPastas.clear();
 }

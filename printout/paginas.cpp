@@ -316,7 +316,8 @@ QString Escrever_Pagina(const QString& texto) {
     if (pastaAtual().isEmpty()) Nova_Pasta_Paginas();
     const QString caminho = QDir(pastaAtual()).filePath(QStringLiteral("~tmp%1.html").arg(gContPagina));
     ++gContPagina;
-    sys::writeWholeFile(caminho, texto.toUtf8());
+    // A page file is deleted once printed: it need not reach the disk.
+    sys::writeWholeFile(caminho, texto.toUtf8(), sys::Sync::None);
     return caminho;
 }
 

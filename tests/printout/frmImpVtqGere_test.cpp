@@ -2,6 +2,8 @@
 // cancelling, checked on the PDF it writes.
 #include "tests/printout/impressao_fixture.h"
 
+#include "tests/support/child_process.h"
+
 #include <QRegularExpression>
 
 using testsupport::ImpressaoTest;
@@ -136,6 +138,44 @@ TEST_F(Impressao, ClosingTheWindowWhilePrintingKeepsThePagesUntilThePrintingEnds
     esperarImpressao();
     EXPECT_EQ(folhas(), 14);
     EXPECT_FALSE(QDir(pastaPaginas).exists());
+}
+
+// A PDF the destination refuses: a disk with no room at all or room for part of it (the
+// process's file-size limit, in a child process), a folder at the PDF's name. The print ends with
+// the failure in the user's words, not the central handler's box, and no PDF (whole, cut or
+// provisional) is left.
+TEST_F(Impressao, APdfTheDestinationRefusesIsToldInWordsAndLeavesNoFile) {
+    secoes({2, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    frmImpVtq* w = abrir();
+    const struct {
+        const char* nome;
+        long long limite;
+        bool pasta;
+        QString mensagem;
+    } casos[] = {
+        {"no room", 0, false, QStringLiteral("Espaço na unidade especificada como destino é insuficiente.")},
+        {"room for part", 4096, false, QStringLiteral("Espaço na unidade especificada como destino é insuficiente.")},
+        {"folder at the name", -1, true,
+         QStringLiteral("Existe uma pasta com o nome do arquivo \"%1\": o arquivo não pode ser gravado nem lido ali.")
+             .arg(pdf)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.pasta) ASSERT_TRUE(QDir().mkpath(pdf));
+        const auto imprimir = [&] {
+            caixas.clear();
+            caixas.answer(ui::vbOK);
+            w->Command3_Click();
+            esperarImpressao();
+            QStringList vistas;
+            for (const auto& b : caixas.shown()) vistas << b.title + QStringLiteral(": ") + b.prompt;
+            return vistas.join(QLatin1Char('\n'));
+        };
+        const QString achado = c.limite >= 0 ? testsupport::executarEmFilho({c.limite, false}, imprimir) : imprimir();
+        EXPECT_EQ(achado.toStdString(), (QStringLiteral("VTQ: ") + c.mensagem).toStdString());
+        EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_EQ(QFileInfo(pdf).isDir(), c.pasta);
+    }
 }
 
 TEST_F(Impressao, WithoutAPrinterTheUserNamesThePdfOnceAndMayDecline) {
