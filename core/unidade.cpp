@@ -12,13 +12,6 @@ QString citado(const QString& texto) {
     return QLatin1Char('"') + texto + QLatin1Char('"');
 }
 
-// A name too long to show whole: its start and its end.
-QString encurtado(const QString& nome) {
-    constexpr int kMaximo = 80;
-    if (nome.size() <= kMaximo) return nome;
-    return nome.left(kMaximo / 2) + QStringLiteral("…") + nome.right(kMaximo / 2 - 1);
-}
-
 } // namespace
 
 QString Mensagem_Unidade(long numero) {
@@ -47,7 +40,7 @@ QString Mensagem_Unidade(const std::exception& erro) {
             // The path itself may be too long to read: the file's own name says which it is.
             return QStringLiteral("O caminho do arquivo %1 é longo demais para o sistema. Escolha uma pasta "
                                   "de caminho mais curto.")
-                .arg(citado(encurtado(QFileInfo(f->path).fileName())));
+                .arg(citado(QFileInfo(f->path).fileName()));
         case sys::FileFault::ReadRefused:
             return QStringLiteral("O arquivo %1 não pode ser lido: o seu usuário não tem permissão de leitura "
                                   "sobre ele.")

@@ -16,6 +16,16 @@ void eventos() {
     QApplication::processEvents();
 }
 
+// A PDF its place or its disk refused is told in the user's words; what nobody foresaw, by the
+// central handler. Call inside the catch block.
+void relatarFalha(const std::exception& e) {
+    const QString mensagem = Mensagem_Unidade(e);
+    if (mensagem.isEmpty())
+        Tratar_Erro(ErrorInfo::current());
+    else
+        ui::MsgBox(mensagem, ui::vbCritical, QStringLiteral("VTQ"));
+}
+
 // What a footer shows: from its third character on, no-break spaces as blanks, trimmed.
 QString textoRodape(const QString& rodape) {
     QString t = rodape.mid(2);
@@ -105,7 +115,15 @@ void frmImpVtqGere::tempo_imp_Timer() {
         return;
     }
     // One job per queue: the destination is chosen at its first page.
-    if (!mTrabalho.active() && !mTrabalho.begin()) {
+    bool pronto = mTrabalho.active();
+    if (!pronto) {
+        try {
+            pronto = mTrabalho.begin();
+        } catch (const std::exception& e) {
+            relatarFalha(e);
+        }
+    }
+    if (!pronto) {
         Unload();
         return;
     }
@@ -142,13 +160,7 @@ void frmImpVtqGere::Form_Unload(int&) {
     try {
         mTrabalho.end();
     } catch (const std::exception& e) {
-        // A PDF the disk or the folder refused is told in the user's words; what nobody foresaw,
-        // by the central handler.
-        const QString mensagem = Mensagem_Unidade(e);
-        if (mensagem.isEmpty())
-            Tratar_Erro(ErrorInfo::current());
-        else
-            ui::MsgBox(mensagem, ui::vbCritical, QStringLiteral("VTQ"));
+        relatarFalha(e);
     }
     for (const QString& p : mPastas) printout::Liberar_Pasta(p);
     mPastas.clear();
