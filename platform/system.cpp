@@ -578,7 +578,7 @@ void writeAll(int fd, const QByteArray& data) {
     syncFile(fd, QString());
 }
 
-WholeFile::WholeFile(const QString& path, Sync sync) : path_(path), sync_(sync) {
+WholeFile::WholeFile(const QString& path) : path_(path) {
     const QByteArray target = followLinks(path);
     target_ = QFile::decodeName(target);
     struct stat st {};
@@ -589,7 +589,7 @@ WholeFile::WholeFile(const QString& path, Sync sync) : path_(path), sync_(sync) 
     if (!S_ISREG(st.st_mode)) throw FileError(FileFault::NotOrdinary, rt::errPathFileAccess, path);
     // What the user protected stays protected, though its folder would let it be replaced.
     errno = 0;
-    if (::access(target.constData(), W_OK) != 0) throw fileFailure(path, errno);
+    if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0) throw fileFailure(path, errno);
 }
 
 WholeFile::~WholeFile() {
@@ -637,7 +637,7 @@ void WholeFile::write(const QByteArray& data) {
         ::fchmod(fd, 0666 & ~mask);
     }
     writeBytes(fd, data, path_);
-    if (sync_ == Sync::Disk) syncFile(fd, path_);
+    syncFile(fd, path_);
     // Proof that the whole file is on the disk before it takes its name.
     errno = 0;
     if (::fstat(fd, &st) != 0) throw fileFailure(path_, errno);
@@ -654,7 +654,6 @@ void WholeFile::commit() {
     errno = 0;
     if (::rename(temp_.constData(), target.constData()) != 0) throw fileFailure(path_, errno);
     committed_ = true;
-    if (sync_ != Sync::Disk) return;
     // The new name itself reaches the disk.
     const QByteArray dir = target.left(qMax(qsizetype(1), target.lastIndexOf('/')));
     const int dfd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -664,10 +663,35 @@ void WholeFile::commit() {
     }
 }
 
-void writeWholeFile(const QString& path, const QByteArray& data, Sync sync) {
-    WholeFile file(path, sync);
+void writeWholeFile(const QString& path, const QByteArray& data) {
+    WholeFile file(path);
     file.write(data);
     file.commit();
+}
+
+void writeTemporaryFile(const QString& path, const QByteArray& data) {
+    const QByteArray name = QFile::encodeName(path);
+    errno = 0;
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) throw fileFailure(path, errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw FileError(FileFault::NotOrdinary, rt::errPathFileAccess, path); // never removed here
+    }
+    try {
+        writeBytes(fd, data, path);
+    } catch (...) {
+        ::close(fd);
+        ::unlink(name.constData());
+        throw;
+    }
+    errno = 0;
+    if (::close(fd) != 0) {
+        const int e = errno;
+        ::unlink(name.constData());
+        throw fileFailure(path, e);
+    }
 }
 
 QByteArray readWholeFile(const QString& path) {

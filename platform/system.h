@@ -138,10 +138,6 @@ FileError fileFailure(const QString& path, int errnoValue, bool reading = false)
 // raises fileError (61 for a full disk or a file grown past the size the system allows).
 void writeAll(int fd, const QByteArray& data);
 
-// Whether a file written whole is synced to the disk: what the user keeps is; a file deleted
-// after use (a page printed) need not be.
-enum class Sync { Disk, None };
-
 // Writes a whole file in two steps, so that a failure leaves no partial file and an earlier file
 // intact. The name is followed through symbolic links to the file it names: the content is
 // written beside THAT file under a provisional name (every write checked, synced to the disk and
@@ -151,7 +147,7 @@ enum class Sync { Disk, None };
 class WholeFile {
   public:
     // Follows the name and checks the file it stands for; nothing is written yet.
-    explicit WholeFile(const QString& path, Sync sync = Sync::Disk);
+    explicit WholeFile(const QString& path);
     ~WholeFile(); // removes the provisional file unless committed
     WholeFile(const WholeFile&) = delete;
     WholeFile& operator=(const WholeFile&) = delete;
@@ -165,13 +161,17 @@ class WholeFile {
   private:
     QString path_;
     QString target_;
-    Sync sync_;
     QByteArray temp_;
     bool committed_ = false;
 };
 
-// A WholeFile written and committed at once. Every file the program writes whole goes through it.
-void writeWholeFile(const QString& path, const QByteArray& data, Sync sync = Sync::Disk);
+// A WholeFile written and committed at once. Every file the user keeps goes through it.
+void writeWholeFile(const QString& path, const QByteArray& data);
+
+// Writes a file the program deletes after use (a page to print) in place: every write checked,
+// nothing synced to the disk (it need not outlive the program). A failure removes what was
+// written and raises FileError naming `path`.
+void writeTemporaryFile(const QString& path, const QByteArray& data);
 
 // Reads a whole ordinary file without ever waiting on it: a pipe, a device or a folder at the name
 // is refused (FileError NotOrdinary or Folder) before anything is read; other failures raise

@@ -327,7 +327,7 @@ QString Escrever_Pagina(const QString& texto) {
     ++gContPagina;
     try {
         // A page file is deleted once printed: it need not reach the disk.
-        sys::writeWholeFile(caminho, texto.toUtf8(), sys::Sync::None);
+        sys::writeTemporaryFile(caminho, texto.toUtf8());
     } catch (const std::exception& e) {
         const QString mensagem = Mensagem_Unidade(e);
         if (mensagem.isEmpty()) throw;

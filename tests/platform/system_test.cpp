@@ -392,6 +392,35 @@ TEST_F(SystemTest, WholeFileWriterRefusesWhatItMayNotReplace) {
     }
 }
 
+// A file the program deletes after use is written in place; a disk that fills part-way (the
+// process's file-size limit, in a child) is the disk-full error and leaves nothing of it; a
+// device at the name is refused and left alone.
+TEST_F(SystemTest, ATemporaryFileIsWholeOrNotThere) {
+    const QString pasta = dir_.filePath(QStringLiteral("paginas"));
+    QDir().mkpath(pasta);
+    const QString pagina = pasta + QStringLiteral("/~tmp0.html");
+    sys::writeTemporaryFile(pagina, "<p>um</p>");
+    EXPECT_EQ(S(readFile(pagina)), "<p>um</p>");
+    const QByteArray grande(64 * 1024, 'p');
+    const QString achado = testsupport::executarEmFilho({4096, false}, [&] {
+        try {
+            sys::writeTemporaryFile(pagina, grande);
+            return QStringLiteral("gravou sem erro");
+        } catch (const sys::FileError& e) {
+            return e.fault == sys::FileFault::Full && e.path == pagina ? QString() : QStringLiteral("erro %1").arg(e.number);
+        }
+    });
+    EXPECT_EQ(S(achado), "");
+    EXPECT_FALSE(QFileInfo::exists(pagina));
+    try {
+        sys::writeTemporaryFile(QStringLiteral("/dev/null"), "x");
+        ADD_FAILURE() << "a device was taken as a file";
+    } catch (const sys::FileError& e) {
+        EXPECT_EQ(e.fault, sys::FileFault::NotOrdinary);
+    }
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("/dev/null")));
+}
+
 // The reader of whole files opens only an ordinary file, and never waits: a pipe with no writer
 // is refused at once, as are a device and a folder; a file the user may not read (as an ordinary
 // user) and one that is gone have their own errors.

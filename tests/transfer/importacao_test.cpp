@@ -571,7 +571,7 @@ TEST_F(ImportacaoTest, AListedFileTheImportCannotReadEndsTheRunAtOnceInWords) {
         escritor.join();
         EXPECT_EQ(achado.toStdString(), (kContinuar + QLatin1Char('\n') + c.mensagem).toStdString());
         EXPECT_LT(demora, 2500);
-        EXPECT_EQ(conteudo(), antes);
+        EXPECT_TRUE(conteudo() == antes) << "the database changed";
         EXPECT_EQ(ui::mousePointer(), ui::vbDefault);
         ui::Forms::unload(QStringLiteral("frmImportacao"));
         if (QFileInfo(caminho).isDir())
