@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
@@ -18,6 +19,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace sys {
 
@@ -56,8 +61,25 @@ constexpr double kLayoutDpi = 96.0;
 // leave unmarked (a PDF printed on paper later meets the same strip).
 constexpr double kMinimumMargin = 0.25;
 
-// The suffix of the provisional file a PDF is printed into.
-constexpr char kProvisional[] = ".imprimindo";
+// The PDF each printer prints for, by the provisional file it prints into.
+QHash<const QPrinter*, QString>& pdfJobs() {
+    static QHash<const QPrinter*, QString> jobs;
+    return jobs;
+}
+
+// The provisional file a PDF is printed into: beside the file its name stands for (links
+// followed), under a short name, made now, so that a place the PDF cannot be written to is told
+// before anything is printed.
+QString provisionalPdf(const QString& pdf) {
+    const WholeFile place(pdf);
+    const QByteArray target = QFile::encodeName(place.target());
+    QByteArray temp = target.left(target.lastIndexOf('/') + 1) + ".vtq-XXXXXX";
+    errno = 0;
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) throw fileFailure(pdf, errno);
+    ::close(fd);
+    return QFile::decodeName(temp);
+}
 
 // The printer's own unprintable margins, in inches (none for a PDF).
 PageMargins unprintable(const QPrinter& p) {
@@ -87,9 +109,9 @@ HtmlPrintJob::~HtmlPrintJob() {
 
 void finishPrinter(QPrinter& p) {
     if (p.outputFormat() != QPrinter::PdfFormat) return;
+    const QString pdf = pdfJobs().take(&p);
+    if (pdf.isEmpty()) return; // a PDF file the caller named itself
     const QString provisional = p.outputFileName();
-    if (!provisional.endsWith(QLatin1String(kProvisional))) return;
-    const QString pdf = provisional.chopped(int(qstrlen(kProvisional)));
     QFile f(provisional);
     QByteArray bytes;
     errno = 0;
@@ -98,11 +120,12 @@ void finishPrinter(QPrinter& p) {
     f.close();
     QFile::remove(provisional);
     // Qt's PDF writer reports no failed write: a file cut short lacks its end-of-file mark.
-    if (!bytes.trimmed().endsWith("%%EOF")) throw fileError(err != 0 ? fileErrorNumber(err) : int(rt::errDiskFull));
+    if (!bytes.trimmed().endsWith("%%EOF")) throw fileFailure(pdf, err != 0 ? err : ENOSPC);
     writeWholeFile(pdf, bytes);
 }
 
 void abandonPrinter(QPrinter& p) {
+    pdfJobs().remove(&p);
     if (p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty())
         QFile::remove(p.outputFileName());
 }
@@ -114,9 +137,11 @@ bool setUpPrinter(QPrinter& p, QString* pdfFile) {
         if (pdf.isEmpty()) return false;
     }
     if (!pdf.isEmpty()) {
+        const QString provisional = provisionalPdf(pdf);
         p.setOutputFormat(QPrinter::PdfFormat);
-        p.setOutputFileName(pdf + QLatin1String(kProvisional));
+        p.setOutputFileName(provisional);
         p.setPageSize(QPageSize(QPageSize::A4));
+        pdfJobs().insert(&p, pdf);
     } else {
         p.setPrinterName(QPrinterInfo::defaultPrinter().printerName());
     }
@@ -132,7 +157,10 @@ bool HtmlPrintJob::begin() {
     if (!setUpPrinter(p, &pdf)) return false;
     p.setFullPage(true); // the margins are applied here, on each sheet
     p.setDocName(QStringLiteral("VTQ"));
-    if (!state->painter.begin(&p)) return false;
+    if (!state->painter.begin(&p)) {
+        abandonPrinter(p);
+        return false;
+    }
     s_ = std::move(state);
     pdf_ = pdf;
     sheets_ = 0;

@@ -44,7 +44,8 @@ class HtmlPrintJob {
     HtmlPrintJob& operator=(const HtmlPrintJob&) = delete;
 
     // Starts the job on its destination. False when there is none (no printer and no PDF file
-    // named) or the printer cannot start.
+    // named) or the printer cannot start; a PDF file that cannot be written there raises its
+    // FileError (see setUpPrinter).
     bool begin();
     bool active() const;
     // Prints the page file on the next sheet with the footer text ("" prints none). Raises
@@ -72,7 +73,9 @@ bool hasDefaultPrinter();
 // Points a printer at a job's destination: the default printer as it is set up, or a PDF file
 // (the one tests force, or the one the user names when the system has no printer). False when
 // there is none; pdf receives the PDF file ("" for a printer). A PDF is printed into a
-// provisional file beside it; finishPrinter gives it its name.
+// provisional file beside the file its name stands for (links followed), made here: a place the
+// PDF cannot be written to (a protected file, a missing folder, a name too long, ...) raises its
+// FileError now. finishPrinter gives the PDF its name.
 bool setUpPrinter(QPrinter& printer, QString* pdf = nullptr);
 // After the painter on the printer has ended: a PDF printed whole (it ends with its end-of-file
 // mark) is written under its own name through the whole-file writer and the provisional file

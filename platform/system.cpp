@@ -500,7 +500,35 @@ int fileWriteFailure() {
     return failure;
 }
 
-void writeAll(int fd, const QByteArray& data) {
+FileError::FileError(FileFault fault_, int number, QString path_)
+    : rt::RuntimeError(fileError(number)), fault(fault_), path(std::move(path_)) {}
+
+FileError fileFailure(const QString& path, int errnoValue, bool reading) {
+    switch (errnoValue) {
+    case EISDIR:
+        return FileError(FileFault::Folder, rt::errPathFileAccess, path);
+    case ENAMETOOLONG:
+        return FileError(FileFault::NameTooLong, rt::errPathFileAccess, path);
+    default:
+        break;
+    }
+    const int number = fileErrorNumber(errnoValue);
+    switch (number) {
+    case rt::errDiskNotReady:
+        return FileError(FileFault::NotReady, number, path);
+    case rt::errDiskFull:
+        return FileError(FileFault::Full, number, path);
+    case rt::errPermissionDenied:
+        return FileError(reading ? FileFault::ReadRefused : FileFault::WriteRefused, number, path);
+    default:
+        return FileError(FileFault::Other, number, path);
+    }
+}
+
+namespace {
+
+// Writes every byte; a write that fails or takes less raises the file's error.
+void writeBytes(int fd, const QByteArray& data, const QString& path) {
     const char* p = data.constData();
     qsizetype left = data.size();
     while (left > 0) {
@@ -508,56 +536,126 @@ void writeAll(int fd, const QByteArray& data) {
         const ssize_t n = ::write(fd, p, size_t(left));
         if (n < 0 && errno == EINTR) continue;
         // A write that takes nothing without an error is a full disk (the system says no more).
-        if (n <= 0) throw fileError(n < 0 ? fileErrorNumber(errno) : int(rt::errDiskFull));
+        if (n <= 0) throw fileFailure(path, n < 0 ? errno : ENOSPC);
         p += n;
         left -= n;
     }
-    errno = 0;
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) throw fileError(fileErrorNumber(errno));
 }
 
-void writeWholeFile(const QString& path, const QByteArray& data) {
-    if (fileWriteFailure() != 0) throw fileError(fileWriteFailure());
-    const QFileInfo target(path);
-    const QByteArray dir = QFile::encodeName(target.absolutePath());
-    QByteArray temp = QFile::encodeName(target.absoluteFilePath()) + ".XXXXXX";
+void syncFile(int fd, const QString& path) {
     errno = 0;
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) throw fileError(fileErrorNumber(errno));
-    bool done = false;
-    struct Cleanup {
-        int fd;
-        const QByteArray& temp;
-        const bool& done;
-        ~Cleanup() {
-            if (fd >= 0) ::close(fd);
-            if (!done) ::unlink(temp.constData());
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) throw fileFailure(path, errno);
+}
+
+// The file a name stands for: symbolic links followed (a relative link from its own folder) to
+// the file they name, which need not exist yet.
+QByteArray followLinks(const QString& path) {
+    QByteArray at = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    for (int hops = 0;; ++hops) {
+        struct stat st {};
+        errno = 0;
+        if (::lstat(at.constData(), &st) != 0) {
+            if (errno == ENOENT) return at; // a new file
+            throw fileFailure(path, errno);
         }
-    } cleanup{fd, temp, done};
-    // The file takes the permissions a new file of the user gets (mkstemp makes it private),
-    // or those of the file it replaces.
+        if (!S_ISLNK(st.st_mode)) return at;
+        if (hops >= 40) throw fileFailure(path, ELOOP);
+        QByteArray link(qsizetype(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        errno = 0;
+        const ssize_t n = ::readlink(at.constData(), link.data(), size_t(link.size()));
+        if (n < 0) throw fileFailure(path, errno);
+        if (n >= link.size()) continue; // the link changed meanwhile: read it again
+        link.truncate(n);
+        if (!link.startsWith('/')) link = at.left(at.lastIndexOf('/') + 1) + link;
+        at = link;
+    }
+}
+
+} // namespace
+
+void writeAll(int fd, const QByteArray& data) {
+    writeBytes(fd, data, QString());
+    syncFile(fd, QString());
+}
+
+WholeFile::WholeFile(const QString& path) : path_(path) {
+    const QByteArray target = followLinks(path);
+    target_ = QFile::decodeName(target);
     struct stat st {};
-    if (::stat(QFile::encodeName(target.absoluteFilePath()).constData(), &st) == 0) {
+    if (::stat(target.constData(), &st) != 0) return; // a new file
+    // A folder at the name is told when the content cannot take it; anything else that is no
+    // ordinary file is never replaced.
+    if (S_ISDIR(st.st_mode)) return;
+    if (!S_ISREG(st.st_mode)) throw FileError(FileFault::NotOrdinary, rt::errPathFileAccess, path);
+    // What the user protected stays protected, though its folder would let it be replaced.
+    errno = 0;
+    if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0) throw fileFailure(path, errno);
+}
+
+WholeFile::~WholeFile() {
+    if (!temp_.isEmpty() && !committed_) ::unlink(temp_.constData());
+}
+
+void WholeFile::write(const QByteArray& data) {
+    switch (fileWriteFailure()) {
+    case 0:
+        break;
+    case rt::errDiskNotReady:
+        throw fileFailure(path_, ENOENT);
+    case rt::errDiskFull:
+        throw fileFailure(path_, ENOSPC);
+    case rt::errPermissionDenied:
+        throw fileFailure(path_, EACCES);
+    default:
+        throw FileError(FileFault::Other, fileWriteFailure(), path_);
+    }
+    if (!temp_.isEmpty()) ::unlink(temp_.constData());
+    const QByteArray target = QFile::encodeName(target_);
+    // A short provisional name: a name the system takes is never refused for its length here.
+    QByteArray temp = target.left(target.lastIndexOf('/') + 1) + ".vtq-XXXXXX";
+    errno = 0;
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) throw fileFailure(path_, errno);
+    temp_ = temp;
+    struct Closer {
+        int fd;
+        ~Closer() {
+            if (fd >= 0) ::close(fd);
+        }
+    } closer{fd};
+    // The file takes the owner and the permissions of the file it replaces (mkstemp makes it
+    // private), or those a new file of the user gets.
+    struct stat st {};
+    if (::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+        struct stat own {};
+        if (::fstat(fd, &own) == 0 && (own.st_uid != st.st_uid || own.st_gid != st.st_gid))
+            (void)::fchown(fd, st.st_uid, st.st_gid); // where the system allows
         ::fchmod(fd, st.st_mode & 07777);
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         ::fchmod(fd, 0666 & ~mask);
     }
-    writeAll(fd, data);
+    writeBytes(fd, data, path_);
+    syncFile(fd, path_);
     // Proof that the whole file is on the disk before it takes its name.
     errno = 0;
-    if (::fstat(fd, &st) != 0) throw fileError(fileErrorNumber(errno));
-    if (st.st_size != data.size()) throw fileError(rt::errDiskFull);
+    if (::fstat(fd, &st) != 0) throw fileFailure(path_, errno);
+    if (st.st_size != data.size()) throw fileFailure(path_, ENOSPC);
     errno = 0;
     const int rc = ::close(fd);
-    cleanup.fd = -1;
-    if (rc != 0) throw fileError(fileErrorNumber(errno));
+    closer.fd = -1;
+    if (rc != 0) throw fileFailure(path_, errno);
+}
+
+void WholeFile::commit() {
+    if (temp_.isEmpty() || committed_) return;
+    const QByteArray target = QFile::encodeName(target_);
     errno = 0;
-    if (::rename(temp.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        throw fileError(fileErrorNumber(errno));
-    done = true;
+    if (::rename(temp_.constData(), target.constData()) != 0) throw fileFailure(path_, errno);
+    committed_ = true;
     // The new name itself reaches the disk.
+    const QByteArray dir = target.left(qMax(qsizetype(1), target.lastIndexOf('/')));
     const int dfd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
@@ -565,10 +663,63 @@ void writeWholeFile(const QString& path, const QByteArray& data) {
     }
 }
 
-void replaceFile(const QString& from, const QString& to) {
+void writeWholeFile(const QString& path, const QByteArray& data) {
+    WholeFile file(path);
+    file.write(data);
+    file.commit();
+}
+
+void writeTemporaryFile(const QString& path, const QByteArray& data) {
+    const QByteArray name = QFile::encodeName(path);
     errno = 0;
-    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw fileError(fileErrorNumber(errno));
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) throw fileFailure(path, errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw FileError(FileFault::NotOrdinary, rt::errPathFileAccess, path); // never removed here
+    }
+    try {
+        writeBytes(fd, data, path);
+    } catch (...) {
+        ::close(fd);
+        ::unlink(name.constData());
+        throw;
+    }
+    errno = 0;
+    if (::close(fd) != 0) {
+        const int e = errno;
+        ::unlink(name.constData());
+        throw fileFailure(path, e);
+    }
+}
+
+QByteArray readWholeFile(const QString& path) {
+    errno = 0;
+    // Without waiting: a pipe opened for reading would wait for a writer.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) throw fileFailure(path, errno, true);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    errno = 0;
+    if (::fstat(fd, &st) != 0) throw fileFailure(path, errno, true);
+    if (S_ISDIR(st.st_mode)) throw FileError(FileFault::Folder, rt::errPathFileAccess, path);
+    if (!S_ISREG(st.st_mode)) throw FileError(FileFault::NotOrdinary, rt::errPathFileAccess, path);
+    QByteArray bytes;
+    bytes.reserve(qsizetype(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        errno = 0;
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw fileFailure(path, errno, true);
+        if (n == 0) break;
+        bytes.append(buffer, n);
+    }
+    return bytes;
 }
 
 // ---- Windows-1252 ----

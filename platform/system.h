@@ -107,20 +107,79 @@ int fileErrorNumber(int errnoValue);
 int fileErrorNumber(QFileDevice::FileError error, int errnoValue = 0);
 // The error to raise for it ("Disk not ready", "Disk full", ...).
 rt::RuntimeError fileError(int number);
+
+// What stopped an operation on a named file, beyond its legacy number: each is told to the
+// user in words of its own.
+enum class FileFault {
+    Other,        // 75, or whatever number the error carries
+    NotReady,     // 71: the drive or the folder is not there
+    Full,         // 61: no room, or the file grew past the size the system allows
+    WriteRefused, // 70: the file or its folder may not be written
+    ReadRefused,  // 70: the file may not be read
+    Folder,       // 75: a folder stands where the file should be
+    NameTooLong,  // 75: the path, or a name in it, is longer than the system takes
+    NotOrdinary,  // 75: a pipe, a device or another object that is no ordinary file
+};
+
+// The failure of an operation on a file: the legacy number and text of fileError, the fault and
+// the file as the program named it.
+class FileError : public rt::RuntimeError {
+  public:
+    FileError(FileFault fault, int number, QString path);
+    FileFault fault;
+    QString path;
+};
+
+// The error for a system error (errno) met on path; `reading` tells a refused read from a
+// refused write.
+FileError fileFailure(const QString& path, int errnoValue, bool reading = false);
+
 // Writes every byte to an open file and syncs it to the disk; a write that fails or takes less
 // raises fileError (61 for a full disk or a file grown past the size the system allows).
 void writeAll(int fd, const QByteArray& data);
-// Writes a whole file: under a temporary name in the same folder first, every write checked,
-// synced to the disk and its size proven, then renamed onto its own name; so a failure leaves no
-// partial file and an earlier file intact. A failure raises fileError (71 folder missing,
-// 61 disk full or file too large, 70 write refused, else 75). Every file the program writes
-// whole goes through it.
+
+// Writes a whole file in two steps, so that a failure leaves no partial file and an earlier file
+// intact. The name is followed through symbolic links to the file it names: the content is
+// written beside THAT file under a provisional name (every write checked, synced to the disk and
+// its size proven), then renamed over it, so a link stays a link. An existing file keeps its
+// mode (and, where the system allows, its owner); one the user may not write is refused (70), as
+// is a name that stands for no ordinary file. Failures raise FileError naming `path`.
+class WholeFile {
+  public:
+    // Follows the name and checks the file it stands for; nothing is written yet.
+    explicit WholeFile(const QString& path);
+    ~WholeFile(); // removes the provisional file unless committed
+    WholeFile(const WholeFile&) = delete;
+    WholeFile& operator=(const WholeFile&) = delete;
+    // Writes the content under the provisional name.
+    void write(const QByteArray& data);
+    // Gives the written content its name (replacing the earlier file in one step).
+    void commit();
+    // The file the name stands for, links followed.
+    QString target() const { return target_; }
+
+  private:
+    QString path_;
+    QString target_;
+    QByteArray temp_;
+    bool committed_ = false;
+};
+
+// A WholeFile written and committed at once. Every file the user keeps goes through it.
 void writeWholeFile(const QString& path, const QByteArray& data);
-// Gives a complete file another name in the same folder, replacing a file of that name in one
-// step (no moment without either). A failure raises fileError.
-void replaceFile(const QString& from, const QString& to);
-// Test hook: writeWholeFile fails with this legacy number (71, 61 or 70) until set back to 0, and
-// so do the database's writes (61 as a full disk, the others as a failing drive).
+
+// Writes a file the program deletes after use (a page to print) in place: every write checked,
+// nothing synced to the disk (it need not outlive the program). A failure removes what was
+// written and raises FileError naming `path`.
+void writeTemporaryFile(const QString& path, const QByteArray& data);
+
+// Reads a whole ordinary file without ever waiting on it: a pipe, a device or a folder at the name
+// is refused (FileError NotOrdinary or Folder) before anything is read; other failures raise
+// FileError naming `path` as read.
+QByteArray readWholeFile(const QString& path);
+
+// Test hook: a whole file's write fails with this legacy number (71, 61 or 70) until set back to
+// 0, and so do the database's writes (61 as a full disk, the others as a failing drive).
 void setFileWriteFailure(int number);
 int fileWriteFailure();
 

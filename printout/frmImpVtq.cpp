@@ -256,11 +256,16 @@ void frmImpVtq::Construir() {
         eventos();
     });
     trap([] { printout::Abrir_Banco(); });
-    for (int p = 0; p < printout::kPassos && !trap.stopped(); ++p) {
+    for (int p = 0; p < printout::kPassos && !trap.stopped() && printout::Falha_Paginas().isEmpty(); ++p) {
         const auto& passo = printout::Passo_Construcao(p);
         if (passo) trap([&] { passo(*this, trap); });
     }
-    if (trap.stopped()) {
+    if (!printout::Falha_Paginas().isEmpty()) {
+        // The disk refused a page: the build stops here and says why, once.
+        ui::setMousePointer(ui::vbDefault);
+        ui::MsgBox(printout::Falha_Paginas(), ui::vbCritical, QStringLiteral("VTQ"));
+        setEnabled(true);
+    } else if (trap.stopped()) {
         // Abandoned: the pages made so far stay; the connection closes with the window.
         setEnabled(true);
     } else {

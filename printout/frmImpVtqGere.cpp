@@ -1,6 +1,8 @@
 #include "printout/frmImpVtqGere.h"
 
 #include "core/errors.h"
+#include "core/unidade.h"
+#include "platform/msgbox.h"
 #include "platform/runtime.h"
 #include "platform/twips.h"
 #include "printout/contexto.h"
@@ -12,6 +14,16 @@ namespace {
 
 void eventos() {
     QApplication::processEvents();
+}
+
+// A PDF its place or its disk refused is told in the user's words; what nobody foresaw, by the
+// central handler. Call inside the catch block.
+void relatarFalha(const std::exception& e) {
+    const QString mensagem = Mensagem_Unidade(e);
+    if (mensagem.isEmpty())
+        Tratar_Erro(ErrorInfo::current());
+    else
+        ui::MsgBox(mensagem, ui::vbCritical, QStringLiteral("VTQ"));
 }
 
 // What a footer shows: from its third character on, no-break spaces as blanks, trimmed.
@@ -103,7 +115,15 @@ void frmImpVtqGere::tempo_imp_Timer() {
         return;
     }
     // One job per queue: the destination is chosen at its first page.
-    if (!mTrabalho.active() && !mTrabalho.begin()) {
+    bool pronto = mTrabalho.active();
+    if (!pronto) {
+        try {
+            pronto = mTrabalho.begin();
+        } catch (const std::exception& e) {
+            relatarFalha(e);
+        }
+    }
+    if (!pronto) {
         Unload();
         return;
     }
@@ -137,8 +157,11 @@ void frmImpVtqGere::tempo_imp_Timer() {
 
 void frmImpVtqGere::Form_Unload(int&) {
     tempo_imp->setEnabled(false);
-    Trap trap; // a PDF that could not be written whole is named by the handler
-    trap([&] { mTrabalho.end(); });
+    try {
+        mTrabalho.end();
+    } catch (const std::exception& e) {
+        relatarFalha(e);
+    }
     for (const QString& p : mPastas) printout::Liberar_Pasta(p);
     mPastas.clear();
 }

@@ -1,5 +1,6 @@
 #include "printout/paginas.h"
 
+#include "core/unidade.h"
 #include "platform/system.h"
 #include "printout/motor.h"
 
@@ -12,6 +13,14 @@
 #include <vector>
 
 namespace printout {
+
+namespace {
+// The words of the first page file the disk refused since the build began.
+QString& falhaPaginas() {
+    static QString f;
+    return f;
+}
+} // namespace
 
 int gContPagina = 0;
 QString gArquivoPagina;
@@ -316,8 +325,19 @@ QString Escrever_Pagina(const QString& texto) {
     if (pastaAtual().isEmpty()) Nova_Pasta_Paginas();
     const QString caminho = QDir(pastaAtual()).filePath(QStringLiteral("~tmp%1.html").arg(gContPagina));
     ++gContPagina;
-    sys::writeWholeFile(caminho, texto.toUtf8());
+    try {
+        // A page file is deleted once printed: it need not reach the disk.
+        sys::writeTemporaryFile(caminho, texto.toUtf8());
+    } catch (const std::exception& e) {
+        const QString mensagem = Mensagem_Unidade(e);
+        if (mensagem.isEmpty()) throw;
+        if (falhaPaginas().isEmpty()) falhaPaginas() = mensagem;
+    }
     return caminho;
+}
+
+QString Falha_Paginas() {
+    return falhaPaginas();
 }
 
 QString Pasta_Paginas() {
@@ -365,6 +385,7 @@ bool Pasta_Retida(const QString& pasta) {
 
 void Reiniciar_Paginas() {
     gContPagina = 0;
+    falhaPaginas().clear();
     gArquivoPagina.clear();
     gPaginando = false;
     gMarcaInicio.clear();

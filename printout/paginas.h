@@ -44,9 +44,13 @@ void Gravar_Pagina(const QString& texto);
 // Whether an HTML fragment shows any text between its tags.
 bool Tem_Texto(const QString& fragmento);
 
-// Writes the text as the next page file and returns its path (counts it in gContPagina).
-// Raises the file-system error when it cannot be written.
+// Writes the text as the next page file and returns its path (counts it in gContPagina). A
+// page the disk or its folder refused raises nothing: its failure, in the user's words, waits in
+// Falha_Paginas for the build to stop and tell it once. Any other failure is raised.
 QString Escrever_Pagina(const QString& texto);
+// The words of the first page file that could not be written since the build began ("" when
+// every page was written); Reiniciar_Paginas forgets it.
+QString Falha_Paginas();
 
 // The folder of the current build's page files. Novo_Pasta_Paginas makes a fresh private one.
 QString Pasta_Paginas();

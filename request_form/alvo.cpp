@@ -97,8 +97,10 @@ AlvoImpressora::~AlvoImpressora() {
 
 void AlvoImpressora::Iniciar() {
     impressora_ = Nova_Impressora();
-    if (!impressora_ || !pintor_.begin(impressora_.get()))
+    if (!impressora_ || !pintor_.begin(impressora_.get())) {
+        if (impressora_) sys::abandonPrinter(*impressora_); // no provisional PDF is left
         throw rt::RuntimeError(482, QStringLiteral("Erro de impressora"));
+    }
     dpi_ = impressora_->resolution();
 }
 

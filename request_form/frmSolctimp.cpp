@@ -1,5 +1,6 @@
 #include "request_form/frmSolctimp.h"
 
+#include "core/unidade.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
 
@@ -14,6 +15,16 @@ constexpr int kAlturaImagem = 16000;
 Desenho& desenho() {
     static Desenho d;
     return d;
+}
+
+// A copy that could not be printed: the file's or the drive's failure in the user's words (a PDF
+// the disk refused), else that the form could not be printed.
+void falhaImpressao(const QString& causa) {
+    if (!causa.isEmpty())
+        ui::MsgBox(causa, ui::vbCritical, QStringLiteral("VTQ"));
+    else
+        ui::MsgBox(QStringLiteral("Não foi possível imprimir o formulário 'Solicitação de'."), ui::vbExclamation,
+                   QStringLiteral("VTQ"));
 }
 } // namespace
 
@@ -127,9 +138,11 @@ bool frmSolctimp::Imprimir_Copia() {
         AlvoImpressora alvo;
         desenho()(alvo);
         return true;
+    } catch (const std::exception& e) {
+        falhaImpressao(Mensagem_Unidade(e));
+        return false;
     } catch (...) {
-        ui::MsgBox(QStringLiteral("Não foi possível imprimir o formulário 'Solicitação de'."), ui::vbExclamation,
-                   QStringLiteral("VTQ"));
+        falhaImpressao(QString());
         return false;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/unidade.h"
 #include "platform/apppath.h"
 #include "platform/controls.h"
 #include "platform/msgbox.h"
@@ -10,7 +11,6 @@
 #include "transfer/formato.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSet>
 
 namespace transfer {
@@ -161,10 +161,10 @@ struct SituacaoNaoRestaurada {};
 void Concluir_Exportacao(dao::Database& banco, const QString& caminho, const QByteArray& conteudo,
                          qint64 nmuncp, double nseqnc) {
     const dao::Params chave = {Value(nmuncp), Value(nseqnc)};
-    const QString provisorio = caminho + QStringLiteral(".tmp");
-    sys::writeWholeFile(provisorio, conteudo);
+    sys::WholeFile arquivo(caminho);
+    arquivo.write(conteudo);
     Value anterior;
-    try {
+    {
         dao::Transaction transacao;
         dao::Recordset rs =
             banco.OpenRecordset(QStringLiteral("SELECT CSITCA FROM EMPRS WHERE NMUNCP = ? AND NSEQNC = ?"),
@@ -174,14 +174,10 @@ void Concluir_Exportacao(dao::Database& banco, const QString& caminho, const QBy
         banco.Execute(QStringLiteral("UPDATE EMPRS SET CSITCA = 2 WHERE NMUNCP = ? AND NSEQNC = ?"), chave,
                       dao::dbFailOnError);
         transacao.commit();
-    } catch (...) {
-        QFile::remove(provisorio);
-        throw;
     }
     try {
-        sys::replaceFile(provisorio, caminho);
+        arquivo.commit();
     } catch (...) {
-        QFile::remove(provisorio);
         try {
             dao::Transaction restauracao;
             banco.Execute(QStringLiteral("UPDATE EMPRS SET CSITCA = ? WHERE NMUNCP = ? AND NSEQNC = ?"),
@@ -195,20 +191,6 @@ void Concluir_Exportacao(dao::Database& banco, const QString& caminho, const QBy
 }
 
 } // namespace
-
-QString Mensagem_Unidade(long numero) {
-    switch (numero) {
-    case rt::errDiskNotReady:
-    case 76:
-        return QStringLiteral("Disquete não está na unidade especificada.");
-    case rt::errDiskFull:
-        return QStringLiteral("Espaço na unidade especificada como destino é insuficiente.");
-    case rt::errPermissionDenied:
-        return QStringLiteral("Disquete protegido contra gravação.");
-    default:
-        return QString();
-    }
-}
 
 bool Exportar_Dados(const QString& pasta, ui::ProgressBar* barra,
                     const std::function<void()>& atualizarPasta) {
@@ -236,7 +218,7 @@ bool Exportar_Dados(const QString& pasta, ui::ProgressBar* barra,
                    ui::vbCritical | ui::vbOKOnly, kTitulo);
     } catch (const vtq::Error& e) {
         ui::setMousePointer(ui::vbDefault);
-        const QString unidade = Mensagem_Unidade(e.number);
+        const QString unidade = Mensagem_Unidade(e);
         if (unidade.isEmpty()) {
             // Unexpected: the central handler's message, with the cause.
             Tratar_Erro(ErrorInfo::current());

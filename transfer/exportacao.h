@@ -23,10 +23,6 @@ void Anexar_Tabela(dao::Database& banco, const QString& tabela, qint64 nmuncp, d
 QByteArray Conteudo_Arquivo(dao::Database& banco, qint64 nmuncp, double nseqnc,
                             const std::function<void()>& progresso = {});
 
-// A drive's failure in the user's words: 71 (or 76, a volume gone) not ready, 61 full, 70
-// write-protected; "" for any other error.
-QString Mensagem_Unidade(long numero);
-
 // Exports the memorial of gNmuncpExp/gNseqncExp (the list's texts) into pasta, on a connection
 // of its own: the file is written completely under a provisional name, the memorial is marked
 // exported (CSITCA 2) and committed, then the file takes its own name and "Exportação

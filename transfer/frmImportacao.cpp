@@ -2,38 +2,27 @@
 
 #include "core/banco.h"
 #include "core/errors.h"
+#include "core/unidade.h"
 #include "platform/apppath.h"
 #include "platform/controls.h"
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
 #include "platform/system.h"
 #include "platform/twips.h"
-#include "transfer/exportacao.h"
 #include "transfer/frmImportacaoBar.h"
 #include "transfer/importacao.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFrame>
-#include <cerrno>
 
 namespace {
 
 const QString kTitulo = QStringLiteral("VTQ");
 
-// A drive failure ends the run with its message; nothing has been changed by then.
+// A drive or file failure ends the run with its message; nothing has been changed by then.
 struct FalhaUnidade {
-    int numero;
+    QString mensagem;
 };
-
-QByteArray lerBytes(const QString& caminho) {
-    QFile f(caminho);
-    errno = 0;
-    if (!f.open(QIODevice::ReadOnly)) throw sys::fileError(sys::fileErrorNumber(f.error(), errno));
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) throw sys::fileError(sys::fileErrorNumber(f.error(), errno));
-    return bytes;
-}
 
 // A file refused by the database while its rows were inserted: undone alone, named here in the
 // user's words (the engine's own text tells the user nothing).
@@ -56,10 +45,6 @@ void mensagemFalhaBanco(const ErrorInfo& erro) {
     if (causa.isEmpty())
         causa = QStringLiteral("O banco de dados VTQ.MDB não pôde gravar os memoriais (erro %1).").arg(erro.number);
     ui::MsgBox(QStringLiteral("A importação não pôde ser concluída. ") + causa, ui::vbCritical, kTitulo);
-}
-
-void mensagemUnidade(int numero) {
-    ui::MsgBox(transfer::Mensagem_Unidade(numero), ui::vbCritical, kTitulo);
 }
 
 } // namespace
@@ -186,11 +171,11 @@ int frmImportacao::Executar_Importacao() {
         for (const QString& nome : arquivos) {
             QByteArray bytes;
             try {
-                bytes = lerBytes(QDir(pasta).filePath(nome));
+                // Only an ordinary file is read, and never waited on.
+                bytes = sys::readWholeFile(QDir(pasta).filePath(nome));
             } catch (const vtq::Error& e) {
-                if (e.number == rt::errDiskNotReady || e.number == rt::errDiskFull ||
-                    e.number == rt::errPermissionDenied)
-                    throw FalhaUnidade{int(e.number)};
+                const QString mensagem = Mensagem_Unidade(e);
+                if (!mensagem.isEmpty()) throw FalhaUnidade{mensagem};
                 throw;
             }
             transfer::ArquivoLido a = transfer::lerArquivo(bytes, defs);
@@ -229,7 +214,7 @@ int frmImportacao::Executar_Importacao() {
         }
     } catch (const FalhaUnidade& f) {
         ui::setMousePointer(ui::vbDefault);
-        mensagemUnidade(f.numero);
+        ui::MsgBox(f.mensagem, ui::vbCritical, kTitulo);
         return -1;
     } catch (...) {
         Tratar_Erro(ErrorInfo::current());

@@ -3,10 +3,10 @@
 #include "core/errors.h"
 #include "platform/controls.h"
 #include "platform/filelists.h"
+#include "core/unidade.h"
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
 #include "platform/twips.h"
-#include "transfer/exportacao.h"
 #include "transfer/frmImportacao.h"
 
 namespace {
@@ -52,7 +52,7 @@ void frmImportacaoDir::Drive1_Change() {
         Dir1->setPath(Drive1->Drive());
     } catch (const vtq::Error& e) {
         // 76: the volume is gone since the list was read.
-        const QString msg = transfer::Mensagem_Unidade(e.number);
+        const QString msg = Mensagem_Unidade(e);
         if (msg.isEmpty()) return;
         ui::MsgBox(msg, ui::vbCritical, kTitulo);
         ui::setMousePointer(ui::vbDefault);

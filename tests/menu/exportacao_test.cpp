@@ -14,6 +14,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <climits>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 using vtq::Value;
@@ -307,7 +310,7 @@ TEST_F(ExportacaoTest, AFileThatCannotTakeItsNameLeavesNoFileAndATrueStatus) {
         qint64 situacao;
         const char* mensagem; // the start of the box's text
     } casos[] = {
-        {false, 1, "Anote este Numero : <"},
+        {false, 1, "Existe uma pasta com o nome do arquivo \""},
         {true, 2,
          "O arquivo de transferência não pôde ser gravado na pasta escolhida, e o memorial ficou marcado "
          "como exportado. Gere o disquete novamente."},
@@ -324,12 +327,121 @@ TEST_F(ExportacaoTest, AFileThatCannotTakeItsNameLeavesNoFileAndATrueStatus) {
         menu->cmdExportar_Click();
         ASSERT_EQ(rec.shown().size(), 1) << rec.prompts().join('\n').toStdString();
         EXPECT_TRUE(rec.lastPrompt().startsWith(QString::fromUtf8(c.mensagem))) << rec.lastPrompt().toStdString();
+        if (!c.restauroFalha)
+            EXPECT_EQ(rec.lastPrompt().toStdString(),
+                      QStringLiteral("Existe uma pasta com o nome do arquivo \"%1\": o arquivo não pode ser gravado "
+                                     "nem lido ali.")
+                          .arg(QDir(destino.path()).filePath(kArquivo))
+                          .toStdString());
         EXPECT_TRUE(arquivosNoDestino().isEmpty()) << arquivosNoDestino().join(' ').toStdString();
         EXPECT_EQ(db->situacao(123, 45), Value(c.situacao));
         EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
         EXPECT_EQ(previasMostradas, 0);
         EXPECT_TRUE(menuHabilitado());
     }
+}
+
+} // namespace
+
+namespace {
+
+// The file's permission bits as the system keeps them (Qt's "user" bits follow whoever asks).
+int modo(const QString& caminho) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(caminho).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// Targets the user cannot use, each named in the user's words: a file the user protected
+// (written as an ordinary user, in a folder that user may write, so only the file's own
+// protection stands in the way), and a folder whose path leaves no room for the file's name. No
+// "Exportação Concluída.", the memorial's status as it was, what stood at the name as it was and
+// nothing else in the folder.
+TEST_F(ExportacaoTest, ATargetTheUserCannotUseIsNamedAndChangesNothing) {
+    const QFileDevice::Permissions todos(0x7777);
+    QFile::setPermissions(folder.path(), todos);
+    QFile::setPermissions(folder.databasePath(), QFileDevice::Permissions(0x6666));
+    testsupport::permitirLeitura(folder.path());
+    QFile::setPermissions(destino.path(), todos);
+    testsupport::permitirLeitura(destino.path());
+    const QString protegido = QDir(destino.path()).filePath(kArquivo);
+    {
+        QFile f(protegido);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("anterior");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(protegido).constData(), 0444), 0);
+    // A folder as deep as the system allows, but no deeper than its name leaves room for.
+    const qsizetype tamanho = PATH_MAX - 1 - kArquivo.size() / 2;
+    QString funda = QDir(destino.path()).filePath(QStringLiteral("funda"));
+    while (funda.size() + 201 <= tamanho - 50) funda += QLatin1Char('/') + QString(200, QLatin1Char('f'));
+    funda += QLatin1Char('/') + QString(tamanho - funda.size() - 1, QLatin1Char('g'));
+    ASSERT_EQ(funda.size(), tamanho);
+    ASSERT_TRUE(QDir().mkpath(funda));
+    const struct {
+        const char* nome;
+        QString pasta;
+        bool comoNinguem;
+        QString mensagem;
+    } casos[] = {
+        {"protected file", destino.path(), ::geteuid() == 0, QStringLiteral("Disquete protegido contra gravação.")},
+        {"path too long", funda, false,
+         QStringLiteral("O caminho do arquivo \"%1\" é longo demais para o sistema. Escolha uma pasta de caminho "
+                        "mais curto.")
+             .arg(kArquivo)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        escolher(1);
+        menu->Dir1->setPath(c.pasta);
+        ASSERT_EQ(menu->Dir1->Path(), c.pasta);
+        const auto exportar = [&] {
+            rec.clear();
+            rec.answer(ui::vbOK).answer(ui::vbNo);
+            menu->cmdExportar_Click();
+            QString visto = rec.prompts().join(QLatin1Char('\n'));
+            if (!menuHabilitado()) visto += QStringLiteral("\n[menu desabilitado]");
+            if (previasMostradas != 0) visto += QStringLiteral("\n[formulário oferecido]");
+            return visto;
+        };
+        const QString achado = c.comoNinguem ? testsupport::executarEmFilho({-1, true}, exportar) : exportar();
+        EXPECT_EQ(achado.toStdString(), c.mensagem.toStdString());
+        EXPECT_EQ(db->situacao(123, 45), Value(qint64(1)));
+    }
+    EXPECT_EQ(arquivosNoDestino(), QStringList{kArquivo});
+    EXPECT_EQ(modo(protegido), 0444);
+    QFile f(protegido);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "anterior");
+    EXPECT_TRUE(QDir(funda).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// The transfer file's name is a symbolic link into another folder: the export writes the file
+// the link names, keeping its mode, and the link stays a link.
+TEST_F(ExportacaoTest, AnExportThroughALinkWritesTheFileTheLinkNames) {
+    QTemporaryDir outra;
+    const QString alvo = QDir(outra.path()).filePath(kArquivo);
+    {
+        QFile f(alvo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("anterior");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(alvo).constData(), 0640), 0);
+    const QString link = QDir(destino.path()).filePath(kArquivo);
+    ASSERT_TRUE(QFile::link(alvo, link));
+    const QByteArray conteudo = transfer::Conteudo_Arquivo(*menu->mBanco, 123, 45);
+    escolher(1);
+    rec.answer(ui::vbOK).answer(ui::vbNo);
+    menu->cmdExportar_Click();
+    EXPECT_EQ(rec.prompts(), (QStringList{QStringLiteral("Exportação Concluída."), kPergunta}));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), alvo);
+    QFile f(alvo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), conteudo);
+    EXPECT_EQ(modo(alvo), 0640);
+    EXPECT_EQ(QDir(outra.path()).entryList(QDir::Files | QDir::Hidden), QStringList{kArquivo});
+    EXPECT_EQ(arquivosNoDestino(), QStringList{kArquivo});
+    EXPECT_EQ(db->situacao(123, 45), Value(qint64(2)));
 }
 
 } // namespace

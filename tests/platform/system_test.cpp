@@ -6,10 +6,14 @@
 #include "tests/support/program_folder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <climits>
+#include <functional>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -263,6 +267,205 @@ TEST_F(SystemTest, WholeFileWriterProvesTheFileIsWhole) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), c.numero == 0 ? dados : QByteArray("anterior")) << c.tamanho;
         if (c.numero == 0) writeFile(arquivo, "anterior");
+    }
+}
+
+// Names the program writes that are symbolic links (relative, absolute, to a file not there yet,
+// through another link): the content goes to the file the link names, the link stays a link
+// naming the same file, the file keeps its mode, and no provisional file is left in either folder.
+TEST_F(SystemTest, WholeFileWriterWritesThroughLinksToTheFileTheyName) {
+    const QString real = dir_.filePath(QStringLiteral("real"));
+    const QString nomes = QFileInfo(ini_).absolutePath();
+    QDir().mkpath(real);
+    QDir().mkpath(nomes);
+    const auto escrever = [](const QString& nome, const QByteArray& dados) { sys::writeWholeFile(nome, dados); };
+    const auto ajustar = [this](const QString&, const QByteArray&) {
+        sys::setIniValue(QStringLiteral("intl"), QStringLiteral("sThousand"), QStringLiteral("'"));
+    };
+    const struct {
+        const char* nome;
+        QString link;
+        QByteArray destino;      // what the link holds
+        QString arquivo;         // the file it names
+        int modo;                // of that file before; -1: no file yet
+        std::function<void(const QString&, const QByteArray&)> gravar;
+        QByteArray esperado;
+    } casos[] = {
+        {"relative link to the transfer file", nomes + QStringLiteral("/VTQ_1_5.TXT"), "../real/VTQ_1_5.TXT",
+         real + QStringLiteral("/VTQ_1_5.TXT"), 0640, escrever, "novo"},
+        {"absolute link as the settings store", ini_, QFile::encodeName(real + QStringLiteral("/win.ini")),
+         real + QStringLiteral("/win.ini"), 0600, ajustar, "[intl]\nsDecimal=,\nsThousand='\n"},
+        {"link to a file not there yet", nomes + QStringLiteral("/novo.pdf"), "../real/novo.pdf",
+         real + QStringLiteral("/novo.pdf"), -1, escrever, "novo"},
+        {"link to a link", nomes + QStringLiteral("/dois.txt"), "VTQ_1_5.TXT", real + QStringLiteral("/VTQ_1_5.TXT"),
+         0640, escrever, "outro"},
+    };
+    const mode_t mascara = ::umask(022);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.modo >= 0) {
+            writeFile(c.arquivo, "[intl]\nsDecimal=,\nsThousand=.\n");
+            ASSERT_EQ(::chmod(QFile::encodeName(c.arquivo).constData(), mode_t(c.modo)), 0);
+        }
+        if (!QFileInfo(c.link).isSymLink())
+            ASSERT_EQ(::symlink(c.destino.constData(), QFile::encodeName(c.link).constData()), 0);
+        c.gravar(c.link, c.esperado);
+        EXPECT_TRUE(QFileInfo(c.link).isSymLink()) << "the link was replaced by a file";
+        char lido[4096] = {};
+        ASSERT_GT(::readlink(QFile::encodeName(c.link).constData(), lido, sizeof lido - 1), 0);
+        EXPECT_EQ(QByteArray(lido), c.destino);
+        EXPECT_EQ(readFile(c.arquivo).toUtf8(), c.esperado);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(c.arquivo).constData(), &st), 0);
+        EXPECT_EQ(int(st.st_mode & 07777), c.modo >= 0 ? c.modo : 0644);
+        for (const QString& pasta : {real, nomes})
+            for (const QString& f : QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System))
+                EXPECT_FALSE(f.startsWith(QLatin1Char('.'))) << "left behind: " << S(f);
+    }
+    ::umask(mascara);
+    EXPECT_EQ(S(ini("intl", "sThousand")), "'");
+}
+
+// What the writer may not replace: a file the user protected (as an ordinary user, in a folder
+// that user may write), a folder or a pipe at the name, a name or a path longer than the system
+// takes, a folder that is not there. Each is its own FileError naming the file; whatever stood at
+// the name is as it was and no provisional file is left.
+TEST_F(SystemTest, WholeFileWriterRefusesWhatItMayNotReplace) {
+    const QString pasta = dir_.filePath(QStringLiteral("destino"));
+    QDir().mkpath(pasta);
+    ASSERT_TRUE(QFile::setPermissions(pasta, QFileDevice::Permissions(0x7777)));
+    testsupport::permitirLeitura(pasta);
+    const QString longo = QString(200, QLatin1Char('p'));
+    QString caminhoLongo = pasta;
+    while (caminhoLongo.size() <= PATH_MAX) caminhoLongo += QLatin1Char('/') + longo;
+    const struct {
+        const char* nome;
+        QString arquivo;
+        std::function<void(const QString&)> preparar;
+        bool comoNinguem;
+        sys::FileFault falha;
+        int numero;
+    } casos[] = {
+        {"protected file", pasta + QStringLiteral("/protegido.txt"),
+         [](const QString& a) {
+             writeFile(a, "anterior");
+             QFile::setPermissions(a, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+         },
+         ::geteuid() == 0, sys::FileFault::WriteRefused, 70},
+        {"folder at the name", pasta + QStringLiteral("/pasta.txt"),
+         [](const QString& a) { QDir().mkpath(a + QStringLiteral("/dentro")); }, false, sys::FileFault::Folder, 75},
+        {"pipe at the name", pasta + QStringLiteral("/canal.txt"),
+         [](const QString& a) { ASSERT_EQ(::mkfifo(QFile::encodeName(a).constData(), 0666), 0); }, false,
+         sys::FileFault::NotOrdinary, 75},
+        {"name longer than the system takes", pasta + QLatin1Char('/') + QString(NAME_MAX + 1, QLatin1Char('n')),
+         [](const QString&) {}, false, sys::FileFault::NameTooLong, 75},
+        {"path longer than the system takes", caminhoLongo + QStringLiteral("/x.txt"), [](const QString&) {}, false,
+         sys::FileFault::NameTooLong, 75},
+        {"folder not there", pasta + QStringLiteral("/falta/x.txt"), [](const QString&) {}, false,
+         sys::FileFault::NotReady, 71},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.preparar(c.arquivo);
+        const QFileInfo antes(c.arquivo);
+        const auto tentar = [&] {
+            try {
+                sys::writeWholeFile(c.arquivo, "novo");
+                return QStringLiteral("gravou sem erro");
+            } catch (const sys::FileError& e) {
+                if (e.fault != c.falha || e.number != c.numero || e.path != c.arquivo)
+                    return QStringLiteral("falha %1, erro %2, arquivo %3").arg(int(e.fault)).arg(e.number).arg(e.path);
+                return QString();
+            } catch (const rt::RuntimeError& e) {
+                return QStringLiteral("erro %1 sem o arquivo").arg(e.number);
+            }
+        };
+        const QString achado = c.comoNinguem ? testsupport::executarEmFilho({-1, true}, tentar) : tentar();
+        EXPECT_EQ(S(achado), "");
+        const QFileInfo depois(c.arquivo);
+        EXPECT_EQ(depois.exists(), antes.exists());
+        EXPECT_EQ(depois.isDir(), antes.isDir());
+        EXPECT_EQ(depois.isFile(), antes.isFile());
+        if (antes.isFile() && c.falha != sys::FileFault::NotOrdinary) EXPECT_EQ(S(readFile(c.arquivo)), "anterior");
+        for (const QString& f : QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            EXPECT_FALSE(f.startsWith(QLatin1Char('.'))) << "left behind: " << S(f);
+    }
+}
+
+// A file the program deletes after use is written in place; a disk that fills part-way (the
+// process's file-size limit, in a child) is the disk-full error and leaves nothing of it; a
+// device at the name is refused and left alone.
+TEST_F(SystemTest, ATemporaryFileIsWholeOrNotThere) {
+    const QString pasta = dir_.filePath(QStringLiteral("paginas"));
+    QDir().mkpath(pasta);
+    const QString pagina = pasta + QStringLiteral("/~tmp0.html");
+    sys::writeTemporaryFile(pagina, "<p>um</p>");
+    EXPECT_EQ(S(readFile(pagina)), "<p>um</p>");
+    const QByteArray grande(64 * 1024, 'p');
+    const QString achado = testsupport::executarEmFilho({4096, false}, [&] {
+        try {
+            sys::writeTemporaryFile(pagina, grande);
+            return QStringLiteral("gravou sem erro");
+        } catch (const sys::FileError& e) {
+            return e.fault == sys::FileFault::Full && e.path == pagina ? QString() : QStringLiteral("erro %1").arg(e.number);
+        }
+    });
+    EXPECT_EQ(S(achado), "");
+    EXPECT_FALSE(QFileInfo::exists(pagina));
+    try {
+        sys::writeTemporaryFile(QStringLiteral("/dev/null"), "x");
+        ADD_FAILURE() << "a device was taken as a file";
+    } catch (const sys::FileError& e) {
+        EXPECT_EQ(e.fault, sys::FileFault::NotOrdinary);
+    }
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("/dev/null")));
+}
+
+// The reader of whole files opens only an ordinary file, and never waits: a pipe with no writer
+// is refused at once, as are a device and a folder; a file the user may not read (as an ordinary
+// user) and one that is gone have their own errors.
+TEST_F(SystemTest, ReadingTakesOnlyAnOrdinaryFileAndNeverWaits) {
+    const QString pasta = dir_.filePath(QStringLiteral("leitura"));
+    QDir().mkpath(pasta);
+    testsupport::permitirLeitura(pasta);
+    const QString comum = pasta + QStringLiteral("/comum.txt");
+    writeFile(comum, "conteúdo");
+    EXPECT_EQ(sys::readWholeFile(comum), QByteArray("conteúdo"));
+    const QString canal = pasta + QStringLiteral("/canal.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(canal).constData(), 0666), 0);
+    const QString fechado = pasta + QStringLiteral("/fechado.txt");
+    writeFile(fechado, "segredo");
+    QFile::setPermissions(fechado, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const struct {
+        const char* nome;
+        QString arquivo;
+        bool comoNinguem;
+        sys::FileFault falha;
+        int numero;
+    } casos[] = {
+        {"pipe", canal, false, sys::FileFault::NotOrdinary, 75},
+        {"device", QStringLiteral("/dev/zero"), false, sys::FileFault::NotOrdinary, 75},
+        {"folder", pasta, false, sys::FileFault::Folder, 75},
+        {"unreadable", fechado, ::geteuid() == 0, sys::FileFault::ReadRefused, 70},
+        {"gone", pasta + QStringLiteral("/sumiu.txt"), false, sys::FileFault::NotReady, 71},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const auto tentar = [&] {
+            try {
+                sys::readWholeFile(c.arquivo);
+                return QStringLiteral("leu sem erro");
+            } catch (const sys::FileError& e) {
+                if (e.fault != c.falha || e.number != c.numero || e.path != c.arquivo)
+                    return QStringLiteral("falha %1, erro %2").arg(int(e.fault)).arg(e.number);
+                return QString();
+            }
+        };
+        QElapsedTimer relogio;
+        relogio.start();
+        const QString achado = c.comoNinguem ? testsupport::executarEmFilho({-1, true}, tentar) : tentar();
+        EXPECT_EQ(S(achado), "");
+        EXPECT_LT(relogio.elapsed(), 2000);
     }
 }
 

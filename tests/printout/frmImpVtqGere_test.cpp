@@ -2,7 +2,10 @@
 // cancelling, checked on the PDF it writes.
 #include "tests/printout/impressao_fixture.h"
 
+#include "tests/support/child_process.h"
+
 #include <QRegularExpression>
+#include <climits>
 
 using testsupport::ImpressaoTest;
 
@@ -136,6 +139,69 @@ TEST_F(Impressao, ClosingTheWindowWhilePrintingKeepsThePagesUntilThePrintingEnds
     esperarImpressao();
     EXPECT_EQ(folhas(), 14);
     EXPECT_FALSE(QDir(pastaPaginas).exists());
+}
+
+// A PDF the destination refuses: a disk with no room at all or room for part of it (the
+// process's file-size limit, in a child process), a folder at the PDF's name, a name longer than
+// the system takes, a folder that is not there. The print ends with the failure in the user's
+// words, not the central handler's box, and no PDF (whole, cut or provisional) is left.
+TEST_F(Impressao, APdfTheDestinationRefusesIsToldInWordsAndLeavesNoFile) {
+    secoes({2, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    frmImpVtq* w = abrir();
+    const QString cheio = QStringLiteral("Espaço na unidade especificada como destino é insuficiente.");
+    const QString longo = QString(NAME_MAX - 3, QLatin1Char('n')) + QStringLiteral(".pdf");
+    const struct {
+        const char* nome;
+        QString arquivo;
+        long long limite;
+        bool pasta;
+        QString mensagem;
+    } casos[] = {
+        {"no room", pdf, 0, false, cheio},
+        {"room for part", pdf, 4096, false, cheio},
+        {"folder at the name", pdf, -1, true,
+         QStringLiteral("Existe uma pasta com o nome do arquivo \"%1\": o arquivo não pode ser gravado nem lido ali.")
+             .arg(pdf)},
+        {"name too long", QDir(saida.path()).filePath(QLatin1Char('x') + longo), -1, false,
+         QStringLiteral("O caminho do arquivo \"x%1\" é longo demais para o sistema. Escolha uma pasta de caminho "
+                        "mais curto.")
+             .arg(longo)},
+        {"folder not there", QDir(saida.path()).filePath(QStringLiteral("falta/impressao.pdf")), -1, false,
+         QStringLiteral("Disquete não está na unidade especificada.")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        sys::setPdfOutput(c.arquivo);
+        if (c.pasta) ASSERT_TRUE(QDir().mkpath(c.arquivo));
+        const auto imprimir = [&] {
+            caixas.clear();
+            caixas.answer(ui::vbOK);
+            w->Command3_Click();
+            esperarImpressao();
+            QStringList vistas;
+            for (const auto& b : caixas.shown()) vistas << b.title + QStringLiteral(": ") + b.prompt;
+            return vistas.join(QLatin1Char('\n'));
+        };
+        const QString achado = c.limite >= 0 ? testsupport::executarEmFilho({c.limite, false}, imprimir) : imprimir();
+        EXPECT_EQ(achado.toStdString(), (QStringLiteral("VTQ: ") + c.mensagem).toStdString());
+        EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_EQ(QFileInfo(c.arquivo).isDir(), c.pasta);
+        if (c.pasta) QDir(c.arquivo).removeRecursively();
+    }
+}
+
+// A PDF named as long as the system takes is printed under that name, nothing beside it.
+TEST_F(Impressao, APdfNamedAsLongAsTheSystemTakesIsPrinted) {
+    secoes({2, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    const QString nome = QString(NAME_MAX - 4, QLatin1Char('n')) + QStringLiteral(".pdf");
+    pdf = QDir(saida.path()).filePath(nome);
+    sys::setPdfOutput(pdf);
+    frmImpVtq* w = abrir();
+    w->Command3_Click();
+    esperarImpressao();
+    EXPECT_TRUE(caixas.shown().isEmpty()) << caixas.lastPrompt().toStdString();
+    EXPECT_EQ(folhas(), 4);
+    EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files | QDir::Hidden), QStringList{nome});
 }
 
 TEST_F(Impressao, WithoutAPrinterTheUserNamesThePdfOnceAndMayDecline) {

@@ -6,6 +6,7 @@
 #include "platform/flexgrid.h"
 #include "platform/system.h"
 #include "tests/menu/memoriais.h"
+#include "tests/support/child_process.h"
 
 using testsupport::ImpressaoTest;
 
@@ -278,6 +279,23 @@ TEST_F(Visualizador, AMissingTemplateIsReportedAndTheUserChoosesToGoOnOrToStop) 
     QFile f(w->ord->List(3));
     f.open(QIODevice::ReadOnly);
     EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("Matéria Prima 1")));
+}
+
+// The page files' folder on a disk with no room (the process's file-size limit, in a child
+// process): the build stops at the first page the disk refuses and says so once, in the user's
+// words; the window can be used and closed.
+TEST_F(Visualizador, APageTheDiskRefusesStopsTheBuildAndSaysSoOnce) {
+    dozePaginas();
+    const QString achado = testsupport::executarEmFilho({0, false}, [&] {
+        for (int i = 0; i < 20; ++i) caixas.answer(ui::vbOK);
+        frmImpVtq* w = abrir();
+        QStringList vistas;
+        for (const auto& b : caixas.shown()) vistas << b.title + QStringLiteral(": ") + b.prompt;
+        if (!w->isEnabled()) vistas << QStringLiteral("[janela desabilitada]");
+        caixas.clear();
+        return vistas.join(QLatin1Char('\n'));
+    });
+    EXPECT_EQ(achado.toStdString(), "VTQ: Espaço na unidade especificada como destino é insuficiente.");
 }
 
 TEST_F(Visualizador, DuringTheBuildTheWindowTakesNoInputNotEvenAClose) {

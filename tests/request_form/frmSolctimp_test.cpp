@@ -1,8 +1,10 @@
 // The request-form preview: its layout, the redraw, printing to PDF and closing.
 #include "platform/printer.h"
+#include "platform/system.h"
 #include "platform/twips.h"
 #include "request_form/alvo.h"
 #include "request_form/frmSolctimp.h"
+#include "tests/support/child_process.h"
 #include "tests/support/menu_fixture.h"
 
 #include <QApplication>
@@ -201,5 +203,24 @@ TEST_F(PreviaTest, WithoutATestPrinterTheFormGoesWhereEveryPrintGoes) {
     EXPECT_EQ(paginas(arquivo), 1);
     EXPECT_TRUE(pdftotext(arquivo).contains(QStringLiteral("CARIMBO DA KESTRO")));
     EXPECT_TRUE(rec.shown().isEmpty());
+}
+
+// The form printed to a PDF on a disk with no room for it (the process's file-size limit, in a
+// child process): the user's words for a full disk, once for the two copies, and no PDF left.
+TEST_F(PreviaTest, APdfTheDiskHasNoRoomForIsToldInWordsAndLeavesNoFile) {
+    request_form::setFabricaImpressora(nullptr); // the program's own destination
+    sys::setPdfOutput(pdfs.filePath(QStringLiteral("sistema.pdf")));
+    frmSolctimp* w = abrir();
+    const QString achado = testsupport::executarEmFilho({0, false}, [&] {
+        rec.clear();
+        rec.answer(ui::vbOK);
+        w->bimp2->click();
+        QStringList vistas;
+        for (const auto& b : rec.shown()) vistas << b.title + QStringLiteral(": ") + b.prompt;
+        return vistas.join(QLatin1Char('\n'));
+    });
+    sys::setPdfOutput(QString());
+    EXPECT_EQ(achado.toStdString(), "VTQ: Espaço na unidade especificada como destino é insuficiente.");
+    EXPECT_EQ(QDir(pdfs.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 } // namespace

@@ -12,10 +12,17 @@
 #include "transfer/frmImportacaoDir.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <random>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace transfertest;
 using testsupport::Memoriais;
@@ -489,6 +496,89 @@ TEST_F(ImportacaoTest, AFileThatCannotBeReadEndsTheRunBeforeAnyChange) {
     EXPECT_TRUE(dialogo->isEnabled());
     EXPECT_TRUE(dialogo->cmdImprt->isEnabled());
     EXPECT_EQ(ui::mousePointer(), ui::vbDefault);
+}
+
+// A listed file that changed before "Importar" into something the import cannot read: a pipe
+// with no writer (the run must not wait on it), a folder, a file the user may not read (as an
+// ordinary user). The run ends at once with words naming the file; nothing is imported, every row
+// of the database is as it was, and the dialog can be used again.
+TEST_F(ImportacaoTest, AListedFileTheImportCannotReadEndsTheRunAtOnceInWords) {
+    memorialCompleto(*db, 1, 1);
+    const QString nome = QStringLiteral("VTQ_1_5_B_11.TXT");
+    const QString caminho = QDir(pasta.path()).filePath(nome);
+    exportar(1, 1, QStringLiteral("VTQ_1_5_A_11.TXT"));
+    QFile::setPermissions(folder.path(), QFileDevice::Permissions(0x7777));
+    QFile::setPermissions(folder.databasePath(), QFileDevice::Permissions(0x6666));
+    testsupport::permitirLeitura(folder.path());
+    testsupport::permitirLeitura(pasta.path());
+    testsupport::permitirLeitura(QDir(pasta.path()).filePath(QStringLiteral("VTQ_1_5_A_11.TXT")));
+    const QMap<QString, QStringList> antes = conteudo();
+    const QString citado = QLatin1Char('"') + caminho + QLatin1Char('"');
+    const struct {
+        const char* nome;
+        std::function<void()> trocar;
+        bool comoNinguem;
+        QString mensagem;
+    } casos[] = {
+        {"pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(caminho).constData(), 0666), 0); }, false,
+         citado + QStringLiteral(" não é um arquivo comum (é um dispositivo, um canal ou outro objeto do sistema) e "
+                                 "não pode ser lido nem gravado.")},
+        {"folder", [&] { ASSERT_TRUE(QDir().mkpath(caminho + QStringLiteral("/dentro"))); }, false,
+         QStringLiteral("Existe uma pasta com o nome do arquivo %1: o arquivo não pode ser gravado nem lido ali.")
+             .arg(citado)},
+        {"unreadable",
+         [&] {
+             exportar(1, 1, nome);
+             QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+         },
+         ::geteuid() == 0,
+         QStringLiteral("O arquivo %1 não pode ser lido: o seu usuário não tem permissão de leitura sobre ele.")
+             .arg(citado)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exportar(1, 1, nome);
+        frmImportacao* dialogo = abrirComPasta();
+        ASSERT_EQ(dialogo->txtTotalExis->Text(), "2");
+        QFile::remove(caminho);
+        c.trocar();
+        // Should the import wait on the pipe, a writer comes after three seconds and goes.
+        std::atomic<bool> fim{false};
+        std::thread escritor([&] {
+            for (int i = 0; i < 60 && !fim; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            while (!fim) {
+                const int fd = ::open(QFile::encodeName(caminho).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    ::close(fd);
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        QElapsedTimer relogio;
+        relogio.start();
+        const auto importar = [&] {
+            rec.clear();
+            rec.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK);
+            dialogo->cmdImprt_Click();
+            QString achado = rec.prompts().join(QLatin1Char('\n'));
+            if (!dialogo->isEnabled() || !dialogo->cmdImprt->isEnabled()) achado += QStringLiteral("\n[fechado]");
+            return achado;
+        };
+        const QString achado = c.comoNinguem ? testsupport::executarEmFilho({-1, true}, importar) : importar();
+        const qint64 demora = relogio.elapsed();
+        fim = true;
+        escritor.join();
+        EXPECT_EQ(achado.toStdString(), (kContinuar + QLatin1Char('\n') + c.mensagem).toStdString());
+        EXPECT_LT(demora, 2500);
+        EXPECT_TRUE(conteudo() == antes) << "the database changed";
+        EXPECT_EQ(ui::mousePointer(), ui::vbDefault);
+        ui::Forms::unload(QStringLiteral("frmImportacao"));
+        if (QFileInfo(caminho).isDir())
+            QDir(caminho).removeRecursively();
+        else
+            QFile::remove(caminho);
+    }
 }
 
 TEST_F(ImportacaoTest, ClearingKeepsReferenceRowsAndTheAgencysCodes) {
