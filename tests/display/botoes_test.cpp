@@ -311,7 +311,8 @@ TEST_P(BotaoComCampoRecusado, ShowsTheRefusalOnceKeepsTheFocusInTheBoxAndStoresN
     ASSERT_NE(c, nullptr) << j.campo;
     substituir(frame, c, QString::fromUtf8(j.recusado));
     ASSERT_EQ(caixas.textos, QStringList());
-    ASSERT_EQ(tela::focado(), c->objectName());
+    const QString campo = c->objectName();
+    ASSERT_EQ(tela::focado(), campo);
     QAbstractButton* b = botao(janela, QLatin1String(j.botao));
     ASSERT_NE(b, nullptr);
     EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString() << " is disabled";
@@ -326,7 +327,7 @@ TEST_P(BotaoComCampoRecusado, ShowsTheRefusalOnceKeepsTheFocusInTheBoxAndStoresN
 
     EXPECT_EQ(caixas.textos, QStringList{QString::fromUtf8(j.recusa)});
     EXPECT_EQ(linhas(QLatin1String(j.tabela)), antes);
-    EXPECT_EQ(tela::focado(), c->objectName());
+    EXPECT_EQ(tela::focado(), campo);
     EXPECT_EQ(ui::Forms::activeChild(), janela) << "the window was left";
 }
 
