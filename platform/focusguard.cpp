@@ -38,6 +38,9 @@ class PressDropper : public QObject {
             return true;
         }
         pressDropped_ = true;
+        // A box on the screen took the release while it was up (the button is up already): no
+        // release is coming, and the next press is the user's next click.
+        if (!(QGuiApplication::mouseButtons() & static_cast<QMouseEvent*>(e)->button())) finish();
         return true;
     }
 

@@ -939,6 +939,31 @@ TEST_F(Focus, AButtonDoesNotActWhenTheFieldLeftShowsABox) {
     EXPECT_EQ(log, QStringList({"validate A", "lost A", "OK"})) << log.join(", ").toStdString();
 }
 
+// A box on the screen, shown by the field left when the mouse pressed a button, takes the release
+// made while it is up: the press is dropped, and the user's next click acts.
+TEST_F(Focus, TheClickAfterOneThatABoxTookActs) {
+    aMayLeave = true;
+    int boxes = 0;
+    FocusGuard::instance().setLostFocus(a, [&] {
+        log << "lost A";
+        if (boxes++ > 0) return;
+        onBox([this](QWidget* box) {
+            QTest::mouseRelease(ok, Qt::LeftButton); // the window is blocked: the box takes it
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        MsgBox(QStringLiteral("Preenchimento Incorreto"), vbCritical, QStringLiteral("VTQ"));
+        a->setFocus();
+    });
+    QTest::mousePress(ok, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(log.mid(0, 2), QStringList({"validate A", "lost A"})) << log.join(", ").toStdString();
+    EXPECT_FALSE(log.contains("OK"));
+    EXPECT_TRUE(a->hasFocus());
+    log.clear();
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(log, QStringList({"validate A", "lost A", "OK"})) << log.join(", ").toStdString();
+}
+
 // A LostFocus that leads the focus on to another field (no box): a press by key goes on as a
 // click's does, and the check owed by the field led to decides it.
 TEST_F(Focus, APressByKeyAfterTheFocusWasLedOnRunsTheCheckOfTheFieldLedTo) {
