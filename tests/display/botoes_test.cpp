@@ -9,6 +9,7 @@
 #include "platform/form.h"
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
+#include "tests/air/air_fixture.h"
 #include "tests/display/tela.h"
 #include "tests/menu/memoriais.h"
 #include "tests/support/msgbox_recorder.h"
@@ -340,6 +341,93 @@ INSTANTIATE_TEST_SUITE_P(Janelas, BotaoComCampoRecusado, ::testing::ValuesIn(cas
                                                               : QStringLiteral("_Clique");
                              return n.toStdString();
                          });
+
+// ---------------------------------------------------------------- air: a process being included
+
+// A process composed in the air entry window opened by the list's "&Incluir", every box filled
+// but "Horas/Dia" 25 (and "Dias/Ano" left empty or filled): "&Ok" pressed with the focus still in
+// "Horas/Dia" shows its refusal alone and includes nothing.
+class InclusaoNoAr : public airtest::AirFixture {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(AirFixture::SetUp());
+        chamine(999);
+        frame = ui::Forms::get(QStringLiteral("MDIForm1"));
+        ASSERT_NO_FATAL_FAILURE(tela::ativar(frame));
+    }
+    // The process and its equipment chosen through their searches, the quantities typed.
+    frmFontesPolucAr* comporProcesso(const QString& diasAno) {
+        frmFontesPolucAr* e = incluirProcesso();
+        if (!e) return nullptr;
+        const auto sair = [](QWidget* para) {
+            para->setFocus();
+            processar();
+        };
+        e->txtdProces->typeText(QStringLiteral("sec\n"));
+        processar();
+        e->txtdFonteConsl->typeText(QStringLiteral("forno\n"));
+        processar();
+        e->txtqCapcdFonte->typeText(QStringLiteral("12.5"));
+        sair(e->txtqFonte);
+        e->txtdUniddFonte->typeText(QStringLiteral("kcal\n"));
+        processar();
+        e->txtqFonte->typeText(QStringLiteral("3"));
+        sair(e->lstdProces);
+        e->txtdMatrlConsl->typeText(QStringLiteral("cal\n"));
+        processar();
+        e->txtqMatriPrima->typeText(QStringLiteral("1500,75"));
+        sair(e->lstdProces);
+        e->txtdUniddMatrl->typeText(QStringLiteral("tone\n"));
+        processar();
+        e->txtqTeorS->typeText(QStringLiteral("1,5"));
+        sair(e->txtqPerdoFuncmDia);
+        e->txtqPerdoFuncmDia->typeText(diasAno);
+        sair(e->txtqTeorS);
+        return e;
+    }
+    QWidget* frame = nullptr;
+};
+
+TEST_F(InclusaoNoAr, OkWithTwentyFiveHoursADayShowsTheRefusalAloneAndIncludesNothing) {
+    const struct {
+        const char* nome;
+        const char* diasAno;
+        Pressao como;
+    } casos[] = {
+        {"access key, Dias/Ano filled", "250", Pressao::TeclaDeAcesso},
+        {"access key, Dias/Ano empty", "", Pressao::TeclaDeAcesso},
+        {"click, Dias/Ano filled", "250", Pressao::Clique},
+        {"click, Dias/Ano empty", "", Pressao::Clique},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Caixas caixas;
+        frmFontesPolucAr* e = comporProcesso(QString::fromLatin1(c.diasAno));
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(caixas.textos, QStringList());
+        ASSERT_TRUE(e->cmdOk->isEnabled());
+        tela::clicar(e->txtqPerdoFuncmHora);
+        ASSERT_EQ(tela::focado(), "txtqPerdoFuncmHora");
+        tela::digitar(frame, QStringLiteral("25"));
+
+        if (c.como == Pressao::TeclaDeAcesso)
+            tela::tecla(frame, Qt::Key_O, Qt::AltModifier);
+        else
+            tela::clicar(e->cmdOk);
+        QTest::qWait(250);
+        tela::eventos();
+
+        EXPECT_EQ(caixas.textos, QStringList{QStringLiteral("Preenchimento Incorreto")});
+        EXPECT_EQ(contar(QStringLiteral("AR")), 0);
+        EXPECT_EQ(entrada(), e) << "the entry window was left";
+        EXPECT_EQ(tela::focado(), "txtqPerdoFuncmHora");
+        ui::Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
+        frame = ui::Forms::get(QStringLiteral("MDIForm1"));
+        ASSERT_NO_FATAL_FAILURE(tela::ativar(frame));
+    }
+}
 
 } // namespace
 } // namespace botoestest
