@@ -118,8 +118,9 @@ QStringList linhas(const QString& tabela) {
                 colunas << QStringLiteral("typeof(\"%1\") || ':' || quote(\"%1\")").arg(f.name);
     if (colunas.isEmpty()) return {QStringLiteral("sem a tabela ") + tabela};
     QStringList l;
-    dao::Recordset rs = gBanco->OpenRecordset(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(" || '|' || ")) +
-                                              QStringLiteral(" FROM \"%1\" ORDER BY rowid").arg(tabela));
+    dao::Recordset rs =
+        gBanco->OpenRecordset(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(" || '|' || ")) +
+                              QStringLiteral(" FROM \"%1\" ORDER BY rowid").arg(tabela));
     for (; !rs.EOF_(); rs.MoveNext())
         l << rs.Fields(0).toString();
     return l;
@@ -130,19 +131,15 @@ QStringList linhas(const QString& tabela) {
 // A field check of a data-entry window, met on the way to a save.
 struct Janela {
     const char* nome;
-    QStringList passos;    // buttons pressed from the chooser to the window (each in the window then active)
-    const char* mudar;     // a box changed first to a value it accepts, so the window may save ("" none)
-    const char* aceito;    // that value
-    const char* campo;     // the box given the refused value
-    const char* recusado;  // the refused value
-    const char* botao;     // the button that saves
-    const char* recusa;    // the one box the refusal shows
-    const char* tabela;    // the rows that must not change
+    QStringList passos;   // buttons pressed from the chooser to the window (each in the window then active)
+    const char* mudar;    // a box changed first to a value it accepts, so the window may save ("" none)
+    const char* aceito;   // that value
+    const char* campo;    // the box given the refused value
+    const char* recusado; // the refused value
+    const char* botao;    // the button that saves
+    const char* recusa;   // the one box the refusal shows
+    const char* tabela;   // the rows that must not change
 };
-
-void PrintTo(const Janela& j, std::ostream* os) {
-    *os << j.nome;
-}
 
 QStringList continuar(int vezes, const QStringList& depois) {
     QStringList passos;
@@ -153,29 +150,37 @@ QStringList continuar(int vezes, const QStringList& depois) {
 
 const QList<Janela>& janelas() {
     static const QList<Janela> lista{
-        {"frmVTQCadast", {"cmdAlterar", "cmdfechr", "cmdfechr"}, "", "", "txtqfuncnadmns", "100000", "cmkOk",
-         "Nº de funcionários do Setor Administrativo Inválido. Deve ser inferior a 100000", "EMPRSINVNT"},
-        {"frmMateriaPrima", continuar(1, {"cmdAlterar"}), "txtqMatriPrima", "3,5", "txtqMatriPrima", "123456789", "cmdOk",
-         "Quantidade de Matéria Prima Inválida. Valor tem de ser inferior a 100000000", "MATRIPRIMAPRODT"},
-        {"frmMateriaPrima (produtos)", continuar(2, {"cmdAlterar"}), "txtqMatriPrima", "3,5", "txtqMatriPrima", "123456789",
-         "cmdOk", "Quantidade de Matéria Prima Inválida. Valor tem de ser inferior a 100000000",
+        {"frmVTQCadast",
+         {"cmdAlterar", "cmdfechr", "cmdfechr"},
+         "",
+         "",
+         "txtqfuncnadmns",
+         "100000",
+         "cmkOk",
+         "Nº de funcionários do Setor Administrativo Inválido. Deve ser inferior a 100000",
+         "EMPRSINVNT"},
+        {"frmMateriaPrima", continuar(1, {"cmdAlterar"}), "txtqMatriPrima", "3,5", "txtqMatriPrima",
+         "123456789", "cmdOk", "Quantidade de Matéria Prima Inválida. Valor tem de ser inferior a 100000000",
          "MATRIPRIMAPRODT"},
+        {"frmMateriaPrima (produtos)", continuar(2, {"cmdAlterar"}), "txtqMatriPrima", "3,5",
+         "txtqMatriPrima", "123456789", "cmdOk",
+         "Quantidade de Matéria Prima Inválida. Valor tem de ser inferior a 100000000", "MATRIPRIMAPRODT"},
         {"frmResdu", continuar(4, {"cmdAlterar"}), "txtqresdu", "7,25", "txtqresdu", "1000000000", "cmdOk",
          "Quantidade Inválida. Valor tem de ser inferior a 1000000000", "RESDU"},
         {"frmCombustivel", continuar(5, {"cmdAlterar"}), "txtqCombs", "150", "txtpTeorEnxfr", "15", "cmdOk",
          "Teor de Enxofre Inválido. Valor tem de ser inferior a 10", "COMBS"},
-        {"frmCombustivel (quantidade)", continuar(5, {"cmdAlterar"}), "txtpTeorEnxfr", "2", "txtqCombs", "100000000",
-         "cmdOk", "Quantidade de Combustível Não Pode Ser Superior a 99999999,99", "COMBS"},
-        {"frmFontesPolucAr", continuar(6, {"cmdAlterar"}), "txtqPerdoFuncmHora", "10", "txtqPerdoFuncmHora", "25",
-         "cmdOk", "Preenchimento Incorreto", "AR"},
+        {"frmCombustivel (quantidade)", continuar(5, {"cmdAlterar"}), "txtpTeorEnxfr", "2", "txtqCombs",
+         "100000000", "cmdOk", "Quantidade de Combustível Não Pode Ser Superior a 99999999,99", "COMBS"},
+        {"frmFontesPolucAr", continuar(6, {"cmdAlterar"}), "txtqPerdoFuncmHora", "10", "txtqPerdoFuncmHora",
+         "25", "cmdOk", "Preenchimento Incorreto", "AR"},
         {"frmBalancHidrc", continuar(7, {"cmdAltrr"}), "", "", "txtqmedia", "123456789", "cmdOk",
          "Vazão Média Incorreta. Vazão Máxima Permitida: 99999999,99", "AGUABALNCHIDRC"},
         {"frminvntagua", continuar(8, {"optOperacao:0", "cmdAltrr"}), "", "", "txtqvazao", "123456", "cmdOk",
          "Vazão Contínua Inválida. Valor tem de ser inferior a 100000", "AGUA"},
-        {"frminvaguap", continuar(8, {"optOperacao:1", "cmdAltrr"}), "txtqconcnbruta", "5", "txtqconcnbruta", "123456", "cmdOk",
-         "Concentração Bruta Inválida. Valor tem de ser inferior a 100000", "AGUAPOLNT"},
-        {"frminvttrat", continuar(8, {"optOperacao:2", "cmdAltrr"}), "TXTSREPTCTRATM", "R", "TXTSREPTCTRATM", "X", "cmdOk",
-         "Preenchimento inválido. Utilize R ou deixe em branco", "AGUATRATM"},
+        {"frminvaguap", continuar(8, {"optOperacao:1", "cmdAltrr"}), "txtqconcnbruta", "5", "txtqconcnbruta",
+         "123456", "cmdOk", "Concentração Bruta Inválida. Valor tem de ser inferior a 100000", "AGUAPOLNT"},
+        {"frminvttrat", continuar(8, {"optOperacao:2", "cmdAltrr"}), "TXTSREPTCTRATM", "R", "TXTSREPTCTRATM",
+         "X", "cmdOk", "Preenchimento inválido. Utilize R ou deixe em branco", "AGUATRATM"},
         {"frmEntrg", continuar(9, {"cmdAlterar"}), "", "", "txtnDDD", "5", "cmdOk",
          "Preenchimento Incorreto do Nº de DDD ", "ENTRG"},
     };
@@ -320,8 +325,12 @@ TEST_P(BotaoComCampoRecusado, ShowsTheRefusalOnceKeepsTheFocusInTheBoxAndStoresN
     const QStringList antes = linhas(QLatin1String(j.tabela));
 
     switch (como) {
-    case Pressao::TeclaDeAcesso: tela::tecla(frame, teclaDeAcesso(b), Qt::AltModifier); break;
-    case Pressao::Clique: tela::clicar(b); break;
+    case Pressao::TeclaDeAcesso:
+        tela::tecla(frame, teclaDeAcesso(b), Qt::AltModifier);
+        break;
+    case Pressao::Clique:
+        tela::clicar(b);
+        break;
     }
     QTest::qWait(250); // an access key presses the button once its press is drawn
     tela::eventos();
