@@ -910,7 +910,8 @@ TEST_F(Focus, AButtonDoesNotActWhenTheFieldLeftShowsABox) {
         {"Escape on the cancel button", true, [this] { QTest::keyClick(a, Qt::Key_Escape); }, ""},
         {"access key of a button without checks", false,
          [this] { QTest::keyClick(&win.w, Qt::Key_C, Qt::AltModifier); }, "Cancelar"},
-        {"Escape on a button without checks", false, [this] { QTest::keyClick(a, Qt::Key_Escape); }, "Cancelar"},
+        {"Escape on a button without checks", false, [this] { QTest::keyClick(a, Qt::Key_Escape); },
+         "Cancelar"},
     };
     for (const Press& p : presses) {
         SCOPED_TRACE(p.name);
