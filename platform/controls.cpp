@@ -1285,6 +1285,17 @@ void CommandButton::setValue(bool press) {
     if (press) click();
 }
 
+// Moves the focus to the button for a press by keyboard, as a click does, so that the field left
+// runs its Validate and LostFocus. False when the press must be dropped, where a click's press
+// would be: the field refused, or showed a box. A field that led the focus elsewhere owes its own
+// check, which the click runs. Where the focus does not move (an inactive window, a button that
+// takes no focus) the click runs the pending check alone.
+bool CommandButton::focusForPress(Qt::FocusReason reason) {
+    if (!(focusPolicy() & Qt::TabFocus) || hasFocus()) return true;
+    setFocus(reason);
+    return !FocusGuard::instance().consumeRefused(this);
+}
+
 QWidget* CommandButton::host() const {
     for (QWidget* w = parentWidget(); w; w = w->parentWidget())
         if (w->inherits("ui::Form") || w->isWindow()) return w;
@@ -1325,10 +1336,12 @@ void CommandButton::setCancel(bool on) {
 bool CommandButton::event(QEvent* e) {
     switch (e->type()) {
     case QEvent::Shortcut:
-        // An access key moves the focus first; when the field left refuses, nothing is pressed.
-        if (isEnabled() && (focusPolicy() & Qt::TabFocus)) {
-            setFocus(Qt::ShortcutFocusReason);
-            if (FocusGuard::instance().consumeRefused(this)) return true;
+        // An access key moves the focus first, as a click does; a press the click would not
+        // make is dropped. The focus is not pulled back to the button when the field left led it
+        // elsewhere: that field's check is owed, and the click runs it.
+        if (isEnabled() && !static_cast<QShortcutEvent*>(e)->isAmbiguous()) {
+            if (focusForPress(Qt::ShortcutFocusReason)) animateClick();
+            return true;
         }
         break;
     case QEvent::ParentChange:
@@ -1348,6 +1361,9 @@ bool CommandButton::eventFilter(QObject* watched, QEvent* e) {
             (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) && mods == Qt::NoModifier;
         const bool escape = ke->key() == Qt::Key_Escape && mods == Qt::NoModifier;
         if (((enter && default_) || (escape && cancel_)) && isEnabled() && isVisible()) {
+            // As a click: the focus moves to the button and the field left runs its checks. A
+            // button that causes no validation acts at once, wherever the focus is.
+            if (CausesValidation() && !focusForPress(Qt::OtherFocusReason)) return true;
             click();
             return true;
         }

@@ -495,7 +495,10 @@ class CommandButton : public QPushButton, public ControlProps {
     bool Cancel() const { return cancel_; }
     void setCancel(bool on);
     // When true (the default) a press first runs the pending field check of the window
-    // (ui::runPendingValidation) and runs no Click when the check keeps the focus.
+    // (ui::runPendingValidation) and runs no Click when the check keeps the focus. A press by
+    // keyboard (access key, Enter, Escape) acts only where a click would: the focus moves to the
+    // button first and the press is dropped when the field left refuses or shows a box. When
+    // false, Enter and Escape press it at once, without checks.
     bool CausesValidation() const;
     void setCausesValidation(bool on);
     // Setting true presses the button from code (runs Click, through the same check).
@@ -510,6 +513,7 @@ class CommandButton : public QPushButton, public ControlProps {
 
   private:
     void onClicked();
+    bool focusForPress(Qt::FocusReason reason);
     void watchHost();
     QWidget* host() const;
     bool default_ = false;

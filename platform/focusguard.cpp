@@ -1,5 +1,7 @@
 #include "platform/focusguard.h"
 
+#include "platform/msgbox.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTimer>
@@ -36,6 +38,9 @@ class PressDropper : public QObject {
             return true;
         }
         pressDropped_ = true;
+        // A box on the screen took the release while it was up (the button is up already): no
+        // release is coming, and the next press is the user's next click.
+        if (!(QGuiApplication::mouseButtons() & static_cast<QMouseEvent*>(e)->button())) finish();
         return true;
     }
 
@@ -175,6 +180,8 @@ void FocusGuard::onFocusChanged(QWidget* /*old*/, QWidget* now) {
         ~Receiving() { slot = nullptr; }
     } receiving{receiving_};
     receiving_ = now;
+    const QPointer<QWidget> target = now;
+    const int boxes = boxesShown();
 
     // 1. The check owed by the field last left, unless the new control defers it.
     QPointer<QWidget> pending = scope(sw).pending;
@@ -192,6 +199,13 @@ void FocusGuard::onFocusChanged(QWidget* /*old*/, QWidget* now) {
     QPointer<QWidget> guardedNew = newField;
     if (prevField && prevField != newField) run(entry(prevField) ? entry(prevField)->lostFocus : Handler());
     receiving_ = nullptr;
+    // A box shown by the check or the LostFocus takes the press that moved the focus, as a box on
+    // the screen does: the control moved to does not act on it (nor on its access key). A
+    // control that causes no validation (a Cancelar that leaves without checks) still acts.
+    if (boxesShown() != boxes && target && causesValidation(guardedNew ? guardedNew.data() : target.data())) {
+        refused_ = target;
+        new PressDropper(target);
+    }
     // A check or LostFocus that led the focus elsewhere (SetFocus): the focus only passed
     // through the control the user moved to, which gets no GotFocus and owes no check; the
     // control led to is followed, without further events.

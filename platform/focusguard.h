@@ -8,15 +8,19 @@
 //      that moved it is dropped (no click reaches the other control);
 //   2. then the field's LostFocus runs;
 //   3. then the new field's GotFocus.
+// A message box shown by the Validate or the LostFocus of the move takes the mouse press that
+// moved the focus, as it does on the screen: the press is dropped as for a refusal.
 // Focus lost to a message box, a popup or another window runs nothing: the field is still the
 // window's focus when it comes back. Handlers run one at a time: focus moves made by a handler
 // (a message box, a SetFocus) set off no further events. When the Validate or LostFocus of the
 // field left leads the focus elsewhere, the control the user moved to (by Tab, a click, an access
 // key) only saw the focus pass: it gets no GotFocus and owes no check.
 //
-// Buttons that act on the window's data (OK, Gravar ...) call runPendingValidation() first, so a
-// press by keyboard (Enter on a Default button, an access key) checks the field that still holds
-// the focus; CommandButton does this itself while its CausesValidation is true.
+// A button pressed by keyboard (an access key, Enter on a Default button, Escape on a Cancel
+// button) acts only where a click would: CommandButton moves the focus to itself first, so the
+// field left runs its Validate and LostFocus as on a click, and drops the press where a click's
+// would be (a refusal, a box shown). Buttons then call runPendingValidation() before acting, for
+// a press from code or a check still owed (the field a LostFocus led the focus to).
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -48,8 +52,8 @@ class FocusGuard : public QObject {
     // focus out of its field is a move: the field's LostFocus runs, and the focus is followed.
     bool runPendingValidation(QWidget* context = nullptr);
 
-    // True once when the last refused focus move was towards `target` (a button pressed by its
-    // access key uses this to drop the press).
+    // True once when the last focus move towards `target` was refused, or its Validate or
+    // LostFocus showed a box (a button pressed by keyboard uses this to drop the press).
     bool consumeRefused(QWidget* target);
     // Whether a field handler is running now.
     bool busy() const { return busy_ > 0; }

@@ -13,6 +13,7 @@ namespace ui {
 
 namespace {
 MsgBoxHandler* gHandler = nullptr;
+int gBoxes = 0;
 int gPointer = vbDefault;
 
 // A box without an escape button (Yes/No, Abort/Retry/Ignore) ignores Esc and the close button,
@@ -118,12 +119,14 @@ MsgBoxHandler* setMsgBoxHandler(MsgBoxHandler* h) {
 
 int MsgBox(const QString& prompt, int style, const QString& title) {
     const QString t = title.isNull() ? appTitle() : title;
+    ++gBoxes;
     if (gHandler) return gHandler->msgBox(prompt, style, t);
     return showReal(prompt, style, t);
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& def) {
     const QString t = title.isNull() ? appTitle() : title;
+    ++gBoxes;
     if (gHandler) return gHandler->inputBox(prompt, t, def);
     const QPointer<QWidget> parent = QApplication::activeWindow();
     const QPointer<QInputDialog> owned = new QInputDialog(parent);
@@ -142,6 +145,8 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     delete owned.data();
     return text;
 }
+
+int boxesShown() { return gBoxes; }
 
 void setMousePointer(int pointer) {
     if (pointer == gPointer) return;

@@ -30,6 +30,9 @@ MsgBoxHandler* setMsgBoxHandler(MsgBoxHandler* h);
 
 int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& def = QString());
+// How many boxes (message or input) have been asked for so far, shown or answered by a test's
+// handler alike: the focus guard tells by it whether a field's handler showed one.
+int boxesShown();
 
 // The mouse pointer, with set semantics (never a stack): 0 default, 11 hourglass.
 enum { vbDefault = 0, vbHourglass = 11 };

@@ -8,6 +8,7 @@
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
 #include "platform/twips.h"
+#include "tests/support/msgbox_recorder.h"
 #include "tests/support/text_entry.h"
 
 #include <QApplication>
@@ -959,8 +960,131 @@ TEST_F(Focus, ButtonsPressedByKeyboardRunThePendingCheckFirst) {
     log.clear();
     aMayLeave = true;
     QTest::keyClick(a, Qt::Key_Return);
-    EXPECT_EQ(log, QStringList({"validate A", "OK"}));
+    EXPECT_EQ(log, QStringList({"validate A", "lost A", "OK"})) << "the field is left as on a click";
+    EXPECT_TRUE(ok->hasFocus());
     EXPECT_TRUE(runPendingValidation(a));
+}
+
+// A field whose LostFocus refuses with a box and takes the focus back: the button acts on no
+// press a user makes, by key or by mouse, and the box is shown once. A button that causes no
+// validation still acts, by its access key and by Escape alike: it leaves without checks.
+TEST_F(Focus, AButtonDoesNotActWhenTheFieldLeftShowsABox) {
+    testsupport::MsgBoxRecorder boxes;
+    aMayLeave = true;
+    FocusGuard::instance().setLostFocus(a, [this] {
+        log << "lost A";
+        MsgBox(QStringLiteral("Preenchimento Incorreto"), vbCritical, QStringLiteral("VTQ"));
+        a->setFocus();
+    });
+    ok->setText("&Ok");
+    ok->setDefault(true);
+    auto* cancel = new CommandButton(&win.w, "cmdCancl", "&Cancelar");
+    setTwipsGeometry(cancel, 1500, 1200, 1200, 400);
+    cancel->show();
+    QObject::connect(cancel, &CommandButton::Click, [this] { log << "Cancelar"; });
+    struct Press {
+        const char* name;
+        bool checks; // Cancelar causes validation
+        std::function<void()> press;
+        const char* acted; // the Click that runs ("" none)
+    };
+    const Press presses[] = {
+        {"click", true, [this] { QTest::mouseClick(ok, Qt::LeftButton); }, ""},
+        {"access key", true, [this] { QTest::keyClick(&win.w, Qt::Key_O, Qt::AltModifier); }, ""},
+        {"Enter on the default button", true, [this] { QTest::keyClick(a, Qt::Key_Return); }, ""},
+        {"Escape on the cancel button", true, [this] { QTest::keyClick(a, Qt::Key_Escape); }, ""},
+        {"access key of a button without checks", false,
+         [this] { QTest::keyClick(&win.w, Qt::Key_C, Qt::AltModifier); }, "Cancelar"},
+        {"Escape on a button without checks", false, [this] { QTest::keyClick(a, Qt::Key_Escape); },
+         "Cancelar"},
+    };
+    for (const Press& p : presses) {
+        SCOPED_TRACE(p.name);
+        cancel->setCancel(true);
+        cancel->setCausesValidation(p.checks);
+        a->setFocus();
+        log.clear();
+        boxes.clear();
+        boxes.answer(vbOK).answer(vbOK);
+        p.press();
+        QTest::qWait(200); // an access key presses the button once its press is drawn
+        QStringList expected;
+        if (p.checks) expected << "validate A";
+        if (QString(p.name) != "Escape on a button without checks") expected << "lost A";
+        if (*p.acted) expected << p.acted;
+        EXPECT_EQ(log, expected) << log.join(", ").toStdString();
+        EXPECT_EQ(boxes.prompts().size(), expected.contains("lost A") ? 1 : 0);
+        if (!*p.acted) EXPECT_TRUE(a->hasFocus());
+    }
+    // The press dropped, the next one acts once the field lets the focus go.
+    FocusGuard::instance().setLostFocus(a, [this] { log << "lost A"; });
+    a->setFocus();
+    log.clear();
+    QTest::keyClick(&win.w, Qt::Key_O, Qt::AltModifier);
+    QTest::qWait(200);
+    EXPECT_EQ(log, QStringList({"validate A", "lost A", "OK"})) << log.join(", ").toStdString();
+}
+
+// A box on the screen, shown by the field left when the mouse pressed a button, takes the release
+// made while it is up: the press is dropped, and the user's next click acts.
+TEST_F(Focus, TheClickAfterOneThatABoxTookActs) {
+    aMayLeave = true;
+    int boxes = 0;
+    FocusGuard::instance().setLostFocus(a, [&] {
+        log << "lost A";
+        if (boxes++ > 0) return;
+        onBox([this](QWidget* box) {
+            QTest::mouseRelease(ok, Qt::LeftButton); // the window is blocked: the box takes it
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        MsgBox(QStringLiteral("Preenchimento Incorreto"), vbCritical, QStringLiteral("VTQ"));
+        a->setFocus();
+    });
+    QTest::mousePress(ok, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(log.mid(0, 2), QStringList({"validate A", "lost A"})) << log.join(", ").toStdString();
+    EXPECT_FALSE(log.contains("OK"));
+    EXPECT_TRUE(a->hasFocus());
+    log.clear();
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(log, QStringList({"validate A", "lost A", "OK"})) << log.join(", ").toStdString();
+}
+
+// A LostFocus that leads the focus on to another field (no box): a press by key goes on as a
+// click's does, and the check owed by the field led to decides it.
+TEST_F(Focus, APressByKeyAfterTheFocusWasLedOnRunsTheCheckOfTheFieldLedTo) {
+    aMayLeave = true;
+    bool bMayLeave = false;
+    FocusGuard::instance().setLostFocus(a, [this] {
+        log << "lost A";
+        b->setFocus();
+    });
+    FocusGuard::instance().setValidate(b, [&] {
+        log << "validate B";
+        return bMayLeave;
+    });
+    ok->setText("&Ok");
+    ok->setDefault(true);
+    const std::function<void()> presses[] = {
+        [this] { QTest::keyClick(&win.w, Qt::Key_O, Qt::AltModifier); },
+        [this] { QTest::keyClick(a, Qt::Key_Return); },
+        [this] { QTest::mouseClick(ok, Qt::LeftButton); },
+    };
+    for (const bool passes : {false, true}) {
+        for (const auto& press : presses) {
+            bMayLeave = true;
+            a->setFocus();
+            ASSERT_TRUE(a->hasFocus());
+            bMayLeave = passes;
+            log.clear();
+            press();
+            QTest::qWait(200);
+            QStringList expected{"validate A", "lost A", "validate B"};
+            if (passes) expected << "OK";
+            EXPECT_EQ(log, expected) << log.join(", ").toStdString();
+            if (!passes) EXPECT_TRUE(b->hasFocus());
+        }
+    }
 }
 
 TEST_F(Focus, TheControlReceivingTheFocusIsKnownWhileTheFieldItLeavesIsChecked) {

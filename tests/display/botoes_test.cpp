@@ -1,0 +1,442 @@
+// The buttons that store, pressed with a refused value in a field of the data-entry windows: by
+// their access key and by a click. Each window is reached from the
+// chooser through the buttons the user presses, on a memorial whose every section holds a row such
+// as the windows write. A press the click would not make is dropped: one refusal, the field keeps
+// the focus and the database is as it was.
+#include "app/forms.h"
+#include "core/globals.h"
+#include "platform/dao.h"
+#include "platform/form.h"
+#include "platform/msgbox.h"
+#include "platform/runtime.h"
+#include "tests/air/air_fixture.h"
+#include "tests/display/tela.h"
+#include "tests/menu/memoriais.h"
+#include "tests/support/msgbox_recorder.h"
+#include "tests/support/program_folder.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+namespace botoestest {
+namespace {
+
+constexpr int kN = 350, kS = 15; // a code whose check digit is right
+
+// Every box shown, answered OK, or No to a question (no further inclusion): a press that should
+// have been dropped runs on, and shows and stores what it would.
+class Caixas : public ui::MsgBoxHandler {
+  public:
+    Caixas() { anterior_ = ui::setMsgBoxHandler(this); }
+    ~Caixas() override { ui::setMsgBoxHandler(anterior_); }
+    Caixas(const Caixas&) = delete;
+    Caixas& operator=(const Caixas&) = delete;
+    int msgBox(const QString& prompt, int style, const QString&) override {
+        textos << prompt;
+        const int botoes = style & 0x7;
+        return botoes == ui::vbYesNo || botoes == ui::vbYesNoCancel ? ui::vbNo : ui::vbOK;
+    }
+    QString inputBox(const QString& prompt, const QString&, const QString&) override {
+        textos << prompt;
+        return QString();
+    }
+    QStringList textos;
+
+  private:
+    ui::MsgBoxHandler* anterior_ = nullptr;
+};
+
+// The memorial 350/15: its company registered, its questionnaire asking for every section, and in
+// every section a row such as the windows write, with codes of the dictionaries.
+void prepararMemorial(const std::shared_ptr<dao::Database>& banco) {
+    testsupport::Memoriais m(banco);
+    const QDate d(2024, 3, 15);
+    m.limparPerguntas();
+    m.pergunta(2, true, false, false);
+    m.pergunta(3, false, true, false);
+    m.pergunta(4, false, false, true);
+    m.memorial(kN, kS, QStringLiteral("Metalúrgica Exemplo Ltda"), 0, 0, {2, 3, 4}, d);
+    const char* const comandos[] = {
+        "UPDATE EMPRS SET CIBGE=2121100001, DATIVD='Atividade', SMICROEMPRS='N', DLOGRD='AV BRASIL', "
+        "NLOGRD=500, DBAIRR='CENTRO', CCEP=7010100, NDDD=11, NTELFN=2345678, CCGC=11222333000181, "
+        "QUTMN=7400000, QUTME=350000, QALTTD=760, IFUSO=23, DDATUM='SAD69' WHERE NMUNCP=? AND NSEQNC=?",
+        "UPDATE EMPRSINVNT SET CCLASFKESTRO=0, QAREATERRN=1500.5, QAREACONST=800, QFUNCNADMNS=10, "
+        "QFUNCNPRODT=40, HINICIPRODT='07:30:00', HTERMNPRODT='17:00:00', NPRODTMES=12, NPRODTDIA=22, "
+        "DRESPN='ANA', NDDDRESPN=11, NTELFNRESPN=98765432, DCONTT='RUA B' WHERE NMUNCP=? AND NSEQNC=?",
+        "INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, QMATRIPRIMA, "
+        "CUNIDDMEDDA) VALUES (?,?,?,11010001,'M',10,2103), (?,?,?,11010002,'P',5,2103)",
+        "INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, QFONTE, QPOTNC, CUNIDDMEDDA, "
+        "CUNIDDMEDDA1, DLOCALRESMD, ISITCA) VALUES (?,?,?,101001,1,2,15,3401,3406,'Galpão','')",
+        "INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, QRESDU, ICLASSRESDU, CESTDOFISCO, "
+        "CUNIDDMEDDA, CIO, KRESDUORIGN) VALUES (?,?,?,'A002',1,2.5,2,'S',2103,'I/O','Escritório')",
+        "INSERT INTO RESDUDESTN (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, CDESTNRESDU, DLOCAL, QRESDU, "
+        "CUNIDDMEDDA, ISITCA) VALUES (?,?,?,'A002',1,'M01','Aterro Norte',2.5,2103,'F')",
+        "INSERT INTO COMBS (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT, QCOMBS, CUNIDDMEDDA, PTEORENXFR) "
+        "VALUES (?,?,?,3,1,100,2103,1.5)",
+        "INSERT INTO COMBSESTCG (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT, CESTCG, CESTCGIDENT, "
+        "QCAPCDNOMNL, CUNIDDMEDDA, IPOSCAESTCG) VALUES (?,?,?,3,1,4,1,5000,1201,'A')",
+        "INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, QALTRA, QAREA) VALUES (?,?,?,1,12,0.5)",
+        "INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NCHAMNIDENT, QCAPCD, "
+        "CUNIDDMEDDA, QFONTE, QHORADIA, QDIAANO, CMATRIPRIMA, QMATRIPRIMA, CUNIDDMEDDA1) VALUES "
+        "(?,?,?,10101,1,101001,1,10.5,3407,1,8,250,11010001,10,2103)",
+        "INSERT INTO AGUABALNCHIDRC (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, QCONSMMEDIA) VALUES "
+        "(?,?,?,2,10), (?,?,?,5,3.5), (?,?,?,31,3.5), (?,?,?,32,10), (?,?,?,51,2), (?,?,?,52,1), "
+        "(?,?,?,61,2.8), (?,?,?,62,7.7), (?,?,?,63,0)",
+        "INSERT INTO AGUABALNCCOMPM (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, DHIDRCCOMPM, NCLASS) VALUES "
+        "(?,?,?,2,'RIO TIETÊ',3), (?,?,?,63,'FOSSA SÉPTICA',0)",
+        "INSERT INTO AGUA (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, QVAZAO, IMETDOVAZAO, NPERDCLANCMDIA, "
+        "QDESCT, QDESCTHORA, NDISPSFINAL, QQ710, QEXPNTQ710, QVAZAORECRC, QVAZAOLANCM) VALUES "
+        "(?,?,?,999901,1,2.8,'E',0,0,0,81,0,0,0,2.8), (?,?,?,101,1,100,'E',0,0,0,81,0,0,20,80)",
+        "INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NPOLNT, IFORMAOBTNC, "
+        "QCONCNBRUTA, ISINALCONCNBRUTA, QEXPNTCONCNBRUTA, CUNIDDMEDDA, QCONCNFINAL, ISINALCONCNFINAL, "
+        "QEXPNTCONCNFINAL, CUNIDDMEDDA1, ISINALCARGABRUTA, QEXPNTCARGABRUTA, ISINALCARGAFINAL, "
+        "QEXPNTCARGAFINAL) VALUES (?,?,?,101,1,106,'C',250,'+',0,9104,50,'+',0,9104,'+',0,'+',0)",
+        "INSERT INTO AGUATRATM (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NTRATM, NSEQNCTRATM) VALUES "
+        "(?,?,?,101,1,1,2)",
+        "INSERT INTO ENTRG (NMUNCP, NSEQNC, DNOME, DCARGO, NRG, NDDD, NTELFN, IANEXO, NQUANT) VALUES "
+        "(?,?,'Ana','Diretora',1234567,11,24681357,0,0)",
+    };
+    for (const char* c : comandos) {
+        const QString sql = QString::fromUtf8(c);
+        dao::Params p;
+        const bool comData = sql.contains(QLatin1String("AINFRM"));
+        for (int i = sql.count(QLatin1Char('?')) / (comData ? 3 : 2); i > 0; --i) {
+            p << kN << kS;
+            if (comData) p << d;
+        }
+        m.exec(sql, p);
+    }
+}
+
+// Every row of a table, each value with its storage class.
+QStringList linhas(const QString& tabela) {
+    QStringList colunas;
+    for (const dao::TableDef& t : gBanco->TableDefs())
+        if (t.name.compare(tabela, Qt::CaseInsensitive) == 0)
+            for (const dao::FieldDef& f : t.fields)
+                colunas << QStringLiteral("typeof(\"%1\") || ':' || quote(\"%1\")").arg(f.name);
+    if (colunas.isEmpty()) return {QStringLiteral("sem a tabela ") + tabela};
+    QStringList l;
+    dao::Recordset rs =
+        gBanco->OpenRecordset(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(" || '|' || ")) +
+                              QStringLiteral(" FROM \"%1\" ORDER BY rowid").arg(tabela));
+    for (; !rs.EOF_(); rs.MoveNext())
+        l << rs.Fields(0).toString();
+    return l;
+}
+
+// ---------------------------------------------------------------- the windows
+
+// A field check of a data-entry window, met on the way to a save.
+struct Janela {
+    const char* nome;
+    QStringList passos;   // buttons pressed from the chooser to the window (each in the window then active)
+    const char* mudar;    // a box changed first to a value it accepts, so the window may save ("" none)
+    const char* aceito;   // that value
+    const char* campo;    // the box given the refused value
+    const char* recusado; // the refused value
+    const char* botao;    // the button that saves
+    const char* recusa;   // the one box the refusal shows
+    const char* tabela;   // the rows that must not change
+};
+
+QStringList continuar(int vezes, const QStringList& depois) {
+    QStringList passos;
+    for (int i = 0; i < vezes; ++i)
+        passos << QStringLiteral("&Continuar");
+    return passos + depois;
+}
+
+const QList<Janela>& janelas() {
+    static const QList<Janela> lista{
+        {"frmVTQCadast",
+         {"cmdAlterar", "cmdfechr", "cmdfechr"},
+         "",
+         "",
+         "txtqfuncnadmns",
+         "100000",
+         "cmkOk",
+         "Nº de funcionários do Setor Administrativo Inválido. Deve ser inferior a 100000",
+         "EMPRSINVNT"},
+        {"frmMateriaPrima", continuar(1, {"cmdAlterar"}), "txtqMatriPrima", "3,5", "txtqMatriPrima",
+         "123456789", "cmdOk", "Quantidade de Matéria Prima Inválida. Valor tem de ser inferior a 100000000",
+         "MATRIPRIMAPRODT"},
+        {"frmMateriaPrima (produtos)", continuar(2, {"cmdAlterar"}), "txtqMatriPrima", "3,5",
+         "txtqMatriPrima", "123456789", "cmdOk",
+         "Quantidade de Matéria Prima Inválida. Valor tem de ser inferior a 100000000", "MATRIPRIMAPRODT"},
+        {"frmResdu", continuar(4, {"cmdAlterar"}), "txtqresdu", "7,25", "txtqresdu", "1000000000", "cmdOk",
+         "Quantidade Inválida. Valor tem de ser inferior a 1000000000", "RESDU"},
+        {"frmCombustivel", continuar(5, {"cmdAlterar"}), "txtqCombs", "150", "txtpTeorEnxfr", "15", "cmdOk",
+         "Teor de Enxofre Inválido. Valor tem de ser inferior a 10", "COMBS"},
+        {"frmCombustivel (quantidade)", continuar(5, {"cmdAlterar"}), "txtpTeorEnxfr", "2", "txtqCombs",
+         "100000000", "cmdOk", "Quantidade de Combustível Não Pode Ser Superior a 99999999,99", "COMBS"},
+        {"frmFontesPolucAr", continuar(6, {"cmdAlterar"}), "txtqPerdoFuncmHora", "10", "txtqPerdoFuncmHora",
+         "25", "cmdOk", "Preenchimento Incorreto", "AR"},
+        {"frmBalancHidrc", continuar(7, {"cmdAltrr"}), "", "", "txtqmedia", "123456789", "cmdOk",
+         "Vazão Média Incorreta. Vazão Máxima Permitida: 99999999,99", "AGUABALNCHIDRC"},
+        {"frminvntagua", continuar(8, {"optOperacao:0", "cmdAltrr"}), "", "", "txtqvazao", "123456", "cmdOk",
+         "Vazão Contínua Inválida. Valor tem de ser inferior a 100000", "AGUA"},
+        {"frminvaguap", continuar(8, {"optOperacao:1", "cmdAltrr"}), "txtqconcnbruta", "5", "txtqconcnbruta",
+         "123456", "cmdOk", "Concentração Bruta Inválida. Valor tem de ser inferior a 100000", "AGUAPOLNT"},
+        {"frminvttrat", continuar(8, {"optOperacao:2", "cmdAltrr"}), "TXTSREPTCTRATM", "R", "TXTSREPTCTRATM",
+         "X", "cmdOk", "Preenchimento inválido. Utilize R ou deixe em branco", "AGUATRATM"},
+        {"frmEntrg", continuar(9, {"cmdAlterar"}), "", "", "txtnDDD", "5", "cmdOk",
+         "Preenchimento Incorreto do Nº de DDD ", "ENTRG"},
+    };
+    return lista;
+}
+
+// ---------------------------------------------------------------- the user's hands
+
+// The button `nome` of a window ("nome:i" for the i-th of a control array, "&Caption" for the
+// visible button so captioned).
+QAbstractButton* botao(const QWidget* f, const QString& nome) {
+    const bool legenda = nome.startsWith(QLatin1Char('&'));
+    const QString base = nome.section(QLatin1Char(':'), 0, 0);
+    const int indice = nome.contains(QLatin1Char(':')) ? nome.section(QLatin1Char(':'), 1).toInt() : -1;
+    for (QAbstractButton* b : f->findChildren<QAbstractButton*>(legenda ? QString() : base)) {
+        if (legenda) {
+            if (b->text() == nome && b->isVisible()) return b;
+            continue;
+        }
+        const auto* p = dynamic_cast<const ui::ControlProps*>(b);
+        if (indice < 0 || (p && p->Index() == indice)) return b;
+    }
+    return nullptr;
+}
+
+// The visible box `nome` (of a control array, the first one shown).
+QLineEdit* caixa(const QWidget* f, const QString& nome) {
+    for (QLineEdit* c : f->findChildren<QLineEdit*>(nome))
+        if (c->isVisible() && c->isEnabled()) return c;
+    return nullptr;
+}
+
+// Clicks into a box (again where the box left led the focus elsewhere, to a picker say), empties
+// it with the keyboard and types `texto`.
+void substituir(QWidget* frame, QLineEdit* c, const QString& texto) {
+    for (int i = 0; i < 3 && !c->hasFocus(); ++i)
+        tela::clicar(c);
+    tela::tecla(frame, Qt::Key_End);
+    for (int i = c->text().size(); i > 0; --i)
+        tela::tecla(frame, Qt::Key_Backspace);
+    tela::digitar(frame, texto);
+}
+
+// The access key of a caption ("&Ok" → O).
+Qt::Key teclaDeAcesso(const QAbstractButton* b) {
+    const int i = b->text().indexOf(QLatin1Char('&'));
+    return i < 0 ? Qt::Key_unknown : static_cast<Qt::Key>(b->text().at(i + 1).toUpper().unicode());
+}
+
+enum class Pressao { TeclaDeAcesso, Clique };
+
+// One window's button, pressed one way.
+struct Caso {
+    Janela janela;
+    Pressao como;
+};
+
+void PrintTo(const Caso& c, std::ostream* os) {
+    *os << c.janela.nome << (c.como == Pressao::TeclaDeAcesso ? " access key" : " click");
+}
+
+QList<Caso> casos() {
+    QList<Caso> l;
+    for (const Janela& j : janelas()) {
+        l << Caso{j, Pressao::TeclaDeAcesso};
+        l << Caso{j, Pressao::Clique};
+    }
+    return l;
+}
+
+class BotaoComCampoRecusado : public ::testing::TestWithParam<Caso> {
+  protected:
+    void SetUp() override {
+        resetGlobals();
+        registerAllForms();
+        rt::setNow(QDateTime(QDate(2024, 5, 20), QTime(10, 0)));
+        {
+            auto banco = dao::Database::Open(pasta.databasePath());
+            prepararMemorial(banco);
+            banco->Close();
+        }
+        ui::Form* moldura = ui::Forms::get(QStringLiteral("MDIForm1"));
+        moldura->Show();
+        frame = moldura;
+        ASSERT_NO_FATAL_FAILURE(tela::ativar(frame));
+        tela::eventos();
+        ASSERT_TRUE(gBanco && gBanco->isOpen());
+    }
+    void TearDown() override {
+        ui::Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        rt::setNow(QDateTime());
+        resetGlobals();
+    }
+
+    // Walks from the chooser to the window through its buttons, clicked.
+    ui::Form* chegar(const Janela& j) {
+        for (const QString& passo : j.passos) {
+            ui::Form* f = ui::Forms::activeChild();
+            EXPECT_NE(f, nullptr) << "no window before " << passo.toStdString();
+            if (!f) return nullptr;
+            QAbstractButton* b = botao(f, passo);
+            EXPECT_TRUE(b && b->isEnabled()) << f->formName().toStdString() << " " << passo.toStdString();
+            if (!b || !b->isEnabled()) return nullptr;
+            tela::clicar(b);
+        }
+        ui::Form* janela = ui::Forms::activeChild();
+        const QString nome = QString::fromLatin1(j.nome).section(QLatin1Char(' '), 0, 0);
+        EXPECT_TRUE(janela && janela->formName() == nome)
+            << "active: " << (janela ? janela->formName().toStdString() : "none");
+        return janela && janela->formName() == nome ? janela : nullptr;
+    }
+
+    testsupport::ProgramFolder pasta;
+    QWidget* frame = nullptr;
+};
+
+// A box changed to a value the window accepts (so that it may save), then a refused value typed
+// into a box; the button pressed with the focus still in that box.
+TEST_P(BotaoComCampoRecusado, ShowsTheRefusalOnceKeepsTheFocusInTheBoxAndStoresNothing) {
+    const Janela& j = GetParam().janela;
+    const Pressao como = GetParam().como;
+    Caixas caixas;
+    ui::Form* janela = chegar(j);
+    ASSERT_NE(janela, nullptr);
+    ASSERT_EQ(caixas.textos, QStringList());
+    if (*j.mudar) {
+        QLineEdit* m = caixa(janela, QLatin1String(j.mudar));
+        ASSERT_NE(m, nullptr) << j.mudar;
+        substituir(frame, m, QString::fromUtf8(j.aceito));
+        tela::tecla(frame, Qt::Key_Tab);
+    }
+    QLineEdit* c = caixa(janela, QLatin1String(j.campo));
+    ASSERT_NE(c, nullptr) << j.campo;
+    substituir(frame, c, QString::fromUtf8(j.recusado));
+    ASSERT_EQ(caixas.textos, QStringList());
+    const QString campo = c->objectName();
+    ASSERT_EQ(tela::focado(), campo);
+    QAbstractButton* b = botao(janela, QLatin1String(j.botao));
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString() << " is disabled";
+    const QStringList antes = linhas(QLatin1String(j.tabela));
+
+    switch (como) {
+    case Pressao::TeclaDeAcesso:
+        tela::tecla(frame, teclaDeAcesso(b), Qt::AltModifier);
+        break;
+    case Pressao::Clique:
+        tela::clicar(b);
+        break;
+    }
+    QTest::qWait(250); // an access key presses the button once its press is drawn
+    tela::eventos();
+
+    EXPECT_EQ(caixas.textos, QStringList{QString::fromUtf8(j.recusa)});
+    EXPECT_EQ(linhas(QLatin1String(j.tabela)), antes);
+    EXPECT_EQ(tela::focado(), campo);
+    EXPECT_EQ(ui::Forms::activeChild(), janela) << "the window was left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Janelas, BotaoComCampoRecusado, ::testing::ValuesIn(casos()),
+                         [](const ::testing::TestParamInfo<Caso>& info) {
+                             QString n = QString::fromLatin1(info.param.janela.nome);
+                             n.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")));
+                             const Pressao c = info.param.como;
+                             n += c == Pressao::TeclaDeAcesso ? QStringLiteral("_TeclaDeAcesso")
+                                                              : QStringLiteral("_Clique");
+                             return n.toStdString();
+                         });
+
+// ---------------------------------------------------------------- air: a process being included
+
+// A process composed in the air entry window opened by the list's "&Incluir", every box filled
+// but "Horas/Dia" 25 (and "Dias/Ano" left empty or filled): "&Ok" pressed with the focus still in
+// "Horas/Dia" shows its refusal alone and includes nothing.
+class InclusaoNoAr : public airtest::AirFixture {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(AirFixture::SetUp());
+        chamine(999);
+        frame = ui::Forms::get(QStringLiteral("MDIForm1"));
+        ASSERT_NO_FATAL_FAILURE(tela::ativar(frame));
+    }
+    // The process and its equipment chosen through their searches, the quantities typed.
+    frmFontesPolucAr* comporProcesso(const QString& diasAno) {
+        frmFontesPolucAr* e = incluirProcesso();
+        if (!e) return nullptr;
+        const auto sair = [](QWidget* para) {
+            para->setFocus();
+            processar();
+        };
+        e->txtdProces->typeText(QStringLiteral("sec\n"));
+        processar();
+        e->txtdFonteConsl->typeText(QStringLiteral("forno\n"));
+        processar();
+        e->txtqCapcdFonte->typeText(QStringLiteral("12.5"));
+        sair(e->txtqFonte);
+        e->txtdUniddFonte->typeText(QStringLiteral("kcal\n"));
+        processar();
+        e->txtqFonte->typeText(QStringLiteral("3"));
+        sair(e->lstdProces);
+        e->txtdMatrlConsl->typeText(QStringLiteral("cal\n"));
+        processar();
+        e->txtqMatriPrima->typeText(QStringLiteral("1500,75"));
+        sair(e->lstdProces);
+        e->txtdUniddMatrl->typeText(QStringLiteral("tone\n"));
+        processar();
+        e->txtqTeorS->typeText(QStringLiteral("1,5"));
+        sair(e->txtqPerdoFuncmDia);
+        e->txtqPerdoFuncmDia->typeText(diasAno);
+        sair(e->txtqTeorS);
+        return e;
+    }
+    QWidget* frame = nullptr;
+};
+
+TEST_F(InclusaoNoAr, OkWithTwentyFiveHoursADayShowsTheRefusalAloneAndIncludesNothing) {
+    const struct {
+        const char* nome;
+        const char* diasAno;
+        Pressao como;
+    } casos[] = {
+        {"access key, Dias/Ano filled", "250", Pressao::TeclaDeAcesso},
+        {"access key, Dias/Ano empty", "", Pressao::TeclaDeAcesso},
+        {"click, Dias/Ano filled", "250", Pressao::Clique},
+        {"click, Dias/Ano empty", "", Pressao::Clique},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Caixas caixas;
+        frmFontesPolucAr* e = comporProcesso(QString::fromLatin1(c.diasAno));
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(caixas.textos, QStringList());
+        ASSERT_TRUE(e->cmdOk->isEnabled());
+        tela::clicar(e->txtqPerdoFuncmHora);
+        ASSERT_EQ(tela::focado(), "txtqPerdoFuncmHora");
+        tela::digitar(frame, QStringLiteral("25"));
+
+        if (c.como == Pressao::TeclaDeAcesso)
+            tela::tecla(frame, Qt::Key_O, Qt::AltModifier);
+        else
+            tela::clicar(e->cmdOk);
+        QTest::qWait(250);
+        tela::eventos();
+
+        EXPECT_EQ(caixas.textos, QStringList{QStringLiteral("Preenchimento Incorreto")});
+        EXPECT_EQ(contar(QStringLiteral("AR")), 0);
+        EXPECT_EQ(entrada(), e) << "the entry window was left";
+        EXPECT_EQ(tela::focado(), "txtqPerdoFuncmHora");
+        ui::Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
+        frame = ui::Forms::get(QStringLiteral("MDIForm1"));
+        ASSERT_NO_FATAL_FAILURE(tela::ativar(frame));
+    }
+}
+
+} // namespace
+} // namespace botoestest
