@@ -208,6 +208,10 @@ QString Causa_Falha_Gravacao(long numero) {
     case dao::errDiskIO:
         causa = QStringLiteral("O disco onde está o banco de dados %1 falhou ao gravá-lo.");
         break;
+    case dao::errLocked:
+        causa = QStringLiteral("O banco de dados %1 está sendo usado por outro programa. Feche-o e tente de "
+                               "novo.");
+        break;
     default:
         return QString();
     }

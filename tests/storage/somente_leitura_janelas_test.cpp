@@ -18,6 +18,7 @@
 #include "tests/menu/memoriais.h"
 #include "tests/support/child_process.h"
 #include "tests/support/events.h"
+#include "tests/support/file_permissions.h"
 #include "tests/support/msgbox_recorder.h"
 #include "tests/support/program_folder.h"
 
@@ -497,17 +498,19 @@ class GravacaoRecusada : public ::testing::Test {
         fecharTudo();
         const QByteArray antes = resumo(pasta.databasePath());
         EXPECT_FALSE(antes.isEmpty());
-        QFile::setPermissions(pasta.databasePath(), p.arquivo);
-        QFile::setPermissions(pasta.path(), p.pasta);
-        testsupport::permitirLeitura(pasta.path());
-        testsupport::permitirLeitura(pasta.databasePath());
-        // Root ignores the permissions: the child drops to an ordinary user. Run as an ordinary
-        // user already, the test keeps it.
-        const QString achados = testsupport::executarEmFilho({-1, ::geteuid() == 0}, corpo);
+        QString achados;
+        {
+            testsupport::PermissoesDevolvidas permissoes; // put back however the child ends
+            permissoes.definir(pasta.databasePath(), p.arquivo);
+            permissoes.definir(pasta.path(), p.pasta);
+            permissoes.permitirLeitura(pasta.path());
+            permissoes.permitirLeitura(pasta.databasePath());
+            // Root ignores the permissions: the child drops to an ordinary user. Run as an
+            // ordinary user already, the test keeps it.
+            achados = testsupport::executarEmFilho({-1, ::geteuid() == 0}, corpo);
+        }
         EXPECT_EQ(resumo(pasta.databasePath()), antes) << p.nome;
         EXPECT_FALSE(QFileInfo::exists(pasta.databasePath() + QStringLiteral("-journal"))) << p.nome;
-        QFile::setPermissions(pasta.path(), kTudo);
-        QFile::setPermissions(pasta.databasePath(), kLeituraEscrita);
         return achados;
     }
 
