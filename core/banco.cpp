@@ -216,7 +216,8 @@ QString Causa_Falha_Gravacao(long numero) {
         return QString();
     }
     causa = causa.arg(arquivo);
-    if (dao::DBEngine().journalLeft())
+    // A journal beside a file another program holds is that program's, not a failed write's.
+    if (numero != dao::errLocked && dao::DBEngine().journalLeft())
         causa += QStringLiteral(" Ele será restaurado como estava na próxima vez que o programa o abrir.");
     return causa;
 }
