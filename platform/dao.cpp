@@ -672,12 +672,14 @@ std::shared_ptr<Database> Database::openFile(const QString& file, int flags) {
 // another connection of this program to the same file, inside a transaction (waiting could never
 // end then: a reader's shared lock also keeps a writer from committing).
 int Database::busyHandler(void* self, int count) {
-    const auto* me = static_cast<const Database*>(self);
+    auto* me = static_cast<Database*>(self);
     for (const Database* other : Engine::instance().open_)
         if (other != me && other->db_ && other->canonical_ == me->canonical_ &&
             sqlite3_txn_state(other->db_, "main") != SQLITE_TXN_NONE)
             return 0;
-    if (count * kBusyStepMs >= kBusyTimeoutMs) return 0;
+    // The wait is measured by the clock: each sleep may last longer than asked.
+    if (count == 0) me->busyWait_.start();
+    if (me->busyWait_.elapsed() >= kBusyTimeoutMs) return 0;
     sqlite3_sleep(kBusyStepMs);
     return 1;
 }

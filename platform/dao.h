@@ -7,6 +7,7 @@
 #include "platform/error.h"
 #include "platform/value.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -200,6 +201,7 @@ private:
     QString path_;
     QString canonical_; // canonical file path, to recognise connections to the same file
     long affected_ = 0;
+    QElapsedTimer busyWait_; // since the busy handler began waiting for the current lock
 };
 
 // The database engine: transactions over every open database, and the error collection.

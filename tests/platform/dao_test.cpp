@@ -409,8 +409,8 @@ TEST_F(DaoTest, AWriterWaitsForAnotherProgramHoldingTheFileThenGivesUp) {
     } cases[] = {
         {"writing, short", OutroPrograma::Gravando, 1000, true},
         {"exclusive, short", OutroPrograma::Exclusivo, 1000, true},
-        {"writing, long", OutroPrograma::Gravando, 6500, false},
-        {"exclusive, long", OutroPrograma::Exclusivo, 6500, false},
+        {"writing, long", OutroPrograma::Gravando, 7000, false},
+        {"exclusive, long", OutroPrograma::Exclusivo, 7000, false},
     };
     auto sibling = Database::Open(path_);
     for (const auto& c : cases) {

@@ -779,7 +779,7 @@ TEST_P(GravacaoDisputada, AShortHoldIsWaitedForALongOneIsNamedAndNothingIsSaved)
         const char* nome;
         int ms;
         bool salvo;
-    } esperas[] = {{"short", 1000, true}, {"long", 6500, false}};
+    } esperas[] = {{"short", 1000, true}, {"long", 7000, false}};
     for (const auto& espera : esperas) {
         SCOPED_TRACE(espera.nome);
         fecharTudo();
@@ -801,7 +801,7 @@ TEST_P(GravacaoDisputada, AShortHoldIsWaitedForALongOneIsNamedAndNothingIsSaved)
         const QString mostradas = caixas.textos().join(QStringLiteral(" | "));
         if (espera.salvo) {
             EXPECT_EQ(mostradas.toStdString(), e.sucesso.join(QStringLiteral(" | ")).toStdString());
-            EXPECT_NE(conteudo(pasta.databasePath()), antes);
+            EXPECT_TRUE(conteudo(pasta.databasePath()) != antes) << "nothing was saved";
         } else {
             EXPECT_EQ(mostradas.toStdString(), (e.perguntas + QStringList{ocupado}).join(" | ").toStdString());
             if (!caixas.mostradas.isEmpty()) {
@@ -810,7 +810,7 @@ TEST_P(GravacaoDisputada, AShortHoldIsWaitedForALongOneIsNamedAndNothingIsSaved)
             }
             EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
             fecharTudo();
-            EXPECT_EQ(conteudo(pasta.databasePath()), antes);
+            EXPECT_TRUE(conteudo(pasta.databasePath()) == antes) << "the database changed";
             EXPECT_FALSE(QFileInfo::exists(pasta.databasePath() + QStringLiteral("-journal")));
             EXPECT_TRUE(QDir(destino.path()).entryList(QDir::Files).isEmpty())
                 << QDir(destino.path()).entryList(QDir::Files).join(' ').toStdString();
@@ -859,7 +859,7 @@ TEST_F(GravacaoRecusada, ASaveThroughALinkFromAReadOnlyFolderToAWritableFileIsMa
     }
     EXPECT_EQ(achados.toStdString(), "");
     const QStringList depois = conteudo(arquivo);
-    EXPECT_NE(depois, antes);
+    EXPECT_TRUE(depois != antes) << "nothing was saved";
     EXPECT_TRUE(depois.filter(QStringLiteral("MATRIPRIMAPRODT ")).join('\n').contains(QLatin1String("real:3.5")))
         << depois.filter(QStringLiteral("MATRIPRIMAPRODT ")).join('\n').toStdString();
     EXPECT_FALSE(QFileInfo::exists(arquivo + QStringLiteral("-journal")));
