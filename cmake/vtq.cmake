@@ -7,12 +7,20 @@ function(vtq_add_area name)
   target_link_libraries(vtq_${name} PUBLIC ${A_DEPS})
 endfunction()
 
-# vtq_add_tests(<name> [ON_DISPLAY] LIBS <libs...>): one test binary from every .cpp of
-# tests/<name>, with the shared test main and support code, its cases discovered by CTest. Its
-# tests run offscreen; with ON_DISPLAY the folder brings its own main, which runs them on a
-# display of their own.
+# vtq_add_tests(<name> [ON_DISPLAY] [TIMEOUT <seconds>] LIBS <libs...>): one test binary from
+# every .cpp of tests/<name>, with the shared test main and support code, its cases discovered by
+# CTest. Its tests run offscreen; with ON_DISPLAY the folder brings its own main, which runs them
+# on a display of their own. Each case is stopped, and fails, past its time limit (120 s; 300 s on
+# a display, which starts a server of its own), so that no hung case holds up the run.
 function(vtq_add_tests name)
-  cmake_parse_arguments(A "ON_DISPLAY" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "ON_DISPLAY" "TIMEOUT" "LIBS" ${ARGN})
+  if(NOT A_TIMEOUT)
+    if(A_ON_DISPLAY)
+      set(A_TIMEOUT 300)
+    else()
+      set(A_TIMEOUT 120)
+    endif()
+  endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h)
   if(NOT srcs)
     return()
@@ -26,12 +34,13 @@ function(vtq_add_tests name)
   endif()
   gtest_discover_tests(test_${name} PROPERTIES ENVIRONMENT "${env}" DISCOVERY_TIMEOUT 60)
   # gtest_discover_tests splits a list-valued ENVIRONMENT into separate properties, so the
-  # variables are set on the discovered tests (test_<name>_TESTS) once ctest has read them.
+  # variables (and the time limit with them) are set on the discovered tests (test_<name>_TESTS)
+  # once ctest has read them.
   set(env_file ${CMAKE_CURRENT_BINARY_DIR}/test_${name}_environment.cmake)
   file(WRITE ${env_file}
     "if(test_${name}_TESTS)\n"
     "  set_tests_properties(\${test_${name}_TESTS} PROPERTIES ENVIRONMENT "
-    "\"${env}\")\n"
+    "\"${env}\" TIMEOUT ${A_TIMEOUT})\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
 endfunction()

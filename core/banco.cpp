@@ -208,11 +208,16 @@ QString Causa_Falha_Gravacao(long numero) {
     case dao::errDiskIO:
         causa = QStringLiteral("O disco onde está o banco de dados %1 falhou ao gravá-lo.");
         break;
+    case dao::errLocked:
+        causa = QStringLiteral("O banco de dados %1 está sendo usado por outro programa. Feche-o e tente de "
+                               "novo.");
+        break;
     default:
         return QString();
     }
     causa = causa.arg(arquivo);
-    if (dao::DBEngine().journalLeft())
+    // A journal beside a file another program holds is that program's, not a failed write's.
+    if (numero != dao::errLocked && dao::DBEngine().journalLeft())
         causa += QStringLiteral(" Ele será restaurado como estava na próxima vez que o programa o abrir.");
     return causa;
 }

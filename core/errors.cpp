@@ -48,9 +48,11 @@ bool Mensagem_Erro(long number, const QString& description) {
 
 void Tratar_Erro(const ErrorInfo& err) {
     gHouveErro = true;
-    if (err.source.contains(QLatin1String("DAO"), Qt::CaseInsensitive) && dao::isWriteFault(err.number)) {
-        // The disk refused a write of the database: nothing of the writer is kept (every level is
-        // undone, which also puts the file back as it was), and the user is told why in words.
+    if (err.source.contains(QLatin1String("DAO"), Qt::CaseInsensitive) &&
+        (dao::isWriteFault(err.number) || err.number == dao::errLocked)) {
+        // The disk refused a write of the database, or another program held it past the wait:
+        // nothing of the writer is kept (every level is undone, which also puts the file back as
+        // it was), and the user is told why in words.
         gRetomar = false;
         while (dao::DBEngine().transactionLevel() > 0)
             dao::DBEngine().Rollback();
@@ -120,7 +122,8 @@ int exigirGravavel(int nivel) {
 }
 } // namespace
 
-Transacao::Transacao() : nivelAnterior_(exigirGravavel(nivelEscritor)) {
+Transacao::Transacao()
+    : nivelAnterior_(exigirGravavel(nivelEscritor)), transacao_(gBanco && gBanco->isOpen() ? gBanco.get() : nullptr) {
     nivelEscritor = transacao_.level();
     gTransacao = kInicioTransacao;
 }

@@ -53,8 +53,10 @@ private:
 bool Executar_Transacao(const std::function<void()>& statements, bool hourglass = true);
 
 // A writer's engine transaction whose errors pass on to the caller's trap: begun (and
-// gTransacao set) on construction; the destructor rolls back whatever was not committed and
-// puts gTransacao back as the writer running this one (if any) needs it.
+// gTransacao set) on construction, gBanco taking the file for writing (a lock another program
+// holds is waited for a few seconds, then raised as errLocked); the destructor rolls back
+// whatever was not committed and puts gTransacao back as the writer running this one (if any)
+// needs it.
 class Transacao {
 public:
     Transacao();

@@ -110,12 +110,17 @@ void Atualizar_Situacao() {
     }
     if (!Tem_Linha(QStringLiteral("ENTRG"), n, s)) incompleto = true;
 
-    if (incompleto) {
-        Gravar_Situacao(n, s, 0);
-        return;
-    }
     gSql = QStringLiteral("SELECT CSITCA FROM EMPRS where NMUNCP=? AND NSEQNC=?");
     dao::Recordset emprs = gBanco->OpenRecordset(gSql, {n, s});
+    if (incompleto) {
+        // Written only when it changes, so that leaving a window that changed nothing writes
+        // nothing (and a database that can only be read has nothing to refuse).
+        const bool jaIncompleto = emprs.EOF_() || (!emprs.Fields(QStringLiteral("CSITCA")).isEmptyOrNull() &&
+                                                   emprs.Fields(QStringLiteral("CSITCA")).toDouble() == 0);
+        emprs.Close();
+        if (!jaIncompleto) Gravar_Situacao(n, s, 0);
+        return;
+    }
     const Value csitca = emprs.Fields(QStringLiteral("CSITCA"));
     emprs.Close();
     if (!csitca.isEmptyOrNull() && csitca.toDouble() == 0) Gravar_Situacao(n, s, 1);

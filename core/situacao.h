@@ -14,7 +14,8 @@ void Secoes_Questionario();
 // Recomputes the completion status CSITCA of the current memorial (gNmuncp, gNseqnc) from the
 // rows its sections hold. The memorial is judged with its own section mask, computed here from
 // its answers (gSecoes is left as it is). An incomplete memorial is set to 0; a complete one is
-// raised from 0 to 1 and otherwise keeps its status.
+// raised from 0 to 1 and otherwise keeps its status. A status that would not change is not
+// written.
 void Atualizar_Situacao();
 
 // The section mask of any memorial (shared by the procedures above and by the chooser's

@@ -9,7 +9,7 @@ namespace {
 // written.
 long gravar(dao::Database& banco, const QString& sql, const dao::Params& params) {
     Exigir_Gravavel(banco);
-    dao::Transaction transacao;
+    dao::Transaction transacao(&banco);
     const long linhas = banco.Execute(sql, params, dao::dbFailOnError);
     transacao.commit();
     return linhas;

@@ -12,7 +12,7 @@
 void LoteVarredura::abrir() {
     if (transacao_ && transacao_->open()) return;
     transacao_.reset();
-    transacao_.emplace();
+    transacao_.emplace(gBanco && gBanco->isOpen() ? gBanco.get() : nullptr);
 }
 
 void LoteVarredura::gravar() {

@@ -454,6 +454,12 @@ QString resolveFile(const QString& path) {
     return QString();
 }
 
+// The file a path names, through any symbolic links: SQLite keeps its journal beside it.
+QString linkTarget(const QString& file) {
+    const QString real = QFileInfo(file).canonicalFilePath();
+    return real.isEmpty() ? file : real;
+}
+
 // Whether this process may create files in the folder of `file` (its effective rights).
 bool folderWritable(const QString& file) {
     const QByteArray dir = QFile::encodeName(QFileInfo(file).absolutePath());
@@ -595,7 +601,7 @@ std::shared_ptr<Database> Database::Open(const QString& path) {
     try {
         return openFile(file, SQLITE_OPEN_READWRITE);
     } catch (const DaoError&) {
-        if (folderWritable(file)) throw;
+        if (folderWritable(linkTarget(file))) throw;
         // SQLite could not make the files beside it that reading needs.
         return openImmutable(file);
     }
@@ -615,7 +621,11 @@ std::shared_ptr<Database> Database::openImmutable(const QString& file) {
 
 bool Database::Updatable() const {
     ensureOpen();
-    return !sqlite3_db_readonly(db_, "main") && folderWritable(path_);
+    return !sqlite3_db_readonly(db_, "main") && folderWritable(realFile());
+}
+
+QString Database::realFile() const {
+    return canonical_.isEmpty() ? path_ : canonical_;
 }
 
 std::shared_ptr<Database> Database::Create(const QString& path) {
@@ -662,12 +672,14 @@ std::shared_ptr<Database> Database::openFile(const QString& file, int flags) {
 // another connection of this program to the same file, inside a transaction (waiting could never
 // end then: a reader's shared lock also keeps a writer from committing).
 int Database::busyHandler(void* self, int count) {
-    const auto* me = static_cast<const Database*>(self);
+    auto* me = static_cast<Database*>(self);
     for (const Database* other : Engine::instance().open_)
         if (other != me && other->db_ && other->canonical_ == me->canonical_ &&
             sqlite3_txn_state(other->db_, "main") != SQLITE_TXN_NONE)
             return 0;
-    if (count * kBusyStepMs >= kBusyTimeoutMs) return 0;
+    // The wait is measured by the clock: each sleep may last longer than asked.
+    if (count == 0) me->busyWait_.start();
+    if (me->busyWait_.elapsed() >= kBusyTimeoutMs) return 0;
     sqlite3_sleep(kBusyStepMs);
     return 1;
 }
@@ -818,7 +830,7 @@ void Database::settle() noexcept {
 }
 
 bool Database::journalLeft() const {
-    return db_ && QFileInfo::exists(path_ + QStringLiteral("-journal"));
+    return db_ && QFileInfo::exists(realFile() + QStringLiteral("-journal"));
 }
 
 namespace {
@@ -934,14 +946,21 @@ void Engine::detach(Database* db) {
     open_.removeAll(db);
 }
 
-void Engine::BeginTrans() {
+void Engine::BeginTrans(Database* writer) {
     if (level_ > 0 && !transactionAlive()) raiseEnded("SAVEPOINT");
     const int level = level_ + 1;
     QList<Database*> joined;
     try {
+        // The connection that will write takes the file for writing before anything is read:
+        // SQLite waits (busy handler) for another program's lock only while a connection holds
+        // no read lock of its own; taking the write lock later, after reading, fails at once.
+        if (level == 1 && writer && open_.contains(writer) && !sqlite3_db_readonly(writer->db_, "main")) {
+            writer->run("BEGIN IMMEDIATE");
+            joined << writer;
+        }
         for (Database* db : open_) {
             db->joinLevel(level);
-            joined << db;
+            if (!joined.contains(db)) joined << db;
         }
     } catch (const DaoError&) {
         for (Database* db : joined)
@@ -1004,9 +1023,9 @@ bool Engine::journalLeft() const {
 
 // ---- Transaction ----
 
-Transaction::Transaction() {
+Transaction::Transaction(Database* writer) {
     Engine& engine = Engine::instance();
-    engine.BeginTrans();
+    engine.BeginTrans(writer);
     level_ = engine.transactionLevel();
 }
 

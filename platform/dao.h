@@ -7,6 +7,7 @@
 #include "platform/error.h"
 #include "platform/value.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -169,7 +170,8 @@ public:
     TableDef GetTableDef(const QString& name) const; // raises 3265 when absent
 
     // Whether changes can be saved: the file was opened for writing and its folder can take the
-    // journal written beside it. (A full disk shows only when a write fails.)
+    // journal written beside it; for a symbolic link, the folder of the file it leads to. (A full
+    // disk shows only when a write fails.)
     bool Updatable() const;
 
     void Close();
@@ -178,6 +180,8 @@ public:
     // which could not be undone yet (the disk still refuses it). The next open undoes it.
     bool journalLeft() const;
     QString path() const { return path_; }
+    // The file itself, symbolic links resolved (where SQLite writes it and its journal).
+    QString realFile() const;
     sqlite3* handle() const { return db_; }
 
 private:
@@ -197,6 +201,7 @@ private:
     QString path_;
     QString canonical_; // canonical file path, to recognise connections to the same file
     long affected_ = 0;
+    QElapsedTimer busyWait_; // since the busy handler began waiting for the current lock
 };
 
 // The database engine: transactions over every open database, and the error collection.
@@ -210,7 +215,11 @@ public:
     static Engine& instance();
     // Nested up to any depth; statements of every open database join the transaction. Inside a
     // transaction the database has ended raises errTransactionEnded and opens nothing.
-    void BeginTrans();
+    // `writer`, the connection that will write, takes the file for writing as the outermost level
+    // begins, waiting a few seconds for another program that holds it (errLocked past the wait).
+    // Only that connection may write in the transaction: another connection of this program to
+    // the same file would find it held (errLocked at once).
+    void BeginTrans(Database* writer = nullptr);
     // Commits the innermost level; on a transaction the database has ended raises
     // errTransactionEnded with that level undone.
     void CommitTrans();
@@ -244,12 +253,13 @@ inline Engine& DBEngine() { return Engine::instance(); }
 // One level of the engine's transaction, the only way the program writes one: begun on
 // construction, undone on destruction (with any level left open inside it) unless committed.
 //
-//     dao::Transaction t;   // raises errTransactionEnded inside a transaction already ended
-//     ...statements...
-//     t.commit();           // raises, undone, when the database has ended the transaction
+//     dao::Transaction t(&banco); // raises errTransactionEnded inside a transaction already
+//     ...statements...            // ended, errLocked when another program holds the file
+//     t.commit();                 // raises, undone, when the database has ended the transaction
 class Transaction {
 public:
-    Transaction();
+    // `writer`: the connection whose statements write (see Engine::BeginTrans).
+    explicit Transaction(Database* writer = nullptr);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

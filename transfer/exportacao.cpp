@@ -165,7 +165,7 @@ void Concluir_Exportacao(dao::Database& banco, const QString& caminho, const QBy
     arquivo.write(conteudo);
     Value anterior;
     {
-        dao::Transaction transacao;
+        dao::Transaction transacao(&banco);
         dao::Recordset rs =
             banco.OpenRecordset(QStringLiteral("SELECT CSITCA FROM EMPRS WHERE NMUNCP = ? AND NSEQNC = ?"),
                                 chave, dao::dbOpenSnapshot);
@@ -179,7 +179,7 @@ void Concluir_Exportacao(dao::Database& banco, const QString& caminho, const QBy
         arquivo.commit();
     } catch (...) {
         try {
-            dao::Transaction restauracao;
+            dao::Transaction restauracao(&banco);
             banco.Execute(QStringLiteral("UPDATE EMPRS SET CSITCA = ? WHERE NMUNCP = ? AND NSEQNC = ?"),
                           dao::Params{anterior} + chave, dao::dbFailOnError);
             restauracao.commit();

@@ -515,7 +515,7 @@ Execucao::Execucao(dao::Database& banco, const Definicoes& defs) : banco_(banco)
     chavesAntes_ = !rs.EOF_() && rs.Fields(0).toLongLong() != 0;
     banco_.Execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
     try {
-        execucao_.emplace();
+        execucao_.emplace(&banco_);
     } catch (...) {
         encerrar(); // the setting is put back however the run fails to begin
         throw;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
@@ -50,12 +51,19 @@ class VirtualDisplay {
             _exit(127);
         }
         close(ready[1]);
-        // -displayfd: the server writes its display number once it accepts connections.
+        // -displayfd: the server writes its display number once it accepts connections. It is
+        // given kStartSeconds in all; a server that has not answered by then is stopped.
         std::string number;
         pollfd p{ready[0], POLLIN, 0};
         char c = 0;
-        while (poll(&p, 1, 30000) > 0 && read(ready[0], &c, 1) == 1 && c != '\n')
+        timespec start{};
+        clock_gettime(CLOCK_MONOTONIC, &start);
+        for (;;) {
+            const int left = kStartSeconds * 1000 - elapsedMs(start);
+            if (left <= 0 || poll(&p, 1, left) <= 0 || read(ready[0], &c, 1) != 1 || c == '\n') break;
             number += c;
+        }
+        if (c != '\n') number.clear(); // cut short: no display number to trust
         close(ready[0]);
         if (logFd >= 0) close(logFd);
         if (number.empty()) {
@@ -74,14 +82,31 @@ class VirtualDisplay {
         return ":" + number;
     }
 
+    // Asks the server to end, and ends it after kStopSeconds if it has not.
     void stop() {
         if (pid_ <= 0) return;
         kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
+        timespec start{};
+        clock_gettime(CLOCK_MONOTONIC, &start);
+        while (waitpid(pid_, nullptr, WNOHANG) == 0) {
+            if (elapsedMs(start) >= kStopSeconds * 1000) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, nullptr, 0);
+                break;
+            }
+            usleep(20000);
+        }
         pid_ = -1;
     }
 
   private:
+    static constexpr int kStartSeconds = 30;
+    static constexpr int kStopSeconds = 5;
+    static int elapsedMs(const timespec& since) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return int((now.tv_sec - since.tv_sec) * 1000 + (now.tv_nsec - since.tv_nsec) / 1000000);
+    }
     static std::string fail(const char* what, const char* why) {
         std::fprintf(stderr, "No virtual display: %s: %s\n", what, why);
         return {};

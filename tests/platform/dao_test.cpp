@@ -2,10 +2,12 @@
 // engine transactions, file lookup, table definitions, collation and functions.
 #include "platform/dao.h"
 #include "tests/support/file_permissions.h"
+#include "tests/support/outro_programa.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -393,6 +395,56 @@ TEST_F(DaoTest, SecondConnectionWritingDuringTheTransactionFailsAtOnce) {
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM EMPRS")), 2);
 }
 
+// Another program holding the file (a process of its own) is waited for as a writer's transaction
+// begins: a short hold passes unnoticed, a long one ends in errLocked after the wait, not at once,
+// with nothing written. The writer reads before it writes, with a second connection of this
+// program open, as the program's writers do.
+TEST_F(DaoTest, AWriterWaitsForAnotherProgramHoldingTheFileThenGivesUp) {
+    using testsupport::OutroPrograma;
+    const struct {
+        const char* name;
+        OutroPrograma::Modo mode;
+        int holdMs;
+        bool saved;
+    } cases[] = {
+        {"writing, short", OutroPrograma::Gravando, 1000, true},
+        {"exclusive, short", OutroPrograma::Exclusivo, 1000, true},
+        {"writing, long", OutroPrograma::Gravando, 7000, false},
+        {"exclusive, long", OutroPrograma::Exclusivo, 7000, false},
+    };
+    auto sibling = Database::Open(path_);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db_->Execute(QStringLiteral("DELETE FROM EMPRS WHERE NMUNCP = 7"));
+        QElapsedTimer timer;
+        OutroPrograma other(path_, c.mode, c.holdMs);
+        ASSERT_TRUE(other.segura());
+        timer.start();
+        long number = 0;
+        try {
+            dao::Transaction t(db_.get());
+            scalar(*sibling, QStringLiteral("SELECT count(*) FROM RESDU"));
+            scalar(QStringLiteral("SELECT count(*) FROM EMPRS"));
+            db_->Execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC) VALUES (7, 0)"), {}, dao::dbFailOnError);
+            t.commit();
+        } catch (const DaoError& e) {
+            number = e.number;
+        }
+        const qint64 elapsed = timer.elapsed();
+        EXPECT_TRUE(other.esperarLiberar());
+        EXPECT_EQ(DBEngine().transactionLevel(), 0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM EMPRS WHERE NMUNCP = 7")), c.saved ? 1 : 0);
+        if (c.saved) {
+            EXPECT_EQ(number, 0);
+        } else {
+            EXPECT_EQ(number, dao::errLocked);
+            // The wait is a few seconds, and the other program still holds the file at its end.
+            EXPECT_GE(elapsed, 3000);
+            EXPECT_LT(elapsed, c.holdMs);
+        }
+    }
+}
+
 TEST_F(DaoTest, NestedTransactionRollsBackOnlyItsOwnLevel) {
     const QString insert = QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC) VALUES (?, 0)");
     DBEngine().BeginTrans();
@@ -539,6 +591,31 @@ TEST_F(DaoTest, ReadOnlyFileOrFolderOpensForReadingAndRefusesWrites) {
     auto db = Database::Open(path_);
     EXPECT_TRUE(db->Updatable());
     EXPECT_EQ(scalar(*db, QStringLiteral("SELECT count(*) FROM EMPRS")), 2);
+}
+
+// A database reached through a symbolic link, from a folder that can only be read, to a file in a
+// folder that can be written: SQLite writes the file and its journal where the file is, so the
+// database can be written.
+TEST_F(DaoTest, ALinkInAReadOnlyFolderToAWritableFileCanBeWritten) {
+    db_->Close();
+    QTemporaryDir links;
+    ASSERT_TRUE(links.isValid());
+    const QString link = QDir(links.path()).filePath(QStringLiteral("VTQ.MDB"));
+    ASSERT_TRUE(QFile::link(path_, link));
+    {
+        testsupport::ReadOnlyPath somenteLeitura(links.path());
+        auto db = Database::Open(link);
+        EXPECT_TRUE(db->Updatable());
+        EXPECT_EQ(db->realFile(), QFileInfo(path_).canonicalFilePath());
+        dao::Transaction t(db.get());
+        db->Execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC) VALUES (9, 0)"), {}, dao::dbFailOnError);
+        EXPECT_TRUE(QFileInfo::exists(path_ + QStringLiteral("-journal"))); // beside the file itself
+        t.commit();
+        EXPECT_FALSE(db->journalLeft());
+        db->Close();
+    }
+    auto db = Database::Open(path_);
+    EXPECT_EQ(scalar(*db, QStringLiteral("SELECT count(*) FROM EMPRS WHERE NMUNCP = 9")), 1);
 }
 
 // The database is one file: rollback journal, every commit synchronous and inside VTQ.MDB, so

@@ -3,7 +3,10 @@
 // cannot make its journal). The program runs as an unprivileged user in a child process (root
 // ignores file permissions), opening the database itself. Each save says once, in words, that
 // nothing could be saved, keeps the window with what the user typed, and leaves the file as it
-// was, byte for byte. A disk that fills under a save does the same.
+// was, byte for byte. A disk that fills under a save does the same, and so does a database that
+// another program holds longer than the program waits; a shorter hold passes unnoticed. Leaving a
+// window that changed nothing writes nothing and says nothing. A database reached through a link
+// from a read-only folder to a file that can be written is written.
 #include "app/forms.h"
 #include "core/globals.h"
 #include "menu/F1_TelaPrincipal.h"
@@ -18,8 +21,12 @@
 #include "tests/menu/memoriais.h"
 #include "tests/support/child_process.h"
 #include "tests/support/events.h"
+#include "tests/support/file_permissions.h"
 #include "tests/support/msgbox_recorder.h"
+#include "tests/support/outro_programa.h"
 #include "tests/support/program_folder.h"
+#include "tests/transfer/transfer_fixture.h"
+#include "transfer/exportacao.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -32,6 +39,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -497,17 +505,19 @@ class GravacaoRecusada : public ::testing::Test {
         fecharTudo();
         const QByteArray antes = resumo(pasta.databasePath());
         EXPECT_FALSE(antes.isEmpty());
-        QFile::setPermissions(pasta.databasePath(), p.arquivo);
-        QFile::setPermissions(pasta.path(), p.pasta);
-        testsupport::permitirLeitura(pasta.path());
-        testsupport::permitirLeitura(pasta.databasePath());
-        // Root ignores the permissions: the child drops to an ordinary user. Run as an ordinary
-        // user already, the test keeps it.
-        const QString achados = testsupport::executarEmFilho({-1, ::geteuid() == 0}, corpo);
+        QString achados;
+        {
+            testsupport::PermissoesDevolvidas permissoes; // put back however the child ends
+            permissoes.definir(pasta.databasePath(), p.arquivo);
+            permissoes.definir(pasta.path(), p.pasta);
+            permissoes.permitirLeitura(pasta.path());
+            permissoes.permitirLeitura(pasta.databasePath());
+            // Root ignores the permissions: the child drops to an ordinary user. Run as an
+            // ordinary user already, the test keeps it.
+            achados = testsupport::executarEmFilho({-1, ::geteuid() == 0}, corpo);
+        }
         EXPECT_EQ(resumo(pasta.databasePath()), antes) << p.nome;
         EXPECT_FALSE(QFileInfo::exists(pasta.databasePath() + QStringLiteral("-journal"))) << p.nome;
-        QFile::setPermissions(pasta.path(), kTudo);
-        QFile::setPermissions(pasta.databasePath(), kLeituraEscrita);
         return achados;
     }
 
@@ -662,5 +672,279 @@ TEST_F(GravacaoRecusada, ASaveOnAFullDiskSaysSoKeepsTheWindowAndLeavesTheDatabas
     fecharTudo();
     EXPECT_EQ(conteudo(pasta.databasePath()), antes);
 }
+
+// ---------------------------------------------------------------- another program holding it
+
+// What the user does that writes, brought to the click that writes: `preparar` walks there (its
+// findings when it could not), `gravar` clicks. `sucesso`: the boxes of a save that succeeds.
+struct Escritor {
+    const char* nome;
+    std::function<QString(GravacaoRecusada&)> preparar;
+    std::function<void()> gravar;
+    QStringList perguntas; // answered Yes
+    QStringList sucesso;
+};
+
+class GravacaoDisputada : public GravacaoRecusada, public ::testing::WithParamInterface<Escritor> {
+  public:
+    // The memorial ready for the export (complete and checked) and its transfer file in `origem`.
+    void prepararTransferencia() {
+        auto banco = dao::Database::Open(pasta.databasePath());
+        banco->Execute(QStringLiteral("UPDATE EMPRS SET CSITCA = 1 WHERE NMUNCP = ? AND NSEQNC = ?"), {kN, kS},
+                       dao::dbFailOnError);
+        transfertest::gravar(origem.path(), QStringLiteral("VTQ_1_5_METALURGICA_35015.TXT"),
+                             transfer::Conteudo_Arquivo(*banco, kN, kS));
+        banco->Close();
+    }
+    F1_TelaPrincipal* mostrarMenu() {
+        auto* menu = ui::Forms::get<F1_TelaPrincipal>(QStringLiteral("F1_TelaPrincipal"));
+        menu->Show();
+        eventos();
+        return menu;
+    }
+    QTemporaryDir origem, destino;
+    F1_TelaPrincipal* menu = nullptr;
+    ui::Form* janela = nullptr;
+};
+
+const QList<Escritor>& escritores() {
+    static const QList<Escritor> lista{
+        {"WindowSave",
+         [](GravacaoRecusada& t) {
+             auto& d = static_cast<GravacaoDisputada&>(t);
+             const QString falha = abrirPrograma();
+             return falha.isEmpty() ? chegar(janelas()[3], d.janela) : falha; // raw materials
+         },
+         [] {
+             auto* janela = ui::Forms::activeChild();
+             clicar(botao(janela, QStringLiteral("cmdOk")));
+         },
+         {},
+         {QStringLiteral("Alterado com Sucesso")}},
+        {"ChooserDelete",
+         [](GravacaoRecusada&) { return abrirPrograma(); },
+         [] { clicar(botao(ui::Forms::activeChild(), QStringLiteral("cmdExcluir"))); },
+         {QStringLiteral("Confirma a Exclusão ?")},
+         {QStringLiteral("Confirma a Exclusão ?"), QStringLiteral("Excluído com Sucesso")}},
+        {"Export",
+         [](GravacaoRecusada& t) {
+             auto& d = static_cast<GravacaoDisputada&>(t);
+             d.prepararTransferencia();
+             d.menu = d.mostrarMenu();
+             d.menu->Label12_Click();
+             d.menu->fgrVTQ->setRow(1);
+             d.menu->Command2_Click();
+             d.menu->Dir1->setPath(d.destino.path());
+             return d.menu->cmdExportar->isEnabled() ? QString() : QStringLiteral("a exportação não abriu");
+         },
+         [] {
+             ui::Forms::get<F1_TelaPrincipal>(QStringLiteral("F1_TelaPrincipal"))->cmdExportar_Click();
+         },
+         {},
+         {QStringLiteral("Exportação Concluída."),
+          QStringLiteral("Deseja Imprimir o Formulário 'Solicitação de' ?")}},
+        {"Import",
+         [](GravacaoRecusada& t) {
+             auto& d = static_cast<GravacaoDisputada&>(t);
+             d.prepararTransferencia();
+             d.menu = d.mostrarMenu();
+             transfertest::abrirComPasta(*d.menu, d.origem.path());
+             return ui::Forms::get<frmImportacao>(QStringLiteral("frmImportacao"))->cmdImprt->isEnabled()
+                        ? QString()
+                        : QStringLiteral("a importação não tem arquivos");
+         },
+         [] { ui::Forms::get<frmImportacao>(QStringLiteral("frmImportacao"))->cmdImprt_Click(); },
+         {QStringLiteral("Continuar Importação?")},
+         {QStringLiteral("Continuar Importação?"), QStringLiteral("Importação Concluída")}},
+    };
+    return lista;
+}
+
+void PrintTo(const Escritor& e, std::ostream* os) {
+    *os << e.nome;
+}
+
+// Another program holds the database in the middle of a save of its own while the user saves: a
+// hold shorter than the wait passes unnoticed and the save is made; a longer one is named in
+// words once, nothing is saved and the file is as it was, value for value.
+TEST_P(GravacaoDisputada, AShortHoldIsWaitedForALongOneIsNamedAndNothingIsSaved) {
+    const Escritor& e = GetParam();
+    const QString ocupado =
+        QStringLiteral("O banco de dados %1 está sendo usado por outro programa. Feche-o e tente de novo. "
+                       "Nada foi salvo.")
+            .arg(nativo(pasta.databasePath()));
+    const QString copia = QDir(origem.path()).filePath(QStringLiteral("copia.mdb"));
+    ASSERT_TRUE(QFile::copy(pasta.databasePath(), copia));
+    const struct {
+        const char* nome;
+        int ms;
+        bool salvo;
+    } esperas[] = {{"short", 1000, true}, {"long", 7000, false}};
+    for (const auto& espera : esperas) {
+        SCOPED_TRACE(espera.nome);
+        fecharTudo();
+        QFile::remove(pasta.databasePath());
+        ASSERT_TRUE(QFile::copy(copia, pasta.databasePath()));
+        for (const QString& f : QDir(destino.path()).entryList(QDir::Files))
+            QFile::remove(QDir(destino.path()).filePath(f));
+        Caixas caixas;
+        caixas.perguntas = e.perguntas;
+        ASSERT_EQ(e.preparar(*this).toStdString(), "");
+        const QStringList antes = conteudo(pasta.databasePath());
+        caixas.mostradas.clear();
+        {
+            testsupport::OutroPrograma outro(pasta.databasePath(), testsupport::OutroPrograma::Gravando, espera.ms);
+            ASSERT_TRUE(outro.segura());
+            e.gravar();
+            EXPECT_TRUE(outro.esperarLiberar());
+        }
+        const QString mostradas = caixas.textos().join(QStringLiteral(" | "));
+        if (espera.salvo) {
+            EXPECT_EQ(mostradas.toStdString(), e.sucesso.join(QStringLiteral(" | ")).toStdString());
+            EXPECT_TRUE(conteudo(pasta.databasePath()) != antes) << "nothing was saved";
+        } else {
+            EXPECT_EQ(mostradas.toStdString(), (e.perguntas + QStringList{ocupado}).join(" | ").toStdString());
+            if (!caixas.mostradas.isEmpty()) {
+                EXPECT_EQ(caixas.mostradas.last().title.toStdString(), "VTQ");
+                EXPECT_EQ(caixas.mostradas.last().style, ui::vbExclamation);
+            }
+            EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
+            fecharTudo();
+            EXPECT_TRUE(conteudo(pasta.databasePath()) == antes) << "the database changed";
+            EXPECT_FALSE(QFileInfo::exists(pasta.databasePath() + QStringLiteral("-journal")));
+            EXPECT_TRUE(QDir(destino.path()).entryList(QDir::Files).isEmpty())
+                << QDir(destino.path()).entryList(QDir::Files).join(' ').toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AnotherProgram, GravacaoDisputada, ::testing::ValuesIn(escritores()),
+                         [](const ::testing::TestParamInfo<Escritor>& info) {
+                             return std::string(info.param.nome);
+                         });
+
+// ---------------------------------------------------------------- a link to the database
+
+// The program's folder can only be read, and VTQ.MDB there is a link to a file that can be
+// written, in a folder that can be written: the program saves there as anywhere, with no box but
+// its success.
+TEST_F(GravacaoRecusada, ASaveThroughALinkFromAReadOnlyFolderToAWritableFileIsMade) {
+    fecharTudo();
+    QTemporaryDir real;
+    ASSERT_TRUE(real.isValid());
+    const QString arquivo = QDir(real.path()).filePath(QStringLiteral("VTQ.MDB"));
+    ASSERT_TRUE(QFile::rename(pasta.databasePath(), arquivo));
+    ASSERT_TRUE(QFile::link(arquivo, pasta.databasePath()));
+    const QStringList antes = conteudo(arquivo);
+    QString achados;
+    {
+        testsupport::PermissoesDevolvidas permissoes;
+        permissoes.definir(real.path(), kTudo);
+        permissoes.definir(arquivo, kLeituraEscrita);
+        permissoes.definir(pasta.path(), kPastaLeitura);
+        permissoes.permitirLeitura(real.path());
+        achados = testsupport::executarEmFilho({-1, ::geteuid() == 0}, [&] {
+            Caixas caixas;
+            QString falha = abrirPrograma();
+            if (!falha.isEmpty()) return falha;
+            if (!gBanco->Updatable()) return QStringLiteral("o banco de dados não pode ser gravado");
+            ui::Form* janela = nullptr;
+            falha = chegar(janelas()[3], janela); // raw materials: a quantity typed
+            if (!falha.isEmpty()) return falha;
+            clicar(botao(janela, QStringLiteral("cmdOk")));
+            return caixas.textos() == QStringList{QStringLiteral("Alterado com Sucesso")}
+                       ? QString()
+                       : QStringLiteral("caixas: ") + caixas.textos().join(" | ");
+        });
+    }
+    EXPECT_EQ(achados.toStdString(), "");
+    const QStringList depois = conteudo(arquivo);
+    EXPECT_TRUE(depois != antes) << "nothing was saved";
+    EXPECT_TRUE(depois.filter(QStringLiteral("MATRIPRIMAPRODT ")).join('\n').contains(QLatin1String("real:3.5")))
+        << depois.filter(QStringLiteral("MATRIPRIMAPRODT ")).join('\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(arquivo + QStringLiteral("-journal")));
+    QFile::remove(pasta.databasePath());
+    QFile::rename(arquivo, pasta.databasePath());
+}
+
+// ---------------------------------------------------------------- leaving, having changed nothing
+
+// A window left by the button that goes on or back, the memorial's status already what it is
+// found to be: nothing is written, so a database that can only be read has nothing to refuse.
+struct Saida {
+    const char* nome;
+    QStringList passos; // from the chooser to the window
+    const char* janela;
+    const char* botao;
+};
+
+class SaidaSemMudanca : public GravacaoRecusada, public ::testing::WithParamInterface<Saida> {};
+
+TEST_P(SaidaSemMudanca, WritesNothingAndShowsNoBox) {
+    const Saida& saida = GetParam();
+    const struct {
+        const char* nome;
+        const char* comando; // makes the stored status the one the memorial has
+    } estados[] = {
+        {"complete, status 1", "UPDATE EMPRS SET CSITCA = 1"},
+        {"incomplete, status 0", "DELETE FROM RESDUDESTN; DELETE FROM RESDU; UPDATE EMPRS SET CSITCA = 0"},
+    };
+    for (const auto& estado : estados) {
+        SCOPED_TRACE(estado.nome);
+        fecharTudo();
+        {
+            auto banco = dao::Database::Open(pasta.databasePath());
+            banco->ExecuteScript(QString::fromUtf8(estado.comando));
+            banco->Close();
+        }
+        for (const Protecao& p : kProtecoes) {
+            SCOPED_TRACE(p.nome);
+            const QString achados = comoUsuario(p, [&] {
+                Caixas caixas;
+                QString falha = abrirPrograma();
+                if (!falha.isEmpty()) return falha;
+                for (const QString& passo : saida.passos) {
+                    ui::Form* f = ui::Forms::activeChild();
+                    QAbstractButton* b = f ? botao(f, passo) : nullptr;
+                    if (!b) return QStringLiteral("sem o botão ") + passo;
+                    clicar(b);
+                    QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
+                    eventos();
+                }
+                ui::Form* janela = ui::Forms::activeChild();
+                if (!janela || janela->formName() != QLatin1String(saida.janela))
+                    return QStringLiteral("a janela ativa é %1").arg(janela ? janela->formName() : "nenhuma");
+                // The chooser offers a memorial whose status is checked for export: "No".
+                const auto semOferta = [&] {
+                    caixas.mostradas.removeIf([](const testsupport::ShownBox& b) {
+                        return b.prompt == QLatin1String("Deseja gerar o disquete ?");
+                    });
+                };
+                semOferta();
+                if (!caixas.mostradas.isEmpty())
+                    return QStringLiteral("caixas antes de sair: ") + caixas.textos().join(" | ");
+                clicar(botao(janela, QLatin1String(saida.botao)));
+                QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
+                eventos();
+                semOferta();
+                QStringList a;
+                if (!caixas.mostradas.isEmpty())
+                    a << QStringLiteral("caixas: ") + caixas.textos().join(QStringLiteral(" | "));
+                if (ui::Forms::isLoaded(QLatin1String(saida.janela)) &&
+                    ui::Forms::activeChild() == ui::Forms::loaded(QLatin1String(saida.janela)))
+                    a << QStringLiteral("a janela continua ativa");
+                return a.join(QLatin1Char('\n'));
+            });
+            EXPECT_EQ(achados.toStdString(), "");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReadOnly, SaidaSemMudanca,
+    ::testing::Values(Saida{"DeliveryContinuar", continuar(9, {}), "frmEntrg", "cmdContinuar"},
+                      Saida{"DeliveryVoltar", continuar(9, {}), "frmEntrg", "cmdVoltar"},
+                      Saida{"RawMaterialsVoltar", continuar(1, {}), "frmMateriaPrimaConsl", "cmdVoltar"}),
+    [](const ::testing::TestParamInfo<Saida>& info) { return std::string(info.param.nome); });
 
 } // namespace

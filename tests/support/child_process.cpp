@@ -4,11 +4,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDeadlineTimer>
 #include <QThreadPool>
+#include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <grp.h>
+#include <poll.h>
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -73,9 +78,19 @@ QString executarEmFilho(const LimitesFilho& limites, const std::function<QString
         ::_exit(0); // no destructor of the test process runs twice
     }
     ::close(canal[1]);
+    // The child reports and ends within its limit; past it, it is killed and the test fails.
+    QDeadlineTimer limite(std::chrono::seconds(limites.segundos));
     QByteArray recebido;
     char buf[4096];
+    bool esgotado = false;
     for (;;) {
+        pollfd p{canal[0], POLLIN, 0};
+        const int pronto = ::poll(&p, 1, int(std::max<qint64>(limite.remainingTime(), 0)));
+        if (pronto < 0 && errno == EINTR) continue;
+        if (pronto == 0) {
+            esgotado = true;
+            break;
+        }
         const ssize_t n = ::read(canal[0], buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
@@ -83,20 +98,29 @@ QString executarEmFilho(const LimitesFilho& limites, const std::function<QString
     }
     ::close(canal[0]);
     int estado = 0;
-    while (::waitpid(pid, &estado, 0) < 0 && errno == EINTR) {
+    for (;;) {
+        const pid_t fim = ::waitpid(pid, &estado, WNOHANG);
+        if (fim == pid || (fim < 0 && errno != EINTR)) break;
+        if (fim == 0 && (esgotado || limite.hasExpired())) {
+            esgotado = true;
+            ::kill(pid, SIGKILL);
+            while (::waitpid(pid, &estado, 0) < 0 && errno == EINTR) {
+            }
+            break;
+        }
+        ::usleep(10000);
+    }
+    if (esgotado) {
+        const QString falha = QStringLiteral("o processo filho passou de %1 s e foi terminado: ")
+                                  .arg(limites.segundos) +
+                              QString::fromUtf8(recebido);
+        ADD_FAILURE() << falha.toStdString();
+        return falha;
     }
     if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0)
         return QStringLiteral("o processo filho terminou de forma anormal (estado %1): ").arg(estado) +
                QString::fromUtf8(recebido);
     return QString::fromUtf8(recebido);
-}
-
-void permitirLeitura(const QString& caminho) {
-    QFileInfo info(caminho);
-    QFile::setPermissions(caminho, QFile::permissions(caminho) | QFileDevice::ReadOther |
-                                       (info.isDir() ? QFileDevice::ExeOther : QFileDevice::Permissions()));
-    for (QDir d = info.absoluteDir(); !d.isRoot(); d.cdUp())
-        QFile::setPermissions(d.path(), QFile::permissions(d.path()) | QFileDevice::ExeOther);
 }
 
 CaixasComArquivo::CaixasComArquivo(QString vigiado) : vigiado_(std::move(vigiado)) {

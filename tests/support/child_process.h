@@ -13,17 +13,15 @@ namespace testsupport {
 struct LimitesFilho {
     long long tamanhoMaximo = -1; // RLIMIT_FSIZE in bytes (SIGXFSZ ignored); -1 for none
     bool semPrivilegios = false;  // run as the user "nobody" (its group, no other group)
+    int segundos = 90;            // the time it has to report and end; then it is killed
 };
 
 // Forks, applies the limits and runs `corpo` in the child; returns what it returned (the child's
-// findings, "" when all is well), or a description of how the child failed to report. The child
+// findings, "" when all is well), or a description of how the child failed to report. A child
+// still running after `segundos` is killed, and the test fails (also said in the text returned). The child
 // keeps the test process's objects (the application, the database connections closed or not),
 // so close connections to files the child must see as they are on disk before calling it.
 QString executarEmFilho(const LimitesFilho& limites, const std::function<QString()>& corpo);
-
-// Lets the user "nobody" reach and read a path (and, for a folder, enter it), with the folders
-// that lead to it made searchable.
-void permitirLeitura(const QString& caminho);
 
 // While it lives, each box shown is noted with whether a file (a database's journal, say) lies
 // on disk at that moment: "prompt" or "prompt [arquivo]"; then the handler installed before it

@@ -1,5 +1,6 @@
 #include "tests/support/file_permissions.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -55,6 +56,25 @@ ReadOnlyPath::~ReadOnlyPath() {
         }
     }
     QFile::setPermissions(path_, before_);
+}
+
+PermissoesDevolvidas::~PermissoesDevolvidas() {
+    for (auto i = antes_.crbegin(); i != antes_.crend(); ++i)
+        QFile::setPermissions(i->first, i->second);
+}
+
+void PermissoesDevolvidas::definir(const QString& caminho, QFileDevice::Permissions permissoes) {
+    antes_.append({caminho, QFile::permissions(caminho)});
+    EXPECT_TRUE(QFile::setPermissions(caminho, permissoes)) << caminho.toStdString();
+}
+
+void PermissoesDevolvidas::permitirLeitura(const QString& caminho) {
+    const QFileInfo info(caminho);
+    definir(caminho, QFile::permissions(caminho) | QFileDevice::ReadOther |
+                         (info.isDir() ? QFileDevice::ExeOther : QFileDevice::Permissions()));
+    for (QDir d = info.absoluteDir(); !d.isRoot(); d.cdUp())
+        if (!(QFile::permissions(d.path()) & QFileDevice::ExeOther))
+            definir(d.path(), QFile::permissions(d.path()) | QFileDevice::ExeOther);
 }
 
 } // namespace testsupport

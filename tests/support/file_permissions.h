@@ -1,6 +1,8 @@
 #pragma once
 // Makes a file or folder read-only for the program under test, also when the tests run as root.
 #include <QFileDevice>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace testsupport {
@@ -20,6 +22,24 @@ private:
     QFileDevice::Permissions before_;
     bool capsDropped_ = false;
     unsigned savedEffective_[2] = {0, 0};
+};
+
+// Permission changes that the destructor puts back, the latest first, also when the test fails:
+// a file or folder protected for a test, the folders opened to another user.
+class PermissoesDevolvidas {
+public:
+    PermissoesDevolvidas() = default;
+    ~PermissoesDevolvidas();
+    PermissoesDevolvidas(const PermissoesDevolvidas&) = delete;
+    PermissoesDevolvidas& operator=(const PermissoesDevolvidas&) = delete;
+
+    void definir(const QString& caminho, QFileDevice::Permissions permissoes);
+    // Lets the user "nobody" reach and read a path (and, for a folder, enter it), with the
+    // folders that lead to it made searchable.
+    void permitirLeitura(const QString& caminho);
+
+private:
+    QList<QPair<QString, QFileDevice::Permissions>> antes_;
 };
 
 } // namespace testsupport

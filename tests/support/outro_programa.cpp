@@ -1,0 +1,43 @@
+#include "tests/support/outro_programa.h"
+
+#include <QDeadlineTimer>
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+namespace {
+bool esperarSaida(QProcess& p, QByteArray& saida, const char* marca, int limiteMs) {
+    const QDeadlineTimer limite(limiteMs);
+    while (!saida.contains(marca) && p.state() == QProcess::Running && !limite.hasExpired()) {
+        p.waitForReadyRead(int(qMax<qint64>(limite.remainingTime(), 1)));
+        saida += p.readAllStandardOutput();
+    }
+    saida += p.readAllStandardOutput();
+    return saida.contains(marca);
+}
+} // namespace
+
+OutroPrograma::OutroPrograma(const QString& arquivo, Modo modo, int ms) {
+    processo_.setProgram(QStringLiteral(VTQ_LOCK_HOLDER));
+    processo_.setArguments({arquivo, modo == Exclusivo ? QStringLiteral("exclusive") : QStringLiteral("write"),
+                            QString::number(ms)});
+    processo_.start();
+    segura_ = processo_.waitForStarted(30000) && esperarSaida(processo_, saida_, "HELD\n", 30000);
+    EXPECT_TRUE(segura_) << "the other program could not take the file: "
+                         << processo_.readAllStandardError().toStdString();
+}
+
+bool OutroPrograma::esperarLiberar(int limiteMs) {
+    return esperarSaida(processo_, saida_, "RELEASED\n", limiteMs);
+}
+
+OutroPrograma::~OutroPrograma() {
+    if (processo_.state() == QProcess::NotRunning) return;
+    if (!processo_.waitForFinished(60000)) {
+        ADD_FAILURE() << "the other program did not end; killed";
+        processo_.kill();
+        processo_.waitForFinished(5000);
+    }
+}
+
+} // namespace testsupport
