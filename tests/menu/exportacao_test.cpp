@@ -5,6 +5,7 @@
 #include "platform/flexgrid.h"
 #include "platform/system.h"
 #include "tests/support/child_process.h"
+#include "tests/support/file_permissions.h"
 #include "tests/support/events.h"
 #include "transfer/exportacao.h"
 #include "tests/support/menu_fixture.h"
@@ -357,12 +358,13 @@ int modo(const QString& caminho) {
 // "Exportação Concluída.", the memorial's status as it was, what stood at the name as it was and
 // nothing else in the folder.
 TEST_F(ExportacaoTest, ATargetTheUserCannotUseIsNamedAndChangesNothing) {
+    testsupport::PermissoesDevolvidas permissoes;
     const QFileDevice::Permissions todos(0x7777);
     QFile::setPermissions(folder.path(), todos);
     QFile::setPermissions(folder.databasePath(), QFileDevice::Permissions(0x6666));
-    testsupport::permitirLeitura(folder.path());
+    permissoes.permitirLeitura(folder.path());
     QFile::setPermissions(destino.path(), todos);
-    testsupport::permitirLeitura(destino.path());
+    permissoes.permitirLeitura(destino.path());
     const QString protegido = QDir(destino.path()).filePath(kArquivo);
     {
         QFile f(protegido);

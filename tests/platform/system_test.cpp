@@ -3,6 +3,7 @@
 #include "platform/system.h"
 
 #include "tests/support/child_process.h"
+#include "tests/support/file_permissions.h"
 #include "tests/support/program_folder.h"
 
 #include <QDir>
@@ -331,10 +332,11 @@ TEST_F(SystemTest, WholeFileWriterWritesThroughLinksToTheFileTheyName) {
 // takes, a folder that is not there. Each is its own FileError naming the file; whatever stood at
 // the name is as it was and no provisional file is left.
 TEST_F(SystemTest, WholeFileWriterRefusesWhatItMayNotReplace) {
+    testsupport::PermissoesDevolvidas permissoes;
     const QString pasta = dir_.filePath(QStringLiteral("destino"));
     QDir().mkpath(pasta);
     ASSERT_TRUE(QFile::setPermissions(pasta, QFileDevice::Permissions(0x7777)));
-    testsupport::permitirLeitura(pasta);
+    permissoes.permitirLeitura(pasta);
     const QString longo = QString(200, QLatin1Char('p'));
     QString caminhoLongo = pasta;
     while (caminhoLongo.size() <= PATH_MAX) caminhoLongo += QLatin1Char('/') + longo;
@@ -425,9 +427,10 @@ TEST_F(SystemTest, ATemporaryFileIsWholeOrNotThere) {
 // is refused at once, as are a device and a folder; a file the user may not read (as an ordinary
 // user) and one that is gone have their own errors.
 TEST_F(SystemTest, ReadingTakesOnlyAnOrdinaryFileAndNeverWaits) {
+    testsupport::PermissoesDevolvidas permissoes;
     const QString pasta = dir_.filePath(QStringLiteral("leitura"));
     QDir().mkpath(pasta);
-    testsupport::permitirLeitura(pasta);
+    permissoes.permitirLeitura(pasta);
     const QString comum = pasta + QStringLiteral("/comum.txt");
     writeFile(comum, "conteúdo");
     EXPECT_EQ(sys::readWholeFile(comum), QByteArray("conteúdo"));

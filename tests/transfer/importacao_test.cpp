@@ -5,6 +5,7 @@
 #include "platform/controls.h"
 #include "platform/filelists.h"
 #include "tests/support/child_process.h"
+#include "tests/support/file_permissions.h"
 #include "tests/support/events.h"
 #include "tests/support/menu_fixture.h"
 #include "tests/transfer/transfer_fixture.h"
@@ -503,15 +504,16 @@ TEST_F(ImportacaoTest, AFileThatCannotBeReadEndsTheRunBeforeAnyChange) {
 // ordinary user). The run ends at once with words naming the file; nothing is imported, every row
 // of the database is as it was, and the dialog can be used again.
 TEST_F(ImportacaoTest, AListedFileTheImportCannotReadEndsTheRunAtOnceInWords) {
+    testsupport::PermissoesDevolvidas permissoes;
     memorialCompleto(*db, 1, 1);
     const QString nome = QStringLiteral("VTQ_1_5_B_11.TXT");
     const QString caminho = QDir(pasta.path()).filePath(nome);
     exportar(1, 1, QStringLiteral("VTQ_1_5_A_11.TXT"));
     QFile::setPermissions(folder.path(), QFileDevice::Permissions(0x7777));
     QFile::setPermissions(folder.databasePath(), QFileDevice::Permissions(0x6666));
-    testsupport::permitirLeitura(folder.path());
-    testsupport::permitirLeitura(pasta.path());
-    testsupport::permitirLeitura(QDir(pasta.path()).filePath(QStringLiteral("VTQ_1_5_A_11.TXT")));
+    permissoes.permitirLeitura(folder.path());
+    permissoes.permitirLeitura(pasta.path());
+    permissoes.permitirLeitura(QDir(pasta.path()).filePath(QStringLiteral("VTQ_1_5_A_11.TXT")));
     const QMap<QString, QStringList> antes = conteudo();
     const QString citado = QLatin1Char('"') + caminho + QLatin1Char('"');
     const struct {
