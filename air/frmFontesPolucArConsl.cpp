@@ -787,14 +787,13 @@ bool frmFontesPolucArConsl::removerChaminePlaceholder() {
         return true;
     // A process the grid leaves out (a code missing from the reference tables, as in an
     // imported memorial) keeps its chimney: the delete would take it along.
-    const bool ok = Executar_Transacao([] {
-        const dao::Params chave = chaveMemorial();
-        Executar(QStringLiteral("DELETE FROM ARCHAMN WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND "
-                                "NCHAMNIDENT = 999 AND NOT EXISTS (SELECT 1 FROM AR WHERE AR.NMUNCP = ? AND "
-                                "AR.NSEQNC = ? AND AR.AINFRM = ? AND AR.NCHAMNIDENT = 999)"),
-                 chave + chave);
-    });
-    return ok;
+    const QString sobra = QStringLiteral(
+        "FROM ARCHAMN WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND NCHAMNIDENT = 999 AND NOT EXISTS "
+        "(SELECT 1 FROM AR WHERE AR.NMUNCP = ? AND AR.NSEQNC = ? AND AR.AINFRM = ? AND AR.NCHAMNIDENT = 999)");
+    const dao::Params chave = chaveMemorial() + chaveMemorial();
+    // Nothing to remove writes nothing: leaving the list never asks a read-only database to write.
+    if (gBanco->OpenRecordset(QStringLiteral("SELECT 1 ") + sobra, chave, dao::dbOpenSnapshot).EOF_()) return true;
+    return Executar_Transacao([&] { Executar(QStringLiteral("DELETE ") + sobra, chave); });
 }
 
 void frmFontesPolucArConsl::cmdContinuar_Click() {

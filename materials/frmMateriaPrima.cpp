@@ -32,6 +32,8 @@ frmMateriaPrima::frmMateriaPrima() : ui::Form(QStringLiteral("frmMateriaPrima"),
     fraMatriPrima->setEnabled(false);
     lblIdentForm = new ui::Label(fraMatriPrima, QStringLiteral("lblIdentForm"));
     place(lblIdentForm, 120, 0, 2500, 255);
+    // The frame's title: drawn over the frame's top edge, which it hides behind its caption.
+    lblIdentForm->setAutoFillBackground(true);
     Label2 = new ui::Label(fraMatriPrima, QStringLiteral("Label2"), QStringLiteral("Código"));
     place(Label2, 120, 300, 1095, 255);
     txtcMatriprima = new ui::TextBox(fraMatriPrima, QStringLiteral("txtcMatriprima"));
@@ -187,6 +189,7 @@ void frmMateriaPrima::Form_Load() {
         const QString titulo = materias() ? QStringLiteral("Matéria Prima") : QStringLiteral("Produtos");
         setCaption(titulo);
         lblIdentForm->setCaption(titulo);
+        lblIdentForm->resize(lblIdentForm->sizeHint().width(), lblIdentForm->height());
         // F1 keeps the topic of the list.
         setHelpTopic(materias() ? QStringLiteral("Manual.chm::/02_MATERIAS_PRIMAS.HTM")
                                 : QStringLiteral("Manual.chm::/04_PRODUTOS.HTM"));

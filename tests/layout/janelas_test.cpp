@@ -216,11 +216,7 @@ class JanelasTest : public testsupport::FrameFixture {
     Respostas respostas;
     // The air entry window's search help keeps a smaller face: its box cannot grow between the
     // list above it and the window's bottom edge.
-    // Captions that stand on the top edge of their frame in windows not yet redrawn: known, listed
-    // here so that any other one is caught.
-    Medicoes medicoes{{QStringLiteral("frmFontesPolucAr/lblAjudaPesquisa"), QStringLiteral("edge:frmMateriaPrima/lblIdentForm"),
-                       QStringLiteral("edge:frmFontesPolucAr/lblMsgGeral"), QStringLiteral("edge:frmFontesPolucAr/lblMsgECP"),
-                       QStringLiteral("edge:frmFontesPolucAr/lblMsgPolnt")}};
+    Medicoes medicoes{{QStringLiteral("frmFontesPolucAr/lblAjudaPesquisa")}};
 };
 
 TEST_F(JanelasTest, SequenceListsAndTheirEntryWindowsHoldEveryCaption) {

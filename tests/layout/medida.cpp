@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
@@ -103,9 +104,10 @@ struct Medidor {
     // the frame draws over it.
     void cruzaMoldura(const QLabel* l, const QRect& texto, const QGroupBox* g) {
         // A holder whose style sheet takes its edge away draws nothing over its captions.
-        if (g->styleSheet().contains(QLatin1String("border: none"))) return;
-        if (excecoes.contains(QStringLiteral("edge:") + janela->formName() + QLatin1Char('/') + l->objectName()))
-            return;
+        static const QRegularExpression semBorda(QStringLiteral("border:\\s*(none|0)\\b"));
+        if (g->styleSheet().contains(semBorda)) return;
+        // A caption that fills its own background is drawn over the edge, as a frame's title.
+        const bool opaca = l->autoFillBackground();
         QStyleOptionGroupBox opt;
         opt.initFrom(g);
         opt.text = g->title();
@@ -119,7 +121,7 @@ struct Medidor {
         QRect titulo;
         if (!g->title().isEmpty())
             titulo = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
-        if (emGrupo.intersects(borda) || (!titulo.isNull() && emGrupo.intersects(titulo)))
+        if ((!opaca && emGrupo.intersects(borda)) || (!titulo.isNull() && emGrupo.intersects(titulo)))
             falhas << QStringLiteral("%1 [%2] %3: caption \"%4\" at %5,%6 crosses the top edge of %7 at %8")
                           .arg(janela->formName(), estado, nome(l), l->text())
                           .arg(emGrupo.x())

@@ -11,9 +11,8 @@
 
 namespace layouttest {
 
-// Controls exempt by design, as "window/control": those drawn in a face of their own, (as
-// "bounds:window/control") those that scroll under their window and (as "edge:window/control")
-// captions known to stand on their frame's top edge.
+// Controls exempt by design, as "window/control": those drawn in a face of their own, and (as
+// "bounds:window/control") those that scroll under their window.
 using Excecoes = QSet<QString>;
 
 // One line per offender: window (and the state it was measured in), control, what does not fit,
