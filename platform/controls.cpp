@@ -1261,6 +1261,17 @@ void Label::mouseMoveEvent(QMouseEvent* e) {
 
 // ---------------------------------------------------------------- CommandButton
 
+bool escapeForWindow(const QWidget* w, const QKeyEvent* e) {
+    if (e->key() != Qt::Key_Escape || (e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    const QWidget* host = w;
+    while (host && !host->inherits("ui::Form") && !host->isWindow())
+        host = host->parentWidget();
+    if (!host || host == w) return false;
+    const auto buttons = host->findChildren<CommandButton*>();
+    return std::any_of(buttons.begin(), buttons.end(),
+                       [](const CommandButton* b) { return b->Cancel() && b->isEnabled() && b->isVisible(); });
+}
+
 CommandButton::CommandButton(QWidget* parent, const QString& name, const QString& caption)
     : QPushButton(caption, parent) {
     setObjectName(name);

@@ -41,9 +41,19 @@ inline bool releasedInside(const QWidget* w, const QMouseEvent* e) {
     return e->button() == Qt::LeftButton && w->rect().contains(e->position().toPoint());
 }
 
-// Runs a control's KeyDown for a key event; true when the handler cancelled the key (set the
-// code to 0). Keys without a legacy code run nothing.
+// Whether Escape pressed in control `w` belongs to its window: the window has a Cancel button
+// that can be pressed. The control then sees neither KeyDown nor KeyPress for it.
+bool escapeForWindow(const QWidget* w, const QKeyEvent* e);
+
+// Runs a control's KeyDown for a key event; true when the control must do nothing more with the
+// key: the handler cancelled it (set the code to 0; the key is accepted), or it is the window's
+// Escape (ignored, so that it goes on to the window's Cancel button). Keys without a legacy code
+// run nothing.
 template <class Control> bool keyDownCancelled(Control* c, QKeyEvent* e) {
+    if (escapeForWindow(c, e)) {
+        e->ignore();
+        return true;
+    }
     const int code = keyCodeOf(e);
     if (!code) return false;
     int kc = code;

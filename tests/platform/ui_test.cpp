@@ -965,6 +965,29 @@ TEST_F(Focus, ButtonsPressedByKeyboardRunThePendingCheckFirst) {
     EXPECT_TRUE(runPendingValidation(a));
 }
 
+// Escape belongs to the window's Cancel button: a box whose KeyDown and KeyPress take every key
+// (a digits-only box) does not see it. Without a Cancel button that can be pressed, the box sees
+// it as any other key.
+TEST_F(Focus, EscapeInABoxThatTakesEveryKeyPressesTheCancelButton) {
+    auto* cancel = new CommandButton(&win.w, "cmdCancl", "Cancelar");
+    cancel->setCancel(true);
+    cancel->setCausesValidation(false);
+    cancel->show();
+    QObject::connect(cancel, &CommandButton::Click, [this] { log << "Cancelar"; });
+    QObject::connect(a, &TextBox::KeyDown, [this](int& k, int) { log << QStringLiteral("KeyDown %1").arg(k); });
+    QObject::connect(a, &TextBox::KeyPress, [this](int& k) {
+        log << QStringLiteral("KeyPress %1").arg(k);
+        k = 0;
+    });
+    QTest::keyClick(a, Qt::Key_Escape);
+    EXPECT_EQ(log, QStringList({"Cancelar"}));
+    log.clear();
+    cancel->setEnabled(false);
+    QTest::keyClick(a, Qt::Key_Escape);
+    EXPECT_EQ(log, QStringList({"KeyDown 27", "KeyPress 27"}));
+    EXPECT_EQ(a->Text(), QString());
+}
+
 // A field whose LostFocus refuses with a box and takes the focus back: the button acts on no
 // press a user makes, by key or by mouse, and the box is shown once. A button that causes no
 // validation still acts, by its access key and by Escape alike: it leaves without checks.
