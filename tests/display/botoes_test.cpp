@@ -50,63 +50,7 @@ class Caixas : public ui::MsgBoxHandler {
 // The memorial 350/15: its company registered, its questionnaire asking for every section, and in
 // every section a row such as the windows write, with codes of the dictionaries.
 void prepararMemorial(const std::shared_ptr<dao::Database>& banco) {
-    testsupport::Memoriais m(banco);
-    const QDate d(2024, 3, 15);
-    m.limparPerguntas();
-    m.pergunta(2, true, false, false);
-    m.pergunta(3, false, true, false);
-    m.pergunta(4, false, false, true);
-    m.memorial(kN, kS, QStringLiteral("Metalúrgica Exemplo Ltda"), 0, 0, {2, 3, 4}, d);
-    const char* const comandos[] = {
-        "UPDATE EMPRS SET CIBGE=2121100001, DATIVD='Atividade', SMICROEMPRS='N', DLOGRD='AV BRASIL', "
-        "NLOGRD=500, DBAIRR='CENTRO', CCEP=7010100, NDDD=11, NTELFN=2345678, CCGC=11222333000181, "
-        "QUTMN=7400000, QUTME=350000, QALTTD=760, IFUSO=23, DDATUM='SAD69' WHERE NMUNCP=? AND NSEQNC=?",
-        "UPDATE EMPRSINVNT SET CCLASFKESTRO=0, QAREATERRN=1500.5, QAREACONST=800, QFUNCNADMNS=10, "
-        "QFUNCNPRODT=40, HINICIPRODT='07:30:00', HTERMNPRODT='17:00:00', NPRODTMES=12, NPRODTDIA=22, "
-        "DRESPN='ANA', NDDDRESPN=11, NTELFNRESPN=98765432, DCONTT='RUA B' WHERE NMUNCP=? AND NSEQNC=?",
-        "INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, QMATRIPRIMA, "
-        "CUNIDDMEDDA) VALUES (?,?,?,11010001,'M',10,2103), (?,?,?,11010002,'P',5,2103)",
-        "INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, QFONTE, QPOTNC, CUNIDDMEDDA, "
-        "CUNIDDMEDDA1, DLOCALRESMD, ISITCA) VALUES (?,?,?,101001,1,2,15,3401,3406,'Galpão','')",
-        "INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, QRESDU, ICLASSRESDU, CESTDOFISCO, "
-        "CUNIDDMEDDA, CIO, KRESDUORIGN) VALUES (?,?,?,'A002',1,2.5,2,'S',2103,'I/O','Escritório')",
-        "INSERT INTO RESDUDESTN (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, CDESTNRESDU, DLOCAL, QRESDU, "
-        "CUNIDDMEDDA, ISITCA) VALUES (?,?,?,'A002',1,'M01','Aterro Norte',2.5,2103,'F')",
-        "INSERT INTO COMBS (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT, QCOMBS, CUNIDDMEDDA, PTEORENXFR) "
-        "VALUES (?,?,?,3,1,100,2103,1.5)",
-        "INSERT INTO COMBSESTCG (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT, CESTCG, CESTCGIDENT, "
-        "QCAPCDNOMNL, CUNIDDMEDDA, IPOSCAESTCG) VALUES (?,?,?,3,1,4,1,5000,1201,'A')",
-        "INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, QALTRA, QAREA) VALUES (?,?,?,1,12,0.5)",
-        "INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NCHAMNIDENT, QCAPCD, "
-        "CUNIDDMEDDA, QFONTE, QHORADIA, QDIAANO, CMATRIPRIMA, QMATRIPRIMA, CUNIDDMEDDA1) VALUES "
-        "(?,?,?,10101,1,101001,1,10.5,3407,1,8,250,11010001,10,2103)",
-        "INSERT INTO AGUABALNCHIDRC (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, QCONSMMEDIA) VALUES "
-        "(?,?,?,2,10), (?,?,?,5,3.5), (?,?,?,31,3.5), (?,?,?,32,10), (?,?,?,51,2), (?,?,?,52,1), "
-        "(?,?,?,61,2.8), (?,?,?,62,7.7), (?,?,?,63,0)",
-        "INSERT INTO AGUABALNCCOMPM (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, DHIDRCCOMPM, NCLASS) VALUES "
-        "(?,?,?,2,'RIO TIETÊ',3), (?,?,?,63,'FOSSA SÉPTICA',0)",
-        "INSERT INTO AGUA (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, QVAZAO, IMETDOVAZAO, NPERDCLANCMDIA, "
-        "QDESCT, QDESCTHORA, NDISPSFINAL, QQ710, QEXPNTQ710, QVAZAORECRC, QVAZAOLANCM) VALUES "
-        "(?,?,?,999901,1,2.8,'E',0,0,0,81,0,0,0,2.8), (?,?,?,101,1,100,'E',0,0,0,81,0,0,20,80)",
-        "INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NPOLNT, IFORMAOBTNC, "
-        "QCONCNBRUTA, ISINALCONCNBRUTA, QEXPNTCONCNBRUTA, CUNIDDMEDDA, QCONCNFINAL, ISINALCONCNFINAL, "
-        "QEXPNTCONCNFINAL, CUNIDDMEDDA1, ISINALCARGABRUTA, QEXPNTCARGABRUTA, ISINALCARGAFINAL, "
-        "QEXPNTCARGAFINAL) VALUES (?,?,?,101,1,106,'C',250,'+',0,9104,50,'+',0,9104,'+',0,'+',0)",
-        "INSERT INTO AGUATRATM (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NTRATM, NSEQNCTRATM) VALUES "
-        "(?,?,?,101,1,1,2)",
-        "INSERT INTO ENTRG (NMUNCP, NSEQNC, DNOME, DCARGO, NRG, NDDD, NTELFN, IANEXO, NQUANT) VALUES "
-        "(?,?,'Ana','Diretora',1234567,11,24681357,0,0)",
-    };
-    for (const char* c : comandos) {
-        const QString sql = QString::fromUtf8(c);
-        dao::Params p;
-        const bool comData = sql.contains(QLatin1String("AINFRM"));
-        for (int i = sql.count(QLatin1Char('?')) / (comData ? 3 : 2); i > 0; --i) {
-            p << kN << kS;
-            if (comData) p << d;
-        }
-        m.exec(sql, p);
-    }
+    testsupport::Memoriais(banco).emTodasAsSecoes(kN, kS, QStringLiteral("Metalúrgica Exemplo Ltda"));
 }
 
 // Every row of a table, each value with its storage class.
