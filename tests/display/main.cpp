@@ -1,6 +1,7 @@
 // Main of the tests that need a real window system: focus moved by the window system, keys and
 // clicks delivered through the window. They run on a virtual X display that this main starts
-// (Xvfb picks a free display number) and stops at the end, through Qt's xcb platform, whatever
+// (Xvfb picks a free display number), with a window manager (openbox) that frames and places the
+// windows as on a user's desktop, and stops at the end, through Qt's xcb platform, whatever
 // DISPLAY or QT_QPA_PLATFORM the caller has. Listing the tests needs no display.
 #include "tests/support/run_tests.h"
 
@@ -114,6 +115,73 @@ class VirtualDisplay {
     pid_t pid_ = -1;
 };
 
+// A window manager on the virtual display, as on a user's desktop: windows get a title bar and
+// borders, and are placed and activated by the manager. It is ready once it has run its start-up
+// command, which leaves a mark file.
+class WindowManager {
+  public:
+    ~WindowManager() { stop(); }
+
+    bool start(const std::string& display) {
+        char mark[] = "/tmp/vtq-wm-XXXXXX";
+        const int fd = mkstemp(mark);
+        if (fd < 0) return fail(std::strerror(errno));
+        close(fd);
+        unlink(mark);
+        const std::string startup = std::string("touch ") + mark;
+        const pid_t parent = getpid();
+        pid_ = fork();
+        if (pid_ < 0) return fail(std::strerror(errno));
+        if (pid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent) _exit(127);
+            const int null = open("/dev/null", O_RDWR);
+            dup2(null, STDIN_FILENO);
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+            setenv("DISPLAY", display.c_str(), 1);
+            execlp("openbox", "openbox", "--sm-disable", "--startup", startup.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        timespec start{};
+        clock_gettime(CLOCK_MONOTONIC, &start);
+        while (access(mark, F_OK) != 0) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return fail("openbox ended before it was ready (is it installed?)");
+            }
+            if (elapsedMs(start) >= kStartSeconds * 1000) {
+                stop();
+                return fail("openbox was not ready in time");
+            }
+            usleep(20000);
+        }
+        unlink(mark);
+        return true;
+    }
+
+    void stop() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+  private:
+    static constexpr int kStartSeconds = 15;
+    static int elapsedMs(const timespec& since) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return int((now.tv_sec - since.tv_sec) * 1000 + (now.tv_nsec - since.tv_nsec) / 1000000);
+    }
+    static bool fail(const char* why) {
+        std::fprintf(stderr, "No window manager: %s\n", why);
+        return false;
+    }
+    pid_t pid_ = -1;
+};
+
 bool listing(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--gtest_list_tests", 18) == 0) return true;
@@ -130,11 +198,13 @@ extern "C" const char* __lsan_default_suppressions() {
 
 int main(int argc, char** argv) {
     VirtualDisplay display;
+    WindowManager manager; // ends before the display it runs on
     if (listing(argc, argv)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     } else {
         const std::string name = display.start();
         if (name.empty()) return 1;
+        if (!manager.start(name)) return 1;
         qputenv("DISPLAY", QByteArray::fromStdString(name));
         qputenv("QT_QPA_PLATFORM", "xcb");
     }

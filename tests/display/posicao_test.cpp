@@ -86,7 +86,7 @@ TEST_F(PosicaoNaTela, TheMainMenuKeepsItsPlaceWhenThePrintViewerCloses) {
     // What the pages say of the memorial does not matter here: every notice is acknowledged.
     for (int i = 0; i < 20; ++i)
         rec.answer(ui::vbOK);
-    const QRect antes = menu->frameGeometry();
+    const QRect antes = menu->geometry();
     tela::clicar(menu->lblImpressao);
     ASSERT_TRUE(menu->fgrVTQ->isVisible());
     menu->fgrVTQ->setRow(1);
@@ -100,8 +100,9 @@ TEST_F(PosicaoNaTela, TheMainMenuKeepsItsPlaceWhenThePrintViewerCloses) {
     tela::clicar(visor->cmdfechr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
     QTest::qWaitForWindowExposed(menu);
-    tela::eventos();
-    EXPECT_EQ(menu->frameGeometry(), antes);
+    // Where its contents are: the window manager may be slow to tell its frame again.
+    QTest::qWaitFor([&] { return menu->geometry() == antes; }, 2000);
+    EXPECT_EQ(menu->geometry(), antes);
     EXPECT_TRUE(area(menu).contains(menu->frameGeometry()));
 }
 

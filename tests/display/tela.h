@@ -21,10 +21,18 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
 
 namespace tela {
 
-// Waits until the frame holds the window system's input focus.
+// Waits until the frame holds the window system's input focus, and until the window manager has
+// done placing it: a click aimed at a control lands where the control then is.
 inline void ativar(QWidget* janela) {
     janela->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(janela)) << "the window never became active";
+    QRect antes;
+    for (int estavel = 0, i = 0; estavel < 3 && i < 100; ++i) {
+        QTest::qWait(20);
+        const QRect agora = janela->window()->geometry();
+        estavel = agora == antes ? estavel + 1 : 0;
+        antes = agora;
+    }
 }
 
 inline void eventos() {
