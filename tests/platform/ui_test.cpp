@@ -738,7 +738,7 @@ TEST(KeyFilter, AltLettersTypeNothingAndAltGrCharactersPassKeyPress) {
         Qt::KeyboardModifiers mods;
         QString text; // what the keyboard layout gives for the key
         QString expected;
-        QList<int> presses;
+        std::vector<int> presses; // a std::vector: comparing two empty QLists passes memcmp a null pointer
     };
     const QString euro = QStringLiteral("€");
     const std::vector<Case> cases = {
@@ -750,9 +750,9 @@ TEST(KeyFilter, AltLettersTypeNothingAndAltGrCharactersPassKeyPress) {
         {"AltGr+e as Ctrl+Alt", Qt::Key_E, Qt::ControlModifier | Qt::AltModifier, euro, euro, {0x20AC}},
     };
     testsupport::TextBoxes boxes;
-    QList<int> presses;
+    std::vector<int> presses;
     for (const auto& box : boxes.boxes()) {
-        box.onKeyPress([&](int& k) { presses << k; });
+        box.onKeyPress([&](int& k) { presses.push_back(k); });
         for (const Case& c : cases) {
             boxes.enter(box, testsupport::Entry::Typed, QString()); // empty, with the focus
             presses.clear();
