@@ -42,8 +42,8 @@ bool Banco_Gravavel(dao::Database& banco, const QString& consequencia);
 // saved to the database: a writer calls it before it begins, so that it writes nothing.
 void Exigir_Gravavel(dao::Database& banco);
 
-// A write of the database's file that the disk refused (dao::isWriteFault), or a file another
-// program held past the wait (dao::errLocked), in the user's words, naming the file: why it could
+// A write of the database's file that the disk refused, or a file another program held past the
+// wait (dao::isWriteRefused), in the user's words, naming the file: why it could
 // not be written, and, when the journal of the failed write is still beside it (the disk refused
 // even its undoing), that the next open puts it back as it was. Empty for any other error.
 QString Causa_Falha_Gravacao(long numero);

@@ -48,8 +48,7 @@ bool Mensagem_Erro(long number, const QString& description) {
 
 void Tratar_Erro(const ErrorInfo& err) {
     gHouveErro = true;
-    if (err.source.contains(QLatin1String("DAO"), Qt::CaseInsensitive) &&
-        (dao::isWriteFault(err.number) || err.number == dao::errLocked)) {
+    if (err.source.contains(QLatin1String("DAO"), Qt::CaseInsensitive) && dao::isWriteRefused(err.number)) {
         // The disk refused a write of the database, or another program held it past the wait:
         // nothing of the writer is kept (every level is undone, which also puts the file back as
         // it was), and the user is told why in words.

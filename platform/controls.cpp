@@ -1261,12 +1261,20 @@ void Label::mouseMoveEvent(QMouseEvent* e) {
 
 // ---------------------------------------------------------------- CommandButton
 
+namespace {
+// The window a control belongs to: the program's window (also inside the data-entry frame), or
+// the top-level window it lies in.
+QWidget* windowOf(const QWidget* control) {
+    for (QWidget* w = control->parentWidget(); w; w = w->parentWidget())
+        if (w->inherits("ui::Form") || w->isWindow()) return w;
+    return nullptr;
+}
+} // namespace
+
 bool escapeForWindow(const QWidget* w, const QKeyEvent* e) {
     if (e->key() != Qt::Key_Escape || (e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
-    const QWidget* host = w;
-    while (host && !host->inherits("ui::Form") && !host->isWindow())
-        host = host->parentWidget();
-    if (!host || host == w) return false;
+    const QWidget* host = windowOf(w);
+    if (!host) return false;
     const auto buttons = host->findChildren<CommandButton*>();
     return std::any_of(buttons.begin(), buttons.end(),
                        [](const CommandButton* b) { return b->Cancel() && b->isEnabled() && b->isVisible(); });
@@ -1308,9 +1316,7 @@ bool CommandButton::focusForPress(Qt::FocusReason reason) {
 }
 
 QWidget* CommandButton::host() const {
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-        if (w->inherits("ui::Form") || w->isWindow()) return w;
-    return nullptr;
+    return windowOf(this);
 }
 
 void CommandButton::watchHost() {

@@ -474,8 +474,9 @@ QString savepointName(int level) {
 
 // ---- DaoError ----
 
-bool isWriteFault(long number) {
-    return number == errDiskFull || number == errReadOnly || number == errFileTooLarge || number == errDiskIO;
+bool isWriteRefused(long number) {
+    return number == errDiskFull || number == errReadOnly || number == errFileTooLarge || number == errDiskIO ||
+           number == errLocked;
 }
 
 DaoError::DaoError(long number_, QString description_, QString statement_, QString source_)

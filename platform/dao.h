@@ -71,9 +71,10 @@ enum : long {
     errDiskIO = 3043           // the disk failed the write (or a read)
 };
 
-// Whether the error is a write of the database's files that the file system refused: a full
-// disk, a file too large, a file that can only be read or a failing disk.
-bool isWriteFault(long number);
+// Whether the error is a write of the database's files that could not be made: the file system
+// refused it (a full disk, a file too large, a file that can only be read, a failing disk), or
+// another program held the file past the wait (errLocked).
+bool isWriteRefused(long number);
 
 class DaoError : public vtq::Error {
 public:

@@ -219,14 +219,15 @@ void Form::placeOnScreen(const QWidget* owner) {
     // The window manager's frame (title bar, borders) is known only once a window shows: a window
     // not yet shown is given the frame of a window already on the screen (the owner, else the
     // active one), as the manager decorates them alike. pos() is the frame's top-left corner.
+    const auto moldura = [](const QWidget* w) {
+        const QRect f = w->frameGeometry(), g = w->geometry();
+        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    };
     QMargins borda;
-    if (isVisible()) {
-        borda = QMargins(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
-                         frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
-    } else if (const QWidget* modelo = owner ? owner : QApplication::activeWindow(); modelo && modelo->isVisible()) {
-        const QRect f = modelo->frameGeometry(), g = modelo->geometry();
-        borda = QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
-    }
+    if (isVisible())
+        borda = moldura(this);
+    else if (const QWidget* modelo = owner ? owner : QApplication::activeWindow(); modelo && modelo->isVisible())
+        borda = moldura(modelo);
     QRect r(pos(), size().grownBy(borda));
     // A window given no place opens centred on the window that opened it (on the screen when
     // there is none).

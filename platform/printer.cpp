@@ -20,10 +20,6 @@
 #include <cerrno>
 #include <cmath>
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 namespace sys {
 
 namespace {
@@ -65,20 +61,6 @@ constexpr double kMinimumMargin = 0.25;
 QHash<const QPrinter*, QString>& pdfJobs() {
     static QHash<const QPrinter*, QString> jobs;
     return jobs;
-}
-
-// The provisional file a PDF is printed into: beside the file its name stands for (links
-// followed), under a short name, made now, so that a place the PDF cannot be written to is told
-// before anything is printed.
-QString provisionalPdf(const QString& pdf) {
-    const WholeFile place(pdf);
-    const QByteArray target = QFile::encodeName(place.target());
-    QByteArray temp = target.left(target.lastIndexOf('/') + 1) + ".vtq-XXXXXX";
-    errno = 0;
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) throw fileFailure(pdf, errno);
-    ::close(fd);
-    return QFile::decodeName(temp);
 }
 
 // The printer's own unprintable margins, in inches (none for a PDF).
@@ -137,7 +119,9 @@ bool setUpPrinter(QPrinter& p, QString* pdfFile) {
         if (pdf.isEmpty()) return false;
     }
     if (!pdf.isEmpty()) {
-        const QString provisional = provisionalPdf(pdf);
+        // The PDF is printed into a provisional file beside the file its name stands for, made
+        // now, so that a place the PDF cannot be written to is told before anything is printed.
+        const QString provisional = WholeFile(pdf).provisional();
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setOutputFileName(provisional);
         p.setPageSize(QPageSize(QPageSize::A4));

@@ -571,6 +571,25 @@ QByteArray followLinks(const QString& path) {
     }
 }
 
+// Closes a descriptor on every way out (-1: nothing to close).
+struct FdCloser {
+    int fd;
+    ~FdCloser() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Makes an empty provisional file beside the file `target` (the one `path` stands for) under a
+// short name, so that a name the system takes is never refused for its length here; returns its
+// open descriptor, its name in `temp`.
+int openProvisional(const QByteArray& target, const QString& path, QByteArray& temp) {
+    temp = target.left(target.lastIndexOf('/') + 1) + ".vtq-XXXXXX";
+    errno = 0;
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) throw fileFailure(path, errno);
+    return fd;
+}
+
 } // namespace
 
 void writeAll(int fd, const QByteArray& data) {
@@ -611,18 +630,10 @@ void WholeFile::write(const QByteArray& data) {
     }
     if (!temp_.isEmpty()) ::unlink(temp_.constData());
     const QByteArray target = QFile::encodeName(target_);
-    // A short provisional name: a name the system takes is never refused for its length here.
-    QByteArray temp = target.left(target.lastIndexOf('/') + 1) + ".vtq-XXXXXX";
-    errno = 0;
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) throw fileFailure(path_, errno);
+    QByteArray temp;
+    const int fd = openProvisional(target, path_, temp);
     temp_ = temp;
-    struct Closer {
-        int fd;
-        ~Closer() {
-            if (fd >= 0) ::close(fd);
-        }
-    } closer{fd};
+    FdCloser closer{fd};
     // The file takes the owner and the permissions of the file it replaces (mkstemp makes it
     // private), or those a new file of the user gets.
     struct stat st {};
@@ -663,6 +674,12 @@ void WholeFile::commit() {
     }
 }
 
+QString WholeFile::provisional() const {
+    QByteArray temp;
+    ::close(openProvisional(QFile::encodeName(target_), path_, temp));
+    return QFile::decodeName(temp);
+}
+
 void writeWholeFile(const QString& path, const QByteArray& data) {
     WholeFile file(path);
     file.write(data);
@@ -699,10 +716,7 @@ QByteArray readWholeFile(const QString& path) {
     // Without waiting: a pipe opened for reading would wait for a writer.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) throw fileFailure(path, errno, true);
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
+    FdCloser closer{fd};
     struct stat st {};
     errno = 0;
     if (::fstat(fd, &st) != 0) throw fileFailure(path, errno, true);

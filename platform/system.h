@@ -155,8 +155,9 @@ class WholeFile {
     void write(const QByteArray& data);
     // Gives the written content its name (replacing the earlier file in one step).
     void commit();
-    // The file the name stands for, links followed.
-    QString target() const { return target_; }
+    // An empty provisional file beside the file the name stands for, made now (so that a place
+    // that refuses it is told at once) and left to the caller, who writes into it.
+    QString provisional() const;
 
   private:
     QString path_;

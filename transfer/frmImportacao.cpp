@@ -250,7 +250,7 @@ int frmImportacao::Executar_Importacao() {
                 // whole run: then nothing of it is kept and the run stops here.
                 const ErrorInfo erro = ErrorInfo::current();
                 ui::setMousePointer(ui::vbDefault);
-                if (dao::isWriteFault(erro.number) || erro.number == dao::errLocked) {
+                if (dao::isWriteRefused(erro.number)) {
                     // The disk, not the file: the run ends here with nothing of it kept, the
                     // database file put back as it was before the user is told.
                     execucao.abandonar();

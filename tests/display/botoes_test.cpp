@@ -13,6 +13,7 @@
 #include "tests/display/tela.h"
 #include "tests/menu/memoriais.h"
 #include "tests/support/msgbox_recorder.h"
+#include "tests/support/percurso.h"
 #include "tests/support/program_folder.h"
 
 #include <QAbstractButton>
@@ -22,30 +23,11 @@
 namespace botoestest {
 namespace {
 
+using testsupport::botao;
+using testsupport::Caixas;
+using testsupport::continuar;
+
 constexpr int kN = 350, kS = 15; // a code whose check digit is right
-
-// Every box shown, answered OK, or No to a question (no further inclusion): a press that should
-// have been dropped runs on, and shows and stores what it would.
-class Caixas : public ui::MsgBoxHandler {
-  public:
-    Caixas() { anterior_ = ui::setMsgBoxHandler(this); }
-    ~Caixas() override { ui::setMsgBoxHandler(anterior_); }
-    Caixas(const Caixas&) = delete;
-    Caixas& operator=(const Caixas&) = delete;
-    int msgBox(const QString& prompt, int style, const QString&) override {
-        textos << prompt;
-        const int botoes = style & 0x7;
-        return botoes == ui::vbYesNo || botoes == ui::vbYesNoCancel ? ui::vbNo : ui::vbOK;
-    }
-    QString inputBox(const QString& prompt, const QString&, const QString&) override {
-        textos << prompt;
-        return QString();
-    }
-    QStringList textos;
-
-  private:
-    ui::MsgBoxHandler* anterior_ = nullptr;
-};
 
 // The memorial 350/15: its company registered, its questionnaire asking for every section, and in
 // every section a row such as the windows write, with codes of the dictionaries.
@@ -55,19 +37,9 @@ void prepararMemorial(const std::shared_ptr<dao::Database>& banco) {
 
 // Every row of a table, each value with its storage class.
 QStringList linhas(const QString& tabela) {
-    QStringList colunas;
     for (const dao::TableDef& t : gBanco->TableDefs())
-        if (t.name.compare(tabela, Qt::CaseInsensitive) == 0)
-            for (const dao::FieldDef& f : t.fields)
-                colunas << QStringLiteral("typeof(\"%1\") || ':' || quote(\"%1\")").arg(f.name);
-    if (colunas.isEmpty()) return {QStringLiteral("sem a tabela ") + tabela};
-    QStringList l;
-    dao::Recordset rs =
-        gBanco->OpenRecordset(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(" || '|' || ")) +
-                              QStringLiteral(" FROM \"%1\" ORDER BY rowid").arg(tabela));
-    for (; !rs.EOF_(); rs.MoveNext())
-        l << rs.Fields(0).toString();
-    return l;
+        if (t.name.compare(tabela, Qt::CaseInsensitive) == 0) return testsupport::linhasDaTabela(*gBanco, t);
+    return {QStringLiteral("sem a tabela ") + tabela};
 }
 
 // ---------------------------------------------------------------- the windows
@@ -84,13 +56,6 @@ struct Janela {
     const char* recusa;   // the one box the refusal shows
     const char* tabela;   // the rows that must not change
 };
-
-QStringList continuar(int vezes, const QStringList& depois) {
-    QStringList passos;
-    for (int i = 0; i < vezes; ++i)
-        passos << QStringLiteral("&Continuar");
-    return passos + depois;
-}
 
 const QList<Janela>& janelas() {
     static const QList<Janela> lista{
@@ -132,23 +97,6 @@ const QList<Janela>& janelas() {
 }
 
 // ---------------------------------------------------------------- the user's hands
-
-// The button `nome` of a window ("nome:i" for the i-th of a control array, "&Caption" for the
-// visible button so captioned).
-QAbstractButton* botao(const QWidget* f, const QString& nome) {
-    const bool legenda = nome.startsWith(QLatin1Char('&'));
-    const QString base = nome.section(QLatin1Char(':'), 0, 0);
-    const int indice = nome.contains(QLatin1Char(':')) ? nome.section(QLatin1Char(':'), 1).toInt() : -1;
-    for (QAbstractButton* b : f->findChildren<QAbstractButton*>(legenda ? QString() : base)) {
-        if (legenda) {
-            if (b->text() == nome && b->isVisible()) return b;
-            continue;
-        }
-        const auto* p = dynamic_cast<const ui::ControlProps*>(b);
-        if (indice < 0 || (p && p->Index() == indice)) return b;
-    }
-    return nullptr;
-}
 
 // The visible box `nome` (of a control array, the first one shown).
 QLineEdit* caixa(const QWidget* f, const QString& nome) {
@@ -250,7 +198,7 @@ TEST_P(BotaoComCampoRecusado, ShowsTheRefusalOnceKeepsTheFocusInTheBoxAndStoresN
     Caixas caixas;
     ui::Form* janela = chegar(j);
     ASSERT_NE(janela, nullptr);
-    ASSERT_EQ(caixas.textos, QStringList());
+    ASSERT_EQ(caixas.textos(), QStringList());
     if (*j.mudar) {
         QLineEdit* m = caixa(janela, QLatin1String(j.mudar));
         ASSERT_NE(m, nullptr) << j.mudar;
@@ -260,7 +208,7 @@ TEST_P(BotaoComCampoRecusado, ShowsTheRefusalOnceKeepsTheFocusInTheBoxAndStoresN
     QLineEdit* c = caixa(janela, QLatin1String(j.campo));
     ASSERT_NE(c, nullptr) << j.campo;
     substituir(frame, c, QString::fromUtf8(j.recusado));
-    ASSERT_EQ(caixas.textos, QStringList());
+    ASSERT_EQ(caixas.textos(), QStringList());
     const QString campo = c->objectName();
     ASSERT_EQ(tela::focado(), campo);
     QAbstractButton* b = botao(janela, QLatin1String(j.botao));
@@ -279,7 +227,7 @@ TEST_P(BotaoComCampoRecusado, ShowsTheRefusalOnceKeepsTheFocusInTheBoxAndStoresN
     QTest::qWait(250); // an access key presses the button once its press is drawn
     tela::eventos();
 
-    EXPECT_EQ(caixas.textos, QStringList{QString::fromUtf8(j.recusa)});
+    EXPECT_EQ(caixas.textos(), QStringList{QString::fromUtf8(j.recusa)});
     EXPECT_EQ(linhas(QLatin1String(j.tabela)), antes);
     EXPECT_EQ(tela::focado(), campo);
     EXPECT_EQ(ui::Forms::activeChild(), janela) << "the window was left";
@@ -357,7 +305,7 @@ TEST_F(InclusaoNoAr, OkWithTwentyFiveHoursADayShowsTheRefusalAloneAndIncludesNot
         Caixas caixas;
         frmFontesPolucAr* e = comporProcesso(QString::fromLatin1(c.diasAno));
         ASSERT_NE(e, nullptr);
-        ASSERT_EQ(caixas.textos, QStringList());
+        ASSERT_EQ(caixas.textos(), QStringList());
         ASSERT_TRUE(e->cmdOk->isEnabled());
         tela::clicar(e->txtqPerdoFuncmHora);
         ASSERT_EQ(tela::focado(), "txtqPerdoFuncmHora");
@@ -370,7 +318,7 @@ TEST_F(InclusaoNoAr, OkWithTwentyFiveHoursADayShowsTheRefusalAloneAndIncludesNot
         QTest::qWait(250);
         tela::eventos();
 
-        EXPECT_EQ(caixas.textos, QStringList{QStringLiteral("Preenchimento Incorreto")});
+        EXPECT_EQ(caixas.textos(), QStringList{QStringLiteral("Preenchimento Incorreto")});
         EXPECT_EQ(contar(QStringLiteral("AR")), 0);
         EXPECT_EQ(entrada(), e) << "the entry window was left";
         EXPECT_EQ(tela::focado(), "txtqPerdoFuncmHora");

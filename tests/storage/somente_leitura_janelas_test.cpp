@@ -24,6 +24,7 @@
 #include "tests/support/file_permissions.h"
 #include "tests/support/msgbox_recorder.h"
 #include "tests/support/outro_programa.h"
+#include "tests/support/percurso.h"
 #include "tests/support/program_folder.h"
 #include "tests/transfer/transfer_fixture.h"
 #include "transfer/exportacao.h"
@@ -47,6 +48,10 @@
 #include <unistd.h>
 
 namespace {
+
+using testsupport::botao;
+using testsupport::Caixas;
+using testsupport::continuar;
 
 constexpr int kN = 350, kS = 15; // a code whose check digit is right
 
@@ -88,23 +93,6 @@ void clicar(QAbstractButton* b) {
     if (ui::FocusGuard::instance().consumeRefused(b)) return;
     b->click();
     eventos();
-}
-
-// The button `nome` of a window ("nome:i" for the i-th of a control array), or the button the
-// user sees captioned `nome` when it begins with "&".
-QAbstractButton* botao(const ui::Form* f, const QString& nome) {
-    const bool legenda = nome.startsWith(QLatin1Char('&'));
-    const QString base = nome.section(QLatin1Char(':'), 0, 0);
-    const int indice = nome.contains(QLatin1Char(':')) ? nome.section(QLatin1Char(':'), 1).toInt() : -1;
-    for (QAbstractButton* b : f->findChildren<QAbstractButton*>(legenda ? QString() : base)) {
-        if (legenda) {
-            if (b->text() == nome && b->isVisible()) return b;
-            continue;
-        }
-        const auto* p = dynamic_cast<const ui::ControlProps*>(b);
-        if (indice < 0 || (p && p->Index() == indice)) return b;
-    }
-    return nullptr;
 }
 
 template <class T> T* campo(const ui::Form* f, const char* nome, int indice = -1) {
@@ -155,38 +143,6 @@ QString perdido(const QString& antes, const QString& depois) {
     return r.join(QStringLiteral("; "));
 }
 
-// Every box shown, answered: Yes to the questions the save asks (queued by the test), OK to
-// the others.
-class Caixas : public ui::MsgBoxHandler {
-  public:
-    Caixas() { anterior_ = ui::setMsgBoxHandler(this); }
-    ~Caixas() override { ui::setMsgBoxHandler(anterior_); }
-    Caixas(const Caixas&) = delete;
-    Caixas& operator=(const Caixas&) = delete;
-    int msgBox(const QString& prompt, int style, const QString& title) override {
-        mostradas << testsupport::ShownBox{prompt, style, title, false};
-        const int botoes = style & 0x7;
-        if (botoes == ui::vbYesNo || botoes == ui::vbYesNoCancel)
-            return perguntas.contains(prompt) ? ui::vbYes : ui::vbNo;
-        return ui::vbOK;
-    }
-    QString inputBox(const QString& prompt, const QString& title, const QString&) override {
-        mostradas << testsupport::ShownBox{prompt, 0, title, true};
-        return QString();
-    }
-    QStringList textos() const {
-        QStringList t;
-        for (const auto& c : mostradas)
-            t << c.prompt;
-        return t;
-    }
-    QList<testsupport::ShownBox> mostradas;
-    QStringList perguntas; // answered Yes
-
-  private:
-    ui::MsgBoxHandler* anterior_ = nullptr;
-};
-
 // ---------------------------------------------------------------- the database
 
 QByteArray resumo(const QString& arquivo) {
@@ -199,16 +155,9 @@ QByteArray resumo(const QString& arquivo) {
 QStringList conteudo(const QString& arquivo) {
     auto banco = dao::Database::Open(arquivo);
     QStringList linhas;
-    for (const dao::TableDef& t : banco->TableDefs()) {
-        QStringList valores;
-        for (const dao::FieldDef& f : t.fields)
-            valores << QStringLiteral("typeof(\"%1\") || ':' || quote(\"%1\")").arg(f.name);
-        dao::Recordset rs =
-            banco->OpenRecordset(QStringLiteral("SELECT ") + valores.join(QStringLiteral(" || '|' || ")) +
-                                 QStringLiteral(" FROM \"%1\" ORDER BY rowid").arg(t.name));
-        for (; !rs.EOF_(); rs.MoveNext())
-            linhas << t.name + QLatin1Char(' ') + rs.Fields(0).toString();
-    }
+    for (const dao::TableDef& t : banco->TableDefs())
+        for (const QString& linha : testsupport::linhasDaTabela(*banco, t))
+            linhas << t.name + QLatin1Char(' ') + linha;
     banco->Close();
     return linhas;
 }
@@ -235,13 +184,6 @@ struct Janela {
 // "&Continuar" pressed `vezes` times from the chooser along the sequence: once reaches the raw
 // materials, then the products, machines, wastes, fuels, air sources, water balance (7),
 // effluents (8) and the delivery (9); then the buttons `depois`.
-QStringList continuar(int vezes, const QStringList& depois) {
-    QStringList passos;
-    for (int i = 0; i < vezes; ++i)
-        passos << QStringLiteral("&Continuar");
-    return passos + depois;
-}
-
 const QList<Janela>& janelas() {
     static const QList<Janela> lista{
         {"frmObjtv",
