@@ -1,5 +1,6 @@
 #include "platform/controls.h"
 
+#include "platform/accesskeys.h"
 #include "platform/controlsupport.h"
 #include "platform/focusguard.h"
 #include "platform/system.h"
@@ -1285,6 +1286,7 @@ CommandButton::CommandButton(QWidget* parent, const QString& name, const QString
     setObjectName(name);
     setAutoDefault(true); // Enter presses the focused button, as Space does
     connect(this, &QAbstractButton::clicked, this, &CommandButton::onClicked);
+    installAccessKeys(); // the window in front answers its access keys
 }
 
 void CommandButton::onClicked() {

@@ -1,5 +1,6 @@
 #include "platform/form.h"
 
+#include "platform/accesskeys.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -152,6 +153,7 @@ void useProgramFont() {
 Form::Form(const QString& name, bool mdiChild) : QWidget(nullptr), mdiChild_(mdiChild) {
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose, false);
+    installAccessKeys();
 }
 
 Form::~Form() { Forms::forget(this); }

@@ -4,6 +4,7 @@
 #include "platform/filelists.h"
 #include "platform/flexgrid.h"
 #include "platform/focusguard.h"
+#include "platform/form.h"
 #include "platform/maskedit.h"
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
@@ -19,10 +20,15 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -1241,6 +1247,94 @@ TEST_F(Focus, ABoxBelongsToTheWindowThatAsksAndGivesTheFocusBack) {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&win.w));
         EXPECT_TRUE(b->hasFocus());
         EXPECT_TRUE(log.isEmpty()) << log.join(", ").toStdString();
+    }
+}
+
+// ---------------------------------------------------------------- access keys
+
+// A frame whose menu bar has "&Arquivo", holding a child window as the data-entry frame holds the
+// program's windows, the focus in a box of the child; Alt+A pressed twice. A button of the child
+// that owns A and can be pressed (shown and enabled) answers it before the frame's menu, as often
+// as it is pressed; two of them in the child take the focus in turn, none pressed; with none, the
+// menu opens.
+TEST(AccessKeys, TheChildWindowInFrontAnswersItsKeysBeforeTheFramesMenu) {
+    struct Button {
+        const char* name;
+        const char* caption;
+        bool visible;
+        bool enabled;
+    };
+    struct Case {
+        const char* name;
+        QList<Button> buttons;
+        QStringList log; // after each press: the Click run and the control focused, or the menu opened
+    };
+    const Case cases[] = {
+        {"one owner",
+         {{"cmdAlterar", "&Alterar", true, true}, {"cmdIncluir", "&Incluir", true, true}},
+         {"Click cmdAlterar", "focus cmdAlterar", "Click cmdAlterar", "focus cmdAlterar"}},
+        {"two owners",
+         {{"cmdAlterar", "&Alterar", true, true}, {"cmdApagar", "&Apagar", true, true}},
+         {"focus cmdAlterar", "focus cmdApagar"}},
+        {"two owners, one hidden",
+         {{"cmdAlterar", "&Alterar", true, true}, {"cmdApagar", "&Apagar", false, true}},
+         {"Click cmdAlterar", "focus cmdAlterar", "Click cmdAlterar", "focus cmdAlterar"}},
+        {"two owners, one disabled",
+         {{"cmdAlterar", "&Alterar", true, false}, {"cmdApagar", "&Apagar", true, true}},
+         {"Click cmdApagar", "focus cmdApagar", "Click cmdApagar", "focus cmdApagar"}},
+        {"the owner hidden",
+         {{"cmdAlterar", "&Alterar", false, true}, {"cmdIncluir", "&Incluir", true, true}},
+         {"menu", "menu"}},
+        {"the owner disabled",
+         {{"cmdAlterar", "&Alterar", true, false}, {"cmdIncluir", "&Incluir", true, true}},
+         {"menu", "menu"}},
+        {"no owner", {{"cmdIncluir", "&Incluir", true, true}}, {"menu", "menu"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList log;
+        QWidget frame;
+        frame.resize(700, 500);
+        auto* layout = new QVBoxLayout(&frame);
+        auto* bar = new QMenuBar(&frame);
+        QMenu* arquivo = bar->addMenu("&Arquivo");
+        arquivo->addAction("&Sair");
+        QObject::connect(arquivo, &QMenu::aboutToShow, [&log] { log << "menu"; });
+        layout->setMenuBar(bar);
+        auto* area = new QMdiArea(&frame);
+        layout->addWidget(area);
+        auto* child = new Form("frmLista", true);
+        child->resize(500, 200);
+        auto* campo = new TextBox(child, "txtCampo");
+        setTwipsGeometry(campo, 100, 100, 2000, 300);
+        int left = 100;
+        for (const Button& b : c.buttons) {
+            auto* button = new CommandButton(child, b.name, b.caption);
+            setTwipsGeometry(button, left, 600, 1200, 400);
+            left += 1300;
+            button->setVisible(b.visible);
+            button->setEnabled(b.enabled);
+            QObject::connect(button, &CommandButton::Click,
+                             [&log, b] { log << QStringLiteral("Click ") + b.name; });
+        }
+        area->addSubWindow(child)->show();
+        frame.show();
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        campo->setFocus();
+        ASSERT_TRUE(campo->hasFocus());
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+            QTest::qWait(200); // an access key presses the button once its press is drawn
+            if (arquivo->isVisible()) {
+                arquivo->close();
+                campo->setFocus();
+                continue;
+            }
+            const QWidget* focus = QApplication::focusWidget();
+            log << QStringLiteral("focus ") + (focus ? focus->objectName() : QStringLiteral("(none)"));
+        }
+        EXPECT_EQ(log, c.log) << log.join(", ").toStdString();
     }
 }
 
