@@ -181,6 +181,7 @@ struct Medidor {
     // reported again for its own edge.
     void legivel(const QWidget* w, const QString& oque, const QString& texto, bool coube,
                  const std::function<void(QPainter&, bool)>& desenhar) {
+        if (texto.trimmed().isEmpty()) return;
         const QList<QPoint> pontos = glifos(w, desenhar);
         if (pontos.isEmpty()) {
             falhas << QStringLiteral("%1 [%2] %3: %4 \"%5\" draws no glyph where it was looked for")
