@@ -241,12 +241,12 @@ frmVTQCadast::frmVTQCadast() : ui::Form(QStringLiteral("frmVTQCadast"), /*mdiChi
     const QStringList nomesAreas{QStringLiteral("txtqareaterrn"), QStringLiteral("txtqareaconst"),
                                  QStringLiteral("txtqareaarlivre"), QStringLiteral("txtqareaequpm"),
                                  QStringLiteral("txtqarealavra")};
-    // Each frame wide enough for its caption.
+    // Each frame wide enough for its caption; its box clear of the caption's descenders.
     const int largurasArea[5] = {1700, 1700, 2400, 2060, 1540};
     QVector<ui::TextBox*> caixasArea;
     for (int i = 0, esquerda = 120; i < 5; esquerda += largurasArea[i] + 60, ++i) {
-        auto* n = grupo(fraArea, QStringLiteral("fraArea%1").arg(i), areas[i], esquerda, 180, largurasArea[i], 480);
-        caixasArea << caixa(n, nomesAreas[i], 11, dir, 90, 180, largurasArea[i] - 180);
+        auto* n = grupo(fraArea, QStringLiteral("fraArea%1").arg(i), areas[i], esquerda, 180, largurasArea[i], 510);
+        caixasArea << caixa(n, nomesAreas[i], 11, dir, 90, 210, largurasArea[i] - 180);
     }
     txtqareaterrn = caixasArea[0];
     txtqareaconst = caixasArea[1];
@@ -254,22 +254,22 @@ frmVTQCadast::frmVTQCadast() : ui::Form(QStringLiteral("frmVTQCadast"), /*mdiChi
     txtqareaequpm = caixasArea[3];
     txtqarealavra = caixasArea[4];
 
-    // Production period
+    // Production period; the nested frames clear of the group's caption and its cedilla.
     fraPeriodo = grupo(this, QStringLiteral("fraPeriodo"), QStringLiteral("Período de Produção"), L, 3435, W, 1140);
-    auto* h = grupo(fraPeriodo, QStringLiteral("fraHorario"), QStringLiteral("Horário do Setor Produtivo"), 120, 180,
-                    2600, 540);
+    auto* h = grupo(fraPeriodo, QStringLiteral("fraHorario"), QStringLiteral("Horário do Setor Produtivo"), 120, 210,
+                    2600, 525);
     rotulo(h, QStringLiteral("Início"), 90, 210, 520);
     mskhInicProdc = mascara(h, QStringLiteral("mskhInicProdc"), QStringLiteral("##:##"), 620, 210, 640);
     rotulo(h, QStringLiteral("Fim"), 1380, 210, 400);
     mskhFimProdc = mascara(h, QStringLiteral("mskhFimProdc"), QStringLiteral("##:##"), 1800, 210, 640);
-    auto* me = grupo(fraPeriodo, QStringLiteral("fraMeses"), QStringLiteral("Meses Prod. / Ano"), 2760, 180, 1500, 540);
+    auto* me = grupo(fraPeriodo, QStringLiteral("fraMeses"), QStringLiteral("Meses Prod. / Ano"), 2760, 210, 1500, 525);
     rotulo(me, QStringLiteral("Qtde. Meses"), 90, 210, 990);
     txtnprodtmes = caixa(me, QStringLiteral("txtnprodtmes"), 2, Qt::AlignHCenter, 1080, 210, 360);
-    auto* di = grupo(fraPeriodo, QStringLiteral("fraDias"), QStringLiteral("Dias Prod. / Mês"), 4300, 180, 1500, 540);
+    auto* di = grupo(fraPeriodo, QStringLiteral("fraDias"), QStringLiteral("Dias Prod. / Mês"), 4300, 210, 1500, 525);
     rotulo(di, QStringLiteral("Qtde. Dias"), 90, 210, 990);
     txtnprodtdia = caixa(di, QStringLiteral("txtnprodtdia"), 2, Qt::AlignHCenter, 1080, 210, 360);
     auto* fu = grupo(fraPeriodo, QStringLiteral("fraFuncionarios"), QStringLiteral("Número de Funcionários / Setor"),
-                     5840, 180, 3900, 540);
+                     5840, 210, 3900, 525);
     rotulo(fu, QStringLiteral("Administrativo"), 90, 210, 1150);
     txtqfuncnadmns = caixa(fu, QStringLiteral("txtqfuncnadmns"), 9, dir, 1260, 210, 700);
     rotulo(fu, QStringLiteral("Produtivo"), 2060, 210, 900);

@@ -1,7 +1,8 @@
 // Every window the program registers, opened as its opener opens it and in each mode whose
-// layout differs: with the program's face every visible caption fits its box, every visible
-// control stays inside its window, and every control uses the one face unless it is drawn in
-// a face of its own by design.
+// layout differs: with the program's face every visible caption fits its box and reads whole,
+// no glyph cut by a container's edge or drawn over by a neighbour, every visible control stays
+// inside its window, and every control uses the one face unless it is drawn in a face of its
+// own by design.
 #include "core/cadastro.h"
 #include "core/filtros.h"
 #include "core/globals.h"
@@ -376,6 +377,15 @@ class MenuJanelasTest : public testsupport::MenuFixture {
         QStringLiteral("F1_TelaPrincipal/Label1"),
         // The request form's page, taller than the window, scrolls under it.
         QStringLiteral("bounds:frmSolctimp/ImgImp"),
+        // The home page's panels and the orientation panel's buttons open over the page's links.
+        QStringLiteral("over:F1_TelaPrincipal/picOrintGerais"),
+        QStringLiteral("over:F1_TelaPrincipal/cmdOrintGerais"),
+        QStringLiteral("over:F1_TelaPrincipal/cmdOrientc"),
+        QStringLiteral("over:F1_TelaPrincipal/cmdOrientc2"),
+        QStringLiteral("over:F1_TelaPrincipal/PnAviso_0"),
+        QStringLiteral("over:F1_TelaPrincipal/PnAviso_1"),
+        QStringLiteral("over:F1_TelaPrincipal/Frame1"),
+        QStringLiteral("over:F1_TelaPrincipal/Picture6"),
     }};
 };
 
