@@ -13,24 +13,32 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <utility>
 
-// The error being handled: number, source and description.
+// The error being handled: number, source and description; for a file's failure, the words
+// that tell the user what happened to the file.
 struct ErrorInfo {
+    ErrorInfo() = default;
+    ErrorInfo(long number_, QString source_, QString description_, QString arquivo_ = QString())
+        : number(number_), source(std::move(source_)), description(std::move(description_)),
+          arquivo(std::move(arquivo_)) {}
     long number = 0;
     QString source;
     QString description;
+    QString arquivo;
     // Captures the error currently being thrown (call inside a catch block).
     static ErrorInfo current();
 };
 
-// Shows the message of the error, rolls back an open writer's transaction, resets the mouse
+// Shows the message of the error (a file's failure in the user's words, else the box to note the
+// number), rolls back an open writer's transaction, resets the mouse
 // pointer and sets gRetomar (true = go on with the next statement) and gHouveErro.
 void Tratar_Erro(const ErrorInfo& err);
 // The box of an error that did not come from the database; true = abandon the operation.
 bool Mensagem_Erro(long number, const QString& description);
 
 class Trap {
-public:
+  public:
     // Runs one step. Returns true when it ran without error. After an error the handler decides:
     // go on (the next step runs) or stop (every later step is skipped).
     bool operator()(const std::function<void()>& step);
@@ -38,7 +46,7 @@ public:
     // Whether the last step failed (handled) — for a test that guards the statements after it.
     bool failed() const { return failed_; }
 
-private:
+  private:
     bool stopped_ = false;
     bool failed_ = false;
 };
@@ -58,7 +66,7 @@ bool Executar_Transacao(const std::function<void()>& statements, bool hourglass 
 // whatever was not committed and puts gTransacao back as the writer running this one (if any)
 // needs it.
 class Transacao {
-public:
+  public:
     Transacao();
     ~Transacao();
     Transacao(const Transacao&) = delete;
@@ -67,7 +75,7 @@ public:
     bool aberta() const;
     void commit();
 
-private:
+  private:
     int nivelAnterior_ = 0;
     dao::Transaction transacao_;
 };

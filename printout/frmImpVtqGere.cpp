@@ -16,10 +16,10 @@ void eventos() {
     QApplication::processEvents();
 }
 
-// A PDF its place or its disk refused is told in the user's words; what nobody foresaw, by the
-// central handler. Call inside the catch block.
+// A PDF its place or its disk refused is told in the user's words, as what happened to the PDF
+// file; what nobody foresaw, by the central handler. Call inside the catch block.
 void relatarFalha(const std::exception& e) {
-    const QString mensagem = Mensagem_Unidade(e);
+    const QString mensagem = Mensagem_Pdf(e);
     if (mensagem.isEmpty())
         Tratar_Erro(ErrorInfo::current());
     else
@@ -58,7 +58,8 @@ frmImpVtqGere::frmImpVtqGere() : ui::Form(QStringLiteral("frmImpVtqGere")) {
     lsair = new ui::Label(this, QStringLiteral("lsair"), QStringLiteral("0"));
     fila = new ui::ListBox(this, QStringLiteral("fila"));
     fila_pag = new ui::ListBox(this, QStringLiteral("fila_pag"));
-    for (QWidget* w : std::initializer_list<QWidget*>{web, CNL, webC, lsair, fila, fila_pag}) w->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{web, CNL, webC, lsair, fila, fila_pag})
+        w->hide();
 
     connect(tempo_imp, &ui::Timer::Tick, this, &frmImpVtqGere::tempo_imp_Timer);
     connect(bcancel, &ui::CommandButton::Click, this, &frmImpVtqGere::bcancel_Click);
@@ -162,6 +163,7 @@ void frmImpVtqGere::Form_Unload(int&) {
     } catch (const std::exception& e) {
         relatarFalha(e);
     }
-    for (const QString& p : mPastas) printout::Liberar_Pasta(p);
+    for (const QString& p : mPastas)
+        printout::Liberar_Pasta(p);
     mPastas.clear();
 }
