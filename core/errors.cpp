@@ -37,13 +37,11 @@ ErrorInfo ErrorInfo::current() {
 }
 
 bool Mensagem_Erro(long number, const QString& description) {
-    QString text = QStringLiteral("Anote este Numero : <") + QString::number(number) +
-                   QStringLiteral("> : ") + description;
+    QString text = QStringLiteral("Anote este Numero : <") + QString::number(number) + QStringLiteral("> : ") + description;
     int style;
     if (number > 3100 && number <= 3200) {
-        text +=
-            QStringLiteral(". O que recomendamos neste caso é Anotar o Numero do Erro, Cancelar a Operacao e "
-                           "comunicar-se com o Depto de Informática. Voce deseja cancelar esta operação ?");
+        text += QStringLiteral(". O que recomendamos neste caso é Anotar o Numero do Erro, Cancelar a Operacao e "
+                               "comunicar-se com o Depto de Informática. Voce deseja cancelar esta operação ?");
         style = ui::vbCritical + ui::vbYesNo;
     } else {
         style = ui::vbCritical + ui::vbOKCancel;
@@ -81,8 +79,7 @@ void Tratar_Erro(const ErrorInfo& err) {
         // then the error itself is shown.
         const auto& errors = dao::DBEngine().Errors();
         const bool doMotor = !errors.isEmpty() && errors.first().number == err.number;
-        const dao::ErrorItem e =
-            doMotor ? errors.first() : dao::ErrorItem{err.number, err.source, err.description};
+        const dao::ErrorItem e = doMotor ? errors.first() : dao::ErrorItem{err.number, err.source, err.description};
         QString explanation;
         const QString& d = e.description;
         if (d.contains(QLatin1String("unique index"), Qt::CaseInsensitive) ||
@@ -91,12 +88,10 @@ void Tratar_Erro(const ErrorInfo& err) {
         else if (d.contains(QLatin1String("COLUMN REFERENCE"), Qt::CaseInsensitive))
             explanation = QStringLiteral("Tentativa de excluir um registro que possui dependentes.");
         else if (d.contains(QLatin1String("FOREIGN KEY"), Qt::CaseInsensitive))
-            explanation = QStringLiteral(
-                "Tentativa de inserir um registro que não possui um registro mestre correspondente.");
+            explanation = QStringLiteral("Tentativa de inserir um registro que não possui um registro mestre correspondente.");
         else
             explanation = QStringLiteral("Ocorreu um erro não previsto de DAO.");
-        ui::MsgBox(explanation + QStringLiteral("\r\n\r\n") + QString::number(e.number) +
-                       QStringLiteral(":") + d,
+        ui::MsgBox(explanation + QStringLiteral("\r\n\r\n") + QString::number(e.number) + QStringLiteral(":") + d,
                    ui::vbExclamation, QStringLiteral("-Fonte : ") + e.source);
         gRetomar = false;
         rollbackIfOpen();
@@ -139,8 +134,7 @@ int exigirGravavel(int nivel) {
 } // namespace
 
 Transacao::Transacao()
-    : nivelAnterior_(exigirGravavel(nivelEscritor)),
-      transacao_(gBanco && gBanco->isOpen() ? gBanco.get() : nullptr) {
+    : nivelAnterior_(exigirGravavel(nivelEscritor)), transacao_(gBanco && gBanco->isOpen() ? gBanco.get() : nullptr) {
     nivelEscritor = transacao_.level();
     gTransacao = kInicioTransacao;
 }
@@ -201,8 +195,8 @@ long Executar(const QString& sql, const dao::Params& params, int options) {
     gSql = sql;
     // The writer's transaction was rolled back by an error handled meanwhile: nothing more of
     // it is written.
-    if (nivelEscritor > 0 &&
-        (dao::DBEngine().transactionLevel() < nivelEscritor || !dao::DBEngine().transactionAlive()))
+    if (nivelEscritor > 0 && (dao::DBEngine().transactionLevel() < nivelEscritor ||
+                              !dao::DBEngine().transactionAlive()))
         return 0;
     if (!gBanco) throw dao::DaoError(3420, QStringLiteral("Object invalid or no longer set."));
     const long linhas = gBanco->Execute(sql, params, options);

@@ -38,7 +38,7 @@ void Tratar_Erro(const ErrorInfo& err);
 bool Mensagem_Erro(long number, const QString& description);
 
 class Trap {
-  public:
+public:
     // Runs one step. Returns true when it ran without error. After an error the handler decides:
     // go on (the next step runs) or stop (every later step is skipped).
     bool operator()(const std::function<void()>& step);
@@ -46,7 +46,7 @@ class Trap {
     // Whether the last step failed (handled) — for a test that guards the statements after it.
     bool failed() const { return failed_; }
 
-  private:
+private:
     bool stopped_ = false;
     bool failed_ = false;
 };
@@ -66,7 +66,7 @@ bool Executar_Transacao(const std::function<void()>& statements, bool hourglass 
 // whatever was not committed and puts gTransacao back as the writer running this one (if any)
 // needs it.
 class Transacao {
-  public:
+public:
     Transacao();
     ~Transacao();
     Transacao(const Transacao&) = delete;
@@ -75,7 +75,7 @@ class Transacao {
     bool aberta() const;
     void commit();
 
-  private:
+private:
     int nivelAnterior_ = 0;
     dao::Transaction transacao_;
 };

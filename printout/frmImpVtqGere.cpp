@@ -58,8 +58,7 @@ frmImpVtqGere::frmImpVtqGere() : ui::Form(QStringLiteral("frmImpVtqGere")) {
     lsair = new ui::Label(this, QStringLiteral("lsair"), QStringLiteral("0"));
     fila = new ui::ListBox(this, QStringLiteral("fila"));
     fila_pag = new ui::ListBox(this, QStringLiteral("fila_pag"));
-    for (QWidget* w : std::initializer_list<QWidget*>{web, CNL, webC, lsair, fila, fila_pag})
-        w->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{web, CNL, webC, lsair, fila, fila_pag}) w->hide();
 
     connect(tempo_imp, &ui::Timer::Tick, this, &frmImpVtqGere::tempo_imp_Timer);
     connect(bcancel, &ui::CommandButton::Click, this, &frmImpVtqGere::bcancel_Click);
@@ -163,7 +162,6 @@ void frmImpVtqGere::Form_Unload(int&) {
     } catch (const std::exception& e) {
         relatarFalha(e);
     }
-    for (const QString& p : mPastas)
-        printout::Liberar_Pasta(p);
+    for (const QString& p : mPastas) printout::Liberar_Pasta(p);
     mPastas.clear();
 }

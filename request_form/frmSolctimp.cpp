@@ -23,8 +23,8 @@ void falhaImpressao(const QString& causa) {
     if (!causa.isEmpty())
         ui::MsgBox(causa, ui::vbCritical, QStringLiteral("VTQ"));
     else
-        ui::MsgBox(QStringLiteral("Não foi possível imprimir o formulário 'Solicitação de'."),
-                   ui::vbExclamation, QStringLiteral("VTQ"));
+        ui::MsgBox(QStringLiteral("Não foi possível imprimir o formulário 'Solicitação de'."), ui::vbExclamation,
+                   QStringLiteral("VTQ"));
 }
 } // namespace
 
@@ -90,22 +90,10 @@ frmSolctimp::frmSolctimp() : ui::Form(QStringLiteral("frmSolctimp")) {
 
 void frmSolctimp::Form_Load() {
     // Layout steps go on whatever fails.
-    try {
-        setWindowState(ui::vbMaximized);
-    } catch (...) {
-    }
-    try {
-        ui::setTwipsHeight(ImgImp, kAlturaImagem);
-    } catch (...) {
-    }
-    try {
-        barraLateral->setMax(kAlturaImagem - 4000);
-    } catch (...) {
-    }
-    try {
-        ImgImp->move(0, 0);
-    } catch (...) {
-    }
+    try { setWindowState(ui::vbMaximized); } catch (...) {}
+    try { ui::setTwipsHeight(ImgImp, kAlturaImagem); } catch (...) {}
+    try { barraLateral->setMax(kAlturaImagem - 4000); } catch (...) {}
+    try { ImgImp->move(0, 0); } catch (...) {}
     Timer1->setInterval(1000);
     Timer1->setEnabled(true);
 }
@@ -114,20 +102,17 @@ void frmSolctimp::Form_Resize() {
     try {
         ImgImp->resize(width(), ImgImp->height());
         ImgImp->ajustarImagem();
-    } catch (...) {
-    }
+    } catch (...) {}
     try {
         const int largura = ui::pxToTwips(barraLateral->sizeHint().width());
         ui::setTwipsGeometry(barraLateral, ui::pxToTwips(width()) - largura - 120, 0, largura,
                              ui::pxToTwips(height()) - 830);
         barraLateral->raise();
-    } catch (...) {
-    }
+    } catch (...) {}
     try {
         ui::setTwipsGeometry(pnlopcao, 0, ui::pxToTwips(height()) - 405, ui::pxToTwips(width()), 405);
         pnlopcao->raise();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void frmSolctimp::Form_Unload(int&) {

@@ -1,12 +1,12 @@
 // The central error handler, the trap and the writers' transaction protocol.
 #include "core/errors.h"
 #include "core/globals.h"
-#include "tests/support/placeholder.h"
 #include "platform/dao.h"
 #include "platform/form.h"
 #include "platform/runtime.h"
 #include "platform/system.h"
 #include "tests/support/msgbox_recorder.h"
+#include "tests/support/placeholder.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -336,8 +336,9 @@ TEST(TrapTest, AFilesFailureIsToldInWordsAndOnlyTheRestAsANumber) {
         int estilo;
     } casos[] = {
         {"a loop of links, read", [&] { sys::readWholeFile(laco); },
-         QStringLiteral("Não foi possível ler o arquivo \"%1\": o nome passa por links simbólicos demais (um link "
-                        "que aponta, direta ou indiretamente, para si mesmo).")
+         QStringLiteral(
+             "Não foi possível ler o arquivo \"%1\": o nome passa por links simbólicos demais (um link "
+             "que aponta, direta ou indiretamente, para si mesmo).")
              .arg(laco),
          ui::vbCritical},
         {"an error without words of its own", [&] { throw sys::fileFailure(laco, EPROTO); },
@@ -346,7 +347,8 @@ TEST(TrapTest, AFilesFailureIsToldInWordsAndOnlyTheRestAsANumber) {
              .arg(EPROTO),
          ui::vbCritical},
         {"no file's failure", [] { throw sys::fileError(75); },
-         QStringLiteral("Anote este Numero : <75> : Path/File access error"), ui::vbCritical + ui::vbOKCancel},
+         QStringLiteral("Anote este Numero : <75> : Path/File access error"),
+         ui::vbCritical + ui::vbOKCancel},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);

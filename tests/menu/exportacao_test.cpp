@@ -16,11 +16,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <climits>
+#include <gtest/gtest.h>
 #include <iostream>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <gtest/gtest.h>
 
 using vtq::Value;
 
@@ -495,7 +495,9 @@ TEST_F(ExportacaoTest, ALinkAnotherUserPlantedOrAFailingNameIsToldAndChangesNoth
     const QString ocupada = pasta("ocupada", 0, 0777);
     arquivo(ocupada + QLatin1Char('/') + kArquivo, "anterior");
     arquivo(meus + QStringLiteral("/montado.TXT"), "montado");
-    const auto citado = [](const QString& p) { return QLatin1Char('"') + p + QLatin1Char('/') + kArquivo + QLatin1Char('"'); };
+    const auto citado = [](const QString& p) {
+        return QLatin1Char('"') + p + QLatin1Char('/') + kArquivo + QLatin1Char('"');
+    };
     const struct {
         const char* nome;
         QString pasta;
@@ -504,15 +506,18 @@ TEST_F(ExportacaoTest, ALinkAnotherUserPlantedOrAFailingNameIsToldAndChangesNoth
         QString mensagem;
     } casos[] = {
         {"another user's link in a folder open to all", aberta, true, false,
-         QStringLiteral("O arquivo %1 é um link simbólico que outro usuário criou numa pasta aberta a todos. Por "
-                        "segurança, o link não foi seguido e nada foi gravado. Escolha outra pasta.")
+         QStringLiteral(
+             "O arquivo %1 é um link simbólico que outro usuário criou numa pasta aberta a todos. Por "
+             "segurança, o link não foi seguido e nada foi gravado. Escolha outra pasta.")
              .arg(citado(aberta))},
         {"a loop of links", laco, true, false,
-         QStringLiteral("Não foi possível gravar o arquivo %1: o nome passa por links simbólicos demais (um link "
-                        "que aponta, direta ou indiretamente, para si mesmo).")
+         QStringLiteral(
+             "Não foi possível gravar o arquivo %1: o nome passa por links simbólicos demais (um link "
+             "que aponta, direta ou indiretamente, para si mesmo).")
              .arg(citado(laco))},
         {"a name the system holds busy", ocupada, false, true,
-         QStringLiteral("Não foi possível gravar o arquivo %1: o arquivo ou o disco está ocupado pelo sistema.")
+         QStringLiteral(
+             "Não foi possível gravar o arquivo %1: o arquivo ou o disco está ocupado pelo sistema.")
              .arg(citado(ocupada))},
     };
     for (const auto& c : casos) {
@@ -522,8 +527,8 @@ TEST_F(ExportacaoTest, ALinkAnotherUserPlantedOrAFailingNameIsToldAndChangesNoth
         ASSERT_EQ(menu->Dir1->Path(), c.pasta);
         const auto exportar = [&] {
             if (c.montar) {
-                const QString montado =
-                    testsupport::montarNoFilho(meus + QStringLiteral("/montado.TXT"), c.pasta + QLatin1Char('/') + kArquivo);
+                const QString montado = testsupport::montarNoFilho(meus + QStringLiteral("/montado.TXT"),
+                                                                   c.pasta + QLatin1Char('/') + kArquivo);
                 if (!montado.isEmpty()) return montado;
             }
             rec.clear();
@@ -548,7 +553,8 @@ TEST_F(ExportacaoTest, ALinkAnotherUserPlantedOrAFailingNameIsToldAndChangesNoth
         ASSERT_TRUE(g.open(QIODevice::ReadOnly));
         EXPECT_EQ(g.readAll(), QByteArray("anterior"));
         for (const QString& p : {meus, aberta, laco, ocupada})
-            EXPECT_TRUE(QDir(p).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".vtq-")).isEmpty());
+            EXPECT_TRUE(
+                QDir(p).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".vtq-")).isEmpty());
     }
 }
 

@@ -193,21 +193,46 @@ TEST_F(Impressao, APdfTheDestinationRefusesIsToldInWordsAndLeavesNoFile) {
     } casos[] = {
         {"no room", pdf, {0, false}, true, false, cheio},
         {"room for part", pdf, {4096, false}, true, false, cheio},
-        {"folder at the name", pdf, {}, false, true,
-         QStringLiteral("Existe uma pasta com o nome do arquivo \"%1\": o arquivo não pode ser gravado nem lido ali.")
+        {"folder at the name",
+         pdf,
+         {},
+         false,
+         true,
+         QStringLiteral(
+             "Existe uma pasta com o nome do arquivo \"%1\": o arquivo não pode ser gravado nem lido ali.")
              .arg(pdf)},
-        {"name too long", QDir(saida.path()).filePath(QLatin1Char('x') + longo), {}, false, false,
-         QStringLiteral("O nome do arquivo PDF \"x%1\" é longo demais para o sistema. Escolha um nome mais curto.")
+        {"name too long",
+         QDir(saida.path()).filePath(QLatin1Char('x') + longo),
+         {},
+         false,
+         false,
+         QStringLiteral(
+             "O nome do arquivo PDF \"x%1\" é longo demais para o sistema. Escolha um nome mais curto.")
              .arg(longo)},
-        {"folder not there", falta, {}, false, false,
-         QStringLiteral("A pasta do arquivo PDF \"%1\" não existe. Escolha uma pasta que exista.").arg(falta)},
-        {"folder the user may not write", fechada, {-1, true}, true, false,
-         QStringLiteral("O seu usuário não tem permissão para gravar na pasta do arquivo PDF \"%1\". Escolha outra "
-                        "pasta.")
+        {"folder not there",
+         falta,
+         {},
+         false,
+         false,
+         QStringLiteral("A pasta do arquivo PDF \"%1\" não existe. Escolha uma pasta que exista.")
+             .arg(falta)},
+        {"folder the user may not write",
+         fechada,
+         {-1, true},
+         true,
+         false,
+         QStringLiteral(
+             "O seu usuário não tem permissão para gravar na pasta do arquivo PDF \"%1\". Escolha outra "
+             "pasta.")
              .arg(fechada)},
-        {"another user's link in a folder open to all", plantado, {-1, true}, true, false,
-         QStringLiteral("O arquivo \"%1\" é um link simbólico que outro usuário criou numa pasta aberta a todos. Por "
-                        "segurança, o link não foi seguido e nada foi gravado. Escolha outra pasta.")
+        {"another user's link in a folder open to all",
+         plantado,
+         {-1, true},
+         true,
+         false,
+         QStringLiteral(
+             "O arquivo \"%1\" é um link simbólico que outro usuário criou numa pasta aberta a todos. Por "
+             "segurança, o link não foi seguido e nada foi gravado. Escolha outra pasta.")
              .arg(plantado)},
     };
     for (const auto& c : casos) {
@@ -229,8 +254,9 @@ TEST_F(Impressao, APdfTheDestinationRefusesIsToldInWordsAndLeavesNoFile) {
         EXPECT_EQ(achado.toStdString(), (QStringLiteral("VTQ: ") + c.mensagem).toStdString());
         EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
         for (const QString& p : {meus, aberta})
-            EXPECT_EQ(QDir(p).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QStringLiteral(".vtq-")),
-                      QStringList());
+            EXPECT_EQ(
+                QDir(p).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QStringLiteral(".vtq-")),
+                QStringList());
         EXPECT_EQ(QFileInfo(c.arquivo).isDir(), c.pasta);
         QFile f(banco);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -1,10 +1,10 @@
 #include "tests/support/child_process.h"
 
 #include <QByteArray>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDeadlineTimer>
 #include <QThreadPool>
 #include <gtest/gtest.h>
 
@@ -114,9 +114,9 @@ QString executarEmFilho(const LimitesFilho& limites, const std::function<QString
         ::usleep(10000);
     }
     if (esgotado) {
-        const QString falha =
-            QStringLiteral("o processo filho passou de %1 s e foi terminado: ").arg(limites.segundos) +
-            QString::fromUtf8(recebido);
+        const QString falha = QStringLiteral("o processo filho passou de %1 s e foi terminado: ")
+                                  .arg(limites.segundos) +
+                              QString::fromUtf8(recebido);
         ADD_FAILURE() << falha.toStdString();
         return falha;
     }
