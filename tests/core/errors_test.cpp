@@ -356,7 +356,7 @@ TEST(TrapTest, AFilesFailureIsToldInWordsAndOnlyTheRestAsANumber) {
         rec.answer(ui::vbCancel);
         Trap trap;
         EXPECT_FALSE(trap(c.passo));
-        EXPECT_EQ(rec.prompts(), QStringList{c.mensagem});
+        EXPECT_EQ(rec.prompts().join(QLatin1Char('\n')).toStdString(), c.mensagem.toStdString());
         ASSERT_EQ(rec.shown().size(), 1);
         EXPECT_EQ(rec.shown().first().style, c.estilo);
         EXPECT_TRUE(trap.stopped());

@@ -522,6 +522,9 @@ TEST_F(ExportacaoTest, ALinkAnotherUserPlantedOrAFailingNameIsToldAndChangesNoth
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
+        // Each case on its own: the user's file and the memorial's status as they were.
+        arquivo(banco, "banco do usuário");
+        db->exec("UPDATE EMPRS SET CSITCA = 1 WHERE NMUNCP = 123 AND NSEQNC = 45", {});
         escolher(1);
         menu->Dir1->setPath(c.pasta);
         ASSERT_EQ(menu->Dir1->Path(), c.pasta);
@@ -548,10 +551,10 @@ TEST_F(ExportacaoTest, ALinkAnotherUserPlantedOrAFailingNameIsToldAndChangesNoth
         EXPECT_EQ(db->situacao(123, 45), Value(qint64(1)));
         QFile f(banco);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), QByteArray("banco do usuário"));
+        EXPECT_EQ(f.readAll().left(40).toStdString(), "banco do usuário");
         QFile g(ocupada + QLatin1Char('/') + kArquivo);
         ASSERT_TRUE(g.open(QIODevice::ReadOnly));
-        EXPECT_EQ(g.readAll(), QByteArray("anterior"));
+        EXPECT_EQ(g.readAll().left(40).toStdString(), "anterior");
         for (const QString& p : {meus, aberta, laco, ocupada})
             EXPECT_TRUE(
                 QDir(p).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".vtq-")).isEmpty());

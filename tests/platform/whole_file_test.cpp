@@ -145,7 +145,7 @@ TEST_F(GravacaoInteira, ALinkIsFollowedOnlyWhereTheSystemsDefaultRuleFollowsIt) 
             testsupport::executarEmFilho({-1, true}, [&] { return tentar(c.caminho, "transferência"); });
         EXPECT_EQ(S(achado), S(c.esperado));
         const bool gravado = c.esperado == QStringLiteral("gravado");
-        EXPECT_EQ(ler(banco), gravado ? QByteArray("transferência") : original);
+        EXPECT_EQ(ler(banco).toStdString(), gravado ? "transferência" : original.toStdString());
         EXPECT_EQ(S(dono(banco)), S(QStringLiteral("%1:%2 0644").arg(ninguem).arg(grupoNinguem)));
         EXPECT_TRUE(QFileInfo(c.caminho).isSymLink() || QFileInfo(QFileInfo(c.caminho).path()).isSymLink())
             << "the link was replaced";
@@ -186,7 +186,7 @@ TEST_F(GravacaoInteira, AGroupSharedFileKeepsItsGroupAndMode) {
                                    ? testsupport::executarEmFilho({-1, true, 90, {kGrupoUsers}}, escrever)
                                    : escrever();
         EXPECT_EQ(S(achado), "gravado");
-        EXPECT_EQ(ler(arquivo), QByteArray("novo"));
+        EXPECT_EQ(ler(arquivo).toStdString(), "novo");
         EXPECT_EQ(S(dono(arquivo)),
                   S(QStringLiteral("%1:%2 0%3").arg(c.donoDepois).arg(c.grupoDepois).arg(c.modo, 0, 8)));
     }
@@ -241,7 +241,7 @@ TEST_F(GravacaoInteira, AFailureCarriesWhatTheSystemSaid) {
         }
         EXPECT_EQ(S(achado), S(c.esperado));
         if (!alvo.isEmpty()) {
-            EXPECT_EQ(ler(alvo), antes);
+            EXPECT_EQ(ler(alvo).toStdString(), antes.toStdString());
         }
         EXPECT_EQ(QDir(QFileInfo(c.caminho).path())
                       .entryList(QDir::Files | QDir::Hidden | QDir::System)

@@ -260,7 +260,7 @@ TEST_F(Impressao, APdfTheDestinationRefusesIsToldInWordsAndLeavesNoFile) {
         EXPECT_EQ(QFileInfo(c.arquivo).isDir(), c.pasta);
         QFile f(banco);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), QByteArray("banco do usuário"));
+        EXPECT_EQ(f.readAll().left(40).toStdString(), "banco do usuário");
         if (c.pasta) QDir(c.arquivo).removeRecursively();
     }
 }
