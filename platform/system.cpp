@@ -685,7 +685,7 @@ int openProvisional(int folder, const QString& path, QByteArray& temp) {
     for (int attempt = 0;; ++attempt) {
         temp = ".vtq-";
         for (int i = 0; i < 6; ++i)
-            temp += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+            temp += kLetters[QRandomGenerator::system()->bounded(int(sizeof kLetters - 1))];
         errno = 0;
         const int fd =
             ::openat(folder, temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
