@@ -2,9 +2,11 @@
 
 #include "core/banco.h"
 #include "core/globals.h"
+#include "core/unidade.h"
 #include "platform/error.h"
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
+#include "platform/system.h"
 
 void (*gPausaEscrita)(PontoEscrita) = nullptr;
 
@@ -23,6 +25,8 @@ void rollbackIfOpen() {
 ErrorInfo ErrorInfo::current() {
     try {
         throw;
+    } catch (const sys::FileError& e) {
+        return {e.number, e.source, e.description, Mensagem_Unidade(e)};
     } catch (const vtq::Error& e) {
         return {e.number, e.source, e.description};
     } catch (const std::exception& e) {
@@ -48,6 +52,14 @@ bool Mensagem_Erro(long number, const QString& description) {
 
 void Tratar_Erro(const ErrorInfo& err) {
     gHouveErro = true;
+    if (!err.arquivo.isEmpty()) {
+        // A file the system refused: told in words, and the operation stops.
+        gRetomar = false;
+        rollbackIfOpen();
+        ui::setMousePointer(ui::vbDefault);
+        ui::MsgBox(err.arquivo, ui::vbCritical, QStringLiteral("VTQ"));
+        return;
+    }
     if (err.source.contains(QLatin1String("DAO"), Qt::CaseInsensitive) && dao::isWriteRefused(err.number)) {
         // The disk refused a write of the database, or another program held it past the wait:
         // nothing of the writer is kept (every level is undone, which also puts the file back as

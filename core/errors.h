@@ -13,17 +13,25 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <utility>
 
-// The error being handled: number, source and description.
+// The error being handled: number, source and description; for a file's failure, the words
+// that tell the user what happened to the file.
 struct ErrorInfo {
+    ErrorInfo() = default;
+    ErrorInfo(long number_, QString source_, QString description_, QString arquivo_ = QString())
+        : number(number_), source(std::move(source_)), description(std::move(description_)),
+          arquivo(std::move(arquivo_)) {}
     long number = 0;
     QString source;
     QString description;
+    QString arquivo;
     // Captures the error currently being thrown (call inside a catch block).
     static ErrorInfo current();
 };
 
-// Shows the message of the error, rolls back an open writer's transaction, resets the mouse
+// Shows the message of the error (a file's failure in the user's words, else the box to note the
+// number), rolls back an open writer's transaction, resets the mouse
 // pointer and sets gRetomar (true = go on with the next statement) and gHouveErro.
 void Tratar_Erro(const ErrorInfo& err);
 // The box of an error that did not come from the database; true = abandon the operation.

@@ -10,7 +10,17 @@
 QString Mensagem_Unidade(long numero);
 
 // The failure being reported: a file error (sys::FileError) by its fault, naming the file where
-// the fault is the file's own (a folder at its name, a path too long for the system, a file that
-// may not be read or that is no ordinary file), else as above by its number. "" for an error of
+// the fault is the file's own (a folder at its name, a name or a path too long for the system, a
+// file that may not be read or that is no ordinary file, another user's link in the way, any
+// other failure with what the system said), else as above by its number. "" for an error of
 // another kind, or one nobody foresaw: the central handler reports those.
 QString Mensagem_Unidade(const std::exception& erro);
+
+// The same for the PDF file of a print: what happened to the PDF file (its folder missing, a
+// folder or a file the user may not write, a name or a path too long), never a floppy disk's words.
+QString Mensagem_Pdf(const std::exception& erro);
+
+// What a system error (errno) means, in Portuguese, for the general sentence of a file's failure:
+// "o disco ou o pendrive falhou (erro de entrada e saída)". An error without words of its own is
+// named by the system's text and its number.
+QString Descricao_Erro_Sistema(int erro);

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QLibraryInfo>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
@@ -14,6 +15,7 @@
 #include <QTranslator>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <memory>
 
@@ -500,29 +502,44 @@ int fileWriteFailure() {
     return failure;
 }
 
-FileError::FileError(FileFault fault_, int number, QString path_)
-    : rt::RuntimeError(fileError(number)), fault(fault_), path(std::move(path_)) {}
+FileError::FileError(FileFault fault_, int number, QString path_, int systemError_, bool reading_)
+    : rt::RuntimeError(fileError(number)), fault(fault_), path(std::move(path_)), systemError(systemError_),
+      reading(reading_) {}
+
+namespace {
+// Whether a name in the path is longer than the system takes (else the path as a whole is).
+bool nameTooLong(const QString& path) {
+    const QList<QByteArray> names = QFile::encodeName(path).split('/');
+    return std::any_of(names.cbegin(), names.cend(), [](const QByteArray& n) { return n.size() > NAME_MAX; });
+}
+} // namespace
 
 FileError fileFailure(const QString& path, int errnoValue, bool reading) {
     switch (errnoValue) {
     case EISDIR:
-        return FileError(FileFault::Folder, rt::errPathFileAccess, path);
+        return FileError(FileFault::Folder, rt::errPathFileAccess, path, errnoValue, reading);
     case ENAMETOOLONG:
-        return FileError(FileFault::NameTooLong, rt::errPathFileAccess, path);
+        return FileError(nameTooLong(path) ? FileFault::NameTooLong : FileFault::PathTooLong,
+                         rt::errPathFileAccess, path, errnoValue, reading);
     default:
         break;
     }
     const int number = fileErrorNumber(errnoValue);
+    FileFault fault = FileFault::Other;
     switch (number) {
     case rt::errDiskNotReady:
-        return FileError(FileFault::NotReady, number, path);
+        fault = FileFault::NotReady;
+        break;
     case rt::errDiskFull:
-        return FileError(FileFault::Full, number, path);
+        fault = FileFault::Full;
+        break;
     case rt::errPermissionDenied:
-        return FileError(reading ? FileFault::ReadRefused : FileFault::WriteRefused, number, path);
+        fault = reading ? FileFault::ReadRefused : FileFault::WriteRefused;
+        break;
     default:
-        return FileError(FileFault::Other, number, path);
+        break;
     }
+    return FileError(fault, number, path, errnoValue, reading);
 }
 
 namespace {
@@ -547,30 +564,6 @@ void syncFile(int fd, const QString& path) {
     if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) throw fileFailure(path, errno);
 }
 
-// The file a name stands for: symbolic links followed (a relative link from its own folder) to
-// the file they name, which need not exist yet.
-QByteArray followLinks(const QString& path) {
-    QByteArray at = QFile::encodeName(QFileInfo(path).absoluteFilePath());
-    for (int hops = 0;; ++hops) {
-        struct stat st {};
-        errno = 0;
-        if (::lstat(at.constData(), &st) != 0) {
-            if (errno == ENOENT) return at; // a new file
-            throw fileFailure(path, errno);
-        }
-        if (!S_ISLNK(st.st_mode)) return at;
-        if (hops >= 40) throw fileFailure(path, ELOOP);
-        QByteArray link(qsizetype(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
-        errno = 0;
-        const ssize_t n = ::readlink(at.constData(), link.data(), size_t(link.size()));
-        if (n < 0) throw fileFailure(path, errno);
-        if (n >= link.size()) continue; // the link changed meanwhile: read it again
-        link.truncate(n);
-        if (!link.startsWith('/')) link = at.left(at.lastIndexOf('/') + 1) + link;
-        at = link;
-    }
-}
-
 // Closes a descriptor on every way out (-1: nothing to close).
 struct FdCloser {
     int fd;
@@ -579,15 +572,127 @@ struct FdCloser {
     }
 };
 
-// Makes an empty provisional file beside the file `target` (the one `path` stands for) under a
-// short name, so that a name the system takes is never refused for its length here; returns its
-// open descriptor, its name in `temp`.
-int openProvisional(const QByteArray& target, const QString& path, QByteArray& temp) {
-    temp = target.left(target.lastIndexOf('/') + 1) + ".vtq-XXXXXX";
+// The place a name stands for: its folder, open (O_PATH), with that folder's path, and the file's
+// name in it (the file need not exist).
+struct Place {
+    int folder = -1;
+    QByteArray where;
+    QByteArray name;
+};
+
+// The failure met on the way to a file: a folder that may not be entered or written is the
+// folder's refusal, not the file's.
+FileError placeFailure(const QString& path, int errnoValue) {
+    if (errnoValue == EACCES || errnoValue == EPERM)
+        return FileError(FileFault::FolderRefused, rt::errPermissionDenied, path, errnoValue);
+    return fileFailure(path, errnoValue);
+}
+
+int openFolder(int at, const char* name, const QString& path) {
     errno = 0;
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) throw fileFailure(path, errno);
+    const int fd = ::openat(at, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // (A link put there meanwhile is no folder.)
+    if (fd < 0) throw placeFailure(path, errno == ELOOP ? ENOTDIR : errno);
     return fd;
+}
+
+// Walks the name one folder at a time from the root, following symbolic links (a relative link
+// from its own folder) as the system's default rule follows them: a link in a folder every user
+// may write that has the sticky bit is followed only when it belongs to the user or to the
+// folder's owner; another user's link there may have been put in the user's way, and is refused.
+// The rule holds whatever the system itself is set to.
+Place locate(const QString& path) {
+    const QByteArray absolute = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    if (absolute.size() >= PATH_MAX) throw fileFailure(path, ENAMETOOLONG);
+    QList<QByteArray> rest; // the names still to walk, the next one last
+    const auto push = [&rest](const QByteArray& names) {
+        const QList<QByteArray> parts = names.split('/');
+        for (auto i = parts.crbegin(); i != parts.crend(); ++i)
+            if (!i->isEmpty() && *i != ".") rest.append(*i);
+    };
+    push(absolute);
+    FdCloser folder{openFolder(AT_FDCWD, "/", path)};
+    QList<QByteArray> walked; // the folders entered, from the root
+    int links = 0;
+    while (!rest.isEmpty()) {
+        const QByteArray name = rest.takeLast();
+        if (name == "..") {
+            if (walked.isEmpty()) continue;
+            const int up = openFolder(folder.fd, "..", path);
+            ::close(folder.fd);
+            folder.fd = up;
+            walked.removeLast();
+            continue;
+        }
+        struct stat st {};
+        errno = 0;
+        if (::fstatat(folder.fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT && rest.isEmpty()) { // a new file
+                rest.append(name);
+                break;
+            }
+            throw placeFailure(path, errno);
+        }
+        if (S_ISLNK(st.st_mode)) {
+            if (++links > 40) throw fileFailure(path, ELOOP);
+            struct stat dir {};
+            errno = 0;
+            if (::fstat(folder.fd, &dir) != 0) throw fileFailure(path, errno);
+            const mode_t openToAll = S_ISVTX | S_IWOTH;
+            if ((dir.st_mode & openToAll) == openToAll && st.st_uid != ::geteuid() && st.st_uid != dir.st_uid)
+                throw FileError(FileFault::LinkRefused, rt::errPermissionDenied, path, EACCES);
+            QByteArray target(PATH_MAX, '\0');
+            errno = 0;
+            const ssize_t n = ::readlinkat(folder.fd, name.constData(), target.data(), size_t(target.size()));
+            if (n < 0) throw fileFailure(path, errno);
+            if (n == 0 || n >= target.size()) throw fileFailure(path, n == 0 ? ENOENT : ENAMETOOLONG);
+            target.truncate(n);
+            if (target.startsWith('/')) {
+                const int root = openFolder(AT_FDCWD, "/", path);
+                ::close(folder.fd);
+                folder.fd = root;
+                walked.clear();
+            }
+            push(target);
+            continue;
+        }
+        if (rest.isEmpty()) {
+            rest.append(name); // the file itself, whatever it is
+            break;
+        }
+        if (!S_ISDIR(st.st_mode)) throw fileFailure(path, ENOTDIR);
+        const int next = openFolder(folder.fd, name.constData(), path);
+        ::close(folder.fd);
+        folder.fd = next;
+        walked.append(name);
+    }
+    if (rest.isEmpty()) {
+        // The name ended in a folder ("/", "..").
+        throw fileFailure(path, EISDIR);
+    }
+    Place place;
+    place.name = rest.takeLast();
+    place.where = '/' + walked.join('/');
+    place.folder = folder.fd;
+    folder.fd = -1;
+    return place;
+}
+
+// Makes an empty provisional file in the folder under a short name, so that a name the system
+// takes is never refused for its length here; returns its open descriptor, its name in `temp`.
+int openProvisional(int folder, const QString& path, QByteArray& temp) {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0;; ++attempt) {
+        temp = ".vtq-";
+        for (int i = 0; i < 6; ++i)
+            temp += kLetters[QRandomGenerator::system()->bounded(int(sizeof kLetters - 1))];
+        errno = 0;
+        const int fd =
+            ::openat(folder, temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) return fd;
+        if (errno == EEXIST && attempt < 100) continue;
+        throw placeFailure(path, errno);
+    }
 }
 
 } // namespace
@@ -598,21 +703,26 @@ void writeAll(int fd, const QByteArray& data) {
 }
 
 WholeFile::WholeFile(const QString& path) : path_(path) {
-    const QByteArray target = followLinks(path);
-    target_ = QFile::decodeName(target);
+    Place place = locate(path);
+    folder_ = place.folder;
+    where_ = place.where;
+    name_ = place.name;
+    FdCloser closer{folder_}; // until the file is found fit (no destructor runs for a refusal)
     struct stat st {};
-    if (::stat(target.constData(), &st) != 0) return; // a new file
-    // A folder at the name is told when the content cannot take it; anything else that is no
-    // ordinary file is never replaced.
-    if (S_ISDIR(st.st_mode)) return;
-    if (!S_ISREG(st.st_mode)) throw FileError(FileFault::NotOrdinary, rt::errPathFileAccess, path);
-    // What the user protected stays protected, though its folder would let it be replaced.
-    errno = 0;
-    if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0) throw fileFailure(path, errno);
+    if (::fstatat(folder_, name_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode)) {
+        // A folder at the name is told when the content cannot take it; anything else that is no
+        // ordinary file is never replaced.
+        if (!S_ISREG(st.st_mode)) throw FileError(FileFault::NotOrdinary, rt::errPathFileAccess, path);
+        // What the user protected stays protected, though its folder would let it be replaced.
+        errno = 0;
+        if (::faccessat(folder_, name_.constData(), W_OK, AT_EACCESS) != 0) throw fileFailure(path, errno);
+    }
+    closer.fd = -1;
 }
 
 WholeFile::~WholeFile() {
-    if (!temp_.isEmpty() && !committed_) ::unlink(temp_.constData());
+    if (!temp_.isEmpty() && !committed_) ::unlinkat(folder_, temp_.constData(), 0);
+    if (folder_ >= 0) ::close(folder_);
 }
 
 void WholeFile::write(const QByteArray& data) {
@@ -628,19 +738,23 @@ void WholeFile::write(const QByteArray& data) {
     default:
         throw FileError(FileFault::Other, fileWriteFailure(), path_);
     }
-    if (!temp_.isEmpty()) ::unlink(temp_.constData());
-    const QByteArray target = QFile::encodeName(target_);
+    if (!temp_.isEmpty()) ::unlinkat(folder_, temp_.constData(), 0);
+    temp_.clear();
     QByteArray temp;
-    const int fd = openProvisional(target, path_, temp);
+    const int fd = openProvisional(folder_, path_, temp);
     temp_ = temp;
     FdCloser closer{fd};
-    // The file takes the owner and the permissions of the file it replaces (mkstemp makes it
-    // private), or those a new file of the user gets.
+    // The file takes the mode, the group and the owner of the file it replaces (mkstemp makes it
+    // private), as far as the system lets the user give them, or those a new file of the user gets.
     struct stat st {};
-    if (::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+    if (::fstatat(folder_, name_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
         struct stat own {};
-        if (::fstat(fd, &own) == 0 && (own.st_uid != st.st_uid || own.st_gid != st.st_gid))
-            (void)::fchown(fd, st.st_uid, st.st_gid); // where the system allows
+        if (::fstat(fd, &own) == 0 && (own.st_uid != st.st_uid || own.st_gid != st.st_gid)) {
+            // Only the superuser gives a file away; a member of the file's group keeps the group.
+            errno = 0;
+            if (::fchown(fd, st.st_uid, st.st_gid) != 0 && errno == EPERM && own.st_gid != st.st_gid)
+                (void)::fchown(fd, uid_t(-1), st.st_gid);
+        }
         ::fchmod(fd, st.st_mode & 07777);
     } else {
         const mode_t mask = ::umask(0);
@@ -661,13 +775,12 @@ void WholeFile::write(const QByteArray& data) {
 
 void WholeFile::commit() {
     if (temp_.isEmpty() || committed_) return;
-    const QByteArray target = QFile::encodeName(target_);
     errno = 0;
-    if (::rename(temp_.constData(), target.constData()) != 0) throw fileFailure(path_, errno);
+    if (::renameat(folder_, temp_.constData(), folder_, name_.constData()) != 0)
+        throw fileFailure(path_, errno);
     committed_ = true;
     // The new name itself reaches the disk.
-    const QByteArray dir = target.left(qMax(qsizetype(1), target.lastIndexOf('/')));
-    const int dfd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dfd = ::openat(folder_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
@@ -675,9 +788,13 @@ void WholeFile::commit() {
 }
 
 QString WholeFile::provisional() const {
+    // Written by its path: the path must be one the system takes.
+    const QByteArray folder = where_.endsWith('/') ? where_ : where_ + '/';
+    if (folder.size() + 11 >= PATH_MAX)
+        throw FileError(FileFault::PathTooLong, rt::errPathFileAccess, path_, ENAMETOOLONG);
     QByteArray temp;
-    ::close(openProvisional(QFile::encodeName(target_), path_, temp));
-    return QFile::decodeName(temp);
+    ::close(openProvisional(folder_, path_, temp));
+    return QFile::decodeName(folder + temp);
 }
 
 void writeWholeFile(const QString& path, const QByteArray& data) {

@@ -111,23 +111,28 @@ rt::RuntimeError fileError(int number);
 // What stopped an operation on a named file, beyond its legacy number: each is told to the
 // user in words of its own.
 enum class FileFault {
-    Other,        // 75, or whatever number the error carries
-    NotReady,     // 71: the drive or the folder is not there
-    Full,         // 61: no room, or the file grew past the size the system allows
-    WriteRefused, // 70: the file or its folder may not be written
-    ReadRefused,  // 70: the file may not be read
-    Folder,       // 75: a folder stands where the file should be
-    NameTooLong,  // 75: the path, or a name in it, is longer than the system takes
-    NotOrdinary,  // 75: a pipe, a device or another object that is no ordinary file
+    Other,         // 75, or whatever number the error carries: told with what the system said
+    NotReady,      // 71: the drive or the folder is not there
+    Full,          // 61: no room, or the file grew past the size the system allows
+    WriteRefused,  // 70: the file may not be written (or the disk is read-only)
+    FolderRefused, // 70: the folder may not be written (no file can be made there) or entered
+    ReadRefused,   // 70: the file may not be read
+    LinkRefused,   // 70: a symbolic link another user made in a folder open to all
+    Folder,        // 75: a folder stands where the file should be
+    NameTooLong,   // 75: a name in the path (the file's own, as a rule) is longer than the system takes
+    PathTooLong,   // 75: the whole path is longer than the system takes
+    NotOrdinary,   // 75: a pipe, a device or another object that is no ordinary file
 };
 
-// The failure of an operation on a file: the legacy number and text of fileError, the fault and
-// the file as the program named it.
+// The failure of an operation on a file: the legacy number and text of fileError, the fault, the
+// file as the program named it, the system's error (errno, 0 when none) and whether it was read.
 class FileError : public rt::RuntimeError {
   public:
-    FileError(FileFault fault, int number, QString path);
+    FileError(FileFault fault, int number, QString path, int systemError = 0, bool reading = false);
     FileFault fault;
     QString path;
+    int systemError;
+    bool reading;
 };
 
 // The error for a system error (errno) met on path; `reading` tells a refused read from a
@@ -139,11 +144,16 @@ FileError fileFailure(const QString& path, int errnoValue, bool reading = false)
 void writeAll(int fd, const QByteArray& data);
 
 // Writes a whole file in two steps, so that a failure leaves no partial file and an earlier file
-// intact. The name is followed through symbolic links to the file it names: the content is
-// written beside THAT file under a provisional name (every write checked, synced to the disk and
-// its size proven), then renamed over it, so a link stays a link. An existing file keeps its
-// mode (and, where the system allows, its owner); one the user may not write is refused (70), as
-// is a name that stands for no ordinary file. Failures raise FileError naming `path`.
+// intact. The name is walked one folder at a time, symbolic links (in its folders and at its end)
+// followed to the file they name, as the system's default rule follows them: in a folder every
+// user may write that has the sticky bit (/tmp), only a link of the user or of the folder's owner
+// is followed, whatever the system is set to; another user's link there is refused (LinkRefused)
+// before anything is written. The content is written beside THAT file under a provisional name
+// (every write checked, synced to the disk and its size proven), then renamed over it, so a link
+// stays a link; every step works in the folder it found, so a link put in place meanwhile is never
+// followed. An existing file keeps its mode and its group (and its owner, where the system allows:
+// an ordinary user keeps the group only when a member of it); one the user may not write is refused
+// (70), as is a name that stands for no ordinary file. Failures raise FileError naming `path`.
 class WholeFile {
   public:
     // Follows the name and checks the file it stands for; nothing is written yet.
@@ -156,13 +166,15 @@ class WholeFile {
     // Gives the written content its name (replacing the earlier file in one step).
     void commit();
     // An empty provisional file beside the file the name stands for, made now (so that a place
-    // that refuses it is told at once) and left to the caller, who writes into it.
+    // that refuses it is told at once) and left to the caller, who writes into it by its path.
     QString provisional() const;
 
   private:
     QString path_;
-    QString target_;
-    QByteArray temp_;
+    int folder_ = -1;  // the folder of the file the name stands for (O_PATH)
+    QByteArray where_; // that folder's path
+    QByteArray name_;  // the file's name in it
+    QByteArray temp_;  // the provisional file's name in it
     bool committed_ = false;
 };
 

@@ -16,10 +16,10 @@ void eventos() {
     QApplication::processEvents();
 }
 
-// A PDF its place or its disk refused is told in the user's words; what nobody foresaw, by the
-// central handler. Call inside the catch block.
+// A PDF its place or its disk refused is told in the user's words, as what happened to the PDF
+// file; what nobody foresaw, by the central handler. Call inside the catch block.
 void relatarFalha(const std::exception& e) {
-    const QString mensagem = Mensagem_Unidade(e);
+    const QString mensagem = Mensagem_Pdf(e);
     if (mensagem.isEmpty())
         Tratar_Erro(ErrorInfo::current());
     else

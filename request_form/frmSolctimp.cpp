@@ -17,8 +17,8 @@ Desenho& desenho() {
     return d;
 }
 
-// A copy that could not be printed: the file's or the drive's failure in the user's words (a PDF
-// the disk refused), else that the form could not be printed.
+// A copy that could not be printed: the PDF file's failure in the user's words (a PDF its place or
+// its disk refused), else that the form could not be printed.
 void falhaImpressao(const QString& causa) {
     if (!causa.isEmpty())
         ui::MsgBox(causa, ui::vbCritical, QStringLiteral("VTQ"));
@@ -139,7 +139,7 @@ bool frmSolctimp::Imprimir_Copia() {
         desenho()(alvo);
         return true;
     } catch (const std::exception& e) {
-        falhaImpressao(Mensagem_Unidade(e));
+        falhaImpressao(Mensagem_Pdf(e));
         return false;
     } catch (...) {
         falhaImpressao(QString());

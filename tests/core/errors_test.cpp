@@ -1,14 +1,19 @@
 // The central error handler, the trap and the writers' transaction protocol.
 #include "core/errors.h"
 #include "core/globals.h"
-#include "tests/support/placeholder.h"
 #include "platform/dao.h"
 #include "platform/form.h"
 #include "platform/runtime.h"
+#include "platform/system.h"
 #include "tests/support/msgbox_recorder.h"
+#include "tests/support/placeholder.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 
 using testsupport::MsgBoxRecorder;
@@ -314,3 +319,48 @@ TEST(TrapTest, AMissingProcedureGoesToTheCentralHandler) {
     ui::Forms::unloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+namespace {
+
+// A file's failure that reaches the central handler is told in the user's words, naming the file
+// and what the system said (in words of its own, else the system's text and number); the trap
+// stops. What is no file's failure keeps the box to note the number.
+TEST(TrapTest, AFilesFailureIsToldInWordsAndOnlyTheRestAsANumber) {
+    QTemporaryDir dir;
+    const QString laco = dir.filePath(QStringLiteral("laco.TXT"));
+    ASSERT_TRUE(QFile::link(laco, laco));
+    const struct {
+        const char* nome;
+        std::function<void()> passo;
+        QString mensagem;
+        int estilo;
+    } casos[] = {
+        {"a loop of links, read", [&] { sys::readWholeFile(laco); },
+         QStringLiteral(
+             "Não foi possível ler o arquivo \"%1\": o nome passa por links simbólicos demais (um link "
+             "que aponta, direta ou indiretamente, para si mesmo).")
+             .arg(laco),
+         ui::vbCritical},
+        {"an error without words of its own", [&] { throw sys::fileFailure(laco, EPROTO); },
+         QStringLiteral("Não foi possível gravar o arquivo \"%1\": o sistema respondeu \"%2\" (erro %3).")
+             .arg(laco, QString::fromLocal8Bit(std::strerror(EPROTO)))
+             .arg(EPROTO),
+         ui::vbCritical},
+        {"no file's failure", [] { throw sys::fileError(75); },
+         QStringLiteral("Anote este Numero : <75> : Path/File access error"),
+         ui::vbCritical + ui::vbOKCancel},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        MsgBoxRecorder rec;
+        rec.answer(ui::vbCancel);
+        Trap trap;
+        EXPECT_FALSE(trap(c.passo));
+        EXPECT_EQ(rec.prompts().join(QLatin1Char('\n')).toStdString(), c.mensagem.toStdString());
+        ASSERT_EQ(rec.shown().size(), 1);
+        EXPECT_EQ(rec.shown().first().style, c.estilo);
+        EXPECT_TRUE(trap.stopped());
+    }
+}
+
+} // namespace

@@ -16,9 +16,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <climits>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <gtest/gtest.h>
 
 using vtq::Value;
 
@@ -444,6 +446,119 @@ TEST_F(ExportacaoTest, AnExportThroughALinkWritesTheFileTheLinkNames) {
     EXPECT_EQ(QDir(outra.path()).entryList(QDir::Files | QDir::Hidden), QStringList{kArquivo});
     EXPECT_EQ(arquivosNoDestino(), QStringList{kArquivo});
     EXPECT_EQ(db->situacao(123, 45), Value(qint64(2)));
+}
+
+} // namespace
+
+namespace {
+
+// Another user of the machine, neither the superuser nor "nobody", who owns the link put in the way.
+constexpr uid_t kOutroUsuario = 4242;
+
+// Targets another local user or the system spoils, exported as the user "nobody": a symbolic link
+// another user made with the transfer file's name, in a folder open to all with the sticky bit (the
+// superuser's, mode 1777, as /tmp), naming the user's own copy of the database; a loop of links;
+// a name the system holds busy (a file mounted over it). Each is told in the user's words, naming
+// the file; the file the link names is as it was byte for byte and the memorial's status too.
+TEST_F(ExportacaoTest, ALinkAnotherUserPlantedOrAFailingNameIsToldAndChangesNothing) {
+    testsupport::PermissoesDevolvidas permissoes;
+    QFile::setPermissions(folder.path(), QFileDevice::Permissions(0x7777));
+    QFile::setPermissions(folder.databasePath(), QFileDevice::Permissions(0x6666));
+    permissoes.permitirLeitura(folder.path());
+    permissoes.permitirLeitura(destino.path());
+    const passwd* ninguem = ::getpwnam("nobody");
+    ASSERT_NE(ninguem, nullptr);
+    const auto pasta = [&](const char* nome, uid_t dono, mode_t modo) {
+        const QString p = QDir(destino.path()).filePath(QString::fromUtf8(nome));
+        EXPECT_TRUE(QDir().mkpath(p));
+        EXPECT_EQ(::chown(QFile::encodeName(p).constData(), dono, dono == 0 ? 0 : ninguem->pw_gid), 0);
+        EXPECT_EQ(::chmod(QFile::encodeName(p).constData(), modo), 0);
+        return p;
+    };
+    const auto arquivo = [](const QString& caminho, const QByteArray& conteudo) {
+        QFile f(caminho);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(conteudo);
+    };
+    const auto link = [](const QString& alvo, const QString& nome, uid_t dono) {
+        EXPECT_EQ(::symlink(QFile::encodeName(alvo).constData(), QFile::encodeName(nome).constData()), 0);
+        EXPECT_EQ(::lchown(QFile::encodeName(nome).constData(), dono, gid_t(-1)), 0);
+    };
+    const QString meus = pasta("meus", ninguem->pw_uid, 0755);
+    const QString banco = meus + QStringLiteral("/VTQ.MDB");
+    arquivo(banco, "banco do usuário");
+    ASSERT_EQ(::chown(QFile::encodeName(banco).constData(), ninguem->pw_uid, ninguem->pw_gid), 0);
+    const QString aberta = pasta("aberta", 0, 01777);
+    link(banco, aberta + QLatin1Char('/') + kArquivo, kOutroUsuario);
+    const QString laco = pasta("laco", ninguem->pw_uid, 0755);
+    link(laco + QLatin1Char('/') + kArquivo, laco + QLatin1Char('/') + kArquivo, ninguem->pw_uid);
+    const QString ocupada = pasta("ocupada", 0, 0777);
+    arquivo(ocupada + QLatin1Char('/') + kArquivo, "anterior");
+    arquivo(meus + QStringLiteral("/montado.TXT"), "montado");
+    const auto citado = [](const QString& p) {
+        return QLatin1Char('"') + p + QLatin1Char('/') + kArquivo + QLatin1Char('"');
+    };
+    const struct {
+        const char* nome;
+        QString pasta;
+        bool comoNinguem;
+        bool montar;
+        QString mensagem;
+    } casos[] = {
+        {"another user's link in a folder open to all", aberta, true, false,
+         QStringLiteral(
+             "O arquivo %1 é um link simbólico que outro usuário criou numa pasta aberta a todos. Por "
+             "segurança, o link não foi seguido e nada foi gravado. Escolha outra pasta.")
+             .arg(citado(aberta))},
+        {"a loop of links", laco, true, false,
+         QStringLiteral(
+             "Não foi possível gravar o arquivo %1: o nome passa por links simbólicos demais (um link "
+             "que aponta, direta ou indiretamente, para si mesmo).")
+             .arg(citado(laco))},
+        {"a name the system holds busy", ocupada, false, true,
+         QStringLiteral(
+             "Não foi possível gravar o arquivo %1: o arquivo ou o disco está ocupado pelo sistema.")
+             .arg(citado(ocupada))},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        // Each case on its own: the user's file and the memorial's status as they were.
+        arquivo(banco, "banco do usuário");
+        db->exec("UPDATE EMPRS SET CSITCA = 1 WHERE NMUNCP = 123 AND NSEQNC = 45", {});
+        escolher(1);
+        menu->Dir1->setPath(c.pasta);
+        ASSERT_EQ(menu->Dir1->Path(), c.pasta);
+        const auto exportar = [&] {
+            if (c.montar) {
+                const QString montado = testsupport::montarNoFilho(meus + QStringLiteral("/montado.TXT"),
+                                                                   c.pasta + QLatin1Char('/') + kArquivo);
+                if (!montado.isEmpty()) return montado;
+            }
+            rec.clear();
+            rec.answer(ui::vbOK).answer(ui::vbNo);
+            menu->cmdExportar_Click();
+            QString visto = rec.prompts().join(QLatin1Char('\n'));
+            if (!menuHabilitado()) visto += QStringLiteral("\n[menu desabilitado]");
+            if (previasMostradas != 0) visto += QStringLiteral("\n[formulário oferecido]");
+            return visto;
+        };
+        const QString achado = testsupport::executarEmFilho({-1, c.comoNinguem}, exportar);
+        if (achado.startsWith(testsupport::kSemMontagem)) {
+            std::cout << "[ skipped ] " << c.nome << ": " << achado.toStdString() << '\n';
+            continue;
+        }
+        EXPECT_EQ(achado.toStdString(), c.mensagem.toStdString());
+        EXPECT_EQ(db->situacao(123, 45), Value(qint64(1)));
+        QFile f(banco);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll().left(40).toStdString(), "banco do usuário");
+        QFile g(ocupada + QLatin1Char('/') + kArquivo);
+        ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+        EXPECT_EQ(g.readAll().left(40).toStdString(), "anterior");
+        for (const QString& p : {meus, aberta, laco, ocupada})
+            EXPECT_TRUE(
+                QDir(p).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".vtq-")).isEmpty());
+    }
 }
 
 } // namespace

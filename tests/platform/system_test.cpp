@@ -362,7 +362,7 @@ TEST_F(SystemTest, WholeFileWriterRefusesWhatItMayNotReplace) {
         {"name longer than the system takes", pasta + QLatin1Char('/') + QString(NAME_MAX + 1, QLatin1Char('n')),
          [](const QString&) {}, false, sys::FileFault::NameTooLong, 75},
         {"path longer than the system takes", caminhoLongo + QStringLiteral("/x.txt"), [](const QString&) {}, false,
-         sys::FileFault::NameTooLong, 75},
+         sys::FileFault::PathTooLong, 75},
         {"folder not there", pasta + QStringLiteral("/falta/x.txt"), [](const QString&) {}, false,
          sys::FileFault::NotReady, 71},
     };

@@ -3,9 +3,13 @@
 #include "tests/printout/impressao_fixture.h"
 
 #include "tests/support/child_process.h"
+#include "tests/support/file_permissions.h"
 
 #include <QRegularExpression>
 #include <climits>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using testsupport::ImpressaoTest;
 
@@ -143,36 +147,100 @@ TEST_F(Impressao, ClosingTheWindowWhilePrintingKeepsThePagesUntilThePrintingEnds
 
 // A PDF the destination refuses: a disk with no room at all or room for part of it (the
 // process's file-size limit, in a child process), a folder at the PDF's name, a name longer than
-// the system takes, a folder that is not there. The print ends with the failure in the user's
-// words, not the central handler's box, and no PDF (whole, cut or provisional) is left.
+// the system takes, a folder that is not there, a folder the user ("nobody", in a child) may not
+// write, and a symbolic link another user made with the PDF's name in a folder open to all with
+// the sticky bit (the superuser's, mode 1777, as /tmp), naming the user's own copy of the database.
+// The print ends with what happened to the PDF file in the user's words (no floppy disk's), not
+// the central handler's box; no PDF (whole, cut or provisional) is left and the file the link names
+// is as it was, byte for byte.
 TEST_F(Impressao, APdfTheDestinationRefusesIsToldInWordsAndLeavesNoFile) {
     secoes({2, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     frmImpVtq* w = abrir();
+    testsupport::PermissoesDevolvidas permissoes;
+    permissoes.permitirLeitura(saida.path());
+    const passwd* ninguem = ::getpwnam("nobody");
+    ASSERT_NE(ninguem, nullptr);
+    const auto pasta = [&](const char* nome, uid_t dono, mode_t modo) {
+        const QString p = QDir(saida.path()).filePath(QString::fromUtf8(nome));
+        EXPECT_TRUE(QDir().mkpath(p));
+        EXPECT_EQ(::chown(QFile::encodeName(p).constData(), dono, dono == 0 ? 0 : ninguem->pw_gid), 0);
+        EXPECT_EQ(::chmod(QFile::encodeName(p).constData(), modo), 0);
+        return p;
+    };
+    const QString meus = pasta("meus", ninguem->pw_uid, 0755);
+    const QString banco = meus + QStringLiteral("/VTQ.MDB");
+    {
+        QFile f(banco);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("banco do usuário");
+    }
+    ASSERT_EQ(::chown(QFile::encodeName(banco).constData(), ninguem->pw_uid, ninguem->pw_gid), 0);
+    const QString aberta = pasta("aberta", 0, 01777);
+    const QString plantado = aberta + QStringLiteral("/impressao.pdf");
+    ASSERT_EQ(::symlink(QFile::encodeName(banco).constData(), QFile::encodeName(plantado).constData()), 0);
+    ASSERT_EQ(::lchown(QFile::encodeName(plantado).constData(), 4242, gid_t(-1)), 0);
+    const QString fechada = pasta("fechada", 0, 0755) + QStringLiteral("/impressao.pdf");
     const QString cheio = QStringLiteral("Espaço na unidade especificada como destino é insuficiente.");
     const QString longo = QString(NAME_MAX - 3, QLatin1Char('n')) + QStringLiteral(".pdf");
+    const QString falta = QDir(saida.path()).filePath(QStringLiteral("falta/impressao.pdf"));
     const struct {
         const char* nome;
         QString arquivo;
-        long long limite;
+        testsupport::LimitesFilho filho; // semPrivilegios: as "nobody"
+        bool emFilho;
         bool pasta;
         QString mensagem;
     } casos[] = {
-        {"no room", pdf, 0, false, cheio},
-        {"room for part", pdf, 4096, false, cheio},
-        {"folder at the name", pdf, -1, true,
-         QStringLiteral("Existe uma pasta com o nome do arquivo \"%1\": o arquivo não pode ser gravado nem lido ali.")
+        {"no room", pdf, {0, false}, true, false, cheio},
+        {"room for part", pdf, {4096, false}, true, false, cheio},
+        {"folder at the name",
+         pdf,
+         {},
+         false,
+         true,
+         QStringLiteral(
+             "Existe uma pasta com o nome do arquivo \"%1\": o arquivo não pode ser gravado nem lido ali.")
              .arg(pdf)},
-        {"name too long", QDir(saida.path()).filePath(QLatin1Char('x') + longo), -1, false,
-         QStringLiteral("O caminho do arquivo \"x%1\" é longo demais para o sistema. Escolha uma pasta de caminho "
-                        "mais curto.")
+        {"name too long",
+         QDir(saida.path()).filePath(QLatin1Char('x') + longo),
+         {},
+         false,
+         false,
+         QStringLiteral(
+             "O nome do arquivo PDF \"x%1\" é longo demais para o sistema. Escolha um nome mais curto.")
              .arg(longo)},
-        {"folder not there", QDir(saida.path()).filePath(QStringLiteral("falta/impressao.pdf")), -1, false,
-         QStringLiteral("Disquete não está na unidade especificada.")},
+        {"folder not there",
+         falta,
+         {},
+         false,
+         false,
+         QStringLiteral("A pasta do arquivo PDF \"%1\" não existe. Escolha uma pasta que exista.")
+             .arg(falta)},
+        {"folder the user may not write",
+         fechada,
+         {-1, true},
+         true,
+         false,
+         QStringLiteral(
+             "O seu usuário não tem permissão para gravar na pasta do arquivo PDF \"%1\". Escolha outra "
+             "pasta.")
+             .arg(fechada)},
+        {"another user's link in a folder open to all",
+         plantado,
+         {-1, true},
+         true,
+         false,
+         QStringLiteral(
+             "O arquivo \"%1\" é um link simbólico que outro usuário criou numa pasta aberta a todos. Por "
+             "segurança, o link não foi seguido e nada foi gravado. Escolha outra pasta.")
+             .arg(plantado)},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         sys::setPdfOutput(c.arquivo);
-        if (c.pasta) ASSERT_TRUE(QDir().mkpath(c.arquivo));
+        if (c.pasta) {
+            ASSERT_TRUE(QDir().mkpath(c.arquivo));
+        }
         const auto imprimir = [&] {
             caixas.clear();
             caixas.answer(ui::vbOK);
@@ -182,10 +250,17 @@ TEST_F(Impressao, APdfTheDestinationRefusesIsToldInWordsAndLeavesNoFile) {
             for (const auto& b : caixas.shown()) vistas << b.title + QStringLiteral(": ") + b.prompt;
             return vistas.join(QLatin1Char('\n'));
         };
-        const QString achado = c.limite >= 0 ? testsupport::executarEmFilho({c.limite, false}, imprimir) : imprimir();
+        const QString achado = c.emFilho ? testsupport::executarEmFilho(c.filho, imprimir) : imprimir();
         EXPECT_EQ(achado.toStdString(), (QStringLiteral("VTQ: ") + c.mensagem).toStdString());
         EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        for (const QString& p : {meus, aberta})
+            EXPECT_EQ(
+                QDir(p).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QStringLiteral(".vtq-")),
+                QStringList());
         EXPECT_EQ(QFileInfo(c.arquivo).isDir(), c.pasta);
+        QFile f(banco);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll().left(40).toStdString(), "banco do usuário");
         if (c.pasta) QDir(c.arquivo).removeRecursively();
     }
 }

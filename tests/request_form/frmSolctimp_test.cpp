@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <climits>
 #include <gtest/gtest.h>
 
 using testsupport::Memoriais;
@@ -222,5 +223,39 @@ TEST_F(PreviaTest, APdfTheDiskHasNoRoomForIsToldInWordsAndLeavesNoFile) {
     sys::setPdfOutput(QString());
     EXPECT_EQ(achado.toStdString(), "VTQ: Espaço na unidade especificada como destino é insuficiente.");
     EXPECT_EQ(QDir(pdfs.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+} // namespace
+
+namespace {
+// The form printed to a PDF whose place refuses it: what happened to the PDF file, in the user's
+// words (never a floppy disk's), once for the two copies, and no file left.
+TEST_F(PreviaTest, APdfWhosePlaceRefusesItIsToldAsWhatHappenedToThePdf) {
+    request_form::setFabricaImpressora(nullptr); // the program's own destination
+    const QString falta = pdfs.filePath(QStringLiteral("falta/sistema.pdf"));
+    const QString longo = QString(NAME_MAX + 1, QLatin1Char('n')) + QStringLiteral(".pdf");
+    const struct {
+        const char* nome;
+        QString arquivo;
+        QString mensagem;
+    } casos[] = {
+        {"folder not there", falta,
+         QStringLiteral("A pasta do arquivo PDF \"%1\" não existe. Escolha uma pasta que exista.")
+             .arg(falta)},
+        {"name too long", pdfs.filePath(longo),
+         QStringLiteral(
+             "O nome do arquivo PDF \"%1\" é longo demais para o sistema. Escolha um nome mais curto.")
+             .arg(longo)},
+    };
+    frmSolctimp* w = abrir();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        sys::setPdfOutput(c.arquivo);
+        rec.clear();
+        rec.answer(ui::vbOK);
+        w->bimp2->click();
+        EXPECT_EQ(rec.prompts().join(QLatin1Char('\n')).toStdString(), c.mensagem.toStdString());
+        EXPECT_EQ(QDir(pdfs.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+    sys::setPdfOutput(QString());
 }
 } // namespace

@@ -12,9 +12,12 @@
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstring>
 #include <grp.h>
 #include <poll.h>
 #include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,8 +46,8 @@ QString executarEmFilho(const LimitesFilho& limites, const std::function<QString
         }
         if (pronto && limites.semPrivilegios) {
             const passwd* ninguem = ::getpwnam("nobody");
-            if (!ninguem || ::setgroups(0, nullptr) != 0 || ::setgid(ninguem->pw_gid) != 0 ||
-                ::setuid(ninguem->pw_uid) != 0) {
+            if (!ninguem || ::setgroups(limites.grupos.size(), limites.grupos.data()) != 0 ||
+                ::setgid(ninguem->pw_gid) != 0 || ::setuid(ninguem->pw_uid) != 0) {
                 saida = "não foi possível passar ao usuário nobody";
                 pronto = false;
             }
@@ -121,6 +124,22 @@ QString executarEmFilho(const LimitesFilho& limites, const std::function<QString
         return QStringLiteral("o processo filho terminou de forma anormal (estado %1): ").arg(estado) +
                QString::fromUtf8(recebido);
     return QString::fromUtf8(recebido);
+}
+
+QString montarNoFilho(const QString& origem, const QString& destino, bool somenteLeitura) {
+    static bool propria = false;
+    if (!propria) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return kSemMontagem + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+        propria = true;
+    }
+    const QByteArray de = QFile::encodeName(origem);
+    const QByteArray para = QFile::encodeName(destino);
+    if (::mount(de.constData(), para.constData(), nullptr, MS_BIND, nullptr) != 0 ||
+        (somenteLeitura &&
+         ::mount(nullptr, para.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0))
+        return kSemMontagem + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+    return QString();
 }
 
 CaixasComArquivo::CaixasComArquivo(QString vigiado) : vigiado_(std::move(vigiado)) {

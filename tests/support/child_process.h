@@ -7,13 +7,16 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <sys/types.h>
+#include <vector>
 
 namespace testsupport {
 
 struct LimitesFilho {
-    long long tamanhoMaximo = -1; // RLIMIT_FSIZE in bytes (SIGXFSZ ignored); -1 for none
-    bool semPrivilegios = false;  // run as the user "nobody" (its group, no other group)
-    int segundos = 90;            // the time it has to report and end; then it is killed
+    long long tamanhoMaximo = -1;   // RLIMIT_FSIZE in bytes (SIGXFSZ ignored); -1 for none
+    bool semPrivilegios = false;    // run as the user "nobody" (its group, and only the groups below)
+    int segundos = 90;              // the time it has to report and end; then it is killed
+    std::vector<gid_t> grupos = {}; // the supplementary groups "nobody" is a member of
 };
 
 // Forks, applies the limits and runs `corpo` in the child; returns what it returned (the child's
@@ -22,6 +25,12 @@ struct LimitesFilho {
 // keeps the test process's objects (the application, the database connections closed or not),
 // so close connections to files the child must see as they are on disk before calling it.
 QString executarEmFilho(const LimitesFilho& limites, const std::function<QString()>& corpo);
+
+// In a child process: gives it a mount namespace of its own (its mounts vanish with it) and binds
+// `origem` over `destino` (a file over a file, a folder over a folder), read-only when asked.
+// Returns "" when done, else kSemMontagem and why (a system that lets no test mount).
+inline const QString kSemMontagem = QStringLiteral("sem montagem");
+QString montarNoFilho(const QString& origem, const QString& destino, bool somenteLeitura = false);
 
 // While it lives, each box shown is noted with whether a file (a database's journal, say) lies
 // on disk at that moment: "prompt" or "prompt [arquivo]"; then the handler installed before it
