@@ -222,16 +222,24 @@ bool FocusGuard::eventFilter(QObject* watched, QEvent* e) {
         // The user's own key or click in a window ends the hold of its refused field.
         if (auto* window = qobject_cast<QWindow*>(watched); window && e->spontaneous())
             for (auto it = scopes_.begin(); it != scopes_.end(); ++it)
-                if (it.value().held && it.key()->window()->windowHandle() == window) it.value().held = nullptr;
+                if (it.value().held && it.key()->window()->windowHandle() == window)
+                    it.value().held = nullptr;
         [[fallthrough]];
     case QEvent::KeyRelease:
         // A key that reaches a hidden or disabled control goes to the control the focus moves to.
         if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)
-            if (auto* w = qobject_cast<QWidget*>(watched); w && !w->isWindow() && !usable(w) && w->hasFocus()) {
+            if (auto* w = qobject_cast<QWidget*>(watched);
+                w && !w->isWindow() && !usable(w) && w->hasFocus()) {
                 QWidget* to = moveOnFrom(w);
                 if (to && to != w && usable(to)) QCoreApplication::sendEvent(to, e);
                 return true;
             }
+        break;
+    case QEvent::FocusIn:
+        if (auto* w = qobject_cast<QWidget*>(watched)) {
+            focusIn_ = w;
+            focusInReason_ = static_cast<QFocusEvent*>(e)->reason();
+        }
         break;
     case QEvent::Hide:
         if (auto* w = qobject_cast<QWidget*>(watched); w && !w->isWindow() && !e->spontaneous()) settle(w);
@@ -251,13 +259,17 @@ bool FocusGuard::eventFilter(QObject* watched, QEvent* e) {
 void FocusGuard::onFocusChanged(QWidget* /*old*/, QWidget* now) {
     if (busy_ || !now) return;
     QWidget* sw = scopeOf(now);
-    // A refused field keeps the focus until the user acts in its window: a move made by anything
-    // else (the focus given back after the box, a queued move) returns to it without events.
+    // A refused field keeps the focus until the user acts in its window: the focus given back after
+    // the box, or moved by a Tab or a pick list the user did not press, returns to it without
+    // events.
     if (scopes_.contains(sw)) {
         const QPointer<QWidget> held = scope(sw).held;
+        const Qt::FocusReason why = focusIn_ == now ? focusInReason_ : Qt::OtherFocusReason;
+        const bool notByUser = why == Qt::ActiveWindowFocusReason || why == Qt::TabFocusReason ||
+                               why == Qt::BacktabFocusReason || why == Qt::PopupFocusReason;
         if (held && (!usable(held) || now == held || fieldOf(now) == held)) {
             if (!usable(held)) scope(sw).held = nullptr;
-        } else if (held) {
+        } else if (held && notByUser) {
             Busy busy(busy_);
             held->setFocus(Qt::OtherFocusReason);
             scope(sw).focus = held;
@@ -306,8 +318,9 @@ void FocusGuard::onFocusChanged(QWidget* /*old*/, QWidget* now) {
     // A check or LostFocus that led the focus elsewhere (SetFocus): the focus only passed
     // through the control the user moved to, which gets no GotFocus and owes no check; the
     // control led to is followed, without further events.
-    if (QWidget* fw = QApplication::focusWidget();
-        fw && fw != now && scopes_.contains(sw) && scopeOf(fw) == sw && (!guardedNew || fieldOf(fw) != guardedNew)) {
+    if (QWidget* fw = QApplication::focusWidget(); fw && fw != now && scopes_.contains(sw) &&
+                                                   scopeOf(fw) == sw &&
+                                                   (!guardedNew || fieldOf(fw) != guardedNew)) {
         scope(sw).focus = fw;
         scope(sw).pending = fieldOf(fw);
         return;

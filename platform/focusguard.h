@@ -17,9 +17,10 @@
 // key) only saw the focus pass: it gets no GotFocus and owes no check.
 //
 // A refusal holds the focus in its field until the user's next key or click in that window: the
-// focus that comes back from the box, or that something other than the user moves (the window
-// manager giving the window back, a sub-window passing the focus on as a Tab that reached it once
-// did, a queued move), goes back to the field without events, so the refusal shows once.
+// focus that the window gets back after the box on another control, or that a Tab or a pick list
+// the user did not press moves (a sub-window passing the focus on as a Tab that reached it once
+// did), goes back to the field without events, so the refusal shows once. SetFocus from code
+// still moves it.
 //
 // Keys go only to a control that is visible and enabled. When the control that holds the focus of
 // a window (or a container of it) is hidden or disabled, the window's focus moves on, without
@@ -104,6 +105,8 @@ class FocusGuard : public QObject {
     QHash<QWidget*, Scope> scopes_;
     QPointer<QWidget> refused_;
     QPointer<QWidget> receiving_; // set while a move's Validate and LostFocus run
+    QPointer<QWidget> focusIn_;   // the control that got the focus last, and why
+    Qt::FocusReason focusInReason_ = Qt::OtherFocusReason;
     int busy_ = 0;
 };
 

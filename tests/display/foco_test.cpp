@@ -31,7 +31,8 @@ class ExportacaoNaTela : public testsupport::MenuFixture {
     void clicarLinha(int linha) {
         ui::FlexGrid* g = menu->fgrVTQ;
         const QRect celula = g->visualRect(g->model()->index(linha, 1));
-        QTest::mouseClick(tela::nativa(g), Qt::LeftButton, {}, tela::naJanela(g->viewport(), celula.center()));
+        QTest::mouseClick(tela::nativa(g), Qt::LeftButton, {},
+                          tela::naJanela(g->viewport(), celula.center()));
         tela::eventos();
     }
     QByteArray conteudo() const {
@@ -56,10 +57,12 @@ TEST_F(ExportacaoNaTela, EnterOnThePrintListAfterAnExportPressesNothingHidden) {
     {
         tela::CaixasNaTela caixas;
         tela::clicar(menu->cmdExportar);
-        QTest::qWaitFor([&] { return caixas.textos.size() >= 2 && !QApplication::activeModalWidget(); }, 5000);
+        QTest::qWaitFor([&] { return caixas.textos.size() >= 2 && !QApplication::activeModalWidget(); },
+                        5000);
         tela::eventos();
-        ASSERT_EQ(caixas.textos, (QStringList{QStringLiteral("Exportação Concluída."),
-                                              QStringLiteral("Deseja Imprimir o Formulário 'Solicitação de' ?")}));
+        ASSERT_EQ(caixas.textos,
+                  (QStringList{QStringLiteral("Exportação Concluída."),
+                               QStringLiteral("Deseja Imprimir o Formulário 'Solicitação de' ?")}));
     }
     ASSERT_TRUE(menu->Picture6->isHidden());
     const QByteArray exportado = conteudo();
@@ -95,8 +98,8 @@ TEST_F(ExportacaoNaTela, EnterOnThePrintListAfterAnExportPressesNothingHidden) {
 
 // ---------------------------------------------------------------- the platform's rule
 
-// A window of its own: a box, a panel with a button and a box, and a box below; "Exportar" shows a box, hides or
-// disables its panel (or itself) and shows another box, as the export does.
+// A window of its own: a box, a panel with a button and a box, and a box below; "Exportar" shows a box, hides
+// or disables its panel (or itself) and shows another box, as the export does.
 class Janela : public ui::Form {
   public:
     Janela() : ui::Form(QStringLiteral("janelaFoco")) {
@@ -151,7 +154,8 @@ TEST_P(BotaoOculto, KeysNeverPressAHiddenOrDisabledButton) {
     {
         tela::CaixasNaTela caixas;
         tela::clicar(janela.exportar);
-        QTest::qWaitFor([&] { return caixas.textos.size() >= 2 && !QApplication::activeModalWidget(); }, 5000);
+        QTest::qWaitFor([&] { return caixas.textos.size() >= 2 && !QApplication::activeModalWidget(); },
+                        5000);
         ASSERT_EQ(caixas.textos.size(), 2);
     }
     ASSERT_NO_FATAL_FAILURE(tela::ativar(&janela));
@@ -172,18 +176,19 @@ TEST_P(BotaoOculto, KeysNeverPressAHiddenOrDisabledButton) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modos, BotaoOculto,
-    ::testing::Values(Ocultacao{"PainelOculto", [](Janela* j) { j->painel->hide(); }, "fora"},
-                      Ocultacao{"BotaoOculto", [](Janela* j) { j->exportar->hide(); }, "nota"},
-                      Ocultacao{"PainelDesabilitado", [](Janela* j) { j->painel->setEnabled(false); }, "fora"},
-                      Ocultacao{"BotaoDesabilitado", [](Janela* j) { j->exportar->setEnabled(false); }, "nota"},
-                      // No other control can take the focus: the window itself takes it.
-                      Ocultacao{"NenhumOutro",
-                                [](Janela* j) {
-                                    j->campo->hide();
-                                    j->fora->hide();
-                                    j->painel->hide();
-                                },
-                                "janelaFoco"}),
+    ::testing::Values(
+        Ocultacao{"PainelOculto", [](Janela* j) { j->painel->hide(); }, "fora"},
+        Ocultacao{"BotaoOculto", [](Janela* j) { j->exportar->hide(); }, "nota"},
+        Ocultacao{"PainelDesabilitado", [](Janela* j) { j->painel->setEnabled(false); }, "fora"},
+        Ocultacao{"BotaoDesabilitado", [](Janela* j) { j->exportar->setEnabled(false); }, "nota"},
+        // No other control can take the focus: the window itself takes it.
+        Ocultacao{"NenhumOutro",
+                  [](Janela* j) {
+                      j->campo->hide();
+                      j->fora->hide();
+                      j->painel->hide();
+                  },
+                  "janelaFoco"}),
     [](const ::testing::TestParamInfo<Ocultacao>& i) { return std::string(i.param.nome); });
 
 } // namespace

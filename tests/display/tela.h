@@ -101,11 +101,12 @@ namespace tela {
 
 // The program's own message boxes, shown on the screen and answered with the keyboard as a user
 // answers them: each box that comes up is recorded and gets the next key of `teclas` (Enter once
-// they run out: Não to a question, Enter to the rest). A box that keeps coming back is answered `limite` times; the boxes after that are
-// recorded without being shown, so that a test of a loop of boxes ends.
+// they run out: Não to a question, Enter to the rest). A box that keeps coming back is answered `limite`
+// times; the boxes after that are recorded without being shown, so that a test of a loop of boxes ends.
 class CaixasNaTela : public ui::MsgBoxHandler {
   public:
-    explicit CaixasNaTela(QList<Qt::Key> teclas = {}, int limite = 6) : teclas_(std::move(teclas)), limite_(limite) {
+    explicit CaixasNaTela(QList<Qt::Key> teclas = {}, int limite = 6)
+        : teclas_(std::move(teclas)), limite_(limite) {
         anterior_ = ui::setMsgBoxHandler(nullptr);
         relogio_.setInterval(20);
         QObject::connect(&relogio_, &QTimer::timeout, [this] { responder(); });

@@ -406,9 +406,7 @@ TEST_F(Grid, RedrawGuardRestoresThePaintingOnEveryPath) {
     EXPECT_TRUE(g.updatesEnabled());
 
     g.setRedraw(false);
-    {
-        RedrawGuard interna(&g);
-    }
+    { RedrawGuard interna(&g); }
     EXPECT_FALSE(g.Redraw()); // the outer fill still runs
     g.setRedraw(true);
     RedrawGuard semGrade(nullptr); // nothing to guard
@@ -868,14 +866,10 @@ TEST(MaskEdBox, TypingIntoTheMaskDropsWhatDoesNotFitAndRunsNoKeyPress) {
         const char* text;
     };
     const Case cases[] = {
-        {"##:##", "08:00:00", "08:00"},
-        {"##:##", "0730", "07:30"},
-        {"#####-###", "01310100", "01310-100"},
-        {"#####-###", "01310-100", "01310-100"},
-        {"####-####", "1234567", "1234-567_"},
-        {"####-####", "0", "0___-____"},
-        {"####-####", "12a34", "1234-____"},
-        {"####-####", "123456789012", "1234-5678"},
+        {"##:##", "08:00:00", "08:00"},         {"##:##", "0730", "07:30"},
+        {"#####-###", "01310100", "01310-100"}, {"#####-###", "01310-100", "01310-100"},
+        {"####-####", "1234567", "1234-567_"},  {"####-####", "0", "0___-____"},
+        {"####-####", "12a34", "1234-____"},    {"####-####", "123456789012", "1234-5678"},
         {"####-####", "", "____-____"},
     };
     for (const Case& c : cases) {
@@ -974,7 +968,8 @@ TEST_F(Focus, EscapeInABoxThatTakesEveryKeyPressesTheCancelButton) {
     cancel->setCausesValidation(false);
     cancel->show();
     QObject::connect(cancel, &CommandButton::Click, [this] { log << "Cancelar"; });
-    QObject::connect(a, &TextBox::KeyDown, [this](int& k, int) { log << QStringLiteral("KeyDown %1").arg(k); });
+    QObject::connect(a, &TextBox::KeyDown,
+                     [this](int& k, int) { log << QStringLiteral("KeyDown %1").arg(k); });
     QObject::connect(a, &TextBox::KeyPress, [this](int& k) {
         log << QStringLiteral("KeyPress %1").arg(k);
         k = 0;
@@ -1244,6 +1239,96 @@ TEST_F(Focus, ABoxBelongsToTheWindowThatAsksAndGivesTheFocusBack) {
     }
 }
 
+// A refused field keeps the focus until the user acts: the focus that comes back after the box on
+// the control the press moved to (as a window manager gives it back), or that a Tab nobody
+// pressed moves on, returns to the field without a second check, so the refusal shows once and
+// the window stays usable. A move from code still leaves the field.
+TEST_F(Focus, ARefusalShowsOnceWhateverMovesTheFocusAfterItsBox) {
+    for (const Qt::FocusReason why : {Qt::ActiveWindowFocusReason, Qt::TabFocusReason}) {
+        SCOPED_TRACE(why);
+        aMayLeave = false;
+        a->setFocus();
+        log.clear();
+        // Every box shown is followed, once it is answered, by a move of the focus to OK.
+        struct Caixa : MsgBoxHandler {
+            CommandButton* ok;
+            Qt::FocusReason why;
+            int shown = 0;
+            int msgBox(const QString&, int, const QString&) override {
+                if (++shown < 20) QTimer::singleShot(0, ok, [this] { ok->setFocus(why); });
+                return vbOK;
+            }
+            QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
+        } caixa;
+        caixa.ok = ok;
+        caixa.why = why;
+        MsgBoxHandler* anterior = setMsgBoxHandler(&caixa);
+        FocusGuard::instance().setValidate(a, [this] {
+            log << "validate A";
+            if (aMayLeave) return true;
+            MsgBox(QStringLiteral("Periodicidade inválida"), vbCritical, QStringLiteral("VTQ"));
+            return false;
+        });
+        ok->setFocus(Qt::ShortcutFocusReason);
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+        setMsgBoxHandler(anterior);
+        EXPECT_EQ(caixa.shown, 1);
+        EXPECT_EQ(log, QStringList({"validate A"}));
+        EXPECT_TRUE(a->hasFocus());
+        log.clear();
+        aMayLeave = true;
+        ok->setFocus();
+        EXPECT_TRUE(ok->hasFocus());
+        EXPECT_EQ(log, QStringList({"validate A", "lost A"}));
+    }
+}
+
+// The control that has the focus hidden or disabled, itself or with its container, while another
+// window is in front: the focus moves on to the next control of its window that can take it, and
+// Enter and Space press no hidden or disabled button.
+TEST_F(Focus, TheFocusOfAHiddenOrDisabledControlMovesOn) {
+    const struct {
+        const char* nome;
+        std::function<void(QWidget* painel, CommandButton* botao)> tirar;
+    } casos[] = {
+        {"button hidden", [](QWidget*, CommandButton* botao) { botao->hide(); }},
+        {"panel hidden", [](QWidget* painel, CommandButton*) { painel->hide(); }},
+        {"button disabled", [](QWidget*, CommandButton* botao) { botao->setEnabled(false); }},
+        {"panel disabled", [](QWidget* painel, CommandButton*) { painel->setEnabled(false); }},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        auto* painel = new QWidget(&win.w);
+        setTwipsGeometry(painel, 2500, 100, 2000, 1200);
+        auto* botao = new CommandButton(painel, "cmdExportar", "Exportar");
+        setTwipsGeometry(botao, 0, 0, 1200, 400);
+        win.w.setTabOrder(a, botao);
+        win.w.setTabOrder(botao, b);
+        int pressed = 0;
+        QObject::connect(botao, &CommandButton::Click, [&] { ++pressed; });
+        painel->show();
+        aMayLeave = true;
+        botao->setFocus();
+        ASSERT_TRUE(botao->hasFocus());
+
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        caso.tirar(painel, botao);
+        win.w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&win.w));
+        EXPECT_TRUE(b->hasFocus()) << qPrintable(
+            QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("none"));
+        QTest::keyClick(&win.w, Qt::Key_Return);
+        QTest::keyClick(&win.w, Qt::Key_Space);
+        EXPECT_EQ(pressed, 0);
+        delete painel;
+        a->setFocus();
+    }
+}
+
 // ---------------------------------------------------------------- file lists
 
 TEST(FileLists, FoldersAndFilesFollowThePathAndPattern) {
@@ -1359,8 +1444,10 @@ TEST(MessageBox, EscAnswersCancelAndIsIgnoredWithoutOne) {
                 box->close(); // the title bar's close button is refused as well
                 QApplication::processEvents();
                 openAfterEsc = box->isVisible();
-                if (QAbstractButton* b = buttonNamed(box, QString::fromUtf8(c.button))) b->click();
-                else box->hide();
+                if (QAbstractButton* b = buttonNamed(box, QString::fromUtf8(c.button)))
+                    b->click();
+                else
+                    box->hide();
             }
         });
         const int got = MsgBox(QStringLiteral("Pergunta"), c.style, QStringLiteral("VTQ"));
@@ -1385,8 +1472,10 @@ TEST(MessageBox, TextIsShownAsPlainText) {
             shown << l->text();
             formats << l->textFormat();
         }
-        if (auto* b = buttonNamed(box, QStringLiteral("OK"))) b->click();
-        else if (auto* d = qobject_cast<QDialog*>(box)) d->accept();
+        if (auto* b = buttonNamed(box, QStringLiteral("OK")))
+            b->click();
+        else if (auto* d = qobject_cast<QDialog*>(box))
+            d->accept();
     };
     onBox(read);
     MsgBox(texto, vbOKOnly, QStringLiteral("VTQ"));
