@@ -318,9 +318,8 @@ void FocusGuard::onFocusChanged(QWidget* /*old*/, QWidget* now) {
     // A check or LostFocus that led the focus elsewhere (SetFocus): the focus only passed
     // through the control the user moved to, which gets no GotFocus and owes no check; the
     // control led to is followed, without further events.
-    if (QWidget* fw = QApplication::focusWidget(); fw && fw != now && scopes_.contains(sw) &&
-                                                   scopeOf(fw) == sw &&
-                                                   (!guardedNew || fieldOf(fw) != guardedNew)) {
+    if (QWidget* fw = QApplication::focusWidget();
+        fw && fw != now && scopes_.contains(sw) && scopeOf(fw) == sw && (!guardedNew || fieldOf(fw) != guardedNew)) {
         scope(sw).focus = fw;
         scope(sw).pending = fieldOf(fw);
         return;

@@ -113,8 +113,7 @@ TEST_P(AtividadeTest, TheTypesOfTheSelectedActivityAreOffered) {
 
     GetParam().selecionar(w);
     EXPECT_EQ(w->lstDesp->Text(), "Galvanoplastia");
-    EXPECT_EQ(itens(w->lstdesp1),
-              (QStringList{"Águas de lavagem de peças", "Banhos concentrados descartados"}));
+    EXPECT_EQ(itens(w->lstdesp1), (QStringList{"Águas de lavagem de peças", "Banhos concentrados descartados"}));
     tela::clicarDuasVezes(w->lstdesp1, "Banhos concentrados descartados");
     EXPECT_EQ(w->txtdprocs->Text(), "Banhos concentrados descartados");
     EXPECT_EQ(w->txtnprocs->Text(), "2502");
@@ -129,22 +128,22 @@ void naLista(frminvntagua* w) {
 
 INSTANTIATE_TEST_SUITE_P(
     Selecoes, AtividadeTest,
-    ::testing::Values(
-        Selecao{"Clique", [](frminvntagua* w) { tela::clicarEntrada(w->lstDesp, "Galvanoplastia"); }},
-        Selecao{"DuploClique", [](frminvntagua* w) { tela::clicarDuasVezes(w->lstDesp, "Galvanoplastia"); }},
-        Selecao{"Setas",
-                [](frminvntagua* w) {
-                    naLista(w);
-                    while (w->lstDesp->ListIndex() >= 0 && w->lstDesp->Text() != "Galvanoplastia" &&
-                           w->lstDesp->ListIndex() < w->lstDesp->ListCount() - 1)
-                        tela::tecla(w, Qt::Key_Down);
-                }},
-        Selecao{"LetrasNaLista",
-                [](frminvntagua* w) {
-                    naLista(w);
-                    tela::digitar(w, "Gal");
-                }},
-        Selecao{"LetrasNaBusca", [](frminvntagua* w) { tela::digitar(w, "Galv"); }}),
+    ::testing::Values(Selecao{"Clique", [](frminvntagua* w) { tela::clicarEntrada(w->lstDesp, "Galvanoplastia"); }},
+                      Selecao{"DuploClique",
+                              [](frminvntagua* w) { tela::clicarDuasVezes(w->lstDesp, "Galvanoplastia"); }},
+                      Selecao{"Setas",
+                              [](frminvntagua* w) {
+                                  naLista(w);
+                                  while (w->lstDesp->ListIndex() >= 0 && w->lstDesp->Text() != "Galvanoplastia" &&
+                                         w->lstDesp->ListIndex() < w->lstDesp->ListCount() - 1)
+                                      tela::tecla(w, Qt::Key_Down);
+                              }},
+                      Selecao{"LetrasNaLista",
+                              [](frminvntagua* w) {
+                                  naLista(w);
+                                  tela::digitar(w, "Gal");
+                              }},
+                      Selecao{"LetrasNaBusca", [](frminvntagua* w) { tela::digitar(w, "Galv"); }}),
     [](const ::testing::TestParamInfo<Selecao>& i) { return std::string(i.param.nome); });
 
 // ---------------------------------------------------------------- discharge: a refused period

@@ -406,7 +406,9 @@ TEST_F(Grid, RedrawGuardRestoresThePaintingOnEveryPath) {
     EXPECT_TRUE(g.updatesEnabled());
 
     g.setRedraw(false);
-    { RedrawGuard interna(&g); }
+    {
+        RedrawGuard interna(&g);
+    }
     EXPECT_FALSE(g.Redraw()); // the outer fill still runs
     g.setRedraw(true);
     RedrawGuard semGrade(nullptr); // nothing to guard
@@ -866,10 +868,14 @@ TEST(MaskEdBox, TypingIntoTheMaskDropsWhatDoesNotFitAndRunsNoKeyPress) {
         const char* text;
     };
     const Case cases[] = {
-        {"##:##", "08:00:00", "08:00"},         {"##:##", "0730", "07:30"},
-        {"#####-###", "01310100", "01310-100"}, {"#####-###", "01310-100", "01310-100"},
-        {"####-####", "1234567", "1234-567_"},  {"####-####", "0", "0___-____"},
-        {"####-####", "12a34", "1234-____"},    {"####-####", "123456789012", "1234-5678"},
+        {"##:##", "08:00:00", "08:00"},
+        {"##:##", "0730", "07:30"},
+        {"#####-###", "01310100", "01310-100"},
+        {"#####-###", "01310-100", "01310-100"},
+        {"####-####", "1234567", "1234-567_"},
+        {"####-####", "0", "0___-____"},
+        {"####-####", "12a34", "1234-____"},
+        {"####-####", "123456789012", "1234-5678"},
         {"####-####", "", "____-____"},
     };
     for (const Case& c : cases) {
@@ -968,8 +974,7 @@ TEST_F(Focus, EscapeInABoxThatTakesEveryKeyPressesTheCancelButton) {
     cancel->setCausesValidation(false);
     cancel->show();
     QObject::connect(cancel, &CommandButton::Click, [this] { log << "Cancelar"; });
-    QObject::connect(a, &TextBox::KeyDown,
-                     [this](int& k, int) { log << QStringLiteral("KeyDown %1").arg(k); });
+    QObject::connect(a, &TextBox::KeyDown, [this](int& k, int) { log << QStringLiteral("KeyDown %1").arg(k); });
     QObject::connect(a, &TextBox::KeyPress, [this](int& k) {
         log << QStringLiteral("KeyPress %1").arg(k);
         k = 0;
@@ -1444,10 +1449,8 @@ TEST(MessageBox, EscAnswersCancelAndIsIgnoredWithoutOne) {
                 box->close(); // the title bar's close button is refused as well
                 QApplication::processEvents();
                 openAfterEsc = box->isVisible();
-                if (QAbstractButton* b = buttonNamed(box, QString::fromUtf8(c.button)))
-                    b->click();
-                else
-                    box->hide();
+                if (QAbstractButton* b = buttonNamed(box, QString::fromUtf8(c.button))) b->click();
+                else box->hide();
             }
         });
         const int got = MsgBox(QStringLiteral("Pergunta"), c.style, QStringLiteral("VTQ"));
@@ -1472,10 +1475,8 @@ TEST(MessageBox, TextIsShownAsPlainText) {
             shown << l->text();
             formats << l->textFormat();
         }
-        if (auto* b = buttonNamed(box, QStringLiteral("OK")))
-            b->click();
-        else if (auto* d = qobject_cast<QDialog*>(box))
-            d->accept();
+        if (auto* b = buttonNamed(box, QStringLiteral("OK"))) b->click();
+        else if (auto* d = qobject_cast<QDialog*>(box)) d->accept();
     };
     onBox(read);
     MsgBox(texto, vbOKOnly, QStringLiteral("VTQ"));
