@@ -79,7 +79,7 @@ TEST_F(ExportacaoNaTela, EnterOnThePrintListAfterAnExportPressesNothingHidden) {
         tela::eventos();
         EXPECT_EQ(caixas.textos, QStringList()) << "Enter pressed the hidden \"Exportar\"";
     }
-    EXPECT_EQ(conteudo(), exportado);
+    EXPECT_TRUE(conteudo() == exportado) << "the transfer file was written again";
     QWidget* foco = QApplication::focusWidget();
     EXPECT_TRUE(!foco || (foco->isVisible() && foco->isEnabled())) << tela::focado().toStdString();
     EXPECT_TRUE(menu->Frame1->isVisible()) << "the print list was left";
@@ -93,7 +93,7 @@ TEST_F(ExportacaoNaTela, EnterOnThePrintListAfterAnExportPressesNothingHidden) {
     auto* visor = qobject_cast<frmImpVtq*>(ui::Forms::loaded(QStringLiteral("frmImpVtq")));
     ASSERT_NE(visor, nullptr) << "the print did not start";
     EXPECT_TRUE(QTest::qWaitFor([&] { return visor->isVisible(); }, 5000));
-    EXPECT_EQ(conteudo(), exportado);
+    EXPECT_TRUE(conteudo() == exportado) << "the transfer file was written again";
 }
 
 // ---------------------------------------------------------------- the platform's rule
@@ -160,8 +160,10 @@ TEST_P(BotaoOculto, KeysNeverPressAHiddenOrDisabledButton) {
     }
     ASSERT_NO_FATAL_FAILURE(tela::ativar(&janela));
     ASSERT_EQ(janela.pressoes, 1);
-    EXPECT_EQ(tela::focado(), GetParam().foco);
+    EXPECT_EQ(tela::focado(), QLatin1String(GetParam().foco));
 
+    // A box a wrong press would show is answered, so that the test goes on.
+    tela::CaixasNaTela caixas;
     tela::tecla(&janela, Qt::Key_Return);
     tela::tecla(&janela, Qt::Key_Space);
     tela::tecla(&janela, Qt::Key_Escape);
@@ -169,6 +171,7 @@ TEST_P(BotaoOculto, KeysNeverPressAHiddenOrDisabledButton) {
     QTest::qWait(250); // an access key presses its button once its press is drawn
     tela::eventos();
     EXPECT_EQ(janela.pressoes, 1);
+    EXPECT_EQ(caixas.textos, QStringList());
     QWidget* foco = QApplication::focusWidget();
     ASSERT_NE(foco, nullptr);
     EXPECT_TRUE(foco->isVisible() && foco->isEnabled()) << tela::focado().toStdString();

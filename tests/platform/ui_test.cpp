@@ -1279,13 +1279,13 @@ TEST_F(Focus, ARefusalShowsOnceWhateverMovesTheFocusAfterItsBox) {
             QApplication::processEvents();
         setMsgBoxHandler(anterior);
         EXPECT_EQ(caixa.shown, 1);
-        EXPECT_EQ(log, QStringList({"validate A"}));
+        EXPECT_EQ(log.join(", ").toStdString(), "validate A");
         EXPECT_TRUE(a->hasFocus());
         log.clear();
         aMayLeave = true;
         ok->setFocus();
         EXPECT_TRUE(ok->hasFocus());
-        EXPECT_EQ(log, QStringList({"validate A", "lost A"}));
+        EXPECT_EQ(log.join(", ").toStdString(), "validate A, lost A");
     }
 }
 
