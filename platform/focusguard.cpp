@@ -222,7 +222,8 @@ bool FocusGuard::eventFilter(QObject* watched, QEvent* e) {
         // The user's own key or click in a window ends the hold of its refused field.
         if (auto* window = qobject_cast<QWindow*>(watched)) {
             for (auto it = scopes_.begin(); it != scopes_.end(); ++it)
-                if (it.value().held && it.key()->window()->windowHandle() == window) it.value().held = nullptr;
+                if (it.value().held && it.key()->window()->windowHandle() == window)
+                    it.value().held = nullptr;
         } else if (auto* w = qobject_cast<QWidget*>(watched)) {
             for (auto it = scopes_.begin(); it != scopes_.end(); ++it)
                 if (it.value().held && it.key()->window() == w->window()) it.value().held = nullptr;
