@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWindow>
 #include <exception>
 
 namespace ui {
@@ -59,10 +60,15 @@ struct Busy {
     ~Busy() { --n_; }
     int& n_;
 };
+
+bool usable(const QWidget* w) {
+    return w && w->isVisible() && w->isEnabled();
+}
 } // namespace
 
 FocusGuard::FocusGuard(QObject* parent) : QObject(parent) {
     connect(qApp, &QApplication::focusChanged, this, &FocusGuard::onFocusChanged);
+    qApp->installEventFilter(this);
 }
 
 FocusGuard& FocusGuard::instance() {
@@ -161,13 +167,120 @@ void FocusGuard::refuse(QWidget* target, QWidget* field) {
         Busy busy(busy_);
         field->setFocus(Qt::OtherFocusReason);
     }
+    hold(scopeOf(field), field);
     if (target) new PressDropper(target);
+}
+
+void FocusGuard::hold(QWidget* scopeWidget, QWidget* field) {
+    if (scopes_.contains(scopeWidget)) scope(scopeWidget).held = field;
+}
+
+// The next control of the window of `lost` that can take the focus, in the Tab order (the window
+// itself when none can), takes it without events. Nothing moves while the window itself is
+// hidden: the frame that holds it decides where the focus goes.
+QWidget* FocusGuard::moveOnFrom(QWidget* lost) {
+    QWidget* sw = scopeOf(lost);
+    if (!sw || sw == lost || !usable(sw)) return nullptr;
+    QWidget* target = sw;
+    for (QWidget* w = lost->nextInFocusChain(); w && w != lost; w = w->nextInFocusChain()) {
+        if (sw->isAncestorOf(w) && scopeOf(w) == sw && usable(w) && (w->focusPolicy() & Qt::TabFocus)) {
+            target = w;
+            break;
+        }
+    }
+    {
+        Busy busy(busy_);
+        target->setFocus(Qt::OtherFocusReason);
+    }
+    scope(sw).focus = target;
+    if (QWidget* f = fieldOf(target)) scope(sw).pending = f;
+    return target;
+}
+
+// A control hidden or disabled (itself or a container of it): when it held its window's focus,
+// whether that window is in front or not, the focus moves on. Qt clears the focus of a control
+// disabled with its container: the focus the events last saw in that window is taken then.
+void FocusGuard::settle(QWidget* changed) {
+    QWidget* top = changed->window();
+    if (!top || !top->isVisible()) return;
+    QWidget* fw = top->focusWidget();
+    if (!fw && !changed->isEnabled()) {
+        for (auto it = scopes_.cbegin(); it != scopes_.cend() && !fw; ++it) {
+            QWidget* f = it.value().focus;
+            if (f && f->window() == top && (f == changed || changed->isAncestorOf(f))) fw = f;
+        }
+    }
+    if (!fw || fw->isWindow() || usable(fw)) return;
+    moveOnFrom(fw);
+}
+
+bool FocusGuard::eventFilter(QObject* watched, QEvent* e) {
+    switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // The user's own key or click in a window ends the hold of its refused field.
+        if (auto* window = qobject_cast<QWindow*>(watched)) {
+            for (auto it = scopes_.begin(); it != scopes_.end(); ++it)
+                if (it.value().held && it.key()->window()->windowHandle() == window)
+                    it.value().held = nullptr;
+        } else if (auto* w = qobject_cast<QWidget*>(watched)) {
+            for (auto it = scopes_.begin(); it != scopes_.end(); ++it)
+                if (it.value().held && it.key()->window() == w->window()) it.value().held = nullptr;
+        }
+        [[fallthrough]];
+    case QEvent::KeyRelease:
+        // A key that reaches a hidden or disabled control goes to the control the focus moves to.
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)
+            if (auto* w = qobject_cast<QWidget*>(watched);
+                w && !w->isWindow() && !usable(w) && w->hasFocus()) {
+                QWidget* to = moveOnFrom(w);
+                if (to && to != w && usable(to)) QCoreApplication::sendEvent(to, e);
+                return true;
+            }
+        break;
+    case QEvent::FocusIn:
+        if (auto* w = qobject_cast<QWidget*>(watched)) {
+            focusIn_ = w;
+            focusInReason_ = static_cast<QFocusEvent*>(e)->reason();
+        }
+        break;
+    case QEvent::Hide:
+        if (auto* w = qobject_cast<QWidget*>(watched); w && !w->isWindow() && !e->spontaneous()) settle(w);
+        break;
+    case QEvent::EnabledChange:
+        if (auto* w = qobject_cast<QWidget*>(watched); w && !w->isEnabled()) settle(w);
+        break;
+    case QEvent::WindowActivate:
+        if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow()) settle(w);
+        break;
+    default:
+        break;
+    }
+    return false;
 }
 
 void FocusGuard::onFocusChanged(QWidget* /*old*/, QWidget* now) {
     if (busy_ || !now) return;
-    refused_ = nullptr;
     QWidget* sw = scopeOf(now);
+    // A refused field keeps the focus until the user acts in its window: the focus given back after
+    // the box, or moved by a Tab or a pick list the user did not press, returns to it without
+    // events.
+    if (scopes_.contains(sw)) {
+        const QPointer<QWidget> held = scope(sw).held;
+        const Qt::FocusReason why = focusIn_ == now ? focusInReason_ : Qt::OtherFocusReason;
+        const bool notByUser = why == Qt::ActiveWindowFocusReason || why == Qt::TabFocusReason ||
+                               why == Qt::BacktabFocusReason || why == Qt::PopupFocusReason;
+        if (held && (!usable(held) || now == held || fieldOf(now) == held)) {
+            if (!usable(held)) scope(sw).held = nullptr;
+        } else if (held && notByUser) {
+            Busy busy(busy_);
+            held->setFocus(Qt::OtherFocusReason);
+            scope(sw).focus = held;
+            return;
+        }
+    }
+    refused_ = nullptr;
     QWidget* prev = scope(sw).focus;
     scope(sw).focus = now;
     if (prev == now) return; // back from a message box or another window: nothing happened here
@@ -252,9 +365,12 @@ bool FocusGuard::runPendingValidation(QWidget* context) {
         return true;
     }
     if (pending) {
-        Busy busy(busy_);
-        pending->setFocus(Qt::OtherFocusReason);
+        {
+            Busy busy(busy_);
+            pending->setFocus(Qt::OtherFocusReason);
+        }
         if (scopes_.contains(sw)) scope(sw).focus = pending;
+        hold(sw, pending);
     }
     return false;
 }

@@ -16,6 +16,18 @@
 // field left leads the focus elsewhere, the control the user moved to (by Tab, a click, an access
 // key) only saw the focus pass: it gets no GotFocus and owes no check.
 //
+// A refusal holds the focus in its field until the user's next key or click in that window: the
+// focus that the window gets back after the box on another control, or that a Tab or a pick list
+// the user did not press moves (a sub-window passing the focus on as a Tab that reached it once
+// did), goes back to the field without events, so the refusal shows once. SetFocus from code
+// still moves it.
+//
+// Keys go only to a control that is visible and enabled. When the control that holds the focus of
+// a window (or a container of it) is hidden or disabled, the window's focus moves on, without
+// events, to the next control of that window that can take it (the window itself when none can),
+// also while a box or another window is in front; a key that still reaches a hidden or disabled
+// control goes to the control the focus moved to.
+//
 // A button pressed by keyboard (an access key, Enter on a Default button, Escape on a Cancel
 // button) acts only where a click would: CommandButton moves the focus to itself first, so the
 // field left runs its Validate and LostFocus as on a click, and drops the press where a click's
@@ -61,6 +73,9 @@ class FocusGuard : public QObject {
     // runs (rules that let the focus go to some buttons only); otherwise the focused control.
     QWidget* receivingFocus() const;
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
   private:
     explicit FocusGuard(QObject* parent);
     struct Field {
@@ -71,6 +86,7 @@ class FocusGuard : public QObject {
     struct Scope {
         QPointer<QWidget> focus;   // the window's focus as the legacy events saw it
         QPointer<QWidget> pending; // registered field whose check is owed
+        QPointer<QWidget> held;    // refused field that keeps the focus until the user acts
     };
     void onFocusChanged(QWidget* old, QWidget* now);
     Field* entry(QWidget* field);
@@ -80,11 +96,17 @@ class FocusGuard : public QObject {
     bool validate(QWidget* field);
     void run(const Handler& h);
     void refuse(QWidget* target, QWidget* field);
+    void hold(QWidget* scopeWidget, QWidget* field);
+    // Moves the focus of a window whose focus control `lost` can no longer take keys.
+    QWidget* moveOnFrom(QWidget* lost);
+    void settle(QWidget* changed);
 
     QHash<QWidget*, Field> fields_;
     QHash<QWidget*, Scope> scopes_;
     QPointer<QWidget> refused_;
     QPointer<QWidget> receiving_; // set while a move's Validate and LostFocus run
+    QPointer<QWidget> focusIn_;   // the control that got the focus last, and why
+    Qt::FocusReason focusInReason_ = Qt::OtherFocusReason;
     int busy_ = 0;
 };
 

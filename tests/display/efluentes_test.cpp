@@ -146,5 +146,100 @@ INSTANTIATE_TEST_SUITE_P(
                       Selecao{"LetrasNaBusca", [](frminvntagua* w) { tela::digitar(w, "Galv"); }}),
     [](const ::testing::TestParamInfo<Selecao>& i) { return std::string(i.param.nome); });
 
+// ---------------------------------------------------------------- discharge: a refused period
+
+// The keys a user pressed: the focus runs back and forth through the form's fields (through "met",
+// whose box opens its method list on arrival and whose list leads on to "peri." when left), the
+// activity and the discharge are picked with the keyboard, the flow and its method typed and
+// chosen from the list opened with Alt+Down, and a period out of its format is typed.
+class PeriodoRecusado : public NaTela {
+  protected:
+    frminvntagua* compor() {
+        auto* w = incluirPeloNavegador<frminvntagua>(0, "frminvntagua", "ID");
+        if (!w) return nullptr;
+        tela::eventos();
+        EXPECT_EQ(tela::focado(), "txtDesp");
+        for (int i = 0; i < 10; ++i)
+            tela::tecla(frame, Qt::Key_Tab);
+        for (int i = 0; i < 10; ++i)
+            tela::tecla(frame, Qt::Key_Backtab, Qt::ShiftModifier);
+        for (int i = 0; i < 6; ++i)
+            tela::tecla(frame, Qt::Key_Tab);
+        EXPECT_EQ(tela::focado(), "txtDesp");
+        tela::digitar(frame, "Galv");
+        tela::tecla(frame, Qt::Key_Tab);
+        tela::tecla(frame, Qt::Key_Tab);
+        EXPECT_EQ(tela::focado(), "txtdesp1");
+        tela::digitar(frame, "Ba");
+        tela::tecla(frame, Qt::Key_Return);
+        tela::tecla(frame, Qt::Key_Return);
+        EXPECT_EQ(w->txtnprocs->Text(), "2502");
+        EXPECT_EQ(tela::focado(), "txtqvazao");
+        tela::digitar(frame, "5");
+        tela::tecla(frame, Qt::Key_Tab);
+        EXPECT_EQ(tela::focado(), "cboimetdovazao");
+        tela::tecla(frame, Qt::Key_Down, Qt::AltModifier);
+        QTest::qWait(100);
+        for (int i = 0; i < 3; ++i)
+            tela::tecla(frame, Qt::Key_Down);
+        // The list's own window takes these keys while it is open.
+        if (QWidget* popup = QApplication::activePopupWidget())
+            QTest::keyClick(popup->windowHandle(), Qt::Key_Return);
+        else
+            tela::tecla(frame, Qt::Key_Return);
+        tela::eventos();
+        EXPECT_EQ(w->cboimetdovazao->Text(), "E - Estimativa");
+        tela::tecla(frame, Qt::Key_Tab);
+        EXPECT_EQ(tela::focado(), "txtnperdclancmdia");
+        tela::digitar(frame, "5/400");
+        return w;
+    }
+};
+
+// Alt+O with "5/400" in "peri.": the refusal shows once and gives the focus back to "peri.", the
+// window goes on taking keys, and a valid period then stores the discharge with one press.
+TEST_F(PeriodoRecusado, TheRefusalShowsOnceAndTheFocusComesBackToThePeriod) {
+    frminvntagua* w = compor();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->txtnperdclancmdia->Text(), "5/400");
+    ASSERT_EQ(contar("AGUA"), 0);
+    {
+        tela::CaixasNaTela caixas;
+        tela::tecla(frame, Qt::Key_O, Qt::AltModifier);
+        QTest::qWait(500);
+        tela::eventos();
+        EXPECT_EQ(caixas.textos,
+                  QStringList{"Periodicidade de descarte inválido. Formato tem de ser nn/ddd"});
+    }
+    EXPECT_EQ(tela::focado(), "txtnperdclancmdia");
+    EXPECT_EQ(ui::Forms::activeChild(), w);
+    EXPECT_EQ(contar("AGUA"), 0);
+
+    // The window is usable: the period mended with the keyboard, the other fields the save asks
+    // for filled, "&Ok" pressed once.
+    tela::tecla(frame, Qt::Key_End);
+    for (int i = 0; i < 3; ++i)
+        tela::tecla(frame, Qt::Key_Backspace);
+    tela::digitar(frame, "030");
+    EXPECT_EQ(w->txtnperdclancmdia->Text(), "5/030");
+    tela::tecla(frame, Qt::Key_Tab);
+    EXPECT_EQ(tela::focado(), "txtqdesct");
+    tela::digitar(frame, "2");
+    tela::tecla(frame, Qt::Key_Tab);
+    tela::digitar(frame, "3");
+    tela::tecla(frame, Qt::Key_Tab);
+    EXPECT_EQ(tela::focado(), "cboddispsresmdfinal");
+    tela::tecla(frame, Qt::Key_Down);
+    EXPECT_FALSE(w->txtndispsfinal->Text().isEmpty());
+    rec.clear();
+    rec.answer(ui::vbNo);
+    tela::tecla(frame, Qt::Key_O, Qt::AltModifier);
+    QTest::qWaitFor([&] { return !rec.prompts().isEmpty(); }, 1000);
+    tela::eventos();
+    EXPECT_EQ(rec.prompts(), QStringList{"Incluído com Sucesso. Deseja incluir mais?"});
+    EXPECT_EQ(contar("AGUA"), 1);
+    EXPECT_EQ(ler("SELECT NPERDCLANCMDIA FROM AGUA"), Value(qint64(5030)));
+}
+
 } // namespace
 } // namespace efluentestest

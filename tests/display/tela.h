@@ -91,3 +91,72 @@ inline QString focado() {
 }
 
 } // namespace tela
+
+#include "platform/msgbox.h"
+
+#include <QMessageBox>
+#include <QTimer>
+
+namespace tela {
+
+// The program's own message boxes, shown on the screen and answered with the keyboard as a user
+// answers them: each box that comes up is recorded and gets the next key of `teclas` (Enter once
+// they run out: Não to a question, Enter to the rest). A box that keeps coming back is answered `limite`
+// times; the boxes after that are recorded without being shown, so that a test of a loop of boxes ends.
+class CaixasNaTela : public ui::MsgBoxHandler {
+  public:
+    explicit CaixasNaTela(QList<Qt::Key> teclas = {}, int limite = 6)
+        : teclas_(std::move(teclas)), limite_(limite) {
+        anterior_ = ui::setMsgBoxHandler(nullptr);
+        relogio_.setInterval(20);
+        QObject::connect(&relogio_, &QTimer::timeout, [this] { responder(); });
+        relogio_.start();
+    }
+    ~CaixasNaTela() override {
+        relogio_.stop();
+        ui::setMsgBoxHandler(anterior_);
+    }
+    CaixasNaTela(const CaixasNaTela&) = delete;
+    CaixasNaTela& operator=(const CaixasNaTela&) = delete;
+
+    // The text of every box shown so far.
+    QStringList textos;
+
+    int msgBox(const QString& prompt, int, const QString&) override {
+        textos << prompt;
+        return ui::vbOK;
+    }
+    QString inputBox(const QString& prompt, const QString&, const QString&) override {
+        textos << prompt;
+        return QString();
+    }
+
+  private:
+    void responder() {
+        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!caixa || caixa == respondida_ || !caixa->isActiveWindow()) return;
+        // A user reads the box before answering it.
+        if (caixa != lida_) {
+            lida_ = caixa;
+            leitura_ = 0;
+        }
+        if (++leitura_ < 15) return;
+        respondida_ = caixa;
+        textos << caixa->text();
+        // Past the limit the boxes no longer come on the screen.
+        if (textos.size() >= limite_) ui::setMsgBoxHandler(this);
+        // Without a key given: Não to a question, Enter to the rest.
+        const bool pergunta = caixa->button(QMessageBox::No) != nullptr;
+        const Qt::Key k = !teclas_.isEmpty() ? teclas_.takeFirst() : pergunta ? Qt::Key_N : Qt::Key_Return;
+        if (qEnvironmentVariableIsSet("VTQ_FOCO_DEBUG")) qWarning("CAIXA %s", qPrintable(caixa->text()));
+        QTest::keyClick(caixa->windowHandle(), k);
+    }
+    QList<Qt::Key> teclas_;
+    int limite_;
+    QPointer<QMessageBox> respondida_, lida_;
+    int leitura_ = 0;
+    QTimer relogio_;
+    ui::MsgBoxHandler* anterior_ = nullptr;
+};
+
+} // namespace tela

@@ -1338,6 +1338,96 @@ TEST(AccessKeys, TheChildWindowInFrontAnswersItsKeysBeforeTheFramesMenu) {
     }
 }
 
+// A refused field keeps the focus until the user acts: the focus that comes back after the box on
+// the control the press moved to (as a window manager gives it back), or that a Tab nobody
+// pressed moves on, returns to the field without a second check, so the refusal shows once and
+// the window stays usable. A move from code still leaves the field.
+TEST_F(Focus, ARefusalShowsOnceWhateverMovesTheFocusAfterItsBox) {
+    for (const Qt::FocusReason why : {Qt::ActiveWindowFocusReason, Qt::TabFocusReason}) {
+        SCOPED_TRACE(why);
+        aMayLeave = false;
+        a->setFocus();
+        log.clear();
+        // Every box shown is followed, once it is answered, by a move of the focus to OK.
+        struct Caixa : MsgBoxHandler {
+            CommandButton* ok;
+            Qt::FocusReason why;
+            int shown = 0;
+            int msgBox(const QString&, int, const QString&) override {
+                if (++shown < 20) QTimer::singleShot(0, ok, [this] { ok->setFocus(why); });
+                return vbOK;
+            }
+            QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
+        } caixa;
+        caixa.ok = ok;
+        caixa.why = why;
+        MsgBoxHandler* anterior = setMsgBoxHandler(&caixa);
+        FocusGuard::instance().setValidate(a, [this] {
+            log << "validate A";
+            if (aMayLeave) return true;
+            MsgBox(QStringLiteral("Periodicidade inválida"), vbCritical, QStringLiteral("VTQ"));
+            return false;
+        });
+        ok->setFocus(Qt::ShortcutFocusReason);
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+        setMsgBoxHandler(anterior);
+        EXPECT_EQ(caixa.shown, 1);
+        EXPECT_EQ(log.join(", ").toStdString(), "validate A");
+        EXPECT_TRUE(a->hasFocus());
+        log.clear();
+        aMayLeave = true;
+        ok->setFocus();
+        EXPECT_TRUE(ok->hasFocus());
+        EXPECT_EQ(log.join(", ").toStdString(), "validate A, lost A");
+    }
+}
+
+// The control that has the focus hidden or disabled, itself or with its container, while another
+// window is in front: the focus moves on to the next control of its window that can take it, and
+// Enter and Space press no hidden or disabled button.
+TEST_F(Focus, TheFocusOfAHiddenOrDisabledControlMovesOn) {
+    const struct {
+        const char* nome;
+        std::function<void(QWidget* painel, CommandButton* botao)> tirar;
+    } casos[] = {
+        {"button hidden", [](QWidget*, CommandButton* botao) { botao->hide(); }},
+        {"panel hidden", [](QWidget* painel, CommandButton*) { painel->hide(); }},
+        {"button disabled", [](QWidget*, CommandButton* botao) { botao->setEnabled(false); }},
+        {"panel disabled", [](QWidget* painel, CommandButton*) { painel->setEnabled(false); }},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        auto* painel = new QWidget(&win.w);
+        setTwipsGeometry(painel, 2500, 100, 2000, 1200);
+        auto* botao = new CommandButton(painel, "cmdExportar", "Exportar");
+        setTwipsGeometry(botao, 0, 0, 1200, 400);
+        win.w.setTabOrder(a, botao);
+        win.w.setTabOrder(botao, b);
+        int pressed = 0;
+        QObject::connect(botao, &CommandButton::Click, [&] { ++pressed; });
+        painel->show();
+        aMayLeave = true;
+        botao->setFocus();
+        ASSERT_TRUE(botao->hasFocus());
+
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        caso.tirar(painel, botao);
+        win.w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&win.w));
+        EXPECT_TRUE(b->hasFocus()) << qPrintable(
+            QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("none"));
+        QTest::keyClick(&win.w, Qt::Key_Return);
+        QTest::keyClick(&win.w, Qt::Key_Space);
+        EXPECT_EQ(pressed, 0);
+        delete painel;
+        a->setFocus();
+    }
+}
+
 // ---------------------------------------------------------------- file lists
 
 TEST(FileLists, FoldersAndFilesFollowThePathAndPattern) {
