@@ -113,7 +113,8 @@ TEST_P(AtividadeTest, TheTypesOfTheSelectedActivityAreOffered) {
 
     GetParam().selecionar(w);
     EXPECT_EQ(w->lstDesp->Text(), "Galvanoplastia");
-    EXPECT_EQ(itens(w->lstdesp1), (QStringList{"Águas de lavagem de peças", "Banhos concentrados descartados"}));
+    EXPECT_EQ(itens(w->lstdesp1),
+              (QStringList{"Águas de lavagem de peças", "Banhos concentrados descartados"}));
     tela::clicarDuasVezes(w->lstdesp1, "Banhos concentrados descartados");
     EXPECT_EQ(w->txtdprocs->Text(), "Banhos concentrados descartados");
     EXPECT_EQ(w->txtnprocs->Text(), "2502");
@@ -128,22 +129,22 @@ void naLista(frminvntagua* w) {
 
 INSTANTIATE_TEST_SUITE_P(
     Selecoes, AtividadeTest,
-    ::testing::Values(Selecao{"Clique", [](frminvntagua* w) { tela::clicarEntrada(w->lstDesp, "Galvanoplastia"); }},
-                      Selecao{"DuploClique",
-                              [](frminvntagua* w) { tela::clicarDuasVezes(w->lstDesp, "Galvanoplastia"); }},
-                      Selecao{"Setas",
-                              [](frminvntagua* w) {
-                                  naLista(w);
-                                  while (w->lstDesp->ListIndex() >= 0 && w->lstDesp->Text() != "Galvanoplastia" &&
-                                         w->lstDesp->ListIndex() < w->lstDesp->ListCount() - 1)
-                                      tela::tecla(w, Qt::Key_Down);
-                              }},
-                      Selecao{"LetrasNaLista",
-                              [](frminvntagua* w) {
-                                  naLista(w);
-                                  tela::digitar(w, "Gal");
-                              }},
-                      Selecao{"LetrasNaBusca", [](frminvntagua* w) { tela::digitar(w, "Galv"); }}),
+    ::testing::Values(
+        Selecao{"Clique", [](frminvntagua* w) { tela::clicarEntrada(w->lstDesp, "Galvanoplastia"); }},
+        Selecao{"DuploClique", [](frminvntagua* w) { tela::clicarDuasVezes(w->lstDesp, "Galvanoplastia"); }},
+        Selecao{"Setas",
+                [](frminvntagua* w) {
+                    naLista(w);
+                    while (w->lstDesp->ListIndex() >= 0 && w->lstDesp->Text() != "Galvanoplastia" &&
+                           w->lstDesp->ListIndex() < w->lstDesp->ListCount() - 1)
+                        tela::tecla(w, Qt::Key_Down);
+                }},
+        Selecao{"LetrasNaLista",
+                [](frminvntagua* w) {
+                    naLista(w);
+                    tela::digitar(w, "Gal");
+                }},
+        Selecao{"LetrasNaBusca", [](frminvntagua* w) { tela::digitar(w, "Galv"); }}),
     [](const ::testing::TestParamInfo<Selecao>& i) { return std::string(i.param.nome); });
 
 // ---------------------------------------------------------------- discharge: a refused period
@@ -154,6 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
 // chosen from the list opened with Alt+Down, and a period out of its format is typed.
 class PeriodoRecusado : public NaTela {
   protected:
+    // Typed on the display's keyboard: the loop of boxes came with the focus changes the server
+    // and the window manager send along with a user's keys.
+    tela::TecladoDoServidor teclado;
     frminvntagua* compor() {
         auto* w = incluirPeloNavegador<frminvntagua>(0, "frminvntagua", "ID");
         if (!w) return nullptr;
@@ -182,11 +186,8 @@ class PeriodoRecusado : public NaTela {
         QTest::qWait(100);
         for (int i = 0; i < 3; ++i)
             tela::tecla(frame, Qt::Key_Down);
-        // The list's own window takes these keys while it is open.
-        if (QWidget* popup = QApplication::activePopupWidget())
-            QTest::keyClick(popup->windowHandle(), Qt::Key_Return);
-        else
-            tela::tecla(frame, Qt::Key_Return);
+        // The list's own window takes these keys while it is open (it holds the keyboard).
+        tela::tecla(frame, Qt::Key_Return);
         tela::eventos();
         EXPECT_EQ(w->cboimetdovazao->Text(), "E - Estimativa");
         tela::tecla(frame, Qt::Key_Tab);

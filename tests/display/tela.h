@@ -5,7 +5,9 @@
 #include "platform/controls.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QProcess>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -45,13 +47,127 @@ inline QWindow* nativa(const QWidget* w) {
     return w->window()->windowHandle();
 }
 
+// ---------------------------------------------------------------- the display's own keyboard
+// Keys can also be typed on the X server's keyboard (its XTEST extension, through xdotool): the
+// server then sends them to the window the window manager gave the focus, with the focus changes
+// that come with a user's keys, rather than the toolkit handing them to a window. A test turns it
+// on for its keys with a TecladoDoServidor; tecla(), digitar() and CaixasNaTela then type there.
+namespace servidor {
+
+inline bool& ligado() {
+    static bool sim = false;
+    return sim;
+}
+
+// Counts the releases of keys other than modifiers that reach the program's windows: a key typed
+// on the server has been handled once its release has come.
+class Soltas : public QObject {
+  public:
+    int n = 0;
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::KeyRelease && o->isWindowType()) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            if (!k->isAutoRepeat() && (k->key() < Qt::Key_Shift || k->key() > Qt::Key_ScrollLock)) ++n;
+        }
+        return false;
+    }
+};
+
+inline Soltas& soltas() {
+    static Soltas* s = [] {
+        auto* f = new Soltas;
+        qApp->installEventFilter(f);
+        return f;
+    }();
+    return *s;
+}
+
+inline QString nome(Qt::Key k) {
+    switch (k) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return QStringLiteral("Tab");
+    case Qt::Key_Return:
+        return QStringLiteral("Return");
+    case Qt::Key_Enter:
+        return QStringLiteral("KP_Enter");
+    case Qt::Key_Escape:
+        return QStringLiteral("Escape");
+    case Qt::Key_Space:
+        return QStringLiteral("space");
+    case Qt::Key_Backspace:
+        return QStringLiteral("BackSpace");
+    case Qt::Key_Delete:
+        return QStringLiteral("Delete");
+    case Qt::Key_Up:
+        return QStringLiteral("Up");
+    case Qt::Key_Down:
+        return QStringLiteral("Down");
+    case Qt::Key_Left:
+        return QStringLiteral("Left");
+    case Qt::Key_Right:
+        return QStringLiteral("Right");
+    case Qt::Key_Home:
+        return QStringLiteral("Home");
+    case Qt::Key_End:
+        return QStringLiteral("End");
+    default:
+        break;
+    }
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return QStringLiteral("F%1").arg(k - Qt::Key_F1 + 1);
+    if (k >= Qt::Key_A && k <= Qt::Key_Z) return QString(QChar(k)).toLower();
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return QString(QChar(k));
+    ADD_FAILURE() << "no name on the server's keyboard for key " << k;
+    return {};
+}
+
+// Runs xdotool with `args` (no shell), then waits until the program has had the key's release.
+inline void enviar(const QStringList& args) {
+    const int antes = soltas().n;
+    const int rc = QProcess::execute(QStringLiteral("xdotool"), args);
+    ASSERT_EQ(rc, 0) << "xdotool " << args.join(' ').toStdString();
+    // A deadline for the event only: the key is there once its release has been handled.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return soltas().n > antes; }, 10000))
+        << "the program never had the key: xdotool " << args.join(' ').toStdString();
+    eventos();
+}
+
+inline void tecla(Qt::Key k, Qt::KeyboardModifiers mods) {
+    QString combinacao;
+    if (mods & Qt::ControlModifier) combinacao += QLatin1String("ctrl+");
+    if (mods & Qt::AltModifier) combinacao += QLatin1String("alt+");
+    if ((mods & Qt::ShiftModifier) || k == Qt::Key_Backtab) combinacao += QLatin1String("shift+");
+    enviar({QStringLiteral("key"), combinacao + nome(k)});
+}
+
+} // namespace servidor
+
+// While one lives, keys are typed on the X server's keyboard.
+struct TecladoDoServidor {
+    TecladoDoServidor() {
+        servidor::soltas();
+        servidor::ligado() = true;
+    }
+    ~TecladoDoServidor() { servidor::ligado() = false; }
+    TecladoDoServidor(const TecladoDoServidor&) = delete;
+    TecladoDoServidor& operator=(const TecladoDoServidor&) = delete;
+};
+
 inline void tecla(QWidget* janela, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    if (servidor::ligado()) return servidor::tecla(k, mods);
     QTest::keyClick(nativa(janela), k, mods);
     eventos();
 }
 
 // Types `texto` key by key into whatever control holds the focus.
 inline void digitar(QWidget* janela, const QString& texto) {
+    if (servidor::ligado()) {
+        for (const QChar c : texto)
+            servidor::enviar({QStringLiteral("type"), QString(c)});
+        return;
+    }
     for (const QChar c : texto)
         QTest::keyClick(nativa(janela), c.toLatin1());
     eventos();
@@ -148,8 +264,10 @@ class CaixasNaTela : public ui::MsgBoxHandler {
         // Without a key given: Não to a question, Enter to the rest.
         const bool pergunta = caixa->button(QMessageBox::No) != nullptr;
         const Qt::Key k = !teclas_.isEmpty() ? teclas_.takeFirst() : pergunta ? Qt::Key_N : Qt::Key_Return;
-        if (qEnvironmentVariableIsSet("VTQ_FOCO_DEBUG")) qWarning("CAIXA %s", qPrintable(caixa->text()));
-        QTest::keyClick(caixa->windowHandle(), k);
+        if (servidor::ligado())
+            servidor::tecla(k, Qt::NoModifier);
+        else
+            QTest::keyClick(caixa->windowHandle(), k);
     }
     QList<Qt::Key> teclas_;
     int limite_;
