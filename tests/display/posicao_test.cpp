@@ -1,19 +1,19 @@
 // Where the windows open on the screen: a dialog inside the screen's usable area, centred on the
 // window that opened it, the main menu where it was after the print viewer closes, and the file
 // dialog of a print above every window of the program.
-#include "tests/display/tela.h"
-#include "tests/support/menu_fixture.h"
 #include "platform/flexgrid.h"
 #include "platform/printer.h"
 #include "printout/frmImpVtq.h"
+#include "tests/display/tela.h"
+#include "tests/support/menu_fixture.h"
 #include "transfer/frmImportacao.h"
 #include "transfer/frmImportacaoDir.h"
 
 #include <QAbstractItemView>
 #include <QFileDialog>
 #include <QScreen>
-#include <optional>
 #include <QTimer>
+#include <optional>
 
 inline void PrintTo(const QRect& r, std::ostream* os) {
     *os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
@@ -67,7 +67,8 @@ TEST_F(PosicaoNaTela, TheImportDialogOpensCentredOnTheMainMenu) {
     ASSERT_NE(dialogo, nullptr);
     const QRect janela = dialogo->frameGeometry();
     EXPECT_LE((janela.center() - menu->frameGeometry().center()).manhattanLength(), 2)
-        << ::testing::PrintToString(janela) << " over the menu at " << ::testing::PrintToString(menu->frameGeometry());
+        << ::testing::PrintToString(janela) << " over the menu at "
+        << ::testing::PrintToString(menu->frameGeometry());
     EXPECT_TRUE(area(menu).contains(janela));
 }
 
@@ -148,7 +149,7 @@ TEST_F(PosicaoNaTela, ThePdfFileDialogOfAPrintWithoutPrinterIsAboveEveryWindowOf
         QPoint p;
     };
     QList<Ponto> pontos;
-    QStringList achados; // the window found at each point
+    QStringList achados;  // the window found at each point
     QStringList programa; // the other windows of the program shown meanwhile
     bool perguntou = false;
     QTimer espera;
@@ -175,7 +176,8 @@ TEST_F(PosicaoNaTela, ThePdfFileDialogOfAPrintWithoutPrinterIsAboveEveryWindowOf
         }
         for (const Ponto& p : pontos) {
             const QWidget* topo = QApplication::topLevelAt(p.p);
-            achados << (topo ? topo->objectName() + QLatin1Char(' ') + topo->metaObject()->className() : "nothing");
+            achados << (topo ? topo->objectName() + QLatin1Char(' ') + topo->metaObject()->className()
+                             : "nothing");
             EXPECT_EQ(topo, dialogo) << p.onde << " shows " << achados.last().toStdString();
         }
         dialogo->reject();
@@ -186,7 +188,8 @@ TEST_F(PosicaoNaTela, ThePdfFileDialogOfAPrintWithoutPrinterIsAboveEveryWindowOf
     sys::setPdfFileAsker(anterior);
     // The progress window was there, under the dialog.
     EXPECT_TRUE(programa.contains(QStringLiteral("frmImpVtqGere"))) << ::testing::PrintToString(programa);
-    EXPECT_TRUE(std::any_of(pontos.cbegin(), pontos.cend(), [](const Ponto& p) { return p.onde == "over frmImpVtqGere"; }));
+    EXPECT_TRUE(std::any_of(pontos.cbegin(), pontos.cend(),
+                            [](const Ponto& p) { return p.onde == "over frmImpVtqGere"; }));
     EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Deseja Imprimir ?")});
 }
 
