@@ -98,7 +98,7 @@ TEST(DigitacaoTest, TypingInABoxFilledByTheProgramLeavesTheCursorAtTheTypingPoin
     QLineEdit* caixa = abrir(area, &Solicitacao::dica);
     ASSERT_NE(caixa, nullptr);
     ASSERT_TRUE(caixa->hasFocus());
-    ASSERT_EQ(primeiroVisivel(caixa), 0);
+    EXPECT_EQ(primeiroVisivel(caixa), 0);
 
     tela::digitar(caixa, "xy");
     EXPECT_EQ(caixa->text(), kDicaAlterar + "xy");
