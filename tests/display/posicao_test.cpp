@@ -2,6 +2,7 @@
 // window that opened it, the main menu where it was after the print viewer closes, and the file
 // dialog of a print above every window of the program.
 #include "platform/flexgrid.h"
+#include "platform/msgbox.h"
 #include "platform/printer.h"
 #include "printout/frmImpVtq.h"
 #include "tests/display/tela.h"
@@ -11,6 +12,7 @@
 
 #include <QAbstractItemView>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 #include <optional>
@@ -191,6 +193,41 @@ TEST_F(PosicaoNaTela, ThePdfFileDialogOfAPrintWithoutPrinterIsAboveEveryWindowOf
     EXPECT_TRUE(std::any_of(pontos.cbegin(), pontos.cend(),
                             [](const Ponto& p) { return p.onde == "over frmImpVtqGere"; }));
     EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Deseja Imprimir ?")});
+}
+
+// A message box asked by the main menu while the print manager's progress window shows (kept
+// above the program's windows): the box is above that window too.
+TEST_F(PosicaoNaTela, AMessageBoxIsAboveThePrintManagersProgressWindow) {
+    ui::Form* gerenciador = ui::Forms::get(QStringLiteral("frmImpVtqGere"));
+    gerenciador->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(gerenciador));
+    ASSERT_NO_FATAL_FAILURE(tela::ativar(menu)); // the menu asks
+    QString achado = QStringLiteral("no box");
+    bool viu = false;
+    QTimer espera;
+    espera.setInterval(20);
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* caixa = qobject_cast<QMessageBox*>(w);
+            if (!caixa || !caixa->isVisible()) continue;
+            espera.stop();
+            tela::ativar(caixa);
+            const QRect comum = caixa->frameGeometry() & gerenciador->frameGeometry();
+            viu = !comum.isEmpty();
+            const QWidget* topo =
+                QApplication::topLevelAt(viu ? comum.center() : caixa->frameGeometry().center());
+            achado =
+                topo ? topo->objectName() + QLatin1Char(' ') + topo->metaObject()->className() : "nothing";
+            EXPECT_EQ(topo, caixa) << "the box shows " << achado.toStdString();
+            caixa->done(QMessageBox::Ok);
+            return;
+        }
+    });
+    espera.start();
+    ui::MsgBoxHandler* gravador = ui::setMsgBoxHandler(nullptr); // the real box
+    ui::MsgBox(QStringLiteral("Uma pergunta do menu, de texto longo o bastante para cobrir o gerenciador"));
+    ui::setMsgBoxHandler(gravador);
+    EXPECT_TRUE(viu) << "the box lay over the progress window nowhere (" << achado.toStdString() << ")";
 }
 
 } // namespace
