@@ -631,13 +631,19 @@ ComboBox::ComboBox(QWidget* parent, const QString& name, int style) : ListContro
         setCompleter(nullptr); // type-ahead is the program's own (core/pesquisa)
         le->setAcceptDrops(false);
         le->installEventFilter(this);
+        keepTypingAfterText(le, this);
         connect(le, &QLineEdit::textEdited, this, [this] {
             settle(); // typing over the text leaves no entry selected, silently
+            const UserEdit user(this);
             emit Change();
         });
     }
     installEventFilter(this);
-    connect(this, &QComboBox::currentIndexChanged, this, [this](int) { onCurrentChanged(); });
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int) {
+        // The text of the entry chosen shows from its start.
+        if (QLineEdit* le = lineEdit(); le && !UserEdit::running(this)) showFromStart(le);
+        onCurrentChanged();
+    });
     connect(this, &QComboBox::activated, this, [this](int) { onCurrentChanged(); });
 }
 
@@ -720,7 +726,7 @@ QString ComboBox::Text() const {
 void ComboBox::setText(const QString& text) {
     if (isEditable()) {
         if (text == currentText()) return;
-        setEditText(text);
+        setLineText(lineEdit(), text, this);
         settle();
         emit Change();
         return;
@@ -985,7 +991,11 @@ TextBox::TextBox(QWidget* parent, const QString& name) : TextControl(parent) {
     setObjectName(name);
     setAcceptDrops(false);
     QLineEdit::setMaxLength(32767);
-    connect(this, &QLineEdit::textChanged, this, [this] { emit Change(); });
+    connectChange(this, this, [this] { emit Change(); });
+}
+
+void TextBox::setText(const QString& text) {
+    setLineText(this, text, this);
 }
 
 int TextBox::SelStart() const {

@@ -295,8 +295,9 @@ class ComboBox : public ListControl<ComboBox, QComboBox> {
     void setListIndex(int index);
     // The text shown: the selected entry's text, or what was typed in an editable combo.
     QString Text() const;
-    // Editable: replaces the text (Change runs). Drop-down list: selects the entry with this
-    // text (letter case ignored), raising 383 when none has it.
+    // Editable: replaces the text (Change runs); it shows from its start, as the text of an entry
+    // chosen does. Drop-down list: selects the entry with this text (letter case ignored), raising
+    // 383 when none has it.
     void setText(const QString& text);
     bool Locked() const { return locked_; }
     void setLocked(bool locked);
@@ -384,8 +385,9 @@ class TextBox : public TextControl<TextBox, QLineEdit> {
 
     QString Text() const { return text(); }
     // Not limited by MaxLength (as in the legacy toolkit, only typing is). Change runs when
-    // the text changes.
-    void setText(const QString& text) { QLineEdit::setText(text); }
+    // the text changes. The text shows from its start (a handler of the user's own edit of the
+    // box leaves the cursor at the typing point).
+    void setText(const QString& text);
     int SelStart() const;
     void setSelStart(int start);
     int SelLength() const;

@@ -231,9 +231,13 @@ void Form::placeOnScreen(const QWidget* owner) {
     else if (const QWidget* modelo = owner ? owner : QApplication::activeWindow(); modelo && modelo->isVisible())
         borda = moldura(modelo);
     QRect r(pos(), size().grownBy(borda));
-    // A window given no place opens centred on the window that opened it (on the screen when
-    // there is none).
-    if (!testAttribute(Qt::WA_Moved)) r.moveCenter(owner ? owner->frameGeometry().center() : area.center());
+    // The first time it shows, a window opens centred on the window that opened it, whatever place
+    // code gave it before: such a place was meant for a screen on which the program's windows stood
+    // elsewhere. Opened by no window, it is centred on the screen when it was given no place. Shown
+    // again, it opens where it was.
+    const bool centrar = owner ? !placed_ : !testAttribute(Qt::WA_Moved);
+    placed_ = true;
+    if (centrar) r.moveCenter(owner ? owner->frameGeometry().center() : area.center());
     // Wherever it was placed, it opens inside the screen's usable area, its top-left corner
     // first when it is larger than that area.
     r.moveLeft(std::max(area.left(), std::min(r.left(), area.right() - r.width() + 1)));

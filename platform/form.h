@@ -103,8 +103,8 @@ protected:
 private:
     friend class Forms;
     friend class MdiHost;
-    // Before a top-level window shows: centred on its owner when it was given no place, and
-    // kept inside the usable area of the screen.
+    // Before a top-level window shows: centred on its owner when it first shows (on the screen
+    // when it has none and was given no place), and kept inside the usable area of the screen.
     void placeOnScreen(const QWidget* owner);
     // The active child was hidden or unloaded: the next child shown becomes active.
     void activateNextChild();
@@ -112,6 +112,7 @@ private:
     static bool frameUnloading();
     bool mdiChild_;
     bool unloading_ = false;
+    bool placed_ = false; // placed on the screen by a show already
     QMdiSubWindow* sub_ = nullptr;
     QEventLoop* modalLoop_ = nullptr;
     QString helpTopic_;

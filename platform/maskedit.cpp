@@ -19,7 +19,7 @@ namespace ui {
 MaskEdBox::MaskEdBox(QWidget* parent, const QString& name, const QString& mask) : QLineEdit(parent) {
     setObjectName(name);
     setAcceptDrops(false);
-    connect(this, &QLineEdit::textChanged, this, [this] { emit Change(); });
+    connectChange(this, this, [this] { emit Change(); });
     setMask(mask);
 }
 
@@ -125,7 +125,7 @@ void MaskEdBox::show(const QString& display, int cursor) {
 
 void MaskEdBox::setText(const QString& t) {
     if (pos_.isEmpty()) {
-        QLineEdit::setText(t);
+        setLineText(this, t, this);
         return;
     }
     QString out = empty();
@@ -148,7 +148,7 @@ void MaskEdBox::setText(const QString& t) {
 
 void MaskEdBox::typeIntoMask(const QString& t) {
     if (pos_.isEmpty()) {
-        QLineEdit::setText(plainMax_ > 0 ? t.left(plainMax_) : t);
+        setLineText(this, plainMax_ > 0 ? t.left(plainMax_) : t, this);
         return;
     }
     QString out = empty();

@@ -1,5 +1,7 @@
 #include "platform/msgbox.h"
 
+#include "platform/dialogs.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QInputDialog>
@@ -49,11 +51,12 @@ void giveFocusBack(QWidget* w) {
 }
 
 int showReal(const QString& prompt, int style, const QString& title) {
-    // The window that asks: its box is centred on it and stays above it.
-    const QPointer<QWidget> parent = QApplication::activeWindow();
+    // The window that asks: its box is centred on it and above every window of the program.
+    const QPointer<QWidget> parent = dialogOwner();
     // Owned by its window, the box goes with it should that window be destroyed meanwhile.
     const QPointer<Box> owned = new Box(parent);
     Box& box = *owned;
+    keepAboveProgram(&box);
     box.setWindowTitle(title);
     // The text is shown as written: a user's text that looks like markup is not interpreted.
     box.setTextFormat(Qt::PlainText);
@@ -128,9 +131,10 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     const QString t = title.isNull() ? appTitle() : title;
     ++gBoxes;
     if (gHandler) return gHandler->inputBox(prompt, t, def);
-    const QPointer<QWidget> parent = QApplication::activeWindow();
+    const QPointer<QWidget> parent = dialogOwner();
     const QPointer<QInputDialog> owned = new QInputDialog(parent);
     QInputDialog& dialog = *owned;
+    keepAboveProgram(&dialog);
     dialog.setWindowTitle(t);
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setLabelText(prompt);

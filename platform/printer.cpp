@@ -1,5 +1,6 @@
 #include "platform/printer.h"
 
+#include "platform/dialogs.h"
 #include "platform/htmlview.h"
 #include "platform/runtime.h"
 #include "platform/system.h"
@@ -13,6 +14,7 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTextDocument>
@@ -30,9 +32,19 @@ QString& forcedPdf() {
 }
 
 QString askWithDialog() {
-    return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Salvar a impressão em PDF"),
-                                        QDir::home().filePath(QStringLiteral("Dossivar.pdf")),
-                                        QStringLiteral("PDF (*.pdf)"));
+    // The window that prints owns the dialog: it opens centred on it, above every window of the
+    // program (the print manager's progress window too), and goes with its window should that
+    // window be destroyed meanwhile.
+    const QPointer<QFileDialog> owned =
+        new QFileDialog(ui::dialogOwner(), QStringLiteral("Salvar a impressão em PDF"),
+                        QDir::home().filePath(QStringLiteral("Dossivar.pdf")), QStringLiteral("PDF (*.pdf)"));
+    owned->setAcceptMode(QFileDialog::AcceptSave);
+    ui::keepAboveProgram(owned);
+    const bool chosen = owned->exec() == QDialog::Accepted;
+    if (!owned) return QString();
+    const QString file = chosen ? owned->selectedFiles().value(0) : QString();
+    delete owned.data();
+    return file;
 }
 
 PdfFileAsker& asker() {

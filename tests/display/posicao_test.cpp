@@ -1,15 +1,21 @@
 // Where the windows open on the screen: a dialog inside the screen's usable area, centred on the
-// window that opened it, and the main menu where it was after the print viewer closes.
+// window that opened it, the main menu where it was after the print viewer closes, and the file
+// dialog of a print above every window of the program.
+#include "platform/flexgrid.h"
+#include "platform/msgbox.h"
+#include "platform/printer.h"
+#include "printout/frmImpVtq.h"
 #include "tests/display/tela.h"
 #include "tests/support/menu_fixture.h"
-#include "platform/flexgrid.h"
-#include "printout/frmImpVtq.h"
 #include "transfer/frmImportacao.h"
 #include "transfer/frmImportacaoDir.h"
 
+#include <QAbstractItemView>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QScreen>
-#include <optional>
 #include <QTimer>
+#include <optional>
 
 inline void PrintTo(const QRect& r, std::ostream* os) {
     *os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
@@ -55,6 +61,18 @@ class PosicaoNaTela : public testsupport::MenuFixture {
         return escolha;
     }
 };
+
+// "Importação do Memorial" opens the import dialog centred on the main menu, though the menu
+// places it at a point of the screen first.
+TEST_F(PosicaoNaTela, TheImportDialogOpensCentredOnTheMainMenu) {
+    frmImportacao* dialogo = abrirImportacao();
+    ASSERT_NE(dialogo, nullptr);
+    const QRect janela = dialogo->frameGeometry();
+    EXPECT_LE((janela.center() - menu->frameGeometry().center()).manhattanLength(), 2)
+        << ::testing::PrintToString(janela) << " over the menu at "
+        << ::testing::PrintToString(menu->frameGeometry());
+    EXPECT_TRUE(area(menu).contains(janela));
+}
 
 // The import's folder chooser, opened by "Procurar" of the import dialog, is centred on the
 // dialog.
@@ -104,6 +122,112 @@ TEST_F(PosicaoNaTela, TheMainMenuKeepsItsPlaceWhenThePrintViewerCloses) {
     QTest::qWaitFor([&] { return menu->geometry() == antes; }, 2000);
     EXPECT_EQ(menu->geometry(), antes);
     EXPECT_TRUE(area(menu).contains(menu->frameGeometry()));
+}
+
+// A page printed without a printer: the print starts (the print manager's progress window shows,
+// kept above the program's windows) and asks for the PDF's name. The file dialog is above every
+// window of the program: at its middle, at the middle of its file list and wherever another
+// window of the program lies under it, the window on the screen is the dialog.
+TEST_F(PosicaoNaTela, ThePdfFileDialogOfAPrintWithoutPrinterIsAboveEveryWindowOfTheProgram) {
+    if (sys::hasDefaultPrinter()) GTEST_SKIP() << "a printer is installed";
+    sys::setPdfOutput(QString());
+    const sys::PdfFileAsker anterior = sys::setPdfFileAsker({}); // the program's own dialog
+    db->memorial(7, 1, QStringLiteral("Alfa S/A"), 7);
+    for (int i = 0; i < 20; ++i)
+        rec.answer(ui::vbOK);
+    tela::clicar(menu->lblImpressao);
+    menu->fgrVTQ->setRow(1);
+    tela::clicar(menu->Command2);
+    auto* visor = qobject_cast<frmImpVtq*>(ui::Forms::loaded(QStringLiteral("frmImpVtq")));
+    ASSERT_NE(visor, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return visor->isVisible() && visor->cmdfechr->isEnabled() && visor->isEnabled(); }, 20000));
+    ASSERT_NO_FATAL_FAILURE(tela::ativar(visor));
+    rec.clear();
+    rec.answer(ui::vbYes); // "Deseja Imprimir ?"
+
+    struct Ponto {
+        std::string onde;
+        QPoint p;
+    };
+    QList<Ponto> pontos;
+    QStringList achados;  // the window found at each point
+    QStringList programa; // the other windows of the program shown meanwhile
+    bool perguntou = false;
+    QTimer espera;
+    espera.setInterval(20);
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        QFileDialog* dialogo = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) dialogo = d;
+        if (!dialogo) return;
+        espera.stop();
+        perguntou = true;
+        QTest::qWaitForWindowExposed(dialogo);
+        tela::ativar(dialogo); // the window manager done placing and stacking it
+        const QRect caixa = dialogo->frameGeometry();
+        pontos << Ponto{"the dialog's middle", caixa.center()};
+        for (const QAbstractItemView* v : dialogo->findChildren<QAbstractItemView*>())
+            if (v->isVisible() && v->viewport()->width() > 100)
+                pontos << Ponto{"its file list", v->viewport()->mapToGlobal(v->viewport()->rect().center())};
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w == dialogo || !w->isVisible() || w->windowType() == Qt::ToolTip) continue;
+            programa << w->objectName();
+            const QRect comum = w->frameGeometry() & caixa;
+            if (!comum.isEmpty()) pontos << Ponto{"over " + w->objectName().toStdString(), comum.center()};
+        }
+        for (const Ponto& p : pontos) {
+            const QWidget* topo = QApplication::topLevelAt(p.p);
+            achados << (topo ? topo->objectName() + QLatin1Char(' ') + topo->metaObject()->className()
+                             : "nothing");
+            EXPECT_EQ(topo, dialogo) << p.onde << " shows " << achados.last().toStdString();
+        }
+        dialogo->reject();
+    });
+    espera.start();
+    tela::clicar(visor->Command1); // "Imprimir Somente esta página"
+    ASSERT_TRUE(QTest::qWaitFor([&] { return perguntou; }, 20000)) << "the print asked for no PDF file";
+    sys::setPdfFileAsker(anterior);
+    // The progress window was there, under the dialog.
+    EXPECT_TRUE(programa.contains(QStringLiteral("frmImpVtqGere"))) << ::testing::PrintToString(programa);
+    EXPECT_TRUE(std::any_of(pontos.cbegin(), pontos.cend(),
+                            [](const Ponto& p) { return p.onde == "over frmImpVtqGere"; }));
+    EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Deseja Imprimir ?")});
+}
+
+// A message box asked by the main menu while the print manager's progress window shows (kept
+// above the program's windows): the box is above that window too.
+TEST_F(PosicaoNaTela, AMessageBoxIsAboveThePrintManagersProgressWindow) {
+    ui::Form* gerenciador = ui::Forms::get(QStringLiteral("frmImpVtqGere"));
+    gerenciador->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(gerenciador));
+    ASSERT_NO_FATAL_FAILURE(tela::ativar(menu)); // the menu asks
+    QString achado = QStringLiteral("no box");
+    bool viu = false;
+    QTimer espera;
+    espera.setInterval(20);
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* caixa = qobject_cast<QMessageBox*>(w);
+            if (!caixa || !caixa->isVisible()) continue;
+            espera.stop();
+            tela::ativar(caixa);
+            const QRect comum = caixa->frameGeometry() & gerenciador->frameGeometry();
+            viu = !comum.isEmpty();
+            const QWidget* topo =
+                QApplication::topLevelAt(viu ? comum.center() : caixa->frameGeometry().center());
+            achado =
+                topo ? topo->objectName() + QLatin1Char(' ') + topo->metaObject()->className() : "nothing";
+            EXPECT_EQ(topo, caixa) << "the box shows " << achado.toStdString();
+            caixa->done(QMessageBox::Ok);
+            return;
+        }
+    });
+    espera.start();
+    ui::MsgBoxHandler* gravador = ui::setMsgBoxHandler(nullptr); // the real box
+    ui::MsgBox(QStringLiteral("Uma pergunta do menu, de texto longo o bastante para cobrir o gerenciador"));
+    ui::setMsgBoxHandler(gravador);
+    EXPECT_TRUE(viu) << "the box lay over the progress window nowhere (" << achado.toStdString() << ")";
 }
 
 } // namespace
