@@ -631,7 +631,6 @@ ComboBox::ComboBox(QWidget* parent, const QString& name, int style) : ListContro
         setCompleter(nullptr); // type-ahead is the program's own (core/pesquisa)
         le->setAcceptDrops(false);
         le->installEventFilter(this);
-        keepTypingAfterText(le, this);
         connect(le, &QLineEdit::textEdited, this, [this] {
             settle(); // typing over the text leaves no entry selected, silently
             const UserEdit user(this);

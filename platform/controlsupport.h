@@ -117,17 +117,8 @@ enum class Arrival {
 // break. Backspace and Escape in a composed text are those keys; in a pasted one they are dropped.
 // beforeFirst runs once, just before the first code KeyPress lets through is acted on: nothing
 // runs it when every character is dropped or swallowed.
-// A text shown from its start by code (showFromStart), its cursor not moved since, has the
-// user's first edit go after it (see keepTypingAfterText): the cursor goes there now.
-void typingStarts(QLineEdit* edit);
-inline void typingStarts(QComboBox* combo) {
-    if (QLineEdit* edit = combo->lineEdit()) typingStarts(edit);
-}
-inline void typingStarts(QPlainTextEdit*) {}
-
 template <class Box, class Type, class BeforeFirst>
 void typeIn(Box* box, const QString& s, Arrival how, bool oneLine, Type&& type, BeforeFirst&& beforeFirst) {
-    typingStarts(box);
     bool first = true;
     for (int i = 0; i < s.size(); ++i) {
         const QChar c = s.at(i);
@@ -219,18 +210,12 @@ class UserEdit {
 };
 
 // Runs change() on every change of a one-line editor's text; the change of the user's own edit
-// (Qt tells it by textEdited, just before textChanged) runs as a UserEdit of box. Also
-// keepTypingAfterText(edit, edit).
+// (Qt tells it by textEdited, just before textChanged) runs as a UserEdit of box.
 void connectChange(QLineEdit* edit, QObject* box, std::function<void()> change);
-
-// The user's first edit (a character typed, a deletion, a paste, an input method's commit; the
-// key events come to `keys`) of a text shown from its start (showFromStart), the cursor not moved
-// since, goes after the text, where it went before the text showed from its start.
-void keepTypingAfterText(QLineEdit* edit, QObject* keys);
 
 // Shows a one-line editor's text from its start, as a text set in a box on the desktop shows:
 // the cursor goes before its first character (Qt puts it after the last, showing the end of a
-// text longer than the box).
+// text longer than the box), where the user's typing then goes, as on the desktop.
 void showFromStart(QLineEdit* edit);
 
 // Sets a one-line editor's text from code, shown from its start. Set by a handler of the user's

@@ -4,6 +4,8 @@
 
 #include "platform/twips.h"
 
+#include <QTest>
+
 namespace airtest {
 namespace {
 
@@ -319,6 +321,7 @@ TEST_F(EntradaTest, ProcessKeywordSearchFindsOrRegistersAProcess) {
     EXPECT_TRUE(e->cmdOk->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), e->txtdprocs);
     // Leaving the description leads to the sources.
+    QTest::keyClick(e->txtdprocs, Qt::Key_End); // the text the program filled starts at the cursor
     e->txtdprocs->typeText(QStringLiteral(" eletrostática"));
     e->txtdFonteConsl->setFocus();
     processar();
@@ -334,8 +337,10 @@ TEST_F(EntradaTest, ALongProcessKeywordBecomesNoLongerADescriptionThanTheColumnH
     rec.answer(ui::vbYes);
     e->txtdProces->typeText(QStringLiteral("Pintura ") + QString(292, QLatin1Char('x')) + "\n");
     processar();
-    EXPECT_EQ(rec.lastPrompt(), QStringLiteral("Processo Inexistente Para Esta Procura. Cadastrar Processo?"));
-    EXPECT_EQ(e->txtdprocs->Text(), QStringLiteral("Pintura ") + QString(92, QLatin1Char('x'))); // DPROCS: 100
+    EXPECT_EQ(rec.lastPrompt(),
+              QStringLiteral("Processo Inexistente Para Esta Procura. Cadastrar Processo?"));
+    EXPECT_EQ(e->txtdprocs->Text(),
+              QStringLiteral("Pintura ") + QString(92, QLatin1Char('x'))); // DPROCS: 100
 }
 
 TEST_F(EntradaTest, EquipmentIsPickedByFirstLetters) {

@@ -90,9 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
                            kProcesso}),
     [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
 
-// In the request window's search box, shown from the start of its hint, the keys type where they
-// did: after the hint when the user has not placed the cursor, then where the user places it; the
-// cursor stays just after what was typed.
+// In the request window's search box, shown from the start of its hint, the keys type where the
+// cursor is: before the hint, where the program's text left it, then where the user places it;
+// the cursor stays just after what was typed.
 TEST(DigitacaoTest, TypingInABoxFilledByTheProgramLeavesTheCursorAtTheTypingPoint) {
     tela::AreaAberta area;
     QLineEdit* caixa = abrir(area, &Solicitacao::dica);
@@ -101,8 +101,8 @@ TEST(DigitacaoTest, TypingInABoxFilledByTheProgramLeavesTheCursorAtTheTypingPoin
     EXPECT_EQ(primeiroVisivel(caixa), 0);
 
     tela::digitar(caixa, "xy");
-    EXPECT_EQ(caixa->text(), kDicaAlterar + "xy");
-    EXPECT_EQ(caixa->cursorPosition(), kDicaAlterar.size() + 2);
+    EXPECT_EQ(caixa->text(), "xy" + kDicaAlterar);
+    EXPECT_EQ(caixa->cursorPosition(), 2);
 
     tela::tecla(caixa, Qt::Key_A, Qt::ControlModifier);
     tela::digitar(caixa, "estruturas");

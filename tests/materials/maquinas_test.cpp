@@ -250,6 +250,7 @@ TEST_F(MaquinasTest, AKeywordThatFindsNothingRegistersAnOwnMachine) {
     EXPECT_TRUE(w->txtdFonte->hasFocus());
     EXPECT_TRUE(w->FrameIdDescr->isEnabled());
     EXPECT_TRUE(w->cmdOk->isEnabled());
+    tecla(Qt::Key_End); // the text the program filled starts at the cursor
     digitar(QStringLiteral(" de sucata d'aço"));
     w->txtqFonte->setText(QStringLiteral("1"));
     w->txtdLocalResmd->setText(QStringLiteral("Pátio"));

@@ -192,7 +192,9 @@ TEST_F(MateriaPrimaTest, AKeywordThatFindsNothingRegistersAnOwnItemEveryMemorial
     EXPECT_FALSE(w->txtdMatriPrima->Locked());
     EXPECT_TRUE(w->txtdMatriPrima->hasFocus());
     EXPECT_FALSE(ui::Visible(w->txtPesquisa));
-    // The user completes the description; the surrounding blanks are not stored.
+    // The user completes the description (the text the program filled starts at the cursor); the
+    // surrounding blanks are not stored.
+    tecla(Qt::Key_End);
     digitar(QStringLiteral(" de alto-forno "));
     tecla(Qt::Key_Tab);
     ASSERT_TRUE(w->txtqMatriPrima->hasFocus());

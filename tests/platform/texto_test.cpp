@@ -1,6 +1,6 @@
-// Text set in a box from code shows from its start, in every kind of one-line box; the user's
-// typing goes where it went, and a handler that rewrites the text while the user types leaves the
-// cursor at the typing point.
+// Text set in a box from code shows from its start, in every kind of one-line box, with the
+// cursor there, where the user's typing then goes; a handler that rewrites the text while the user types
+// leaves the cursor at the typing point.
 #include "platform/controls.h"
 #include "platform/maskedit.h"
 
@@ -55,10 +55,9 @@ Caixa entradaEscolhida() {
 
 class TextoDoPrograma : public ::testing::TestWithParam<Caso> {};
 
-// Set into a box too narrow for it, the text shows its start; the box shown again afterwards
-// too. The user's first key goes after the text (where it went before), and once the user has
-// moved the cursor, where the cursor is.
-TEST_P(TextoDoPrograma, ShowsFromItsStartAndTypingGoesWhereItWent) {
+// Set into a box too narrow for it, the text shows its start, the cursor before it: the user's
+// keys go there, as on the desktop, and after End to the end.
+TEST_P(TextoDoPrograma, ShowsFromItsStartAndTypingGoesWhereTheCursorIs) {
     Caixa c = GetParam().criar();
     c.widget->resize(120, 24);
     c.widget->show();
@@ -71,13 +70,13 @@ TEST_P(TextoDoPrograma, ShowsFromItsStartAndTypingGoesWhereItWent) {
     EXPECT_EQ(primeiroVisivel(c.edit), 0)
         << "shows \"" << kLongo.mid(primeiroVisivel(c.edit)).toStdString() << '"';
 
-    QTest::keyClicks(c.widget.get(), QStringLiteral("!"));
-    EXPECT_EQ(c.edit->text(), kLongo + QLatin1Char('!'));
-    EXPECT_EQ(c.edit->cursorPosition(), kLongo.size() + 1);
-    QTest::keyClick(c.widget.get(), Qt::Key_Home);
     QTest::keyClicks(c.widget.get(), QStringLiteral("ab"));
-    EXPECT_EQ(c.edit->text(), QStringLiteral("ab") + kLongo + QLatin1Char('!'));
+    EXPECT_EQ(c.edit->text(), QStringLiteral("ab") + kLongo);
     EXPECT_EQ(c.edit->cursorPosition(), 2);
+    QTest::keyClick(c.widget.get(), Qt::Key_End);
+    QTest::keyClicks(c.widget.get(), QStringLiteral("!"));
+    EXPECT_EQ(c.edit->text(), QStringLiteral("ab") + kLongo + QLatin1Char('!'));
+    EXPECT_EQ(c.edit->cursorPosition(), kLongo.size() + 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Caixas, TextoDoPrograma,

@@ -711,6 +711,7 @@ TEST(KeyFilter, ControlKeysAreDeliveredAndChangeRunsOnEveryChange) {
     EXPECT_EQ(box.Text(), "12345");
     box.setText("12345");
     EXPECT_EQ(changes, 1) << "the same text again is no change";
+    QTest::keyClick(&box, Qt::Key_End); // a text set by code leaves the cursor at its start
     QTest::keyClick(&box, Qt::Key_Backspace);
     QTest::keyClick(&box, Qt::Key_Return);
     QTest::keyClick(&box, Qt::Key_Left); // types nothing: no KeyPress
