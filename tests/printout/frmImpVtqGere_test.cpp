@@ -172,7 +172,9 @@ TEST_F(Impressao, APdfTheDestinationRefusesIsToldInWordsAndLeavesNoFile) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         sys::setPdfOutput(c.arquivo);
-        if (c.pasta) ASSERT_TRUE(QDir().mkpath(c.arquivo));
+        if (c.pasta) {
+            ASSERT_TRUE(QDir().mkpath(c.arquivo));
+        }
         const auto imprimir = [&] {
             caixas.clear();
             caixas.answer(ui::vbOK);
