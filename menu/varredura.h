@@ -31,10 +31,12 @@ class LoteVarredura {
 
 // Examines the memorial of a chooser code (3-digit NMUNCP followed by 6-digit NSEQNC): shows one
 // box per gap, in order, naming the code; writes CSITCA (0 incomplete; a stored 0 raised to 1
-// when complete) and the inventory flags SINVNTAR, SINVNTAGUA and SINVNTRESDU, all in one
-// transaction inside `lote` (an error leaves the memorial as stored). `mostrarSituacao` receives
-// the status text to show in the memorial's row once a change is written. Each statement is one
-// step of the caller's trap; once the trap stops, nothing more runs.
+// when complete) and the inventory flags SINVNTAR, SINVNTAGUA and SINVNTRESDU, those that differ
+// from the stored ones, all in one transaction inside `lote` (an error leaves the memorial as
+// stored); with nothing to change it begins no transaction, so it does not wait for another
+// program holding the file. `mostrarSituacao` receives the status text to show in the memorial's
+// row once a change is written. Each statement is one step of the caller's trap; once the trap
+// stops, nothing more runs.
 void Verificar_Memorial(Trap& trap, LoteVarredura& lote, const QString& codigo,
                         const std::function<void(const QString&)>& mostrarSituacao);
 // The same for one memorial on its own: what it writes is committed before it returns (also
