@@ -9,10 +9,22 @@
 #include <optional>
 #include <utility>
 
-void LoteVarredura::abrir() {
+void LoteVarredura::ler() {
     if (transacao_ && transacao_->open()) return;
     transacao_.reset();
+    transacao_.emplace(nullptr);
+    escrita_ = false;
+}
+
+bool LoteVarredura::abrir() {
+    if (transacao_ && transacao_->open() && escrita_) return false;
+    // A reading transaction holds the file's read lock, which would keep this connection from
+    // waiting for another program's write lock: it ends (nothing to commit) before the file is
+    // taken for writing.
+    gravar();
     transacao_.emplace(gBanco && gBanco->isOpen() ? gBanco.get() : nullptr);
+    escrita_ = true;
+    return true;
 }
 
 void LoteVarredura::gravar() {
@@ -28,8 +40,9 @@ void LoteVarredura::gravar() {
 namespace {
 
 void avisar(LoteVarredura& lote, const QString& mensagem, const QString& codigo) {
-    lote.gravar(); // nothing waits uncommitted behind the box
+    lote.gravar(); // nothing waits uncommitted, and no lock is held, behind the box
     ui::MsgBox(mensagem + codigo, ui::vbCritical + ui::vbOKOnly, QStringLiteral("VTQ"));
+    lote.ler();
 }
 
 // Sum of QCONSMMEDIA over the balance lines of a range of water resources (Null when none).
@@ -99,6 +112,7 @@ void Verificar_Memorial(Trap& trap, LoteVarredura& lote, const QString& codigo,
                         const std::function<void(const QString&)>& mostrarSituacao) {
     qint32 n = 0;
     double s = 0;
+    trap([&] { lote.ler(); });
     trap([&] {
         n = static_cast<qint32>(rt::Val(rt::Left(codigo, 3)));
         s = rt::Val(rt::Right(codigo, 6));
@@ -167,15 +181,17 @@ void Verificar_Memorial(Trap& trap, LoteVarredura& lote, const QString& codigo,
     if (!mudancas || mudancas->vazia()) return;
 
     // The memorial's status and its inventory flags are written in one writer's transaction: all
-    // of them or, after an error (which the handler reports and rolls back), none. What to change
-    // is read again once the file is taken for writing.
+    // of them or, after an error (which the handler reports and rolls back), none. Where the file
+    // was only now taken for writing, what to change is read again: another program may have
+    // changed it since.
     std::optional<Transacao> transacao;
+    bool tomado = false;
     trap([&] {
-        lote.abrir();
+        tomado = lote.abrir();
         gHouveErro = false;
         transacao.emplace();
     });
-    trap([&] { mudancas = mudancasDe(n, s, incompleto); });
+    if (tomado) trap([&] { mudancas = mudancasDe(n, s, incompleto); });
     QString situacao; // the status text to show once written
     trap([&] {
         if (!mudancas->situacao) return;
