@@ -173,9 +173,9 @@ void Verificar_Memorial(Trap& trap, LoteVarredura& lote, const QString& codigo,
     trap([&] { gravavel = !gBanco || !gBanco->isOpen() || gBanco->Updatable(); });
     if (!gravavel) return;
 
-    // Only what differs from the stored values is written: a memorial with nothing to change
-    // begins no transaction, so the sweep neither waits for another program holding the file nor
-    // touches it.
+    // Only what differs from the stored values is written: for a memorial with nothing to change
+    // the file is never taken for writing, so the sweep neither waits for another program holding
+    // it nor touches it.
     std::optional<Mudancas> mudancas;
     trap([&] { mudancas = mudancasDe(n, s, incompleto); });
     if (!mudancas || mudancas->vazia()) return;
