@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -831,28 +832,43 @@ TEST_F(VarreduraComOutroPrograma, NothingToChangeWaitsForNobodyAndClosesTheChoos
     EXPECT_FALSE(QFileInfo::exists(folder.databasePath() + "-journal"));
 }
 
-// A status that changed since the last sweep is written as before: the sweep waits for the other
-// program; let go meanwhile, the status is saved and the chooser closes; kept, the words name the
-// database, nothing is saved and the chooser stays open.
+// A status or a flag that changed since the last sweep is written as before: the sweep waits for
+// the other program; let go meanwhile, the change is saved and the chooser closes; kept, the words
+// name the database, nothing is saved and the chooser stays open.
 TEST_F(VarreduraComOutroPrograma, AChangeWaitsForTheOtherProgramThenSavesOrNamesIt) {
     const QString ocupado =
         QStringLiteral("O banco de dados %1 está sendo usado por outro programa. Feche-o e tente de novo. "
                        "Nada foi salvo.")
             .arg(QDir::toNativeSeparators(QFileInfo(folder.databasePath()).absoluteFilePath()));
-    for (const bool solta : {true, false}) {
-        SCOPED_TRACE(solta ? "let go" : "kept");
-        db->exec("UPDATE EMPRS SET CSITCA=0 WHERE NMUNCP=1 AND NSEQNC=1", {}); // complete: raised to 1
+    const QString situacao = "SELECT CSITCA FROM EMPRS WHERE NMUNCP=1 AND NSEQNC=1";
+    const struct {
+        const char* nome;
+        std::function<void()> mudar; // since the last sweep
+        QString lido;                // what the sweep writes
+        bool solta;                  // the other program lets go while the sweep waits
+        Value esperado;
+    } casos[] = {
+        {"status, let go", [&] { db->exec("UPDATE EMPRS SET CSITCA=0 WHERE NMUNCP=1 AND NSEQNC=1", {}); },
+         situacao, true, 1}, // complete: raised to 1
+        {"flag, let go", [&] { db->chamine(1, 4); },
+         "SELECT SINVNTAR FROM EMPRSINVNT WHERE NMUNCP=1 AND NSEQNC=4", true, true},
+        {"status, kept", [&] { db->exec("UPDATE EMPRS SET CSITCA=0 WHERE NMUNCP=1 AND NSEQNC=1", {}); },
+         situacao, false, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.mudar();
         const QByteArray antes = bytes();
         OutroPrograma outro(folder.databasePath(), OutroPrograma::Gravando);
         ASSERT_TRUE(outro.segura());
-        if (solta) outro.liberarQuandoEsperarem();
+        if (c.solta) outro.liberarQuandoEsperarem();
         const std::string mostradas = varrer();
         EXPECT_GE(outro.esperas(), 1) << "the sweep did not wait for the other program";
         EXPECT_TRUE(outro.liberar());
         EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
-        if (solta) {
+        EXPECT_EQ(db->campo(c.lido, {}), c.esperado);
+        if (c.solta) {
             EXPECT_EQ(mostradas, kLacuna);
-            EXPECT_EQ(db->situacao(1, 1).toLongLong(), 1);
             EXPECT_FALSE(escolhaAberta());
         } else {
             EXPECT_EQ(mostradas, ocupado.toStdString());
@@ -860,12 +876,11 @@ TEST_F(VarreduraComOutroPrograma, AChangeWaitsForTheOtherProgramThenSavesOrNames
                 EXPECT_EQ(caixas.last().style, ui::vbExclamation);
                 EXPECT_EQ(caixas.last().title, "VTQ");
             }
-            EXPECT_EQ(db->situacao(1, 1).toLongLong(), 0);
             EXPECT_TRUE(aberta("frmVTQ"));
             EXPECT_TRUE(bytes() == antes) << "VTQ.MDB changed";
-            ui::Forms::unloadAll();
-            QApplication::processEvents();
         }
+        ui::Forms::unloadAll();
+        QApplication::processEvents();
     }
 }
 
