@@ -1,5 +1,6 @@
 // The memorial chooser on a database of 1 000 memorials with rows in every memorial table:
-// filling its list, deleting one memorial, and the completeness sweep of "Tela inicial".
+// filling its list, deleting one memorial, and the completeness sweep of "Tela inicial" (with
+// everything to write, and with nothing).
 #include "bench/pasta_memoriais.h"
 #include "core/errors.h"
 #include "core/mdiform.h"
@@ -10,6 +11,7 @@
 #include "tests/support/events.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -99,6 +101,24 @@ static void BM_ExcluirClick(benchmark::State& state) {
 }
 BENCHMARK(BM_ExcluirClick)->Unit(benchmark::kMillisecond);
 
+namespace {
+
+// The statuses the memorials were filled with, and no inventory flag: the sweep then has 366
+// statuses and 3 000 flags to write.
+void desfazerVarredura() {
+    gBanco->Execute(QStringLiteral("UPDATE EMPRS SET CSITCA = ((NMUNCP - 1) * 100 + NSEQNC - 1) % 3"));
+    gBanco->Execute(
+        QStringLiteral("UPDATE EMPRSINVNT SET SINVNTAR = NULL, SINVNTAGUA = NULL, SINVNTRESDU = NULL"));
+}
+
+// Whether "Tela inicial" ran as it should: one box per memorial without its delivery row, and
+// the chooser closed.
+bool varreduraCompleta(const Respostas& respostas) {
+    return respostas.boxes == kMemoriais / 10 && !ui::Forms::isLoaded(QStringLiteral("MDIForm1"));
+}
+
+} // namespace
+
 // "Tela inicial": every memorial examined, 100 gaps reported, statuses and flags written.
 static void BM_CompletenessSweep(benchmark::State& state) {
     Pasta pasta;
@@ -107,15 +127,42 @@ static void BM_CompletenessSweep(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         frmVTQ* w = abrirEscolha();
+        desfazerVarredura();
         respostas.boxes = 0;
+        const qint64 antes = sqlite3_total_changes64(gBanco->handle());
         state.ResumeTiming();
         w->cmdVoltar_Click();
         state.PauseTiming();
-        if (respostas.boxes != kMemoriais / 10 || ui::Forms::isLoaded(QStringLiteral("MDIForm1")))
-            state.SkipWithError("unexpected sweep");
+        if (!varreduraCompleta(respostas)) state.SkipWithError("unexpected sweep");
+        if (sqlite3_total_changes64(gBanco->handle()) - antes != 3366) state.SkipWithError("not all written");
         bench::fechar();
         state.ResumeTiming();
     }
     resetGlobals();
 }
 BENCHMARK(BM_CompletenessSweep)->Unit(benchmark::kMillisecond);
+
+// "Tela inicial" again, nothing changed since the last: every memorial examined, 100 gaps
+// reported, nothing written.
+static void BM_CompletenessSweepNothingToWrite(benchmark::State& state) {
+    Pasta pasta;
+    registrar();
+    Respostas respostas;
+    abrirEscolha()->cmdVoltar_Click();
+    bench::fechar();
+    for (auto _ : state) {
+        state.PauseTiming();
+        frmVTQ* w = abrirEscolha();
+        respostas.boxes = 0;
+        const qint64 antes = sqlite3_total_changes64(gBanco->handle());
+        state.ResumeTiming();
+        w->cmdVoltar_Click();
+        state.PauseTiming();
+        if (!varreduraCompleta(respostas)) state.SkipWithError("unexpected sweep");
+        if (sqlite3_total_changes64(gBanco->handle()) != antes) state.SkipWithError("the sweep wrote");
+        bench::fechar();
+        state.ResumeTiming();
+    }
+    resetGlobals();
+}
+BENCHMARK(BM_CompletenessSweepNothingToWrite)->Unit(benchmark::kMillisecond);

@@ -9,10 +9,22 @@
 #include <optional>
 #include <utility>
 
-void LoteVarredura::abrir() {
+void LoteVarredura::ler() {
     if (transacao_ && transacao_->open()) return;
     transacao_.reset();
+    transacao_.emplace(nullptr);
+    escrita_ = false;
+}
+
+bool LoteVarredura::abrir() {
+    if (transacao_ && transacao_->open() && escrita_) return false;
+    // A reading transaction holds the file's read lock, which would keep this connection from
+    // waiting for another program's write lock: it ends (nothing to commit) before the file is
+    // taken for writing.
+    gravar();
     transacao_.emplace(gBanco && gBanco->isOpen() ? gBanco.get() : nullptr);
+    escrita_ = true;
+    return true;
 }
 
 void LoteVarredura::gravar() {
@@ -28,8 +40,9 @@ void LoteVarredura::gravar() {
 namespace {
 
 void avisar(LoteVarredura& lote, const QString& mensagem, const QString& codigo) {
-    lote.gravar(); // nothing waits uncommitted behind the box
+    lote.gravar(); // nothing waits uncommitted, and no lock is held, behind the box
     ui::MsgBox(mensagem + codigo, ui::vbCritical + ui::vbOKOnly, QStringLiteral("VTQ"));
+    lote.ler();
 }
 
 // Sum of QCONSMMEDIA over the balance lines of a range of water resources (Null when none).
@@ -40,6 +53,46 @@ Value somaBalanco(qint32 nmuncp, double nseqnc, int acimaDe, int abaixoDe) {
     const Value total = rs.Fields(QStringLiteral("total"));
     rs.Close();
     return total;
+}
+
+// What the sweep stores for a memorial, as far as it differs from what is stored: the status
+// (CSITCA) and the inventory flags, each only where the stored value (or a Null) differs.
+struct Mudancas {
+    std::optional<int> situacao;
+    QList<std::pair<QString, bool>> indicadores; // column, value
+    bool vazia() const { return !situacao && indicadores.isEmpty(); }
+};
+
+// Reads the memorial's stored status and flags and lists what the sweep must change: the status
+// 0 when incomplete, a stored 0 raised to 1 when complete; each flag whether its table has rows.
+// A memorial without its master rows has nothing to change there.
+Mudancas mudancasDe(qint32 nmuncp, double nseqnc, bool incompleto) {
+    Mudancas m;
+    gSql = QStringLiteral("SELECT CSITCA FROM EMPRS where NMUNCP=? AND NSEQNC=?");
+    dao::Recordset rs = gBanco->OpenRecordset(gSql, {nmuncp, nseqnc});
+    if (!rs.EOF_()) {
+        const Value csitca = rs.Fields(QStringLiteral("CSITCA"));
+        if (incompleto && (csitca.isEmptyOrNull() || csitca.toDouble() != 0))
+            m.situacao = 0;
+        else if (!incompleto && !csitca.isEmptyOrNull() && csitca.toDouble() == 0)
+            m.situacao = 1;
+    }
+    rs.Close();
+    gSql = QStringLiteral(
+        "SELECT SINVNTAR, SINVNTAGUA, SINVNTRESDU FROM EMPRSINVNT where NMUNCP=? AND NSEQNC=?");
+    rs = gBanco->OpenRecordset(gSql, {nmuncp, nseqnc});
+    if (!rs.EOF_()) {
+        const std::pair<const char*, const char*> indicadores[] = {
+            {"SINVNTAR", "ARCHAMN"}, {"SINVNTAGUA", "AGUA"}, {"SINVNTRESDU", "RESDU"}};
+        for (const auto& [coluna, tabela] : indicadores) {
+            const Value guardado = rs.Fields(QLatin1String(coluna));
+            const bool tem = Tem_Linha(QLatin1String(tabela), nmuncp, nseqnc);
+            if (guardado.isEmptyOrNull() || guardado.toBool() != tem)
+                m.indicadores.append({QLatin1String(coluna), tem});
+        }
+    }
+    rs.Close();
+    return m;
 }
 
 void gravarIndicador(const QString& coluna, bool tem, qint32 nmuncp, double nseqnc) {
@@ -59,6 +112,7 @@ void Verificar_Memorial(Trap& trap, LoteVarredura& lote, const QString& codigo,
                         const std::function<void(const QString&)>& mostrarSituacao) {
     qint32 n = 0;
     double s = 0;
+    trap([&] { lote.ler(); });
     trap([&] {
         n = static_cast<qint32>(rt::Val(rt::Left(codigo, 3)));
         s = rt::Val(rt::Right(codigo, 6));
@@ -119,43 +173,33 @@ void Verificar_Memorial(Trap& trap, LoteVarredura& lote, const QString& codigo,
     trap([&] { gravavel = !gBanco || !gBanco->isOpen() || gBanco->Updatable(); });
     if (!gravavel) return;
 
+    // Only what differs from the stored values is written: for a memorial with nothing to change
+    // the file is never taken for writing, so the sweep neither waits for another program holding
+    // it nor touches it.
+    std::optional<Mudancas> mudancas;
+    trap([&] { mudancas = mudancasDe(n, s, incompleto); });
+    if (!mudancas || mudancas->vazia()) return;
+
     // The memorial's status and its inventory flags are written in one writer's transaction: all
-    // of them or, after an error (which the handler reports and rolls back), none.
+    // of them or, after an error (which the handler reports and rolls back), none. Where the file
+    // was only now taken for writing, what to change is read again: another program may have
+    // changed it since.
     std::optional<Transacao> transacao;
+    bool tomado = false;
     trap([&] {
-        lote.abrir();
+        tomado = lote.abrir();
         gHouveErro = false;
         transacao.emplace();
     });
+    if (tomado) trap([&] { mudancas = mudancasDe(n, s, incompleto); });
     QString situacao; // the status text to show once written
-    if (incompleto) {
-        trap([&] {
-            gravarSituacao(0, n, s);
-            situacao = QStringLiteral("INCOMPLETO");
-        });
-    } else {
-        trap([&] {
-            gSql = QStringLiteral("SELECT CSITCA FROM EMPRS where NMUNCP=? AND NSEQNC=?");
-            dao::Recordset rs = gBanco->OpenRecordset(gSql, {n, s});
-            const Value csitca = rs.Fields(QStringLiteral("CSITCA"));
-            rs.Close();
-            if (!csitca.isEmptyOrNull() && csitca.toDouble() == 0) {
-                gravarSituacao(1, n, s);
-                situacao = QStringLiteral("OK");
-            }
-        });
-    }
-
-    // Inventory flags, whatever the mask and the status.
     trap([&] {
-        gravarIndicador(QStringLiteral("SINVNTAR"), Tem_Linha(QStringLiteral("ARCHAMN"), n, s), n, s);
+        if (!mudancas->situacao) return;
+        gravarSituacao(*mudancas->situacao, n, s);
+        situacao = *mudancas->situacao == 0 ? QStringLiteral("INCOMPLETO") : QStringLiteral("OK");
     });
-    trap([&] {
-        gravarIndicador(QStringLiteral("SINVNTAGUA"), Tem_Linha(QStringLiteral("AGUA"), n, s), n, s);
-    });
-    trap([&] {
-        gravarIndicador(QStringLiteral("SINVNTRESDU"), Tem_Linha(QStringLiteral("RESDU"), n, s), n, s);
-    });
+    for (const auto& [coluna, tem] : mudancas->indicadores)
+        trap([&] { gravarIndicador(coluna, tem, n, s); });
     trap([&] {
         if (!transacao || !transacao->aberta() || gHouveErro) return;
         transacao->commit();

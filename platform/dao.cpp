@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -39,6 +40,11 @@ const QString kSrcEngine = QStringLiteral("DAO.DBEngine");
 
 constexpr int kBusyTimeoutMs = 5000;
 constexpr int kBusyStepMs = 10;
+
+std::function<void()>& lockWaitObserver() {
+    static std::function<void()> observer;
+    return observer;
+}
 
 // Every raised error is also the engine's error collection, read by the central handler.
 [[noreturn]] void raise(const DaoError& e) {
@@ -669,6 +675,10 @@ std::shared_ptr<Database> Database::openFile(const QString& file, int flags) {
     return db;
 }
 
+void setLockWaitObserver(std::function<void()> observer) {
+    lockWaitObserver() = std::move(observer);
+}
+
 // Waits for a lock held by another program, but gives up at once when the lock is held by
 // another connection of this program to the same file, inside a transaction (waiting could never
 // end then: a reader's shared lock also keeps a writer from committing).
@@ -679,7 +689,10 @@ int Database::busyHandler(void* self, int count) {
             sqlite3_txn_state(other->db_, "main") != SQLITE_TXN_NONE)
             return 0;
     // The wait is measured by the clock: each sleep may last longer than asked.
-    if (count == 0) me->busyWait_.start();
+    if (count == 0) {
+        if (lockWaitObserver()) lockWaitObserver()();
+        me->busyWait_.start();
+    }
     if (me->busyWait_.elapsed() >= kBusyTimeoutMs) return 0;
     sqlite3_sleep(kBusyStepMs);
     return 1;

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -75,6 +76,10 @@ enum : long {
 // refused it (a full disk, a file too large, a file that can only be read, a failing disk), or
 // another program held the file past the wait (errLocked).
 bool isWriteRefused(long number);
+
+// For tests: `observer` runs each time a connection of this process begins waiting for a lock
+// another program holds, before the wait is counted; an empty function (as in the program) none.
+void setLockWaitObserver(std::function<void()> observer);
 
 class DaoError : public vtq::Error {
 public:

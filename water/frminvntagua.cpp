@@ -440,7 +440,7 @@ void frminvntagua::txtimetdovazao_Change() {
 bool frminvntagua::txtimetdovazao_LostFocus() {
     const QString t = txtimetdovazao->Text().toUpper();
     if (t != txtimetdovazao->Text()) txtimetdovazao->setText(t);
-    if (t.isEmpty() || QStringLiteral("RVECOLT").contains(t) && t.size() == 1) return true;
+    if (t.isEmpty() || (QStringLiteral("RVECOLT").contains(t) && t.size() == 1)) return true;
     erro(QStringLiteral("Preenchimento inválido. Utilize: R, V, E, C, O, L ou T"));
     return false;
 }

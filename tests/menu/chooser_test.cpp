@@ -10,6 +10,7 @@
 #include "tests/menu/memoriais.h"
 #include "tests/support/events.h"
 #include "tests/support/msgbox_recorder.h"
+#include "tests/support/outro_programa.h"
 #include "tests/support/program_folder.h"
 
 #include <QApplication>
@@ -17,11 +18,13 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 using testsupport::Memoriais;
 using testsupport::MsgBoxRecorder;
+using testsupport::OutroPrograma;
 using testsupport::ProgramFolder;
 
 namespace {
@@ -749,6 +752,136 @@ TEST_F(ChooserTest, TelaInicialCommitsIntoTheFileBeforeEachBox) {
     EXPECT_EQ(copia.situacoes, "1,1"); // the first raised from 0 to 1; the second not yet written
     EXPECT_EQ(copia.arquivos, QStringList{"VTQ.MDB"});
     EXPECT_EQ(db->situacao(1, 2).toLongLong(), 0);
+}
+
+// ---------------------------------------------------------------- "Tela inicial" and another program
+
+// Memorials the sweep meets, swept once before each test: complete with a stored 0, without its
+// delivery row, exported with water and a stack, with no status. Their statuses and flags are then
+// as the sweep finds them.
+class VarreduraComOutroPrograma : public ChooserTest {
+  protected:
+    void SetUp() override {
+        ChooserTest::SetUp();
+        db->memorial(1, 1, "Completa", 0);
+        db->basicos(1, 1);
+        db->memorial(1, 2, "Sem entrega", 1);
+        db->basicos(1, 2);
+        db->exec("DELETE FROM ENTRG WHERE NMUNCP=1 AND NSEQNC=2", {});
+        db->memorial(1, 3, "Agua e chamine", 2, 0, {4});
+        db->basicos(1, 3);
+        db->balanco(1, 3, 1, 10.0);
+        db->balanco(1, 3, 31, 10.0);
+        db->despejo(1, 3);
+        db->chamine(1, 3);
+        db->memorial(1, 4, "Sem situacao", Value::null());
+        db->basicos(1, 4);
+        EXPECT_EQ(varrer(), kLacuna);
+        EXPECT_EQ(db->situacao(1, 1).toLongLong(), 1);
+        EXPECT_EQ(db->situacao(1, 2).toLongLong(), 0);
+        EXPECT_EQ(db->campo("SELECT count(*) FROM EMPRSINVNT WHERE SINVNTAR IS NULL OR SINVNTAGUA IS NULL "
+                            "OR SINVNTRESDU IS NULL",
+                            {})
+                      .toLongLong(),
+                  0);
+    }
+    // "Tela inicial" on the chooser shown anew (its offer to export declined); every box of the
+    // sweep answered OK. The boxes the sweep showed, one after the other.
+    std::string varrer() {
+        frmVTQ* w = nullptr;
+        {
+            MsgBoxRecorder oferta;
+            oferta.answer(ui::vbNo);
+            w = abrir();
+        }
+        MsgBoxRecorder rec;
+        for (int i = 0; i < 5; ++i)
+            rec.answer(ui::vbOK);
+        w->cmdVoltar_Click();
+        QApplication::processEvents();
+        caixas = rec.shown();
+        return rec.prompts().join(" | ").toStdString();
+    }
+    static bool escolhaAberta() { return ui::Forms::isLoaded("frmVTQ") || ui::Forms::isLoaded("MDIForm1"); }
+    QByteArray bytes() const {
+        QFile f(folder.databasePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    inline static const std::string kLacuna = "Preenchimento Obrigatório da Entrega do VTQ para 001000002";
+    QList<testsupport::ShownBox> caixas;
+};
+
+// With the database held by another program in the middle of a save, "Tela inicial" finds every
+// status and flag as stored: it writes nothing, so it waits for nobody, shows no box but the gap
+// it reports, and closes the chooser, each time; VTQ.MDB stays byte for byte as it was.
+TEST_F(VarreduraComOutroPrograma, NothingToChangeWaitsForNobodyAndClosesTheChooser) {
+    const QByteArray antes = bytes();
+    OutroPrograma outro(folder.databasePath(), OutroPrograma::Gravando);
+    ASSERT_TRUE(outro.segura());
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        EXPECT_EQ(varrer(), kLacuna);
+        EXPECT_FALSE(escolhaAberta());
+        EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
+    }
+    EXPECT_EQ(outro.esperas(), 0) << "the sweep waited for the other program";
+    EXPECT_FALSE(outro.liberado());
+    EXPECT_TRUE(outro.liberar());
+    EXPECT_TRUE(bytes() == antes) << "VTQ.MDB changed";
+    EXPECT_FALSE(QFileInfo::exists(folder.databasePath() + "-journal"));
+}
+
+// A status or a flag that changed since the last sweep is written as before: the sweep waits for
+// the other program; let go meanwhile, the change is saved and the chooser closes; kept, the words
+// name the database, nothing is saved and the chooser stays open.
+TEST_F(VarreduraComOutroPrograma, AChangeWaitsForTheOtherProgramThenSavesOrNamesIt) {
+    const QString ocupado =
+        QStringLiteral("O banco de dados %1 está sendo usado por outro programa. Feche-o e tente de novo. "
+                       "Nada foi salvo.")
+            .arg(QDir::toNativeSeparators(QFileInfo(folder.databasePath()).absoluteFilePath()));
+    const QString situacao = "SELECT CSITCA FROM EMPRS WHERE NMUNCP=1 AND NSEQNC=1";
+    const struct {
+        const char* nome;
+        std::function<void()> mudar; // since the last sweep
+        QString lido;                // what the sweep writes
+        bool solta;                  // the other program lets go while the sweep waits
+        Value esperado;
+    } casos[] = {
+        {"status, let go", [&] { db->exec("UPDATE EMPRS SET CSITCA=0 WHERE NMUNCP=1 AND NSEQNC=1", {}); },
+         situacao, true, 1}, // complete: raised to 1
+        {"flag, let go", [&] { db->chamine(1, 4); },
+         "SELECT SINVNTAR FROM EMPRSINVNT WHERE NMUNCP=1 AND NSEQNC=4", true, true},
+        {"status, kept", [&] { db->exec("UPDATE EMPRS SET CSITCA=0 WHERE NMUNCP=1 AND NSEQNC=1", {}); },
+         situacao, false, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.mudar();
+        const QByteArray antes = bytes();
+        OutroPrograma outro(folder.databasePath(), OutroPrograma::Gravando);
+        ASSERT_TRUE(outro.segura());
+        if (c.solta) outro.liberarQuandoEsperarem();
+        const std::string mostradas = varrer();
+        EXPECT_GE(outro.esperas(), 1) << "the sweep did not wait for the other program";
+        EXPECT_TRUE(outro.liberar());
+        EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
+        EXPECT_EQ(db->campo(c.lido, {}), c.esperado);
+        if (c.solta) {
+            EXPECT_EQ(mostradas, kLacuna);
+            EXPECT_FALSE(escolhaAberta());
+        } else {
+            EXPECT_EQ(mostradas, ocupado.toStdString());
+            if (!caixas.isEmpty()) {
+                EXPECT_EQ(caixas.last().style, ui::vbExclamation);
+                EXPECT_EQ(caixas.last().title, "VTQ");
+            }
+            EXPECT_TRUE(aberta("frmVTQ"));
+            EXPECT_TRUE(bytes() == antes) << "VTQ.MDB changed";
+        }
+        ui::Forms::unloadAll();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(ChooserTest, TelaInicialOnAnEmptyDatabaseClosesTheFrameAtOnce) {

@@ -330,12 +330,13 @@ TEST_F(ExportacaoTest, AFileThatCannotTakeItsNameLeavesNoFileAndATrueStatus) {
         menu->cmdExportar_Click();
         ASSERT_EQ(rec.shown().size(), 1) << rec.prompts().join('\n').toStdString();
         EXPECT_TRUE(rec.lastPrompt().startsWith(QString::fromUtf8(c.mensagem))) << rec.lastPrompt().toStdString();
-        if (!c.restauroFalha)
+        if (!c.restauroFalha) {
             EXPECT_EQ(rec.lastPrompt().toStdString(),
                       QStringLiteral("Existe uma pasta com o nome do arquivo \"%1\": o arquivo não pode ser gravado "
                                      "nem lido ali.")
                           .arg(QDir(destino.path()).filePath(kArquivo))
                           .toStdString());
+        }
         EXPECT_TRUE(arquivosNoDestino().isEmpty()) << arquivosNoDestino().join(' ').toStdString();
         EXPECT_EQ(db->situacao(123, 45), Value(c.situacao));
         EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);

@@ -82,7 +82,9 @@ TEST_F(PercursoTest, ContinuarWalksEverySectionToTheDeliveryAndTheChooser) {
     for (const Passo& p : passos) {
         SCOPED_TRACE(p.janela);
         ASSERT_EQ(ativa(), QLatin1String(p.janela));
-        if (*p.tipo) EXPECT_EQ(gImatriprimaprodt, QLatin1String(p.tipo));
+        if (*p.tipo) {
+            EXPECT_EQ(gImatriprimaprodt, QLatin1String(p.tipo));
+        }
         pressionar(QString::fromLatin1(p.botao));
     }
     EXPECT_EQ(ativa(), "frmVTQ");

@@ -5,7 +5,6 @@
 #include "tests/support/outro_programa.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -381,45 +380,42 @@ TEST_F(DaoTest, SecondConnectionWritingDuringTheTransactionFailsAtOnce) {
     auto other = Database::Open(path_);
     DBEngine().BeginTrans();
     db_->Execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC) VALUES (3, 0)"), {}, dao::dbFailOnError);
-    QElapsedTimer timer;
-    timer.start();
+    int waits = 0;
+    dao::setLockWaitObserver([&] { ++waits; });
     const DaoError e = daoErrorOf([&] {
         other->Execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC) VALUES (4, 0)"), {},
                        dao::dbFailOnError);
     });
+    dao::setLockWaitObserver({});
     EXPECT_EQ(e.number, dao::errLocked);
-    // Hang guard: waiting out the 5-second busy timeout is the fault; any slow machine fails
-    // well within this.
-    EXPECT_LT(timer.elapsed(), 3000);
+    EXPECT_EQ(waits, 0) << "waited for a lock this program holds itself";
     DBEngine().Rollback();
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM EMPRS")), 2);
 }
 
 // Another program holding the file (a process of its own) is waited for as a writer's transaction
-// begins: a short hold passes unnoticed, a long one ends in errLocked after the wait, not at once,
-// with nothing written. The writer reads before it writes, with a second connection of this
-// program open, as the program's writers do.
+// begins: a hold let go while the writer waits passes unnoticed, one never let go ends in errLocked
+// after the wait, with nothing written. The writer reads before it writes, with a second
+// connection of this program open, as the program's writers do.
 TEST_F(DaoTest, AWriterWaitsForAnotherProgramHoldingTheFileThenGivesUp) {
     using testsupport::OutroPrograma;
     const struct {
         const char* name;
         OutroPrograma::Modo mode;
-        int holdMs;
-        bool saved;
+        bool letGo; // while the writer waits
     } cases[] = {
-        {"writing, short", OutroPrograma::Gravando, 1000, true},
-        {"exclusive, short", OutroPrograma::Exclusivo, 1000, true},
-        {"writing, long", OutroPrograma::Gravando, 7000, false},
-        {"exclusive, long", OutroPrograma::Exclusivo, 7000, false},
+        {"writing, let go", OutroPrograma::Gravando, true},
+        {"exclusive, let go", OutroPrograma::Exclusivo, true},
+        {"writing, kept", OutroPrograma::Gravando, false},
+        {"exclusive, kept", OutroPrograma::Exclusivo, false},
     };
     auto sibling = Database::Open(path_);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         db_->Execute(QStringLiteral("DELETE FROM EMPRS WHERE NMUNCP = 7"));
-        QElapsedTimer timer;
-        OutroPrograma other(path_, c.mode, c.holdMs);
+        OutroPrograma other(path_, c.mode);
         ASSERT_TRUE(other.segura());
-        timer.start();
+        if (c.letGo) other.liberarQuandoEsperarem();
         long number = 0;
         try {
             dao::Transaction t(db_.get());
@@ -430,18 +426,11 @@ TEST_F(DaoTest, AWriterWaitsForAnotherProgramHoldingTheFileThenGivesUp) {
         } catch (const DaoError& e) {
             number = e.number;
         }
-        const qint64 elapsed = timer.elapsed();
-        EXPECT_TRUE(other.esperarLiberar());
+        EXPECT_EQ(other.esperas(), 1) << "the writer did not wait for the other program";
+        EXPECT_TRUE(other.liberar());
         EXPECT_EQ(DBEngine().transactionLevel(), 0);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM EMPRS WHERE NMUNCP = 7")), c.saved ? 1 : 0);
-        if (c.saved) {
-            EXPECT_EQ(number, 0);
-        } else {
-            EXPECT_EQ(number, dao::errLocked);
-            // The wait is a few seconds, and the other program still holds the file at its end.
-            EXPECT_GE(elapsed, 3000);
-            EXPECT_LT(elapsed, c.holdMs);
-        }
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM EMPRS WHERE NMUNCP = 7")), c.letGo ? 1 : 0);
+        EXPECT_EQ(number, c.letGo ? 0L : long(dao::errLocked));
     }
 }
 

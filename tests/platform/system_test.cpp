@@ -308,8 +308,9 @@ TEST_F(SystemTest, WholeFileWriterWritesThroughLinksToTheFileTheyName) {
             writeFile(c.arquivo, "[intl]\nsDecimal=,\nsThousand=.\n");
             ASSERT_EQ(::chmod(QFile::encodeName(c.arquivo).constData(), mode_t(c.modo)), 0);
         }
-        if (!QFileInfo(c.link).isSymLink())
+        if (!QFileInfo(c.link).isSymLink()) {
             ASSERT_EQ(::symlink(c.destino.constData(), QFile::encodeName(c.link).constData()), 0);
+        }
         c.gravar(c.link, c.esperado);
         EXPECT_TRUE(QFileInfo(c.link).isSymLink()) << "the link was replaced by a file";
         char lido[4096] = {};
@@ -388,7 +389,9 @@ TEST_F(SystemTest, WholeFileWriterRefusesWhatItMayNotReplace) {
         EXPECT_EQ(depois.exists(), antes.exists());
         EXPECT_EQ(depois.isDir(), antes.isDir());
         EXPECT_EQ(depois.isFile(), antes.isFile());
-        if (antes.isFile() && c.falha != sys::FileFault::NotOrdinary) EXPECT_EQ(S(readFile(c.arquivo)), "anterior");
+        if (antes.isFile() && c.falha != sys::FileFault::NotOrdinary) {
+            EXPECT_EQ(S(readFile(c.arquivo)), "anterior");
+        }
         for (const QString& f : QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
             EXPECT_FALSE(f.startsWith(QLatin1Char('.'))) << "left behind: " << S(f);
     }
@@ -464,11 +467,10 @@ TEST_F(SystemTest, ReadingTakesOnlyAnOrdinaryFileAndNeverWaits) {
                 return QString();
             }
         };
-        QElapsedTimer relogio;
-        relogio.start();
-        const QString achado = c.comoNinguem ? testsupport::executarEmFilho({-1, true}, tentar) : tentar();
+        // Nobody ever opens the pipe for writing: a read that waited on it would never return, and
+        // the child is ended when it has not reported in time.
+        const QString achado = testsupport::executarEmFilho({-1, c.comoNinguem}, tentar);
         EXPECT_EQ(S(achado), "");
-        EXPECT_LT(relogio.elapsed(), 2000);
     }
 }
 

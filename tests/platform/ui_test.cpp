@@ -65,6 +65,13 @@ struct Window {
     }
 };
 
+// A double click as the window system delivers it: press, release, press, release. (QTest's
+// double click on a widget sends the last press alone and leaves the button down for every
+// later simulated mouse event of the process.)
+void doubleClick(QWidget* w, QPoint at) {
+    QTest::mouseDClick(w->window()->windowHandle(), Qt::LeftButton, {}, w->mapTo(w->window(), at));
+}
+
 // Runs `act` on the box as soon as it is shown (the real dialogs: no handler installed).
 void onBox(const std::function<void(QWidget*)>& act) {
     auto* timer = new QTimer;
@@ -340,7 +347,7 @@ TEST(Lists, EveryUserSelectionRunsClickOnceWithTheEntrySelected) {
     const auto clickOn = [](ListBox* l, int row, bool twice) {
         const QPoint at = l->visualItemRect(l->item(row)).center();
         if (twice)
-            QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
+            doubleClick(l->viewport(), at);
         else
             QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at);
     };
@@ -550,7 +557,7 @@ TEST_F(Grid, UserMovesAndClicksRunTheCellEventsThenClick) {
     QTest::keyClick(grid, Qt::Key_Down);
     EXPECT_EQ(grid->Row(), 3);
     log.clear();
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    doubleClick(grid->viewport(), cell.center());
     EXPECT_TRUE(log.contains("dblclick"));
 }
 
@@ -815,7 +822,9 @@ TEST(KeyFilter, AReplacingCommitThatIsRefusedChangesNothing) {
             replace(&masked, c.commit);
             const std::string caso = c.commit.toStdString() + (filtered ? ", masked, KeyPress" : ", masked");
             EXPECT_EQ(masked.Text(), c.expected + "-___") << caso;
-            if (c.expected == "123") EXPECT_EQ(changes, 0) << caso;
+            if (c.expected == "123") {
+                EXPECT_EQ(changes, 0) << caso;
+            }
         }
     }
 }
@@ -1044,7 +1053,9 @@ TEST_F(Focus, AButtonDoesNotActWhenTheFieldLeftShowsABox) {
         if (*p.acted) expected << p.acted;
         EXPECT_EQ(log, expected) << log.join(", ").toStdString();
         EXPECT_EQ(boxes.prompts().size(), expected.contains("lost A") ? 1 : 0);
-        if (!*p.acted) EXPECT_TRUE(a->hasFocus());
+        if (!*p.acted) {
+            EXPECT_TRUE(a->hasFocus());
+        }
     }
     // The press dropped, the next one acts once the field lets the focus go.
     FocusGuard::instance().setLostFocus(a, [this] { log << "lost A"; });
@@ -1112,7 +1123,9 @@ TEST_F(Focus, APressByKeyAfterTheFocusWasLedOnRunsTheCheckOfTheFieldLedTo) {
             QStringList expected{"validate A", "lost A", "validate B"};
             if (passes) expected << "OK";
             EXPECT_EQ(log, expected) << log.join(", ").toStdString();
-            if (!passes) EXPECT_TRUE(b->hasFocus());
+            if (!passes) {
+                EXPECT_TRUE(b->hasFocus());
+            }
         }
     }
 }

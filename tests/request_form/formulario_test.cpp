@@ -211,8 +211,11 @@ TEST_F(FormularioTest, LayoutRulesOfTheWholeForm) {
     // The withdrawal date slashes are italic; those of the decision date upright.
     for (const Passo& p : g.passos) {
         if (p.texto != "/") continue;
-        if (p.y >= 228) EXPECT_TRUE(p.italico) << p.x << "," << p.y;
-        else if (p.y == 213) EXPECT_FALSE(p.italico) << p.x;
+        if (p.y >= 228) {
+            EXPECT_TRUE(p.italico) << p.x << "," << p.y;
+        } else if (p.y == 213) {
+            EXPECT_FALSE(p.italico) << p.x;
+        }
     }
     // Texts as the form words them, blanks included; "USO KESTRO" without the top margin.
     const Passo* uso = passo(g, "USO KESTRO");

@@ -646,9 +646,9 @@ void PrintTo(const Escritor& e, std::ostream* os) {
 }
 
 // Another program holds the database in the middle of a save of its own while the user saves: a
-// hold shorter than the wait passes unnoticed and the save is made; a longer one is named in
-// words once, nothing is saved and the file is as it was, value for value.
-TEST_P(GravacaoDisputada, AShortHoldIsWaitedForALongOneIsNamedAndNothingIsSaved) {
+// hold let go while the save waits passes unnoticed and the save is made; one kept past the wait
+// is named in words once, nothing is saved and the file is as it was, value for value.
+TEST_P(GravacaoDisputada, AHoldLetGoIsWaitedForOneKeptIsNamedAndNothingIsSaved) {
     const Escritor& e = GetParam();
     const QString ocupado =
         QStringLiteral("O banco de dados %1 está sendo usado por outro programa. Feche-o e tente de novo. "
@@ -658,9 +658,8 @@ TEST_P(GravacaoDisputada, AShortHoldIsWaitedForALongOneIsNamedAndNothingIsSaved)
     ASSERT_TRUE(QFile::copy(pasta.databasePath(), copia));
     const struct {
         const char* nome;
-        int ms;
-        bool salvo;
-    } esperas[] = {{"short", 1000, true}, {"long", 7000, false}};
+        bool salvo; // the other program lets go while the save waits
+    } esperas[] = {{"let go", true}, {"kept", false}};
     for (const auto& espera : esperas) {
         SCOPED_TRACE(espera.nome);
         fecharTudo();
@@ -674,10 +673,12 @@ TEST_P(GravacaoDisputada, AShortHoldIsWaitedForALongOneIsNamedAndNothingIsSaved)
         const QStringList antes = conteudo(pasta.databasePath());
         caixas.mostradas.clear();
         {
-            testsupport::OutroPrograma outro(pasta.databasePath(), testsupport::OutroPrograma::Gravando, espera.ms);
+            testsupport::OutroPrograma outro(pasta.databasePath(), testsupport::OutroPrograma::Gravando);
             ASSERT_TRUE(outro.segura());
+            if (espera.salvo) outro.liberarQuandoEsperarem();
             e.gravar();
-            EXPECT_TRUE(outro.esperarLiberar());
+            EXPECT_GE(outro.esperas(), 1) << "the save did not wait for the other program";
+            EXPECT_TRUE(outro.liberar());
         }
         const QString mostradas = caixas.textos().join(QStringLiteral(" | "));
         if (espera.salvo) {

@@ -1,5 +1,7 @@
 #include "tests/support/outro_programa.h"
 
+#include "platform/dao.h"
+
 #include <QDeadlineTimer>
 #include <gtest/gtest.h>
 
@@ -17,22 +19,36 @@ bool esperarSaida(QProcess& p, QByteArray& saida, const char* marca, int limiteM
 }
 } // namespace
 
-OutroPrograma::OutroPrograma(const QString& arquivo, Modo modo, int ms) {
+OutroPrograma::OutroPrograma(const QString& arquivo, Modo modo) {
     processo_.setProgram(QStringLiteral(VTQ_LOCK_HOLDER));
-    processo_.setArguments({arquivo, modo == Exclusivo ? QStringLiteral("exclusive") : QStringLiteral("write"),
-                            QString::number(ms)});
+    processo_.setArguments(
+        {arquivo, modo == Exclusivo ? QStringLiteral("exclusive") : QStringLiteral("write")});
     processo_.start();
     segura_ = processo_.waitForStarted(30000) && esperarSaida(processo_, saida_, "HELD\n", 30000);
     EXPECT_TRUE(segura_) << "the other program could not take the file: "
                          << processo_.readAllStandardError().toStdString();
+    dao::setLockWaitObserver([this] {
+        if (liberado()) return;
+        ++esperas_;
+        if (liberarAoEsperar_) {
+            EXPECT_TRUE(liberar()) << "the other program did not let the file go";
+        }
+    });
 }
 
-bool OutroPrograma::esperarLiberar(int limiteMs) {
+bool OutroPrograma::liberar(int limiteMs) {
+    if (liberado()) return true;
+    if (processo_.state() != QProcess::Running) return false;
+    processo_.write("RELEASE\n");
+    processo_.waitForBytesWritten(limiteMs);
     return esperarSaida(processo_, saida_, "RELEASED\n", limiteMs);
 }
 
 OutroPrograma::~OutroPrograma() {
+    dao::setLockWaitObserver({});
     if (processo_.state() == QProcess::NotRunning) return;
+    liberar();
+    processo_.closeWriteChannel();
     if (!processo_.waitForFinished(60000)) {
         ADD_FAILURE() << "the other program did not end; killed";
         processo_.kill();

@@ -13,22 +13,34 @@ class OutroPrograma {
         Exclusivo, // BEGIN EXCLUSIVE: no other connection may even read
         Gravando   // BEGIN IMMEDIATE and a write: others may read, none may write
     };
-    // Returns once the file is held; the test fails when it could not be taken. It is held for
-    // `ms` milliseconds, then let go unchanged.
-    OutroPrograma(const QString& arquivo, Modo modo, int ms);
-    // Waits for the holder to end (a hang guard kills it, failing the test).
+    // Returns once the file is held; the test fails when it could not be taken. It is held until
+    // liberar(), or until a connection of this process begins waiting for it when
+    // liberarQuandoEsperarem() was called; then let go unchanged.
+    OutroPrograma(const QString& arquivo, Modo modo);
+    // Lets the file go, if still held, and waits for the holder to end (a hang guard kills it,
+    // failing the test).
     ~OutroPrograma();
     OutroPrograma(const OutroPrograma&) = delete;
     OutroPrograma& operator=(const OutroPrograma&) = delete;
 
     bool segura() const { return segura_; }
-    // Waits until the file is let go; true when it was, in time.
-    bool esperarLiberar(int limiteMs = 30000);
+    // Tells the holder to let go and returns once it has (true), or when it did not answer
+    // within `limiteMs` (a hang guard: false).
+    bool liberar(int limiteMs = 30000);
+    // From now on, the first time a connection of this process begins waiting for the file, the
+    // holder is told to let go, and the waiting goes on only once it has.
+    void liberarQuandoEsperarem() { liberarAoEsperar_ = true; }
+    // How many times connections of this process began waiting for the file while it was held.
+    int esperas() const { return esperas_; }
+    // Whether the holder has let the file go.
+    bool liberado() const { return saida_.contains("RELEASED\n"); }
 
   private:
     QProcess processo_;
     QByteArray saida_;
     bool segura_ = false;
+    bool liberarAoEsperar_ = false;
+    int esperas_ = 0;
 };
 
 } // namespace testsupport

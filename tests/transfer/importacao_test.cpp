@@ -13,16 +13,11 @@
 #include "transfer/frmImportacaoDir.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
-#include <atomic>
-#include <chrono>
-#include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace transfertest;
@@ -315,9 +310,10 @@ TEST_F(ImportacaoTest, WhenTheDatabaseEndsTheRunTheDatabaseStaysAsItWas) {
         sys::setFileWriteFailure(0);
         const QStringList p = rec.prompts();
         ASSERT_EQ(p.size(), 3) << p.join('\n').toStdString();
-        if (c.gatilho)
+        if (c.gatilho) {
             EXPECT_TRUE(p[1].startsWith(QStringLiteral("O Arquivo VTQ_1_5_A_11.TXT não pôde ser importado")))
                 << p[1].toStdString();
+        }
         for (const char* ingles : {"database", "disk", "transaction", "rolled back"})
             EXPECT_FALSE(p[1].contains(QLatin1String(ingles), Qt::CaseInsensitive)) << p[1].toStdString();
         EXPECT_EQ(p[2], kNenhum);
@@ -544,37 +540,20 @@ TEST_F(ImportacaoTest, AListedFileTheImportCannotReadEndsTheRunAtOnceInWords) {
         ASSERT_EQ(dialogo->txtTotalExis->Text(), "2");
         QFile::remove(caminho);
         c.trocar();
-        // Should the import wait on the pipe, a writer comes after three seconds and goes.
-        std::atomic<bool> fim{false};
-        std::thread escritor([&] {
-            for (int i = 0; i < 60 && !fim; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            while (!fim) {
-                const int fd = ::open(QFile::encodeName(caminho).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-                if (fd >= 0) {
-                    ::close(fd);
-                    break;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-        });
-        QElapsedTimer relogio;
-        relogio.start();
+        // Nobody ever opens the pipe for writing: an import that waited on it would never return,
+        // and the child running it is ended when it has not reported in time.
         const auto importar = [&] {
             rec.clear();
             rec.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK);
             dialogo->cmdImprt_Click();
             QString achado = rec.prompts().join(QLatin1Char('\n'));
             if (!dialogo->isEnabled() || !dialogo->cmdImprt->isEnabled()) achado += QStringLiteral("\n[fechado]");
+            if (ui::mousePointer() != ui::vbDefault) achado += QStringLiteral("\n[ampulheta]");
             return achado;
         };
-        const QString achado = c.comoNinguem ? testsupport::executarEmFilho({-1, true}, importar) : importar();
-        const qint64 demora = relogio.elapsed();
-        fim = true;
-        escritor.join();
+        const QString achado = testsupport::executarEmFilho({-1, c.comoNinguem}, importar);
         EXPECT_EQ(achado.toStdString(), (kContinuar + QLatin1Char('\n') + c.mensagem).toStdString());
-        EXPECT_LT(demora, 2500);
         EXPECT_TRUE(conteudo() == antes) << "the database changed";
-        EXPECT_EQ(ui::mousePointer(), ui::vbDefault);
         ui::Forms::unload(QStringLiteral("frmImportacao"));
         if (QFileInfo(caminho).isDir())
             QDir(caminho).removeRecursively();

@@ -33,7 +33,9 @@ TEST(EfluentesCalculo, DischargedFlow) {
     for (const auto& c : casos) {
         const auto v = efluentes::Vazao_Lancamento(c.continua, c.volume, c.periodo, c.recirculada, c.limite);
         ASSERT_EQ(v.has_value(), c.esperado.has_value()) << c.continua << " " << c.recirculada;
-        if (v) EXPECT_DOUBLE_EQ(*v, *c.esperado) << c.continua << " " << c.volume << " " << c.periodo;
+        if (v) {
+            EXPECT_DOUBLE_EQ(*v, *c.esperado) << c.continua << " " << c.volume << " " << c.periodo;
+        }
     }
     EXPECT_THROW(efluentes::Vazao_Lancamento("dez", "", "", "", false), vtq::Error);
 }
@@ -120,11 +122,17 @@ TEST(EfluentesCalculo, LoadsAndEfficiency) {
         const carga::Resultado r = carga::Calcular(c.entrada);
         EXPECT_EQ(r.fim, c.fim) << c.nome;
         ASSERT_EQ(r.cargaBruta.has_value(), c.bruta.has_value()) << c.nome;
-        if (r.cargaBruta) EXPECT_NEAR(*r.cargaBruta, *c.bruta, 1e-12) << c.nome;
+        if (r.cargaBruta) {
+            EXPECT_NEAR(*r.cargaBruta, *c.bruta, 1e-12) << c.nome;
+        }
         ASSERT_EQ(r.cargaFinal.has_value(), c.final_.has_value()) << c.nome;
-        if (r.cargaFinal) EXPECT_NEAR(*r.cargaFinal, *c.final_, 1e-12) << c.nome;
+        if (r.cargaFinal) {
+            EXPECT_NEAR(*r.cargaFinal, *c.final_, 1e-12) << c.nome;
+        }
         ASSERT_EQ(r.eficiencia.has_value(), c.eficiencia.has_value()) << c.nome;
-        if (r.eficiencia) EXPECT_DOUBLE_EQ(*r.eficiencia, *c.eficiencia) << c.nome;
+        if (r.eficiencia) {
+            EXPECT_DOUBLE_EQ(*r.eficiencia, *c.eficiencia) << c.nome;
+        }
     }
 }
 

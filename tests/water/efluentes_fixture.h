@@ -110,10 +110,11 @@ class EfluentesFixture : public testsupport::FrameFixture {
         w->cmdOk_Click();
         eventos();
         EXPECT_EQ(rec.prompts(), QStringList{QString::fromUtf8(mensagem)});
-        if (*foco)
+        if (*foco) {
             EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
                       QLatin1String(foco))
                 << mensagem;
+        }
     }
 
     // The rows a list offers.

@@ -1,17 +1,15 @@
 // Holds a database file as another program would: opens it with SQLite, takes it, says "HELD",
-// keeps it for the given milliseconds, lets it go unchanged and says "RELEASED".
+// keeps it until told to let go (a line on its standard input, or that input closed), lets it go
+// unchanged and says "RELEASED".
 //
-//     vtq_lock_holder <file> exclusive|write <milliseconds>
+//     vtq_lock_holder <file> exclusive|write
 //
 // "exclusive": BEGIN EXCLUSIVE (no other connection may even read). "write": BEGIN IMMEDIATE and a
 // write, as a program in the middle of a save (others may read, none may write).
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <thread>
 
 namespace {
 int fail(sqlite3* db, const char* what) {
@@ -22,12 +20,11 @@ int fail(sqlite3* db, const char* what) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s <file> exclusive|write <milliseconds>\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <file> exclusive|write\n", argv[0]);
         return 1;
     }
     const bool exclusive = std::strcmp(argv[2], "exclusive") == 0;
-    const long ms = std::strtol(argv[3], nullptr, 10);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return fail(db, "open");
     sqlite3_busy_timeout(db, 10000);
@@ -36,7 +33,8 @@ int main(int argc, char** argv) {
     if (sqlite3_exec(db, take, nullptr, nullptr, nullptr) != SQLITE_OK) return fail(db, "take");
     std::printf("HELD\n");
     std::fflush(stdout);
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    for (int c = std::getchar(); c != '\n' && c != EOF; c = std::getchar()) {
+    }
     if (sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK) return fail(db, "rollback");
     sqlite3_close(db);
     std::printf("RELEASED\n");
