@@ -1,6 +1,7 @@
 #include "platform/form.h"
 
 #include "platform/accesskeys.h"
+#include "platform/focusguard.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -29,7 +30,7 @@ struct Registry {
     QPointer<Form> activeChild;    // the frame's active child
     QPointer<Form> activatedChild; // the child whose Activate ran for its current activation
     QPointer<Form> activeTop;
-    QPointer<Form> pendingTop;     // a top-level window shown offscreen, its Activate to run
+    QPointer<Form> pendingTop; // a top-level window shown offscreen, its Activate to run
     bool deliveryPosted = false;
     int exposeWaits = 0;
 };
@@ -116,8 +117,9 @@ void focusInside(Form* f) {
     // A control that has the focus keeps it, wherever it is: only no control at all, or the
     // frame's own parts (the child's border, the area), leave the keys without a window.
     const QWidget* focus = QApplication::focusWidget();
-    if (focus && (f->isAncestorOf(focus) || (focus != sub && !qobject_cast<const QMdiArea*>(focus) &&
-                                              !qobject_cast<const QMdiSubWindow*>(focus) && !focus->isWindow())))
+    if (focus &&
+        (f->isAncestorOf(focus) || (focus != sub && !qobject_cast<const QMdiArea*>(focus) &&
+                                    !qobject_cast<const QMdiSubWindow*>(focus) && !focus->isWindow())))
         return;
     QWidget* last = f->focusWidget();
     if (last && last != f && f->isAncestorOf(last) && last->isVisibleTo(f) && last->isEnabled())
@@ -154,9 +156,14 @@ Form::Form(const QString& name, bool mdiChild) : QWidget(nullptr), mdiChild_(mdi
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose, false);
     installAccessKeys();
+    // The focus guard follows the focus from the first window on: a window whose focus it never
+    // saw could not give the focus of a control later hidden or disabled to the next one.
+    FocusGuard::instance();
 }
 
-Form::~Form() { Forms::forget(this); }
+Form::~Form() {
+    Forms::forget(this);
+}
 
 NoSuchProcedure::NoSuchProcedure(const QString& window, const QString& procedure)
     : vtq::Error(
@@ -223,12 +230,14 @@ void Form::placeOnScreen(const QWidget* owner) {
     // active one), as the manager decorates them alike. pos() is the frame's top-left corner.
     const auto moldura = [](const QWidget* w) {
         const QRect f = w->frameGeometry(), g = w->geometry();
-        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
+                        f.bottom() - g.bottom());
     };
     QMargins borda;
     if (isVisible())
         borda = moldura(this);
-    else if (const QWidget* modelo = owner ? owner : QApplication::activeWindow(); modelo && modelo->isVisible())
+    else if (const QWidget* modelo = owner ? owner : QApplication::activeWindow();
+             modelo && modelo->isVisible())
         borda = moldura(modelo);
     QRect r(pos(), size().grownBy(borda));
     // The first time it shows, a window opens centred on the window that opened it, whatever place
@@ -273,7 +282,9 @@ void Form::activateNextChild() {
     }
 }
 
-bool Form::Visible() const { return sub_ ? sub_->isVisible() : isVisible(); }
+bool Form::Visible() const {
+    return sub_ ? sub_->isVisible() : isVisible();
+}
 
 bool Form::Unload() {
     if (unloading_) return true;
@@ -302,10 +313,18 @@ bool Form::Unload() {
     return true;
 }
 
-int Form::Left() const { return pxToTwips(sub_ ? sub_->x() : x()); }
-int Form::Top() const { return pxToTwips(sub_ ? sub_->y() : y()); }
-int Form::Width() const { return pxToTwips(sub_ ? sub_->width() : width()); }
-int Form::Height() const { return pxToTwips(sub_ ? sub_->height() : height()); }
+int Form::Left() const {
+    return pxToTwips(sub_ ? sub_->x() : x());
+}
+int Form::Top() const {
+    return pxToTwips(sub_ ? sub_->y() : y());
+}
+int Form::Width() const {
+    return pxToTwips(sub_ ? sub_->width() : width());
+}
+int Form::Height() const {
+    return pxToTwips(sub_ ? sub_->height() : height());
+}
 
 void Form::Move(int left, int top) {
     QWidget* w = sub_ ? static_cast<QWidget*>(sub_) : this;
@@ -333,11 +352,13 @@ int Form::WindowState() const {
 }
 
 void Form::setWindowState(int state) {
-    Qt::WindowStates s = state == vbMinimized ? Qt::WindowMinimized
+    Qt::WindowStates s = state == vbMinimized   ? Qt::WindowMinimized
                          : state == vbMaximized ? Qt::WindowMaximized
                                                 : Qt::WindowNoState;
-    if (sub_) sub_->setWindowState(s);
-    else QWidget::setWindowState(s);
+    if (sub_)
+        sub_->setWindowState(s);
+    else
+        QWidget::setWindowState(s);
 }
 
 void Form::closeEvent(QCloseEvent* e) {
@@ -372,7 +393,9 @@ std::function<void(const QString&)>& helpHandler() {
 }
 } // namespace
 
-void setHelpHandler(std::function<void(const QString&)> h) { helpHandler() = std::move(h); }
+void setHelpHandler(std::function<void(const QString&)> h) {
+    helpHandler() = std::move(h);
+}
 
 void Form::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F1 && helpHandler()) {
@@ -399,11 +422,21 @@ bool Form::frameUnloading() {
 
 // ---------------------------------------------------------------- Forms
 
-void Forms::registerForm(const QString& name, Factory factory) { reg().factories[name.toLower()] = std::move(factory); }
-bool Forms::isRegistered(const QString& name) { return reg().factories.contains(name.toLower()); }
-QStringList Forms::registeredNames() { return reg().factories.keys(); }
-void Forms::setMdiFrame(const QString& name) { reg().mdiFrame = name; }
-QString Forms::mdiFrameName() { return reg().mdiFrame; }
+void Forms::registerForm(const QString& name, Factory factory) {
+    reg().factories[name.toLower()] = std::move(factory);
+}
+bool Forms::isRegistered(const QString& name) {
+    return reg().factories.contains(name.toLower());
+}
+QStringList Forms::registeredNames() {
+    return reg().factories.keys();
+}
+void Forms::setMdiFrame(const QString& name) {
+    reg().mdiFrame = name;
+}
+QString Forms::mdiFrameName() {
+    return reg().mdiFrame;
+}
 
 Form* Forms::get(const QString& name) {
     Registry& r = reg();
@@ -422,11 +455,14 @@ Form* Forms::get(const QString& name) {
     return f;
 }
 
-Form* Forms::loaded(const QString& name) { return findForm(name); }
+Form* Forms::loaded(const QString& name) {
+    return findForm(name);
+}
 
 QStringList Forms::loadedNames() {
     QStringList n;
-    for (Form* f : reg().forms) n << f->objectName();
+    for (Form* f : reg().forms)
+        n << f->objectName();
     return n;
 }
 
@@ -442,7 +478,9 @@ void Forms::unloadAll() {
     }
 }
 
-Form* Forms::activeChild() { return reg().activeChild; }
+Form* Forms::activeChild() {
+    return reg().activeChild;
+}
 
 void Forms::forget(Form* f) {
     Registry& r = reg();
@@ -454,6 +492,8 @@ void Forms::forget(Form* f) {
     if (r.pendingTop == f) r.pendingTop = nullptr;
 }
 
-bool Forms::activationPending() { return reg().deliveryPosted; }
+bool Forms::activationPending() {
+    return reg().deliveryPosted;
+}
 
 } // namespace ui

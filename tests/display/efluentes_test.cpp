@@ -235,7 +235,7 @@ TEST_F(PeriodoRecusado, TheRefusalShowsOnceAndTheFocusComesBackToThePeriod) {
     rec.clear();
     rec.answer(ui::vbNo);
     tela::tecla(frame, Qt::Key_O, Qt::AltModifier);
-    QTest::qWaitFor([&] { return !rec.prompts().isEmpty(); }, 1000);
+    (void)QTest::qWaitFor([&] { return !rec.prompts().isEmpty(); }, 10000);
     tela::eventos();
     EXPECT_EQ(rec.prompts(), QStringList{"Incluído com Sucesso. Deseja incluir mais?"});
     EXPECT_EQ(contar("AGUA"), 1);

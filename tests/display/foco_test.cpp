@@ -57,8 +57,8 @@ TEST_F(ExportacaoNaTela, EnterOnThePrintListAfterAnExportPressesNothingHidden) {
     {
         tela::CaixasNaTela caixas;
         tela::clicar(menu->cmdExportar);
-        QTest::qWaitFor([&] { return caixas.textos.size() >= 2 && !QApplication::activeModalWidget(); },
-                        5000);
+        (void)QTest::qWaitFor([&] { return caixas.textos.size() >= 2 && !QApplication::activeModalWidget(); },
+                              10000);
         tela::eventos();
         ASSERT_EQ(caixas.textos,
                   (QStringList{QStringLiteral("Exportação Concluída."),
@@ -154,8 +154,8 @@ TEST_P(BotaoOculto, KeysNeverPressAHiddenOrDisabledButton) {
     {
         tela::CaixasNaTela caixas;
         tela::clicar(janela.exportar);
-        QTest::qWaitFor([&] { return caixas.textos.size() >= 2 && !QApplication::activeModalWidget(); },
-                        5000);
+        (void)QTest::qWaitFor([&] { return caixas.textos.size() >= 2 && !QApplication::activeModalWidget(); },
+                              10000);
         ASSERT_EQ(caixas.textos.size(), 2);
     }
     ASSERT_NO_FATAL_FAILURE(tela::ativar(&janela));

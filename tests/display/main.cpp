@@ -46,8 +46,8 @@ class VirtualDisplay {
             dup2(null, STDOUT_FILENO);
             dup2(logFd >= 0 ? logFd : null, STDERR_FILENO);
             const std::string fd = std::to_string(ready[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
             std::fprintf(stderr, "Xvfb: %s\n", std::strerror(errno));
             _exit(127);
         }
@@ -140,7 +140,8 @@ class WindowManager {
             dup2(null, STDOUT_FILENO);
             dup2(null, STDERR_FILENO);
             setenv("DISPLAY", display.c_str(), 1);
-            execlp("openbox", "openbox", "--sm-disable", "--startup", startup.c_str(), static_cast<char*>(nullptr));
+            execlp("openbox", "openbox", "--sm-disable", "--startup", startup.c_str(),
+                   static_cast<char*>(nullptr));
             _exit(127);
         }
         timespec start{};

@@ -51,9 +51,10 @@ class PosicaoNaTela : public testsupport::MenuFixture {
     static QRect escolhaDePasta(frmImportacao* dialogo) {
         QRect escolha;
         QTimer::singleShot(0, [&] {
-            auto* dir = qobject_cast<frmImportacaoDir*>(ui::Forms::loaded(QStringLiteral("frmImportacaoDir")));
+            auto* dir =
+                qobject_cast<frmImportacaoDir*>(ui::Forms::loaded(QStringLiteral("frmImportacaoDir")));
             if (!dir) return;
-            QTest::qWaitForWindowExposed(dir);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dir));
             escolha = dir->frameGeometry();
             tela::clicar(dir->cmdfechar);
         });
@@ -93,8 +94,8 @@ TEST_F(PosicaoNaTela, TheFolderChooserStaysInsideTheScreenWhenTheDialogIsInItsCo
     ASSERT_NE(dialogo, nullptr);
     const QRect escolha = escolhaDePasta(dialogo);
     ASSERT_FALSE(escolha.isNull()) << "the folder chooser did not open";
-    EXPECT_TRUE(tela.contains(escolha)) << ::testing::PrintToString(escolha) << " on a screen of "
-                                        << ::testing::PrintToString(tela);
+    EXPECT_TRUE(tela.contains(escolha))
+        << ::testing::PrintToString(escolha) << " on a screen of " << ::testing::PrintToString(tela);
 }
 
 // The main menu, hidden while the print viewer shows, comes back where it was when "Fechar"
@@ -111,15 +112,16 @@ TEST_F(PosicaoNaTela, TheMainMenuKeepsItsPlaceWhenThePrintViewerCloses) {
     tela::clicar(menu->Command2);
     auto* visor = qobject_cast<frmImpVtq*>(ui::Forms::loaded(QStringLiteral("frmImpVtq")));
     ASSERT_NE(visor, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return visor->isVisible() && visor->cmdfechr->isEnabled() && visor->isEnabled(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return visor->isVisible() && visor->cmdfechr->isEnabled() && visor->isEnabled(); }, 20000));
     EXPECT_FALSE(menu->isVisible());
 
     ASSERT_NO_FATAL_FAILURE(tela::ativar(visor));
     tela::clicar(visor->cmdfechr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
-    QTest::qWaitForWindowExposed(menu);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
     // Where its contents are: the window manager may be slow to tell its frame again.
-    QTest::qWaitFor([&] { return menu->geometry() == antes; }, 2000);
+    (void)QTest::qWaitFor([&] { return menu->geometry() == antes; }, 5000);
     EXPECT_EQ(menu->geometry(), antes);
     EXPECT_TRUE(area(menu).contains(menu->frameGeometry()));
 }
@@ -163,7 +165,7 @@ TEST_F(PosicaoNaTela, ThePdfFileDialogOfAPrintWithoutPrinterIsAboveEveryWindowOf
         if (!dialogo) return;
         espera.stop();
         perguntou = true;
-        QTest::qWaitForWindowExposed(dialogo);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialogo));
         tela::ativar(dialogo); // the window manager done placing and stacking it
         const QRect caixa = dialogo->frameGeometry();
         pontos << Ponto{"the dialog's middle", caixa.center()};

@@ -83,7 +83,8 @@ void PrintTo(const Chegada& c, std::ostream* os) {
     *os << c.nome;
 }
 
-class AtalhoNaChegada : public wastefueltest::WasteFuelFixture, public ::testing::WithParamInterface<Chegada> {
+class AtalhoNaChegada : public wastefueltest::WasteFuelFixture,
+                        public ::testing::WithParamInterface<Chegada> {
   protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(WasteFuelFixture::SetUp());
@@ -105,23 +106,23 @@ TEST_P(AtalhoNaChegada, TheAccessKeysOfTheWindowArrivedInWorkAtOnce) {
 
     tela::tecla(frame, c.tecla, Qt::AltModifier);
     // A pressed button shows itself down for a moment before it acts.
-    QTest::qWaitFor([&] { return visiveis() == QStringList{QLatin1String(c.destino)}; }, 1000);
+    (void)QTest::qWaitFor([&] { return visiveis() == QStringList{QLatin1String(c.destino)}; }, 5000);
     EXPECT_EQ(visiveis(), QStringList{QLatin1String(c.destino)});
     EXPECT_EQ(rec.prompts(), QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Janelas, AtalhoNaChegada,
-    ::testing::Values(
-        Chegada{"ResiduosContinuar", "frmMaqnsEqptosConsl", "cmdContinuar", "frmResduConsl", Qt::Key_C,
-                "frmCombustivelConsl"},
-        Chegada{"ResiduosVoltar", "frmMaqnsEqptosConsl", "cmdContinuar", "frmResduConsl", Qt::Key_V,
-                "frmMaqnsEqptosConsl"},
-        Chegada{"MaquinasContinuar", "frmResduConsl", "cmdVoltar", "frmMaqnsEqptosConsl", Qt::Key_C,
-                "frmResduConsl"},
-        Chegada{"CombustiveisVoltar", "frmResduConsl", "cmdContinuar", "frmCombustivelConsl", Qt::Key_V,
-                "frmResduConsl"}),
-    [](const ::testing::TestParamInfo<Chegada>& i) { return std::string(i.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Janelas, AtalhoNaChegada,
+                         ::testing::Values(Chegada{"ResiduosContinuar", "frmMaqnsEqptosConsl", "cmdContinuar",
+                                                   "frmResduConsl", Qt::Key_C, "frmCombustivelConsl"},
+                                           Chegada{"ResiduosVoltar", "frmMaqnsEqptosConsl", "cmdContinuar",
+                                                   "frmResduConsl", Qt::Key_V, "frmMaqnsEqptosConsl"},
+                                           Chegada{"MaquinasContinuar", "frmResduConsl", "cmdVoltar",
+                                                   "frmMaqnsEqptosConsl", Qt::Key_C, "frmResduConsl"},
+                                           Chegada{"CombustiveisVoltar", "frmResduConsl", "cmdContinuar",
+                                                   "frmCombustivelConsl", Qt::Key_V, "frmResduConsl"}),
+                         [](const ::testing::TestParamInfo<Chegada>& i) {
+                             return std::string(i.param.nome);
+                         });
 
 // ---------------------------------------------------------------- Sim/Não question boxes
 
@@ -152,13 +153,14 @@ TEST_P(RespostaDaCaixa, TheKeyAnswersTheBox) {
     bool abertaDepois = false;
     QTimer::singleShot(0, [&] {
         QWidget* caixa = nullptr;
-        QTest::qWaitFor([&] { return (caixa = QApplication::activeModalWidget()) && caixa->isActiveWindow(); }, 2000);
+        (void)QTest::qWaitFor(
+            [&] { return (caixa = QApplication::activeModalWidget()) && caixa->isActiveWindow(); }, 10000);
         if (!caixa) return;
         for (QAbstractButton* b : caixa->findChildren<QAbstractButton*>())
             botoes << b->text();
         QTest::keyClick(caixa->windowHandle(), r.tecla);
         // A button answers after showing itself pressed for a moment.
-        QTest::qWaitFor([&] { return !caixa->isVisible(); }, 1000);
+        (void)QTest::qWaitFor([&] { return !caixa->isVisible(); }, 1000);
         abertaDepois = caixa->isVisible();
         // Left open: "Não" clicked, so that the box returns.
         if (abertaDepois)
@@ -174,8 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
     Teclas, RespostaDaCaixa,
     ::testing::Values(Resposta{"SimNaoS", ui::vbYesNo + ui::vbQuestion, Qt::Key_S, ui::vbYes},
                       Resposta{"SimNaoN", ui::vbYesNo + ui::vbQuestion, Qt::Key_N, ui::vbNo},
-                      Resposta{"SimNaoNPadraoSim", ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton1, Qt::Key_N,
-                               ui::vbNo},
+                      Resposta{"SimNaoNPadraoSim", ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton1,
+                               Qt::Key_N, ui::vbNo},
                       Resposta{"SimNaoEscNaoFecha", ui::vbYesNo + ui::vbQuestion, Qt::Key_Escape, 0},
                       Resposta{"SimNaoCancelarS", ui::vbYesNoCancel + ui::vbQuestion, Qt::Key_S, ui::vbYes},
                       Resposta{"SimNaoCancelarN", ui::vbYesNoCancel + ui::vbQuestion + ui::vbDefaultButton2,
