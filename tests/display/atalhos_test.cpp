@@ -72,24 +72,6 @@ class TeclaDeAcesso : public ::testing::Test {
         resetGlobals();
     }
 
-    // Walks from the chooser through its buttons, clicked (each in the window then active), to
-    // the window `nome`.
-    ui::Form* chegar(const QStringList& passos, const QString& nome) {
-        for (const QString& passo : passos) {
-            ui::Form* f = ui::Forms::activeChild();
-            EXPECT_NE(f, nullptr) << "no window before " << passo.toStdString();
-            if (!f) return nullptr;
-            QAbstractButton* b = botao(f, passo);
-            EXPECT_TRUE(b && b->isEnabled()) << f->formName().toStdString() << " " << passo.toStdString();
-            if (!b || !b->isEnabled()) return nullptr;
-            tela::clicar(b);
-        }
-        ui::Form* janela = ui::Forms::activeChild();
-        EXPECT_TRUE(janela && janela->formName() == nome)
-            << "active: " << (janela ? janela->formName().toStdString() : "none");
-        return janela && janela->formName() == nome ? janela : nullptr;
-    }
-
     testsupport::ProgramFolder pasta;
     MDIForm1* moldura = nullptr;
 };
@@ -114,7 +96,7 @@ class AltAComAlterar : public TeclaDeAcesso, public ::testing::WithParamInterfac
 TEST_P(AltAComAlterar, PressesAlterarAndOpensNoMenu) {
     const Alterar& c = GetParam();
     Caixas caixas;
-    ui::Form* janela = chegar(c.passos, QLatin1String(c.janela));
+    ui::Form* janela = tela::chegar(c.passos, QLatin1String(c.janela));
     ASSERT_NE(janela, nullptr);
     ASSERT_EQ(donos(janela, Qt::Key_A).size(), 1) << donos(janela, Qt::Key_A).join(u' ').toStdString();
     ASSERT_EQ(caixas.textos(), QStringList());
@@ -175,7 +157,7 @@ class AltASemDono : public TeclaDeAcesso, public ::testing::WithParamInterface<S
 // chooser up.
 TEST_P(AltASemDono, OpensTheFramesMenu) {
     const SemDono& c = GetParam();
-    ui::Form* janela = chegar(c.passos, QLatin1String(c.janela));
+    ui::Form* janela = tela::chegar(c.passos, QLatin1String(c.janela));
     ASSERT_NE(janela, nullptr);
     ASSERT_EQ(donos(janela, Qt::Key_A), QStringList());
 

@@ -169,21 +169,8 @@ class BotaoComCampoRecusado : public ::testing::TestWithParam<Caso> {
     }
 
     // Walks from the chooser to the window through its buttons, clicked.
-    ui::Form* chegar(const Janela& j) {
-        for (const QString& passo : j.passos) {
-            ui::Form* f = ui::Forms::activeChild();
-            EXPECT_NE(f, nullptr) << "no window before " << passo.toStdString();
-            if (!f) return nullptr;
-            QAbstractButton* b = botao(f, passo);
-            EXPECT_TRUE(b && b->isEnabled()) << f->formName().toStdString() << " " << passo.toStdString();
-            if (!b || !b->isEnabled()) return nullptr;
-            tela::clicar(b);
-        }
-        ui::Form* janela = ui::Forms::activeChild();
-        const QString nome = QString::fromLatin1(j.nome).section(QLatin1Char(' '), 0, 0);
-        EXPECT_TRUE(janela && janela->formName() == nome)
-            << "active: " << (janela ? janela->formName().toStdString() : "none");
-        return janela && janela->formName() == nome ? janela : nullptr;
+    static ui::Form* chegar(const Janela& j) {
+        return tela::chegar(j.passos, QString::fromLatin1(j.nome).section(QLatin1Char(' '), 0, 0));
     }
 
     testsupport::ProgramFolder pasta;

@@ -36,6 +36,22 @@ class PosicaoNaTela : public testsupport::MenuFixture {
         return s->availableGeometry();
     }
 
+    // "Impressão", the list's first memorial, OK: the print viewer once its pages are built (null,
+    // the test failed, when it does not come).
+    frmImpVtq* imprimir() {
+        tela::clicar(menu->lblImpressao);
+        EXPECT_TRUE(menu->fgrVTQ->isVisible());
+        menu->fgrVTQ->setRow(1);
+        tela::clicar(menu->Command2);
+        auto* visor = qobject_cast<frmImpVtq*>(ui::Forms::loaded(QStringLiteral("frmImpVtq")));
+        EXPECT_NE(visor, nullptr);
+        if (!visor) return nullptr;
+        const bool pronto = QTest::qWaitFor(
+            [&] { return visor->isVisible() && visor->cmdfechr->isEnabled() && visor->isEnabled(); }, 20000);
+        EXPECT_TRUE(pronto) << "the print viewer never became usable";
+        return pronto ? visor : nullptr;
+    }
+
     // The import dialog opened from the menu, moved to `onde` when given.
     frmImportacao* abrirImportacao(std::optional<QPoint> onde = std::nullopt) {
         tela::clicar(menu->lblImprt);
@@ -106,14 +122,8 @@ TEST_F(PosicaoNaTela, TheMainMenuKeepsItsPlaceWhenThePrintViewerCloses) {
     for (int i = 0; i < 20; ++i)
         rec.answer(ui::vbOK);
     const QRect antes = menu->geometry();
-    tela::clicar(menu->lblImpressao);
-    ASSERT_TRUE(menu->fgrVTQ->isVisible());
-    menu->fgrVTQ->setRow(1);
-    tela::clicar(menu->Command2);
-    auto* visor = qobject_cast<frmImpVtq*>(ui::Forms::loaded(QStringLiteral("frmImpVtq")));
+    frmImpVtq* visor = imprimir();
     ASSERT_NE(visor, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return visor->isVisible() && visor->cmdfechr->isEnabled() && visor->isEnabled(); }, 20000));
     EXPECT_FALSE(menu->isVisible());
 
     ASSERT_NO_FATAL_FAILURE(tela::ativar(visor));
@@ -137,13 +147,8 @@ TEST_F(PosicaoNaTela, ThePdfFileDialogOfAPrintWithoutPrinterIsAboveEveryWindowOf
     db->memorial(7, 1, QStringLiteral("Alfa S/A"), 7);
     for (int i = 0; i < 20; ++i)
         rec.answer(ui::vbOK);
-    tela::clicar(menu->lblImpressao);
-    menu->fgrVTQ->setRow(1);
-    tela::clicar(menu->Command2);
-    auto* visor = qobject_cast<frmImpVtq*>(ui::Forms::loaded(QStringLiteral("frmImpVtq")));
+    frmImpVtq* visor = imprimir();
     ASSERT_NE(visor, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return visor->isVisible() && visor->cmdfechr->isEnabled() && visor->isEnabled(); }, 20000));
     ASSERT_NO_FATAL_FAILURE(tela::ativar(visor));
     rec.clear();
     rec.answer(ui::vbYes); // "Deseja Imprimir ?"

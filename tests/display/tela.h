@@ -3,6 +3,8 @@
 // system's input: each one reaches whichever control the focus or the pointer is on, and the
 // focus moves as it does for a user (Tab order, a click, an access key).
 #include "platform/controls.h"
+#include "platform/form.h"
+#include "tests/support/percurso.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -199,6 +201,25 @@ inline void clicarEntrada(ui::ListBox* lista, const QString& texto) {
 inline void clicarDuasVezes(ui::ListBox* lista, const QString& texto) {
     QTest::mouseDClick(nativa(lista), Qt::LeftButton, {}, entrada(lista, texto));
     eventos();
+}
+
+// Walks from the chooser through its buttons, clicked (each in the window then active), to the
+// window `nome`; null (the test failed) where a button is missing or disabled or another window
+// comes.
+inline ui::Form* chegar(const QStringList& passos, const QString& nome) {
+    for (const QString& passo : passos) {
+        ui::Form* f = ui::Forms::activeChild();
+        EXPECT_NE(f, nullptr) << "no window before " << passo.toStdString();
+        if (!f) return nullptr;
+        QAbstractButton* b = testsupport::botao(f, passo);
+        EXPECT_TRUE(b && b->isEnabled()) << f->formName().toStdString() << " " << passo.toStdString();
+        if (!b || !b->isEnabled()) return nullptr;
+        clicar(b);
+    }
+    ui::Form* janela = ui::Forms::activeChild();
+    EXPECT_TRUE(janela && janela->formName() == nome)
+        << "active: " << (janela ? janela->formName().toStdString() : "none");
+    return janela && janela->formName() == nome ? janela : nullptr;
 }
 
 inline QString focado() {

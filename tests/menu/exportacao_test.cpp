@@ -5,10 +5,10 @@
 #include "platform/flexgrid.h"
 #include "platform/system.h"
 #include "tests/support/child_process.h"
-#include "tests/support/file_permissions.h"
 #include "tests/support/events.h"
-#include "transfer/exportacao.h"
+#include "tests/support/file_permissions.h"
 #include "tests/support/menu_fixture.h"
+#include "transfer/exportacao.h"
 
 #include <QApplication>
 #include <QDir>
@@ -65,6 +65,16 @@ class ExportacaoTest : public testsupport::MenuFixture {
     }
     QStringList arquivosNoDestino() const {
         return QDir(destino.path()).entryList(QDir::Files | QDir::Hidden);
+    }
+    // "Exportar" pressed, OK and Não answered: the boxes' texts, and what else the user met.
+    QString exportarEVer() {
+        rec.clear();
+        rec.answer(ui::vbOK).answer(ui::vbNo);
+        menu->cmdExportar_Click();
+        QString visto = rec.prompts().join(QLatin1Char('\n'));
+        if (!menuHabilitado()) visto += QStringLiteral("\n[menu desabilitado]");
+        if (previasMostradas != 0) visto += QStringLiteral("\n[formulário oferecido]");
+        return visto;
     }
 
     QTemporaryDir destino;
@@ -329,11 +339,13 @@ TEST_F(ExportacaoTest, AFileThatCannotTakeItsNameLeavesNoFileAndATrueStatus) {
         rec.answer(ui::vbOK);
         menu->cmdExportar_Click();
         ASSERT_EQ(rec.shown().size(), 1) << rec.prompts().join('\n').toStdString();
-        EXPECT_TRUE(rec.lastPrompt().startsWith(QString::fromUtf8(c.mensagem))) << rec.lastPrompt().toStdString();
+        EXPECT_TRUE(rec.lastPrompt().startsWith(QString::fromUtf8(c.mensagem)))
+            << rec.lastPrompt().toStdString();
         if (!c.restauroFalha) {
             EXPECT_EQ(rec.lastPrompt().toStdString(),
-                      QStringLiteral("Existe uma pasta com o nome do arquivo \"%1\": o arquivo não pode ser gravado "
-                                     "nem lido ali.")
+                      QStringLiteral(
+                          "Existe uma pasta com o nome do arquivo \"%1\": o arquivo não pode ser gravado "
+                          "nem lido ali.")
                           .arg(QDir(destino.path()).filePath(kArquivo))
                           .toStdString());
         }
@@ -378,7 +390,8 @@ TEST_F(ExportacaoTest, ATargetTheUserCannotUseIsNamedAndChangesNothing) {
     // A folder as deep as the system allows, but no deeper than its name leaves room for.
     const qsizetype tamanho = PATH_MAX - 1 - kArquivo.size() / 2;
     QString funda = QDir(destino.path()).filePath(QStringLiteral("funda"));
-    while (funda.size() + 201 <= tamanho - 50) funda += QLatin1Char('/') + QString(200, QLatin1Char('f'));
+    while (funda.size() + 201 <= tamanho - 50)
+        funda += QLatin1Char('/') + QString(200, QLatin1Char('f'));
     funda += QLatin1Char('/') + QString(tamanho - funda.size() - 1, QLatin1Char('g'));
     ASSERT_EQ(funda.size(), tamanho);
     ASSERT_TRUE(QDir().mkpath(funda));
@@ -388,10 +401,12 @@ TEST_F(ExportacaoTest, ATargetTheUserCannotUseIsNamedAndChangesNothing) {
         bool comoNinguem;
         QString mensagem;
     } casos[] = {
-        {"protected file", destino.path(), ::geteuid() == 0, QStringLiteral("Disquete protegido contra gravação.")},
+        {"protected file", destino.path(), ::geteuid() == 0,
+         QStringLiteral("Disquete protegido contra gravação.")},
         {"path too long", funda, false,
-         QStringLiteral("O caminho do arquivo \"%1\" é longo demais para o sistema. Escolha uma pasta de caminho "
-                        "mais curto.")
+         QStringLiteral(
+             "O caminho do arquivo \"%1\" é longo demais para o sistema. Escolha uma pasta de caminho "
+             "mais curto.")
              .arg(kArquivo)},
     };
     for (const auto& c : casos) {
@@ -399,16 +414,9 @@ TEST_F(ExportacaoTest, ATargetTheUserCannotUseIsNamedAndChangesNothing) {
         escolher(1);
         menu->Dir1->setPath(c.pasta);
         ASSERT_EQ(menu->Dir1->Path(), c.pasta);
-        const auto exportar = [&] {
-            rec.clear();
-            rec.answer(ui::vbOK).answer(ui::vbNo);
-            menu->cmdExportar_Click();
-            QString visto = rec.prompts().join(QLatin1Char('\n'));
-            if (!menuHabilitado()) visto += QStringLiteral("\n[menu desabilitado]");
-            if (previasMostradas != 0) visto += QStringLiteral("\n[formulário oferecido]");
-            return visto;
-        };
-        const QString achado = c.comoNinguem ? testsupport::executarEmFilho({-1, true}, exportar) : exportar();
+        const auto exportar = [&] { return exportarEVer(); };
+        const QString achado =
+            c.comoNinguem ? testsupport::executarEmFilho({-1, true}, exportar) : exportar();
         EXPECT_EQ(achado.toStdString(), c.mensagem.toStdString());
         EXPECT_EQ(db->situacao(123, 45), Value(qint64(1)));
     }
@@ -535,13 +543,7 @@ TEST_F(ExportacaoTest, ALinkAnotherUserPlantedOrAFailingNameIsToldAndChangesNoth
                                                                    c.pasta + QLatin1Char('/') + kArquivo);
                 if (!montado.isEmpty()) return montado;
             }
-            rec.clear();
-            rec.answer(ui::vbOK).answer(ui::vbNo);
-            menu->cmdExportar_Click();
-            QString visto = rec.prompts().join(QLatin1Char('\n'));
-            if (!menuHabilitado()) visto += QStringLiteral("\n[menu desabilitado]");
-            if (previasMostradas != 0) visto += QStringLiteral("\n[formulário oferecido]");
-            return visto;
+            return exportarEVer();
         };
         const QString achado = testsupport::executarEmFilho({-1, c.comoNinguem}, exportar);
         if (achado.startsWith(testsupport::kSemMontagem)) {
