@@ -1,10 +1,10 @@
 #include "tests/support/child_process.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDeadlineTimer>
 #include <QThreadPool>
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <grp.h>
 #include <poll.h>
 #include <pwd.h>
@@ -24,10 +25,45 @@
 
 namespace testsupport {
 
+namespace {
+
+// The names of the process's threads other than the calling one (empty when it is alone).
+QStringList outrasLinhas() {
+    QStringList nomes;
+    DIR* tarefas = ::opendir("/proc/self/task");
+    if (!tarefas) return {QStringLiteral("/proc/self/task ilegível")};
+    const QByteArray propria = QByteArray::number(::gettid());
+    while (const dirent* e = ::readdir(tarefas)) {
+        if (e->d_name[0] == '.' || propria == e->d_name) continue;
+        QFile nome(QStringLiteral("/proc/self/task/%1/comm").arg(QLatin1String(e->d_name)));
+        nomes << QLatin1String(e->d_name) + QLatin1Char(' ') +
+                     (nome.open(QIODevice::ReadOnly) ? QString::fromUtf8(nome.readAll().trimmed())
+                                                     : QString());
+    }
+    ::closedir(tarefas);
+    return nomes;
+}
+
+} // namespace
+
 QString executarEmFilho(const LimitesFilho& limites, const std::function<QString()>& corpo) {
-    // Qt paints large areas on the threads of its global pool; a forked child has none of them,
-    // so the pool is emptied first (the child starts new threads as it needs them).
+    // A forked child has only the thread that forked; a lock another thread held at that moment
+    // stays held in the child for good (glib's allocator, which the threads the child starts to
+    // paint need, say). So the fork waits until this thread is the process's only one: Qt paints
+    // large areas on the threads of its global pool, which is emptied first, and a thread the
+    // pool has let go still runs its thread-local destructors (taking such locks) for a while.
     QThreadPool::globalInstance()->waitForDone();
+    const QDeadlineTimer sozinho(std::chrono::seconds(30));
+    for (QStringList outras = outrasLinhas(); !outras.isEmpty(); outras = outrasLinhas()) {
+        if (sozinho.hasExpired()) {
+            const QString falha =
+                QStringLiteral("o processo de teste não ficou com uma só linha de execução: ") +
+                outras.join(QStringLiteral(", "));
+            ADD_FAILURE() << falha.toStdString();
+            return falha;
+        }
+        ::usleep(1000);
+    }
     int canal[2];
     if (::pipe(canal) != 0) return QStringLiteral("pipe() falhou");
     const pid_t pid = ::fork();
@@ -114,9 +150,9 @@ QString executarEmFilho(const LimitesFilho& limites, const std::function<QString
         ::usleep(10000);
     }
     if (esgotado) {
-        const QString falha = QStringLiteral("o processo filho passou de %1 s e foi terminado: ")
-                                  .arg(limites.segundos) +
-                              QString::fromUtf8(recebido);
+        const QString falha =
+            QStringLiteral("o processo filho passou de %1 s e foi terminado: ").arg(limites.segundos) +
+            QString::fromUtf8(recebido);
         ADD_FAILURE() << falha.toStdString();
         return falha;
     }

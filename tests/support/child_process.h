@@ -19,11 +19,13 @@ struct LimitesFilho {
     std::vector<gid_t> grupos = {}; // the supplementary groups "nobody" is a member of
 };
 
-// Forks, applies the limits and runs `corpo` in the child; returns what it returned (the child's
-// findings, "" when all is well), or a description of how the child failed to report. A child
-// still running after `segundos` is killed, and the test fails (also said in the text returned). The child
-// keeps the test process's objects (the application, the database connections closed or not),
-// so close connections to files the child must see as they are on disk before calling it.
+// Waits until the calling thread is the process's only one (a lock another thread held at the
+// fork would stay held in the child), forks, applies the limits and runs `corpo` in the child;
+// returns what it returned (the child's findings, "" when all is well), or a description of how
+// the child failed to report. A child still running after `segundos` is killed, and the test
+// fails (also said in the text returned). The child keeps the test process's objects (the
+// application, the database connections closed or not), so close connections to files the child
+// must see as they are on disk before calling it.
 QString executarEmFilho(const LimitesFilho& limites, const std::function<QString()>& corpo);
 
 // In a child process: gives it a mount namespace of its own (its mounts vanish with it) and binds
