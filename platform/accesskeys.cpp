@@ -2,6 +2,7 @@
 
 #include "platform/controls.h"
 #include "platform/focusguard.h"
+#include "platform/form.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,20 +22,12 @@ QKeySequence accessKeyOf(const QKeyEvent* e) {
     return QKeySequence(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(k)));
 }
 
-// The window a widget belongs to: the program's window (also inside the data-entry frame), or the
-// top-level window it lies in.
-QWidget* windowOf(QWidget* w) {
-    for (QWidget* x = w; x; x = x->parentWidget())
-        if (x->inherits("ui::Form") || x->isWindow()) return x;
-    return w;
-}
-
 // The buttons of `window` itself (not of a window inside it) that own `key` and can be pressed.
 QList<QAbstractButton*> ownersOf(QWidget* window, const QKeySequence& key) {
     QList<QAbstractButton*> owners;
     const auto buttons = window->findChildren<QAbstractButton*>();
     for (QAbstractButton* b : buttons)
-        if (b->isVisible() && b->isEnabled() && windowOf(b) == window &&
+        if (b->isVisible() && b->isEnabled() && programWindow(b) == window &&
             QKeySequence::mnemonic(b->text()) == key)
             owners << b;
     return owners;
@@ -85,7 +78,7 @@ class AccessKeys : public QObject {
         if (!watched->isWidgetType()) return false;
         const QKeySequence key = accessKeyOf(static_cast<QKeyEvent*>(e));
         if (key.isEmpty()) return false;
-        QWidget* window = windowOf(static_cast<QWidget*>(watched));
+        QWidget* window = programWindow(static_cast<QWidget*>(watched));
         const QList<QAbstractButton*> owners = ownersOf(window, key);
         if (owners.isEmpty()) return false;
         e->accept();

@@ -3,6 +3,7 @@
 #include "platform/accesskeys.h"
 #include "platform/controlsupport.h"
 #include "platform/focusguard.h"
+#include "platform/form.h"
 #include "platform/system.h"
 #include "platform/twips.h"
 
@@ -1271,23 +1272,14 @@ void Label::mouseMoveEvent(QMouseEvent* e) {
 
 // ---------------------------------------------------------------- CommandButton
 
-namespace {
-// The window a control belongs to: the program's window (also inside the data-entry frame), or
-// the top-level window it lies in.
-QWidget* windowOf(const QWidget* control) {
-    for (QWidget* w = control->parentWidget(); w; w = w->parentWidget())
-        if (w->inherits("ui::Form") || w->isWindow()) return w;
-    return nullptr;
-}
-} // namespace
-
 bool escapeForWindow(const QWidget* w, const QKeyEvent* e) {
     if (e->key() != Qt::Key_Escape || (e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
-    const QWidget* host = windowOf(w);
+    const QWidget* host = programWindow(w->parentWidget());
     if (!host) return false;
     const auto buttons = host->findChildren<CommandButton*>();
-    return std::any_of(buttons.begin(), buttons.end(),
-                       [](const CommandButton* b) { return b->Cancel() && b->isEnabled() && b->isVisible(); });
+    return std::any_of(buttons.begin(), buttons.end(), [](const CommandButton* b) {
+        return b->Cancel() && b->isEnabled() && b->isVisible();
+    });
 }
 
 CommandButton::CommandButton(QWidget* parent, const QString& name, const QString& caption)
@@ -1327,7 +1319,7 @@ bool CommandButton::focusForPress(Qt::FocusReason reason) {
 }
 
 QWidget* CommandButton::host() const {
-    return windowOf(this);
+    return programWindow(parentWidget());
 }
 
 void CommandButton::watchHost() {

@@ -1,5 +1,6 @@
 #include "platform/focusguard.h"
 
+#include "platform/form.h"
 #include "platform/msgbox.h"
 
 #include <QApplication>
@@ -120,9 +121,7 @@ QWidget* FocusGuard::fieldOf(QWidget* w) const {
 // The window whose focus the legacy events follow: the program's window (also inside the data-
 // entry frame), or any other top-level window (a message box, a popup).
 QWidget* FocusGuard::scopeOf(QWidget* w) const {
-    for (QWidget* x = w; x; x = x->parentWidget())
-        if (x->inherits("ui::Form") || x->isWindow()) return x;
-    return w;
+    return programWindow(w);
 }
 
 FocusGuard::Scope& FocusGuard::scope(QWidget* scopeWidget) {
@@ -322,8 +321,9 @@ void FocusGuard::onFocusChanged(QWidget* /*old*/, QWidget* now) {
     // A check or LostFocus that led the focus elsewhere (SetFocus): the focus only passed
     // through the control the user moved to, which gets no GotFocus and owes no check; the
     // control led to is followed, without further events.
-    if (QWidget* fw = QApplication::focusWidget();
-        fw && fw != now && scopes_.contains(sw) && scopeOf(fw) == sw && (!guardedNew || fieldOf(fw) != guardedNew)) {
+    if (QWidget* fw = QApplication::focusWidget(); fw && fw != now && scopes_.contains(sw) &&
+                                                   scopeOf(fw) == sw &&
+                                                   (!guardedNew || fieldOf(fw) != guardedNew)) {
         scope(sw).focus = fw;
         scope(sw).pending = fieldOf(fw);
         return;

@@ -152,6 +152,12 @@ void useProgramFont() {
     QApplication::setFont(programFont());
 }
 
+QWidget* programWindow(const QWidget* w) {
+    for (QWidget* x = const_cast<QWidget*>(w); x; x = x->parentWidget())
+        if (x->inherits("ui::Form") || x->isWindow()) return x;
+    return nullptr;
+}
+
 Form::Form(const QString& name, bool mdiChild) : QWidget(nullptr), mdiChild_(mdiChild) {
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose, false);

@@ -23,7 +23,7 @@ namespace ui {
 // Raised by Form::invoke for a procedure the window does not have: the runtime's error 438,
 // naming the window and the procedure, which the caller's error handler reports.
 class NoSuchProcedure : public vtq::Error {
-public:
+  public:
     static constexpr long kNumber = 438;
     NoSuchProcedure(const QString& window, const QString& procedure);
 };
@@ -40,11 +40,15 @@ QFont programFont();
 // QApplication.
 void useProgramFont();
 
+// The program's window a widget belongs to: the nearest Form from the widget itself outwards (also
+// inside the data-entry frame), else the top-level window it lies in; null for null.
+QWidget* programWindow(const QWidget* w);
+
 enum WindowState { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
 
 class Form : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit Form(const QString& name, bool mdiChild = false);
     ~Form() override;
 
@@ -94,13 +98,13 @@ public:
 
     QMdiSubWindow* subWindow() const { return sub_; }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* e) override;
     bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
-private:
+  private:
     friend class Forms;
     friend class MdiHost;
     // Before a top-level window shows: centred on its owner when it first shows (on the screen
@@ -120,14 +124,14 @@ private:
 
 // The MDI frame implements this so the registry can place children in it.
 class MdiHost {
-public:
+  public:
     virtual ~MdiHost() = default;
     virtual QMdiSubWindow* addChild(Form* child) = 0;
     // Called by the frame when a child becomes active; its Activate runs once the event loop
     // has processed the show, and only when the active child really changed by then.
     void childActivated(Form* child);
 
-protected:
+  protected:
     static void setSubWindow(Form* child, QMdiSubWindow* sub) { child->sub_ = sub; }
 };
 
@@ -135,7 +139,7 @@ protected:
 void setHelpHandler(std::function<void(const QString&)> handler);
 
 class Forms {
-public:
+  public:
     using Factory = std::function<Form*()>;
     static void registerForm(const QString& name, Factory factory);
     static bool isRegistered(const QString& name);
@@ -162,7 +166,7 @@ public:
     // returned and the show has been processed by the event loop.
     static bool activationPending();
 
-private:
+  private:
     friend class Form;
     friend class MdiHost;
     static void forget(Form* f);
