@@ -9,7 +9,7 @@
 #include "platform/dao.h"
 #include "platform/form.h"
 #include "platform/runtime.h"
-#include "tests/display/tela.h"
+#include "tests/display/moldura.h"
 #include "tests/menu/memoriais.h"
 #include "tests/support/percurso.h"
 #include "tests/support/program_folder.h"
@@ -26,7 +26,8 @@ using testsupport::botao;
 using testsupport::Caixas;
 using testsupport::continuar;
 
-constexpr int kN = 350, kS = 15;
+using tela::kN;
+using tela::kS;
 
 // The windows of the frame on the screen, in load order.
 QStringList visiveis() {
@@ -46,35 +47,7 @@ QStringList donos(const QWidget* janela, Qt::Key letra) {
     return d;
 }
 
-class TeclaDeAcesso : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        resetGlobals();
-        registerAllForms();
-        rt::setNow(QDateTime(QDate(2024, 5, 20), QTime(10, 0)));
-        {
-            auto banco = dao::Database::Open(pasta.databasePath());
-            testsupport::Memoriais(banco).emTodasAsSecoes(kN, kS, QStringLiteral("Metalúrgica Exemplo Ltda"));
-            banco->Close();
-        }
-        moldura = qobject_cast<MDIForm1*>(ui::Forms::get(QStringLiteral("MDIForm1")));
-        ASSERT_NE(moldura, nullptr);
-        moldura->Show();
-        ASSERT_NO_FATAL_FAILURE(tela::ativar(moldura));
-        tela::eventos();
-        ASSERT_TRUE(gBanco && gBanco->isOpen());
-    }
-    void TearDown() override {
-        if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
-        ui::Forms::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        rt::setNow(QDateTime());
-        resetGlobals();
-    }
-
-    testsupport::ProgramFolder pasta;
-    MDIForm1* moldura = nullptr;
-};
+using TeclaDeAcesso = tela::MemorialNaMoldura;
 
 // ---------------------------------------------------------------- "&Alterar" in front
 

@@ -10,7 +10,7 @@
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
 #include "tests/air/air_fixture.h"
-#include "tests/display/tela.h"
+#include "tests/display/moldura.h"
 #include "tests/menu/memoriais.h"
 #include "tests/support/msgbox_recorder.h"
 #include "tests/support/percurso.h"
@@ -27,14 +27,11 @@ using testsupport::botao;
 using testsupport::Caixas;
 using testsupport::continuar;
 
-constexpr int kN = 350, kS = 15; // a code whose check digit is right
+using tela::kN;
+using tela::kS;
 
 // The memorial 350/15: its company registered, its questionnaire asking for every section, and in
 // every section a row such as the windows write, with codes of the dictionaries.
-void prepararMemorial(const std::shared_ptr<dao::Database>& banco) {
-    testsupport::Memoriais(banco).emTodasAsSecoes(kN, kS, QStringLiteral("Metalúrgica Exemplo Ltda"));
-}
-
 // Every row of a table, each value with its storage class.
 QStringList linhas(const QString& tabela) {
     for (const dao::TableDef& t : gBanco->TableDefs())
@@ -143,38 +140,12 @@ QList<Caso> casos() {
     return l;
 }
 
-class BotaoComCampoRecusado : public ::testing::TestWithParam<Caso> {
+class BotaoComCampoRecusado : public tela::MemorialNaMoldura, public ::testing::WithParamInterface<Caso> {
   protected:
-    void SetUp() override {
-        resetGlobals();
-        registerAllForms();
-        rt::setNow(QDateTime(QDate(2024, 5, 20), QTime(10, 0)));
-        {
-            auto banco = dao::Database::Open(pasta.databasePath());
-            prepararMemorial(banco);
-            banco->Close();
-        }
-        ui::Form* moldura = ui::Forms::get(QStringLiteral("MDIForm1"));
-        moldura->Show();
-        frame = moldura;
-        ASSERT_NO_FATAL_FAILURE(tela::ativar(frame));
-        tela::eventos();
-        ASSERT_TRUE(gBanco && gBanco->isOpen());
-    }
-    void TearDown() override {
-        ui::Forms::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        rt::setNow(QDateTime());
-        resetGlobals();
-    }
-
     // Walks from the chooser to the window through its buttons, clicked.
     static ui::Form* chegar(const Janela& j) {
         return tela::chegar(j.passos, QString::fromLatin1(j.nome).section(QLatin1Char(' '), 0, 0));
     }
-
-    testsupport::ProgramFolder pasta;
-    QWidget* frame = nullptr;
 };
 
 // A box changed to a value the window accepts (so that it may save), then a refused value typed
@@ -189,12 +160,12 @@ TEST_P(BotaoComCampoRecusado, ShowsTheRefusalOnceKeepsTheFocusInTheBoxAndStoresN
     if (*j.mudar) {
         QLineEdit* m = caixa(janela, QLatin1String(j.mudar));
         ASSERT_NE(m, nullptr) << j.mudar;
-        substituir(frame, m, QString::fromUtf8(j.aceito));
-        tela::tecla(frame, Qt::Key_Tab);
+        substituir(moldura, m, QString::fromUtf8(j.aceito));
+        tela::tecla(moldura, Qt::Key_Tab);
     }
     QLineEdit* c = caixa(janela, QLatin1String(j.campo));
     ASSERT_NE(c, nullptr) << j.campo;
-    substituir(frame, c, QString::fromUtf8(j.recusado));
+    substituir(moldura, c, QString::fromUtf8(j.recusado));
     ASSERT_EQ(caixas.textos(), QStringList());
     const QString campo = c->objectName();
     ASSERT_EQ(tela::focado(), campo);
@@ -205,7 +176,7 @@ TEST_P(BotaoComCampoRecusado, ShowsTheRefusalOnceKeepsTheFocusInTheBoxAndStoresN
 
     switch (como) {
     case Pressao::TeclaDeAcesso:
-        tela::tecla(frame, teclaDeAcesso(b), Qt::AltModifier);
+        tela::tecla(moldura, teclaDeAcesso(b), Qt::AltModifier);
         break;
     case Pressao::Clique:
         tela::clicar(b);
@@ -240,8 +211,8 @@ class InclusaoNoAr : public airtest::AirFixture {
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(AirFixture::SetUp());
         chamine(999);
-        frame = ui::Forms::get(QStringLiteral("MDIForm1"));
-        ASSERT_NO_FATAL_FAILURE(tela::ativar(frame));
+        moldura = ui::Forms::get(QStringLiteral("MDIForm1"));
+        ASSERT_NO_FATAL_FAILURE(tela::ativar(moldura));
     }
     // The process and its equipment chosen through their searches, the quantities typed.
     frmFontesPolucAr* comporProcesso(const QString& diasAno) {
@@ -273,7 +244,7 @@ class InclusaoNoAr : public airtest::AirFixture {
         sair(e->txtqTeorS);
         return e;
     }
-    QWidget* frame = nullptr;
+    QWidget* moldura = nullptr;
 };
 
 TEST_F(InclusaoNoAr, OkWithTwentyFiveHoursADayShowsTheRefusalAloneAndIncludesNothing) {
@@ -296,10 +267,10 @@ TEST_F(InclusaoNoAr, OkWithTwentyFiveHoursADayShowsTheRefusalAloneAndIncludesNot
         ASSERT_TRUE(e->cmdOk->isEnabled());
         tela::clicar(e->txtqPerdoFuncmHora);
         ASSERT_EQ(tela::focado(), "txtqPerdoFuncmHora");
-        tela::digitar(frame, QStringLiteral("25"));
+        tela::digitar(moldura, QStringLiteral("25"));
 
         if (c.como == Pressao::TeclaDeAcesso)
-            tela::tecla(frame, Qt::Key_O, Qt::AltModifier);
+            tela::tecla(moldura, Qt::Key_O, Qt::AltModifier);
         else
             tela::clicar(e->cmdOk);
         QTest::qWait(250);
@@ -312,8 +283,8 @@ TEST_F(InclusaoNoAr, OkWithTwentyFiveHoursADayShowsTheRefusalAloneAndIncludesNot
         ui::Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
-        frame = ui::Forms::get(QStringLiteral("MDIForm1"));
-        ASSERT_NO_FATAL_FAILURE(tela::ativar(frame));
+        moldura = ui::Forms::get(QStringLiteral("MDIForm1"));
+        ASSERT_NO_FATAL_FAILURE(tela::ativar(moldura));
     }
 }
 
