@@ -6,6 +6,8 @@
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
 
+#include <QHash>
+
 #include <optional>
 #include <utility>
 
@@ -64,9 +66,10 @@ struct Mudancas {
 };
 
 // Reads the memorial's stored status and flags and lists what the sweep must change: the status
-// 0 when incomplete, a stored 0 raised to 1 when complete; each flag whether its table has rows.
-// A memorial without its master rows has nothing to change there.
-Mudancas mudancasDe(qint32 nmuncp, double nseqnc, bool incompleto) {
+// 0 when incomplete, a stored 0 raised to 1 when complete; each flag whether its table has rows
+// (as `vistas` found them, where it holds the table; else looked for now). A memorial without its
+// master rows has nothing to change there.
+Mudancas mudancasDe(qint32 nmuncp, double nseqnc, bool incompleto, const QHash<QString, bool>& vistas = {}) {
     Mudancas m;
     gSql = QStringLiteral("SELECT CSITCA FROM EMPRS where NMUNCP=? AND NSEQNC=?");
     dao::Recordset rs = gBanco->OpenRecordset(gSql, {nmuncp, nseqnc});
@@ -86,7 +89,8 @@ Mudancas mudancasDe(qint32 nmuncp, double nseqnc, bool incompleto) {
             {"SINVNTAR", "ARCHAMN"}, {"SINVNTAGUA", "AGUA"}, {"SINVNTRESDU", "RESDU"}};
         for (const auto& [coluna, tabela] : indicadores) {
             const Value guardado = rs.Fields(QLatin1String(coluna));
-            const bool tem = Tem_Linha(QLatin1String(tabela), nmuncp, nseqnc);
+            const QString t = QLatin1String(tabela);
+            const bool tem = vistas.contains(t) ? vistas.value(t) : Tem_Linha(t, nmuncp, nseqnc);
             if (guardado.isEmptyOrNull() || guardado.toBool() != tem)
                 m.indicadores.append({QLatin1String(coluna), tem});
         }
@@ -120,11 +124,13 @@ void Verificar_Memorial(Trap& trap, LoteVarredura& lote, const QString& codigo,
     trap([&] { Calcular_Secoes(n, s, &gSecoes); });
 
     bool incompleto = false;
+    QHash<QString, bool> vistas; // the tables whose rows were looked for, as found
     auto verificar = [&](const QString& tabela, const QString& mensagem, const Value& tipo = Value()) {
         bool tem = true;
         trap([&] {
             tem = tipo.isEmpty() ? Tem_Linha(tabela, n, s)
                                  : Tem_Linha(tabela, n, s, QStringLiteral("IMATRIPRIMAPRODT"), tipo);
+            if (tipo.isEmpty()) vistas.insert(tabela, tem);
             if (!tem) {
                 avisar(lote, mensagem, codigo);
                 incompleto = true;
@@ -177,7 +183,7 @@ void Verificar_Memorial(Trap& trap, LoteVarredura& lote, const QString& codigo,
     // the file is never taken for writing, so the sweep neither waits for another program holding
     // it nor touches it.
     std::optional<Mudancas> mudancas;
-    trap([&] { mudancas = mudancasDe(n, s, incompleto); });
+    trap([&] { mudancas = mudancasDe(n, s, incompleto, vistas); });
     if (!mudancas || mudancas->vazia()) return;
 
     // The memorial's status and its inventory flags are written in one writer's transaction: all

@@ -678,13 +678,18 @@ Place locate(const QString& path) {
     return place;
 }
 
+// A provisional file's name: the prefix and random letters.
+constexpr char kProvisionalPrefix[] = ".vtq-";
+constexpr int kProvisionalLetters = 6;
+constexpr int kProvisionalLength = int(sizeof kProvisionalPrefix - 1) + kProvisionalLetters;
+
 // Makes an empty provisional file in the folder under a short name, so that a name the system
 // takes is never refused for its length here; returns its open descriptor, its name in `temp`.
 int openProvisional(int folder, const QString& path, QByteArray& temp) {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0;; ++attempt) {
-        temp = ".vtq-";
-        for (int i = 0; i < 6; ++i)
+        temp = kProvisionalPrefix;
+        for (int i = 0; i < kProvisionalLetters; ++i)
             temp += kLetters[QRandomGenerator::system()->bounded(int(sizeof kLetters - 1))];
         errno = 0;
         const int fd =
@@ -790,7 +795,7 @@ void WholeFile::commit() {
 QString WholeFile::provisional() const {
     // Written by its path: the path must be one the system takes.
     const QByteArray folder = where_.endsWith('/') ? where_ : where_ + '/';
-    if (folder.size() + 11 >= PATH_MAX)
+    if (folder.size() + kProvisionalLength >= PATH_MAX)
         throw FileError(FileFault::PathTooLong, rt::errPathFileAccess, path_, ENAMETOOLONG);
     QByteArray temp;
     ::close(openProvisional(folder_, path_, temp));

@@ -478,29 +478,23 @@ TEST_F(ExportacaoTest, ALinkAnotherUserPlantedOrAFailingNameIsToldAndChangesNoth
     const passwd* ninguem = ::getpwnam("nobody");
     ASSERT_NE(ninguem, nullptr);
     const auto pasta = [&](const char* nome, uid_t dono, mode_t modo) {
-        const QString p = QDir(destino.path()).filePath(QString::fromUtf8(nome));
-        EXPECT_TRUE(QDir().mkpath(p));
-        EXPECT_EQ(::chown(QFile::encodeName(p).constData(), dono, dono == 0 ? 0 : ninguem->pw_gid), 0);
-        EXPECT_EQ(::chmod(QFile::encodeName(p).constData(), modo), 0);
-        return p;
+        return testsupport::pastaDe(destino.path(), QString::fromUtf8(nome), dono,
+                                    dono == 0 ? 0 : ninguem->pw_gid, modo);
     };
     const auto arquivo = [](const QString& caminho, const QByteArray& conteudo) {
         QFile f(caminho);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(conteudo);
     };
-    const auto link = [](const QString& alvo, const QString& nome, uid_t dono) {
-        EXPECT_EQ(::symlink(QFile::encodeName(alvo).constData(), QFile::encodeName(nome).constData()), 0);
-        EXPECT_EQ(::lchown(QFile::encodeName(nome).constData(), dono, gid_t(-1)), 0);
-    };
     const QString meus = pasta("meus", ninguem->pw_uid, 0755);
     const QString banco = meus + QStringLiteral("/VTQ.MDB");
     arquivo(banco, "banco do usuário");
     ASSERT_EQ(::chown(QFile::encodeName(banco).constData(), ninguem->pw_uid, ninguem->pw_gid), 0);
     const QString aberta = pasta("aberta", 0, 01777);
-    link(banco, aberta + QLatin1Char('/') + kArquivo, kOutroUsuario);
+    testsupport::linkDe(banco, aberta + QLatin1Char('/') + kArquivo, kOutroUsuario);
     const QString laco = pasta("laco", ninguem->pw_uid, 0755);
-    link(laco + QLatin1Char('/') + kArquivo, laco + QLatin1Char('/') + kArquivo, ninguem->pw_uid);
+    testsupport::linkDe(laco + QLatin1Char('/') + kArquivo, laco + QLatin1Char('/') + kArquivo,
+                        ninguem->pw_uid);
     const QString ocupada = pasta("ocupada", 0, 0777);
     arquivo(ocupada + QLatin1Char('/') + kArquivo, "anterior");
     arquivo(meus + QStringLiteral("/montado.TXT"), "montado");

@@ -62,17 +62,11 @@ class GravacaoInteira : public ::testing::Test {
     }
     // A folder of the test with the owner, group and mode given.
     QString pasta(const char* nome, uid_t uid, gid_t gid, mode_t modo) {
-        const QString p = QDir(base.path()).filePath(QString::fromUtf8(nome));
-        EXPECT_TRUE(QDir().mkpath(p));
-        EXPECT_EQ(::chown(nomeC(p).constData(), uid, gid), 0);
-        EXPECT_EQ(::chmod(nomeC(p).constData(), modo), 0);
-        return p;
+        return testsupport::pastaDe(base.path(), QString::fromUtf8(nome), uid, gid, modo);
     }
     // A symbolic link at `link` naming `alvo`, belonging to uid.
     static void link(const QString& alvo, const QString& link, uid_t uid) {
-        ::unlink(nomeC(link).constData());
-        ASSERT_EQ(::symlink(nomeC(alvo).constData(), nomeC(link).constData()), 0);
-        ASSERT_EQ(::lchown(nomeC(link).constData(), uid, gid_t(-1)), 0);
+        testsupport::linkDe(alvo, link, uid);
     }
     // What a whole-file write of `caminho` came to: "gravado", or the fault and the system's error.
     static QString tentar(const QString& caminho, const QByteArray& conteudo) {

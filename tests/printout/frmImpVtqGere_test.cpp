@@ -161,11 +161,8 @@ TEST_F(Impressao, APdfTheDestinationRefusesIsToldInWordsAndLeavesNoFile) {
     const passwd* ninguem = ::getpwnam("nobody");
     ASSERT_NE(ninguem, nullptr);
     const auto pasta = [&](const char* nome, uid_t dono, mode_t modo) {
-        const QString p = QDir(saida.path()).filePath(QString::fromUtf8(nome));
-        EXPECT_TRUE(QDir().mkpath(p));
-        EXPECT_EQ(::chown(QFile::encodeName(p).constData(), dono, dono == 0 ? 0 : ninguem->pw_gid), 0);
-        EXPECT_EQ(::chmod(QFile::encodeName(p).constData(), modo), 0);
-        return p;
+        return testsupport::pastaDe(saida.path(), QString::fromUtf8(nome), dono,
+                                    dono == 0 ? 0 : ninguem->pw_gid, modo);
     };
     const QString meus = pasta("meus", ninguem->pw_uid, 0755);
     const QString banco = meus + QStringLiteral("/VTQ.MDB");
@@ -177,8 +174,7 @@ TEST_F(Impressao, APdfTheDestinationRefusesIsToldInWordsAndLeavesNoFile) {
     ASSERT_EQ(::chown(QFile::encodeName(banco).constData(), ninguem->pw_uid, ninguem->pw_gid), 0);
     const QString aberta = pasta("aberta", 0, 01777);
     const QString plantado = aberta + QStringLiteral("/impressao.pdf");
-    ASSERT_EQ(::symlink(QFile::encodeName(banco).constData(), QFile::encodeName(plantado).constData()), 0);
-    ASSERT_EQ(::lchown(QFile::encodeName(plantado).constData(), 4242, gid_t(-1)), 0);
+    ASSERT_TRUE(testsupport::linkDe(banco, plantado, 4242));
     const QString fechada = pasta("fechada", 0, 0755) + QStringLiteral("/impressao.pdf");
     const QString cheio = QStringLiteral("Espaço na unidade especificada como destino é insuficiente.");
     const QString longo = QString(NAME_MAX - 3, QLatin1Char('n')) + QStringLiteral(".pdf");

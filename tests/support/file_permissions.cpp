@@ -5,7 +5,11 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <linux/capability.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -75,6 +79,23 @@ void PermissoesDevolvidas::permitirLeitura(const QString& caminho) {
     for (QDir d = info.absoluteDir(); !d.isRoot(); d.cdUp())
         if (!(QFile::permissions(d.path()) & QFileDevice::ExeOther))
             definir(d.path(), QFile::permissions(d.path()) | QFileDevice::ExeOther);
+}
+
+QString pastaDe(const QString& dentro, const QString& nome, uid_t dono, gid_t grupo, mode_t modo) {
+    const QString p = QDir(dentro).filePath(nome);
+    EXPECT_TRUE(QDir().mkpath(p)) << p.toStdString();
+    EXPECT_EQ(::chown(QFile::encodeName(p).constData(), dono, grupo), 0) << p.toStdString();
+    EXPECT_EQ(::chmod(QFile::encodeName(p).constData(), modo), 0) << p.toStdString();
+    return p;
+}
+
+bool linkDe(const QString& alvo, const QString& link, uid_t dono) {
+    const QByteArray nome = QFile::encodeName(link);
+    ::unlink(nome.constData());
+    const bool feito = ::symlink(QFile::encodeName(alvo).constData(), nome.constData()) == 0 &&
+                       ::lchown(nome.constData(), dono, gid_t(-1)) == 0;
+    EXPECT_TRUE(feito) << "link " << link.toStdString() << ": " << std::strerror(errno);
+    return feito;
 }
 
 } // namespace testsupport

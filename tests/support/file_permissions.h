@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <sys/types.h>
 
 namespace testsupport {
 
@@ -41,5 +42,13 @@ public:
 private:
     QList<QPair<QString, QFileDevice::Permissions>> antes_;
 };
+
+// A folder `nome` inside `dentro`, made with the owner, group and mode given (the mode exactly,
+// the sticky bit included), as another user or the superuser would have left it.
+QString pastaDe(const QString& dentro, const QString& nome, uid_t dono, gid_t grupo, mode_t modo);
+
+// A symbolic link at `link` naming `alvo`, belonging to `dono` (as that user would have made it);
+// whatever stood at `link` before is removed. False (the test failed) when it could not be made.
+bool linkDe(const QString& alvo, const QString& link, uid_t dono);
 
 } // namespace testsupport
