@@ -1,0 +1,66 @@
+#pragma once
+// A print server of the test's own, as on a user's machine: the system's cupsd, run in the
+// foreground with its configuration, spool, logs and socket in a temporary folder, and one PDF
+// printer queue made the default. The queue's PPD gives it hardware margins (the strip it cannot
+// print on every side) and passes the job's PDF to its device, a file of the folder, as it came.
+//
+// While it lives the program prints there: libcups and Qt's print support are pointed at its
+// socket, the program's temporary files go to a folder of its own (to see what a job leaves), and
+// the program's settings to a file of its own. It stops the server and points everything back at
+// the end. Where the machine cannot run it, falta() says why (the test skips with it).
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace testsupport {
+
+class ServidorImpressao {
+  public:
+    // margem: the queue's hardware margins, in points.
+    explicit ServidorImpressao(double margem = 0);
+    ~ServidorImpressao();
+    ServidorImpressao(const ServidorImpressao&) = delete;
+    ServidorImpressao& operator=(const ServidorImpressao&) = delete;
+
+    // "" when the server runs with its queue; else why it does not.
+    QString falta() const { return falta_; }
+    // The queue (the default destination).
+    static QString fila() { return QStringLiteral("VTQ_PDF"); }
+    // The PDF the queue writes for each job (the last job's).
+    QString saida() const;
+    // The program's temporary folder meanwhile.
+    QString temporaria() const;
+
+    // Runs one of the system's print administration commands (cupsreject, cupsdisable, lpadmin,
+    // ...) on this server; false (with a test failure) when it fails.
+    bool comando(const QString& programa, const QStringList& argumentos);
+    // Stops the server; the queue stays configured, as when the print service is down.
+    void parar();
+
+    struct Trabalho {
+        int id = 0;
+        QString titulo;
+        int estado = 0; // ipp_jstate_t
+    };
+    // Every job of the queue, held, printing or done.
+    QList<Trabalho> trabalhos() const;
+    // Waits until no job of the queue is pending or printing; false when one still is at the
+    // deadline.
+    bool esperarTrabalhos() const;
+
+  private:
+    bool iniciar(double margem);
+    QString caminho(const QString& nome) const;
+    QString diario() const;
+
+    QTemporaryDir pasta_;
+    QProcess cupsd_;
+    QString falta_;
+    bool apontado_ = false;
+    QByteArray servidorAnterior_, temporariaAnterior_;
+    bool tinhaServidor_ = false, tinhaTemporaria_ = false;
+};
+
+} // namespace testsupport
