@@ -2,6 +2,8 @@
 
 #include "platform/dialogs.h"
 #include "platform/htmlview.h"
+#include "platform/msgbox.h"
+#include "platform/printserver.h"
 #include "platform/runtime.h"
 #include "platform/system.h"
 
@@ -17,6 +19,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
 #include <QTextDocument>
 #include <algorithm>
 #include <cerrno>
@@ -52,6 +55,37 @@ PdfFileAsker& asker() {
     return a;
 }
 
+QString askPdf() {
+    return asker() ? asker()() : askWithDialog();
+}
+
+const QString kSavePdfQuestion = QStringLiteral("Deseja salvar a impressão num arquivo PDF?");
+
+QString unreachable(const QString& printer) {
+    return QStringLiteral(
+               "A impressora \"%1\" não pôde ser contatada: o servidor de impressão não está respondendo.")
+        .arg(printer);
+}
+
+// With no printer the print server names: a printer the user has set up whose server does not
+// answer is named before the PDF is asked for. False when the user wants no PDF then.
+bool pdfInsteadOfUnreachablePrinter() {
+    const QString printer = configuredPrinter();
+    if (printer.isEmpty() || printServerAnswers()) return true;
+    return ui::MsgBox(unreachable(printer) + QStringLiteral("\n\n") + kSavePdfQuestion,
+                      ui::vbYesNo + ui::vbExclamation, QStringLiteral("VTQ")) == ui::vbYes;
+}
+
+// What the user is told of a job the print server did not take.
+QString refusal(const QString& printer, const PrintSubmission& s) {
+    QString text =
+        s.reached ? QStringLiteral("A impressora \"%1\" recusou a impressão: %2.").arg(printer, s.reason())
+                  : unreachable(printer);
+    if (s.reached && !s.serverText.isEmpty())
+        text += QStringLiteral("\nO servidor de impressão respondeu: %1").arg(s.serverText);
+    return text + QStringLiteral("\n\nNada foi impresso. ") + kSavePdfQuestion;
+}
+
 // The device the documents are laid out on: 96 pixels per inch whatever the screen.
 QPaintDevice* layoutDevice() {
     static QImage image = [] {
@@ -69,10 +103,40 @@ constexpr double kLayoutDpi = 96.0;
 // leave unmarked (a PDF printed on paper later meets the same strip).
 constexpr double kMinimumMargin = 0.25;
 
-// The PDF each printer prints for, by the provisional file it prints into.
-QHash<const QPrinter*, QString>& pdfJobs() {
-    static QHash<const QPrinter*, QString> jobs;
+// Where a job printed into a provisional PDF goes when it ends: the PDF file its name stands
+// for, or a queue of the print server.
+struct Destination {
+    QString pdf;
+    QString queue;
+};
+
+QHash<const QPrinter*, Destination>& provisionalJobs() {
+    static QHash<const QPrinter*, Destination> jobs;
     return jobs;
+}
+
+// A provisional file in the temporary folder for a job going to a printer.
+QString provisionalPrintFile() {
+    QTemporaryFile f(QDir(QDir::tempPath()).filePath(QStringLiteral("vtq-impressao-XXXXXX.pdf")));
+    f.setAutoRemove(false);
+    errno = 0;
+    if (!f.open()) throw fileFailure(f.fileTemplate(), errno != 0 ? errno : EIO);
+    return f.fileName();
+}
+
+// The job's PDF, read back whole from its provisional file, which is removed.
+QByteArray takeProvisional(const QPrinter& p, const QString& named) {
+    const QString provisional = p.outputFileName();
+    QFile f(provisional);
+    QByteArray bytes;
+    errno = 0;
+    if (f.open(QIODevice::ReadOnly)) bytes = f.readAll();
+    const int err = errno;
+    f.close();
+    QFile::remove(provisional);
+    // Qt's PDF writer reports no failed write: a file cut short lacks its end-of-file mark.
+    if (!bytes.trimmed().endsWith("%%EOF")) throw fileFailure(named, err != 0 ? err : ENOSPC);
+    return bytes;
 }
 
 // The printer's own unprintable margins, in inches (none for a PDF).
@@ -96,38 +160,47 @@ struct HtmlPrintJob::State {
 HtmlPrintJob::HtmlPrintJob() = default;
 
 HtmlPrintJob::~HtmlPrintJob() {
+    abort();
+}
+
+void HtmlPrintJob::abort() {
     if (!s_) return;
-    if (s_->painter.isActive()) s_->painter.end();
-    abandonPrinter(s_->printer);
+    const std::unique_ptr<State> s = std::move(s_);
+    if (s->painter.isActive()) s->painter.end();
+    abandonPrinter(s->printer);
 }
 
 void finishPrinter(QPrinter& p) {
     if (p.outputFormat() != QPrinter::PdfFormat) return;
-    const QString pdf = pdfJobs().take(&p);
-    if (pdf.isEmpty()) return; // a PDF file the caller named itself
-    const QString provisional = p.outputFileName();
-    QFile f(provisional);
-    QByteArray bytes;
-    errno = 0;
-    if (f.open(QIODevice::ReadOnly)) bytes = f.readAll();
-    const int err = errno;
-    f.close();
-    QFile::remove(provisional);
-    // Qt's PDF writer reports no failed write: a file cut short lacks its end-of-file mark.
-    if (!bytes.trimmed().endsWith("%%EOF")) throw fileFailure(pdf, err != 0 ? err : ENOSPC);
-    writeWholeFile(pdf, bytes);
+    const Destination d = provisionalJobs().take(&p);
+    if (d.pdf.isEmpty() && d.queue.isEmpty()) return; // a PDF file the caller named itself
+    if (d.queue.isEmpty()) {
+        writeWholeFile(d.pdf, takeProvisional(p, d.pdf));
+        return;
+    }
+    const QByteArray pdf = takeProvisional(p, p.outputFileName());
+    const PrintSubmission s = submitPdf(d.queue, pdf, p.docName());
+    if (s.accepted) return;
+    if (ui::MsgBox(refusal(d.queue, s), ui::vbYesNo + ui::vbExclamation, QStringLiteral("VTQ")) ==
+        ui::vbYes) {
+        const QString named = askPdf();
+        if (!named.isEmpty()) writeWholeFile(named, pdf);
+    }
+    throw PrintRefused(d.queue);
 }
 
 void abandonPrinter(QPrinter& p) {
-    pdfJobs().remove(&p);
+    provisionalJobs().remove(&p);
     if (p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty())
         QFile::remove(p.outputFileName());
 }
 
 bool setUpPrinter(QPrinter& p, QString* pdfFile) {
     QString pdf = forcedPdf();
-    if (pdf.isEmpty() && !hasDefaultPrinter()) {
-        pdf = asker() ? asker()() : askWithDialog();
+    const QString queue = pdf.isEmpty() ? QPrinterInfo::defaultPrinter().printerName() : QString();
+    if (pdf.isEmpty() && queue.isEmpty()) {
+        if (!pdfInsteadOfUnreachablePrinter()) return false;
+        pdf = askPdf();
         if (pdf.isEmpty()) return false;
     }
     if (!pdf.isEmpty()) {
@@ -137,9 +210,19 @@ bool setUpPrinter(QPrinter& p, QString* pdfFile) {
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setOutputFileName(provisional);
         p.setPageSize(QPageSize(QPageSize::A4));
-        pdfJobs().insert(&p, pdf);
+        provisionalJobs().insert(&p, {pdf, QString()});
     } else {
-        p.setPrinterName(QPrinterInfo::defaultPrinter().printerName());
+        // Laid out on the printer's paper and printable area, into a provisional PDF that
+        // finishPrinter hands to the print server: its answer is read (Qt's own print engine
+        // drops it), and a job abandoned half-way never reaches the printer.
+        p.setPrinterName(queue);
+        const QPageLayout layout = p.pageLayout();
+        const QString provisional = provisionalPrintFile();
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(provisional);
+        p.setPageLayout(layout);
+        provisionalJobs().insert(&p, {QString(), queue});
+        rememberPrinter(queue);
     }
     if (pdfFile) *pdfFile = pdf;
     return true;
@@ -225,6 +308,10 @@ void HtmlPrintJob::end() {
     if (s->painter.isActive()) s->painter.end();
     finishPrinter(s->printer);
 }
+
+PrintRefused::PrintRefused(QString printer)
+    : printer(std::move(printer)),
+      what_(QStringLiteral("The print server refused the job on %1").arg(this->printer).toUtf8()) {}
 
 bool hasDefaultPrinter() {
     return !QPrinterInfo::defaultPrinter().isNull();

@@ -1,8 +1,12 @@
 #pragma once
 // The printer: HTML page files printed one per sheet, without a print dialog.
 //
-// A job goes to the system's default printer. Where there is none, the user names a PDF file
-// once per job (the asker below); a test may send every job to a PDF file of its own.
+// A job goes to the system's default printer: it is laid out on that printer's paper into a
+// provisional PDF and handed to the print server when it ends, its answer read. A job the server
+// refuses (or that cannot reach it) is told, naming the printer and what the server said, and the
+// user may save it as a PDF instead; a job abandoned half-way never reaches the printer. Where
+// there is no printer, the user names a PDF file once per job (the asker below), told first when
+// the printer set up cannot be reached; a test may send every job to a PDF file of its own.
 //
 // Each page file is laid out by Qt's HTML document at 96 pixels per inch across the width
 // inside the margins and printed on exactly one sheet: scaled down, keeping its proportions,
@@ -10,9 +14,11 @@
 // No margin is narrower than the printer's unprintable strip nor than a quarter inch, whatever
 // is asked: what is laid out to the full width (a table and its borders) stays on the paper.
 // A footer is printed centred in the bottom margin.
+#include <QByteArray>
 #include <QString>
 
 class QPrinter;
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -51,9 +57,12 @@ class HtmlPrintJob {
     // Prints the page file on the next sheet with the footer text ("" prints none). Raises
     // rt::RuntimeError 53 when the file cannot be read.
     void printPage(const QString& htmlFile, const QString& footer, const PageMargins& margins);
-    // Ends the job (the PDF file is complete afterwards). Raises the file error when the PDF
-    // could not be written whole (no file is left then).
+    // Ends the job: hands it to the printer, or completes its PDF file. Raises the file error
+    // when the PDF could not be written whole (no file is left then), PrintRefused when the
+    // print server did not take it (see finishPrinter).
     void end();
+    // Abandons the job: nothing of it is printed and no file is left.
+    void abort();
     int sheets() const { return sheets_; }
     // The layout of the last sheet printed.
     SheetLayout lastSheet() const { return last_; }
@@ -68,21 +77,42 @@ class HtmlPrintJob {
     QString pdf_;
 };
 
+// Raised by finishPrinter when the print server refused a job or could not be reached: the user
+// has been told so, and the job saved as a PDF where the user chose to. The caller says nothing
+// more and prints no further copies.
+class PrintRefused : public std::exception {
+  public:
+    explicit PrintRefused(QString printer);
+    const char* what() const noexcept override { return what_.constData(); }
+    QString printer;
+
+  private:
+    QByteArray what_;
+};
+
 // Whether the system has a default printer.
 bool hasDefaultPrinter();
 // Points a printer at a job's destination: the default printer as it is set up, or a PDF file
 // (the one tests force, or the one the user names when the system has no printer). False when
-// there is none; pdf receives the PDF file ("" for a printer). A PDF is printed into a
-// provisional file beside the file its name stands for (links followed), made here: a place the
-// PDF cannot be written to (a protected file, a missing folder, a name too long, ...) raises its
-// FileError now. finishPrinter gives the PDF its name.
+// there is none; pdf receives the PDF file ("" for a printer). With no printer, a printer the
+// user has set up (sys::configuredPrinter) whose print server does not answer is named in a box
+// that offers the PDF first; declined, there is none.
+// A PDF is printed into a provisional file beside the file its name stands for (links followed),
+// made here: a place the PDF cannot be written to (a protected file, a missing folder, a name too
+// long, ...) raises its FileError now. A printer's job is laid out on the printer's paper and
+// printable area (its page layout) into a provisional PDF in the temporary folder; the printer
+// is remembered as the one the user has set up. finishPrinter gives the PDF its name or hands it
+// to the printer.
 bool setUpPrinter(QPrinter& printer, QString* pdf = nullptr);
 // After the painter on the printer has ended: a PDF printed whole (it ends with its end-of-file
-// mark) is written under its own name through the whole-file writer and the provisional file
-// removed; a PDF cut short raises the file error (61 disk full) and leaves no file. Nothing for a
-// paper printer.
+// mark) is written under its own name through the whole-file writer, or handed to the printer's
+// queue as one job titled with the printer's document name; the provisional file is removed. A
+// PDF cut short raises the file error (61 disk full) and leaves no file. A job the print server
+// does not take is told (the printer, why, what the server said) with the PDF offered instead:
+// accepted, the user names the PDF, written as above (its failure raises the file error); then
+// PrintRefused is raised. Nothing for a printer the caller set up itself.
 void finishPrinter(QPrinter& printer);
-// Removes what a PDF job abandoned half-way left.
+// Removes what a job abandoned half-way left: nothing reaches the printer or the PDF's name.
 void abandonPrinter(QPrinter& printer);
 // Sends every job to this PDF file ("" = to the default printer, as usual). For tests.
 void setPdfOutput(const QString& path);

@@ -111,6 +111,7 @@ void frmImpVtqGere::tempo_imp_Timer() {
     const int i = CNL->Caption().toInt();
     const QString arquivo = fila->List(i);
     if (arquivo.trimmed().isEmpty()) {
+        mConcluida = true;
         Unload();
         return;
     }
@@ -157,10 +158,16 @@ void frmImpVtqGere::tempo_imp_Timer() {
 
 void frmImpVtqGere::Form_Unload(int&) {
     tempo_imp->setEnabled(false);
-    try {
-        mTrabalho.end();
-    } catch (const std::exception& e) {
-        relatarFalha(e);
+    if (!mConcluida) {
+        mTrabalho.abort();
+    } else {
+        try {
+            mTrabalho.end();
+        } catch (const sys::PrintRefused&) {
+            // Told already, with the PDF offered.
+        } catch (const std::exception& e) {
+            relatarFalha(e);
+        }
     }
     for (const QString& p : mPastas) printout::Liberar_Pasta(p);
     mPastas.clear();

@@ -1,7 +1,9 @@
 #pragma once
 // "Gerenciador de impressão ": prints the queued page files one per tick of its 100 ms timer,
 // each on one sheet with its footer, in one print job per queue, showing the progress; "Cancelar"
-// stops between pages. It unloads itself when the queue is done or cancelled.
+// stops between pages. It unloads itself when the queue is done or cancelled. Only a queue printed
+// to its end is printed: cancelled, stopped by an error or closed, the job is abandoned and nothing
+// of it reaches the printer or a PDF file.
 //
 // The queue is fila (page files) and fila_pag (their footers), always appended in pairs; a
 // footer beginning with "&b" prints the text after it centred below the page.
@@ -43,4 +45,5 @@ class frmImpVtqGere : public ui::Form {
     sys::HtmlPrintJob mTrabalho;
     QStringList mPastas;
     bool mNoTique = false;
+    bool mConcluida = false; // every page of the queue is on the job
 };

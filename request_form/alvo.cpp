@@ -71,6 +71,7 @@ namespace {
 std::unique_ptr<QPrinter> impressoraDoSistema() {
     auto impressora = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (!sys::setUpPrinter(*impressora)) return nullptr;
+    impressora->setDocName(QStringLiteral("VTQ - Solicitação de")); // the job's name in the print queue
     return impressora;
 }
 

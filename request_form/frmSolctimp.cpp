@@ -2,6 +2,7 @@
 
 #include "core/unidade.h"
 #include "platform/msgbox.h"
+#include "platform/printer.h"
 #include "platform/twips.h"
 
 #include <QPainter>
@@ -138,6 +139,8 @@ bool frmSolctimp::Imprimir_Copia() {
         AlvoImpressora alvo;
         desenho()(alvo);
         return true;
+    } catch (const sys::PrintRefused&) {
+        return false; // told already, with the PDF offered
     } catch (const std::exception& e) {
         falhaImpressao(Mensagem_Pdf(e));
         return false;

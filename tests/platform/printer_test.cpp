@@ -2,6 +2,8 @@
 #include "platform/controls.h"
 #include "platform/htmlview.h"
 #include "platform/printer.h"
+#include "platform/printserver.h"
+#include "platform/system.h"
 #include "platform/runtime.h"
 #include "tests/support/child_process.h"
 
@@ -211,6 +213,36 @@ TEST_F(Impressora, TheHtmlViewShowsLocalPagesAndFetchesNothingRemote) {
     EXPECT_FALSE(view.Navigate(QDir(dir.path()).filePath(QStringLiteral("falta.html"))));
     EXPECT_TRUE(view.toPlainText().isEmpty());
     EXPECT_EQ(completo.count(), 2);
+}
+
+// The printer the user has set up, as the program tells it when the print server does not
+// answer: the one LPDEST names, else PRINTER (but "lp", the system's placeholder), else the one
+// the program last printed to.
+TEST(ImpressoraConfigurada, TheEnvironmentNamesItElseThePrinterLastPrintedTo) {
+    QTemporaryDir dir;
+    sys::setSettingsFile(QDir(dir.path()).filePath(QStringLiteral("VTQ.conf")));
+    const QByteArray lpdest = qgetenv("LPDEST"), printer = qgetenv("PRINTER");
+    const struct {
+        const char *lpdest, *printer, *lembrada, *configurada;
+    } casos[] = {
+        {"", "", "", ""},
+        {"", "", "Sala", "Sala"},
+        {"", "Escritorio", "Sala", "Escritorio"},
+        {"Recepcao", "Escritorio", "Sala", "Recepcao"},
+        {"", "lp", "Sala", "Sala"},
+        {"Recepcao/duplex", "", "", "Recepcao/duplex"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.lpdest) + "|" + c.printer + "|" + c.lembrada);
+        qputenv("LPDEST", c.lpdest);
+        qputenv("PRINTER", c.printer);
+        sys::removeSetting(QStringLiteral("Impressao/Impressora"));
+        if (*c.lembrada) sys::rememberPrinter(QString::fromUtf8(c.lembrada));
+        EXPECT_EQ(sys::configuredPrinter(), QString::fromUtf8(c.configurada));
+    }
+    qputenv("LPDEST", lpdest);
+    qputenv("PRINTER", printer);
+    sys::setSettingsFile(QString());
 }
 
 TEST(ProgressBar, ValueStaysWithinItsRange) {

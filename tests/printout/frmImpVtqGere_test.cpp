@@ -94,7 +94,9 @@ TEST_F(Impressao, ThePageShownPrintsWithItsNumberAndTheTotal) {
     EXPECT_EQ(w->ord->ListIndex(), 4) << "the window stays on the page shown";
 }
 
-TEST_F(Impressao, CancelStopsAfterThePageBeingPrinted) {
+// "Cancelar" stops after the page being laid out and abandons the job: the PDF it was writing
+// (provisional or named) is not left.
+TEST_F(Impressao, CancelStopsAfterThePageBeingPrintedAndLeavesNoPdf) {
     secoes({20, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     frmImpVtq* w = abrir();
     w->ccapin->setValue(ui::vbUnchecked);
@@ -108,8 +110,8 @@ TEST_F(Impressao, CancelStopsAfterThePageBeingPrinted) {
     });
     esperarImpressao();
     EXPECT_EQ(progresso, QList<int>({1, 2, 3, 4, 5}));
-    EXPECT_EQ(folhas(), 5);
-    EXPECT_TRUE(folha(5).contains(QRegularExpression(QStringLiteral("\\b5\\s*/\\s*20\\b"))));
+    EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_TRUE(caixas.shown().isEmpty()) << caixas.lastPrompt().toStdString();
     // The next print starts with an empty queue.
     w->ck[0]->setValue(ui::vbUnchecked);
     w->Command3_Click();

@@ -22,13 +22,15 @@ namespace {
 
 QString programa(const QString& nome) {
     QString p = QStandardPaths::findExecutable(nome);
-    if (p.isEmpty()) p = QStandardPaths::findExecutable(nome, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+    if (p.isEmpty())
+        p = QStandardPaths::findExecutable(nome, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
     return p;
 }
 
 bool gravar(const QString& arquivo, const QString& texto) {
     QFile f(arquivo);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(texto.toUtf8()) == texto.toUtf8().size();
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           f.write(texto.toUtf8()) == texto.toUtf8().size();
 }
 
 // A PPD for A4 and Letter paper, A4 by default, with `m` points unprintable on every side; its
@@ -111,8 +113,9 @@ QString ServidorImpressao::diario() const {
 bool ServidorImpressao::iniciar(double margem) {
     const QString cupsd = programa(QStringLiteral("cupsd"));
     if (cupsd.isEmpty() || programa(QStringLiteral("lpadmin")).isEmpty()) {
-        falta_ = QStringLiteral("cupsd or lpadmin is not installed (scripts/install-deps installs cups-daemon and "
-                                "cups-client)");
+        falta_ =
+            QStringLiteral("cupsd or lpadmin is not installed (scripts/install-deps installs cups-daemon and "
+                           "cups-client)");
         return false;
     }
     if (!pasta_.isValid()) {
@@ -125,17 +128,16 @@ bool ServidorImpressao::iniciar(double margem) {
         QDir(pasta_.path()).mkpath(QString::fromLatin1(d));
     const QString soquete = caminho(QStringLiteral("cups.sock"));
     const QString filtro = caminho(QStringLiteral("bin/copia"));
-    QString arquivos = QStringLiteral(
-                           "FileDevice Yes\n"
-                           "ServerRoot %1\n"
-                           "StateDir %1/state\n"
-                           "CacheDir %1/cache\n"
-                           "RequestRoot %1/spool\n"
-                           "TempDir %1/spool/tmp\n"
-                           "AccessLog %1/log/access_log\n"
-                           "ErrorLog %1/log/error_log\n"
-                           "PageLog %1/log/page_log\n"
-                           "Printcap %1/printcap\n")
+    QString arquivos = QStringLiteral("FileDevice Yes\n"
+                                      "ServerRoot %1\n"
+                                      "StateDir %1/state\n"
+                                      "CacheDir %1/cache\n"
+                                      "RequestRoot %1/spool\n"
+                                      "TempDir %1/spool/tmp\n"
+                                      "AccessLog %1/log/access_log\n"
+                                      "ErrorLog %1/log/error_log\n"
+                                      "PageLog %1/log/page_log\n"
+                                      "Printcap %1/printcap\n")
                            .arg(pasta_.path());
     if (::getuid() != 0) {
         // Not the superuser: the server runs as the user, and so do its filters.
@@ -144,29 +146,29 @@ bool ServidorImpressao::iniciar(double margem) {
         if (pw) arquivos += QStringLiteral("User %1\n").arg(QString::fromLocal8Bit(pw->pw_name));
         if (gr) arquivos += QStringLiteral("Group %1\n").arg(QString::fromLocal8Bit(gr->gr_name));
     }
-    const QString configuracao = QStringLiteral(
-                                     "Listen %1\n"
-                                     "LogLevel warn\n"
-                                     "Browsing No\n"
-                                     "WebInterface No\n"
-                                     "DefaultAuthType None\n"
-                                     "<Location />\n"
-                                     "  Order allow,deny\n"
-                                     "  Allow all\n"
-                                     "</Location>\n"
-                                     "<Policy default>\n"
-                                     "  JobPrivateAccess all\n"
-                                     "  JobPrivateValues none\n"
-                                     "  SubscriptionPrivateAccess all\n"
-                                     "  SubscriptionPrivateValues none\n"
-                                     "  <Limit All>\n"
-                                     "    Order deny,allow\n"
-                                     "  </Limit>\n"
-                                     "</Policy>\n")
+    const QString configuracao = QStringLiteral("Listen %1\n"
+                                                "LogLevel warn\n"
+                                                "Browsing No\n"
+                                                "WebInterface No\n"
+                                                "DefaultAuthType None\n"
+                                                "<Location />\n"
+                                                "  Order allow,deny\n"
+                                                "  Allow all\n"
+                                                "</Location>\n"
+                                                "<Policy default>\n"
+                                                "  JobPrivateAccess all\n"
+                                                "  JobPrivateValues none\n"
+                                                "  SubscriptionPrivateAccess all\n"
+                                                "  SubscriptionPrivateValues none\n"
+                                                "  <Limit All>\n"
+                                                "    Order deny,allow\n"
+                                                "  </Limit>\n"
+                                                "</Policy>\n")
                                      .arg(soquete);
     const QString modelo = caminho(QStringLiteral("vtq-pdf.ppd"));
     if (!gravar(caminho(QStringLiteral("cups-files.conf")), arquivos) ||
-        !gravar(caminho(QStringLiteral("cupsd.conf")), configuracao) || !gravar(modelo, ppd(margem, filtro)) ||
+        !gravar(caminho(QStringLiteral("cupsd.conf")), configuracao) ||
+        !gravar(modelo, ppd(margem, filtro)) ||
         !gravar(filtro, QStringLiteral("#!/bin/sh\n"
                                        "# The job's document, as it came, to the device.\n"
                                        "if [ -n \"$6\" ]; then exec cat \"$6\"; fi\n"
@@ -187,8 +189,8 @@ bool ServidorImpressao::iniciar(double margem) {
     const QByteArray soqueteLocal = QFile::encodeName(soquete);
     QDeadlineTimer limite(30000);
     for (;;) {
-        if (http_t* h = httpConnect2(soqueteLocal.constData(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED,
-                                     1, 1000, nullptr)) {
+        if (http_t* h = httpConnect2(soqueteLocal.constData(), 0, nullptr, AF_UNSPEC,
+                                     HTTP_ENCRYPTION_IF_REQUESTED, 1, 1000, nullptr)) {
             httpClose(h);
             break;
         }
@@ -215,8 +217,9 @@ bool ServidorImpressao::iniciar(double margem) {
     apontado_ = true;
 
     const QString dispositivo = QUrl::fromLocalFile(saida()).toString();
-    if (!comando(QStringLiteral("lpadmin"), {QStringLiteral("-p"), fila(), QStringLiteral("-E"), QStringLiteral("-v"),
-                                             dispositivo, QStringLiteral("-P"), modelo}) ||
+    if (!comando(QStringLiteral("lpadmin"),
+                 {QStringLiteral("-p"), fila(), QStringLiteral("-E"), QStringLiteral("-v"), dispositivo,
+                  QStringLiteral("-P"), modelo}) ||
         !comando(QStringLiteral("lpadmin"), {QStringLiteral("-d"), fila()})) {
         falta_ = QStringLiteral("the queue could not be made: %1").arg(diario());
         return false;
@@ -231,7 +234,8 @@ bool ServidorImpressao::comando(const QString& nome, const QStringList& argument
     p.setProcessEnvironment(ambiente);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(programa(nome), argumentos);
-    const bool feito = p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    const bool feito =
+        p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     if (!feito)
         ADD_FAILURE() << nome.toStdString() << " " << argumentos.join(QLatin1Char(' ')).toStdString() << ": "
                       << p.readAll().toStdString();
@@ -250,11 +254,15 @@ void ServidorImpressao::parar() {
 ServidorImpressao::~ServidorImpressao() {
     parar();
     if (!apontado_) return;
-    if (tinhaServidor_) qputenv("CUPS_SERVER", servidorAnterior_);
-    else qunsetenv("CUPS_SERVER");
+    if (tinhaServidor_)
+        qputenv("CUPS_SERVER", servidorAnterior_);
+    else
+        qunsetenv("CUPS_SERVER");
     cupsSetServer(nullptr); // read again from the environment
-    if (tinhaTemporaria_) qputenv("TMPDIR", temporariaAnterior_);
-    else qunsetenv("TMPDIR");
+    if (tinhaTemporaria_)
+        qputenv("TMPDIR", temporariaAnterior_);
+    else
+        qunsetenv("TMPDIR");
     sys::setSettingsFile(QString());
 }
 
@@ -263,7 +271,8 @@ QList<ServidorImpressao::Trabalho> ServidorImpressao::trabalhos() const {
     cups_job_t* jobs = nullptr;
     const QByteArray nome = fila().toUtf8();
     const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nome.constData(), 0, CUPS_WHICHJOBS_ALL);
-    for (int i = 0; i < n; ++i) lista << Trabalho{jobs[i].id, QString::fromUtf8(jobs[i].title), int(jobs[i].state)};
+    for (int i = 0; i < n; ++i)
+        lista << Trabalho{jobs[i].id, QString::fromUtf8(jobs[i].title), int(jobs[i].state)};
     cupsFreeJobs(n, jobs);
     return lista;
 }

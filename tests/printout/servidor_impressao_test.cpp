@@ -1,0 +1,148 @@
+// The memorial printed on a real print server the test starts itself, its PDF queue the default
+// (tests/support/servidor_impressao): the job the queue gets, a queue that refuses it,
+// "Cancelar", and a configured printer whose server is down.
+#include "tests/printout/impressao_fixture.h"
+#include "tests/support/servidor_impressao.h"
+
+#include <QFileInfo>
+#include <cups/cups.h>
+
+using testsupport::ImpressaoTest;
+using testsupport::ServidorImpressao;
+
+namespace {
+
+class ImpressaoNoServidor : public ImpressaoTest {
+  protected:
+    void SetUp() override {
+        ImpressaoTest::SetUp();
+        sys::setPdfOutput(QString()); // the default printer, as the program runs
+        if (!servidor.falta().isEmpty()) GTEST_SKIP() << servidor.falta().toStdString();
+        ASSERT_TRUE(sys::hasDefaultPrinter());
+        anterior = sys::setPdfFileAsker([this] {
+            caixasAntesDoPdf << caixas.shown().size();
+            return escolhido;
+        });
+    }
+    void TearDown() override {
+        sys::setPdfFileAsker(anterior);
+        ImpressaoTest::TearDown();
+    }
+    // Prints the whole memorial and lets the print manager finish.
+    void imprimir() {
+        abrir()->Command3_Click();
+        esperarImpressao();
+        EXPECT_TRUE(servidor.esperarTrabalhos());
+    }
+    QStringList deixados() const { return QDir(servidor.temporaria()).entryList(QDir::Files | QDir::Hidden); }
+
+    ServidorImpressao servidor{18};
+    sys::PdfFileAsker anterior;
+    QString escolhido;           // what the user names in the PDF dialog ("" = Cancelar)
+    QList<int> caixasAntesDoPdf; // the boxes shown before each PDF dialog
+};
+
+TEST_F(ImpressaoNoServidor, APrintIsOneJobNamedVtqWithEverySheet) {
+    dozePaginas();
+    imprimir();
+    const auto trabalhos = servidor.trabalhos();
+    ASSERT_EQ(trabalhos.size(), 1);
+    EXPECT_EQ(trabalhos[0].titulo, QStringLiteral("VTQ"));
+    EXPECT_EQ(trabalhos[0].estado, IPP_JSTATE_COMPLETED);
+    pdf = servidor.saida();
+    EXPECT_EQ(folhas(), 14);
+    EXPECT_TRUE(folha(14).contains(QStringLiteral("Entrega do VTQ 1")));
+    EXPECT_TRUE(caixas.shown().isEmpty()) << caixas.lastPrompt().toStdString();
+    EXPECT_TRUE(caixasAntesDoPdf.isEmpty());
+    EXPECT_EQ(deixados(), QStringList());
+}
+
+// A queue that does not accept jobs: the box names the printer and what the server answered, and
+// offers the PDF; nothing reaches the queue. Declined, nothing is printed at all; accepted, the
+// PDF dialog follows and the PDF holds every sheet.
+TEST_F(ImpressaoNoServidor, AJobTheServerRefusesIsToldAndMayBeSavedAsPdf) {
+    dozePaginas();
+    ASSERT_TRUE(servidor.comando(QStringLiteral("cupsreject"), {ServidorImpressao::fila()}));
+    const QRegularExpression palavras(
+        QStringLiteral("^A impressora \"VTQ_PDF\" recusou a impressão: ela não está aceitando trabalhos\\.\n"
+                       "O servidor de impressão respondeu: [^\n]*VTQ_PDF[^\n]*\n\n"
+                       "Nada foi impresso\\. Deseja salvar a impressão num arquivo PDF\\?$"));
+    const struct {
+        const char* nome;
+        int resposta;
+        int folhasPdf; // -1: no PDF
+    } casos[] = {{"declined", ui::vbNo, -1}, {"saved as a PDF", ui::vbYes, 14}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        caixas.clear();
+        caixasAntesDoPdf.clear();
+        escolhido = QDir(saida.path()).filePath(QStringLiteral("%1.pdf").arg(c.resposta));
+        caixas.answer(c.resposta);
+        imprimir();
+        ASSERT_EQ(caixas.shown().size(), 1);
+        EXPECT_TRUE(palavras.match(caixas.lastPrompt()).hasMatch()) << caixas.lastPrompt().toStdString();
+        EXPECT_EQ(caixas.shown()[0].style, ui::vbYesNo + ui::vbExclamation);
+        EXPECT_EQ(caixas.shown()[0].title, QStringLiteral("VTQ"));
+        EXPECT_EQ(caixasAntesDoPdf, c.folhasPdf < 0 ? QList<int>() : QList<int>{1});
+        pdf = escolhido;
+        EXPECT_EQ(QFileInfo::exists(escolhido) ? folhas() : -1, c.folhasPdf);
+        EXPECT_TRUE(servidor.trabalhos().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(servidor.saida()));
+        EXPECT_EQ(deixados(), QStringList());
+    }
+}
+
+// "Cancelar" while the memorial prints: no job reaches the queue, nothing is printed, and the
+// pages laid out so far leave no file behind.
+TEST_F(ImpressaoNoServidor, CancelPrintsNothingAndLeavesNoFile) {
+    secoes({20, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    frmImpVtq* w = abrir();
+    w->ccapin->setValue(ui::vbUnchecked);
+    w->Command3_Click();
+    frmImpVtqGere* g = ui::Forms::get<frmImpVtqGere>(QStringLiteral("frmImpVtqGere"));
+    QObject::connect(g, &frmImpVtqGere::paginaImpressa, [&](int n) {
+        if (n == 5) g->bcancel->click();
+    });
+    esperarImpressao();
+    EXPECT_TRUE(servidor.esperarTrabalhos());
+    EXPECT_TRUE(servidor.trabalhos().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(servidor.saida()));
+    EXPECT_EQ(deixados(), QStringList());
+    EXPECT_TRUE(caixas.shown().isEmpty()) << caixas.lastPrompt().toStdString();
+}
+
+// The printer the memorial went to, its server down since: the box names it before the PDF dialog
+// opens; declined, nothing is asked or printed.
+TEST_F(ImpressaoNoServidor, APrinterWhoseServerIsDownIsNamedBeforeThePdfDialog) {
+    secoes({2, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    imprimir();
+    ASSERT_EQ(servidor.trabalhos().size(), 1);
+    servidor.parar();
+    const QString palavras = QStringLiteral(
+        "A impressora \"VTQ_PDF\" não pôde ser contatada: o servidor de impressão não está respondendo.\n\n"
+        "Deseja salvar a impressão num arquivo PDF?");
+    const struct {
+        const char* nome;
+        int resposta;
+        int folhasPdf;
+    } casos[] = {{"declined", ui::vbNo, -1}, {"saved as a PDF", ui::vbYes, 4}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        caixas.clear();
+        caixasAntesDoPdf.clear();
+        escolhido = QDir(saida.path()).filePath(QStringLiteral("%1.pdf").arg(c.resposta));
+        caixas.answer(c.resposta);
+        abrir()->Command3_Click();
+        esperarImpressao();
+        EXPECT_EQ(caixas.prompts(), QStringList{palavras});
+        if (!caixas.shown().isEmpty()) {
+            EXPECT_EQ(caixas.shown()[0].style, ui::vbYesNo + ui::vbExclamation);
+        }
+        EXPECT_EQ(caixasAntesDoPdf, c.folhasPdf < 0 ? QList<int>() : QList<int>{1});
+        pdf = escolhido;
+        EXPECT_EQ(QFileInfo::exists(escolhido) ? folhas() : -1, c.folhasPdf);
+        EXPECT_EQ(deixados(), QStringList());
+    }
+}
+
+} // namespace
