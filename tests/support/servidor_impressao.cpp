@@ -9,10 +9,12 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
+#include <csignal>
 #include <cups/cups.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -179,6 +181,8 @@ bool ServidorImpressao::iniciar(double margem) {
     }
 
     cupsd_.setProcessChannelMode(QProcess::MergedChannels);
+    // The server ends with the test process, should that be killed (a test past its time limit).
+    cupsd_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     cupsd_.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), caminho(QStringLiteral("cupsd.conf")),
                          QStringLiteral("-s"), caminho(QStringLiteral("cups-files.conf"))});
     if (!cupsd_.waitForStarted(30000)) {
