@@ -39,6 +39,7 @@ QString askWithDialog() {
         new QFileDialog(ui::dialogOwner(), QStringLiteral("Salvar a impressão em PDF"),
                         QDir::home().filePath(QStringLiteral("Dossivar.pdf")), QStringLiteral("PDF (*.pdf)"));
     owned->setAcceptMode(QFileDialog::AcceptSave);
+    ui::listInProgramLanguage(owned);
     ui::keepAboveProgram(owned);
     const bool chosen = owned->exec() == QDialog::Accepted;
     if (!owned) return QString();
