@@ -53,6 +53,11 @@ PdfFileAsker& asker() {
     return a;
 }
 
+bool& cancelled() {
+    static bool c = false;
+    return c;
+}
+
 // The device the documents are laid out on: 96 pixels per inch whatever the screen.
 QPaintDevice* layoutDevice() {
     static QImage image = [] {
@@ -127,8 +132,10 @@ void abandonPrinter(QPrinter& p) {
 
 bool setUpPrinter(QPrinter& p, QString* pdfFile) {
     QString pdf = forcedPdf();
+    cancelled() = false;
     if (pdf.isEmpty() && !hasDefaultPrinter()) {
         pdf = asker() ? asker()() : askWithDialog();
+        cancelled() = pdf.isEmpty();
         if (pdf.isEmpty()) return false;
     }
     if (!pdf.isEmpty()) {
@@ -229,6 +236,17 @@ void HtmlPrintJob::end() {
 
 bool hasDefaultPrinter() {
     return !QPrinterInfo::defaultPrinter().isNull();
+}
+
+bool printCancelled() {
+    return cancelled();
+}
+
+QRectF printableArea(const QPrinter& p) {
+    const PageMargins device = unprintable(p);
+    const auto side = [&p](double d) { return std::max(d, kMinimumMargin) * p.resolution(); };
+    return p.paperRect(QPrinter::DevicePixel)
+        .adjusted(side(device.left), side(device.top), -side(device.right), -side(device.bottom));
 }
 
 void setPdfOutput(const QString& path) {

@@ -10,6 +10,7 @@
 // No margin is narrower than the printer's unprintable strip nor than a quarter inch, whatever
 // is asked: what is laid out to the full width (a table and its borders) stays on the paper.
 // A footer is printed centred in the bottom margin.
+#include <QRectF>
 #include <QString>
 
 class QPrinter;
@@ -44,8 +45,8 @@ class HtmlPrintJob {
     HtmlPrintJob& operator=(const HtmlPrintJob&) = delete;
 
     // Starts the job on its destination. False when there is none (no printer and no PDF file
-    // named) or the printer cannot start; a PDF file that cannot be written there raises its
-    // FileError (see setUpPrinter).
+    // named: printCancelled() tells the user's "Cancelar") or the printer cannot start; a PDF
+    // file that cannot be written there raises its FileError (see setUpPrinter).
     bool begin();
     bool active() const;
     // Prints the page file on the next sheet with the footer text ("" prints none). Raises
@@ -72,10 +73,11 @@ class HtmlPrintJob {
 bool hasDefaultPrinter();
 // Points a printer at a job's destination: the default printer as it is set up, or a PDF file
 // (the one tests force, or the one the user names when the system has no printer). False when
-// there is none; pdf receives the PDF file ("" for a printer). A PDF is printed into a
-// provisional file beside the file its name stands for (links followed), made here: a place the
-// PDF cannot be written to (a protected file, a missing folder, a name too long, ...) raises its
-// FileError now. finishPrinter gives the PDF its name.
+// there is none (printCancelled() tells whether the user declined); pdf receives the PDF file
+// ("" for a printer). A PDF is printed into a provisional file beside the file its name stands
+// for (links followed), made here: a place the PDF cannot be written to (a protected file, a
+// missing folder, a name too long, ...) raises its FileError now. finishPrinter gives the PDF its
+// name.
 bool setUpPrinter(QPrinter& printer, QString* pdf = nullptr);
 // After the painter on the printer has ended: a PDF printed whole (it ends with its end-of-file
 // mark) is written under its own name through the whole-file writer and the provisional file
@@ -84,6 +86,12 @@ bool setUpPrinter(QPrinter& printer, QString* pdf = nullptr);
 void finishPrinter(QPrinter& printer);
 // Removes what a PDF job abandoned half-way left.
 void abandonPrinter(QPrinter& printer);
+// Whether the last destination asked for (setUpPrinter) was declined by the user: "Cancelar" in
+// the PDF dialog. A declined print prints nothing and is no failure: nothing is told.
+bool printCancelled();
+// The part of the sheet a print may mark, in device pixels from the paper's corner: clear of the
+// printer's unprintable strip and of a quarter inch along every edge, as every sheet keeps.
+QRectF printableArea(const QPrinter& printer);
 // Sends every job to this PDF file ("" = to the default printer, as usual). For tests.
 void setPdfOutput(const QString& path);
 QString pdfOutput();

@@ -138,6 +138,8 @@ bool frmSolctimp::Imprimir_Copia() {
         AlvoImpressora alvo;
         desenho()(alvo);
         return true;
+    } catch (const ImpressaoCancelada&) {
+        return false; // the user's choice: nothing to tell
     } catch (const std::exception& e) {
         falhaImpressao(Mensagem_Pdf(e));
         return false;
@@ -152,7 +154,8 @@ void frmSolctimp::bimp1_Click() {
 }
 
 void frmSolctimp::bimp2_Click() {
-    // Two documents, one after the other; a failed first copy stops here (one message).
+    // Two documents, one after the other; a failed first copy stops here (one message), and so
+    // does a declined one.
     if (Imprimir_Copia()) Imprimir_Copia();
 }
 
