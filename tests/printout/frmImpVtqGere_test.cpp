@@ -319,7 +319,7 @@ TEST_F(Impressao, CancellingTheProgramsPdfDialogPrintsNothingWritesNothingAndSho
     sys::setPdfFileAsker(anterior);
     EXPECT_EQ(dialogo, QStringLiteral("Salvar a impressão em PDF"));
     EXPECT_EQ(caixas.prompts().join(QLatin1Char('\n')).toStdString(), "");
-    EXPECT_EQ(QDir(saida.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 } // namespace

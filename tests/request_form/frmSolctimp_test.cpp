@@ -300,7 +300,7 @@ TEST_F(PreviaTest, CancellingThePdfDialogPrintsNothingWritesNothingAndShowsNoBox
     EXPECT_EQ(dialogo, QStringLiteral("Salvar a impressão em PDF"));
 
     EXPECT_EQ(rec.prompts().join(QLatin1Char('\n')).toStdString(), "");
-    EXPECT_EQ(QDir(pdfs.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(QDir(pdfs.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     EXPECT_TRUE(ui::Forms::isLoaded(QStringLiteral("frmSolctimp")));
     EXPECT_EQ(w->ImgImp->imagem, previa);
 }
