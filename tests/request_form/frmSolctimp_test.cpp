@@ -10,13 +10,12 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QPageLayout>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <climits>
 #include <gtest/gtest.h>
 
