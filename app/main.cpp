@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Trelvisa"));
     // Every window is drawn for the program's face.
     ui::useProgramFont();
-    // Qt's own dialogs and menus in Portuguese, as the rest of the program.
+    // Qt's own dialogs and menus in Portuguese, as the rest of the program, their dates and
+    // kinds of files too.
     sys::loadQtTranslations();
     // The program's folder can be given on the command line (the database lives there).
     const QStringList args = QApplication::arguments();

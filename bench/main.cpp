@@ -1,5 +1,7 @@
-// Benchmarks run with one offscreen QApplication in the program's face, as the tests do.
+// Benchmarks run with one offscreen QApplication in the program's face and language, as the
+// tests do.
 #include "platform/form.h"
+#include "platform/system.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -10,6 +12,7 @@ int main(int argc, char** argv) {
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     ui::useProgramFont();
+    sys::loadQtTranslations();
     ::benchmark::Initialize(&argc, argv);
     if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     ::benchmark::RunSpecifiedBenchmarks();

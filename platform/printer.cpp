@@ -42,6 +42,7 @@ QString askWithDialog() {
         new QFileDialog(ui::dialogOwner(), QStringLiteral("Salvar a impressão em PDF"),
                         QDir::home().filePath(QStringLiteral("Dossivar.pdf")), QStringLiteral("PDF (*.pdf)"));
     owned->setAcceptMode(QFileDialog::AcceptSave);
+    ui::listInProgramLanguage(owned);
     ui::keepAboveProgram(owned);
     const bool chosen = owned->exec() == QDialog::Accepted;
     if (!owned) return QString();
@@ -84,6 +85,11 @@ QString refusal(const QString& printer, const PrintSubmission& s) {
     if (s.reached && !s.serverText.isEmpty())
         text += QStringLiteral("\nO servidor de impressão respondeu: %1").arg(s.serverText);
     return text + QStringLiteral("\n\nNada foi impresso. ") + kSavePdfQuestion;
+}
+
+bool& cancelled() {
+    static bool c = false;
+    return c;
 }
 
 // The device the documents are laid out on: 96 pixels per inch whatever the screen.
@@ -197,10 +203,16 @@ void abandonPrinter(QPrinter& p) {
 
 bool setUpPrinter(QPrinter& p, QString* pdfFile) {
     QString pdf = forcedPdf();
+    cancelled() = false;
     const QString queue = pdf.isEmpty() ? QPrinterInfo::defaultPrinter().printerName() : QString();
     if (pdf.isEmpty() && queue.isEmpty()) {
-        if (!pdfInsteadOfUnreachablePrinter()) return false;
+        // Declining the PDF, after the box or in the dialog, is the user's choice, told nowhere.
+        if (!pdfInsteadOfUnreachablePrinter()) {
+            cancelled() = true;
+            return false;
+        }
         pdf = askPdf();
+        cancelled() = pdf.isEmpty();
         if (pdf.isEmpty()) return false;
     }
     if (!pdf.isEmpty()) {
@@ -315,6 +327,17 @@ PrintRefused::PrintRefused(QString printer)
 
 bool hasDefaultPrinter() {
     return !QPrinterInfo::defaultPrinter().isNull();
+}
+
+bool printCancelled() {
+    return cancelled();
+}
+
+QRectF printableArea(const QPrinter& p) {
+    const PageMargins device = unprintable(p);
+    const auto side = [&p](double d) { return std::max(d, kMinimumMargin) * p.resolution(); };
+    return p.paperRect(QPrinter::DevicePixel)
+        .adjusted(side(device.left), side(device.top), -side(device.right), -side(device.bottom));
 }
 
 void setPdfOutput(const QString& path) {

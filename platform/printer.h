@@ -15,6 +15,7 @@
 // is asked: what is laid out to the full width (a table and its borders) stays on the paper.
 // A footer is printed centred in the bottom margin.
 #include <QByteArray>
+#include <QRectF>
 #include <QString>
 
 class QPrinter;
@@ -50,8 +51,8 @@ class HtmlPrintJob {
     HtmlPrintJob& operator=(const HtmlPrintJob&) = delete;
 
     // Starts the job on its destination. False when there is none (no printer and no PDF file
-    // named) or the printer cannot start; a PDF file that cannot be written there raises its
-    // FileError (see setUpPrinter).
+    // named: printCancelled() tells the user's "Cancelar") or the printer cannot start; a PDF
+    // file that cannot be written there raises its FileError (see setUpPrinter).
     bool begin();
     bool active() const;
     // Prints the page file on the next sheet with the footer text ("" prints none). Raises
@@ -96,7 +97,8 @@ bool hasDefaultPrinter();
 // (the one tests force, or the one the user names when the system has no printer). False when
 // there is none; pdf receives the PDF file ("" for a printer). With no printer, a printer the
 // user has set up (sys::configuredPrinter) whose print server does not answer is named in a box
-// that offers the PDF first; declined, there is none.
+// that offers the PDF first; declined, there is none (printCancelled() tells whether the user
+// declined, here or in the PDF dialog).
 // A PDF is printed into a provisional file beside the file its name stands for (links followed),
 // made here: a place the PDF cannot be written to (a protected file, a missing folder, a name too
 // long, ...) raises its FileError now. A printer's job is laid out on the printer's paper and
@@ -114,6 +116,12 @@ bool setUpPrinter(QPrinter& printer, QString* pdf = nullptr);
 void finishPrinter(QPrinter& printer);
 // Removes what a job abandoned half-way left: nothing reaches the printer or the PDF's name.
 void abandonPrinter(QPrinter& printer);
+// Whether the last destination asked for (setUpPrinter) was declined by the user: "Cancelar" in
+// the PDF dialog. A declined print prints nothing and is no failure: nothing is told.
+bool printCancelled();
+// The part of the sheet a print may mark, in device pixels from the paper's corner: clear of the
+// printer's unprintable strip and of a quarter inch along every edge, as every sheet keeps.
+QRectF printableArea(const QPrinter& printer);
 // Sends every job to this PDF file ("" = to the default printer, as usual). For tests.
 void setPdfOutput(const QString& path);
 QString pdfOutput();

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QSettings>
@@ -921,6 +922,7 @@ bool transferableText(const QString& s) {
 
 bool loadQtTranslations() {
     static QTranslator* installed = nullptr;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     if (installed) return true;
     auto* t = new QTranslator(QCoreApplication::instance());
     if (!t->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||

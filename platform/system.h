@@ -197,8 +197,10 @@ void setFileWriteFailure(int number);
 int fileWriteFailure();
 
 // ---- Qt's own texts ----
-// Installs Qt's translations for Brazilian Portuguese (Qt's standard dialogs, buttons and
-// context menus), once. Needs a QCoreApplication; false when they are not installed.
+// Qt's own texts in Brazilian Portuguese: makes it the default locale (the dates, sizes and
+// kinds of files that Qt's dialogs show) and installs Qt's translations (Qt's standard dialogs,
+// buttons and context menus), once. The program's own conversions keep their formats (see
+// runtime.h). Needs a QCoreApplication; false when the translations are not installed.
 bool loadQtTranslations();
 
 // ---- Windows-1252 ----

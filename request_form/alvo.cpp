@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPrinter>
+#include <algorithm>
 
 namespace request_form {
 
@@ -16,10 +17,22 @@ QColor cor(long c) {
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
+QFont fonte(const QString& nome, double tamanho, bool negrito, bool italico) {
+    QFont f(nome);
+    f.setPointSizeF(tamanho);
+    f.setBold(negrito);
+    f.setItalic(italico);
+    return f;
+}
+
 } // namespace
 
 void AlvoDesenho::EndDoc() {
     throw rt::RuntimeError(438, QStringLiteral("O objeto não aceita esta propriedade ou método"));
+}
+
+Passo AlvoDesenho::passo(Passo::Tipo tipo, const QString& texto, double w, double h) const {
+    return Passo{tipo, CurrentX, CurrentY, w, h, texto, FontSize, FontBold, FontItalic, ForeColor, FontName, DrawWidth};
 }
 
 QPointF AlvoPintor::dispositivo(double xmm, double ymm) const {
@@ -27,30 +40,43 @@ QPointF AlvoPintor::dispositivo(double xmm, double ymm) const {
 }
 
 void AlvoPintor::Print(const QString& texto) {
-    if (texto.isEmpty()) return;
-    QFont f(FontName);
-    f.setPointSizeF(FontSize);
-    f.setBold(FontBold);
-    f.setItalic(FontItalic);
-    pintor_.setFont(f);
-    pintor_.setPen(cor(ForeColor));
-    // The current position is the top-left corner of the text cell: the baseline lies an ascent
-    // below it.
-    const QFontMetricsF m(f, pintor_.device());
-    const QPointF p = dispositivo(CurrentX, CurrentY);
-    pintor_.drawText(QPointF(p.x(), p.y() + m.ascent()), texto);
+    if (!texto.isEmpty()) desenhar(passo(Passo::Texto, texto));
 }
 
 void AlvoPintor::Line(double w, double h) {
+    desenhar(passo(Passo::Caixa, QString(), w, h));
+}
+
+void AlvoPintor::desenhar(const Passo& p) {
+    const QPointF a = dispositivo(p.x, p.y);
+    if (p.tipo == Passo::Texto) {
+        const QFont f = fonte(p.fonte, p.tamanho, p.negrito, p.italico);
+        pintor_.setFont(f);
+        pintor_.setPen(cor(p.cor));
+        // The current position is the top-left corner of the text cell: the baseline lies an
+        // ascent below it.
+        const QFontMetricsF m(f, pintor_.device());
+        pintor_.drawText(QPointF(a.x(), a.y() + m.ascent()), p.texto);
+        return;
+    }
     QPen caneta(Qt::black);
-    caneta.setWidth(DrawWidth);
+    caneta.setWidth(p.largura);
     caneta.setCosmetic(true);
     pintor_.setPen(caneta);
     pintor_.setBrush(Qt::NoBrush);
-    const QPointF a = dispositivo(CurrentX, CurrentY);
-    const QPointF b = dispositivo(CurrentX + w, CurrentY + h);
-    if (w == 0 || h == 0) pintor_.drawLine(a, b);
+    const QPointF b = dispositivo(p.x + p.w, p.y + p.h);
+    if (p.w == 0 || p.h == 0) pintor_.drawLine(a, b);
     else pintor_.drawRect(QRectF(a, b));
+}
+
+QRectF AlvoPintor::tinta(const Passo& p) const {
+    const QPointF a = dispositivo(p.x, p.y);
+    if (p.tipo == Passo::Texto) {
+        const QFontMetricsF m(fonte(p.fonte, p.tamanho, p.negrito, p.italico), pintor_.device());
+        return m.boundingRect(p.texto).translated(a.x(), a.y() + m.ascent());
+    }
+    const double meia = std::max(p.largura, 1) / 2.0;
+    return QRectF(a, dispositivo(p.x + p.w, p.y + p.h)).normalized().adjusted(-meia, -meia, meia, meia);
 }
 
 void AlvoImagem::Iniciar() {
@@ -70,7 +96,10 @@ namespace {
 
 std::unique_ptr<QPrinter> impressoraDoSistema() {
     auto impressora = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    if (!sys::setUpPrinter(*impressora)) return nullptr;
+    if (!sys::setUpPrinter(*impressora)) {
+        if (sys::printCancelled()) throw ImpressaoCancelada();
+        return nullptr;
+    }
     impressora->setDocName(QStringLiteral("VTQ - Solicitação de")); // the job's name in the print queue
     return impressora;
 }
@@ -98,15 +127,47 @@ AlvoImpressora::~AlvoImpressora() {
 
 void AlvoImpressora::Iniciar() {
     impressora_ = Nova_Impressora();
+    if (impressora_) {
+        // The form is drawn from the printable corner the printer gives; the painter starts at the
+        // paper's, so that the drawing may go wherever the printer can print.
+        canto_ = impressora_->pageRect(QPrinter::DevicePixel).topLeft();
+        impressora_->setFullPage(true);
+    }
     if (!impressora_ || !pintor_.begin(impressora_.get())) {
         if (impressora_) sys::abandonPrinter(*impressora_); // no provisional PDF is left
         throw rt::RuntimeError(482, QStringLiteral("Erro de impressora"));
     }
     dpi_ = impressora_->resolution();
+    passos_.clear();
+}
+
+void AlvoImpressora::Print(const QString& texto) {
+    if (!texto.isEmpty()) passos_ << passo(Passo::Texto, texto);
+}
+
+void AlvoImpressora::Line(double w, double h) {
+    passos_ << passo(Passo::Caixa, QString(), w, h);
+}
+
+void AlvoImpressora::Assentar() {
+    if (passos_.isEmpty()) return;
+    QRectF caixa; // the drawing's ink, device pixels from the form's corner
+    for (const Passo& p : passos_) caixa |= tinta(p);
+    const QRectF area = sys::printableArea(*impressora_);
+    const double escala = std::min({1.0, area.width() / caixa.width(), area.height() / caixa.height()});
+    // Where the drawing falls from the printable corner, moved inside the area as little as needed.
+    const auto dentro = [](double onde, double de, double ate) { return std::clamp(onde, de, std::max(de, ate)); };
+    const QPointF lugar(dentro(canto_.x() + caixa.left(), area.left(), area.right() - caixa.width() * escala),
+                        dentro(canto_.y() + caixa.top(), area.top(), area.bottom() - caixa.height() * escala));
+    pintor_.translate(lugar);
+    pintor_.scale(escala, escala);
+    pintor_.translate(-caixa.topLeft());
+    for (const Passo& p : passos_) desenhar(p);
 }
 
 void AlvoImpressora::EndDoc() {
     if (!pintor_.isActive()) return;
+    Assentar();
     if (!pintor_.end()) {
         sys::abandonPrinter(*impressora_);
         throw rt::RuntimeError(482, QStringLiteral("Erro de impressora"));
@@ -115,6 +176,7 @@ void AlvoImpressora::EndDoc() {
 }
 
 void AlvoImpressora::Abandonar() {
+    passos_.clear();
     if (!pintor_.isActive()) return;
     impressora_->abort();
     pintor_.end();
@@ -123,13 +185,11 @@ void AlvoImpressora::Abandonar() {
 }
 
 void AlvoGravador::Print(const QString& texto) {
-    if (texto.isEmpty()) return;
-    passos << Passo{Passo::Texto, CurrentX, CurrentY, 0, 0, texto, FontSize, FontBold, FontItalic, ForeColor, FontName, 0};
+    if (!texto.isEmpty()) passos << passo(Passo::Texto, texto);
 }
 
 void AlvoGravador::Line(double w, double h) {
-    passos << Passo{Passo::Caixa, CurrentX, CurrentY, w, h, QString(), FontSize, FontBold, FontItalic, ForeColor, FontName,
-                    DrawWidth};
+    passos << passo(Passo::Caixa, QString(), w, h);
 }
 
 } // namespace request_form

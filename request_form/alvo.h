@@ -17,6 +17,19 @@ namespace request_form {
 constexpr long kPreto = 0;
 constexpr long kCinza = 12632256; // RGB 192, 192, 192
 
+// One drawing step with the target's state it was drawn in.
+struct Passo {
+    enum Tipo { Texto, Caixa } tipo;
+    double x, y;       // target millimetres
+    double w = 0, h = 0;
+    QString texto;
+    double tamanho = 0;
+    bool negrito = false, italico = false;
+    long cor = kPreto;
+    QString fonte;
+    int largura = 0; // pen width of boxes
+};
+
 class AlvoDesenho {
   public:
     virtual ~AlvoDesenho() = default;
@@ -43,6 +56,10 @@ class AlvoDesenho {
     virtual void EndDoc();
     // Gives up a pass that failed half-way (the printer discards the document).
     virtual void Abandonar() {}
+
+  protected:
+    // The step of a text (w, h 0) or of a box in the current state.
+    Passo passo(Passo::Tipo tipo, const QString& texto, double w = 0, double h = 0) const;
 };
 
 // Draws with a painter on a device whose resolution is given in dots per inch.
@@ -55,6 +72,10 @@ class AlvoPintor : public AlvoDesenho {
     QPainter pintor_;
     double dpi_ = 96;
     QPointF dispositivo(double xmm, double ymm) const;
+    // Draws a recorded step as it was drawn.
+    void desenhar(const Passo& p);
+    // Where a recorded step puts ink, in device pixels (at least every pixel it marks).
+    QRectF tinta(const Passo& p) const;
 };
 
 // The preview: an off-screen white image that keeps the drawing between repaints.
@@ -69,40 +90,44 @@ class AlvoImagem : public AlvoPintor {
     QImage* imagem_;
 };
 
+// The user declined the print ("Cancelar" in the PDF dialog): nothing is printed, and that is no
+// failure to tell.
+struct ImpressaoCancelada {};
+
 // Where print documents go: the system's default printer as it is set up (no dialog, no page
 // setting changed), or a PDF file when the system has no printer. Returns nullptr when no
-// printer can be had (the user gave no file name). Tests replace it.
+// printer can be had; raises ImpressaoCancelada when the user declined the PDF file. Tests
+// replace it.
 using FabricaImpressora = std::function<std::unique_ptr<QPrinter>()>;
 FabricaImpressora setFabricaImpressora(FabricaImpressora fabrica);
 std::unique_ptr<QPrinter> Nova_Impressora();
 
-// The printer: one print document per pass.
+// The printer: one print document per pass. The drawing goes on the sheet when the document
+// ends: from the printer's printable corner, as the form is drawn, unless some of its ink would
+// fall where the printer cannot print or within a quarter inch of the paper's edge
+// (sys::printableArea); then it is moved, and made smaller by the same factor across and down
+// where it is larger than that area, as little as keeps all of it inside.
 class AlvoImpressora : public AlvoPintor {
   public:
     AlvoImpressora() = default;
     ~AlvoImpressora() override;
-    // Takes a printer and starts its document; raises when there is none or it cannot start.
+    // Takes a printer and starts its document; raises when there is none or it cannot start
+    // (ImpressaoCancelada when the user declined it).
     void Iniciar() override;
+    void Print(const QString& texto) override;
+    void Line(double w, double h) override;
     void EndDoc() override;
     void Abandonar() override;
 
   private:
     std::unique_ptr<QPrinter> impressora_;
+    QPointF canto_; // the printer's printable corner, device pixels from the paper's
+    QList<Passo> passos_;
+    // Puts the recorded drawing on the sheet.
+    void Assentar();
 };
 
 // Records every step, for tests.
-struct Passo {
-    enum Tipo { Texto, Caixa } tipo;
-    double x, y;       // target millimetres
-    double w = 0, h = 0;
-    QString texto;
-    double tamanho = 0;
-    bool negrito = false, italico = false;
-    long cor = kPreto;
-    QString fonte;
-    int largura = 0; // pen width of boxes
-};
-
 class AlvoGravador : public AlvoDesenho {
   public:
     void Iniciar() override { ++iniciados; }

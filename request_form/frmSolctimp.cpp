@@ -141,6 +141,8 @@ bool frmSolctimp::Imprimir_Copia() {
         return true;
     } catch (const sys::PrintRefused&) {
         return false; // told already, with the PDF offered
+    } catch (const ImpressaoCancelada&) {
+        return false; // the user's choice: nothing to tell
     } catch (const std::exception& e) {
         falhaImpressao(Mensagem_Pdf(e));
         return false;
@@ -155,7 +157,8 @@ void frmSolctimp::bimp1_Click() {
 }
 
 void frmSolctimp::bimp2_Click() {
-    // Two documents, one after the other; a failed first copy stops here (one message).
+    // Two documents, one after the other; a failed first copy stops here (one message), and so
+    // does a declined one.
     if (Imprimir_Copia()) Imprimir_Copia();
 }
 

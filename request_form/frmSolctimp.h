@@ -42,7 +42,8 @@ class frmSolctimp : public ui::Form {
     void cmdfechr_Click();
     void barraLateral_Change();
 
-    // One printed copy; false (after saying so) when it could not be printed.
+    // One printed copy; false when it could not be printed (after saying so) or the user declined
+    // it ("Cancelar" in the PDF dialog, which is told nothing).
     bool Imprimir_Copia();
 
     ImagemFormulario* ImgImp;

@@ -6,6 +6,8 @@
 #include "platform/system.h"
 #include "platform/runtime.h"
 #include "tests/support/child_process.h"
+#include "tests/support/events.h"
+#include "tests/support/program_folder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,7 +21,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -191,6 +195,73 @@ TEST_F(Impressora, ThePdfFileDialogSpeaksPortuguese) {
     botoes.sort();
     EXPECT_EQ(botoes, (QStringList{QStringLiteral("Cancelar"), QStringLiteral("Salvar")}))
         << botoes.join(QStringLiteral(", ")).toStdString();
+}
+
+// The file list of the PDF dialog speaks Portuguese too: its headings, the kinds of a folder and
+// of a PDF, a file's size and its date (no English month name).
+TEST_F(Impressora, ThePdfFileDialogsFileListSpeaksPortugueseKindsSizesAndDatesIncluded) {
+    if (sys::hasDefaultPrinter()) GTEST_SKIP() << "a printer is installed";
+    sys::setPdfOutput(QString());
+    // A folder and a PDF of 13 December in the home folder, where the dialog opens.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Memoriais")));
+    {
+        QFile f(QDir(dir.path()).filePath(QStringLiteral("anterior.pdf")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(1536, 'x'));
+        f.flush();
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2026, 12, 13), QTime(10, 30)), QFileDevice::FileModificationTime));
+    }
+    const testsupport::HomeFolder casa(dir.path());
+    auto anterior = sys::setPdfFileAsker({}); // the program's own dialog
+    QStringList cabecalhos;
+    QHash<QString, QStringList> linhas; // name -> its columns
+    testsupport::whenModalShown([&](QWidget* d) {
+        auto* lista = d->findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (!lista) {
+            ADD_FAILURE() << "no file list";
+            static_cast<QDialog*>(d)->reject();
+            return;
+        }
+        const QAbstractItemModel* m = lista->model();
+        const auto lidas = [&] {
+            linhas.clear();
+            const QModelIndex raiz = lista->rootIndex();
+            for (int r = 0; r < m->rowCount(raiz); ++r) {
+                QStringList colunas;
+                for (int c = 0; c < m->columnCount(raiz); ++c) colunas << m->index(r, c, raiz).data().toString();
+                linhas.insert(colunas.value(0), colunas);
+            }
+            return linhas.size() == 2 && !linhas.value(QStringLiteral("anterior.pdf")).value(3).isEmpty();
+        };
+        EXPECT_TRUE(QTest::qWaitFor(lidas, 20000)) << "the folder was not listed";
+        for (int c = 0; c < m->columnCount(lista->rootIndex()); ++c)
+            cabecalhos << m->headerData(c, Qt::Horizontal).toString();
+        static_cast<QDialog*>(d)->reject();
+    });
+    sys::HtmlPrintJob job;
+    EXPECT_FALSE(job.begin()); // cancelled
+    sys::setPdfFileAsker(anterior);
+
+    const auto mostrar = [&] {
+        QString t = cabecalhos.join(QStringLiteral(" | "));
+        for (auto it = linhas.cbegin(); it != linhas.cend(); ++it)
+            t += QLatin1Char('\n') + it.value().join(QStringLiteral(" | "));
+        return t.toStdString();
+    };
+    ASSERT_EQ(cabecalhos.size(), 4) << mostrar();
+    for (const QString& ingles : {QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Type"),
+                                  QStringLiteral("Kind"), QStringLiteral("Date Modified")})
+        EXPECT_FALSE(cabecalhos.contains(ingles)) << mostrar();
+    const QStringList pasta = linhas.value(QStringLiteral("Memoriais"));
+    const QStringList pdf = linhas.value(QStringLiteral("anterior.pdf"));
+    ASSERT_EQ(pasta.size(), 4) << mostrar();
+    ASSERT_EQ(pdf.size(), 4) << mostrar();
+    EXPECT_EQ(pasta.value(2), QStringLiteral("Pasta")) << mostrar();
+    EXPECT_EQ(pdf.value(2), QStringLiteral("Documento PDF")) << mostrar();
+    EXPECT_EQ(pdf.value(1), QStringLiteral("1,50 KiB")) << mostrar();
+    EXPECT_TRUE(pdf.value(3).startsWith(QStringLiteral("13/12/2026 10:30"))) << mostrar();
+    static const QRegularExpression mesIngles(QStringLiteral("\\b(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)\\b"));
+    EXPECT_FALSE(QString::fromStdString(mostrar()).contains(mesIngles)) << mostrar();
 }
 
 TEST_F(Impressora, TheHtmlViewShowsLocalPagesAndFetchesNothingRemote) {

@@ -3,9 +3,11 @@
 #include "tests/printout/impressao_fixture.h"
 
 #include "tests/support/child_process.h"
+#include "tests/support/events.h"
 #include "tests/support/file_permissions.h"
 
 #include <QRegularExpression>
+#include <QTest>
 #include <climits>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -298,6 +300,28 @@ TEST_F(Impressao, WithoutAPrinterTheUserNamesThePdfOnceAndMayDecline) {
     esperarImpressao();
     EXPECT_EQ(perguntas, 2);
     sys::setPdfFileAsker(anterior);
+}
+
+// Without a printer, "Cancelar" in the program's own PDF dialog (its Escape key) prints nothing,
+// writes no file and shows no box; the print manager goes.
+TEST_F(Impressao, CancellingTheProgramsPdfDialogPrintsNothingWritesNothingAndShowsNoBox) {
+    secoes({2, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    sys::setPdfOutput(QString());
+    if (sys::hasDefaultPrinter()) GTEST_SKIP() << "a printer is installed";
+    const testsupport::HomeFolder casa(saida.path()); // where the dialog opens
+    auto anterior = sys::setPdfFileAsker({});         // the program's own dialog
+    QString dialogo;
+    testsupport::whenModalShown([&](QWidget* d) {
+        dialogo = d->windowTitle();
+        QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Escape); // on its focused control
+    });
+    frmImpVtq* w = abrir();
+    w->Command3_Click();
+    esperarImpressao();
+    sys::setPdfFileAsker(anterior);
+    EXPECT_EQ(dialogo, QStringLiteral("Salvar a impressão em PDF"));
+    EXPECT_EQ(caixas.prompts().join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 } // namespace

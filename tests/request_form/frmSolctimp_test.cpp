@@ -5,13 +5,16 @@
 #include "request_form/alvo.h"
 #include "request_form/frmSolctimp.h"
 #include "tests/support/child_process.h"
+#include "tests/support/events.h"
 #include "tests/support/menu_fixture.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QPageLayout>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <climits>
 #include <gtest/gtest.h>
@@ -32,12 +35,12 @@ class PreviaTest : public testsupport::MenuFixture {
         gNmuncpExp = QStringLiteral("7");
         gNseqncExp = QStringLiteral("1234");
         // Every print goes to a numbered PDF file of the test folder, with the page corner as the
-        // printable area's.
+        // printable area's (unless a test asks for margins).
         anterior = request_form::setFabricaImpressora([this] {
             auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
             p->setOutputFormat(QPrinter::PdfFormat);
             p->setPageSize(QPageSize(QPageSize::A4));
-            p->setPageMargins(QMarginsF(0, 0, 0, 0));
+            p->setPageMargins(margens, QPageLayout::Millimeter);
             p->setOutputFileName(pdfs.filePath(QStringLiteral("copia%1.pdf").arg(++copias)));
             return p;
         });
@@ -75,6 +78,7 @@ class PreviaTest : public testsupport::MenuFixture {
 
     QTemporaryDir pdfs;
     int copias = 0;
+    QMarginsF margens; // of the printer's page, millimetres
     request_form::FabricaImpressora anterior;
 };
 
@@ -137,7 +141,10 @@ TEST_F(PreviaTest, PrintsOneOrTwoDocumentsAndCloses) {
     EXPECT_FALSE(ui::Forms::isLoaded(QStringLiteral("frmSolctimp")));
 }
 
+// The form is drawn from the printer's printable corner, where all of it fits there: here the
+// corner is a quarter inch (6.35 mm) down from the top of the paper.
 TEST_F(PreviaTest, PrintedPositionsFromThePrintableCorner) {
+    margens = QMarginsF(0, 6.35, 0, 0);
     frmSolctimp* w = abrir();
     w->bimp1->click();
     const QString html = pdftotext(pdfs.filePath("copia1.pdf"), {QStringLiteral("-bbox")});
@@ -161,14 +168,14 @@ TEST_F(PreviaTest, PrintedPositionsFromThePrintableCorner) {
         SCOPED_TRACE(c.palavra);
         const QPointF p = canto(QString::fromUtf8(c.palavra));
         EXPECT_NEAR(p.x(), c.x, 1.0);
-        EXPECT_NEAR(p.y(), c.y, 1.0);
+        EXPECT_NEAR(p.y(), c.y + 6.35, 1.0);
     }
     // "KESTRO" alone, in the top-left cell (the other first-row one follows "USO").
     QPointF kestro;
     for (int i = 0; i < 3; ++i)
         if (const QPointF p = canto(QStringLiteral("KESTRO"), i); p.x() < 30) kestro = p;
     EXPECT_NEAR(kestro.x(), 15, 1.0);
-    EXPECT_NEAR(kestro.y(), 7, 1.0);
+    EXPECT_NEAR(kestro.y(), 7 + 6.35, 1.0);
 }
 
 TEST_F(PreviaTest, APrintThatCannotReadOrStartSaysSoOnceAndStartsNothing) {
@@ -257,5 +264,139 @@ TEST_F(PreviaTest, APdfWhosePlaceRefusesItIsToldAsWhatHappenedToThePdf) {
         EXPECT_EQ(QDir(pdfs.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
     sys::setPdfOutput(QString());
+}
+} // namespace
+
+namespace {
+// Without a printer, "Cancelar" in the PDF dialog is the user's choice not to print: nothing is
+// printed, no file is written and no box shows, for one copy and for two (the first cancel ends
+// the print); the same with the program's own dialog left by its Escape key.
+TEST_F(PreviaTest, CancellingThePdfDialogPrintsNothingWritesNothingAndShowsNoBox) {
+    if (sys::hasDefaultPrinter()) GTEST_SKIP() << "a printer is installed";
+    request_form::setFabricaImpressora(nullptr); // the program's own destination
+    sys::setPdfOutput(QString());
+    const testsupport::HomeFolder casa(pdfs.path()); // where the dialog opens
+    int perguntas = 0;
+    const sys::PdfFileAsker anterior = sys::setPdfFileAsker([&] {
+        ++perguntas;
+        return QString();
+    });
+    frmSolctimp* w = abrir();
+    w->Timer1_Timer();
+    const QImage previa = w->ImgImp->imagem;
+    w->bimp1->click();
+    w->bimp2->click();
+    EXPECT_EQ(perguntas, 2);
+
+    sys::setPdfFileAsker({}); // the program's own dialog
+    QString dialogo;
+    testsupport::whenModalShown([&](QWidget* d) {
+        dialogo = d->windowTitle();
+        QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Escape); // on its focused control
+    });
+    w->bimp1->click();
+    sys::setPdfFileAsker(anterior);
+    EXPECT_EQ(dialogo, QStringLiteral("Salvar a impressão em PDF"));
+
+    EXPECT_EQ(rec.prompts().join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(QDir(pdfs.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_TRUE(ui::Forms::isLoaded(QStringLiteral("frmSolctimp")));
+    EXPECT_EQ(w->ImgImp->imagem, previa);
+}
+
+// The ink of a PDF's first sheet, rendered at 96 dots per inch (any pixel not white is ink): its
+// box and the sheet's size, in inches from the paper's corner.
+struct Tinta {
+    QRectF caixa;
+    QSizeF folha;
+};
+Tinta tinta(const QString& pdf) {
+    QTemporaryDir pasta;
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-f"), QStringLiteral("1"),
+                                         QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), pdf, pasta.filePath(QStringLiteral("folha"))});
+    p.waitForFinished(60000);
+    const QImage img = QImage(pasta.filePath(QStringLiteral("folha.png"))).convertToFormat(QImage::Format_RGB32);
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* linha = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            if ((linha[x] & 0xFFFFFF) == 0xFFFFFF) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < 0) return {QRectF(), QSizeF(img.width() / 96.0, img.height() / 96.0)};
+    return {QRectF(x0 / 96.0, y0 / 96.0, (x1 + 1 - x0) / 96.0, (y1 + 1 - y0) / 96.0),
+            QSizeF(img.width() / 96.0, img.height() / 96.0)};
+}
+
+// The form printed on printers that cannot mark a strip along the paper's edge, or that mark to
+// the edge (kept a quarter inch clear, as the memorial's pages): all of its ink lies inside the
+// printable area, at its own size and proportions where it fits there, smaller by the same
+// factor across and down where it does not.
+TEST_F(PreviaTest, TheFormsInkLiesInsideThePrintableAreaWithItsProportions) {
+    QPageLayout layout;
+    request_form::setFabricaImpressora([&] {
+        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setPageLayout(layout);
+        p->setOutputFileName(pdfs.filePath(QStringLiteral("copia%1.pdf").arg(++copias)));
+        return p;
+    });
+    const auto imprimir = [&](QPageSize::PageSizeId papel, double margem, double faixa) {
+        layout = QPageLayout(QPageSize(papel), QPageLayout::Portrait, QMarginsF(margem, margem, margem, margem),
+                             QPageLayout::Inch, QMarginsF(faixa, faixa, faixa, faixa));
+        frmSolctimp* w = abrir();
+        w->bimp1->click();
+        return tinta(pdfs.filePath(QStringLiteral("copia%1.pdf").arg(copias)));
+    };
+    // On a sheet with room to spare: the form's own size.
+    const Tinta folga = imprimir(QPageSize::A3, 0.5, 0);
+    ASSERT_FALSE(folga.caixa.isNull());
+    const double proporcao = folga.caixa.width() / folga.caixa.height();
+
+    const struct {
+        const char* nome;
+        QPageSize::PageSizeId papel;
+        double margem; // where the printer puts the page's corner, inches
+        double faixa;  // the strip along the edge it cannot mark, inches
+        bool cabe;     // the form fits inside at its own size
+    } casos[] = {
+        {"A4, marks to the edge", QPageSize::A4, 0, 0, true},
+        {"A4, the print server's corner at 10 points", QPageSize::A4, 10.0 / 72, 0, true},
+        {"A4, a quarter inch it cannot mark", QPageSize::A4, 0.25, 0.25, true},
+        {"Letter, a quarter inch it cannot mark", QPageSize::Letter, 0.25, 0.25, true},
+        {"A4, half an inch it cannot mark", QPageSize::A4, 0.5, 0.5, false},
+    };
+    const double pixel = 1.0 / 96;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const Tinta t = imprimir(c.papel, c.margem, c.faixa);
+        ASSERT_FALSE(t.caixa.isNull());
+        const double livre = std::max(c.faixa, 0.25);
+        const QRectF area(livre, livre, t.folha.width() - 2 * livre, t.folha.height() - 2 * livre);
+        const auto texto = [](const QRectF& r) {
+            return QStringLiteral("(%1, %2)-(%3, %4)")
+                .arg(r.left(), 0, 'f', 3)
+                .arg(r.top(), 0, 'f', 3)
+                .arg(r.right(), 0, 'f', 3)
+                .arg(r.bottom(), 0, 'f', 3)
+                .toStdString();
+        };
+        EXPECT_TRUE(area.adjusted(-pixel, -pixel, pixel, pixel).contains(t.caixa))
+            << "ink " << texto(t.caixa) << " printable " << texto(area);
+        EXPECT_NEAR(t.caixa.width() / t.caixa.height(), proporcao, 0.01);
+        if (c.cabe) {
+            EXPECT_NEAR(t.caixa.width(), folga.caixa.width(), 2 * pixel);
+            EXPECT_NEAR(t.caixa.height(), folga.caixa.height(), 2 * pixel);
+        } else {
+            EXPECT_LT(t.caixa.width(), folga.caixa.width());
+        }
+    }
+    EXPECT_TRUE(rec.shown().isEmpty());
 }
 } // namespace

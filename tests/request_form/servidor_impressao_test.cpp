@@ -151,9 +151,6 @@ TEST_F(FormularioNoServidor, APrinterWhoseServerIsDownIsNamedBeforeThePdfDialog)
 // On a printer that cannot print the outer quarter inch of the sheet, all the form's ink lies inside
 // the area it prints: measured on the page the queue wrote, rendered at 144 dots per inch.
 TEST_F(FormularioNoServidor, OnAQueueWithQuarterInchMarginsAllTheFormsInkIsInsideThePrintableArea) {
-    // TODO(merge wt-formulario): remove this skip when the form's layout that fits the printable
-    // area is merged; until then the form's ink reaches 1 pt from the right edge of the sheet.
-    GTEST_SKIP() << "the form's layout is mended on wt-formulario";
     abrir()->bimp1->click();
     ASSERT_TRUE(servidor.esperarTrabalhos());
     ASSERT_EQ(paginas(servidor.saida()), 1);

@@ -52,4 +52,18 @@ void whenShown(const QString& name, std::function<void(ui::Form*)> act) {
     timer->start();
 }
 
+void whenModalShown(std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    // A dialog that never shows leaves the test's own checks to fail; the watch ends anyway.
+    QObject::connect(timer, &QTimer::timeout, [timer, act, ticks = 0]() mutable {
+        QWidget* d = QApplication::activeModalWidget();
+        if ((!d || !d->isVisible()) && ++ticks < 2000) return;
+        timer->stop();
+        timer->deleteLater();
+        if (d && d->isVisible()) act(d);
+    });
+    timer->start();
+}
+
 } // namespace testsupport

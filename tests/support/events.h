@@ -28,4 +28,8 @@ void clickThroughWindow(QWidget* w);
 // running then (a modal window's own). Call it before the step that opens the window.
 void whenShown(const QString& name, std::function<void(ui::Form*)> act);
 
+// Runs `act` on the next modal dialog (a file dialog, ...) once it is on screen, from the dialog's
+// own event loop. Call it before the step that opens the dialog.
+void whenModalShown(std::function<void(QWidget*)> act);
+
 } // namespace testsupport

@@ -1,8 +1,11 @@
 #pragma once
 // A temporary program folder holding a fresh copy of the template database (built once by
 // the build from schema/), made the program's folder for the duration of a test.
+#include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <QtGlobal>
 
 namespace testsupport {
 
@@ -17,6 +20,18 @@ public:
 private:
     QTemporaryDir dir_;
     QString previous_;
+};
+
+// The user's home folder (where the PDF dialog opens) is `path` while this lives.
+class HomeFolder {
+public:
+    explicit HomeFolder(const QString& path) : previous_(qgetenv("HOME")) { qputenv("HOME", QFile::encodeName(path)); }
+    ~HomeFolder() { qputenv("HOME", previous_); }
+    HomeFolder(const HomeFolder&) = delete;
+    HomeFolder& operator=(const HomeFolder&) = delete;
+
+private:
+    QByteArray previous_;
 };
 
 // Path of the template database built from schema/.

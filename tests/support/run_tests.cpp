@@ -16,7 +16,7 @@ int runTests(int argc, char** argv) {
     QApplication app(argc, argv);
     // The program's face, set as the program sets it at start-up.
     ui::useProgramFont();
-    // Qt's own texts in Portuguese, as the program has them.
+    // Qt's own texts, dates and kinds of files in Portuguese, as the program has them.
     sys::loadQtTranslations();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -15,6 +15,7 @@
 #include "platform/apppath.h"
 #include "platform/form.h"
 #include "platform/msgbox.h"
+#include "platform/system.h"
 #include "request/mestre.h"
 
 #include <QApplication>
@@ -55,8 +56,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
-    // The program's face, as the program sets it at start-up.
+    // The program's face and language, as the program sets them at start-up.
     ui::useProgramFont();
+    sys::loadQtTranslations();
     const QStringList args = QApplication::arguments();
     if (args.size() != 4) {
         std::fprintf(stderr, "uso: vtq_kill_writer <pasta> incluir|excluir comando:N|commit|gravado\n");
