@@ -127,7 +127,7 @@ class Form : public QWidget {
     static bool frameUnloading();
     bool mdiChild_;
     bool unloading_ = false;
-    bool placed_ = false; // placed on the screen by a show already
+    bool placed_ = false;    // placed on the screen by a show already
     bool activated_ = false; // its first Activate has run
     QMdiSubWindow* sub_ = nullptr;
     QEventLoop* modalLoop_ = nullptr;

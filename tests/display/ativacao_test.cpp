@@ -5,7 +5,7 @@
 #include "tests/display/moldura.h"
 #include "tests/support/percurso.h"
 
-#include <QComboBox>
+#include <QLineEdit>
 
 namespace ativacaotest {
 namespace {
@@ -20,11 +20,14 @@ QLineEdit* caixaComFoco(const QString& nome) {
     const auto pronta = [&] {
         ui::Form* f = ui::Forms::activeChild();
         return f && f->formName() == nome && !ui::Forms::activationPending() &&
-               qobject_cast<QLineEdit*>(QApplication::focusWidget()) && f->isAncestorOf(QApplication::focusWidget());
+               qobject_cast<QLineEdit*>(QApplication::focusWidget()) &&
+               f->isAncestorOf(QApplication::focusWidget());
     };
     (void)QTest::qWaitFor(pronta, 5000);
     tela::eventos();
-    EXPECT_TRUE(pronta()) << "active: " << (ui::Forms::activeChild() ? ui::Forms::activeChild()->formName().toStdString() : "none")
+    EXPECT_TRUE(pronta()) << "active: "
+                          << (ui::Forms::activeChild() ? ui::Forms::activeChild()->formName().toStdString()
+                                                       : "none")
                           << ", focus on " << tela::focado().toStdString();
     return pronta() ? qobject_cast<QLineEdit*>(QApplication::focusWidget()) : nullptr;
 }
@@ -41,7 +44,8 @@ TEST_F(Ativacao, TheRequestWindowOpenedToAlterReplacesItsHintWithWhatIsTyped) {
     auto* w = static_cast<frmObjtv*>(ui::Forms::activeChild());
     ASSERT_EQ(caixa, w->txtCNAEbusca);
     EXPECT_EQ(caixa->selectedText(), caixa->text());
-    EXPECT_TRUE(caixa->text().startsWith(QStringLiteral("(Para alterar a Atividade"))) << caixa->text().toStdString();
+    EXPECT_TRUE(caixa->text().startsWith(QStringLiteral("(Para alterar a Atividade")))
+        << caixa->text().toStdString();
 
     tela::digitar(moldura, QStringLiteral("Estrut"));
     EXPECT_EQ(caixa->text(), QStringLiteral("Estrut"));
@@ -88,12 +92,14 @@ TEST_P(PrimeiroFoco, WhatIsTypedAsTheWindowOpensIsWhatItsBoxHolds) {
     EXPECT_EQ(caixas.textos, QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Janelas, PrimeiroFoco,
-    ::testing::Values(Janela{"MateriaPrima", testsupport::continuar(1, {"&Incluir"}), "frmMateriaPrima", "txtPesquisa"},
-                      Janela{"Combustivel", testsupport::continuar(5, {"&Incluir"}), "frmCombustivel", "txtPesquisa"},
-                      Janela{"Ar", testsupport::continuar(6, {"&Incluir"}), "frmFontesPolucAr", "txtdProces"}),
-    [](const ::testing::TestParamInfo<Janela>& i) { return std::string(i.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Janelas, PrimeiroFoco,
+                         ::testing::Values(Janela{"MateriaPrima", testsupport::continuar(1, {"&Incluir"}),
+                                                  "frmMateriaPrima", "txtPesquisa"},
+                                           Janela{"Combustivel", testsupport::continuar(5, {"&Incluir"}),
+                                                  "frmCombustivel", "txtPesquisa"},
+                                           Janela{"Ar", testsupport::continuar(6, {"&Incluir"}),
+                                                  "frmFontesPolucAr", "txtdProces"}),
+                         [](const ::testing::TestParamInfo<Janela>& i) { return std::string(i.param.nome); });
 
 } // namespace
 } // namespace ativacaotest

@@ -73,7 +73,8 @@ public:
 // leaves it to the first in the Tab order, and its Activate writes the box that has the focus.
 class Fields : public ui::Form {
 public:
-    Fields(const QString& name, bool mdiChild, bool focusSecond) : ui::Form(name, mdiChild), focusSecond(focusSecond) {
+    Fields(const QString& name, bool mdiChild, bool focusSecond)
+        : ui::Form(name, mdiChild), focusSecond(focusSecond) {
         resize(300, 200);
         first = new ui::TextBox(this, "txtFirst");
         first->setGeometry(10, 10, 150, 24);
@@ -297,8 +298,9 @@ TEST_F(FormRegistryTest, AFirstShowRunsLoadThenActivateThenGotFocusOnce) {
         ui::TextBox* other = box == w->first ? w->second : w->first;
         other->setFocus();
         box->setFocus();
-        EXPECT_EQ(gEvents.mid(3), QStringList({name + " lost " + c.focus, name + " got " + other->objectName(),
-                                               name + " lost " + other->objectName(), got}));
+        EXPECT_EQ(gEvents.mid(3),
+                  QStringList({name + " lost " + c.focus, name + " got " + other->objectName(),
+                               name + " lost " + other->objectName(), got}));
         gEvents.clear();
         ui::Forms::get("frmChild")->Show();
         testsupport::processEvents();
