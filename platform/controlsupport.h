@@ -81,9 +81,15 @@ inline int lineSelStart(const QLineEdit* le) {
 inline void setLineSelStart(QLineEdit* le, int start) {
     le->setCursorPosition(std::clamp(start, 0, int(le->text().size())));
 }
+// A text the program selects shows from the selection's start, as a text it writes shows from its
+// start: the cursor stands there, the selection reaching forward.
 inline void setLineSelLength(QLineEdit* le, int length) {
     const int start = lineSelStart(le);
-    le->setSelection(start, std::clamp(length, 0, int(le->text().size()) - start));
+    const int n = std::clamp(length, 0, int(le->text().size()) - start);
+    if (n == 0)
+        le->setCursorPosition(start);
+    else
+        le->setSelection(start + n, -n);
 }
 
 // Whether a key event would type a character that no stored text may hold

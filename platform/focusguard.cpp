@@ -285,6 +285,12 @@ void FocusGuard::onFocusChanged(QWidget* /*old*/, QWidget* now) {
     if (prev == now) return; // back from a message box or another window: nothing happened here
 
     QWidget* newField = fieldOf(now);
+    // A window before its first Activate: the focus is only placed; the field it ends on owes its
+    // check once left, and gets its GotFocus after the Activate.
+    if (const auto* form = qobject_cast<const Form*>(sw); form && form->beforeFirstActivate()) {
+        scope(sw).pending = newField;
+        return;
+    }
     QWidget* prevField = prev ? fieldOf(prev) : nullptr;
     if (prevField && prevField == newField) return; // a move inside one field
     struct Receiving {
@@ -337,6 +343,27 @@ void FocusGuard::onFocusChanged(QWidget* /*old*/, QWidget* now) {
     if (fw && fw != now && scopes_.contains(sw) && scopeOf(fw) == sw) {
         scope(sw).focus = fw;
         if (QWidget* f = fieldOf(fw)) scope(sw).pending = f;
+    }
+}
+
+void FocusGuard::firstActivated(QWidget* window) {
+    if (busy_ || !window || !scopes_.contains(window)) return;
+    QWidget* fw = QApplication::focusWidget();
+    if (!fw || scopeOf(fw) != window) {
+        // The focus comes later (a top-level window is activated before its control is focused,
+        // a box of the Activate holds it): its coming is a move.
+        scope(window).focus = nullptr;
+        return;
+    }
+    scope(window).focus = fw;
+    QWidget* field = fieldOf(fw);
+    scope(window).pending = field;
+    if (Field* f = field ? entry(field) : nullptr) run(f->gotFocus);
+    // A handler may have moved the focus (SetFocus): follow it without further events.
+    fw = QApplication::focusWidget();
+    if (fw && scopes_.contains(window) && scopeOf(fw) == window) {
+        scope(window).focus = fw;
+        if (QWidget* f = fieldOf(fw)) scope(window).pending = f;
     }
 }
 

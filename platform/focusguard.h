@@ -28,6 +28,11 @@
 // also while a box or another window is in front; a key that still reaches a hidden or disabled
 // control goes to the control the focus moved to.
 //
+// A window's first showing (ui::Form) runs Load, then Activate, then the GotFocus of the control
+// that has the focus: until the window's first Activate has run, focus moves inside it (a SetFocus
+// of its Load or Activate, the focus the window takes as it shows) run no field events; the
+// field that has the focus then gets its GotFocus once, as if the focus had just come to it.
+//
 // A button pressed by keyboard (an access key, Enter on a Default button, Escape on a Cancel
 // button) acts only where a click would: CommandButton moves the focus to itself first, so the
 // field left runs its Validate and LostFocus as on a click, and drops the press where a click's
@@ -57,6 +62,10 @@ class FocusGuard : public QObject {
     void setLostFocus(QWidget* field, Handler lostFocus);
     void setGotFocus(QWidget* field, Handler gotFocus);
     void unregisterField(QWidget* field);
+
+    // The first Activate of `window` has run: the field that has its focus gets its GotFocus
+    // (when the focus has not come to the window yet, its coming runs it).
+    void firstActivated(QWidget* window);
 
     // Runs the owed check of the window of `context` (the active window when null): the field
     // that holds, or last held, the focus there. False when it keeps the focus (which it then

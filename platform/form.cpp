@@ -93,14 +93,14 @@ void deliverActivation() {
     r.pendingTop = nullptr;
     if (top && top != r.activeTop && isLoadedForm(top) && top->isVisible()) {
         r.activeTop = top;
-        top->Form_Activate();
+        top->activate();
     }
     // The active child may have changed meanwhile (a box of the handler above): the one active
     // now is the one activated, only when it really changed.
     child = r.activeChild;
     if (child && child != r.activatedChild && isLoadedForm(child) && child->Visible()) {
         r.activatedChild = child;
-        child->Form_Activate();
+        child->activate();
     }
     child = r.activeChild;
     if (child && isLoadedForm(child)) focusInside(child);
@@ -367,6 +367,15 @@ void Form::setWindowState(int state) {
         QWidget::setWindowState(s);
 }
 
+void Form::activate() {
+    const bool first = !activated_;
+    QPointer<Form> self(this);
+    Form_Activate();
+    if (!first || !self || !isLoadedForm(this)) return;
+    activated_ = true;
+    FocusGuard::instance().firstActivated(this);
+}
+
 void Form::closeEvent(QCloseEvent* e) {
     if (unloading_) {
         e->accept();
@@ -381,7 +390,7 @@ bool Form::event(QEvent* e) {
         Registry& r = reg();
         if (r.activeTop != this) {
             r.activeTop = this;
-            Form_Activate();
+            activate();
         }
     }
     return QWidget::event(e);

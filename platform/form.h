@@ -56,6 +56,9 @@ class Form : public QWidget {
     bool isMdiChild() const { return mdiChild_; }
 
     // Legacy events. Form_Unload may set cancel to refuse the unload.
+    // A window's first showing runs Load, then Activate, then the GotFocus of the control that
+    // has the focus (the one Load or Activate gave it to, else the first in the Tab order): until
+    // its first Activate has run, the focus guard runs no field events in the window.
     virtual void Form_Load() {}
     virtual void Form_Activate() {}
     virtual void Form_QueryUnload(int& cancel) { (void)cancel; }
@@ -98,6 +101,14 @@ class Form : public QWidget {
 
     QMdiSubWindow* subWindow() const { return sub_; }
 
+    // Whether the window is still before its first Activate: loading or showing for the first
+    // time. A window that nothing activates (one placed inside another widget, a child with no
+    // frame) never is.
+    bool beforeFirstActivate() const { return !activated_ && (mdiChild_ ? sub_ != nullptr : isWindow()); }
+    // Runs Form_Activate (the registry calls it when the window becomes the active one); after
+    // the first, the GotFocus owed to the control that has the focus.
+    void activate();
+
   protected:
     void closeEvent(QCloseEvent* e) override;
     bool event(QEvent* e) override;
@@ -116,7 +127,8 @@ class Form : public QWidget {
     static bool frameUnloading();
     bool mdiChild_;
     bool unloading_ = false;
-    bool placed_ = false; // placed on the screen by a show already
+    bool placed_ = false;    // placed on the screen by a show already
+    bool activated_ = false; // its first Activate has run
     QMdiSubWindow* sub_ = nullptr;
     QEventLoop* modalLoop_ = nullptr;
     QString helpTopic_;

@@ -1304,8 +1304,8 @@ void frmVTQCadast::placeholder_GotFocus(ui::TextBox* c) {
     if (c->Text().contains(kProvisorio)) c->setText(QString());
 }
 
-// The openers may fill the window after showing it, with the focus already in the box: its
-// GotFocus then ran before the placeholder came, so the first key takes the placeholder away.
+// The placeholder can come after the box's GotFocus (an opener filling a window already active,
+// the focus in the box): the first key takes it away.
 void frmVTQCadast::placeholder_KeyPress(ui::TextBox* c, int KeyAscii) {
     if (KeyAscii != 0 && c->Text() == QString(kProvisorio)) c->setText(QString());
 }

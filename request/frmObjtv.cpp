@@ -403,10 +403,8 @@ void frmObjtv::Form_Load() {
             c->setEnabled(false);
     });
     trap([&] { mValoresIniciais = Valores(); });
-    trap([&] {
-        txtCNAEbusca->setFocus();
-        txtCNAEbusca_GotFocus();
-    });
+    // Its GotFocus, which selects the hint, runs after the Activate that writes it.
+    trap([&] { txtCNAEbusca->setFocus(); });
 }
 
 void frmObjtv::Form_Activate() {

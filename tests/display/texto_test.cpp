@@ -90,9 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
                            kProcesso}),
     [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
 
-// In the request window's search box, shown from the start of its hint, the keys type where the
-// cursor is: before the hint, where the program's text left it, then where the user places it;
-// the cursor stays just after what was typed.
+// In the request window's search box, shown from the start of its hint (selected as the box takes
+// the focus), the keys type where the cursor is: before the hint, once Home has left the selection,
+// then where the user places it; the cursor stays just after what was typed.
 TEST(DigitacaoTest, TypingInABoxFilledByTheProgramLeavesTheCursorAtTheTypingPoint) {
     tela::AreaAberta area;
     QLineEdit* caixa = abrir(area, &Solicitacao::dica);
@@ -100,6 +100,7 @@ TEST(DigitacaoTest, TypingInABoxFilledByTheProgramLeavesTheCursorAtTheTypingPoin
     ASSERT_TRUE(caixa->hasFocus());
     EXPECT_EQ(primeiroVisivel(caixa), 0);
 
+    tela::tecla(caixa, Qt::Key_Home);
     tela::digitar(caixa, "xy");
     EXPECT_EQ(caixa->text(), "xy" + kDicaAlterar);
     EXPECT_EQ(caixa->cursorPosition(), 2);

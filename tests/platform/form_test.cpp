@@ -1,4 +1,6 @@
 // The form registry: load on first touch, unload and reload, MDI children and activation.
+#include "platform/controls.h"
+#include "platform/focusguard.h"
 #include "platform/form.h"
 #include "tests/support/events.h"
 
@@ -67,6 +69,38 @@ public:
     void Form_Activate() override { gEvents << "top activate"; }
 };
 
+// A window with two boxes whose events are logged; its Load gives the focus to the second one or
+// leaves it to the first in the Tab order, and its Activate writes the box that has the focus.
+class Fields : public ui::Form {
+public:
+    Fields(const QString& name, bool mdiChild, bool focusSecond)
+        : ui::Form(name, mdiChild), focusSecond(focusSecond) {
+        resize(300, 200);
+        first = new ui::TextBox(this, "txtFirst");
+        first->setGeometry(10, 10, 150, 24);
+        second = new ui::TextBox(this, "txtSecond");
+        second->setGeometry(10, 50, 150, 24);
+        for (ui::TextBox* box : {first, second})
+            ui::FocusGuard::instance().registerField(
+                box, {}, [this, box] { gEvents << objectName() + " lost " + box->objectName(); },
+                [this, box] {
+                    gEvents << objectName() + " got " + box->objectName();
+                    box->selectAll();
+                });
+    }
+    void Form_Load() override {
+        gEvents << objectName() + " load";
+        if (focusSecond) second->setFocus();
+    }
+    void Form_Activate() override {
+        gEvents << objectName() + " activate";
+        if (auto* box = qobject_cast<ui::TextBox*>(focusWidget())) box->setText("Escrito na ativação");
+    }
+    bool focusSecond;
+    ui::TextBox* first;
+    ui::TextBox* second;
+};
+
 class FormRegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -75,6 +109,9 @@ protected:
         ui::Forms::registerForm("frmChild", [] { return new Child("frmChild"); });
         ui::Forms::registerForm("frmOther", [] { return new Child("frmOther"); });
         ui::Forms::registerForm("frmTop", [] { return new Top; });
+        ui::Forms::registerForm("frmFields", [] { return new Fields("frmFields", true, true); });
+        ui::Forms::registerForm("frmTabFields", [] { return new Fields("frmTabFields", true, false); });
+        ui::Forms::registerForm("frmTopFields", [] { return new Fields("frmTopFields", false, true); });
         ui::Forms::setMdiFrame("frmFrame");
     }
     void TearDown() override {
@@ -229,6 +266,51 @@ TEST_F(FormRegistryTest, TheNextChildIsActivatedWhenTheActiveOneLeaves) {
     EXPECT_TRUE(ui::Forms::unload("frmFrame"));
     EXPECT_EQ(gEvents, QStringList({"frmOther unload", "frmChild unload"}));
     EXPECT_FALSE(ui::Forms::isLoaded("frmChild"));
+}
+
+// A window's first showing runs Load, then Activate, then, once, the GotFocus of the control that
+// has the focus (the one Load gave it to, else the first in the Tab order): what the Activate
+// writes there is what the GotFocus selects. The focus moves after it run their events as always.
+TEST_F(FormRegistryTest, AFirstShowRunsLoadThenActivateThenGotFocusOnce) {
+    struct Case {
+        const char* window;
+        const char* focus;
+    };
+    for (const Case& c : {Case{"frmFields", "txtSecond"}, Case{"frmTabFields", "txtFirst"},
+                          Case{"frmTopFields", "txtSecond"}}) {
+        SCOPED_TRACE(c.window);
+        const QString name = QLatin1String(c.window);
+        ui::Forms::get("frmFrame");
+        testsupport::processEvents();
+        gEvents.clear();
+        auto* w = static_cast<Fields*>(ui::Forms::get(name));
+        w->Show();
+        testsupport::processEvents();
+        ASSERT_TRUE(w->isActiveWindow());
+        ui::TextBox* box = w->findChild<ui::TextBox*>(QLatin1String(c.focus));
+        ASSERT_TRUE(box->hasFocus());
+        const QString got = name + " got " + c.focus;
+        EXPECT_EQ(gEvents, QStringList({name + " load", name + " activate", got}))
+            << gEvents.join(", ").toStdString();
+        EXPECT_EQ(box->selectedText(), "Escrito na ativação");
+
+        // Later moves run their events; coming back from another window runs none.
+        ui::TextBox* other = box == w->first ? w->second : w->first;
+        other->setFocus();
+        box->setFocus();
+        EXPECT_EQ(gEvents.mid(3),
+                  QStringList({name + " lost " + c.focus, name + " got " + other->objectName(),
+                               name + " lost " + other->objectName(), got}));
+        gEvents.clear();
+        ui::Forms::get("frmChild")->Show();
+        testsupport::processEvents();
+        w->Show();
+        testsupport::processEvents();
+        EXPECT_TRUE(box->hasFocus());
+        EXPECT_TRUE(gEvents.filter(" got ").isEmpty()) << gEvents.join(", ").toStdString();
+        ui::Forms::unloadAll();
+        testsupport::processEvents();
+    }
 }
 
 // While a modal window is open the other windows take no click, also when it was on screen

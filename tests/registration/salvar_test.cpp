@@ -37,12 +37,14 @@ TEST_F(Salvar, NewMemorialFromTheChooserGetsItsKeyInThePickedMunicipality) {
     exec("UPDATE EMPRSINVNT SET CCLASFKESTRO=4 WHERE NMUNCP=100 AND NSEQNC=0");
     pelaQuestionario();
 
-    // The registration window opens empty.
+    // The registration window opens empty: the name box, which has the focus, gave up the
+    // placeholder its opener wrote as it got the focus, after the window's Activate.
     frmVTQCadast* w = janela();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->Visible());
     EXPECT_EQ(w->Caption(), QStringLiteral("Dossivar - Inclusão"));
-    EXPECT_EQ(w->txtdRazaoSocil->Text(), QString(QChar(0xA0)));
+    EXPECT_TRUE(w->txtdRazaoSocil->hasFocus());
+    EXPECT_EQ(w->txtdRazaoSocil->Text(), QString());
     EXPECT_EQ(w->txtdmuncp->Text(), QString());
     EXPECT_EQ(w->mskhInicProdc->Text(), QStringLiteral("__:__"));
     EXPECT_EQ(w->txtqareaterrn->Text(), QString());
