@@ -179,8 +179,8 @@ TEST_F(SystemTest, ASettingsFileThatIsNoOrdinaryFileReadsAsTheDefaultsAndRefuses
         sys::setSettingsFile(QString());
         QFile::remove(conf);
         ASSERT_TRUE(c.preparar());
-        sys::setSettingsFile(conf);
         const QString achado = testsupport::executarEmFilho({-1, false, 30}, [&] {
+            sys::setSettingsFile(conf);
             QStringList visto;
             visto << sys::agencyWebAddress() << sys::databasePassword();
             try {
@@ -199,6 +199,7 @@ TEST_F(SystemTest, ASettingsFileThatIsNoOrdinaryFileReadsAsTheDefaultsAndRefuses
         else
             QFile::remove(conf);
     }
+    sys::setSettingsFile(conf);
     sys::setSetting(QStringLiteral("DatabasePassword"), QStringLiteral("segredo"));
     EXPECT_EQ(S(sys::databasePassword()), "segredo");
 }
