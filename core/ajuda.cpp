@@ -13,8 +13,9 @@ bool Mostrar_Ajuda(const QString& topico) {
     const QString mensagem =
         pagina.isEmpty()
             ? QStringLiteral("O manual de preenchimento não foi encontrado.")
-            : QStringLiteral("Não foi possível abrir o manual de preenchimento: nenhum programa deste computador "
-                             "abre a página \"%1\".")
+            : QStringLiteral(
+                  "Não foi possível abrir o manual de preenchimento: nenhum programa deste computador "
+                  "abre a página \"%1\".")
                   .arg(QDir::toNativeSeparators(pagina));
     ui::MsgBox(mensagem, ui::vbExclamation + ui::vbOKOnly, QStringLiteral("VTQ"));
     return false;

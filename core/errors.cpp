@@ -125,7 +125,8 @@ void Tratar_Erro(const ErrorInfo& err) {
             explanation = QStringLiteral("Tentativa de inserir um registro que não possui um registro mestre correspondente.");
         else
             explanation = QStringLiteral("Ocorreu um erro não previsto de DAO.");
-        ui::MsgBox(explanation + QStringLiteral("\r\n\r\n") + QString::number(doMotor.number) + QStringLiteral(":") + d,
+        ui::MsgBox(explanation + QStringLiteral("\r\n\r\n") + QString::number(doMotor.number) +
+                       QStringLiteral(":") + d,
                    ui::vbExclamation, QStringLiteral("-Fonte : ") + doMotor.source);
         gRetomar = false;
         ui::setMousePointer(ui::vbDefault);

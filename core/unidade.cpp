@@ -140,8 +140,9 @@ QString Mensagem_Unidade(const std::exception& erro) {
                        "outra pasta.")
                 .arg(arquivo);
         case sys::FileFault::OthersFile:
-            return QStringLiteral("O arquivo %1 pertence a outro usuário, numa pasta aberta a todos, e não pode ser "
-                                  "substituído. Nada foi gravado. Escolha outra pasta.")
+            return QStringLiteral(
+                       "O arquivo %1 pertence a outro usuário, numa pasta aberta a todos, e não pode ser "
+                       "substituído. Nada foi gravado. Escolha outra pasta.")
                 .arg(arquivo);
         case sys::FileFault::Other:
             return mensagemGeral(*f);

@@ -295,7 +295,8 @@ QString settingsPath() {
 // stands at the name.
 std::optional<FileError> settingsRefused() {
     struct stat st {};
-    if (::stat(QFile::encodeName(settingsPath()).constData(), &st) != 0 || S_ISREG(st.st_mode)) return std::nullopt;
+    if (::stat(QFile::encodeName(settingsPath()).constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return std::nullopt;
     return FileError(S_ISDIR(st.st_mode) ? FileFault::Folder : FileFault::NotOrdinary, rt::errPathFileAccess,
                      settingsPath());
 }

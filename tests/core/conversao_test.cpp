@@ -170,10 +170,12 @@ TEST_F(Separadores, AWinIniThatIsNoOrdinaryFileReadsAsTheDefaultsAndRefusesAWrit
         QString palavras; // of a write
     } casos[] = {
         {"pipe", [&] { return ::mkfifo(QFile::encodeName(ini).constData(), 0666) == 0; },
-         citado + QStringLiteral(" não é um arquivo comum (é um dispositivo, um canal ou outro objeto do sistema) "
-                                 "e não pode ser lido nem gravado.")},
+         citado +
+             QStringLiteral(" não é um arquivo comum (é um dispositivo, um canal ou outro objeto do sistema) "
+                            "e não pode ser lido nem gravado.")},
         {"folder", [&] { return QDir().mkpath(ini + QStringLiteral("/dentro")); },
-         QStringLiteral("Existe uma pasta com o nome do arquivo %1: o arquivo não pode ser gravado nem lido ali.")
+         QStringLiteral(
+             "Existe uma pasta com o nome do arquivo %1: o arquivo não pode ser gravado nem lido ali.")
              .arg(citado)},
     };
     for (const auto& c : casos) {
@@ -185,7 +187,10 @@ TEST_F(Separadores, AWinIniThatIsNoOrdinaryFileReadsAsTheDefaultsAndRefusesAWrit
             visto << rt::Str(vtq::Value(1234.5)) << Valor_SQL(vtq::Value("1.234,56"))
                   << Ler_Ini(QStringLiteral("INTL"), QStringLiteral("sDecimal"), QStringLiteral("WIN.INI"));
             for (const auto& gravar : std::initializer_list<std::function<void()>>{
-                     [] { sys::setIniValue(QStringLiteral("INTL"), QStringLiteral("sDecimal"), QStringLiteral(".")); },
+                     [] {
+                         sys::setIniValue(QStringLiteral("INTL"), QStringLiteral("sDecimal"),
+                                          QStringLiteral("."));
+                     },
                      [] { sys::removeIniValue(QStringLiteral("INTL"), QStringLiteral("sThousand")); }}) {
                 try {
                     gravar();
@@ -196,11 +201,10 @@ TEST_F(Separadores, AWinIniThatIsNoOrdinaryFileReadsAsTheDefaultsAndRefusesAWrit
             }
             return visto.join(QLatin1Char('\n'));
         });
-        EXPECT_EQ(achado.toStdString(),
-                  QStringList({QStringLiteral("1234,5"), QStringLiteral("1234.56"), QStringLiteral(","),
-                               c.palavras, c.palavras})
-                      .join(QLatin1Char('\n'))
-                      .toStdString());
+        EXPECT_EQ(achado.toStdString(), QStringList({QStringLiteral("1234,5"), QStringLiteral("1234.56"),
+                                                     QStringLiteral(","), c.palavras, c.palavras})
+                                            .join(QLatin1Char('\n'))
+                                            .toStdString());
         const QFileInfo depois(ini);
         EXPECT_TRUE(depois.exists() && !depois.isFile()) << "what stood at the name was replaced";
         EXPECT_TRUE(QDir(depois.path()).entryList(QDir::Hidden | QDir::Files).filter(".vtq-").isEmpty());

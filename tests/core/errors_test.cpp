@@ -118,20 +118,31 @@ TEST_F(ErrorsTest, EveryBoxOfTheHandlerWaitsWithNoTransactionOpen) {
         int linhas;                     // in MESTRE afterwards
     } casos[] = {
         {"a database error in a writer inside another",
-         [&] { return escritorAninhado([] { Executar("INSERT INTO MESTRE (NMUNCP, NSEQNC) VALUES (?, ?)", {1, 1.0}); }); },
+         [&] {
+             return escritorAninhado([] {
+                 Executar("INSERT INTO MESTRE (NMUNCP, NSEQNC) VALUES (?, ?)", {1, 1.0});
+             });
+         },
          1},
         {"a file's failure in a writer inside another",
          [&] {
-             return escritorAninhado([] { throw sys::FileError(sys::FileFault::Full, 61, QStringLiteral("/tmp/x.TXT"), ENOSPC); });
+             return escritorAninhado([] {
+                 throw sys::FileError(sys::FileFault::Full, 61, QStringLiteral("/tmp/x.TXT"), ENOSPC);
+             });
          },
          1},
         {"another error, the user going on",
-         [&] { return escritorAninhado([] { throw rt::RuntimeError(5, QStringLiteral("Invalid procedure call")); }); }, 1},
+         [&] {
+             return escritorAninhado(
+                 [] { throw rt::RuntimeError(5, QStringLiteral("Invalid procedure call")); });
+         },
+         1},
         {"a database error under a batch holding a writer's rows",
          [&] {
              dao::Transaction lote(gBanco.get());
-             const bool escrito =
-                 Executar_Transacao([&] { Executar("INSERT INTO MESTRE (NMUNCP, NSEQNC) VALUES (?, ?)", {6, 6.0}); });
+             const bool escrito = Executar_Transacao([&] {
+                 Executar("INSERT INTO MESTRE (NMUNCP, NSEQNC) VALUES (?, ?)", {6, 6.0});
+             });
              Trap trap;
              trap([&] { gBanco->OpenRecordset("SELECT * FROM NENHUMA"); });
              EXPECT_FALSE(lote.open());

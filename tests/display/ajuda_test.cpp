@@ -56,8 +56,8 @@ class AjudaNaTela : public testsupport::MenuFixture {
         tela::CaixasNaTela caixas;
         tela::TecladoDoServidor teclado;
         tela::tecla(menu, Qt::Key_F1);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return feito(caixas.textos) && !QApplication::activeModalWidget(); },
-                                    10000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return feito(caixas.textos) && !QApplication::activeModalWidget(); }, 10000));
         return caixas.textos;
     }
 
@@ -70,9 +70,10 @@ class AjudaNaTela : public testsupport::MenuFixture {
 // (it notes the address it was given): the page goes to it, and no box comes up.
 TEST_F(AjudaNaTela, F1SaysWhenNoProgramOpensTheManualAndOtherwiseHandsItThePage) {
     const QString pagina = folder.path() + QStringLiteral("/Manual/index.htm");
-    EXPECT_EQ(f1([](const QStringList& caixas) { return !caixas.isEmpty(); }), QStringList{QStringLiteral("Não foi possível abrir o manual de preenchimento: nenhum programa "
-                                               "deste computador abre a página \"%1\".")
-                                    .arg(QDir::toNativeSeparators(pagina))});
+    EXPECT_EQ(f1([](const QStringList& caixas) { return !caixas.isEmpty(); }),
+              QStringList{QStringLiteral("Não foi possível abrir o manual de preenchimento: nenhum programa "
+                                         "deste computador abre a página \"%1\".")
+                              .arg(QDir::toNativeSeparators(pagina))});
 
     const QString anotado = programas.filePath(QStringLiteral("aberto.txt"));
     {
@@ -81,7 +82,8 @@ TEST_F(AjudaNaTela, F1SaysWhenNoProgramOpensTheManualAndOtherwiseHandsItThePage)
         abridor.write("#!/bin/sh\nprintf '%s\\n' \"$1\" > \"" + QFile::encodeName(anotado) + "\"\n");
         abridor.close();
         ASSERT_TRUE(abridor.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                           QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther));
+                                           QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                           QFileDevice::ExeOther));
     }
     EXPECT_EQ(f1([&](const QStringList&) { return QFileInfo(anotado).size() > 0; }), QStringList());
     QFile f(anotado);

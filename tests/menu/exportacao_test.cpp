@@ -437,16 +437,18 @@ TEST_F(ExportacaoTest, APipeAtTheFilesNameIsRefusedInWordsWithoutWaiting) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(canal).constData(), 0666), 0);
     escolher(1);
     const QString achado = testsupport::executarEmFilho({-1, false, 60}, [&] { return exportarEVer(); });
-    EXPECT_EQ(achado.toStdString(),
-              (QLatin1Char('"') + canal +
-               QStringLiteral("\" não é um arquivo comum (é um dispositivo, um canal ou outro objeto do sistema) e "
-                              "não pode ser lido nem gravado."))
-                  .toStdString());
+    EXPECT_EQ(
+        achado.toStdString(),
+        (QLatin1Char('"') + canal +
+         QStringLiteral("\" não é um arquivo comum (é um dispositivo, um canal ou outro objeto do sistema) e "
+                        "não pode ser lido nem gravado."))
+            .toStdString());
     EXPECT_EQ(db->situacao(123, 45), Value(qint64(1)));
     struct stat st {};
     ASSERT_EQ(::lstat(QFile::encodeName(canal).constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
-    EXPECT_TRUE(QDir(destino.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".vtq-")).isEmpty());
+    EXPECT_TRUE(
+        QDir(destino.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".vtq-")).isEmpty());
 }
 
 // The transfer file's name is a symbolic link into another folder: the export writes the file

@@ -343,8 +343,9 @@ TEST_F(MainMenuTest, HelpSaysWhenNoProgramOpensTheManualsPage) {
         f.write("<html></html>");
     }
     const auto palavras = [&](const char* page) {
-        return QStringLiteral("Não foi possível abrir o manual de preenchimento: nenhum programa deste computador "
-                              "abre a página \"%1\".")
+        return QStringLiteral(
+                   "Não foi possível abrir o manual de preenchimento: nenhum programa deste computador "
+                   "abre a página \"%1\".")
             .arg(QDir::toNativeSeparators(folder.path() + "/" + page));
     };
     ui::setHelpHandler([](const QString& topic) { Mostrar_Ajuda(topic); });
@@ -368,7 +369,11 @@ TEST_F(MainMenuTest, HelpSaysWhenNoProgramOpensTheManualsPage) {
         const char* nome;
         sys::UrlOpener opener;
     } openers[] = {
-        {"the desktop's opener refuses", [&](const QUrl& u) { asked << u; return false; }},
+        {"the desktop's opener refuses",
+         [&](const QUrl& u) {
+             asked << u;
+             return false;
+         }},
         {"no desktop to ask", nullptr},
     };
     for (const auto& o : openers) {

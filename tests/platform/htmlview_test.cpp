@@ -31,8 +31,11 @@ TEST(PaginaLocal, APipeAsAPageOrAsAnImageIsNeverWaitedOn) {
         QStringList visto;
         ui::HtmlView view(nullptr, QStringLiteral("web"));
         visto << (view.Navigate(pagina) ? QStringLiteral("página lida") : QStringLiteral("página não lida"));
-        visto << (view.toPlainText().contains(QStringLiteral("Olá")) ? QStringLiteral("Olá") : view.toPlainText());
-        visto << (view.document()->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("canal.png"))).isNull()
+        visto << (view.toPlainText().contains(QStringLiteral("Olá")) ? QStringLiteral("Olá")
+                                                                     : view.toPlainText());
+        visto << (view.document()
+                          ->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("canal.png")))
+                          .isNull()
                       ? QStringLiteral("sem imagem")
                       : QStringLiteral("imagem"));
         visto << (view.Navigate(canal) ? QStringLiteral("canal lido") : QStringLiteral("canal não lido"));

@@ -171,7 +171,8 @@ TEST_F(SystemTest, ASettingsFileThatIsNoOrdinaryFileReadsAsTheDefaultsAndRefuses
         std::function<bool()> preparar;
         sys::FileFault falha;
     } casos[] = {
-        {"pipe", [&] { return ::mkfifo(QFile::encodeName(conf).constData(), 0666) == 0; }, sys::FileFault::NotOrdinary},
+        {"pipe", [&] { return ::mkfifo(QFile::encodeName(conf).constData(), 0666) == 0; },
+         sys::FileFault::NotOrdinary},
         {"folder", [&] { return QDir().mkpath(conf + QStringLiteral("/dentro")); }, sys::FileFault::Folder},
     };
     for (const auto& c : casos) {
@@ -187,8 +188,9 @@ TEST_F(SystemTest, ASettingsFileThatIsNoOrdinaryFileReadsAsTheDefaultsAndRefuses
                 sys::setSetting(QStringLiteral("DatabasePassword"), QStringLiteral("segredo"));
                 visto << QStringLiteral("gravado");
             } catch (const sys::FileError& e) {
-                visto << (e.fault == c.falha && e.path == conf ? QStringLiteral("recusado")
-                                                               : QStringLiteral("falha %1 em %2").arg(int(e.fault)).arg(e.path));
+                visto << (e.fault == c.falha && e.path == conf
+                              ? QStringLiteral("recusado")
+                              : QStringLiteral("falha %1 em %2").arg(int(e.fault)).arg(e.path));
             }
             return visto.join(QLatin1Char('|'));
         });

@@ -265,13 +265,15 @@ TEST_F(GravacaoInteira, AnEntryAnotherUserPutsAtTheNameMeanwhileIsToldAsSuch) {
         QString palavras;
     } casos[] = {
         {"another user's link", [&] { return testsupport::linkDe(banco, arquivo, kOutroUsuario); },
-         QStringLiteral("O arquivo %1 é um link simbólico que outro usuário criou numa pasta aberta a todos. Por "
-                        "segurança, o link não foi seguido e nada foi gravado. Escolha outra pasta.")
+         QStringLiteral(
+             "O arquivo %1 é um link simbólico que outro usuário criou numa pasta aberta a todos. Por "
+             "segurança, o link não foi seguido e nada foi gravado. Escolha outra pasta.")
              .arg(citado)},
         {"another user's file open to all",
          [&] {
              QFile f(arquivo);
-             return f.open(QIODevice::WriteOnly) && f.write("do outro") == 8 && f.setPermissions(QFileDevice::Permissions(0x6666)) &&
+             return f.open(QIODevice::WriteOnly) && f.write("do outro") == 8 &&
+                    f.setPermissions(QFileDevice::Permissions(0x6666)) &&
                     ::chown(nomeC(arquivo).constData(), kOutroUsuario, kOutroGrupo) == 0;
          },
          QStringLiteral("O arquivo %1 pertence a outro usuário, numa pasta aberta a todos, e não pode ser "
@@ -287,7 +289,8 @@ TEST_F(GravacaoInteira, AnEntryAnotherUserPutsAtTheNameMeanwhileIsToldAsSuch) {
             // The user's steps as "nobody" (the superuser's rights left aside, so the folder's rule
             // holds); the other user's entry made meanwhile with the superuser's.
             const auto comoNinguem = [&] {
-                return ::setgroups(0, nullptr) == 0 && ::setegid(grupoNinguem) == 0 && ::seteuid(ninguem) == 0;
+                return ::setgroups(0, nullptr) == 0 && ::setegid(grupoNinguem) == 0 &&
+                       ::seteuid(ninguem) == 0;
             };
             if (!comoNinguem()) return QStringLiteral("não foi possível passar ao usuário nobody");
             try {
