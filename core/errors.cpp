@@ -8,17 +8,44 @@
 #include "platform/runtime.h"
 #include "platform/system.h"
 
+#include <optional>
+
 void (*gPausaEscrita)(PontoEscrita) = nullptr;
 
 namespace {
-// Engine transaction level of the innermost writer running, 0 when none.
+// Engine transaction levels of the innermost and of the outermost writer running, 0 when none.
 int nivelEscritor = 0;
+int nivelPrimeiroEscritor = 0;
 
-void rollbackIfOpen() {
-    if (gTransacao == kInicioTransacao) {
-        dao::DBEngine().Rollback();
-        gTransacao.clear();
+// Ends every transaction still open, before the handler's box: no lock of the file is held while
+// the box waits for the user (another program saving into the database would wait, then give up).
+// The writers' levels are undone, all or nothing (a writer running the failed one commits nothing
+// either: gHouveErro); the levels below them (reads, or writes a batch already holds, as the
+// sweep's) are committed, so that what they hold is kept, as the sweep keeps it before its own
+// boxes. A commit that fails leaves nothing open; its error is returned.
+std::optional<ErrorInfo> encerrarTransacoes() {
+    dao::Engine& engine = dao::DBEngine();
+    const int escritor = nivelPrimeiroEscritor > 0 ? nivelPrimeiroEscritor : engine.transactionLevel() + 1;
+    while (engine.transactionLevel() >= escritor && engine.transactionLevel() > 0)
+        engine.Rollback();
+    gTransacao.clear();
+    try {
+        while (engine.transactionLevel() > 0)
+            engine.CommitTrans();
+    } catch (...) {
+        const ErrorInfo falha = ErrorInfo::current();
+        while (engine.transactionLevel() > 0)
+            engine.Rollback();
+        return falha;
     }
+    return std::nullopt;
+}
+
+// Undoes every level: the disk refused a write, or another program held the file past the wait.
+void desfazerTransacoes() {
+    while (dao::DBEngine().transactionLevel() > 0)
+        dao::DBEngine().Rollback();
+    gTransacao.clear();
 }
 } // namespace
 
@@ -52,36 +79,43 @@ bool Mensagem_Erro(long number, const QString& description) {
 
 void Tratar_Erro(const ErrorInfo& err) {
     gHouveErro = true;
-    if (!err.arquivo.isEmpty()) {
-        // A file the system refused: told in words, and the operation stops.
-        gRetomar = false;
-        rollbackIfOpen();
-        ui::setMousePointer(ui::vbDefault);
-        ui::MsgBox(err.arquivo, ui::vbCritical, QStringLiteral("VTQ"));
-        return;
-    }
-    if (err.source.contains(QLatin1String("DAO"), Qt::CaseInsensitive) && dao::isWriteRefused(err.number)) {
+    const bool doBanco = err.source.contains(QLatin1String("DAO"), Qt::CaseInsensitive);
+    if (err.arquivo.isEmpty() && doBanco && dao::isWriteRefused(err.number)) {
         // The disk refused a write of the database, or another program held it past the wait:
         // nothing of the writer is kept (every level is undone, which also puts the file back as
         // it was), and the user is told why in words.
         gRetomar = false;
-        while (dao::DBEngine().transactionLevel() > 0)
-            dao::DBEngine().Rollback();
-        gTransacao.clear();
+        desfazerTransacoes();
         ui::setMousePointer(ui::vbDefault);
         ui::MsgBox(Causa_Falha_Gravacao(err.number) + QStringLiteral(" Nada foi salvo."), ui::vbExclamation,
                    QStringLiteral("VTQ"));
         return;
     }
-    if (err.source.contains(QLatin1String("DAO"), Qt::CaseInsensitive)) {
-        // The engine's first error describes the failure. An error raised outside the engine (no
-        // connection at all) is not in its collection, which may still hold an earlier failure:
-        // then the error itself is shown.
+    // The engine's first error describes a database failure; it is taken before the transactions
+    // end. An error raised outside the engine (no connection at all) is not in its collection,
+    // which may still hold an earlier failure: then the error itself is shown.
+    dao::ErrorItem doMotor{err.number, err.source, err.description};
+    if (doBanco) {
         const auto& errors = dao::DBEngine().Errors();
-        const bool doMotor = !errors.isEmpty() && errors.first().number == err.number;
-        const dao::ErrorItem e = doMotor ? errors.first() : dao::ErrorItem{err.number, err.source, err.description};
+        if (!errors.isEmpty() && errors.first().number == err.number) doMotor = errors.first();
+    }
+    // No box waits with a transaction open. Where even keeping what was held failed, that is told
+    // first (its own box), and the operation stops.
+    bool parar = false;
+    if (const std::optional<ErrorInfo> falha = encerrarTransacoes()) {
+        Tratar_Erro(*falha);
+        parar = true;
+    }
+    if (!err.arquivo.isEmpty()) {
+        // A file the system refused: told in words, and the operation stops.
+        gRetomar = false;
+        ui::setMousePointer(ui::vbDefault);
+        ui::MsgBox(err.arquivo, ui::vbCritical, QStringLiteral("VTQ"));
+        return;
+    }
+    if (doBanco) {
         QString explanation;
-        const QString& d = e.description;
+        const QString& d = doMotor.description;
         if (d.contains(QLatin1String("unique index"), Qt::CaseInsensitive) ||
             d.contains(QLatin1String("PRIMARY KEY"), Qt::CaseInsensitive))
             explanation = QStringLiteral("Tentativa de inserir um registro já existente.");
@@ -91,22 +125,16 @@ void Tratar_Erro(const ErrorInfo& err) {
             explanation = QStringLiteral("Tentativa de inserir um registro que não possui um registro mestre correspondente.");
         else
             explanation = QStringLiteral("Ocorreu um erro não previsto de DAO.");
-        ui::MsgBox(explanation + QStringLiteral("\r\n\r\n") + QString::number(e.number) + QStringLiteral(":") + d,
-                   ui::vbExclamation, QStringLiteral("-Fonte : ") + e.source);
+        ui::MsgBox(explanation + QStringLiteral("\r\n\r\n") + QString::number(doMotor.number) +
+                       QStringLiteral(":") + d,
+                   ui::vbExclamation, QStringLiteral("-Fonte : ") + doMotor.source);
         gRetomar = false;
-        rollbackIfOpen();
         ui::setMousePointer(ui::vbDefault);
         return;
     }
-    if (Mensagem_Erro(err.number, err.description)) {
-        ui::setMousePointer(ui::vbDefault);
-        gRetomar = false;
-        rollbackIfOpen();
-    } else {
-        rollbackIfOpen();
-        ui::setMousePointer(ui::vbDefault);
-        gRetomar = true;
-    }
+    const bool abandonar = Mensagem_Erro(err.number, err.description);
+    ui::setMousePointer(ui::vbDefault);
+    gRetomar = !abandonar && !parar;
 }
 
 bool Trap::operator()(const std::function<void()>& step) {
@@ -136,6 +164,7 @@ int exigirGravavel(int nivel) {
 Transacao::Transacao()
     : nivelAnterior_(exigirGravavel(nivelEscritor)), transacao_(gBanco && gBanco->isOpen() ? gBanco.get() : nullptr) {
     nivelEscritor = transacao_.level();
+    if (nivelAnterior_ == 0) nivelPrimeiroEscritor = nivelEscritor;
     gTransacao = kInicioTransacao;
 }
 
@@ -143,6 +172,7 @@ Transacao::~Transacao() {
     // Nothing of this writer stays half-written.
     transacao_.rollback();
     nivelEscritor = nivelAnterior_;
+    if (nivelAnterior_ == 0) nivelPrimeiroEscritor = 0;
     // The transaction of a writer running this one is still open.
     if (nivelAnterior_ > 0 && dao::DBEngine().transactionLevel() >= nivelAnterior_)
         gTransacao = kInicioTransacao;

@@ -31,8 +31,11 @@ struct ErrorInfo {
 };
 
 // Shows the message of the error (a file's failure in the user's words, else the box to note the
-// number), rolls back an open writer's transaction, resets the mouse
-// pointer and sets gRetomar (true = go on with the next statement) and gHouveErro.
+// number), resets the mouse pointer and sets gRetomar (true = go on with the next statement) and
+// gHouveErro. No box waits with a transaction open, so that no lock of the database is held while
+// the user reads it: before the box, the writers' transactions are rolled back (all of them: a
+// writer running the failed one commits nothing either) and the transactions below them, that
+// only read or that hold what a batch already wrote, are committed.
 void Tratar_Erro(const ErrorInfo& err);
 // The box of an error that did not come from the database; true = abandon the operation.
 bool Mensagem_Erro(long number, const QString& description);

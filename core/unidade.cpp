@@ -139,6 +139,11 @@ QString Mensagem_Unidade(const std::exception& erro) {
                        "todos. Por segurança, o link não foi seguido e nada foi gravado. Escolha "
                        "outra pasta.")
                 .arg(arquivo);
+        case sys::FileFault::OthersFile:
+            return QStringLiteral(
+                       "O arquivo %1 pertence a outro usuário, numa pasta aberta a todos, e não pode ser "
+                       "substituído. Nada foi gravado. Escolha outra pasta.")
+                .arg(arquivo);
         case sys::FileFault::Other:
             return mensagemGeral(*f);
         default:

@@ -982,6 +982,7 @@ void Engine::BeginTrans(Database* writer) {
         throw;
     }
     level_ = level;
+    if (level == 1) ++serial_;
 }
 
 void Engine::CommitTrans() {
@@ -1041,6 +1042,7 @@ Transaction::Transaction(Database* writer) {
     Engine& engine = Engine::instance();
     engine.BeginTrans(writer);
     level_ = engine.transactionLevel();
+    serial_ = engine.transactionSerial();
 }
 
 Transaction::~Transaction() {
@@ -1048,7 +1050,8 @@ Transaction::~Transaction() {
 }
 
 bool Transaction::open() const {
-    return level_ > 0 && Engine::instance().transactionLevel() >= level_;
+    const Engine& engine = Engine::instance();
+    return level_ > 0 && engine.transactionLevel() >= level_ && engine.transactionSerial() == serial_;
 }
 
 bool Transaction::alive() const {

@@ -232,6 +232,8 @@ public:
     // Rolling back with no open transaction does nothing.
     void Rollback();
     int transactionLevel() const { return level_; }
+    // Counts the outermost transactions begun: a level belongs to the one open when it began.
+    quint64 transactionSerial() const { return serial_; }
     // A transaction is open and the database has ended it on none of the connections.
     bool transactionAlive() const;
 
@@ -252,6 +254,7 @@ private:
     QList<Database*> open_;
     QList<ErrorItem> errors_;
     int level_ = 0;
+    quint64 serial_ = 0;
 };
 
 inline Engine& DBEngine() { return Engine::instance(); }
@@ -272,7 +275,8 @@ public:
 
     // Still open at its level and not ended by the database.
     bool alive() const;
-    // Whether its level is still counted by the engine (committed or undone levels are not).
+    // Whether its level is still counted by the engine (committed or undone levels are not, nor
+    // is the same level of a transaction begun after this one's ended).
     bool open() const;
     void commit();
     // Undoes this level and every level inside it; nothing when already closed.
@@ -281,6 +285,7 @@ public:
 
 private:
     int level_ = 0;
+    quint64 serial_ = 0;
 };
 
 } // namespace dao

@@ -1,6 +1,7 @@
 #include "platform/htmlview.h"
 
-#include <QFile>
+#include "platform/system.h"
+
 #include <QFileInfo>
 #include <QTextDocument>
 #include <QUrl>
@@ -13,9 +14,11 @@ namespace {
 QVariant localResource(const QUrl& base, const QUrl& name) {
     const QUrl url = base.resolved(name);
     if (!url.isLocalFile()) return {};
-    QFile f(url.toLocalFile());
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
+    try {
+        return sys::readWholeFile(url.toLocalFile());
+    } catch (const sys::FileError&) {
+        return {};
+    }
 }
 
 // A document that loads its images and style sheets only from local files.
@@ -30,9 +33,11 @@ class LocalDocument : public QTextDocument {
 };
 
 bool readPage(const QString& path, QString& html) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    html = QString::fromUtf8(f.readAll());
+    try {
+        html = QString::fromUtf8(sys::readWholeFile(path));
+    } catch (const sys::FileError&) {
+        return false;
+    }
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include <climits>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -110,12 +111,18 @@ const IniFile& loadIni(const QString& path) {
     fresh.exists = exists;
     fresh.size = exists ? fi.size() : 0;
     fresh.modified = exists ? fi.lastModified() : QDateTime();
+    bool lido = false;
     if (exists) {
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly)) parseIni(decodeText(f.readAll()), fresh);
-    } else if (path == iniFile()) {
-        parseIni(QString::fromLatin1(kDefaultIni), fresh);
+        // Read without waiting on it: a pipe, a device or a folder at the name is refused at once.
+        try {
+            parseIni(decodeText(readWholeFile(path)), fresh);
+            lido = true;
+        } catch (const FileError&) {
+            // A store that cannot be read reads as its defaults, as a missing one does; a write
+            // tells the user why.
+        }
     }
+    if (!lido && path == iniFile()) parseIni(QString::fromLatin1(kDefaultIni), fresh);
     cached = fresh;
     return cached;
 }
@@ -123,12 +130,18 @@ const IniFile& loadIni(const QString& path) {
 // Rewrites one key of the store, keeping every other line as it is. A null value deletes it.
 void writeIniValue(const QString& section, const QString& key, const QString& value) {
     const QString path = iniFile();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    // The name is checked before anything is read (a pipe or a device there is refused), and the
+    // store is read without waiting on it; one that cannot be read is not replaced, so that no
+    // line of it is lost.
+    WholeFile file(path);
     QString text;
-    QFile in(path);
-    if (in.open(QIODevice::ReadOnly))
-        text = decodeText(in.readAll());
-    else
+    try {
+        text = decodeText(readWholeFile(path));
+    } catch (const FileError& e) {
+        if (e.systemError != ENOENT) throw;
         text = QString::fromLatin1(kDefaultIni);
+    }
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
 
@@ -160,8 +173,8 @@ void writeIniValue(const QString& section, const QString& key, const QString& va
     } else {
         lines << QLatin1Char('[') + section + QLatin1Char(']') << entry;
     }
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    writeWholeFile(path, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    file.commit();
     iniCache().remove(path);
 }
 
@@ -262,50 +275,86 @@ void resetLocaleInfo() {
 // ---- Settings ----
 
 namespace {
+QString gSettingsFile; // "" for the per-user settings
+
 std::unique_ptr<QSettings>& settingsStore() {
     static std::unique_ptr<QSettings> s;
     return s;
 }
-QSettings& settings() {
+
+// The file the settings are kept in: the per-user one (NativeFormat on this system) or a test's.
+QString settingsPath() {
+    if (!gSettingsFile.isEmpty()) return gSettingsFile;
+    static const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                                QStringLiteral("/Trelvisa/VTQ.conf");
+    return path;
+}
+
+// The refusal of a settings file that is no ordinary file (a pipe, a device, a folder): QSettings
+// would open it and wait on a pipe for ever. Such a store reads as empty (every default) and
+// refuses to be written; it is looked at again each time, until an ordinary file (or nothing)
+// stands at the name.
+std::optional<FileError> settingsRefused() {
+    struct stat st {};
+    if (::stat(QFile::encodeName(settingsPath()).constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return std::nullopt;
+    return FileError(S_ISDIR(st.st_mode) ? FileFault::Folder : FileFault::NotOrdinary, rt::errPathFileAccess,
+                     settingsPath());
+}
+
+// The store, or nullptr while the settings file is refused.
+QSettings* settings() {
     auto& s = settingsStore();
-    if (!s)
-        s = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                        QStringLiteral("Trelvisa"), QStringLiteral("VTQ"));
+    if (!s) {
+        if (settingsRefused()) return nullptr;
+        if (gSettingsFile.isEmpty())
+            s = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                            QStringLiteral("Trelvisa"), QStringLiteral("VTQ"));
+        else
+            s = std::make_unique<QSettings>(gSettingsFile, QSettings::IniFormat);
+    }
+    return s.get();
+}
+
+// The store to be written; a refused settings file raises its FileError.
+QSettings& writableSettings() {
+    QSettings* s = settings();
+    if (!s) throw *settingsRefused();
     return *s;
 }
 } // namespace
 
 QVariant setting(const QString& key, const QVariant& def) {
-    return settings().value(key, def);
+    QSettings* s = settings();
+    return s ? s->value(key, def) : def;
 }
 
 namespace {
 // Writes the settings out now; a store that could not be written raises its file error.
 void syncSettings() {
+    QSettings& s = writableSettings();
     errno = 0;
-    settings().sync();
-    if (settings().status() == QSettings::AccessError)
+    s.sync();
+    if (s.status() == QSettings::AccessError)
         throw fileError(errno != 0 ? fileErrorNumber(errno) : int(rt::errPathFileAccess));
 }
 } // namespace
 
 void setSetting(const QString& key, const QVariant& value) {
-    settings().setValue(key, value);
+    writableSettings().setValue(key, value);
     syncSettings();
 }
 
 void removeSetting(const QString& key) {
-    settings().remove(key);
+    writableSettings().remove(key);
     syncSettings();
 }
 
 void setSettingsFile(const QString& path) {
     auto& s = settingsStore();
     if (s) s->sync();
-    if (path.isEmpty())
-        s.reset();
-    else
-        s = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    s.reset();
+    gSettingsFile = path;
 }
 
 QString databasePassword() {
@@ -396,7 +445,7 @@ QString helpPage(const QString& fileAndTopic) {
     if (topic.isEmpty()) {
         for (const char* index : {"index.htm", "index.html", "default.htm", "default.html"}) {
             const QString p = pages.isEmpty() ? QString() : findEntry(pages, QString::fromLatin1(index));
-            if (!p.isEmpty()) return p;
+            if (!p.isEmpty() && QFileInfo(p).isFile()) return p;
         }
         return {};
     }
@@ -701,6 +750,22 @@ int openProvisional(int folder, const QString& path, QByteArray& temp) {
     }
 }
 
+// The failure of the rename that gives the file its name. In a folder every user may write that
+// has the sticky bit, only the owner of an entry (or of the folder) may replace it: a refusal there
+// means that another user's entry took the name meanwhile, and is told as such.
+FileError renameFailure(int folder, const QByteArray& name, const QString& path, int errnoValue) {
+    if (errnoValue == EPERM || errnoValue == EACCES) {
+        struct stat dir {};
+        struct stat st {};
+        const mode_t openToAll = S_ISVTX | S_IWOTH;
+        if (::fstat(folder, &dir) == 0 && (dir.st_mode & openToAll) == openToAll &&
+            ::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_uid != ::geteuid())
+            return FileError(S_ISLNK(st.st_mode) ? FileFault::LinkRefused : FileFault::OthersFile,
+                             rt::errPermissionDenied, path, errnoValue);
+    }
+    return fileFailure(path, errnoValue);
+}
+
 } // namespace
 
 void writeAll(int fd, const QByteArray& data) {
@@ -783,7 +848,7 @@ void WholeFile::commit() {
     if (temp_.isEmpty() || committed_) return;
     errno = 0;
     if (::renameat(folder_, temp_.constData(), folder_, name_.constData()) != 0)
-        throw fileFailure(path_, errno);
+        throw renameFailure(folder_, name_, path_, errno);
     committed_ = true;
     // The new name itself reaches the disk.
     const int dfd = ::openat(folder_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

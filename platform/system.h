@@ -21,14 +21,17 @@ namespace sys {
 //   [intl]
 //   sDecimal=,
 //   sThousand=.
-// Section and key names ignore letter case; values lose surrounding blanks and quotes.
+// Section and key names ignore letter case; values lose surrounding blanks and quotes. The file is
+// read without ever waiting on it: one that cannot be read (a pipe, a device, a folder, a file the
+// user may not read) reads as the content above, as a missing one does.
 
 // The value of key in section, or def when the key is missing. fileName "WIN.INI" (or empty)
 // is the store above; another bare name is a file beside it; a path is used as it is.
 QString GetPrivateProfileString(const QString& section, const QString& key, const QString& def,
                                 const QString& fileName = QStringLiteral("WIN.INI"));
 // Writes (or, with removeIniValue, deletes) a key of the store, creating the file from the
-// content above when it does not exist.
+// content above when it does not exist. A store that cannot be read (a pipe, a device, a folder, a
+// file the user may not read) is not replaced: FileError naming it, raised without waiting.
 void setIniValue(const QString& section, const QString& key, const QString& value);
 void removeIniValue(const QString& section, const QString& key);
 // The store's file; setIniFile("") returns to the per-user file (tests point it elsewhere).
@@ -60,7 +63,9 @@ void setLocaleInfoFailure(int lcType, bool fail = true);
 void resetLocaleInfo();
 
 // ---- Settings (in place of the registry) ----
-// Per-user settings of organisation "Trelvisa", application "VTQ".
+// Per-user settings of organisation "Trelvisa", application "VTQ". A settings file that is no
+// ordinary file (a pipe, a device, a folder) is never opened: it reads as empty (every default),
+// and a write raises FileError naming it.
 QVariant setting(const QString& key, const QVariant& def = QVariant());
 void setSetting(const QString& key, const QVariant& value);
 void removeSetting(const QString& key);
@@ -81,9 +86,10 @@ void setHelpFile(const QString& fileAndTopic);
 QString helpFile();
 // Opens a topic of the manual: "Manual.chm::/00_telainicial.HTM" (relative to the help file's
 // folder, else the program's folder), a full path with a topic, or "" for helpFile(). There is
-// no compiled-help viewer: the topic opens when the page exists in the folder named after the
-// help file ("Manual/00_telainicial.HTM", letter case ignored), else nothing is shown.
-// Returns whether a page was opened.
+// no compiled-help viewer: the topic opens when the page exists, as an ordinary file, in the folder
+// named after the help file ("Manual/00_telainicial.HTM", letter case ignored), else nothing is
+// shown (the page is only looked at here, never opened). Returns whether a page was opened: false
+// also when no program of the desktop took it.
 bool showHelp(const QString& fileAndTopic = QString());
 // The page a help reference resolves to ("" when there is none).
 QString helpPage(const QString& fileAndTopic);
@@ -118,6 +124,7 @@ enum class FileFault {
     FolderRefused, // 70: the folder may not be written (no file can be made there) or entered
     ReadRefused,   // 70: the file may not be read
     LinkRefused,   // 70: a symbolic link another user made in a folder open to all
+    OthersFile,    // 70: another user's file took the name in a folder open to all, and may not be replaced
     Folder,        // 75: a folder stands where the file should be
     NameTooLong,   // 75: a name in the path (the file's own, as a rule) is longer than the system takes
     PathTooLong,   // 75: the whole path is longer than the system takes
@@ -153,7 +160,9 @@ void writeAll(int fd, const QByteArray& data);
 // stays a link; every step works in the folder it found, so a link put in place meanwhile is never
 // followed. An existing file keeps its mode and its group (and its owner, where the system allows:
 // an ordinary user keeps the group only when a member of it); one the user may not write is refused
-// (70), as is a name that stands for no ordinary file. Failures raise FileError naming `path`.
+// (70), as is a name that stands for no ordinary file. A rename the system refuses in a folder open to
+// all with the sticky bit, where another user's entry took the name meanwhile, is that user's link
+// (LinkRefused) or file (OthersFile). Failures raise FileError naming `path`.
 class WholeFile {
   public:
     // Follows the name and checks the file it stands for; nothing is written yet.

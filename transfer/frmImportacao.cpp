@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFrame>
 
+#include <utility>
+
 namespace {
 
 const QString kTitulo = QStringLiteral("VTQ");
@@ -229,6 +231,13 @@ int frmImportacao::Executar_Importacao() {
     barra->Show();
 
     QStringList importados; // the CNPJ of each file imported
+    // The files the database refused, told once the run has ended: no box waits while the run holds
+    // the database (another program saving into it would wait, then give up).
+    QList<std::pair<QString, ErrorInfo>> recusados;
+    const auto dizerRecusados = [&recusados] {
+        for (const auto& [nome, erro] : std::exchange(recusados, {}))
+            mensagemInsercao(nome, erro);
+    };
     try {
         // The clearing and every file in one transaction: a run that imports no file leaves the
         // database as it was.
@@ -249,24 +258,29 @@ int frmImportacao::Executar_Importacao() {
                 // This file alone is undone and the others go on, unless the database ended the
                 // whole run: then nothing of it is kept and the run stops here.
                 const ErrorInfo erro = ErrorInfo::current();
-                ui::setMousePointer(ui::vbDefault);
                 if (dao::isWriteRefused(erro.number)) {
                     // The disk, not the file: the run ends here with nothing of it kept, the
                     // database file put back as it was before the user is told.
                     execucao.abandonar();
+                    ui::setMousePointer(ui::vbDefault);
+                    dizerRecusados();
                     mensagemFalhaBanco(erro);
                     return 0;
                 }
-                mensagemInsercao(nomes[i], erro);
+                recusados.append({nomes[i], erro});
                 if (!execucao.viva()) break;
-                ui::setMousePointer(ui::vbHourglass);
             }
         }
         try {
-            if (!execucao.concluir()) return 0;
-        } catch (...) {
+            const bool concluida = execucao.concluir();
             ui::setMousePointer(ui::vbDefault);
-            mensagemFalhaBanco(ErrorInfo::current());
+            dizerRecusados();
+            if (!concluida) return 0;
+        } catch (...) {
+            const ErrorInfo erro = ErrorInfo::current();
+            ui::setMousePointer(ui::vbDefault);
+            dizerRecusados();
+            mensagemFalhaBanco(erro);
             return 0;
         }
     } catch (...) {

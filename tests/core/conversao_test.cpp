@@ -5,10 +5,16 @@
 #include "platform/runtime.h"
 #include "platform/system.h"
 
+#include "core/unidade.h"
+#include "tests/support/child_process.h"
 #include "tests/support/msgbox_recorder.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -147,6 +153,65 @@ TEST_F(Separadores, ValorNumericoReadsTheLocaleNotation) {
         } catch (const rt::RuntimeError& e) {
             EXPECT_EQ(e.number, rt::errTypeMismatch) << ruim;
         }
+    }
+}
+
+// The per-user win.ini is no ordinary file: a pipe that no program writes (opened to be read, it
+// would wait for a writer for ever), or a folder. The conversions read it as its defaults ("," and
+// "."), at once; writing a key refuses in words naming the file, without waiting either, and leaves
+// what stands at the name as it was. Each case runs in a child with a deadline, so that a wait
+// fails the test.
+TEST_F(Separadores, AWinIniThatIsNoOrdinaryFileReadsAsTheDefaultsAndRefusesAWrite) {
+    const QString ini = sys::iniFile();
+    const QString citado = QLatin1Char('"') + ini + QLatin1Char('"');
+    const struct {
+        const char* nome;
+        std::function<bool()> preparar;
+        QString palavras; // of a write
+    } casos[] = {
+        {"pipe", [&] { return ::mkfifo(QFile::encodeName(ini).constData(), 0666) == 0; },
+         citado +
+             QStringLiteral(" não é um arquivo comum (é um dispositivo, um canal ou outro objeto do sistema) "
+                            "e não pode ser lido nem gravado.")},
+        {"folder", [&] { return QDir().mkpath(ini + QStringLiteral("/dentro")); },
+         QStringLiteral(
+             "Existe uma pasta com o nome do arquivo %1: o arquivo não pode ser gravado nem lido ali.")
+             .arg(citado)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(c.preparar());
+        sys::setIniFile(ini); // read anew
+        const QString achado = testsupport::executarEmFilho({-1, false, 30}, [&] {
+            QStringList visto;
+            visto << rt::Str(vtq::Value(1234.5)) << Valor_SQL(vtq::Value("1.234,56"))
+                  << Ler_Ini(QStringLiteral("INTL"), QStringLiteral("sDecimal"), QStringLiteral("WIN.INI"));
+            for (const auto& gravar : std::initializer_list<std::function<void()>>{
+                     [] {
+                         sys::setIniValue(QStringLiteral("INTL"), QStringLiteral("sDecimal"),
+                                          QStringLiteral("."));
+                     },
+                     [] { sys::removeIniValue(QStringLiteral("INTL"), QStringLiteral("sThousand")); }}) {
+                try {
+                    gravar();
+                    visto << QStringLiteral("gravado");
+                } catch (const std::exception& e) {
+                    visto << Mensagem_Unidade(e);
+                }
+            }
+            return visto.join(QLatin1Char('\n'));
+        });
+        EXPECT_EQ(achado.toStdString(), QStringList({QStringLiteral("1234,5"), QStringLiteral("1234.56"),
+                                                     QStringLiteral(","), c.palavras, c.palavras})
+                                            .join(QLatin1Char('\n'))
+                                            .toStdString());
+        const QFileInfo depois(ini);
+        EXPECT_TRUE(depois.exists() && !depois.isFile()) << "what stood at the name was replaced";
+        EXPECT_TRUE(QDir(depois.path()).entryList(QDir::Hidden | QDir::Files).filter(".vtq-").isEmpty());
+        if (depois.isDir())
+            QDir(ini).removeRecursively();
+        else
+            QFile::remove(ini);
     }
 }
 

@@ -91,6 +91,79 @@ TEST_F(ErrorsTest, WriterDatabaseErrorsShowTheirExplanationAndWriteNothing) {
     EXPECT_EQ(dao::DBEngine().Errors().value(0).number, dao::errFieldTooSmall);
 }
 
+// Every box of the handler waits with no transaction open, so that another program may write the
+// database meanwhile: a writer's (nested in another) is undone before the box, whatever the error;
+// one that only holds what a batch already wrote is committed first, keeping it.
+TEST_F(ErrorsTest, EveryBoxOfTheHandlerWaitsWithNoTransactionOpen) {
+    struct NivelNaCaixa : MsgBoxRecorder {
+        int msgBox(const QString& prompt, int style, const QString& title) override {
+            niveis << dao::DBEngine().transactionLevel();
+            return MsgBoxRecorder::msgBox(prompt, style, title);
+        }
+        QList<int> niveis;
+    };
+    const auto escritorAninhado = [&](const std::function<void()>& falha) {
+        return Executar_Transacao([&] {
+            Executar("INSERT INTO MESTRE (NMUNCP, NSEQNC) VALUES (?, ?)", {2, 2.0});
+            Executar_Transacao([&] {
+                Executar("INSERT INTO MESTRE (NMUNCP, NSEQNC) VALUES (?, ?)", {3, 3.0});
+                falha();
+            });
+            Executar("INSERT INTO MESTRE (NMUNCP, NSEQNC) VALUES (?, ?)", {4, 4.0});
+        });
+    };
+    const struct {
+        const char* nome;
+        std::function<bool()> executar; // whether it committed
+        int linhas;                     // in MESTRE afterwards
+    } casos[] = {
+        {"a database error in a writer inside another",
+         [&] {
+             return escritorAninhado([] {
+                 Executar("INSERT INTO MESTRE (NMUNCP, NSEQNC) VALUES (?, ?)", {1, 1.0});
+             });
+         },
+         1},
+        {"a file's failure in a writer inside another",
+         [&] {
+             return escritorAninhado([] {
+                 throw sys::FileError(sys::FileFault::Full, 61, QStringLiteral("/tmp/x.TXT"), ENOSPC);
+             });
+         },
+         1},
+        {"another error, the user going on",
+         [&] {
+             return escritorAninhado(
+                 [] { throw rt::RuntimeError(5, QStringLiteral("Invalid procedure call")); });
+         },
+         1},
+        {"a database error under a batch holding a writer's rows",
+         [&] {
+             dao::Transaction lote(gBanco.get());
+             const bool escrito = Executar_Transacao([&] {
+                 Executar("INSERT INTO MESTRE (NMUNCP, NSEQNC) VALUES (?, ?)", {6, 6.0});
+             });
+             Trap trap;
+             trap([&] { gBanco->OpenRecordset("SELECT * FROM NENHUMA"); });
+             EXPECT_FALSE(lote.open());
+             return escrito;
+         },
+         2},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        gBanco->Execute("DELETE FROM MESTRE WHERE NMUNCP <> 1");
+        NivelNaCaixa caixas;
+        caixas.answer(ui::vbOK);
+        const bool gravou = c.executar();
+        EXPECT_EQ(caixas.niveis, QList<int>{0});
+        EXPECT_EQ(gravou, c.linhas == 2);
+        EXPECT_EQ(count("MESTRE"), c.linhas);
+        EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
+        EXPECT_TRUE(gTransacao.isEmpty());
+    }
+}
+
 TEST_F(ErrorsTest, WriterCommitsWhenEveryStatementSucceeds) {
     MsgBoxRecorder rec;
     ui::setMousePointer(ui::vbDefault);
@@ -161,7 +234,10 @@ TEST_F(ErrorsTest, WriterInsideAnotherIsPartOfItsTransaction) {
                 Executar("INSERT INTO DETALHE (NMUNCP, NSEQNC, NITEM) VALUES (?, ?, ?)", {8, 8.0, 1});
                 if (innerFails) Executar("INSERT INTO MESTRE (NMUNCP, NSEQNC) VALUES (?, ?)", {1, 1.0});
             });
-            EXPECT_EQ(gTransacao, kInicioTransacao); // the outer transaction is still open
+            // The outer transaction is still open, unless the inner writer failed: then both were
+            // undone before the error's box, so that no lock is held while it waits.
+            EXPECT_EQ(gTransacao, innerFails ? QString() : kInicioTransacao);
+            EXPECT_EQ(dao::DBEngine().transactionLevel(), innerFails ? 0 : 1);
             Executar("INSERT INTO DETALHE (NMUNCP, NSEQNC, NITEM) VALUES (?, ?, ?)", {8, 8.0, 2});
         });
         EXPECT_EQ(ok, !innerFails);

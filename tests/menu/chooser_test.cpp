@@ -754,6 +754,68 @@ TEST_F(ChooserTest, TelaInicialCommitsIntoTheFileBeforeEachBox) {
     EXPECT_EQ(db->situacao(1, 2).toLongLong(), 0);
 }
 
+// While an error box of the sweep waits, another program saves into VTQ.MDB (the user leaves the
+// box up and the other program goes on working): its save goes through, as it does behind the
+// sweep's gap boxes, whether the sweep was only reading (a table missing from the database) or had
+// already written a memorial (a memorial without its questionnaire after one whose status it
+// raised, which stays written). Then the sweep stops with the chooser open and nothing left open.
+TEST_F(ChooserTest, TelaInicialsErrorBoxLetsAnotherProgramSave) {
+    struct OutroGravaNaCaixa : ui::MsgBoxHandler {
+        explicit OutroGravaNaCaixa(QString arquivo_) : arquivo(std::move(arquivo_)) {
+            anterior = ui::setMsgBoxHandler(this);
+        }
+        ~OutroGravaNaCaixa() override { ui::setMsgBoxHandler(anterior); }
+        int msgBox(const QString& prompt, int, const QString&) override {
+            perguntas << prompt;
+            gravacoes << OutroPrograma::gravar(
+                arquivo, QStringLiteral("UPDATE EMPRS SET DRAZAOSOCIL = 'Outro programa' WHERE NSEQNC = 1"));
+            return ui::vbOK;
+        }
+        QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
+        QString arquivo;
+        ui::MsgBoxHandler* anterior;
+        QStringList perguntas, gravacoes;
+    };
+    db->memorial(1, 1, "Completa", 0);
+    db->basicos(1, 1);
+    const struct {
+        const char* nome;
+        std::function<void()> preparar;
+        const char* erro;        // in the box
+        qint64 situacaoPrimeiro; // the first memorial's status after the sweep (stored 0)
+    } casos[] = {
+        {"a memorial without its questionnaire after a memorial written",
+         [&] {
+             db->exec("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, ACADST, CSITCA) VALUES "
+                      "(1, 2, 'Sem pedido', ?, 1)",
+                      {QDate(2024, 3, 15)});
+         },
+         "3021:", 1},
+        {"a table missing while reading", [&] { db->exec("DROP TABLE MAQNAEQUPM", {}); }, "MAQNAEQUPM", 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db->exec("UPDATE EMPRS SET CSITCA = 0, DRAZAOSOCIL = 'Completa' WHERE NMUNCP=1 AND NSEQNC=1", {});
+        c.preparar();
+        frmVTQ* w = abrir();
+        {
+            OutroGravaNaCaixa outro(folder.databasePath());
+            w->cmdVoltar_Click();
+            ASSERT_EQ(outro.perguntas.size(), 1);
+            EXPECT_TRUE(outro.perguntas[0].contains(QLatin1String(c.erro)))
+                << outro.perguntas[0].toStdString();
+            EXPECT_EQ(outro.gravacoes[0].toStdString(), "") << "the other program's save was refused";
+        }
+        EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
+        EXPECT_EQ(db->campo("SELECT DRAZAOSOCIL FROM EMPRS WHERE NMUNCP=1 AND NSEQNC=1", {}).toString(),
+                  "Outro programa");
+        EXPECT_EQ(db->situacao(1, 1).toLongLong(), c.situacaoPrimeiro);
+        EXPECT_TRUE(aberta("frmVTQ"));
+        ui::Forms::unloadAll();
+        QApplication::processEvents();
+    }
+}
+
 // ---------------------------------------------------------------- "Tela inicial" and another program
 
 // Memorials the sweep meets, swept once before each test: complete with a stored 0, without its

@@ -428,6 +428,29 @@ TEST_F(ExportacaoTest, ATargetTheUserCannotUseIsNamedAndChangesNothing) {
     EXPECT_TRUE(QDir(funda).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
+// A pipe that no program reads stands at the transfer file's name (opened to be written, it would
+// wait for a reader for ever): the export never waits on it and refuses it in words naming the
+// file; the memorial's status and the pipe are as they were, and nothing else is left in the
+// folder. In a child with a deadline, so that a wait fails the test.
+TEST_F(ExportacaoTest, APipeAtTheFilesNameIsRefusedInWordsWithoutWaiting) {
+    const QString canal = QDir(destino.path()).filePath(kArquivo);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(canal).constData(), 0666), 0);
+    escolher(1);
+    const QString achado = testsupport::executarEmFilho({-1, false, 60}, [&] { return exportarEVer(); });
+    EXPECT_EQ(
+        achado.toStdString(),
+        (QLatin1Char('"') + canal +
+         QStringLiteral("\" não é um arquivo comum (é um dispositivo, um canal ou outro objeto do sistema) e "
+                        "não pode ser lido nem gravado."))
+            .toStdString());
+    EXPECT_EQ(db->situacao(123, 45), Value(qint64(1)));
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(canal).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(
+        QDir(destino.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".vtq-")).isEmpty());
+}
+
 // The transfer file's name is a symbolic link into another folder: the export writes the file
 // the link names, keeping its mode, and the link stays a link.
 TEST_F(ExportacaoTest, AnExportThroughALinkWritesTheFileTheLinkNames) {

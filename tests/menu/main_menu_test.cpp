@@ -330,6 +330,72 @@ TEST_F(MainMenuTest, HelpSaysWhenTheManualIsMissing) {
     sys::setUrlOpener(previous);
 }
 
+// The manual's pages are there, but no program of this computer opens them: the desktop's opener
+// refuses the page, or there is no desktop to ask at all (the platform these tests run on). F1 (from
+// the chooser's list), "A&juda (F1)" and "Manual de Preenchimento" each say so once, naming the page.
+TEST_F(MainMenuTest, HelpSaysWhenNoProgramOpensTheManualsPage) {
+    ProgramFolder folder;
+    MsgBoxRecorder rec;
+    QDir(folder.path()).mkdir("Manual");
+    for (const char* page : {"Manual/00_telainicial.HTM", "Manual/index.htm"}) {
+        QFile f(folder.path() + "/" + page);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<html></html>");
+    }
+    const auto palavras = [&](const char* page) {
+        return QStringLiteral(
+                   "Não foi possível abrir o manual de preenchimento: nenhum programa deste computador "
+                   "abre a página \"%1\".")
+            .arg(QDir::toNativeSeparators(folder.path() + "/" + page));
+    };
+    ui::setHelpHandler([](const QString& topic) { Mostrar_Ajuda(topic); });
+    F1_TelaPrincipal* menu = load();
+    menu->Label3_Click();
+    testsupport::processEvents();
+    auto* chooser = qobject_cast<frmVTQ*>(ui::Forms::loaded("frmVTQ"));
+    auto* frame = qobject_cast<MDIForm1*>(ui::Forms::loaded("MDIForm1"));
+    ASSERT_TRUE(chooser && frame);
+    const std::vector<std::pair<std::function<void()>, QString>> requests = {
+        {[&] {
+             QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+             QApplication::sendEvent(chooser->fgrVTQ, &f1);
+         },
+         palavras("Manual/00_telainicial.HTM")},
+        {[&] { frame->mnuAjuda_Click(); }, palavras("Manual/00_telainicial.HTM")},
+        {[&] { menu->Label16_Click(); }, palavras("Manual/index.htm")},
+    };
+    QList<QUrl> asked;
+    const struct {
+        const char* nome;
+        sys::UrlOpener opener;
+    } openers[] = {
+        {"the desktop's opener refuses",
+         [&](const QUrl& u) {
+             asked << u;
+             return false;
+         }},
+        {"no desktop to ask", nullptr},
+    };
+    for (const auto& o : openers) {
+        SCOPED_TRACE(o.nome);
+        auto previous = sys::setUrlOpener(o.opener);
+        for (const auto& [request, words] : requests) {
+            sys::setHelpFile(sys::AppPath() + "/Manual.chm::/00_telainicial.HTM"); // as the chooser points it
+            rec.clear();
+            rec.answer(ui::vbOK);
+            request();
+            EXPECT_EQ(rec.prompts().join(" | ").toStdString(), words.toStdString());
+            if (!rec.shown().isEmpty()) {
+                EXPECT_EQ(rec.shown().last().style, ui::vbExclamation);
+                EXPECT_EQ(rec.shown().last().title, "VTQ");
+            }
+        }
+        sys::setUrlOpener(previous);
+    }
+    EXPECT_EQ(asked.size(), 3);
+    ui::setHelpHandler(nullptr);
+}
+
 // "A&juda (F1)" sends F1 to the active child, which opens its own topic; the main menu's F1
 // opens the help file as last pointed.
 TEST_F(MainMenuTest, HelpKeyGoesToTheActiveWindow) {

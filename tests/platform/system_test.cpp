@@ -159,6 +159,53 @@ TEST_F(SystemTest, SettingsStoreKeepsValuesAndDefaults) {
     EXPECT_EQ(S(sys::databasePassword()), "");
 }
 
+// The settings file is no ordinary file: a pipe that no program writes (opened to be read, it would
+// wait for a writer for ever), or a folder. Every setting reads as its default, at once; a write is
+// refused with a FileError naming the file, without waiting either; once an ordinary file stands
+// there again, the store is used as before. Each case runs in a child with a deadline, so that a
+// wait fails the test.
+TEST_F(SystemTest, ASettingsFileThatIsNoOrdinaryFileReadsAsTheDefaultsAndRefusesAWrite) {
+    const QString conf = dir_.filePath(QStringLiteral("VTQ.conf"));
+    const struct {
+        const char* nome;
+        std::function<bool()> preparar;
+        sys::FileFault falha;
+    } casos[] = {
+        {"pipe", [&] { return ::mkfifo(QFile::encodeName(conf).constData(), 0666) == 0; },
+         sys::FileFault::NotOrdinary},
+        {"folder", [&] { return QDir().mkpath(conf + QStringLiteral("/dentro")); }, sys::FileFault::Folder},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        sys::setSettingsFile(QString());
+        QFile::remove(conf);
+        ASSERT_TRUE(c.preparar());
+        const QString achado = testsupport::executarEmFilho({-1, false, 30}, [&] {
+            sys::setSettingsFile(conf);
+            QStringList visto;
+            visto << sys::agencyWebAddress() << sys::databasePassword();
+            try {
+                sys::setSetting(QStringLiteral("DatabasePassword"), QStringLiteral("segredo"));
+                visto << QStringLiteral("gravado");
+            } catch (const sys::FileError& e) {
+                visto << (e.fault == c.falha && e.path == conf
+                              ? QStringLiteral("recusado")
+                              : QStringLiteral("falha %1 em %2").arg(int(e.fault)).arg(e.path));
+            }
+            return visto.join(QLatin1Char('|'));
+        });
+        EXPECT_EQ(S(achado), "http://www.agencia.example.br||recusado");
+        EXPECT_FALSE(QFileInfo(conf).isFile()) << "what stood at the name was replaced";
+        if (QFileInfo(conf).isDir())
+            QDir(conf).removeRecursively();
+        else
+            QFile::remove(conf);
+    }
+    sys::setSettingsFile(conf);
+    sys::setSetting(QStringLiteral("DatabasePassword"), QStringLiteral("segredo"));
+    EXPECT_EQ(S(sys::databasePassword()), "segredo");
+}
+
 TEST_F(SystemTest, HelpOpensThePageBesideTheProgramIgnoringLetterCase) {
     testsupport::ProgramFolder folder(false);
     writeFile(folder.path() + QStringLiteral("/manual/00_TelaInicial.htm"), "<html></html>");

@@ -3,6 +3,8 @@
 // system holds busy, a disk that only reads.
 #include "platform/system.h"
 
+#include "core/unidade.h"
+
 #include "tests/support/child_process.h"
 #include "tests/support/file_permissions.h"
 
@@ -11,6 +13,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <functional>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <pwd.h>
@@ -241,6 +244,73 @@ TEST_F(GravacaoInteira, AFailureCarriesWhatTheSystemSaid) {
                       .entryList(QDir::Files | QDir::Hidden | QDir::System)
                       .filter(QStringLiteral(".vtq-")),
                   QStringList());
+    }
+}
+
+// In a folder open to all with the sticky bit (root's, mode 1777, as /tmp), the user ("nobody")
+// writes a new file; while it is being written, another user puts an entry of their own at its
+// name: a symbolic link to the user's own database, or a file open to all. The system then refuses
+// the final rename (only the entry's owner or the folder's may replace it there): the user is told
+// what stands in the way, as a planted link met at the start is told, never with a floppy disk's
+// words; the entry and the file the link names are as they were and no provisional file is left.
+TEST_F(GravacaoInteira, AnEntryAnotherUserPutsAtTheNameMeanwhileIsToldAsSuch) {
+    const QString aberta = pasta("aberta", 0, 0, 01777);
+    const QString meus = pasta("meus", ninguem, grupoNinguem, 0755);
+    const QString banco = meus + QStringLiteral("/VTQ.MDB");
+    const QString arquivo = aberta + QStringLiteral("/VTQ_1_5.TXT");
+    const QString citado = QLatin1Char('"') + arquivo + QLatin1Char('"');
+    const struct {
+        const char* nome;
+        std::function<bool()> plantar; // as the superuser, in the child, between write and commit
+        QString palavras;
+    } casos[] = {
+        {"another user's link", [&] { return testsupport::linkDe(banco, arquivo, kOutroUsuario); },
+         QStringLiteral(
+             "O arquivo %1 é um link simbólico que outro usuário criou numa pasta aberta a todos. Por "
+             "segurança, o link não foi seguido e nada foi gravado. Escolha outra pasta.")
+             .arg(citado)},
+        {"another user's file open to all",
+         [&] {
+             QFile f(arquivo);
+             return f.open(QIODevice::WriteOnly) && f.write("do outro") == 8 &&
+                    f.setPermissions(QFileDevice::Permissions(0x6666)) &&
+                    ::chown(nomeC(arquivo).constData(), kOutroUsuario, kOutroGrupo) == 0;
+         },
+         QStringLiteral("O arquivo %1 pertence a outro usuário, numa pasta aberta a todos, e não pode ser "
+                        "substituído. Nada foi gravado. Escolha outra pasta.")
+             .arg(citado)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        gravar(banco, "banco do usuário");
+        ASSERT_EQ(::chown(nomeC(banco).constData(), ninguem, grupoNinguem), 0);
+        ::unlink(nomeC(arquivo).constData());
+        const QString achado = testsupport::executarEmFilho({}, [&] {
+            // The user's steps as "nobody" (the superuser's rights left aside, so the folder's rule
+            // holds); the other user's entry made meanwhile with the superuser's.
+            const auto comoNinguem = [&] {
+                return ::setgroups(0, nullptr) == 0 && ::setegid(grupoNinguem) == 0 &&
+                       ::seteuid(ninguem) == 0;
+            };
+            if (!comoNinguem()) return QStringLiteral("não foi possível passar ao usuário nobody");
+            try {
+                sys::WholeFile f(arquivo);
+                f.write("transferência");
+                if (::seteuid(0) != 0 || ::setegid(0) != 0) return QStringLiteral("seteuid(0) falhou");
+                if (!c.plantar()) return QStringLiteral("a entrada do outro usuário não foi criada");
+                if (!comoNinguem()) return QStringLiteral("não foi possível voltar ao usuário nobody");
+                f.commit();
+                return QStringLiteral("gravado");
+            } catch (const sys::FileError& e) {
+                if (e.path != arquivo) return QStringLiteral("falha sem o nome do arquivo");
+                return Mensagem_Unidade(e);
+            }
+        });
+        EXPECT_EQ(S(achado), S(c.palavras));
+        EXPECT_EQ(ler(banco).toStdString(), "banco do usuário");
+        EXPECT_EQ(S(dono(arquivo)).substr(0, 5), S(QStringLiteral("%1:").arg(kOutroUsuario)));
+        for (const QString& f : QDir(aberta).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            EXPECT_FALSE(f.startsWith(QLatin1Char('.'))) << "left behind: " << S(f);
     }
 }
 

@@ -44,6 +44,20 @@ bool OutroPrograma::liberar(int limiteMs) {
     return esperarSaida(processo_, saida_, "RELEASED\n", limiteMs);
 }
 
+QString OutroPrograma::gravar(const QString& arquivo, const QString& comando) {
+    QProcess p;
+    p.start(QStringLiteral(VTQ_LOCK_HOLDER), {arquivo, QStringLiteral("commit"), comando});
+    if (!p.waitForStarted(30000)) return QStringLiteral("the other program did not start");
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished(5000);
+        return QStringLiteral("the other program did not end; killed");
+    }
+    const QByteArray saida = p.readAllStandardOutput();
+    if (p.exitCode() == 0 && saida.contains("COMMITTED\n")) return QString();
+    return QString::fromUtf8(p.readAllStandardError()).trimmed();
+}
+
 OutroPrograma::~OutroPrograma() {
     dao::setLockWaitObserver({});
     if (processo_.state() == QProcess::NotRunning) return;

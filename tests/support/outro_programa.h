@@ -23,6 +23,10 @@ class OutroPrograma {
     OutroPrograma(const OutroPrograma&) = delete;
     OutroPrograma& operator=(const OutroPrograma&) = delete;
 
+    // Another program saves a statement into the file and ends: "" once it committed, else what
+    // refused it (the file held past SQLite's default wait of 10 s: "database is locked").
+    static QString gravar(const QString& arquivo, const QString& comando);
+
     bool segura() const { return segura_; }
     // Tells the holder to let go and returns once it has (true), or when it did not answer
     // within `limiteMs` (a hang guard: false).

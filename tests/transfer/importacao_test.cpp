@@ -8,6 +8,7 @@
 #include "tests/support/file_permissions.h"
 #include "tests/support/events.h"
 #include "tests/support/menu_fixture.h"
+#include "tests/support/outro_programa.h"
 #include "tests/transfer/transfer_fixture.h"
 #include "transfer/frmImportacao.h"
 #include "transfer/frmImportacaoDir.h"
@@ -275,6 +276,45 @@ TEST_F(ImportacaoTest, WhenTheDatabaseRefusesEveryFileTheClearingIsUndoneToo) {
     EXPECT_EQ(p[2], kNenhum);
     EXPECT_EQ(conteudo(), antes);
     EXPECT_EQ(dialogo->txtTotalLidos->Text(), "0");
+}
+
+// A file the database refuses (a second file of one memorial) is told once the run has ended: while
+// its box waits, another program saves into VTQ.MDB and its save goes through; what the run
+// imported is kept, and the boxes come in the usual order.
+TEST_F(ImportacaoTest, TheBoxOfARefusedFileLetsAnotherProgramSave) {
+    struct OutroGravaNaCaixa : ui::MsgBoxHandler {
+        explicit OutroGravaNaCaixa(QString arquivo_) : arquivo(std::move(arquivo_)) {
+            anterior = ui::setMsgBoxHandler(this);
+        }
+        ~OutroGravaNaCaixa() override { ui::setMsgBoxHandler(anterior); }
+        int msgBox(const QString& prompt, int style, const QString&) override {
+            perguntas << prompt;
+            if (prompt.startsWith(QLatin1String("O Arquivo")))
+                gravacoes << testsupport::OutroPrograma::gravar(
+                    arquivo, QStringLiteral("UPDATE EMPRS SET DRAZAOSOCIL = 'Outro programa' WHERE NMUNCP = 1"));
+            return (style & 0xF) == ui::vbYesNo ? ui::vbYes : ui::vbOK;
+        }
+        QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
+        QString arquivo;
+        ui::MsgBoxHandler* anterior;
+        QStringList perguntas, gravacoes;
+    };
+    memorialCompleto(*db, 1, 1);
+    const QByteArray bytes = exportar(1, 1, QStringLiteral("VTQ_1_5_A_11.TXT"));
+    gravar(pasta.path(), QStringLiteral("VTQ_1_5_B_repetido.TXT"), bytes);
+    frmImportacao* dialogo = abrirComPasta();
+    OutroGravaNaCaixa outro(folder.databasePath());
+    dialogo->cmdImprt_Click();
+    EXPECT_EQ(outro.perguntas,
+              (QStringList{kContinuar,
+                           QStringLiteral("O Arquivo VTQ_1_5_B_repetido.TXT não pôde ser importado: outro arquivo "
+                                          "desta pasta já trouxe os mesmos registros."),
+                           kConcluida}));
+    ASSERT_EQ(outro.gravacoes.size(), 1);
+    EXPECT_EQ(outro.gravacoes[0].toStdString(), "") << "the other program's save was refused";
+    EXPECT_EQ(chaves(), QStringList{QStringLiteral("1/1")});
+    EXPECT_EQ(db->campo("SELECT DRAZAOSOCIL FROM EMPRS WHERE NMUNCP=1", {}), Value(QStringLiteral("Outro programa")));
+    EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
 }
 
 // The database itself ends or refuses the run while it writes: a trigger's RAISE(ROLLBACK) on the

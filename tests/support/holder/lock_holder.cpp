@@ -3,9 +3,12 @@
 // unchanged and says "RELEASED".
 //
 //     vtq_lock_holder <file> exclusive|write
+//     vtq_lock_holder <file> commit <statement>
 //
 // "exclusive": BEGIN EXCLUSIVE (no other connection may even read). "write": BEGIN IMMEDIATE and a
-// write, as a program in the middle of a save (others may read, none may write).
+// write, as a program in the middle of a save (others may read, none may write). "commit": saves the
+// statement as another program would (waiting for the file as long as SQLite's own default wait of
+// 10 s allows), says "COMMITTED" and ends; a save refused says why on its standard error.
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -20,14 +23,25 @@ int fail(sqlite3* db, const char* what) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <file> exclusive|write\n", argv[0]);
+    const bool commit = argc == 4 && std::strcmp(argv[2], "commit") == 0;
+    if (argc != 3 && !commit) {
+        std::fprintf(stderr, "usage: %s <file> exclusive|write|commit <statement>\n", argv[0]);
         return 1;
     }
     const bool exclusive = std::strcmp(argv[2], "exclusive") == 0;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return fail(db, "open");
     sqlite3_busy_timeout(db, 10000);
+    if (commit) {
+        if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return fail(db, "begin");
+        if (sqlite3_exec(db, argv[3], nullptr, nullptr, nullptr) != SQLITE_OK) return fail(db, "statement");
+        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail(db, "commit");
+        sqlite3_close(db);
+        std::printf("COMMITTED\n");
+        std::fflush(stdout);
+        return 0;
+    }
     const char* take = exclusive ? "BEGIN EXCLUSIVE"
                                  : "BEGIN IMMEDIATE; CREATE TABLE vtq_lock_holder_probe (x)";
     if (sqlite3_exec(db, take, nullptr, nullptr, nullptr) != SQLITE_OK) return fail(db, "take");
