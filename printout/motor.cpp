@@ -2,10 +2,11 @@
 
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
+#include "platform/system.h"
 #include "printout/paginas.h"
 
-#include <QFile>
 #include <array>
+#include <cerrno>
 #include <vector>
 
 namespace printout {
@@ -67,10 +68,15 @@ const QString& textoCelula(const Tabela& t, int coluna, int linha) {
 
 // Reads a template line by line, each line followed by CR LF, into the page text.
 void lerModelo(const QString& caminho) {
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly)) throw rt::RuntimeError(53, QStringLiteral("File not found: ") + caminho);
-    const QString texto = QString::fromUtf8(f.readAll());
-    if (f.error() != QFileDevice::NoError) throw rt::RuntimeError(57, QStringLiteral("Device I/O error"));
+    // Read without ever waiting: a pipe or a device at the name is refused in words naming it.
+    QByteArray bytes;
+    try {
+        bytes = sys::readWholeFile(caminho);
+    } catch (const sys::FileError& e) {
+        if (e.systemError == ENOENT) throw rt::RuntimeError(53, QStringLiteral("File not found: ") + caminho);
+        throw;
+    }
+    const QString texto = QString::fromUtf8(bytes);
     QString& pagina = reg().textoPagina;
     pagina.reserve(pagina.size() + texto.size() + 256);
     qsizetype inicio = 0;

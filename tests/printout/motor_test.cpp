@@ -3,12 +3,15 @@
 #include "printout/paginas.h"
 #include "platform/runtime.h"
 
+#include "platform/system.h"
+#include "tests/support/child_process.h"
 #include "tests/support/msgbox_recorder.h"
 #include "tests/support/program_folder.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace printout;
 using vtq::Value;
@@ -168,6 +171,26 @@ TEST_F(Motor, AMissingTemplateRaisesAndKeepsWhatWasRead) {
     EXPECT_EQ(gTextoPagina(), QStringLiteral("cabeçalho\r\n"));
     EXPECT_EQ(Nome_Campo(0), QStringLiteral("f")) << "the registers are not emptied";
     EXPECT_EQ(gContPagina, antes);
+}
+
+// A template that is no ordinary file is refused, naming it, without waiting on it; reading stops
+// there as for a missing one. In a child, so that a wait ends the test instead of hanging it.
+TEST_F(Motor, ATemplateThatIsAPipeIsRefusedWithoutWaiting) {
+    const QString canal = QDir(pasta.path()).filePath(QStringLiteral("canal.html"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(canal).constData(), 0666), 0);
+    const QString achado = testsupport::executarEmFilho({.segundos = 20}, [&]() -> QString {
+        try {
+            Montar_Pagina(QString(), canal);
+            return QStringLiteral("the pipe was read as a template");
+        } catch (const sys::FileError& e) {
+            if (e.fault != sys::FileFault::NotOrdinary || e.path != canal)
+                return QStringLiteral("refused as another fault or file: ") + e.path;
+            return QString();
+        } catch (const std::exception& e) {
+            return QStringLiteral("refused without naming the file: ") + QString::fromUtf8(e.what());
+        }
+    });
+    EXPECT_EQ(achado.toStdString(), "");
 }
 
 TEST_F(Motor, HtmlTextFunctions) {
