@@ -63,10 +63,7 @@ TEST_F(ImpressaoNoServidor, APrintIsOneJobNamedVtqWithEverySheet) {
 TEST_F(ImpressaoNoServidor, AJobTheServerRefusesIsToldAndMayBeSavedAsPdf) {
     dozePaginas();
     ASSERT_TRUE(servidor.comando(QStringLiteral("cupsreject"), {ServidorImpressao::fila()}));
-    const QRegularExpression palavras(
-        QStringLiteral("^A impressora \"VTQ_PDF\" recusou a impressão: ela não está aceitando trabalhos\\.\n"
-                       "O servidor de impressão respondeu: [^\n]*VTQ_PDF[^\n]*\n\n"
-                       "Nada foi impresso\\. Deseja salvar a impressão num arquivo PDF\\?$"));
+    const QRegularExpression palavras = ServidorImpressao::palavrasDaRecusa();
     const struct {
         const char* nome;
         int resposta;

@@ -100,10 +100,7 @@ TEST_F(FormularioNoServidor, EachCopyIsOneJobNamedAfterTheFormWithItsPage) {
 // dialog follows and the PDF holds the form.
 TEST_F(FormularioNoServidor, ARefusedCopyIsToldOnceAndMayBeSavedAsPdf) {
     ASSERT_TRUE(servidor.comando(QStringLiteral("cupsreject"), {ServidorImpressao::fila()}));
-    const QRegularExpression palavras(
-        QStringLiteral("^A impressora \"VTQ_PDF\" recusou a impressão: ela não está aceitando trabalhos\\.\n"
-                       "O servidor de impressão respondeu: [^\n]*VTQ_PDF[^\n]*\n\n"
-                       "Nada foi impresso\\. Deseja salvar a impressão num arquivo PDF\\?$"));
+    const QRegularExpression palavras = ServidorImpressao::palavrasDaRecusa();
     const struct {
         const char* nome;
         int resposta;

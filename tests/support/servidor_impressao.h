@@ -10,6 +10,7 @@
 // the end. Where the machine cannot run it, falta() says why (the test skips with it).
 #include <QList>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -28,6 +29,14 @@ class ServidorImpressao {
     QString falta() const { return falta_; }
     // The queue (the default destination).
     static QString fila() { return QStringLiteral("VTQ_PDF"); }
+    // The words of the box for a job the queue refused while not accepting jobs: the printer, why,
+    // what the server answered (in the server's own language), and the PDF offered.
+    static QRegularExpression palavrasDaRecusa() {
+        return QRegularExpression(
+            QStringLiteral("^A impressora \"VTQ_PDF\" recusou a impressão: ela não está aceitando trabalhos\\.\n"
+                           "O servidor de impressão respondeu: [^\n]*VTQ_PDF[^\n]*\n\n"
+                           "Nada foi impresso\\. Deseja salvar a impressão num arquivo PDF\\?$"));
+    }
     // The PDF the queue writes for each job (the last job's).
     QString saida() const;
     // The program's temporary folder meanwhile.
