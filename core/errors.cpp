@@ -17,6 +17,13 @@ namespace {
 int nivelEscritor = 0;
 int nivelPrimeiroEscritor = 0;
 
+// Undoes every level: the disk refused a write, or another program held the file past the wait.
+void desfazerTransacoes() {
+    while (dao::DBEngine().transactionLevel() > 0)
+        dao::DBEngine().Rollback();
+    gTransacao.clear();
+}
+
 // Ends every transaction still open, before the handler's box: no lock of the file is held while
 // the box waits for the user (another program saving into the database would wait, then give up).
 // The writers' levels are undone, all or nothing (a writer running the failed one commits nothing
@@ -34,19 +41,12 @@ std::optional<ErrorInfo> encerrarTransacoes() {
             engine.CommitTrans();
     } catch (...) {
         const ErrorInfo falha = ErrorInfo::current();
-        while (engine.transactionLevel() > 0)
-            engine.Rollback();
+        desfazerTransacoes();
         return falha;
     }
     return std::nullopt;
 }
 
-// Undoes every level: the disk refused a write, or another program held the file past the wait.
-void desfazerTransacoes() {
-    while (dao::DBEngine().transactionLevel() > 0)
-        dao::DBEngine().Rollback();
-    gTransacao.clear();
-}
 } // namespace
 
 ErrorInfo ErrorInfo::current() {
