@@ -402,6 +402,24 @@ bool FocusGuard::runPendingValidation(QWidget* context) {
     return false;
 }
 
+bool FocusGuard::recheckFields(std::initializer_list<QWidget*> fields) {
+    for (QWidget* field : fields) {
+        if (!field || validate(field)) continue;
+        QWidget* sw = scopeOf(field);
+        {
+            Busy busy(busy_);
+            field->setFocus(Qt::OtherFocusReason);
+        }
+        if (scopes_.contains(sw)) {
+            scope(sw).focus = field;
+            scope(sw).pending = field;
+        }
+        hold(sw, field);
+        return false;
+    }
+    return true;
+}
+
 QWidget* FocusGuard::receivingFocus() const {
     return receiving_ ? receiving_.data() : QApplication::focusWidget();
 }
@@ -414,6 +432,10 @@ bool FocusGuard::consumeRefused(QWidget* target) {
 
 bool runPendingValidation(QWidget* context) {
     return FocusGuard::instance().runPendingValidation(context);
+}
+
+bool recheckFields(std::initializer_list<QWidget*> fields) {
+    return FocusGuard::instance().recheckFields(fields);
 }
 
 void setCausesValidation(QWidget* w, bool on) {

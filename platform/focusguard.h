@@ -43,6 +43,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 
 namespace ui {
 
@@ -72,6 +73,12 @@ class FocusGuard : public QObject {
     // takes back). True when nothing is owed or the check passed; a passing check that moved the
     // focus out of its field is a move: the field's LostFocus runs, and the focus is followed.
     bool runPendingValidation(QWidget* context = nullptr);
+
+    // A save checks again every field it stores, whatever moved the focus since: runs the
+    // registered Validate of each field in order (a field with none passes). The first refusal,
+    // which shows the field's own message, puts the focus back in that field without events and
+    // holds it there as a refused move does; then false, and the save stores nothing.
+    bool recheckFields(std::initializer_list<QWidget*> fields);
 
     // True once when the last focus move towards `target` was refused, or its Validate or
     // LostFocus showed a box (a button pressed by keyboard uses this to drop the press).
@@ -121,6 +128,8 @@ class FocusGuard : public QObject {
 
 // Shortcut for FocusGuard::instance().runPendingValidation(context).
 bool runPendingValidation(QWidget* context = nullptr);
+// Shortcut for FocusGuard::instance().recheckFields(fields).
+bool recheckFields(std::initializer_list<QWidget*> fields);
 // CausesValidation of any control (true unless set false).
 void setCausesValidation(QWidget* w, bool on);
 bool causesValidation(const QWidget* w);
