@@ -429,8 +429,15 @@ frmVTQCadast::frmVTQCadast() : ui::Form(QStringLiteral("frmVTQCadast"), /*mdiChi
             fAlterou();
         };
     };
-    guard.registerField(txtdRazaoSocil, {}, maiusculo(txtdRazaoSocil), [this] { placeholder_GotFocus(txtdRazaoSocil); });
-    guard.registerField(txtdLogrd, {}, maiusculo(txtdLogrd), [this] { placeholder_GotFocus(txtdLogrd); });
+    for (ui::TextBox* t : {txtdRazaoSocil, txtdLogrd})
+        guard.registerField(
+            t, {},
+            [this, t] {
+                placeholder_LostFocus(t);
+                Converter_Maiusculo(t);
+                fAlterou();
+            },
+            [this, t] { placeholder_GotFocus(t); });
     for (ui::TextBox* t : {txtdlogrdcompm, txtdbairr, txtdrespn, txtdcontt})
         guard.registerField(t, {}, maiusculo(t));
     for (QWidget* w : QList<QWidget*>{txtnlogrd, txtdemail, txtdativd, txtdemailcontt, cboOutraDisps, optEsgtoPublc,
@@ -535,6 +542,7 @@ void frmVTQCadast::Exibir_Cadastro() {
     const auto f = [&rs](const char* nome) { return rs.Fields(QLatin1String(nome)); };
     mNmuncpProvisorio = 0;
     mProvisorio = gNmuncp == 100 && gNseqnc == 0;
+    mProvisorioLimpo.clear();
 
     // Key and activity
     txtcibge->setText(texto(f("CIBGE")));
@@ -710,8 +718,20 @@ void frmVTQCadast::legendaFechar() {
     cmdfechar->setCaption(txtdRazaoSocil->Text().isEmpty() || mProvisorio ? kFechar : kContinuar);
 }
 
+QList<QLineEdit*> frmVTQCadast::camposComRegra() const {
+    return {txtndddemprs,    txtntelfnemprs, txtnfax,        txtqareaterrn,  txtqareaconst,
+            txtqareaarlivre, txtqareaequpm,  txtqarealavra,  mskhInicProdc,  mskhFimProdc,
+            txtnprodtmes,    txtnprodtdia,   txtqfuncnadmns, txtqfuncnprodt, txtnDDDResps,
+            txtntelfnResps,  txtnDDDContt,   txtnTelfnContt, txtvcusto};
+}
+
 void frmVTQCadast::Guardar_Cadastro() {
     Trap trap;
+    trap([&] {
+        mCarregados.clear();
+        for (QLineEdit* campo : camposComRegra())
+            mCarregados.insert(campo, campo->text());
+    });
     trap([&] { gCadastroEmprs = cadastroEmpresa(); });
     trap([&] { gCadastroInvnt = cadastroInventario(); });
     trap([&] { legendaFechar(); });
@@ -1162,6 +1182,19 @@ void frmVTQCadast::cmkOk_Click() {
         ui::setMousePointer(ui::vbHourglass);
         gValidacaoOk = false;
         Consistir_Dados();
+        if (!gValidacaoOk) return;
+        // Every field stored that differs from what was loaded is checked again with its own rule,
+        // however the focus left it (a value the file held, such as a stored area code 0 shown
+        // as "00", is the memorial's own and is kept as it is).
+        for (QLineEdit* campo : camposComRegra()) {
+            if (!campo->isEnabled() || !campo->isVisibleTo(this) || campo->text() == mCarregados.value(campo))
+                continue;
+            if (ui::recheckFields({campo})) continue;
+            gValidacaoOk = false;
+            gNmuncp = municipioAntes;
+            gNseqnc = sequenciaAntes;
+            return;
+        }
     });
     if (trap.stopped() || !gValidacaoOk) {
         ui::setMousePointer(ui::vbDefault);
@@ -1301,13 +1334,24 @@ void frmVTQCadast::Converter_Maiusculo(ui::TextBox* c) {
 }
 
 void frmVTQCadast::placeholder_GotFocus(ui::TextBox* c) {
-    if (c->Text().contains(kProvisorio)) c->setText(QString());
+    if (!c->Text().contains(kProvisorio)) return;
+    c->setText(QString());
+    mProvisorioLimpo.insert(c);
 }
 
 // The placeholder can come after the box's GotFocus (an opener filling a window already active,
 // the focus in the box): the first key takes it away.
 void frmVTQCadast::placeholder_KeyPress(ui::TextBox* c, int KeyAscii) {
-    if (KeyAscii != 0 && c->Text() == QString(kProvisorio)) c->setText(QString());
+    if (KeyAscii == 0 || c->Text() != QString(kProvisorio)) return;
+    c->setText(QString());
+    mProvisorioLimpo.insert(c);
+}
+
+// A box loaded with the placeholder and left blank holds it again: entering and leaving it
+// without typing changes nothing, so the window stays as loaded (its close button, where that
+// leads).
+void frmVTQCadast::placeholder_LostFocus(ui::TextBox* c) {
+    if (mProvisorioLimpo.contains(c) && vazio(c->Text())) c->setText(QString(kProvisorio));
 }
 
 void frmVTQCadast::txtcCnpj_KeyPress(int& KeyAscii) {

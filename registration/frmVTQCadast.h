@@ -7,6 +7,10 @@
 #include "platform/form.h"
 #include "platform/maskedit.h"
 
+#include <QHash>
+#include <QLineEdit>
+#include <QList>
+#include <QSet>
 #include <QVector>
 
 class frmVTQCadast : public ui::Form {
@@ -55,6 +59,7 @@ class frmVTQCadast : public ui::Form {
     void txtcCnpj_LostFocus();
     void placeholder_GotFocus(ui::TextBox* caixa);
     void placeholder_KeyPress(ui::TextBox* caixa, int KeyAscii);
+    void placeholder_LostFocus(ui::TextBox* caixa);
     // Area codes and telephones: false keeps the focus.
     bool ddd_Validate(ui::TextBox* caixa);
     bool telefone_Validate(ui::MaskEdBox* caixa);
@@ -169,5 +174,12 @@ class frmVTQCadast : public ui::Form {
     // Opens the raw-material list or, for a company situation, the delivery window; marks the
     // memorial for the chooser to reselect when asked.
     void abrirSeguinte(bool marcarCodigo);
+    // The fields that have a rule of their own (a Validate), in the Tab order, and their texts as
+    // loaded.
+    QList<QLineEdit*> camposComRegra() const;
+    QHash<QLineEdit*, QString> mCarregados;
     bool mProvisorio = false;
+    // The company name and street boxes loaded with the placeholder that their GotFocus or first
+    // key took away.
+    QSet<ui::TextBox*> mProvisorioLimpo;
 };

@@ -383,7 +383,8 @@ void frmBalancHidrc::ligarEventos() {
     ui::FocusGuard& guarda = ui::FocusGuard::instance();
     for (int i = 0; i < kLinhas; ++i) {
         connect(txtqmedia[i], &ui::TextBox::KeyPress, this, [this, i](int& k) { txtqmedia_KeyPress(i, k); });
-        guarda.registerField(txtqmedia[i], {}, [this, i] { txtqmedia_LostFocus(i); });
+        guarda.registerField(
+            txtqmedia[i], [this, i] { return txtqmedia_Validate(i); }, [this, i] { txtqmedia_LostFocus(i); });
     }
     for (int i : mLinhasComplemento) {
         connect(Cmbdhidrccompm[i], &ui::ComboBox::KeyPress, this,
@@ -619,7 +620,7 @@ void frmBalancHidrc::txtqmedia_KeyPress(int index, int& KeyAscii) {
     });
 }
 
-void frmBalancHidrc::txtqmedia_LostFocus(int index) {
+bool frmBalancHidrc::txtqmedia_Validate(int index) {
     Trap trap;
     ui::TextBox* campo = txtqmedia[index];
     bool recusado = false;
@@ -629,19 +630,19 @@ void frmBalancHidrc::txtqmedia_LostFocus(int index) {
         if (Valor_Numerico(campo->Text()).toDouble() > kVazaoMaxima) {
             ui::MsgBox(QStringLiteral("Vazão Média Incorreta. Vazão Máxima Permitida: 99999999,99"),
                        ui::vbCritical + ui::vbOKOnly, kTitulo);
-            campo->setFocus();
             recusado = true;
         }
     });
-    if (recusado || trap.stopped()) return;
+    if (recusado || trap.stopped()) return false;
     trap([&] {
         Verificar_Separador(campo->Text());
-        if (gQtdSeparadores.toLongLong() > 1) {
-            campo->setFocus();
-            recusado = true;
-        }
+        recusado = gQtdSeparadores.toLongLong() > 1;
     });
-    if (recusado || trap.stopped()) return;
+    return !recusado && !trap.stopped();
+}
+
+void frmBalancHidrc::txtqmedia_LostFocus(int index) {
+    Trap trap;
     const int total = totalDoGrupo(index);
     if (total < 0) return;
     trap([&] {
@@ -849,6 +850,10 @@ bool frmBalancHidrc::Consistir_Balanco() {
 void frmBalancHidrc::cmdOk_Click() {
     Trap trap;
     if (mModo != QLatin1String("Excluir")) {
+        // Every flow stored is checked again with its own rule, however the focus left it.
+        for (ui::TextBox* campo : txtqmedia)
+            if (campo->isEnabled() && campo->focusPolicy() != Qt::NoFocus && !ui::recheckFields({campo}))
+                return;
         bool consistente = false;
         trap([&] { consistente = Consistir_Balanco(); });
         // A balance that could not be checked is not saved either.

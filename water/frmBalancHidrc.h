@@ -33,8 +33,11 @@ class frmBalancHidrc : public ui::Form {
     void Cmbdhidrccompm_KeyPress(int index, int& KeyAscii);
     void Cmbdhidrccompm_LostFocus(int index);
     void txtqmedia_KeyPress(int index, int& KeyAscii);
-    // The leave rule of a mean flow: bound, separators, and the total of its group. Also run
-    // from code for the lines the window fills itself.
+    // The rule of a mean flow (the bound, one separator at most): false, after its message, keeps
+    // the focus; OK runs it again for every flow.
+    bool txtqmedia_Validate(int index);
+    // The leave of a mean flow: the total of its group. Also run from code for the lines the
+    // window fills itself.
     void txtqmedia_LostFocus(int index);
 
     // The line code of a line index (0 for the totals) and back (-1 for an unknown code).

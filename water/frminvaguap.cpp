@@ -183,10 +183,12 @@ frminvaguap::frminvaguap() : ui::Form(QStringLiteral("frminvaguap"), /*mdiChild=
     });
     auto& guarda = ui::FocusGuard::instance();
     guarda.registerField(txtdpolntresmd, {}, [this] { txtdpolntresmd_LostFocus(); });
-    guarda.registerField(txtqconcnbruta, [this] { return txtqconcnbruta_LostFocus(); });
-    guarda.registerField(TXTQCONCNFINAL, [this] {
-        return TXTQCONCNFINAL_LostFocus(ui::FocusGuard::instance().receivingFocus());
-    });
+    // The concentrations' rules are their checks; the unit picker opens once the box is left.
+    guarda.registerField(
+        txtqconcnbruta, [this] { return txtqconcnbruta_Validate(); }, [this] { txtqconcnbruta_LostFocus(); });
+    guarda.registerField(
+        TXTQCONCNFINAL, [this] { return TXTQCONCNFINAL_Validate(); },
+        [this] { TXTQCONCNFINAL_LostFocus(ui::FocusGuard::instance().receivingFocus()); });
     guarda.registerField(lstUnid, {}, [this] { lstUnid_LostFocus(); });
     guarda.registerField(cboiformaobtnc, {}, [this] { cboiformaobtnc_LostFocus(); });
 
@@ -240,6 +242,8 @@ void frminvaguap::Form_Activate() {
     trap([&] {
         if (gModo == QLatin1String("AP")) {
             cmdCadastrarParametro->setVisible(false);
+            // Opened to alter: the first box the user can change takes the focus.
+            focar(txtdpolntresmd->isEnabled() ? static_cast<QWidget*>(txtdpolntresmd) : cboiformaobtnc);
         } else if (gModo == QLatin1String("IP")) {
             cmdCadastrarParametro->setVisible(true);
             pnlPol->setVisible(true);
@@ -321,15 +325,23 @@ bool concentracaoValida(const QString& texto, const QString& mensagem) {
 }
 } // namespace
 
+bool frminvaguap::txtqconcnbruta_Validate() {
+    return concentracaoValida(txtqconcnbruta->Text(), kBrutaInvalida);
+}
+
+bool frminvaguap::TXTQCONCNFINAL_Validate() {
+    return concentracaoValida(TXTQCONCNFINAL->Text(), kFinalInvalida);
+}
+
 bool frminvaguap::txtqconcnbruta_LostFocus() {
-    if (!concentracaoValida(txtqconcnbruta->Text(), kBrutaInvalida)) return false;
+    if (!txtqconcnbruta_Validate()) return false;
     abrirUnidades(QStringLiteral("Bruta"));
     Verificar_Alteracoes();
     return true;
 }
 
 bool frminvaguap::TXTQCONCNFINAL_LostFocus(QWidget* destino) {
-    if (!concentracaoValida(TXTQCONCNFINAL->Text(), kFinalInvalida)) return false;
+    if (!TXTQCONCNFINAL_Validate()) return false;
     if (destino != txtUnid) abrirUnidades(QStringLiteral("Final"));
     Verificar_Alteracoes();
     return true;
@@ -504,9 +516,9 @@ void frminvaguap::cmdOk_Click() {
                     QStringLiteral("Preenchimento obrigatório da forma de Obtenção\rda concentração do poluente"),
                     cboiformaobtnc);
         }
-        // A concentration that is not a number (pasted or carried in) is refused before any write.
-        if (!Numerico(txtqconcnbruta->Text())) return recusar(kBrutaInvalida, txtqconcnbruta);
-        if (!Numerico(TXTQCONCNFINAL->Text())) return recusar(kFinalInvalida, TXTQCONCNFINAL);
+        // Each concentration is checked again with its own rule (a text that is not a number, one
+        // above the bound), however the focus left it, before any write.
+        if (!ui::recheckFields({txtqconcnbruta, TXTQCONCNFINAL})) return;
         if (incluir) {
             if (TXTQCONCNFINAL->Text().isEmpty() && txtqconcnbruta->Text().isEmpty())
                 return recusar(QStringLiteral("Preenchimento obrigatório da concentração bruta ou final"),

@@ -20,6 +20,11 @@ class frminvaguap : public ui::Form, public efluentes::RecebeDespejo {
     void lstPol_DblClick();
     void txtnpolnt_Change();
     void txtdpolntresmd_LostFocus();
+    // The concentrations' rules: one separator at most, a number below 100000; false (after the
+    // message) keeps the focus.
+    bool txtqconcnbruta_Validate();
+    bool TXTQCONCNFINAL_Validate();
+    // Their leave: the rule, then the unit picker of that concentration.
     bool txtqconcnbruta_LostFocus();
     bool TXTQCONCNFINAL_LostFocus(QWidget* destino = nullptr);
     void TXTQEXPNTCONCNBRUTA_LostFocus();

@@ -717,6 +717,8 @@ void frminvntagua::cmdOk_Click() {
     Trap trap;
     gResposta = Value(int(ui::vbYes));
     if (!VerificarDadosDoDespejos()) return;
+    // Every field stored is checked again with its own rule, however the focus left it.
+    if (!ui::recheckFields({txtqvazao, txtnperdclancmdia, txtqdesct, txtqdescthora, txtqvazaorecrc})) return;
     bool seguir = false;
     trap([&] { seguir = calcularVazao(true, kRecirculacao); });
     if (!seguir) return;

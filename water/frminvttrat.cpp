@@ -212,12 +212,9 @@ void frminvttrat::cmdOk_Click() {
         erro(m);
         focar(foco);
     };
-    // The mark as it is stored: "R" or Null.
+    // The mark is checked again with its own rule, however the focus left it; stored "R" or Null.
+    if (!ui::recheckFields({TXTSREPTCTRATM})) return;
     const QString marcaTexto = TXTSREPTCTRATM->Text().trimmed().toUpper();
-    if (!marcaTexto.isEmpty() && marcaTexto != QLatin1String("R")) {
-        recusar(QStringLiteral("Preenchimento inválido. Utilize R ou deixe em branco"), TXTSREPTCTRATM);
-        return;
-    }
     const Value marca = marcaTexto.isEmpty() ? Value::null() : Value(marcaTexto);
     const dao::Params chaveDespejo{Value(qint64(gNmuncp)), Value(gNseqnc),
                                    Value(qint64(Numero_Inicial(despejo.txtnprocs->Text()))),

@@ -224,3 +224,60 @@ TEST_F(Carregar, ChangesAreTrackedWhenAFieldIsLeft) {
 
 } // namespace
 } // namespace cadastrotest
+
+namespace cadastrotest {
+namespace {
+
+// A memorial whose company name and street are still the new memorial's placeholder: the name box
+// gives it up as the window first shows, the street box as it is entered. Leaving either without
+// typing changes nothing (the close button keeps its caption and stays enabled, OK and Cancelar
+// stay disabled); what is typed counts, and a box emptied again is as loaded.
+TEST_F(Carregar, EnteringAndLeavingAPlaceholderChangesNothing) {
+    const QString provisorio(QChar(0xA0));
+    struct Caso {
+        const char* caso;
+        qint32 n;
+        double s;
+        const char* legenda;
+    };
+    for (const Caso& c :
+         {Caso{"registered key", 350, 15, "Continua&r"}, Caso{"provisional key", 100, 0, "Fecha&r"}}) {
+        SCOPED_TRACE(c.caso);
+        exec("DELETE FROM EMPRS");
+        exec("DELETE FROM EMPRSINVNT");
+        exec("DELETE FROM EMPRSQUEST");
+        novo(c.n, c.s);
+        frmVTQCadast* w = abrir(c.n, c.s, c.n == 100 ? QStringLiteral("Incluir") : QStringLiteral("Alterar"));
+        ASSERT_TRUE(w->txtdRazaoSocil->hasFocus());
+        EXPECT_EQ(w->txtdRazaoSocil->Text(), QString());
+        const auto intocada = [&] {
+            EXPECT_EQ(w->cmdfechar->Caption(), QLatin1String(c.legenda));
+            EXPECT_TRUE(w->cmdfechar->isEnabled());
+            EXPECT_FALSE(w->cmkOk->isEnabled());
+            EXPECT_FALSE(w->cmdCancelar->isEnabled());
+        };
+        entrar(w->txtdLogrd);
+        EXPECT_EQ(w->txtdRazaoSocil->Text(), provisorio);
+        EXPECT_EQ(w->txtdLogrd->Text(), QString());
+        intocada();
+        entrar(w->txtnlogrd);
+        EXPECT_EQ(w->txtdLogrd->Text(), provisorio);
+        intocada();
+
+        // Typed, then erased: as loaded.
+        digitar(w->txtdLogrd, QStringLiteral("x"));
+        entrar(w->txtnlogrd);
+        EXPECT_EQ(w->txtdLogrd->Text(), QStringLiteral("X"));
+        EXPECT_TRUE(w->cmkOk->isEnabled());
+        entrar(w->txtdLogrd);
+        w->txtdLogrd->setText(QString());
+        entrar(w->txtnlogrd);
+        EXPECT_EQ(w->txtdLogrd->Text(), provisorio);
+        intocada();
+        EXPECT_TRUE(rec.shown().isEmpty()) << rec.prompts().join(" | ").toStdString();
+        ui::Forms::unload(QStringLiteral("frmVTQCadast"));
+    }
+}
+
+} // namespace
+} // namespace cadastrotest

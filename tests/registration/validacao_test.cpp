@@ -184,6 +184,81 @@ TEST_F(Validacao, TheFirstFailingRuleShowsItsBoxTakesTheFocusAndWritesNothing) {
     }
 }
 
+// A value a field's own rule refuses, left in the field without that rule running (put there while
+// the focus was elsewhere, as when another handler leads the focus on), is refused again by OK, in
+// include and alter modes: the field's message once, the focus in the field, nothing written.
+struct Recusa {
+    const char* caso;
+    std::function<QWidget*(frmVTQCadast*)> campo;
+    QString texto;
+    QString mensagem;
+    int estilo;
+};
+
+const Recusa kRecusas[] = {
+    {"DDD da empresa", F(txtndddemprs), "05", "Preenchimento Incorreto do Nº de DDD da Empreendimento.",
+     kStop},
+    {"DDD do responsável", F(txtnDDDResps), "1", "Preenchimento Incorreto do Nº de DDD do Responsável.",
+     kStop},
+    {"telefone do responsável", F(txtntelfnResps), "0999999", "Preenchimento Incorreto do Nº do Telefone",
+     kStop},
+    {"área do terreno", F(txtqareaterrn), "100000000",
+     "Área do Terreno Inválida. Deve ser inferior a 100000000", ui::vbInformation},
+    {"área construída", F(txtqareaconst), "100000000",
+     "Área Construída Inválida. Deve ser inferior a 100000000", ui::vbInformation},
+    {"área de equipamento", F(txtqareaequpm), "100000000",
+     "Área de Equipamento Inválida. Deve ser inferior a 100000000", ui::vbInformation},
+    {"início", F(mskhInicProdc), "2500", "Preenchimento Incorreto do Horário de Início do Setor Produtivo ",
+     kStop},
+    {"término", F(mskhFimProdc), "2401", "Preenchimento Incorreto do Horário de Término do Setor Produtivo ",
+     kStop},
+    {"meses", F(txtnprodtmes), "13", "Preenchimento Incorreto da Quantidade de Meses Produtivos por Ano",
+     kStop},
+    {"meses 0", F(txtnprodtmes), "0", "Preenchimento Obrigatório da Quantidade de Meses Produtivos por Ano",
+     kStop},
+    {"dias", F(txtnprodtdia), "32", "Preenchimento Incorreto da Quantidade de Dias Produtivos por Mês",
+     kStop},
+    {"administrativos", F(txtqfuncnadmns), "100000",
+     "Nº de funcionários do Setor Administrativo Inválido. Deve ser inferior a 100000", ui::vbInformation},
+    {"produtivos", F(txtqfuncnprodt), "100000",
+     "Nº de funcionários do Setor Produtivo Inválido. Deve ser inferior a 100000", ui::vbInformation},
+};
+
+TEST_F(Validacao, OkChecksEveryStoredFieldAgainWithItsOwnRule) {
+    novo(100, 0);
+    registrado(350, 3);
+    for (const bool inclusao : {true, false}) {
+        for (const Recusa& r : kRecusas) {
+            SCOPED_TRACE(std::string(inclusao ? "Incluir " : "Alterar ") + r.caso);
+            ui::Forms::unload(QStringLiteral("frmVTQCadast"));
+            rec.clear();
+            frmVTQCadast* w = inclusao ? abrir(100, 0) : abrir(350, 3, QStringLiteral("Alterar"));
+            if (inclusao) preencher(w);
+            // Something changed, so that the alteration is saved.
+            digitar(w->txtdbairr, QStringLiteral("vila nova"));
+            entrar(w->txtdemail);
+            ASSERT_TRUE(rec.shown().isEmpty()) << rec.prompts().join(" | ").toStdString();
+            QWidget* campo = r.campo(w);
+            if (auto* m = qobject_cast<ui::MaskEdBox*>(campo)) {
+                m->setText(QString());
+                m->typeText(r.texto);
+            } else {
+                static_cast<ui::TextBox*>(campo)->setText(r.texto);
+            }
+            ASSERT_FALSE(campo->hasFocus());
+            ok(w, {ui::vbOK, ui::vbOK});
+            EXPECT_EQ(rec.prompts(), QStringList{r.mensagem});
+            if (!rec.shown().isEmpty()) EXPECT_EQ(rec.shown().last().style, r.estilo);
+            EXPECT_EQ(QApplication::focusWidget(), campo) << focado().toStdString();
+            EXPECT_EQ(janela(), w);
+            EXPECT_EQ(linhas("EMPRS", 350, 1), 0);
+            EXPECT_EQ(linhas("EMPRS", 100, 0), 1);
+            EXPECT_EQ(ler("SELECT DBAIRR FROM EMPRS WHERE NMUNCP=350 AND NSEQNC=3").toString(),
+                      QStringLiteral("CENTRO"));
+        }
+    }
+}
+
 TEST_F(Validacao, WhatTheCheckLeavesForTheWriters) {
     novo(100, 0);
     frmVTQCadast* w = abrir(100, 0);

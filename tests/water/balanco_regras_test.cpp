@@ -117,6 +117,39 @@ TEST_F(RegrasTest, OkChecksTheBalanceInOrder) {
     }
 }
 
+// A flow its own rule refuses, put in its field without that rule running (while the focus was
+// elsewhere) and with every sum still agreeing, is refused again by OK, in include and alter
+// modes: its message once, the focus in the field, nothing written.
+TEST_F(RegrasTest, OkChecksEveryFlowAgainWithItsOwnRule) {
+    memorial();
+    for (const bool inclusao : {true, false}) {
+        SCOPED_TRACE(inclusao ? "Incluir" : "Alterar");
+        rec.clear();
+        frmBalancHidrc* w = abrir();
+        clicar(w->cmdInclr);
+        digitar(w, 4, QStringLiteral("3,5"));
+        digitar(w, 12, QStringLiteral("0,7"));
+        if (!inclusao) {
+            rec.answer(ui::vbOK);
+            clicar(w->cmdOk);
+            ASSERT_EQ(rec.prompts(), QStringList{kIncluido});
+            clicar(w->cmdAltrr);
+        }
+        const QList<Linha> antes = linhas();
+        w->txtqmedia[4]->setText(QStringLiteral("100000000"));
+        w->txtqmedia[9]->setText(QStringLiteral("99999996,5"));
+        rec.clear();
+        rec.answer(ui::vbOK);
+        clicar(w->cmdOk);
+        EXPECT_EQ(rec.prompts(),
+                  QStringList{QStringLiteral("Vazão Média Incorreta. Vazão Máxima Permitida: 99999999,99")});
+        EXPECT_EQ(focado(), "txtqmedia(4)");
+        EXPECT_EQ(linhas(), antes);
+        EXPECT_EQ(w->mModo, inclusao ? QStringLiteral("Incluir") : QStringLiteral("Alterar"));
+        ui::Forms::unload(QStringLiteral("frmBalancHidrc"));
+    }
+}
+
 TEST_F(RegrasTest, DeletingRunsNoRule) {
     memorial();
     db->balanco(kN, kS, 33, 5.0, kData); // a use without its complement

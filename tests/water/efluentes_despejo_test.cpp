@@ -224,6 +224,71 @@ TEST_F(DespejoTest, EachCheckShowsItsMessageAndWritesNothing) {
     }
 }
 
+// A value a flow field's own rule refuses, put in the field without that rule running (while the
+// focus was elsewhere), is refused again by "&Ok", in include and alter modes: the field's
+// message once, the focus in the field, nothing written.
+TEST_F(DespejoTest, OkChecksEveryFlowFieldAgainWithItsOwnRule) {
+    despejo(101, 1, 100, 100);
+    struct Caso {
+        const char* mensagem;
+        std::vector<std::pair<const char*, const char*>> campos;
+        const char* foco;
+    };
+    const Caso casos[] = {
+        {"Vazão Contínua Inválida. Valor tem de ser inferior a 100000",
+         {{"txtqvazao", "100000"}},
+         "txtqvazao"},
+        {"Período não pode ser zero",
+         {{"txtnperdclancmdia", "00/030"}, {"txtqdesct", "5"}, {"txtqdescthora", "1"}},
+         "txtnperdclancmdia"},
+        {"Periodicidade de descarte inválido. Formato tem de ser nn/ddd",
+         {{"txtnperdclancmdia", "1/366"}, {"txtqdesct", "5"}, {"txtqdescthora", "1"}},
+         "txtnperdclancmdia"},
+        {"Vazão Descontínua Incorreta. (Vazão Descontínua Máxima Permitida: 999,999",
+         {{"txtnperdclancmdia", "01/030"}, {"txtqdesct", "1000"}, {"txtqdescthora", "1"}},
+         "txtqdesct"},
+        {"Duração Incorreta. (Duração Máxima Permitida: 99,99)",
+         {{"txtnperdclancmdia", "01/030"}, {"txtqdesct", "5"}, {"txtqdescthora", "100"}},
+         "txtqdescthora"},
+        {"Vazão Recirculatória Incorreta. (Vazão Recirculatória Máxima Permitida: 99999,999)",
+         {{"txtqvazaorecrc", "100000"}},
+         "txtqvazaorecrc"},
+    };
+    for (const bool inclusao : {true, false}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(inclusao ? "ID " : "AD ") + c.mensagem);
+            frminvntagua* w = nullptr;
+            if (inclusao) {
+                w = incluir();
+                ASSERT_NE(w, nullptr);
+                w->txtnprocs->setText("102");
+                w->txtnprocsident->setText("1");
+                w->txtndispsfinal->setText("81");
+                w->txtimetdovazao->setText("E");
+                w->txtqvazao->setText("10");
+            } else {
+                abrirNavegador()->grdDespj_DblClick();
+                eventos();
+                w = entradaDespejo();
+                ASSERT_NE(w, nullptr);
+                EXPECT_EQ(gModo, "AD");
+            }
+            w->cmdOk->setFocus();
+            eventos();
+            for (const auto& [nome, texto] : c.campos)
+                w->findChild<ui::TextBox*>(QLatin1String(nome))->setText(QString::fromUtf8(texto));
+            okRecusado(w, c.mensagem, c.foco);
+            EXPECT_EQ(contar("AGUA"), 1);
+            EXPECT_EQ(ler("SELECT QVAZAO FROM AGUA").toDouble(), 100);
+            EXPECT_EQ(ler("SELECT NPERDCLANCMDIA FROM AGUA").toLongLong(), 0);
+            EXPECT_EQ(ler("SELECT QDESCT FROM AGUA").toDouble(), 0);
+            EXPECT_EQ(entradaDespejo(), w);
+            w->Unload();
+            eventos();
+        }
+    }
+}
+
 TEST_F(DespejoTest, PeriodicityIsNormalisedOrRefusedWhenLeft) {
     const std::tuple<const char*, const char*, const char*> casos[] = {
         {"1/30", "01/030", ""},

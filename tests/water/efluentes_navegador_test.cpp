@@ -230,3 +230,38 @@ TEST_F(NavegadorTest, ContinuesToDeliveryAndGoesBackToTheBalance) {
 
 } // namespace
 } // namespace efluentestest
+
+namespace efluentestest {
+namespace {
+
+// "&Alterar" on each operation opens its entry window with the focus in the first box the user
+// can change, so that the first key typed goes there.
+TEST_F(NavegadorTest, EachEntryWindowOpenedToAlterHasTheFocusInABox) {
+    despejo(101, 1, 100, 100);
+    parametro(101, 1, 106, 250, 50);
+    tratamento(101, 1, 11, 1);
+    const std::tuple<int, const char*, const char*, const char*> casos[] = {
+        {0, "frminvntagua", "AD", "txtqvazao"},
+        {1, "frminvaguap", "AP", "cboiformaobtnc"},
+        {2, "frminvttrat", "AT", "TXTSREPTCTRATM"},
+    };
+    for (const auto& [operacao, nome, modo, caixa] : casos) {
+        SCOPED_TRACE(nome);
+        frminvntaguar* n = abrirNavegador();
+        n->optOperacao[operacao]->setValue(true);
+        n->cmdAltrr->click();
+        eventos();
+        EXPECT_EQ(gModo, modo);
+        ui::Form* w = janela<ui::Form>(nome);
+        ASSERT_NE(w, nullptr);
+        QWidget* foco = QApplication::focusWidget();
+        EXPECT_EQ(foco ? foco->objectName() : QString(), QLatin1String(caixa));
+        EXPECT_TRUE(foco && w->isAncestorOf(foco) && foco->isEnabled());
+        w->Unload();
+        eventos();
+    }
+    EXPECT_EQ(rec.prompts(), QStringList());
+}
+
+} // namespace
+} // namespace efluentestest

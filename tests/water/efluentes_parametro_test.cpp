@@ -271,6 +271,47 @@ TEST_F(ParametroTest, EachCheckShowsItsMessageAndWritesNothing) {
     }
 }
 
+// A concentration its own rule refuses, put in its box without that rule running (while the focus
+// was elsewhere), is refused again by "&Ok", in include and alter modes: its message once, the
+// focus in the box, nothing written.
+TEST_F(ParametroTest, OkChecksEachConcentrationAgainWithItsOwnRule) {
+    parametro(101, 1, 105, 100, 20, 10.0, "+", 0, 2.0);
+    const std::tuple<const char*, const char*, QString> casos[] = {
+        {"txtqconcnbruta", "100000", "Concentração Bruta Inválida. Valor tem de ser inferior a 100000"},
+        {"TXTQCONCNFINAL", "100000", "Concentração Final Inválida. Valor tem de ser inferior a 100000"},
+    };
+    for (const bool inclusao : {true, false}) {
+        for (const auto& [campo, texto, mensagem] : casos) {
+            SCOPED_TRACE(std::string(inclusao ? "IP " : "AP ") + campo);
+            frminvaguap* w = nullptr;
+            if (inclusao) {
+                w = incluir();
+                poluente(w, QStringLiteral("dbo"));
+                concentracoes(w, QStringLiteral("250"), QStringLiteral("50"));
+            } else {
+                frminvntaguar* n = abrirNavegador();
+                n->optOperacao[1]->setValue(true);
+                n->cmdAltrr->click();
+                eventos();
+                w = entradaParametro();
+                EXPECT_EQ(gModo, "AP");
+            }
+            ASSERT_NE(w, nullptr);
+            w->cmdOk->setFocus();
+            eventos();
+            auto* caixa = w->findChild<ui::TextBox*>(QLatin1String(campo));
+            caixa->setText(QLatin1String(texto));
+            okRecusado(w, mensagem.toUtf8().constData(), campo);
+            EXPECT_EQ(contar("AGUAPOLNT"), 1);
+            EXPECT_EQ(ler("SELECT QCONCNBRUTA FROM AGUAPOLNT").toDouble(), 100);
+            EXPECT_EQ(ler("SELECT QCONCNFINAL FROM AGUAPOLNT").toDouble(), 20);
+            EXPECT_EQ(entradaParametro(), w);
+            w->Unload();
+            eventos();
+        }
+    }
+}
+
 TEST_F(ParametroTest, AlterWritesBackTheRowWithWholeLoads) {
     // Stored with a load in mantissa and exponent: 2,5e1.
     parametro(101, 1, 106, 250, 50, 2.5, "+", 1, 4.0);

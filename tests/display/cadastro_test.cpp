@@ -1,0 +1,120 @@
+// The registration window driven with keys typed on the X server's keyboard, under the window
+// manager: a company name still the new memorial's placeholder left without typing changes
+// nothing, and OK checks again a field whose rule did not run when it was left.
+#include "tests/display/tela.h"
+#include "tests/registration/cadastro_fixture.h"
+
+namespace cadastrotelatest {
+namespace {
+
+class CadastroComTeclado : public cadastrotest::CadastroFixture {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(CadastroFixture::SetUp());
+        frame = ui::Forms::get(QStringLiteral("MDIForm1"));
+        ASSERT_NO_FATAL_FAILURE(tela::ativar(frame));
+    }
+    // The window opened on `n`/`s`, once its first showing has ended with the focus in the
+    // company name.
+    frmVTQCadast* abrirNaTela(qint32 n, double s, const QString& modo) {
+        frmVTQCadast* w = abrir(n, s, modo);
+        (void)QTest::qWaitFor(
+            [&] { return !ui::Forms::activationPending() && w->txtdRazaoSocil->hasFocus(); }, 5000);
+        tela::eventos();
+        EXPECT_TRUE(w->txtdRazaoSocil->hasFocus()) << tela::focado().toStdString();
+        return w;
+    }
+    QWidget* frame = nullptr;
+};
+
+struct Provisorio {
+    const char* nome;
+    qint32 n;
+    double s;
+    const char* modo;
+    const char* legenda;
+    const char* destino; // where the close button (and Esc) leads
+};
+void PrintTo(const Provisorio& p, std::ostream* os) {
+    *os << p.nome;
+}
+
+class PlaceholderTest : public CadastroComTeclado, public ::testing::WithParamInterface<Provisorio> {};
+
+// Tab out of the emptied placeholder, then Esc: the window is as loaded, its close button keeps its
+// caption and stays enabled, OK and Cancelar stay disabled; Esc presses the close button.
+TEST_P(PlaceholderTest, LeavingThePlaceholderNameWithoutTypingChangesNothing) {
+    const Provisorio& c = GetParam();
+    novo(c.n, c.s);
+    frmVTQCadast* w = abrirNaTela(c.n, c.s, QLatin1String(c.modo));
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->txtdRazaoSocil->Text(), QString()) << "the name box gives up the placeholder";
+    tela::TecladoDoServidor teclado;
+
+    tela::tecla(frame, Qt::Key_Tab);
+    EXPECT_EQ(tela::focado(), QStringLiteral("txtdLogrd"));
+    EXPECT_EQ(w->cmdfechar->Caption(), QLatin1String(c.legenda));
+    EXPECT_TRUE(w->cmdfechar->isEnabled());
+    EXPECT_FALSE(w->cmkOk->isEnabled());
+    EXPECT_FALSE(w->cmdCancelar->isEnabled());
+
+    // The street, its placeholder given up as it was entered, then Shift+Tab back to the name.
+    tela::tecla(frame, Qt::Key_Backtab);
+    EXPECT_EQ(tela::focado(), QStringLiteral("txtdRazaoSocil"));
+    EXPECT_EQ(w->cmdfechar->Caption(), QLatin1String(c.legenda));
+    EXPECT_TRUE(w->cmdfechar->isEnabled());
+    EXPECT_FALSE(w->cmkOk->isEnabled());
+
+    tela::tecla(frame, Qt::Key_Escape);
+    (void)QTest::qWaitFor([&] { return janela() == nullptr; }, 5000);
+    EXPECT_EQ(janela(), nullptr) << "Esc pressed " << w->cmdfechar->Caption().toStdString()
+                                 << (w->cmdfechar->isEnabled() ? " (enabled)" : " (disabled)");
+    EXPECT_NE(ui::Forms::loaded(QLatin1String(c.destino)), nullptr);
+    EXPECT_EQ(rec.prompts(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Memoriais, PlaceholderTest,
+    ::testing::Values(Provisorio{"Registrado", 350, 15, "Alterar", "Continua&r", "frmMateriaPrimaConsl"},
+                      Provisorio{"Novo", 100, 0, "Incluir", "Fecha&r", "frmVTQ"}),
+    [](const ::testing::TestParamInfo<Provisorio>& i) { return std::string(i.param.nome); });
+
+// The months' rule holds only once there is a company name: 13 typed while the name was emptied
+// passes the box, the name typed again, then Alt+O. OK checks the months again: their message
+// once, the focus in the box, nothing written.
+TEST_F(CadastroComTeclado, OkChecksAgainAFieldLeftWhileItsRuleCouldNotHold) {
+    registrado(350, 3);
+    frmVTQCadast* w = abrirNaTela(350, 3, QStringLiteral("Alterar"));
+    ASSERT_NE(w, nullptr);
+    tela::TecladoDoServidor teclado;
+
+    tela::tecla(frame, Qt::Key_A, Qt::ControlModifier);
+    tela::tecla(frame, Qt::Key_Backspace);
+    tela::clicar(w->txtnprodtmes);
+    ASSERT_EQ(tela::focado(), QStringLiteral("txtnprodtmes"));
+    tela::tecla(frame, Qt::Key_A, Qt::ControlModifier);
+    tela::digitar(frame, QStringLiteral("13"));
+    tela::tecla(frame, Qt::Key_Tab);
+    ASSERT_EQ(rec.prompts(), QStringList());
+    tela::clicar(w->txtdRazaoSocil);
+    tela::digitar(frame, QStringLiteral("gama ltda"));
+    tela::tecla(frame, Qt::Key_Tab);
+    ASSERT_TRUE(w->cmkOk->isEnabled());
+
+    // Sim to "Confirma Alterações?", OK to the rest.
+    rec.answer(ui::vbYes);
+    rec.answer(ui::vbOK);
+    tela::tecla(frame, Qt::Key_O, Qt::AltModifier);
+    (void)QTest::qWaitFor([&] { return !rec.prompts().isEmpty(); }, 5000);
+    tela::eventos();
+    EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral(
+                                 "Preenchimento Incorreto da Quantidade de Meses Produtivos por Ano")});
+    EXPECT_EQ(tela::focado(), QStringLiteral("txtnprodtmes"));
+    EXPECT_EQ(janela(), w);
+    EXPECT_EQ(ler("SELECT NPRODTMES FROM EMPRSINVNT WHERE NMUNCP=350 AND NSEQNC=3").toLongLong(), 12);
+    EXPECT_EQ(ler("SELECT DRAZAOSOCIL FROM EMPRS WHERE NMUNCP=350 AND NSEQNC=3").toString(),
+              QStringLiteral("BETA LTDA"));
+}
+
+} // namespace
+} // namespace cadastrotelatest
