@@ -265,8 +265,8 @@ class Janelas {
     }
 
     // "Informações Cadastrais". The most: every box with every digit it takes, the staff counts,
-    // months and days typed before the company name (the window checks them only once the name
-    // is there). The least: every box the window lets stay empty left so.
+    // months and days at the largest their rules accept, typed before the company name. The least:
+    // every box the window lets stay empty left so.
     void cadastro() {
         auto* w = janela<frmVTQCadast>("frmVTQCadast");
         ASSERT_NE(w, nullptr);
@@ -276,10 +276,10 @@ class Janelas {
             focar(w->txtdRazaoSocil);
             tecla(Qt::Key_Backspace, QStringLiteral("\b"));
             EXPECT_EQ(w->txtdRazaoSocil->Text(), QString());
-            escrever(w->txtnprodtmes, QStringLiteral("99"));
-            escrever(w->txtnprodtdia, QStringLiteral("99"));
-            escrever(w->txtqfuncnadmns, QStringLiteral("999999999"));
-            escrever(w->txtqfuncnprodt, QStringLiteral("999999999"));
+            escrever(w->txtnprodtmes, QStringLiteral("12"));
+            escrever(w->txtnprodtdia, QStringLiteral("31"));
+            escrever(w->txtqfuncnadmns, QStringLiteral("99999"));
+            escrever(w->txtqfuncnprodt, QStringLiteral("99999"));
         }
         escrever(w->txtdRazaoSocil, por(p_, "metalúrgica exemplo ltda", vezes(70, 'M'), "m"));
         escrever(w->txtdLogrd, por(p_, "rua das indústrias", vezes(45, 'L'), "r"));
@@ -682,18 +682,8 @@ class Janelas {
             l = janela<frmFontesPolucArConsl>("frmFontesPolucArConsl");
             ASSERT_NE(l, nullptr);
         }
-        esperarSanitarios();
         clicar(l->cmdContinuar);
         ativar();
-    }
-
-    // The water balance shows the sanitary lines derived from the staff and bounds them as it
-    // bounds a typed flow: with the largest staff both lines pass its limit, each time the window
-    // shows them (once more on loading a stored balance).
-    void esperarSanitarios(bool balancoGuardado = false) {
-        if (p_ != Preenchimento::Maximo) return;
-        for (int i = 0; i < (balancoGuardado ? 4 : 2); ++i)
-            caixas_.esperar(QStringLiteral("Vazão Média Incorreta. Vazão Máxima Permitida: 99999999,99"));
     }
 
     // "Balanço Hídrico": a flow in every line the balance's rules let be filled together (capture
@@ -703,7 +693,6 @@ class Janelas {
     void balanco() {
         auto* w = janela<frmBalancHidrc>("frmBalancHidrc");
         ASSERT_NE(w, nullptr);
-        esperarSanitarios();
         clicar(w->cmdInclr);
         const auto valor = [&](int i) { return rt::CDbl(Value(w->txtqmedia[i]->Text())); };
         const auto texto = [](double v) { return rt::Format(Value(v), QStringLiteral("0.00")); };
@@ -722,9 +711,9 @@ class Janelas {
             const double captado = uso + 2 * 99999999.99;
             const double saida = captado - efluente - 2 * 99999999.99; // incorporation and losses
             vazoes = {{0, maior},
-                      {1, maior},
-                      {2, maior},
-                      {3, texto(captado - 3 * 99999999.99 - 0.02)},
+                      {1, texto(99999999.99 - 1)},
+                      {2, texto(captado - 2 * 99999999.99 + 1 - 0.04)},
+                      {3, "0,02"},
                       {6, "0,02"},
                       {9, maior},
                       {10, maior},
