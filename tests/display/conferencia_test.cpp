@@ -102,8 +102,7 @@ TEST_P(SalvarConfere, RefusesTheStoredValueTheFieldRefusesWithItsMessageOnce) {
     const Janela& j = GetParam().janela;
     for (const QString& s : QString::fromUtf8(j.antes).split(QLatin1Char(';')))
         gBanco->Execute(s, {}, dao::dbFailOnError);
-    tela::TecladoDoServidor teclado;
-    tela::CaixasNaTela caixas;
+    testsupport::Caixas caixas;
     ASSERT_NE(tela::chegar(j.passos, QLatin1String(j.janela)), nullptr);
     ui::Form* janela = ativa(QLatin1String(j.janela));
     ASSERT_NE(janela, nullptr);
@@ -116,7 +115,7 @@ TEST_P(SalvarConfere, RefusesTheStoredValueTheFieldRefusesWithItsMessageOnce) {
         tela::tecla(moldura, Qt::Key_Backspace);
     tela::digitar(moldura, QString::fromUtf8(j.aceito));
     tela::tecla(moldura, Qt::Key_Tab);
-    ASSERT_EQ(caixas.textos, QStringList());
+    ASSERT_EQ(caixas.textos(), QStringList());
     QAbstractButton* ok = botao(janela, QStringLiteral("cmdOk"));
     ASSERT_NE(ok, nullptr);
     ASSERT_TRUE(ok->isEnabled());
@@ -126,11 +125,10 @@ TEST_P(SalvarConfere, RefusesTheStoredValueTheFieldRefusesWithItsMessageOnce) {
         tela::tecla(moldura, Qt::Key_O, Qt::AltModifier);
     else
         tela::clicar(ok);
-    (void)QTest::qWaitFor([&] { return !caixas.textos.isEmpty(); }, 3000);
-    QTest::qWait(250);
+    QTest::qWait(250); // an access key presses the button once its press is drawn
     tela::eventos();
 
-    EXPECT_EQ(caixas.textos, QStringList{QString::fromUtf8(j.recusa)});
+    EXPECT_EQ(caixas.textos(), QStringList{QString::fromUtf8(j.recusa)});
     EXPECT_EQ(linhas(QLatin1String(j.tabela)), antes);
     EXPECT_EQ(tela::focado(), QLatin1String(j.campo));
     EXPECT_EQ(ui::Forms::activeChild(), janela) << "the window was left";
