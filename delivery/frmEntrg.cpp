@@ -341,6 +341,11 @@ void frmEntrg::Gravar_Entrg() {
     if (!soDigitos(txtNRG->Text())) return recusar(QStringLiteral("Preenchimento obrigatório do RG"), txtNRG);
     if (!soDigitos(ddd)) return recusar(QStringLiteral("Preenchimento Obrigatório do Nº de DDD "), txtnDDD);
     if (telefone.size() < 6) return recusar(QStringLiteral("Preenchimento Incorreto do Nº do Telefone "), txtntelfn);
+    // The area code and the telephone by their own rules, whatever moved the focus since.
+    if (!ui::recheckFields({txtnDDD, txtntelfn})) {
+        ponteiro(ui::vbDefault);
+        return;
+    }
     if (!optANEXO[0]->Value() && !optANEXO[1]->Value())
         return recusar(QStringLiteral("Preenchimento obrigatório da existência ou não de documentos anexos"),
                        optANEXO[1]);

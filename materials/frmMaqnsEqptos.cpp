@@ -640,6 +640,11 @@ void frmMaqnsEqptos::txtdLocalResmd_LostFocus() {
 
 // ---------------------------------------------------------------- "&Ok"
 
+// The power and the capacity by their own rules, whatever moved the focus since they were typed.
+bool frmMaqnsEqptos::conferirCampos() {
+    return ui::recheckFields({txtqPotncFonte, txtqCapcdFonte});
+}
+
 void frmMaqnsEqptos::cmdOk_Click() {
     gResposta = 6;
     if (incluindo())
@@ -653,6 +658,7 @@ void frmMaqnsEqptos::Incluir() {
     // The checks, in order; the first that fails says so and ends the event.
     bool recusado = true;
     trap([&] {
+        if (!conferirCampos()) return;
         const double potencia = numero(txtqPotncFonte->Text());
         const double capacidade = numero(txtqCapcdFonte->Text());
         if (txtcFonte->Text().isEmpty()) {
@@ -784,6 +790,7 @@ void frmMaqnsEqptos::Alterar() {
     Trap trap;
     bool recusado = true;
     trap([&] {
+        if (!conferirCampos()) return;
         if (numero(txtqFonte->Text()) == 0) {
             aviso(QStringLiteral("Preenchimento Obrigatório da Quantidade"));
             txtqFonte->setFocus();

@@ -103,6 +103,7 @@ class frmMaqnsEqptos : public ui::Form {
     void Alterar();
     bool Gravar_Inclusao();
     bool Gravar_Alteracao();
+    bool conferirCampos();
     void Abrir_Unidades(bool potencia);
     void Escolher_Unidade(ui::ListBox* lista, ui::TextBox* caixa, bool potencia);
     ui::ListBox* listaUnidades() const;

@@ -591,6 +591,11 @@ void frmMateriaPrima::cmdOk_Click() {
                            (materias() ? QStringLiteral("da Matéria Prima") : QStringLiteral("do Produto")),
                        ui::vbCritical, kTitulo);
             txtPesquisa->setFocus();
+        } else if (!(txtdMatriPrima->Locked() ? ui::recheckFields({txtqMatriPrima})
+                                              : ui::recheckFields({txtdMatriPrima, txtqMatriPrima}))) {
+            // What is stored, by each field's own rule, whatever moved the focus since: the
+            // description of an own item, and the quantity.
+            falta = true;
         } else if (txtqMatriPrima->Text().isEmpty()) {
             falta = true;
             ui::MsgBox(QStringLiteral("Preenchimento Obrigatório da Quantidade Média Anual"), ui::vbCritical,

@@ -315,6 +315,8 @@ void frmResdu::Form_Activate() {
             fraPesquisa->setVisible(true);
         });
     } else if (gModo == kAlterar) {
+        // The first box of the Tab order that takes typing: the waste itself is not changed here.
+        trap([&] { cbocestdofisco->setFocus(); });
         trap([&] { mEstadoFisicoAnt = cbocestdofisco->Text(); });
         trap([&] { mClasseAnt = txticlassresdu->Text(); });
         trap([&] { mQtdeAnt = rt::CDbl(vtq::Value(txtqresdu->Text())); });
@@ -436,7 +438,8 @@ bool frmResdu::txtqresdu_Validate() {
         if (alteracao() && mRastrear) marcarAlterado(rt::CDbl(vtq::Value(texto)) != mQtdeAnt);
         mover = true;
     });
-    if (mover) txtkresduorign->setFocus();
+    // Checked again by a save, the focus stays where the save put it.
+    if (mover && !mConferindo) txtkresduorign->setFocus();
     return sai;
 }
 
@@ -686,6 +689,19 @@ void frmResdu::OptPesquisa_Click(int) {
 void frmResdu::cmdOk_Click() {
     Trap trap;
     trap([&] { ui::setMousePointer(ui::vbHourglass); });
+    // The class and the quantity are checked again by their own rules, whatever moved the focus
+    // since they were typed: a refused value is never stored.
+    bool conferido = false;
+    trap([&] {
+        mConferindo = true;
+        conferido = ui::recheckFields({txticlassresdu, txtqresdu});
+        mConferindo = false;
+    });
+    mConferindo = false;
+    if (!conferido) {
+        ui::setMousePointer(ui::vbDefault);
+        return;
+    }
     bool valido = false;
     trap([&] {
         const auto falha = [](const QString& m, QWidget* foco) {

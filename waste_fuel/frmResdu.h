@@ -118,4 +118,6 @@ class frmResdu : public ui::Form {
     QString sitca() const;
     void gravar();
     bool mRastrear = false;
+    // A save is checking the fields again: the quantity's check leads the focus nowhere.
+    bool mConferindo = false;
 };
