@@ -17,11 +17,18 @@
 #include "platform/twips.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 namespace {
 
 const QString kPlaceholderRazao = QString(QChar(0xA0)); // company not registered yet
 const QString kTitulo = QStringLiteral("VTQ");
+
+// The key of a chooser code: 3-digit NMUNCP followed by 6-digit NSEQNC.
+std::pair<qint32, double> chaveDoCodigo(const QString& codigo) {
+    return {static_cast<qint32>(rt::Val(rt::Mid(codigo, 1, 3))), rt::Val(rt::Mid(codigo, 4, 6))};
+}
 
 } // namespace
 
@@ -258,9 +265,7 @@ void frmVTQ::fgrVTQ_KeyUp(int keyCode, int) {
 
 void frmVTQ::Ler_Chave_Atual() {
     const int row = fgrVTQ->Row();
-    const QString codigo = fgrVTQ->TextMatrix(row, 0);
-    gNmuncp = static_cast<qint32>(rt::Val(rt::Mid(codigo, 1, 3)));
-    gNseqnc = rt::Val(rt::Mid(codigo, 4, 6));
+    std::tie(gNmuncp, gNseqnc) = chaveDoCodigo(fgrVTQ->TextMatrix(row, 0));
     gAinfrm = rt::CDate(fgrVTQ->TextMatrix(row, 2)).date();
 }
 
@@ -400,11 +405,7 @@ void frmVTQ::Excluir_Dados() {
     // deleted, and stops being it when it was.
     qint32 n = 0;
     double s = 0;
-    trap([&] {
-        const QString codigo = fgrVTQ->TextMatrix(fgrVTQ->Row(), 0);
-        n = static_cast<qint32>(rt::Val(rt::Mid(codigo, 1, 3)));
-        s = rt::Val(rt::Mid(codigo, 4, 6));
-    });
+    trap([&] { std::tie(n, s) = chaveDoCodigo(fgrVTQ->TextMatrix(fgrVTQ->Row(), 0)); });
     trap([&] {
         long removidos = 0;
         const bool excluiu =

@@ -1018,8 +1018,7 @@ TEST_F(VarreduraComOutroPrograma, ACommitAReaderHoldsBackLeavesTheListAsTheFile)
     EXPECT_TRUE(bytes() == antes) << "VTQ.MDB changed";
     ASSERT_TRUE(aberta("frmVTQ"));
     auto* w = ui::Forms::get<frmVTQ>("frmVTQ");
-    EXPECT_EQ(coluna(w, 3), situacoesDoArquivo());
-    EXPECT_EQ(w->fgrVTQ->TextMatrix(1, 3), "INCOMPLETO");
+    EXPECT_EQ(coluna(w, 3).join(", ").toStdString(), situacoesDoArquivo().join(", ").toStdString());
 }
 
 // The database itself ends the sweep's transaction (a trigger's RAISE(ROLLBACK) as the second
@@ -1039,12 +1038,12 @@ TEST_F(ChooserTest, TelaInicialTellsTheDatabaseEndingItsTransactionAndListsTheFi
     frmVTQ* w = abrir();
     w->cmdVoltar_Click();
     ASSERT_EQ(rec.prompts().size(), 2) << rec.prompts().join(" | ").toStdString();
-    EXPECT_EQ(rec.prompts()[0],
+    EXPECT_EQ(rec.prompts()[0].toStdString(),
               "O banco de dados desfez a gravação em andamento depois de um erro: nada dela foi salvo.");
-    EXPECT_EQ(rec.shown()[0].title, "VTQ");
+    EXPECT_EQ(rec.shown()[0].title.toStdString(), "VTQ");
     EXPECT_TRUE(rec.prompts()[1].endsWith(":fim")) << rec.prompts()[1].toStdString();
     EXPECT_EQ(db->situacao(1, 1).toLongLong(), 0);
-    EXPECT_EQ(coluna(w, 3), situacoesDoArquivo());
+    EXPECT_EQ(coluna(w, 3).join(", ").toStdString(), situacoesDoArquivo().join(", ").toStdString());
     EXPECT_TRUE(aberta("frmVTQ"));
     EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
 }

@@ -114,11 +114,11 @@ TEST_F(DoisMemoriaisTest, TheChooserClosesTheWindowsOfTheMemorialItLeaves) {
             ainda->cmdOk->click();
             testsupport::processEvents();
         }
-        EXPECT_EQ(janelas(), c.janelas);
+        EXPECT_EQ(janelas().join(", ").toStdString(), c.janelas.join(", ").toStdString());
         if (auto* l = qobject_cast<frmMateriaPrimaConsl*>(ui::Forms::loaded("frmMateriaPrimaConsl"))) {
-            EXPECT_EQ(l->txtVTQ->Text(), "151003");
+            EXPECT_EQ(l->txtVTQ->Text().toStdString(), "151003");
         }
-        EXPECT_EQ(caixas.textos(), c.caixas);
+        EXPECT_EQ(caixas.textos().join(" | ").toStdString(), c.caixas.join(" | ").toStdString());
         EXPECT_EQ(materias(151, 3), 0) << "a row reached memorial B";
         EXPECT_EQ(materias(150, 15), 0);
         EXPECT_EQ(int(ler("SELECT count(*) FROM MATRIPRIMAPRODT").toLongLong()), 0);
@@ -128,6 +128,7 @@ TEST_F(DoisMemoriaisTest, TheChooserClosesTheWindowsOfTheMemorialItLeaves) {
             testsupport::Memoriais(gBanco).memorial(151, 3, QStringLiteral("Padaria Beta"), 0, 0, {}, kData);
             exec("UPDATE EMPRSQUEST SET SMICROEPP=0 WHERE NMUNCP=151");
         }
+        exec("DELETE FROM MATRIPRIMAPRODT"); // each case on its own
         ui::Forms::unload(QStringLiteral("MDIForm1"));
         testsupport::processEvents();
         ASSERT_TRUE(escolha());
@@ -167,8 +168,8 @@ TEST_F(DoisMemoriaisTest, TheRequestWindowShowsTheMemorialChosen) {
         auto* w = qobject_cast<frmObjtv*>(ui::Forms::loaded("frmObjtv"));
         ASSERT_TRUE(w);
         EXPECT_TRUE(w->Visible());
-        EXPECT_EQ(w->txtnMuncp->Text(), QLatin1String(c.cadastro));
-        EXPECT_EQ(w->txtnSeqnc->Text(), QLatin1String(c.sequencia));
+        EXPECT_EQ(w->txtnMuncp->Text().toStdString(), c.cadastro);
+        EXPECT_EQ(w->txtnSeqnc->Text().toStdString(), c.sequencia);
         EXPECT_EQ(w->optMEEPPS->Value(), c.meEpp);
         EXPECT_EQ(w->optMEEPPN->Value(), c.naoMeEpp);
         EXPECT_EQ(gNmuncp, c.linhaDepois ? 151 : 0);
