@@ -17,6 +17,18 @@ namespace {
 int nivelEscritor = 0;
 int nivelPrimeiroEscritor = 0;
 
+// The batches' levels marked as ones the handler may commit.
+QList<const dao::Transaction*>& lotesMarcados() {
+    static QList<const dao::Transaction*> lotes;
+    return lotes;
+}
+
+bool loteMarcado(int nivel) {
+    for (const dao::Transaction* t : lotesMarcados())
+        if (t->open() && t->level() == nivel) return true;
+    return false;
+}
+
 // Undoes every level: the disk refused a write, or another program held the file past the wait.
 void desfazerTransacoes() {
     while (dao::DBEngine().transactionLevel() > 0)
@@ -27,18 +39,23 @@ void desfazerTransacoes() {
 // Ends every transaction still open, before the handler's box: no lock of the file is held while
 // the box waits for the user (another program saving into the database would wait, then give up).
 // The writers' levels are undone, all or nothing (a writer running the failed one commits nothing
-// either: gHouveErro); the levels below them (reads, or writes a batch already holds, as the
-// sweep's) are committed, so that what they hold is kept, as the sweep keeps it before its own
-// boxes. A commit that fails leaves nothing open; its error is returned.
+// either: gHouveErro). Below a writer, a level a batch marked as holding what it already wrote
+// (the sweep's) is committed, as the sweep keeps it before its own boxes; any other level there is
+// undone with the writer. With no writer running, the open levels (reads, or a batch's) are
+// committed. A commit that fails leaves nothing open; its error is returned.
 std::optional<ErrorInfo> encerrarTransacoes() {
     dao::Engine& engine = dao::DBEngine();
-    const int escritor = nivelPrimeiroEscritor > 0 ? nivelPrimeiroEscritor : engine.transactionLevel() + 1;
-    while (engine.transactionLevel() >= escritor && engine.transactionLevel() > 0)
+    const bool escrevendo = nivelPrimeiroEscritor > 0;
+    while (escrevendo && engine.transactionLevel() >= nivelPrimeiroEscritor)
         engine.Rollback();
     gTransacao.clear();
     try {
-        while (engine.transactionLevel() > 0)
-            engine.CommitTrans();
+        while (engine.transactionLevel() > 0) {
+            if (!escrevendo || loteMarcado(engine.transactionLevel()))
+                engine.CommitTrans();
+            else
+                engine.Rollback();
+        }
     } catch (...) {
         const ErrorInfo falha = ErrorInfo::current();
         desfazerTransacoes();
@@ -47,7 +64,35 @@ std::optional<ErrorInfo> encerrarTransacoes() {
     return std::nullopt;
 }
 
+// The words of a refusal of the database the program can name, by the engine's error: a
+// duplicate key, a row still referenced, a missing master row, the database having ended the
+// transaction. Empty for any other failure.
+QString Recusa_Banco(const dao::ErrorItem& erro) {
+    if (erro.number == dao::errTransactionEnded)
+        return QStringLiteral(
+            "O banco de dados desfez a gravação em andamento depois de um erro: nada dela foi "
+            "salvo.");
+    const QString& d = erro.description;
+    if (d.contains(QLatin1String("unique index"), Qt::CaseInsensitive) ||
+        d.contains(QLatin1String("PRIMARY KEY"), Qt::CaseInsensitive))
+        return QStringLiteral("Tentativa de inserir um registro já existente.");
+    if (d.contains(QLatin1String("COLUMN REFERENCE"), Qt::CaseInsensitive))
+        return QStringLiteral("Tentativa de excluir um registro que possui dependentes.");
+    if (d.contains(QLatin1String("FOREIGN KEY"), Qt::CaseInsensitive))
+        return QStringLiteral(
+            "Tentativa de inserir um registro que não possui um registro mestre correspondente.");
+    return QString();
+}
+
 } // namespace
+
+LoteConfirmavel::LoteConfirmavel(const dao::Transaction& nivel) : nivel_(&nivel) {
+    lotesMarcados().append(nivel_);
+}
+
+LoteConfirmavel::~LoteConfirmavel() {
+    lotesMarcados().removeOne(nivel_);
+}
 
 ErrorInfo ErrorInfo::current() {
     try {
@@ -114,20 +159,15 @@ void Tratar_Erro(const ErrorInfo& err) {
         return;
     }
     if (doBanco) {
-        QString explanation;
-        const QString& d = doMotor.description;
-        if (d.contains(QLatin1String("unique index"), Qt::CaseInsensitive) ||
-            d.contains(QLatin1String("PRIMARY KEY"), Qt::CaseInsensitive))
-            explanation = QStringLiteral("Tentativa de inserir um registro já existente.");
-        else if (d.contains(QLatin1String("COLUMN REFERENCE"), Qt::CaseInsensitive))
-            explanation = QStringLiteral("Tentativa de excluir um registro que possui dependentes.");
-        else if (d.contains(QLatin1String("FOREIGN KEY"), Qt::CaseInsensitive))
-            explanation = QStringLiteral("Tentativa de inserir um registro que não possui um registro mestre correspondente.");
+        // A refusal the program can name is told in its words alone; any other failure of the
+        // database keeps the engine's number and description, for whoever looks into it.
+        const QString recusa = Recusa_Banco(doMotor);
+        if (!recusa.isEmpty())
+            ui::MsgBox(recusa, ui::vbExclamation, QStringLiteral("VTQ"));
         else
-            explanation = QStringLiteral("Ocorreu um erro não previsto de DAO.");
-        ui::MsgBox(explanation + QStringLiteral("\r\n\r\n") + QString::number(doMotor.number) +
-                       QStringLiteral(":") + d,
-                   ui::vbExclamation, QStringLiteral("-Fonte : ") + doMotor.source);
+            ui::MsgBox(QStringLiteral("Ocorreu um erro não previsto de DAO.\r\n\r\n") +
+                           QString::number(doMotor.number) + QStringLiteral(":") + doMotor.description,
+                       ui::vbExclamation, QStringLiteral("-Fonte : ") + doMotor.source);
         gRetomar = false;
         ui::setMousePointer(ui::vbDefault);
         return;

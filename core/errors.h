@@ -34,9 +34,28 @@ struct ErrorInfo {
 // number), resets the mouse pointer and sets gRetomar (true = go on with the next statement) and
 // gHouveErro. No box waits with a transaction open, so that no lock of the database is held while
 // the user reads it: before the box, the writers' transactions are rolled back (all of them: a
-// writer running the failed one commits nothing either) and the transactions below them, that
-// only read or that hold what a batch already wrote, are committed.
+// writer running the failed one commits nothing either); below a writer, a batch's level marked
+// by LoteConfirmavel is committed and any other level is undone with it; with no writer running,
+// the open levels (reads, or a batch's) are committed. A refusal the program can name (a
+// duplicate, a missing master row, dependants, the database having ended the transaction) is
+// told in words only.
 void Tratar_Erro(const ErrorInfo& err);
+
+// Marks a batch's transaction level (one that holds what the batch has already written, as the
+// completeness sweep's): before its box, the error handler commits a level below a writer only
+// when it is marked so, keeping what the batch wrote; an unmarked level below a writer is undone
+// with the writer. The mark lasts while this object lives and the level is open; it must not
+// outlive the transaction.
+class LoteConfirmavel {
+  public:
+    explicit LoteConfirmavel(const dao::Transaction& nivel);
+    ~LoteConfirmavel();
+    LoteConfirmavel(const LoteConfirmavel&) = delete;
+    LoteConfirmavel& operator=(const LoteConfirmavel&) = delete;
+
+  private:
+    const dao::Transaction* nivel_;
+};
 // The box of an error that did not come from the database; true = abandon the operation.
 bool Mensagem_Erro(long number, const QString& description);
 

@@ -79,13 +79,34 @@ bool Banco_Disponivel() {
     return false;
 }
 
+bool Fechar_Janelas_Sequencia(const ui::Form* fica) {
+    // A closing handler that opens another window of the sequence again is followed: that window
+    // is closed in the next pass (a few at most).
+    bool fechou = true;
+    for (int passada = 0; fechou && passada < 4; ++passada) {
+        fechou = false;
+        bool recusou = false;
+        const QStringList names = ui::Forms::loadedNames();
+        for (auto it = names.crbegin(); it != names.crend(); ++it) {
+            ui::Form* f = ui::Forms::loaded(*it);
+            if (!f || f == fica || !f->isMdiChild()) continue;
+            if (f->Unload())
+                fechou = true;
+            else
+                recusou = true;
+        }
+        if (recusou) return false;
+    }
+    for (const QString& name : ui::Forms::loadedNames()) {
+        const ui::Form* f = ui::Forms::loaded(name);
+        if (f && f != fica && f->isMdiChild()) return false;
+    }
+    return true;
+}
+
 void MDIForm1::Form_QueryUnload(int&) {
     // Closing the frame closes every child window first; their own closing handlers run.
-    const QStringList names = ui::Forms::loadedNames();
-    for (auto it = names.crbegin(); it != names.crend(); ++it) {
-        ui::Form* f = ui::Forms::loaded(*it);
-        if (f && f->isMdiChild()) f->Unload();
-    }
+    Fechar_Janelas_Sequencia();
 }
 
 void MDIForm1::Form_Resize() {

@@ -41,4 +41,9 @@ private:
 // a window loaded along with the frame, which has just reported it, is told only.
 bool Banco_Disponivel();
 
+// Unloads every window of the data-entry frame but `fica` (the window asking), last loaded first,
+// each with its own closing handlers, as closing the frame does: a list remembers its row, typing
+// not saved is dropped. False when a window refused to close (it stays; the others close).
+bool Fechar_Janelas_Sequencia(const ui::Form* fica = nullptr);
+
 void registerCoreForms();

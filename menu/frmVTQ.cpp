@@ -16,10 +16,19 @@
 #include "platform/system.h"
 #include "platform/twips.h"
 
+#include <algorithm>
+#include <tuple>
+#include <utility>
+
 namespace {
 
 const QString kPlaceholderRazao = QString(QChar(0xA0)); // company not registered yet
 const QString kTitulo = QStringLiteral("VTQ");
+
+// The key of a chooser code: 3-digit NMUNCP followed by 6-digit NSEQNC.
+std::pair<qint32, double> chaveDoCodigo(const QString& codigo) {
+    return {static_cast<qint32>(rt::Val(rt::Mid(codigo, 1, 3))), rt::Val(rt::Mid(codigo, 4, 6))};
+}
 
 } // namespace
 
@@ -124,6 +133,19 @@ void frmVTQ::Carregar_Lista() {
     fgrVTQ_RowColChange();
 }
 
+void frmVTQ::Mostrar_Situacoes_Gravadas() {
+    const int linha = fgrVTQ->Row();
+    Trap trap;
+    trap([this] { Carregar_Lista(); });
+    trap([&] {
+        if (!temMemorial()) return;
+        fgrVTQ->setRow(std::clamp(linha, fgrVTQ->FixedRows(), fgrVTQ->Rows() - 1));
+        fgrVTQ->setColSel(fgrVTQ->Cols() - 1);
+        Habilitar_Continuar();
+    });
+    ui::setMousePointer(ui::vbDefault);
+}
+
 void frmVTQ::Textos_Situacao() {
     for (int i = 0; i < fgrVTQ->Rows(); ++i) {
         const QString s = fgrVTQ->TextMatrix(i, 3);
@@ -212,9 +234,14 @@ void frmVTQ::Form_QueryUnload(int&) {
 
 // ---------------------------------------------------------------- the list's events
 
+void frmVTQ::Habilitar_Continuar() {
+    cmdContinuar->setEnabled(temMemorial() && fgrVTQ->Row() >= fgrVTQ->FixedRows() &&
+                             fgrVTQ->TextMatrix(fgrVTQ->Row(), 1) != kPlaceholderRazao);
+}
+
 void frmVTQ::fgrVTQ_Click() {
     Trap trap;
-    trap([this] { cmdContinuar->setEnabled(fgrVTQ->TextMatrix(fgrVTQ->Row(), 1) != kPlaceholderRazao); });
+    trap([this] { Habilitar_Continuar(); });
     trap([this] {
         if (fgrVTQ->Rows() > 1)
             cmdAlterar->setFocus();
@@ -238,15 +265,22 @@ void frmVTQ::fgrVTQ_KeyUp(int keyCode, int) {
 
 void frmVTQ::Ler_Chave_Atual() {
     const int row = fgrVTQ->Row();
-    const QString codigo = fgrVTQ->TextMatrix(row, 0);
-    gNmuncp = static_cast<qint32>(rt::Val(rt::Mid(codigo, 1, 3)));
-    gNseqnc = rt::Val(rt::Mid(codigo, 4, 6));
+    std::tie(gNmuncp, gNseqnc) = chaveDoCodigo(fgrVTQ->TextMatrix(row, 0));
     gAinfrm = rt::CDate(fgrVTQ->TextMatrix(row, 2)).date();
 }
 
 void frmVTQ::Ler_Memorial_Atual() {
     Ler_Chave_Atual();
     gDrazaosocil = rt::Trim(fgrVTQ->TextMatrix(fgrVTQ->Row(), 1));
+}
+
+bool frmVTQ::Fechar_Outras_Janelas() {
+    bool fechadas = false;
+    Trap trap;
+    trap([&] { fechadas = Fechar_Janelas_Sequencia(this); });
+    // The memorial opened next starts its lists at their first row, as when the chooser loads.
+    if (fechadas) trap([this] { Limpar_Variaveis(); });
+    return fechadas && !trap.stopped();
 }
 
 bool frmVTQ::Gravacao_Possivel(const QString& consequencia) {
@@ -258,6 +292,7 @@ bool frmVTQ::Gravacao_Possivel(const QString& consequencia) {
 
 void frmVTQ::cmdIncluir_Click() {
     if (!Gravacao_Possivel(QStringLiteral("Nenhum memorial pode ser incluído"))) return;
+    if (!Fechar_Outras_Janelas()) return;
     Trap trap;
     trap([] { ui::setMousePointer(ui::vbHourglass); });
     trap([] { gModoMemorial = QStringLiteral("Incluir"); });
@@ -271,6 +306,7 @@ void frmVTQ::cmdIncluir_Click() {
 }
 
 void frmVTQ::cmdAlterar_Click() {
+    if (!Fechar_Outras_Janelas()) return;
     Trap trap;
     trap([] { gModoMemorial = QStringLiteral("Alterar"); });
     trap([this] { Ler_Memorial_Atual(); });
@@ -280,6 +316,7 @@ void frmVTQ::cmdAlterar_Click() {
 }
 
 void frmVTQ::cmdContinuar_Click() {
+    if (!Fechar_Outras_Janelas()) return;
     Trap trap;
     trap([] { ui::setMousePointer(ui::vbHourglass); });
     trap([this] { Ler_Memorial_Atual(); });
@@ -358,12 +395,27 @@ void frmVTQ::Excluir_Dados() {
                        ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, kTitulo) == ui::vbYes;
     });
     if (!mConfirmouExclusao || trap.stopped()) return;
-    trap([this] { Ler_Chave_Atual(); });
-    trap([] {
-        const qint32 n = gNmuncp;
-        const double s = gNseqnc;
+    // No window stays open on the memorial, nor on another that the deletion would leave them
+    // saving into.
+    if (!Fechar_Outras_Janelas()) {
+        mConfirmouExclusao = false;
+        return;
+    }
+    // The row's key is read for the deletion alone: the current memorial never becomes the one
+    // deleted, and stops being it when it was.
+    qint32 n = 0;
+    double s = 0;
+    trap([&] { std::tie(n, s) = chaveDoCodigo(fgrVTQ->TextMatrix(fgrVTQ->Row(), 0)); });
+    trap([&] {
         long removidos = 0;
-        if (!Executar_Transacao([&] { removidos = Excluir_Memorial(n, s); }, /*hourglass=*/false)) return;
+        const bool excluiu =
+            Executar_Transacao([&] { removidos = Excluir_Memorial(n, s); }, /*hourglass=*/false);
+        if (gNmuncp == n && gNseqnc == s) {
+            gNmuncp = 0;
+            gNseqnc = 0;
+            gAinfrm = QDate();
+        }
+        if (!excluiu) return;
         // The memorial may have gone meanwhile (an import, say): success only when one was removed.
         if (removidos > 0)
             ui::MsgBox(QStringLiteral("Excluído com Sucesso"), ui::vbInformation + ui::vbOKOnly, kTitulo);
@@ -393,6 +445,7 @@ void frmVTQ::cmdExcluir_Click() {
     trap([&] {
         if (temMemorial()) {
             fgrVTQ->setTopRow(linha);
+            Habilitar_Continuar(); // the row now selected decides, as a click on it does
         } else {
             cmdContinuar->setEnabled(false);
             cmdAlterar->setEnabled(false);
@@ -420,7 +473,12 @@ void frmVTQ::cmdVoltar_Click() {
     // What was written up to here is kept, also after a stop.
     Trap gravacao;
     gravacao([&] { lote.gravar(); });
-    if (gravacao.failed()) return;
+    if (gravacao.failed() || trap.stopped()) {
+        // The chooser stays: its list shows each status as the file holds it, whatever of the
+        // sweep the stop or a refused commit left unsaved.
+        Mostrar_Situacoes_Gravadas();
+        return;
+    }
     trap([] { ui::Forms::unload(QStringLiteral("MDIForm1")); });
     trap([] { ui::setMousePointer(ui::vbDefault); });
 }

@@ -45,10 +45,18 @@ class frmVTQ : public ui::Form {
   private:
     // Whether changes can be saved to gBanco; if not, says at once what cannot be done and why.
     bool Gravacao_Possivel(const QString& consequencia);
+    // Closes every other window of the data-entry sequence, as closing the frame closes them,
+    // before another memorial becomes current: no window stays to save into a memorial it does not
+    // show. False when a window refused to close (nothing else is done then).
+    bool Fechar_Outras_Janelas();
     void Excluir_Dados();
+    // "&Continuar" enabled for the selected row only when its company is registered.
+    void Habilitar_Continuar();
     // Re-reads EMPRS into the list, then shows the status texts and the headings.
     void Carregar_Lista();
     void Textos_Situacao();
+    // The list read again from the file, the selected row kept: after a sweep that stopped.
+    void Mostrar_Situacoes_Gravadas();
     // The memorial of the list's current row into the program-wide key and date (gNmuncp,
     // gNseqnc, gAinfrm); Ler_Memorial_Atual also takes its company name (gDrazaosocil).
     void Ler_Chave_Atual();

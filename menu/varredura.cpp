@@ -13,6 +13,7 @@
 
 void LoteVarredura::ler() {
     if (transacao_ && transacao_->open()) return;
+    marca_.reset();
     transacao_.reset();
     transacao_.emplace(nullptr);
     escrita_ = false;
@@ -25,6 +26,7 @@ bool LoteVarredura::abrir() {
     // taken for writing.
     gravar();
     transacao_.emplace(gBanco && gBanco->isOpen() ? gBanco.get() : nullptr);
+    marca_.emplace(*transacao_);
     escrita_ = true;
     return true;
 }
@@ -33,9 +35,12 @@ void LoteVarredura::gravar() {
     if (!transacao_) return;
     // The batch is closed however the commit ends; a level an error rolled back commits nothing.
     struct Fechar {
-        std::optional<dao::Transaction>& t;
-        ~Fechar() { t.reset(); }
-    } fechar{transacao_};
+        LoteVarredura& lote;
+        ~Fechar() {
+            lote.marca_.reset();
+            lote.transacao_.reset();
+        }
+    } fechar{*this};
     if (transacao_->open()) transacao_->commit(); // no memorial is left half-written
 }
 

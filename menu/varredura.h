@@ -2,6 +2,7 @@
 // The completeness sweep of the memorial chooser's "Tela inicial": each listed memorial is
 // examined with its own section mask, without exemption, and with the water balance required
 // to be balanced.
+#include "core/errors.h"
 #include "platform/dao.h"
 
 #include <QString>
@@ -15,7 +16,8 @@ class Trap;
 // replaced by a writing one as the first memorial to change is written, which then holds each
 // memorial's own nested transaction (all or nothing per memorial). It ends before every box and at
 // the end of the sweep, so that no lock is held while a box waits and the file is not synced once
-// per memorial.
+// per memorial. Its writing transaction is marked for the error handler: a writer failing inside it
+// (one memorial) is undone, and what the batch holds of the memorials before it is committed.
 class LoteVarredura {
   public:
     // Whatever gravar() has not committed is rolled back when the batch goes.
@@ -34,6 +36,7 @@ class LoteVarredura {
 
   private:
     std::optional<dao::Transaction> transacao_; // the batch's, while one is open
+    std::optional<LoteConfirmavel> marca_;      // on the writing one, while it is open
     bool escrita_ = false;                      // transacao_ takes the file for writing
 };
 

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 using testsupport::MsgBoxRecorder;
 
@@ -48,20 +49,31 @@ protected:
 
 } // namespace
 
-// A database error inside a writer: the mapped explanation, nothing of the writer written.
+// A database error inside a writer: a refusal the program names in its words alone, any other
+// failure with the engine's number and description; nothing of the writer written.
 TEST_F(ErrorsTest, WriterDatabaseErrorsShowTheirExplanationAndWriteNothing) {
     struct Case {
         const char* name;
         QString failing;
         dao::Params params;
         QString explanation;
+        bool nomeada; // a refusal the program names
     } cases[] = {
-        {"duplicate key", "INSERT INTO MESTRE (NMUNCP, NSEQNC, DRAZAOSOCIL) VALUES (?, ?, ?)", {1, 1.0, "Outro"},
-         "Tentativa de inserir um registro já existente."},
-        {"missing master row", "INSERT INTO DETALHE (NMUNCP, NSEQNC, NITEM) VALUES (?, ?, ?)", {9, 9.0, 1},
-         "Tentativa de inserir um registro que não possui um registro mestre correspondente."},
-        {"text too long", "INSERT INTO MESTRE (NMUNCP, NSEQNC, DRAZAOSOCIL) VALUES (?, ?, ?)",
-         {3, 3.0, "Nome comprido demais"}, "Ocorreu um erro não previsto de DAO."},
+        {"duplicate key",
+         "INSERT INTO MESTRE (NMUNCP, NSEQNC, DRAZAOSOCIL) VALUES (?, ?, ?)",
+         {1, 1.0, "Outro"},
+         "Tentativa de inserir um registro já existente.",
+         true},
+        {"missing master row",
+         "INSERT INTO DETALHE (NMUNCP, NSEQNC, NITEM) VALUES (?, ?, ?)",
+         {9, 9.0, 1},
+         "Tentativa de inserir um registro que não possui um registro mestre correspondente.",
+         true},
+        {"text too long",
+         "INSERT INTO MESTRE (NMUNCP, NSEQNC, DRAZAOSOCIL) VALUES (?, ?, ?)",
+         {3, 3.0, "Nome comprido demais"},
+         "Ocorreu um erro não previsto de DAO.",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,11 +87,16 @@ TEST_F(ErrorsTest, WriterDatabaseErrorsShowTheirExplanationAndWriteNothing) {
         EXPECT_FALSE(ok);
         ASSERT_EQ(rec.shown().size(), 1);
         const auto& box = rec.shown().first();
-        EXPECT_TRUE(box.prompt.startsWith(c.explanation + "\r\n\r\n")) << box.prompt.toStdString();
         const dao::ErrorItem engine = dao::DBEngine().Errors().value(0);
-        EXPECT_EQ(box.prompt, c.explanation + "\r\n\r\n" + QString::number(engine.number) + ":" + engine.description);
+        if (c.nomeada) {
+            EXPECT_EQ(box.prompt, c.explanation);
+            EXPECT_EQ(box.title, "VTQ");
+        } else {
+            EXPECT_EQ(box.prompt,
+                      c.explanation + "\r\n\r\n" + QString::number(engine.number) + ":" + engine.description);
+            EXPECT_EQ(box.title, "-Fonte : " + engine.source);
+        }
         EXPECT_EQ(box.style, ui::vbExclamation);
-        EXPECT_EQ(box.title, "-Fonte : " + engine.source);
         EXPECT_EQ(count("MESTRE"), 1); // only the row that was there before
         EXPECT_EQ(count("DETALHE"), 0);
         EXPECT_TRUE(gTransacao.isEmpty());
@@ -159,6 +176,34 @@ TEST_F(ErrorsTest, EveryBoxOfTheHandlerWaitsWithNoTransactionOpen) {
         EXPECT_EQ(caixas.niveis, QList<int>{0});
         EXPECT_EQ(gravou, c.linhas == 2);
         EXPECT_EQ(count("MESTRE"), c.linhas);
+        EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
+        EXPECT_TRUE(gTransacao.isEmpty());
+    }
+}
+
+// A writer fails inside a batch's transaction: before the box, the batch's level is committed,
+// keeping what it already holds, only when the batch marked it so; unmarked, it is undone with the
+// writer.
+TEST_F(ErrorsTest, UnderAFailingWriterOnlyAMarkedBatchIsCommitted) {
+    for (bool marcado : {true, false}) {
+        SCOPED_TRACE(marcado ? "marked" : "not marked");
+        gBanco->Execute("DELETE FROM MESTRE WHERE NMUNCP <> 1");
+        MsgBoxRecorder rec;
+        rec.answer(ui::vbOK);
+        {
+            dao::Transaction lote(gBanco.get());
+            std::optional<LoteConfirmavel> marca;
+            if (marcado) marca.emplace(lote);
+            EXPECT_TRUE(Executar_Transacao([] {
+                Executar("INSERT INTO MESTRE (NMUNCP, NSEQNC) VALUES (?, ?)", {6, 6.0});
+            }));
+            EXPECT_FALSE(Executar_Transacao([] {
+                Executar("INSERT INTO MESTRE (NMUNCP, NSEQNC) VALUES (?, ?)", {1, 1.0});
+            }));
+            EXPECT_FALSE(lote.open());
+        }
+        EXPECT_EQ(rec.prompts(), QStringList{"Tentativa de inserir um registro já existente."});
+        EXPECT_EQ(count("MESTRE"), marcado ? 2 : 1);
         EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
         EXPECT_TRUE(gTransacao.isEmpty());
     }
@@ -275,29 +320,47 @@ TEST_F(ErrorsTest, AfterTheDatabaseEndsTheTransactionNoWriterWritesOrCommits) {
     EXPECT_EQ(count("MESTRE"), 2);
 }
 
+// A refusal the program can name is told in its words alone, in a box of the program; any other
+// failure of the database keeps the engine's number and description.
 TEST(TratarErro, ExplanationFollowsTheFirstMatchingWordIgnoringCase) {
     struct Case {
+        long number;
         QString description;
         QString explanation;
+        bool nomeada;
     } cases[] = {
-        {"could not update; duplicate values in the index, primary key (unique index)",
-         "Tentativa de inserir um registro já existente."},
-        {"Violation of PRIMARY KEY", "Tentativa de inserir um registro já existente."},
-        {"FOREIGN KEY and UNIQUE INDEX both", "Tentativa de inserir um registro já existente."},
-        {"record is referenced: column reference", "Tentativa de excluir um registro que possui dependentes."},
-        {"no master: foreign key", "Tentativa de inserir um registro que não possui um registro mestre correspondente."},
-        {"disk I/O error", "Ocorreu um erro não previsto de DAO."},
+        {3000, "could not update; duplicate values in the index, primary key (unique index)",
+         "Tentativa de inserir um registro já existente.", true},
+        {3000, "Violation of PRIMARY KEY", "Tentativa de inserir um registro já existente.", true},
+        {3000, "FOREIGN KEY and UNIQUE INDEX both", "Tentativa de inserir um registro já existente.", true},
+        {3000, "record is referenced: column reference",
+         "Tentativa de excluir um registro que possui dependentes.", true},
+        {3201,
+         "You cannot add or change a record because a related record is required in table 'EMPRS'. "
+         "(FOREIGN KEY constraint)",
+         "Tentativa de inserir um registro que não possui um registro mestre correspondente.", true},
+        {dao::errTransactionEnded,
+         "The transaction was rolled back by the database after an earlier error; nothing was committed.",
+         "O banco de dados desfez a gravação em andamento depois de um erro: nada dela foi salvo.", true},
+        {3000, "disk I/O error", "Ocorreu um erro não previsto de DAO.", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.description.toStdString());
         resetGlobals();
-        dao::DBEngine().setLastError({3000, "DAO.Database", c.description});
+        dao::DBEngine().setLastError({c.number, "DAO.Database", c.description});
         MsgBoxRecorder rec;
         rec.answer(ui::vbOK);
         gRetomar = true;
-        Tratar_Erro({3000, "DAO.Database", c.description});
-        EXPECT_EQ(rec.lastPrompt(), c.explanation + "\r\n\r\n3000:" + c.description);
-        EXPECT_EQ(rec.shown().first().title, "-Fonte : DAO.Database");
+        Tratar_Erro({c.number, "DAO.Database", c.description});
+        if (c.nomeada) {
+            EXPECT_EQ(rec.lastPrompt(), c.explanation);
+            EXPECT_EQ(rec.shown().first().title, "VTQ");
+        } else {
+            EXPECT_EQ(rec.lastPrompt(),
+                      c.explanation + "\r\n\r\n" + QString::number(c.number) + ":" + c.description);
+            EXPECT_EQ(rec.shown().first().title, "-Fonte : DAO.Database");
+        }
+        EXPECT_EQ(rec.shown().first().style, ui::vbExclamation);
         EXPECT_FALSE(gRetomar);
         EXPECT_TRUE(gHouveErro);
     }

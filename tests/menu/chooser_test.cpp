@@ -102,6 +102,18 @@ class ChooserTest : public ::testing::Test {
             r << w->fgrVTQ->TextMatrix(i, col);
         return r;
     }
+    // The status column as the file holds it, read on the test's own connection.
+    QStringList situacoesDoArquivo() {
+        QStringList r{"Situação"};
+        dao::Recordset rs = banco->OpenRecordset("SELECT CSITCA FROM EMPRS ORDER BY NMUNCP, NSEQNC");
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            const Value v = rs.Fields(0);
+            r << (v.isEmptyOrNull()
+                      ? QString()
+                      : QStringList{"INCOMPLETO", "OK", "EXPORTADO"}.value(int(v.toLongLong())));
+        }
+        return r;
+    }
 
     ProgramFolder folder;
     std::shared_ptr<dao::Database> banco;
@@ -481,6 +493,10 @@ TEST_F(ChooserTest, ExcluirRemovesTheMemorialFromEveryTableAndNothingElse) {
     EXPECT_EQ(db->linhas("EMPRS", 5, 1), 1);
     EXPECT_EQ(gNmuncp, 0);
 
+    // The memorial deleted was the current one.
+    gNmuncp = 5;
+    gNseqnc = 1;
+    gAinfrm = QDate(2024, 3, 15);
     gDrazaosocil = "Anterior";
     rec.answer(ui::vbYes).answer(ui::vbOK);
     w->cmdExcluir->click();
@@ -491,10 +507,10 @@ TEST_F(ChooserTest, ExcluirRemovesTheMemorialFromEveryTableAndNothingElse) {
         EXPECT_EQ(db->linhas(t, 5, 2) + db->linhas(t, 6, 1), antes[t]) << t.toStdString();
     }
     EXPECT_EQ(db->campo("SELECT count(*) FROM DICNRQUEST", {}), perguntas);
-    // The deleted memorial's key and date become the current ones; the company name does not.
-    EXPECT_EQ(gNmuncp, 5);
-    EXPECT_EQ(gNseqnc, 1);
-    EXPECT_EQ(gAinfrm, QDate(2024, 3, 15));
+    // The deleted memorial is no longer the current one; the company name stays.
+    EXPECT_EQ(gNmuncp, 0);
+    EXPECT_EQ(gNseqnc, 0);
+    EXPECT_FALSE(gAinfrm.isValid());
     EXPECT_EQ(gDrazaosocil.toString(), "Anterior");
     // The same row index now shows the memorial that followed.
     EXPECT_EQ(coluna(w, 0), (QStringList{"Código", "005000002", "006000001"}));
@@ -526,6 +542,46 @@ TEST_F(ChooserTest, ExcluirTheLastRowsUntilTheListIsEmpty) {
     EXPECT_FALSE(w->cmdExcluir->isEnabled());
     EXPECT_EQ(coluna(w, 0), QStringList{"Código"});
     EXPECT_EQ(db->campo("SELECT count(*) FROM EMPRS", {}).toLongLong(), 0);
+}
+
+// After a deletion the buttons are those of the row then selected, as a click on it leaves them:
+// "&Continuar" only for a registered company; and the current memorial, another one, stays.
+TEST_F(ChooserTest, ExcluirLeavesTheButtonsOfTheRowNowSelected) {
+    const struct {
+        const char* nome;
+        QStringList razoes; // memorials 1/1, 1/2, ...
+        int excluida;       // the row selected and deleted
+        bool continuar;     // enabled afterwards
+    } casos[] = {
+        {"a placeholder deleted, a company's row selected", {"Alfa", kNbsp}, 2, true},
+        {"a placeholder deleted, the next row a company's", {kNbsp, "Beta"}, 1, true},
+        {"a company deleted, a placeholder's row selected", {"Alfa", kNbsp}, 1, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db->exec("DELETE FROM EMPRS", {});
+        db->exec("DELETE FROM EMPRSINVNT", {});
+        db->exec("DELETE FROM EMPRSQUEST", {});
+        for (int i = 0; i < c.razoes.size(); ++i)
+            db->memorial(1, i + 1, c.razoes[i], 0);
+        gNmuncp = 9;
+        gNseqnc = 9;
+        MsgBoxRecorder rec;
+        frmVTQ* w = abrir();
+        w->fgrVTQ->setRow(c.excluida);
+        w->fgrVTQ_Click();
+        rec.answer(ui::vbYes).answer(ui::vbOK);
+        w->cmdExcluir_Click();
+        ASSERT_EQ(rec.prompts(), (QStringList{"Confirma a Exclusão ?", "Excluído com Sucesso"}));
+        ASSERT_EQ(w->fgrVTQ->Rows(), c.razoes.size());
+        EXPECT_EQ(w->cmdContinuar->isEnabled(), c.continuar);
+        EXPECT_TRUE(w->cmdAlterar->isEnabled());
+        EXPECT_TRUE(w->cmdExcluir->isEnabled());
+        EXPECT_EQ(gNmuncp, 9);
+        EXPECT_EQ(gNseqnc, 9);
+        ui::Forms::unload("MDIForm1");
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(ChooserTest, AFailingDeleteRollsBackTheWholeMemorial) {
@@ -944,6 +1000,52 @@ TEST_F(VarreduraComOutroPrograma, AChangeWaitsForTheOtherProgramThenSavesOrNames
         ui::Forms::unloadAll();
         QApplication::processEvents();
     }
+}
+
+// Another program reading the database keeps the sweep's commit from going through: the words
+// name the database, and the list shows each status as the file holds it (the first memorial's
+// change, written in the batch, was not saved).
+TEST_F(VarreduraComOutroPrograma, ACommitAReaderHoldsBackLeavesTheListAsTheFile) {
+    db->exec("UPDATE EMPRS SET CSITCA=0 WHERE NMUNCP=1 AND NSEQNC=1", {});
+    const QByteArray antes = bytes();
+    OutroPrograma outro(folder.databasePath(), OutroPrograma::Lendo);
+    ASSERT_TRUE(outro.segura());
+    const std::string mostradas = varrer();
+    EXPECT_TRUE(mostradas.find("está sendo usado por outro programa") != std::string::npos) << mostradas;
+    EXPECT_GE(outro.esperas(), 1);
+    EXPECT_TRUE(outro.liberar());
+    EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
+    EXPECT_TRUE(bytes() == antes) << "VTQ.MDB changed";
+    ASSERT_TRUE(aberta("frmVTQ"));
+    auto* w = ui::Forms::get<frmVTQ>("frmVTQ");
+    EXPECT_EQ(coluna(w, 3).join(", ").toStdString(), situacoesDoArquivo().join(", ").toStdString());
+}
+
+// The database itself ends the sweep's transaction (a trigger's RAISE(ROLLBACK) as the second
+// memorial is written): that is told in words, not in the engine's; the first memorial's change
+// went with it, and the list shows each status as the file holds it.
+TEST_F(ChooserTest, TelaInicialTellsTheDatabaseEndingItsTransactionAndListsTheFile) {
+    for (int s = 1; s <= 2; ++s) {
+        db->memorial(1, s, "Completa", 0);
+        db->basicos(1, s);
+    }
+    db->exec("UPDATE EMPRSINVNT SET SINVNTAR=0, SINVNTAGUA=0, SINVNTRESDU=1", {});
+    db->exec("CREATE TRIGGER fim BEFORE UPDATE OF CSITCA ON EMPRS WHEN NEW.NSEQNC = 2 "
+             "BEGIN SELECT RAISE(ROLLBACK, 'fim'); END",
+             {});
+    MsgBoxRecorder rec;
+    rec.answer(ui::vbOK).answer(ui::vbOK);
+    frmVTQ* w = abrir();
+    w->cmdVoltar_Click();
+    ASSERT_EQ(rec.prompts().size(), 2) << rec.prompts().join(" | ").toStdString();
+    EXPECT_EQ(rec.prompts()[0].toStdString(),
+              "O banco de dados desfez a gravação em andamento depois de um erro: nada dela foi salvo.");
+    EXPECT_EQ(rec.shown()[0].title.toStdString(), "VTQ");
+    EXPECT_TRUE(rec.prompts()[1].endsWith(":fim")) << rec.prompts()[1].toStdString();
+    EXPECT_EQ(db->situacao(1, 1).toLongLong(), 0);
+    EXPECT_EQ(coluna(w, 3).join(", ").toStdString(), situacoesDoArquivo().join(", ").toStdString());
+    EXPECT_TRUE(aberta("frmVTQ"));
+    EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
 }
 
 TEST_F(ChooserTest, TelaInicialOnAnEmptyDatabaseClosesTheFrameAtOnce) {

@@ -300,9 +300,10 @@ TEST_F(ExportacaoTest, AFailedCommitLeavesNoFileAndTheStatusAsItWas) {
     rec.answer(ui::vbOK);
     menu->cmdExportar_Click();
     ASSERT_EQ(rec.shown().size(), 1);
-    // The central handler's message, with the cause.
-    EXPECT_TRUE(rec.shown().first().title.startsWith("-Fonte : "));
-    EXPECT_TRUE(rec.lastPrompt().contains("FOREIGN KEY")) << rec.lastPrompt().toStdString();
+    // The central handler's message, with the cause in words.
+    EXPECT_EQ(rec.lastPrompt(),
+              "Tentativa de inserir um registro que não possui um registro mestre correspondente.");
+    EXPECT_EQ(rec.shown().first().title, "VTQ");
     EXPECT_TRUE(arquivosNoDestino().isEmpty()) << arquivosNoDestino().join(' ').toStdString();
     EXPECT_EQ(db->situacao(123, 45), Value(qint64(1)));
     EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);

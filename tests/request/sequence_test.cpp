@@ -135,8 +135,7 @@ TEST_F(SequenceTest, AFailureWhileWritingTheMasterRowsLeavesNoneOfThem) {
     rec.answer(ui::vbOK);
     w->cmdOk->click();
     ASSERT_EQ(rec.shown().size(), 1);
-    EXPECT_TRUE(rec.lastPrompt().startsWith(
-        QStringLiteral("Tentativa de inserir um registro já existente.\r\n\r\n")));
+    EXPECT_EQ(rec.lastPrompt(), QStringLiteral("Tentativa de inserir um registro já existente."));
     EXPECT_EQ(linhas("EMPRSQUEST", 150, 15), 0);
     EXPECT_EQ(linhas("EMPRSINVNT", 150, 15), 0);
     EXPECT_EQ(ler("SELECT DRAZAOSOCIL FROM EMPRS WHERE NMUNCP=150").toString(),

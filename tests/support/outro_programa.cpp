@@ -21,8 +21,9 @@ bool esperarSaida(QProcess& p, QByteArray& saida, const char* marca, int limiteM
 
 OutroPrograma::OutroPrograma(const QString& arquivo, Modo modo) {
     processo_.setProgram(QStringLiteral(VTQ_LOCK_HOLDER));
-    processo_.setArguments(
-        {arquivo, modo == Exclusivo ? QStringLiteral("exclusive") : QStringLiteral("write")});
+    processo_.setArguments({arquivo, modo == Exclusivo ? QStringLiteral("exclusive")
+                                     : modo == Lendo   ? QStringLiteral("read")
+                                                       : QStringLiteral("write")});
     processo_.start();
     segura_ = processo_.waitForStarted(30000) && esperarSaida(processo_, saida_, "HELD\n", 30000);
     EXPECT_TRUE(segura_) << "the other program could not take the file: "

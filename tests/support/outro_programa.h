@@ -11,7 +11,8 @@ class OutroPrograma {
   public:
     enum Modo {
         Exclusivo, // BEGIN EXCLUSIVE: no other connection may even read
-        Gravando   // BEGIN IMMEDIATE and a write: others may read, none may write
+        Gravando,  // BEGIN IMMEDIATE and a write: others may read, none may write
+        Lendo      // BEGIN and a read: others may read and write, none may commit a write
     };
     // Returns once the file is held; the test fails when it could not be taken. It is held until
     // liberar(), or until a connection of this process begins waiting for it when

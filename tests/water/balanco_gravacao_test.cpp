@@ -255,7 +255,7 @@ TEST_F(GravacaoTest, ARefusedWriteKeepsTheModeAndTheTypedLines) {
     EXPECT_TRUE(rec.shown().first().prompt.startsWith(
         QStringLiteral("Tentativa de inserir um registro já existente.")))
         << rec.shown().first().prompt.toStdString();
-    EXPECT_TRUE(rec.shown().first().title.startsWith(QStringLiteral("-Fonte : ")));
+    EXPECT_EQ(rec.shown().first().title, QStringLiteral("VTQ"));
     EXPECT_EQ(linhas(), (QList<Linha>{{62, 1.0}}));
     EXPECT_EQ(contar("AGUABALNCCOMPM"), 0);
 

@@ -2,11 +2,13 @@
 // keeps it until told to let go (a line on its standard input, or that input closed), lets it go
 // unchanged and says "RELEASED".
 //
-//     vtq_lock_holder <file> exclusive|write
+//     vtq_lock_holder <file> exclusive|write|read
 //     vtq_lock_holder <file> commit <statement>
 //
 // "exclusive": BEGIN EXCLUSIVE (no other connection may even read). "write": BEGIN IMMEDIATE and a
-// write, as a program in the middle of a save (others may read, none may write). "commit": saves the
+// write, as a program in the middle of a save (others may read, none may write). "read": BEGIN and a
+// read, as a program in the middle of reading (others may read and begin a write, none may commit
+// one). "commit": saves the
 // statement as another program would (waiting for the file as long as SQLite's own default wait of
 // 10 s allows), says "COMMITTED" and ends; a save refused says why on its standard error.
 #include <sqlite3.h>
@@ -25,10 +27,11 @@ int fail(sqlite3* db, const char* what) {
 int main(int argc, char** argv) {
     const bool commit = argc == 4 && std::strcmp(argv[2], "commit") == 0;
     if (argc != 3 && !commit) {
-        std::fprintf(stderr, "usage: %s <file> exclusive|write|commit <statement>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <file> exclusive|write|read|commit <statement>\n", argv[0]);
         return 1;
     }
     const bool exclusive = std::strcmp(argv[2], "exclusive") == 0;
+    const bool read = std::strcmp(argv[2], "read") == 0;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return fail(db, "open");
     sqlite3_busy_timeout(db, 10000);
@@ -43,6 +46,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     const char* take = exclusive ? "BEGIN EXCLUSIVE"
+                       : read    ? "BEGIN; SELECT count(*) FROM sqlite_master"
                                  : "BEGIN IMMEDIATE; CREATE TABLE vtq_lock_holder_probe (x)";
     if (sqlite3_exec(db, take, nullptr, nullptr, nullptr) != SQLITE_OK) return fail(db, "take");
     std::printf("HELD\n");
