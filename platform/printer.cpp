@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QPageLayout>
@@ -145,6 +146,12 @@ QByteArray takeProvisional(const QPrinter& p, const QString& named) {
     return bytes;
 }
 
+// The paper a queue is set to print on: its description's default media. Invalid when the queue
+// names none.
+QPageSize queuePaper(const QString& queue) {
+    return QPrinterInfo::printerInfo(queue).defaultPageSize();
+}
+
 // The printer's own unprintable margins, in inches (none for a PDF).
 PageMargins unprintable(const QPrinter& p) {
     QPageLayout l = p.pageLayout();
@@ -228,6 +235,9 @@ bool setUpPrinter(QPrinter& p, QString* pdfFile) {
         // finishPrinter hands to the print server: its answer is read (Qt's own print engine
         // drops it), and a job abandoned half-way never reaches the printer.
         p.setPrinterName(queue);
+        // The queue's own paper, whatever the printer object started with, so that nothing
+        // depends on the server scaling the pages to it.
+        if (const QPageSize paper = queuePaper(queue); paper.isValid()) p.setPageSize(paper);
         const QPageLayout layout = p.pageLayout();
         const QString provisional = provisionalPrintFile();
         p.setOutputFormat(QPrinter::PdfFormat);
@@ -276,10 +286,20 @@ void HtmlPrintJob::printPage(const QString& htmlFile, const QString& footer, con
     // full width keeps its borders on the sheet.
     const PageMargins device = unprintable(p);
     const auto side = [](double a, double d) { return std::max({a, d, kMinimumMargin}); };
-    const PageMargins m{side(asked.left, device.left), side(asked.right, device.right),
-                        side(asked.top, device.top), side(asked.bottom, device.bottom)};
+    PageMargins m{side(asked.left, device.left), side(asked.right, device.right), side(asked.top, device.top),
+                  side(asked.bottom, device.bottom)};
     const double dpi = p.resolution();
     const QRectF sheet = p.paperRect(QPrinter::DevicePixel);
+    const QRectF printable = printableArea(p);
+    // The footer's line stands in the bottom margin, above the strip the printer cannot print:
+    // where the margin leaves it no room there, the page's text ends higher.
+    QFont footerFont(QStringLiteral("Times New Roman"));
+    footerFont.setPointSizeF(10);
+    footerFont = QFont(footerFont, &p);
+    if (!footer.isEmpty()) {
+        const double line = QFontMetricsF(footerFont, &p).height();
+        m.bottom = std::max(m.bottom, (sheet.bottom() - printable.bottom() + line) / dpi);
+    }
     const QRectF area(sheet.left() + m.left * dpi, sheet.top() + m.top * dpi,
                       sheet.width() - (m.left + m.right) * dpi, sheet.height() - (m.top + m.bottom) * dpi);
 
@@ -304,10 +324,9 @@ void HtmlPrintJob::printPage(const QString& htmlFile, const QString& footer, con
 
     if (!footer.isEmpty()) {
         painter.save();
-        QFont f(QStringLiteral("Times New Roman"));
-        f.setPointSizeF(10);
-        painter.setFont(QFont(f, &p));
-        const QRectF band(sheet.left(), sheet.bottom() - m.bottom * dpi, sheet.width(), m.bottom * dpi);
+        painter.setFont(footerFont);
+        // Centred between the page's text and the printable area's bottom, across the printable width.
+        const QRectF band(QPointF(printable.left(), area.bottom()), printable.bottomRight());
         painter.drawText(band, Qt::AlignCenter | Qt::TextSingleLine, footer);
         painter.restore();
     }

@@ -13,7 +13,8 @@
 // only when it is wider or taller than the space inside the margins; never split, never clipped.
 // No margin is narrower than the printer's unprintable strip nor than a quarter inch, whatever
 // is asked: what is laid out to the full width (a table and its borders) stays on the paper.
-// A footer is printed centred in the bottom margin.
+// A footer is printed centred in the bottom margin, inside the printable area: where the margin
+// leaves no room for its line above the strip the printer cannot print, the page's text ends higher.
 #include <QByteArray>
 #include <QRectF>
 #include <QString>
@@ -101,8 +102,9 @@ bool hasDefaultPrinter();
 // declined, here or in the PDF dialog).
 // A PDF is printed into a provisional file beside the file its name stands for (links followed),
 // made here: a place the PDF cannot be written to (a protected file, a missing folder, a name too
-// long, ...) raises its FileError now. A printer's job is laid out on the printer's paper and
-// printable area (its page layout) into a provisional PDF in the temporary folder; the printer
+// long, ...) raises its FileError now. A printer's job is laid out on the paper the queue is set
+// to (its default media) and the printer's printable area for it (its page layout) into a
+// provisional PDF in the temporary folder; the printer
 // is remembered as the one the user has set up. finishPrinter gives the PDF its name or hands it
 // to the printer.
 bool setUpPrinter(QPrinter& printer, QString* pdf = nullptr);

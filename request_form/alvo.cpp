@@ -35,16 +35,16 @@ Passo AlvoDesenho::passo(Passo::Tipo tipo, const QString& texto, double w, doubl
     return Passo{tipo, CurrentX, CurrentY, w, h, texto, FontSize, FontBold, FontItalic, ForeColor, FontName, DrawWidth};
 }
 
+void AlvoDesenho::Print(const QString& texto) {
+    if (!texto.isEmpty()) tracar(passo(Passo::Texto, texto));
+}
+
+void AlvoDesenho::Line(double w, double h) {
+    tracar(passo(Passo::Caixa, QString(), w, h));
+}
+
 QPointF AlvoPintor::dispositivo(double xmm, double ymm) const {
     return {xmm * dpi_ / 25.4, ymm * dpi_ / 25.4};
-}
-
-void AlvoPintor::Print(const QString& texto) {
-    if (!texto.isEmpty()) desenhar(passo(Passo::Texto, texto));
-}
-
-void AlvoPintor::Line(double w, double h) {
-    desenhar(passo(Passo::Caixa, QString(), w, h));
 }
 
 void AlvoPintor::desenhar(const Passo& p) {
@@ -141,14 +141,6 @@ void AlvoImpressora::Iniciar() {
     passos_.clear();
 }
 
-void AlvoImpressora::Print(const QString& texto) {
-    if (!texto.isEmpty()) passos_ << passo(Passo::Texto, texto);
-}
-
-void AlvoImpressora::Line(double w, double h) {
-    passos_ << passo(Passo::Caixa, QString(), w, h);
-}
-
 void AlvoImpressora::Assentar() {
     if (passos_.isEmpty()) return;
     QRectF caixa; // the drawing's ink, device pixels from the form's corner
@@ -182,14 +174,6 @@ void AlvoImpressora::Abandonar() {
     pintor_.end();
     // A PDF left half-written is no print: remove it.
     sys::abandonPrinter(*impressora_);
-}
-
-void AlvoGravador::Print(const QString& texto) {
-    if (!texto.isEmpty()) passos << passo(Passo::Texto, texto);
-}
-
-void AlvoGravador::Line(double w, double h) {
-    passos << passo(Passo::Caixa, QString(), w, h);
 }
 
 } // namespace request_form

@@ -48,27 +48,29 @@ class AlvoDesenho {
     // preview). Raises when the target cannot start.
     virtual void Iniciar() = 0;
     // Draws a text with the top-left corner of its cell at the current position; "" draws nothing.
-    virtual void Print(const QString& texto) = 0;
+    void Print(const QString& texto);
     // The outline of the rectangle from the current position to w mm right and h mm down, in
     // black, never filled; with w or h 0 a straight line.
-    virtual void Line(double w, double h) = 0;
+    void Line(double w, double h);
     // Ends the print document; raises on a target that has none.
     virtual void EndDoc();
     // Gives up a pass that failed half-way (the printer discards the document).
     virtual void Abandonar() {}
 
   protected:
+    // Takes one drawing step of Print or Line, in the state it was asked in: draws it, or
+    // records it.
+    virtual void tracar(const Passo& p) = 0;
+
+  private:
     // The step of a text (w, h 0) or of a box in the current state.
     Passo passo(Passo::Tipo tipo, const QString& texto, double w = 0, double h = 0) const;
 };
 
 // Draws with a painter on a device whose resolution is given in dots per inch.
 class AlvoPintor : public AlvoDesenho {
-  public:
-    void Print(const QString& texto) override;
-    void Line(double w, double h) override;
-
   protected:
+    void tracar(const Passo& p) override { desenhar(p); }
     QPainter pintor_;
     double dpi_ = 96;
     QPointF dispositivo(double xmm, double ymm) const;
@@ -114,10 +116,11 @@ class AlvoImpressora : public AlvoPintor {
     // Takes a printer and starts its document; raises when there is none or it cannot start
     // (ImpressaoCancelada when the user declined it).
     void Iniciar() override;
-    void Print(const QString& texto) override;
-    void Line(double w, double h) override;
     void EndDoc() override;
     void Abandonar() override;
+
+  protected:
+    void tracar(const Passo& p) override { passos_ << p; } // drawn when the document ends
 
   private:
     std::unique_ptr<QPrinter> impressora_;
@@ -131,12 +134,13 @@ class AlvoImpressora : public AlvoPintor {
 class AlvoGravador : public AlvoDesenho {
   public:
     void Iniciar() override { ++iniciados; }
-    void Print(const QString& texto) override;
-    void Line(double w, double h) override;
     void EndDoc() override { ++encerrados; }
     void Abandonar() override { ++abandonados; }
     QList<Passo> passos;
     int iniciados = 0, encerrados = 0, abandonados = 0;
+
+  protected:
+    void tracar(const Passo& p) override { passos << p; }
 };
 
 } // namespace request_form

@@ -1,10 +1,14 @@
 // The memorial printed on a real print server the test starts itself, its PDF queue the default
 // (tests/support/servidor_impressao): the job the queue gets, a queue that refuses it,
-// "Cancelar", and a configured printer whose server is down.
+// "Cancelar", a configured printer whose server is down, and the paper and printable area of
+// queues of other descriptions.
+#include "platform/system.h"
 #include "tests/printout/impressao_fixture.h"
 #include "tests/support/servidor_impressao.h"
 
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <cups/cups.h>
 
 using testsupport::ImpressaoTest;
@@ -139,6 +143,91 @@ TEST_F(ImpressaoNoServidor, APrinterWhoseServerIsDownIsNamedBeforeThePdfDialog) 
         pdf = escolhido;
         EXPECT_EQ(QFileInfo::exists(escolhido) ? folhas() : -1, c.folhasPdf);
         EXPECT_EQ(deixados(), QStringList());
+    }
+}
+
+// One word of a sheet and its box, in points from the paper's top-left corner.
+struct Palavra {
+    QString texto;
+    QRectF caixa;
+};
+struct Folha {
+    QSizeF papel; // points
+    QList<Palavra> palavras;
+};
+
+// The sheets of a PDF with every word's box (pdftotext -bbox).
+QList<Folha> folhasComPalavras(const QString& arquivo) {
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), arquivo, QStringLiteral("-")});
+    pdftotext.waitForFinished(30000);
+    const QString bbox = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    static const QRegularExpression pagina(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"));
+    static const QRegularExpression palavra(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QList<Folha> folhas;
+    for (const QString& trecho : bbox.split(QStringLiteral("</page>"))) {
+        const QRegularExpressionMatch p = pagina.match(trecho);
+        if (!p.hasMatch()) continue;
+        Folha f{QSizeF(p.captured(1).toDouble(), p.captured(2).toDouble()), {}};
+        for (auto it = palavra.globalMatch(trecho); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            f.palavras << Palavra{m.captured(5),
+                                  QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                         QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))};
+        }
+        folhas << f;
+    }
+    return folhas;
+}
+
+// The memorial on queues of real printer descriptions, each the default in turn: every sheet the
+// server gets is of the queue's own paper, and every word on it, the page numbers ("1 / 12") too,
+// lies inside the area the printer prints; also where the bottom margin set is no wider than the
+// strip the printer cannot print.
+TEST_F(ImpressaoNoServidor, TheMemorialIsOnTheQueuesPaperWithEveryMarkInsideThePrintableArea) {
+    dozePaginas();
+    const struct {
+        const char* fila;
+        ServidorImpressao::Descricao descricao;
+        QSizeF papel;       // points
+        double margemBaixo; // the bottom margin set, inches (the default three quarters)
+    } casos[] = {
+        {"CARTA", {QStringLiteral("Letter"), 18, 18, 18, 18}, {612, 792}, 0.75},
+        {"A4_BAIXO_36", {QStringLiteral("A4"), 54, 36, 72, 90}, {595.28, 841.89}, 0.75},
+        {"A4_MARGEM_JUSTA", {QStringLiteral("A4"), 54, 36, 72, 90}, {595.28, 841.89}, 0.5},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fila);
+        const QString fila = QString::fromLatin1(c.fila);
+        sys::setSetting(QStringLiteral("Impressao/MargemBaixo"), c.margemBaixo);
+        ASSERT_TRUE(servidor.adicionarFila(fila, c.descricao));
+        imprimir();
+        const QStringList documentos = servidor.documentos(fila);
+        ASSERT_EQ(documentos.size(), 1);
+        const QList<Folha> folhas = folhasComPalavras(documentos[0]);
+        ASSERT_EQ(folhas.size(), 14);
+        const ServidorImpressao::Descricao& d = c.descricao;
+        const QRectF imprimivel(QPointF(d.esquerda, d.topo),
+                                QPointF(c.papel.width() - d.direita, c.papel.height() - d.baixo));
+        for (int n = 1; n <= folhas.size(); ++n) {
+            const Folha& f = folhas[n - 1];
+            SCOPED_TRACE(QStringLiteral("sheet %1").arg(n).toStdString());
+            EXPECT_NEAR(f.papel.width(), c.papel.width(), 1);
+            EXPECT_NEAR(f.papel.height(), c.papel.height(), 1);
+            for (const Palavra& p : f.palavras)
+                EXPECT_TRUE(imprimivel.adjusted(-0.5, -0.5, 0.5, 0.5).contains(p.caixa))
+                    << p.texto.toStdString() << " at " << p.caixa.left() << "," << p.caixa.top() << " - "
+                    << p.caixa.right() << "," << p.caixa.bottom();
+            // The page number after the cover and the index: "N / 12".
+            if (n <= 2) continue;
+            bool numerada = false;
+            for (qsizetype i = 1; i + 1 < f.palavras.size(); ++i)
+                numerada = numerada || (f.palavras[i].texto == QLatin1String("/") &&
+                                        f.palavras[i - 1].texto == QString::number(n - 2) &&
+                                        f.palavras[i + 1].texto == QLatin1String("12"));
+            EXPECT_TRUE(numerada);
+        }
     }
 }
 

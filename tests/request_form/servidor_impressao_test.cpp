@@ -1,7 +1,7 @@
 // The request form "Solicitação de" printed on a real print server the test starts itself, its PDF
 // queue the default with a quarter inch it cannot print on every side
 // (tests/support/servidor_impressao): the job the queue gets, where its ink lies, a queue that
-// refuses it, and a configured printer whose server is down.
+// refuses it, a configured printer whose server is down, and queues of other paper and margins.
 #include "platform/printer.h"
 #include "request_form/frmSolctimp.h"
 #include "tests/support/menu_fixture.h"
@@ -62,6 +62,43 @@ class FormularioNoServidor : public testsupport::MenuFixture {
         return m.hasMatch() ? m.captured(1).toInt() : -1;
     }
     QStringList deixados() const { return QDir(servidor.temporaria()).entryList(QDir::Files | QDir::Hidden); }
+    // How far the ink of a PDF's first page stands from the paper's edges, in points: measured on
+    // the page rendered at 144 dots per inch (2 pixels a point), every pixel darker than the paper.
+    struct Tinta {
+        static constexpr double pt = 0.5;
+        bool medida = false;
+        double esquerda = 0, direita = 0, topo = 0, baixo = 0;
+        std::string texto() const {
+            return QStringLiteral("ink from the edges (pt): left %1, right %2, top %3, bottom %4")
+                .arg(esquerda)
+                .arg(direita)
+                .arg(topo)
+                .arg(baixo)
+                .toStdString();
+        }
+    };
+    Tinta tinta(const QString& arquivo) const {
+        const QString png = pdfs.filePath(QStringLiteral("pagina"));
+        QFile::remove(png + QStringLiteral(".png"));
+        QProcess p;
+        p.start(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-gray"), QStringLiteral("-png"),
+                 QStringLiteral("-singlefile"), arquivo, png});
+        p.waitForFinished(60000);
+        const QImage pagina(png + QStringLiteral(".png"));
+        QRect caixa;
+        for (int y = 0; y < pagina.height(); ++y)
+            for (int x = 0; x < pagina.width(); ++x)
+                if (qGray(pagina.pixel(x, y)) < 250) caixa |= QRect(x, y, 1, 1);
+        Tinta t;
+        if (caixa.isNull()) return t;
+        t.medida = true;
+        t.esquerda = caixa.left() * Tinta::pt;
+        t.direita = (pagina.width() - caixa.right() - 1) * Tinta::pt;
+        t.topo = caixa.top() * Tinta::pt;
+        t.baixo = (pagina.height() - caixa.bottom() - 1) * Tinta::pt;
+        return t;
+    }
 
     ServidorImpressao servidor{18}; // a quarter inch
     QTemporaryDir pdfs;
@@ -151,32 +188,50 @@ TEST_F(FormularioNoServidor, OnAQueueWithQuarterInchMarginsAllTheFormsInkIsInsid
     abrir()->bimp1->click();
     ASSERT_TRUE(servidor.esperarTrabalhos());
     ASSERT_EQ(paginas(servidor.saida()), 1);
-    const QString png = pdfs.filePath(QStringLiteral("pagina"));
-    QProcess p;
-    p.start(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-gray"), QStringLiteral("-png"),
-             QStringLiteral("-singlefile"), servidor.saida(), png});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    const QImage pagina(png + QStringLiteral(".png"));
-    ASSERT_FALSE(pagina.isNull());
-    // The box around every pixel darker than the paper, in points (2 pixels each).
-    QRect tinta;
-    for (int y = 0; y < pagina.height(); ++y)
-        for (int x = 0; x < pagina.width(); ++x)
-            if (qGray(pagina.pixel(x, y)) < 250) tinta |= QRect(x, y, 1, 1);
-    ASSERT_FALSE(tinta.isNull());
-    const double pt = 0.5, largura = pagina.width() * pt, altura = pagina.height() * pt, margem = 18;
-    const double esquerda = tinta.left() * pt, direita = largura - (tinta.right() + 1) * pt,
-                 topo = tinta.top() * pt, baixo = altura - (tinta.bottom() + 1) * pt;
-    const QString medida = QStringLiteral("ink from the edges (pt): left %1, right %2, top %3, bottom %4")
-                               .arg(esquerda)
-                               .arg(direita)
-                               .arg(topo)
-                               .arg(baixo);
-    EXPECT_GE(esquerda, margem - pt) << medida.toStdString();
-    EXPECT_GE(direita, margem - pt) << medida.toStdString();
-    EXPECT_GE(topo, margem - pt) << medida.toStdString();
-    EXPECT_GE(baixo, margem - pt) << medida.toStdString();
+    const Tinta t = tinta(servidor.saida());
+    ASSERT_TRUE(t.medida) << "no ink";
+    const double margem = 18;
+    EXPECT_GE(t.esquerda, margem - Tinta::pt) << t.texto();
+    EXPECT_GE(t.direita, margem - Tinta::pt) << t.texto();
+    EXPECT_GE(t.topo, margem - Tinta::pt) << t.texto();
+    EXPECT_GE(t.baixo, margem - Tinta::pt) << t.texto();
+}
+
+// On queues of real printer descriptions, each the default in turn: the form goes on the queue's
+// own paper, all its ink inside the area the printer prints.
+TEST_F(FormularioNoServidor, TheFormIsOnTheQueuesPaperInsideItsPrintableArea) {
+    const struct {
+        const char* fila;
+        ServidorImpressao::Descricao descricao;
+        QSizeF papel; // points
+    } casos[] = {
+        {"CARTA", {QStringLiteral("Letter"), 18, 18, 18, 18}, {612, 792}},
+        {"A4_BAIXO_36", {QStringLiteral("A4"), 54, 36, 72, 90}, {595.28, 841.89}},
+    };
+    frmSolctimp* w = abrir();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fila);
+        const QString fila = QString::fromLatin1(c.fila);
+        ASSERT_TRUE(servidor.adicionarFila(fila, c.descricao));
+        w->bimp1->click();
+        ASSERT_TRUE(servidor.esperarTrabalhos());
+        const QStringList documentos = servidor.documentos(fila);
+        ASSERT_EQ(documentos.size(), 1);
+        EXPECT_EQ(paginas(documentos[0]), 1);
+        const auto tamanho = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"))
+                                 .match(rodar(QStringLiteral("pdfinfo"), {documentos[0]}));
+        ASSERT_TRUE(tamanho.hasMatch());
+        EXPECT_NEAR(tamanho.captured(1).toDouble(), c.papel.width(), 1);
+        EXPECT_NEAR(tamanho.captured(2).toDouble(), c.papel.height(), 1);
+        const Tinta t = tinta(documentos[0]);
+        ASSERT_TRUE(t.medida) << "no ink";
+        const ServidorImpressao::Descricao& d = c.descricao;
+        EXPECT_GE(t.esquerda, d.esquerda - Tinta::pt) << t.texto();
+        EXPECT_GE(t.direita, d.direita - Tinta::pt) << t.texto();
+        EXPECT_GE(t.topo, d.topo - Tinta::pt) << t.texto();
+        EXPECT_GE(t.baixo, d.baixo - Tinta::pt) << t.texto();
+    }
+    EXPECT_TRUE(rec.shown().isEmpty()) << rec.lastPrompt().toStdString();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
+#include <algorithm>
 #include <csignal>
 #include <cups/cups.h>
 #include <grp.h>
@@ -35,11 +36,15 @@ bool gravar(const QString& arquivo, const QString& texto) {
            f.write(texto.toUtf8()) == texto.toUtf8().size();
 }
 
-// A PPD for A4 and Letter paper, A4 by default, with `m` points unprintable on every side; its
+// A PPD for A4 and Letter paper, of the description's default, with its unprintable strips; its
 // filter passes the job's PDF to the device untouched.
-QString ppd(double m, const QString& filtro) {
-    const auto area = [m](double w, double h) {
-        return QStringLiteral("\"%1 %2 %3 %4\"").arg(m).arg(m).arg(w - m).arg(h - m);
+QString ppd(const ServidorImpressao::Descricao& d, const QString& filtro) {
+    const auto area = [&d](double w, double h) {
+        return QStringLiteral("\"%1 %2 %3 %4\"")
+            .arg(d.esquerda)
+            .arg(d.baixo)
+            .arg(w - d.direita)
+            .arg(h - d.topo);
     };
     return QStringLiteral(
                "*PPD-Adobe: \"4.3\"\n"
@@ -63,28 +68,31 @@ QString ppd(double m, const QString& filtro) {
                "*TTRasterizer: Type42\n"
                "*cupsVersion: 2.4\n"
                "*cupsFilter2: \"application/pdf application/vnd.cups-pdf 0 %1\"\n"
-               "*HWMargins: %2 %2 %2 %2\n"
+               "*HWMargins: %2 %3 %4 %5\n"
                "*OpenUI *PageSize/Media Size: PickOne\n"
                "*OrderDependency: 10 AnySetup *PageSize\n"
-               "*DefaultPageSize: A4\n"
+               "*DefaultPageSize: %6\n"
                "*PageSize A4/A4: \"<</PageSize[595 842]/ImagingBBox null>>setpagedevice\"\n"
                "*PageSize Letter/Letter: \"<</PageSize[612 792]/ImagingBBox null>>setpagedevice\"\n"
                "*CloseUI: *PageSize\n"
                "*OpenUI *PageRegion/Media Size: PickOne\n"
                "*OrderDependency: 10 AnySetup *PageRegion\n"
-               "*DefaultPageRegion: A4\n"
+               "*DefaultPageRegion: %6\n"
                "*PageRegion A4/A4: \"<</PageSize[595 842]/ImagingBBox null>>setpagedevice\"\n"
                "*PageRegion Letter/Letter: \"<</PageSize[612 792]/ImagingBBox null>>setpagedevice\"\n"
                "*CloseUI: *PageRegion\n"
-               "*DefaultImageableArea: A4\n"
-               "*ImageableArea A4/A4: %3\n"
-               "*ImageableArea Letter/Letter: %4\n"
-               "*DefaultPaperDimension: A4\n"
+               "*DefaultImageableArea: %6\n"
+               "*ImageableArea A4/A4: %7\n"
+               "*ImageableArea Letter/Letter: %8\n"
+               "*DefaultPaperDimension: %6\n"
                "*PaperDimension A4/A4: \"595 842\"\n"
                "*PaperDimension Letter/Letter: \"612 792\"\n")
         .arg(filtro)
-        .arg(m)
-        .arg(area(595, 842), area(612, 792));
+        .arg(d.esquerda)
+        .arg(d.baixo)
+        .arg(d.direita)
+        .arg(d.topo)
+        .arg(d.papel, area(595, 842), area(612, 792));
 }
 
 } // namespace
@@ -150,6 +158,7 @@ bool ServidorImpressao::iniciar(double margem) {
     }
     const QString configuracao = QStringLiteral("Listen %1\n"
                                                 "LogLevel warn\n"
+                                                "PreserveJobFiles Yes\n"
                                                 "Browsing No\n"
                                                 "WebInterface No\n"
                                                 "DefaultAuthType None\n"
@@ -167,10 +176,8 @@ bool ServidorImpressao::iniciar(double margem) {
                                                 "  </Limit>\n"
                                                 "</Policy>\n")
                                      .arg(soquete);
-    const QString modelo = caminho(QStringLiteral("vtq-pdf.ppd"));
     if (!gravar(caminho(QStringLiteral("cups-files.conf")), arquivos) ||
         !gravar(caminho(QStringLiteral("cupsd.conf")), configuracao) ||
-        !gravar(modelo, ppd(margem, filtro)) ||
         !gravar(filtro, QStringLiteral("#!/bin/sh\n"
                                        "# The job's document, as it came, to the device.\n"
                                        "if [ -n \"$6\" ]; then exec cat \"$6\"; fi\n"
@@ -220,15 +227,34 @@ bool ServidorImpressao::iniciar(double margem) {
     sys::setSettingsFile(caminho(QStringLiteral("VTQ.conf")));
     apontado_ = true;
 
-    const QString dispositivo = QUrl::fromLocalFile(saida()).toString();
-    if (!comando(QStringLiteral("lpadmin"),
-                 {QStringLiteral("-p"), fila(), QStringLiteral("-E"), QStringLiteral("-v"), dispositivo,
-                  QStringLiteral("-P"), modelo}) ||
-        !comando(QStringLiteral("lpadmin"), {QStringLiteral("-d"), fila()})) {
+    if (!adicionarFila(fila(), {QStringLiteral("A4"), margem, margem, margem, margem})) {
         falta_ = QStringLiteral("the queue could not be made: %1").arg(diario());
         return false;
     }
     return true;
+}
+
+bool ServidorImpressao::adicionarFila(const QString& nome, const Descricao& descricao) {
+    const QString modelo = caminho(nome + QStringLiteral(".ppd"));
+    if (!gravar(modelo, ppd(descricao, caminho(QStringLiteral("bin/copia"))))) {
+        ADD_FAILURE() << "the PPD of " << nome.toStdString() << " could not be written";
+        return false;
+    }
+    // The first queue writes the server's output file; every other one, a file named after it.
+    const QString dispositivo = nome == fila() ? saida() : caminho(QStringLiteral("saida/%1.pdf").arg(nome));
+    return comando(QStringLiteral("lpadmin"),
+                   {QStringLiteral("-p"), nome, QStringLiteral("-E"), QStringLiteral("-v"),
+                    QUrl::fromLocalFile(dispositivo).toString(), QStringLiteral("-P"), modelo}) &&
+           comando(QStringLiteral("lpadmin"), {QStringLiteral("-d"), nome});
+}
+
+QStringList ServidorImpressao::documentos(const QString& nome) const {
+    QList<Trabalho> lista = trabalhos(nome);
+    std::sort(lista.begin(), lista.end(), [](const Trabalho& a, const Trabalho& b) { return a.id < b.id; });
+    QStringList arquivos;
+    for (const Trabalho& t : lista)
+        arquivos << caminho(QStringLiteral("spool/d%1-001").arg(t.id, 5, 10, QLatin1Char('0')));
+    return arquivos;
 }
 
 bool ServidorImpressao::comando(const QString& nome, const QStringList& argumentos) {
@@ -270,22 +296,32 @@ ServidorImpressao::~ServidorImpressao() {
     sys::setSettingsFile(QString());
 }
 
-QList<ServidorImpressao::Trabalho> ServidorImpressao::trabalhos() const {
-    QList<Trabalho> lista;
+namespace {
+
+// The jobs of a queue; of every queue for "".
+QList<ServidorImpressao::Trabalho> jobsDe(const QByteArray& nome) {
+    QList<ServidorImpressao::Trabalho> lista;
     cups_job_t* jobs = nullptr;
-    const QByteArray nome = fila().toUtf8();
-    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nome.constData(), 0, CUPS_WHICHJOBS_ALL);
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nome.isEmpty() ? nullptr : nome.constData(), 0,
+                               CUPS_WHICHJOBS_ALL);
     for (int i = 0; i < n; ++i)
-        lista << Trabalho{jobs[i].id, QString::fromUtf8(jobs[i].title), int(jobs[i].state)};
+        lista << ServidorImpressao::Trabalho{jobs[i].id, QString::fromUtf8(jobs[i].title),
+                                             int(jobs[i].state)};
     cupsFreeJobs(n, jobs);
     return lista;
+}
+
+} // namespace
+
+QList<ServidorImpressao::Trabalho> ServidorImpressao::trabalhos(const QString& nome) const {
+    return jobsDe((nome.isEmpty() ? fila() : nome).toUtf8());
 }
 
 bool ServidorImpressao::esperarTrabalhos() const {
     QDeadlineTimer limite(60000);
     for (;;) {
         bool ativo = false;
-        for (const Trabalho& t : trabalhos())
+        for (const Trabalho& t : jobsDe(QByteArray()))
             ativo = ativo || t.estado == IPP_JSTATE_PENDING || t.estado == IPP_JSTATE_PROCESSING;
         if (!ativo) return true;
         if (limite.hasExpired()) return false;

@@ -3,6 +3,8 @@
 // foreground with its configuration, spool, logs and socket in a temporary folder, and one PDF
 // printer queue made the default. The queue's PPD gives it hardware margins (the strip it cannot
 // print on every side) and passes the job's PDF to its device, a file of the folder, as it came.
+// More queues, each with its own description (default paper, margins), may be added; the server
+// keeps every document it was sent (PreserveJobFiles).
 //
 // While it lives the program prints there: libcups and Qt's print support are pointed at its
 // socket, the program's temporary files go to a folder of its own (to see what a job leaves), and
@@ -19,6 +21,13 @@ namespace testsupport {
 
 class ServidorImpressao {
   public:
+    // What a queue's PPD describes: the paper it takes by default (of A4 and Letter) and the
+    // strips of the sheet it cannot print, in points.
+    struct Descricao {
+        QString papel = QStringLiteral("A4"); // "A4" or "Letter"
+        double esquerda = 0, baixo = 0, direita = 0, topo = 0;
+    };
+
     // margem: the queue's hardware margins, in points.
     explicit ServidorImpressao(double margem = 0);
     ~ServidorImpressao();
@@ -53,9 +62,15 @@ class ServidorImpressao {
         QString titulo;
         int estado = 0; // ipp_jstate_t
     };
-    // Every job of the queue, held, printing or done.
-    QList<Trabalho> trabalhos() const;
-    // Waits until no job of the queue is pending or printing; false when one still is at the
+    // Every job of the queue (fila() when "" is named), held, printing or done.
+    QList<Trabalho> trabalhos(const QString& nome = QString()) const;
+    // Adds a queue of this description, its device a PDF file of the folder, and makes it the
+    // default destination; false (with a test failure) when it cannot be made.
+    bool adicionarFila(const QString& nome, const Descricao& descricao);
+    // The documents the server was sent for the queue's jobs, as the program sent them, oldest
+    // first.
+    QStringList documentos(const QString& nome) const;
+    // Waits until no job of any queue is pending or printing; false when one still is at the
     // deadline.
     bool esperarTrabalhos() const;
 
