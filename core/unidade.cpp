@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <cerrno>
 #include <cstring>
 
@@ -16,6 +17,12 @@ QString citado(const QString& texto) {
 
 QString nomeCitado(const sys::FileError& f) {
     return citado(QDir::toNativeSeparators(f.path));
+}
+
+// A file's size as the desktop shows it: "2,0 GB", "8,0 MB", "512 bytes".
+QString tamanho(qint64 bytes) {
+    return QLocale(QLocale::Portuguese, QLocale::Brazil)
+        .formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
 }
 
 // One sentence for any failure of a file the user is not told otherwise: the file and what the
@@ -144,8 +151,20 @@ QString Mensagem_Unidade(const std::exception& erro) {
                        "O arquivo %1 pertence a outro usuário, numa pasta aberta a todos, e não pode ser "
                        "substituído. Nada foi gravado. Escolha outra pasta.")
                 .arg(arquivo);
+        case sys::FileFault::TooLarge:
+            return QStringLiteral("O arquivo %1 não foi lido: tem %2, mais do que um arquivo desse tipo pode "
+                                  "ter (até %3).")
+                .arg(arquivo, tamanho(f->size), tamanho(f->limit));
         case sys::FileFault::Other:
             return mensagemGeral(*f);
+        case sys::FileFault::NotReady:
+            // A file gone from a folder that is still there: the file's own fault, not the drive's.
+            if (f->reading && f->systemError == ENOENT &&
+                QFileInfo(QFileInfo(f->path).absolutePath()).isDir())
+                return QStringLiteral(
+                           "O arquivo %1 não foi encontrado: ele pode ter sido removido ou renomeado.")
+                    .arg(arquivo);
+            break;
         default:
             break;
         }

@@ -11,8 +11,9 @@ QString Mensagem_Unidade(long numero);
 
 // The failure being reported: a file error (sys::FileError) by its fault, naming the file where
 // the fault is the file's own (a folder at its name, a name or a path too long for the system, a
-// file that may not be read or that is no ordinary file, another user's link or file in the way,
-// any other failure with what the system said), else as above by its number. "" for an error of
+// file that may not be read or that is no ordinary file, one larger than its reader takes, a file
+// gone from a folder still there, another user's link or file in the way, any other failure with
+// what the system said), else as above by its number. "" for an error of
 // another kind, or one nobody foresaw: the central handler reports those.
 QString Mensagem_Unidade(const std::exception& erro);
 

@@ -10,13 +10,22 @@ namespace ui {
 
 namespace {
 
-// A local resource of a page: the file's bytes, or nothing for any address that is not local.
-QVariant localResource(const QUrl& base, const QUrl& name) {
-    const QUrl url = base.resolved(name);
-    if (!url.isLocalFile()) return {};
+// The most a page (or a style sheet) and an image of it may weigh. The manual's pages and the
+// printout's pages are some kilobytes, their images some hundred: 16 MB and 64 MB are far beyond
+// any of them and still read at once. A larger file is not the page's.
+constexpr qint64 kPageLimit = qint64(16) << 20;
+constexpr qint64 kImageLimit = qint64(64) << 20;
+
+// A local resource of a page: the file's bytes, or nothing for any address that is not local and
+// for a file that cannot be read (the page shows without it). Nothing may escape from here: Qt
+// asks for resources while it lays the page out, where an exception would end the program.
+QVariant localResource(const QUrl& base, int type, const QUrl& name) {
     try {
-        return sys::readWholeFile(url.toLocalFile());
-    } catch (const sys::FileError&) {
+        const QUrl url = base.resolved(name);
+        if (!url.isLocalFile()) return {};
+        return sys::readWholeFile(url.toLocalFile(),
+                                  type == QTextDocument::ImageResource ? kImageLimit : kPageLimit);
+    } catch (...) {
         return {};
     }
 }
@@ -28,14 +37,14 @@ class LocalDocument : public QTextDocument {
 
   protected:
     QVariant loadResource(int type, const QUrl& name) override {
-        return localResource(baseUrl(), name);
+        return localResource(baseUrl(), type, name);
     }
 };
 
 bool readPage(const QString& path, QString& html) {
     try {
-        html = QString::fromUtf8(sys::readWholeFile(path));
-    } catch (const sys::FileError&) {
+        html = QString::fromUtf8(sys::readWholeFile(path, kPageLimit));
+    } catch (const std::exception&) { // the file's failure, or no memory to decode it
         return false;
     }
     return true;
@@ -70,7 +79,7 @@ bool HtmlView::Navigate(const QString& path) {
 }
 
 QVariant HtmlView::loadResource(int type, const QUrl& name) {
-    return localResource(document()->baseUrl(), name);
+    return localResource(document()->baseUrl(), type, name);
 }
 
 void HtmlView::focusInEvent(QFocusEvent* e) {

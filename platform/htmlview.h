@@ -2,7 +2,8 @@
 // The HTML view in place of the browser control: shows one local HTML page file.
 //
 // Pages are read as UTF-8 from the local file system and laid out by Qt's HTML document; a page or
-// a resource that is no ordinary file (a pipe, a device) is never opened, and gives nothing.
+// a resource that is no ordinary file (a pipe, a device) is never opened, and one larger than any
+// page (16 MB) or image (64 MB) is not read: either gives nothing.
 // Nothing remote is ever fetched: images and style sheets load only from local files (paths
 // relative to the page's folder); any other address gives nothing. Links are not followed.
 // Loading is synchronous: DocumentComplete is emitted before Navigate returns.

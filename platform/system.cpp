@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 #include <QTranslator>
 #include <algorithm>
 #include <cerrno>
@@ -115,7 +116,7 @@ const IniFile& loadIni(const QString& path) {
     if (exists) {
         // Read without waiting on it: a pipe, a device or a folder at the name is refused at once.
         try {
-            parseIni(decodeText(readWholeFile(path)), fresh);
+            parseIni(decodeText(readWholeFile(path, kSettingsFileLimit)), fresh);
             lido = true;
         } catch (const FileError&) {
             // A store that cannot be read reads as its defaults, as a missing one does; a write
@@ -125,6 +126,20 @@ const IniFile& loadIni(const QString& path) {
     if (!lido && path == iniFile()) parseIni(QString::fromLatin1(kDefaultIni), fresh);
     cached = fresh;
     return cached;
+}
+
+// The failure of a settings file's write (win.ini, VTQ.conf): faults told elsewhere in a drive's
+// words (not ready, full, protected) are told here as what the system said, naming the file.
+FileError settingsFailure(const FileError& e) {
+    switch (e.fault) {
+    case FileFault::NotReady:
+    case FileFault::Full:
+    case FileFault::WriteRefused:
+    case FileFault::FolderRefused:
+        return FileError(FileFault::Other, e.number, e.path, e.systemError, e.reading);
+    default:
+        return e;
+    }
 }
 
 // Rewrites one key of the store, keeping every other line as it is. A null value deletes it.
@@ -137,7 +152,7 @@ void writeIniValue(const QString& section, const QString& key, const QString& va
     WholeFile file(path);
     QString text;
     try {
-        text = decodeText(readWholeFile(path));
+        text = decodeText(readWholeFile(path, kSettingsFileLimit));
     } catch (const FileError& e) {
         if (e.systemError != ENOENT) throw;
         text = QString::fromLatin1(kDefaultIni);
@@ -195,11 +210,19 @@ QString GetPrivateProfileString(const QString& section, const QString& key, cons
 }
 
 void setIniValue(const QString& section, const QString& key, const QString& value) {
-    writeIniValue(section, key, value.isNull() ? QStringLiteral("") : value);
+    try {
+        writeIniValue(section, key, value.isNull() ? QStringLiteral("") : value);
+    } catch (const FileError& e) {
+        throw settingsFailure(e);
+    }
 }
 
 void removeIniValue(const QString& section, const QString& key) {
-    writeIniValue(section, key, QString());
+    try {
+        writeIniValue(section, key, QString());
+    } catch (const FileError& e) {
+        throw settingsFailure(e);
+    }
 }
 
 QString iniFile() {
@@ -277,12 +300,8 @@ void resetLocaleInfo() {
 namespace {
 QString gSettingsFile; // "" for the per-user settings
 
-std::unique_ptr<QSettings>& settingsStore() {
-    static std::unique_ptr<QSettings> s;
-    return s;
-}
-
-// The file the settings are kept in: the per-user one (NativeFormat on this system) or a test's.
+// The file the settings are kept in: the per-user one (QSettings' own place for organisation
+// "Trelvisa", application "VTQ") or a test's.
 QString settingsPath() {
     if (!gSettingsFile.isEmpty()) return gSettingsFile;
     static const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -290,71 +309,123 @@ QString settingsPath() {
     return path;
 }
 
-// The refusal of a settings file that is no ordinary file (a pipe, a device, a folder): QSettings
-// would open it and wait on a pipe for ever. Such a store reads as empty (every default) and
-// refuses to be written; it is looked at again each time, until an ordinary file (or nothing)
-// stands at the name.
-std::optional<FileError> settingsRefused() {
-    struct stat st {};
-    if (::stat(QFile::encodeName(settingsPath()).constData(), &st) != 0 || S_ISREG(st.st_mode))
-        return std::nullopt;
-    return FileError(S_ISDIR(st.st_mode) ? FileFault::Folder : FileFault::NotOrdinary, rt::errPathFileAccess,
-                     settingsPath());
+// The values of the settings file as last read, and what the file was then (so that an unchanged
+// file is not read again).
+struct SettingsCache {
+    bool valid = false;
+    QString path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{}, changed{};
+    QVariantMap values;
+};
+
+SettingsCache& settingsCache() {
+    static SettingsCache c;
+    return c;
 }
 
-// The store, or nullptr while the settings file is refused.
-QSettings* settings() {
-    auto& s = settingsStore();
-    if (!s) {
-        if (settingsRefused()) return nullptr;
-        if (gSettingsFile.isEmpty())
-            s = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                            QStringLiteral("Trelvisa"), QStringLiteral("VTQ"));
-        else
-            s = std::make_unique<QSettings>(gSettingsFile, QSettings::IniFormat);
+// QSettings reads and writes the INI form of the file (its escapes, groups and value types), but
+// only in a private folder of its own: it would open whatever stands at the file's name (and wait
+// on a pipe, read a huge file whole, replace a link). `edit` (when given) changes the values, and
+// the content afterwards is returned; `values` receives the values.
+// A failure of that private copy is the settings file's.
+QByteArray throughQSettings(const QByteArray& content, const std::function<void(QSettings&)>& edit,
+                            QVariantMap* values) {
+    const QTemporaryDir scratch;
+    if (!scratch.isValid()) throw fileFailure(settingsPath(), ENOSPC);
+    const QString file = scratch.filePath(QStringLiteral("VTQ.conf"));
+    try {
+        writeTemporaryFile(file, content);
+        {
+            QSettings s(file, QSettings::IniFormat);
+            if (values) {
+                const QStringList keys = s.allKeys();
+                for (const QString& key : keys)
+                    values->insert(key, s.value(key));
+            }
+            if (!edit) return content;
+            edit(s);
+            s.sync();
+            if (s.status() != QSettings::NoError) throw fileFailure(file, ENOSPC);
+        }
+        return readWholeFile(file, kSettingsFileLimit);
+    } catch (FileError& e) {
+        e.path = settingsPath();
+        throw;
     }
-    return s.get();
 }
 
-// The store to be written; a refused settings file raises its FileError.
-QSettings& writableSettings() {
-    QSettings* s = settings();
-    if (!s) throw *settingsRefused();
-    return *s;
+// The settings as the file holds them now; empty (every default) when it cannot be read.
+const QVariantMap& currentSettings() {
+    SettingsCache& c = settingsCache();
+    const QString path = settingsPath();
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        c = SettingsCache();
+        return c.values;
+    }
+    if (c.valid && c.path == path && c.device == st.st_dev && c.inode == st.st_ino && c.size == st.st_size &&
+        c.modified.tv_sec == st.st_mtim.tv_sec && c.modified.tv_nsec == st.st_mtim.tv_nsec &&
+        c.changed.tv_sec == st.st_ctim.tv_sec && c.changed.tv_nsec == st.st_ctim.tv_nsec)
+        return c.values;
+    c = SettingsCache();
+    QVariantMap values;
+    try {
+        throughQSettings(readWholeFile(path, kSettingsFileLimit), {}, &values);
+    } catch (const FileError&) {
+        return c.values; // read again next time
+    }
+    c.valid = true;
+    c.path = path;
+    c.device = st.st_dev;
+    c.inode = st.st_ino;
+    c.size = st.st_size;
+    c.modified = st.st_mtim;
+    c.changed = st.st_ctim;
+    c.values = values;
+    return c.values;
+}
+
+// Changes the settings file: read (a missing one is a new file), changed through QSettings and
+// written whole in its place. A file that cannot be read is not replaced, so nothing of it is lost.
+void changeSettings(const std::function<void(QSettings&)>& edit) {
+    const QString path = settingsPath();
+    settingsCache() = SettingsCache();
+    try {
+        // The per-user folder, as QSettings would make it; a failure is told by the write.
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        WholeFile file(path);
+        QByteArray content;
+        try {
+            content = readWholeFile(path, kSettingsFileLimit);
+        } catch (const FileError& e) {
+            if (e.systemError != ENOENT) throw;
+        }
+        file.write(throughQSettings(content, edit, nullptr));
+        file.commit();
+    } catch (const FileError& e) {
+        throw settingsFailure(e);
+    }
 }
 } // namespace
 
 QVariant setting(const QString& key, const QVariant& def) {
-    QSettings* s = settings();
-    return s ? s->value(key, def) : def;
+    return currentSettings().value(key, def);
 }
-
-namespace {
-// Writes the settings out now; a store that could not be written raises its file error.
-void syncSettings() {
-    QSettings& s = writableSettings();
-    errno = 0;
-    s.sync();
-    if (s.status() == QSettings::AccessError)
-        throw fileError(errno != 0 ? fileErrorNumber(errno) : int(rt::errPathFileAccess));
-}
-} // namespace
 
 void setSetting(const QString& key, const QVariant& value) {
-    writableSettings().setValue(key, value);
-    syncSettings();
+    changeSettings([&](QSettings& s) { s.setValue(key, value); });
 }
 
 void removeSetting(const QString& key) {
-    writableSettings().remove(key);
-    syncSettings();
+    changeSettings([&](QSettings& s) { s.remove(key); });
 }
 
 void setSettingsFile(const QString& path) {
-    auto& s = settingsStore();
-    if (s) s->sync();
-    s.reset();
     gSettingsFile = path;
+    settingsCache() = SettingsCache();
 }
 
 QString databasePassword() {
@@ -899,29 +970,70 @@ void writeTemporaryFile(const QString& path, const QByteArray& data) {
     }
 }
 
-QByteArray readWholeFile(const QString& path) {
-    errno = 0;
-    // Without waiting: a pipe opened for reading would wait for a writer.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) throw fileFailure(path, errno, true);
-    FdCloser closer{fd};
+namespace {
+
+FileError tooLarge(const QString& path, qint64 size, qint64 limit) {
+    FileError e(FileFault::TooLarge, rt::errPathFileAccess, path, 0, true);
+    e.size = size;
+    e.limit = limit;
+    return e;
+}
+
+// Reads the file the place (an O_PATH descriptor) stands for.
+QByteArray readPlace(const QString& path, int place, qint64 limit) {
     struct stat st {};
     errno = 0;
-    if (::fstat(fd, &st) != 0) throw fileFailure(path, errno, true);
-    if (S_ISDIR(st.st_mode)) throw FileError(FileFault::Folder, rt::errPathFileAccess, path);
-    if (!S_ISREG(st.st_mode)) throw FileError(FileFault::NotOrdinary, rt::errPathFileAccess, path);
+    if (::fstat(place, &st) != 0) throw fileFailure(path, errno, true);
+    if (S_ISDIR(st.st_mode)) throw FileError(FileFault::Folder, rt::errPathFileAccess, path, 0, true);
+    if (!S_ISREG(st.st_mode)) throw FileError(FileFault::NotOrdinary, rt::errPathFileAccess, path, 0, true);
+    if (st.st_size > limit) throw tooLarge(path, st.st_size, limit);
+    // The very file looked at, opened through its place (whatever stands at the name by now);
+    // without waiting, should a pipe be there after all.
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(place);
+    errno = 0;
+    int fd = ::open(self.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0 && errno == ENOENT && ::access("/proc/self/fd", F_OK) != 0) {
+        // No /proc: the name again, then proof that it is the same file.
+        errno = 0;
+        fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    }
+    if (fd < 0) throw fileFailure(path, errno, true);
+    FdCloser closer{fd};
+    struct stat opened {};
+    errno = 0;
+    if (::fstat(fd, &opened) != 0) throw fileFailure(path, errno, true);
+    if (opened.st_dev != st.st_dev || opened.st_ino != st.st_ino || !S_ISREG(opened.st_mode))
+        throw FileError(FileFault::NotOrdinary, rt::errPathFileAccess, path, 0, true);
     QByteArray bytes;
     bytes.reserve(qsizetype(st.st_size));
     char buffer[65536];
     for (;;) {
+        // One byte past the limit at most: a file that grew past it is told so.
+        const qint64 room = limit + 1 - bytes.size();
         errno = 0;
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(fd, buffer, size_t(std::min<qint64>(room, qint64(sizeof buffer))));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) throw fileFailure(path, errno, true);
         if (n == 0) break;
+        if (bytes.size() + n > limit) throw tooLarge(path, bytes.size() + n, limit);
         bytes.append(buffer, n);
     }
     return bytes;
+}
+
+} // namespace
+
+QByteArray readWholeFile(const QString& path, qint64 limit) {
+    // Taken as a place only: a device, a pipe or a socket at the name is not opened by this.
+    errno = 0;
+    const int place = ::open(QFile::encodeName(path).constData(), O_PATH | O_CLOEXEC);
+    if (place < 0) throw fileFailure(path, errno, true);
+    FdCloser closer{place};
+    try {
+        return readPlace(path, place, limit);
+    } catch (const std::bad_alloc&) {
+        throw fileFailure(path, ENOMEM, true);
+    }
 }
 
 // ---- Windows-1252 ----

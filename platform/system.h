@@ -22,8 +22,9 @@ namespace sys {
 //   sDecimal=,
 //   sThousand=.
 // Section and key names ignore letter case; values lose surrounding blanks and quotes. The file is
-// read without ever waiting on it: one that cannot be read (a pipe, a device, a folder, a file the
-// user may not read) reads as the content above, as a missing one does.
+// read without ever waiting on it, bounded by kSettingsFileLimit: one that cannot be read (a pipe, a
+// device, a folder, a file the user may not read, one too large) reads as the content above, as a
+// missing one does.
 
 // The value of key in section, or def when the key is missing. fileName "WIN.INI" (or empty)
 // is the store above; another bare name is a file beside it; a path is used as it is.
@@ -31,7 +32,8 @@ QString GetPrivateProfileString(const QString& section, const QString& key, cons
                                 const QString& fileName = QStringLiteral("WIN.INI"));
 // Writes (or, with removeIniValue, deletes) a key of the store, creating the file from the
 // content above when it does not exist. A store that cannot be read (a pipe, a device, a folder, a
-// file the user may not read) is not replaced: FileError naming it, raised without waiting.
+// file the user may not read, one too large) is not replaced: FileError naming it, raised without
+// waiting, told as the settings file's failures are (see Settings).
 void setIniValue(const QString& section, const QString& key, const QString& value);
 void removeIniValue(const QString& section, const QString& key);
 // The store's file; setIniFile("") returns to the per-user file (tests point it elsewhere).
@@ -63,9 +65,14 @@ void setLocaleInfoFailure(int lcType, bool fail = true);
 void resetLocaleInfo();
 
 // ---- Settings (in place of the registry) ----
-// Per-user settings of organisation "Trelvisa", application "VTQ". A settings file that is no
-// ordinary file (a pipe, a device, a folder) is never opened: it reads as empty (every default),
-// and a write raises FileError naming it.
+// Per-user settings of organisation "Trelvisa", application "VTQ", kept in the INI file
+// ~/.config/Trelvisa/VTQ.conf. The file is read as any other whole file (never waited on, no
+// device opened, bounded by kSettingsFileLimit): one that cannot be read (a pipe, a device, a
+// folder, a link loop, a file the user may not read or one too large) reads as empty, every
+// setting its default. A write goes through WholeFile (a link stays a link, a link loop or a
+// protected file is refused, a failure leaves the earlier file whole) and never replaces a file it
+// could not read; it raises FileError naming the file, whose fault is told in words of its own or
+// as Other with what the system said (never a drive's words: the user did not choose that place).
 QVariant setting(const QString& key, const QVariant& def = QVariant());
 void setSetting(const QString& key, const QVariant& value);
 void removeSetting(const QString& key);
@@ -129,6 +136,7 @@ enum class FileFault {
     NameTooLong,   // 75: a name in the path (the file's own, as a rule) is longer than the system takes
     PathTooLong,   // 75: the whole path is longer than the system takes
     NotOrdinary,   // 75: a pipe, a device or another object that is no ordinary file
+    TooLarge,      // 75: larger than any file of its kind (FileError's size and limit say how much)
 };
 
 // The failure of an operation on a file: the legacy number and text of fileError, the fault, the
@@ -140,6 +148,8 @@ class FileError : public rt::RuntimeError {
     QString path;
     int systemError;
     bool reading;
+    qint64 size = -1;  // TooLarge: the file's size (what was read of it, when it grew)
+    qint64 limit = -1; // TooLarge: the most its reader takes
 };
 
 // The error for a system error (errno) met on path; `reading` tells a refused read from a
@@ -195,10 +205,17 @@ void writeWholeFile(const QString& path, const QByteArray& data);
 // written and raises FileError naming `path`.
 void writeTemporaryFile(const QString& path, const QByteArray& data);
 
-// Reads a whole ordinary file without ever waiting on it: a pipe, a device or a folder at the name
-// is refused (FileError NotOrdinary or Folder) before anything is read; other failures raise
-// FileError naming `path` as read.
-QByteArray readWholeFile(const QString& path);
+// Reads a whole ordinary file of at most `limit` bytes without ever waiting on it. The name is
+// first taken as a place only (nothing of what stands there is opened) and its kind and size known:
+// a folder, a pipe, a socket or a device at the name is refused (FileError Folder or NotOrdinary)
+// without being opened, a larger file (or one that grows past the limit while read) as TooLarge;
+// then the very file looked at is opened and read. Other failures (memory to hold it included)
+// raise FileError naming `path` as read. Each reader picks a limit fitting what it reads.
+QByteArray readWholeFile(const QString& path, qint64 limit);
+
+// The limit of a settings file (win.ini, VTQ.conf and the INI files beside them): they hold some
+// keys, a few hundred bytes; a megabyte leaves a wide margin and is read at once.
+inline constexpr qint64 kSettingsFileLimit = qint64(1) << 20;
 
 // Test hook: a whole file's write fails with this legacy number (71, 61 or 70) until set back to
 // 0, and so do the database's writes (61 as a full disk, the others as a failing drive).

@@ -66,12 +66,17 @@ const QString& textoCelula(const Tabela& t, int coluna, int linha) {
     return t.linhas[linha][coluna].texto;
 }
 
+// The most a template may weigh. The templates are some kilobytes of HTML; 4 MB is far beyond any
+// of them, and what it becomes (the page text, the page file) still fits in memory at once.
+constexpr qint64 kLimiteModelo = qint64(4) << 20;
+
 // Reads a template line by line, each line followed by CR LF, into the page text.
 void lerModelo(const QString& caminho) {
-    // Read without ever waiting: a pipe or a device at the name is refused in words naming it.
+    // Read without ever waiting: a pipe or a device at the name is refused in words naming it, as
+    // is a file larger than any template.
     QByteArray bytes;
     try {
-        bytes = sys::readWholeFile(caminho);
+        bytes = sys::readWholeFile(caminho, kLimiteModelo);
     } catch (const sys::FileError& e) {
         if (e.systemError == ENOENT) throw rt::RuntimeError(53, QStringLiteral("File not found: ") + caminho);
         throw;

@@ -11,9 +11,9 @@
 // values (HtmlEscapar).
 //
 // The registers are program-wide and hold one page at a time: Montar_Pagina empties the field
-// names and the tables it rendered. Errors (a template that cannot be read, a cell out of range)
-// are raised to the caller; nothing here traps. Templates and page files are UTF-8, lines joined
-// with CR LF.
+// names and the tables it rendered. Errors (a template that cannot be read or is larger than any
+// template, 4 MB; a cell out of range) are raised to the caller; nothing here traps. Templates and
+// page files are UTF-8, lines joined with CR LF.
 #include "platform/value.h"
 
 #include <QString>

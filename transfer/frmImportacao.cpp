@@ -13,7 +13,11 @@
 #include "transfer/importacao.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
+#include <QMap>
+
+#include <cerrno>
 
 #include <utility>
 
@@ -21,14 +25,55 @@ namespace {
 
 const QString kTitulo = QStringLiteral("VTQ");
 
-// A drive or file failure ends the run with its message; nothing has been changed by then.
+// A drive's failure ends the run with its message; nothing has been changed by then.
 struct FalhaUnidade {
     QString mensagem;
 };
 
+// Whether a file's failure is the drive's (or its folder's): the folder is gone, or the disk
+// failed. Then no file of the folder can be read, and the run ends; any other failure is the
+// file's own, and the file alone is passed over.
+bool falhaDaUnidade(const sys::FileError& e, const QString& pasta) {
+    switch (e.systemError) {
+    case EIO:
+    case ENOMEDIUM:
+    case ENODEV:
+    case ENXIO:
+    case ESTALE:
+    case ENOTCONN:
+    case ETIMEDOUT:
+    case EHOSTDOWN:
+        return true;
+    default:
+        return !QFileInfo(pasta).isDir();
+    }
+}
+
+// Why a file read before any change is refused.
+QString mensagemLeitura(const QString& nome, const transfer::ArquivoLido& a) {
+    switch (a.veredito) {
+    case transfer::ArquivoLido::Vazio:
+        return QStringLiteral("O Arquivo ") + nome + QStringLiteral(" está vazio.");
+    case transfer::ArquivoLido::CnpjInvalido:
+        return QStringLiteral("O Arquivo ") + nome +
+               QStringLiteral(" possui o CNPJ inválido, não poderá ser importado");
+    case transfer::ArquivoLido::NaoAceito:
+        return a.campo.isEmpty()
+                   ? QStringLiteral("O Arquivo %1 não possui um registro que este programa exige: tabela %2.")
+                         .arg(nome, a.tabela)
+                   : QStringLiteral("O Arquivo %1 possui um valor que este programa não aceita: tabela %2, "
+                                    "campo %3.")
+                         .arg(nome, a.tabela, a.campo);
+    default:
+        return QStringLiteral("O Arquivo ") + nome +
+               QStringLiteral(" possui dados que não podem ser importados por este sistema, possivelmente "
+                              "podem estar corrompidos.");
+    }
+}
+
 // A file refused by the database while its rows were inserted: undone alone, named here in the
 // user's words (the engine's own text tells the user nothing).
-void mensagemInsercao(const QString& nome, const ErrorInfo& erro) {
+QString mensagemInsercao(const QString& nome, const ErrorInfo& erro) {
     QString motivo;
     if (erro.number == dao::errDuplicateKey)
         motivo = QStringLiteral("outro arquivo desta pasta já trouxe os mesmos registros");
@@ -36,7 +81,7 @@ void mensagemInsercao(const QString& nome, const ErrorInfo& erro) {
         motivo = QStringLiteral("o banco de dados recusou os seus registros");
     QString msg = QStringLiteral("O Arquivo ") + nome + QStringLiteral(" não pôde ser importado");
     msg += motivo.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + motivo + QStringLiteral(".");
-    ui::MsgBox(msg, ui::vbCritical, kTitulo);
+    return msg;
 }
 
 // The run could not be completed by the database (the clearing or the commit failed, the disk
@@ -164,65 +209,61 @@ int frmImportacao::Executar_Importacao() {
     const QStringList arquivos = mArquivos;
     const QString pasta = mPasta;
 
+    // The refused files, by their place in the folder's list, told once the run has ended and in
+    // that order: no box waits while the run holds the database (another program saving into it
+    // would wait, then give up).
+    QMap<qsizetype, QString> recusados;
+    const auto dizerRecusados = [&recusados] {
+        for (const QString& mensagem : std::exchange(recusados, {}))
+            ui::MsgBox(mensagem, ui::vbCritical, kTitulo);
+    };
+
     // Every file is read and checked before anything changes.
     transfer::Definicoes defs;
     QList<transfer::ArquivoLido> aceitos;
-    QStringList nomes; // of the accepted files
+    QList<qsizetype> posicoes; // of the accepted files in the list
     try {
         defs = transfer::definicoesImportacao(*banco);
-        for (const QString& nome : arquivos) {
+        for (qsizetype i = 0; i < arquivos.size(); ++i) {
+            const QString& nome = arquivos[i];
             QByteArray bytes;
             try {
-                // Only an ordinary file is read, and never waited on.
-                bytes = sys::readWholeFile(QDir(pasta).filePath(nome));
-            } catch (const vtq::Error& e) {
+                // Only an ordinary file of a transfer file's size is read, never waited on: anything
+                // else at the name (a socket, a device, a file gone or far too large) is named and
+                // passed over.
+                bytes = sys::readWholeFile(QDir(pasta).filePath(nome), transfer::kLimiteArquivo);
+            } catch (const sys::FileError& e) {
                 const QString mensagem = Mensagem_Unidade(e);
-                if (!mensagem.isEmpty()) throw FalhaUnidade{mensagem};
-                throw;
+                if (mensagem.isEmpty()) throw;
+                if (falhaDaUnidade(e, pasta)) throw FalhaUnidade{mensagem};
+                recusados.insert(i, mensagem);
+                continue;
             }
             transfer::ArquivoLido a = transfer::lerArquivo(bytes, defs);
-            switch (a.veredito) {
-            case transfer::ArquivoLido::Aceito:
-                aceitos.append(std::move(a));
-                nomes << nome;
-                break;
-            case transfer::ArquivoLido::Vazio:
-                ui::MsgBox(QStringLiteral("O Arquivo ") + nome + QStringLiteral(" está vazio."),
-                           ui::vbCritical, kTitulo);
-                break;
-            case transfer::ArquivoLido::CnpjInvalido:
-                ui::MsgBox(QStringLiteral("O Arquivo ") + nome +
-                               QStringLiteral(" possui o CNPJ inválido, não poderá ser importado"),
-                           ui::vbCritical, kTitulo);
-                break;
-            case transfer::ArquivoLido::Danificado:
-                ui::MsgBox(QStringLiteral("O Arquivo ") + nome +
-                               QStringLiteral(" possui dados que não podem ser importados por este sistema, "
-                                              "possivelmente podem estar corrompidos."),
-                           ui::vbCritical, kTitulo);
-                break;
-            case transfer::ArquivoLido::NaoAceito:
-                ui::MsgBox(
-                    a.campo.isEmpty()
-                        ? QStringLiteral("O Arquivo %1 não possui um registro que este programa exige: "
-                                         "tabela %2.")
-                              .arg(nome, a.tabela)
-                        : QStringLiteral("O Arquivo %1 possui um valor que este programa não aceita: "
-                                         "tabela %2, campo %3.")
-                              .arg(nome, a.tabela, a.campo),
-                    ui::vbCritical, kTitulo);
-                break;
+            if (a.veredito != transfer::ArquivoLido::Aceito) {
+                recusados.insert(i, mensagemLeitura(nome, a));
+                continue;
             }
+            aceitos.append(std::move(a));
+            posicoes << i;
         }
     } catch (const FalhaUnidade& f) {
         ui::setMousePointer(ui::vbDefault);
+        dizerRecusados();
         ui::MsgBox(f.mensagem, ui::vbCritical, kTitulo);
         return -1;
     } catch (...) {
-        Tratar_Erro(ErrorInfo::current());
+        const ErrorInfo erro = ErrorInfo::current();
+        ui::setMousePointer(ui::vbDefault);
+        dizerRecusados();
+        Tratar_Erro(erro);
         return -1;
     }
-    if (aceitos.isEmpty()) return 0; // nothing to import: the database stays as it was
+    if (aceitos.isEmpty()) { // nothing to import: the database stays as it was
+        ui::setMousePointer(ui::vbDefault);
+        dizerRecusados();
+        return 0;
+    }
 
     setEnabled(false);
     auto* barra = ui::Forms::get<frmImportacaoBar>(QStringLiteral("frmImportacaoBar"));
@@ -231,13 +272,6 @@ int frmImportacao::Executar_Importacao() {
     barra->Show();
 
     QStringList importados; // the CNPJ of each file imported
-    // The files the database refused, told once the run has ended: no box waits while the run holds
-    // the database (another program saving into it would wait, then give up).
-    QList<std::pair<QString, ErrorInfo>> recusados;
-    const auto dizerRecusados = [&recusados] {
-        for (const auto& [nome, erro] : std::exchange(recusados, {}))
-            mensagemInsercao(nome, erro);
-    };
     try {
         // The clearing and every file in one transaction: a run that imports no file leaves the
         // database as it was.
@@ -245,8 +279,10 @@ int frmImportacao::Executar_Importacao() {
         try {
             execucao.limpar();
         } catch (...) {
+            const ErrorInfo erro = ErrorInfo::current();
             ui::setMousePointer(ui::vbDefault);
-            mensagemFalhaBanco(ErrorInfo::current());
+            dizerRecusados();
+            mensagemFalhaBanco(erro);
             return 0;
         }
         for (qsizetype i = 0; i < aceitos.size(); ++i) {
@@ -267,7 +303,7 @@ int frmImportacao::Executar_Importacao() {
                     mensagemFalhaBanco(erro);
                     return 0;
                 }
-                recusados.append({nomes[i], erro});
+                recusados.insert(posicoes[i], mensagemInsercao(arquivos[posicoes[i]], erro));
                 if (!execucao.viva()) break;
             }
         }
@@ -284,7 +320,10 @@ int frmImportacao::Executar_Importacao() {
             return 0;
         }
     } catch (...) {
-        Tratar_Erro(ErrorInfo::current());
+        const ErrorInfo erro = ErrorInfo::current();
+        ui::setMousePointer(ui::vbDefault);
+        dizerRecusados();
+        Tratar_Erro(erro);
         return -1;
     }
 

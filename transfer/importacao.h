@@ -76,6 +76,12 @@ struct ArquivoLido {
 // primary key are whole; every field keeps its rule (regras.h).
 ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs);
 
+// The most a transfer file may weigh. A memorial's file is some kilobytes, a very large one (some
+// thousand rows) a few hundred; 8 MB leaves a wide margin, and is little enough for the import to
+// hold every file it accepts at once (all are read and checked before any change). A larger file
+// at a transfer file's name is no transfer file.
+inline constexpr qint64 kLimiteArquivo = qint64(8) << 20;
+
 // Empties the database for an import: every table except the reference tables, whose rows
 // stay, and the user-added codes of DICNRDESPJ (codes ending in 90 to 98), DICNRTRATM and
 // DICNRDISPSFINAL (codes beginning with 9). Raises on the first statement that fails.

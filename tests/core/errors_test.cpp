@@ -5,11 +5,15 @@
 #include "platform/form.h"
 #include "platform/runtime.h"
 #include "platform/system.h"
+#include "tests/support/child_process.h"
+#include "tests/support/file_permissions.h"
 #include "tests/support/msgbox_recorder.h"
 #include "tests/support/placeholder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
@@ -474,7 +478,7 @@ TEST(TrapTest, AFilesFailureIsToldInWordsAndOnlyTheRestAsANumber) {
         QString mensagem;
         int estilo;
     } casos[] = {
-        {"a loop of links, read", [&] { sys::readWholeFile(laco); },
+        {"a loop of links, read", [&] { sys::readWholeFile(laco, 1024); },
          QStringLiteral(
              "Não foi possível ler o arquivo \"%1\": o nome passa por links simbólicos demais (um link "
              "que aponta, direta ou indiretamente, para si mesmo).")
@@ -500,6 +504,81 @@ TEST(TrapTest, AFilesFailureIsToldInWordsAndOnlyTheRestAsANumber) {
         EXPECT_EQ(rec.shown().first().style, c.estilo);
         EXPECT_TRUE(trap.stopped());
     }
+}
+
+// The settings files (VTQ.conf, win.ini) are never chosen by the user, so their failures are told
+// naming them, never in a drive's words: a folder at the name, a link loop (the link stays), a
+// file the user may not touch (mode 000, as an ordinary user, in a child). The trap stops.
+TEST(TrapTest, ASettingsFilesFailureIsToldInWordsNamingIt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    testsupport::PermissoesDevolvidas permissoes;
+    permissoes.permitirLeitura(dir.path());
+    const QString conf = dir.filePath(QStringLiteral("VTQ.conf"));
+    const QString ini = dir.filePath(QStringLiteral("win.ini"));
+    const auto gravarConf = [] {
+        sys::setSetting(QStringLiteral("Impressao/Impressora"), QStringLiteral("fila"));
+    };
+    const auto gravarIni = [] {
+        sys::setIniValue(QStringLiteral("intl"), QStringLiteral("sDecimal"), QStringLiteral(","));
+    };
+    const auto fechar = [](const QString& arquivo) {
+        QFile f(arquivo);
+        f.open(QIODevice::WriteOnly);
+        f.write("[General]\n");
+        f.close();
+        QFile::setPermissions(arquivo, QFileDevice::Permissions());
+    };
+    const QString semPermissao =
+        QStringLiteral("Não foi possível gravar o arquivo \"%1\": o seu usuário não tem "
+                       "permissão para isso.");
+    const struct {
+        const char* nome;
+        QString arquivo;
+        std::function<void()> preparar;
+        std::function<void()> gravar;
+        bool comoNinguem;
+        QString mensagem;
+    } casos[] = {
+        {"VTQ.conf as a folder", conf, [&] { QDir().mkpath(conf + QStringLiteral("/dentro")); }, gravarConf,
+         false,
+         QStringLiteral(
+             "Existe uma pasta com o nome do arquivo \"%1\": o arquivo não pode ser gravado nem lido ali.")
+             .arg(conf)},
+        {"VTQ.conf a link loop", conf, [&] { QFile::link(conf, conf); }, gravarConf, false,
+         QStringLiteral(
+             "Não foi possível gravar o arquivo \"%1\": o nome passa por links simbólicos demais (um link "
+             "que aponta, direta ou indiretamente, para si mesmo).")
+             .arg(conf)},
+        {"VTQ.conf mode 000", conf, [&] { fechar(conf); }, gravarConf, ::geteuid() == 0,
+         semPermissao.arg(conf)},
+        {"win.ini mode 000", ini, [&] { fechar(ini); }, gravarIni, ::geteuid() == 0, semPermissao.arg(ini)},
+    };
+    sys::setSettingsFile(conf);
+    sys::setIniFile(ini);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.preparar();
+        const bool link = QFileInfo(c.arquivo).isSymLink();
+        const auto tentar = [&] {
+            MsgBoxRecorder rec;
+            rec.answer(ui::vbOK);
+            Trap trap;
+            trap(c.gravar);
+            return rec.prompts().join(QLatin1Char('\n')) +
+                   (trap.stopped() ? QString() : QStringLiteral("\n[seguiu]"));
+        };
+        testsupport::LimitesFilho limites;
+        limites.semPrivilegios = c.comoNinguem;
+        EXPECT_EQ(testsupport::executarEmFilho(limites, tentar).toStdString(), c.mensagem.toStdString());
+        EXPECT_EQ(QFileInfo(c.arquivo).isSymLink(), link) << "the link was replaced";
+        if (QFileInfo(c.arquivo).isDir() && !link)
+            QDir(c.arquivo).removeRecursively();
+        else
+            QFile::remove(c.arquivo);
+    }
+    sys::setSettingsFile(QString());
+    sys::setIniFile(QString());
 }
 
 } // namespace

@@ -12,10 +12,14 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <climits>
-#include <functional>
+#include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -159,28 +163,63 @@ TEST_F(SystemTest, SettingsStoreKeepsValuesAndDefaults) {
     EXPECT_EQ(S(sys::databasePassword()), "");
 }
 
-// The settings file is no ordinary file: a pipe that no program writes (opened to be read, it would
-// wait for a writer for ever), or a folder. Every setting reads as its default, at once; a write is
-// refused with a FileError naming the file, without waiting either; once an ordinary file stands
-// there again, the store is used as before. Each case runs in a child with a deadline, so that a
-// wait fails the test.
-TEST_F(SystemTest, ASettingsFileThatIsNoOrdinaryFileReadsAsTheDefaultsAndRefusesAWrite) {
+// The settings file cannot be read: a pipe that no program writes (opened to be read, it would
+// wait for a writer for ever), a folder, a link loop, a file the user may not read (as an ordinary
+// user), a file far larger than any settings file (2 GB, sparse: read whole, it would take the
+// memory the program has). Every setting reads as its default, at once; a write is refused with a
+// FileError naming the file, without waiting either, and whatever stood at the name is left as it
+// was (a link stays a link); once an ordinary file stands there again, the store is used as
+// before. Each case runs in a child with a deadline and little memory to spare, so that a wait or
+// a whole read fails the test.
+TEST_F(SystemTest, ASettingsFileThatCannotBeReadReadsAsTheDefaultsAndRefusesAWrite) {
+    testsupport::PermissoesDevolvidas permissoes;
+    permissoes.permitirLeitura(dir_.path());
     const QString conf = dir_.filePath(QStringLiteral("VTQ.conf"));
     const struct {
         const char* nome;
         std::function<bool()> preparar;
+        bool comoNinguem;
         sys::FileFault falha;
+        int erro;
     } casos[] = {
-        {"pipe", [&] { return ::mkfifo(QFile::encodeName(conf).constData(), 0666) == 0; },
-         sys::FileFault::NotOrdinary},
-        {"folder", [&] { return QDir().mkpath(conf + QStringLiteral("/dentro")); }, sys::FileFault::Folder},
+        {"pipe", [&] { return ::mkfifo(QFile::encodeName(conf).constData(), 0666) == 0; }, false,
+         sys::FileFault::NotOrdinary, 0},
+        {"folder", [&] { return QDir().mkpath(conf + QStringLiteral("/dentro")); }, false,
+         sys::FileFault::Folder, 0},
+        {"link loop", [&] { return QFile::link(conf, conf); }, false, sys::FileFault::Other, ELOOP},
+        {"unreadable",
+         [&] {
+             writeFile(conf, "[General]\nDatabasePassword=antiga\n");
+             return QFile::setPermissions(conf, QFileDevice::Permissions());
+         },
+         ::geteuid() == 0, sys::FileFault::Other, EACCES},
+        {"2 GB",
+         [&] {
+             QFile f(conf);
+             return f.open(QIODevice::WriteOnly) && f.resize(qint64(2) << 30);
+         },
+         false, sys::FileFault::TooLarge, 0},
+    };
+    const auto retrato = [&] {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(conf).constData(), &st) != 0) return QStringLiteral("nada");
+        return QStringLiteral("%1 %2 %3 %4")
+            .arg(st.st_mode)
+            .arg(st.st_ino)
+            .arg(st.st_size)
+            .arg(st.st_mtim.tv_nsec);
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         sys::setSettingsFile(QString());
         QFile::remove(conf);
         ASSERT_TRUE(c.preparar());
-        const QString achado = testsupport::executarEmFilho({-1, false, 30}, [&] {
+        const QString antes = retrato();
+        testsupport::LimitesFilho limites;
+        limites.semPrivilegios = c.comoNinguem;
+        limites.segundos = 30;
+        limites.memoriaLivre = qint64(512) << 20;
+        const QString achado = testsupport::executarEmFilho(limites, [&] {
             sys::setSettingsFile(conf);
             QStringList visto;
             visto << sys::agencyWebAddress() << sys::databasePassword();
@@ -188,15 +227,18 @@ TEST_F(SystemTest, ASettingsFileThatIsNoOrdinaryFileReadsAsTheDefaultsAndRefuses
                 sys::setSetting(QStringLiteral("DatabasePassword"), QStringLiteral("segredo"));
                 visto << QStringLiteral("gravado");
             } catch (const sys::FileError& e) {
-                visto << (e.fault == c.falha && e.path == conf
+                visto << (e.fault == c.falha && e.systemError == c.erro && e.path == conf
                               ? QStringLiteral("recusado")
-                              : QStringLiteral("falha %1 em %2").arg(int(e.fault)).arg(e.path));
+                              : QStringLiteral("falha %1, erro %2, em %3")
+                                    .arg(int(e.fault))
+                                    .arg(e.systemError)
+                                    .arg(e.path));
             }
             return visto.join(QLatin1Char('|'));
         });
         EXPECT_EQ(S(achado), "http://www.agencia.example.br||recusado");
-        EXPECT_FALSE(QFileInfo(conf).isFile()) << "what stood at the name was replaced";
-        if (QFileInfo(conf).isDir())
+        EXPECT_EQ(S(retrato()), S(antes)) << "what stood at the name was replaced";
+        if (QFileInfo(conf).isDir() && !QFileInfo(conf).isSymLink())
             QDir(conf).removeRecursively();
         else
             QFile::remove(conf);
@@ -473,52 +515,101 @@ TEST_F(SystemTest, ATemporaryFileIsWholeOrNotThere) {
     EXPECT_TRUE(QFileInfo::exists(QStringLiteral("/dev/null")));
 }
 
-// The reader of whole files opens only an ordinary file, and never waits: a pipe with no writer
-// is refused at once, as are a device and a folder; a file the user may not read (as an ordinary
-// user) and one that is gone have their own errors.
-TEST_F(SystemTest, ReadingTakesOnlyAnOrdinaryFileAndNeverWaits) {
+// The reader of whole files opens only an ordinary file of its size, and never waits: a pipe with
+// no writer (also through a link), a socket, a device and a folder are refused at once, and none is
+// opened (the system tells every open of the pipe, and none is told); a file larger than the
+// reader's limit is refused without being read whole (2 GB, sparse, with little memory to spare);
+// a link loop, a file the user may not read (as an ordinary user) and one that is gone have their
+// own errors.
+TEST_F(SystemTest, ReadingTakesOnlyAnOrdinaryFileOfItsSizeAndNeverWaits) {
     testsupport::PermissoesDevolvidas permissoes;
     const QString pasta = dir_.filePath(QStringLiteral("leitura"));
     QDir().mkpath(pasta);
     permissoes.permitirLeitura(pasta);
+    const qint64 limite = 1024;
     const QString comum = pasta + QStringLiteral("/comum.txt");
-    writeFile(comum, "conteúdo");
-    EXPECT_EQ(sys::readWholeFile(comum), QByteArray("conteúdo"));
+    writeFile(comum, QByteArray(limite - 2, 'a') + "ú"); // exactly the limit
+    EXPECT_EQ(sys::readWholeFile(comum, limite), QByteArray(limite - 2, 'a') + "ú");
     const QString canal = pasta + QStringLiteral("/canal.txt");
     ASSERT_EQ(::mkfifo(QFile::encodeName(canal).constData(), 0666), 0);
+    const QString linkCanal = pasta + QStringLiteral("/link-canal.txt");
+    ASSERT_TRUE(QFile::link(canal, linkCanal));
+    const QString tomada = pasta + QStringLiteral("/tomada.txt");
+    {
+        const QByteArray nome = QFile::encodeName(tomada);
+        const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un endereco{};
+        endereco.sun_family = AF_UNIX;
+        ASSERT_LT(size_t(nome.size()), sizeof endereco.sun_path);
+        std::memcpy(endereco.sun_path, nome.constData(), size_t(nome.size()));
+        ASSERT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&endereco), sizeof endereco), 0);
+        ::close(s);
+    }
+    const QString laco = pasta + QStringLiteral("/laco.txt");
+    ASSERT_TRUE(QFile::link(laco, laco));
     const QString fechado = pasta + QStringLiteral("/fechado.txt");
     writeFile(fechado, "segredo");
     QFile::setPermissions(fechado, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString grande = pasta + QStringLiteral("/grande.txt");
+    writeFile(grande, QByteArray(limite + 1, 'a'));
+    const QString enorme = pasta + QStringLiteral("/enorme.txt");
+    {
+        QFile f(enorme);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(2) << 30));
+    }
     const struct {
         const char* nome;
         QString arquivo;
         bool comoNinguem;
         sys::FileFault falha;
         int numero;
+        int erro;
+        qint64 tamanho;
     } casos[] = {
-        {"pipe", canal, false, sys::FileFault::NotOrdinary, 75},
-        {"device", QStringLiteral("/dev/zero"), false, sys::FileFault::NotOrdinary, 75},
-        {"folder", pasta, false, sys::FileFault::Folder, 75},
-        {"unreadable", fechado, ::geteuid() == 0, sys::FileFault::ReadRefused, 70},
-        {"gone", pasta + QStringLiteral("/sumiu.txt"), false, sys::FileFault::NotReady, 71},
+        {"pipe", canal, false, sys::FileFault::NotOrdinary, 75, 0, -1},
+        {"link to a pipe", linkCanal, false, sys::FileFault::NotOrdinary, 75, 0, -1},
+        {"socket", tomada, false, sys::FileFault::NotOrdinary, 75, 0, -1},
+        {"device", QStringLiteral("/dev/zero"), false, sys::FileFault::NotOrdinary, 75, 0, -1},
+        {"folder", pasta, false, sys::FileFault::Folder, 75, 0, -1},
+        {"one byte too many", grande, false, sys::FileFault::TooLarge, 75, 0, limite + 1},
+        {"2 GB", enorme, false, sys::FileFault::TooLarge, 75, 0, qint64(2) << 30},
+        {"link loop", laco, false, sys::FileFault::Other, 75, ELOOP, -1},
+        {"unreadable", fechado, ::geteuid() == 0, sys::FileFault::ReadRefused, 70, EACCES, -1},
+        {"gone", pasta + QStringLiteral("/sumiu.txt"), false, sys::FileFault::NotReady, 71, ENOENT, -1},
     };
+    // Every open of the pipe, whatever name it was opened by.
+    const int avisos = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(avisos, 0);
+    ASSERT_GE(::inotify_add_watch(avisos, QFile::encodeName(canal).constData(), IN_OPEN), 0);
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         const auto tentar = [&] {
             try {
-                sys::readWholeFile(c.arquivo);
+                sys::readWholeFile(c.arquivo, limite);
                 return QStringLiteral("leu sem erro");
             } catch (const sys::FileError& e) {
-                if (e.fault != c.falha || e.number != c.numero || e.path != c.arquivo)
-                    return QStringLiteral("falha %1, erro %2").arg(int(e.fault)).arg(e.number);
+                if (e.fault != c.falha || e.number != c.numero || e.path != c.arquivo ||
+                    e.systemError != c.erro || (c.tamanho >= 0 && (e.size != c.tamanho || e.limit != limite)))
+                    return QStringLiteral("falha %1, erro %2, sistema %3, tamanho %4")
+                        .arg(int(e.fault))
+                        .arg(e.number)
+                        .arg(e.systemError)
+                        .arg(e.size);
                 return QString();
             }
         };
         // Nobody ever opens the pipe for writing: a read that waited on it would never return, and
         // the child is ended when it has not reported in time.
-        const QString achado = testsupport::executarEmFilho({-1, c.comoNinguem}, tentar);
+        testsupport::LimitesFilho limites;
+        limites.semPrivilegios = c.comoNinguem;
+        limites.memoriaLivre = qint64(512) << 20;
+        const QString achado = testsupport::executarEmFilho(limites, tentar);
         EXPECT_EQ(S(achado), "");
+        char evento[sizeof(inotify_event) + NAME_MAX + 1];
+        EXPECT_LE(::read(avisos, evento, sizeof evento), 0) << "the pipe was opened";
     }
+    ::close(avisos);
 }
 
 TEST_F(SystemTest, Cp1252RoundTrip) {

@@ -1,7 +1,8 @@
 // The template engine: fields, tables, markers and the HTML text functions.
+#include "core/unidade.h"
+#include "platform/runtime.h"
 #include "printout/motor.h"
 #include "printout/paginas.h"
-#include "platform/runtime.h"
 
 #include "platform/system.h"
 #include "tests/support/child_process.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -173,24 +175,52 @@ TEST_F(Motor, AMissingTemplateRaisesAndKeepsWhatWasRead) {
     EXPECT_EQ(gContPagina, antes);
 }
 
-// A template that is no ordinary file is refused, naming it, without waiting on it; reading stops
-// there as for a missing one. In a child, so that a wait ends the test instead of hanging it.
-TEST_F(Motor, ATemplateThatIsAPipeIsRefusedWithoutWaiting) {
-    const QString canal = QDir(pasta.path()).filePath(QStringLiteral("canal.html"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(canal).constData(), 0666), 0);
-    const QString achado = testsupport::executarEmFilho({.segundos = 20}, [&]() -> QString {
-        try {
-            Montar_Pagina(QString(), canal);
-            return QStringLiteral("the pipe was read as a template");
-        } catch (const sys::FileError& e) {
-            if (e.fault != sys::FileFault::NotOrdinary || e.path != canal)
-                return QStringLiteral("refused as another fault or file: ") + e.path;
-            return QString();
-        } catch (const std::exception& e) {
-            return QStringLiteral("refused without naming the file: ") + QString::fromUtf8(e.what());
-        }
-    });
-    EXPECT_EQ(achado.toStdString(), "");
+// A template that is no template file is refused in words naming it: a pipe (without waiting on
+// it), a file far larger than any template (2 GB, sparse: without reading it whole). Reading stops
+// there as for a missing one. In a child with a deadline and little memory to spare, so that a wait
+// or a whole read fails the test instead of hanging it or taking the machine's memory.
+TEST_F(Motor, ATemplateThatIsNoTemplateFileIsRefusedNamingIt) {
+    const QString modelo = QDir(pasta.path()).filePath(QStringLiteral("modelo.html"));
+    const QString citado = QLatin1Char('"') + modelo + QLatin1Char('"');
+    const struct {
+        const char* nome;
+        std::function<bool()> preparar;
+        QString mensagem;
+    } casos[] = {
+        {"pipe", [&] { return ::mkfifo(QFile::encodeName(modelo).constData(), 0666) == 0; },
+         citado + QStringLiteral(
+                      " não é um arquivo comum (é um dispositivo, um canal ou outro objeto do sistema) e "
+                      "não pode ser lido nem gravado.")},
+        {"2 GB",
+         [&] {
+             QFile f(modelo);
+             return f.open(QIODevice::WriteOnly) && f.resize(qint64(2) << 30);
+         },
+         QStringLiteral(
+             "O arquivo %1 não foi lido: tem 2,0 GB, mais do que um arquivo desse tipo pode ter (até "
+             "4,0 MB).")
+             .arg(citado)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(modelo);
+        ASSERT_TRUE(c.preparar());
+        testsupport::LimitesFilho limites;
+        limites.segundos = 20;
+        limites.memoriaLivre = qint64(512) << 20;
+        const QString achado = testsupport::executarEmFilho(limites, [&]() -> QString {
+            try {
+                Montar_Pagina(QString(), modelo);
+                return QStringLiteral("read as a template");
+            } catch (const sys::FileError& e) {
+                if (e.path != modelo) return QStringLiteral("refused naming another file: ") + e.path;
+                return Mensagem_Unidade(e);
+            } catch (const std::exception& e) {
+                return QStringLiteral("refused without naming the file: ") + QString::fromUtf8(e.what());
+            }
+        });
+        EXPECT_EQ(achado.toStdString(), c.mensagem.toStdString());
+    }
 }
 
 TEST_F(Motor, HtmlTextFunctions) {

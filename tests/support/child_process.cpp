@@ -80,6 +80,18 @@ QString executarEmFilho(const LimitesFilho& limites, const std::function<QString
                 pronto = false;
             }
         }
+        if (pronto && limites.memoriaLivre >= 0) {
+            // The address space held now (the first field of statm, in pages), and the room given.
+            QFile statm(QStringLiteral("/proc/self/statm"));
+            const long long paginas =
+                statm.open(QIODevice::ReadOnly) ? statm.readAll().split(' ').value(0).toLongLong() : 0;
+            const rlim_t limite = rlim_t(paginas * ::sysconf(_SC_PAGESIZE) + limites.memoriaLivre);
+            const rlimit r{limite, limite};
+            if (paginas <= 0 || ::setrlimit(RLIMIT_AS, &r) != 0) {
+                saida = "setrlimit(RLIMIT_AS) falhou";
+                pronto = false;
+            }
+        }
         if (pronto && limites.semPrivilegios) {
             const passwd* ninguem = ::getpwnam("nobody");
             if (!ninguem || ::setgroups(limites.grupos.size(), limites.grupos.data()) != 0 ||

@@ -1,7 +1,8 @@
 #pragma once
 // Runs a part of a test in a child process of its own, under limits the test process itself must
-// not take: a file-size limit (writes past it fail as on a full disk), or the rights of an
-// unprivileged user (CI runs as root, which file permissions do not stop).
+// not take: a file-size limit (writes past it fail as on a full disk), a memory limit (what reads
+// a huge file whole fails), or the rights of an unprivileged user (CI runs as root, which file
+// permissions do not stop).
 #include "platform/msgbox.h"
 
 #include <QString>
@@ -17,6 +18,8 @@ struct LimitesFilho {
     bool semPrivilegios = false;    // run as the user "nobody" (its group, and only the groups below)
     int segundos = 90;              // the time it has to report and end; then it is killed
     std::vector<gid_t> grupos = {}; // the supplementary groups "nobody" is a member of
+    long long memoriaLivre = -1;    // RLIMIT_AS: the address space it may take beyond what it
+                                    // holds at the fork (an allocation past it fails); -1 for none
 };
 
 // Waits until the calling thread is the process's only one (a lock another thread held at the

@@ -17,8 +17,11 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <cstring>
 #include <random>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace transfertest;
@@ -155,26 +158,38 @@ TEST_F(ImportacaoTest, DamagedFilesAreRefusedByNameAndASecondFileOfOneKeyIsUndon
     const qsizetype combs = mestre.indexOf("[COMBS]\r\n") + 9;
     mestre.remove(combs, mestre.indexOf("[COMBSESTCG]") - combs); // a fuel's tank without its fuel
     gravar(pasta.path(), QStringLiteral("VTQ_1_5_H_mestre.TXT"), mestre);
+    const QString grande = QDir(pasta.path()).filePath(QStringLiteral("VTQ_1_5_I_grande.TXT"));
+    gravar(pasta.path(), QStringLiteral("VTQ_1_5_I_grande.TXT"), bom);
+    ASSERT_TRUE(QFile::resize(grande, qint64(9) << 20)); // a good start, then more than a transfer file holds
+    exportar(1, 1, QStringLiteral("VTQ_1_5_J_11.TXT"));
+    gravar(pasta.path(), QStringLiteral("VTQ_1_5_K_vazio.TXT"), QByteArray());
 
     frmImportacao* dialogo = abrirComPasta();
-    EXPECT_EQ(dialogo->txtTotalExis->Text(), "8");
-    for (int i = 0; i < 9; ++i)
+    EXPECT_EQ(dialogo->txtTotalExis->Text(), "11");
+    for (int i = 0; i < 12; ++i)
         rec.answer(i == 0 ? ui::vbYes : ui::vbOK);
     dialogo->cmdImprt_Click();
-    const QStringList p = rec.prompts();
-    ASSERT_EQ(p.size(), 9) << p.join('\n').toStdString();
-    EXPECT_EQ(p[1], QStringLiteral(
-                        "O Arquivo VTQ_1_5_B_cnpj.TXT possui o CNPJ inválido, não poderá ser importado"));
-    EXPECT_EQ(p[2], danificado(QStringLiteral("VTQ_1_5_C_secao.TXT")));
-    EXPECT_EQ(p[3], danificado(QStringLiteral("VTQ_1_5_D_texto.TXT")));
-    EXPECT_EQ(p[4], danificado(QStringLiteral("VTQ_1_5_E_sobra.TXT")));
-    EXPECT_EQ(p[5], QStringLiteral("O Arquivo VTQ_1_5_F_vazio.TXT está vazio."));
-    EXPECT_EQ(p[6], danificado(QStringLiteral("VTQ_1_5_H_mestre.TXT")));
-    // A second file of one memorial passes the check of its own and is refused by the database,
-    // named in the user's words alone.
-    EXPECT_EQ(p[7], QStringLiteral("O Arquivo VTQ_1_5_G_repetido.TXT não pôde ser importado: "
-                                   "outro arquivo desta pasta já trouxe os mesmos registros."));
-    EXPECT_EQ(p[8], kConcluida);
+    // Every refusal in the folder's order, whatever refused the file: its reading, its check, or
+    // the database (a second file of one memorial passes the check of its own, and is named in the
+    // user's words alone).
+    EXPECT_EQ(
+        rec.prompts(),
+        (QStringList{
+            kContinuar,
+            QStringLiteral("O Arquivo VTQ_1_5_B_cnpj.TXT possui o CNPJ inválido, não poderá ser importado"),
+            danificado(QStringLiteral("VTQ_1_5_C_secao.TXT")),
+            danificado(QStringLiteral("VTQ_1_5_D_texto.TXT")),
+            danificado(QStringLiteral("VTQ_1_5_E_sobra.TXT")),
+            QStringLiteral("O Arquivo VTQ_1_5_F_vazio.TXT está vazio."),
+            QStringLiteral("O Arquivo VTQ_1_5_G_repetido.TXT não pôde ser importado: "
+                           "outro arquivo desta pasta já trouxe os mesmos registros."),
+            danificado(QStringLiteral("VTQ_1_5_H_mestre.TXT")),
+            QStringLiteral("O arquivo \"%1\" não foi lido: tem 9,0 MB, mais do que um arquivo desse tipo "
+                           "pode ter (até 8,0 MB).")
+                .arg(grande),
+            QStringLiteral("O Arquivo VTQ_1_5_J_11.TXT não pôde ser importado: "
+                           "outro arquivo desta pasta já trouxe os mesmos registros."),
+            QStringLiteral("O Arquivo VTQ_1_5_K_vazio.TXT está vazio."), kConcluida}));
     EXPECT_EQ(dialogo->txtTotalLidos->Text(), "1");
     EXPECT_EQ(chaves(), QStringList{QStringLiteral("1/1")});
     EXPECT_EQ(db->linhas(QStringLiteral("MATRIPRIMAPRODT"), 1, 1), 2);
@@ -517,14 +532,15 @@ TEST_F(ImportacaoTest, AGoodFileAndACutOneImportTheGoodOneAndNameTheOther) {
     EXPECT_EQ(db->linhas(QStringLiteral("SUGESTOES"), 2, 2), 0);
 }
 
-TEST_F(ImportacaoTest, AFileThatCannotBeReadEndsTheRunBeforeAnyChange) {
+// The folder itself gone since it was listed (the drive taken out): no file of it can be read, and
+// the run ends before any change with the drive's words.
+TEST_F(ImportacaoTest, AFolderGoneSinceItWasListedEndsTheRunBeforeAnyChange) {
     memorialCompleto(*db, 1, 1);
     exportar(1, 1, QStringLiteral("VTQ_1_5_A_11.TXT"));
     exportar(1, 1, QStringLiteral("VTQ_1_5_B_11.TXT"));
     const QMap<QString, qint64> antes = contagens();
     frmImportacao* dialogo = abrirComPasta();
-    QFile::remove(
-        QDir(pasta.path()).filePath(QStringLiteral("VTQ_1_5_B_11.TXT"))); // gone since it was listed
+    ASSERT_TRUE(pasta.remove());
     rec.answer(ui::vbYes).answer(ui::vbOK);
     dialogo->cmdImprt_Click();
     EXPECT_EQ(rec.prompts(),
@@ -535,34 +551,70 @@ TEST_F(ImportacaoTest, AFileThatCannotBeReadEndsTheRunBeforeAnyChange) {
     EXPECT_EQ(ui::mousePointer(), ui::vbDefault);
 }
 
-// A listed file that changed before "Importar" into something the import cannot read: a pipe
-// with no writer (the run must not wait on it), a folder, a file the user may not read (as an
-// ordinary user). The run ends at once with words naming the file; nothing is imported, every row
-// of the database is as it was, and the dialog can be used again.
-TEST_F(ImportacaoTest, AListedFileTheImportCannotReadEndsTheRunAtOnceInWords) {
+// A listed file that changed before "Importar" into something that is no transfer file: a UNIX
+// socket, a pipe with no writer (the run must not wait on it), a link to a device, a folder, a
+// link loop, a file gone, a file far larger than any transfer file (2 GB, sparse), a file the user
+// may not read (as an ordinary user). It is named in words of its own and passed over; the good
+// file of the folder is imported. The run has little memory to spare (a read of the huge file
+// would fail) and a deadline (a wait on the pipe would never end).
+TEST_F(ImportacaoTest, AListedFileThatIsNoTransferFileIsNamedAndTheOthersAreImported) {
     testsupport::PermissoesDevolvidas permissoes;
     memorialCompleto(*db, 1, 1);
     const QString nome = QStringLiteral("VTQ_1_5_B_11.TXT");
     const QString caminho = QDir(pasta.path()).filePath(nome);
+    const QByteArray arquivoCaminho = QFile::encodeName(caminho);
     exportar(1, 1, QStringLiteral("VTQ_1_5_A_11.TXT"));
     QFile::setPermissions(folder.path(), QFileDevice::Permissions(0x7777));
     QFile::setPermissions(folder.databasePath(), QFileDevice::Permissions(0x6666));
     permissoes.permitirLeitura(folder.path());
     permissoes.permitirLeitura(pasta.path());
     permissoes.permitirLeitura(QDir(pasta.path()).filePath(QStringLiteral("VTQ_1_5_A_11.TXT")));
-    const QMap<QString, QStringList> antes = conteudo();
     const QString citado = QLatin1Char('"') + caminho + QLatin1Char('"');
+    const QString naoComum =
+        citado + QStringLiteral(" não é um arquivo comum (é um dispositivo, um canal ou outro "
+                                "objeto do sistema) e não pode ser lido nem gravado.");
     const struct {
         const char* nome;
         std::function<void()> trocar;
         bool comoNinguem;
         QString mensagem;
     } casos[] = {
-        {"pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(caminho).constData(), 0666), 0); }, false,
-         citado + QStringLiteral(" não é um arquivo comum (é um dispositivo, um canal ou outro objeto do sistema) e "
-                                 "não pode ser lido nem gravado.")},
+        {"socket",
+         [&] {
+             const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un endereco{};
+             endereco.sun_family = AF_UNIX;
+             ASSERT_LT(size_t(arquivoCaminho.size()), sizeof endereco.sun_path);
+             std::memcpy(endereco.sun_path, arquivoCaminho.constData(), size_t(arquivoCaminho.size()));
+             ASSERT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&endereco), sizeof endereco), 0);
+             ::close(s);
+         },
+         false, naoComum},
+        {"pipe", [&] { ASSERT_EQ(::mkfifo(arquivoCaminho.constData(), 0666), 0); }, false, naoComum},
+        {"link to a device", [&] { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), caminho)); }, false,
+         naoComum},
         {"folder", [&] { ASSERT_TRUE(QDir().mkpath(caminho + QStringLiteral("/dentro"))); }, false,
-         QStringLiteral("Existe uma pasta com o nome do arquivo %1: o arquivo não pode ser gravado nem lido ali.")
+         QStringLiteral(
+             "Existe uma pasta com o nome do arquivo %1: o arquivo não pode ser gravado nem lido ali.")
+             .arg(citado)},
+        {"link loop", [&] { ASSERT_TRUE(QFile::link(caminho, caminho)); }, false,
+         QStringLiteral(
+             "Não foi possível ler o arquivo %1: o nome passa por links simbólicos demais (um link que "
+             "aponta, direta ou indiretamente, para si mesmo).")
+             .arg(citado)},
+        {"gone", [] {}, false,
+         QStringLiteral("O arquivo %1 não foi encontrado: ele pode ter sido removido ou renomeado.")
+             .arg(citado)},
+        {"2 GB",
+         [&] {
+             QFile f(caminho);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(f.resize(qint64(2) << 30));
+         },
+         false,
+         QStringLiteral(
+             "O arquivo %1 não foi lido: tem 2,0 GB, mais do que um arquivo desse tipo pode ter (até "
+             "8,0 MB).")
              .arg(citado)},
         {"unreadable",
          [&] {
@@ -570,7 +622,8 @@ TEST_F(ImportacaoTest, AListedFileTheImportCannotReadEndsTheRunAtOnceInWords) {
              QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
          },
          ::geteuid() == 0,
-         QStringLiteral("O arquivo %1 não pode ser lido: o seu usuário não tem permissão de leitura sobre ele.")
+         QStringLiteral(
+             "O arquivo %1 não pode ser lido: o seu usuário não tem permissão de leitura sobre ele.")
              .arg(citado)},
     };
     for (const auto& c : casos) {
@@ -580,22 +633,28 @@ TEST_F(ImportacaoTest, AListedFileTheImportCannotReadEndsTheRunAtOnceInWords) {
         ASSERT_EQ(dialogo->txtTotalExis->Text(), "2");
         QFile::remove(caminho);
         c.trocar();
-        // Nobody ever opens the pipe for writing: an import that waited on it would never return,
-        // and the child running it is ended when it has not reported in time.
         const auto importar = [&] {
             rec.clear();
             rec.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK);
             dialogo->cmdImprt_Click();
-            QString achado = rec.prompts().join(QLatin1Char('\n'));
-            if (!dialogo->isEnabled() || !dialogo->cmdImprt->isEnabled()) achado += QStringLiteral("\n[fechado]");
-            if (ui::mousePointer() != ui::vbDefault) achado += QStringLiteral("\n[ampulheta]");
-            return achado;
+            QStringList achado = rec.prompts();
+            achado << QStringLiteral("importados: ") + dialogo->txtTotalLidos->Text();
+            if (!dialogo->isEnabled()) achado << QStringLiteral("[desativado]");
+            if (ui::mousePointer() != ui::vbDefault) achado << QStringLiteral("[ampulheta]");
+            return achado.join(QLatin1Char('\n'));
         };
-        const QString achado = testsupport::executarEmFilho({-1, c.comoNinguem}, importar);
-        EXPECT_EQ(achado.toStdString(), (kContinuar + QLatin1Char('\n') + c.mensagem).toStdString());
-        EXPECT_TRUE(conteudo() == antes) << "the database changed";
+        testsupport::LimitesFilho limites;
+        limites.semPrivilegios = c.comoNinguem;
+        limites.memoriaLivre = qint64(512) << 20;
+        const QString achado = testsupport::executarEmFilho(limites, importar);
+        EXPECT_EQ(achado.toStdString(),
+                  QStringList({kContinuar, c.mensagem, kConcluida, QStringLiteral("importados: 1")})
+                      .join(QLatin1Char('\n'))
+                      .toStdString());
+        EXPECT_EQ(chaves(), QStringList{QStringLiteral("1/1")});
+        EXPECT_EQ(db->linhas(QStringLiteral("SUGESTOES"), 1, 1), 1);
         ui::Forms::unload(QStringLiteral("frmImportacao"));
-        if (QFileInfo(caminho).isDir())
+        if (QFileInfo(caminho).isDir() && !QFileInfo(caminho).isSymLink())
             QDir(caminho).removeRecursively();
         else
             QFile::remove(caminho);
