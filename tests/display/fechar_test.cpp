@@ -11,6 +11,7 @@
 #include "transfer/frmImportacao.h"
 
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStyle>
@@ -138,8 +139,12 @@ void PrintTo(Fecho f, std::ostream* os) {
 
 // Closes a top-level window through the window manager, and waits until it has gone.
 void fecharPeloGerenciador(QWidget* janela, Fecho como) {
+    // An unloaded window is deleted once the event loop runs.
+    const QPointer<QWidget> aberta(janela);
     tela::ativar(janela);
     if (como == Fecho::AltF4) {
+        // The key goes to the window the window manager has given the focus.
+        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(janela->winId())});
         xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
     } else {
         // The window manager's close button: the last one at the right of the title bar.
@@ -147,7 +152,7 @@ void fecharPeloGerenciador(QWidget* janela, Fecho como) {
         const int titulo = janela->geometry().top() - moldura.top();
         clicarNaTela(QPoint(moldura.right() - titulo / 2, moldura.top() + titulo / 2));
     }
-    EXPECT_TRUE(QTest::qWaitFor([janela] { return !janela->isVisible(); }, 10000))
+    EXPECT_TRUE(QTest::qWaitFor([aberta] { return !aberta || !aberta->isVisible(); }, 10000))
         << "the window is still open";
     tela::eventos();
 }
