@@ -144,7 +144,8 @@ void fecharPeloGerenciador(QWidget* janela, Fecho como) {
     tela::ativar(janela);
     if (como == Fecho::AltF4) {
         // The key goes to the window the window manager has given the focus.
-        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(janela->winId())});
+        xdotool(
+            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(janela->winId())});
         xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
     } else {
         // The window manager's close button: the last one at the right of the title bar.
