@@ -2,6 +2,7 @@
 // operating licence.
 #include "app/forms.h"
 #include "core/ajuda.h"
+#include "menu/F1_TelaPrincipal.h"
 #include "platform/apppath.h"
 #include "platform/form.h"
 #include "platform/system.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
     if (args.size() > 1) sys::setAppPath(args.at(1));
     ui::setHelpHandler([](const QString& topic) { Mostrar_Ajuda(topic); });
     registerAllForms();
+    // "SAIR", or the main menu closed with no other window open, ends the event loop.
+    F1_TelaPrincipal::endProgram() = [] { QApplication::exit(0); };
     ui::Forms::get(QStringLiteral("F1_TelaPrincipal"))->Show();
     return app.exec();
 }

@@ -37,11 +37,17 @@ void MenuLabel::mouseMoveEvent(QMouseEvent* e) {
 }
 
 std::function<void()>& F1_TelaPrincipal::endProgram() {
-    static std::function<void()> end = [] { QApplication::exit(0); };
+    // The program's main sets how its event loop ends; without it (tests, benchmarks) nothing
+    // ends: an application told to quit with no loop running would leave every later loop
+    // (a modal window, a message box) ending at once.
+    static std::function<void()> end = [] {};
     return end;
 }
 
 F1_TelaPrincipal::F1_TelaPrincipal() : ui::Form(QStringLiteral("F1_TelaPrincipal")) {
+    // A main menu loaded again keeps the program running: an end still waiting for the last
+    // window of a closed one is called off.
+    ui::Forms::endWithLastWindow({});
     setWindowTitle(QStringLiteral("VTQ - Dossivar"));
     setFixedSize(800, 600);
     setMouseTracking(true);
@@ -153,7 +159,14 @@ void F1_TelaPrincipal::Form_Load() {
     trap([this] { gVersao = rt::Trim(rt::Mid(Label20->text(), 7, 10)); });
 }
 
-void F1_TelaPrincipal::Form_Unload(int&) { ui::Forms::unload(QStringLiteral("MDIForm1")); }
+void F1_TelaPrincipal::Form_Unload(int&) {
+    // The frame goes with its windows, whose closing handlers run as when the frame is closed.
+    ui::Forms::unload(QStringLiteral("MDIForm1"));
+    // The program ends with its main window, once no other window of it is open; a window loaded
+    // but hidden does not keep it running.
+    hide();
+    ui::Forms::endWithLastWindow([] { endProgram()(); });
+}
 
 vtq::Value F1_TelaPrincipal::invoke(const QString& procedure, const QList<vtq::Value>& args) {
     if (procedure == QLatin1String("ativamenu")) ativamenu();

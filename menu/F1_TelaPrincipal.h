@@ -164,7 +164,8 @@ public:
     bool bancoDisponivel();
     vtq::Value mPagina;
 
-    // How "SAIR" ends the program (tests replace it).
+    // How "SAIR" and the closing of the window end the program: set by the program's main (tests
+    // replace it); nothing by default.
     static std::function<void()>& endProgram();
 
 protected:

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <stdexcept>
+#include <utility>
 
 namespace ui {
 
@@ -381,8 +382,19 @@ void Form::closeEvent(QCloseEvent* e) {
         e->accept();
         return;
     }
+    // Closed through the window manager: unloaded as by code; the window unloads itself, so the
+    // close event is not taken.
     e->ignore();
-    Unload();
+    const QString volta = returnOnClose_;
+    if (!Unload() || volta.isEmpty()) return;
+    // The frame is given back to the window this one took the place of, unless the frame itself
+    // is going.
+    if (!findForm(reg().mdiFrame) || frameUnloading()) return;
+    try {
+        Forms::get(volta)->Show();
+    } catch (const std::exception& ex) {
+        qWarning("%s could not be shown again: %s", qPrintable(volta), ex.what());
+    }
 }
 
 bool Form::event(QEvent* e) {
@@ -491,6 +503,72 @@ void Forms::unloadAll() {
         Form* f = reg().forms.last();
         if (!f->Unload()) forget(f);
     }
+}
+
+namespace {
+// Whether a window of the program is open: a top-level window shown on the screen, other than a
+// menu, a tip or a splash.
+bool anyWindowOpen() {
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible()) continue;
+        switch (w->windowType()) {
+        case Qt::Popup:
+        case Qt::ToolTip:
+        case Qt::SplashScreen:
+        case Qt::Desktop:
+            continue;
+        default:
+            return true;
+        }
+    }
+    return false;
+}
+
+// While the program waits for its last window to close: every window hidden or closed has it look
+// again, once the event loop has settled (a window hidden to be shown again is not a close).
+class LastWindowWatch : public QObject {
+  public:
+    std::function<void()> end;
+
+    void check() {
+        queued_ = false;
+        if (!end || anyWindowOpen()) return;
+        const std::function<void()> f = std::exchange(end, nullptr);
+        QCoreApplication::instance()->removeEventFilter(this);
+        f();
+    }
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (end && !queued_ && (e->type() == QEvent::Hide || e->type() == QEvent::Close) &&
+            o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
+            queued_ = true;
+            QMetaObject::invokeMethod(this, &LastWindowWatch::check, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+  private:
+    bool queued_ = false;
+};
+
+LastWindowWatch& lastWindowWatch() {
+    static auto* w = new LastWindowWatch;
+    return *w;
+}
+} // namespace
+
+void Forms::endWithLastWindow(std::function<void()> end) {
+    LastWindowWatch& w = lastWindowWatch();
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app) app->removeEventFilter(&w);
+    w.end = std::move(end);
+    if (!w.end) return;
+    if (!anyWindowOpen()) {
+        w.check();
+        return;
+    }
+    if (app) app->installEventFilter(&w);
 }
 
 Form* Forms::activeChild() {

@@ -92,6 +92,13 @@ class Form : public QWidget {
     int WindowState() const;
     void setWindowState(int state);
 
+    // The window of the data-entry frame that this one took the place of when it opened (the list
+    // an entry window is opened from, which unloads itself to make room). Closed by the user
+    // through the window manager (its close box, Alt+F4, Ctrl+F4) rather than by its own buttons,
+    // the window is unloaded and that one is shown again, as its own Cancelar does.
+    void setReturnOnClose(const QString& window) { returnOnClose_ = window; }
+    QString returnOnClose() const { return returnOnClose_; }
+
     // Help topic opened by F1 ("Manual.chm::/topic.HTM").
     QString helpTopic() const { return helpTopic_; }
     void setHelpTopic(const QString& topic) { helpTopic_ = topic; }
@@ -132,6 +139,7 @@ class Form : public QWidget {
     QMdiSubWindow* sub_ = nullptr;
     QEventLoop* modalLoop_ = nullptr;
     QString helpTopic_;
+    QString returnOnClose_;
 };
 
 // The MDI frame implements this so the registry can place children in it.
@@ -172,6 +180,10 @@ class Forms {
     static bool unload(const QString& name);
     // Unloads every loaded window (last loaded first). Used by tests and program end.
     static void unloadAll();
+    // Runs `end` once no window of the program is open: at once when none is shown, else when the
+    // last one shown is closed or hidden. A window loaded but hidden counts for nothing. A later
+    // call replaces a pending one; an empty function cancels it. `end` runs once.
+    static void endWithLastWindow(std::function<void()> end);
     // The active MDI child, or nullptr.
     static Form* activeChild();
     // Whether an activation is still queued: a window's Activate runs after its Show() has

@@ -154,16 +154,21 @@ void frmImportacao::cmdProcr_Click() {
 void frmImportacao::cmdfechr_Click() {
     Trap trap;
     trap([this] { Unload(); });
-    trap([] {
-        if (ui::Form* menu = ui::Forms::loaded(QStringLiteral("F1_TelaPrincipal")))
-            menu->invoke(QStringLiteral("ativamenu"));
-    });
 }
 
 void frmImportacao::Form_Unload(int&) {
     ui::Forms::unload(QStringLiteral("frmImportacaoDir"));
     ui::Forms::unload(QStringLiteral("frmImportacaoBar"));
-    if (ui::Form* menu = ui::Forms::loaded(QStringLiteral("F1_TelaPrincipal"))) menu->setEnabled(true);
+    // The main menu took away at the opening is given back, whatever closes the dialog ("Fechar",
+    // the window manager): the window enabled and every entry of its menu.
+    Trap trap;
+    trap([] {
+        if (ui::Form* menu = ui::Forms::loaded(QStringLiteral("F1_TelaPrincipal"))) menu->setEnabled(true);
+    });
+    trap([] {
+        if (ui::Form* menu = ui::Forms::loaded(QStringLiteral("F1_TelaPrincipal")))
+            menu->invoke(QStringLiteral("ativamenu"));
+    });
 }
 
 void frmImportacao::cmdImprt_Click() {

@@ -40,6 +40,7 @@ protected:
     void TearDown() override {
         ui::Forms::unloadAll();
         QApplication::processEvents();
+        F1_TelaPrincipal::endProgram() = [] {};
         resetGlobals();
         sys::resetLocaleInfo();
     }
@@ -217,6 +218,28 @@ TEST_F(MainMenuTest, ClosingTheMenuClosesTheFrame) {
     menu->close();
     EXPECT_FALSE(ui::Forms::isLoaded("MDIForm1"));
     EXPECT_FALSE(ui::Forms::isLoaded("F1_TelaPrincipal"));
+    EXPECT_EQ(ended, 1);
+}
+
+// Closed, the main menu ends the program once no other window is open: a window loaded but hidden
+// does not keep it running; one open (the import dialog) does, until it is closed.
+TEST_F(MainMenuTest, ClosingTheMenuEndsTheProgramWhenNoOtherWindowIsOpen) {
+    ProgramFolder folder;
+    MsgBoxRecorder rec;
+    F1_TelaPrincipal* menu = load();
+    menu->Label3_Click();
+    ui::Forms::get("frmSolctimp"); // loaded, never shown
+    menu->lblImprt_Click();
+    ui::Form* importacao = ui::Forms::loaded("frmImportacao");
+    ASSERT_TRUE(importacao && importacao->isVisible());
+    menu->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(ui::Forms::isLoaded("MDIForm1"));
+    EXPECT_EQ(ended, 0);
+    importacao->close();
+    QApplication::processEvents();
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(ui::Forms::isLoaded("frmSolctimp"));
 }
 
 TEST_F(MainMenuTest, MenuEntriesAreDisabledAndEnabledTogether) {
@@ -638,9 +661,9 @@ TEST_F(MainMenuTest, EveryEntryHoldsUpOnADatabaseThatCannotBeUsed) {
                 EXPECT_FALSE(p.contains(QLatin1String(alheio), Qt::CaseInsensitive)) << p.toStdString();
         clicar(menu->Label8);
         EXPECT_EQ(ended, 1);
-        ended = 0;
         ui::Forms::unloadAll();
         QApplication::processEvents();
+        ended = 0;
         resetGlobals();
         EXPECT_EQ(conteudo(folder.databasePath()), antes);
     }

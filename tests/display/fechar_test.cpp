@@ -1,0 +1,278 @@
+// Windows closed by the window manager (Alt+F4, the close box) leave the program as their own
+// closing buttons do: the main menu closed ends the program, with the data-entry frame open or
+// not; the import dialog gives the main menu back; an entry window of the data-entry sequence gives
+// the frame back to its list, and the sequence goes on.
+#include "core/mdiform.h"
+#include "menu/F1_TelaPrincipal.h"
+#include "tests/display/moldura.h"
+#include "tests/display/tela.h"
+#include "tests/support/menu_fixture.h"
+#include "tests/support/percurso.h"
+#include "transfer/frmImportacao.h"
+
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QTemporaryDir>
+
+namespace fechartest {
+namespace {
+
+// xdotool run on the test's display (no shell); its output, trimmed. A command that does not end
+// by the deadline is stopped and fails the test.
+QString xdotool(const QStringList& args, int prazoMs = 30000) {
+    QProcess x;
+    x.start(QStringLiteral("xdotool"), args);
+    const bool terminou = x.waitForFinished(prazoMs);
+    if (!terminou) x.kill(), x.waitForFinished();
+    EXPECT_TRUE(terminou && x.exitStatus() == QProcess::NormalExit && x.exitCode() == 0)
+        << "xdotool " << args.join(' ').toStdString() << ": " << x.readAllStandardError().toStdString();
+    return QString::fromLocal8Bit(x.readAllStandardOutput()).trimmed();
+}
+
+// A click of the display's pointer at a point of the screen: the window system brings the
+// pointer there, then presses and releases its button.
+void clicarNaTela(QPoint p) {
+    xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+             QStringLiteral("click"), QStringLiteral("1")});
+    tela::eventos();
+}
+
+// ---------------------------------------------------------------- the program itself
+
+// The program's binary started on the test's display with a program folder of its own (and a
+// home of its own for its settings), as a user starts it.
+class ProgramaNaTela : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        if (vtq.state() != QProcess::NotRunning) {
+            vtq.kill();
+            vtq.waitForFinished();
+        }
+    }
+
+    void iniciar() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), casa.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), casa.path() + QStringLiteral("/.config"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        vtq.setProcessEnvironment(env);
+        vtq.setProcessChannelMode(QProcess::MergedChannels);
+        vtq.start(QStringLiteral(VTQ_PROGRAM), {pasta.path()});
+        ASSERT_TRUE(vtq.waitForStarted()) << vtq.errorString().toStdString();
+    }
+
+    // The program's window whose title is `titulo`, once it is shown.
+    QString janela(const QString& titulo) {
+        return xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--all"),
+                        QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                        QString::number(vtq.processId()), QStringLiteral("--name"),
+                        QRegularExpression::escape(titulo)})
+            .section(QLatin1Char('\n'), 0, 0);
+    }
+
+    // The window given the focus by the window manager, then Alt+F4 typed on the display.
+    void altF4(const QString& id) {
+        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
+        xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
+    }
+
+    // Whether the program ended of itself, without an error, by the deadline.
+    ::testing::AssertionResult terminou() {
+        if (!vtq.waitForFinished(30000))
+            return ::testing::AssertionFailure()
+                   << "the program is still running, its windows: " << janelasAbertas().toStdString();
+        if (vtq.exitStatus() != QProcess::NormalExit || vtq.exitCode() != 0)
+            return ::testing::AssertionFailure()
+                   << "the program ended with " << vtq.exitCode() << ": " << vtq.readAll().toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
+    QString janelasAbertas() {
+        QProcess x;
+        x.start(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--pid"), QString::number(vtq.processId()),
+                 QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral(".")});
+        x.waitForFinished(10000);
+        return QString::fromLocal8Bit(x.readAllStandardOutput())
+            .trimmed()
+            .replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
+
+    testsupport::ProgramFolder pasta;
+    QTemporaryDir casa;
+    QProcess vtq;
+};
+
+TEST_F(ProgramaNaTela, AltF4OnTheMainMenuEndsTheProgram) {
+    ASSERT_NO_FATAL_FAILURE(iniciar());
+    const QString menu = janela(QStringLiteral("VTQ - Dossivar"));
+    ASSERT_FALSE(menu.isEmpty());
+    altF4(menu);
+    EXPECT_TRUE(terminou());
+}
+
+TEST_F(ProgramaNaTela, AltF4OnTheMainMenuWithTheFrameOpenClosesTheFrameAndEndsTheProgram) {
+    ASSERT_NO_FATAL_FAILURE(iniciar());
+    const QString menu = janela(QStringLiteral("VTQ - Dossivar"));
+    ASSERT_FALSE(menu.isEmpty());
+    // "Preenchimento do Memorial", clicked where the menu shows it, opens the frame with the chooser.
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), menu});
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), menu, QStringLiteral("108"),
+             QStringLiteral("214"), QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_FALSE(janela(QStringLiteral("Dossivar - [VTQ]")).isEmpty());
+    altF4(menu);
+    EXPECT_TRUE(terminou());
+}
+
+// ---------------------------------------------------------------- the import dialog
+
+// How the window manager is asked to close a window.
+enum class Fecho { AltF4, CaixaDeFechar };
+
+void PrintTo(Fecho f, std::ostream* os) {
+    *os << (f == Fecho::AltF4 ? "Alt+F4" : "close box");
+}
+
+// Closes a top-level window through the window manager, and waits until it has gone.
+void fecharPeloGerenciador(QWidget* janela, Fecho como) {
+    // An unloaded window is deleted once the event loop runs.
+    const QPointer<QWidget> aberta(janela);
+    tela::ativar(janela);
+    if (como == Fecho::AltF4) {
+        // The key goes to the window the window manager has given the focus.
+        xdotool(
+            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(janela->winId())});
+        xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
+    } else {
+        // The window manager's close button: the last one at the right of the title bar.
+        const QRect moldura = janela->frameGeometry();
+        const int titulo = janela->geometry().top() - moldura.top();
+        clicarNaTela(QPoint(moldura.right() - titulo / 2, moldura.top() + titulo / 2));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([aberta] { return !aberta || !aberta->isVisible(); }, 10000))
+        << "the window is still open";
+    tela::eventos();
+}
+
+class ImportacaoFechada : public testsupport::MenuFixture, public ::testing::WithParamInterface<Fecho> {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(MenuFixture::SetUp());
+        F1_TelaPrincipal::endProgram() = [this] { ++terminado; };
+        menu->Show();
+        ASSERT_NO_FATAL_FAILURE(tela::ativar(menu));
+    }
+    void TearDown() override {
+        MenuFixture::TearDown();
+        F1_TelaPrincipal::endProgram() = [] {};
+    }
+    frmImportacao* abrirImportacao() {
+        tela::clicar(menu->lblImprt);
+        auto* dialogo = qobject_cast<frmImportacao*>(ui::Forms::loaded(QStringLiteral("frmImportacao")));
+        EXPECT_NE(dialogo, nullptr);
+        return dialogo;
+    }
+    int terminado = 0;
+};
+
+TEST_P(ImportacaoFechada, GivesTheMainMenuBackWithEveryEntryWorking) {
+    frmImportacao* dialogo = abrirImportacao();
+    ASSERT_NE(dialogo, nullptr);
+    ASSERT_FALSE(menuHabilitado());
+    ASSERT_FALSE(menu->isEnabled());
+    fecharPeloGerenciador(dialogo, GetParam());
+    EXPECT_FALSE(ui::Forms::isLoaded(QStringLiteral("frmImportacao")));
+    EXPECT_TRUE(menu->isEnabled());
+    EXPECT_TRUE(menuHabilitado());
+    // The entries answer clicks: the import opens again and "Fechar" closes it, "SAIR" ends.
+    ASSERT_NE(abrirImportacao(), nullptr);
+    tela::clicar(qobject_cast<frmImportacao*>(ui::Forms::loaded(QStringLiteral("frmImportacao")))->cmdfechr);
+    EXPECT_TRUE(menuHabilitado());
+    EXPECT_EQ(terminado, 0);
+    tela::clicar(menu->Label8);
+    EXPECT_EQ(terminado, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fechos, ImportacaoFechada, ::testing::Values(Fecho::AltF4, Fecho::CaixaDeFechar),
+                         [](const ::testing::TestParamInfo<Fecho>& i) {
+                             return std::string(i.param == Fecho::AltF4 ? "AltF4" : "CaixaDeFechar");
+                         });
+
+// ---------------------------------------------------------------- the entry windows
+
+// An entry window of the sequence, reached from the chooser through the buttons a user presses
+// ("&Continuar" `vezes` times, then `naLista` in its list), and that list.
+struct Entrada {
+    const char* nome;
+    int vezes;
+    QStringList naLista;
+    const char* janela;
+    const char* lista;
+};
+
+void PrintTo(const Entrada& e, std::ostream* os) {
+    *os << e.nome;
+}
+
+const Entrada kEntradas[] = {
+    {"MateriaPrimaAlterar", 1, {"cmdAlterar"}, "frmMateriaPrima", "frmMateriaPrimaConsl"},
+    {"ProdutoIncluir", 2, {"cmdIncluir"}, "frmMateriaPrima", "frmMateriaPrimaConsl"},
+    {"MaquinaAlterar", 3, {"cmdAlterar"}, "frmMaqnsEqptos", "frmMaqnsEqptosConsl"},
+    {"ResiduoIncluir", 4, {"cmdIncluir"}, "frmResdu", "frmResduConsl"},
+    {"CombustivelAlterar", 5, {"cmdAlterar"}, "frmCombustivel", "frmCombustivelConsl"},
+    {"ProcessoDoArAlterar", 6, {"cmdAlterar"}, "frmFontesPolucAr", "frmFontesPolucArConsl"},
+    {"DespejoAlterar", 8, {"optOperacao:0", "cmdAltrr"}, "frminvntagua", "frminvntaguar"},
+    {"ParametroAlterar", 8, {"optOperacao:1", "cmdAltrr"}, "frminvaguap", "frminvntaguar"},
+    {"TratamentoIncluir", 8, {"optOperacao:2", "cmdInclr"}, "frminvttrat", "frminvntaguar"},
+};
+
+// The close box of a window of the frame: the button at the right of its title bar, where the
+// frame's style draws it.
+QPoint caixaDeFechar(const QMdiSubWindow* sub) {
+    QStyleOptionTitleBar opcoes;
+    opcoes.initFrom(sub);
+    opcoes.subControls = QStyle::SC_All;
+    opcoes.titleBarFlags = sub->windowFlags();
+    opcoes.titleBarState = sub->windowState();
+    opcoes.text = sub->windowTitle();
+    opcoes.rect =
+        QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opcoes, sub));
+    const QRect botao =
+        sub->style()->subControlRect(QStyle::CC_TitleBar, &opcoes, QStyle::SC_TitleBarCloseButton, sub);
+    EXPECT_TRUE(botao.isValid()) << "the window has no close box";
+    return sub->mapToGlobal(botao.center());
+}
+
+class EntradaFechada : public tela::MemorialNaMoldura, public ::testing::WithParamInterface<Entrada> {};
+
+TEST_P(EntradaFechada, ByItsCloseBoxShowsItsListAgainAndTheSequenceGoesOn) {
+    const Entrada& e = GetParam();
+    testsupport::Caixas caixas;
+    ui::Form* janela = tela::chegar(testsupport::continuar(e.vezes, e.naLista), QLatin1String(e.janela));
+    ASSERT_NE(janela, nullptr);
+    ASSERT_FALSE(ui::Forms::isLoaded(QLatin1String(e.lista)));
+    ASSERT_NE(janela->subWindow(), nullptr);
+    clicarNaTela(caixaDeFechar(janela->subWindow()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui::Forms::isLoaded(QLatin1String(e.janela)); }, 10000))
+        << "the entry window is still open";
+    tela::eventos();
+    ui::Form* lista = ui::Forms::loaded(QLatin1String(e.lista));
+    ASSERT_NE(lista, nullptr) << "the frame shows nothing";
+    EXPECT_TRUE(lista->Visible());
+    EXPECT_EQ(ui::Forms::activeChild(), lista);
+    // The list opens its entry window again.
+    EXPECT_NE(tela::chegar(e.naLista, QLatin1String(e.janela)), nullptr);
+    EXPECT_EQ(caixas.textos(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Janelas, EntradaFechada, ::testing::ValuesIn(kEntradas),
+                         [](const ::testing::TestParamInfo<Entrada>& i) {
+                             return std::string(i.param.nome);
+                         });
+
+} // namespace
+} // namespace fechartest
