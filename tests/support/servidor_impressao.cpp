@@ -89,8 +89,8 @@ QString ppd(double m, const QString& filtro) {
 
 } // namespace
 
-ServidorImpressao::ServidorImpressao(double margem) {
-    if (!iniciar(margem) && cupsd_.state() != QProcess::NotRunning) parar();
+ServidorImpressao::ServidorImpressao(double margem, const QString& configuracao) {
+    if (!iniciar(margem, configuracao) && cupsd_.state() != QProcess::NotRunning) parar();
 }
 
 QString ServidorImpressao::caminho(const QString& nome) const {
@@ -99,6 +99,10 @@ QString ServidorImpressao::caminho(const QString& nome) const {
 
 QString ServidorImpressao::saida() const {
     return caminho(QStringLiteral("saida/impressao.pdf"));
+}
+
+QString ServidorImpressao::saida(const QString& nome) const {
+    return caminho(QStringLiteral("saida/%1.pdf").arg(nome));
 }
 
 QString ServidorImpressao::temporaria() const {
@@ -112,7 +116,7 @@ QString ServidorImpressao::diario() const {
     return QString::fromUtf8(d.right(2000));
 }
 
-bool ServidorImpressao::iniciar(double margem) {
+bool ServidorImpressao::iniciar(double margem, const QString& extra) {
     const QString cupsd = programa(QStringLiteral("cupsd"));
     if (cupsd.isEmpty() || programa(QStringLiteral("lpadmin")).isEmpty()) {
         falta_ =
@@ -151,6 +155,7 @@ bool ServidorImpressao::iniciar(double margem) {
     const QString configuracao = QStringLiteral("Listen %1\n"
                                                 "LogLevel warn\n"
                                                 "Browsing No\n"
+                                                "PreserveJobFiles Yes\n"
                                                 "WebInterface No\n"
                                                 "DefaultAuthType None\n"
                                                 "<Location />\n"
@@ -166,8 +171,10 @@ bool ServidorImpressao::iniciar(double margem) {
                                                 "    Order deny,allow\n"
                                                 "  </Limit>\n"
                                                 "</Policy>\n")
-                                     .arg(soquete);
+                                         .arg(soquete) +
+                                     extra;
     const QString modelo = caminho(QStringLiteral("vtq-pdf.ppd"));
+    modelo_ = modelo;
     if (!gravar(caminho(QStringLiteral("cups-files.conf")), arquivos) ||
         !gravar(caminho(QStringLiteral("cupsd.conf")), configuracao) ||
         !gravar(modelo, ppd(margem, filtro)) ||
@@ -246,8 +253,23 @@ bool ServidorImpressao::comando(const QString& nome, const QStringList& argument
     return feito;
 }
 
+void ServidorImpressao::congelar() {
+    if (cupsd_.state() != QProcess::NotRunning) ::kill(pid_t(cupsd_.processId()), SIGSTOP);
+}
+
+void ServidorImpressao::descongelar() {
+    if (cupsd_.state() != QProcess::NotRunning) ::kill(pid_t(cupsd_.processId()), SIGCONT);
+}
+
+bool ServidorImpressao::novaFila(const QString& nome) {
+    return comando(QStringLiteral("lpadmin"), {QStringLiteral("-p"), nome, QStringLiteral("-E"), QStringLiteral("-v"),
+                                               QUrl::fromLocalFile(saida(nome)).toString(), QStringLiteral("-P"),
+                                               modelo_});
+}
+
 void ServidorImpressao::parar() {
     if (cupsd_.state() == QProcess::NotRunning) return;
+    descongelar();
     cupsd_.terminate();
     if (!cupsd_.waitForFinished(30000)) {
         cupsd_.kill();
@@ -270,10 +292,10 @@ ServidorImpressao::~ServidorImpressao() {
     sys::setSettingsFile(QString());
 }
 
-QList<ServidorImpressao::Trabalho> ServidorImpressao::trabalhos() const {
+QList<ServidorImpressao::Trabalho> ServidorImpressao::trabalhos(const QString& nomeFila) const {
     QList<Trabalho> lista;
     cups_job_t* jobs = nullptr;
-    const QByteArray nome = fila().toUtf8();
+    const QByteArray nome = nomeFila.toUtf8();
     const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nome.constData(), 0, CUPS_WHICHJOBS_ALL);
     for (int i = 0; i < n; ++i)
         lista << Trabalho{jobs[i].id, QString::fromUtf8(jobs[i].title), int(jobs[i].state)};

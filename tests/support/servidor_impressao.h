@@ -19,8 +19,9 @@ namespace testsupport {
 
 class ServidorImpressao {
   public:
-    // margem: the queue's hardware margins, in points.
-    explicit ServidorImpressao(double margem = 0);
+    // margem: the queue's hardware margins, in points; configuracao: lines added to the server's
+    // configuration (its limits, say).
+    explicit ServidorImpressao(double margem = 0, const QString& configuracao = QString());
     ~ServidorImpressao();
     ServidorImpressao(const ServidorImpressao&) = delete;
     ServidorImpressao& operator=(const ServidorImpressao&) = delete;
@@ -47,6 +48,13 @@ class ServidorImpressao {
     bool comando(const QString& programa, const QStringList& argumentos);
     // Stops the server; the queue stays configured, as when the print service is down.
     void parar();
+    // Freezes the server (SIGSTOP): it still takes connections, and answers none, as a hung server;
+    // descongelar() lets it go on.
+    void congelar();
+    void descongelar();
+    // Adds another queue of the same description, writing each job's PDF to saida(nome).
+    bool novaFila(const QString& nome);
+    QString saida(const QString& nome) const;
 
     struct Trabalho {
         int id = 0;
@@ -54,19 +62,20 @@ class ServidorImpressao {
         int estado = 0; // ipp_jstate_t
     };
     // Every job of the queue, held, printing or done.
-    QList<Trabalho> trabalhos() const;
+    QList<Trabalho> trabalhos(const QString& nomeFila = fila()) const;
     // Waits until no job of the queue is pending or printing; false when one still is at the
     // deadline.
     bool esperarTrabalhos() const;
 
   private:
-    bool iniciar(double margem);
+    bool iniciar(double margem, const QString& configuracao);
     QString caminho(const QString& nome) const;
     QString diario() const;
 
     QTemporaryDir pasta_;
     QProcess cupsd_;
     QString falta_;
+    QString modelo_;
     bool apontado_ = false;
     QByteArray servidorAnterior_, temporariaAnterior_;
     bool tinhaServidor_ = false, tinhaTemporaria_ = false;
