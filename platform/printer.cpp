@@ -87,7 +87,8 @@ QString refusal(const QString& printer, const PrintSubmission& s) {
         return unreachable(printer) + QStringLiteral("\n\nNada foi impresso. ") + kSavePdfQuestion;
     QString text = QStringLiteral("A impressora \"%1\" recusou a impressão: %2.").arg(printer, s.reason());
     if (!s.queueReason.isEmpty()) text += QStringLiteral("\nMotivo informado: %1").arg(s.queueReason);
-    if (!s.serverText.isEmpty()) text += QStringLiteral("\nO servidor de impressão respondeu: %1").arg(s.serverText);
+    if (!s.serverText.isEmpty())
+        text += QStringLiteral("\nO servidor de impressão respondeu: %1").arg(s.serverText);
     return text + QStringLiteral("\n\nNada foi impresso. ") + kSavePdfQuestion;
 }
 
@@ -107,7 +108,8 @@ pid_t provisionalOwner(const char* name) {
     const char* p = name + prefix;
     long pid = 0;
     int digits = 0;
-    for (; *p >= '0' && *p <= '9' && digits < 10; ++p, ++digits) pid = pid * 10 + (*p - '0');
+    for (; *p >= '0' && *p <= '9' && digits < 10; ++p, ++digits)
+        pid = pid * 10 + (*p - '0');
     return digits > 0 && *p == '-' && pid > 0 && pid <= INT_MAX ? pid_t(pid) : 0;
 }
 
@@ -120,8 +122,7 @@ struct Dirent64 {
 };
 
 // Calls `each` with the name of every entry of an open folder.
-template <class Each>
-void forEntries(int folder, Each each) {
+template <class Each> void forEntries(int folder, Each each) {
     alignas(8) char buffer[4096];
     for (;;) {
         const long n = ::syscall(SYS_getdents64, folder, buffer, sizeof buffer);
@@ -309,10 +310,11 @@ void noteLastPrinter(const QString& queue) {
     } catch (...) {
         if (rememberFailureTold()) return;
         rememberFailureTold() = true;
-        ui::MsgBox(QStringLiteral("A impressão foi enviada à impressora \"%1\", mas as configurações do VTQ não "
-                                  "puderam ser gravadas: ela não será lembrada como a impressora do VTQ.")
-                       .arg(queue),
-                   ui::vbExclamation, QStringLiteral("VTQ"));
+        ui::MsgBox(
+            QStringLiteral("A impressão foi enviada à impressora \"%1\", mas as configurações do VTQ não "
+                           "puderam ser gravadas: ela não será lembrada como a impressora do VTQ.")
+                .arg(queue),
+            ui::vbExclamation, QStringLiteral("VTQ"));
     }
 }
 
@@ -461,8 +463,9 @@ PrinterChoice choosePrinter(const CancelCheck& cancelled) {
             problem = end == WaitEnd::TimedOut ? unreachable(queue) : gonePrinter(queue);
         }
         // Declining the PDF, after the box or in the dialog, is the user's choice, told nowhere.
-        if (!problem.isEmpty() && ui::MsgBox(problem + QStringLiteral("\n\n") + kSavePdfQuestion,
-                                             ui::vbYesNo + ui::vbExclamation, QStringLiteral("VTQ")) != ui::vbYes) {
+        if (!problem.isEmpty() &&
+            ui::MsgBox(problem + QStringLiteral("\n\n") + kSavePdfQuestion, ui::vbYesNo + ui::vbExclamation,
+                       QStringLiteral("VTQ")) != ui::vbYes) {
             choice.outcome = PrinterChoice::Declined;
             return choice;
         }

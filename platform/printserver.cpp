@@ -101,8 +101,9 @@ struct Shared {
     std::atomic<bool> cancelled{false};
 };
 
-// A connection of its own to the print server whose every wait is bounded: a wait with no
-// progress for the bound, or one the user cancelled, fails the operation it belongs to.
+// A connection of its own to the print server whose every wait is bounded: an operation the server
+// has not answered within the bound (counted from the connection, or from the last part of a
+// document it took), or one the user cancelled, fails.
 class Connection {
   public:
     Connection(const Cups& c, std::shared_ptr<Shared> shared, int boundMs)
@@ -125,6 +126,8 @@ class Connection {
     // Whether a wait ran out of time or was cancelled (the operation then failed for that).
     bool timedOut() const { return expired_; }
     bool cancelled() const { return shared_->cancelled.load(); }
+    // The server took part of a document: the bound counts again from now.
+    void progressed() { since_ = std::chrono::steady_clock::now(); }
 
     // A request of the operation, its answer asked for in Brazilian Portuguese.
     ipp_t* request(ipp_op_t op) const {
@@ -139,11 +142,10 @@ class Connection {
 
     static int onTimeout(http_t*, void* data) {
         auto* self = static_cast<Connection*>(data);
-        const auto now = std::chrono::steady_clock::now();
-        // A call long after the last one means the connection moved meanwhile: a new wait.
-        if (now - self->last_ > std::chrono::duration<double>(kTick * 3)) self->since_ = now;
-        self->last_ = now;
-        if (self->shared_->cancelled.load() || now - self->since_ >= self->bound_) {
+        // Once a wait ran out, the server is taken as not answering: the operation's later waits
+        // (a retry, a question that follows) give up at once.
+        if (self->expired_ || self->shared_->cancelled.load() ||
+            std::chrono::steady_clock::now() - self->since_ >= self->bound_) {
             self->expired_ = true;
             return 0; // give up the wait
         }
@@ -153,7 +155,7 @@ class Connection {
     const Cups& c_;
     std::shared_ptr<Shared> shared_;
     std::chrono::steady_clock::duration bound_;
-    std::chrono::steady_clock::time_point since_{}, last_{};
+    std::chrono::steady_clock::time_point since_ = std::chrono::steady_clock::now();
     http_t* http_ = nullptr;
     bool expired_ = false;
 };
@@ -204,14 +206,14 @@ QString queueReason(const Cups& c, Connection& conn, const QByteArray& queue) {
 // Asks the server on a thread of its own, the program's events going on meanwhile. The user's
 // cancel is passed on to the thread, which gives up at its next look at it (or ends what it was
 // doing): what came of it is told as it was.
-template <class Result, class Ask>
-Result ask(Ask askOnThread, const CancelCheck& cancelled) {
+template <class Result, class Ask> Result ask(Ask askOnThread, const CancelCheck& cancelled) {
     auto shared = std::make_shared<Shared>();
     auto result = std::make_shared<Result>();
-    waitOnThread([shared, result, askOnThread] { *result = askOnThread(shared); }, -1, [&] {
-        if (cancelled && cancelled()) shared->cancelled = true;
-        return false;
-    });
+    waitOnThread([shared, result, askOnThread] { *result = askOnThread(shared); }, -1,
+                 [&] {
+                     if (cancelled && cancelled()) shared->cancelled = true;
+                     return false;
+                 });
     return *result;
 }
 
@@ -253,7 +255,8 @@ WaitEnd waitOnThread(std::function<void()> work, int boundMs, const CancelCheck&
         } else if (cancelled && cancelled()) {
             end = WaitEnd::Cancelled;
             loop.quit();
-        } else if (boundMs >= 0 && std::chrono::steady_clock::now() - started >= std::chrono::milliseconds(boundMs)) {
+        } else if (boundMs >= 0 &&
+                   std::chrono::steady_clock::now() - started >= std::chrono::milliseconds(boundMs)) {
             end = WaitEnd::TimedOut;
             loop.quit();
         }
@@ -348,7 +351,8 @@ PrintSubmission submitPdf(const QString& destination, const QByteArray& pdf, con
                     s.status = status;
                     // The server's own words; an answer at the HTTP level (no IPP answer) has none.
                     if (response) s.serverText = text(*c, response, "status-message");
-                    if (status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) s.queueReason = queueReason(*c, conn, queue);
+                    if (status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS)
+                        s.queueReason = queueReason(*c, conn, queue);
                 }
                 if (response) c->deleteIpp(response);
                 return s;
@@ -356,8 +360,10 @@ PrintSubmission submitPdf(const QString& destination, const QByteArray& pdf, con
 
             // The job first, then its one document: a queue that refuses jobs answers at once.
             ipp_t* req = conn.request(IPP_OP_CREATE_JOB);
-            c->addString(req, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(queue).constData());
-            c->addString(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, user.constData());
+            c->addString(req, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                         printerUri(queue).constData());
+            c->addString(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                         user.constData());
             c->addString(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, name.constData());
             ipp_t* response = c->doRequest(conn.http(), req, resource(queue).constData());
             if (!response || c->statusCode(response) > IPP_STATUS_OK_EVENTS_COMPLETE) return failed(response);
@@ -365,6 +371,7 @@ PrintSubmission submitPdf(const QString& destination, const QByteArray& pdf, con
             const int job = id ? c->getInteger(id, 0) : 0;
             c->deleteIpp(response);
             if (job <= 0) return failed(nullptr);
+            conn.progressed(); // the server answered: its next answer is bounded from now
 
             // A job left without its whole document must not print: it is cancelled, on a
             // connection of its own (the first may be spent), bounded as well.
@@ -373,26 +380,36 @@ PrintSubmission submitPdf(const QString& destination, const QByteArray& pdf, con
                 Connection again(*c, own, bound);
                 if (!again.http()) return;
                 ipp_t* r = again.request(IPP_OP_CANCEL_JOB);
-                c->addString(r, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(queue).constData());
+                c->addString(r, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                             printerUri(queue).constData());
                 c->addInteger(r, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
-                c->addString(r, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, user.constData());
-                if (ipp_t* answer = c->doRequest(again.http(), r, resource(queue).constData())) c->deleteIpp(answer);
+                c->addString(r, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                             user.constData());
+                if (ipp_t* answer = c->doRequest(again.http(), r, resource(queue).constData()))
+                    c->deleteIpp(answer);
             };
 
             req = conn.request(IPP_OP_SEND_DOCUMENT);
-            c->addString(req, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(queue).constData());
+            c->addString(req, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                         printerUri(queue).constData());
             c->addInteger(req, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
-            c->addString(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, user.constData());
+            c->addString(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                         user.constData());
             c->addString(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, name.constData());
-            c->addString(req, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, CUPS_FORMAT_PDF);
+            c->addString(req, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+                         CUPS_FORMAT_PDF);
             c->addBoolean(req, IPP_TAG_OPERATION, "last-document", 1);
             // Its length told first, so that a server that takes no document that large says so
             // before any of it is sent.
             http_status_t sent = c->sendRequest(conn.http(), req, resource(queue).constData(),
                                                 c->length(req) + size_t(pdf.size()));
             constexpr qsizetype kChunk = 64 * 1024;
-            for (qsizetype at = 0; sent == HTTP_STATUS_CONTINUE && at < pdf.size() && !conn.cancelled(); at += kChunk)
-                sent = c->writeRequestData(conn.http(), pdf.constData() + at, size_t(std::min(kChunk, pdf.size() - at)));
+            for (qsizetype at = 0; sent == HTTP_STATUS_CONTINUE && at < pdf.size() && !conn.cancelled();
+                 at += kChunk) {
+                sent = c->writeRequestData(conn.http(), pdf.constData() + at,
+                                           size_t(std::min(kChunk, pdf.size() - at)));
+                conn.progressed();
+            }
             c->deleteIpp(req);
             // An answer before the whole document (413, say) is the server's, at the HTTP level.
             response = (sent == HTTP_STATUS_CONTINUE || sent == HTTP_STATUS_OK) && !conn.cancelled()

@@ -159,10 +159,12 @@ bool frmSolctimp::Imprimir_Copia() {
 void frmSolctimp::Imprimir(int copias) {
     if (mImprimindo) return;
     mImprimindo = true;
-    for (ui::CommandButton* b : {bimp1, bimp2, cmdfechr}) b->setEnabled(false);
+    for (ui::CommandButton* b : {bimp1, bimp2, cmdfechr})
+        b->setEnabled(false);
     for (int i = 0; i < copias && Imprimir_Copia(); ++i) {
     }
-    for (ui::CommandButton* b : {bimp1, bimp2, cmdfechr}) b->setEnabled(true);
+    for (ui::CommandButton* b : {bimp1, bimp2, cmdfechr})
+        b->setEnabled(true);
     mImprimindo = false;
 }
 

@@ -330,10 +330,10 @@ TEST(ImpressoraEscolhida, TheEnvironmentsElseTheDefaultElseTheLastOneAndAGoneOne
         {"Recepcao", "Sala", "", "Recepcao", ""},
         {"Recepcao/duplex", "Sala", "", "Recepcao/duplex", ""},
         {"Sumida", "Sala", "Recepcao", "", "Sumida"},
-        {"lp", "Sala", "", "lp", ""},             // a queue named "lp"
-        {"lp", "", "", "", ""},                   // the placeholder, no queue of that name
-        {"", "", "Recepcao", "Recepcao", ""},     // no default: the one last printed to
-        {"", "", "Demolida", "", "Demolida"},     // ... gone since
+        {"lp", "Sala", "", "lp", ""},         // a queue named "lp"
+        {"lp", "", "", "", ""},               // the placeholder, no queue of that name
+        {"", "", "Recepcao", "Recepcao", ""}, // no default: the one last printed to
+        {"", "", "Demolida", "", "Demolida"}, // ... gone since
         {"", "", "", "", ""},
     };
     sys::PrinterList lista;

@@ -47,7 +47,8 @@ class ImpressaoNoServidor : public ImpressaoTest {
     // The program's provisional print files and folders in its temporary folder.
     QStringList provisorios() const {
         return QDir(servidor.temporaria())
-            .entryList({QStringLiteral("vtq-impressao-*")}, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+            .entryList({QStringLiteral("vtq-impressao-*")},
+                       QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     }
     static QString semResposta() {
         return QStringLiteral(
@@ -174,7 +175,8 @@ TEST_F(ImpressaoNoServidor, AServerThatDoesNotAnswerIsNamedAndThePdfOffered) {
         bool antes;
         QString palavras;
     } casos[] = {
-        {"before the print", true, semResposta() + QStringLiteral("\n\nDeseja salvar a impressão num arquivo PDF?")},
+        {"before the print", true,
+         semResposta() + QStringLiteral("\n\nDeseja salvar a impressão num arquivo PDF?")},
         {"once the pages are laid out", false,
          semResposta() + QStringLiteral("\n\nNada foi impresso. Deseja salvar a impressão num arquivo PDF?")},
     };
@@ -243,7 +245,8 @@ TEST_F(ImpressaoNoServidor, CancelarEndsTheWaitForAServerThatDoesNotAnswer) {
         QApplication::processEvents();
     }
     // What the server took while frozen never prints.
-    for (const auto& t : servidor.trabalhos()) EXPECT_NE(t.estado, IPP_JSTATE_COMPLETED);
+    for (const auto& t : servidor.trabalhos())
+        EXPECT_NE(t.estado, IPP_JSTATE_COMPLETED);
 }
 
 // A settings file that cannot be written (a folder stands at its name): every print still reaches
@@ -257,12 +260,14 @@ TEST_F(ImpressaoNoServidor, ASettingsFileThatCannotBeWrittenStillPrints) {
     imprimir();
     const auto trabalhos = servidor.trabalhos();
     ASSERT_EQ(trabalhos.size(), 2);
-    for (const auto& t : trabalhos) EXPECT_EQ(t.estado, IPP_JSTATE_COMPLETED);
+    for (const auto& t : trabalhos)
+        EXPECT_EQ(t.estado, IPP_JSTATE_COMPLETED);
     pdf = servidor.saida();
     EXPECT_EQ(folhas(), 4);
-    EXPECT_EQ(caixas.prompts(), QStringList{QStringLiteral(
-                                    "A impressão foi enviada à impressora \"VTQ_PDF\", mas as configurações do VTQ "
-                                    "não puderam ser gravadas: ela não será lembrada como a impressora do VTQ.")});
+    EXPECT_EQ(caixas.prompts(),
+              QStringList{QStringLiteral(
+                  "A impressão foi enviada à impressora \"VTQ_PDF\", mas as configurações do VTQ "
+                  "não puderam ser gravadas: ela não será lembrada como a impressora do VTQ.")});
     EXPECT_EQ(deixados(), QStringList());
 }
 
@@ -316,7 +321,8 @@ TEST_F(ImpressaoNoServidor, AConfiguredPrinterThatIsGoneIsNamedBeforeThePdfDialo
         qunsetenv("PRINTER");
         if (!*c.lpdest) {
             sys::rememberPrinter(ServidorImpressao::fila());
-            ASSERT_TRUE(servidor.comando(QStringLiteral("lpadmin"), {QStringLiteral("-x"), ServidorImpressao::fila()}));
+            ASSERT_TRUE(servidor.comando(QStringLiteral("lpadmin"),
+                                         {QStringLiteral("-x"), ServidorImpressao::fila()}));
         }
         escolhido = QDir(saida.path()).filePath(QStringLiteral("%1.pdf").arg(c.impressora));
         caixas.answer(ui::vbYes);
@@ -359,16 +365,18 @@ TEST_F(ImpressaoNoServidor, ARefusalIsToldInPortugueseWithTheQueuesReason) {
     secoes({2, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     const QByteArray lcAll = qgetenv("LC_ALL");
     qputenv("LC_ALL", "C");
-    ASSERT_TRUE(servidor.comando(QStringLiteral("cupsreject"),
-                                 {QStringLiteral("-r"), QStringLiteral("Sem papel até segunda"), ServidorImpressao::fila()}));
+    ASSERT_TRUE(servidor.comando(
+        QStringLiteral("cupsreject"),
+        {QStringLiteral("-r"), QStringLiteral("Sem papel até segunda"), ServidorImpressao::fila()}));
     caixas.answer(ui::vbNo);
     imprimir();
     EXPECT_EQ(caixas.prompts(),
-              QStringList{QStringLiteral("A impressora \"VTQ_PDF\" recusou a impressão: ela não está aceitando trabalhos.\n"
-                                         "Motivo informado: Sem papel até segunda\n"
-                                         "O servidor de impressão respondeu: Destino \"VTQ_PDF\" não está aceitando "
-                                         "trabalhos.\n\n"
-                                         "Nada foi impresso. Deseja salvar a impressão num arquivo PDF?")});
+              QStringList{QStringLiteral(
+                  "A impressora \"VTQ_PDF\" recusou a impressão: ela não está aceitando trabalhos.\n"
+                  "Motivo informado: Sem papel até segunda\n"
+                  "O servidor de impressão respondeu: Destino \"VTQ_PDF\" não está aceitando "
+                  "trabalhos.\n\n"
+                  "Nada foi impresso. Deseja salvar a impressão num arquivo PDF?")});
     ui::Forms::unloadAll();
     QApplication::processEvents();
 
@@ -378,11 +386,11 @@ TEST_F(ImpressaoNoServidor, ARefusalIsToldInPortugueseWithTheQueuesReason) {
     caixas.answer(ui::vbNo);
     abrir()->Command3_Click();
     esperarImpressao();
-    EXPECT_EQ(caixas.prompts(), QStringList{QStringLiteral("A impressora \"VTQ_PDF\" recusou a impressão: o trabalho é "
-                                                           "grande demais para ela.\n\n"
-                                                           "Nada foi impresso. Deseja salvar a impressão num arquivo PDF?")});
-    EXPECT_TRUE(pequeno.trabalhos().isEmpty() ||
-                pequeno.trabalhos()[0].estado != IPP_JSTATE_COMPLETED);
+    EXPECT_EQ(caixas.prompts(),
+              QStringList{QStringLiteral("A impressora \"VTQ_PDF\" recusou a impressão: o trabalho é "
+                                         "grande demais para ela.\n\n"
+                                         "Nada foi impresso. Deseja salvar a impressão num arquivo PDF?")});
+    EXPECT_TRUE(pequeno.trabalhos().isEmpty() || pequeno.trabalhos()[0].estado != IPP_JSTATE_COMPLETED);
     if (lcAll.isNull())
         qunsetenv("LC_ALL");
     else

@@ -171,8 +171,8 @@ bool ServidorImpressao::iniciar(double margem, const QString& extra) {
                                                 "    Order deny,allow\n"
                                                 "  </Limit>\n"
                                                 "</Policy>\n")
-                                         .arg(soquete) +
-                                     extra;
+                                     .arg(soquete) +
+                                 extra;
     const QString modelo = caminho(QStringLiteral("vtq-pdf.ppd"));
     modelo_ = modelo;
     if (!gravar(caminho(QStringLiteral("cups-files.conf")), arquivos) ||
@@ -262,9 +262,9 @@ void ServidorImpressao::descongelar() {
 }
 
 bool ServidorImpressao::novaFila(const QString& nome) {
-    return comando(QStringLiteral("lpadmin"), {QStringLiteral("-p"), nome, QStringLiteral("-E"), QStringLiteral("-v"),
-                                               QUrl::fromLocalFile(saida(nome)).toString(), QStringLiteral("-P"),
-                                               modelo_});
+    return comando(QStringLiteral("lpadmin"),
+                   {QStringLiteral("-p"), nome, QStringLiteral("-E"), QStringLiteral("-v"),
+                    QUrl::fromLocalFile(saida(nome)).toString(), QStringLiteral("-P"), modelo_});
 }
 
 void ServidorImpressao::parar() {
