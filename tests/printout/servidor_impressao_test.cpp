@@ -152,7 +152,7 @@ TEST_F(ImpressaoNoServidor, APrinterWhoseServerIsDownIsNamedBeforeThePdfDialog) 
         caixas.answer(c.resposta);
         abrir()->Command3_Click();
         esperarImpressao();
-        EXPECT_EQ(caixas.prompts(), QStringList{palavras});
+        EXPECT_EQ(caixas.prompts(), QStringList{palavras}) << caixas.prompts().join(QLatin1Char('|')).toStdString();
         if (!caixas.shown().isEmpty()) {
             EXPECT_EQ(caixas.shown()[0].style, ui::vbYesNo + ui::vbExclamation);
         }
@@ -196,7 +196,7 @@ TEST_F(ImpressaoNoServidor, AServerThatDoesNotAnswerIsNamedAndThePdfOffered) {
                              });
         esperarImpressao();
         servidor.descongelar();
-        EXPECT_EQ(caixas.prompts(), QStringList{c.palavras});
+        EXPECT_EQ(caixas.prompts(), QStringList{c.palavras}) << caixas.prompts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(caixasAntesDoPdf, QList<int>{1});
         pdf = escolhido;
         EXPECT_EQ(QFileInfo::exists(escolhido) ? folhas() : -1, 4);
@@ -267,7 +267,7 @@ TEST_F(ImpressaoNoServidor, ASettingsFileThatCannotBeWrittenStillPrints) {
     EXPECT_EQ(caixas.prompts(),
               QStringList{QStringLiteral(
                   "A impressão foi enviada à impressora \"VTQ_PDF\", mas as configurações do VTQ "
-                  "não puderam ser gravadas: ela não será lembrada como a impressora do VTQ.")});
+                  "não puderam ser gravadas: ela não será lembrada como a impressora do VTQ.")}) << caixas.prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(deixados(), QStringList());
 }
 
@@ -331,7 +331,7 @@ TEST_F(ImpressaoNoServidor, AConfiguredPrinterThatIsGoneIsNamedBeforeThePdfDialo
         EXPECT_EQ(caixas.prompts(),
                   QStringList{QStringLiteral("A impressora \"%1\" não existe no servidor de impressão.\n\n"
                                              "Deseja salvar a impressão num arquivo PDF?")
-                                  .arg(QString::fromUtf8(c.impressora))});
+                                  .arg(QString::fromUtf8(c.impressora))}) << caixas.prompts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(caixasAntesDoPdf, QList<int>{1});
         pdf = escolhido;
         EXPECT_EQ(QFileInfo::exists(escolhido) ? folhas() : -1, 4);
@@ -376,7 +376,7 @@ TEST_F(ImpressaoNoServidor, ARefusalIsToldInPortugueseWithTheQueuesReason) {
                   "Motivo informado: Sem papel até segunda\n"
                   "O servidor de impressão respondeu: Destino \"VTQ_PDF\" não está aceitando "
                   "trabalhos.\n\n"
-                  "Nada foi impresso. Deseja salvar a impressão num arquivo PDF?")});
+                  "Nada foi impresso. Deseja salvar a impressão num arquivo PDF?")}) << caixas.prompts().join(QLatin1Char('|')).toStdString();
     ui::Forms::unloadAll();
     QApplication::processEvents();
 
@@ -389,7 +389,7 @@ TEST_F(ImpressaoNoServidor, ARefusalIsToldInPortugueseWithTheQueuesReason) {
     EXPECT_EQ(caixas.prompts(),
               QStringList{QStringLiteral("A impressora \"VTQ_PDF\" recusou a impressão: o trabalho é "
                                          "grande demais para ela.\n\n"
-                                         "Nada foi impresso. Deseja salvar a impressão num arquivo PDF?")});
+                                         "Nada foi impresso. Deseja salvar a impressão num arquivo PDF?")}) << caixas.prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(pequeno.trabalhos().isEmpty() || pequeno.trabalhos()[0].estado != IPP_JSTATE_COMPLETED);
     if (lcAll.isNull())
         qunsetenv("LC_ALL");
