@@ -118,6 +118,7 @@ void frmImpVtqGere::tempo_imp_Timer() {
         // "Cancelar" still stops it while the print server is waited for.
         tempo_imp->setEnabled(false);
         if (mTrabalho.active()) {
+            mEsperando = true;
             try {
                 mTrabalho.end();
             } catch (const sys::PrintRefused&) {
@@ -125,6 +126,7 @@ void frmImpVtqGere::tempo_imp_Timer() {
             } catch (const std::exception& e) {
                 relatarFalha(e);
             }
+            mEsperando = false;
         }
         mConcluida = true;
         Unload();
@@ -133,11 +135,13 @@ void frmImpVtqGere::tempo_imp_Timer() {
     // One job per queue: the destination is chosen at its first page.
     bool pronto = mTrabalho.active();
     if (!pronto) {
+        mEsperando = true;
         try {
             pronto = mTrabalho.begin();
         } catch (const std::exception& e) {
             relatarFalha(e);
         }
+        mEsperando = false;
     }
     if (!pronto) {
         Unload();
@@ -171,7 +175,14 @@ void frmImpVtqGere::tempo_imp_Timer() {
     emit paginaImpressa(i + 1);
 }
 
-void frmImpVtqGere::Form_Unload(int&) {
+void frmImpVtqGere::Form_Unload(int& cancel) {
+    if (mEsperando) {
+        // Closed while the print server is waited for: that is "Cancelar"; the window goes once
+        // the wait has ended.
+        lsair->setCaption(QStringLiteral("1"));
+        cancel = 1;
+        return;
+    }
     tempo_imp->setEnabled(false);
     // A job not handed over whole (cancelled, stopped by an error, closed) is abandoned.
     mTrabalho.abort();

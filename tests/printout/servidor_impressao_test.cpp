@@ -208,14 +208,22 @@ TEST_F(ImpressaoNoServidor, AServerThatDoesNotAnswerIsNamedAndThePdfOffered) {
 }
 
 // "Cancelar" while the program waits for a server that does not answer (before the print, or when
-// the job is handed over): the window stays responsive, the print ends at once with no box, and
-// nothing is printed or left behind. The bound is far away: only "Cancelar" ends the wait.
+// the job is handed over), or the window closed then: the window stays responsive, the print ends
+// at once with no box, and nothing is printed or left behind. The bound is far away: only the user
+// ends the wait.
 TEST_F(ImpressaoNoServidor, CancelarEndsTheWaitForAServerThatDoesNotAnswer) {
     secoes({2, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     sys::rememberPrinter(ServidorImpressao::fila());
     sys::setPrintServerBound(600000);
-    for (const bool antes : {true, false}) {
-        SCOPED_TRACE(antes ? "before the print" : "when the job is handed over");
+    const struct {
+        const char* caso;
+        bool antes;
+        bool fechando; // the window closed instead of "Cancelar"
+    } casos[] = {{"before the print", true, false},
+                 {"when the job is handed over", false, false},
+                 {"the window closed when the job is handed over", false, true}};
+    for (const auto& [caso, antes, fechando] : casos) {
+        SCOPED_TRACE(caso);
         caixas.clear();
         if (antes) servidor.congelar();
         abrir()->Command3_Click();
@@ -231,7 +239,11 @@ TEST_F(ImpressaoNoServidor, CancelarEndsTheWaitForAServerThatDoesNotAnswer) {
         QObject::connect(&usuario, &QTimer::timeout, [&] {
             if (!ui::Forms::isLoaded(QStringLiteral("frmImpVtqGere")) || g->fila->ListCount() == 0) return;
             const bool todas = g->fila->List(g->CNL->Caption().toInt()).trimmed().isEmpty();
-            if (antes || todas) g->bcancel->click();
+            if (!antes && !todas) return;
+            if (fechando)
+                g->close();
+            else
+                g->bcancel->click();
         });
         usuario.start();
         esperarImpressao();
