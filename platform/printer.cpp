@@ -8,6 +8,7 @@
 #include "platform/system.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -19,12 +20,20 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QTemporaryFile>
 #include <QTextDocument>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace sys {
 
@@ -69,28 +78,143 @@ QString unreachable(const QString& printer) {
         .arg(printer);
 }
 
-// With no printer the print server names: a printer the user has set up whose server does not
-// answer is named before the PDF is asked for. False when the user wants no PDF then.
-bool pdfInsteadOfUnreachablePrinter() {
-    const QString printer = configuredPrinter();
-    if (printer.isEmpty() || printServerAnswers()) return true;
-    return ui::MsgBox(unreachable(printer) + QStringLiteral("\n\n") + kSavePdfQuestion,
-                      ui::vbYesNo + ui::vbExclamation, QStringLiteral("VTQ")) == ui::vbYes;
+QString gonePrinter(const QString& printer) {
+    return QStringLiteral("A impressora \"%1\" não existe no servidor de impressão.").arg(printer);
 }
 
 // What the user is told of a job the print server did not take.
 QString refusal(const QString& printer, const PrintSubmission& s) {
-    QString text =
-        s.reached ? QStringLiteral("A impressora \"%1\" recusou a impressão: %2.").arg(printer, s.reason())
-                  : unreachable(printer);
-    if (s.reached && !s.serverText.isEmpty())
+    if (s.result != PrintSubmission::Refused)
+        return unreachable(printer) + QStringLiteral("\n\nNada foi impresso. ") + kSavePdfQuestion;
+    QString text = QStringLiteral("A impressora \"%1\" recusou a impressão: %2.").arg(printer, s.reason());
+    if (!s.queueReason.isEmpty()) text += QStringLiteral("\nMotivo informado: %1").arg(s.queueReason);
+    if (!s.serverText.isEmpty())
         text += QStringLiteral("\nO servidor de impressão respondeu: %1").arg(s.serverText);
     return text + QStringLiteral("\n\nNada foi impresso. ") + kSavePdfQuestion;
 }
 
-bool& cancelled() {
-    static bool c = false;
-    return c;
+const QString kPrinterSetting = QStringLiteral("Impressao/Impressora");
+
+// ---- The program's provisional print files ----
+// Their names carry the process's id, so that a run tells its own from those of another run, and
+// those of a run that no longer exists from those of one that does. The removal works with system
+// calls alone, so that it may run in a signal handler.
+
+constexpr char kProvisionalPrefix[] = "vtq-impressao-";
+
+// The process that made a provisional entry, from its name; 0 for any other name.
+pid_t provisionalOwner(const char* name) {
+    const size_t prefix = sizeof(kProvisionalPrefix) - 1;
+    if (std::strncmp(name, kProvisionalPrefix, prefix) != 0) return 0;
+    const char* p = name + prefix;
+    long pid = 0;
+    int digits = 0;
+    for (; *p >= '0' && *p <= '9' && digits < 10; ++p, ++digits)
+        pid = pid * 10 + (*p - '0');
+    return digits > 0 && *p == '-' && pid > 0 && pid <= INT_MAX ? pid_t(pid) : 0;
+}
+
+struct Dirent64 {
+    ino64_t d_ino;
+    off64_t d_off;
+    unsigned short d_reclen;
+    unsigned char d_type;
+    char d_name[1];
+};
+
+// Calls `each` with the name of every entry of an open folder.
+template <class Each> void forEntries(int folder, Each each) {
+    alignas(8) char buffer[4096];
+    for (;;) {
+        const long n = ::syscall(SYS_getdents64, folder, buffer, sizeof buffer);
+        if (n <= 0) return;
+        for (long at = 0; at < n;) {
+            const auto* d = reinterpret_cast<const Dirent64*>(buffer + at);
+            at += d->d_reclen;
+            if (std::strcmp(d->d_name, ".") != 0 && std::strcmp(d->d_name, "..") != 0) each(d->d_name);
+        }
+    }
+}
+
+// Removes the provisional entries of the temporary folder that are the user's own and were made by
+// `only` (0: by any process that no longer runs). A file or a link is removed (a link is never
+// followed); a folder is emptied of its files and links, then removed.
+void sweepProvisional(const char* temporary, pid_t only) {
+    const int folder = ::open(temporary, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    const uid_t me = ::getuid();
+    forEntries(folder, [&](const char* name) {
+        const pid_t owner = provisionalOwner(name);
+        if (owner == 0) return;
+        if (only != 0 ? owner != only : owner == ::getpid() || !(::kill(owner, 0) == -1 && errno == ESRCH))
+            return;
+        struct stat st;
+        if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_uid != me) return;
+        if (!S_ISDIR(st.st_mode)) {
+            ::unlinkat(folder, name, 0);
+            return;
+        }
+        const int inner = ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (inner < 0) return;
+        forEntries(inner, [&](const char* entry) {
+            struct stat e;
+            if (::fstatat(inner, entry, &e, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(e.st_mode))
+                ::unlinkat(inner, entry, 0);
+        });
+        ::close(inner);
+        ::unlinkat(folder, name, AT_REMOVEDIR);
+    });
+    ::close(folder);
+}
+
+// The temporary folder the provisional files go to, for the signal handler.
+char gTemporary[PATH_MAX];
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
+struct sigaction gPreviousActions[std::size(kEndSignals)];
+
+// A signal that ends the program removes its provisional print files first, then ends it as the
+// signal would have.
+void onEndSignal(int signal) {
+    const int saved = errno;
+    sweepProvisional(gTemporary, ::getpid());
+    for (size_t i = 0; i < std::size(kEndSignals); ++i)
+        if (kEndSignals[i] == signal) ::sigaction(signal, &gPreviousActions[i], nullptr);
+    errno = saved;
+    ::raise(signal);
+}
+
+void removeOwnProvisional() {
+    sweepProvisional(gTemporary, ::getpid());
+}
+
+// From the first provisional file on, every end of the program removes them.
+void watchProvisional() {
+    const QByteArray temporary = QFile::encodeName(QDir::tempPath());
+    if (temporary.size() < qsizetype(sizeof gTemporary)) {
+        sigset_t all, previous;
+        sigfillset(&all);
+        ::pthread_sigmask(SIG_BLOCK, &all, &previous);
+        std::memcpy(gTemporary, temporary.constData(), size_t(temporary.size()) + 1);
+        ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    }
+    static std::atomic<bool> watching{false};
+    if (watching.exchange(true)) return;
+    std::atexit(removeOwnProvisional);
+    for (size_t i = 0; i < std::size(kEndSignals); ++i) {
+        struct sigaction current;
+        ::sigaction(kEndSignals[i], nullptr, &current);
+        if (current.sa_handler == SIG_IGN) continue; // ignored by whoever started the program
+        struct sigaction action {};
+        action.sa_handler = onEndSignal;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(kEndSignals[i], &action, &gPreviousActions[i]);
+    }
+}
+
+// A failure to note the printer is told once a run.
+bool& rememberFailureTold() {
+    static bool told = false;
+    return told;
 }
 
 // The device the documents are laid out on: 96 pixels per inch whatever the screen.
@@ -124,7 +248,7 @@ QHash<const QPrinter*, Destination>& provisionalJobs() {
 
 // A provisional file in the temporary folder for a job going to a printer.
 QString provisionalPrintFile() {
-    QTemporaryFile f(QDir(QDir::tempPath()).filePath(QStringLiteral("vtq-impressao-XXXXXX.pdf")));
+    QTemporaryFile f(provisionalPrintTemplate(QStringLiteral(".pdf")));
     f.setAutoRemove(false);
     errno = 0;
     if (!f.open()) throw fileFailure(f.fileTemplate(), errno != 0 ? errno : EIO);
@@ -166,7 +290,7 @@ PageMargins unprintable(const QPrinter& p) {
 } // namespace
 
 struct HtmlPrintJob::State {
-    QPrinter printer{QPrinter::HighResolution};
+    std::unique_ptr<QPrinter> printer;
     QPainter painter;
 };
 
@@ -180,20 +304,86 @@ void HtmlPrintJob::abort() {
     if (!s_) return;
     const std::unique_ptr<State> s = std::move(s_);
     if (s->painter.isActive()) s->painter.end();
-    abandonPrinter(s->printer);
+    abandonPrinter(*s->printer);
 }
 
-void finishPrinter(QPrinter& p) {
-    if (p.outputFormat() != QPrinter::PdfFormat) return;
+namespace {
+
+// Notes the printer a job went to; a settings store that cannot take it stops nothing, and is told
+// once a run.
+void noteLastPrinter(const QString& queue) {
+    try {
+        rememberPrinter(queue);
+    } catch (...) {
+        if (rememberFailureTold()) return;
+        rememberFailureTold() = true;
+        ui::MsgBox(
+            QStringLiteral("A impressão foi enviada à impressora \"%1\", mas as configurações do VTQ não "
+                           "puderam ser gravadas: ela não será lembrada como a impressora do VTQ.")
+                .arg(queue),
+            ui::vbExclamation, QStringLiteral("VTQ"));
+    }
+}
+
+// The printer of a queue, built on a thread of its own: Qt's print support asks the print server
+// for it (its printers, its description), and the program waits for that only so long. Null when
+// the wait did not end (end tells why) or the queue is gone meanwhile.
+std::unique_ptr<QPrinter> printerForQueue(const QString& queue, const CancelCheck& cancelled, WaitEnd* end) {
+    auto built = std::make_shared<std::unique_ptr<QPrinter>>();
+    *end = waitOnThread(
+        [built, queue] {
+            auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            p->setPrinterName(queue);
+            if (p->printerName() != queue) return; // gone meanwhile
+            // The queue's own paper, whatever the printer object started with, so that nothing
+            // depends on the server scaling the pages to it.
+            if (const QPageSize paper = queuePaper(queue); paper.isValid()) p->setPageSize(paper);
+            // Laid out on the printer's paper and printable area, into a provisional PDF that
+            // finishPrinter hands to the print server: its answer is read (Qt's own print engine
+            // drops it), and a job abandoned half-way never reaches the printer.
+            const QPageLayout layout = p->pageLayout();
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setPageLayout(layout);
+            *built = std::move(p);
+        },
+        printServerBound(), cancelled);
+    if (*end != WaitEnd::Done) return nullptr;
+    return std::move(*built);
+}
+
+// A printer for a PDF file, built on a thread that Qt's print support finds no print server on,
+// so that it asks none.
+std::unique_ptr<QPrinter> pdfPrinter() {
+    auto built = std::make_shared<std::unique_ptr<QPrinter>>();
+    const WaitEnd end = waitOnThread(
+        [built] {
+            detachThreadFromPrintServer();
+            auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            p->setOutputFormat(QPrinter::PdfFormat);
+            *built = std::move(p);
+        },
+        printServerBound());
+    if (end != WaitEnd::Done) return nullptr;
+    return std::move(*built);
+}
+
+} // namespace
+
+bool finishPrinter(QPrinter& p, const CancelCheck& cancelled) {
+    if (p.outputFormat() != QPrinter::PdfFormat) return true;
     const Destination d = provisionalJobs().take(&p);
-    if (d.pdf.isEmpty() && d.queue.isEmpty()) return; // a PDF file the caller named itself
+    if (d.pdf.isEmpty() && d.queue.isEmpty()) return true; // a PDF file the caller named itself
     if (d.queue.isEmpty()) {
         writeWholeFile(d.pdf, takeProvisional(p, d.pdf));
-        return;
+        return true;
     }
     const QByteArray pdf = takeProvisional(p, p.outputFileName());
-    const PrintSubmission s = submitPdf(d.queue, pdf, p.docName());
-    if (s.accepted) return;
+    const PrintSubmission s = submitPdf(d.queue, pdf, p.docName(), cancelled);
+    if (s.result == PrintSubmission::Accepted) {
+        noteLastPrinter(d.queue);
+        return true;
+    }
+    if (s.result == PrintSubmission::Cancelled) return false;
     if (ui::MsgBox(refusal(d.queue, s), ui::vbYesNo + ui::vbExclamation, QStringLiteral("VTQ")) ==
         ui::vbYes) {
         const QString named = askPdf();
@@ -208,54 +398,115 @@ void abandonPrinter(QPrinter& p) {
         QFile::remove(p.outputFileName());
 }
 
-bool setUpPrinter(QPrinter& p, QString* pdfFile) {
+PrinterPick pickPrinter(const PrinterList& printers, const QString& environment, const QString& remembered) {
+    PrinterPick pick;
+    if (!environment.isEmpty()) {
+        if (printers.names.contains(environment)) {
+            pick.queue = environment;
+            return pick;
+        }
+        if (environment != QLatin1String("lp")) {
+            pick.gone = environment;
+            return pick;
+        }
+    }
+    if (!printers.defaultName.isEmpty()) {
+        pick.queue = printers.defaultName;
+    } else if (!remembered.isEmpty()) {
+        if (printers.names.contains(remembered))
+            pick.queue = remembered;
+        else
+            pick.gone = remembered;
+    }
+    return pick;
+}
+
+namespace {
+
+QString environmentPrinter() {
+    for (const char* variable : {"LPDEST", "PRINTER"}) {
+        const QString named = qEnvironmentVariable(variable).trimmed();
+        if (!named.isEmpty()) return named;
+    }
+    return QString();
+}
+
+} // namespace
+
+PrinterChoice choosePrinter(const CancelCheck& cancelled) {
+    PrinterChoice choice;
+    removeLeftoverPrintFiles();
     QString pdf = forcedPdf();
-    cancelled() = false;
-    const QString queue = pdf.isEmpty() ? QPrinterInfo::defaultPrinter().printerName() : QString();
-    if (pdf.isEmpty() && queue.isEmpty()) {
+    if (pdf.isEmpty()) {
+        const PrinterList printers = listPrinters(cancelled);
+        if (printers.state == PrinterList::Cancelled) {
+            choice.outcome = PrinterChoice::Declined;
+            return choice;
+        }
+        // What the user is told before the PDF is asked for, if anything.
+        QString problem;
+        QString queue;
+        if (printers.state == PrinterList::Answered) {
+            const PrinterPick pick =
+                pickPrinter(printers, environmentPrinter(), setting(kPrinterSetting).toString());
+            queue = pick.queue;
+            if (!pick.gone.isEmpty()) problem = gonePrinter(pick.gone);
+        } else if (!configuredPrinter().isEmpty()) {
+            problem = unreachable(configuredPrinter());
+        } else if (printers.state == PrinterList::NoAnswer) {
+            problem = QStringLiteral("O servidor de impressão não está respondendo.");
+        }
+        if (!queue.isEmpty()) {
+            WaitEnd end;
+            choice.printer = printerForQueue(queue, cancelled, &end);
+            if (end == WaitEnd::Cancelled) {
+                choice.outcome = PrinterChoice::Declined;
+                return choice;
+            }
+            if (choice.printer) {
+                QPrinter& p = *choice.printer;
+                p.setOutputFileName(provisionalPrintFile());
+                provisionalJobs().insert(&p, {QString(), queue});
+                choice.outcome = PrinterChoice::Ready;
+                return choice;
+            }
+            problem = end == WaitEnd::TimedOut ? unreachable(queue) : gonePrinter(queue);
+        }
         // Declining the PDF, after the box or in the dialog, is the user's choice, told nowhere.
-        if (!pdfInsteadOfUnreachablePrinter()) {
-            cancelled() = true;
-            return false;
+        if (!problem.isEmpty() &&
+            ui::MsgBox(problem + QStringLiteral("\n\n") + kSavePdfQuestion, ui::vbYesNo + ui::vbExclamation,
+                       QStringLiteral("VTQ")) != ui::vbYes) {
+            choice.outcome = PrinterChoice::Declined;
+            return choice;
         }
         pdf = askPdf();
-        cancelled() = pdf.isEmpty();
-        if (pdf.isEmpty()) return false;
+        if (pdf.isEmpty()) {
+            choice.outcome = PrinterChoice::Declined;
+            return choice;
+        }
     }
-    if (!pdf.isEmpty()) {
-        // The PDF is printed into a provisional file beside the file its name stands for, made
-        // now, so that a place the PDF cannot be written to is told before anything is printed.
-        const QString provisional = WholeFile(pdf).provisional();
-        p.setOutputFormat(QPrinter::PdfFormat);
-        p.setOutputFileName(provisional);
-        p.setPageSize(QPageSize(QPageSize::A4));
-        provisionalJobs().insert(&p, {pdf, QString()});
-    } else {
-        // Laid out on the printer's paper and printable area, into a provisional PDF that
-        // finishPrinter hands to the print server: its answer is read (Qt's own print engine
-        // drops it), and a job abandoned half-way never reaches the printer.
-        p.setPrinterName(queue);
-        // The queue's own paper, whatever the printer object started with, so that nothing
-        // depends on the server scaling the pages to it.
-        if (const QPageSize paper = queuePaper(queue); paper.isValid()) p.setPageSize(paper);
-        const QPageLayout layout = p.pageLayout();
-        const QString provisional = provisionalPrintFile();
-        p.setOutputFormat(QPrinter::PdfFormat);
-        p.setOutputFileName(provisional);
-        p.setPageLayout(layout);
-        provisionalJobs().insert(&p, {QString(), queue});
-        rememberPrinter(queue);
-    }
-    if (pdfFile) *pdfFile = pdf;
-    return true;
+    // The PDF is printed into a provisional file beside the file its name stands for, made now,
+    // so that a place the PDF cannot be written to is told before anything is printed.
+    const QString provisional = WholeFile(pdf).provisional();
+    choice.printer = pdfPrinter();
+    if (!choice.printer) return choice;
+    QPrinter& p = *choice.printer;
+    p.setOutputFileName(provisional);
+    p.setPageSize(QPageSize(QPageSize::A4));
+    provisionalJobs().insert(&p, {pdf, QString()});
+    choice.pdf = pdf;
+    choice.outcome = PrinterChoice::Ready;
+    return choice;
 }
 
 bool HtmlPrintJob::begin() {
     if (active()) return true;
     auto state = std::make_unique<State>();
-    QPrinter& p = state->printer;
-    QString pdf;
-    if (!setUpPrinter(p, &pdf)) return false;
+    PrinterChoice choice = choosePrinter(cancelled_);
+    if (choice.outcome != PrinterChoice::Ready) return false;
+    state->printer = std::move(choice.printer);
+    QPrinter& p = *state->printer;
+    const QString pdf = choice.pdf;
     p.setFullPage(true); // the margins are applied here, on each sheet
     p.setDocName(QStringLiteral("VTQ"));
     if (!state->painter.begin(&p)) {
@@ -279,7 +530,7 @@ void HtmlPrintJob::printPage(const QString& htmlFile, const QString& footer, con
     if (!QFileInfo(htmlFile).isFile() || !ui::loadLocalHtml(doc.get(), htmlFile))
         throw rt::RuntimeError(53, QStringLiteral("File not found"));
 
-    QPrinter& p = s_->printer;
+    QPrinter& p = *s_->printer;
     QPainter& painter = s_->painter;
     if (sheets_ > 0) p.newPage();
     // Every side keeps clear of the strip the paper cannot take, so that a table laid out to the
@@ -333,11 +584,11 @@ void HtmlPrintJob::printPage(const QString& htmlFile, const QString& footer, con
     ++sheets_;
 }
 
-void HtmlPrintJob::end() {
-    if (!s_) return;
+bool HtmlPrintJob::end() {
+    if (!s_) return true;
     const std::unique_ptr<State> s = std::move(s_);
     if (s->painter.isActive()) s->painter.end();
-    finishPrinter(s->printer);
+    return finishPrinter(*s->printer, cancelled_);
 }
 
 PrintRefused::PrintRefused(QString printer)
@@ -345,11 +596,32 @@ PrintRefused::PrintRefused(QString printer)
       what_(QStringLiteral("The print server refused the job on %1").arg(this->printer).toUtf8()) {}
 
 bool hasDefaultPrinter() {
-    return !QPrinterInfo::defaultPrinter().isNull();
+    const PrinterList printers = listPrinters();
+    return printers.state == PrinterList::Answered && !printers.defaultName.isEmpty();
 }
 
-bool printCancelled() {
-    return cancelled();
+QString configuredPrinter() {
+    const QString named = environmentPrinter();
+    // "lp" in the environment may be the system's placeholder: only the server tells.
+    if (!named.isEmpty() && named != QLatin1String("lp")) return named;
+    return setting(kPrinterSetting).toString();
+}
+
+void rememberPrinter(const QString& queue) {
+    if (setting(kPrinterSetting).toString() != queue) setSetting(kPrinterSetting, queue);
+}
+
+QString provisionalPrintTemplate(const QString& suffix) {
+    watchProvisional();
+    return QDir(QDir::tempPath())
+        .filePath(QStringLiteral("%1%2-XXXXXX%3")
+                      .arg(QLatin1String(kProvisionalPrefix))
+                      .arg(QCoreApplication::applicationPid())
+                      .arg(suffix));
+}
+
+void removeLeftoverPrintFiles() {
+    sweepProvisional(QFile::encodeName(QDir::tempPath()).constData(), 0);
 }
 
 QRectF printableArea(const QPrinter& p) {

@@ -1,31 +1,70 @@
 #pragma once
-// The system's print server (CUPS, through its library): a PDF handed to a queue with the
-// server's answer read, whether the server answers at all, and the printer the user has set up
-// as far as the program can tell when the server does not answer.
+// The system's print server (CUPS), asked through its library, which is loaded on the first print
+// (the program starts without it). Every question runs on a thread of its own, on a connection of
+// its own whose every wait is bounded, while the program's events go on: a server that takes the
+// connection and never answers holds up no window, and the user may cancel the wait. The server
+// is asked to word its answers in Brazilian Portuguese, whatever the system's language.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace sys {
 
+// Tells a wait whether the user cancelled it; checked while the program waits.
+using CancelCheck = std::function<bool()>;
+
+// How long the program waits for an answer of the print server, in milliseconds (tests shorten it).
+int printServerBound();
+void setPrintServerBound(int msecs);
+
+// How a wait on another thread ended.
+enum class WaitEnd { Done, TimedOut, Cancelled };
+// Runs `work` on a thread of its own and waits for it while the program's events go on: Done once
+// it ended; TimedOut when it had not within boundMs (< 0: no bound); Cancelled when `cancelled`
+// turned true first. After TimedOut or Cancelled the work goes on alone and ends by itself: it
+// must own (or share by value) everything it touches.
+WaitEnd waitOnThread(std::function<void()> work, int boundMs, const CancelCheck& cancelled = {});
+
+// Whether the print library is loaded (it is on the first question to the server); false where
+// the system has none.
+bool printLibraryLoaded();
+
+// Points the calling thread's print library at no server: Qt's print support, asked on that
+// thread, finds no printer at once and asks no server.
+void detachThreadFromPrintServer();
+
+// The print server's printers.
+struct PrinterList {
+    enum State {
+        Answered,  // the server answered (with no printer, maybe)
+        NoServer,  // no print server runs (nothing takes the connection) or the system has none
+        NoAnswer,  // the server took the connection and did not answer in time
+        Cancelled, // the user cancelled the wait
+    } state = NoServer;
+    QStringList names;   // the destinations, "name" or "name/instance"
+    QString defaultName; // the default destination, as the server and the user's options say
+};
+PrinterList listPrinters(const CancelCheck& cancelled = {});
+
 // What came of handing a document to a queue.
 struct PrintSubmission {
-    bool accepted = false;
-    bool reached = true; // false: the print server did not answer
-    int status = 0;      // the server's IPP status (ipp_status_t)
-    QString serverText;  // what the server (or the library, for a failed connection) said
-    // Why it was not accepted, in the user's words ("ela não está aceitando trabalhos").
+    enum Result {
+        Accepted,  // the server took the job whole
+        Refused,   // the server answered that it would not take it
+        NoAnswer,  // the server did not answer (not running, or no answer in time)
+        Cancelled, // the user cancelled the wait: the job, if made, is cancelled
+    } result = NoAnswer;
+    int status = 0;      // the server's IPP status (ipp_status_t) of a refusal
+    QString serverText;  // what the server said of it, in its words ("" when it said nothing)
+    QString queueReason; // the reason the queue's administrator gave for refusing jobs ("" when none)
+    // Why it was not taken, in the user's words ("ela não está aceitando trabalhos").
     QString reason() const;
 };
 
 // Hands a PDF to a queue ("name" or "name/instance") as one job with that title; the job is
 // cancelled if the document cannot be sent whole.
-PrintSubmission submitPdf(const QString& queue, const QByteArray& pdf, const QString& title);
-// Whether the print server takes a connection.
-bool printServerAnswers();
-// The printer the user has set up: the one the environment names (LPDEST, then PRINTER), else
-// the one the program last printed to; "" when there is none.
-QString configuredPrinter();
-// Notes the printer a job went to (setting "Impressao/Impressora").
-void rememberPrinter(const QString& queue);
+PrintSubmission submitPdf(const QString& queue, const QByteArray& pdf, const QString& title,
+                          const CancelCheck& cancelled = {});
 
 } // namespace sys

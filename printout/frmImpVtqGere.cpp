@@ -60,6 +60,9 @@ frmImpVtqGere::frmImpVtqGere() : ui::Form(QStringLiteral("frmImpVtqGere")) {
     fila_pag = new ui::ListBox(this, QStringLiteral("fila_pag"));
     for (QWidget* w : std::initializer_list<QWidget*>{web, CNL, webC, lsair, fila, fila_pag}) w->hide();
 
+    // "Cancelar" also ends a wait for the print server.
+    mTrabalho.setCancelCheck([this] { return lsair->Caption() == QLatin1String("1"); });
+
     connect(tempo_imp, &ui::Timer::Tick, this, &frmImpVtqGere::tempo_imp_Timer);
     connect(bcancel, &ui::CommandButton::Click, this, &frmImpVtqGere::bcancel_Click);
     connect(web, &ui::HtmlView::DocumentComplete, this, &frmImpVtqGere::web_DocumentComplete);
@@ -111,6 +114,20 @@ void frmImpVtqGere::tempo_imp_Timer() {
     const int i = CNL->Caption().toInt();
     const QString arquivo = fila->List(i);
     if (arquivo.trimmed().isEmpty()) {
+        // Every page is on the job: it goes to its printer while the window stays, so that
+        // "Cancelar" still stops it while the print server is waited for.
+        tempo_imp->setEnabled(false);
+        if (mTrabalho.active()) {
+            mEsperando = true;
+            try {
+                mTrabalho.end();
+            } catch (const sys::PrintRefused&) {
+                // Told already, with the PDF offered.
+            } catch (const std::exception& e) {
+                relatarFalha(e);
+            }
+            mEsperando = false;
+        }
         mConcluida = true;
         Unload();
         return;
@@ -118,11 +135,13 @@ void frmImpVtqGere::tempo_imp_Timer() {
     // One job per queue: the destination is chosen at its first page.
     bool pronto = mTrabalho.active();
     if (!pronto) {
+        mEsperando = true;
         try {
             pronto = mTrabalho.begin();
         } catch (const std::exception& e) {
             relatarFalha(e);
         }
+        mEsperando = false;
     }
     if (!pronto) {
         Unload();
@@ -156,19 +175,17 @@ void frmImpVtqGere::tempo_imp_Timer() {
     emit paginaImpressa(i + 1);
 }
 
-void frmImpVtqGere::Form_Unload(int&) {
-    tempo_imp->setEnabled(false);
-    if (!mConcluida) {
-        mTrabalho.abort();
-    } else {
-        try {
-            mTrabalho.end();
-        } catch (const sys::PrintRefused&) {
-            // Told already, with the PDF offered.
-        } catch (const std::exception& e) {
-            relatarFalha(e);
-        }
+void frmImpVtqGere::Form_Unload(int& cancel) {
+    if (mEsperando) {
+        // Closed while the print server is waited for: that is "Cancelar"; the window goes once
+        // the wait has ended.
+        lsair->setCaption(QStringLiteral("1"));
+        cancel = 1;
+        return;
     }
+    tempo_imp->setEnabled(false);
+    // A job not handed over whole (cancelled, stopped by an error, closed) is abandoned.
+    mTrabalho.abort();
     for (const QString& p : mPastas) printout::Liberar_Pasta(p);
     mPastas.clear();
 }

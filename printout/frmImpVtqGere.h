@@ -46,4 +46,5 @@ class frmImpVtqGere : public ui::Form {
     QStringList mPastas;
     bool mNoTique = false;
     bool mConcluida = false; // every page of the queue is on the job
+    bool mEsperando = false; // the job waits for the print server (its start or its hand-over)
 };

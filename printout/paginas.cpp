@@ -1,6 +1,7 @@
 #include "printout/paginas.h"
 
 #include "core/unidade.h"
+#include "platform/printer.h"
 #include "platform/system.h"
 #include "printout/motor.h"
 
@@ -345,9 +346,8 @@ QString Pasta_Paginas() {
 }
 
 void Nova_Pasta_Paginas() {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-    if (base.isEmpty()) base = QDir::tempPath();
-    QTemporaryDir dir(QDir(base).filePath(QStringLiteral("vtq-impressao-XXXXXX")));
+    // Named as every provisional print file, so that it is removed however the program ends.
+    QTemporaryDir dir(sys::provisionalPrintTemplate());
     dir.setAutoRemove(false);
     if (!dir.isValid()) throw sys::fileError(75);
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

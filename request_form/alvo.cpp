@@ -95,11 +95,10 @@ void AlvoImagem::Concluir() {
 namespace {
 
 std::unique_ptr<QPrinter> impressoraDoSistema() {
-    auto impressora = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    if (!sys::setUpPrinter(*impressora)) {
-        if (sys::printCancelled()) throw ImpressaoCancelada();
-        return nullptr;
-    }
+    sys::PrinterChoice escolha = sys::choosePrinter();
+    if (escolha.outcome == sys::PrinterChoice::Declined) throw ImpressaoCancelada();
+    if (!escolha.printer) return nullptr;
+    std::unique_ptr<QPrinter> impressora = std::move(escolha.printer);
     impressora->setDocName(QStringLiteral("VTQ - Solicitação de")); // the job's name in the print queue
     return impressora;
 }

@@ -116,7 +116,11 @@ void frmSolctimp::Form_Resize() {
     } catch (...) {}
 }
 
-void frmSolctimp::Form_Unload(int&) {
+void frmSolctimp::Form_Unload(int& cancel) {
+    if (mImprimindo) {
+        cancel = 1; // closed once the print ends
+        return;
+    }
     Timer1->setEnabled(false);
 }
 
@@ -152,14 +156,26 @@ bool frmSolctimp::Imprimir_Copia() {
     }
 }
 
+void frmSolctimp::Imprimir(int copias) {
+    if (mImprimindo) return;
+    mImprimindo = true;
+    for (ui::CommandButton* b : {bimp1, bimp2, cmdfechr})
+        b->setEnabled(false);
+    for (int i = 0; i < copias && Imprimir_Copia(); ++i) {
+    }
+    for (ui::CommandButton* b : {bimp1, bimp2, cmdfechr})
+        b->setEnabled(true);
+    mImprimindo = false;
+}
+
 void frmSolctimp::bimp1_Click() {
-    Imprimir_Copia();
+    Imprimir(1);
 }
 
 void frmSolctimp::bimp2_Click() {
     // Two documents, one after the other; a failed first copy stops here (one message), and so
     // does a declined one.
-    if (Imprimir_Copia()) Imprimir_Copia();
+    Imprimir(2);
 }
 
 void frmSolctimp::cmdfechr_Click() {

@@ -46,11 +46,20 @@ class frmSolctimp : public ui::Form {
     // it ("Cancelar" in the PDF dialog, which is told nothing).
     bool Imprimir_Copia();
 
+    // Whether a print is under way (the print server may be waited for meanwhile, the window
+    // responsive): its buttons are off and the window stays until it ends.
+    bool Imprimindo() const { return mImprimindo; }
+
     ImagemFormulario* ImgImp;
     ui::VScrollBar* barraLateral;
     ui::Timer* Timer1;
     ui::PictureBox* pnlopcao;
     ui::CommandButton *bimp1, *bimp2, *cmdfechr;
+
+  private:
+    // Prints the copies, one after the other; a copy not printed stops the rest.
+    void Imprimir(int copias);
+    bool mImprimindo = false;
 };
 
 void registerRequestFormForms();

@@ -316,6 +316,41 @@ TEST(ImpressoraConfigurada, TheEnvironmentNamesItElseThePrinterLastPrintedTo) {
     sys::setSettingsFile(QString());
 }
 
+// Which printer a print goes to, from what the server has, what the environment names and the
+// printer last printed to; a printer named that the server does not have is gone.
+TEST(ImpressoraEscolhida, TheEnvironmentsElseTheDefaultElseTheLastOneAndAGoneOneIsNamed) {
+    const struct {
+        const char* ambiente;
+        const char* padrao;
+        const char* lembrada;
+        const char* fila;
+        const char* sumida;
+    } casos[] = {
+        {"", "Sala", "Recepcao", "Sala", ""},
+        {"Recepcao", "Sala", "", "Recepcao", ""},
+        {"Recepcao/duplex", "Sala", "", "Recepcao/duplex", ""},
+        {"Sumida", "Sala", "Recepcao", "", "Sumida"},
+        {"lp", "Sala", "", "lp", ""},         // a queue named "lp"
+        {"lp", "", "", "", ""},               // the placeholder, no queue of that name
+        {"", "", "Recepcao", "Recepcao", ""}, // no default: the one last printed to
+        {"", "", "Demolida", "", "Demolida"}, // ... gone since
+        {"", "", "", "", ""},
+    };
+    sys::PrinterList lista;
+    lista.state = sys::PrinterList::Answered;
+    lista.names = {QStringLiteral("Sala"), QStringLiteral("Recepcao"), QStringLiteral("Recepcao/duplex")};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.ambiente) + "|" + c.padrao + "|" + c.lembrada);
+        sys::PrinterList l = lista;
+        l.defaultName = QString::fromUtf8(c.padrao);
+        if (std::string(c.ambiente) == "lp" && *c.padrao) l.names << QStringLiteral("lp");
+        const sys::PrinterPick pick =
+            sys::pickPrinter(l, QString::fromUtf8(c.ambiente), QString::fromUtf8(c.lembrada));
+        EXPECT_EQ(pick.queue, QString::fromUtf8(c.fila));
+        EXPECT_EQ(pick.gone, QString::fromUtf8(c.sumida));
+    }
+}
+
 TEST(ProgressBar, ValueStaysWithinItsRange) {
     ui::ProgressBar bar(nullptr, QStringLiteral("por"));
     EXPECT_EQ(bar.Min(), 0);

@@ -1,14 +1,18 @@
 // The memorial printed on a real print server the test starts itself, its PDF queue the default
 // (tests/support/servidor_impressao): the job the queue gets, a queue that refuses it,
-// "Cancelar", a configured printer whose server is down, and the paper and printable area of
-// queues of other descriptions.
+// "Cancelar", a configured printer whose server is down, hung or gone, a settings file that
+// cannot be written, what a killed run left, and the paper and printable area of queues of other
+// descriptions.
 #include "platform/system.h"
 #include "tests/printout/impressao_fixture.h"
+#include "tests/support/child_process.h"
 #include "tests/support/servidor_impressao.h"
 
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTimer>
+#include <csignal>
 #include <cups/cups.h>
 
 using testsupport::ImpressaoTest;
@@ -29,7 +33,11 @@ class ImpressaoNoServidor : public ImpressaoTest {
         });
     }
     void TearDown() override {
+        servidor.descongelar();
         sys::setPdfFileAsker(anterior);
+        sys::setPrintServerBound(limiteAnterior);
+        for (const auto& [nome, valor] : {std::pair{"LPDEST", lpdest}, std::pair{"PRINTER", printer}})
+            valor.isNull() ? qunsetenv(nome) : qputenv(nome, valor);
         ImpressaoTest::TearDown();
     }
     // Prints the whole memorial and lets the print manager finish.
@@ -39,7 +47,19 @@ class ImpressaoNoServidor : public ImpressaoTest {
         EXPECT_TRUE(servidor.esperarTrabalhos());
     }
     QStringList deixados() const { return QDir(servidor.temporaria()).entryList(QDir::Files | QDir::Hidden); }
+    // The program's provisional print files and folders in its temporary folder.
+    QStringList provisorios() const {
+        return QDir(servidor.temporaria())
+            .entryList({QStringLiteral("vtq-impressao-*")},
+                       QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+    static QString semResposta() {
+        return QStringLiteral(
+            "A impressora \"VTQ_PDF\" não pôde ser contatada: o servidor de impressão não está respondendo.");
+    }
 
+    const int limiteAnterior = sys::printServerBound();
+    const QByteArray lpdest = qgetenv("LPDEST"), printer = qgetenv("PRINTER");
     ServidorImpressao servidor{18};
     sys::PdfFileAsker anterior;
     QString escolhido;           // what the user names in the PDF dialog ("" = Cancelar)
@@ -135,7 +155,7 @@ TEST_F(ImpressaoNoServidor, APrinterWhoseServerIsDownIsNamedBeforeThePdfDialog) 
         caixas.answer(c.resposta);
         abrir()->Command3_Click();
         esperarImpressao();
-        EXPECT_EQ(caixas.prompts(), QStringList{palavras});
+        EXPECT_EQ(caixas.prompts(), QStringList{palavras}) << caixas.prompts().join(QLatin1Char('|')).toStdString();
         if (!caixas.shown().isEmpty()) {
             EXPECT_EQ(caixas.shown()[0].style, ui::vbYesNo + ui::vbExclamation);
         }
@@ -229,6 +249,252 @@ TEST_F(ImpressaoNoServidor, TheMemorialIsOnTheQueuesPaperWithEveryMarkInsideTheP
             EXPECT_TRUE(numerada);
         }
     }
+}
+
+// A server that takes the connection and never answers (frozen), before the print or once its
+// pages are laid out: the print ends within the bound with the box naming the printer and saying
+// it does not answer; "Sim" saves every sheet as a PDF, and nothing is left behind.
+TEST_F(ImpressaoNoServidor, AServerThatDoesNotAnswerIsNamedAndThePdfOffered) {
+    secoes({2, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    sys::rememberPrinter(ServidorImpressao::fila());
+    sys::setPrintServerBound(1500);
+    const struct {
+        const char* quando;
+        bool antes;
+        QString palavras;
+    } casos[] = {
+        {"before the print", true,
+         semResposta() + QStringLiteral("\n\nDeseja salvar a impressão num arquivo PDF?")},
+        {"once the pages are laid out", false,
+         semResposta() + QStringLiteral("\n\nNada foi impresso. Deseja salvar a impressão num arquivo PDF?")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.quando);
+        caixas.clear();
+        caixasAntesDoPdf.clear();
+        escolhido = QDir(saida.path()).filePath(QStringLiteral("%1.pdf").arg(c.antes));
+        caixas.answer(ui::vbYes);
+        if (c.antes) servidor.congelar();
+        abrir()->Command3_Click();
+        // Frozen after the first sheet: the printer is set up, the job not yet handed over.
+        if (!c.antes)
+            QObject::connect(ui::Forms::get<frmImpVtqGere>(QStringLiteral("frmImpVtqGere")),
+                             &frmImpVtqGere::paginaImpressa, [&](int n) {
+                                 if (n == 1) servidor.congelar();
+                             });
+        esperarImpressao();
+        servidor.descongelar();
+        EXPECT_EQ(caixas.prompts(), QStringList{c.palavras}) << caixas.prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(caixasAntesDoPdf, QList<int>{1});
+        pdf = escolhido;
+        EXPECT_EQ(QFileInfo::exists(escolhido) ? folhas() : -1, 4);
+        EXPECT_FALSE(QFileInfo::exists(servidor.saida()));
+        EXPECT_EQ(deixados(), QStringList());
+        ui::Forms::unloadAll();
+        QApplication::processEvents();
+    }
+}
+
+// "Cancelar" while the program waits for a server that does not answer (before the print, or when
+// the job is handed over), or the window closed then: the window stays responsive, the print ends
+// at once with no box, and nothing is printed or left behind. The bound is far away: only the user
+// ends the wait.
+TEST_F(ImpressaoNoServidor, CancelarEndsTheWaitForAServerThatDoesNotAnswer) {
+    secoes({2, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    sys::rememberPrinter(ServidorImpressao::fila());
+    sys::setPrintServerBound(600000);
+    const struct {
+        const char* caso;
+        bool antes;
+        bool fechando; // the window closed instead of "Cancelar"
+    } casos[] = {{"before the print", true, false},
+                 {"when the job is handed over", false, false},
+                 {"the window closed when the job is handed over", false, true}};
+    for (const auto& [caso, antes, fechando] : casos) {
+        SCOPED_TRACE(caso);
+        caixas.clear();
+        if (antes) servidor.congelar();
+        abrir()->Command3_Click();
+        frmImpVtqGere* g = ui::Forms::get<frmImpVtqGere>(QStringLiteral("frmImpVtqGere"));
+        if (!antes)
+            QObject::connect(g, &frmImpVtqGere::paginaImpressa, [&](int n) {
+                if (n == 1) servidor.congelar();
+            });
+        // The user presses "Cancelar" while the server is waited for: before the first sheet, or
+        // once every sheet is on the job.
+        QTimer usuario;
+        usuario.setInterval(200);
+        QObject::connect(&usuario, &QTimer::timeout, [&] {
+            if (!ui::Forms::isLoaded(QStringLiteral("frmImpVtqGere")) || g->fila->ListCount() == 0) return;
+            const bool todas = g->fila->List(g->CNL->Caption().toInt()).trimmed().isEmpty();
+            if (!antes && !todas) return;
+            if (fechando)
+                g->close();
+            else
+                g->bcancel->click();
+        });
+        usuario.start();
+        esperarImpressao();
+        usuario.stop();
+        servidor.descongelar();
+        EXPECT_TRUE(caixas.shown().isEmpty()) << caixas.lastPrompt().toStdString();
+        EXPECT_TRUE(caixasAntesDoPdf.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(servidor.saida()));
+        EXPECT_EQ(deixados(), QStringList());
+        ui::Forms::unloadAll();
+        QApplication::processEvents();
+    }
+    // What the server took while frozen never prints.
+    for (const auto& t : servidor.trabalhos())
+        EXPECT_NE(t.estado, IPP_JSTATE_COMPLETED);
+}
+
+// A settings file that cannot be written (a folder stands at its name): every print still reaches
+// the printer; that the printer could not be noted is told once, after the first print.
+TEST_F(ImpressaoNoServidor, ASettingsFileThatCannotBeWrittenStillPrints) {
+    const QString conf = QDir(servidor.temporaria()).filePath(QStringLiteral("../VTQ.conf"));
+    ASSERT_TRUE(QDir().mkpath(conf));
+    secoes({2, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    caixas.answer(ui::vbOK);
+    imprimir();
+    imprimir();
+    const auto trabalhos = servidor.trabalhos();
+    ASSERT_EQ(trabalhos.size(), 2);
+    for (const auto& t : trabalhos)
+        EXPECT_EQ(t.estado, IPP_JSTATE_COMPLETED);
+    pdf = servidor.saida();
+    EXPECT_EQ(folhas(), 4);
+    EXPECT_EQ(caixas.prompts(),
+              QStringList{QStringLiteral(
+                  "A impressão foi enviada à impressora \"VTQ_PDF\", mas as configurações do VTQ "
+                  "não puderam ser gravadas: ela não será lembrada como a impressora do VTQ.")}) << caixas.prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(deixados(), QStringList());
+}
+
+// A run killed while printing (SIGKILL) leaves its provisional PDF and page folder: the next print
+// removes them. A run ended by SIGTERM (as at logout) with the print window open leaves nothing.
+TEST_F(ImpressaoNoServidor, NothingOfAKilledRunIsLeftBehind) {
+    secoes({3, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    for (const int sinal : {SIGKILL, SIGTERM}) {
+        SCOPED_TRACE(sinal == SIGKILL ? "SIGKILL" : "SIGTERM");
+        ASSERT_EQ(provisorios(), QStringList());
+        QStringList noFilho;
+        testsupport::executarEmFilho({}, [&] {
+            frmImpVtq* w = abrir();
+            w->Command3_Click();
+            frmImpVtqGere* g = ui::Forms::get<frmImpVtqGere>(QStringLiteral("frmImpVtqGere"));
+            QObject::connect(g, &frmImpVtqGere::paginaImpressa, [&](int n) {
+                if (n == 2) ::raise(sinal);
+            });
+            esperarImpressao();
+            return QStringLiteral("the print ended before the signal");
+        });
+        if (sinal == SIGKILL) {
+            EXPECT_FALSE(provisorios().isEmpty()) << "a killed run leaves its files";
+            imprimir();
+            EXPECT_EQ(servidor.trabalhos().size(), 1);
+            ui::Forms::unloadAll();
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(provisorios(), QStringList());
+    }
+}
+
+// The printer the user set up is gone from the server: the environment's (another printer is the
+// default) or the one last printed to (no printer left). It is named before the PDF dialog opens;
+// "Sim" saves the PDF.
+TEST_F(ImpressaoNoServidor, AConfiguredPrinterThatIsGoneIsNamedBeforeThePdfDialog) {
+    secoes({2, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    const struct {
+        const char* caso;
+        const char* lpdest;
+        const char* impressora;
+    } casos[] = {{"LPDEST", "Sumida", "Sumida"}, {"the one last printed to", "", "VTQ_PDF"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        caixas.clear();
+        caixasAntesDoPdf.clear();
+        if (*c.lpdest)
+            qputenv("LPDEST", c.lpdest);
+        else
+            qunsetenv("LPDEST");
+        qunsetenv("PRINTER");
+        if (!*c.lpdest) {
+            sys::rememberPrinter(ServidorImpressao::fila());
+            ASSERT_TRUE(servidor.comando(QStringLiteral("lpadmin"),
+                                         {QStringLiteral("-x"), ServidorImpressao::fila()}));
+        }
+        escolhido = QDir(saida.path()).filePath(QStringLiteral("%1.pdf").arg(c.impressora));
+        caixas.answer(ui::vbYes);
+        abrir()->Command3_Click();
+        esperarImpressao();
+        EXPECT_EQ(caixas.prompts(),
+                  QStringList{QStringLiteral("A impressora \"%1\" não existe no servidor de impressão.\n\n"
+                                             "Deseja salvar a impressão num arquivo PDF?")
+                                  .arg(QString::fromUtf8(c.impressora))}) << caixas.prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(caixasAntesDoPdf, QList<int>{1});
+        pdf = escolhido;
+        EXPECT_EQ(QFileInfo::exists(escolhido) ? folhas() : -1, 4);
+        EXPECT_EQ(deixados(), QStringList());
+        ui::Forms::unloadAll();
+        QApplication::processEvents();
+    }
+}
+
+// "lp" named in LPDEST or PRINTER, where it is a queue of the server, is the printer used.
+TEST_F(ImpressaoNoServidor, AQueueNamedLpThatExistsIsUsed) {
+    ASSERT_TRUE(servidor.novaFila(QStringLiteral("lp")));
+    secoes({2, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    for (const char* variavel : {"LPDEST", "PRINTER"}) {
+        SCOPED_TRACE(variavel);
+        qunsetenv("LPDEST");
+        qunsetenv("PRINTER");
+        qputenv(variavel, "lp");
+        imprimir();
+        ui::Forms::unloadAll();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(servidor.trabalhos(QStringLiteral("lp")).size(), 2);
+    EXPECT_TRUE(servidor.trabalhos().isEmpty());
+    EXPECT_TRUE(caixas.shown().isEmpty()) << caixas.lastPrompt().toStdString();
+}
+
+// A refusal is told in Portuguese whatever the system's language, with the reason the queue's
+// administrator gave; a job larger than the server takes (HTTP 413) is "grande demais".
+TEST_F(ImpressaoNoServidor, ARefusalIsToldInPortugueseWithTheQueuesReason) {
+    secoes({2, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    const QByteArray lcAll = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "C");
+    ASSERT_TRUE(servidor.comando(
+        QStringLiteral("cupsreject"),
+        {QStringLiteral("-r"), QStringLiteral("Sem papel até segunda"), ServidorImpressao::fila()}));
+    caixas.answer(ui::vbNo);
+    imprimir();
+    EXPECT_EQ(caixas.prompts(),
+              QStringList{QStringLiteral(
+                  "A impressora \"VTQ_PDF\" recusou a impressão: ela não está aceitando trabalhos.\n"
+                  "Motivo informado: Sem papel até segunda\n"
+                  "O servidor de impressão respondeu: Destino \"VTQ_PDF\" não está aceitando "
+                  "trabalhos.\n\n"
+                  "Nada foi impresso. Deseja salvar a impressão num arquivo PDF?")}) << caixas.prompts().join(QLatin1Char('|')).toStdString();
+    ui::Forms::unloadAll();
+    QApplication::processEvents();
+
+    caixas.clear();
+    ServidorImpressao pequeno(18, QStringLiteral("MaxRequestSize 4k\n"));
+    ASSERT_EQ(pequeno.falta(), QString());
+    caixas.answer(ui::vbNo);
+    abrir()->Command3_Click();
+    esperarImpressao();
+    EXPECT_EQ(caixas.prompts(),
+              QStringList{QStringLiteral("A impressora \"VTQ_PDF\" recusou a impressão: o trabalho é "
+                                         "grande demais para ela.\n\n"
+                                         "Nada foi impresso. Deseja salvar a impressão num arquivo PDF?")}) << caixas.prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(pequeno.trabalhos().isEmpty() || pequeno.trabalhos()[0].estado != IPP_JSTATE_COMPLETED);
+    if (lcAll.isNull())
+        qunsetenv("LC_ALL");
+    else
+        qputenv("LC_ALL", lcAll);
 }
 
 } // namespace

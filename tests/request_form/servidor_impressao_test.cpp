@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
@@ -41,6 +42,8 @@ class FormularioNoServidor : public testsupport::MenuFixture {
         });
     }
     void TearDown() override {
+        servidor.descongelar();
+        sys::setPrintServerBound(limiteAnterior);
         sys::setPdfFileAsker(anterior);
         MenuFixture::TearDown();
     }
@@ -100,6 +103,7 @@ class FormularioNoServidor : public testsupport::MenuFixture {
         return t;
     }
 
+    const int limiteAnterior = sys::printServerBound();
     ServidorImpressao servidor{18}; // a quarter inch
     QTemporaryDir pdfs;
     sys::PdfFileAsker anterior;
@@ -232,6 +236,44 @@ TEST_F(FormularioNoServidor, TheFormIsOnTheQueuesPaperInsideItsPrintableArea) {
         EXPECT_GE(t.baixo, d.baixo - Tinta::pt) << t.texto();
     }
     EXPECT_TRUE(rec.shown().isEmpty()) << rec.lastPrompt().toStdString();
+}
+
+// The printer the form went to, its server hung since (it takes the connection and answers
+// nothing): while the program waits the window goes on (its timer runs) with its buttons off, and
+// within the bound the box names the printer as not answering; the form is saved where the user
+// says, once.
+TEST_F(FormularioNoServidor, AServerThatDoesNotAnswerIsNamedWhileTheWindowGoesOn) {
+    frmSolctimp* w = abrir();
+    w->bimp1->click();
+    ASSERT_TRUE(servidor.esperarTrabalhos());
+    servidor.congelar();
+    sys::setPrintServerBound(1500);
+    escolhido = pdfs.filePath(QStringLiteral("formulario.pdf"));
+    rec.answer(ui::vbYes);
+    QStringList enquantoEspera; // what the window showed each time the timer ran meanwhile
+    QTimer relogio;
+    relogio.setInterval(100);
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+        if (w->Imprimindo() && rec.shown().isEmpty())
+            enquantoEspera << QStringLiteral("botoes %1")
+                                  .arg(w->bimp1->isEnabled() || w->bimp2->isEnabled() ||
+                                               w->cmdfechr->isEnabled()
+                                           ? QStringLiteral("ativos")
+                                           : QStringLiteral("desligados"));
+    });
+    relogio.start();
+    w->bimp1->click();
+    relogio.stop();
+    ASSERT_FALSE(enquantoEspera.isEmpty())
+        << "the window's events stood still while the server was waited for";
+    EXPECT_EQ(enquantoEspera.filter(QStringLiteral("ativos")), QStringList());
+    EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("A impressora \"VTQ_PDF\" não pôde ser contatada: o "
+                                                        "servidor de impressão não está respondendo.\n\n"
+                                                        "Deseja salvar a impressão num arquivo PDF?")});
+    EXPECT_EQ(caixasAntesDoPdf, QList<int>{1});
+    EXPECT_EQ(paginas(escolhido), 1);
+    EXPECT_TRUE(w->bimp1->isEnabled());
+    EXPECT_EQ(deixados(), QStringList());
 }
 
 } // namespace

@@ -97,8 +97,8 @@ QString ppd(const ServidorImpressao::Descricao& d, const QString& filtro) {
 
 } // namespace
 
-ServidorImpressao::ServidorImpressao(double margem) {
-    if (!iniciar(margem) && cupsd_.state() != QProcess::NotRunning) parar();
+ServidorImpressao::ServidorImpressao(double margem, const QString& configuracao) {
+    if (!iniciar(margem, configuracao) && cupsd_.state() != QProcess::NotRunning) parar();
 }
 
 QString ServidorImpressao::caminho(const QString& nome) const {
@@ -107,6 +107,10 @@ QString ServidorImpressao::caminho(const QString& nome) const {
 
 QString ServidorImpressao::saida() const {
     return caminho(QStringLiteral("saida/impressao.pdf"));
+}
+
+QString ServidorImpressao::saida(const QString& nome) const {
+    return caminho(QStringLiteral("saida/%1.pdf").arg(nome));
 }
 
 QString ServidorImpressao::temporaria() const {
@@ -120,7 +124,7 @@ QString ServidorImpressao::diario() const {
     return QString::fromUtf8(d.right(2000));
 }
 
-bool ServidorImpressao::iniciar(double margem) {
+bool ServidorImpressao::iniciar(double margem, const QString& extra) {
     const QString cupsd = programa(QStringLiteral("cupsd"));
     if (cupsd.isEmpty() || programa(QStringLiteral("lpadmin")).isEmpty()) {
         falta_ =
@@ -175,7 +179,8 @@ bool ServidorImpressao::iniciar(double margem) {
                                                 "    Order deny,allow\n"
                                                 "  </Limit>\n"
                                                 "</Policy>\n")
-                                     .arg(soquete);
+                                     .arg(soquete) +
+                                 extra;
     if (!gravar(caminho(QStringLiteral("cups-files.conf")), arquivos) ||
         !gravar(caminho(QStringLiteral("cupsd.conf")), configuracao) ||
         !gravar(filtro, QStringLiteral("#!/bin/sh\n"
@@ -241,7 +246,7 @@ bool ServidorImpressao::adicionarFila(const QString& nome, const Descricao& desc
         return false;
     }
     // The first queue writes the server's output file; every other one, a file named after it.
-    const QString dispositivo = nome == fila() ? saida() : caminho(QStringLiteral("saida/%1.pdf").arg(nome));
+    const QString dispositivo = nome == fila() ? saida() : saida(nome);
     return comando(QStringLiteral("lpadmin"),
                    {QStringLiteral("-p"), nome, QStringLiteral("-E"), QStringLiteral("-v"),
                     QUrl::fromLocalFile(dispositivo).toString(), QStringLiteral("-P"), modelo}) &&
@@ -272,8 +277,24 @@ bool ServidorImpressao::comando(const QString& nome, const QStringList& argument
     return feito;
 }
 
+bool ServidorImpressao::novaFila(const QString& nome) {
+    return comando(QStringLiteral("lpadmin"),
+                   {QStringLiteral("-p"), nome, QStringLiteral("-E"), QStringLiteral("-v"),
+                    QUrl::fromLocalFile(saida(nome)).toString(), QStringLiteral("-P"),
+                    caminho(fila() + QStringLiteral(".ppd"))});
+}
+
+void ServidorImpressao::congelar() {
+    if (cupsd_.state() != QProcess::NotRunning) ::kill(pid_t(cupsd_.processId()), SIGSTOP);
+}
+
+void ServidorImpressao::descongelar() {
+    if (cupsd_.state() != QProcess::NotRunning) ::kill(pid_t(cupsd_.processId()), SIGCONT);
+}
+
 void ServidorImpressao::parar() {
     if (cupsd_.state() == QProcess::NotRunning) return;
+    descongelar();
     cupsd_.terminate();
     if (!cupsd_.waitForFinished(30000)) {
         cupsd_.kill();

@@ -28,8 +28,9 @@ class ServidorImpressao {
         double esquerda = 0, baixo = 0, direita = 0, topo = 0;
     };
 
-    // margem: the queue's hardware margins, in points.
-    explicit ServidorImpressao(double margem = 0);
+    // margem: the queue's hardware margins, in points; configuracao: lines added to the server's
+    // configuration (its limits, say).
+    explicit ServidorImpressao(double margem = 0, const QString& configuracao = QString());
     ~ServidorImpressao();
     ServidorImpressao(const ServidorImpressao&) = delete;
     ServidorImpressao& operator=(const ServidorImpressao&) = delete;
@@ -56,6 +57,14 @@ class ServidorImpressao {
     bool comando(const QString& programa, const QStringList& argumentos);
     // Stops the server; the queue stays configured, as when the print service is down.
     void parar();
+    // Freezes the server (SIGSTOP): it still takes connections, and answers none, as a hung server;
+    // descongelar() lets it go on.
+    void congelar();
+    void descongelar();
+    // Adds another queue of the default queue's description, not the default, writing each job's
+    // PDF to saida(nome).
+    bool novaFila(const QString& nome);
+    QString saida(const QString& nome) const;
 
     struct Trabalho {
         int id = 0;
@@ -75,7 +84,7 @@ class ServidorImpressao {
     bool esperarTrabalhos() const;
 
   private:
-    bool iniciar(double margem);
+    bool iniciar(double margem, const QString& configuracao);
     QString caminho(const QString& nome) const;
     QString diario() const;
 
