@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTemporaryFile>
 #include <QTextDocument>
 #include <algorithm>
