@@ -352,6 +352,10 @@ void FocusGuard::onFocusChanged(QWidget* /*old*/, QWidget* now) {
                                                    (!guardedNew || fieldOf(fw) != guardedNew)) {
         scope(sw).focus = fw;
         scope(sw).pending = fieldOf(fw);
+        // A LostFocus that told a refusal and put the focus back in its own field refused the
+        // move: the field holds the focus as after a refused check, also against the focus the
+        // window gives back after the box.
+        if (prevField && boxesShown() != boxes && fieldOf(fw) == prevField) hold(sw, prevField);
         return;
     }
     if (guardedNew && scopes_.contains(sw)) {

@@ -16,11 +16,12 @@
 // field left leads the focus elsewhere, the control the user moved to (by Tab, a click, an access
 // key) only saw the focus pass: it gets no GotFocus and owes no check.
 //
-// A refusal holds the focus in its field until the user's next key or click in that window: the
-// focus that the window gets back after the box on another control, or that a Tab or a pick list
-// the user did not press moves (a sub-window passing the focus on as a Tab that reached it once
-// did), goes back to the field without events, so the refusal shows once. SetFocus from code
-// still moves it.
+// A refusal (a Validate that keeps the focus, or a LostFocus that shows a box and puts the focus
+// back in its field) holds the focus in its field until the user's next key or click in that
+// window: the focus that the window gets back after the box on another control, or that a Tab or
+// a pick list the user did not press moves (a sub-window passing the focus on as a Tab that
+// reached it once did), goes back to the field without events, so the refusal shows once.
+// SetFocus from code still moves it.
 //
 // Keys go only to a control that is visible and enabled. When the control that holds the focus of
 // a window (or a container of it) is hidden or disabled, the window's focus moves on, without
