@@ -564,29 +564,41 @@ void frmFontesPolucAr::registrarCampos() {
     guarda.registerField(txtdUniddMatrl, {}, seguirPara(picqTeorS, txtqTeorS),
                          [this] { Arranjar(ColUniddMatrl, true); });
     guarda.registerField(txtdprocs, {}, [this] { txtdprocs_LostFocus(); });
-    guarda.registerField(txtqCapcdFonte, {}, [this] { txtqCapcdFonte_LostFocus(); });
-    guarda.registerField(txtqFonte, {}, [this] { txtqFonte_LostFocus(); });
-    guarda.registerField(txtqMatriPrima, {}, [this] { txtqMatriPrima_LostFocus(); });
-    guarda.registerField(txtqPerdoFuncmHora, {}, [this] { txtqPerdoFuncmHora_LostFocus(); });
-    guarda.registerField(txtqPerdoFuncmDia, {}, [this] { txtqPerdoFuncmDia_LostFocus(); });
-    guarda.registerField(txtqTeorS, {}, [this] { txtqTeorS_LostFocus(); });
+    guarda.registerField(
+        txtqCapcdFonte, [this] { return txtqCapcdFonte_Validate(); }, [this] { txtqCapcdFonte_LostFocus(); });
+    guarda.registerField(
+        txtqFonte, [this] { return txtqFonte_Validate(); }, [this] { txtqFonte_LostFocus(); });
+    guarda.registerField(
+        txtqMatriPrima, [this] { return txtqMatriPrima_Validate(); }, [this] { txtqMatriPrima_LostFocus(); });
+    guarda.registerField(
+        txtqPerdoFuncmHora, [this] { return txtqPerdoFuncmHora_Validate(); },
+        [this] { txtqPerdoFuncmHora_LostFocus(); });
+    guarda.registerField(
+        txtqPerdoFuncmDia, [this] { return txtqPerdoFuncmDia_Validate(); },
+        [this] { txtqPerdoFuncmDia_LostFocus(); });
+    guarda.registerField(
+        txtqTeorS, [this] { return txtqTeorS_Validate(); }, [this] { txtqTeorS_LostFocus(); });
     guarda.registerField(txtnprocsident, {}, [this] { txtnprocsident_LostFocus(); });
     guarda.registerField(txtnECP, {}, [this] { txtnECP_LostFocus(); });
-    guarda.registerField(txtnSeqncECP, {}, [this] { txtnSeqncECP_LostFocus(); });
+    guarda.registerField(
+        txtnSeqncECP, [this] { return txtnSeqncECP_Validate(); }, [this] { txtnSeqncECP_LostFocus(); });
     guarda.registerField(
         txtqECP, [this] { return txtqECP_Validate(); }, [this] { txtqECP_LostFocus(); });
     guarda.registerField(txtsRecptECP, {}, [this] { txtsRecptECP_LostFocus(); });
-    guarda.registerField(txtnChamnIdent, {}, [this] { txtnChamnIdent_LostFocus(); });
+    guarda.registerField(
+        txtnChamnIdent, [this] { return txtnChamnIdent_Validate(); }, [this] { txtnChamnIdent_LostFocus(); });
     for (ui::TextBox* t : {txtqTempr, txtqvazao})
         guarda.registerField(t, {}, [this] { rastrearChamine(); });
     guarda.registerField(
         txtqAltra, [this] { return txtqAltra_Validate(); }, [this] { rastrearChamine(); });
-    guarda.registerField(txtqTeorOxign, {}, [this] { txtqTeorOxign_LostFocus(); });
+    guarda.registerField(
+        txtqTeorOxign, [this] { return txtqTeorOxign_Validate(); }, [this] { txtqTeorOxign_LostFocus(); });
     guarda.registerField(
         txtqArea, [this] { return txtqArea_Validate(); }, [this] { txtqArea_LostFocus(); });
     guarda.registerField(
         txtqDistnRecpt, [this] { return txtqDistnRecpt_Validate(); }, [this] { txtqDistnRecpt_LostFocus(); });
-    guarda.registerField(txtqEmiss, [this] { return txtqEmiss_Validate(); });
+    guarda.registerField(
+        txtqEmiss, [this] { return txtqEmiss_Validate(); }, [this] { txtqEmiss_LostFocus(); });
     guarda.registerField(txtqEmissPotnc, [this] { return txtqEmissPotnc_Validate(); });
     guarda.registerField(txtdPolntConsl, {}, [this] {
         if (!rt::Trim(txtdPolntConsl->Text()).isEmpty()) lstdPolnt_DblClick();

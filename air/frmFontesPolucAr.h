@@ -73,9 +73,12 @@ class frmFontesPolucAr : public ui::Form {
     void Alterar_Poluente();
     void Incluir_ProcsPolnt();
     void Alterar_ProcsPolnt();
-    // Stack and emission rules
+    // Stack and emission rules. A field's check is its Validate (false keeps the focus), run
+    // when the focus leaves it and again by the save that stores it; its LostFocus leads on.
+    bool txtnChamnIdent_Validate();
     void txtnChamnIdent_LostFocus();
     void rastrearChamine();
+    bool txtqTeorOxign_Validate();
     void txtqTeorOxign_LostFocus();
     void txtqArea_LostFocus();
     void txtqDistnRecpt_LostFocus();
@@ -83,15 +86,23 @@ class frmFontesPolucAr : public ui::Form {
     bool txtqArea_Validate();
     bool txtqDistnRecpt_Validate();
     bool txtqEmiss_Validate();
+    void txtqEmiss_LostFocus();
     bool txtqEmissPotnc_Validate();
     void txtqCapcdFonte_Change();
+    bool txtqCapcdFonte_Validate();
     void txtqCapcdFonte_LostFocus();
+    bool txtqFonte_Validate();
     void txtqFonte_LostFocus();
+    bool txtqMatriPrima_Validate();
     void txtqMatriPrima_LostFocus();
+    bool txtqPerdoFuncmHora_Validate();
     void txtqPerdoFuncmHora_LostFocus();
+    bool txtqPerdoFuncmDia_Validate();
     void txtqPerdoFuncmDia_LostFocus();
+    bool txtqTeorS_Validate();
     void txtqTeorS_LostFocus();
     void txtnECP_LostFocus();
+    bool txtnSeqncECP_Validate();
     void txtnSeqncECP_LostFocus();
     bool txtqECP_Validate(); // false keeps the focus
     void txtqECP_LostFocus();
@@ -260,6 +271,8 @@ class frmFontesPolucAr : public ui::Form {
     // zero sulphur content is cleared).
     bool fonteAceita();
     bool periodoAceito();
+    // The process's measures checked again, each by its own field's rule.
+    bool medidasProcessoAceitas();
     // The process's decimal measures and capacity unit (Null unless comUnidade), as stored; a
     // text that is no number is refused on its field.
     struct MedidasProcesso {
@@ -270,6 +283,8 @@ class frmFontesPolucAr : public ui::Form {
     // added to p; false after refusing.
     bool chamineCompleta(qint64 numeroChamine, const QString& faltaArea);
     bool juntarMedidasChamine(dao::Params& p);
+    bool faixaChamine(const ui::TextBox* t, const QString& mensagem);
+    bool medidasChamineAceitas();
     // The process level's change tracking.
     void rastrearProcesso();
     void rastrearECP();

@@ -146,14 +146,15 @@ void frmFontesPolucAr::txtqCapcdFonte_Change() {
     txtcUniddCapcdFonte->setText(QString());
 }
 
+bool frmFontesPolucAr::txtqCapcdFonte_Validate() {
+    if (rt::Val(txtqCapcdFonte->Text()) < 99999999) return true;
+    recusar(QStringLiteral("Preenchimento Incorreto da Capacidade (deve ser inferior a 99999999)"), nullptr);
+    return false;
+}
+
 void frmFontesPolucAr::txtqCapcdFonte_LostFocus() {
     Trap trap;
     trap([&] {
-        if (rt::Val(txtqCapcdFonte->Text()) >= 99999999) {
-            recusar(QStringLiteral("Preenchimento Incorreto da Capacidade (deve ser inferior a 99999999)"),
-                    txtqCapcdFonte);
-            return;
-        }
         if (gModo == kAlterarProcesso) {
             rastrearProcesso();
             fraProces1->setVisible(true);
@@ -177,18 +178,22 @@ void frmFontesPolucAr::txtqCapcdFonte_LostFocus() {
     });
 }
 
+bool frmFontesPolucAr::txtqFonte_Validate() {
+    const QString t = txtqFonte->Text();
+    if (Contar_Separadores(Value(t)) > 1) {
+        recusar(kIncorreto, nullptr);
+        return false;
+    }
+    if (rt::Val(t) >= 32000) {
+        recusar(QStringLiteral("Quantidade Inválida. Deve ser inferior a 32000"), nullptr);
+        return false;
+    }
+    return true;
+}
+
 void frmFontesPolucAr::txtqFonte_LostFocus() {
     Trap trap;
     trap([&] {
-        const QString t = txtqFonte->Text();
-        if (Contar_Separadores(Value(t)) > 1) {
-            recusar(kIncorreto, txtqFonte);
-            return;
-        }
-        if (rt::Val(t) >= 32000) {
-            recusar(QStringLiteral("Quantidade Inválida. Deve ser inferior a 32000"), txtqFonte);
-            return;
-        }
         if (gModo == kAlterarProcesso) {
             rastrearProcesso();
             picqMatriPrima->setEnabled(true);
@@ -207,19 +212,24 @@ void frmFontesPolucAr::txtqFonte_LostFocus() {
     });
 }
 
-void frmFontesPolucAr::txtqMatriPrima_LostFocus() {
+bool frmFontesPolucAr::txtqMatriPrima_Validate() {
     const QString t = txtqMatriPrima->Text();
-    if (rt::Trim(t).isEmpty()) return;
+    if (rt::Trim(t).isEmpty()) return true;
+    if (Contar_Separadores(Value(t)) > 1) {
+        recusar(kIncorreto, nullptr);
+        return false;
+    }
+    if (rt::Val(t) > 99999999) {
+        recusar(QStringLiteral("Quantidade Inválida. Deve ser inferior a 100000000"), nullptr);
+        return false;
+    }
+    return true;
+}
+
+void frmFontesPolucAr::txtqMatriPrima_LostFocus() {
+    if (rt::Trim(txtqMatriPrima->Text()).isEmpty()) return;
     Trap trap;
     trap([&] {
-        if (Contar_Separadores(Value(t)) > 1) {
-            recusar(kIncorreto, txtqMatriPrima);
-            return;
-        }
-        if (rt::Val(t) > 99999999) {
-            recusar(QStringLiteral("Quantidade Inválida. Deve ser inferior a 100000000"), txtqMatriPrima);
-            return;
-        }
         txtdUniddMatrl->setText(QString());
         lblMsgGeral->setCaption(QStringLiteral("( Selecione com duplo clique )"));
         ui::setTwipsLeft(lblMsgGeral, 8400);
@@ -235,56 +245,64 @@ void frmFontesPolucAr::txtqMatriPrima_LostFocus() {
     });
 }
 
-void frmFontesPolucAr::txtqPerdoFuncmHora_LostFocus() {
+bool frmFontesPolucAr::txtqPerdoFuncmHora_Validate() {
     const QString t = txtqPerdoFuncmHora->Text();
-    if (rt::Trim(t).isEmpty()) return;
+    if (rt::Trim(t).isEmpty()) return true;
+    if (zero(t)) {
+        recusar(QStringLiteral("Número de horas por dia no período de funcionamento não pode ser zero"),
+                nullptr);
+        return false;
+    }
+    if (rt::Val(t) > 24) {
+        recusar(kIncorreto, nullptr);
+        return false;
+    }
+    return true;
+}
+
+void frmFontesPolucAr::txtqPerdoFuncmHora_LostFocus() {
+    if (rt::Trim(txtqPerdoFuncmHora->Text()).isEmpty()) return;
     Trap trap;
-    trap([&] {
-        if (zero(t)) {
-            recusar(QStringLiteral("Número de horas por dia no período de funcionamento não pode ser zero"),
-                    txtqPerdoFuncmHora);
-            return;
-        }
-        if (rt::Val(t) > 24) {
-            recusar(kIncorreto, txtqPerdoFuncmHora);
-            return;
-        }
-        rastrearProcesso();
-    });
+    trap([&] { rastrearProcesso(); });
+}
+
+bool frmFontesPolucAr::txtqPerdoFuncmDia_Validate() {
+    const QString t = txtqPerdoFuncmDia->Text();
+    if (rt::Trim(t).isEmpty()) return true;
+    if (zero(t)) {
+        recusar(QStringLiteral("Número de dias por ano no periodo de funcionamento não pode ser zero"),
+                nullptr);
+        return false;
+    }
+    if (rt::Val(t) > 366) {
+        recusar(kIncorreto, nullptr);
+        return false;
+    }
+    return true;
 }
 
 void frmFontesPolucAr::txtqPerdoFuncmDia_LostFocus() {
-    const QString t = txtqPerdoFuncmDia->Text();
-    if (rt::Trim(t).isEmpty()) return;
+    if (rt::Trim(txtqPerdoFuncmDia->Text()).isEmpty()) return;
     Trap trap;
-    trap([&] {
-        if (zero(t)) {
-            recusar(QStringLiteral("Número de dias por ano no periodo de funcionamento não pode ser zero"),
-                    txtqPerdoFuncmDia);
-            return;
-        }
-        if (rt::Val(t) > 366) {
-            recusar(kIncorreto, txtqPerdoFuncmDia);
-            return;
-        }
-        rastrearProcesso();
-    });
+    trap([&] { rastrearProcesso(); });
+}
+
+bool frmFontesPolucAr::txtqTeorS_Validate() {
+    const QString t = txtqTeorS->Text();
+    if (Contar_Separadores(Value(t)) > 1) {
+        recusar(kIncorreto, nullptr);
+        return false;
+    }
+    if (rt::Val(t) > 9) {
+        recusar(QStringLiteral("Teor de Enxofre Inválido. Valor tem de ser inferior a 10"), nullptr);
+        return false;
+    }
+    return true;
 }
 
 void frmFontesPolucAr::txtqTeorS_LostFocus() {
-    const QString t = txtqTeorS->Text();
     Trap trap;
-    trap([&] {
-        if (Contar_Separadores(Value(t)) > 1) {
-            recusar(kIncorreto, txtqTeorS);
-            return;
-        }
-        if (rt::Val(t) > 9) {
-            recusar(QStringLiteral("Teor de Enxofre Inválido. Valor tem de ser inferior a 10"), txtqTeorS);
-            return;
-        }
-        rastrearProcesso();
-    });
+    trap([&] { rastrearProcesso(); });
 }
 
 void frmFontesPolucAr::txtnprocsident_LostFocus() {
@@ -331,9 +349,10 @@ void frmFontesPolucAr::txtnECP_LostFocus() {
     });
 }
 
-void frmFontesPolucAr::txtnSeqncECP_LostFocus() {
+bool frmFontesPolucAr::txtnSeqncECP_Validate() {
     const QString t = rt::Trim(txtnSeqncECP->Text());
-    if (t.isEmpty() || gModo == kAlterarECP) return;
+    if (t.isEmpty() || gModo == kAlterarECP) return true;
+    bool livre = true;
     Trap trap;
     trap([&] {
         gSql = QStringLiteral(
@@ -342,12 +361,15 @@ void frmFontesPolucAr::txtnSeqncECP_LostFocus() {
         dao::Params p = chaveMemorial();
         p << Value(numero(txtnprocs->Text())) << Value(numero(txtnprocsident->Text()))
           << Value(numero(txtcFonte->Text())) << Value(numero(t));
-        if (!gBanco->OpenRecordset(gSql, p, dao::dbOpenSnapshot).EOF_()) {
-            recusar(QStringLiteral("Sequência do ECP já cadastrada"), txtnSeqncECP);
-            return;
-        }
-        focar(txtqECP);
+        livre = gBanco->OpenRecordset(gSql, p, dao::dbOpenSnapshot).EOF_();
     });
+    if (!livre) recusar(QStringLiteral("Sequência do ECP já cadastrada"), nullptr);
+    return livre;
+}
+
+void frmFontesPolucAr::txtnSeqncECP_LostFocus() {
+    if (rt::Trim(txtnSeqncECP->Text()).isEmpty() || gModo == kAlterarECP) return;
+    focar(txtqECP);
 }
 
 bool frmFontesPolucAr::txtqECP_Validate() {
@@ -445,6 +467,20 @@ bool frmFontesPolucAr::periodoAceito() {
     return true;
 }
 
+bool frmFontesPolucAr::medidasProcessoAceitas() {
+    // A panel the picks have closed opens again for its refused field.
+    const std::pair<ui::PictureBox*, ui::TextBox*> campos[] = {
+        {picqCapcdFonte, txtqCapcdFonte}, {picqFonte, txtqFonte},          {picqMatriPrima, txtqMatriPrima},
+        {picqTeorS, txtqTeorS},           {picqTeorS, txtqPerdoFuncmHora}, {picqTeorS, txtqPerdoFuncmDia}};
+    for (const auto& [painel, campo] : campos) {
+        if (ui::recheckFields({campo})) continue;
+        painel->setEnabled(true);
+        focar(campo);
+        return false;
+    }
+    return true;
+}
+
 std::optional<frmFontesPolucAr::MedidasProcesso> frmFontesPolucAr::lerMedidasProcesso(bool comUnidade) {
     MedidasProcesso m{Value::null(), Value::null(), Value::null(), Value::null()};
     if (comUnidade) {
@@ -510,7 +546,7 @@ void frmFontesPolucAr::Incluir_Processo() {
                                        txtqPerdoFuncmDia, txtcMatrl, txtcUniddMatrl, txtnChamnIdent});
     if (!inteiros) return;
     const auto m = lerMedidasProcesso(!vazio(txtcUniddCapcdFonte));
-    if (!m) return;
+    if (!m || !medidasProcessoAceitas()) return;
 
     const dao::Params& n = *inteiros;
     dao::Params p = chaveMemorial();
@@ -564,7 +600,7 @@ void frmFontesPolucAr::Alterar_Processo() {
                                        txtnprocs, txtnprocsident, txtcFonte, txtnChamnIdent});
     if (!inteiros) return;
     const auto m = lerMedidasProcesso(!rt::Trim(txtcUniddCapcdFonte->Text()).isEmpty());
-    if (!m) return;
+    if (!m || !medidasProcessoAceitas()) return;
 
     const dao::Params& n = *inteiros;
     dao::Params p{m->capacidade, m->unidade, n[0], n[1], n[2], m->quantidade, n[3], m->enxofre};
@@ -607,6 +643,7 @@ void frmFontesPolucAr::Incluir_ProcsECP() {
         p << Value(*v);
     }
     p << Value(flag);
+    if (!ui::recheckFields({txtnSeqncECP, txtqECP})) return;
     const bool gravado = Executar_Transacao([&] {
         Executar(
             QStringLiteral("INSERT INTO ARECP (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NECP, "
@@ -628,7 +665,7 @@ void frmFontesPolucAr::Alterar_ProcsECP() {
     const auto quantidade = inteiro(txtqECP->Text());
     if (!quantidade) return recusar(kIncorreto, txtqECP);
     const auto chave = lerInteiros({txtnprocs, txtnprocsident, txtcFonte, txtnECP, txtnSeqncECP});
-    if (!chave) return;
+    if (!chave || !ui::recheckFields({txtqECP})) return;
     dao::Params p{Value(*quantidade), Value(flag)};
     p << chaveMemorial() << *chave;
     alteracaoGravada_ = gravarAlteracao(
@@ -727,26 +764,38 @@ void frmFontesPolucAr::rastrearChamine() {
     if (gModo == QLatin1String("Alterar_Chamine") && mChamineAtual != mChamineSalva) habilitarOk(true);
 }
 
-void frmFontesPolucAr::txtnChamnIdent_LostFocus() {
+// The stack number, typed when a stack is included: not 0 and not one of the memorial's stacks.
+// A number other than 0 opens the stack's measures and enables the buttons, also when it is taken.
+bool frmFontesPolucAr::txtnChamnIdent_Validate() {
     const QString t = txtnChamnIdent->Text();
-    if (t.isEmpty()) return;
+    if (t.isEmpty()) return true;
+    if (numero(t) == 0) {
+        recusar(QStringLiteral("Preenchimento Incorreto da Chaminé, deve ser Diferente de 0"), nullptr);
+        return false;
+    }
+    if (gModo != QLatin1String("Incluir_Chamine")) return true;
+    bool livre = true;
     Trap trap;
     trap([&] {
-        if (numero(t) == 0) {
-            recusar(QStringLiteral("Preenchimento Incorreto da Chaminé, deve ser Diferente de 0"),
-                    txtnChamnIdent);
-            return;
-        }
         fraChamn->setEnabled(true);
         habilitarOk(true);
         gSql = QStringLiteral("SELECT NMUNCP FROM ARCHAMN WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND "
                               "NCHAMNIDENT = ?");
         dao::Params p = chaveMemorial();
         p << Value(numero(t));
-        if (gBanco->OpenRecordset(gSql, p, dao::dbOpenSnapshot).EOF_())
-            focar(txtqTempr);
-        else
-            recusar(QStringLiteral("Chaminé já Cadastrada"), txtnChamnIdent);
+        livre = gBanco->OpenRecordset(gSql, p, dao::dbOpenSnapshot).EOF_();
+    });
+    if (!livre) recusar(QStringLiteral("Chaminé já Cadastrada"), nullptr);
+    return livre;
+}
+
+void frmFontesPolucAr::txtnChamnIdent_LostFocus() {
+    if (txtnChamnIdent->Text().isEmpty()) return;
+    Trap trap;
+    trap([&] {
+        fraChamn->setEnabled(true);
+        habilitarOk(true);
+        focar(txtqTempr);
     });
 }
 
@@ -761,56 +810,37 @@ bool chamine999(const QString& numeroChamine) {
 }
 } // namespace
 
-// Range check of a stack measure: more than one separator, or a whole part above 99.
-static bool faixaChamine(frmFontesPolucAr* e, ui::TextBox* t, const QString& mensagem,
-                         void (frmFontesPolucAr::*recusa)(const QString&, QWidget*)) {
+// Range check of a stack measure that is filled: more than one separator ("Preenchimento
+// Incorreto", told by the separator count), or a whole part above 99.
+bool frmFontesPolucAr::faixaChamine(const ui::TextBox* t, const QString& mensagem) {
+    if (t->Text().isEmpty()) return true;
     Verificar_Separador(Value(t->Text()));
-    if (gQtdSeparadores.toLongLong() > 1) {
-        if (t->isEnabled()) t->setFocus();
-        return false;
-    }
-    if (rt::Val(t->Text()) > 99) (e->*recusa)(mensagem, t);
-    return true;
+    if (gQtdSeparadores.toLongLong() > 1) return false;
+    if (rt::Val(t->Text()) <= 99) return true;
+    recusar(mensagem, nullptr);
+    return false;
+}
+
+bool frmFontesPolucAr::txtqTeorOxign_Validate() {
+    return faixaChamine(txtqTeorOxign, QStringLiteral("Teor de Oxigênio Não Pode Ser Superior a 99,9"));
 }
 
 void frmFontesPolucAr::txtqTeorOxign_LostFocus() {
+    if (txtqTeorOxign->Text().isEmpty()) return;
     Trap trap;
-    trap([&] {
-        Verificar_Separador(Value(txtqTeorOxign->Text()));
-        if (gQtdSeparadores.toLongLong() > 1) {
-            focar(txtqTeorOxign);
-            return;
-        }
-        if (txtqTeorOxign->Text().isEmpty()) return;
-        if (rt::Val(txtqTeorOxign->Text()) > 99)
-            recusar(QStringLiteral("Teor de Oxigênio Não Pode Ser Superior a 99,9"), txtqTeorOxign);
-        rastrearChamine();
-    });
+    trap([&] { rastrearChamine(); });
 }
 
 void frmFontesPolucAr::txtqArea_LostFocus() {
     if (txtqArea->Text().isEmpty()) return;
     Trap trap;
-    trap([&] {
-        if (faixaChamine(
-                this, txtqArea,
-                QStringLiteral("Preenchiemnto Incorreto da Área Interna - Valor deve ser inferior a 99,999"),
-                &frmFontesPolucAr::recusar))
-            rastrearChamine();
-    });
+    trap([&] { rastrearChamine(); });
 }
 
 void frmFontesPolucAr::txtqDistnRecpt_LostFocus() {
     if (txtqDistnRecpt->Text().isEmpty()) return;
     Trap trap;
-    trap([&] {
-        if (faixaChamine(
-                this, txtqDistnRecpt,
-                QStringLiteral(
-                    "Preenchimento Incorreto da Distância do Receptor - (Valor deve ser inferior a 99,9)"),
-                &frmFontesPolucAr::recusar))
-            rastrearChamine();
-    });
+    trap([&] { rastrearChamine(); });
 }
 
 bool frmFontesPolucAr::txtqAltra_Validate() {
@@ -823,25 +853,30 @@ bool frmFontesPolucAr::txtqAltra_Validate() {
 }
 
 bool frmFontesPolucAr::txtqArea_Validate() {
-    if (chamine999(txtnChamnIdent->Text())) return true;
-    if (zero(txtqArea->Text())) {
+    if (!chamine999(txtnChamnIdent->Text()) && zero(txtqArea->Text())) {
         recusar(QStringLiteral("Preenchimento Obrigatório da Área Interna."), nullptr);
         return false;
     }
-    return true;
+    return faixaChamine(
+        txtqArea,
+        QStringLiteral("Preenchiemnto Incorreto da Área Interna - Valor deve ser inferior a 99,999"));
 }
 
 bool frmFontesPolucAr::txtqDistnRecpt_Validate() {
-    if (chamine999(txtnChamnIdent->Text())) return true;
-    if (rt::Trim(txtqDistnRecpt->Text()).isEmpty()) {
-        recusar(QStringLiteral("Preenchimento Obrigatório da Distância Receptor"), nullptr);
-        return false;
+    if (!chamine999(txtnChamnIdent->Text())) {
+        if (rt::Trim(txtqDistnRecpt->Text()).isEmpty()) {
+            recusar(QStringLiteral("Preenchimento Obrigatório da Distância Receptor"), nullptr);
+            return false;
+        }
+        if (zero(txtqDistnRecpt->Text())) {
+            recusar(QStringLiteral("Distância Receptor não deve ser zero."), nullptr);
+            return false;
+        }
     }
-    if (zero(txtqDistnRecpt->Text())) {
-        recusar(QStringLiteral("Distância Receptor não deve ser zero."), nullptr);
-        return false;
-    }
-    return true;
+    return faixaChamine(
+        txtqDistnRecpt,
+        QStringLiteral(
+            "Preenchimento Incorreto da Distância do Receptor - (Valor deve ser inferior a 99,9)"));
 }
 
 // ---------------------------------------------------------------- emission rules
@@ -873,11 +908,20 @@ bool frmFontesPolucAr::txtqEmiss_Validate() {
         recusar(QStringLiteral("Emissão Amostrada Não Deve Ser Zero"), nullptr);
         return false;
     }
-    // The focus going to "&Fechar" opens no unit search.
-    if (ui::FocusGuard::instance().receivingFocus() != cmdfechar) abrirUnidadesEmissao();
-    mChamineAtual = t + txtcUnidd->Text();
-    if (gModo == QLatin1String("Alterar_Poluente") && mChamineAtual != mChamineSalva) habilitarOk(true);
     return true;
+}
+
+// An emission accepted on leaving: its unit search opens within the move (the focus going to
+// "&Fechar" opens none), and the change is tracked.
+void frmFontesPolucAr::txtqEmiss_LostFocus() {
+    const QString t = txtqEmiss->Text();
+    if (t.isEmpty()) return;
+    Trap trap;
+    trap([&] {
+        if (ui::FocusGuard::instance().receivingFocus() != cmdfechar) abrirUnidadesEmissao();
+        mChamineAtual = t + txtcUnidd->Text();
+        if (gModo == QLatin1String("Alterar_Poluente") && mChamineAtual != mChamineSalva) habilitarOk(true);
+    });
 }
 
 bool frmFontesPolucAr::txtqEmissPotnc_Validate() {
@@ -943,6 +987,14 @@ bool frmFontesPolucAr::juntarMedidasChamine(dao::Params& p) {
     return true;
 }
 
+// The stack's measures checked again, each filled one by its own field's rule (what an empty one
+// stores is the save's own rule).
+bool frmFontesPolucAr::medidasChamineAceitas() {
+    for (ui::TextBox* t : {txtqTeorOxign, txtqAltra, txtqArea, txtqDistnRecpt})
+        if (!rt::Trim(t->Text()).isEmpty() && !ui::recheckFields({t})) return false;
+    return true;
+}
+
 void frmFontesPolucAr::Incluir_Chamine() {
     if (txtnChamnIdent->Text().isEmpty())
         return recusar(QStringLiteral("Preenchimento Obrigatório do Número da Chaminé"), txtnChamnIdent);
@@ -952,6 +1004,7 @@ void frmFontesPolucAr::Incluir_Chamine() {
     dao::Params p = chaveMemorial();
     p << Value(*numeroChamine);
     if (!juntarMedidasChamine(p)) return;
+    if (!ui::recheckFields({txtnChamnIdent}) || !medidasChamineAceitas()) return;
     const bool gravado = Executar_Transacao([&] {
         Executar(QStringLiteral(
                      "INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, QTEMPR, QVAZAO, QTEOROXIGN, "
@@ -976,6 +1029,7 @@ void frmFontesPolucAr::Alterar_Chamine() {
     if (!chamineCompleta(*numeroChamine, QStringLiteral("Preenchimento Obrigatório da Área"))) return;
     dao::Params p;
     if (!juntarMedidasChamine(p)) return;
+    if (!medidasChamineAceitas()) return;
     p << chaveMemorial() << Value(*numeroChamine);
     alteracaoGravada_ = gravarAlteracao(
         QStringLiteral("UPDATE ARCHAMN SET QTEMPR = ?, QVAZAO = ?, QTEOROXIGN = ?, QALTRA = ?, "
@@ -997,6 +1051,7 @@ void frmFontesPolucAr::Incluir_Poluente() {
     const auto emissao = decimal(txtqEmiss->Text());
     if (!emissao) return recusar(kIncorreto, txtqEmiss);
     if (!chamine) return recusar(kIncorreto, txtnChamnIdent);
+    if (!ui::recheckFields({txtqEmiss})) return;
     bool seguir = false;
     Trap trap;
     trap([&] {
@@ -1057,6 +1112,7 @@ void frmFontesPolucAr::Alterar_Poluente() {
     if (!seguir) return;
     const auto emissao = decimal(txtqEmiss->Text());
     if (!emissao) return recusar(kIncorreto, txtqEmiss);
+    if (!ui::recheckFields({txtqEmiss})) return;
     const auto chamine = inteiro(txtnChamnIdent->Text());
     const auto poluente = inteiro(txtnpolnt->Text());
     if (!chamine || !poluente) return recusar(kIncorreto, nullptr);

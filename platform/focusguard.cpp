@@ -226,6 +226,11 @@ bool FocusGuard::eventFilter(QObject* watched, QEvent* e) {
         } else if (auto* w = qobject_cast<QWidget*>(watched)) {
             for (auto it = scopes_.begin(); it != scopes_.end(); ++it)
                 if (it.value().held && it.key()->window() == w->window()) it.value().held = nullptr;
+            // A key typed in a field before its window's first Activate: the field owes its check.
+            if (e->type() == QEvent::KeyPress && !w->isWindow())
+                if (QWidget* field = fieldOf(w))
+                    if (auto* form = qobject_cast<Form*>(scopeOf(field)); form && form->beforeFirstActivate())
+                        scope(form).typed = field;
         }
         [[fallthrough]];
     case QEvent::KeyRelease:
@@ -288,7 +293,11 @@ void FocusGuard::onFocusChanged(QWidget* /*old*/, QWidget* now) {
     // A window before its first Activate: the focus is only placed; the field it ends on owes its
     // check once left, and gets its GotFocus after the Activate.
     if (const auto* form = qobject_cast<const Form*>(sw); form && form->beforeFirstActivate()) {
-        scope(sw).pending = newField;
+        Scope& s = scope(sw);
+        // A field typed in and left now keeps its check owed past the Activate.
+        if (s.typed && newField != s.typed && prev && fieldOf(prev) == s.typed) s.early = s.typed;
+        if (newField && newField == s.early) s.early = nullptr;
+        s.pending = newField;
         return;
     }
     QWidget* prevField = prev ? fieldOf(prev) : nullptr;
@@ -301,6 +310,17 @@ void FocusGuard::onFocusChanged(QWidget* /*old*/, QWidget* now) {
     const QPointer<QWidget> target = now;
     const int boxes = boxesShown();
 
+    // 0. The check owed by a field typed in and left before the window's first Activate.
+    if (QPointer<QWidget> early = scope(sw).early; early && causesValidation(newField ? newField : now)) {
+        scope(sw).early = nullptr;
+        if (early != newField && usable(early) && !validate(early)) {
+            if (!scopes_.contains(sw)) return;
+            scope(sw).focus = early;
+            scope(sw).pending = early;
+            if (early) refuse(now, early);
+            return;
+        }
+    }
     // 1. The check owed by the field last left, unless the new control defers it.
     QPointer<QWidget> pending = scope(sw).pending;
     if (pending && pending != newField && pending->isEnabled() && pending->isVisible() &&
@@ -332,6 +352,10 @@ void FocusGuard::onFocusChanged(QWidget* /*old*/, QWidget* now) {
                                                    (!guardedNew || fieldOf(fw) != guardedNew)) {
         scope(sw).focus = fw;
         scope(sw).pending = fieldOf(fw);
+        // A LostFocus that told a refusal and put the focus back in its own field refused the
+        // move: the field holds the focus as after a refused check, also against the focus the
+        // window gives back after the box.
+        if (prevField && boxesShown() != boxes && fieldOf(fw) == prevField) hold(sw, prevField);
         return;
     }
     if (guardedNew && scopes_.contains(sw)) {
@@ -348,6 +372,7 @@ void FocusGuard::onFocusChanged(QWidget* /*old*/, QWidget* now) {
 
 void FocusGuard::firstActivated(QWidget* window) {
     if (busy_ || !window || !scopes_.contains(window)) return;
+    scope(window).typed = nullptr;
     QWidget* fw = QApplication::focusWidget();
     if (!fw || scopeOf(fw) != window) {
         // The focus comes later (a top-level window is activated before its control is focused,
@@ -374,6 +399,8 @@ bool FocusGuard::runPendingValidation(QWidget* context) {
     if (!ctx) return true;
     QWidget* sw = scopeOf(ctx);
     if (!scopes_.contains(sw)) return true;
+    if (!runEarly(sw)) return false;
+    if (!scopes_.contains(sw)) return true;
     QPointer<QWidget> pending = scopes_.value(sw).pending;
     if (!pending || !pending->isEnabled() || !pending->isVisible()) return true;
     if (validate(pending)) {
@@ -399,6 +426,21 @@ bool FocusGuard::runPendingValidation(QWidget* context) {
         if (scopes_.contains(sw)) scope(sw).focus = pending;
         hold(sw, pending);
     }
+    return false;
+}
+
+bool FocusGuard::runEarly(QWidget* scopeWidget) {
+    QPointer<QWidget> early = scope(scopeWidget).early;
+    scope(scopeWidget).early = nullptr;
+    if (!early || !usable(early) || validate(early)) return true;
+    if (!early || !scopes_.contains(scopeWidget)) return true;
+    {
+        Busy busy(busy_);
+        early->setFocus(Qt::OtherFocusReason);
+    }
+    scope(scopeWidget).focus = early;
+    scope(scopeWidget).pending = early;
+    hold(scopeWidget, early);
     return false;
 }
 

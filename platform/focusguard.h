@@ -16,11 +16,12 @@
 // field left leads the focus elsewhere, the control the user moved to (by Tab, a click, an access
 // key) only saw the focus pass: it gets no GotFocus and owes no check.
 //
-// A refusal holds the focus in its field until the user's next key or click in that window: the
-// focus that the window gets back after the box on another control, or that a Tab or a pick list
-// the user did not press moves (a sub-window passing the focus on as a Tab that reached it once
-// did), goes back to the field without events, so the refusal shows once. SetFocus from code
-// still moves it.
+// A refusal (a Validate that keeps the focus, or a LostFocus that shows a box and puts the focus
+// back in its field) holds the focus in its field until the user's next key or click in that
+// window: the focus that the window gets back after the box on another control, or that a Tab or
+// a pick list the user did not press moves (a sub-window passing the focus on as a Tab that
+// reached it once did), goes back to the field without events, so the refusal shows once.
+// SetFocus from code still moves it.
 //
 // Keys go only to a control that is visible and enabled. When the control that holds the focus of
 // a window (or a container of it) is hidden or disabled, the window's focus moves on, without
@@ -32,6 +33,9 @@
 // that has the focus: until the window's first Activate has run, focus moves inside it (a SetFocus
 // of its Load or Activate, the focus the window takes as it shows) run no field events; the
 // field that has the focus then gets its GotFocus once, as if the focus had just come to it.
+// A field the user typed in before that Activate and that the focus left meanwhile still owes
+// its check: it runs at the next move of the focus in the window, or at a button's press, before
+// any other; a refusal puts the focus back in that field and holds it there.
 //
 // A button pressed by keyboard (an access key, Enter on a Default button, Escape on a Cancel
 // button) acts only where a click would: CommandButton moves the focus to itself first, so the
@@ -103,6 +107,8 @@ class FocusGuard : public QObject {
         QPointer<QWidget> focus;   // the window's focus as the legacy events saw it
         QPointer<QWidget> pending; // registered field whose check is owed
         QPointer<QWidget> held;    // refused field that keeps the focus until the user acts
+        QPointer<QWidget> typed;   // field typed in before the window's first Activate
+        QPointer<QWidget> early;   // that field, left before the Activate: its check is owed
     };
     void onFocusChanged(QWidget* old, QWidget* now);
     Field* entry(QWidget* field);
@@ -113,6 +119,9 @@ class FocusGuard : public QObject {
     void run(const Handler& h);
     void refuse(QWidget* target, QWidget* field);
     void hold(QWidget* scopeWidget, QWidget* field);
+    // Runs the check owed by a field left before the window's first Activate; false when it
+    // refuses (the focus is then back in that field, held).
+    bool runEarly(QWidget* scopeWidget);
     // Moves the focus of a window whose focus control `lost` can no longer take keys.
     QWidget* moveOnFrom(QWidget* lost);
     void settle(QWidget* changed);

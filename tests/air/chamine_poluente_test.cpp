@@ -248,6 +248,87 @@ TEST_F(ChaminePoluenteTest, StackFieldRules) {
     EXPECT_FALSE(e->cmdfechar->isEnabled());
 }
 
+// A refused value that reached a stack measure or an emission without its check: "&Ok" checks
+// again every measure it stores; the field's own message is the one box, the focus goes to that
+// field and the stored rows are as they were.
+TEST_F(ChaminePoluenteTest, TheSaveChecksEveryMeasureAgainWithItsFieldsRule) {
+    exec("INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, QTEMPR, QVAZAO, QTEOROXIGN, QALTRA, "
+         "QAREA, QDISTNRECPT) VALUES (100, 1, ?, 5, 80, 100, 12, 20, 2.5, 1.5)",
+         {kData});
+    exec("INSERT INTO ARCHAMNPOLNT (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, NPOLNT, QEMISS, CUNIDDMEDDA) VALUES "
+         "(100, 1, ?, 5, 1, 3, 9107)",
+         {kData});
+    struct Caso {
+        const char* modo;
+        const char* chamine;
+        const char* campo;
+        const char* valor;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"Alterar_Chamine", "5", "txtqTeorOxign", "100", "Teor de Oxigênio Não Pode Ser Superior a 99,9"},
+        {"Alterar_Chamine", "5", "txtqAltra", "0", "Preenchimento Obrigatório da Altura."},
+        {"Alterar_Chamine", "5", "txtqArea", "100",
+         "Preenchiemnto Incorreto da Área Interna - Valor deve ser inferior a 99,999"},
+        {"Alterar_Chamine", "5", "txtqDistnRecpt", "100",
+         "Preenchimento Incorreto da Distância do Receptor - (Valor deve ser inferior a 99,9)"},
+        {"Alterar_Chamine", "5", "txtqDistnRecpt", "0", "Distância Receptor não deve ser zero."},
+        {"Incluir_Chamine", "6", "txtqTeorOxign", "100", "Teor de Oxigênio Não Pode Ser Superior a 99,9"},
+        {"Incluir_Chamine", "6", "txtqArea", "100",
+         "Preenchiemnto Incorreto da Área Interna - Valor deve ser inferior a 99,999"},
+        {"Incluir_Chamine", "6", "txtnChamnIdent", "5", "Chaminé já Cadastrada"},
+        {"Incluir_Chamine", "6", "txtnChamnIdent", "0",
+         "Preenchimento Incorreto da Chaminé, deve ser Diferente de 0"},
+        {"Alterar_Poluente", "5", "txtqEmiss", "0", "Emissão Amostrada Não Deve Ser Zero"},
+        {"Alterar_Poluente", "5", "txtqEmiss", "10000000",
+         "Emissão Amostrada Não Pode Ser Superior a 9999999,99"},
+    };
+    const auto linhas = [this] {
+        return ler("SELECT GROUP_CONCAT(NCHAMNIDENT || ' ' || QTEMPR || ' ' || QVAZAO || ' ' || QTEOROXIGN "
+                   "|| ' ' || QALTRA || ' ' || QAREA || ' ' || QDISTNRECPT) || ':' || "
+                   "(SELECT GROUP_CONCAT(QEMISS) FROM ARCHAMNPOLNT) FROM ARCHAMN WHERE NMUNCP = 100")
+            .toString();
+    };
+    const QString antes = linhas();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.modo << " " << c.campo << " " << c.valor);
+        gModo = QLatin1String(c.modo);
+        auto* e = ui::Forms::get<frmFontesPolucAr>(QStringLiteral("frmFontesPolucAr"));
+        for (auto [t, v] : {std::pair{e->txtnChamnIdent, c.chamine},
+                            {e->txtqTempr, "80"},
+                            {e->txtqvazao, "100"},
+                            {e->txtqTeorOxign, "12"},
+                            {e->txtqAltra, "20"},
+                            {e->txtqArea, "2,5"},
+                            {e->txtqDistnRecpt, "1,5"},
+                            {e->txtnpolnt, "1"},
+                            {e->txtqEmiss, "3"},
+                            {e->txtcUnidd, "9107"}})
+            t->setText(QLatin1String(v));
+        e->Show();
+        QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
+        processar();
+        e->fraChamn->setEnabled(true);
+        auto* t = e->findChild<ui::TextBox*>(QLatin1String(c.campo));
+        ASSERT_NE(t, nullptr);
+        t->setText(QLatin1String(c.valor));
+        e->cmdOk->setEnabled(true);
+        rec.clear();
+        rec.answer(ui::vbOK);
+        e->cmdOk->click();
+        processar();
+        EXPECT_EQ(rec.prompts(), QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_EQ(QApplication::focusWidget(), t);
+        EXPECT_EQ(entrada(), e);
+        EXPECT_EQ(linhas(), antes);
+        ui::Forms::unloadAll();
+        processar();
+        ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
+        ui::Forms::unload(QStringLiteral("frmVTQ"));
+        processar();
+    }
+}
+
 // Tab after a valid emission, as a keyboard user goes: the unit search takes the focus and keeps
 // it, with an empty box each time it opens, so what is typed there is what is searched.
 TEST_F(ChaminePoluenteTest, TabAfterAnEmissionReachesTheUnitSearch) {

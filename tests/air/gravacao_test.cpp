@@ -369,6 +369,67 @@ TEST_F(GravacaoTest, ProcessFieldRules) {
     }
 }
 
+// A refused value that reached a field without its check (a focus move that another handler
+// led): "&Ok" checks again every measure the process stores, in both modes; the field's own
+// message is the one box, the focus goes to that field (its panel opened again) and nothing is
+// stored.
+TEST_F(GravacaoTest, TheSaveChecksEveryMeasureAgainWithItsFieldsRule) {
+    struct Caso {
+        const char* campo;
+        const char* valor;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"txtqCapcdFonte", "99999999",
+         "Preenchimento Incorreto da Capacidade (deve ser inferior a 99999999)"},
+        {"txtqFonte", "32000", "Quantidade Inválida. Deve ser inferior a 32000"},
+        {"txtqMatriPrima", "100000000", "Quantidade Inválida. Deve ser inferior a 100000000"},
+        {"txtqTeorS", "15", "Teor de Enxofre Inválido. Valor tem de ser inferior a 10"},
+        {"txtqPerdoFuncmHora", "25", "Preenchimento Incorreto"},
+        {"txtqPerdoFuncmHora", "0", "Número de horas por dia no período de funcionamento não pode ser zero"},
+        {"txtqPerdoFuncmDia", "400", "Preenchimento Incorreto"},
+    };
+    const auto medidas = [this] {
+        return ler("SELECT COUNT(*) || ':' || GROUP_CONCAT(QCAPCD || ' ' || QFONTE || ' ' || QMATRIPRIMA "
+                   "|| ' ' || QTEORS || ' ' || QHORADIA || ' ' || QDIAANO) FROM AR WHERE NMUNCP = 100")
+            .toString();
+    };
+    processo(1020, 1, 200);
+    for (const bool alterar : {false, true}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(testing::Message()
+                         << (alterar ? "Alterar " : "Incluir ") << c.campo << " " << c.valor);
+            frmFontesPolucAr* e = nullptr;
+            if (alterar) {
+                abrirLista()->cmdAlterar->click();
+                processar();
+                e = entrada();
+            } else {
+                e = comporProcesso();
+            }
+            ASSERT_NE(e, nullptr);
+            sair(e->cmdOk); // the checks owed by the focus are run with the values accepted
+            const QString antes = medidas();
+            auto* t = e->findChild<ui::TextBox*>(QLatin1String(c.campo));
+            ASSERT_NE(t, nullptr);
+            t->setText(QString::fromUtf8(c.valor));
+            e->cmdOk->setEnabled(true);
+            rec.clear();
+            rec.answer(ui::vbOK);
+            e->cmdOk->click();
+            processar();
+            EXPECT_EQ(rec.prompts(), QStringList{QString::fromUtf8(c.mensagem)});
+            EXPECT_EQ(QApplication::focusWidget(), t);
+            EXPECT_EQ(entrada(), e);
+            EXPECT_EQ(medidas(), antes);
+            ui::Forms::unloadAll();
+            processar();
+            ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
+            processar();
+        }
+    }
+}
+
 class ECPTest : public GravacaoTest {
   protected:
     void SetUp() override {

@@ -313,6 +313,51 @@ TEST_F(FormRegistryTest, AFirstShowRunsLoadThenActivateThenGotFocusOnce) {
     }
 }
 
+// Keys typed in the box that has the focus as a window shows, and a Tab, all before its first
+// Activate (which the event loop runs later): the box left owes its check past the Activate. It
+// runs before any other at a button's press, and at the next move of the focus; its refusal puts
+// the focus back in that box.
+TEST_F(FormRegistryTest, AFieldTypedInAndLeftBeforeTheFirstActivateStillOwesItsCheck) {
+    for (const bool porBotao : {true, false}) {
+        SCOPED_TRACE(porBotao ? "a button's press" : "a move of the focus");
+        ui::Forms::get("frmFrame");
+        testsupport::processEvents();
+        gEvents.clear();
+        auto* w = static_cast<Fields*>(ui::Forms::get("frmTabFields"));
+        auto* ok = new ui::CommandButton(w, "cmdOk", "Ok");
+        ok->setGeometry(10, 90, 80, 24);
+        ui::FocusGuard::instance().setValidate(w->first, [w] {
+            gEvents << "check " + w->first->text();
+            return w->first->text() != "0";
+        });
+        w->Show();
+        QApplication::setActiveWindow(ui::Forms::get("frmFrame"));
+        ASSERT_TRUE(w->first->hasFocus());
+        ASSERT_TRUE(ui::Forms::activationPending());
+        QTest::keyClick(w->first, Qt::Key_0);
+        QTest::keyClick(w->first, Qt::Key_Tab);
+        ASSERT_TRUE(w->second->hasFocus());
+        ASSERT_TRUE(ui::Forms::activationPending()) << "the keys came after the Activate";
+        ASSERT_EQ(w->first->text(), "0");
+        testsupport::processEvents();
+        ASSERT_EQ(gEvents.filter("check ").size(), 0) << gEvents.join(", ").toStdString();
+
+        if (porBotao)
+            EXPECT_FALSE(ui::runPendingValidation(ok));
+        else
+            ok->setFocus();
+        EXPECT_EQ(gEvents.filter("check "), QStringList{"check 0"}) << gEvents.join(", ").toStdString();
+        EXPECT_TRUE(w->first->hasFocus());
+        // Put right, the box lets the focus go.
+        w->first->setText("5");
+        ok->setFocus();
+        EXPECT_TRUE(ok->hasFocus());
+        EXPECT_EQ(gEvents.filter("check "), (QStringList{"check 0", "check 5"}));
+        ui::Forms::unloadAll();
+        testsupport::processEvents();
+    }
+}
+
 // While a modal window is open the other windows take no click, also when it was on screen
 // before it was shown modal; once it is hidden they take clicks again.
 TEST_F(FormRegistryTest, ModalShowWaitsUntilTheWindowIsHiddenAndBlocksTheOthers) {
