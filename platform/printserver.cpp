@@ -117,7 +117,10 @@ class Connection {
         c_.setDefaultField(http_, HTTP_FIELD_ACCEPT_LANGUAGE, "pt-BR");
     }
     ~Connection() {
-        if (http_) c_.close(http_);
+        if (!http_) return;
+        // The print library's close leaves a default field's copy behind: freed here.
+        c_.setDefaultField(http_, HTTP_FIELD_ACCEPT_LANGUAGE, nullptr);
+        c_.close(http_);
     }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -411,8 +414,10 @@ PrintSubmission submitPdf(const QString& destination, const QByteArray& pdf, con
                 conn.progressed();
             }
             c->deleteIpp(req);
-            // An answer before the whole document (413, say) is the server's, at the HTTP level.
-            response = (sent == HTTP_STATUS_CONTINUE || sent == HTTP_STATUS_OK) && !conn.cancelled()
+            // An answer before the whole document (413, say) is the server's, at the HTTP level:
+            // also when the server closed the connection on the document after that answer (the
+            // write then failed), the answer it sent is read.
+            response = !conn.cancelled() && !conn.timedOut()
                            ? c->getResponse(conn.http(), resource(queue).constData())
                            : nullptr;
             if (!response || c->statusCode(response) > IPP_STATUS_OK_EVENTS_COMPLETE) {
