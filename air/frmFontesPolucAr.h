@@ -262,6 +262,7 @@ class frmFontesPolucAr : public ui::Form {
     static void filtroDecimal(ui::TextBox* caixa, int& KeyAscii);
     // A refused value: its message (critical, "VTQ") and the focus back on the field.
     void recusar(const QString& mensagem, QWidget* foco);
+    bool periodoAceito(const QString& texto, const QString& seZero, int maximo);
     // The fields as whole numbers, read in order; nothing, after refusing the first that is none
     // (on that field, or with no focus move when focarCampo is false).
     std::optional<dao::Params> lerInteiros(std::initializer_list<ui::TextBox*> campos,

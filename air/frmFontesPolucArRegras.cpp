@@ -245,19 +245,23 @@ void frmFontesPolucAr::txtqMatriPrima_LostFocus() {
     });
 }
 
-bool frmFontesPolucAr::txtqPerdoFuncmHora_Validate() {
-    const QString t = txtqPerdoFuncmHora->Text();
+// A period of operation: empty is left to the save's own rules; zero and more than `maximo` are refused.
+bool frmFontesPolucAr::periodoAceito(const QString& t, const QString& seZero, int maximo) {
     if (rt::Trim(t).isEmpty()) return true;
     if (zero(t)) {
-        recusar(QStringLiteral("Número de horas por dia no período de funcionamento não pode ser zero"),
-                nullptr);
+        recusar(seZero, nullptr);
         return false;
     }
-    if (rt::Val(t) > 24) {
+    if (rt::Val(t) > maximo) {
         recusar(kIncorreto, nullptr);
         return false;
     }
     return true;
+}
+
+bool frmFontesPolucAr::txtqPerdoFuncmHora_Validate() {
+    return periodoAceito(txtqPerdoFuncmHora->Text(),
+                         QStringLiteral("Número de horas por dia no período de funcionamento não pode ser zero"), 24);
 }
 
 void frmFontesPolucAr::txtqPerdoFuncmHora_LostFocus() {
@@ -267,18 +271,8 @@ void frmFontesPolucAr::txtqPerdoFuncmHora_LostFocus() {
 }
 
 bool frmFontesPolucAr::txtqPerdoFuncmDia_Validate() {
-    const QString t = txtqPerdoFuncmDia->Text();
-    if (rt::Trim(t).isEmpty()) return true;
-    if (zero(t)) {
-        recusar(QStringLiteral("Número de dias por ano no periodo de funcionamento não pode ser zero"),
-                nullptr);
-        return false;
-    }
-    if (rt::Val(t) > 366) {
-        recusar(kIncorreto, nullptr);
-        return false;
-    }
-    return true;
+    return periodoAceito(txtqPerdoFuncmDia->Text(),
+                         QStringLiteral("Número de dias por ano no periodo de funcionamento não pode ser zero"), 366);
 }
 
 void frmFontesPolucAr::txtqPerdoFuncmDia_LostFocus() {
