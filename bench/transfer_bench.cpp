@@ -15,30 +15,55 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <malloc.h>
+
 namespace {
 
-constexpr int kNmuncp = 900, kNseqnc = 1;
+// A memorial under a registration number the request window takes (municipality 700, sequence
+// 000015 with its check digit).
+constexpr int kNmuncp = 700, kNseqnc = 15;
 constexpr int kItens = 10000;
 
-// Adds the memorial of 10 000 raw materials and products to the folder's database.
-void memorialGrande(const QString& pasta) {
+// Adds the memorial of `itens` raw materials and products to the folder's database, each with a
+// description of `descricao` characters.
+void memorialGrande(const QString& pasta, int itens = kItens, int descricao = 0) {
     auto banco = dao::Database::Open(QDir(pasta).filePath(QStringLiteral("VTQ.MDB")));
     testsupport::Memoriais db(banco);
     dao::DBEngine().BeginTrans();
     db.completo(kNmuncp, kNseqnc, QStringLiteral("Grande Indústria S/A"), 1);
     db.exec(QStringLiteral("UPDATE EMPRS SET CCGC = 11222333000181 WHERE NMUNCP = ?"), {kNmuncp});
+    // The sanitary sewage the registration answers.
+    db.exec(QStringLiteral("INSERT INTO AGUA (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NDISPSFINAL) "
+                           "VALUES (?,?,999901,1,81)"),
+            {kNmuncp, kNseqnc});
     db.comoAsJanelas(kNmuncp, kNseqnc);
     db.exec(QStringLiteral("DELETE FROM MATRIPRIMAPRODT WHERE NMUNCP = ?"), {kNmuncp});
     auto ins = banco->Prepare(QStringLiteral(
         "INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, DMATRIPRIMA, "
         "QMATRIPRIMA, CUNIDDMEDDA) VALUES (?,?,?,?,?,?,?,?)"));
-    for (int i = 0; i < kItens; ++i)
+    for (int i = 0; i < itens; ++i)
         ins->Execute({kNmuncp, kNseqnc, QDate(2024, 3, 15), 1 + i / 2,
                       QString(QLatin1Char(i % 2 ? 'P' : 'M')),
-                      QStringLiteral("Item número %1 da lista").arg(i), 1234.5 + i, 1});
+                      QStringLiteral("Item número %1 da lista").arg(i).leftJustified(descricao, QLatin1Char('x')),
+                      1234.5 + i, 1});
     ins.reset();
     dao::DBEngine().CommitTrans();
     banco->Close();
+}
+
+// The memory the process holds now and the most it held since the last reset, in kB.
+qint64 memoria(const char* campo) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& linha : f.readAll().split('\n'))
+        if (linha.startsWith(campo)) return linha.mid(qstrlen(campo)).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// Starts a new measure of the most memory held: the kernel's high-water mark set back to now.
+bool zerarPico() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
 }
 
 // The same rows through the SQLite library alone: one prepared insert per table, one transaction.
@@ -198,3 +223,77 @@ static void BM_ImportMemorial(benchmark::State& state) {
     bench::encerrar();
 }
 BENCHMARK(BM_ImportMemorial)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// "Importar" of a folder of transfer files of nearly 8 MB each (the most one may weigh), one
+// memorial each under its own municipality: the run reads, checks and inserts one file at a time,
+// so the memory it needs is one file's, whatever the folder holds. "pico_MB" is the most memory the
+// process held during the run over what it held before it (the kernel's high-water mark, set back
+// as the run begins); "arquivo_MB" the size of each file.
+static void BM_ImportFolderMemory(benchmark::State& state) {
+    const int arquivos = int(state.range(0));
+    bench::PastaPrograma pasta([](testsupport::Memoriais&) {});
+    bench::Respostas respostas;
+    respostas.simNao = ui::vbYes;
+    const QString base = QDir(pasta.path()).filePath(QStringLiteral("VTQ.MDB"));
+    QTemporaryDir trabalho;
+    const QString vazio = trabalho.filePath(QStringLiteral("vazio.MDB"));
+    QFile::copy(base, vazio);
+
+    // One memorial's file of nearly 8 MB: its rows measured once, then made as many as fit.
+    const auto exportar = [&](int itens) {
+        QFile::remove(base);
+        QFile::copy(vazio, base);
+        memorialGrande(pasta.path(), itens, 90);
+        auto banco = dao::Database::Open(base);
+        QByteArray bytes = transfer::Conteudo_Arquivo(*banco, kNmuncp, kNseqnc);
+        banco->Close();
+        return bytes;
+    };
+    const qint64 mil = exportar(1000).size(), tresMil = exportar(3000).size();
+    const qint64 porItem = (tresMil - mil) / 2000 + 1, fixo = mil - 1000 * porItem;
+    const QByteArray arquivo = exportar(int((transfer::kLimiteArquivo - 128 * 1024 - fixo) / porItem));
+    if (arquivo.size() > transfer::kLimiteArquivo) state.SkipWithError("file too large");
+
+    // The same memorial under other municipalities: each row line's first value is its municipality.
+    QTemporaryDir dir;
+    QStringList nomes;
+    for (int i = 0; i < arquivos; ++i) {
+        QByteArray bytes = arquivo;
+        bytes.replace(QByteArray("\r\n") + QByteArray::number(kNmuncp) + "\xac",
+                      QByteArray("\r\n") + QByteArray::number(kNmuncp + i) + "\xac");
+        const QString nome = QStringLiteral("VTQ_1_5_Grande_%1.TXT").arg(i, 2, 10, QLatin1Char('0'));
+        QFile f(QDir(dir.path()).filePath(nome));
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        nomes << nome;
+    }
+    QFile::remove(base);
+    QFile::copy(vazio, base);
+    const QString copia = trabalho.filePath(QStringLiteral("copia.MDB"));
+    QFile::copy(base, copia);
+
+    registerAllForms();
+    double pico = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(base);
+        QFile::copy(copia, base);
+        auto* dialogo = ui::Forms::get<frmImportacao>(QStringLiteral("frmImportacao"));
+        dialogo->Receber_Pasta(dir.path(), nomes);
+        malloc_trim(0);
+        const qint64 antes = memoria("VmRSS:");
+        if (!zerarPico()) state.SkipWithError("the high-water mark cannot be set back");
+        state.ResumeTiming();
+        dialogo->cmdImprt_Click();
+        state.PauseTiming();
+        pico = std::max(pico, double(memoria("VmHWM:") - antes) / 1024);
+        if (dialogo->txtTotalLidos->Text() != QString::number(arquivos)) state.SkipWithError("not imported");
+        ui::Forms::unload(QStringLiteral("frmImportacao"));
+        state.ResumeTiming();
+    }
+    state.counters["pico_MB"] = pico;
+    state.counters["arquivo_MB"] = double(arquivo.size()) / (1 << 20);
+    state.counters["arquivos"] = arquivos;
+    bench::encerrar();
+}
+BENCHMARK(BM_ImportFolderMemory)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);

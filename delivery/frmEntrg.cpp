@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/filtros.h"
 #include "core/globals.h"
+#include "core/regras_campos.h"
 #include "core/situacao.h"
 #include "core/utilitarios.h"
 #include "delivery/taxa.h"
@@ -427,7 +428,7 @@ bool frmEntrg::txtnDDD_Validate() {
     Trap trap;
     trap([&] {
         const QString t = txtnDDD->Text();
-        if ((t.size() == 2 && rt::Val(t) < 10) || t.size() == 1) {
+        if ((t.size() == 2 && !DDD_Valido(rt::Val(t))) || t.size() == 1) {
             aceito = false;
             ui::MsgBox(QStringLiteral("Preenchimento Incorreto do Nº de DDD "), ui::vbCritical, kTitulo);
         } else if (t.size() == 2) {
@@ -444,7 +445,7 @@ bool frmEntrg::txtntelfn_Validate() {
     Trap trap;
     trap([&] {
         const QString d = Digitos_Telefone();
-        if (!d.isEmpty() && rt::Val(d) <= 999999) {
+        if (!d.isEmpty() && !Telefone_Valido(rt::Val(d))) {
             aceito = false;
             ui::MsgBox(QStringLiteral("Preenchimento Incorreto do Nº do Telefone"), ui::vbCritical, kTitulo);
         } else {

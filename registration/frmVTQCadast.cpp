@@ -4,6 +4,7 @@
 #include "core/conversao.h"
 #include "core/errors.h"
 #include "core/esgoto.h"
+#include "core/regras_campos.h"
 #include "core/filtros.h"
 #include "core/globals.h"
 #include "core/utilitarios.h"
@@ -445,21 +446,31 @@ frmVTQCadast::frmVTQCadast() : ui::Form(QStringLiteral("frmVTQCadast"), /*mdiChi
                                       chkSaznl[0], chkSaznl[1], cmdCancelar})
         guard.registerField(w, {}, alterou);
     guard.setGotFocus(cboOutraDisps, [this] { cboOutraDisps_GotFocus(); });
+    // A field that shows what was loaded is the memorial's own, as the save keeps it: its rule
+    // checks what the user types, so a value stored before the rule (an area code 0 shown "00")
+    // never holds the user in the field nor keeps the window from being left.
+    const auto regra = [this](QLineEdit* c, std::function<bool()> valida) -> ui::FocusGuard::Validate {
+        return [this, c, valida] {
+            const auto it = mCarregados.constFind(c);
+            return (it != mCarregados.cend() && c->text() == *it) || valida();
+        };
+    };
     for (ui::TextBox* t : {txtndddemprs, txtnDDDResps, txtnDDDContt})
-        guard.registerField(t, [this, t] { return ddd_Validate(t); }, alterou);
+        guard.registerField(t, regra(t, [this, t] { return ddd_Validate(t); }), alterou);
     for (ui::MaskEdBox* m : {txtntelfnemprs, txtnfax, txtntelfnResps, txtnTelfnContt})
-        guard.registerField(m, [this, m] { return telefone_Validate(m); }, [this, m] { telefone_LostFocus(m); });
+        guard.registerField(m, regra(m, [this, m] { return telefone_Validate(m); }),
+                            [this, m] { telefone_LostFocus(m); });
     for (ui::TextBox* t : {txtnprodtmes, txtnprodtdia})
-        guard.registerField(t, [this, t] { return contagem_Validate(t); }, alterou);
+        guard.registerField(t, regra(t, [this, t] { return contagem_Validate(t); }), alterou);
     guard.registerField(txtcCnpj, {}, [this] { txtcCnpj_LostFocus(); }, [this] { txtcCnpj_GotFocus(); });
     guard.registerField(txtccep, {}, [this] { txtccep_LostFocus(); });
     guard.registerField(txtdmuncp, {}, [this] { txtdmuncp_LostFocus(); });
     for (ui::TextBox* t : {txtqareaterrn, txtqareaconst, txtqareaarlivre, txtqareaequpm, txtqarealavra, txtvcusto})
-        guard.registerField(t, [this, t] { return area_Validate(t); }, alterou);
+        guard.registerField(t, regra(t, [this, t] { return area_Validate(t); }), alterou);
     for (ui::TextBox* t : {txtqfuncnadmns, txtqfuncnprodt})
-        guard.registerField(t, [this, t] { return funcionarios_Validate(t); }, alterou);
+        guard.registerField(t, regra(t, [this, t] { return funcionarios_Validate(t); }), alterou);
     for (ui::MaskEdBox* m : {mskhInicProdc, mskhFimProdc})
-        guard.registerField(m, [this, m] { return hora_Validate(m); }, alterou);
+        guard.registerField(m, regra(m, [this, m] { return hora_Validate(m); }), alterou);
 }
 
 bool frmVTQCadast::eventFilter(QObject* watched, QEvent* e) {
@@ -1184,8 +1195,9 @@ void frmVTQCadast::cmkOk_Click() {
         Consistir_Dados();
         if (!gValidacaoOk) return;
         // Every field stored that differs from what was loaded is checked again with its own rule,
-        // however the focus left it (a value the file held, such as a stored area code 0 shown
-        // as "00", is the memorial's own and is kept as it is).
+        // however the focus left it (a value stored before the rule, such as an area code 0 shown
+        // as "00", is the memorial's own and is kept as it is, as the field's check on leaving
+        // takes it).
         for (QLineEdit* campo : camposComRegra()) {
             if (!campo->isEnabled() || !campo->isVisibleTo(this) || campo->text() == mCarregados.value(campo))
                 continue;
@@ -1439,7 +1451,7 @@ bool frmVTQCadast::ddd_Validate(ui::TextBox* c) {
         umDigito = QStringLiteral("Preenchimento Incorreto do Nº de DDD do Contato.");
     }
     if (t.size() >= 2) {
-        if (numero(t) < 10) {
+        if (!DDD_Valido(numero(t))) {
             ui::MsgBox(baixo, ui::vbCritical, kTitulo);
             c->setFocus();
             return false;
@@ -1467,7 +1479,7 @@ void alinharTelefone(ui::MaskEdBox* m) {
 bool frmVTQCadast::telefone_Validate(ui::MaskEdBox* m) {
     const QString d = m->ClipText();
     const bool fax = m == txtnfax || m == txtnTelfnContt;
-    if (!d.isEmpty() && numero(d) <= 999999) {
+    if (!d.isEmpty() && !Telefone_Valido(numero(d))) {
         ui::MsgBox(fax ? QStringLiteral("Preenchimento Incorreto do Nº do Fax")
                        : QStringLiteral("Preenchimento Incorreto do Nº do Telefone"),
                    ui::vbCritical, kTitulo);
@@ -1487,11 +1499,11 @@ void frmVTQCadast::telefone_LostFocus(ui::MaskEdBox* m) {
 bool frmVTQCadast::contagem_Validate(ui::TextBox* c) {
     if (vazio(txtdRazaoSocil->Text())) return true;
     const bool meses = c == txtnprodtmes;
-    const double limite = meses ? 12 : 31;
     const std::optional<double> v = Numero_Decimal(c->Text());
     const QString incorreto = meses ? QStringLiteral("Preenchimento Incorreto da Quantidade de Meses Produtivos por Ano")
                                     : QStringLiteral("Preenchimento Incorreto da Quantidade de Dias Produtivos por Mês");
-    if ((!v && !vazio(c->Text())) || v.value_or(0) > limite) {
+    const bool valido = meses ? Meses_Producao_Validos(v.value_or(1)) : Dias_Producao_Validos(v.value_or(1));
+    if ((!v && !vazio(c->Text())) || (v && *v > 0 && !valido)) {
         ui::MsgBox(incorreto, ui::vbCritical, kTitulo);
         c->setFocus();
         return false;
@@ -1560,7 +1572,7 @@ bool frmVTQCadast::area_Validate(ui::TextBox* c) {
 
 bool frmVTQCadast::funcionarios_Validate(ui::TextBox* c) {
     if (vazio(txtdRazaoSocil->Text())) return true;
-    if (numero(c->Text()) > 99999) {
+    if (!Funcionarios_Validos(numero(c->Text()))) {
         ui::MsgBox(c == txtqfuncnadmns
                        ? QStringLiteral("Nº de funcionários do Setor Administrativo Inválido. Deve ser inferior a 100000")
                        : QStringLiteral("Nº de funcionários do Setor Produtivo Inválido. Deve ser inferior a 100000"),

@@ -15,22 +15,6 @@ std::optional<qint64> Numero_Digitado(const QString& texto) {
     return n;
 }
 
-bool Municipio_Valido(qint64 municipio) {
-    return municipio == 100 || (municipio >= 150 && municipio <= 794);
-}
-
-bool Digito_Sequencia_Valido(const QString& sequencia) {
-    const std::optional<qint64> n = Numero_Digitado(sequencia);
-    if (!n || *n == 0 || *n > 999999) return false;
-    const QString seis = QStringLiteral("%1").arg(*n, 6, 10, QLatin1Char('0'));
-    int soma = 0;
-    for (int i = 0; i < 5; ++i)
-        soma += (i + 1) * (seis.at(i).unicode() - '0');
-    int digito = soma % 11;
-    if (digito == 10) digito = 0;
-    return digito == seis.at(5).unicode() - '0';
-}
-
 QString Codigo_Atividade(qint64 ccnae, qint64 nseqnc) {
     return QStringLiteral("%1%2").arg(ccnae, 7, 10, QLatin1Char('0')).arg(nseqnc, 3, 10, QLatin1Char('0'));
 }

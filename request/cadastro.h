@@ -1,6 +1,7 @@
 #pragma once
 // The agency registration number and the activity code of a request.
 #include "core/conversao.h"
+#include "core/regras_campos.h"
 #include "platform/value.h"
 
 #include <QString>
@@ -12,13 +13,9 @@ namespace request {
 // (at most 9 of them); nothing otherwise. An empty box holds no number either.
 std::optional<qint64> Numero_Digitado(const QString& texto);
 
-// Municipality part of a registration number: 100 or 150 to 794.
-bool Municipio_Valido(qint64 municipio);
-
-// Check digit of the sequence part: six digits d1..d6 (a shorter text is read with leading
-// zeros) are valid when (1*d1 + 2*d2 + 3*d3 + 4*d4 + 5*d5) mod 11, 10 counting as 0, equals d6
-// and the sequence is not 0. A text that is not made of digits is never valid.
-bool Digito_Sequencia_Valido(const QString& sequencia);
+// The registration number's rules (core/regras_campos.h), which the import applies too.
+using ::Digito_Sequencia_Valido;
+using ::Municipio_Valido;
 
 // The activity code of a CNAE row: CCNAE in 7 digits followed by NSEQNC in 3 digits.
 QString Codigo_Atividade(qint64 ccnae, qint64 nseqnc);

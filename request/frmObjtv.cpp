@@ -288,8 +288,8 @@ void frmObjtv::Form_Load() {
 
     // The company situations offered after "Não".
     trap([&] {
-        gSql = QStringLiteral("select * from SITCAEMPRS where nsitca=4 or nsitca>=50 and nsitca<60 "
-                              "order by DSITCA COLLATE PTBR");
+        gSql = QStringLiteral("select * from SITCAEMPRS where ") + Condicao_Situacoes_Oferecidas() +
+               QStringLiteral(" order by DSITCA COLLATE PTBR");
         dao::Recordset sit = gBanco->OpenRecordset(gSql);
         while (!sit.EOF_()) {
             cmbProcsIndstN->AddItem(sit.Fields(QStringLiteral("DSITCA")).toString());

@@ -18,6 +18,8 @@
 #include <QMap>
 
 #include <cerrno>
+#include <functional>
+#include <optional>
 
 #include <utility>
 
@@ -223,14 +225,32 @@ int frmImportacao::Executar_Importacao() {
             ui::MsgBox(mensagem, ui::vbCritical, kTitulo);
     };
 
-    // Every file is read and checked before anything changes.
+    // One file at a time: read, checked, and its rows inserted before the next is read, so that
+    // the run holds one file's rows at most. The database is cleared as the first accepted file
+    // is reached: a run that accepts no file changes nothing.
     transfer::Definicoes defs;
-    QList<transfer::ArquivoLido> aceitos;
-    QList<qsizetype> posicoes; // of the accepted files in the list
     try {
         defs = transfer::definicoesImportacao(*banco);
-        for (qsizetype i = 0; i < arquivos.size(); ++i) {
-            const QString& nome = arquivos[i];
+    } catch (...) {
+        const ErrorInfo erro = ErrorInfo::current();
+        ui::setMousePointer(ui::vbDefault);
+        Tratar_Erro(erro);
+        return -1;
+    }
+    std::optional<transfer::Execucao> execucao;
+    frmImportacaoBar* barra = nullptr;
+    QStringList importados; // the CNPJ of each file imported
+    // Ends the run before its end: the run undone whole, the refusals told, then `dizer`.
+    const auto interromper = [&](const std::function<void()>& dizer) {
+        if (execucao) execucao->abandonar();
+        ui::setMousePointer(ui::vbDefault);
+        dizerRecusados();
+        dizer();
+    };
+    for (qsizetype i = 0; i < arquivos.size(); ++i) {
+        const QString& nome = arquivos[i];
+        std::optional<transfer::ArquivoLido> lido;
+        try {
             QByteArray bytes;
             try {
                 // Only an ordinary file of a transfer file's size is read, never waited on: anything
@@ -242,94 +262,88 @@ int frmImportacao::Executar_Importacao() {
                 if (mensagem.isEmpty()) throw;
                 if (falhaDaUnidade(e, pasta)) throw FalhaUnidade{mensagem};
                 recusados.insert(i, mensagem);
-                continue;
             }
-            transfer::ArquivoLido a = transfer::lerArquivo(bytes, defs);
-            if (a.veredito != transfer::ArquivoLido::Aceito) {
-                recusados.insert(i, mensagemLeitura(nome, a));
-                continue;
+            if (!recusados.contains(i)) {
+                transfer::ArquivoLido a = transfer::lerArquivo(bytes, defs);
+                if (a.veredito == transfer::ArquivoLido::Aceito)
+                    lido.emplace(std::move(a));
+                else
+                    recusados.insert(i, mensagemLeitura(nome, a));
             }
-            aceitos.append(std::move(a));
-            posicoes << i;
+        } catch (const FalhaUnidade& f) {
+            // The drive, not the file: nothing of the run is kept.
+            interromper([&f] { ui::MsgBox(f.mensagem, ui::vbCritical, kTitulo); });
+            return -1;
+        } catch (...) {
+            const ErrorInfo erro = ErrorInfo::current();
+            interromper([&erro] { Tratar_Erro(erro); });
+            return -1;
         }
-    } catch (const FalhaUnidade& f) {
-        ui::setMousePointer(ui::vbDefault);
-        dizerRecusados();
-        ui::MsgBox(f.mensagem, ui::vbCritical, kTitulo);
-        return -1;
-    } catch (...) {
-        const ErrorInfo erro = ErrorInfo::current();
-        ui::setMousePointer(ui::vbDefault);
-        dizerRecusados();
-        Tratar_Erro(erro);
-        return -1;
+        if (barra) barra->pBar1->setValue(int(i));
+        if (!lido) continue;
+
+        if (!execucao) {
+            setEnabled(false);
+            barra = ui::Forms::get<frmImportacaoBar>(QStringLiteral("frmImportacaoBar"));
+            barra->pBar1->setMax(int(arquivos.size()));
+            barra->pBar1->setValue(int(i));
+            barra->Show();
+            // The clearing and every file in one transaction: a run that imports no file leaves
+            // the database as it was.
+            try {
+                execucao.emplace(*banco, defs);
+            } catch (...) {
+                const ErrorInfo erro = ErrorInfo::current();
+                execucao.reset();
+                interromper([&erro] { Tratar_Erro(erro); });
+                return -1;
+            }
+            try {
+                execucao->limpar();
+            } catch (...) {
+                const ErrorInfo erro = ErrorInfo::current();
+                execucao.reset();
+                interromper([&erro] { mensagemFalhaBanco(erro); });
+                return 0;
+            }
+        }
+        // Once the database has ended the run, the files left are still read and checked, for
+        // their refusals, but none is imported.
+        if (!execucao->viva()) continue;
+        try {
+            execucao->importar(*lido, [barra](const transfer::ArquivoLido& a, transfer::Insercao& ins) {
+                barra->Importar(a, ins);
+            });
+            importados << lido->ccgc;
+        } catch (...) {
+            // This file alone is undone and the others go on, unless the database ended the
+            // whole run: then nothing of it is kept and the run stops here.
+            const ErrorInfo erro = ErrorInfo::current();
+            if (dao::isWriteRefused(erro.number)) {
+                // The disk, not the file: the run ends here with nothing of it kept, the
+                // database file put back as it was before the user is told.
+                interromper([&erro] { mensagemFalhaBanco(erro); });
+                return 0;
+            }
+            recusados.insert(i, mensagemInsercao(nome, erro));
+        }
     }
-    if (aceitos.isEmpty()) { // nothing to import: the database stays as it was
+    if (!execucao) { // nothing to import: the database stays as it was
         ui::setMousePointer(ui::vbDefault);
         dizerRecusados();
         return 0;
     }
-
-    setEnabled(false);
-    auto* barra = ui::Forms::get<frmImportacaoBar>(QStringLiteral("frmImportacaoBar"));
-    barra->pBar1->setMax(int(aceitos.size()));
-    barra->pBar1->setValue(0);
-    barra->Show();
-
-    QStringList importados; // the CNPJ of each file imported
     try {
-        // The clearing and every file in one transaction: a run that imports no file leaves the
-        // database as it was.
-        transfer::Execucao execucao(*banco, defs);
-        try {
-            execucao.limpar();
-        } catch (...) {
-            const ErrorInfo erro = ErrorInfo::current();
-            ui::setMousePointer(ui::vbDefault);
-            dizerRecusados();
-            mensagemFalhaBanco(erro);
-            return 0;
-        }
-        for (qsizetype i = 0; i < aceitos.size(); ++i) {
-            try {
-                execucao.importar(aceitos[i], [barra](const transfer::ArquivoLido& a,
-                                                      transfer::Insercao& ins) { barra->Importar(a, ins); });
-                importados << aceitos[i].ccgc;
-            } catch (...) {
-                // This file alone is undone and the others go on, unless the database ended the
-                // whole run: then nothing of it is kept and the run stops here.
-                const ErrorInfo erro = ErrorInfo::current();
-                if (dao::isWriteRefused(erro.number)) {
-                    // The disk, not the file: the run ends here with nothing of it kept, the
-                    // database file put back as it was before the user is told.
-                    execucao.abandonar();
-                    ui::setMousePointer(ui::vbDefault);
-                    dizerRecusados();
-                    mensagemFalhaBanco(erro);
-                    return 0;
-                }
-                recusados.insert(posicoes[i], mensagemInsercao(arquivos[posicoes[i]], erro));
-                if (!execucao.viva()) break;
-            }
-        }
-        try {
-            const bool concluida = execucao.concluir();
-            ui::setMousePointer(ui::vbDefault);
-            dizerRecusados();
-            if (!concluida) return 0;
-        } catch (...) {
-            const ErrorInfo erro = ErrorInfo::current();
-            ui::setMousePointer(ui::vbDefault);
-            dizerRecusados();
-            mensagemFalhaBanco(erro);
-            return 0;
-        }
+        const bool concluida = execucao->concluir();
+        ui::setMousePointer(ui::vbDefault);
+        dizerRecusados();
+        if (!concluida) return 0;
     } catch (...) {
         const ErrorInfo erro = ErrorInfo::current();
         ui::setMousePointer(ui::vbDefault);
         dizerRecusados();
-        Tratar_Erro(erro);
-        return -1;
+        mensagemFalhaBanco(erro);
+        return 0;
     }
 
     // Files whose company is in the database now.

@@ -1,6 +1,7 @@
 #include "transfer/importacao.h"
 
 #include "core/cgccpf.h"
+#include "core/regras_campos.h"
 #include "platform/runtime.h"
 #include "platform/system.h"
 #include "transfer/formato.h"
@@ -155,6 +156,15 @@ Definicoes definicoesImportacao(dao::Database& banco) {
         }
     }
 
+    // The company situations the request offers, and 0 for none.
+    QList<Value> situacoes{Value(0)};
+    dao::Recordset sit = banco.OpenRecordset(QStringLiteral("SELECT NSITCA FROM SITCAEMPRS WHERE ") +
+                                                 Condicao_Situacoes_Oferecidas(),
+                                             {}, dao::dbOpenForwardOnly);
+    for (; !sit.EOF_(); sit.MoveNext())
+        situacoes << sit.Fields(0);
+    sit.Close();
+
     // What the windows write in each field.
     for (const Regra& r : regras()) {
         const auto it = defs.find(QLatin1String(r.tabela));
@@ -162,6 +172,7 @@ Definicoes definicoesImportacao(dao::Database& banco) {
         const int campo = posicao(*it, QLatin1String(r.campo));
         if (campo < 0) continue;
         RegraCampo rc{campo, r, {}};
+        if (r.tipo == Regra::Situacao) rc.valores = situacoes;
         if (r.valores)
             for (const QString& v : QString::fromUtf8(r.valores).split(QLatin1Char('|')))
                 if (const auto valor = Valor_Campo_SQL(v, it->fields[campo])) rc.valores << *valor;
@@ -302,9 +313,10 @@ bool segueRegra(const RegraCampo& r, const Value& v, const QDate& data) {
         if (!numerico(v)) return false;
         const double d = numero(v);
         if (r.regra.inteiro && std::floor(d) != d) return false;
-        return d >= r.regra.minimo && d <= r.regra.maximo;
+        return d >= r.regra.minimo && d <= r.regra.maximo && (!r.regra.aceita || r.regra.aceita(d));
     }
     case Regra::Lista:
+    case Regra::Situacao:
         return std::any_of(r.valores.cbegin(), r.valores.cend(),
                            [&](const Value& o) { return mesmoValor(v, o); });
     case Regra::Data:
@@ -344,6 +356,36 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
             for (const RegraCampo& r : t.regras)
                 if (!segueRegra(r, l[r.campo], data)) return Recusa{s.tabela, t.fields[r.campo].name};
         }
+    }
+
+    // The registration number of a memorial that is not a new establishment: the request window
+    // saves none other.
+    const QList<Value>& questionario = *primeira(QStringLiteral("EMPRSQUEST"));
+    const Tabela& quest = *defs.constFind(QStringLiteral("EMPRSQUEST"));
+    const auto resposta = [&](const char* campo) {
+        const int i = posicao(quest, QLatin1String(campo));
+        return i >= 0 && numerico(questionario[i]) ? numero(questionario[i]) : 0.0;
+    };
+    if (resposta("NESTBLNOVO") != 1 && resposta("NEDIFCEXIST") != 2) {
+        if (!Municipio_Valido(qint64(numero(nmuncp)))) return Recusa{empresas.name, QStringLiteral("NMUNCP")};
+        const Value nseqnc = empresa[posicao(empresas, QStringLiteral("NSEQNC"))];
+        if (!Digito_Sequencia_Valido(qint64(numero(nseqnc)))) return Recusa{empresas.name, QStringLiteral("NSEQNC")};
+    }
+
+    // A saved registration (the company named) has its answer on the sanitary sewage: the
+    // discharge 999901 it writes.
+    const int razao = posicao(empresas, QStringLiteral("DRAZAOSOCIL"));
+    if (razao >= 0 && empresa[razao].kind() == Value::Kind::Text &&
+        !QString(empresa[razao].rawText()).remove(QChar(0xA0)).trimmed().isEmpty() &&
+        defs.contains(QStringLiteral("AGUA"))) {
+        const Tabela& agua = *defs.constFind(QStringLiteral("AGUA"));
+        const int processo = posicao(agua, QStringLiteral("NPROCS"));
+        bool temEsgoto = false;
+        for (const Secao& s : a.secoes)
+            if (s.tabela == agua.name)
+                for (const QList<Value>& l : s.linhas)
+                    temEsgoto = temEsgoto || (numerico(l[processo]) && numero(l[processo]) == 999901);
+        if (!temEsgoto) return Recusa{agua.name, QString()};
     }
     return std::nullopt;
 }

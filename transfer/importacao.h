@@ -78,7 +78,7 @@ ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs);
 
 // The most a transfer file may weigh. A memorial's file is some kilobytes, a very large one (some
 // thousand rows) a few hundred; 8 MB leaves a wide margin, and is little enough for the import to
-// hold every file it accepts at once (all are read and checked before any change). A larger file
+// hold one file's rows at once (it reads, checks and inserts one file at a time). A larger file
 // at a transfer file's name is no transfer file.
 inline constexpr qint64 kLimiteArquivo = qint64(8) << 20;
 

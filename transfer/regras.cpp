@@ -1,5 +1,6 @@
 #include "transfer/regras.h"
 
+#include "core/regras_campos.h"
 #include "transfer/formato.h"
 
 #include <QStringList>
@@ -27,14 +28,26 @@ constexpr Regra data(const char* t, const char* c, bool obrigatorio = false) {
 constexpr Regra preenchido(const char* t, const char* c) {
     return {t, c, Regra::Preenchido, 0, 0, false, true};
 }
+// A whole number the window's own rule for the field takes.
+constexpr Regra campo(const char* t, const char* c, bool (*aceita)(double), double maximo,
+                      bool obrigatorio = false) {
+    return {t, c, Regra::Numero, 0, maximo, true, obrigatorio, nullptr, aceita};
+}
+constexpr Regra situacao(const char* t, const char* c) {
+    return {t, c, Regra::Situacao, 0, 0, false, true};
+}
+// The months and days of a memorial whose registration is not saved yet are the request's 0, which
+// the registration shows empty.
+constexpr bool (*kMeses)(double) = [](double v) { return v == 0 || Meses_Producao_Validos(v); };
+constexpr bool (*kDias)(double) = [](double v) { return v == 0 || Dias_Producao_Validos(v); };
 
 const Regra kRegras[] = {
     // Company row: the request window and "Informações Cadastrais".
     inteiro("EMPRS", "NLOGRD", 99999),                // txtnlogrd, 5 digits
     inteiro("EMPRS", "CCEP", 99999999, kObrigatorio), // "#####-###"; the request writes 0
-    inteiro("EMPRS", "NDDD", 99),                     // 2 digits
-    inteiro("EMPRS", "NTELFN", 99999999),             // "####-####"
-    inteiro("EMPRS", "NTELEX", 99999999),             // "####-####"
+    campo("EMPRS", "NDDD", DDD_Valido, 99),             // 2 digits
+    campo("EMPRS", "NTELFN", Telefone_Valido, 99999999), // "####-####"
+    campo("EMPRS", "NTELEX", Telefone_Valido, 99999999), // "####-####"
     inteiro("EMPRS", "CCGC", 99999999999999),         // 14 digits
     inteiro("EMPRS", "NBACIA", kCodigo),
     inteiro("EMPRS", "NUGRHI", kCodigo),
@@ -57,18 +70,17 @@ const Regra kRegras[] = {
     decimal("EMPRSINVNT", "QAREAARLIVRE", 99999999.99, kObrigatorio),
     decimal("EMPRSINVNT", "QAREAEQUPMNOVO", 99999999.99, kObrigatorio),
     decimal("EMPRSINVNT", "QAREALAVRA", 99999999.99, kObrigatorio),
-    // Staff (9 digits), months and days (2 digits): the window bounds them when their box is left
-    // only while the company name is filled, so a count typed before the name is stored whole.
-    inteiro("EMPRSINVNT", "QFUNCNADMNS", 999999999, kObrigatorio),
-    inteiro("EMPRSINVNT", "QFUNCNPRODT", 999999999, kObrigatorio),
-    inteiro("EMPRSINVNT", "NPRODTMES", 99, kObrigatorio),
-    inteiro("EMPRSINVNT", "NPRODTDIA", 99, kObrigatorio),
-    inteiro("EMPRSINVNT", "NDDDRESPN", 99),
-    inteiro("EMPRSINVNT", "NTELFNRESPN", 99999999), // "####-####"
-    inteiro("EMPRSINVNT", "NDDDCONTT", 99),
-    inteiro("EMPRSINVNT", "NTELFNCONTT", 99999999),
+    // Staff, months and days: the save checks them again with the rules of their boxes.
+    campo("EMPRSINVNT", "QFUNCNADMNS", Funcionarios_Validos, 99999, kObrigatorio),
+    campo("EMPRSINVNT", "QFUNCNPRODT", Funcionarios_Validos, 99999, kObrigatorio),
+    campo("EMPRSINVNT", "NPRODTMES", kMeses, 12, kObrigatorio),
+    campo("EMPRSINVNT", "NPRODTDIA", kDias, 31, kObrigatorio),
+    campo("EMPRSINVNT", "NDDDRESPN", DDD_Valido, 99),
+    campo("EMPRSINVNT", "NTELFNRESPN", Telefone_Valido, 99999999), // "####-####"
+    campo("EMPRSINVNT", "NDDDCONTT", DDD_Valido, 99),
+    campo("EMPRSINVNT", "NTELFNCONTT", Telefone_Valido, 99999999),
     decimal("EMPRSINVNT", "VCUSTO", 9999999999.99, kObrigatorio), // below 100000000000
-    inteiro("EMPRSINVNT", "CCLASFKESTRO", kCodigo, kObrigatorio), // the request's situation, 0 when none
+    situacao("EMPRSINVNT", "CCLASFKESTRO"), // the request's situation, 0 when none
 
     // Questionnaire row: the request window; each purpose stores its own number or 0.
     data("EMPRSQUEST", "AINFRM", kObrigatorio), // the chooser finds the row by it
@@ -77,7 +89,7 @@ const Regra kRegras[] = {
     lista("EMPRSQUEST", "NAMPLC", "0|3", kObrigatorio),
     lista("EMPRSQUEST", "NREFRMMODFC", "0|4", kObrigatorio),
     lista("EMPRSQUEST", "NEQUPMNOVO", "0|5", kObrigatorio),
-    inteiro("EMPRSQUEST", "NSITCA", kCodigo, kObrigatorio),
+    situacao("EMPRSQUEST", "NSITCA"),
     preenchido("EMPRSQUEST", "SMICROEPP"),
     preenchido("EMPRSQUEST", "SENDRCALTRD"),
     // Every answer of the questionnaire, yes or no.
@@ -241,8 +253,8 @@ const Regra kRegras[] = {
     // which the file carries as nothing.
     data("ENTRG", "AINFRM"),
     inteiro("ENTRG", "NRG", 9999999999, kObrigatorio), // 10 digits
-    inteiro("ENTRG", "NDDD", 99, kObrigatorio),
-    inteiro("ENTRG", "NTELFN", 99999999, kObrigatorio), // "####-####"
+    campo("ENTRG", "NDDD", DDD_Valido, 99, kObrigatorio),
+    campo("ENTRG", "NTELFN", Telefone_Valido, 99999999, kObrigatorio), // "####-####"
     preenchido("ENTRG", "IANEXO"),
     inteiro("ENTRG", "NQUANT", 9999, kObrigatorio),
 

@@ -20,7 +20,8 @@ struct Regra {
         Numero,    // a number within [minimo, maximo]
         Lista,     // one of the values the window offers (valores, separated by "|")
         Data,      // the date of the memorial: the date part of its company row's ACADST
-        Preenchido // any value but Null
+        Preenchido, // any value but Null
+        Situacao    // a company situation the request offers (core/regras_campos.h), or 0 for none
     };
     const char* tabela;
     const char* campo;
@@ -30,6 +31,8 @@ struct Regra {
     bool inteiro = false;     // Numero: whole numbers only
     bool obrigatorio = false; // never Null
     const char* valores = nullptr;
+    // Numero: the rule of the window's field the value must also keep (core/regras_campos.h).
+    bool (*aceita)(double) = nullptr;
 };
 
 // Every rule, by table and field.

@@ -19,6 +19,8 @@
 #include <QProcess>
 #include <QTimer>
 #include <functional>
+#include <tuple>
+#include <vector>
 #include <limits>
 
 using namespace transfertest;
@@ -104,6 +106,10 @@ void memorialDasJanelas(testsupport::Memoriais& m) {
         "INSERT INTO AGUA (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, QVAZAO, IMETDOVAZAO, NPERDCLANCMDIA, "
         "QDESCT, QDESCTHORA, NDISPSFINAL, QQ710, QEXPNTQ710, QVAZAORECRC, QVAZAOLANCM) "
         "VALUES (?,?,?,101,1,100,'E',0,0,0,81,0,0,20,80)");
+    // The sanitary sewage the registration answers: the public network.
+    linha("INSERT INTO AGUA (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, QVAZAO, IMETDOVAZAO, NPERDCLANCMDIA, "
+          "QDESCT, QDESCTHORA, NDISPSFINAL, QQ710, QEXPNTQ710, QVAZAORECRC, QVAZAOLANCM) "
+          "VALUES (?,?,?,999901,1,2.8,'E',0,0,0,81,0,0,0,2.8)");
     linha("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NPOLNT, IFORMAOBTNC, "
           "QCONCNBRUTA, "
           "ISINALCONCNBRUTA, QEXPNTCONCNBRUTA, CUNIDDMEDDA, QCONCNFINAL, ISINALCONCNFINAL, QEXPNTCONCNFINAL, "
@@ -153,6 +159,14 @@ class Arquivo {
     }
     Arquivo& semLinhas(const QString& tabela) {
         linhas_[tabela].clear();
+        return *this;
+    }
+    // Without the rows of the table whose field holds the value.
+    Arquivo& semLinhas(const QString& tabela, const QString& campo, const QString& valor) {
+        qsizetype i = 0;
+        while (campos_[tabela][i].name != campo)
+            ++i;
+        linhas_[tabela].removeIf([&](const QStringList& l) { return l[i] == valor; });
         return *this;
     }
     QByteArray bytes() const {
@@ -333,6 +347,128 @@ TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheEx
         EXPECT_EQ(QSet<QString>(janelas.cbegin(), janelas.cend()), janelasDoExportado)
             << janelas.join(QStringLiteral(" > ")).toStdString();
         EXPECT_EQ(paginas, paginasDoExportado);
+    }
+}
+
+// The values the windows check when their box is left and again at every save: a file carrying one
+// no window can show and save again is refused by name with the database as it was; the largest
+// and smallest values the windows take are imported.
+TEST_F(ValoresTest, AFileHoldsOnlyValuesTheWindowsCanShowAndSaveAgain) {
+    memorialDasJanelas(*db);
+    const QByteArray exportado = transfer::Conteudo_Arquivo(*menu->mBanco, 350, 1);
+    const auto valor = [](const QString& tabela, const QString& campo) {
+        return QStringLiteral(
+                   "O Arquivo %1 possui um valor que este programa não aceita: tabela %2, campo %3.")
+            .arg(kArquivo, tabela, campo);
+    };
+    // The memorial of an establishment that is not new, under the registration number given.
+    const auto existente = [](const char* municipio, const char* sequencia) {
+        return [=](Arquivo& a) {
+            a.trocar("EMPRSQUEST", "NEDIFCEXIST", "0").trocar("EMPRSQUEST", "NESTBLNOVO", "0");
+            a.trocar(QString(), "NMUNCP", municipio).trocar(QString(), "NSEQNC", sequencia);
+        };
+    };
+    const auto campos = [](std::initializer_list<std::tuple<const char*, const char*, const char*>> lista) {
+        return [trocas = std::vector(lista)](Arquivo& a) {
+            for (const auto& [tabela, campo, v] : trocas)
+                a.trocar(tabela, campo, v);
+        };
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void(Arquivo&)> mudar;
+        QString recusa; // the refusal; none when the file is imported
+    } casos[] = {
+        {"mês 13", campos({{"EMPRSINVNT", "NPRODTMES", "13"}}), valor("EMPRSINVNT", "NPRODTMES")},
+        {"mês 99", campos({{"EMPRSINVNT", "NPRODTMES", "99"}}), valor("EMPRSINVNT", "NPRODTMES")},
+        {"dia 32", campos({{"EMPRSINVNT", "NPRODTDIA", "32"}}), valor("EMPRSINVNT", "NPRODTDIA")},
+        {"dia 99", campos({{"EMPRSINVNT", "NPRODTDIA", "99"}}), valor("EMPRSINVNT", "NPRODTDIA")},
+        {"100000 funcionários administrativos", campos({{"EMPRSINVNT", "QFUNCNADMNS", "100000"}}),
+         valor("EMPRSINVNT", "QFUNCNADMNS")},
+        {"999999999 funcionários na produção", campos({{"EMPRSINVNT", "QFUNCNPRODT", "999999999"}}),
+         valor("EMPRSINVNT", "QFUNCNPRODT")},
+        {"DDD 0 da empresa", campos({{"EMPRS", "NDDD", "0"}}), valor("EMPRS", "NDDD")},
+        {"DDD 0 do responsável", campos({{"EMPRSINVNT", "NDDDRESPN", "0"}}), valor("EMPRSINVNT", "NDDDRESPN")},
+        {"DDD 9 do contato", campos({{"EMPRSINVNT", "NDDDCONTT", "9"}}), valor("EMPRSINVNT", "NDDDCONTT")},
+        {"DDD 9 da entrega", campos({{"ENTRG", "NDDD", "9"}}), valor("ENTRG", "NDDD")},
+        {"telefone 999999 da empresa", campos({{"EMPRS", "NTELFN", "999999"}}), valor("EMPRS", "NTELFN")},
+        {"fax 0 da empresa", campos({{"EMPRS", "NTELEX", "0"}}), valor("EMPRS", "NTELEX")},
+        {"telefone 0 do responsável", campos({{"EMPRSINVNT", "NTELFNRESPN", "0"}}),
+         valor("EMPRSINVNT", "NTELFNRESPN")},
+        {"fax 123456 do contato", campos({{"EMPRSINVNT", "NTELFNCONTT", "123456"}}),
+         valor("EMPRSINVNT", "NTELFNCONTT")},
+        {"telefone 999999 da entrega", campos({{"ENTRG", "NTELFN", "999999"}}), valor("ENTRG", "NTELFN")},
+        {"município 101 de um estabelecimento existente", existente("101", "15"), valor("EMPRS", "NMUNCP")},
+        {"município 149", existente("149", "15"), valor("EMPRS", "NMUNCP")},
+        {"município 795", existente("795", "15"), valor("EMPRS", "NMUNCP")},
+        {"sequência 000016 (dígito errado)", existente("350", "16"), valor("EMPRS", "NSEQNC")},
+        {"sequência 0", existente("350", "0"), valor("EMPRS", "NSEQNC")},
+        {"situação 1, que a solicitação não oferece", campos({{"EMPRSINVNT", "CCLASFKESTRO", "1"}}),
+         valor("EMPRSINVNT", "CCLASFKESTRO")},
+        {"situação 60 no questionário", campos({{"EMPRSQUEST", "NSITCA", "60"}}), valor("EMPRSQUEST", "NSITCA")},
+        {"cadastro sem resposta sobre o esgoto",
+         [](Arquivo& a) { a.semLinhas("AGUA", "NPROCS", "999901"); },
+         QStringLiteral("O Arquivo %1 não possui um registro que este programa exige: tabela AGUA.")
+             .arg(kArquivo)},
+
+        // What the windows take at their edges.
+        {"os máximos das janelas",
+         campos({{"EMPRSINVNT", "NPRODTMES", "12"},
+                 {"EMPRSINVNT", "NPRODTDIA", "31"},
+                 {"EMPRSINVNT", "QFUNCNADMNS", "99999"},
+                 {"EMPRSINVNT", "QFUNCNPRODT", "99999"},
+                 {"EMPRS", "NDDD", "99"},
+                 {"EMPRS", "NTELFN", "99999999"},
+                 {"EMPRS", "NTELEX", "99999999"},
+                 {"EMPRSINVNT", "NDDDRESPN", "99"},
+                 {"EMPRSINVNT", "NTELFNRESPN", "99999999"},
+                 {"EMPRSINVNT", "NDDDCONTT", "99"},
+                 {"EMPRSINVNT", "NTELFNCONTT", "99999999"},
+                 {"ENTRG", "NDDD", "99"},
+                 {"ENTRG", "NTELFN", "99999999"},
+                 {"EMPRSINVNT", "CCLASFKESTRO", "59"},
+                 {"EMPRSQUEST", "NSITCA", "59"}}),
+         {}},
+        {"os mínimos das janelas",
+         campos({{"EMPRSINVNT", "NPRODTMES", "1"},
+                 {"EMPRSINVNT", "NPRODTDIA", "1"},
+                 {"EMPRSINVNT", "QFUNCNADMNS", "0"},
+                 {"EMPRS", "NDDD", "10"},
+                 {"EMPRS", "NTELFN", "1000000"},
+                 {"EMPRS", "NTELEX", "Null"},
+                 {"EMPRSINVNT", "NDDDRESPN", "10"},
+                 {"EMPRSINVNT", "NTELFNRESPN", "1000000"},
+                 {"EMPRSINVNT", "NDDDCONTT", "Null"},
+                 {"EMPRSINVNT", "NTELFNCONTT", "Null"},
+                 {"ENTRG", "NDDD", "10"},
+                 {"ENTRG", "NTELFN", "1000000"},
+                 {"EMPRSINVNT", "CCLASFKESTRO", "4"},
+                 {"EMPRSQUEST", "NSITCA", "4"}}),
+         {}},
+        {"meses e dias 0 de um cadastro ainda não salvo",
+         campos({{"EMPRSINVNT", "NPRODTMES", "0"}, {"EMPRSINVNT", "NPRODTDIA", "0"}}), {}},
+        {"município 100 com a sequência 000020", existente("100", "20"), {}},
+        {"município 150 com a sequência 999993", existente("150", "999993"), {}},
+        {"município 794 com a sequência 000015", existente("794", "15"), {}},
+        {"estabelecimento novo sem número válido", campos({{"", "NMUNCP", "120"}, {"", "NSEQNC", "16"}}), {}},
+    };
+
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Arquivo arquivo(exportado, *menu->mBanco);
+        c.mudar(arquivo);
+        QFile::remove(QDir(pasta.path()).filePath(kArquivo));
+        gravar(pasta.path(), kArquivo, arquivo.bytes());
+        const QMap<QString, QStringList> antes = conteudo(*menu->mBanco);
+        Caixas caixas;
+        importar();
+        const QStringList esperado = c.recusa.isEmpty() ? QStringList{kContinuar, kConcluida}
+                                                        : QStringList{kContinuar, c.recusa, kNenhum};
+        EXPECT_EQ(caixas.textos.join(QStringLiteral(" / ")).toStdString(),
+                  esperado.join(QStringLiteral(" / ")).toStdString());
+        if (!c.recusa.isEmpty()) {
+            EXPECT_TRUE(conteudo(*menu->mBanco) == antes) << "the database changed";
+        }
     }
 }
 
