@@ -40,14 +40,18 @@ constexpr Regra situacao(const char* t, const char* c) {
 // the registration shows empty.
 constexpr bool (*kMeses)(double) = [](double v) { return v == 0 || Meses_Producao_Validos(v); };
 constexpr bool (*kDias)(double) = [](double v) { return v == 0 || Dias_Producao_Validos(v); };
+// The company's area code and telephones of a memorial whose registration is not saved yet are the
+// request's 0, which the registration shows empty.
+constexpr bool (*kDDDEmpresa)(double) = [](double v) { return v == 0 || DDD_Valido(v); };
+constexpr bool (*kTelefoneEmpresa)(double) = [](double v) { return v == 0 || Telefone_Valido(v); };
 
 const Regra kRegras[] = {
     // Company row: the request window and "Informações Cadastrais".
     inteiro("EMPRS", "NLOGRD", 99999),                // txtnlogrd, 5 digits
     inteiro("EMPRS", "CCEP", 99999999, kObrigatorio), // "#####-###"; the request writes 0
-    campo("EMPRS", "NDDD", DDD_Valido, 99),             // 2 digits
-    campo("EMPRS", "NTELFN", Telefone_Valido, 99999999), // "####-####"
-    campo("EMPRS", "NTELEX", Telefone_Valido, 99999999), // "####-####"
+    campo("EMPRS", "NDDD", kDDDEmpresa, 99),             // 2 digits
+    campo("EMPRS", "NTELFN", kTelefoneEmpresa, 99999999), // "####-####"
+    campo("EMPRS", "NTELEX", kTelefoneEmpresa, 99999999), // "####-####"
     inteiro("EMPRS", "CCGC", 99999999999999),         // 14 digits
     inteiro("EMPRS", "NBACIA", kCodigo),
     inteiro("EMPRS", "NUGRHI", kCodigo),

@@ -31,13 +31,15 @@ TEST_F(Regras, TheImportTakesAValueExactlyWhenTheWindowsCheckOfItsBoxDoes) {
         const char* coluna;
         QList<qint64> valores;
     };
-    const QList<qint64> ddd = {0, 1, 9, 10, 11, 99};
-    const QList<qint64> telefone = {0, 1, 999999, 1000000, 1234567, 99999999};
+    // The company's 0 is the request's, shown empty: the import takes it; typed, "0" is refused.
+    const QList<qint64> ddd = {0, 1, 9, 10, 11, 99}, dddEmpresa = {1, 9, 10, 11, 99};
+    const QList<qint64> telefone = {0, 1, 999999, 1000000, 1234567, 99999999},
+                        telefoneEmpresa = {1, 999999, 1000000, 1234567, 99999999};
     const QList<qint64> funcionarios = {0, 1, 99999, 100000, 999999999};
     const Campo campos[] = {
-        {w->txtndddemprs, "EMPRS", "NDDD", ddd},
-        {w->txtntelfnemprs, "EMPRS", "NTELFN", telefone},
-        {w->txtnfax, "EMPRS", "NTELEX", telefone},
+        {w->txtndddemprs, "EMPRS", "NDDD", dddEmpresa},
+        {w->txtntelfnemprs, "EMPRS", "NTELFN", telefoneEmpresa},
+        {w->txtnfax, "EMPRS", "NTELEX", telefoneEmpresa},
         {w->txtnDDDResps, "EMPRSINVNT", "NDDDRESPN", ddd},
         {w->txtntelfnResps, "EMPRSINVNT", "NTELFNRESPN", telefone},
         {w->txtnDDDContt, "EMPRSINVNT", "NDDDCONTT", ddd},

@@ -171,6 +171,12 @@ TEST(TransferFormat, DamagedFilesAreRefused) {
         QMap<QString, QString> valores{{QStringLiteral("NMUNCP"), QStringLiteral("7")},
                                        {QStringLiteral("NSEQNC"), QStringLiteral("1")},
                                        {QStringLiteral("AINFRM"), QStringLiteral("15/03/2024")}};
+        // The request of a new establishment, whose number the request window does not check.
+        if (tabela == QLatin1String("EMPRSQUEST")) valores.insert(QStringLiteral("NESTBLNOVO"), QStringLiteral("1"));
+        // The registration's answer on the sanitary sewage.
+        if (tabela == QLatin1String("AGUA")) valores.insert(QStringLiteral("NPROCS"), QStringLiteral("999901"));
+        for (int i : defs[tabela].obrigatorios)
+            if (!valores.contains(defs[tabela].fields[i].name)) valores.insert(defs[tabela].fields[i].name, QStringLiteral("0"));
         for (const transfer::RegraCampo& r : defs[tabela].regras) {
             const dao::FieldDef& f = defs[tabela].fields[r.campo];
             if (r.regra.obrigatorio && !valores.contains(f.name))
@@ -187,7 +193,8 @@ TEST(TransferFormat, DamagedFilesAreRefused) {
         for (const QString& tabela : transfer::tabelas()) {
             if (!defs.contains(tabela)) continue;
             t += QLatin1Char('[') + tabela + QStringLiteral("]\r\n");
-            if (tabela == QLatin1String("EMPRSINVNT") || tabela == QLatin1String("EMPRSQUEST"))
+            if (tabela == QLatin1String("EMPRSINVNT") || tabela == QLatin1String("EMPRSQUEST") ||
+                tabela == QLatin1String("AGUA"))
                 t += mestre(tabela);
             for (const auto& [de, l] : linhas)
                 if (de == tabela) t += l;

@@ -237,6 +237,7 @@ TEST_F(ImportacaoTest, NoOrAFolderOfDamagedFilesChangesNothing) {
 TEST_F(ImportacaoTest, FilesTheInsertsWouldRefuseAreRefusedByNameAndBothMemorialsStayByteForByte) {
     memorialCompleto(*db, 1, 1);
     db->completo(2, 2, QStringLiteral("Segunda Ltda"));
+    comoAsJanelasNaImportacao(*db, 2, 2);
     const QByteArray primeiro = transfer::Conteudo_Arquivo(*menu->mBanco, 1, 1);
     const QByteArray segundo = transfer::Conteudo_Arquivo(*menu->mBanco, 2, 2);
 
@@ -275,6 +276,7 @@ TEST_F(ImportacaoTest, FilesTheInsertsWouldRefuseAreRefusedByNameAndBothMemorial
 TEST_F(ImportacaoTest, WhenTheDatabaseRefusesEveryFileTheClearingIsUndoneToo) {
     memorialCompleto(*db, 1, 1);
     db->completo(2, 2, QStringLiteral("Segunda Ltda"));
+    comoAsJanelasNaImportacao(*db, 2, 2);
     exportar(1, 1, QStringLiteral("VTQ_1_5_A_11.TXT"));
     // A rule of the database that the file check does not know: every delivery row is refused.
     db->exec("CREATE TRIGGER sem_entrega BEFORE INSERT ON ENTRG BEGIN SELECT RAISE(ABORT, 'recusada'); END",
@@ -338,6 +340,7 @@ TEST_F(ImportacaoTest, TheBoxOfARefusedFileLetsAnotherProgramSave) {
 TEST_F(ImportacaoTest, WhenTheDatabaseEndsTheRunTheDatabaseStaysAsItWas) {
     memorialCompleto(*db, 1, 1);
     db->completo(2, 2, QStringLiteral("Segunda Ltda"));
+    comoAsJanelasNaImportacao(*db, 2, 2);
     db->comoAsJanelas(2, 2);
     db->exec("UPDATE EMPRS SET CCGC = ? WHERE NMUNCP = 2", {kCnpj});
     exportar(1, 1, QStringLiteral("VTQ_1_5_A_11.TXT"));
@@ -515,6 +518,7 @@ TEST(ImportacaoExecucao, TheConnectionEnforcesMasterRowsAgainHoweverTheRunEnds) 
 TEST_F(ImportacaoTest, AGoodFileAndACutOneImportTheGoodOneAndNameTheOther) {
     memorialCompleto(*db, 1, 1);
     db->completo(2, 2, QStringLiteral("Segunda Ltda"));
+    comoAsJanelasNaImportacao(*db, 2, 2);
     db->exec("UPDATE EMPRS SET CCGC = ? WHERE NMUNCP = 2", {kCnpj});
     exportar(1, 1, QStringLiteral("VTQ_1_5_A_11.TXT"));
     const QByteArray segundo = transfer::Conteudo_Arquivo(*menu->mBanco, 2, 2);
@@ -848,6 +852,7 @@ TEST(ImportacaoDanificada, EveryDamagedFileIsRefusedWithNothingChangedOrImported
            {QTime(7, 30), QTime(17, 45, 10), Value::currency(1500.25)});
     m.exec("UPDATE RESDU SET KRESDUORIGN=? WHERE NMUNCP=1", {QStringLiteral("primeira\r\nsegunda")});
     m.comoAsJanelas(1, 1);
+    comoAsJanelasNaImportacao(m, 1, 1);
     const QByteArray original = transfer::Conteudo_Arquivo(*b.db, 1, 1);
     const QString caminho = b.db->path();
     const transfer::Definicoes defs = transfer::definicoesImportacao(*b.db);
