@@ -1,6 +1,7 @@
 // The registration window driven with keys typed on the X server's keyboard, under the window
 // manager: a company name still the new memorial's placeholder left without typing changes
-// nothing, and OK checks again a field whose rule did not run when it was left.
+// nothing, OK checks again a field whose rule did not run when it was left, and a value stored
+// before its rule lets the user walk on.
 #include "tests/display/tela.h"
 #include "tests/registration/cadastro_fixture.h"
 
@@ -114,6 +115,30 @@ TEST_F(CadastroComTeclado, OkChecksAgainAFieldLeftWhileItsRuleCouldNotHold) {
     EXPECT_EQ(ler("SELECT NPRODTMES FROM EMPRSINVNT WHERE NMUNCP=350 AND NSEQNC=3").toLongLong(), 12);
     EXPECT_EQ(ler("SELECT DRAZAOSOCIL FROM EMPRS WHERE NMUNCP=350 AND NSEQNC=3").toString(),
               QStringLiteral("BETA LTDA"));
+}
+
+// A responsible's area code stored as 0 (shown "00", which its rule refuses when typed): the user
+// clicks it, leaves it with Tab, clicks it again and clicks "Continuar"; no message holds the
+// focus, and the window goes on to the next one.
+TEST_F(CadastroComTeclado, AStoredValueItsRuleRefusesNeitherHoldsTheFocusNorKeepsTheWindowOpen) {
+    registrado(350, 3); // its responsible's area code is 0
+    frmVTQCadast* w = abrirNaTela(350, 3, QStringLiteral("Alterar"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->txtnDDDResps->Text(), QStringLiteral("00"));
+    tela::TecladoDoServidor teclado;
+
+    tela::clicar(w->txtnDDDResps);
+    ASSERT_EQ(tela::focado(), QStringLiteral("txtnDDDResps"));
+    tela::tecla(frame, Qt::Key_Tab);
+    EXPECT_EQ(tela::focado(), QStringLiteral("txtntelfnResps"));
+    tela::clicar(w->txtnDDDResps);
+    EXPECT_EQ(tela::focado(), QStringLiteral("txtnDDDResps"));
+    ASSERT_TRUE(w->cmdfechar->isEnabled());
+    tela::clicar(w->cmdfechar);
+    (void)QTest::qWaitFor([&] { return janela() == nullptr; }, 5000);
+    EXPECT_EQ(janela(), nullptr) << "the window is still open, the focus in " << tela::focado().toStdString();
+    EXPECT_NE(ui::Forms::loaded(QStringLiteral("frmMateriaPrimaConsl")), nullptr);
+    EXPECT_EQ(rec.prompts(), QStringList());
 }
 
 } // namespace
