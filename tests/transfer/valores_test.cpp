@@ -3,6 +3,7 @@
 // every page as the exported memorial does.
 #include "core/globals.h"
 #include "menu/frmVTQ.h"
+#include "request/frmObjtv.h"
 #include "platform/controls.h"
 #include "platform/filelists.h"
 #include "platform/printer.h"
@@ -475,6 +476,40 @@ TEST_F(ValoresTest, AFileHoldsOnlyValuesTheWindowsCanShowAndSaveAgain) {
             EXPECT_TRUE(conteudo(*menu->mBanco) == antes) << "the database changed";
         }
     }
+}
+
+// The registration number of an establishment that is not new: typed into the request window's
+// boxes, checked as each box is left, and carried by a file, both take or both refuse each one.
+TEST_F(ValoresTest, TheImportTakesARegistrationNumberExactlyWhenTheRequestWindowDoes) {
+    memorialDasJanelas(*db);
+    const QByteArray exportado = transfer::Conteudo_Arquivo(*menu->mBanco, 350, 1);
+    const transfer::Definicoes defs = transfer::definicoesImportacao(*menu->mBanco);
+    gModoMemorial = QStringLiteral("Incluir");
+    gNmuncp = 0;
+    gNseqnc = 0;
+    auto* w = ui::Forms::get<frmObjtv>(QStringLiteral("frmObjtv"));
+    w->Show();
+    QApplication::processEvents();
+    Caixas caixas;
+    for (const char* municipio : {"99", "100", "101", "149", "150", "350", "794", "795"}) {
+        for (const char* sequencia : {"0", "1", "15", "16", "20", "999993", "999994"}) {
+            SCOPED_TRACE(std::string(municipio) + "/" + sequencia);
+            bool municipioRecusado = false, sequenciaRecusada = false;
+            w->txtnMuncp->setText(QString::fromLatin1(municipio));
+            w->txtnMuncp_Validate(municipioRecusado);
+            w->txtnSeqnc->setText(QString::fromLatin1(sequencia));
+            w->txtnSeqnc_Validate(sequenciaRecusada);
+
+            Arquivo arquivo(exportado, *menu->mBanco);
+            arquivo.trocar("EMPRSQUEST", "NEDIFCEXIST", "0").trocar("EMPRSQUEST", "NESTBLNOVO", "0");
+            arquivo.trocar(QString(), "NMUNCP", QString::fromLatin1(municipio));
+            arquivo.trocar(QString(), "NSEQNC", QString::fromLatin1(sequencia));
+            const transfer::ArquivoLido a = transfer::lerArquivo(arquivo.bytes(), defs);
+            EXPECT_EQ(a.veredito == transfer::ArquivoLido::Aceito, !municipioRecusado && !sequenciaRecusada)
+                << a.tabela.toStdString() << " " << a.campo.toStdString();
+        }
+    }
+    ui::Forms::unload(QStringLiteral("frmObjtv"));
 }
 
 } // namespace
