@@ -42,10 +42,10 @@ void memorialGrande(const QString& pasta, int itens = kItens, int descricao = 0)
         "INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, DMATRIPRIMA, "
         "QMATRIPRIMA, CUNIDDMEDDA) VALUES (?,?,?,?,?,?,?,?)"));
     for (int i = 0; i < itens; ++i)
-        ins->Execute({kNmuncp, kNseqnc, QDate(2024, 3, 15), 1 + i / 2,
-                      QString(QLatin1Char(i % 2 ? 'P' : 'M')),
-                      QStringLiteral("Item número %1 da lista").arg(i).leftJustified(descricao, QLatin1Char('x')),
-                      1234.5 + i, 1});
+        ins->Execute(
+            {kNmuncp, kNseqnc, QDate(2024, 3, 15), 1 + i / 2, QString(QLatin1Char(i % 2 ? 'P' : 'M')),
+             QStringLiteral("Item número %1 da lista").arg(i).leftJustified(descricao, QLatin1Char('x')),
+             1234.5 + i, 1});
     ins.reset();
     dao::DBEngine().CommitTrans();
     banco->Close();
@@ -56,7 +56,8 @@ qint64 memoria(const char* campo) {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& linha : f.readAll().split('\n'))
-        if (linha.startsWith(campo)) return linha.mid(qstrlen(campo)).trimmed().split(' ').value(0).toLongLong();
+        if (linha.startsWith(campo))
+            return linha.mid(qstrlen(campo)).trimmed().split(' ').value(0).toLongLong();
     return -1;
 }
 

@@ -369,7 +369,8 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
     if (resposta("NESTBLNOVO") != 1 && resposta("NEDIFCEXIST") != 2) {
         if (!Municipio_Valido(qint64(numero(nmuncp)))) return Recusa{empresas.name, QStringLiteral("NMUNCP")};
         const Value nseqnc = empresa[posicao(empresas, QStringLiteral("NSEQNC"))];
-        if (!Digito_Sequencia_Valido(qint64(numero(nseqnc)))) return Recusa{empresas.name, QStringLiteral("NSEQNC")};
+        if (!Digito_Sequencia_Valido(qint64(numero(nseqnc))))
+            return Recusa{empresas.name, QStringLiteral("NSEQNC")};
     }
 
     // A saved registration (the company named) has its answer on the sanitary sewage: the

@@ -47,12 +47,12 @@ constexpr bool (*kTelefoneEmpresa)(double) = [](double v) { return v == 0 || Tel
 
 const Regra kRegras[] = {
     // Company row: the request window and "Informações Cadastrais".
-    inteiro("EMPRS", "NLOGRD", 99999),                // txtnlogrd, 5 digits
-    inteiro("EMPRS", "CCEP", 99999999, kObrigatorio), // "#####-###"; the request writes 0
-    campo("EMPRS", "NDDD", kDDDEmpresa, 99),             // 2 digits
+    inteiro("EMPRS", "NLOGRD", 99999),                    // txtnlogrd, 5 digits
+    inteiro("EMPRS", "CCEP", 99999999, kObrigatorio),     // "#####-###"; the request writes 0
+    campo("EMPRS", "NDDD", kDDDEmpresa, 99),              // 2 digits
     campo("EMPRS", "NTELFN", kTelefoneEmpresa, 99999999), // "####-####"
     campo("EMPRS", "NTELEX", kTelefoneEmpresa, 99999999), // "####-####"
-    inteiro("EMPRS", "CCGC", 99999999999999),         // 14 digits
+    inteiro("EMPRS", "CCGC", 99999999999999),             // 14 digits
     inteiro("EMPRS", "NBACIA", kCodigo),
     inteiro("EMPRS", "NUGRHI", kCodigo),
     inteiro("EMPRS", "CIBGE", 9999999999, kObrigatorio),    // activity (7 digits) and sub-code (3)
@@ -84,7 +84,7 @@ const Regra kRegras[] = {
     campo("EMPRSINVNT", "NDDDCONTT", DDD_Valido, 99),
     campo("EMPRSINVNT", "NTELFNCONTT", Telefone_Valido, 99999999),
     decimal("EMPRSINVNT", "VCUSTO", 9999999999.99, kObrigatorio), // below 100000000000
-    situacao("EMPRSINVNT", "CCLASFKESTRO"), // the request's situation, 0 when none
+    situacao("EMPRSINVNT", "CCLASFKESTRO"),                       // the request's situation, 0 when none
 
     // Questionnaire row: the request window; each purpose stores its own number or 0.
     data("EMPRSQUEST", "AINFRM", kObrigatorio), // the chooser finds the row by it

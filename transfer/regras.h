@@ -17,9 +17,9 @@ inline constexpr double kCodigo = 2147483647;
 
 struct Regra {
     enum Tipo {
-        Numero,    // a number within [minimo, maximo]
-        Lista,     // one of the values the window offers (valores, separated by "|")
-        Data,      // the date of the memorial: the date part of its company row's ACADST
+        Numero,     // a number within [minimo, maximo]
+        Lista,      // one of the values the window offers (valores, separated by "|")
+        Data,       // the date of the memorial: the date part of its company row's ACADST
         Preenchido, // any value but Null
         Situacao    // a company situation the request offers (core/regras_campos.h), or 0 for none
     };

@@ -1,9 +1,9 @@
 // The registration's field rules against the import's: the values a file may carry are those the
 // window's own checks take, and a value already stored that a check refuses leaves the user free
 // to go on.
-#include "tests/registration/cadastro_fixture.h"
 #include "platform/focusguard.h"
 #include "platform/maskedit.h"
+#include "tests/registration/cadastro_fixture.h"
 #include "transfer/exportacao.h"
 #include "transfer/importacao.h"
 
@@ -19,10 +19,13 @@ TEST_F(Regras, TheImportTakesAValueExactlyWhenTheWindowsCheckOfItsBoxDoes) {
     registrado(350, 3);
     exec("UPDATE EMPRSINVNT SET NDDDRESPN=11 WHERE NMUNCP=350");
     // The sewage discharge as the registration's save writes it.
-    exec("UPDATE AGUA SET NPERDCLANCMDIA=0, QDESCT=0, QDESCTHORA=0, QEXPNTQ710=0, QVAZAORECRC=0 WHERE NMUNCP=350");
+    exec("UPDATE AGUA SET NPERDCLANCMDIA=0, QDESCT=0, QDESCTHORA=0, QEXPNTQ710=0, QVAZAORECRC=0 WHERE "
+         "NMUNCP=350");
     const transfer::Definicoes defs = transfer::definicoesImportacao(*gBanco);
-    const transfer::ArquivoLido base = transfer::lerArquivo(transfer::Conteudo_Arquivo(*gBanco, 350, 3), defs);
-    ASSERT_EQ(base.veredito, transfer::ArquivoLido::Aceito) << base.tabela.toStdString() << " " << base.campo.toStdString();
+    const transfer::ArquivoLido base =
+        transfer::lerArquivo(transfer::Conteudo_Arquivo(*gBanco, 350, 3), defs);
+    ASSERT_EQ(base.veredito, transfer::ArquivoLido::Aceito)
+        << base.tabela.toStdString() << " " << base.campo.toStdString();
 
     frmVTQCadast* w = abrir(350, 3, QStringLiteral("Alterar"));
     struct Campo {
@@ -51,8 +54,8 @@ TEST_F(Regras, TheImportTakesAValueExactlyWhenTheWindowsCheckOfItsBoxDoes) {
     };
     for (const Campo& c : campos) {
         const QString antes = c.caixa->text();
-        dao::Recordset rs = gBanco->OpenRecordset(
-            QStringLiteral("SELECT %1 FROM %2 WHERE NMUNCP=350").arg(QLatin1String(c.coluna), QLatin1String(c.tabela)));
+        dao::Recordset rs = gBanco->OpenRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE NMUNCP=350")
+                                                      .arg(QLatin1String(c.coluna), QLatin1String(c.tabela)));
         const Value guardado = rs.Fields(0);
         rs.Close();
         for (qint64 v : c.valores) {
@@ -68,9 +71,11 @@ TEST_F(Regras, TheImportTakesAValueExactlyWhenTheWindowsCheckOfItsBoxDoes) {
             rec.answer(ui::vbOK);
             const bool janela = ui::recheckFields({c.caixa});
             // The import: a file carrying the value stored.
-            exec(QStringLiteral("UPDATE %1 SET %2=? WHERE NMUNCP=350").arg(QLatin1String(c.tabela), QLatin1String(c.coluna)),
+            exec(QStringLiteral("UPDATE %1 SET %2=? WHERE NMUNCP=350")
+                     .arg(QLatin1String(c.tabela), QLatin1String(c.coluna)),
                  {v});
-            const transfer::ArquivoLido a = transfer::lerArquivo(transfer::Conteudo_Arquivo(*gBanco, 350, 3), defs);
+            const transfer::ArquivoLido a =
+                transfer::lerArquivo(transfer::Conteudo_Arquivo(*gBanco, 350, 3), defs);
             const bool importacao = a.veredito == transfer::ArquivoLido::Aceito;
             if (!importacao) {
                 EXPECT_EQ(a.veredito, transfer::ArquivoLido::NaoAceito);
@@ -78,7 +83,8 @@ TEST_F(Regras, TheImportTakesAValueExactlyWhenTheWindowsCheckOfItsBoxDoes) {
             }
             EXPECT_EQ(janela, importacao) << rec.prompts().join(" | ").toStdString();
         }
-        exec(QStringLiteral("UPDATE %1 SET %2=? WHERE NMUNCP=350").arg(QLatin1String(c.tabela), QLatin1String(c.coluna)),
+        exec(QStringLiteral("UPDATE %1 SET %2=? WHERE NMUNCP=350")
+                 .arg(QLatin1String(c.tabela), QLatin1String(c.coluna)),
              {guardado});
         if (auto* m = qobject_cast<ui::MaskEdBox*>(c.caixa)) {
             m->setMask(m->Mask());

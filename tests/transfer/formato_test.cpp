@@ -172,11 +172,14 @@ TEST(TransferFormat, DamagedFilesAreRefused) {
                                        {QStringLiteral("NSEQNC"), QStringLiteral("1")},
                                        {QStringLiteral("AINFRM"), QStringLiteral("15/03/2024")}};
         // The request of a new establishment, whose number the request window does not check.
-        if (tabela == QLatin1String("EMPRSQUEST")) valores.insert(QStringLiteral("NESTBLNOVO"), QStringLiteral("1"));
+        if (tabela == QLatin1String("EMPRSQUEST"))
+            valores.insert(QStringLiteral("NESTBLNOVO"), QStringLiteral("1"));
         // The registration's answer on the sanitary sewage.
-        if (tabela == QLatin1String("AGUA")) valores.insert(QStringLiteral("NPROCS"), QStringLiteral("999901"));
+        if (tabela == QLatin1String("AGUA"))
+            valores.insert(QStringLiteral("NPROCS"), QStringLiteral("999901"));
         for (int i : defs[tabela].obrigatorios)
-            if (!valores.contains(defs[tabela].fields[i].name)) valores.insert(defs[tabela].fields[i].name, QStringLiteral("0"));
+            if (!valores.contains(defs[tabela].fields[i].name))
+                valores.insert(defs[tabela].fields[i].name, QStringLiteral("0"));
         for (const transfer::RegraCampo& r : defs[tabela].regras) {
             const dao::FieldDef& f = defs[tabela].fields[r.campo];
             if (r.regra.obrigatorio && !valores.contains(f.name))

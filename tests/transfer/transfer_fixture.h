@@ -42,11 +42,12 @@ inline constexpr double kCnpjErrado = 11222333000182.0;
 // agency numbers) and the registration's answer on the sanitary sewage (the public network).
 inline void comoAsJanelasNaImportacao(testsupport::Memoriais& db, int n, int s) {
     db.exec("UPDATE EMPRSQUEST SET NESTBLNOVO=1 WHERE NMUNCP=? AND NSEQNC=?", {n, s});
-    db.exec("INSERT INTO AGUA (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, QVAZAO, IMETDOVAZAO, NPERDCLANCMDIA, "
-            "QDESCT, QDESCTHORA, NDISPSFINAL, QQ710, QEXPNTQ710, QVAZAORECRC, QVAZAOLANCM) "
-            "SELECT ?,?,?,999901,1,0.7,'E',0,0,0,81,0,0,0,0.7 WHERE NOT EXISTS "
-            "(SELECT 1 FROM AGUA WHERE NMUNCP=? AND NSEQNC=? AND NPROCS=999901)",
-            {n, s, QDate(2024, 3, 15), n, s});
+    db.exec(
+        "INSERT INTO AGUA (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, QVAZAO, IMETDOVAZAO, NPERDCLANCMDIA, "
+        "QDESCT, QDESCTHORA, NDISPSFINAL, QQ710, QEXPNTQ710, QVAZAORECRC, QVAZAOLANCM) "
+        "SELECT ?,?,?,999901,1,0.7,'E',0,0,0,81,0,0,0,0.7 WHERE NOT EXISTS "
+        "(SELECT 1 FROM AGUA WHERE NMUNCP=? AND NSEQNC=? AND NPROCS=999901)",
+        {n, s, QDate(2024, 3, 15), n, s});
 }
 
 // The fixture memorial: every declared type, a memo of two lines, a Null last field, a date with

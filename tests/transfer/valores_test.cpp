@@ -3,11 +3,11 @@
 // every page as the exported memorial does.
 #include "core/globals.h"
 #include "menu/frmVTQ.h"
-#include "request/frmObjtv.h"
 #include "platform/controls.h"
 #include "platform/filelists.h"
 #include "platform/printer.h"
 #include "printout/frmImpVtq.h"
+#include "request/frmObjtv.h"
 #include "tests/support/events.h"
 #include "tests/support/frame_fixture.h"
 #include "tests/support/menu_fixture.h"
@@ -20,9 +20,9 @@
 #include <QProcess>
 #include <QTimer>
 #include <functional>
+#include <limits>
 #include <tuple>
 #include <vector>
-#include <limits>
 
 using namespace transfertest;
 
@@ -108,9 +108,10 @@ void memorialDasJanelas(testsupport::Memoriais& m) {
         "QDESCT, QDESCTHORA, NDISPSFINAL, QQ710, QEXPNTQ710, QVAZAORECRC, QVAZAOLANCM) "
         "VALUES (?,?,?,101,1,100,'E',0,0,0,81,0,0,20,80)");
     // The sanitary sewage the registration answers: the public network.
-    linha("INSERT INTO AGUA (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, QVAZAO, IMETDOVAZAO, NPERDCLANCMDIA, "
-          "QDESCT, QDESCTHORA, NDISPSFINAL, QQ710, QEXPNTQ710, QVAZAORECRC, QVAZAOLANCM) "
-          "VALUES (?,?,?,999901,1,2.8,'E',0,0,0,81,0,0,0,2.8)");
+    linha(
+        "INSERT INTO AGUA (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, QVAZAO, IMETDOVAZAO, NPERDCLANCMDIA, "
+        "QDESCT, QDESCTHORA, NDISPSFINAL, QQ710, QEXPNTQ710, QVAZAORECRC, QVAZAOLANCM) "
+        "VALUES (?,?,?,999901,1,2.8,'E',0,0,0,81,0,0,0,2.8)");
     linha("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NPOLNT, IFORMAOBTNC, "
           "QCONCNBRUTA, "
           "ISINALCONCNBRUTA, QEXPNTCONCNBRUTA, CUNIDDMEDDA, QCONCNFINAL, ISINALCONCNFINAL, QEXPNTCONCNFINAL, "
@@ -389,7 +390,8 @@ TEST_F(ValoresTest, AFileHoldsOnlyValuesTheWindowsCanShowAndSaveAgain) {
         {"999999999 funcionários na produção", campos({{"EMPRSINVNT", "QFUNCNPRODT", "999999999"}}),
          valor("EMPRSINVNT", "QFUNCNPRODT")},
         {"DDD 9 da empresa", campos({{"EMPRS", "NDDD", "9"}}), valor("EMPRS", "NDDD")},
-        {"DDD 0 do responsável", campos({{"EMPRSINVNT", "NDDDRESPN", "0"}}), valor("EMPRSINVNT", "NDDDRESPN")},
+        {"DDD 0 do responsável", campos({{"EMPRSINVNT", "NDDDRESPN", "0"}}),
+         valor("EMPRSINVNT", "NDDDRESPN")},
         {"DDD 9 do contato", campos({{"EMPRSINVNT", "NDDDCONTT", "9"}}), valor("EMPRSINVNT", "NDDDCONTT")},
         {"DDD 9 da entrega", campos({{"ENTRG", "NDDD", "9"}}), valor("ENTRG", "NDDD")},
         {"telefone 999999 da empresa", campos({{"EMPRS", "NTELFN", "999999"}}), valor("EMPRS", "NTELFN")},
@@ -406,9 +408,9 @@ TEST_F(ValoresTest, AFileHoldsOnlyValuesTheWindowsCanShowAndSaveAgain) {
         {"sequência 0", existente("350", "0"), valor("EMPRS", "NSEQNC")},
         {"situação 1, que a solicitação não oferece", campos({{"EMPRSINVNT", "CCLASFKESTRO", "1"}}),
          valor("EMPRSINVNT", "CCLASFKESTRO")},
-        {"situação 60 no questionário", campos({{"EMPRSQUEST", "NSITCA", "60"}}), valor("EMPRSQUEST", "NSITCA")},
-        {"cadastro sem resposta sobre o esgoto",
-         [](Arquivo& a) { a.semLinhas("AGUA", "NPROCS", "999901"); },
+        {"situação 60 no questionário", campos({{"EMPRSQUEST", "NSITCA", "60"}}),
+         valor("EMPRSQUEST", "NSITCA")},
+        {"cadastro sem resposta sobre o esgoto", [](Arquivo& a) { a.semLinhas("AGUA", "NPROCS", "999901"); },
          QStringLiteral("O Arquivo %1 não possui um registro que este programa exige: tabela AGUA.")
              .arg(kArquivo)},
 
