@@ -96,6 +96,15 @@ const Cups* cups() {
 
 std::atomic<int> gBound{15000};
 
+PrintStepHook& stepHook() {
+    static PrintStepHook hook;
+    return hook;
+}
+
+void step(const PrintStepHook& hook, PrintStep s) {
+    if (hook) hook(s);
+}
+
 // What the user asked of a wait, shared with the thread that asks the server.
 struct Shared {
     std::atomic<bool> cancelled{false};
@@ -222,6 +231,10 @@ template <class Result, class Ask> Result ask(Ask askOnThread, const CancelCheck
 
 } // namespace
 
+void setPrintStepHook(PrintStepHook hook) {
+    stepHook() = std::move(hook);
+}
+
 int printServerBound() {
     return gBound.load();
 }
@@ -336,8 +349,9 @@ PrintSubmission submitPdf(const QString& destination, const QByteArray& pdf, con
     const int bound = printServerBound();
     const QByteArray queue = queueName(destination);
     const QByteArray name = title.toUtf8();
+    const PrintStepHook hook = stepHook();
     return ask<PrintSubmission>(
-        [c, bound, queue, name, pdf](const std::shared_ptr<Shared>& shared) {
+        [c, bound, queue, name, pdf, hook](const std::shared_ptr<Shared>& shared) {
             PrintSubmission s;
             Connection conn(*c, shared, bound);
             if (!conn.http()) return s; // no server takes the connection
@@ -375,11 +389,13 @@ PrintSubmission submitPdf(const QString& destination, const QByteArray& pdf, con
             c->deleteIpp(response);
             if (job <= 0) return failed(nullptr);
             conn.progressed(); // the server answered: its next answer is bounded from now
+            step(hook, PrintStep::JobCreated);
 
             // A job left without its whole document must not print: it is cancelled, on a
             // connection of its own (the first may be spent), bounded as well.
             const auto cancelJob = [&] {
                 auto own = std::make_shared<Shared>();
+                step(hook, PrintStep::CancelSending);
                 Connection again(*c, own, bound);
                 if (!again.http()) return;
                 ipp_t* r = again.request(IPP_OP_CANCEL_JOB);
@@ -414,6 +430,7 @@ PrintSubmission submitPdf(const QString& destination, const QByteArray& pdf, con
                 conn.progressed();
             }
             c->deleteIpp(req);
+            if (sent == HTTP_STATUS_CONTINUE && !conn.cancelled()) step(hook, PrintStep::DocumentSent);
             // An answer before the whole document (413, say) is the server's, at the HTTP level:
             // also when the server closed the connection on the document after that answer (the
             // write then failed), the answer it sent is read.

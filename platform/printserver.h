@@ -67,4 +67,11 @@ struct PrintSubmission {
 PrintSubmission submitPdf(const QString& queue, const QByteArray& pdf, const QString& title,
                           const CancelCheck& cancelled = {});
 
+// The steps of a job's hand-over, for tests: the hook runs on the thread that asks the server,
+// when the server answered the job's creation, once the whole document is sent (before its answer
+// is read), and before the job is cancelled.
+enum class PrintStep { JobCreated, DocumentSent, CancelSending };
+using PrintStepHook = std::function<void(PrintStep)>;
+void setPrintStepHook(PrintStepHook hook);
+
 } // namespace sys
