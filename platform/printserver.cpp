@@ -32,7 +32,7 @@ struct Cups {
     decltype(&::httpSetDefaultField) setDefaultField;
     decltype(&::cupsGetDests2) getDests;
     decltype(&::cupsFreeDests) freeDests;
-    decltype(&::cupsGetNamedDest) getNamedDest;
+    decltype(&::cupsGetDest) getDest;
     decltype(&::cupsAddOption) addOption;
     decltype(&::cupsRemoveOption) removeOption;
     decltype(&::cupsFreeOptions) freeOptions;
@@ -80,7 +80,7 @@ const Cups* cups() {
         get(c.setDefaultField, "httpSetDefaultField");
         get(c.getDests, "cupsGetDests2");
         get(c.freeDests, "cupsFreeDests");
-        get(c.getNamedDest, "cupsGetNamedDest");
+        get(c.getDest, "cupsGetDest");
         get(c.addOption, "cupsAddOption");
         get(c.removeOption, "cupsRemoveOption");
         get(c.freeOptions, "cupsFreeOptions");
@@ -451,15 +451,18 @@ PrintSubmission submitPdf(const QString& destination, const QByteArray& pdf, con
             };
 
             // The destination's options as the user set them (lpoptions, the instance's own), as
-            // the print commands pass them, and the paper the pages were laid out on.
+            // the print commands pass them, and the paper the pages were laid out on. (The list of
+            // destinations, as listPrinters asks it: a named destination's own lookup falls back on
+            // waits of its own, unbounded here.)
             int numOptions = 0;
             cups_option_t* options = nullptr;
-            if (cups_dest_t* dest = c->getNamedDest(conn.http(), queue.constData(),
-                                                    instance.isEmpty() ? nullptr : instance.constData())) {
+            cups_dest_t* dests = nullptr;
+            const int n = c->getDests(conn.http(), &dests);
+            if (const cups_dest_t* dest = c->getDest(queue.constData(),
+                                                      instance.isEmpty() ? nullptr : instance.constData(), n, dests))
                 for (int i = 0; i < dest->num_options; ++i)
                     numOptions = c->addOption(dest->options[i].name, dest->options[i].value, numOptions, &options);
-                c->freeDests(1, dest);
-            }
+            c->freeDests(n, dests);
             if (!media.isEmpty()) {
                 numOptions = c->removeOption("PageSize", numOptions, &options);
                 numOptions = c->removeOption("PageRegion", numOptions, &options);
