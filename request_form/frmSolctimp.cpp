@@ -40,7 +40,11 @@ class EsperaImpressao : public QWidget {
         botao_ = new ui::CommandButton(this, QStringLiteral("bcancel"), QStringLiteral("Cancelar"));
         ui::setTwipsGeometry(botao_, 1620, 900, 1200, 420);
         QObject::connect(botao_, &ui::CommandButton::Click, this, [this] { Cancelar(); });
-        if (dono) move(dono->geometry().center() - rect().center());
+    }
+    // Centred on the window that prints, as the print manager stands on its window.
+    void Mostrar() {
+        show();
+        if (QWidget* dono = parentWidget()) move(dono->frameGeometry().center() - frameGeometry().center() + pos());
     }
     void Cancelar() {
         if (!botao_->isEnabled()) return;
@@ -210,7 +214,7 @@ void frmSolctimp::Imprimir(int copias) {
         b->setEnabled(false);
     auto* espera = new EsperaImpressao(this, [this] { mCancelado = true; });
     mEspera = espera;
-    espera->show();
+    espera->Mostrar();
     setCancelamento([this] { return mCancelado; });
     for (int i = 0; i < copias && !mCancelado && Imprimir_Copia(); ++i) {
     }
