@@ -83,8 +83,63 @@ QString gonePrinter(const QString& printer) {
     return QStringLiteral("A impressora \"%1\" não existe no servidor de impressão.").arg(printer);
 }
 
+// Whether a job the print server made may still print: its whole document went to the server and
+// the cancel was not taken.
+bool mayStillPrint(const PrintSubmission& s) {
+    return s.job > 0 && s.documentSent && s.cancel != PrintSubmission::Taken;
+}
+
+// What the user is told of a job the print server made and then stopped answering for: the job,
+// whether it may still print (the PDF then offered as a copy) or was cancelled.
+QString silentAfterJob(const QString& printer, const PrintSubmission& s) {
+    QString text = QStringLiteral("A impressora \"%1\" aceitou o trabalho %2, mas o servidor de impressão deixou de "
+                                  "responder%3.")
+                       .arg(printer)
+                       .arg(s.job)
+                       .arg(s.documentSent ? QString() : QStringLiteral(" antes de receber o documento inteiro"));
+    if (mayStillPrint(s)) {
+        text += s.cancel == PrintSubmission::NotTaken
+                    ? QStringLiteral("\n\nO servidor de impressão não cancelou o trabalho: ele pode ainda ser impresso "
+                                     "(ou já ter sido).")
+                    : QStringLiteral("\n\nO cancelamento do trabalho não foi confirmado: ele pode ainda ser impresso "
+                                     "quando o servidor responder.");
+        return text + QStringLiteral(" Deseja salvar uma cópia da impressão num arquivo PDF?");
+    }
+    if (s.cancel == PrintSubmission::Taken)
+        text += QStringLiteral("\n\nO trabalho foi cancelado: nada foi impresso. ");
+    else if (s.cancel == PrintSubmission::Unanswered)
+        text += QStringLiteral("\n\nO trabalho ficou incompleto e será cancelado quando o servidor responder: nada "
+                               "foi impresso. ");
+    else
+        text += QStringLiteral("\n\nO trabalho ficou incompleto: nada foi impresso. ");
+    return text + kSavePdfQuestion;
+}
+
+// What the user is told of a job the user cancelled whose cancel the server did not take.
+QString cancelNotTaken(const QString& printer, const PrintSubmission& s) {
+    if (!s.documentSent)
+        return QStringLiteral("O trabalho %2 da impressora \"%1\" foi interrompido antes de receber o documento "
+                              "inteiro: nada será impresso.%3")
+            .arg(printer)
+            .arg(s.job)
+            .arg(s.cancel == PrintSubmission::Unanswered
+                     ? QStringLiteral(" O servidor de impressão não está respondendo: o trabalho será cancelado "
+                                      "quando ele responder.")
+                     : QString());
+    if (s.cancel == PrintSubmission::NotTaken)
+        return QStringLiteral("Não foi possível cancelar o trabalho %2 da impressora \"%1\": o servidor de "
+                              "impressão não o cancelou. O trabalho pode ainda ser impresso (ou já ter sido).")
+            .arg(printer)
+            .arg(s.job);
+    return QStringLiteral("Não foi possível cancelar o trabalho %2 da impressora \"%1\": o servidor de impressão "
+                          "não está respondendo. O trabalho pode ainda ser impresso quando o servidor responder.")
+        .arg(printer)
+        .arg(s.job);
+}
+
 // What the user is told of a job the print server did not take.
 QString refusal(const QString& printer, const PrintSubmission& s) {
+    if (s.result == PrintSubmission::NoAnswer && s.job > 0) return silentAfterJob(printer, s);
     if (s.result != PrintSubmission::Refused)
         return unreachable(printer) + QStringLiteral("\n\nNada foi impresso. ") + kSavePdfQuestion;
     QString text = QStringLiteral("A impressora \"%1\" recusou a impressão: %2.").arg(printer, s.reason());
@@ -103,16 +158,34 @@ const QString kPrinterSetting = QStringLiteral("Impressao/Impressora");
 
 constexpr char kProvisionalPrefix[] = "vtq-impressao-";
 
-// The process that made a provisional entry, from its name; 0 for any other name.
-pid_t provisionalOwner(const char* name) {
-    const size_t prefix = sizeof(kProvisionalPrefix) - 1;
-    if (std::strncmp(name, kProvisionalPrefix, prefix) != 0) return 0;
-    const char* p = name + prefix;
+// The provisional files beside a PDF the user names (see WholeFile::provisional).
+constexpr char kBesidePrefix[] = ".vtq-";
+
+// The process that made a provisional entry, from its name as the program makes it: the prefix, the
+// process id, "-", six letters or digits and one of the suffixes given; 0 for any other name (a
+// user's file of a similar name).
+pid_t provisionalOwner(const char* name, const char* prefix, std::initializer_list<const char*> suffixes) {
+    const size_t length = std::strlen(prefix);
+    if (std::strncmp(name, prefix, length) != 0) return 0;
+    const char* p = name + length;
     long pid = 0;
     int digits = 0;
     for (; *p >= '0' && *p <= '9' && digits < 10; ++p, ++digits)
         pid = pid * 10 + (*p - '0');
-    return digits > 0 && *p == '-' && pid > 0 && pid <= INT_MAX ? pid_t(pid) : 0;
+    if (digits == 0 || *p != '-' || pid <= 0 || pid > INT_MAX) return 0;
+    ++p;
+    for (int i = 0; i < 6; ++i, ++p)
+        if (!((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9'))) return 0;
+    for (const char* suffix : suffixes)
+        if (std::strcmp(p, suffix) == 0) return pid_t(pid);
+    return 0;
+}
+
+// Whether a provisional entry is to go: made by `only`, or (0) by a process that no longer runs.
+bool sweepable(pid_t owner, pid_t only) {
+    if (owner == 0) return false;
+    if (only != 0) return owner == only;
+    return owner != ::getpid() && ::kill(owner, 0) == -1 && errno == ESRCH;
 }
 
 struct Dirent64 {
@@ -145,10 +218,7 @@ void sweepProvisional(const char* temporary, pid_t only) {
     if (folder < 0) return;
     const uid_t me = ::getuid();
     forEntries(folder, [&](const char* name) {
-        const pid_t owner = provisionalOwner(name);
-        if (owner == 0) return;
-        if (only != 0 ? owner != only : owner == ::getpid() || !(::kill(owner, 0) == -1 && errno == ESRCH))
-            return;
+        if (!sweepable(provisionalOwner(name, kProvisionalPrefix, {"", ".pdf"}), only)) return;
         struct stat st;
         if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_uid != me) return;
         if (!S_ISDIR(st.st_mode)) {
@@ -168,16 +238,42 @@ void sweepProvisional(const char* temporary, pid_t only) {
     ::close(folder);
 }
 
-// The temporary folder the provisional files go to, for the signal handler.
+// Removes the provisional files beside a PDF (WholeFile's) in a folder that are the user's own and
+// were made by `only` (0: by any process that no longer runs); a link is removed, never followed,
+// and nothing else is touched.
+void sweepBeside(const char* where, pid_t only) {
+    const int folder = ::open(where, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    const uid_t me = ::getuid();
+    forEntries(folder, [&](const char* name) {
+        if (!sweepable(provisionalOwner(name, kBesidePrefix, {""}), only)) return;
+        struct stat st;
+        if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_uid == me && !S_ISDIR(st.st_mode))
+            ::unlinkat(folder, name, 0);
+    });
+    ::close(folder);
+}
+
+// The temporary folder the provisional files go to, and the folders of the PDFs printed, for the
+// signal handler.
 char gTemporary[PATH_MAX];
+constexpr int kBesideFolders = 16;
+char gBeside[kBesideFolders][PATH_MAX];
+std::atomic<int> gBesideCount{0};
 constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
 struct sigaction gPreviousActions[std::size(kEndSignals)];
 
 // A signal that ends the program removes its provisional print files first, then ends it as the
 // signal would have.
+void sweepOwnBeside() {
+    const int n = gBesideCount.load();
+    for (int i = 0; i < n; ++i) sweepBeside(gBeside[i], ::getpid());
+}
+
 void onEndSignal(int signal) {
     const int saved = errno;
     sweepProvisional(gTemporary, ::getpid());
+    sweepOwnBeside();
     for (size_t i = 0; i < std::size(kEndSignals); ++i)
         if (kEndSignals[i] == signal) ::sigaction(signal, &gPreviousActions[i], nullptr);
     errno = saved;
@@ -186,6 +282,7 @@ void onEndSignal(int signal) {
 
 void removeOwnProvisional() {
     sweepProvisional(gTemporary, ::getpid());
+    sweepOwnBeside();
 }
 
 // From the first provisional file on, every end of the program removes them.
@@ -210,6 +307,25 @@ void watchProvisional() {
         sigemptyset(&action.sa_mask);
         ::sigaction(kEndSignals[i], &action, &gPreviousActions[i]);
     }
+}
+
+// The folder of a PDF printed: what earlier runs that were killed left there is removed now, and
+// what this run leaves there on its end (a signal, the exit) then.
+void watchBeside(const QString& folder) {
+    watchProvisional();
+    const QByteArray where = QFile::encodeName(folder);
+    sweepBeside(where.constData(), 0);
+    if (where.size() >= PATH_MAX) return;
+    const int n = gBesideCount.load();
+    for (int i = 0; i < n; ++i)
+        if (where == gBeside[i]) return;
+    if (n >= kBesideFolders) return;
+    sigset_t all, previous;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_BLOCK, &all, &previous);
+    std::memcpy(gBeside[n], where.constData(), size_t(where.size()) + 1);
+    gBesideCount.store(n + 1);
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 // A failure to note the printer is told once a run.
@@ -379,12 +495,18 @@ bool finishPrinter(QPrinter& p, const CancelCheck& cancelled) {
         return true;
     }
     const QByteArray pdf = takeProvisional(p, p.outputFileName());
-    const PrintSubmission s = submitPdf(d.queue, pdf, p.docName(), cancelled);
+    // The job names the paper its pages were laid out on.
+    const PrintSubmission s = submitPdf(d.queue, pdf, p.docName(), cancelled, p.pageLayout().pageSize().key());
     if (s.result == PrintSubmission::Accepted) {
         noteLastPrinter(d.queue);
         return true;
     }
-    if (s.result == PrintSubmission::Cancelled) return false;
+    if (s.result == PrintSubmission::Cancelled) {
+        // A job the server made whose cancel it did not take is told: it may still print.
+        if (s.job > 0 && s.cancel != PrintSubmission::Taken)
+            ui::MsgBox(cancelNotTaken(d.queue, s), ui::vbExclamation, QStringLiteral("VTQ"));
+        return false;
+    }
     if (ui::MsgBox(refusal(d.queue, s), ui::vbYesNo + ui::vbExclamation, QStringLiteral("VTQ")) ==
         ui::vbYes) {
         const QString named = askPdf();
@@ -460,7 +582,7 @@ PrinterChoice choosePrinter(const CancelCheck& cancelled) {
         if (!queue.isEmpty()) {
             WaitEnd end;
             choice.printer = printerForQueue(queue, cancelled, &end);
-            if (end == WaitEnd::Cancelled) {
+            if (end == WaitEnd::Cancelled || end == WaitEnd::Interrupted) {
                 choice.outcome = PrinterChoice::Declined;
                 return choice;
             }
@@ -488,7 +610,9 @@ PrinterChoice choosePrinter(const CancelCheck& cancelled) {
     }
     // The PDF is printed into a provisional file beside the file its name stands for, made now,
     // so that a place the PDF cannot be written to is told before anything is printed.
+    watchProvisional();
     const QString provisional = WholeFile(pdf).provisional();
+    watchBeside(QFileInfo(provisional).path());
     choice.printer = pdfPrinter();
     if (!choice.printer) return choice;
     QPrinter& p = *choice.printer;

@@ -7,9 +7,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cups/cups.h>
 #include <dlfcn.h>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace sys {
 
@@ -28,6 +32,11 @@ struct Cups {
     decltype(&::httpSetDefaultField) setDefaultField;
     decltype(&::cupsGetDests2) getDests;
     decltype(&::cupsFreeDests) freeDests;
+    decltype(&::cupsGetDest) getDest;
+    decltype(&::cupsAddOption) addOption;
+    decltype(&::cupsRemoveOption) removeOption;
+    decltype(&::cupsFreeOptions) freeOptions;
+    decltype(&::cupsEncodeOptions2) encodeOptions;
     decltype(&::ippNewRequest) newRequest;
     decltype(&::ippAddString) addString;
     decltype(&::ippAddStrings) addStrings;
@@ -71,6 +80,11 @@ const Cups* cups() {
         get(c.setDefaultField, "httpSetDefaultField");
         get(c.getDests, "cupsGetDests2");
         get(c.freeDests, "cupsFreeDests");
+        get(c.getDest, "cupsGetDest");
+        get(c.addOption, "cupsAddOption");
+        get(c.removeOption, "cupsRemoveOption");
+        get(c.freeOptions, "cupsFreeOptions");
+        get(c.encodeOptions, "cupsEncodeOptions2");
         get(c.newRequest, "ippNewRequest");
         get(c.addString, "ippAddString");
         get(c.addStrings, "ippAddStrings");
@@ -95,6 +109,15 @@ const Cups* cups() {
 }
 
 std::atomic<int> gBound{15000};
+
+PrintStepHook& stepHook() {
+    static PrintStepHook hook;
+    return hook;
+}
+
+void step(const PrintStepHook& hook, PrintStep s) {
+    if (hook) hook(s);
+}
 
 // What the user asked of a wait, shared with the thread that asks the server.
 struct Shared {
@@ -208,19 +231,71 @@ QString queueReason(const Cups& c, Connection& conn, const QByteArray& queue) {
 
 // Asks the server on a thread of its own, the program's events going on meanwhile. The user's
 // cancel is passed on to the thread, which gives up at its next look at it (or ends what it was
-// doing): what came of it is told as it was.
-template <class Result, class Ask> Result ask(Ask askOnThread, const CancelCheck& cancelled) {
+// doing): what came of it is told as it was. Nothing when the program's exit ended the wait first:
+// the thread goes on alone, and what it writes is not read.
+template <class Result, class Ask> std::optional<Result> ask(Ask askOnThread, const CancelCheck& cancelled) {
     auto shared = std::make_shared<Shared>();
     auto result = std::make_shared<Result>();
-    waitOnThread([shared, result, askOnThread] { *result = askOnThread(shared); }, -1,
-                 [&] {
-                     if (cancelled && cancelled()) shared->cancelled = true;
-                     return false;
-                 });
+    const WaitEnd end = waitOnThread([shared, result, askOnThread] { *result = askOnThread(shared); }, -1,
+                                     [&] {
+                                         if (cancelled && cancelled()) shared->cancelled = true;
+                                         return false;
+                                     });
+    if (end != WaitEnd::Done) {
+        shared->cancelled = true;
+        return std::nullopt;
+    }
     return *result;
 }
 
+// How long a cancel stays with a server that does not answer: as long as the server keeps a job
+// waiting for its document (its MultipleOperationTimeout, 15 minutes by default).
+constexpr int kCancelPatience = 15 * 60 * 1000;
+
+// Cancels a job on a connection of its own and waits for the server's answer at most boundMs. The
+// request stays with the server after that, its connection waiting on alone: a server that answers
+// again takes it then, so that a job left without its document is not left pending.
+PrintSubmission::Cancel cancelJob(const Cups& c, const QByteArray& queue, int job, const QByteArray& user,
+                                  int boundMs, const PrintStepHook& hook) {
+    step(hook, PrintStep::CancelSending);
+    struct Answer {
+        std::mutex m;
+        std::condition_variable cv;
+        bool done = false;
+        PrintSubmission::Cancel cancel = PrintSubmission::Unanswered;
+    };
+    auto answer = std::make_shared<Answer>();
+    std::thread([&c, queue, job, user, answer] {
+        PrintSubmission::Cancel cancel = PrintSubmission::Unanswered;
+        {
+            Connection conn(c, std::make_shared<Shared>(), kCancelPatience);
+            if (conn.http()) {
+                ipp_t* r = conn.request(IPP_OP_CANCEL_JOB);
+                c.addString(r, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(queue).constData());
+                c.addInteger(r, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+                c.addString(r, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, user.constData());
+                if (ipp_t* a = c.doRequest(conn.http(), r, resource(queue).constData())) {
+                    cancel = c.statusCode(a) <= IPP_STATUS_OK_EVENTS_COMPLETE ? PrintSubmission::Taken
+                                                                               : PrintSubmission::NotTaken;
+                    c.deleteIpp(a);
+                }
+            }
+        }
+        const std::lock_guard<std::mutex> lock(answer->m);
+        answer->cancel = cancel;
+        answer->done = true;
+        answer->cv.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> lock(answer->m);
+    answer->cv.wait_for(lock, std::chrono::milliseconds(std::max(0, boundMs)), [&] { return answer->done; });
+    return answer->done ? answer->cancel : PrintSubmission::Unanswered;
+}
+
 } // namespace
+
+void setPrintStepHook(PrintStepHook hook) {
+    stepHook() = std::move(hook);
+}
 
 int printServerBound() {
     return gBound.load();
@@ -249,25 +324,32 @@ WaitEnd waitOnThread(std::function<void()> work, int boundMs, const CancelCheck&
     QEventLoop loop;
     QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
     WaitEnd end = WaitEnd::Done;
+    bool ended = false; // the loop was quit here (not by the program's exit)
+    QObject::connect(thread, &QThread::finished, &loop, [&] { ended = true; });
     QTimer look;
     look.setInterval(50);
     const auto started = std::chrono::steady_clock::now();
     QObject::connect(&look, &QTimer::timeout, &loop, [&] {
         if (done->load()) {
+            ended = true;
             loop.quit();
         } else if (cancelled && cancelled()) {
             end = WaitEnd::Cancelled;
+            ended = true;
             loop.quit();
         } else if (boundMs >= 0 &&
                    std::chrono::steady_clock::now() - started >= std::chrono::milliseconds(boundMs)) {
             end = WaitEnd::TimedOut;
+            ended = true;
             loop.quit();
         }
     });
     thread->start();
     look.start();
     if (!done->load()) loop.exec();
-    return done->load() ? WaitEnd::Done : end;
+    if (done->load()) return WaitEnd::Done;
+    // The loop ended by the program's exit (or would not run: the exit was asked already).
+    return ended ? end : WaitEnd::Interrupted;
 }
 
 QString PrintSubmission::reason() const {
@@ -300,7 +382,7 @@ PrinterList listPrinters(const CancelCheck& cancelled) {
     const Cups* c = cups();
     if (!c) return {};
     const int bound = printServerBound();
-    return ask<PrinterList>(
+    const std::optional<PrinterList> answer = ask<PrinterList>(
         [c, bound](const std::shared_ptr<Shared>& shared) {
             PrinterList list;
             Connection conn(*c, shared, bound);
@@ -327,17 +409,24 @@ PrinterList listPrinters(const CancelCheck& cancelled) {
             return list;
         },
         cancelled);
+    if (answer) return *answer;
+    PrinterList interrupted;
+    interrupted.state = PrinterList::Cancelled;
+    return interrupted;
 }
 
 PrintSubmission submitPdf(const QString& destination, const QByteArray& pdf, const QString& title,
-                          const CancelCheck& cancelled) {
+                          const CancelCheck& cancelled, const QString& paper) {
     const Cups* c = cups();
     if (!c) return {};
     const int bound = printServerBound();
     const QByteArray queue = queueName(destination);
+    const QByteArray instance = destination.section(QLatin1Char('/'), 1).toUtf8();
     const QByteArray name = title.toUtf8();
-    return ask<PrintSubmission>(
-        [c, bound, queue, name, pdf](const std::shared_ptr<Shared>& shared) {
+    const QByteArray media = paper.startsWith(QLatin1String("Custom")) ? QByteArray() : paper.toUtf8();
+    const PrintStepHook hook = stepHook();
+    const std::optional<PrintSubmission> answer = ask<PrintSubmission>(
+        [c, bound, queue, instance, name, media, pdf, hook](const std::shared_ptr<Shared>& shared) {
             PrintSubmission s;
             Connection conn(*c, shared, bound);
             if (!conn.http()) return s; // no server takes the connection
@@ -361,6 +450,25 @@ PrintSubmission submitPdf(const QString& destination, const QByteArray& pdf, con
                 return s;
             };
 
+            // The destination's options as the user set them (lpoptions, the instance's own), as
+            // the print commands pass them, and the paper the pages were laid out on. (The list of
+            // destinations, as listPrinters asks it: a named destination's own lookup falls back on
+            // waits of its own, unbounded here.)
+            int numOptions = 0;
+            cups_option_t* options = nullptr;
+            cups_dest_t* dests = nullptr;
+            const int n = c->getDests(conn.http(), &dests);
+            if (const cups_dest_t* dest = c->getDest(queue.constData(),
+                                                      instance.isEmpty() ? nullptr : instance.constData(), n, dests))
+                for (int i = 0; i < dest->num_options; ++i)
+                    numOptions = c->addOption(dest->options[i].name, dest->options[i].value, numOptions, &options);
+            c->freeDests(n, dests);
+            if (!media.isEmpty()) {
+                numOptions = c->removeOption("PageSize", numOptions, &options);
+                numOptions = c->removeOption("PageRegion", numOptions, &options);
+                numOptions = c->addOption("media", media.constData(), numOptions, &options);
+            }
+
             // The job first, then its one document: a queue that refuses jobs answers at once.
             ipp_t* req = conn.request(IPP_OP_CREATE_JOB);
             c->addString(req, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
@@ -368,6 +476,9 @@ PrintSubmission submitPdf(const QString& destination, const QByteArray& pdf, con
             c->addString(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                          user.constData());
             c->addString(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, name.constData());
+            c->encodeOptions(req, numOptions, options, IPP_TAG_OPERATION);
+            c->encodeOptions(req, numOptions, options, IPP_TAG_JOB);
+            c->freeOptions(numOptions, options);
             ipp_t* response = c->doRequest(conn.http(), req, resource(queue).constData());
             if (!response || c->statusCode(response) > IPP_STATUS_OK_EVENTS_COMPLETE) return failed(response);
             ipp_attribute_t* id = c->find(response, "job-id", IPP_TAG_INTEGER);
@@ -375,22 +486,7 @@ PrintSubmission submitPdf(const QString& destination, const QByteArray& pdf, con
             c->deleteIpp(response);
             if (job <= 0) return failed(nullptr);
             conn.progressed(); // the server answered: its next answer is bounded from now
-
-            // A job left without its whole document must not print: it is cancelled, on a
-            // connection of its own (the first may be spent), bounded as well.
-            const auto cancelJob = [&] {
-                auto own = std::make_shared<Shared>();
-                Connection again(*c, own, bound);
-                if (!again.http()) return;
-                ipp_t* r = again.request(IPP_OP_CANCEL_JOB);
-                c->addString(r, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                             printerUri(queue).constData());
-                c->addInteger(r, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
-                c->addString(r, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                             user.constData());
-                if (ipp_t* answer = c->doRequest(again.http(), r, resource(queue).constData()))
-                    c->deleteIpp(answer);
-            };
+            step(hook, PrintStep::JobCreated);
 
             req = conn.request(IPP_OP_SEND_DOCUMENT);
             c->addString(req, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
@@ -407,13 +503,17 @@ PrintSubmission submitPdf(const QString& destination, const QByteArray& pdf, con
             http_status_t sent = c->sendRequest(conn.http(), req, resource(queue).constData(),
                                                 c->length(req) + size_t(pdf.size()));
             constexpr qsizetype kChunk = 64 * 1024;
-            for (qsizetype at = 0; sent == HTTP_STATUS_CONTINUE && at < pdf.size() && !conn.cancelled();
-                 at += kChunk) {
-                sent = c->writeRequestData(conn.http(), pdf.constData() + at,
-                                           size_t(std::min(kChunk, pdf.size() - at)));
+            qsizetype written = 0;
+            while (sent == HTTP_STATUS_CONTINUE && written < pdf.size() && !conn.cancelled()) {
+                const qsizetype n = std::min(kChunk, pdf.size() - written);
+                sent = c->writeRequestData(conn.http(), pdf.constData() + written, size_t(n));
+                if (sent == HTTP_STATUS_CONTINUE) written += n;
                 conn.progressed();
             }
             c->deleteIpp(req);
+            // The whole document went to the server: the job may print, whatever its answer.
+            const bool whole = sent == HTTP_STATUS_CONTINUE && written == pdf.size();
+            if (whole && !conn.cancelled()) step(hook, PrintStep::DocumentSent);
             // An answer before the whole document (413, say) is the server's, at the HTTP level:
             // also when the server closed the connection on the document after that answer (the
             // write then failed), the answer it sent is read.
@@ -421,15 +521,24 @@ PrintSubmission submitPdf(const QString& destination, const QByteArray& pdf, con
                            ? c->getResponse(conn.http(), resource(queue).constData())
                            : nullptr;
             if (!response || c->statusCode(response) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+                // A job given up is cancelled, so that it neither prints nor stays pending.
                 PrintSubmission f = failed(response);
-                cancelJob();
+                f.job = job;
+                f.documentSent = whole;
+                f.cancel = cancelJob(*c, queue, job, user, bound, hook);
                 return f;
             }
             c->deleteIpp(response);
             s.result = PrintSubmission::Accepted;
+            s.job = job;
+            s.documentSent = true;
             return s;
         },
         cancelled);
+    if (answer) return *answer;
+    PrintSubmission interrupted;
+    interrupted.result = PrintSubmission::Cancelled;
+    return interrupted;
 }
 
 } // namespace sys

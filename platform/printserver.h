@@ -19,11 +19,12 @@ int printServerBound();
 void setPrintServerBound(int msecs);
 
 // How a wait on another thread ended.
-enum class WaitEnd { Done, TimedOut, Cancelled };
+enum class WaitEnd { Done, TimedOut, Cancelled, Interrupted };
 // Runs `work` on a thread of its own and waits for it while the program's events go on: Done once
 // it ended; TimedOut when it had not within boundMs (< 0: no bound); Cancelled when `cancelled`
-// turned true first. After TimedOut or Cancelled the work goes on alone and ends by itself: it
-// must own (or share by value) everything it touches.
+// turned true first; Interrupted when the program's exit ended the wait (its event loops told to
+// end) first. Unless Done the work goes on alone and ends by itself: it must own (or share by
+// value) everything it touches, and nothing it writes may be read.
 WaitEnd waitOnThread(std::function<void()> work, int boundMs, const CancelCheck& cancelled = {});
 
 // Whether the print library is loaded (it is on the first question to the server); false where
@@ -56,15 +57,36 @@ struct PrintSubmission {
         Cancelled, // the user cancelled the wait: the job, if made, is cancelled
     } result = NoAnswer;
     int status = 0;      // the server's IPP status (ipp_status_t) of a refusal
+    // The job the server made for it (0: none was made, or its creation was not answered) and
+    // whether its whole document was handed over (it may print though its answer never came).
+    int job = 0;
+    bool documentSent = false;
+    // What came of the program's cancel of that job, once it gave the job up.
+    enum Cancel {
+        NotAsked,   // the job was taken, or none was made
+        Taken,      // the server cancelled it: nothing of it prints
+        NotTaken,   // the server answered that it could not (the job printed, or prints)
+        Unanswered, // no answer in time: the cancel stays with the server, taken when it answers
+    } cancel = NotAsked;
     QString serverText;  // what the server said of it, in its words ("" when it said nothing)
     QString queueReason; // the reason the queue's administrator gave for refusing jobs ("" when none)
     // Why it was not taken, in the user's words ("ela não está aceitando trabalhos").
     QString reason() const;
 };
 
-// Hands a PDF to a queue ("name" or "name/instance") as one job with that title; the job is
-// cancelled if the document cannot be sent whole.
+// Hands a PDF to a queue ("name" or "name/instance") as one job with that title, carrying the
+// destination's options as the user set them (~/.cups/lpoptions, the instance's own) and the paper
+// the pages were laid out on (a page size key, "A4", "Letter"; "" for none). A job made and then
+// given up (no answer in time, the user's cancel, a refused document) is cancelled on a connection
+// of its own, its answer waited for within the bound (see PrintSubmission::cancel).
 PrintSubmission submitPdf(const QString& queue, const QByteArray& pdf, const QString& title,
-                          const CancelCheck& cancelled = {});
+                          const CancelCheck& cancelled = {}, const QString& paper = QString());
+
+// The steps of a job's hand-over, for tests: the hook runs on the thread that asks the server,
+// when the server answered the job's creation, once the whole document is sent (before its answer
+// is read), and before the job is cancelled.
+enum class PrintStep { JobCreated, DocumentSent, CancelSending };
+using PrintStepHook = std::function<void(PrintStep)>;
+void setPrintStepHook(PrintStepHook hook);
 
 } // namespace sys

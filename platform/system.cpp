@@ -799,17 +799,18 @@ Place locate(const QString& path) {
     return place;
 }
 
-// A provisional file's name: the prefix and random letters.
+// A provisional file's name: the prefix, the process's id, "-" and random letters, so that the
+// provisional files of a run that was killed are told from those of a run still going.
 constexpr char kProvisionalPrefix[] = ".vtq-";
 constexpr int kProvisionalLetters = 6;
-constexpr int kProvisionalLength = int(sizeof kProvisionalPrefix - 1) + kProvisionalLetters;
+constexpr int kProvisionalLength = int(sizeof kProvisionalPrefix - 1) + 10 + 1 + kProvisionalLetters;
 
 // Makes an empty provisional file in the folder under a short name, so that a name the system
 // takes is never refused for its length here; returns its open descriptor, its name in `temp`.
 int openProvisional(int folder, const QString& path, QByteArray& temp) {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0;; ++attempt) {
-        temp = kProvisionalPrefix;
+        temp = kProvisionalPrefix + QByteArray::number(qint64(::getpid())) + '-';
         for (int i = 0; i < kProvisionalLetters; ++i)
             temp += kLetters[QRandomGenerator::system()->bounded(int(sizeof kLetters - 1))];
         errno = 0;

@@ -9,6 +9,7 @@
 #include "printout/paginas.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 namespace {
 
@@ -96,7 +97,43 @@ void frmImpVtqGere::web_DocumentComplete() {
 }
 
 void frmImpVtqGere::bcancel_Click() {
+    if (lsair->Caption() == QLatin1String("1")) return;
     lsair->setCaption(QStringLiteral("1"));
+    mCorte = fila->ListCount();
+    // The cancel is seen at once; a wait for the print server ends when its cancel does.
+    Label1->setCaption(QStringLiteral("Cancelando"));
+    lest->setCaption(QStringLiteral("aguarde..."));
+    bcancel->setEnabled(false);
+}
+
+bool frmImpVtqGere::Recomecar() {
+    if (fila->ListCount() <= mCorte) return false;
+    mTrabalho.abort();
+    for (int i = 0; i < mCorte; ++i) {
+        fila->RemoveItem(0);
+        if (fila_pag->ListCount() > 0) fila_pag->RemoveItem(0);
+    }
+    mCorte = 0;
+    mConcluida = false;
+    CNL->setCaption(QStringLiteral("0"));
+    lsair->setCaption(QStringLiteral("0"));
+    Label1->setCaption(QStringLiteral("Imprimindo:"));
+    lest->setCaption(textoRodape(fila_pag->List(0)));
+    bcancel->setEnabled(true);
+    por->setValue(0);
+    tempo_imp->setEnabled(true);
+    return true;
+}
+
+void frmImpVtqGere::Pagina_Ilegivel(int i, const QString& arquivo) {
+    tempo_imp->setEnabled(false);
+    const bool pdf = !mTrabalho.pdfFile().isEmpty();
+    mTrabalho.abort();
+    ui::MsgBox(QStringLiteral("A página \"%1\" não pôde ser lida: o arquivo \"%2\" não existe mais ou não pode ser "
+                              "aberto.\n\nA impressão foi interrompida. Nada foi impresso%3.")
+                   .arg(textoRodape(fila_pag->List(i)), arquivo,
+                        pdf ? QStringLiteral(" nem gravado") : QString()),
+               ui::vbExclamation, QStringLiteral("VTQ"));
 }
 
 void frmImpVtqGere::tempo_imp_Timer() {
@@ -108,7 +145,7 @@ void frmImpVtqGere::tempo_imp_Timer() {
     } fim{mNoTique};
 
     if (lsair->Caption() == QLatin1String("1")) {
-        Unload();
+        if (!Recomecar()) Unload();
         return;
     }
     const int i = CNL->Caption().toInt();
@@ -128,6 +165,7 @@ void frmImpVtqGere::tempo_imp_Timer() {
             }
             mEsperando = false;
         }
+        if (lsair->Caption() == QLatin1String("1") && Recomecar()) return;
         mConcluida = true;
         Unload();
         return;
@@ -144,10 +182,17 @@ void frmImpVtqGere::tempo_imp_Timer() {
         mEsperando = false;
     }
     if (!pronto) {
+        if (lsair->Caption() != QLatin1String("1") || !Recomecar()) Unload();
+        return;
+    }
+    // A page file gone (or unreadable) stops the print: nothing of it is printed.
+    if (!QFileInfo(arquivo).isFile() || !QFileInfo(arquivo).isReadable()) {
+        Pagina_Ilegivel(i, arquivo);
         Unload();
         return;
     }
     Trap trap;
+    bool ilegivel = false;
     QString rodape;
     trap([&] {
         eventos();
@@ -161,8 +206,18 @@ void frmImpVtqGere::tempo_imp_Timer() {
     });
     trap([&] {
         const QString texto = rodape.startsWith(QLatin1String("&b")) ? rodape.mid(2) : QString();
-        mTrabalho.printPage(arquivo, texto, printout::Margens_Impressao());
+        try {
+            mTrabalho.printPage(arquivo, texto, printout::Margens_Impressao());
+        } catch (const rt::RuntimeError& e) {
+            if (e.number != 53) throw;
+            ilegivel = true;
+        }
     });
+    if (ilegivel) {
+        Pagina_Ilegivel(i, arquivo);
+        Unload();
+        return;
+    }
     if (trap.stopped()) {
         Unload();
         return;
@@ -179,7 +234,7 @@ void frmImpVtqGere::Form_Unload(int& cancel) {
     if (mEsperando) {
         // Closed while the print server is waited for: that is "Cancelar"; the window goes once
         // the wait has ended.
-        lsair->setCaption(QStringLiteral("1"));
+        bcancel_Click();
         cancel = 1;
         return;
     }

@@ -1,9 +1,11 @@
 #pragma once
 // "Gerenciador de impressão ": prints the queued page files one per tick of its 100 ms timer,
 // each on one sheet with its footer, in one print job per queue, showing the progress; "Cancelar"
-// stops between pages. It unloads itself when the queue is done or cancelled. Only a queue printed
-// to its end is printed: cancelled, stopped by an error or closed, the job is abandoned and nothing
-// of it reaches the printer or a PDF file.
+// stops between pages, or ends a wait for the print server, the window saying it is cancelling
+// meanwhile. It unloads itself when the queue is done or cancelled; pages queued after "Cancelar"
+// are a print of their own, started once the cancelled one ended. Only a queue printed to its end
+// is printed: cancelled, stopped by an error (a page file that cannot be read) or closed, the job
+// is abandoned and nothing of it reaches the printer or a PDF file.
 //
 // The queue is fila (page files) and fila_pag (their footers), always appended in pairs; a
 // footer beginning with "&b" prints the text after it centred below the page.
@@ -47,4 +49,9 @@ class frmImpVtqGere : public ui::Form {
     bool mNoTique = false;
     bool mConcluida = false; // every page of the queue is on the job
     bool mEsperando = false; // the job waits for the print server (its start or its hand-over)
+    int mCorte = 0;          // the pages queued when "Cancelar" was pressed
+    // After "Cancelar": starts the pages queued since as a print of their own; false when none.
+    bool Recomecar();
+    // A page file that cannot be read: told, naming the page and its file; the print stops.
+    void Pagina_Ilegivel(int i, const QString& arquivo);
 };

@@ -94,8 +94,13 @@ void AlvoImagem::Concluir() {
 
 namespace {
 
+std::function<bool()>& cancelamento() {
+    static std::function<bool()> c;
+    return c;
+}
+
 std::unique_ptr<QPrinter> impressoraDoSistema() {
-    sys::PrinterChoice escolha = sys::choosePrinter();
+    sys::PrinterChoice escolha = sys::choosePrinter(cancelamento());
     if (escolha.outcome == sys::PrinterChoice::Declined) throw ImpressaoCancelada();
     if (!escolha.printer) return nullptr;
     std::unique_ptr<QPrinter> impressora = std::move(escolha.printer);
@@ -109,6 +114,10 @@ FabricaImpressora& fabrica() {
 }
 
 } // namespace
+
+void setCancelamento(std::function<bool()> cancelado) {
+    cancelamento() = std::move(cancelado);
+}
 
 FabricaImpressora setFabricaImpressora(FabricaImpressora nova) {
     FabricaImpressora anterior = fabrica();
@@ -163,7 +172,7 @@ void AlvoImpressora::EndDoc() {
         sys::abandonPrinter(*impressora_);
         throw rt::RuntimeError(482, QStringLiteral("Erro de impressora"));
     }
-    sys::finishPrinter(*impressora_);
+    if (!sys::finishPrinter(*impressora_, cancelamento())) throw ImpressaoCancelada();
 }
 
 void AlvoImpressora::Abandonar() {

@@ -101,6 +101,9 @@ struct ImpressaoCancelada {};
 // printer can be had; raises ImpressaoCancelada when the user declined the PDF file. Tests
 // replace it.
 using FabricaImpressora = std::function<std::unique_ptr<QPrinter>()>;
+// What the user's "Cancelar" looks like while a print waits for the print server (its start, its
+// hand-over); a print cancelled so raises ImpressaoCancelada. Empty: none.
+void setCancelamento(std::function<bool()> cancelado);
 FabricaImpressora setFabricaImpressora(FabricaImpressora fabrica);
 std::unique_ptr<QPrinter> Nova_Impressora();
 

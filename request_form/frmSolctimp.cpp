@@ -5,7 +5,9 @@
 #include "platform/printer.h"
 #include "platform/twips.h"
 
+#include <QCloseEvent>
 #include <QPainter>
+#include <QProgressBar>
 
 namespace request_form {
 
@@ -17,6 +19,52 @@ Desenho& desenho() {
     static Desenho d;
     return d;
 }
+
+// The wait of a print, as the print manager shows it: "Imprimindo:" the form, a bar that runs while
+// the print goes on, and "Cancelar", which says it is cancelling at once; closing it is "Cancelar".
+class EsperaImpressao : public QWidget {
+  public:
+    EsperaImpressao(QWidget* dono, std::function<void()> cancelar)
+        : QWidget(dono, Qt::Window | Qt::WindowStaysOnTopHint), cancelar_(std::move(cancelar)) {
+        setObjectName(QStringLiteral("esperaImpressao"));
+        setWindowTitle(QStringLiteral("Gerenciador de impressão "));
+        setFixedSize(ui::twipsToPx(4500), ui::twipsToPx(1500));
+        titulo_ = new ui::Label(this, QStringLiteral("Label1"), QStringLiteral("Imprimindo:"));
+        ui::setTwipsGeometry(titulo_, 120, 120, 1100, 255);
+        texto_ = new ui::Label(this, QStringLiteral("lest"), QStringLiteral("Solicitação de"));
+        ui::setTwipsGeometry(texto_, 1260, 120, 3000, 255);
+        texto_->setFontBold(true);
+        auto* barra = new ui::ProgressBar(this, QStringLiteral("por"));
+        ui::setTwipsGeometry(barra, 120, 480, 4200, 300);
+        barra->QProgressBar::setRange(0, 0); // runs until the print ends
+        botao_ = new ui::CommandButton(this, QStringLiteral("bcancel"), QStringLiteral("Cancelar"));
+        ui::setTwipsGeometry(botao_, 1620, 900, 1200, 420);
+        QObject::connect(botao_, &ui::CommandButton::Click, this, [this] { Cancelar(); });
+    }
+    // Centred on the window that prints, as the print manager stands on its window.
+    void Mostrar() {
+        show();
+        if (QWidget* dono = parentWidget()) move(dono->frameGeometry().center() - frameGeometry().center() + pos());
+    }
+    void Cancelar() {
+        if (!botao_->isEnabled()) return;
+        titulo_->setCaption(QStringLiteral("Cancelando"));
+        texto_->setCaption(QStringLiteral("aguarde..."));
+        botao_->setEnabled(false);
+        cancelar_();
+    }
+
+  protected:
+    void closeEvent(QCloseEvent* e) override {
+        e->ignore(); // goes when the print ends
+        Cancelar();
+    }
+
+  private:
+    std::function<void()> cancelar_;
+    ui::Label *titulo_, *texto_;
+    ui::CommandButton* botao_;
+};
 
 // A copy that could not be printed: the PDF file's failure in the user's words (a PDF its place or
 // its disk refused), else that the form could not be printed.
@@ -118,7 +166,8 @@ void frmSolctimp::Form_Resize() {
 
 void frmSolctimp::Form_Unload(int& cancel) {
     if (mImprimindo) {
-        cancel = 1; // closed once the print ends
+        mFecharPedido = true; // closed once the print ends
+        cancel = 1;
         return;
     }
     Timer1->setEnabled(false);
@@ -159,13 +208,22 @@ bool frmSolctimp::Imprimir_Copia() {
 void frmSolctimp::Imprimir(int copias) {
     if (mImprimindo) return;
     mImprimindo = true;
+    mCancelado = false;
+    mFecharPedido = false;
     for (ui::CommandButton* b : {bimp1, bimp2, cmdfechr})
         b->setEnabled(false);
-    for (int i = 0; i < copias && Imprimir_Copia(); ++i) {
+    auto* espera = new EsperaImpressao(this, [this] { mCancelado = true; });
+    mEspera = espera;
+    espera->Mostrar();
+    setCancelamento([this] { return mCancelado; });
+    for (int i = 0; i < copias && !mCancelado && Imprimir_Copia(); ++i) {
     }
+    setCancelamento({});
+    delete mEspera.data();
     for (ui::CommandButton* b : {bimp1, bimp2, cmdfechr})
         b->setEnabled(true);
     mImprimindo = false;
+    if (mFecharPedido) Unload();
 }
 
 void frmSolctimp::bimp1_Click() {

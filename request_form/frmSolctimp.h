@@ -7,6 +7,7 @@
 #include "request_form/alvo.h"
 
 #include <QImage>
+#include <QPointer>
 #include <functional>
 
 namespace request_form {
@@ -47,7 +48,8 @@ class frmSolctimp : public ui::Form {
     bool Imprimir_Copia();
 
     // Whether a print is under way (the print server may be waited for meanwhile, the window
-    // responsive): its buttons are off and the window stays until it ends.
+    // responsive): its buttons are off, the wait is shown as the print manager shows it, with
+    // "Cancelar", and a close asked meanwhile closes the window once the print ends.
     bool Imprimindo() const { return mImprimindo; }
 
     ImagemFormulario* ImgImp;
@@ -60,6 +62,9 @@ class frmSolctimp : public ui::Form {
     // Prints the copies, one after the other; a copy not printed stops the rest.
     void Imprimir(int copias);
     bool mImprimindo = false;
+    bool mCancelado = false;    // "Cancelar" pressed in the wait
+    bool mFecharPedido = false; // closed while printing
+    QPointer<QWidget> mEspera;  // the wait's window
 };
 
 void registerRequestFormForms();

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -24,7 +25,13 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QThread>
+#include <atomic>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -117,6 +124,95 @@ TEST_F(Impressora, APdfTheDiskCutsIsAnErrorAndLeavesNoFile) {
         EXPECT_EQ(arquivos, limite < 0 ? QStringList{QStringLiteral("saida.pdf")} : QStringList()) << limite;
     }
     EXPECT_EQ(folhas(), 1);
+}
+
+// The provisional PDF printed beside the user's file, the print ended by a signal (SIGTERM as at
+// logout, SIGHUP, SIGINT) or killed (SIGKILL): nothing is left beside the PDF, at once or, for a
+// killed run, at the next print into that folder; the user's own files of similar names stay, and
+// a link is removed, never followed.
+TEST_F(Impressora, NothingOfAPrintEndedBySignalIsLeftBesideThePdf) {
+    const QString um = pagina(QStringLiteral("um.html"), QStringLiteral("<p>Um</p>"));
+    const auto provisorios = [this] {
+        return QDir(dir.path()).entryList({QStringLiteral(".vtq-*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    };
+    for (const int sinal : {SIGTERM, SIGHUP, SIGINT, SIGKILL}) {
+        SCOPED_TRACE(sinal);
+        testsupport::executarEmFilho({}, [&] {
+            sys::HtmlPrintJob job;
+            if (!job.begin()) return QStringLiteral("o trabalho não começou");
+            job.printPage(um, QString(), {});
+            ::raise(sinal);
+            return QStringLiteral("the signal did not end the print");
+        });
+        std::cout << "after signal " << sinal << ": " << provisorios().join(QLatin1Char(' ')).toStdString() << "\n";
+        if (sinal != SIGKILL) {
+            EXPECT_EQ(provisorios(), QStringList());
+        }
+    }
+    // The killed run's file goes at the next print there; the user's files, and what a link names,
+    // stay.
+    const QString alvo = QDir(dir.path()).filePath(QStringLiteral("alvo.txt"));
+    QFile(alvo).open(QIODevice::WriteOnly);
+    pid_t morto = ::fork();
+    if (morto == 0) ::_exit(0);
+    ::waitpid(morto, nullptr, 0);
+    const QString vinculo = QStringLiteral(".vtq-%1-LnkAbc").arg(morto);
+    ASSERT_TRUE(QFile::link(alvo, QDir(dir.path()).filePath(vinculo)));
+    const QStringList doUsuario = {QStringLiteral(".vtq-%1-notas.txt").arg(morto), QStringLiteral(".vtq-notas"),
+                                   QStringLiteral(".vtq-%1-Ab").arg(morto)};
+    for (const QString& n : doUsuario) QFile(QDir(dir.path()).filePath(n)).open(QIODevice::WriteOnly);
+    sys::HtmlPrintJob job;
+    ASSERT_TRUE(job.begin());
+    job.printPage(um, QString(), {});
+    job.end();
+    QStringList esperados = doUsuario;
+    esperados.sort();
+    EXPECT_EQ(provisorios(), esperados);
+    EXPECT_TRUE(QFileInfo::exists(alvo));
+    EXPECT_EQ(folhas(), 1);
+}
+
+// The clean-up of the temporary folder removes only what the program names there, of a process
+// that no longer runs: a user's file of a similar name stays.
+TEST(ImpressaoProvisoria, TheCleanUpRemovesOnlyTheProgramsOwnNames) {
+    QTemporaryDir tmp;
+    const QByteArray antes = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    pid_t morto = ::fork();
+    if (morto == 0) ::_exit(0);
+    ::waitpid(morto, nullptr, 0);
+    const QString p = QStringLiteral("vtq-impressao-%1-").arg(morto);
+    const QStringList doPrograma = {p + QStringLiteral("AbCdEf.pdf"), p + QStringLiteral("GhIjKl")};
+    const QStringList doUsuario = {QStringLiteral("vtq-impressao-2023-relatorio.pdf"), p + QStringLiteral("relatorio.pdf"),
+                                   p + QStringLiteral("AbCdEf.txt"), p + QStringLiteral("AbCdE.pdf"),
+                                   p + QStringLiteral("AbCdEf.pdf.bak")};
+    for (const QString& n : doPrograma + doUsuario) QFile(QDir(tmp.path()).filePath(n)).open(QIODevice::WriteOnly);
+    QDir(tmp.path()).mkdir(p + QStringLiteral("MnOpQr"));
+    sys::removeLeftoverPrintFiles();
+    QStringList esperados = doUsuario;
+    esperados.sort();
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), esperados);
+    antes.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", antes);
+}
+
+// The wait on a thread ended by the program's exit (its event loops told to end) says it did not
+// see the work end (in a child: the exit ends every later wait of the process too).
+TEST(EsperaEmOutraLinha, AWaitCutShortByTheProgramsExitSaysSo) {
+    const QString achado = testsupport::executarEmFilho({}, [] {
+        auto fim = std::make_shared<std::atomic<bool>>(false);
+        QTimer::singleShot(100, [] { QCoreApplication::exit(0); });
+        const sys::WaitEnd e = sys::waitOnThread(
+            [fim] {
+                QThread::msleep(1500);
+                fim->store(true);
+            },
+            -1);
+        const bool terminou = fim->load();
+        while (!fim->load()) QThread::msleep(20);
+        return e == sys::WaitEnd::Done && !terminou ? QStringLiteral("Done, though the work had not ended")
+                                                    : QString();
+    });
+    EXPECT_EQ(achado.toStdString(), "");
 }
 
 TEST_F(Impressora, APageWiderThanTheSheetIsScaledDownEvenlyAndNothingIsCut) {
@@ -311,8 +407,10 @@ TEST(ImpressoraConfigurada, TheEnvironmentNamesItElseThePrinterLastPrintedTo) {
         if (*c.lembrada) sys::rememberPrinter(QString::fromUtf8(c.lembrada));
         EXPECT_EQ(sys::configuredPrinter(), QString::fromUtf8(c.configurada));
     }
-    qputenv("LPDEST", lpdest);
-    qputenv("PRINTER", printer);
+    // Put back as they were: an empty LPDEST left set would name no default printer to the print
+    // library.
+    lpdest.isNull() ? qunsetenv("LPDEST") : qputenv("LPDEST", lpdest);
+    printer.isNull() ? qunsetenv("PRINTER") : qputenv("PRINTER", printer);
     sys::setSettingsFile(QString());
 }
 

@@ -12,6 +12,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <iostream>
 
 using testsupport::ImpressaoTest;
 
@@ -135,6 +136,32 @@ TEST_F(Impressao, APrintAskedForWhilePrintingGoesAfterTheQueuedPages) {
     EXPECT_EQ(gere()->fila_pag->List(1).left(10), QStringLiteral("&b 12 / 12"));
     esperarImpressao();
     EXPECT_EQ(titulos(), QStringList({"Informações Cadastrais 1", "Entrega do VTQ 1"}));
+}
+
+// A page file of the print gone while the window is open (the page being printed, or the last):
+// the print stops with one box naming the page and its file, in Portuguese; no PDF, whole or in
+// part, is left.
+TEST_F(Impressao, APageFileThatCannotBeReadStopsThePrintAndLeavesNothing) {
+    for (const int perdida : {3, 9}) {
+        SCOPED_TRACE(perdida);
+        dozePaginas();
+        frmImpVtq* w = abrir();
+        const QString arquivo = w->ord->List(perdida);
+        ASSERT_TRUE(QFile::remove(arquivo));
+        caixas.clear();
+        caixas.answer(ui::vbOK);
+        w->Command3_Click();
+        esperarImpressao();
+        std::cout << caixas.prompts().join(QLatin1Char('|')).toStdString() << "\n";
+        ASSERT_EQ(caixas.shown().size(), 1);
+        EXPECT_TRUE(caixas.lastPrompt().contains(QStringLiteral("\"%1 / 12\"").arg(perdida - 1)))
+            << caixas.lastPrompt().toStdString();
+        EXPECT_TRUE(caixas.lastPrompt().contains(arquivo));
+        EXPECT_TRUE(caixas.lastPrompt().contains(QStringLiteral("Nada foi impresso")));
+        EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        ui::Forms::unloadAll();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(Impressao, ClosingTheWindowWhilePrintingKeepsThePagesUntilThePrintingEnds) {

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <csignal>
 #include <cups/cups.h>
+#include <iostream>
 
 using testsupport::ImpressaoTest;
 using testsupport::ServidorImpressao;
@@ -347,6 +348,37 @@ TEST_F(ImpressaoNoServidor, CancelarEndsTheWaitForAServerThatDoesNotAnswer) {
     // What the server took while frozen never prints.
     for (const auto& t : servidor.trabalhos())
         EXPECT_NE(t.estado, IPP_JSTATE_COMPLETED);
+}
+
+// "Imprimir" pressed right after "Cancelar" while the print manager waits for a server that does
+// not answer: the print asked for after the cancel is printed (once the server answers again) or
+// told; never dropped without a word.
+TEST_F(ImpressaoNoServidor, APrintAskedForRightAfterCancelarIsDoneOrTold) {
+    secoes({2, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    sys::rememberPrinter(ServidorImpressao::fila());
+    sys::setPrintServerBound(600000);
+    servidor.congelar();
+    frmImpVtq* w = abrir();
+    w->Command3_Click();
+    frmImpVtqGere* g = ui::Forms::get<frmImpVtqGere>(QStringLiteral("frmImpVtqGere"));
+    caixas.answer(ui::vbOK);
+    QTimer::singleShot(300, [&] {
+        g->bcancel->click();
+        w->Command3_Click();
+        QTimer::singleShot(500, [&] { servidor.descongelar(); });
+    });
+    esperarImpressao();
+    EXPECT_TRUE(servidor.esperarTrabalhos());
+    const auto trabalhos = servidor.trabalhos();
+    std::cout << "boxes: " << caixas.prompts().join(QLatin1Char('|')).toStdString() << "; jobs: " << trabalhos.size()
+              << "\n";
+    const bool feita = trabalhos.size() == 1 && trabalhos[0].estado == IPP_JSTATE_COMPLETED;
+    EXPECT_TRUE(feita != !caixas.shown().isEmpty()) << "done or told";
+    if (feita) {
+        pdf = servidor.saida();
+        EXPECT_EQ(folhas(), 4);
+    }
+    EXPECT_EQ(deixados(), QStringList());
 }
 
 // A settings file that cannot be written (a folder stands at its name): every print still reaches

@@ -7,6 +7,8 @@
 #include "tests/support/menu_fixture.h"
 #include "tests/support/servidor_impressao.h"
 
+#include <QAbstractButton>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -16,6 +18,7 @@
 #include <QTimer>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <iostream>
 
 using testsupport::ServidorImpressao;
 
@@ -274,6 +277,66 @@ TEST_F(FormularioNoServidor, AServerThatDoesNotAnswerIsNamedWhileTheWindowGoesOn
     EXPECT_EQ(paginas(escolhido), 1);
     EXPECT_TRUE(w->bimp1->isEnabled());
     EXPECT_EQ(deixados(), QStringList());
+}
+
+// The visible "Cancelar" of a wait for the print server, if any.
+QAbstractButton* cancelarDaEspera() {
+    for (QWidget* janela : QApplication::topLevelWidgets()) {
+        if (!janela->isVisible()) continue;
+        for (QAbstractButton* b : janela->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->text().remove(QLatin1Char('&')) == QStringLiteral("Cancelar")) return b;
+    }
+    return nullptr;
+}
+
+// A print while the server hangs: the wait is shown as the print manager shows it, with
+// "Cancelar", which ends it at once with nothing printed or told; the window closed by the window
+// manager meanwhile closes once the print ends.
+TEST_F(FormularioNoServidor, TheWaitForTheServerShowsCancelarAndACloseAskedMeanwhileIsHonoured) {
+    sys::rememberPrinter(ServidorImpressao::fila());
+    sys::setPrintServerBound(600000);
+    const struct {
+        const char* caso;
+        bool fechar; // the window closed by the window manager during the wait
+    } casos[] = {{"Cancelar", false}, {"the window closed, then Cancelar", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        frmSolctimp* w = abrir();
+        servidor.congelar();
+        bool viuCancelar = false;
+        QTimer usuario;
+        usuario.setInterval(200);
+        QObject::connect(&usuario, &QTimer::timeout, [&] {
+            if (!w->Imprimindo()) return;
+            if (c.fechar && ui::Forms::isLoaded(QStringLiteral("frmSolctimp"))) w->close();
+            if (QAbstractButton* b = cancelarDaEspera()) {
+                viuCancelar = true;
+                b->click();
+            } else {
+                // No way to cancel: the test lets the server go on after a while.
+                QTimer::singleShot(1000, [&] { servidor.descongelar(); });
+            }
+        });
+        usuario.start();
+        QDeadlineTimer prazo(30000);
+        w->bimp1->click();
+        usuario.stop();
+        servidor.descongelar();
+        ASSERT_TRUE(servidor.esperarTrabalhos());
+        std::cout << "[" << c.caso << "] Cancelar seen: " << viuCancelar << ", window loaded after: "
+                  << ui::Forms::isLoaded(QStringLiteral("frmSolctimp")) << ", boxes: "
+                  << rec.prompts().join(QLatin1Char('|')).toStdString() << "\n";
+        EXPECT_TRUE(viuCancelar);
+        EXPECT_FALSE(prazo.hasExpired());
+        EXPECT_TRUE(rec.shown().isEmpty()) << rec.lastPrompt().toStdString();
+        EXPECT_EQ(ui::Forms::isLoaded(QStringLiteral("frmSolctimp")), !c.fechar);
+        EXPECT_EQ(cancelarDaEspera(), nullptr);
+        EXPECT_EQ(deixados(), QStringList());
+        ui::Forms::unloadAll();
+        QApplication::processEvents();
+    }
+    for (const auto& t : servidor.trabalhos())
+        EXPECT_NE(t.estado, IPP_JSTATE_COMPLETED);
 }
 
 } // namespace
