@@ -141,7 +141,9 @@ void F1_TelaPrincipal::Abrir_Lista(const QString& modo, const QString& prompt) {
         }
         for (int r = 1; r < fgrVTQ->Rows(); ++r) fgrVTQ->setTextMatrix(r, 3, textoSituacao(fgrVTQ->TextMatrix(r, 3)));
     });
-    trap([this] { situacoesDasLinhas(banco(), fgrVTQ); });
+    // The export's list shows what the export will find; the print list (an incomplete memorial
+    // may be printed) keeps the stored statuses.
+    if (modo == QLatin1String("disq")) trap([this] { situacoesDasLinhas(banco(), fgrVTQ); });
     trap([this] {
         // A row the chooser remembered; one past the end (memorials removed since) selects none.
         if (gLinhaMemorial != 0) {
