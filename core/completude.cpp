@@ -63,8 +63,9 @@ bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
         verificar(QStringLiteral("ARCHAMN"),
                   QStringLiteral("Preenchimento Obrigatório de Emissões Atmosféricas para "));
     if (secoes & 4) {
-        const bool temBalanco = verificar(QStringLiteral("AGUABALNCHIDRC"),
-                                          QStringLiteral("Preenchimento Obrigatório do Balanço Hídrico para "));
+        const bool temBalanco =
+            verificar(QStringLiteral("AGUABALNCHIDRC"),
+                      QStringLiteral("Preenchimento Obrigatório do Balanço Hídrico para "));
         if (temBalanco) {
             executar([&] {
                 // Water captured (resources 1 to 7) must equal water used (31 to 33), to the cent.
@@ -78,7 +79,8 @@ bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
                 }
             });
         }
-        verificar(QStringLiteral("AGUA"), QStringLiteral("Preenchimento Obrigatório de Efluentes Líquidos para "));
+        verificar(QStringLiteral("AGUA"),
+                  QStringLiteral("Preenchimento Obrigatório de Efluentes Líquidos para "));
     }
     verificar(QStringLiteral("ENTRG"), QStringLiteral("Preenchimento Obrigatório da Entrega do VTQ para "));
     return incompleto;
@@ -116,7 +118,8 @@ QStringList Julgar_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc) 
     // Only a status that changes is written: a memorial found as stored takes no write lock.
     gSql = QStringLiteral("SELECT CSITCA FROM EMPRS where NMUNCP=? AND NSEQNC=?");
     dao::Recordset rs = banco.OpenRecordset(gSql, {nmuncp, nseqnc});
-    const bool muda = !rs.EOF_() && Situacao_Verificada(rs.Fields(QStringLiteral("CSITCA")), !lacunas.isEmpty());
+    const bool muda =
+        !rs.EOF_() && Situacao_Verificada(rs.Fields(QStringLiteral("CSITCA")), !lacunas.isEmpty());
     rs.Close();
     if (muda) {
         dao::Transaction transacao(&banco);

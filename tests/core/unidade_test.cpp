@@ -52,11 +52,12 @@ TEST(TamanhoNasMensagens, AFileOverItsLimitIsToldWithSizesThatDiffer) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         const QString caminho = arquivoDe(dir, QStringLiteral("grande.txt"), c.tamanho);
-        EXPECT_EQ(mensagemDaLeitura(caminho, c.limite).toStdString(),
-                  QStringLiteral("O arquivo \"%1\" não foi lido: tem %2, mais do que um arquivo desse tipo pode "
-                                 "ter (até %3).")
-                      .arg(caminho, c.tem, c.ate)
-                      .toStdString());
+        EXPECT_EQ(
+            mensagemDaLeitura(caminho, c.limite).toStdString(),
+            QStringLiteral("O arquivo \"%1\" não foi lido: tem %2, mais do que um arquivo desse tipo pode "
+                           "ter (até %3).")
+                .arg(caminho, c.tem, c.ate)
+                .toStdString());
     }
 }
 
@@ -100,7 +101,8 @@ TEST(TamanhoNasMensagens, ASettingsFileTooLargeToWriteIsToldAsNotWritten) {
         } catch (const std::exception& e) {
             visto = Mensagem_Unidade(e);
         }
-        EXPECT_TRUE(visto.startsWith(QStringLiteral("O arquivo \"%1\" não foi gravado: teria ").arg(c.arquivo)))
+        EXPECT_TRUE(
+            visto.startsWith(QStringLiteral("O arquivo \"%1\" não foi gravado: teria ").arg(c.arquivo)))
             << visto.toStdString();
         EXPECT_TRUE(visto.endsWith(
             QStringLiteral(" bytes, mais do que um arquivo desse tipo pode ter (até 1.048.576 bytes).")))
