@@ -14,6 +14,11 @@ bool sim(const Value& v) {
 
 bool Tem_Linha(const QString& tabela, qint32 nmuncp, double nseqnc, const QString& coluna,
                const Value& valor) {
+    return Tem_Linha(*gBanco, tabela, nmuncp, nseqnc, coluna, valor);
+}
+
+bool Tem_Linha(dao::Database& banco, const QString& tabela, qint32 nmuncp, double nseqnc, const QString& coluna,
+               const Value& valor) {
     dao::Params params = {nmuncp, nseqnc};
     gSql = QStringLiteral("SELECT NMUNCP FROM ") + tabela + QStringLiteral(" where NMUNCP=? AND NSEQNC=?");
     if (!coluna.isEmpty()) {
@@ -21,7 +26,7 @@ bool Tem_Linha(const QString& tabela, qint32 nmuncp, double nseqnc, const QStrin
         params << valor;
     }
     gSql += QStringLiteral(" LIMIT 1");
-    dao::Recordset rs = gBanco->OpenRecordset(gSql, params);
+    dao::Recordset rs = banco.OpenRecordset(gSql, params);
     const bool tem = !rs.EOF_();
     rs.Close();
     return tem;
@@ -37,8 +42,12 @@ void Gravar_Situacao(qint32 nmuncp, double nseqnc, int situacao) {
 }
 
 int Calcular_Secoes(qint32 nmuncp, double nseqnc, Value* mascara) {
+    return Calcular_Secoes(*gBanco, nmuncp, nseqnc, mascara);
+}
+
+int Calcular_Secoes(dao::Database& banco, qint32 nmuncp, double nseqnc, Value* mascara) {
     gSql = QStringLiteral("SELECT * FROM EMPRSQUEST where NMUNCP=? AND NSEQNC=?");
-    dao::Recordset rs = gBanco->OpenRecordset(gSql, {nmuncp, nseqnc});
+    dao::Recordset rs = banco.OpenRecordset(gSql, {nmuncp, nseqnc});
     QList<int> respondidas;
     for (int n = 1; n <= 20; ++n) {
         // A memorial without its questionnaire row fails here with "No current record.".
@@ -57,7 +66,7 @@ int Calcular_Secoes(qint32 nmuncp, double nseqnc, Value* mascara) {
     bool combs = false, ar = false, agua = false;
     for (int n : respondidas) {
         gSql = QStringLiteral("SELECT * FROM DICNRQUEST where NQUEST=?");
-        dao::Recordset q = gBanco->OpenRecordset(gSql, {n});
+        dao::Recordset q = banco.OpenRecordset(gSql, {n});
         if (q.EOF_()) continue; // a question the dictionary lacks asks for no section
         if (!combs && sim(q.Fields(QStringLiteral("SCO")))) {
             somar(1);

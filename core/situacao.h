@@ -3,6 +3,7 @@
 //
 // Neither procedure traps errors: an error (for instance a memorial without its EMPRSQUEST row,
 // raised as "No current record." 3021) passes to the trap of the event handler that called it.
+#include "platform/dao.h"
 #include "platform/value.h"
 
 #include <QString>
@@ -24,11 +25,16 @@ void Atualizar_Situacao();
 // error in the question dictionary leaves the bits summed so far, and an error before it leaves
 // the previous value.
 int Calcular_Secoes(qint32 nmuncp, double nseqnc, vtq::Value* mascara = nullptr);
+// The same on another connection.
+int Calcular_Secoes(dao::Database& banco, qint32 nmuncp, double nseqnc, vtq::Value* mascara = nullptr);
 
 // Whether a memorial table has a row for the key; with `coluna`, only rows whose column holds
 // `valor` count.
 bool Tem_Linha(const QString& tabela, qint32 nmuncp, double nseqnc, const QString& coluna = QString(),
                const vtq::Value& valor = vtq::Value());
+// The same on another connection.
+bool Tem_Linha(dao::Database& banco, const QString& tabela, qint32 nmuncp, double nseqnc,
+               const QString& coluna = QString(), const vtq::Value& valor = vtq::Value());
 
 // Writes CSITCA of a memorial in one writer's transaction. An error rolls it back and passes on
 // to the trap of the calling event, which reports it and stops.

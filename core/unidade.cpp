@@ -19,11 +19,6 @@ QString nomeCitado(const sys::FileError& f) {
     return citado(QDir::toNativeSeparators(f.path));
 }
 
-// A file's size as the desktop shows it: "2,0 GB", "8,0 MB", "512 bytes".
-QString tamanho(qint64 bytes) {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil)
-        .formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
-}
 
 // One sentence for any failure of a file the user is not told otherwise: the file and what the
 // system said.
@@ -36,6 +31,18 @@ QString mensagemGeral(const sys::FileError& f) {
 }
 
 } // namespace
+
+std::pair<QString, QString> Tamanho_E_Limite(qint64 tamanho, qint64 limite) {
+    const QLocale local(QLocale::Portuguese, QLocale::Brazil);
+    const auto texto = [&](qint64 bytes) {
+        return local.formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+    };
+    std::pair<QString, QString> textos{texto(tamanho), texto(limite)};
+    // Sizes that read alike ("8,0 MB" and "8,0 MB") are told in bytes.
+    if (textos.first == textos.second)
+        textos = {local.toString(tamanho) + QStringLiteral(" bytes"), local.toString(limite) + QStringLiteral(" bytes")};
+    return textos;
+}
 
 QString Descricao_Erro_Sistema(int erro) {
     switch (erro) {
@@ -151,10 +158,15 @@ QString Mensagem_Unidade(const std::exception& erro) {
                        "O arquivo %1 pertence a outro usuário, numa pasta aberta a todos, e não pode ser "
                        "substituído. Nada foi gravado. Escolha outra pasta.")
                 .arg(arquivo);
-        case sys::FileFault::TooLarge:
-            return QStringLiteral("O arquivo %1 não foi lido: tem %2, mais do que um arquivo desse tipo pode "
-                                  "ter (até %3).")
-                .arg(arquivo, tamanho(f->size), tamanho(f->limit));
+        case sys::FileFault::TooLarge: {
+            const auto [tamanho, limite] = Tamanho_E_Limite(f->size, f->limit);
+            // A write refused says what the file would have been.
+            return (f->reading ? QStringLiteral("O arquivo %1 não foi lido: tem %2, mais do que um arquivo desse "
+                                                "tipo pode ter (até %3).")
+                               : QStringLiteral("O arquivo %1 não foi gravado: teria %2, mais do que um arquivo "
+                                                "desse tipo pode ter (até %3)."))
+                .arg(arquivo, tamanho, limite);
+        }
         case sys::FileFault::Other:
             return mensagemGeral(*f);
         case sys::FileFault::NotReady:

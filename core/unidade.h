@@ -4,6 +4,7 @@
 // request form.
 #include <QString>
 #include <exception>
+#include <utility>
 
 // A drive's failure by its legacy number: 71 (or 76, a volume gone) not ready, 61 full, 70
 // write-protected; "" for any other number.
@@ -25,3 +26,7 @@ QString Mensagem_Pdf(const std::exception& erro);
 // "o disco ou o pendrive falhou (erro de entrada e saída)". An error without words of its own is
 // named by the system's text and its number.
 QString Descricao_Erro_Sistema(int erro);
+
+// A file's size and the most a file of its kind may weigh, as the desktop shows sizes ("9,0 MB" and
+// "8,0 MB"), or in bytes ("8.388.609 bytes" and "8.388.608 bytes") where those would read alike.
+std::pair<QString, QString> Tamanho_E_Limite(qint64 tamanho, qint64 limite);

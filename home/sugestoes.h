@@ -9,6 +9,10 @@
 
 namespace home {
 
+// The most a comment may hold, in characters (a line break counts two): a few pages of text, so
+// that a memorial's transfer file stays far within what the import takes.
+inline constexpr int kLimiteSugestao = 32767;
+
 // The comment stored for a company name, if any.
 std::optional<QString> Sugestao_Da_Empresa(dao::Database& banco, const QString& razaoSocial);
 // Stores a new comment for memorial (nmuncp, nseqnc), with the company name of its EMPRS row and

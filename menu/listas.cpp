@@ -2,11 +2,13 @@
 #include "menu/F1_TelaPrincipal.h"
 
 #include "core/banco.h"
+#include "core/completude.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "platform/controls.h"
 #include "platform/flexgrid.h"
 #include "platform/msgbox.h"
+#include "platform/runtime.h"
 #include "platform/twips.h"
 
 #include <QFrame>
@@ -21,6 +23,29 @@ QString textoSituacao(const QString& s) {
     if (s == QLatin1String("1")) return QStringLiteral("A EXPORTAR");
     if (s == QLatin1String("2")) return QStringLiteral("EXPORTADO");
     return s;
+}
+
+// A listed memorial's key, from the row's code and sequence columns.
+std::pair<qint32, double> chaveDaLinha(ui::FlexGrid* grade, int r) {
+    return {qint32(rt::CLng(Value(grade->TextMatrix(r, 0)))), rt::CDbl(Value(grade->TextMatrix(r, 2)))};
+}
+
+// The status column as the memorials' rows make it now, not as stored: an incomplete memorial is
+// "INCOMPLETO", a complete one "A EXPORTAR" unless it was exported. One whose rows cannot be
+// judged (it lacks its questionnaire) cannot be exported either.
+void situacoesDasLinhas(dao::Database& banco, ui::FlexGrid* grade) {
+    for (int r = 1; r < grade->Rows(); ++r) {
+        const auto [n, s] = chaveDaLinha(grade, r);
+        bool incompleto = true;
+        try {
+            incompleto = !Lacunas_Memorial(banco, n, s).isEmpty();
+        } catch (const dao::DaoError&) {
+        }
+        if (incompleto)
+            grade->setTextMatrix(r, 3, QStringLiteral("INCOMPLETO"));
+        else if (grade->TextMatrix(r, 3) != QLatin1String("EXPORTADO"))
+            grade->setTextMatrix(r, 3, QStringLiteral("A EXPORTAR"));
+    }
 }
 
 } // namespace
@@ -116,6 +141,9 @@ void F1_TelaPrincipal::Abrir_Lista(const QString& modo, const QString& prompt) {
         }
         for (int r = 1; r < fgrVTQ->Rows(); ++r) fgrVTQ->setTextMatrix(r, 3, textoSituacao(fgrVTQ->TextMatrix(r, 3)));
     });
+    // The export's list shows what the export will find; the print list (an incomplete memorial
+    // may be printed) keeps the stored statuses.
+    if (modo == QLatin1String("disq")) trap([this] { situacoesDasLinhas(banco(), fgrVTQ); });
     trap([this] {
         // A row the chooser remembered; one past the end (memorials removed since) selects none.
         if (gLinhaMemorial != 0) {
@@ -155,6 +183,23 @@ void F1_TelaPrincipal::Command2_Click() {
         trap([this] { setWindowState(ui::vbMinimized); });
         trap([] { ui::Forms::get(QStringLiteral("frmImpVtq"))->Show(); });
         return;
+    }
+    // The memorial chosen for export is judged by its rows now (they may have changed since the
+    // list was filled): an incomplete one is refused with the rule's own messages and marked
+    // incomplete, as the chooser's "Tela inicial" marks it.
+    if (mModoLista == QLatin1String("disq")) {
+        QStringList lacunas;
+        if (!trap([&] {
+                const auto [n, s] = chaveDaLinha(fgrVTQ, r);
+                lacunas = Julgar_Memorial(banco(), n, s);
+            }))
+            return;
+        if (!lacunas.isEmpty()) {
+            trap([&] { fgrVTQ->setTextMatrix(r, 3, QStringLiteral("INCOMPLETO")); });
+            trap([&] { Avisar_Lacunas(lacunas); });
+        } else if (fgrVTQ->TextMatrix(r, 3) == QLatin1String("INCOMPLETO")) {
+            trap([&] { fgrVTQ->setTextMatrix(r, 3, QStringLiteral("A EXPORTAR")); });
+        }
     }
     // Suggestions are about the program: only the export refuses an incomplete memorial.
     if (mModoLista == QLatin1String("disq") && fgrVTQ->TextMatrix(r, 3) == QLatin1String("INCOMPLETO")) {

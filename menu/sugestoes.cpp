@@ -11,6 +11,7 @@
 #include "platform/twips.h"
 
 #include <QFrame>
+#include <QLocale>
 
 namespace {
 
@@ -18,6 +19,18 @@ const QString kTitulo = QStringLiteral("VTQ");
 
 void avisar(const QString& texto) {
     ui::MsgBox(texto, ui::vbExclamation, kTitulo);
+}
+
+// A save checks the length the box takes also of a text it did not type (one stored before the box
+// was bounded, or imported): a longer one is refused in words and nothing is written.
+bool sugestaoCabe(const QString& texto) {
+    if (texto.size() <= home::kLimiteSugestao) return true;
+    ui::MsgBox(QStringLiteral("A sugestão tem %1 caracteres, mais do que ela pode ter (até %2). Reduza o texto "
+                              "para gravá-la.")
+                   .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(texto.size()),
+                        QLocale(QLocale::Portuguese, QLocale::Brazil).toString(home::kLimiteSugestao)),
+               ui::vbCritical, kTitulo);
+    return false;
 }
 
 } // namespace
@@ -41,6 +54,7 @@ void F1_TelaPrincipal::criarSugestoes() {
     Text1 = new ui::MultiLineTextBox(PnAviso[0], QStringLiteral("Text1"));
     ui::setTwipsGeometry(Text1, 210, 1800, 6852, 2385);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setMaxLength(home::kLimiteSugestao);
     cmdInsere = new ui::CommandButton(PnAviso[0], QStringLiteral("cmdInsere"), QStringLiteral("OK"));
     ui::setTwipsGeometry(cmdInsere, 690, 4620, 1845, 345);
     cmdExcluir = new ui::CommandButton(PnAviso[0], QStringLiteral("cmdExcluir"), QStringLiteral("Excluir/Limpar"));
@@ -202,6 +216,7 @@ void F1_TelaPrincipal::Incluir_Sugestao() {
         trap([] { ui::MsgBox(QStringLiteral("O campo não pode estar em branco."), ui::vbCritical, kTitulo); });
         return;
     }
+    if (!sugestaoCabe(Text1->Text())) return;
     bool existe = false;
     trap([&] { existe = home::Sugestao_Da_Empresa(banco(), razaoDaLinha()).has_value(); });
     if (trap.stopped()) return;
@@ -230,6 +245,7 @@ void F1_TelaPrincipal::Alterar_Sugestao() {
         trap([] { ui::MsgBox(QStringLiteral("O campo não pode estar em branco."), ui::vbCritical, kTitulo); });
         return;
     }
+    if (!sugestaoCabe(Text1->Text())) return;
     long linhas = -1;
     trap([&] { linhas = home::Atualizar_Sugestao(banco(), razaoDaLinha(), Text1->Text()); });
     if (linhas < 0) return;

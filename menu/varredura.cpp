@@ -1,5 +1,6 @@
 #include "menu/varredura.h"
 
+#include "core/completude.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/situacao.h"
@@ -52,16 +53,6 @@ void avisar(LoteVarredura& lote, const QString& mensagem, const QString& codigo)
     lote.ler();
 }
 
-// Sum of QCONSMMEDIA over the balance lines of a range of water resources (Null when none).
-Value somaBalanco(qint32 nmuncp, double nseqnc, int acimaDe, int abaixoDe) {
-    gSql = QStringLiteral("SELECT sum(QCONSMMEDIA) as total FROM AGUABALNCHIDRC where NMUNCP=? AND NSEQNC=?"
-                          " and (NRECRSHIDRC>? and NRECRSHIDRC<?)");
-    dao::Recordset rs = gBanco->OpenRecordset(gSql, {nmuncp, nseqnc, acimaDe, abaixoDe});
-    const Value total = rs.Fields(QStringLiteral("total"));
-    rs.Close();
-    return total;
-}
-
 // What the sweep stores for a memorial, as far as it differs from what is stored: the status
 // (CSITCA) and the inventory flags, each only where the stored value (or a Null) differs.
 struct Mudancas {
@@ -78,13 +69,7 @@ Mudancas mudancasDe(qint32 nmuncp, double nseqnc, bool incompleto, const QHash<Q
     Mudancas m;
     gSql = QStringLiteral("SELECT CSITCA FROM EMPRS where NMUNCP=? AND NSEQNC=?");
     dao::Recordset rs = gBanco->OpenRecordset(gSql, {nmuncp, nseqnc});
-    if (!rs.EOF_()) {
-        const Value csitca = rs.Fields(QStringLiteral("CSITCA"));
-        if (incompleto && (csitca.isEmptyOrNull() || csitca.toDouble() != 0))
-            m.situacao = 0;
-        else if (!incompleto && !csitca.isEmptyOrNull() && csitca.toDouble() == 0)
-            m.situacao = 1;
-    }
+    if (!rs.EOF_()) m.situacao = Situacao_Verificada(rs.Fields(QStringLiteral("CSITCA")), incompleto);
     rs.Close();
     gSql = QStringLiteral(
         "SELECT SINVNTAR, SINVNTAGUA, SINVNTRESDU FROM EMPRSINVNT where NMUNCP=? AND NSEQNC=?");
@@ -128,56 +113,13 @@ void Verificar_Memorial(Trap& trap, LoteVarredura& lote, const QString& codigo,
     });
     trap([&] { Calcular_Secoes(n, s, &gSecoes); });
 
-    bool incompleto = false;
+    // The rule of a complete memorial, each check a step of the trap: a gap is shown at once, in
+    // its own box, with nothing held uncommitted behind it.
     QHash<QString, bool> vistas; // the tables whose rows were looked for, as found
-    auto verificar = [&](const QString& tabela, const QString& mensagem, const Value& tipo = Value()) {
-        bool tem = true;
-        trap([&] {
-            tem = tipo.isEmpty() ? Tem_Linha(tabela, n, s)
-                                 : Tem_Linha(tabela, n, s, QStringLiteral("IMATRIPRIMAPRODT"), tipo);
-            if (tipo.isEmpty()) vistas.insert(tabela, tem);
-            if (!tem) {
-                avisar(lote, mensagem, codigo);
-                incompleto = true;
-            }
-        });
-        return tem;
-    };
-    const int secoes = static_cast<int>(gSecoes.toLongLong());
-    verificar(QStringLiteral("MATRIPRIMAPRODT"),
-              QStringLiteral("Preenchimento Obrigatório da Matéria Prima para "), "M");
-    verificar(QStringLiteral("MATRIPRIMAPRODT"), QStringLiteral("Preenchimento Obrigatório do Produto para "),
-              "P");
-    verificar(QStringLiteral("MAQNAEQUPM"), QStringLiteral("Preenchimento Obrigatório do Equipamento para "));
-    verificar(QStringLiteral("RESDU"), QStringLiteral("Preenchimento Obrigatório do Resíduo para "));
-    if (secoes & 1)
-        verificar(QStringLiteral("COMBS"), QStringLiteral("Preenchimento Obrigatório de Combustíveis para "));
-    if (secoes & 2)
-        verificar(QStringLiteral("ARCHAMN"),
-                  QStringLiteral("Preenchimento Obrigatório de Emissões Atmosféricas para "));
-    if (secoes & 4) {
-        const bool temBalanco =
-            verificar(QStringLiteral("AGUABALNCHIDRC"),
-                      QStringLiteral("Preenchimento Obrigatório do Balanço Hídrico para "));
-        if (temBalanco) {
-            trap([&] {
-                // Water captured (resources 1 to 7) must equal water used (31 to 33), to the cent.
-                const Value cap = somaBalanco(n, s, 0, 8);
-                const Value uso = somaBalanco(n, s, 30, 34);
-                if (!cap.isEmptyOrNull() && !uso.isEmptyOrNull() &&
-                    rt::Round(cap.toDouble(), 2) != rt::Round(uso.toDouble(), 2)) {
-                    avisar(lote,
-                           QStringLiteral(
-                               "No Balanço Hídrico, o Total Captado Deve ser igual a Total de Uso para "),
-                           codigo);
-                    incompleto = true;
-                }
-            });
-        }
-        verificar(QStringLiteral("AGUA"),
-                  QStringLiteral("Preenchimento Obrigatório de Efluentes Líquidos para "));
-    }
-    verificar(QStringLiteral("ENTRG"), QStringLiteral("Preenchimento Obrigatório da Entrega do VTQ para "));
+    const bool incompleto = Verificar_Completude(
+        *gBanco, n, s, static_cast<int>(gSecoes.toLongLong()),
+        [&](const QString& mensagem) { avisar(lote, mensagem, codigo); },
+        [&](const std::function<void()>& passo) { trap(passo); }, &vistas);
 
     // A database that can only be read keeps the status as stored: the sweep only examines it.
     bool gravavel = true;

@@ -17,8 +17,10 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextDocument>
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <type_traits>
 
 namespace ui {
@@ -1118,8 +1120,10 @@ void MultiLineTextBox::setText(const QString& text) {
 }
 
 int MultiLineTextBox::length() const {
-    const QString s = toPlainText();
-    return int(s.size() + s.count(QLatin1Char('\n')));
+    // Counted by the document, without copying its text: every block's characters and a
+    // separator after each, the last one's excepted, and one more per line break.
+    const QTextDocument* d = document();
+    return d->characterCount() - 1 + d->blockCount() - 1;
 }
 
 int MultiLineTextBox::SelStart() const {
@@ -1201,7 +1205,23 @@ void MultiLineTextBox::typeText(const QString& s) {
 
 void MultiLineTextBox::pasteText(const QString& s) {
     if (isReadOnly()) return;
-    typeIn(this, s, Arrival::Pasted, false, [this](int k) { typeCode(k, nullptr); });
+    // Each character passes KeyPress as typed, and what it lets through goes in at once (one edit,
+    // laid out once). A paste fills the box up to MaxLength: the rest is dropped, with one beep.
+    int livre = maxLength_ > 0 ? maxLength_ - (length() - SelLength()) : std::numeric_limits<int>::max();
+    bool cheia = false;
+    QString texto;
+    typeIn(this, s, Arrival::Pasted, false, [&](int k) {
+        if (cheia || (k < 32 && k != 13)) return; // a control character types nothing
+        const int ocupa = k == 13 ? 2 : 1;       // a line break counts two
+        if (ocupa > livre) {
+            cheia = true;
+            QApplication::beep();
+            return;
+        }
+        livre -= ocupa;
+        texto += k == 13 ? QChar(QLatin1Char('\n')) : QChar(char16_t(k));
+    });
+    if (!texto.isEmpty()) insertTyped(texto);
 }
 
 // Whatever Qt itself would paste (its paste slot, the middle button) is typed as a paste.

@@ -188,7 +188,15 @@ void writeIniValue(const QString& section, const QString& key, const QString& va
     } else {
         lines << QLatin1Char('[') + section + QLatin1Char(']') << entry;
     }
-    file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    const QByteArray content = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    // Never a file its own reader would refuse: one past the limit is not written.
+    if (content.size() > kSettingsFileLimit) {
+        FileError e(FileFault::TooLarge, rt::errPathFileAccess, path);
+        e.size = content.size();
+        e.limit = kSettingsFileLimit;
+        throw e;
+    }
+    file.write(content);
     file.commit();
     iniCache().remove(path);
 }
@@ -353,6 +361,9 @@ QByteArray throughQSettings(const QByteArray& content, const std::function<void(
         return readWholeFile(file, kSettingsFileLimit);
     } catch (FileError& e) {
         e.path = settingsPath();
+        // The changed copy read back too large: the settings file would pass its limit, and is not
+        // written.
+        if (edit && e.fault == FileFault::TooLarge) e.reading = false;
         throw;
     }
 }

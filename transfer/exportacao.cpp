@@ -1,5 +1,6 @@
 #include "transfer/exportacao.h"
 
+#include "core/completude.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/unidade.h"
@@ -9,6 +10,7 @@
 #include "platform/runtime.h"
 #include "platform/system.h"
 #include "transfer/formato.h"
+#include "transfer/importacao.h"
 
 #include <QDir>
 #include <QSet>
@@ -203,10 +205,30 @@ bool Exportar_Dados(const QString& pasta, ui::ProgressBar* barra,
         const qint64 nmuncp = rt::CLng(Value(gNmuncpExp.toString()));
         const double nseqnc = rt::CDbl(Value(gNseqncExp.toString()));
         banco = dao::Database::Open(QDir(sys::AppPath()).filePath(QStringLiteral("vtq.MDB")));
+        // Complete by its rows now, whatever its stored status says; an incomplete memorial is
+        // marked so, as the chooser's "Tela inicial" marks it, and nothing is written.
+        const QStringList lacunas = Julgar_Memorial(*banco, qint32(nmuncp), nseqnc);
+        if (!lacunas.isEmpty()) {
+            banco->Close();
+            banco.reset();
+            ui::setMousePointer(ui::vbDefault);
+            Avisar_Lacunas(lacunas);
+            ui::MsgBox(QStringLiteral("O VTQ não poderá ser exportado por estar INCOMPLETO"),
+                       ui::vbCritical | ui::vbOKOnly, kTitulo);
+            return false;
+        }
         const QByteArray conteudo = Conteudo_Arquivo(*banco, nmuncp, nseqnc, avancar);
         const QString nome = nomeArquivo(gVersao.toString(), gDrazaosocilExp.toString(),
                                          gNmuncpExp.toString(), gNseqncExp.toString());
-        Concluir_Exportacao(*banco, QDir(pasta).filePath(nome), conteudo, nmuncp, nseqnc);
+        const QString caminho = QDir(pasta).filePath(nome);
+        // Never a file its own import refuses: one past the import's limit is not written.
+        if (conteudo.size() > kLimiteArquivo) {
+            sys::FileError grande(sys::FileFault::TooLarge, rt::errPathFileAccess, caminho);
+            grande.size = conteudo.size();
+            grande.limit = kLimiteArquivo;
+            throw grande;
+        }
+        Concluir_Exportacao(*banco, caminho, conteudo, nmuncp, nseqnc);
         concluida = true;
     } catch (const CaractereInvalido& e) {
         ui::setMousePointer(ui::vbDefault);

@@ -24,7 +24,11 @@ QByteArray Conteudo_Arquivo(dao::Database& banco, qint64 nmuncp, double nseqnc,
                             const std::function<void()>& progresso = {});
 
 // Exports the memorial of gNmuncpExp/gNseqncExp (the list's texts) into pasta, on a connection
-// of its own: the file is written completely under a provisional name, the memorial is marked
+// of its own. The memorial is judged complete by its rows first (core/completude.h): an incomplete
+// one is marked so, each gap and "O VTQ não poderá ser exportado por estar INCOMPLETO" are shown,
+// and nothing is written. A file larger than the import takes (kLimiteArquivo) is refused in words
+// before anything is written, the status kept. Otherwise the file is written completely under a
+// provisional name, the memorial is marked
 // exported (CSITCA 2) and committed, then the file takes its own name and "Exportação
 // Concluída." is shown. Failures show their message and change nothing (the status stays, no
 // file is left); an unexpected one shows the central handler's message with its cause. barra

@@ -66,6 +66,12 @@ QString mensagemLeitura(const QString& nome, const transfer::ArquivoLido& a) {
                    : QStringLiteral("O Arquivo %1 possui um valor que este programa não aceita: tabela %2, "
                                     "campo %3.")
                          .arg(nome, a.tabela, a.campo);
+    case transfer::ArquivoLido::GrandeDemais: {
+        const auto [tamanho, limite] = Tamanho_E_Limite(a.tamanho, transfer::kLimiteArquivo);
+        return QStringLiteral("O Arquivo %1 não pode ser importado: exportado de novo por este programa, ele "
+                              "teria %2, mais do que um arquivo de transferência pode ter (até %3).")
+            .arg(nome, tamanho, limite);
+    }
     default:
         return QStringLiteral("O Arquivo ") + nome +
                QStringLiteral(" possui dados que não podem ser importados por este sistema, possivelmente "

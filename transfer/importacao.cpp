@@ -1,6 +1,7 @@
 #include "transfer/importacao.h"
 
 #include "core/cgccpf.h"
+#include "core/completude.h"
 #include "core/regras_campos.h"
 #include "platform/runtime.h"
 #include "platform/system.h"
@@ -391,6 +392,24 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
     return std::nullopt;
 }
 
+// The size of the file the export writes of what a file brings: a section line per table, each
+// value as the export writes it followed by its separator, a line end after each row (one byte
+// per character: every character a value holds is one of Windows-1252).
+qint64 tamanhoExportado(const ArquivoLido& a) {
+    qint64 n = 0;
+    for (const Secao& s : a.secoes) {
+        n += s.tabela.size() + 4; // "[", "]", CR LF
+        for (const QList<Value>& l : s.linhas) {
+            for (const Value& v : l) {
+                const auto texto = textoValor(v);
+                n += (texto ? texto->size() : 0) + 1;
+            }
+            n += 2;
+        }
+    }
+    return n;
+}
+
 } // namespace
 
 ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs) {
@@ -490,6 +509,11 @@ ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs) {
         a.campo = recusa->campo;
         return a;
     }
+    if (const qint64 tamanho = tamanhoExportado(a); tamanho > kLimiteArquivo) {
+        a.veredito = ArquivoLido::GrandeDemais;
+        a.tamanho = tamanho;
+        return a;
+    }
     a.veredito = ArquivoLido::Aceito;
     return a;
 }
@@ -548,6 +572,17 @@ void Insercao::inserir(const ArquivoLido& arquivo) {
                 QStringLiteral("You cannot add or change a record because a related record is "
                                "required in table '%1'. (FOREIGN KEY constraint)")
                     .arg(s.tabela));
+    }
+    // The memorial's status is what its rows make it, as the chooser's "Tela inicial" would write
+    // it, not what the file says.
+    for (const Secao& s : arquivo.secoes) {
+        if (s.tabela != QLatin1String("EMPRS") || s.linhas.isEmpty()) continue;
+        const Tabela& t = *defs_.constFind(s.tabela);
+        const QList<Value>& empresa = s.linhas.first();
+        const qint32 n = qint32(empresa[posicao(t, QStringLiteral("NMUNCP"))].toLongLong());
+        const double seq = empresa[posicao(t, QStringLiteral("NSEQNC"))].toDouble();
+        Gravar_Situacao_Verificada(banco_, n, seq, !Lacunas_Memorial(banco_, n, seq).isEmpty());
+        break;
     }
 }
 

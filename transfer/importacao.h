@@ -55,12 +55,15 @@ struct Secao {
 struct ArquivoLido {
     // NaoAceito: a file no window of this program could have written; tabela and campo name the
     // value refused, or tabela alone the memorial's row the file lacks.
-    enum Veredito { Aceito, Vazio, Danificado, CnpjInvalido, NaoAceito };
+    // GrandeDemais: the export would write what the file brings larger than the import takes
+    // (tamanho says how large), as it writes every value in full.
+    enum Veredito { Aceito, Vazio, Danificado, CnpjInvalido, NaoAceito, GrandeDemais };
     Veredito veredito = Danificado;
     QString tabela, campo;
     QString nmuncp, nseqnc, ccgc; // tokens of the company row ("Null" when absent); ccgc with 14 digits
     QList<Secao> secoes;
     qsizetype linhas = 0; // row lines
+    qint64 tamanho = 0;   // GrandeDemais: the size of the file the export would write
 };
 
 // Reads a file's bytes. Every section must name one of the tables, and each table have its
@@ -73,7 +76,9 @@ struct ArquivoLido {
 // empties every table the file fills before it inserts). A file the inserts would take is then
 // checked against what the windows write (NaoAceito): every row belongs to the company row's
 // memorial, which has its company, inventory and questionnaire rows; the numbers of every
-// primary key are whole; every field keeps its rule (regras.h).
+// primary key are whole; every field keeps its rule (regras.h). Last, a file whose memorial the
+// export would write larger than kLimiteArquivo (a Null left empty, a row cut short, written in
+// full) is refused, so that what is imported can always be exported and imported again.
 ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs);
 
 // The most a transfer file may weigh. A memorial's file is some kilobytes, a very large one (some

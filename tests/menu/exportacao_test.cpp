@@ -88,9 +88,13 @@ TEST_F(ExportacaoTest, TheListRefusesAnIncompleteMemorialAndOpensThePanelForACom
     EXPECT_EQ(menu->fgrVTQ->TextMatrix(1, 3), "A EXPORTAR");
     EXPECT_EQ(menu->fgrVTQ->TextMatrix(2, 3), "INCOMPLETO");
 
-    rec.answer(ui::vbOK);
+    // Refused with each gap the rule finds, then the refusal itself.
+    for (int i = 0; i < 6; ++i)
+        rec.answer(ui::vbOK);
     menu->fgrVTQ->setRow(2);
     menu->Command2_Click();
+    EXPECT_EQ(rec.prompts().size(), 6);
+    EXPECT_EQ(rec.prompts().first(), "Preenchimento Obrigatório da Matéria Prima para 124000001");
     EXPECT_EQ(rec.lastPrompt(), "O VTQ não poderá ser exportado por estar INCOMPLETO");
     EXPECT_FALSE(menu->Frame1->isHidden());
     EXPECT_TRUE(menu->Picture6->isHidden());
@@ -109,6 +113,72 @@ TEST_F(ExportacaoTest, TheListRefusesAnIncompleteMemorialAndOpensThePanelForACom
 
     menu->Command3_Click();
     EXPECT_TRUE(menu->Picture6->isHidden());
+    EXPECT_TRUE(menuHabilitado());
+}
+
+// A memorial is judged by its rows when it is exported, not by the status stored for it. Its fuels
+// deleted after it was chosen (as the fuel list deletes them, the stored status left as it was),
+// "Exportar" refuses it with the rule's own message, marks it incomplete as the "Tela inicial"
+// sweep does and writes no file. The list shows another memorial whose stored status says
+// complete, but whose fuels are gone, as incomplete; its OK refuses it the same way.
+TEST_F(ExportacaoTest, AMemorialWhoseRowsNoLongerMakeItCompleteIsRefusedAndMarkedIncomplete) {
+    const auto semCombustiveis = [this](int n) {
+        db->exec("DELETE FROM COMBSESTCG WHERE NMUNCP=?", {n});
+        db->exec("DELETE FROM COMBS WHERE NMUNCP=?", {n});
+    };
+    db->completo(125, 7, QStringLiteral("GAMA Ltda"), 1);
+    // Question 2 asks for fuels and stacks: both memorials answer it.
+    db->exec("UPDATE EMPRSQUEST SET SQUEST02=1 WHERE NMUNCP IN (123, 125)", {});
+    semCombustiveis(125);
+
+    escolher(1);
+    ASSERT_FALSE(menu->Picture6->isHidden());
+    semCombustiveis(123);
+    rec.clear();
+    rec.answer(ui::vbOK).answer(ui::vbOK);
+    menu->cmdExportar_Click();
+    const QString recusa = QStringLiteral("O VTQ não poderá ser exportado por estar INCOMPLETO");
+    EXPECT_EQ(rec.prompts().join(QLatin1Char('\n')).toStdString(),
+              (QStringList{QStringLiteral("Preenchimento Obrigatório de Combustíveis para 123000045"), recusa})
+                  .join(QLatin1Char('\n'))
+                  .toStdString());
+    EXPECT_EQ(arquivosNoDestino(), QStringList());
+    EXPECT_EQ(db->situacao(123, 45), Value(qint64(0)));
+    EXPECT_TRUE(menu->Picture6->isHidden());
+    EXPECT_TRUE(menuHabilitado());
+
+    menu->Label12_Click();
+    ASSERT_EQ(menu->fgrVTQ->Rows(), 4);
+    EXPECT_EQ(menu->fgrVTQ->TextMatrix(3, 0), "125");
+    EXPECT_EQ(menu->fgrVTQ->TextMatrix(3, 3), "INCOMPLETO");
+    rec.clear();
+    rec.answer(ui::vbOK).answer(ui::vbOK);
+    menu->fgrVTQ->setRow(3);
+    menu->Command2_Click();
+    EXPECT_EQ(rec.prompts().join(QLatin1Char('\n')).toStdString(),
+              (QStringList{QStringLiteral("Preenchimento Obrigatório de Combustíveis para 125000007"), recusa})
+                  .join(QLatin1Char('\n'))
+                  .toStdString());
+    EXPECT_EQ(db->situacao(125, 7), Value(qint64(0)));
+    EXPECT_FALSE(menu->Frame1->isHidden());
+    EXPECT_TRUE(menu->Picture6->isHidden());
+}
+
+// The export never writes a file its own import refuses: a memorial whose file would pass the
+// import's limit (a suggestion of 8.6 million characters, stored before the box took a bounded
+// text) is refused in words, before anything is written, with its status kept.
+TEST_F(ExportacaoTest, AFileLargerThanTheImportTakesIsNotWritten) {
+    db->exec("UPDATE SUGESTOES SET SUGESTAO=? WHERE NMUNCP=123", {QString(8600000, QLatin1Char('s'))});
+    escolher(1);
+    const QString visto = exportarEVer();
+    const QString caminho = QDir(destino.path()).filePath(kArquivo);
+    EXPECT_EQ(visto.toStdString(),
+              QStringLiteral("O arquivo \"%1\" não foi gravado: teria 8,2 MB, mais do que um arquivo desse tipo "
+                             "pode ter (até 8,0 MB).")
+                  .arg(caminho)
+                  .toStdString());
+    EXPECT_EQ(arquivosNoDestino(), QStringList());
+    EXPECT_EQ(db->situacao(123, 45), Value(qint64(1)));
     EXPECT_TRUE(menuHabilitado());
 }
 

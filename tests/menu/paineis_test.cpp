@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QTest>
 #include <QTextCursor>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -285,6 +286,25 @@ TEST_F(PaineisTest, SuggestionIsStoredChangedAndDeletedForItsCompany) {
     rec.answer(ui::vbOK);
     menu->cmdInsere->click();
     EXPECT_EQ(db->campo("SELECT DRAZAOSOCIL FROM SUGESTOES", {}).toString(), "Beta");
+}
+
+// The comment box takes a bounded text: 1.5 million characters pasted with Ctrl+V fill it up to
+// its limit and no further, and what is stored is what the box shows.
+TEST_F(PaineisTest, SuggestionTakesABoundedTextWhenAHugeOneIsPasted) {
+    db->memorial(7, 1, QStringLiteral("Alfa"), 1);
+    menu->Label13_Click();
+    menu->fgrVTQ->setRow(1);
+    menu->Command2->click();
+    ASSERT_FALSE(menu->PnAviso[0]->isHidden());
+    menu->Text1->setFocus();
+    QGuiApplication::clipboard()->setText(QString(1500000, QLatin1Char('a')));
+    QTest::keyClick(menu->Text1, Qt::Key_V, Qt::ControlModifier);
+    const qsizetype naCaixa = menu->Text1->Text().size();
+    rec.answer(ui::vbOK);
+    menu->cmdInsere->click();
+    EXPECT_EQ(rec.prompts(), QStringList{"Sua sugestão foi cadastrada com sucesso."});
+    EXPECT_EQ(naCaixa, 32767);
+    EXPECT_EQ(db->campo("SELECT length(SUGESTAO) FROM SUGESTOES", {}).toLongLong(), naCaixa);
 }
 
 TEST_F(PaineisTest, SuggestionWritesThatFindNoRowOrFailSayNoSuccess) {

@@ -334,5 +334,65 @@ TEST(TransferFormat, MemorialFileMatchesItsGoldenCopyThroughAnImportAndASecondEx
     const QByteArray segunda = transfer::Conteudo_Arquivo(*destino.db, 123, 45);
     QByteArray esperada = primeira;
     esperada.replace("15/03/2024 10:20:30", "15/03/2024"); // a date keeps no time of day
+    // The file says complete, but its questionnaire asks for fuels and stacks it lacks: the import
+    // marks it incomplete.
+    esperada.replace("\xAC" "1\xAC" "Null\xAC\r\n[EMPRSINVNT]", "\xAC" "0\xAC" "Null\xAC\r\n[EMPRSINVNT]");
     EXPECT_EQ(segunda, esperada);
 }
+
+namespace {
+
+// A file the import takes is written again by the export within the import's limit. A memorial's
+// file as large as the import takes comes back from an import and a second export no larger. A
+// file written the way the format allows but the export never writes (each Null an empty value)
+// is smaller than the export writes the same memorial: the import takes it only when it can be
+// exported again within the limit.
+TEST(TransferFormat, AFileTheImportTakesIsExportedAgainWithinItsLimit) {
+    const qint64 limite = transfer::kLimiteArquivo;
+    Banco origem;
+    testsupport::Memoriais db(origem.db);
+    memorialCompleto(db);
+    // Solid wastes enough for a file of some megabytes; the suggestion fills it up to the size asked.
+    db.exec("DELETE FROM RESDU", {});
+    db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 15000) "
+            "INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, QRESDU, ICLASSRESDU, CESTDOFISCO, "
+            "CUNIDDMEDDA, KRESDUORIGN) SELECT 123, 45, '2024-03-15', "
+            "printf('A%03d', i / 999), i % 999 + 1, 2.5, 2, 'S', 2103, 'Produção' FROM n",
+            {});
+    const qint64 semSugestao = transfer::Conteudo_Arquivo(*origem.db, 123, 45).size() - 5; // "Ótimo"
+    ASSERT_LT(semSugestao, limite - 1000);
+    const auto arquivoDe = [&](qint64 tamanho) {
+        QString sugestao;
+        const QString linha = QStringLiteral("Sugestão: ação, pão e café.\r\n"); // CR LF is one byte
+        while (sugestao.size() + linha.size() <= tamanho - semSugestao)
+            sugestao += linha;
+        sugestao += QString(int(tamanho - semSugestao - (sugestao.size() - sugestao.count(QLatin1Char('\n')))),
+                            QLatin1Char('x'));
+        db.exec("UPDATE SUGESTOES SET SUGESTAO=?", {sugestao});
+        return transfer::Conteudo_Arquivo(*origem.db, 123, 45);
+    };
+
+    const QByteArray primeira = arquivoDe(limite);
+    ASSERT_EQ(primeira.size(), limite);
+    Banco destino;
+    destino.importar(primeira);
+    EXPECT_LE(transfer::Conteudo_Arquivo(*destino.db, 123, 45).size(), limite);
+
+    // A memorial whose file is larger than the limit, written smaller.
+    QByteArray curta = arquivoDe(limite + 100000);
+    curta.replace("\xAC" "Null\xAC", "\xAC\xAC");
+    curta.replace("\xAC" "Null\xAC", "\xAC\xAC");
+    ASSERT_LE(curta.size(), limite);
+    const transfer::Definicoes defs = transfer::definicoesImportacao(*destino.db);
+    const ArquivoLido a = transfer::lerArquivo(curta, defs);
+    EXPECT_EQ(a.veredito, ArquivoLido::GrandeDemais);
+    EXPECT_EQ(a.tamanho, limite + 100000 - 9); // the date of the company row keeps no time of day
+    if (a.veredito == ArquivoLido::Aceito) {
+        Banco outro;
+        outro.importar(curta);
+        EXPECT_LE(transfer::Conteudo_Arquivo(*outro.db, 123, 45).size(), limite)
+            << "a file of " << curta.size() << " bytes was taken";
+    }
+}
+
+} // namespace

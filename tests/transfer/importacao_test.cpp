@@ -129,6 +129,36 @@ TEST_F(ImportacaoTest, ThreeFilesOfWhichTheSecondHasNoSequenceImportTwo) {
     EXPECT_TRUE(menu->Label12->isEnabled());
 }
 
+// An imported memorial's status is what its rows make it, as the "Tela inicial" sweep would write
+// it, not what the file says: a file saying complete whose questionnaire asks for fuels and stacks
+// but gives none arrives incomplete; a complete one said incomplete arrives complete; a complete
+// exported one stays exported.
+TEST_F(ImportacaoTest, AnImportedMemorialTakesTheStatusItsRowsGiveIt) {
+    const struct {
+        int n;
+        int guardada;   // in the file
+        bool completo;  // its fuels and stacks given
+        qint64 esperada; // once imported
+    } casos[] = {{1, 1, false, 0}, {2, 0, true, 1}, {3, 2, true, 2}, {4, 0, false, 0}};
+    for (const auto& c : casos) {
+        memorialCompleto(*db, c.n, 1, QStringLiteral("Empresa %1").arg(c.n));
+        db->exec("UPDATE EMPRS SET CSITCA=? WHERE NMUNCP=?", {c.guardada, c.n});
+        if (c.completo) {
+            db->combustivel(c.n, 1);
+            db->chamine(c.n, 1);
+            db->comoAsJanelas(c.n, 1);
+        }
+        exportar(c.n, 1, QStringLiteral("VTQ_1_5_%1_1.TXT").arg(c.n));
+    }
+    frmImportacao* dialogo = abrirComPasta();
+    rec.answer(ui::vbYes).answer(ui::vbOK);
+    dialogo->cmdImprt_Click();
+    EXPECT_EQ(rec.prompts(), (QStringList{kContinuar, kConcluida}));
+    for (const auto& c : casos)
+        EXPECT_EQ(db->situacao(c.n, 1), Value(c.esperada)) << c.n;
+    dialogo->cmdfechr_Click();
+}
+
 TEST_F(ImportacaoTest, DamagedFilesAreRefusedByNameAndASecondFileOfOneKeyIsUndoneAlone) {
     memorialCompleto(*db, 1, 1);
     memorialCompleto(*db, 2, 2, QStringLiteral("Outra"), kCnpjErrado);

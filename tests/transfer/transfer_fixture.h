@@ -117,9 +117,12 @@ class Banco {
         const transfer::Definicoes defs = transfer::definicoesImportacao(*db);
         const transfer::ArquivoLido a = transfer::lerArquivo(bytes, defs);
         ASSERT_EQ(a.veredito, transfer::ArquivoLido::Aceito);
+        // In one transaction, as the import runs.
+        dao::Transaction transacao(db.get());
         transfer::Limpar_Base(*db);
         transfer::Insercao ins(*db, defs);
         ins.inserir(a);
+        transacao.commit();
     }
     QTemporaryDir dir_;
     std::shared_ptr<dao::Database> db;

@@ -1,0 +1,135 @@
+#include "core/completude.h"
+
+#include "core/globals.h"
+#include "core/situacao.h"
+#include "platform/msgbox.h"
+#include "platform/runtime.h"
+
+using vtq::Value;
+
+namespace {
+
+// Sum of QCONSMMEDIA over the balance lines of a range of water resources (Null when none).
+Value somaBalanco(dao::Database& banco, qint32 nmuncp, double nseqnc, int acimaDe, int abaixoDe) {
+    gSql = QStringLiteral("SELECT sum(QCONSMMEDIA) as total FROM AGUABALNCHIDRC where NMUNCP=? AND NSEQNC=?"
+                          " and (NRECRSHIDRC>? and NRECRSHIDRC<?)");
+    dao::Recordset rs = banco.OpenRecordset(gSql, {nmuncp, nseqnc, acimaDe, abaixoDe});
+    const Value total = rs.Fields(QStringLiteral("total"));
+    rs.Close();
+    return total;
+}
+
+} // namespace
+
+QString Codigo_Memorial(qint32 nmuncp, double nseqnc) {
+    return QStringLiteral("%1%2")
+        .arg(qint64(nmuncp), 3, 10, QLatin1Char('0'))
+        .arg(qint64(nseqnc), 6, 10, QLatin1Char('0'));
+}
+
+bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
+                          const std::function<void(const QString&)>& lacuna,
+                          const std::function<void(const std::function<void()>&)>& passo,
+                          QHash<QString, bool>* vistas) {
+    const auto executar = [&](const std::function<void()>& f) {
+        if (passo)
+            passo(f);
+        else
+            f();
+    };
+    bool incompleto = false;
+    const auto verificar = [&](const QString& tabela, const QString& mensagem, const Value& tipo = Value()) {
+        bool tem = true; // a check that failed does not hide the ones after it
+        executar([&] {
+            tem = tipo.isEmpty() ? Tem_Linha(banco, tabela, n, s)
+                                 : Tem_Linha(banco, tabela, n, s, QStringLiteral("IMATRIPRIMAPRODT"), tipo);
+            if (tipo.isEmpty() && vistas) vistas->insert(tabela, tem);
+            if (!tem) {
+                lacuna(mensagem);
+                incompleto = true;
+            }
+        });
+        return tem;
+    };
+    verificar(QStringLiteral("MATRIPRIMAPRODT"),
+              QStringLiteral("Preenchimento Obrigatório da Matéria Prima para "), "M");
+    verificar(QStringLiteral("MATRIPRIMAPRODT"), QStringLiteral("Preenchimento Obrigatório do Produto para "),
+              "P");
+    verificar(QStringLiteral("MAQNAEQUPM"), QStringLiteral("Preenchimento Obrigatório do Equipamento para "));
+    verificar(QStringLiteral("RESDU"), QStringLiteral("Preenchimento Obrigatório do Resíduo para "));
+    if (secoes & 1)
+        verificar(QStringLiteral("COMBS"), QStringLiteral("Preenchimento Obrigatório de Combustíveis para "));
+    if (secoes & 2)
+        verificar(QStringLiteral("ARCHAMN"),
+                  QStringLiteral("Preenchimento Obrigatório de Emissões Atmosféricas para "));
+    if (secoes & 4) {
+        const bool temBalanco =
+            verificar(QStringLiteral("AGUABALNCHIDRC"),
+                      QStringLiteral("Preenchimento Obrigatório do Balanço Hídrico para "));
+        if (temBalanco) {
+            executar([&] {
+                // Water captured (resources 1 to 7) must equal water used (31 to 33), to the cent.
+                const Value cap = somaBalanco(banco, n, s, 0, 8);
+                const Value uso = somaBalanco(banco, n, s, 30, 34);
+                if (!cap.isEmptyOrNull() && !uso.isEmptyOrNull() &&
+                    rt::Round(cap.toDouble(), 2) != rt::Round(uso.toDouble(), 2)) {
+                    lacuna(QStringLiteral(
+                        "No Balanço Hídrico, o Total Captado Deve ser igual a Total de Uso para "));
+                    incompleto = true;
+                }
+            });
+        }
+        verificar(QStringLiteral("AGUA"),
+                  QStringLiteral("Preenchimento Obrigatório de Efluentes Líquidos para "));
+    }
+    verificar(QStringLiteral("ENTRG"), QStringLiteral("Preenchimento Obrigatório da Entrega do VTQ para "));
+    return incompleto;
+}
+
+QStringList Lacunas_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc) {
+    const int secoes = Calcular_Secoes(banco, nmuncp, nseqnc);
+    const QString codigo = Codigo_Memorial(nmuncp, nseqnc);
+    QStringList lacunas;
+    Verificar_Completude(banco, nmuncp, nseqnc, secoes, [&](const QString& m) { lacunas << m + codigo; });
+    return lacunas;
+}
+
+std::optional<int> Situacao_Verificada(const Value& guardada, bool incompleto) {
+    const bool zero = !guardada.isEmptyOrNull() && guardada.toDouble() == 0;
+    if (incompleto) return zero ? std::nullopt : std::optional<int>(0);
+    return zero ? std::optional<int>(1) : std::nullopt;
+}
+
+std::optional<int> Gravar_Situacao_Verificada(dao::Database& banco, qint32 nmuncp, double nseqnc,
+                                              bool incompleto) {
+    gSql = QStringLiteral("SELECT CSITCA FROM EMPRS where NMUNCP=? AND NSEQNC=?");
+    dao::Recordset rs = banco.OpenRecordset(gSql, {nmuncp, nseqnc});
+    if (rs.EOF_()) return std::nullopt; // no company row: nothing to mark
+    const std::optional<int> situacao = Situacao_Verificada(rs.Fields(QStringLiteral("CSITCA")), incompleto);
+    rs.Close();
+    if (!situacao) return std::nullopt;
+    gSql = QStringLiteral("UPDATE EMPRS SET CSITCA = ? WHERE NMUNCP = ? AND NSEQNC = ?");
+    banco.Execute(gSql, {*situacao, nmuncp, nseqnc}, dao::dbFailOnError);
+    return situacao;
+}
+
+QStringList Julgar_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc) {
+    const QStringList lacunas = Lacunas_Memorial(banco, nmuncp, nseqnc);
+    // Only a status that changes is written: a memorial found as stored takes no write lock.
+    gSql = QStringLiteral("SELECT CSITCA FROM EMPRS where NMUNCP=? AND NSEQNC=?");
+    dao::Recordset rs = banco.OpenRecordset(gSql, {nmuncp, nseqnc});
+    const bool muda =
+        !rs.EOF_() && Situacao_Verificada(rs.Fields(QStringLiteral("CSITCA")), !lacunas.isEmpty());
+    rs.Close();
+    if (muda) {
+        dao::Transaction transacao(&banco);
+        Gravar_Situacao_Verificada(banco, nmuncp, nseqnc, !lacunas.isEmpty());
+        transacao.commit();
+    }
+    return lacunas;
+}
+
+void Avisar_Lacunas(const QStringList& lacunas) {
+    for (const QString& m : lacunas)
+        ui::MsgBox(m, ui::vbCritical + ui::vbOKOnly, QStringLiteral("VTQ"));
+}
