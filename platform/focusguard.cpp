@@ -267,12 +267,13 @@ bool FocusGuard::eventFilter(QObject* watched, QEvent* e) {
 void FocusGuard::onFocusChanged(QWidget* /*old*/, QWidget* now) {
     if (busy_ || !now) return;
     QWidget* sw = scopeOf(now);
+    // Why the focus came: the handlers of the move may move it again before they are done.
+    const Qt::FocusReason why = focusIn_ == now ? focusInReason_ : Qt::OtherFocusReason;
     // A refused field keeps the focus until the user acts in its window: the focus given back after
     // the box, or moved by a Tab or a pick list the user did not press, returns to it without
     // events.
     if (scopes_.contains(sw)) {
         const QPointer<QWidget> held = scope(sw).held;
-        const Qt::FocusReason why = focusIn_ == now ? focusInReason_ : Qt::OtherFocusReason;
         const bool notByUser = why == Qt::ActiveWindowFocusReason || why == Qt::TabFocusReason ||
                                why == Qt::BacktabFocusReason || why == Qt::PopupFocusReason;
         if (held && (!usable(held) || now == held || fieldOf(now) == held)) {
@@ -344,9 +345,27 @@ void FocusGuard::onFocusChanged(QWidget* /*old*/, QWidget* now) {
         refused_ = target;
         new PressDropper(target);
     }
-    // A check or LostFocus that led the focus elsewhere (SetFocus): the focus only passed
-    // through the control the user moved to, which gets no GotFocus and owes no check; the
-    // control led to is followed, without further events.
+    // A check or LostFocus that led the focus elsewhere (SetFocus) when the field was left by the
+    // keyboard: the focus only passed through the control the user moved to, which gets no
+    // GotFocus and owes no check; the control led to is followed, without further events.
+    // A click wins over that lead: the focus goes back to the control clicked, which the move
+    // then reaches as if nothing had led it on, unless the lead was a refusal (back into the
+    // field checked, or a box shown, which takes the click) or the control clicked can no longer
+    // take the focus.
+    if (QWidget* fw = QApplication::focusWidget(); fw && fw != now && scopes_.contains(sw) &&
+                                                   scopeOf(fw) == sw &&
+                                                   (!guardedNew || fieldOf(fw) != guardedNew)) {
+        QWidget* ledTo = fieldOf(fw);
+        const bool refusal = ledTo && (ledTo == prevField || ledTo == pending);
+        if (why == Qt::MouseFocusReason && !refusal && boxesShown() == boxes && target && usable(target) &&
+            scopeOf(target) == sw) {
+            {
+                Busy busy(busy_);
+                target->setFocus(Qt::MouseFocusReason);
+            }
+            scope(sw).focus = target;
+        }
+    }
     if (QWidget* fw = QApplication::focusWidget(); fw && fw != now && scopes_.contains(sw) &&
                                                    scopeOf(fw) == sw &&
                                                    (!guardedNew || fieldOf(fw) != guardedNew)) {

@@ -13,8 +13,11 @@
 // Focus lost to a message box, a popup or another window runs nothing: the field is still the
 // window's focus when it comes back. Handlers run one at a time: focus moves made by a handler
 // (a message box, a SetFocus) set off no further events. When the Validate or LostFocus of the
-// field left leads the focus elsewhere, the control the user moved to (by Tab, a click, an access
-// key) only saw the focus pass: it gets no GotFocus and owes no check.
+// field left leads the focus elsewhere, the control the user moved to by the keyboard (Tab, Enter,
+// an access key) only saw the focus pass: it gets no GotFocus and owes no check. A click wins over
+// that lead: the focus goes back to the control clicked, which gets its GotFocus as on any move,
+// and the control led to only saw the focus pass. A lead that refuses (back into the field left,
+// or after a box, which takes the click) still holds the focus where it led.
 //
 // A refusal (a Validate that keeps the focus, or a LostFocus that shows a box and puts the focus
 // back in its field) holds the focus in its field until the user's next key or click in that

@@ -342,7 +342,8 @@ bool frminvaguap::txtqconcnbruta_LostFocus() {
 
 bool frminvaguap::TXTQCONCNFINAL_LostFocus(QWidget* destino) {
     if (!TXTQCONCNFINAL_Validate()) return false;
-    if (destino != txtUnid) abrirUnidades(QStringLiteral("Final"));
+    // Into the picker open for the raw concentration (a click there), the picker goes on serving it.
+    if (destino != txtUnid && destino != lstUnid) abrirUnidades(QStringLiteral("Final"));
     Verificar_Alteracoes();
     return true;
 }
@@ -636,6 +637,11 @@ void frminvaguap::cmdOk_Click() {
         if (lstPol->ListCount() > 0) lstPol->setListIndex(0);
     });
     trap([&] { Limpar_Entrada(); });
+    // The cleared entry is the next row's start: nothing is changed yet.
+    trap([&] {
+        TXTISINALCONCNFINAL->setText(QStringLiteral("+"));
+        mValoresIniciais = Valores();
+    });
     trap([&] { Verificar_Alteracoes(); });
     trap([&] {
         pnlUnid->setVisible(false);

@@ -291,6 +291,8 @@ void frminvntagua::Form_Activate() {
         mValoresAtuais.clear();
         gNovoItem = 0;
     });
+    // Opened to alter: the values handed over are the ones to compare with, nothing is changed yet.
+    if (gModo == QLatin1String("AD")) trap([&] { Verificar_Alteracoes(); });
     trap([&] {
         if (cmdfechr->isEnabled()) focar(cmdfechr);
         if (gModo == QLatin1String("AD")) {

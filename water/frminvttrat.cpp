@@ -265,6 +265,8 @@ void frminvttrat::cmdOk_Click() {
             txtTrat->setText(QString());
             if (lstTrat->ListCount() > 0) lstTrat->setListIndex(0);
             Limpar_Entrada();
+            // The cleared entry is the next row's start: nothing is changed yet.
+            mValoresIniciais = Valores();
             Verificar_Alteracoes();
         });
         if (gResposta.toLongLong() == ui::vbNo) {

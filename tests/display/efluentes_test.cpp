@@ -23,6 +23,8 @@ struct Saida {
     const char* nome;
     // Leaves the raw concentration box of the window.
     void (*sair)(frminvaguap*);
+    // Where the focus then is: the picker's search box, or the box clicked.
+    const char* foco = "txtUnid";
 };
 void PrintTo(const Saida& s, std::ostream* os) {
     *os << s.nome;
@@ -31,7 +33,8 @@ void PrintTo(const Saida& s, std::ostream* os) {
 class UnidadeTest : public NaTela, public ::testing::WithParamInterface<Saida> {};
 
 // DQO sampled, 100 mg/L raw and 20 mg/L final, each unit double-clicked in the picker that
-// leaving its box opened; "&Ok" clicked stores each unit in its own column.
+// leaving its box opened (a click on the final concentration puts the focus there, the picker
+// open for the raw one); "&Ok" clicked stores each unit in its own column.
 TEST_P(UnidadeTest, TheUnitPickedGoesToTheConcentrationWhoseBoxWasLeft) {
     despejo(101, 1, 100, 80);
     auto* w = incluirPeloNavegador<frminvaguap>(1, "frminvaguap", "IP");
@@ -50,7 +53,7 @@ TEST_P(UnidadeTest, TheUnitPickedGoesToTheConcentrationWhoseBoxWasLeft) {
 
     GetParam().sair(w);
     EXPECT_EQ(w->lblUnid->Caption(), "Unid. Medida Concentração Bruta");
-    EXPECT_EQ(tela::focado(), "txtUnid");
+    EXPECT_EQ(tela::focado(), QString::fromLatin1(GetParam().foco));
     tela::clicarDuasVezes(w->lstUnid, "Miligrama por litro");
     EXPECT_EQ(rec.prompts(), QStringList());
     EXPECT_EQ(w->TXTSIGLA->Text(), "mg/L");
@@ -85,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         Saida{"Tab", [](frminvaguap* w) { tela::tecla(w, Qt::Key_Tab); }},
         Saida{"ShiftTab", [](frminvaguap* w) { tela::tecla(w, Qt::Key_Backtab, Qt::ShiftModifier); }},
         Saida{"CliqueNaBusca", [](frminvaguap* w) { tela::clicar(w->txtUnid); }},
-        Saida{"CliqueNaConcentracaoFinal", [](frminvaguap* w) { tela::clicar(w->TXTQCONCNFINAL); }}),
+        Saida{"CliqueNaConcentracaoFinal", [](frminvaguap* w) { tela::clicar(w->TXTQCONCNFINAL); },
+              "TXTQCONCNFINAL"}),
     [](const ::testing::TestParamInfo<Saida>& i) { return std::string(i.param.nome); });
 
 // ---------------------------------------------------------------- discharge: the activity list

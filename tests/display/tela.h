@@ -4,6 +4,7 @@
 // focus moves as it does for a user (Tab order, a click, an access key).
 #include "platform/controls.h"
 #include "platform/form.h"
+#include "platform/msgbox.h"
 #include "tests/support/percurso.h"
 
 #include <QApplication>
@@ -66,9 +67,11 @@ inline bool& ligado() {
 class Soltas : public QObject {
   public:
     int n = 0;
+    int botoes = 0; // releases of a mouse button
 
   protected:
     bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonRelease && o->isWindowType()) ++botoes;
         if (e->type() == QEvent::KeyRelease && o->isWindowType()) {
             const auto* k = static_cast<QKeyEvent*>(e);
             if (!k->isAutoRepeat() && (k->key() < Qt::Key_Shift || k->key() > Qt::Key_ScrollLock)) ++n;
@@ -133,6 +136,23 @@ inline void enviar(const QStringList& args) {
     // A deadline for the event only: the key is there once its release has been handled.
     EXPECT_TRUE(QTest::qWaitFor([&] { return soltas().n > antes; }, 10000))
         << "the program never had the key: xdotool " << args.join(' ').toStdString();
+    eventos();
+}
+
+// A click of the server's mouse in the middle of `w`: the window system sends the press and the
+// release to whatever window is under the pointer there. Waits until the program has had the
+// release, or a box has come up.
+inline void clicar(QWidget* w) {
+    const QPoint p = w->mapToGlobal(w->rect().center());
+    const int antes = soltas().botoes;
+    const QStringList args{QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
+                           QString::number(p.y()), QStringLiteral("click"), QStringLiteral("1")};
+    const int rc = QProcess::execute(QStringLiteral("xdotool"), args);
+    ASSERT_EQ(rc, 0) << "xdotool " << args.join(' ').toStdString();
+    // A box the press brought up takes the release.
+    const int caixas = ui::boxesShown();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return soltas().botoes > antes || ui::boxesShown() != caixas; }, 10000))
+        << "the program never had the click on " << w->objectName().toStdString();
     eventos();
 }
 

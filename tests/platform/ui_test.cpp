@@ -1091,8 +1091,9 @@ TEST_F(Focus, TheClickAfterOneThatABoxTookActs) {
     EXPECT_EQ(log, QStringList({"validate A", "lost A", "OK"})) << log.join(", ").toStdString();
 }
 
-// A LostFocus that leads the focus on to another field (no box): a press by key goes on as a
-// click's does, and the check owed by the field led to decides it.
+// A LostFocus that leads the focus on to another field (no box): a press by key goes on there,
+// and the check owed by the field led to decides it. A click on the button wins over the lead:
+// the field led to only saw the focus pass, and the button acts.
 TEST_F(Focus, APressByKeyAfterTheFocusWasLedOnRunsTheCheckOfTheFieldLedTo) {
     aMayLeave = true;
     bool bMayLeave = false;
@@ -1106,24 +1107,30 @@ TEST_F(Focus, APressByKeyAfterTheFocusWasLedOnRunsTheCheckOfTheFieldLedTo) {
     });
     ok->setText("&Ok");
     ok->setDefault(true);
-    const std::function<void()> presses[] = {
-        [this] { QTest::keyClick(&win.w, Qt::Key_O, Qt::AltModifier); },
-        [this] { QTest::keyClick(a, Qt::Key_Return); },
-        [this] { QTest::mouseClick(ok, Qt::LeftButton); },
+    const struct {
+        const char* nome;
+        std::function<void()> press;
+        bool clique;
+    } presses[] = {
+        {"access key", [this] { QTest::keyClick(&win.w, Qt::Key_O, Qt::AltModifier); }, false},
+        {"Enter", [this] { QTest::keyClick(a, Qt::Key_Return); }, false},
+        {"click", [this] { QTest::mouseClick(ok, Qt::LeftButton); }, true},
     };
     for (const bool passes : {false, true}) {
         for (const auto& press : presses) {
+            SCOPED_TRACE(press.nome);
             bMayLeave = true;
             a->setFocus();
             ASSERT_TRUE(a->hasFocus());
             bMayLeave = passes;
             log.clear();
-            press();
+            press.press();
             QTest::qWait(200);
-            QStringList expected{"validate A", "lost A", "validate B"};
-            if (passes) expected << "OK";
+            QStringList expected{"validate A", "lost A"};
+            if (!press.clique) expected << "validate B";
+            if (passes || press.clique) expected << "OK";
             EXPECT_EQ(log, expected) << log.join(", ").toStdString();
-            if (!passes) {
+            if (!passes && !press.clique) {
                 EXPECT_TRUE(b->hasFocus());
             }
         }
@@ -1174,9 +1181,9 @@ TEST_F(Focus, ACheckThatLeadsTheFocusOnIsFollowed) {
     }
 }
 
-// A check that leads the focus on elsewhere than the control the user moved to: the focus only
-// passed through that control, which gets no focus event and owes no check; the control the
-// check led to is the one left next.
+// A check that leads the focus on elsewhere than the control the user moved to by the keyboard:
+// the focus only passed through that control, which gets no focus event and owes no check; the
+// control the check led to is the one left next.
 TEST_F(Focus, AControlTheFocusOnlyPassedThroughOwesNothing) {
     auto* search = new QLineEdit(&win.w); // a control with no field events
     search->setGeometry(300, 10, 100, 20);
@@ -1190,9 +1197,13 @@ TEST_F(Focus, AControlTheFocusOnlyPassedThroughOwesNothing) {
         search->setFocus();
         return true;
     });
+    auto* button = new CommandButton(&win.w, "cmdB", "&Bx");
+    setTwipsGeometry(button, 2400, 1200, 1200, 400);
+    button->show();
     const std::function<void()> moves[] = {
         [this] { QTest::keyClick(a, Qt::Key_Tab); },
-        [this] { QTest::mouseClick(b, Qt::LeftButton); },
+        // An access key to a button: the button only saw the focus pass, as it is pressed.
+        [this] { QTest::keyClick(&win.w, Qt::Key_B, Qt::AltModifier); },
     };
     for (const auto& move : moves) {
         a->setFocus();
@@ -1203,6 +1214,71 @@ TEST_F(Focus, AControlTheFocusOnlyPassedThroughOwesNothing) {
         log.clear();
         QTest::mouseClick(ok, Qt::LeftButton);
         EXPECT_EQ(log, QStringList({"OK"})) << "leaving the control the check led to";
+    }
+}
+
+// A field whose check or LostFocus leads the focus on to another control when its value passes:
+// a click on another control wins over the lead. The control clicked keeps the focus, gets its
+// GotFocus and is the one left next; the control led to only saw the focus pass. A lead that
+// refuses (back into the field, or after a box, which takes the click) holds against the click,
+// and so does a lead whose field was left by the keyboard.
+TEST_F(Focus, AClickWinsOverTheLeadOfTheFieldLeft) {
+    testsupport::MsgBoxRecorder boxes;
+    boxes.answer(vbOK); // the one box, of the lead that shows one
+    auto* c = new TextBox(&win.w, "txtC");
+    setTwipsGeometry(c, 2400, 100, 2000, 300);
+    c->show();
+    FocusGuard::instance().registerField(c, {}, [this] { log << "lost C"; }, [this] { log << "got C"; });
+    aMayLeave = true;
+    const auto leadTo = [this](QWidget* w, bool box) {
+        return [this, w, box] {
+            if (box) MsgBox(QStringLiteral("Aviso"), vbInformation, QStringLiteral("VTQ"));
+            w->setFocus();
+        };
+    };
+    const struct {
+        const char* nome;
+        bool inCheck;               // the lead is made by the check (else by the LostFocus)
+        std::function<void()> lead; // what the handler does
+        bool click;                 // a click on B (else Tab from A, whose next control is B)
+        QWidget* focus;             // where the focus ends
+        QStringList log;
+    } casos[] = {
+        {"LostFocus, click", false, leadTo(c, false), true, b, {"validate A", "lost A", "got B"}},
+        {"check, click", true, leadTo(c, false), true, b, {"validate A", "lost A", "got B"}},
+        {"LostFocus, Tab", false, leadTo(c, false), false, c, {"validate A", "lost A"}},
+        {"check, Tab", true, leadTo(c, false), false, c, {"validate A", "lost A"}},
+        {"LostFocus back into its field, click", false, leadTo(a, false), true, a, {"validate A", "lost A"}},
+        {"LostFocus with a box, click", false, leadTo(c, true), true, c, {"validate A", "lost A"}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        FocusGuard::instance().setValidate(a, [this, &caso] {
+            log << "validate A";
+            if (caso.inCheck) caso.lead();
+            return true;
+        });
+        FocusGuard::instance().setLostFocus(a, [this, &caso] {
+            log << "lost A";
+            if (!caso.inCheck) caso.lead();
+        });
+        a->setFocus();
+        log.clear();
+        if (caso.click)
+            QTest::mouseClick(b, Qt::LeftButton);
+        else
+            QTest::keyClick(a, Qt::Key_Tab);
+        QTest::qWait(50);
+        EXPECT_TRUE(caso.focus->hasFocus()) << (QApplication::focusWidget()
+                                                    ? QApplication::focusWidget()->objectName().toStdString()
+                                                    : std::string("none"));
+        EXPECT_EQ(log, caso.log) << log.join(", ").toStdString();
+        // The field the guard follows is the one that has the focus: it is the one left next.
+        if (caso.focus != a) {
+            log.clear();
+            ok->setFocus();
+            EXPECT_EQ(log, QStringList{caso.focus == b ? "lost B" : "lost C"});
+        }
     }
 }
 
