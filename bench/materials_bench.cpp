@@ -204,6 +204,30 @@ BENCHMARK_CAPTURE(BM_RawMaterialQuickSearchKey60k, found_late, "Tubo material ti
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RawMaterialQuickSearchKey60k, not_found, "Xisto")->Unit(benchmark::kMillisecond);
 
+// The first key typed in the quick search once the window has opened over the full dictionary:
+// the search meets the freshly filled list.
+static void BM_RawMaterialQuickSearchFirstKey60k(benchmark::State& state) {
+    Pasta pasta(kDicionarioCompleto);
+    abrir();
+    Respostas respostas;
+    gModo = QStringLiteral("Incluir_MP");
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* w = mostrar<frmMateriaPrima>("frmMateriaPrima");
+        state.ResumeTiming();
+        QTest::keyClick(w->txtPesquisa, 'X');
+        state.PauseTiming();
+        if (w->txtPesquisa->Text() != QLatin1String("X")) {
+            state.SkipWithError("not typed");
+            break;
+        }
+        descarregar("frmMateriaPrima");
+        state.ResumeTiming();
+    }
+    bench::encerrar();
+}
+BENCHMARK(BM_RawMaterialQuickSearchFirstKey60k)->Unit(benchmark::kMillisecond);
+
 // The machine entry window opened to include.
 static void BM_MachineOpenInclude(benchmark::State& state) {
     Pasta pasta;

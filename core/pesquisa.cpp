@@ -29,6 +29,10 @@ class Maiusculas : public QObject {
         return m;
     }
 
+    void preparar() {
+        if (!valida_) montar();
+    }
+
     // The first entry that begins with `texto`, letter case ignored (UCase of the entry's first
     // as many characters as `texto` has equals UCase of `texto`), or -1.
     int primeira(const QString& texto) {
@@ -278,6 +282,10 @@ void Procurar_Lista(ui::TextBox* texto, ui::ListBox* lista) {
         return;
     }
     if (const int i = Maiusculas::de(lista)->primeira(t); i >= 0) selecionar(lista, i);
+}
+
+void Preparar_Procura(ui::ListBox* lista) {
+    Maiusculas::de(lista)->preparar();
 }
 
 void Completar_Texto(int& KeyAscii, ui::TextBox* texto, ui::ListBox* lista) {
