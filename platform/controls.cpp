@@ -18,10 +18,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
-#include <numeric>
-#include <vector>
 #include <functional>
+#include <numeric>
 #include <type_traits>
+#include <vector>
 
 namespace ui {
 
@@ -521,12 +521,13 @@ void ListBox::AddItems(const QList<ListEntry>& entries) {
         int added = 0;
         for (size_t i = 0; i < order.size();) {
             if (sorted_)
-                while (existing < n && compareEntries(entryText(existing + added), entries[order[i]].text) <= 0)
+                while (existing < n &&
+                       compareEntries(entryText(existing + added), entries[order[i]].text) <= 0)
                     ++existing;
             size_t end = i + 1;
             if (sorted_)
                 while (end < order.size() && (existing == n || compareEntries(entryText(existing + added),
-                                                                               entries[order[end]].text) > 0))
+                                                                              entries[order[end]].text) > 0))
                     ++end;
             else
                 end = order.size();

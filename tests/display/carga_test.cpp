@@ -18,9 +18,8 @@
 namespace cargatest {
 namespace {
 
-constexpr int kN = 350, kS = 15;         // the memorial whose lists are filled
-constexpr int kOutraS = 16;              // another memorial in the chooser
-constexpr int kDicionario = 60000;       // raw materials of the agency's full dictionary
+constexpr int kN = 350, kS = 15;   // the memorial whose lists are filled
+constexpr int kDicionario = 60000; // raw materials of the agency's full dictionary
 const QString kMenu = QStringLiteral("VTQ - Dossivar");
 const QString kMoldura = QStringLiteral("Dossivar - [VTQ]");
 
@@ -81,7 +80,7 @@ struct Caso {
     std::string nome;
     int continuar; // "&Continuar" pressed from the chooser: 1 the raw materials' list, 2 the products'
     Fecho fecho;
-    int momentoMs; // from "Incluir" to the first key of the close
+    int momentoMs; // from "Incluir" to the first key of the close: the user's pace, not a wait
 };
 void PrintTo(const Caso& c, std::ostream* os) {
     *os << c.nome;
@@ -98,7 +97,8 @@ std::vector<Caso> casos() {
     for (const auto& [lista, vezes] : listas)
         for (const auto& [fecho, como] : fechos)
             for (const int ms : momentos)
-                v.push_back({std::string(lista) + "_" + fecho + "_" + std::to_string(ms) + "ms", vezes, como, ms});
+                v.push_back(
+                    {std::string(lista) + "_" + fecho + "_" + std::to_string(ms) + "ms", vezes, como, ms});
     return v;
 }
 
@@ -108,11 +108,11 @@ class JanelaFechadaNaCarga : public ::testing::TestWithParam<Caso> {
         auto banco = dao::Database::Open(pasta.databasePath());
         testsupport::Memoriais db(banco);
         db.emTodasAsSecoes(kN, kS, QStringLiteral("Metalúrgica Exemplo Ltda"));
-        db.memorial(kN, kOutraS, QStringLiteral("Fundição Vizinha Ltda"), 0, 0, {2, 3, 4});
-        banco->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                                      "INSERT INTO DICNRMATRIPRIMA (CMATRIPRIMA, DMATRIPRIMA) "
-                                      "SELECT 50000000 + i, 'Material de referência ' || i FROM n"),
-                       {kDicionario - 1}, dao::dbFailOnError);
+        banco->Execute(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                           "INSERT INTO DICNRMATRIPRIMA (CMATRIPRIMA, DMATRIPRIMA) "
+                           "SELECT 50000000 + i, 'Material de referência ' || i FROM n"),
+            {kDicionario - 1}, dao::dbFailOnError);
         banco->Close();
         antes = estado(pasta.databasePath());
         ASSERT_EQ(antes.integridade, QStringLiteral("ok"));
@@ -138,10 +138,11 @@ class JanelaFechadaNaCarga : public ::testing::TestWithParam<Caso> {
 
     // The program's shown window titled `titulo`: waits until it is there.
     QString janela(const QString& titulo) {
-        const Saida s = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--all"),
-                                 QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                 QString::number(vtq.processId()), QStringLiteral("--name"),
-                                 QStringLiteral("^") + QRegularExpression::escape(titulo) + QStringLiteral("$")});
+        const Saida s =
+            xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--all"),
+                     QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                     QString::number(vtq.processId()), QStringLiteral("--name"),
+                     QStringLiteral("^") + QRegularExpression::escape(titulo) + QStringLiteral("$")});
         return s.texto.section(QLatin1Char('\n'), 0, 0);
     }
     // Keys typed on the display's keyboard (xdotool's words), in the window that has the focus.
@@ -152,10 +153,12 @@ class JanelaFechadaNaCarga : public ::testing::TestWithParam<Caso> {
 
     // Whether the program ended of itself, without an error, by the deadline.
     ::testing::AssertionResult terminou() {
-        if (!vtq.waitForFinished(60000)) return ::testing::AssertionFailure() << "the program is still running";
+        if (!vtq.waitForFinished(60000))
+            return ::testing::AssertionFailure() << "the program is still running";
         if (vtq.exitStatus() != QProcess::NormalExit || vtq.exitCode() != 0)
             return ::testing::AssertionFailure()
-                   << (vtq.exitStatus() == QProcess::CrashExit ? "the program fell, signal " : "the program ended with ")
+                   << (vtq.exitStatus() == QProcess::CrashExit ? "the program fell, signal "
+                                                               : "the program ended with ")
                    << vtq.exitCode() << ": " << vtq.readAll().toStdString();
         return ::testing::AssertionSuccess();
     }
@@ -179,8 +182,8 @@ TEST_P(JanelaFechadaNaCarga, TheProgramGoesOnOrEndsCleanlyAndTheFileIsWhole) {
     const QString moldura = janela(kMoldura);
     ASSERT_FALSE(moldura.isEmpty()) << "no frame";
     teclas({QStringLiteral("windowactivate"), QStringLiteral("--sync"), moldura});
-    // "&Continuar" to the list, "&Incluir" there; the close follows at its moment, while the entry
-    // window fills its list.
+    // "&Continuar" to the list, "&Incluir" there; the close follows at its moment, typed on while
+    // the entry window fills its list (the pause is the user's pace between keys).
     QStringList comandos{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100")};
     for (int i = 0; i < c.continuar; ++i)
         comandos << QStringLiteral("alt+c");
@@ -190,8 +193,8 @@ TEST_P(JanelaFechadaNaCarga, TheProgramGoesOnOrEndsCleanlyAndTheFileIsWhole) {
         comandos << QStringLiteral("key") << QStringLiteral("alt+F4");
         break;
     case Fecho::AltF4NoMenu:
-        comandos << QStringLiteral("windowactivate") << QStringLiteral("--sync") << menu << QStringLiteral("key")
-                 << QStringLiteral("alt+F4");
+        comandos << QStringLiteral("windowactivate") << QStringLiteral("--sync") << menu
+                 << QStringLiteral("key") << QStringLiteral("alt+F4");
         break;
     case Fecho::AlterarNoSeletor:
         // "&Arquivo" brings the chooser up (its menu closed with Esc, and Esc again to leave the

@@ -322,12 +322,12 @@ TEST(Lists, AddItemsPlacesEntriesAsAddingThemOneByOne) {
     struct Caso {
         const char* nome;
         bool ordenada;
-        QStringList antes;  // entries already in the list
-        int escolhida;      // the entry chosen before the batch (-1 none)
+        QStringList antes; // entries already in the list
+        int escolhida;     // the entry chosen before the batch (-1 none)
         QStringList lote;
     };
-    const QStringList acentos = {"Óleo", "carvão", "Bagaço", "água", "Agua", "ÁGUA", "agua", "óleo",
-                                 "10 kg", "(a)", "b", "B", "", "Água"};
+    const QStringList acentos = {"Óleo", "carvão", "Bagaço", "água", "Agua", "ÁGUA", "agua",
+                                 "óleo", "10 kg",  "(a)",    "b",    "B",    "",     "Água"};
     const Caso casos[] = {
         {"SortedIntoAnEmptyList", true, {}, -1, acentos},
         {"SortedAmongEntriesAlreadyThere", true, {"agua", "Bagaço", "zinco", "Óleo"}, 1, acentos},
