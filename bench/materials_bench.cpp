@@ -1,17 +1,21 @@
 // The raw-material and machine windows on the 1 000-memorial database, with 10 000 dictionary
 // materials, 5 000 dictionary machines and own items in many memorials: a list of 500 rows, the
-// entry window opened to include, a keyword search, a pick and a save.
+// entry window opened to include, a keyword search, a pick and a save. The entry window also over
+// the agency's full dictionary of 60 000 materials: opened to include, and a key typed in its
+// quick search.
 #include "bench/pasta_memoriais.h"
 #include "materials/frmMaqnsEqptos.h"
 #include "materials/frmMaqnsEqptosConsl.h"
 #include "materials/frmMateriaPrima.h"
 #include "materials/frmMateriaPrimaConsl.h"
 
+#include <QTest>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 constexpr int kMaterias = 10000;
+constexpr int kDicionarioCompleto = 60000;
 constexpr int kMaquinas = 5000;
 constexpr int kLinhas = 500;
 const QDate kData(2024, 3, 15);
@@ -24,12 +28,13 @@ QString descricao(const char* tipo, int i) {
         .arg(i);
 }
 
-// The shared 1 000 memorials, and: the dictionaries; own materials and machines in every fifth
-// memorial; memorial 1/1 with 500 raw materials and 500 machines.
+// The shared 1 000 memorials, and: the dictionaries (`materias` materials); own materials and
+// machines in every fifth memorial; memorial 1/1 with 500 raw materials and 500 machines.
 struct Pasta : bench::Pasta {
-    Pasta() : bench::Pasta(preencher) {}
-    static void preencher(testsupport::Memoriais& db) {
-        for (int i = 0; i < kMaterias; ++i)
+    explicit Pasta(int materias = kMaterias)
+        : bench::Pasta([materias](testsupport::Memoriais& db) { preencher(db, materias); }) {}
+    static void preencher(testsupport::Memoriais& db, int materias) {
+        for (int i = 0; i < materias; ++i)
             db.exec("INSERT INTO DICNRMATRIPRIMA (CMATRIPRIMA, DMATRIPRIMA) VALUES (?,?)",
                     {50000000 + i, descricao("material", i)});
         for (int i = 0; i < kMaquinas; ++i)
@@ -146,6 +151,82 @@ static void BM_RawMaterialOpenInclude(benchmark::State& state) {
     bench::encerrar();
 }
 BENCHMARK(BM_RawMaterialOpenInclude)->Unit(benchmark::kMillisecond);
+
+// The raw-material entry window opened to include over the full dictionary of 60 000 materials
+// (and the own items of every memorial): the time from "Incluir" to the window ready.
+static void BM_RawMaterialOpenInclude60k(benchmark::State& state) {
+    Pasta pasta(kDicionarioCompleto);
+    abrir();
+    Respostas respostas;
+    gModo = QStringLiteral("Incluir_MP");
+    for (auto _ : state) {
+        auto* w = mostrar<frmMateriaPrima>("frmMateriaPrima");
+        state.PauseTiming();
+        if (w->lstdMatriPrima->ListCount() < kDicionarioCompleto) {
+            state.SkipWithError("list incomplete");
+            break;
+        }
+        descarregar("frmMateriaPrima");
+        state.ResumeTiming();
+    }
+    bench::encerrar();
+}
+BENCHMARK(BM_RawMaterialOpenInclude60k)->Unit(benchmark::kMillisecond);
+
+// One key typed in the quick search of the entry window over the full dictionary: the key's
+// handlers and the search of the list for the text typed so far. `texto` is typed key by key, over
+// and over; "Tubo material tipo 59989" is found near the end of the list, "Xisto" nowhere (every
+// key goes through the whole list).
+static void BM_RawMaterialQuickSearchKey60k(benchmark::State& state, const char* texto) {
+    Pasta pasta(kDicionarioCompleto);
+    abrir();
+    Respostas respostas;
+    gModo = QStringLiteral("Incluir_MP");
+    auto* w = mostrar<frmMateriaPrima>("frmMateriaPrima");
+    const QString digitado = QString::fromUtf8(texto);
+    qsizetype proxima = 0;
+    for (auto _ : state) {
+        QTest::keyClick(w->txtPesquisa, digitado.at(proxima).toLatin1());
+        state.PauseTiming();
+        if (++proxima == digitado.size()) {
+            if (w->txtPesquisa->Text() != digitado) {
+                state.SkipWithError("not typed");
+                break;
+            }
+            proxima = 0;
+            w->txtPesquisa->setText(QString());
+        }
+        state.ResumeTiming();
+    }
+    bench::encerrar();
+}
+BENCHMARK_CAPTURE(BM_RawMaterialQuickSearchKey60k, found_late, "Tubo material tipo 59989")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RawMaterialQuickSearchKey60k, not_found, "Xisto")->Unit(benchmark::kMillisecond);
+
+// The first key typed in the quick search once the window has opened over the full dictionary:
+// the search meets the freshly filled list.
+static void BM_RawMaterialQuickSearchFirstKey60k(benchmark::State& state) {
+    Pasta pasta(kDicionarioCompleto);
+    abrir();
+    Respostas respostas;
+    gModo = QStringLiteral("Incluir_MP");
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* w = mostrar<frmMateriaPrima>("frmMateriaPrima");
+        state.ResumeTiming();
+        QTest::keyClick(w->txtPesquisa, 'X');
+        state.PauseTiming();
+        if (w->txtPesquisa->Text() != QLatin1String("X")) {
+            state.SkipWithError("not typed");
+            break;
+        }
+        descarregar("frmMateriaPrima");
+        state.ResumeTiming();
+    }
+    bench::encerrar();
+}
+BENCHMARK(BM_RawMaterialQuickSearchFirstKey60k)->Unit(benchmark::kMillisecond);
 
 // The machine entry window opened to include.
 static void BM_MachineOpenInclude(benchmark::State& state) {

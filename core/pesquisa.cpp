@@ -6,11 +6,84 @@
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
 
+#include <QAbstractItemModel>
+#include <QBitArray>
+
 namespace {
 
 const QString kVTQ = QStringLiteral("VTQ");
 
 // ---------------------------------------------------------------- type-ahead
+
+// The entries of a list in capitals, kept beside it while it does not change, so that each key
+// of a quick search goes through strings ready to compare instead of converting every entry
+// again: a dictionary of tens of thousands of entries is searched at typing speed.
+class Maiusculas : public QObject {
+  public:
+    static Maiusculas* de(ui::ListBox* lista) {
+        static const QString nome = QStringLiteral("vtq-maiusculas");
+        if (QObject* m = lista->findChild<QObject*>(nome, Qt::FindDirectChildrenOnly))
+            return static_cast<Maiusculas*>(m);
+        auto* m = new Maiusculas(lista);
+        m->setObjectName(nome);
+        return m;
+    }
+
+    void preparar() {
+        if (!valida_) montar();
+    }
+
+    // The first entry that begins with `texto`, letter case ignored (UCase of the entry's first
+    // as many characters as `texto` has equals UCase of `texto`), or -1.
+    int primeira(const QString& texto) {
+        if (!valida_) montar();
+        const QString procurado = rt::UCase(texto);
+        const qsizetype n = texto.size();
+        for (qsizetype i = 0; i < maiusculas_.size(); ++i) {
+            const bool igual = exata_.testBit(i)
+                                   ? QStringView(maiusculas_.at(i)).left(n) == procurado
+                                   : rt::UCase(rt::Left(lista_->List(int(i)), int(n))) == procurado;
+            if (igual) return int(i);
+        }
+        return -1;
+    }
+
+  private:
+    explicit Maiusculas(ui::ListBox* lista) : QObject(lista), lista_(lista) {
+        const QAbstractItemModel* m = lista->model();
+        const auto mudou = [this] { valida_ = false; };
+        connect(m, &QAbstractItemModel::rowsInserted, this, mudou);
+        connect(m, &QAbstractItemModel::rowsRemoved, this, mudou);
+        connect(m, &QAbstractItemModel::rowsMoved, this, mudou);
+        connect(m, &QAbstractItemModel::dataChanged, this, mudou);
+        connect(m, &QAbstractItemModel::layoutChanged, this, mudou);
+        connect(m, &QAbstractItemModel::modelReset, this, mudou);
+    }
+
+    // An entry whose capitals are one character for each of its characters (no surrogate pair,
+    // no letter that becomes two) is compared on them; the others as the rule says.
+    void montar() {
+        const int n = lista_->ListCount();
+        maiusculas_.clear();
+        maiusculas_.reserve(n);
+        exata_.fill(false, n);
+        for (int i = 0; i < n; ++i) {
+            const QString texto = lista_->List(i);
+            QString m = rt::UCase(texto);
+            bool simples = m.size() == texto.size();
+            for (qsizetype k = 0; simples && k < texto.size(); ++k)
+                simples = !texto.at(k).isSurrogate();
+            if (simples) exata_.setBit(i);
+            maiusculas_.append(simples ? std::move(m) : QString());
+        }
+        valida_ = true;
+    }
+
+    ui::ListBox* lista_;
+    QStringList maiusculas_;
+    QBitArray exata_;
+    bool valida_ = false;
+};
 
 void selecionar(ui::ListBox* lista, int indice) {
     lista->setListIndex(indice);
@@ -208,14 +281,11 @@ void Procurar_Lista(ui::TextBox* texto, ui::ListBox* lista) {
         if (lista->ListCount() > 0) selecionar(lista, 0);
         return;
     }
-    const QString procurado = rt::UCase(t);
-    const int n = lista->ListCount();
-    for (int i = 0; i < n; ++i) {
-        if (rt::UCase(rt::Left(lista->List(i), int(t.size()))) == procurado) {
-            selecionar(lista, i);
-            return;
-        }
-    }
+    if (const int i = Maiusculas::de(lista)->primeira(t); i >= 0) selecionar(lista, i);
+}
+
+void Preparar_Procura(ui::ListBox* lista) {
+    Maiusculas::de(lista)->preparar();
 }
 
 void Completar_Texto(int& KeyAscii, ui::TextBox* texto, ui::ListBox* lista) {
@@ -297,12 +367,12 @@ void Pesquisar_Dicionario(ui::TextBox* pesquisa, ui::ListBox* lista) {
     dao::Recordset proprio;
     dao::Recordset& rs = usaRecordsetCompartilhado(tipo) ? gRsPesquisa : proprio;
     rs = gBanco->OpenRecordset(gSql, {Value(palavra), Value(t->item.limite), Value(palavra)}, dao::dbOpenSnapshot);
-    lista->Clear();
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        const int i = lista->AddItem(rs.Fields(0).toString());
-        lista->setItemData(i, rs.Fields(1).toLongLong());
-    }
+    QList<ui::ListEntry> achados;
+    for (; !rs.EOF_(); rs.MoveNext())
+        achados.append({rs.Fields(0).toString(), rs.Fields(1).toLongLong()});
     rs.Close();
+    lista->Clear();
+    lista->AddItems(achados);
 
     if (lista->ListCount() > 0) {
         lista->setListIndex(0);

@@ -11,7 +11,20 @@
 #include "platform/msgbox.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <functional>
+
+namespace {
+
+// The window's controls of a kind, each followed in case it is destroyed.
+template <class T> QList<QPointer<T>> controles(const QWidget* janela) {
+    QList<QPointer<T>> c;
+    for (T* w : janela->findChildren<T*>())
+        c.append(w);
+    return c;
+}
+
+} // namespace
 
 void Limpar_Campos() {
     ui::Form* janela = ui::Forms::activeChild();
@@ -31,16 +44,15 @@ void Definir_Ajuda(ui::Form* janela, const QString& topico) {
 
 void Limpar_Campos(ui::Form* janela, const QWidget* manter) {
     if (!janela) return;
-    const auto limpar = [manter](const QWidget* w) { return !manter || !manter->isAncestorOf(w); };
-    // The controls as they are when the clearing starts; a Change handler that creates or
-    // destroys controls does not change the pass.
-    QCoreApplication::processEvents();
-    for (ui::TextBox* t : janela->findChildren<ui::TextBox*>())
+    const auto limpar = [manter](const QWidget* w) { return w && (!manter || !manter->isAncestorOf(w)); };
+    // Each pass takes the controls as they are when it starts: a Change handler that creates
+    // controls does not change it, and a control one destroys is passed over. The passes run in
+    // one go, without the event loop: a close the user asks for meanwhile waits until they end.
+    for (const QPointer<ui::TextBox>& t : controles<ui::TextBox>(janela))
         if (limpar(t)) t->setText(QString());
-    for (ui::MultiLineTextBox* t : janela->findChildren<ui::MultiLineTextBox*>())
+    for (const QPointer<ui::MultiLineTextBox>& t : controles<ui::MultiLineTextBox>(janela))
         if (limpar(t)) t->setText(QString());
-    QCoreApplication::processEvents();
-    for (ui::ComboBox* c : janela->findChildren<ui::ComboBox*>())
+    for (const QPointer<ui::ComboBox>& c : controles<ui::ComboBox>(janela))
         if (limpar(c)) c->setListIndex(-1);
 }
 

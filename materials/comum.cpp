@@ -12,8 +12,6 @@
 #include "platform/system.h"
 #include "platform/twips.h"
 
-#include <QCoreApplication>
-
 #include <cmath>
 
 namespace materiais {
@@ -127,13 +125,15 @@ double Parte_Inteira(const QString& texto) {
     return digitos.isEmpty() ? 0 : digitos.toDouble();
 }
 
-void Encher_Lista(ui::ListBox* lista, dao::Recordset& rs, int texto, int dado, int lote) {
-    int n = 0;
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        lista->AddItem(rs.Fields(texto).toString());
-        lista->setItemData(lista->NewIndex(), rs.Fields(dado).toLongLong());
-        if (lote > 0 && ++n % lote == 0) QCoreApplication::processEvents();
-    }
+QList<ui::ListEntry> Ler_Lista(dao::Recordset& rs, int texto, int dado) {
+    QList<ui::ListEntry> entradas;
+    for (; !rs.EOF_(); rs.MoveNext())
+        entradas.append({rs.Fields(texto).toString(), rs.Fields(dado).toLongLong()});
+    return entradas;
+}
+
+void Encher_Lista(ui::ListBox* lista, dao::Recordset& rs, int texto, int dado) {
+    lista->AddItems(Ler_Lista(rs, texto, dado));
 }
 
 QString Dica_Lista(const ui::ListBox* lista, int yTwips, double altura) {

@@ -4,6 +4,7 @@
 #include "core/utilitarios.h"
 #include "platform/value.h"
 
+#include <QList>
 #include <QString>
 
 class QWidget;
@@ -17,6 +18,7 @@ class Form;
 class Frame;
 class ListBox;
 class TextBox;
+struct ListEntry;
 } // namespace ui
 
 namespace materiais {
@@ -71,9 +73,11 @@ vtq::Value Numero_Virgula(const QString& texto);
 // (an empty box gives 0).
 double Parte_Inteira(const QString& texto);
 
-// Fills a list from a query: field `texto` as each entry's text, field `dado` as its data. With
-// a `lote` above 0 the windows are kept drawn: pending events run after every `lote` records.
-void Encher_Lista(ui::ListBox* lista, dao::Recordset& rs, int texto, int dado, int lote = 0);
+// The entries a query gives a list: field `texto` as each entry's text, field `dado` as its data.
+QList<ui::ListEntry> Ler_Lista(dao::Recordset& rs, int texto, int dado);
+// Fills a list from a query, as Ler_Lista reads it, in one go: nothing else runs meanwhile, so
+// the window it fills cannot close under it.
+void Encher_Lista(ui::ListBox* lista, dao::Recordset& rs, int texto, int dado);
 
 // The tooltip of a pick list for a mouse position: the entry numbered after the first visible
 // entry by the whole part of y / altura (a fixed row height in twips); "" past the last entry.

@@ -17,7 +17,6 @@ namespace {
 
 constexpr qint64 kLimiteProprio = 99990000; // own items lie above
 constexpr double kAlturaItem = 201.67;      // the lists' fixed row height for the tooltips
-constexpr int kLoteEventos = 256;           // records filled between two yields to the event loop
 
 } // namespace
 
@@ -222,17 +221,20 @@ void frmMateriaPrima::Form_Load() {
 void frmMateriaPrima::Carrega_Combos() {
     if (incluindo()) {
         // The whole dictionary, then the own items of every memorial of the file.
+        // Both read before the list takes them, in one go.
         gSql = QStringLiteral("SELECT DMATRIPRIMA, CMATRIPRIMA FROM DICNRMATRIPRIMA");
         gRsPesquisa = gBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
-        lstdMatriPrima->Clear();
-        Encher_Lista(lstdMatriPrima, gRsPesquisa, 0, 1, kLoteEventos);
+        QList<ui::ListEntry> entradas = Ler_Lista(gRsPesquisa, 0, 1);
         gRsPesquisa.Close();
         gSql = QStringLiteral(
             "SELECT DISTINCT DMATRIPRIMA, CMATRIPRIMA FROM MATRIPRIMAPRODT WHERE CMATRIPRIMA > ?");
         gRsPesquisa = gBanco->OpenRecordset(gSql, {kLimiteProprio}, dao::dbOpenSnapshot);
-        Encher_Lista(lstdMatriPrima, gRsPesquisa, 0, 1, kLoteEventos);
+        entradas += Ler_Lista(gRsPesquisa, 0, 1);
         gRsPesquisa.Close();
+        lstdMatriPrima->Clear();
+        lstdMatriPrima->AddItems(entradas);
         if (lstdMatriPrima->ListCount() > 0) lstdMatriPrima->setListIndex(0);
+        Preparar_Procura(lstdMatriPrima);
     }
     // The units of a quantity: count, volume, mass and pieces; products also by power.
     gSql = QStringLiteral(
@@ -244,7 +246,7 @@ void frmMateriaPrima::Carrega_Combos() {
            QStringLiteral(") ORDER BY DUNIDDMEDDA COLLATE PTBR");
     gRsUnidades = gBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
     lstUniddMedda->Clear();
-    Encher_Lista(lstUniddMedda, gRsUnidades, 1, 0, kLoteEventos);
+    Encher_Lista(lstUniddMedda, gRsUnidades, 1, 0);
     gRsUnidades.Close();
     if (lstUniddMedda->ListCount() > 0) lstUniddMedda->setListIndex(0);
 }

@@ -21,7 +21,9 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <numeric>
 #include <type_traits>
+#include <vector>
 
 namespace ui {
 
@@ -36,13 +38,17 @@ namespace {
 
 // Sorted lists order their entries alphabetically, letter case ignored (accents ordered as in
 // Portuguese).
-int compareEntries(const QString& a, const QString& b) {
+const QCollator& entryCollator() {
     static const QCollator collator = [] {
         QCollator c(QLocale(QLocale::Portuguese, QLocale::Brazil));
         c.setCaseSensitivity(Qt::CaseInsensitive);
         return c;
     }();
-    return collator.compare(a, b);
+    return collator;
+}
+
+int compareEntries(const QString& a, const QString& b) {
+    return entryCollator().compare(a, b);
 }
 
 struct EditActions {
@@ -492,6 +498,56 @@ int ListBox::AddItem(const QString& text, int index) {
     restructure([&] { insertItem(at, text); });
     newIndex_ = at;
     return at;
+}
+
+void ListBox::AddItems(const QList<ListEntry>& entries) {
+    if (entries.isEmpty()) return;
+    const int n = count();
+    // The order the entries take among themselves: as given, or alphabetical (equal texts as
+    // given), by sort keys computed once per entry rather than a comparison per pair.
+    std::vector<int> order(entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (sorted_) {
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(entries.size());
+        for (const ListEntry& e : entries)
+            keys.push_back(entryCollator().sortKey(e.text));
+        std::stable_sort(order.begin(), order.end(),
+                         [&keys](int a, int b) { return keys[a].compare(keys[b]) < 0; });
+    }
+    // Each run of entries that goes in at the same place goes in as one insertion: at the end,
+    // or among the entries already there, after those that sort equal to it.
+    std::vector<int> rows(entries.size());
+    restructure([&] {
+        int existing = sorted_ ? 0 : n; // the entries already there that come before the run
+        int added = 0;
+        for (size_t i = 0; i < order.size();) {
+            if (sorted_)
+                while (existing < n &&
+                       compareEntries(entryText(existing + added), entries[order[i]].text) <= 0)
+                    ++existing;
+            size_t end = i + 1;
+            if (sorted_)
+                while (end < order.size() && (existing == n || compareEntries(entryText(existing + added),
+                                                                              entries[order[end]].text) > 0))
+                    ++end;
+            else
+                end = order.size();
+            QStringList texts;
+            texts.reserve(qsizetype(end - i));
+            for (size_t k = i; k < end; ++k)
+                texts.append(entries[order[k]].text);
+            const int at = existing + added;
+            insertItems(at, texts);
+            for (size_t k = i; k < end; ++k)
+                rows[order[k]] = at + int(k - i);
+            added += int(end - i);
+            i = end;
+        }
+        for (qsizetype k = 0; k < entries.size(); ++k)
+            item(rows[k])->setData(Qt::UserRole, entries[k].data);
+    });
+    newIndex_ = rows.back();
 }
 
 void ListBox::RemoveItem(int index) {

@@ -229,6 +229,12 @@ class ComboBox;
 extern template class ListControl<ListBox, QListWidget>;
 extern template class ListControl<ComboBox, QComboBox>;
 
+// An entry given to a list in a batch: its text and its item data.
+struct ListEntry {
+    QString text;
+    qint64 data = 0;
+};
+
 // A list box (single selection). Once an entry is chosen the list keeps a choice, as the legacy
 // list did: a user's gesture can choose another entry but never none (a click below the entries,
 // Ctrl+click or Ctrl+Space on the chosen one change nothing and run no Click). Code still clears
@@ -241,6 +247,12 @@ class ListBox : public ListControl<ListBox, QListWidget> {
     // Adds an entry at index (-1 = the end; ignored when Sorted, which places it in
     // alphabetical order, letter case ignored). Returns its index, also kept in NewIndex.
     int AddItem(const QString& text, int index = -1);
+    // Adds the entries, each with its item data, as AddItem at the end followed by ItemData would
+    // for each in turn (Sorted places each in alphabetical order, after the entries that sort
+    // equal to it, the ones added before included); NewIndex is the last one's index. The list
+    // takes them in a few changes rather than one per entry, so that a whole dictionary goes in
+    // at once.
+    void AddItems(const QList<ListEntry>& entries);
     void RemoveItem(int index);
     void Clear();
     // Selected entry (-1 none). Setting it runs Click when it changes; 380 outside -1..count-1.

@@ -12,7 +12,6 @@
 #include "platform/twips.h"
 #include "waste_fuel/comum.h"
 
-#include <QCoreApplication>
 #include <cmath>
 
 using namespace wastefuel;
@@ -556,7 +555,6 @@ void frmResdu::cboRes_DblClick() {
 }
 
 void frmResdu::cboRes_GotFocus() {
-    QCoreApplication::processEvents();
     abrirLista(cboRes);
 }
 

@@ -86,6 +86,40 @@ TEST(ProcurarListaVazia, EmptyListStaysWithoutSelection) {
     EXPECT_EQ(lista.ListIndex(), -1);
 }
 
+// The search follows the list as it changes between two keys: entries changed, removed and added
+// are found, or no longer found, at once. An entry whose capitals are longer than itself ("ß"
+// becomes "SS") or that holds a character beyond the basic plane is matched by the same rule as
+// the others: its first as many characters as typed, in capitals.
+TEST(ProcurarListaMudando, FollowsTheListAndKeepsTheRuleForEveryText) {
+    ui::TextBox caixa;
+    ui::ListBox lista;
+    for (const char* n : {"Maßband", "MASSE", "Bacia", "\xF0\x90\x90\xA8x"}) // the last: Deseret small letter
+        lista.AddItem(QString::fromUtf8(n));
+    const auto procurar = [&](const char* t) {
+        lista.setListIndex(-1);
+        caixa.setText(QString::fromUtf8(t));
+        Procurar_Lista(&caixa, &lista);
+        return lista.ListIndex();
+    };
+    EXPECT_EQ(procurar("mas"), 1) << "\"Maß\" in capitals is \"MASS\"";
+    EXPECT_EQ(procurar("maß"), 0);
+    EXPECT_EQ(procurar("MASS"), 1);
+    EXPECT_EQ(procurar("maßb"), 0);
+    EXPECT_EQ(procurar("\xF0\x90\x90\x80"), 3) << "the Deseret letter in capitals";
+    lista.setList(2, QStringLiteral("Cuba"));
+    EXPECT_EQ(procurar("cu"), 2);
+    EXPECT_EQ(procurar("ba"), -1);
+    lista.RemoveItem(0);
+    EXPECT_EQ(procurar("maß"), -1);
+    EXPECT_EQ(procurar("cu"), 1);
+    lista.AddItem(QStringLiteral("Abacate"), 0);
+    EXPECT_EQ(procurar("ab"), 0);
+    lista.AddItems({{QStringLiteral("Zinco"), 7}});
+    EXPECT_EQ(procurar("zi"), 4);
+    lista.Clear();
+    EXPECT_EQ(procurar("a"), -1);
+}
+
 // ================================================================ Completar_Texto
 
 // The picker's key handling: apostrophe filter, then completion of every key.

@@ -9,7 +9,10 @@
 #include "tests/support/msgbox_recorder.h"
 #include "tests/support/program_folder.h"
 
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using testsupport::MsgBoxRecorder;
@@ -181,6 +184,27 @@ TEST(LimparCampos, KeepsTheBoxesOfTheFrameToKeep) {
     EXPECT_EQ(j.txtA->Text(), QString());
     EXPECT_EQ(j.txtB->Text(), QStringLiteral("b"));
     EXPECT_EQ(j.cboTipo->ListIndex(), -1);
+}
+
+// The clearing runs in one go: a close the user asked for meanwhile (waiting behind it in the
+// event queue) is done once it has ended, on a window whose boxes are all empty, never under it.
+TEST(LimparCampos, AClosePendingMeanwhileWaitsUntilTheClearingEnds) {
+    auto* j = new JanelaCampos;
+    j->preencher();
+    const QPointer<JanelaCampos> janela(j);
+    int fechamentos = 0;
+    QTimer::singleShot(0, j, [&] {
+        ++fechamentos;
+        j->Unload();
+    });
+    Limpar_Campos(j, j->fraDentro);
+    ASSERT_TRUE(janela) << "the window went during the clearing";
+    EXPECT_EQ(fechamentos, 0) << "the close ran during the clearing";
+    EXPECT_EQ(j->txtA->Text(), QString());
+    EXPECT_EQ(j->txtObs->Text(), QString());
+    EXPECT_EQ(j->cboTipo->ListIndex(), -1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !janela; }, 5000)) << "the close never ran";
+    EXPECT_EQ(fechamentos, 1);
 }
 
 // The memorial code of the header bands.

@@ -315,6 +315,53 @@ TEST(Lists, SortedListPlacesEntriesAlphabeticallyAndNewIndexFollows) {
     EXPECT_EQ(errorOf([&] { c.setText("z"); }), 383);
 }
 
+// A batch of entries lands as AddItem then ItemData for each in turn would place them: the same
+// order (equal texts in the order they came, after the entries already there), the same data,
+// NewIndex on the last one; the chosen entry stays chosen, and no Click runs.
+TEST(Lists, AddItemsPlacesEntriesAsAddingThemOneByOne) {
+    struct Caso {
+        const char* nome;
+        bool ordenada;
+        QStringList antes; // entries already in the list
+        int escolhida;     // the entry chosen before the batch (-1 none)
+        QStringList lote;
+    };
+    const QStringList acentos = {"Óleo", "carvão", "Bagaço", "água", "Agua", "ÁGUA", "agua",
+                                 "óleo", "10 kg",  "(a)",    "b",    "B",    "",     "Água"};
+    const Caso casos[] = {
+        {"SortedIntoAnEmptyList", true, {}, -1, acentos},
+        {"SortedAmongEntriesAlreadyThere", true, {"agua", "Bagaço", "zinco", "Óleo"}, 1, acentos},
+        {"SortedAllBeforeOrAllAfter", true, {"m", "n"}, 0, {"z", "a", "Z", "A"}},
+        {"UnsortedAtTheEnd", false, {"z", "a"}, 0, acentos},
+        {"AnEmptyBatch", true, {"a", "b"}, 1, {}},
+    };
+    for (const Caso& c : casos) {
+        ListBox umAUm, lote;
+        QList<ListEntry> entradas;
+        for (ListBox* l : {&umAUm, &lote}) {
+            l->setSorted(c.ordenada);
+            for (const QString& t : c.antes)
+                l->setItemData(l->AddItem(t), -1);
+            if (c.escolhida >= 0) l->setListIndex(c.escolhida);
+        }
+        for (int i = 0; i < c.lote.size(); ++i) {
+            entradas.append({c.lote.at(i), 100 + i});
+            umAUm.setItemData(umAUm.AddItem(c.lote.at(i)), 100 + i);
+        }
+        const int* cliques = countClicks(&lote);
+        lote.AddItems(entradas);
+        ASSERT_EQ(lote.ListCount(), umAUm.ListCount()) << c.nome;
+        for (int i = 0; i < lote.ListCount(); ++i) {
+            EXPECT_EQ(lote.List(i), umAUm.List(i)) << c.nome << " entry " << i;
+            EXPECT_EQ(lote.ItemData(i), umAUm.ItemData(i)) << c.nome << " entry " << i;
+        }
+        EXPECT_EQ(lote.NewIndex(), umAUm.NewIndex()) << c.nome;
+        EXPECT_EQ(lote.ListIndex(), umAUm.ListIndex()) << c.nome;
+        EXPECT_EQ(lote.Text(), umAUm.Text()) << c.nome;
+        EXPECT_EQ(*cliques, 0) << c.nome;
+    }
+}
+
 TEST(Lists, RemovingTheSelectedEntryLeavesNoneSelectedWithoutClick) {
     QWidget parent;
     auto* l = new ListBox(&parent);

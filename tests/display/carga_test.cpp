@@ -1,0 +1,224 @@
+// An entry window closed while it fills its list from the agency's full dictionary of 60 000 raw
+// materials: the program, run as its user runs it, is closed by the window manager (Alt+F4 on the
+// frame or on the main menu) or by the chooser's "Alterar" at several moments
+// of the load, from the keys typed right behind "Incluir" to a while after it. Whatever the moment,
+// the program goes on (and then ends cleanly when its main menu is closed) or ends cleanly, and
+// the database file is whole, every table holding the rows it held.
+#include "platform/dao.h"
+#include "tests/display/tela.h"
+#include "tests/menu/memoriais.h"
+#include "tests/support/program_folder.h"
+
+#include <QMap>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace cargatest {
+namespace {
+
+constexpr int kN = 350, kS = 15;   // the memorial whose lists are filled
+constexpr int kDicionario = 60000; // raw materials of the agency's full dictionary
+const QString kMenu = QStringLiteral("VTQ - Dossivar");
+const QString kMoldura = QStringLiteral("Dossivar - [VTQ]");
+
+// xdotool on the test's display (no shell): its output, trimmed, and whether it succeeded. A
+// command that does not end by the deadline is stopped.
+struct Saida {
+    bool ok = false;
+    QString texto;
+};
+Saida xdotool(const QStringList& args, int prazoMs = 30000) {
+    QProcess x;
+    x.start(QStringLiteral("xdotool"), args);
+    const bool terminou = x.waitForFinished(prazoMs);
+    if (!terminou) x.kill(), x.waitForFinished();
+    return {terminou && x.exitStatus() == QProcess::NormalExit && x.exitCode() == 0,
+            QString::fromLocal8Bit(x.readAllStandardOutput()).trimmed()};
+}
+
+// Every table of the file with its number of rows, and the file's own check of itself.
+struct Estado {
+    QString integridade;
+    QMap<QString, qint64> linhas;
+    bool operator==(const Estado&) const = default;
+};
+void PrintTo(const Estado& e, std::ostream* os) {
+    *os << "integrity " << e.integridade.toStdString() << ";";
+    for (auto it = e.linhas.cbegin(); it != e.linhas.cend(); ++it)
+        *os << ' ' << it.key().toStdString() << '=' << it.value();
+}
+
+Estado estado(const QString& arquivo) {
+    Estado e;
+    auto banco = dao::Database::Open(arquivo);
+    dao::Recordset r = banco->OpenRecordset(QStringLiteral("PRAGMA integrity_check"));
+    for (; !r.EOF_(); r.MoveNext())
+        e.integridade += r.Fields(0).toString();
+    r.Close();
+    QStringList tabelas;
+    dao::Recordset t = banco->OpenRecordset(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
+    for (; !t.EOF_(); t.MoveNext())
+        tabelas << t.Fields(0).toString();
+    t.Close();
+    for (const QString& tabela : tabelas) {
+        dao::Recordset c = banco->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(tabela));
+        e.linhas[tabela] = c.Fields(0).toLongLong();
+        c.Close();
+    }
+    banco->Close();
+    return e;
+}
+
+// How the entry window is closed while it loads. The keys go to the window the window manager has
+// given the focus, as a user's do.
+enum class Fecho { AltF4NaMoldura, AltF4NoMenu, AlterarNoSeletor };
+
+struct Caso {
+    std::string nome;
+    int continuar; // "&Continuar" pressed from the chooser: 1 the raw materials' list, 2 the products'
+    Fecho fecho;
+    int momentoMs; // from "Incluir" to the first key of the close: the user's pace, not a wait
+};
+void PrintTo(const Caso& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+std::vector<Caso> casos() {
+    const std::pair<const char*, int> listas[] = {{"MateriasPrimas", 1}, {"Produtos", 2}};
+    const std::pair<const char*, Fecho> fechos[] = {{"AltF4NaMoldura", Fecho::AltF4NaMoldura},
+                                                    {"AltF4NoMenu", Fecho::AltF4NoMenu},
+                                                    {"AlterarNoSeletor", Fecho::AlterarNoSeletor}};
+    // Right behind "Incluir", and a moment later: both while the list fills.
+    const int momentos[] = {0, 100, 250};
+    std::vector<Caso> v;
+    for (const auto& [lista, vezes] : listas)
+        for (const auto& [fecho, como] : fechos)
+            for (const int ms : momentos)
+                v.push_back(
+                    {std::string(lista) + "_" + fecho + "_" + std::to_string(ms) + "ms", vezes, como, ms});
+    return v;
+}
+
+class JanelaFechadaNaCarga : public ::testing::TestWithParam<Caso> {
+  protected:
+    void SetUp() override {
+        auto banco = dao::Database::Open(pasta.databasePath());
+        testsupport::Memoriais db(banco);
+        db.emTodasAsSecoes(kN, kS, QStringLiteral("Metalúrgica Exemplo Ltda"));
+        banco->Execute(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                           "INSERT INTO DICNRMATRIPRIMA (CMATRIPRIMA, DMATRIPRIMA) "
+                           "SELECT 50000000 + i, 'Material de referência ' || i FROM n"),
+            {kDicionario - 1}, dao::dbFailOnError);
+        banco->Close();
+        antes = estado(pasta.databasePath());
+        ASSERT_EQ(antes.integridade, QStringLiteral("ok"));
+        ASSERT_GE(antes.linhas.value(QStringLiteral("DICNRMATRIPRIMA")), kDicionario);
+    }
+    void TearDown() override {
+        if (vtq.state() != QProcess::NotRunning) {
+            vtq.kill();
+            vtq.waitForFinished();
+        }
+    }
+
+    void iniciar() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), casa.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), casa.path() + QStringLiteral("/.config"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        vtq.setProcessEnvironment(env);
+        vtq.setProcessChannelMode(QProcess::MergedChannels);
+        vtq.start(QStringLiteral(VTQ_PROGRAM), {pasta.path()});
+        ASSERT_TRUE(vtq.waitForStarted()) << vtq.errorString().toStdString();
+    }
+
+    // The program's shown window titled `titulo`: waits until it is there.
+    QString janela(const QString& titulo) {
+        const Saida s =
+            xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--all"),
+                     QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                     QString::number(vtq.processId()), QStringLiteral("--name"),
+                     QStringLiteral("^") + QRegularExpression::escape(titulo) + QStringLiteral("$")});
+        return s.texto.section(QLatin1Char('\n'), 0, 0);
+    }
+    // Keys typed on the display's keyboard (xdotool's words), in the window that has the focus.
+    void teclas(const QStringList& comandos) {
+        const Saida s = xdotool(comandos);
+        EXPECT_TRUE(s.ok) << "xdotool " << comandos.join(u' ').toStdString();
+    }
+
+    // Whether the program ended of itself, without an error, by the deadline.
+    ::testing::AssertionResult terminou() {
+        if (!vtq.waitForFinished(60000))
+            return ::testing::AssertionFailure() << "the program is still running";
+        if (vtq.exitStatus() != QProcess::NormalExit || vtq.exitCode() != 0)
+            return ::testing::AssertionFailure()
+                   << (vtq.exitStatus() == QProcess::CrashExit ? "the program fell, signal "
+                                                               : "the program ended with ")
+                   << vtq.exitCode() << ": " << vtq.readAll().toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
+    testsupport::ProgramFolder pasta;
+    QTemporaryDir casa;
+    QProcess vtq;
+    Estado antes;
+};
+
+TEST_P(JanelaFechadaNaCarga, TheProgramGoesOnOrEndsCleanlyAndTheFileIsWhole) {
+    const Caso& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(iniciar());
+    const QString menu = janela(kMenu);
+    ASSERT_FALSE(menu.isEmpty()) << "no main menu";
+    // "Preenchimento do Memorial", clicked where the menu shows it: the frame with the chooser, the
+    // first memorial chosen and "&Continuar" in focus.
+    teclas({QStringLiteral("windowactivate"), QStringLiteral("--sync"), menu});
+    teclas({QStringLiteral("mousemove"), QStringLiteral("--window"), menu, QStringLiteral("108"),
+            QStringLiteral("214"), QStringLiteral("click"), QStringLiteral("1")});
+    const QString moldura = janela(kMoldura);
+    ASSERT_FALSE(moldura.isEmpty()) << "no frame";
+    teclas({QStringLiteral("windowactivate"), QStringLiteral("--sync"), moldura});
+    // "&Continuar" to the list, "&Incluir" there; the close follows at its moment, typed on while
+    // the entry window fills its list (the pause is the user's pace between keys).
+    QStringList comandos{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100")};
+    for (int i = 0; i < c.continuar; ++i)
+        comandos << QStringLiteral("alt+c");
+    comandos << QStringLiteral("alt+i") << QStringLiteral("sleep") << QString::number(c.momentoMs / 1000.0);
+    switch (c.fecho) {
+    case Fecho::AltF4NaMoldura:
+        comandos << QStringLiteral("key") << QStringLiteral("alt+F4");
+        break;
+    case Fecho::AltF4NoMenu:
+        comandos << QStringLiteral("windowactivate") << QStringLiteral("--sync") << menu
+                 << QStringLiteral("key") << QStringLiteral("alt+F4");
+        break;
+    case Fecho::AlterarNoSeletor:
+        // "&Arquivo" brings the chooser up (its menu closed with Esc, and Esc again to leave the
+        // menu bar); "&Alterar" there opens the memorial it shows, closing the sequence's windows.
+        comandos << QStringLiteral("key") << QStringLiteral("alt+a") << QStringLiteral("Escape")
+                 << QStringLiteral("Escape") << QStringLiteral("alt+a");
+        break;
+    }
+    teclas(comandos);
+
+    if (c.fecho != Fecho::AltF4NoMenu) {
+        // The program went on (the frame closed, or the chooser's memorial opened): its main menu
+        // closed now ends it.
+        if (vtq.state() == QProcess::Running) {
+            teclas({QStringLiteral("windowactivate"), QStringLiteral("--sync"), menu, QStringLiteral("key"),
+                    QStringLiteral("alt+F4")});
+        }
+    }
+    EXPECT_TRUE(terminou());
+    EXPECT_EQ(estado(pasta.databasePath()), antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fechos, JanelaFechadaNaCarga, ::testing::ValuesIn(casos()),
+                         [](const ::testing::TestParamInfo<Caso>& i) { return i.param.nome; });
+
+} // namespace
+} // namespace cargatest
