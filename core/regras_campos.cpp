@@ -1,12 +1,9 @@
 #include "core/regras_campos.h"
 
-#include <optional>
+#include "platform/runtime.h"
 
-namespace {
-
-// The number a text holds when, blanks at the ends aside, it is made of at most 9 digits.
-std::optional<qint64> digitos(const QString& texto) {
-    const QString t = texto.trimmed();
+std::optional<qint64> Numero_Digitado(const QString& texto) {
+    const QString t = rt::Trim(texto);
     if (t.isEmpty() || t.size() > 9) return std::nullopt;
     qint64 n = 0;
     for (const QChar c : t) {
@@ -15,8 +12,6 @@ std::optional<qint64> digitos(const QString& texto) {
     }
     return n;
 }
-
-} // namespace
 
 bool Municipio_Valido(qint64 municipio) {
     return municipio == 100 || (municipio >= 150 && municipio <= 794);
@@ -34,7 +29,7 @@ bool Digito_Sequencia_Valido(qint64 sequencia) {
 }
 
 bool Digito_Sequencia_Valido(const QString& sequencia) {
-    const std::optional<qint64> n = digitos(sequencia);
+    const std::optional<qint64> n = Numero_Digitado(sequencia);
     return n && Digito_Sequencia_Valido(*n);
 }
 

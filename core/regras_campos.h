@@ -4,6 +4,11 @@
 // transfer file carries, so that a file holds only values the windows can show and save again.
 #include <QString>
 #include <QtGlobal>
+#include <optional>
+
+// The number a box holds when its text, blanks at the ends aside, is made of digits only
+// (at most 9 of them); nothing otherwise. An empty box holds no number either.
+std::optional<qint64> Numero_Digitado(const QString& texto);
 
 // The municipality part of an agency registration number: 100 or 150 to 794.
 bool Municipio_Valido(qint64 municipio);

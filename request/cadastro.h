@@ -9,11 +9,8 @@
 
 namespace request {
 
-// The number a box holds when its text, blanks at the ends aside, is made of digits only
-// (at most 9 of them); nothing otherwise. An empty box holds no number either.
-std::optional<qint64> Numero_Digitado(const QString& texto);
-
 // The registration number's rules (core/regras_campos.h), which the import applies too.
+using ::Numero_Digitado;
 using ::Digito_Sequencia_Valido;
 using ::Municipio_Valido;
 
