@@ -21,6 +21,7 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 
 MenuLabel::MenuLabel(const QString& name, const QString& caption, QWidget* parent) : QLabel(caption, parent) {
     setObjectName(name);
@@ -162,6 +163,7 @@ void F1_TelaPrincipal::Form_Load() {
 void F1_TelaPrincipal::Form_Unload(int&) {
     // The frame goes with its windows, whose closing handlers run as when the frame is closed.
     ui::Forms::unload(QStringLiteral("MDIForm1"));
+    if (mBanco) mBanco->Close();
     // The program ends with its main window, once no other window of it is open; a window loaded
     // but hidden does not keep it running.
     hide();
@@ -188,6 +190,19 @@ void F1_TelaPrincipal::ativamenu() {
 
 void F1_TelaPrincipal::Label3_Click() {
     if (!bancoDisponivel()) return;
+    // The frame already open with windows of the sequence comes to the front as it is: the sections
+    // and the memorial those windows work on stay as they are.
+    if (ui::Form* moldura = ui::Forms::loaded(QStringLiteral("MDIForm1")); moldura && moldura->isVisible()) {
+        bool comJanelas = false;
+        for (const QString& nome : ui::Forms::loadedNames())
+            if (const ui::Form* f = ui::Forms::loaded(nome); f && f->isMdiChild() && f->Visible()) comJanelas = true;
+        if (comJanelas) {
+            if (moldura->isMinimized()) moldura->showNormal();
+            moldura->raise();
+            moldura->activateWindow();
+            return;
+        }
+    }
     Trap trap;
     trap([] { gTipoMemorial = QStringLiteral("VTQ"); });
     trap([] { gSecoes = 0; });
@@ -210,18 +225,21 @@ void F1_TelaPrincipal::lblImprt_Click() {
     trap([this] { PnAviso[1]->hide(); });
     trap([this] { Frame1->hide(); });
     trap([this] { desativamenu(); });
-    trap([] {
+    trap([this] {
         ui::Form* f = ui::Forms::get(QStringLiteral("frmImportacao"));
         f->Move(3160, 1680);
         f->Show();
+        // The dialog belongs to the menu: the window manager keeps it above the menu, also when
+        // the menu is clicked.
+        if (QWindow* dialogo = f->windowHandle()) dialogo->setTransientParent(windowHandle());
     });
     trap([this] { setEnabled(false); });
 }
 
 void F1_TelaPrincipal::Label8_Click() {
-    if (mBanco) mBanco->Close();
-    ui::Forms::unload(QStringLiteral("MDIForm1"));
-    endProgram()();
+    // As closing the window: a print still being made finishes (or is cancelled) first, and the
+    // program ends when no other window of it is open.
+    Unload();
 }
 
 

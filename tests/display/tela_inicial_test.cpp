@@ -79,6 +79,23 @@ void clicarLinha(ui::FlexGrid* g, int linha) {
     return ::testing::AssertionFailure() << "never: " << oque;
 }
 
+// Counts the presses of the pointer that reach a native window.
+class Toques : public QObject {
+  public:
+    explicit Toques(QWindow* janela) : janela_(janela) { qApp->installEventFilter(this); }
+    ~Toques() override { qApp->removeEventFilter(this); }
+    int n = 0;
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == janela_ && e->type() == QEvent::MouseButtonPress) ++n;
+        return false;
+    }
+
+  private:
+    QWindow* janela_;
+};
+
 // The main menu on the screen, over a database with one memorial in every section.
 class MenuNaTela : public testsupport::MenuFixture {
   protected:
@@ -132,6 +149,10 @@ TEST_F(MenuNaTela, SairDuringAPrintToAPdfEndsTheProgramOnceThePdfIsWhole) {
     QTemporaryDir saida;
     const QString pdf = QDir(saida.path()).filePath(QStringLiteral("memorial.pdf"));
     sys::setPdfOutput(pdf);
+    // The print's templates in the program's folder, as the program ships them.
+    const QDir modelos(testsupport::sourceDir() + QStringLiteral("/printout/templates"));
+    for (const QString& n : modelos.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(modelos.filePath(n), QDir(folder.path()).filePath(n))) << n.toStdString();
     // What the folder holds when the program ends.
     QStringList aoTerminar;
     bool gerenciadorAoTerminar = true;
@@ -150,11 +171,16 @@ TEST_F(MenuNaTela, SairDuringAPrintToAPdfEndsTheProgramOnceThePdfIsWhole) {
         impressao = qobject_cast<frmImpVtq*>(ui::Forms::loaded(QStringLiteral("frmImpVtq")));
         return impressao && !impressao->Construindo() && impressao->isEnabled() && impressao->isVisible();
     }, "the print window with its pages", 60000));
+    ASSERT_NO_FATAL_FAILURE(tela::ativar(impressao));
     // Nine copies of every page: the print lasts while the user goes on.
     impressao->txtnvia->setText(QStringLiteral("9"));
-    clicar(impressao->cmdop);
+    // "O" opens the print options (typed on the server's keyboard), and "Imprimir" is clicked.
+    {
+        tela::TecladoDoServidor teclado;
+        tela::tecla(impressao, Qt::Key_O);
+    }
     ASSERT_TRUE(esperar([&] { return impressao->Command3->isVisible(); }, "the print options"));
-    clicar(impressao->Command3);
+    tela::clicar(impressao->Command3);
     ASSERT_TRUE(esperar([] {
         ui::Form* g = ui::Forms::loaded(QStringLiteral("frmImpVtqGere"));
         return g && g->isVisible();
@@ -168,6 +194,7 @@ TEST_F(MenuNaTela, SairDuringAPrintToAPdfEndsTheProgramOnceThePdfIsWhole) {
     ASSERT_TRUE(esperar([&] { return !janela || !ui::Forms::isLoaded(QStringLiteral("frmImpVtq")); },
                         "the print window closed"));
     ASSERT_TRUE(esperar([&] { return menu->isVisible() && menu->Command4->isVisible(); }, "the menu's list"));
+    ASSERT_NO_FATAL_FAILURE(tela::ativar(menu));
     clicar(menu->Command4);
     ASSERT_TRUE(esperar([&] { return menu->Label8->isEnabled(); }, "the menu given back"));
     ASSERT_TRUE(ui::Forms::isLoaded(QStringLiteral("frmImpVtqGere"))) << "the print ended before SAIR";
@@ -302,23 +329,6 @@ QStringList empilhamento() {
         ids << QString::number(m.captured(0).toULongLong(nullptr, 16));
     return ids;
 }
-
-// Counts the presses of the pointer that reach a native window.
-class Toques : public QObject {
-  public:
-    explicit Toques(QWindow* janela) : janela_(janela) { qApp->installEventFilter(this); }
-    ~Toques() override { qApp->removeEventFilter(this); }
-    int n = 0;
-
-  protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (o == janela_ && e->type() == QEvent::MouseButtonPress) ++n;
-        return false;
-    }
-
-  private:
-    QWindow* janela_;
-};
 
 // A click on the main menu while the import dialog is open leaves the dialog above the menu.
 TEST_F(MenuNaTela, TheImportDialogStaysAboveTheMenuClicked) {
