@@ -190,17 +190,25 @@ TEST_F(MenuNaTela, SairDuringAPrintToAPdfEndsTheProgramOnceThePdfIsWhole) {
     // Alt+F4 on the print window: the main menu comes back with its list.
     const QPointer<frmImpVtq> janela(impressao);
     trazer(impressao);
+    ASSERT_TRUE(esperar([&] { return QApplication::activeWindow() == impressao; }, "the print window active"));
     xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
     ASSERT_TRUE(esperar([&] { return !janela || !ui::Forms::isLoaded(QStringLiteral("frmImpVtq")); },
                         "the print window closed"));
     ASSERT_TRUE(esperar([&] { return menu->isVisible() && menu->Command4->isVisible(); }, "the menu's list"));
     ASSERT_NO_FATAL_FAILURE(tela::ativar(menu));
-    clicar(menu->Command4);
+    // "Tela inicial", clicked through the window (the print manager, kept above every window,
+    // may stand over it).
+    tela::clicar(menu->Command4);
     ASSERT_TRUE(esperar([&] { return menu->Label8->isEnabled(); }, "the menu given back"));
-    ASSERT_TRUE(ui::Forms::isLoaded(QStringLiteral("frmImpVtqGere"))) << "the print ended before SAIR";
+    ASSERT_TRUE(ui::Forms::isLoaded(QStringLiteral("frmImpVtqGere"))) << "the print of " << paginas << " pages ended before SAIR";
     clicar(menu->Label8);
 
-    ASSERT_TRUE(esperar([&] { return terminado > 0; }, "the program's end", 120000));
+    ASSERT_TRUE(esperar([&] { return terminado > 0; }, "the program's end", 120000)) << [] {
+        QStringList abertas;
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) abertas << w->objectName() + QLatin1Char(':') + w->windowTitle();
+        return abertas.join(QStringLiteral(", ")).toStdString();
+    }();
     EXPECT_EQ(terminado, 1);
     EXPECT_FALSE(gerenciadorAoTerminar) << "the program ended while the print manager was printing";
     EXPECT_EQ(aoTerminar, QStringList{QStringLiteral("memorial.pdf")});
