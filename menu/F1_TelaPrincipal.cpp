@@ -228,10 +228,12 @@ void F1_TelaPrincipal::lblImprt_Click() {
     trap([this] {
         ui::Form* f = ui::Forms::get(QStringLiteral("frmImportacao"));
         f->Move(3160, 1680);
-        f->Show();
         // The dialog belongs to the menu: the window manager keeps it above the menu, also when
-        // the menu is clicked.
+        // the menu is clicked. A dialog's window names its owner when it is first shown.
+        f->setWindowFlags((f->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+        f->winId();
         if (QWindow* dialogo = f->windowHandle()) dialogo->setTransientParent(windowHandle());
+        f->Show();
     });
     trap([this] { setEnabled(false); });
 }
