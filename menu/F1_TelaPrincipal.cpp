@@ -21,7 +21,7 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWindow>
+#include <QPointer>
 
 MenuLabel::MenuLabel(const QString& name, const QString& caption, QWidget* parent) : QLabel(caption, parent) {
     setObjectName(name);
@@ -36,6 +36,37 @@ void MenuLabel::mouseMoveEvent(QMouseEvent* e) {
     if (isEnabled()) emit MouseMove();
     e->accept();
 }
+
+namespace {
+// Keeps a dialog of the main menu above it while the dialog is open: the menu activated (clicked)
+// gives the dialog the top and the focus back. It goes with the dialog.
+class DialogoAcimaDoMenu : public QObject {
+  public:
+    DialogoAcimaDoMenu(QWidget* dialogo, QWidget* menu) : QObject(dialogo), dialogo_(dialogo), menu_(menu) {
+        menu->installEventFilter(this);
+    }
+    ~DialogoAcimaDoMenu() override {
+        if (menu_) menu_->removeEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == menu_ && e->type() == QEvent::WindowActivate && dialogo_ && dialogo_->isVisible())
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!dialogo_ || !dialogo_->isVisible()) return;
+                    dialogo_->raise();
+                    dialogo_->activateWindow();
+                },
+                Qt::QueuedConnection);
+        return false;
+    }
+
+  private:
+    QPointer<QWidget> dialogo_, menu_;
+};
+} // namespace
 
 std::function<void()>& F1_TelaPrincipal::endProgram() {
     // The program's main sets how its event loop ends; without it (tests, benchmarks) nothing
@@ -228,12 +259,8 @@ void F1_TelaPrincipal::lblImprt_Click() {
     trap([this] {
         ui::Form* f = ui::Forms::get(QStringLiteral("frmImportacao"));
         f->Move(3160, 1680);
-        // The dialog belongs to the menu: the window manager keeps it above the menu, also when
-        // the menu is clicked. A dialog's window names its owner when it is first shown.
-        f->setWindowFlags((f->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
-        f->winId();
-        if (QWindow* dialogo = f->windowHandle()) dialogo->setTransientParent(windowHandle());
         f->Show();
+        new DialogoAcimaDoMenu(f, this);
     });
     trap([this] { setEnabled(false); });
 }

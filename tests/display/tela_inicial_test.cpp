@@ -45,16 +45,19 @@ QString xdotool(const QStringList& args) {
     return rodar(QStringLiteral("xdotool"), args);
 }
 
-// The window manager gives `janela` the focus and raises it, as a click on its title bar does.
+// The window manager gives `janela` the focus and raises it, as a click on its title bar does; the
+// program has seen it become the active window.
 void trazer(QWidget* janela) {
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(janela->window()->winId())});
+    (void)QTest::qWaitFor([janela] { return QApplication::activeWindow() == janela->window(); }, 5000);
     tela::eventos();
 }
 
 // A click of the server's pointer at a point of the screen.
 void clicarEm(QPoint p) {
-    xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click"),
-             QStringLiteral("1")});
+    // The pointer is where it was sent before the button goes down.
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()), QString::number(p.y()),
+             QStringLiteral("click"), QStringLiteral("1")});
     tela::eventos();
 }
 
@@ -185,6 +188,8 @@ TEST_F(MenuNaTela, SairDuringAPrintToAPdfEndsTheProgramOnceThePdfIsWhole) {
         ui::Form* g = ui::Forms::loaded(QStringLiteral("frmImpVtqGere"));
         return g && g->isVisible();
     }, "the print manager"));
+    // Printed twice: the pages asked for the second time go into the same job, after the first.
+    tela::clicar(impressao->Command3);
     const int paginas = ui::Forms::get<frmImpVtqGere>(QStringLiteral("frmImpVtqGere"))->fila->ListCount();
 
     // Alt+F4 on the print window: the main menu comes back with its list.
@@ -338,7 +343,8 @@ QStringList empilhamento() {
     return ids;
 }
 
-// A click on the main menu while the import dialog is open leaves the dialog above the menu.
+// A click on the main menu while the import dialog is open leaves the dialog above the menu, with
+// the focus.
 TEST_F(MenuNaTela, TheImportDialogStaysAboveTheMenuClicked) {
     tela::CaixasNaTela caixas;
     clicar(menu->lblImprt);
@@ -356,9 +362,14 @@ TEST_F(MenuNaTela, TheImportDialogStaysAboveTheMenuClicked) {
         const int antes = toques.n;
         clicarEm(p);
         ASSERT_TRUE(esperar([&] { return toques.n > antes; }, "the press on the menu"));
-        const QStringList pilha = empilhamento();
-        ASSERT_TRUE(pilha.contains(idMenu) && pilha.contains(idDialogo)) << pilha.join(' ').toStdString();
-        EXPECT_GT(pilha.indexOf(idDialogo), pilha.indexOf(idMenu)) << "the menu was raised over the dialog";
+        QStringList pilha;
+        EXPECT_TRUE(esperar([&] {
+            pilha = empilhamento();
+            return pilha.contains(idDialogo) && pilha.indexOf(idDialogo) > pilha.indexOf(idMenu) &&
+                   QApplication::activeWindow() == dialogo;
+        }, "the dialog above the menu, with the focus", 5000))
+            << "bottom to top: " << pilha.join(' ').toStdString() << ", the menu " << idMenu.toStdString()
+            << ", the dialog " << idDialogo.toStdString();
     }
     EXPECT_TRUE(ui::Forms::isLoaded(QStringLiteral("frmImportacao")));
     EXPECT_EQ(caixas.textos, QStringList());
