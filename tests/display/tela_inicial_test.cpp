@@ -206,7 +206,8 @@ TEST_F(MenuNaTela, SairDuringAPrintToAPdfEndsTheProgramOnceThePdfIsWhole) {
     tela::clicar(menu->Command4);
     ASSERT_TRUE(esperar([&] { return menu->Label8->isEnabled(); }, "the menu given back"));
     ASSERT_TRUE(ui::Forms::isLoaded(QStringLiteral("frmImpVtqGere"))) << "the print of " << paginas << " pages ended before SAIR";
-    clicar(menu->Label8);
+    // "SAIR", clicked through the window.
+    tela::clicar(menu->Label8);
 
     ASSERT_TRUE(esperar([&] { return terminado > 0; }, "the program's end", 120000)) << [] {
         QStringList abertas;
