@@ -221,3 +221,13 @@ QString Causa_Falha_Gravacao(long numero) {
         causa += QStringLiteral(" Ele será restaurado como estava na próxima vez que o programa o abrir.");
     return causa;
 }
+
+void Avisar_Memorial_Ausente() {
+    ui::MsgBox(kMemorialAusente, ui::vbExclamation + ui::vbOKOnly, QStringLiteral("VTQ"));
+}
+
+bool Memorial_Existe(dao::Database& banco, qint32 nmuncp, double nseqnc) {
+    dao::Recordset rs = banco.OpenRecordset(QStringLiteral("SELECT 1 FROM EMPRS WHERE NMUNCP=? AND NSEQNC=?"),
+                                            {vtq::Value(qint64(nmuncp)), vtq::Value(nseqnc)}, dao::dbOpenSnapshot);
+    return !rs.EOF_();
+}

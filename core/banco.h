@@ -38,6 +38,13 @@ void Relatar_Falta_Banco(const std::optional<dao::DaoError>& falha);
 // the user cannot do, e.g. "Nenhum memorial pode ser excluído"), the file and why it is only read.
 bool Banco_Gravavel(dao::Database& banco, const QString& consequencia);
 
+// Says that the memorial a window holds is no longer in the database (deleted meanwhile, in the
+// data-entry frame or by an import): the window then writes nothing and comes back usable.
+inline const QString kMemorialAusente = QStringLiteral("O memorial não foi encontrado: ele pode ter sido excluído.");
+void Avisar_Memorial_Ausente();
+// Whether memorial (nmuncp, nseqnc) is in the database (its EMPRS row).
+bool Memorial_Existe(dao::Database& banco, qint32 nmuncp, double nseqnc);
+
 // Raises errReadOnly, which the central handler shows as the box below, when changes cannot be
 // saved to the database: a writer calls it before it begins, so that it writes nothing.
 void Exigir_Gravavel(dao::Database& banco);

@@ -13,6 +13,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QAbstractButton>
+#include <QMap>
+#include <QPointer>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -21,6 +25,51 @@ namespace {
 // reported it (until the event loop moves on to the next event).
 std::optional<dao::DaoError> falhaAbertura;
 bool falhaRelatada = false;
+
+// How each window of the sequence leaves toward the chooser: closed through the window manager or
+// the frame (its close box, Alt+F4, Ctrl+F4), it does the same, never leaving the frame empty.
+// The chooser and the lists press their own button (the chooser's "Tela inicial", a list's
+// "Voltar", the delivery's "Fechar"; a disabled button keeps the window open, as pressing it
+// would); the request, the questionnaire and the registration are unloaded and show the chooser,
+// as their own way back does (what was typed and not saved is dropped).
+const QMap<QString, QString>& botoesDeSaida() {
+    static const QMap<QString, QString> botoes{
+        {QStringLiteral("frmvtq"), QStringLiteral("cmdVoltar")},
+        {QStringLiteral("frmmateriaprimaconsl"), QStringLiteral("cmdVoltar")},
+        {QStringLiteral("frmmaqnseqptosconsl"), QStringLiteral("cmdVoltar")},
+        {QStringLiteral("frmresduconsl"), QStringLiteral("cmdVoltar")},
+        {QStringLiteral("frmcombustivelconsl"), QStringLiteral("cmdVoltar")},
+        {QStringLiteral("frmfontespolucarconsl"), QStringLiteral("cmdVoltar")},
+        {QStringLiteral("frmbalanchidrc"), QStringLiteral("cmdVoltr")},
+        {QStringLiteral("frminvntaguar"), QStringLiteral("cmdVoltr")},
+        {QStringLiteral("frmentrg"), QStringLiteral("cmdContinuar")},
+    };
+    return botoes;
+}
+const QStringList kVoltamAoSeletor{QStringLiteral("frmobjtv"), QStringLiteral("frmquest"),
+                                   QStringLiteral("frmvtqcadast")};
+
+// Turns the close of a window of the sequence into a press of its button.
+class SaidaPeloBotao : public QObject {
+  public:
+    SaidaPeloBotao(QObject* pai, QString botao) : QObject(pai), botao_(std::move(botao)) {}
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Close || !o->isWidgetType()) return false;
+        QPointer<QAbstractButton> b = static_cast<QWidget*>(o)->findChild<QAbstractButton*>(botao_);
+        if (!b) return false;
+        e->ignore();
+        // Pressed once the close has returned: its handler unloads the window (and may close the
+        // frame).
+        QMetaObject::invokeMethod(
+            b, [b] { if (b) b->click(); }, Qt::QueuedConnection);
+        return true;
+    }
+
+  private:
+    QString botao_;
+};
 } // namespace
 
 MDIForm1::MDIForm1() : ui::Form(QStringLiteral("MDIForm1")) {
@@ -43,6 +92,10 @@ MDIForm1::MDIForm1() : ui::Form(QStringLiteral("MDIForm1")) {
     area_->setObjectName(QStringLiteral("MDIClient"));
     area_->setBackground(QColor(0x80, 0x80, 0x80));
     layout->addWidget(area_);
+    // Ctrl+F4 closes the active window of the frame, as its close box does (Ctrl+W too, the
+    // desktop's own key).
+    auto* fecharFilha = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), this);
+    connect(fecharFilha, &QShortcut::activated, area_, &QMdiArea::closeActiveSubWindow);
     connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
         if (w) childActivated(qobject_cast<ui::Form*>(w->widget()));
     });
@@ -125,6 +178,11 @@ QMdiSubWindow* MDIForm1::addChild(ui::Form* child) {
     sub->setWindowTitle(child->windowTitle());
     connect(child, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
     setSubWindow(child, sub);
+    const QString nome = child->formName().toLower();
+    if (const auto botao = botoesDeSaida().constFind(nome); botao != botoesDeSaida().cend())
+        child->installEventFilter(new SaidaPeloBotao(child, *botao));
+    else if (kVoltamAoSeletor.contains(nome) && child->returnOnClose().isEmpty())
+        child->setReturnOnClose(QStringLiteral("frmVTQ"));
     if (!child->size().isEmpty()) sub->resize(child->size() + (sub->size() - sub->contentsRect().size()));
     return sub;
 }

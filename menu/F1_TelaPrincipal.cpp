@@ -21,6 +21,7 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 MenuLabel::MenuLabel(const QString& name, const QString& caption, QWidget* parent) : QLabel(caption, parent) {
     setObjectName(name);
@@ -35,6 +36,37 @@ void MenuLabel::mouseMoveEvent(QMouseEvent* e) {
     if (isEnabled()) emit MouseMove();
     e->accept();
 }
+
+namespace {
+// Keeps a dialog of the main menu above it while the dialog is open: the menu activated (clicked)
+// gives the dialog the top and the focus back. It goes with the dialog.
+class DialogoAcimaDoMenu : public QObject {
+  public:
+    DialogoAcimaDoMenu(QWidget* dialogo, QWidget* menu) : QObject(dialogo), dialogo_(dialogo), menu_(menu) {
+        menu->installEventFilter(this);
+    }
+    ~DialogoAcimaDoMenu() override {
+        if (menu_) menu_->removeEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == menu_ && e->type() == QEvent::WindowActivate && dialogo_ && dialogo_->isVisible())
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!dialogo_ || !dialogo_->isVisible()) return;
+                    dialogo_->raise();
+                    dialogo_->activateWindow();
+                },
+                Qt::QueuedConnection);
+        return false;
+    }
+
+  private:
+    QPointer<QWidget> dialogo_, menu_;
+};
+} // namespace
 
 std::function<void()>& F1_TelaPrincipal::endProgram() {
     // The program's main sets how its event loop ends; without it (tests, benchmarks) nothing
@@ -162,6 +194,7 @@ void F1_TelaPrincipal::Form_Load() {
 void F1_TelaPrincipal::Form_Unload(int&) {
     // The frame goes with its windows, whose closing handlers run as when the frame is closed.
     ui::Forms::unload(QStringLiteral("MDIForm1"));
+    if (mBanco) mBanco->Close();
     // The program ends with its main window, once no other window of it is open; a window loaded
     // but hidden does not keep it running.
     hide();
@@ -188,6 +221,19 @@ void F1_TelaPrincipal::ativamenu() {
 
 void F1_TelaPrincipal::Label3_Click() {
     if (!bancoDisponivel()) return;
+    // The frame already open with windows of the sequence comes to the front as it is: the sections
+    // and the memorial those windows work on stay as they are.
+    if (ui::Form* moldura = ui::Forms::loaded(QStringLiteral("MDIForm1")); moldura && moldura->isVisible()) {
+        bool comJanelas = false;
+        for (const QString& nome : ui::Forms::loadedNames())
+            if (const ui::Form* f = ui::Forms::loaded(nome); f && f->isMdiChild() && f->Visible()) comJanelas = true;
+        if (comJanelas) {
+            if (moldura->isMinimized()) moldura->showNormal();
+            moldura->raise();
+            moldura->activateWindow();
+            return;
+        }
+    }
     Trap trap;
     trap([] { gTipoMemorial = QStringLiteral("VTQ"); });
     trap([] { gSecoes = 0; });
@@ -210,18 +256,19 @@ void F1_TelaPrincipal::lblImprt_Click() {
     trap([this] { PnAviso[1]->hide(); });
     trap([this] { Frame1->hide(); });
     trap([this] { desativamenu(); });
-    trap([] {
+    trap([this] {
         ui::Form* f = ui::Forms::get(QStringLiteral("frmImportacao"));
         f->Move(3160, 1680);
         f->Show();
+        new DialogoAcimaDoMenu(f, this);
     });
     trap([this] { setEnabled(false); });
 }
 
 void F1_TelaPrincipal::Label8_Click() {
-    if (mBanco) mBanco->Close();
-    ui::Forms::unload(QStringLiteral("MDIForm1"));
-    endProgram()();
+    // As closing the window: a print still being made finishes (or is cancelled) first, and the
+    // program ends when no other window of it is open.
+    Unload();
 }
 
 

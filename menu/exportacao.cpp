@@ -1,6 +1,7 @@
 // The main menu's export panel (Picture6): the folder that receives a memorial's transfer file.
 #include "menu/F1_TelaPrincipal.h"
 
+#include "core/banco.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "platform/controls.h"
@@ -75,12 +76,23 @@ void F1_TelaPrincipal::cmdExportar_Click() {
         pBar1->show();
         lblAvisoExportacao->repaint();
     });
-    trap([this] {
+    bool existe = true;
+    trap([&] {
         gSql = QStringLiteral("SELECT CCGC, DRAZAOSOCIL FROM EMPRS WHERE NMUNCP = ? AND NSEQNC = ?");
         dao::Recordset rs = banco().OpenRecordset(
             gSql, {rt::CLng(Value(gNmuncpExp.toString())), rt::CDbl(Value(gNseqncExp.toString()))});
-        gDrazaosocilExp = rs.Fields(QStringLiteral("DRAZAOSOCIL"));
+        existe = !rs.EOF_();
+        if (existe) gDrazaosocilExp = rs.Fields(QStringLiteral("DRAZAOSOCIL"));
     });
+    if (!existe) {
+        // Deleted since it was chosen (in the data-entry frame): nothing is exported, and the menu
+        // is given back.
+        lblAvisoExportacao->hide();
+        pBar1->hide();
+        Avisar_Memorial_Ausente();
+        Command3_Click();
+        return;
+    }
     if (trap.stopped()) return;
     bool exportado = false;
     trap([&] {

@@ -171,6 +171,21 @@ void F1_TelaPrincipal::Abrir_Lista(const QString& modo, const QString& prompt) {
 void F1_TelaPrincipal::Command2_Click() {
     Trap trap;
     const int r = fgrVTQ->Row() > 0 ? fgrVTQ->Row() : 1;
+    // The memorial may have been deleted since the list was read (in the data-entry frame): said,
+    // and the menu is given back, as by "Tela inicial".
+    bool existe = true;
+    trap([&] {
+        existe = Memorial_Existe(banco(), qint32(rt::CLng(vtq::Value(fgrVTQ->TextMatrix(r, 0)))),
+                                 rt::CDbl(vtq::Value(fgrVTQ->TextMatrix(r, 2))));
+    });
+    if (trap.stopped()) return;
+    if (!existe) {
+        Avisar_Memorial_Ausente();
+        Frame1->hide();
+        lblSelecioneVTQ->hide();
+        ativamenu();
+        return;
+    }
     if (mModoLista == QLatin1String("imp")) {
         // The status is not tested: an incomplete memorial can be printed.
         if (!ui::Forms::isRegistered(QStringLiteral("frmImpVtq"))) return;

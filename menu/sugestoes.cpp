@@ -1,6 +1,7 @@
 // The main menu's suggestion box: one comment on the program per company name.
 #include "menu/F1_TelaPrincipal.h"
 
+#include "core/banco.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "home/sugestoes.h"
@@ -202,6 +203,20 @@ void F1_TelaPrincipal::Text1_KeyPress(int& KeyAscii) {
 
 void F1_TelaPrincipal::cmdInsere_Click() {
     Trap trap;
+    // The memorial chosen may have been deleted since (in the data-entry frame): nothing is written,
+    // and the menu is given back.
+    bool memorial = true;
+    trap([&] {
+        const int r = fgrVTQ->Row() > 0 ? fgrVTQ->Row() : 1;
+        memorial = Memorial_Existe(banco(), qint32(rt::CLng(vtq::Value(fgrVTQ->TextMatrix(r, 0)))),
+                                   rt::CDbl(vtq::Value(fgrVTQ->TextMatrix(r, 2))));
+    });
+    if (trap.stopped()) return;
+    if (!memorial) {
+        Avisar_Memorial_Ausente();
+        cmdTelaPrincipal_Click();
+        return;
+    }
     bool existe = false;
     trap([&] { existe = home::Sugestao_Da_Empresa(banco(), razaoDaLinha()).has_value(); });
     if (trap.stopped()) return;

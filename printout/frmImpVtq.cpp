@@ -1,5 +1,6 @@
 #include "printout/frmImpVtq.h"
 
+#include "core/banco.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "platform/apppath.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 
 int gMarcando = 0;
 
@@ -38,6 +40,24 @@ void place(QWidget* w, int left, int top, int width, int height) {
 
 void eventos() {
     QApplication::processEvents();
+}
+
+// A yield while the pages are made: the window is redrawn, but the user's keys and clicks wait
+// until the pages are made (no window of the program deletes the memorial under the build).
+void eventosConstrucao() {
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// Whether the memorial of the build is gone from the database (deleted since it was chosen). A
+// failure to read says nothing here: the steps report it.
+bool memorialAusente() {
+    const auto& c = printout::Impressao();
+    if (!c.banco) return false;
+    try {
+        return !Memorial_Existe(*c.banco, c.nmuncp, c.nseqnc);
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 frmImpVtqGere* gerenciador() {
@@ -163,7 +183,7 @@ QString frmImpVtq::Modelo(const QString& arquivo) const {
 
 void frmImpVtq::Mostrar_Carregando() {
     web->Navigate(Modelo(QStringLiteral("carregando.html")));
-    eventos();
+    eventosConstrucao();
 }
 
 void frmImpVtq::Campos_Cabecalho(bool comRazaoSocial) {
@@ -201,7 +221,7 @@ void frmImpVtq::Fim_Secao(const QString& corpo, int* ultimaPagina, int paginas) 
     if (ultimaPagina) *ultimaPagina = paginaAtual;
     printout::Montar_Pagina(Modelo(QStringLiteral("cab.html")), corpo);
     Adicionar_Pagina();
-    eventos();
+    eventosConstrucao();
 }
 
 void frmImpVtq::Construir() {
@@ -253,12 +273,29 @@ void frmImpVtq::Construir() {
     trap([this] {
         web->Navigate(Modelo(QStringLiteral("carregando.html")));
         Show();
-        eventos();
+        eventosConstrucao();
     });
     trap([] { printout::Abrir_Banco(); });
+    // The window is checked after every step (a step yields to the event loop), and the memorial's
+    // key before every step: the memorial deleted meanwhile (by another program) ends the build. The
+    // main menu's list checks it before the build; a key that names no memorial from the start is
+    // built as it is.
+    const QPointer<frmImpVtq> janela(this);
+    const bool existia = !memorialAusente();
+    bool ausente = false;
     for (int p = 0; p < printout::kPassos && !trap.stopped() && printout::Falha_Paginas().isEmpty(); ++p) {
+        if (existia && (ausente = memorialAusente())) break;
         const auto& passo = printout::Passo_Construcao(p);
         if (passo) trap([&] { passo(*this, trap); });
+        if (!janela) return;
+    }
+    if (ausente) {
+        // Nothing to print: said, and the main menu is given back.
+        mConstruindo = false;
+        ui::setMousePointer(ui::vbDefault);
+        Avisar_Memorial_Ausente();
+        Unload();
+        return;
     }
     if (!printout::Falha_Paginas().isEmpty()) {
         // The disk refused a page: the build stops here and says why, once.
@@ -601,7 +638,9 @@ void frmImpVtq::Command3_Click() {
     Trap trap;
     trap([this] { setEnabled(false); });
     // One queue: pages asked for while the manager prints go after those already queued.
+    const QPointer<frmImpVtq> janela(this);
     trap([] { eventos(); });
+    if (!janela || !ui::Forms::isLoaded(QStringLiteral("frmImpVtq"))) return; // closed meanwhile
     trap([this] {
         if (ccapin->Value() != ui::vbChecked) return;
         const qint64 vias = rt::CLng(vtq::Value(txtnvia->Text()));

@@ -131,8 +131,10 @@ void campo(const char* nome, const QString& valor) {
     Imp_Campo(QString::fromUtf8(nome), Value(valor));
 }
 
+// A yield while the pages are made: the window is redrawn, but the user's keys and clicks wait
+// until the pages are made (no window of the program closes or deletes what the build reads).
 void eventos() {
-    QApplication::processEvents();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 // Registers a table and the header fields again after a page cut.

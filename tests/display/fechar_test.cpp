@@ -274,5 +274,83 @@ INSTANTIATE_TEST_SUITE_P(Janelas, EntradaFechada, ::testing::ValuesIn(kEntradas)
                              return std::string(i.param.nome);
                          });
 
+// ---------------------------------------------------------------- the windows of the sequence
+
+// A window of the sequence, reached from the chooser by `passos`, and the window its own way back
+// toward the chooser shows ("" when that way closes the frame: the chooser's "Tela inicial").
+struct Sequencia {
+    const char* nome;
+    QStringList passos;
+    const char* janela;
+    const char* volta;
+};
+
+void PrintTo(const Sequencia& s, std::ostream* os) {
+    *os << s.nome;
+}
+
+const Sequencia kSequencia[] = {
+    {"Seletor", {}, "frmVTQ", ""},
+    {"Solicitacao", {"&Alterar"}, "frmObjtv", "frmVTQ"},
+    {"Questionario", {"&Alterar", "cmdfechr"}, "frmQuest", "frmVTQ"},
+    {"Cadastro", {"&Alterar", "cmdfechr", "cmdfechr"}, "frmVTQCadast", "frmVTQ"},
+    {"MateriasPrimas", testsupport::continuar(1, {}), "frmMateriaPrimaConsl", "frmVTQ"},
+    {"Produtos", testsupport::continuar(2, {}), "frmMateriaPrimaConsl", "frmMateriaPrimaConsl"},
+    {"Maquinas", testsupport::continuar(3, {}), "frmMaqnsEqptosConsl", "frmMateriaPrimaConsl"},
+    {"Residuos", testsupport::continuar(4, {}), "frmResduConsl", "frmMaqnsEqptosConsl"},
+    {"Combustiveis", testsupport::continuar(5, {}), "frmCombustivelConsl", "frmResduConsl"},
+    {"Ar", testsupport::continuar(6, {}), "frmFontesPolucArConsl", "frmCombustivelConsl"},
+    {"Balanco", testsupport::continuar(7, {}), "frmBalancHidrc", "frmFontesPolucArConsl"},
+    {"Efluentes", testsupport::continuar(8, {}), "frminvntaguar", "frmBalancHidrc"},
+    {"Entrega", testsupport::continuar(9, {}), "frmEntrg", "frmVTQ"},
+    // An entry window gives the frame back to its list.
+    {"MateriaPrimaAlterar", testsupport::continuar(1, {"cmdAlterar"}), "frmMateriaPrima", "frmMateriaPrimaConsl"},
+};
+
+// How a window of the frame is closed through the window manager and the frame.
+enum class FechoFilha { CaixaDeFechar, CtrlF4 };
+
+class SequenciaFechada : public tela::MemorialNaMoldura,
+                         public ::testing::WithParamInterface<std::tuple<Sequencia, FechoFilha>> {};
+
+// Closed by its close box or by Ctrl+F4, a window of the sequence leaves the program as its own
+// way back toward the chooser does: the frame shows the window that way shows, never nothing.
+TEST_P(SequenciaFechada, LeavesAsItsOwnWayBackDoes) {
+    const auto& [s, como] = GetParam();
+    testsupport::Caixas caixas;
+    ui::Form* janela = tela::chegar(s.passos, QLatin1String(s.janela));
+    ASSERT_NE(janela, nullptr);
+    ASSERT_NE(janela->subWindow(), nullptr);
+    const QPointer<ui::Form> aberta(janela);
+    if (como == FechoFilha::CaixaDeFechar) {
+        clicarNaTela(caixaDeFechar(janela->subWindow()));
+    } else {
+        tela::TecladoDoServidor teclado;
+        tela::tecla(moldura, Qt::Key_F4, Qt::ControlModifier);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !aberta || !aberta->Visible(); }, 10000)) << "the window is still open";
+    tela::eventos();
+    if (QLatin1String(s.volta).isEmpty()) {
+        EXPECT_TRUE(QTest::qWaitFor([] { return !ui::Forms::isLoaded(QStringLiteral("MDIForm1")); }, 10000))
+            << "the frame is still open";
+        return;
+    }
+    (void)QTest::qWaitFor([] { return ui::Forms::activeChild() != nullptr; }, 5000);
+    ui::Form* ativa = ui::Forms::activeChild();
+    ASSERT_NE(ativa, nullptr) << "the frame shows nothing";
+    EXPECT_EQ(ativa->formName(), QLatin1String(s.volta));
+    EXPECT_TRUE(ativa->Visible());
+    for (const QString& t : caixas.textos())
+        EXPECT_FALSE(t.contains(QLatin1String("Anote"))) << t.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Janelas, SequenciaFechada,
+    ::testing::Combine(::testing::ValuesIn(kSequencia), ::testing::Values(FechoFilha::CaixaDeFechar, FechoFilha::CtrlF4)),
+    [](const ::testing::TestParamInfo<std::tuple<Sequencia, FechoFilha>>& i) {
+        return std::string(std::get<0>(i.param).nome) +
+               (std::get<1>(i.param) == FechoFilha::CtrlF4 ? "_CtrlF4" : "_CaixaDeFechar");
+    });
+
 } // namespace
 } // namespace fechartest

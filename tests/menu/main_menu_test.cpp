@@ -127,14 +127,15 @@ TEST_F(MainMenuTest, FillingTheMemorialOpensTheFrameOnceAndShowsTheChooser) {
     EXPECT_TRUE(chooser->Visible());
     EXPECT_TRUE(menu->isVisible()); // the main menu stays open beside the frame
 
-    // Again while the frame is open: same frame, same connection, mask reset again.
+    // Again while the frame shows its windows: the same frame as it is, the same connection, and
+    // nothing those windows use is reset.
     auto connection = gBanco;
     gSecoes = 7;
-    gTipoMemorial = Value();
     menu->Label3_Click();
     EXPECT_EQ(ui::Forms::loaded("MDIForm1"), frame);
+    EXPECT_EQ(ui::Forms::loaded("frmVTQ"), chooser);
     EXPECT_EQ(gBanco, connection);
-    EXPECT_EQ(gSecoes.toLongLong(), 0);
+    EXPECT_EQ(gSecoes.toLongLong(), 7);
     EXPECT_EQ(gTipoMemorial.toString(), "VTQ");
 }
 

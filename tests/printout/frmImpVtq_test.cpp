@@ -371,4 +371,35 @@ TEST_F(PelaTelaPrincipal, PrintingLeavesTheDataEntryMemorialAloneAndClosingGives
     EXPECT_TRUE(caixas.shown().isEmpty());
 }
 
+// The memorial deleted by another program while its pages are made: the build stops before the
+// next section, says so, and the main menu is given back with its list.
+TEST_F(PelaTelaPrincipal, AMemorialDeletedWhileItsPagesAreMadeEndsTheBuildAndGivesTheMenuBack) {
+    auto* menu = ui::Forms::get<F1_TelaPrincipal>(QStringLiteral("F1_TelaPrincipal"));
+    menu->Show();
+    testsupport::Memoriais m(menu->mBanco);
+    m.memorial(7, 1, QStringLiteral("Impressa S/A"), 1);
+    QList<int> feitos;
+    for (int i = 0; i < printout::PassoIndice; ++i)
+        printout::Definir_Passo(printout::Passo(i), [&feitos, i](frmImpVtq& w, Trap&) {
+            feitos << i;
+            w.Mostrar_Carregando();
+            if (i != 1) return;
+            auto outro = dao::Database::Open(sys::databaseFile());
+            outro->Execute(QStringLiteral("DELETE FROM EMPRS WHERE NMUNCP=7 AND NSEQNC=1"), {}, dao::dbFailOnError);
+            outro->Close();
+        });
+
+    caixas.answer(ui::vbOK);
+    menu->lblImpressao_Click();
+    menu->fgrVTQ->setRow(1);
+    menu->Command2_Click();
+    QApplication::processEvents();
+    EXPECT_EQ(feitos, (QList<int>{0, 1}));
+    EXPECT_EQ(caixas.prompts(), QStringList{QStringLiteral("O memorial não foi encontrado: ele pode ter sido excluído.")});
+    EXPECT_FALSE(ui::Forms::isLoaded(QStringLiteral("frmImpVtq"))) << "the print window stays on its loading page";
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(menu->isEnabled());
+    EXPECT_FALSE(printout::Impressao().banco) << "the build's connection closes with the window";
+}
+
 } // namespace
