@@ -5,6 +5,7 @@
 // the program goes on (and then ends cleanly when its main menu is closed) or ends cleanly, and
 // the database file is whole, every table holding the rows it held.
 #include "platform/dao.h"
+#include "tests/display/programa.h"
 #include "tests/display/tela.h"
 #include "tests/menu/memoriais.h"
 #include "tests/support/program_folder.h"
@@ -22,21 +23,6 @@ constexpr int kN = 350, kS = 15;   // the memorial whose lists are filled
 constexpr int kDicionario = 60000; // raw materials of the agency's full dictionary
 const QString kMenu = QStringLiteral("VTQ - Dossivar");
 const QString kMoldura = QStringLiteral("Dossivar - [VTQ]");
-
-// xdotool on the test's display (no shell): its output, trimmed, and whether it succeeded. A
-// command that does not end by the deadline is stopped.
-struct Saida {
-    bool ok = false;
-    QString texto;
-};
-Saida xdotool(const QStringList& args, int prazoMs = 30000) {
-    QProcess x;
-    x.start(QStringLiteral("xdotool"), args);
-    const bool terminou = x.waitForFinished(prazoMs);
-    if (!terminou) x.kill(), x.waitForFinished();
-    return {terminou && x.exitStatus() == QProcess::NormalExit && x.exitCode() == 0,
-            QString::fromLocal8Bit(x.readAllStandardOutput()).trimmed()};
-}
 
 // Every table of the file with its number of rows, and the file's own check of itself.
 struct Estado {
@@ -102,7 +88,7 @@ std::vector<Caso> casos() {
     return v;
 }
 
-class JanelaFechadaNaCarga : public ::testing::TestWithParam<Caso> {
+class JanelaFechadaNaCarga : public tela::ProgramaEmExecucao<::testing::TestWithParam<Caso>> {
   protected:
     void SetUp() override {
         auto banco = dao::Database::Open(pasta.databasePath());
@@ -118,54 +104,12 @@ class JanelaFechadaNaCarga : public ::testing::TestWithParam<Caso> {
         ASSERT_EQ(antes.integridade, QStringLiteral("ok"));
         ASSERT_GE(antes.linhas.value(QStringLiteral("DICNRMATRIPRIMA")), kDicionario);
     }
-    void TearDown() override {
-        if (vtq.state() != QProcess::NotRunning) {
-            vtq.kill();
-            vtq.waitForFinished();
-        }
-    }
-
-    void iniciar() {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), casa.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), casa.path() + QStringLiteral("/.config"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        vtq.setProcessEnvironment(env);
-        vtq.setProcessChannelMode(QProcess::MergedChannels);
-        vtq.start(QStringLiteral(VTQ_PROGRAM), {pasta.path()});
-        ASSERT_TRUE(vtq.waitForStarted()) << vtq.errorString().toStdString();
-    }
-
-    // The program's shown window titled `titulo`: waits until it is there.
-    QString janela(const QString& titulo) {
-        const Saida s =
-            xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--all"),
-                     QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                     QString::number(vtq.processId()), QStringLiteral("--name"),
-                     QStringLiteral("^") + QRegularExpression::escape(titulo) + QStringLiteral("$")});
-        return s.texto.section(QLatin1Char('\n'), 0, 0);
-    }
     // Keys typed on the display's keyboard (xdotool's words), in the window that has the focus.
     void teclas(const QStringList& comandos) {
-        const Saida s = xdotool(comandos);
+        const tela::SaidaXdotool s = tela::xdotoolNaTela(comandos);
         EXPECT_TRUE(s.ok) << "xdotool " << comandos.join(u' ').toStdString();
     }
 
-    // Whether the program ended of itself, without an error, by the deadline.
-    ::testing::AssertionResult terminou() {
-        if (!vtq.waitForFinished(60000))
-            return ::testing::AssertionFailure() << "the program is still running";
-        if (vtq.exitStatus() != QProcess::NormalExit || vtq.exitCode() != 0)
-            return ::testing::AssertionFailure()
-                   << (vtq.exitStatus() == QProcess::CrashExit ? "the program fell, signal "
-                                                               : "the program ended with ")
-                   << vtq.exitCode() << ": " << vtq.readAll().toStdString();
-        return ::testing::AssertionSuccess();
-    }
-
-    testsupport::ProgramFolder pasta;
-    QTemporaryDir casa;
-    QProcess vtq;
     Estado antes;
 };
 

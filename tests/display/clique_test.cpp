@@ -14,25 +14,10 @@
 namespace cliquetest {
 namespace {
 
+using tela::ativa;
+using tela::caixa;
+
 using testsupport::continuar;
-
-// The visible, enabled box `nome`.
-QLineEdit* caixa(const QWidget* f, const QString& nome) {
-    for (QLineEdit* c : f->findChildren<QLineEdit*>(nome))
-        if (c->isVisible() && c->isEnabled()) return c;
-    return nullptr;
-}
-
-// Waits until the window `nome` is the active one, its activation delivered.
-ui::Form* ativa(const QString& nome) {
-    const auto pronta = [&] {
-        ui::Form* f = ui::Forms::activeChild();
-        return f && f->formName() == nome && !ui::Forms::activationPending();
-    };
-    (void)QTest::qWaitFor(pronta, 5000);
-    tela::eventos();
-    return pronta() ? ui::Forms::activeChild() : nullptr;
-}
 
 // The first row a query reads, its values joined by "|".
 QString ler(const QString& sql) {

@@ -19,6 +19,9 @@
 namespace conferenciatest {
 namespace {
 
+using tela::ativa;
+using tela::caixa;
+
 using testsupport::botao;
 using testsupport::continuar;
 
@@ -27,24 +30,6 @@ QStringList linhas(const QString& tabela) {
     for (const dao::TableDef& t : gBanco->TableDefs())
         if (t.name.compare(tabela, Qt::CaseInsensitive) == 0) return testsupport::linhasDaTabela(*gBanco, t);
     return {QStringLiteral("sem a tabela ") + tabela};
-}
-
-// The visible, enabled box `nome`.
-QLineEdit* caixa(const QWidget* f, const QString& nome) {
-    for (QLineEdit* c : f->findChildren<QLineEdit*>(nome))
-        if (c->isVisible() && c->isEnabled()) return c;
-    return nullptr;
-}
-
-// Waits until the window `nome` is the active one, its activation delivered.
-ui::Form* ativa(const QString& nome) {
-    const auto pronta = [&] {
-        ui::Form* f = ui::Forms::activeChild();
-        return f && f->formName() == nome && !ui::Forms::activationPending();
-    };
-    (void)QTest::qWaitFor(pronta, 5000);
-    tela::eventos();
-    return pronta() ? ui::Forms::activeChild() : nullptr;
 }
 
 enum class Pressao { TeclaDeAcesso, Clique };

@@ -5,6 +5,7 @@
 #include "core/mdiform.h"
 #include "menu/F1_TelaPrincipal.h"
 #include "tests/display/moldura.h"
+#include "tests/display/programa.h"
 #include "tests/display/tela.h"
 #include "tests/support/menu_fixture.h"
 #include "tests/support/percurso.h"
@@ -45,66 +46,13 @@ void clicarNaTela(QPoint p) {
 
 // The program's binary started on the test's display with a program folder of its own (and a
 // home of its own for its settings), as a user starts it.
-class ProgramaNaTela : public ::testing::Test {
+class ProgramaNaTela : public tela::ProgramaEmExecucao<> {
   protected:
-    void TearDown() override {
-        if (vtq.state() != QProcess::NotRunning) {
-            vtq.kill();
-            vtq.waitForFinished();
-        }
-    }
-
-    void iniciar() {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), casa.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), casa.path() + QStringLiteral("/.config"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        vtq.setProcessEnvironment(env);
-        vtq.setProcessChannelMode(QProcess::MergedChannels);
-        vtq.start(QStringLiteral(VTQ_PROGRAM), {pasta.path()});
-        ASSERT_TRUE(vtq.waitForStarted()) << vtq.errorString().toStdString();
-    }
-
-    // The program's window whose title is `titulo`, once it is shown.
-    QString janela(const QString& titulo) {
-        return xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--all"),
-                        QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                        QString::number(vtq.processId()), QStringLiteral("--name"),
-                        QRegularExpression::escape(titulo)})
-            .section(QLatin1Char('\n'), 0, 0);
-    }
-
     // The window given the focus by the window manager, then Alt+F4 typed on the display.
     void altF4(const QString& id) {
         xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
         xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
     }
-
-    // Whether the program ended of itself, without an error, by the deadline.
-    ::testing::AssertionResult terminou() {
-        if (!vtq.waitForFinished(30000))
-            return ::testing::AssertionFailure()
-                   << "the program is still running, its windows: " << janelasAbertas().toStdString();
-        if (vtq.exitStatus() != QProcess::NormalExit || vtq.exitCode() != 0)
-            return ::testing::AssertionFailure()
-                   << "the program ended with " << vtq.exitCode() << ": " << vtq.readAll().toStdString();
-        return ::testing::AssertionSuccess();
-    }
-
-    QString janelasAbertas() {
-        QProcess x;
-        x.start(QStringLiteral("xdotool"),
-                {QStringLiteral("search"), QStringLiteral("--pid"), QString::number(vtq.processId()),
-                 QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral(".")});
-        x.waitForFinished(10000);
-        return QString::fromLocal8Bit(x.readAllStandardOutput())
-            .trimmed()
-            .replace(QLatin1Char('\n'), QLatin1Char(' '));
-    }
-
-    testsupport::ProgramFolder pasta;
-    QTemporaryDir casa;
-    QProcess vtq;
 };
 
 TEST_F(ProgramaNaTela, AltF4OnTheMainMenuEndsTheProgram) {

@@ -13,8 +13,28 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QLineEdit>
+#include <QTest>
 
 namespace tela {
+
+// The visible, enabled box `nome`.
+inline QLineEdit* caixa(const QWidget* f, const QString& nome) {
+    for (QLineEdit* c : f->findChildren<QLineEdit*>(nome))
+        if (c->isVisible() && c->isEnabled()) return c;
+    return nullptr;
+}
+
+// Waits until the window `nome` is the active one, its activation delivered.
+inline ui::Form* ativa(const QString& nome) {
+    const auto pronta = [&] {
+        ui::Form* f = ui::Forms::activeChild();
+        return f && f->formName() == nome && !ui::Forms::activationPending();
+    };
+    (void)QTest::qWaitFor(pronta, 5000);
+    eventos();
+    return pronta() ? ui::Forms::activeChild() : nullptr;
+}
 
 // The memorial's key: a code whose check digit is right.
 constexpr int kN = 350, kS = 15;

@@ -12,19 +12,10 @@
 namespace semmudancatest {
 namespace {
 
+using tela::ativa;
+
 using testsupport::botao;
 using testsupport::continuar;
-
-// Waits until the window `nome` is the active one, its activation delivered.
-ui::Form* ativa(const QString& nome) {
-    const auto pronta = [&] {
-        ui::Form* f = ui::Forms::activeChild();
-        return f && f->formName() == nome && !ui::Forms::activationPending();
-    };
-    (void)QTest::qWaitFor(pronta, 5000);
-    tela::eventos();
-    return pronta() ? ui::Forms::activeChild() : nullptr;
-}
 
 const QString kMais = QStringLiteral("Incluído com Sucesso. Deseja incluir mais?");
 
