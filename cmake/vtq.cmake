@@ -11,7 +11,8 @@ endfunction()
 # every .cpp of tests/<name>, with the shared test main and support code, its cases discovered by
 # CTest. Its tests run offscreen; with ON_DISPLAY the folder brings its own main, which runs them
 # on a display of their own. Each case is stopped, and fails, past its time limit (120 s; 300 s on
-# a display, which starts a server of its own), so that no hung case holds up the run.
+# a display, which starts a server of its own; times VTQ_TIMEOUT_SCALE where it is set), so that no
+# hung case holds up the run.
 function(vtq_add_tests name)
   cmake_parse_arguments(A "ON_DISPLAY" "TIMEOUT" "LIBS" ${ARGN})
   if(NOT A_TIMEOUT)
@@ -20,6 +21,10 @@ function(vtq_add_tests name)
     else()
       set(A_TIMEOUT 120)
     endif()
+  endif()
+  # A sanitized build runs several times slower: its limits grow by VTQ_TIMEOUT_SCALE.
+  if(VTQ_TIMEOUT_SCALE)
+    math(EXPR A_TIMEOUT "${A_TIMEOUT} * ${VTQ_TIMEOUT_SCALE}")
   endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h)
   if(NOT srcs)
