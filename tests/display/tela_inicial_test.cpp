@@ -175,8 +175,13 @@ TEST_F(MenuNaTela, SairDuringAPrintToAPdfEndsTheProgramOnceThePdfIsWhole) {
         return impressao && !impressao->Construindo() && impressao->isEnabled() && impressao->isVisible();
     }, "the print window with its pages", 60000));
     ASSERT_NO_FATAL_FAILURE(tela::ativar(impressao));
-    // Nine copies of every page: the print lasts while the user goes on.
+    // Copies enough for the print to last while the user goes on (a sanitized build prints
+    // several times slower).
+#ifdef __SANITIZE_ADDRESS__
+    impressao->txtnvia->setText(QStringLiteral("2"));
+#else
     impressao->txtnvia->setText(QStringLiteral("9"));
+#endif
     // "O" opens the print options (typed on the server's keyboard), and "Imprimir" is clicked.
     {
         tela::TecladoDoServidor teclado;
@@ -209,7 +214,7 @@ TEST_F(MenuNaTela, SairDuringAPrintToAPdfEndsTheProgramOnceThePdfIsWhole) {
     // "SAIR", clicked through the window.
     tela::clicar(menu->Label8);
 
-    ASSERT_TRUE(esperar([&] { return terminado > 0; }, "the program's end", 120000)) << [] {
+    ASSERT_TRUE(esperar([&] { return terminado > 0; }, "the program's end", 240000)) << [] {
         QStringList abertas;
         for (const QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible()) abertas << w->objectName() + QLatin1Char(':') + w->windowTitle();
