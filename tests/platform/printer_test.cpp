@@ -41,11 +41,7 @@ class Impressora : public ::testing::Test {
     void TearDown() override { sys::setPdfOutput(QString()); }
     QString pdf() const { return QDir(dir.path()).filePath(QStringLiteral("saida.pdf")); }
     QString pagina(const QString& nome, const QString& html) {
-        const QString caminho = QDir(dir.path()).filePath(nome);
-        QFile f(caminho);
-        f.open(QIODevice::WriteOnly);
-        f.write(html.toUtf8());
-        return caminho;
+        return testsupport::gravarPagina(dir.path(), nome, html);
     }
     static QString rodar(const QString& programa, const QStringList& args) {
         QProcess p;

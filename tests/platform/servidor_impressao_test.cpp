@@ -8,6 +8,7 @@
 #include "platform/printserver.h"
 #include "platform/system.h"
 #include "tests/support/msgbox_recorder.h"
+#include "tests/support/program_folder.h"
 #include "tests/support/servidor_impressao.h"
 
 #include <QApplication>
@@ -61,11 +62,7 @@ class EntregaNoServidor : public ::testing::Test {
         servidor->esperarTrabalhos();
     }
     QString pagina(const QString& nome, const QString& html) {
-        const QString caminho = QDir(pasta.path()).filePath(nome);
-        QFile f(caminho);
-        f.open(QIODevice::WriteOnly);
-        f.write(html.toUtf8());
-        return caminho;
+        return testsupport::gravarPagina(pasta.path(), nome, html);
     }
     // Prints one page file as one job; the user's "Cancelar" is `cancelado`.
     void imprimir(const QString& arquivo) {

@@ -39,4 +39,13 @@ QString templateDatabase();
 // The project's source folder (for reading committed files in tests).
 QString sourceDir();
 
+// Writes `html` (UTF-8) as the file `nome` of folder `pasta`: a page a print reads. Returns its path.
+inline QString gravarPagina(const QString& pasta, const QString& nome, const QString& html) {
+    const QString caminho = pasta + QLatin1Char('/') + nome;
+    QFile f(caminho);
+    f.open(QIODevice::WriteOnly);
+    f.write(html.toUtf8());
+    return caminho;
+}
+
 } // namespace testsupport
