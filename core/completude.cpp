@@ -60,7 +60,8 @@ bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
         return tem;
     };
     const auto entrega = [&] {
-        verificar(QStringLiteral("ENTRG"), QStringLiteral("Preenchimento Obrigatório da Entrega do VTQ para "));
+        verificar(QStringLiteral("ENTRG"),
+                  QStringLiteral("Preenchimento Obrigatório da Entrega do VTQ para "));
     };
     // The sequence of a request naming a company situation offers no inventory window.
     bool curta = false;

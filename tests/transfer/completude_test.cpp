@@ -23,7 +23,7 @@ constexpr int kSequencia = 45;
 
 struct Caso {
     const char* nome;
-    int situacao;      // NSITCA of the request, 0 when it names none
+    int situacao;        // NSITCA of the request, 0 when it names none
     double desigualdade; // water captured beyond water used (m³/d), in a memorial of every section
     bool completo;
 };
@@ -33,9 +33,8 @@ void PrintTo(const Caso& c, std::ostream* os) {
 }
 
 const Caso kCasos[] = {
-    {"situacao4", 4, 0, true},     {"situacao50", 50, 0, true}, {"situacao57", 57, 0, true},
-    {"situacao58", 58, 0, true},   {"situacao59", 59, 0, true},
-    {"balancoDesigual", 0, 1, false},
+    {"situacao4", 4, 0, true},   {"situacao50", 50, 0, true}, {"situacao57", 57, 0, true},
+    {"situacao58", 58, 0, true}, {"situacao59", 59, 0, true}, {"balancoDesigual", 0, 1, false},
 };
 
 class CompletudeTest : public ::testing::TestWithParam<Caso> {
@@ -76,8 +75,9 @@ class CompletudeTest : public ::testing::TestWithParam<Caso> {
         db.exec("DELETE FROM ENTRG WHERE NMUNCP=? AND NSEQNC=?", chave);
         if (c.situacao != 0) {
             for (const char* tabela : {"MATRIPRIMAPRODT", "MAQNAEQUPM", "RESDUDESTN", "RESDU"})
-                db.exec(QStringLiteral("DELETE FROM %1 WHERE NMUNCP=? AND NSEQNC=?").arg(QLatin1String(tabela)),
-                        chave);
+                db.exec(
+                    QStringLiteral("DELETE FROM %1 WHERE NMUNCP=? AND NSEQNC=?").arg(QLatin1String(tabela)),
+                    chave);
             db.exec("UPDATE EMPRSQUEST SET NAMPLC=3, NSITCA=? WHERE NMUNCP=? AND NSEQNC=?",
                     {c.situacao, kMunicipio, kSequencia});
             db.exec("UPDATE EMPRSINVNT SET CCLASFKESTRO=? WHERE NMUNCP=? AND NSEQNC=?",
