@@ -27,6 +27,14 @@ QString Codigo_Memorial(qint32 nmuncp, double nseqnc) {
         .arg(qint64(nseqnc), 6, 10, QLatin1Char('0'));
 }
 
+bool Sequencia_Curta(dao::Database& banco, qint32 nmuncp, double nseqnc) {
+    gSql = QStringLiteral("SELECT NSITCA FROM EMPRSQUEST where NMUNCP=? AND NSEQNC=?");
+    dao::Recordset rs = banco.OpenRecordset(gSql, {nmuncp, nseqnc});
+    const Value situacao = rs.Fields(QStringLiteral("NSITCA"));
+    rs.Close();
+    return !situacao.isEmptyOrNull() && situacao.toDouble() != 0;
+}
+
 bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
                           const std::function<void(const QString&)>& lacuna,
                           const std::function<void(const std::function<void()>&)>& passo,
@@ -51,6 +59,17 @@ bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
         });
         return tem;
     };
+    const auto entrega = [&] {
+        verificar(QStringLiteral("ENTRG"),
+                  QStringLiteral("Preenchimento Obrigatório da Entrega do VTQ para "));
+    };
+    // The sequence of a request naming a company situation offers no inventory window.
+    bool curta = false;
+    executar([&] { curta = Sequencia_Curta(banco, n, s); });
+    if (curta) {
+        entrega();
+        return incompleto;
+    }
     verificar(QStringLiteral("MATRIPRIMAPRODT"),
               QStringLiteral("Preenchimento Obrigatório da Matéria Prima para "), "M");
     verificar(QStringLiteral("MATRIPRIMAPRODT"), QStringLiteral("Preenchimento Obrigatório do Produto para "),
@@ -82,7 +101,7 @@ bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
         verificar(QStringLiteral("AGUA"),
                   QStringLiteral("Preenchimento Obrigatório de Efluentes Líquidos para "));
     }
-    verificar(QStringLiteral("ENTRG"), QStringLiteral("Preenchimento Obrigatório da Entrega do VTQ para "));
+    entrega();
     return incompleto;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// Whether a memorial is complete, decided from its rows: the one rule by which the chooser's
-// "Tela inicial" sweep, the export (and the list it shows) and the import judge a memorial, and
-// the status that rule gives it.
+// Whether a memorial is complete, decided from its rows: the one rule by which the delivery and
+// the raw-material list write the status, the chooser offers the export, its "Tela inicial"
+// sweep, the export (and the list it shows) and the import judge a memorial, and the status that
+// rule gives it. The rule asks for what the data-entry sequence offers the memorial.
 //
 // Nothing here traps errors: an error (a memorial without its questionnaire row raises "No current
 // record." 3021) passes on to the caller.
@@ -18,10 +19,16 @@
 // followed by NSEQNC in 6.
 QString Codigo_Memorial(qint32 nmuncp, double nseqnc);
 
+// Whether the memorial's request names a company situation (NSITCA of its request row other than
+// 0): the chooser then takes it from the registration straight to the delivery, and the delivery
+// row is all it needs. A memorial without its request row raises "No current record." 3021.
+bool Sequencia_Curta(dao::Database& banco, qint32 nmuncp, double nseqnc);
+
 // Runs the checks of a complete memorial, in order, on memorial (nmuncp, nseqnc) with section mask
 // `secoes` (1 fuels, 2 air sources, 4 water): a raw material, a product, a machine, a solid waste;
 // fuels, stacks; the water balance, captured water equal to water used (to the cent) where it has
-// lines, the discharges; the delivery. Each check that finds a gap calls `lacuna` with its message
+// lines, the discharges; the delivery. A memorial of the short sequence (Sequencia_Curta) is
+// checked for its delivery only. Each check that finds a gap calls `lacuna` with its message
 // (which the memorial's code follows) before the next check runs. Each check runs as one call of
 // `passo` (the sweep runs each as a step of its trap, so that the error handler decides whether
 // the next one runs); without it the checks run directly and an error passes on. `vistas`, when

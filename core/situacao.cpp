@@ -1,5 +1,6 @@
 #include "core/situacao.h"
 
+#include "core/completude.h"
 #include "core/errors.h"
 #include "core/globals.h"
 
@@ -92,45 +93,13 @@ void Secoes_Questionario() {
 void Atualizar_Situacao() {
     const qint32 n = gNmuncp;
     const double s = gNseqnc;
-    bool incompleto = false;
-
-    gSql = QStringLiteral("SELECT * FROM EMPRSQUEST where NMUNCP=? AND NSEQNC=?");
-    dao::Recordset quest = gBanco->OpenRecordset(gSql, {n, s});
-    const Value situacao = quest.Fields(QStringLiteral("NSITCA"));
-    quest.Close();
-    const qint64 nsitca = situacao.isEmptyOrNull() ? 0 : situacao.toLongLong();
-    const bool isento = (nsitca > 49 && nsitca < 58) || nsitca == 2 || nsitca == 4;
-
-    if (!isento) {
-        const int secoes = Calcular_Secoes(n, s);
-        if (!Tem_Linha(QStringLiteral("MATRIPRIMAPRODT"), n, s, QStringLiteral("IMATRIPRIMAPRODT"), "M"))
-            incompleto = true;
-        if (!Tem_Linha(QStringLiteral("MATRIPRIMAPRODT"), n, s, QStringLiteral("IMATRIPRIMAPRODT"), "P"))
-            incompleto = true;
-        if (!Tem_Linha(QStringLiteral("MAQNAEQUPM"), n, s)) incompleto = true;
-        if (!Tem_Linha(QStringLiteral("RESDU"), n, s)) incompleto = true;
-        if ((secoes & 1) && !Tem_Linha(QStringLiteral("COMBS"), n, s)) incompleto = true;
-        if ((secoes & 2) && !Tem_Linha(QStringLiteral("ARCHAMN"), n, s)) incompleto = true;
-        if (secoes & 4) {
-            if (!Tem_Linha(QStringLiteral("AGUABALNCHIDRC"), n, s) ||
-                !Tem_Linha(QStringLiteral("AGUA"), n, s))
-                incompleto = true;
-        }
-    }
-    if (!Tem_Linha(QStringLiteral("ENTRG"), n, s)) incompleto = true;
-
+    const bool incompleto = !Lacunas_Memorial(*gBanco, n, s).isEmpty();
     gSql = QStringLiteral("SELECT CSITCA FROM EMPRS where NMUNCP=? AND NSEQNC=?");
     dao::Recordset emprs = gBanco->OpenRecordset(gSql, {n, s});
-    if (incompleto) {
-        // Written only when it changes, so that leaving a window that changed nothing writes
-        // nothing (and a database that can only be read has nothing to refuse).
-        const bool jaIncompleto = emprs.EOF_() || (!emprs.Fields(QStringLiteral("CSITCA")).isEmptyOrNull() &&
-                                                   emprs.Fields(QStringLiteral("CSITCA")).toDouble() == 0);
-        emprs.Close();
-        if (!jaIncompleto) Gravar_Situacao(n, s, 0);
-        return;
-    }
-    const Value csitca = emprs.Fields(QStringLiteral("CSITCA"));
+    // Written only when it changes, so that leaving a window that changed nothing writes nothing
+    // (and a database that can only be read has nothing to refuse).
+    const std::optional<int> situacao =
+        emprs.EOF_() ? std::nullopt : Situacao_Verificada(emprs.Fields(QStringLiteral("CSITCA")), incompleto);
     emprs.Close();
-    if (!csitca.isEmptyOrNull() && csitca.toDouble() == 0) Gravar_Situacao(n, s, 1);
+    if (situacao) Gravar_Situacao(n, s, *situacao);
 }

@@ -12,11 +12,10 @@
 // answers and stores it in gSecoes: 1 fuels, 2 air sources, 4 water.
 void Secoes_Questionario();
 
-// Recomputes the completion status CSITCA of the current memorial (gNmuncp, gNseqnc) from the
-// rows its sections hold. The memorial is judged with its own section mask, computed here from
-// its answers (gSecoes is left as it is). An incomplete memorial is set to 0; a complete one is
-// raised from 0 to 1 and otherwise keeps its status. A status that would not change is not
-// written.
+// Recomputes the completion status CSITCA of the current memorial (gNmuncp, gNseqnc) by the rule
+// of a complete memorial (core/completude.h), with its own section mask (gSecoes is left as it
+// is). An incomplete memorial is set to 0; a complete one is raised from 0 to 1 and otherwise
+// keeps its status. A status that would not change is not written.
 void Atualizar_Situacao();
 
 // The section mask of any memorial (shared by the procedures above and by the chooser's

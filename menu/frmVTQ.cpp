@@ -2,6 +2,7 @@
 
 #include "core/banco.h"
 #include "core/cadastro.h"
+#include "core/completude.h"
 #include "core/conversao.h"
 #include "core/errors.h"
 #include "core/globals.h"
@@ -28,6 +29,17 @@ const QString kTitulo = QStringLiteral("VTQ");
 // The key of a chooser code: 3-digit NMUNCP followed by 6-digit NSEQNC.
 std::pair<qint32, double> chaveDoCodigo(const QString& codigo) {
     return {static_cast<qint32>(rt::Val(rt::Mid(codigo, 1, 3))), rt::Val(rt::Mid(codigo, 4, 6))};
+}
+
+// Whether the export takes the memorial of a chooser code as its rows are now. One whose rows
+// cannot be judged (it lacks its questionnaire) is not taken either.
+bool exportavel(const QString& codigo) {
+    const auto [n, s] = chaveDoCodigo(codigo);
+    try {
+        return Lacunas_Memorial(*gBanco, n, s).isEmpty();
+    } catch (const dao::DaoError&) {
+        return false;
+    }
 }
 
 } // namespace
@@ -213,9 +225,11 @@ void frmVTQ::Form_Activate() {
             fgrVTQ->setColSel(fgrVTQ->Cols() - 1);
         });
     }
-    // A complete memorial not yet exported: offer to export it.
+    // A complete memorial not yet exported: offer to export it, when the export takes it (its
+    // status may have been written before a row it needs went).
     trap([this] {
         if (fgrVTQ->TextMatrix(fgrVTQ->Row(), 3) != QLatin1String("OK")) return;
+        if (!exportavel(fgrVTQ->TextMatrix(fgrVTQ->Row(), 0))) return;
         if (ui::MsgBox(QStringLiteral("Deseja gerar o disquete ?"),
                        ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, kTitulo) != ui::vbYes)
             return;

@@ -1,7 +1,6 @@
 #pragma once
 // The completeness sweep of the memorial chooser's "Tela inicial": each listed memorial is
-// examined with its own section mask, without exemption, and with the water balance required
-// to be balanced.
+// examined by the rule of a complete memorial (core/completude.h), with its own section mask.
 #include "core/errors.h"
 #include "platform/dao.h"
 

@@ -87,7 +87,16 @@ TEST_F(SituacaoTest, SectionMaskWithoutQuestionnaireFailsAndAQuestionTheDictiona
 }
 
 TEST_F(SituacaoTest, CompletionStatusFollowsSituationSectionsAndStoredStatus) {
-    enum Rows { Basicos = 1, SemEntrega = 2, Comb = 4, Chamine = 8, Balanco = 16, Despejo = 32, Nada = 64 };
+    enum Rows {
+        Basicos = 1,
+        SemEntrega = 2,
+        Comb = 4,
+        Chamine = 8,
+        Balanco = 16,
+        Despejo = 32,
+        Nada = 64,
+        Desigual = 128, // a use line 1 m³/d below the captured water
+    };
     struct Case {
         const char* nome;
         int nsitca;
@@ -107,9 +116,10 @@ TEST_F(SituacaoTest, CompletionStatusFollowsSituationSectionsAndStoredStatus) {
         {"situation 4 exempt, delivery only", 4, {2, 3, 4}, Nada, 0, 1},
         {"situation 50 exempt", 50, {}, Nada, 0, 1},
         {"situation 57 exempt", 57, {}, Nada, 0, 1},
-        {"situation 49 not exempt", 49, {}, Nada, 0, 0},
-        {"situation 58 not exempt", 58, {}, Nada, 0, 0},
-        {"situation 1 not exempt", 1, {}, Nada, 0, 0},
+        {"situation 58 exempt", 58, {}, Nada, 0, 1},
+        {"situation 59 exempt", 59, {4}, Nada, 0, 1},
+        {"any situation the request names takes the short sequence", 49, {}, Nada, 0, 1},
+        {"situation 1 as well", 1, {}, Nada, 0, 1},
         {"exempt without delivery", 4, {}, Nada | SemEntrega, 1, 0},
         {"fuels required and missing", 0, {2}, Basicos, 0, 0},
         {"fuels required and present", 0, {2}, Basicos | Comb, 0, 1},
@@ -118,6 +128,7 @@ TEST_F(SituacaoTest, CompletionStatusFollowsSituationSectionsAndStoredStatus) {
         {"water: balance without discharge", 0, {4}, Basicos | Balanco, 0, 0},
         {"water: discharge without balance", 0, {4}, Basicos | Despejo, 0, 0},
         {"water: balance and discharge", 0, {4}, Basicos | Balanco | Despejo, 0, 1},
+        {"water: captured 1 above the use", 0, {4}, Basicos | Balanco | Desigual | Despejo, 1, 0},
         {"all sections", 0, {6}, Basicos | Comb | Chamine | Balanco | Despejo, 0, 1},
     };
     int s = 0;
@@ -137,6 +148,7 @@ TEST_F(SituacaoTest, CompletionStatusFollowsSituationSectionsAndStoredStatus) {
         if (c.rows & Comb) db->combustivel(20, s);
         if (c.rows & Chamine) db->chamine(20, s);
         if (c.rows & Balanco) db->balanco(20, s, 1, 5);
+        if (c.rows & Desigual) db->balanco(20, s, 31, 4);
         if (c.rows & Despejo) db->despejo(20, s);
         gNmuncp = 20;
         gNseqnc = s;

@@ -233,6 +233,7 @@ TEST_F(ChooserTest, EmptyDatabaseOffersOnlyNovoAndEnterStartsANewMemorial) {
 TEST_F(ChooserTest, ACompleteMemorialIsOfferedForExportOncePerActivation) {
     db->memorial(1, 1, "Alfa", 0);
     db->memorial(1, 2, "Beta", 1);
+    db->basicos(1, 2);
     gLinhaMemorial = 2;
     MsgBoxRecorder rec;
     rec.answer(ui::vbNo);
@@ -630,7 +631,7 @@ TEST_F(ChooserTest, TelaInicialReportsEachGapWritesStatusAndFlagsAndClosesTheFra
     // 1 complete, stored 0.
     db->memorial(1, 1, "Completa", 0);
     db->basicos(1, 1);
-    // 2 exempt situation, delivery only: the sweep exempts nobody.
+    // 2 a request naming situation 4, delivery only: all its sequence asks for.
     db->memorial(1, 2, "Isenta", 1, 4);
     db->entrega(1, 2);
     // 3 exported, without its delivery row.
@@ -669,10 +670,6 @@ TEST_F(ChooserTest, TelaInicialReportsEachGapWritesStatusAndFlagsAndClosesTheFra
     MsgBoxRecorder rec;
     frmVTQ* w = abrir();
     const QStringList esperado = {
-        "Preenchimento Obrigatório da Matéria Prima para 001000002",
-        "Preenchimento Obrigatório do Produto para 001000002",
-        "Preenchimento Obrigatório do Equipamento para 001000002",
-        "Preenchimento Obrigatório do Resíduo para 001000002",
         "Preenchimento Obrigatório da Entrega do VTQ para 001000003",
         "No Balanço Hídrico, o Total Captado Deve ser igual a Total de Uso para 001000005",
         "Preenchimento Obrigatório do Balanço Hídrico para 001000006",
@@ -688,7 +685,7 @@ TEST_F(ChooserTest, TelaInicialReportsEachGapWritesStatusAndFlagsAndClosesTheFra
         EXPECT_EQ(box.style, ui::vbCritical);
         EXPECT_EQ(box.title, "VTQ");
     }
-    const QList<Value> situacoes = {1, 0, 0, 1, 0, 0, Value::null(), 0, 1};
+    const QList<Value> situacoes = {1, 1, 0, 1, 0, 0, Value::null(), 0, 1};
     for (int s = 1; s <= 9; ++s) {
         SCOPED_TRACE(s);
         const Value got = db->situacao(1, s);

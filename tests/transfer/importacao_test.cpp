@@ -231,10 +231,10 @@ TEST_F(ImportacaoTest, NoOrAFolderOfDamagedFilesChangesNothing) {
     bytes.replace("[EMPRS]", "[EMPRESA]");
     gravar(pasta.path(), QStringLiteral("VTQ_1_5_B_11.TXT"), bytes);
     db->exec("INSERT INTO DICNRTRATM (NTRATM, DTRATM) VALUES (901, 'Do usuário')", {});
-    rec.answer(ui::vbNo); // the chooser's export offer for its complete memorial
+    // The chooser offers no export: the memorial lacks the fuels and stacks its answers ask for.
     ui::Forms::get(QStringLiteral("MDIForm1"));
     QApplication::processEvents();
-    ASSERT_EQ(rec.pending(), 0);
+    ASSERT_TRUE(rec.prompts().isEmpty()) << rec.prompts().join('\n').toStdString();
     rec.clear();
     const QMap<QString, qint64> antes = contagens();
 
