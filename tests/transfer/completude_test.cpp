@@ -37,31 +37,8 @@ const Caso kCasos[] = {
     {"situacao58", 58, 0, true}, {"situacao59", 59, 0, true}, {"balancoDesigual", 0, 1, false},
 };
 
-class CompletudeTest : public ::testing::TestWithParam<Caso> {
+class CompletudeTest : public ComPrograma<::testing::TestWithParam<Caso>> {
   protected:
-    void SetUp() override {
-        rt::setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
-        abrirPrograma();
-    }
-    void TearDown() override {
-        fecharPrograma();
-        rt::setNow(QDateTime());
-    }
-    void abrirPrograma() {
-        resetGlobals();
-        registerAllForms();
-        menu = ui::Forms::get<F1_TelaPrincipal>(QStringLiteral("F1_TelaPrincipal"));
-        menu->Show();
-        QApplication::processEvents();
-    }
-    void fecharPrograma() {
-        ui::Forms::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-        resetGlobals();
-        menu = nullptr;
-    }
-
     // The memorial as its request and registration left it (the registration marks it complete),
     // without its delivery. With a company situation, no row of the windows the sequence skips;
     // without one, a memorial whose answers ask for water, every section filled, the balance's
@@ -129,9 +106,6 @@ class CompletudeTest : public ::testing::TestWithParam<Caso> {
         EXPECT_EQ(ativa(), "frmVTQ");
     }
 
-    testsupport::ProgramFolder pasta;
-    Caixas caixas;
-    F1_TelaPrincipal* menu = nullptr;
 };
 
 TEST_P(CompletudeTest, TheSequenceTheMemorialFollowsDecidesWhetherItIsCompleteAndExported) {

@@ -210,6 +210,38 @@ inline std::string ativa() {
     return f ? f->formName().toStdString() : std::string();
 }
 
+// A test over the whole program: the main menu shown over a program folder of its own, with a
+// fixed clock, every box answered from `caixas`; everything unloaded at the end.
+template <class Base> class ComPrograma : public Base {
+  protected:
+    void SetUp() override {
+        rt::setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+        abrirPrograma();
+    }
+    void TearDown() override {
+        fecharPrograma();
+        rt::setNow(QDateTime());
+    }
+    void abrirPrograma() {
+        resetGlobals();
+        registerAllForms();
+        menu = ui::Forms::get<F1_TelaPrincipal>(QStringLiteral("F1_TelaPrincipal"));
+        menu->Show();
+        QApplication::processEvents();
+    }
+    void fecharPrograma() {
+        ui::Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        resetGlobals();
+        menu = nullptr;
+    }
+
+    testsupport::ProgramFolder pasta;
+    Caixas caixas;
+    F1_TelaPrincipal* menu = nullptr;
+};
+
 } // namespace janelastest
 
 namespace janelastest {

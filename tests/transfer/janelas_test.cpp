@@ -49,37 +49,7 @@ QMap<QString, QStringList> tabelasDoArquivo(dao::Database& banco, bool comoOArqu
     return c;
 }
 
-class JanelasTest : public ::testing::TestWithParam<Preenchimento> {
-  protected:
-    void SetUp() override {
-        rt::setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
-        abrirPrograma();
-    }
-    void TearDown() override {
-        fecharPrograma();
-        rt::setNow(QDateTime());
-    }
-
-    // The main menu over the program's folder, shown.
-    void abrirPrograma() {
-        resetGlobals();
-        registerAllForms();
-        menu = ui::Forms::get<F1_TelaPrincipal>(QStringLiteral("F1_TelaPrincipal"));
-        menu->Show();
-        QApplication::processEvents();
-    }
-    void fecharPrograma() {
-        ui::Forms::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-        resetGlobals();
-        menu = nullptr;
-    }
-
-    testsupport::ProgramFolder pasta;
-    Caixas caixas;
-    F1_TelaPrincipal* menu = nullptr;
-};
+class JanelasTest : public ComPrograma<::testing::TestWithParam<Preenchimento>> {};
 
 TEST_P(JanelasTest, AMemorialTheWindowsFillIsExportedImportedOpenedAndPrinted) {
     menu->Label3_Click(); // "Preenchimento do Memorial": the frame and its chooser
