@@ -408,6 +408,9 @@ void frmObjtv::Form_Load() {
 }
 
 void frmObjtv::Form_Activate() {
+    // Opened, not re-entered: what the window arranges and takes as its unchanged values is set
+    // at its first activation; coming back to the front later leaves the user's change pending.
+    if (!beforeFirstActivate()) return;
     if (ui::Visible(cmbCNAEbusca)) {
         txtCNAEbusca->setText(kDicaAlterar);
         gDcnae = vtq::Value(cmbCNAEbusca->Text());
