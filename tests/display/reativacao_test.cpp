@@ -61,7 +61,7 @@ QPoint pontoLivre(const ui::Form* f) {
         const QPoint g = sub->mapToGlobal(local);
         QWidget* w = QApplication::widgetAt(g);
         if (!w || (w != sub && !sub->isAncestorOf(w))) return false;
-        return w == sub || w == f || qobject_cast<const QFrame*>(w) || w->inherits("QLabel");
+        return w == sub || w == f || (qobject_cast<const QFrame*>(w) && !w->inherits("QAbstractScrollArea"));
     };
     for (int x = 40; x < sub->width() - 110; x += 4)
         if (livre({x, titulo / 2})) return sub->mapToGlobal(QPoint(x, titulo / 2));
@@ -80,6 +80,18 @@ void clicarJanela(const ui::Form* f) {
     ASSERT_NE(tela::ativa(f->formName()), nullptr)
         << "active: "
         << (ui::Forms::activeChild() ? ui::Forms::activeChild()->formName().toStdString() : "none");
+}
+
+// A click on the box `nome` of the entry window, which the frame shows behind another window: the
+// window comes to the front, its Activate run, with the focus in the box clicked.
+void voltar(const ui::Form* janela, const char* nome) {
+    QLineEdit* c = tela::caixa(janela, QLatin1String(nome));
+    ASSERT_NE(c, nullptr) << nome;
+    const QPoint p = c->mapToGlobal(c->rect().center());
+    ASSERT_EQ(QApplication::widgetAt(p), c) << nome << " cannot be seen";
+    ASSERT_NO_FATAL_FAILURE(clicarEm(p));
+    ASSERT_NE(tela::ativa(janela->formName()), nullptr);
+    EXPECT_EQ(tela::focado(), QLatin1String(nome)) << "the click's box lost the focus";
 }
 
 // The window `f` dragged by its title bar with the server's mouse, `delta` away: the window it
@@ -260,19 +272,17 @@ TEST_P(Reativada, KeepsThePendingChangeForOkAndFecharKeepsIt) {
     fotografar(nome + QStringLiteral("_1_mudada"));
 
     ASSERT_NO_FATAL_FAILURE(menuArquivo(moldura));
+    // The chooser covers the entry window: the user drags it down, out of the way, and clicks the
+    // box again.
+    ui::Form* seletor = ui::Forms::loaded(QStringLiteral("frmVTQ"));
+    ASSERT_NO_FATAL_FAILURE(arrastar(seletor, QPoint(0, 450)));
     fotografar(nome + QStringLiteral("_2_seletor"));
-    ASSERT_NO_FATAL_FAILURE(clicarJanela(janela));
+    ASSERT_NO_FATAL_FAILURE(voltar(janela, c.campo));
     if (GetParam().vinda == Vinda::MenuArquivoEOutraJanela) {
-        // The entry window covers the chooser: the user drags it aside to reach the chooser.
-        ASSERT_NO_FATAL_FAILURE(arrastar(janela, QPoint(0, 160)));
-        ASSERT_NO_FATAL_FAILURE(clicarJanela(ui::Forms::loaded(QStringLiteral("frmVTQ"))));
+        ASSERT_NO_FATAL_FAILURE(clicarJanela(seletor));
         fotografar(nome + QStringLiteral("_2b_seletor_clicado"));
-        ASSERT_NO_FATAL_FAILURE(clicarJanela(janela));
+        ASSERT_NO_FATAL_FAILURE(voltar(janela, c.campo));
     }
-    // The user goes back to the box and leaves it again.
-    QLineEdit* campo = tela::caixa(janela, QLatin1String(c.campo));
-    ASSERT_NE(campo, nullptr) << c.campo;
-    ASSERT_NO_FATAL_FAILURE(tela::servidor::clicar(campo));
     tela::tecla(janela, Qt::Key_Tab);
     fotografar(nome + QStringLiteral("_3_de_volta"));
     EXPECT_TRUE(ok->isEnabled()) << "focus on " << tela::focado().toStdString();
