@@ -91,7 +91,7 @@ void voltar(const ui::Form* janela, const char* nome) {
     ASSERT_EQ(QApplication::widgetAt(p), c) << nome << " cannot be seen";
     ASSERT_NO_FATAL_FAILURE(clicarEm(p));
     ASSERT_NE(tela::ativa(janela->formName()), nullptr);
-    EXPECT_EQ(tela::focado(), QLatin1String(nome)) << "the click's box lost the focus";
+    EXPECT_EQ(tela::focado(), QString::fromLatin1(nome)) << "the click's box lost the focus";
 }
 
 // The window `f` dragged by its title bar with the server's mouse, `delta` away: the window it
