@@ -1,11 +1,14 @@
 // An entry window of the sequence keeps a change the user has typed and left while another window of
-// the frame comes to the front and the user clicks the entry window again: "&Ok" stays enabled and
-// stores the change, "&Fechar" stays disabled and does not drop it. The other window comes as a user
-// brings it: the frame's "Arquivo" menu (the chooser comes to the front), or that and then a click
-// on the chooser, the entry window clicked between and after. Clicks and keys on the X server.
+// the frame comes to the front and the user clicks the entry window again: the focus goes to the box
+// clicked, "&Ok" stays enabled and stores the change, "&Fechar" stays disabled and does not drop it.
+// The other window comes as a user brings it: the frame's "Arquivo" menu (the chooser comes to the
+// front, dragged aside), or that and then a click on the chooser, the entry window clicked between
+// and after. The request window keeps what is typed in its search box. Clicks and keys on the X
+// server.
 #include "core/globals.h"
 #include "platform/dao.h"
 #include "platform/form.h"
+#include "request/frmObjtv.h"
 #include "tests/display/moldura.h"
 #include "tests/support/percurso.h"
 
@@ -320,6 +323,41 @@ INSTANTIATE_TEST_SUITE_P(Janelas, Reativada, ::testing::ValuesIn(params()),
                              return std::string(i.param.caso.nome) +
                                     (i.param.vinda == Vinda::MenuArquivo ? "_Arquivo" : "_OutraJanela");
                          });
+
+// ---------------------------------------------------------------- the request window
+
+using SolicitacaoReativada = tela::MemorialNaMoldura;
+
+// The chooser, Alt+A: the request window opened to alter its memorial, "Estrut" typed over the
+// hint of its search box. The chooser brought by "Arquivo" and dragged aside, a click on the search
+// box: it still holds "Estrut", and "Buscar" lists the activity it names.
+TEST_F(SolicitacaoReativada, KeepsWhatIsTypedInItsSearchBox) {
+    tela::TecladoDoServidor teclado;
+    tela::CaixasNaTela caixas;
+    tela::tecla(moldura, Qt::Key_A, Qt::AltModifier);
+    auto* w = qobject_cast<frmObjtv*>(tela::ativa(QStringLiteral("frmObjtv")));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->txtCNAEbusca->hasFocus(); }, 5000));
+    tela::digitar(moldura, QStringLiteral("Estrut"));
+    ASSERT_EQ(w->txtCNAEbusca->text(), QStringLiteral("Estrut"));
+
+    ASSERT_NO_FATAL_FAILURE(menuArquivo(moldura));
+    ASSERT_NO_FATAL_FAILURE(arrastar(ui::Forms::loaded(QStringLiteral("frmVTQ")), QPoint(0, 450)));
+    ASSERT_NO_FATAL_FAILURE(voltar(w, "txtCNAEbusca"));
+    fotografar(QStringLiteral("Solicitacao_de_volta"));
+    EXPECT_EQ(w->txtCNAEbusca->text(), QStringLiteral("Estrut"));
+
+    tela::tecla(moldura, Qt::Key_Tab);
+    ASSERT_EQ(tela::focado(), QStringLiteral("cmdBusca"));
+    tela::tecla(moldura, Qt::Key_Space);
+    (void)QTest::qWaitFor([&] { return w->cmbCNAEbusca->ListCount() > 0; }, 5000);
+    QStringList achadas;
+    for (int i = 0; i < w->cmbCNAEbusca->ListCount(); ++i)
+        achadas << w->cmbCNAEbusca->List(i);
+    EXPECT_EQ(achadas, QStringList{QStringLiteral("Fabricação de estruturas pré-moldadas de concreto")});
+    caixas.textos.removeAll(kDisquete);
+    EXPECT_EQ(caixas.textos, QStringList());
+}
 
 } // namespace
 } // namespace reativacaotest
