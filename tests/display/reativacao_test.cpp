@@ -162,6 +162,7 @@ struct Caso {
     const char* antes;                 // stored before
     const char* depois;                // stored once "&Ok" has saved
     const char* salvo;                 // the box "&Ok" shows
+    bool fecharLivre = false;          // its "&Fechar" is no part of its pending state (left alone)
 };
 
 const Caso kCasos[] = {
@@ -218,6 +219,9 @@ const Caso kCasos[] = {
      },
      "SELECT NSEQNCTRATM FROM AGUATRATM WHERE NMUNCP=? AND NSEQNC=? ORDER BY NSEQNCTRATM", "2", "2;5",
      "Incluído com Sucesso. Deseja incluir mais?"},
+    {"EntregaAlterar", "", continuar(9, {"cmdAlterar"}), "frmEntrg", "txtDNOME", " Paula", nullptr,
+     "SELECT DNOME FROM ENTRG WHERE NMUNCP=? AND NSEQNC=?", "Ana", "Ana Paula", "Alterado com Sucesso.",
+     true},
 };
 
 // How the other window comes to the front: by the menu, or by the menu and then a click on it
@@ -264,14 +268,17 @@ TEST_P(Reativada, KeepsThePendingChangeForOkAndFecharKeepsIt) {
     ASSERT_EQ(armazenado(c.consulta), QString::fromUtf8(c.antes).split(QLatin1Char(';')));
     QAbstractButton* ok = botao(janela, QStringLiteral("cmdOk"));
     QAbstractButton* fecha = fechar(janela);
-    ASSERT_TRUE(ok && fecha);
+    ASSERT_TRUE(ok && (fecha || c.fecharLivre));
 
-    if (c.incluir)
+    if (c.incluir) {
         ASSERT_NO_FATAL_FAILURE(c.incluir(janela));
-    else
+    } else {
         ASSERT_NO_FATAL_FAILURE(acrescentar(janela, c.campo, QString::fromUtf8(c.texto)));
+    }
     ASSERT_TRUE(ok->isEnabled()) << "the change was not taken; focus on " << tela::focado().toStdString();
-    ASSERT_FALSE(fecha->isEnabled());
+    if (!c.fecharLivre) {
+        ASSERT_FALSE(fecha->isEnabled());
+    }
     fotografar(nome + QStringLiteral("_1_mudada"));
 
     ASSERT_NO_FATAL_FAILURE(menuArquivo(moldura));
@@ -289,15 +296,16 @@ TEST_P(Reativada, KeepsThePendingChangeForOkAndFecharKeepsIt) {
     tela::tecla(janela, Qt::Key_Tab);
     fotografar(nome + QStringLiteral("_3_de_volta"));
     EXPECT_TRUE(ok->isEnabled()) << "focus on " << tela::focado().toStdString();
-    EXPECT_FALSE(fecha->isEnabled());
-
-    // "&Fechar" leaves nothing: the window stays with its change.
-    ASSERT_NO_FATAL_FAILURE(tela::servidor::clicar(fecha));
-    QTest::qWait(200);
-    tela::eventos();
-    ASSERT_TRUE(ui::Forms::isLoaded(QLatin1String(c.janela))) << "\"Fechar\" closed the window";
-    ASSERT_EQ(ui::Forms::activeChild(), janela);
-    EXPECT_EQ(armazenado(c.consulta), QString::fromUtf8(c.antes).split(QLatin1Char(';')));
+    if (!c.fecharLivre) {
+        EXPECT_FALSE(fecha->isEnabled());
+        // "&Fechar" leaves nothing: the window stays with its change.
+        ASSERT_NO_FATAL_FAILURE(tela::servidor::clicar(fecha));
+        QTest::qWait(200);
+        tela::eventos();
+        ASSERT_TRUE(ui::Forms::isLoaded(QLatin1String(c.janela))) << "\"Fechar\" closed the window";
+        ASSERT_EQ(ui::Forms::activeChild(), janela);
+        EXPECT_EQ(armazenado(c.consulta), QString::fromUtf8(c.antes).split(QLatin1Char(';')));
+    }
 
     // "&Ok" stores it.
     ASSERT_NO_FATAL_FAILURE(tela::servidor::clicar(ok));
