@@ -408,8 +408,8 @@ void frmObjtv::Form_Load() {
 }
 
 void frmObjtv::Form_Activate() {
-    // Opened, not re-entered: what the window arranges and takes as its unchanged values is set
-    // at its first activation; coming back to the front later leaves the user's change pending.
+    // As the window opens only: coming back to the front later, the search box keeps what the user
+    // typed there and the activity stays the stored one until a save.
     if (!beforeFirstActivate()) return;
     if (ui::Visible(cmbCNAEbusca)) {
         txtCNAEbusca->setText(kDicaAlterar);
