@@ -772,6 +772,9 @@ void frmFontesPolucAr::Form_Load() {
 }
 
 void frmFontesPolucAr::Form_Activate() {
+    // Opened, not re-entered: what the window arranges and takes as its unchanged values is set
+    // at its first activation; coming back to the front later leaves the user's change pending.
+    if (!beforeFirstActivate()) return;
     Trap trap;
     if (gModo == kIncluirProcesso) {
         trap([&] {

@@ -203,6 +203,8 @@ void frmEntrg::Form_Load() {
 }
 
 void frmEntrg::Form_Activate() {
+    // Only as the window opens: coming back to the front, the focus stays where the user puts it.
+    if (!beforeFirstActivate()) return;
     cmdContinuar->setFocus();
 }
 

@@ -305,6 +305,9 @@ QString frmMaqnsEqptos::Valores() const {
 }
 
 void frmMaqnsEqptos::Form_Activate() {
+    // Opened, not re-entered: what the window arranges and takes as its unchanged values is set
+    // at its first activation; coming back to the front later leaves the user's change pending.
+    if (!beforeFirstActivate()) return;
     Trap trap;
     trap([this] {
         mValoresIniciais = Valores();

@@ -270,6 +270,9 @@ void frmMateriaPrima::Exibir_MatriPrima() {
 }
 
 void frmMateriaPrima::Form_Activate() {
+    // Opened, not re-entered: what the window arranges and takes as its unchanged values is set
+    // at its first activation; coming back to the front later leaves the user's change pending.
+    if (!beforeFirstActivate()) return;
     Trap trap;
     if (incluindo()) {
         trap([this] { txtPesquisa->setFocus(); });

@@ -408,6 +408,9 @@ void frmObjtv::Form_Load() {
 }
 
 void frmObjtv::Form_Activate() {
+    // As the window opens only: coming back to the front later, the search box keeps what the user
+    // typed there and the activity stays the stored one until a save.
+    if (!beforeFirstActivate()) return;
     if (ui::Visible(cmbCNAEbusca)) {
         txtCNAEbusca->setText(kDicaAlterar);
         gDcnae = vtq::Value(cmbCNAEbusca->Text());

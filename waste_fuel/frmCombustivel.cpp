@@ -353,6 +353,9 @@ void frmCombustivel::preencherCombustiveis() {
 }
 
 void frmCombustivel::Form_Activate() {
+    // Opened, not re-entered: what the window arranges and takes as its unchanged values is set
+    // at its first activation; coming back to the front later leaves the user's change pending.
+    if (!beforeFirstActivate()) return;
     Trap trap;
     if (modo("Alterar_Combs")) {
         trap([&] {
@@ -360,9 +363,8 @@ void frmCombustivel::Form_Activate() {
             mQtdCombsAnterior = valor(txtqCombs->Text());
             mUniddAnterior = qint32(rt::Val(txtcUnidd->Text()));
             mDCombsAnterior = txtdCombs->Text();
-            // The values handed over are not the user's edits; edits pending at a later
-            // activation stay pending.
-            if (!mRastrear) habilitarOk(false);
+            // The values handed over are not the user's edits.
+            habilitarOk(false);
             mRastrear = true;
         });
         trap([&] {
@@ -383,7 +385,7 @@ void frmCombustivel::Form_Activate() {
             mUniddAnterior = qint32(rt::Val(txtcUnidd1->Text()));
             mCapcdAnterior = valor(txtqCapcdNomnl->Text());
             mPoscaAnterior = cboiPoscaEstcg->Text();
-            if (!mRastrear) habilitarOk(false);
+            habilitarOk(false);
             mRastrear = true;
         });
         trap([&] {
