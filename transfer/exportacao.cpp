@@ -140,6 +140,9 @@ CaractereInvalido caractereInvalido(const QString& tabela, const QString& coluna
 // memorial lacks), named as caractereInvalido names it.
 ValorRecusado valorRecusado(const QString& tabela, const QString& coluna,
                             const std::function<Value(const QString&)>& campo) {
+    if (tabela.isEmpty())
+        return ValorRecusado(QStringLiteral("O memorial não pode ser gravado no arquivo de transferência: a "
+                                            "importação deste programa não o aceitaria."));
     const auto onde = lugar(tabela, coluna, campo);
     if (coluna.isEmpty())
         return ValorRecusado(
@@ -300,6 +303,9 @@ bool Exportar_Dados(const QString& pasta, ui::ProgressBar* barra,
             const Definicoes defs = definicoesImportacao(*banco);
             const ArquivoLido lido = lerArquivo(conteudo, defs);
             if (lido.veredito == ArquivoLido::GrandeDemais) throw grandeDemais(lido.tamanho);
+            if (lido.veredito == ArquivoLido::CnpjInvalido)
+                throw valorRecusado(QStringLiteral("EMPRS"), QStringLiteral("CCGC"),
+                                    [](const QString&) { return Value::null(); });
             if (lido.veredito != ArquivoLido::Aceito) {
                 const auto t = defs.constFind(lido.tabela);
                 throw valorRecusado(lido.tabela, lido.campo, [&](const QString& nome) {
