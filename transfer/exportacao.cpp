@@ -193,10 +193,10 @@ void Anexar_Tabela(dao::Database& banco, const QString& tabela, qint64 nmuncp, d
             const Value v = rs.Fields(i);
             const auto texto = textoValor(v);
             if (!texto) throw caractereInvalido(tabela, def.fields[i].name, rs);
-            // Read back as the import reads it: a value is what it was, or no value where the
-            // format writes none (a Null, an empty text). The word "Null" is no value to it.
-            const auto relido = Valor_Campo_SQL(*texto, def.fields[i]);
-            if (!relido || (relido->isNull() && !texto->isEmpty() && !v.isEmptyOrNull()))
+            // The word the format writes for no value, read as none by the import: a value written
+            // so would come back as none (the whole file is read by the import before it is written).
+            if (*texto == QLatin1String("Null") && !v.isEmptyOrNull() &&
+                Valor_Campo_SQL(*texto, def.fields[i]).value_or(v).isNull())
                 throw valorRecusado(tabela, def.fields[i].name,
                                     [&](const QString& nome) { return rs.Fields(nome); });
             arquivo += *texto;

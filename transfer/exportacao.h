@@ -22,9 +22,8 @@ class ValorRecusado : public vtq::Error {
 
 // Appends one table's section (its section line and the memorial's rows, in key order) to the
 // file's text. A table without NMUNCP is written whole. Raises CaractereInvalido for a value the
-// file cannot carry, and ValorRecusado for one the import reads back as another (a text that is the
-// word "Null", which it reads as no value; one a line break widens past its field), each naming the
-// window and the field caption under which the user typed it.
+// file cannot carry, and ValorRecusado for a text written as the word "Null", which the import
+// reads as no value, each naming the window and the field caption under which the user typed it.
 void Anexar_Tabela(dao::Database& banco, const QString& tabela, qint64 nmuncp, double nseqnc,
                    QString& arquivo);
 

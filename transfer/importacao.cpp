@@ -428,12 +428,23 @@ qint64 tamanhoExportado(const ArquivoLido& a) {
 // its line breaks as CR LF and a number with 15 significant digits. nullopt when what it writes
 // back reads as another value: a text that becomes the word "Null", or one a line break widens past
 // its field.
-std::optional<Value> comoReexportado(const Value& v, const dao::FieldDef& campo) {
+// token is the one the value was read from.
+std::optional<Value> comoReexportado(const QString& token, const Value& v, const dao::FieldDef& campo) {
     switch (v.kind()) {
-    case Value::Kind::Text:
-    case Value::Kind::Double:
-    case Value::Kind::Currency:
+    case Value::Kind::Text: {
+        // Written back as read: no blank at an end, no line break, not the word "Null".
+        const QString& t = v.rawText();
+        if (!t.isEmpty() && t.front() != QLatin1Char(' ') && t.back() != QLatin1Char(' ') &&
+            !t.contains(QLatin1Char('\r')) && !t.contains(QLatin1Char('\n')) && t != QLatin1String("Null"))
+            return v;
         break;
+    }
+    case Value::Kind::Double:
+    case Value::Kind::Currency: {
+        // Up to 15 digits come back from the 15 significant digits the export writes.
+        if (std::count_if(token.cbegin(), token.cend(), [](QChar c) { return c.isDigit(); }) <= 15) return v;
+        break;
+    }
     default:
         return v; // written back as it was read
     }
@@ -500,10 +511,13 @@ ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs) {
             auto v = Valor_Campo_SQL(gCampoArq, f);
             if (!v) {
                 danificado = true;
+                a.tabela = atual->name;
+                a.campo = f.name;
+                a.registro = valores;
                 break;
             }
             const Reescrito onde{a.secoes.size() - 1, a.secoes.last().linhas.size(), int(valores.size()), *v};
-            if (const auto relido = comoReexportado(*v, f); !relido) {
+            if (const auto relido = comoReexportado(gCampoArq, *v, f); !relido) {
                 if (!outroValor) outroValor = onde;
             } else if (!(*relido == *v)) {
                 reescritos << onde;

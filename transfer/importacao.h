@@ -55,8 +55,9 @@ struct Secao {
 struct ArquivoLido {
     // NaoAceito: a file no window of this program could have written, or one its export would
     // write back otherwise; tabela and campo name the value refused, or tabela alone the
-    // memorial's row the file lacks. Danificado by a row the inserts would refuse names its
-    // table and field too. registro is the row refused, when there is one.
+    // memorial's row the file lacks. Danificado by a token that is no value of its field, or by a
+    // row the inserts would refuse, names its table and field too. registro is the row refused
+    // (of a token, the values before it), when there is one.
     // GrandeDemais: the export would write what the file brings larger than the import takes
     // (tamanho says how large), as it writes every value in full.
     enum Veredito { Aceito, Vazio, Danificado, CnpjInvalido, NaoAceito, GrandeDemais };
