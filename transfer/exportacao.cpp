@@ -127,8 +127,7 @@ std::optional<std::pair<QString, QString>> lugar(const QString& tabela, const QS
 CaractereInvalido caractereInvalido(const QString& tabela, const QString& coluna,
                                     const dao::Recordset& linha) {
     CaractereInvalido erro(tabela, coluna);
-    if (const auto onde =
-            lugar(tabela, coluna, [&](const QString& nome) { return linha.Fields(nome); }))
+    if (const auto onde = lugar(tabela, coluna, [&](const QString& nome) { return linha.Fields(nome); }))
         erro.description =
             QStringLiteral("O campo \"%1\" da janela \"%2\" contém um caractere que não pode ser "
                            "gravado no arquivo de transferência. Corrija-o antes de exportar.")
@@ -153,12 +152,13 @@ ValorRecusado valorRecusado(const QString& tabela, const QString& coluna,
                                   "gravado no arquivo de transferência.")
                        .arg(tabela));
     return ValorRecusado(
-        onde ? QStringLiteral("O campo \"%1\" da janela \"%2\" contém um valor que não pode ser gravado no "
-                              "arquivo de transferência. Corrija-o antes de exportar.")
-                   .arg(onde->second, onde->first)
-             : QStringLiteral("O campo %1 da tabela %2 contém um valor que não pode ser gravado no arquivo de "
-                              "transferência.")
-                   .arg(coluna, tabela));
+        onde
+            ? QStringLiteral("O campo \"%1\" da janela \"%2\" contém um valor que não pode ser gravado no "
+                             "arquivo de transferência. Corrija-o antes de exportar.")
+                  .arg(onde->second, onde->first)
+            : QStringLiteral("O campo %1 da tabela %2 contém um valor que não pode ser gravado no arquivo de "
+                             "transferência.")
+                  .arg(coluna, tabela));
 }
 
 } // namespace

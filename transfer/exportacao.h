@@ -39,8 +39,8 @@ QByteArray Conteudo_Arquivo(dao::Database& banco, qint64 nmuncp, double nseqnc,
 // before anything is written: a value the import would refuse or read back as another is refused
 // naming the window and the field where the user corrects it, and a file larger than the import
 // takes (kLimiteArquivo, of the file itself or of the file as exported again, as the import judges
-// it) is refused in words, the status kept in both cases. Otherwise the file is written completely under a
-// provisional name, the memorial is marked
+// it) is refused in words, the status kept in both cases. Otherwise the file is written completely
+// under a provisional name, the memorial is marked
 // exported (CSITCA 2) and committed, then the file takes its own name and "Exportação
 // Concluída." is shown. Failures show their message and change nothing (the status stays, no
 // file is left); an unexpected one shows the central handler's message with its cause. barra

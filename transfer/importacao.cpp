@@ -240,7 +240,6 @@ std::optional<size_t> hashChave(const QList<Value>& linha, const QList<int>& cam
 // The rows of a table by the hash of one of their keys.
 using Indice = QMultiHash<size_t, const QList<Value>*>;
 
-
 // A value, a row or a field a file is refused for: the table, the field (none for a row the
 // file lacks) and the row holding it, when there is one.
 struct Recusa {
@@ -267,13 +266,15 @@ std::optional<Recusa> linhaRecusada(const ArquivoLido& a, const Definicoes& defs
             i.reserve(i.size() + s.linhas.size());
         for (const QList<Value>& l : s.linhas) {
             for (int i : t.obrigatorios)
-                if (l[i].isNull() || l[i].kind() == Value::Kind::Empty) return Recusa{s.tabela, t.fields[i].name, &l};
+                if (l[i].isNull() || l[i].kind() == Value::Kind::Empty)
+                    return Recusa{s.tabela, t.fields[i].name, &l};
             for (qsizetype c = 0; c < t.chaves.size(); ++c) {
                 const QList<int>& campos = t.chaves[c];
                 const auto h = hashChave(l, campos);
                 if (!h) continue;
                 for (auto it = indices[c].constFind(*h); it != indices[c].cend() && it.key() == *h; ++it)
-                    if (mesmaChave(l, campos, **it, campos)) return Recusa{s.tabela, campoDaChave(t, campos), &l};
+                    if (mesmaChave(l, campos, **it, campos))
+                        return Recusa{s.tabela, campoDaChave(t, campos), &l};
                 indices[c].insert(*h, &l);
             }
         }
@@ -363,7 +364,8 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
         const Tabela& t = *defs.constFind(s.tabela);
         const int chave = posicao(t, QStringLiteral("NMUNCP"));
         for (const QList<Value>& l : s.linhas) {
-            if (chave >= 0 && !mesmoValor(l[chave], nmuncp)) return Recusa{s.tabela, t.fields[chave].name, &l};
+            if (chave >= 0 && !mesmoValor(l[chave], nmuncp))
+                return Recusa{s.tabela, t.fields[chave].name, &l};
             for (int i : t.primaria)
                 if (numerico(l[i]) && std::floor(numero(l[i])) != numero(l[i]))
                     return Recusa{s.tabela, t.fields[i].name, &l};
@@ -427,8 +429,7 @@ qint64 tamanhoExportado(const ArquivoLido& a) {
 // keeps: the export trims a text (one of blanks is written as nothing, which reads as Null), writes
 // its line breaks as CR LF and a number with 15 significant digits. nullopt when what it writes
 // back reads as another value: a text that becomes the word "Null", or one a line break widens past
-// its field.
-// token is the one the value was read from.
+// its field. token is the one the value was read from.
 std::optional<Value> comoReexportado(const QString& token, const Value& v, const dao::FieldDef& campo) {
     switch (v.kind()) {
     case Value::Kind::Text: {
@@ -476,8 +477,8 @@ ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs) {
     bool danificado = !bytes.endsWith("\r\n");
     bool temEmpresa = false;
     Value nseqncEmpresa;
-    QList<Reescrito> reescritos;             // values kept as the export writes them back
-    std::optional<Reescrito> outroValor;     // the first it would write back as another value
+    QList<Reescrito> reescritos;         // values kept as the export writes them back
+    std::optional<Reescrito> outroValor; // the first it would write back as another value
     const dao::TableDef* atual = nullptr;
     for (const QString& linha : linhas) {
         if (linha.startsWith(QLatin1Char('['))) {

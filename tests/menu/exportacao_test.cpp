@@ -1,5 +1,6 @@
 // The main menu's export list and export panel: choosing a memorial, its transfer file, the
 // status it gets and the request-form question; failures of the target leave everything as it was.
+#include "core/unidade.h"
 #include "platform/controls.h"
 #include "platform/filelists.h"
 #include "platform/flexgrid.h"
@@ -8,7 +9,6 @@
 #include "tests/support/events.h"
 #include "tests/support/file_permissions.h"
 #include "tests/support/menu_fixture.h"
-#include "core/unidade.h"
 #include "transfer/exportacao.h"
 #include "transfer/importacao.h"
 
