@@ -102,23 +102,62 @@ const Campo kCampos[] = {
     {"RESDUDESTN", "DLOCAL", "Resíduo", "Local de Destino"},
     {"ENTRG", "DNOME", "Entrega do Dossivar", "Nome"},
     {"ENTRG", "DCARGO", "Entrega do Dossivar", "Cargo"},
+    {"ENTRG", "NRG", "Entrega do Dossivar", "RG"},
+    {"ENTRG", "NDDD", "Entrega do Dossivar", "DDD do Telefone"},
+    {"ENTRG", "NTELFN", "Entrega do Dossivar", "Telefone"},
+    {"ENTRG", "NQUANT", "Entrega do Dossivar", "Quantidade"},
     {"SUGESTOES", "DRAZAOSOCIL", "Informações Cadastrais", "Razão Social"},
     {"SUGESTOES", "SUGESTAO", "Sugestões", "Sugestão"},
 };
 
-// The window and the caption of a field of the row (its values by name); none where no box of a
-// window writes it.
+// The window of each table's other fields, which are named by their column.
+struct Janela {
+    const char* tabela;
+    const char* janela;
+};
+
+const Janela kJanelas[] = {
+    {"EMPRS", "Informações Cadastrais"},
+    {"EMPRSINVNT", "Informações Cadastrais"},
+    {"EMPRSQUEST", "Motivo da Solicitação"},
+    {"MATRIPRIMAPRODT", "Matéria Prima"},
+    {"MAQNAEQUPM", "Máquinas e Equipamentos"},
+    {"COMBS", "Combustível"},
+    {"COMBSESTCG", "Combustível"},
+    {"ARCHAMN", "Fontes de Poluição do Ar"},
+    {"AR", "Fontes de Poluição do Ar"},
+    {"ARECP", "Fontes de Poluição do Ar"},
+    {"AGUABALNCHIDRC", "Balanço Hídrico"},
+    {"AGUABALNCCOMPM", "Balanço Hídrico"},
+    {"AGUA", "Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)"},
+    {"AGUAPOLNT", "Fontes de Poluição da Água  -  Efluentes Líquidos (Parâmetros)"},
+    {"AGUATRATM", "Fontes de Poluição da Água  -  Efluentes Líquidos (Tratamentos)"},
+    {"RESDU", "Resíduo"},
+    {"RESDUDESTN", "Resíduo"},
+    {"ENTRG", "Entrega do Dossivar"},
+    {"SUGESTOES", "Sugestões"},
+};
+
+// The window and the caption of a field of the row (its values by name): the field's caption, or
+// its column under its table's window (the questionnaire's answers under "Questionário"); none
+// where no window writes the table.
 std::optional<std::pair<QString, QString>> lugar(const QString& tabela, const QString& coluna,
                                                  const std::function<Value(const QString&)>& campo) {
-    for (const Campo& c : kCampos) {
-        if (tabela != QLatin1String(c.tabela) || coluna != QLatin1String(c.coluna)) continue;
-        QString janela = QString::fromUtf8(c.janela);
+    const auto janelaDa = [&](const char* janela) {
         // Raw materials and products share their table and their window, captioned by the half.
         if (tabela == QLatin1String("MATRIPRIMAPRODT") &&
             campo(QStringLiteral("IMATRIPRIMAPRODT")).toString() == QLatin1String("P"))
-            janela = QStringLiteral("Produtos");
-        return std::pair{janela, QString::fromUtf8(c.rotulo)};
-    }
+            return QStringLiteral("Produtos");
+        if (tabela == QLatin1String("EMPRSQUEST") && coluna.startsWith(QLatin1String("SQUEST")))
+            return QStringLiteral("Questionário");
+        return QString::fromUtf8(janela);
+    };
+    for (const Campo& c : kCampos)
+        if (tabela == QLatin1String(c.tabela) && coluna == QLatin1String(c.coluna))
+            return std::pair{janelaDa(c.janela), QString::fromUtf8(c.rotulo)};
+    if (coluna.isEmpty()) return std::nullopt;
+    for (const Janela& j : kJanelas)
+        if (tabela == QLatin1String(j.tabela)) return std::pair{janelaDa(j.janela), coluna};
     return std::nullopt;
 }
 

@@ -690,6 +690,11 @@ TEST_F(ValoresTest, EveryValueTheExportWritesIsReadBackAndExportedAgainTheSame) 
                     if (!exportou) {
                         ++recusados;
                         EXPECT_TRUE(arquivos.isEmpty()) << arquivos.join(' ').toStdString();
+                        // Named where the user corrects it, unless the memorial is refused as incomplete.
+                        const QString recusa = caixas.textos.join(QLatin1Char('\n'));
+                        EXPECT_TRUE(recusa.contains(QLatin1String("da janela \"")) ||
+                                    recusa.endsWith(QLatin1String("por estar INCOMPLETO")))
+                            << recusa.toStdString();
                     } else {
                         ++exportados;
                         ASSERT_EQ(arquivos.size(), 1);
