@@ -610,7 +610,8 @@ TEST_F(ValoresTest, TheImportTakesOnlyWhatItsExportWritesBackTheSame) {
 // writes them (stored before a window's rule held, or taken by an earlier import): the export either
 // refuses the memorial, writing nothing, or writes a file whose every value its import reads back as
 // the memorial holds it (a text as the format writes it: trimmed, its line breaks CR LF, one left
-// empty as no value), and that file imported and exported again is the same file.
+// empty as no value), and that file imported and exported again holds the same values. A refusal
+// names the window where the user corrects the value.
 TEST_F(ValoresTest, EveryValueTheExportWritesIsReadBackAndExportedAgainTheSame) {
     memorialDasJanelas(*db);
     const transfer::Definicoes defs = transfer::definicoesImportacao(*menu->mBanco);
