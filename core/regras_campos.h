@@ -26,6 +26,9 @@ bool Dias_Producao_Validos(double dias);
 // The staff of a sector the registration takes: at most 99 999.
 bool Funcionarios_Validos(double funcionarios);
 
+// The most characters a comment of "Sugestões" holds (a line break counts two).
+inline constexpr int kCaracteresSugestao = 32767;
+
 // An area code typed in its two digits: 10 to 99.
 bool DDD_Valido(double ddd);
 

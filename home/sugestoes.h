@@ -2,6 +2,7 @@
 // The users' comments on the program, one per company name (table SUGESTOES), on the main
 // menu's connection. Company names compare as the legacy engine did: case ignored, accents kept.
 // Every value is bound; every write fails on error (the error passes on to the caller).
+#include "core/regras_campos.h"
 #include "platform/dao.h"
 
 #include <QString>
@@ -11,7 +12,7 @@ namespace home {
 
 // The most a comment may hold, in characters (a line break counts two): a few pages of text, so
 // that a memorial's transfer file stays far within what the import takes.
-inline constexpr int kLimiteSugestao = 32767;
+inline constexpr int kLimiteSugestao = kCaracteresSugestao;
 
 // The comment stored for a company name, if any.
 std::optional<QString> Sugestao_Da_Empresa(dao::Database& banco, const QString& razaoSocial);

@@ -37,8 +37,8 @@ QStringList chave(dao::Database& banco, const QString& tabela) {
     return cols;
 }
 
-// The window and the field caption under which the user typed a stored text: where a value the
-// file cannot carry is named (data stored before the boxes refused such characters).
+// The window and the field caption under which the user typed a stored value: where a value the
+// file cannot carry, or its import would not take back the same, is named.
 struct Campo {
     const char* tabela;
     const char* coluna;
@@ -47,16 +47,41 @@ struct Campo {
 };
 
 const Campo kCampos[] = {
+    {"EMPRS", "NMUNCP", "Motivo da Solicitação", "Nº do Cadastro na KESTRO"},
+    {"EMPRS", "NSEQNC", "Motivo da Solicitação", "Nº do Cadastro na KESTRO"},
     {"EMPRS", "DRAZAOSOCIL", "Informações Cadastrais", "Razão Social"},
     {"EMPRS", "DLOGRD", "Informações Cadastrais", "Logradouro"},
+    {"EMPRS", "NLOGRD", "Informações Cadastrais", "Número"},
     {"EMPRS", "DLOGRDCOMPM", "Informações Cadastrais", "Complemento"},
     {"EMPRS", "DBAIRR", "Informações Cadastrais", "Bairro"},
+    {"EMPRS", "CCEP", "Informações Cadastrais", "CEP"},
+    {"EMPRS", "NDDD", "Informações Cadastrais", "DDD do Tel."},
+    {"EMPRS", "NTELFN", "Informações Cadastrais", "Tel."},
+    {"EMPRS", "NTELEX", "Informações Cadastrais", "Fax"},
+    {"EMPRS", "CCGC", "Informações Cadastrais", "CNPJ"},
     {"EMPRS", "DEMAIL", "Informações Cadastrais", "E-mail"},
     {"EMPRS", "DATIVD", "Informações Cadastrais", "Atividade Principal"},
+    {"EMPRS", "QUTMN", "Informações Cadastrais", "UTM-N (m)"},
+    {"EMPRS", "QUTME", "Informações Cadastrais", "UTM-E (m)"},
+    {"EMPRS", "QALTTD", "Informações Cadastrais", "Altitude (m)"},
+    {"EMPRSINVNT", "QAREATERRN", "Informações Cadastrais", "Terreno (m²)"},
+    {"EMPRSINVNT", "QAREACONST", "Informações Cadastrais", "Construída (m²)"},
+    {"EMPRSINVNT", "QAREAARLIVRE", "Informações Cadastrais", "Atividade ao Ar Livre (m²)"},
+    {"EMPRSINVNT", "QAREAEQUPMNOVO", "Informações Cadastrais", "Equipamentos (m²)"},
+    {"EMPRSINVNT", "QAREALAVRA", "Informações Cadastrais", "Lavra (ha)"},
+    {"EMPRSINVNT", "NPRODTMES", "Informações Cadastrais", "Meses Prod. / Ano"},
+    {"EMPRSINVNT", "NPRODTDIA", "Informações Cadastrais", "Dias Prod. / Mês"},
+    {"EMPRSINVNT", "QFUNCNADMNS", "Informações Cadastrais", "Número de Funcionários / Setor: Administrativo"},
+    {"EMPRSINVNT", "QFUNCNPRODT", "Informações Cadastrais", "Número de Funcionários / Setor: Produtivo"},
     {"EMPRSINVNT", "DPRODCSAZNL", "Informações Cadastrais", "Período"},
     {"EMPRSINVNT", "DRESPN", "Informações Cadastrais", "Responsável"},
+    {"EMPRSINVNT", "NDDDRESPN", "Informações Cadastrais", "DDD do Telefone do Responsável"},
+    {"EMPRSINVNT", "NTELFNRESPN", "Informações Cadastrais", "Telefone do Responsável"},
     {"EMPRSINVNT", "DCONTT", "Informações Cadastrais", "Endereço"},
+    {"EMPRSINVNT", "NDDDCONTT", "Informações Cadastrais", "DDD do Fax do Responsável"},
+    {"EMPRSINVNT", "NTELFNCONTT", "Informações Cadastrais", "Fax do Responsável"},
     {"EMPRSINVNT", "DEMAILCONTT", "Informações Cadastrais", "E-mail"},
+    {"EMPRSINVNT", "VCUSTO", "Informações Cadastrais", "Custo do Empreendimento"},
     {"MATRIPRIMAPRODT", "DMATRIPRIMA", "Matéria Prima", "Descrição"},
     {"MAQNAEQUPM", "DFONTE", "Máquinas e Equipamentos", "Descrição"},
     {"MAQNAEQUPM", "DLOCALRESMD", "Máquinas e Equipamentos", "Local / Setor"},
@@ -65,38 +90,114 @@ const Campo kCampos[] = {
     {"AGUABALNCHIDRC", "DEPOCAMAXMA", "Balanço Hídrico", "Época (Vazão Máxima)"},
     {"AGUABALNCHIDRC", "DEPOCAMINMA", "Balanço Hídrico", "Época (Vazão Mínima)"},
     {"AGUABALNCCOMPM", "DHIDRCCOMPM", "Balanço Hídrico", "Outros"},
+    // The registration writes the discharge of the sanitary sewage with its answer.
+    {"AGUA", "", "Informações Cadastrais", "Disposição dos Esgotos Sanitários"},
     {"AGUA", "DDESPJ", "Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)", "Descrição"},
     {"AGUA", "DDISPSFINALCOMPM", "Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)",
      "Complemento"},
     {"AGUAPOLNT", "DPOLNT", "Fontes de Poluição da Água  -  Efluentes Líquidos (Parâmetros)", "Descrição"},
     {"AGUATRATM", "DTRATM", "Fontes de Poluição da Água  -  Efluentes Líquidos (Tratamentos)", "Descrição"},
+    {"RESDU", "CRESDU", "Resíduo", "Código"},
     {"RESDU", "KRESDUORIGN", "Resíduo", "Descrição / Origem do Resíduo"},
     {"RESDUDESTN", "DLOCAL", "Resíduo", "Local de Destino"},
     {"ENTRG", "DNOME", "Entrega do Dossivar", "Nome"},
     {"ENTRG", "DCARGO", "Entrega do Dossivar", "Cargo"},
+    {"ENTRG", "NRG", "Entrega do Dossivar", "RG"},
+    {"ENTRG", "NDDD", "Entrega do Dossivar", "DDD do Telefone"},
+    {"ENTRG", "NTELFN", "Entrega do Dossivar", "Telefone"},
+    {"ENTRG", "NQUANT", "Entrega do Dossivar", "Quantidade"},
     {"SUGESTOES", "DRAZAOSOCIL", "Informações Cadastrais", "Razão Social"},
     {"SUGESTOES", "SUGESTAO", "Sugestões", "Sugestão"},
 };
+
+// The window of each table's other fields, which are named by their column.
+struct Janela {
+    const char* tabela;
+    const char* janela;
+};
+
+const Janela kJanelas[] = {
+    {"EMPRS", "Informações Cadastrais"},
+    {"EMPRSINVNT", "Informações Cadastrais"},
+    {"EMPRSQUEST", "Motivo da Solicitação"},
+    {"MATRIPRIMAPRODT", "Matéria Prima"},
+    {"MAQNAEQUPM", "Máquinas e Equipamentos"},
+    {"COMBS", "Combustível"},
+    {"COMBSESTCG", "Combustível"},
+    {"ARCHAMN", "Fontes de Poluição do Ar"},
+    {"AR", "Fontes de Poluição do Ar"},
+    {"ARECP", "Fontes de Poluição do Ar"},
+    {"AGUABALNCHIDRC", "Balanço Hídrico"},
+    {"AGUABALNCCOMPM", "Balanço Hídrico"},
+    {"AGUA", "Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)"},
+    {"AGUAPOLNT", "Fontes de Poluição da Água  -  Efluentes Líquidos (Parâmetros)"},
+    {"AGUATRATM", "Fontes de Poluição da Água  -  Efluentes Líquidos (Tratamentos)"},
+    {"RESDU", "Resíduo"},
+    {"RESDUDESTN", "Resíduo"},
+    {"ENTRG", "Entrega do Dossivar"},
+    {"SUGESTOES", "Sugestões"},
+};
+
+// The window and the caption of a field of the row (its values by name): the field's caption, or
+// its column under its table's window (the questionnaire's answers under "Questionário"); none
+// where no window writes the table.
+std::optional<std::pair<QString, QString>> lugar(const QString& tabela, const QString& coluna,
+                                                 const std::function<Value(const QString&)>& campo) {
+    const auto janelaDa = [&](const char* janela) {
+        // Raw materials and products share their table and their window, captioned by the half.
+        if (tabela == QLatin1String("MATRIPRIMAPRODT") &&
+            campo(QStringLiteral("IMATRIPRIMAPRODT")).toString() == QLatin1String("P"))
+            return QStringLiteral("Produtos");
+        if (tabela == QLatin1String("EMPRSQUEST") && coluna.startsWith(QLatin1String("SQUEST")))
+            return QStringLiteral("Questionário");
+        return QString::fromUtf8(janela);
+    };
+    for (const Campo& c : kCampos)
+        if (tabela == QLatin1String(c.tabela) && coluna == QLatin1String(c.coluna))
+            return std::pair{janelaDa(c.janela), QString::fromUtf8(c.rotulo)};
+    if (coluna.isEmpty()) return std::nullopt;
+    for (const Janela& j : kJanelas)
+        if (tabela == QLatin1String(j.tabela)) return std::pair{janelaDa(j.janela), coluna};
+    return std::nullopt;
+}
 
 // The refusal of a value the file cannot carry, naming the window and the field the user knows
 // (the table and the column where no box of a window writes it). linha is the row being written.
 CaractereInvalido caractereInvalido(const QString& tabela, const QString& coluna,
                                     const dao::Recordset& linha) {
     CaractereInvalido erro(tabela, coluna);
-    for (const Campo& c : kCampos) {
-        if (tabela != QLatin1String(c.tabela) || coluna != QLatin1String(c.coluna)) continue;
-        QString janela = QString::fromUtf8(c.janela);
-        // Raw materials and products share their table and their window, captioned by the half.
-        if (tabela == QLatin1String("MATRIPRIMAPRODT") &&
-            linha.Fields(QStringLiteral("IMATRIPRIMAPRODT")).toString() == QLatin1String("P"))
-            janela = QStringLiteral("Produtos");
+    if (const auto onde = lugar(tabela, coluna, [&](const QString& nome) { return linha.Fields(nome); }))
         erro.description =
             QStringLiteral("O campo \"%1\" da janela \"%2\" contém um caractere que não pode ser "
                            "gravado no arquivo de transferência. Corrija-o antes de exportar.")
-                .arg(QString::fromUtf8(c.rotulo), janela);
-        break;
-    }
+                .arg(onde->second, onde->first);
     return erro;
+}
+
+// The refusal of a value the import would not take back the same (coluna empty: of a row the
+// memorial lacks), named as caractereInvalido names it.
+ValorRecusado valorRecusado(const QString& tabela, const QString& coluna,
+                            const std::function<Value(const QString&)>& campo) {
+    if (tabela.isEmpty())
+        return ValorRecusado(QStringLiteral("O memorial não pode ser gravado no arquivo de transferência: a "
+                                            "importação deste programa não o aceitaria."));
+    const auto onde = lugar(tabela, coluna, campo);
+    if (coluna.isEmpty())
+        return ValorRecusado(
+            onde ? QStringLiteral("O campo \"%1\" da janela \"%2\" não foi preenchido. Preencha-o antes de "
+                                  "exportar.")
+                       .arg(onde->second, onde->first)
+                 : QStringLiteral("Falta ao memorial um registro da tabela %1, sem o qual ele não pode ser "
+                                  "gravado no arquivo de transferência.")
+                       .arg(tabela));
+    return ValorRecusado(
+        onde
+            ? QStringLiteral("O campo \"%1\" da janela \"%2\" contém um valor que não pode ser gravado no "
+                             "arquivo de transferência. Corrija-o antes de exportar.")
+                  .arg(onde->second, onde->first)
+            : QStringLiteral("O campo %1 da tabela %2 contém um valor que não pode ser gravado no arquivo de "
+                             "transferência.")
+                  .arg(coluna, tabela));
 }
 
 } // namespace
@@ -128,8 +229,15 @@ void Anexar_Tabela(dao::Database& banco, const QString& tabela, qint64 nmuncp, d
     const int n = int(def.fields.size());
     for (; !rs.EOF_(); rs.MoveNext()) {
         for (int i = 0; i < n; ++i) {
-            const auto texto = textoValor(rs.Fields(i));
+            const Value v = rs.Fields(i);
+            const auto texto = textoValor(v);
             if (!texto) throw caractereInvalido(tabela, def.fields[i].name, rs);
+            // The word the format writes for no value, read as none by the import: a value written
+            // so would come back as none (the whole file is read by the import before it is written).
+            if (*texto == QLatin1String("Null") && !v.isEmptyOrNull() &&
+                Valor_Campo_SQL(*texto, def.fields[i]).value_or(v).isNull())
+                throw valorRecusado(tabela, def.fields[i].name,
+                                    [&](const QString& nome) { return rs.Fields(nome); });
             arquivo += *texto;
             arquivo += kSeparador;
         }
@@ -221,16 +329,37 @@ bool Exportar_Dados(const QString& pasta, ui::ProgressBar* barra,
         const QString nome = nomeArquivo(gVersao.toString(), gDrazaosocilExp.toString(),
                                          gNmuncpExp.toString(), gNseqncExp.toString());
         const QString caminho = QDir(pasta).filePath(nome);
-        // Never a file its own import refuses: one past the import's limit is not written.
-        if (conteudo.size() > kLimiteArquivo) {
+        // Never a file its own import refuses: one past the import's limit is not written, nor one
+        // its reading and rules refuse, nor one it would export again past the limit.
+        const auto grandeDemais = [&](qint64 tamanho) {
             sys::FileError grande(sys::FileFault::TooLarge, rt::errPathFileAccess, caminho);
-            grande.size = conteudo.size();
+            grande.size = tamanho;
             grande.limit = kLimiteArquivo;
-            throw grande;
+            return grande;
+        };
+        if (conteudo.size() > kLimiteArquivo) throw grandeDemais(conteudo.size());
+        {
+            const Definicoes defs = definicoesImportacao(*banco);
+            const ArquivoLido lido = lerArquivo(conteudo, defs);
+            if (lido.veredito == ArquivoLido::GrandeDemais) throw grandeDemais(lido.tamanho);
+            if (lido.veredito == ArquivoLido::CnpjInvalido)
+                throw valorRecusado(QStringLiteral("EMPRS"), QStringLiteral("CCGC"),
+                                    [](const QString&) { return Value::null(); });
+            if (lido.veredito != ArquivoLido::Aceito) {
+                const auto t = defs.constFind(lido.tabela);
+                throw valorRecusado(lido.tabela, lido.campo, [&](const QString& nome) {
+                    for (int i = 0; t != defs.cend() && i < t->fields.size() && i < lido.registro.size(); ++i)
+                        if (t->fields[i].name == nome) return lido.registro[i];
+                    return Value::null();
+                });
+            }
         }
         Concluir_Exportacao(*banco, caminho, conteudo, nmuncp, nseqnc);
         concluida = true;
     } catch (const CaractereInvalido& e) {
+        ui::setMousePointer(ui::vbDefault);
+        ui::MsgBox(e.description, ui::vbCritical | ui::vbOKOnly, kTitulo);
+    } catch (const ValorRecusado& e) {
         ui::setMousePointer(ui::vbDefault);
         ui::MsgBox(e.description, ui::vbCritical | ui::vbOKOnly, kTitulo);
     } catch (const SituacaoNaoRestaurada&) {

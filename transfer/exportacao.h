@@ -1,6 +1,7 @@
 #pragma once
 // The export of one memorial into its transfer file.
 #include "platform/dao.h"
+#include "platform/error.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,9 +13,17 @@ class ProgressBar;
 
 namespace transfer {
 
+// Raised by the export for a value its own import would refuse or read back as another value;
+// the description names the window and the field where the user corrects it.
+class ValorRecusado : public vtq::Error {
+  public:
+    explicit ValorRecusado(const QString& descricao) : vtq::Error(0, descricao, QStringLiteral("VTQ")) {}
+};
+
 // Appends one table's section (its section line and the memorial's rows, in key order) to the
 // file's text. A table without NMUNCP is written whole. Raises CaractereInvalido for a value the
-// file cannot carry, naming the window and the field caption under which the user typed it.
+// file cannot carry, and ValorRecusado for a text written as the word "Null", which the import
+// reads as no value, each naming the window and the field caption under which the user typed it.
 void Anexar_Tabela(dao::Database& banco, const QString& tabela, qint64 nmuncp, double nseqnc,
                    QString& arquivo);
 
@@ -26,9 +35,12 @@ QByteArray Conteudo_Arquivo(dao::Database& banco, qint64 nmuncp, double nseqnc,
 // Exports the memorial of gNmuncpExp/gNseqncExp (the list's texts) into pasta, on a connection
 // of its own. The memorial is judged complete by its rows first (core/completude.h): an incomplete
 // one is marked so, each gap and "O VTQ não poderá ser exportado por estar INCOMPLETO" are shown,
-// and nothing is written. A file larger than the import takes (kLimiteArquivo) is refused in words
-// before anything is written, the status kept. Otherwise the file is written completely under a
-// provisional name, the memorial is marked
+// and nothing is written. The file is then read by the import's own reading and rules (lerArquivo)
+// before anything is written: a value the import would refuse or read back as another is refused
+// naming the window and the field where the user corrects it, and a file larger than the import
+// takes (kLimiteArquivo, of the file itself or of the file as exported again, as the import judges
+// it) is refused in words, the status kept in both cases. Otherwise the file is written completely
+// under a provisional name, the memorial is marked
 // exported (CSITCA 2) and committed, then the file takes its own name and "Exportação
 // Concluída." is shown. Failures show their message and change nothing (the status stays, no
 // file is left); an unexpected one shows the central handler's message with its cause. barra

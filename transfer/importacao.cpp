@@ -240,9 +240,23 @@ std::optional<size_t> hashChave(const QList<Value>& linha, const QList<int>& cam
 // The rows of a table by the hash of one of their keys.
 using Indice = QMultiHash<size_t, const QList<Value>*>;
 
-// Whether the database takes every row of the file into tables that hold nothing else: no
-// required field Null, no two rows of one key, every master row in the file.
-bool linhasAceitas(const ArquivoLido& a, const Definicoes& defs) {
+// A value, a row or a field a file is refused for: the table, the field (none for a row the
+// file lacks) and the row holding it, when there is one.
+struct Recusa {
+    QString tabela, campo;
+    const QList<Value>* linha = nullptr;
+};
+
+// The field of a key a refusal names: its first text (a code the user types), else its last.
+QString campoDaChave(const dao::TableDef& t, const QList<int>& campos) {
+    for (int i : campos)
+        if (t.fields[i].type == dao::FieldType::Text) return t.fields[i].name;
+    return campos.isEmpty() ? QString() : t.fields[campos.last()].name;
+}
+
+// The first row the database would refuse into tables that hold nothing else, by its table and
+// field: a required field Null, a second row of one key, a row whose master row the file lacks.
+std::optional<Recusa> linhaRecusada(const ArquivoLido& a, const Definicoes& defs) {
     QHash<QString, QList<Indice>> chaves; // per table, one index per key
     for (const Secao& s : a.secoes) {
         const Tabela& t = *defs.constFind(s.tabela);
@@ -252,13 +266,15 @@ bool linhasAceitas(const ArquivoLido& a, const Definicoes& defs) {
             i.reserve(i.size() + s.linhas.size());
         for (const QList<Value>& l : s.linhas) {
             for (int i : t.obrigatorios)
-                if (l[i].isNull() || l[i].kind() == Value::Kind::Empty) return false;
+                if (l[i].isNull() || l[i].kind() == Value::Kind::Empty)
+                    return Recusa{s.tabela, t.fields[i].name, &l};
             for (qsizetype c = 0; c < t.chaves.size(); ++c) {
                 const QList<int>& campos = t.chaves[c];
                 const auto h = hashChave(l, campos);
                 if (!h) continue;
                 for (auto it = indices[c].constFind(*h); it != indices[c].cend() && it.key() == *h; ++it)
-                    if (mesmaChave(l, campos, **it, campos)) return false;
+                    if (mesmaChave(l, campos, **it, campos))
+                        return Recusa{s.tabela, campoDaChave(t, campos), &l};
                 indices[c].insert(*h, &l);
             }
         }
@@ -295,16 +311,12 @@ bool linhasAceitas(const ArquivoLido& a, const Definicoes& defs) {
                 for (auto it = mestres->constFind(*h); it != mestres->cend() && it.key() == *h && !achou;
                      ++it)
                     achou = mesmaChave(l, r.campos, **it, r.camposMestre);
-                if (!achou) return false;
+                if (!achou) return Recusa{s.tabela, campoDaChave(t, r.campos), &l};
             }
         }
     }
-    return true;
+    return std::nullopt;
 }
-
-struct Recusa {
-    QString tabela, campo;
-};
 
 // Whether a value keeps its field's rule; `data` is the date of the memorial.
 bool segueRegra(const RegraCampo& r, const Value& v, const QDate& data) {
@@ -324,6 +336,8 @@ bool segueRegra(const RegraCampo& r, const Value& v, const QDate& data) {
         return v.kind() == Value::Kind::Date && v.rawDate().date() == data;
     case Regra::Preenchido:
         return true;
+    case Regra::Texto:
+        return v.kind() == Value::Kind::Text && v.rawText().size() <= r.regra.maximo;
     }
     return false;
 }
@@ -350,12 +364,13 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
         const Tabela& t = *defs.constFind(s.tabela);
         const int chave = posicao(t, QStringLiteral("NMUNCP"));
         for (const QList<Value>& l : s.linhas) {
-            if (chave >= 0 && !mesmoValor(l[chave], nmuncp)) return Recusa{s.tabela, t.fields[chave].name};
+            if (chave >= 0 && !mesmoValor(l[chave], nmuncp))
+                return Recusa{s.tabela, t.fields[chave].name, &l};
             for (int i : t.primaria)
                 if (numerico(l[i]) && std::floor(numero(l[i])) != numero(l[i]))
-                    return Recusa{s.tabela, t.fields[i].name};
+                    return Recusa{s.tabela, t.fields[i].name, &l};
             for (const RegraCampo& r : t.regras)
-                if (!segueRegra(r, l[r.campo], data)) return Recusa{s.tabela, t.fields[r.campo].name};
+                if (!segueRegra(r, l[r.campo], data)) return Recusa{s.tabela, t.fields[r.campo].name, &l};
         }
     }
 
@@ -410,6 +425,44 @@ qint64 tamanhoExportado(const ArquivoLido& a) {
     return n;
 }
 
+// The value as the export writes it back and the import reads it again, which is what the import
+// keeps: the export trims a text (one of blanks is written as nothing, which reads as Null), writes
+// its line breaks as CR LF and a number with 15 significant digits. nullopt when what it writes
+// back reads as another value: a text that becomes the word "Null", or one a line break widens past
+// its field. token is the one the value was read from.
+std::optional<Value> comoReexportado(const QString& token, const Value& v, const dao::FieldDef& campo) {
+    switch (v.kind()) {
+    case Value::Kind::Text: {
+        // Written back as read: no blank at an end, no line break, not the word "Null".
+        const QString& t = v.rawText();
+        if (!t.isEmpty() && t.front() != QLatin1Char(' ') && t.back() != QLatin1Char(' ') &&
+            !t.contains(QLatin1Char('\r')) && !t.contains(QLatin1Char('\n')) && t != QLatin1String("Null"))
+            return v;
+        break;
+    }
+    case Value::Kind::Double:
+    case Value::Kind::Currency: {
+        // Up to 15 digits come back from the 15 significant digits the export writes.
+        if (std::count_if(token.cbegin(), token.cend(), [](QChar c) { return c.isDigit(); }) <= 15) return v;
+        break;
+    }
+    default:
+        return v; // written back as it was read
+    }
+    const auto texto = textoValor(v);
+    if (!texto) return std::nullopt;
+    auto relido = Valor_Campo_SQL(*texto, campo);
+    if (!relido || (relido->isNull() && !texto->isEmpty())) return std::nullopt;
+    return relido;
+}
+
+// A value read from the file that its export would write back otherwise, where it stands.
+struct Reescrito {
+    qsizetype secao, linha;
+    int campo;
+    Value lido;
+};
+
 } // namespace
 
 ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs) {
@@ -424,6 +477,8 @@ ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs) {
     bool danificado = !bytes.endsWith("\r\n");
     bool temEmpresa = false;
     Value nseqncEmpresa;
+    QList<Reescrito> reescritos;         // values kept as the export writes them back
+    std::optional<Reescrito> outroValor; // the first it would write back as another value
     const dao::TableDef* atual = nullptr;
     for (const QString& linha : linhas) {
         if (linha.startsWith(QLatin1Char('['))) {
@@ -457,7 +512,17 @@ ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs) {
             auto v = Valor_Campo_SQL(gCampoArq, f);
             if (!v) {
                 danificado = true;
+                a.tabela = atual->name;
+                a.campo = f.name;
+                a.registro = valores;
                 break;
+            }
+            const Reescrito onde{a.secoes.size() - 1, a.secoes.last().linhas.size(), int(valores.size()), *v};
+            if (const auto relido = comoReexportado(gCampoArq, *v, f); !relido) {
+                if (!outroValor) outroValor = onde;
+            } else if (!(*relido == *v)) {
+                reescritos << onde;
+                v = relido;
             }
             if (empresa && f.name == QLatin1String("CCGC")) a.ccgc = cnpj14(*v);
             if (empresa && f.name == QLatin1String("NSEQNC")) nseqncEmpresa = *v;
@@ -499,14 +564,45 @@ ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs) {
         for (QList<Value>& l : s.linhas)
             l[indice] = nseqncEmpresa;
     }
-    if (!linhasAceitas(a, defs)) {
+    // The rows as the file writes them: one the inserts would refuse is damage.
+    const auto trocar = [&] {
+        for (Reescrito& r : reescritos)
+            std::swap(a.secoes[r.secao].linhas[r.linha][r.campo], r.lido);
+    };
+    trocar();
+    auto recusada = linhaRecusada(a, defs);
+    if (recusada) a.registro = *recusada->linha;
+    trocar();
+    if (recusada) {
         a.veredito = ArquivoLido::Danificado;
+        a.tabela = recusada->tabela;
+        a.campo = recusada->campo;
+        return a;
+    }
+    // The rows as the export writes them back: two codes that are one once trimmed, a required
+    // text of blanks.
+    if (!reescritos.isEmpty()) recusada = linhaRecusada(a, defs);
+    if (recusada) {
+        a.veredito = ArquivoLido::NaoAceito;
+        a.tabela = recusada->tabela;
+        a.campo = recusada->campo;
+        a.registro = *recusada->linha;
         return a;
     }
     if (const auto recusa = foraDasRegras(a, defs)) {
         a.veredito = ArquivoLido::NaoAceito;
         a.tabela = recusa->tabela;
         a.campo = recusa->campo;
+        if (recusa->linha) a.registro = *recusa->linha;
+        return a;
+    }
+    // A value the export would write back as another.
+    if (outroValor) {
+        const Secao& s = a.secoes[outroValor->secao];
+        a.veredito = ArquivoLido::NaoAceito;
+        a.tabela = s.tabela;
+        a.campo = defs.constFind(s.tabela)->fields[outroValor->campo].name;
+        a.registro = s.linhas[outroValor->linha];
         return a;
     }
     if (const qint64 tamanho = tamanhoExportado(a); tamanho > kLimiteArquivo) {

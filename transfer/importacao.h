@@ -53,13 +53,17 @@ struct Secao {
 
 // A transfer file read and checked before any change.
 struct ArquivoLido {
-    // NaoAceito: a file no window of this program could have written; tabela and campo name the
-    // value refused, or tabela alone the memorial's row the file lacks.
+    // NaoAceito: a file no window of this program could have written, or one its export would
+    // write back otherwise; tabela and campo name the value refused, or tabela alone the
+    // memorial's row the file lacks. Danificado by a token that is no value of its field, or by a
+    // row the inserts would refuse, names its table and field too. registro is the row refused
+    // (of a token, the values before it), when there is one.
     // GrandeDemais: the export would write what the file brings larger than the import takes
     // (tamanho says how large), as it writes every value in full.
     enum Veredito { Aceito, Vazio, Danificado, CnpjInvalido, NaoAceito, GrandeDemais };
     Veredito veredito = Danificado;
     QString tabela, campo;
+    QList<Value> registro;
     QString nmuncp, nseqnc, ccgc; // tokens of the company row ("Null" when absent); ccgc with 14 digits
     QList<Secao> secoes;
     qsizetype linhas = 0; // row lines
@@ -74,9 +78,14 @@ struct ArquivoLido {
 // the company row's. Rows the inserts would refuse make the file damaged too: a required field
 // left Null, two rows of one key, a row whose master row the file does not carry (the import
 // empties every table the file fills before it inserts). A file the inserts would take is then
-// checked against what the windows write (NaoAceito): every row belongs to the company row's
-// memorial, which has its company, inventory and questionnaire rows; the numbers of every
-// primary key are whole; every field keeps its rule (regras.h). Last, a file whose memorial the
+// checked against what its export writes back (NaoAceito): each value is kept as the export writes
+// it and the import reads it again (a text trimmed, its line breaks CR LF, one of blanks Null), and
+// a value that comes back as another (a text that becomes the word "Null", one a line break widens
+// past its field) is refused, as are rows that are refused only once so kept (two codes that are
+// one once trimmed, a required text of blanks). Then against what the windows write (NaoAceito):
+// every row belongs to the company row's memorial, which has its company, inventory and
+// questionnaire rows; the numbers of every primary key are whole; every field keeps its rule
+// (regras.h). Last, a file whose memorial the
 // export would write larger than kLimiteArquivo (a Null left empty, a row cut short, written in
 // full) is refused, so that what is imported can always be exported and imported again.
 ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs);

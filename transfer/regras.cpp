@@ -33,6 +33,9 @@ constexpr Regra campo(const char* t, const char* c, bool (*aceita)(double), doub
                       bool obrigatorio = false) {
     return {t, c, Regra::Numero, 0, maximo, true, obrigatorio, nullptr, aceita};
 }
+constexpr Regra texto(const char* t, const char* c, double maximo) {
+    return {t, c, Regra::Texto, 0, maximo};
+}
 constexpr Regra situacao(const char* t, const char* c) {
     return {t, c, Regra::Situacao, 0, 0, false, true};
 }
@@ -264,6 +267,7 @@ const Regra kRegras[] = {
 
     // Suggestions.
     inteiro("SUGESTOES", "COD", kCodigo, kObrigatorio),
+    texto("SUGESTOES", "SUGESTAO", kCaracteresSugestao), // what the box of "Sugestões" saves
 };
 
 } // namespace

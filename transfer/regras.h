@@ -21,7 +21,8 @@ struct Regra {
         Lista,      // one of the values the window offers (valores, separated by "|")
         Data,       // the date of the memorial: the date part of its company row's ACADST
         Preenchido, // any value but Null
-        Situacao    // a company situation the request offers (core/regras_campos.h), or 0 for none
+        Situacao,   // a company situation the request offers (core/regras_campos.h), or 0 for none
+        Texto       // a text of at most maximo characters
     };
     const char* tabela;
     const char* campo;

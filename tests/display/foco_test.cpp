@@ -24,6 +24,8 @@ class ExportacaoNaTela : public testsupport::MenuFixture {
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(MenuFixture::SetUp());
         db->completo(123, 45, QStringLiteral("ALFA S/A"), 1);
+        db->comoAsJanelas(123, 45);
+        db->comoNaImportacao(123, 45);
         menu->Show();
         ASSERT_NO_FATAL_FAILURE(tela::ativar(menu));
     }

@@ -1,5 +1,6 @@
 // The main menu's export list and export panel: choosing a memorial, its transfer file, the
 // status it gets and the request-form question; failures of the target leave everything as it was.
+#include "core/unidade.h"
 #include "platform/controls.h"
 #include "platform/filelists.h"
 #include "platform/flexgrid.h"
@@ -9,6 +10,7 @@
 #include "tests/support/file_permissions.h"
 #include "tests/support/menu_fixture.h"
 #include "transfer/exportacao.h"
+#include "transfer/importacao.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,6 +52,8 @@ class ExportacaoTest : public testsupport::MenuFixture {
         menu->Show();
         QApplication::processEvents();
         db->completo(123, 45, QStringLiteral("ALFA S/A"), 1);
+        db->comoAsJanelas(123, 45);
+        db->comoNaImportacao(123, 45);
         db->memorial(124, 1, QStringLiteral("BETA Ltda"), Value::null());
     }
     void TearDown() override {
@@ -353,6 +357,118 @@ TEST_F(ExportacaoTest, AValueTheFileCannotCarryRefusesTheExport) {
         EXPECT_EQ(db->situacao(123, 45), Value(qint64(1)));
         EXPECT_TRUE(menuHabilitado());
     }
+}
+
+// A value its own import would refuse or read back as another, stored before a window's rule held
+// or taken by an earlier import: the export is refused before anything is written, naming the
+// window and the field where the user corrects it, and the status is kept. The word "Null" is the
+// format's own for no value, whatever the field; a line break is written as CR LF, which widens a
+// text of its field's size past it.
+TEST_F(ExportacaoTest, AValueItsImportWouldRefuseOrReadBackOtherwiseRefusesTheExport) {
+    const QString dado = QStringLiteral("2024-03-15");
+    const QString quebra = QString(35, QLatin1Char('a')) + QLatin1Char('\n') + QString(34, QLatin1Char('b'));
+    const struct {
+        const char* mudar;
+        dao::Params valores;
+        const char* desfazer;
+        const char* janela;
+        const char* campo;
+        bool falta = false; // a row the memorial lacks rather than a value
+    } casos[] = {
+        {"UPDATE EMPRSINVNT SET NDDDRESPN=0", {}, "UPDATE EMPRSINVNT SET NDDDRESPN=NULL", "Informações Cadastrais",
+         "DDD do Telefone do Responsável"},
+        {"UPDATE EMPRSINVNT SET NDDDRESPN=11, NTELFNRESPN=123456", {},
+         "UPDATE EMPRSINVNT SET NDDDRESPN=NULL, NTELFNRESPN=NULL", "Informações Cadastrais",
+         "Telefone do Responsável"},
+        {"UPDATE EMPRSINVNT SET QFUNCNADMNS=150000", {}, "UPDATE EMPRSINVNT SET QFUNCNADMNS=0",
+         "Informações Cadastrais", "Número de Funcionários / Setor: Administrativo"},
+        {"UPDATE EMPRSINVNT SET NPRODTMES=13", {}, "UPDATE EMPRSINVNT SET NPRODTMES=0", "Informações Cadastrais",
+         "Meses Prod. / Ano"},
+        {"UPDATE EMPRSQUEST SET NESTBLNOVO=0, NAMPLC=3", {}, "UPDATE EMPRSQUEST SET NESTBLNOVO=1, NAMPLC=0",
+         "Motivo da Solicitação", "Nº do Cadastro na KESTRO"},
+        {"UPDATE AGUA SET NPROCS=999902 WHERE NPROCS=999901", {}, "UPDATE AGUA SET NPROCS=999901 WHERE NPROCS=999902",
+         "Informações Cadastrais", "Disposição dos Esgotos Sanitários", true},
+        {"UPDATE MAQNAEQUPM SET DLOCALRESMD='Null'", {}, "UPDATE MAQNAEQUPM SET DLOCALRESMD='Produção'",
+         "Máquinas e Equipamentos", "Local / Setor"},
+        {"UPDATE MAQNAEQUPM SET DLOCALRESMD='   '", {}, "UPDATE MAQNAEQUPM SET DLOCALRESMD='Produção'",
+         "Máquinas e Equipamentos", "Local / Setor"},
+        {"UPDATE MAQNAEQUPM SET DFONTE=' Null '", {}, "UPDATE MAQNAEQUPM SET DFONTE=NULL", "Máquinas e Equipamentos",
+         "Descrição"},
+        {"UPDATE MATRIPRIMAPRODT SET DMATRIPRIMA='Null' WHERE IMATRIPRIMAPRODT='P'", {},
+         "UPDATE MATRIPRIMAPRODT SET DMATRIPRIMA=NULL", "Produtos", "Descrição"},
+        {"UPDATE RESDU SET KRESDUORIGN='Null'", {}, "UPDATE RESDU SET KRESDUORIGN='Produção'", "Resíduo",
+         "Descrição / Origem do Resíduo"},
+        {"UPDATE ENTRG SET DNOME='Null'", {}, "UPDATE ENTRG SET DNOME='Ana'", "Entrega do Dossivar", "Nome"},
+        {"UPDATE EMPRS SET DLOGRD='Null'", {}, "UPDATE EMPRS SET DLOGRD=NULL", "Informações Cadastrais",
+         "Logradouro"},
+        {"UPDATE EMPRS SET CCGC=11222333000182", {}, "UPDATE EMPRS SET CCGC=NULL", "Informações Cadastrais",
+         "CNPJ"},
+        {"UPDATE EMPRSINVNT SET DCONTT=?", {quebra}, "UPDATE EMPRSINVNT SET DCONTT=NULL", "Informações Cadastrais",
+         "Endereço"},
+        // Two waste codes that the file, which trims them, would carry as one.
+        {"INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, QRESDU, ICLASSRESDU, CESTDOFISCO, "
+         "CUNIDDMEDDA) VALUES (123,45,?,'B01',1,1,2,'S',2103), (123,45,?,'B01 ',1,1,2,'S',2103)",
+         {dado, dado}, "DELETE FROM RESDU WHERE CRESDU LIKE 'B01%'", "Resíduo", "Código"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mudar);
+        db->exec(QString::fromUtf8(c.mudar), c.valores);
+        escolher(1);
+        rec.clear();
+        rec.answer(ui::vbOK);
+        menu->cmdExportar_Click();
+        const QString esperado =
+            c.falta ? QStringLiteral("O campo \"%1\" da janela \"%2\" não foi preenchido. Preencha-o antes de exportar.")
+                    : QStringLiteral("O campo \"%1\" da janela \"%2\" contém um valor que não pode ser gravado no "
+                                     "arquivo de transferência. Corrija-o antes de exportar.");
+        EXPECT_EQ(rec.prompts().join(QLatin1Char('\n')).toStdString(),
+                  esperado.arg(QString::fromUtf8(c.campo), QString::fromUtf8(c.janela)).toStdString());
+        EXPECT_TRUE(arquivosNoDestino().isEmpty());
+        EXPECT_EQ(db->situacao(123, 45), Value(qint64(1)));
+        EXPECT_TRUE(menuHabilitado());
+        db->exec(QString::fromUtf8(c.desfazer), {});
+        db->exec("UPDATE EMPRS SET CSITCA=1 WHERE NMUNCP=123", {});
+    }
+    // Undone, the memorial is exported.
+    escolher(1);
+    EXPECT_EQ(exportarEVer(), QStringLiteral("Exportação Concluída.\n") + kPergunta);
+    EXPECT_EQ(arquivosNoDestino(), QStringList{kArquivo});
+}
+
+// A file within the limit that its import, exporting it again, would make larger than the limit:
+// 2,001 machines without a description (an empty text, written as nothing and read back as no value,
+// which the export writes "Null") and raw materials enough to come near the limit. The export
+// checks the size its import checks, and writes nothing.
+TEST_F(ExportacaoTest, AFileItsImportWouldExportAgainPastTheLimitIsNotWritten) {
+    db->exec("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 2002) "
+             "INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, DFONTE, QFONTE, CUNIDDMEDDA, "
+             "CUNIDDMEDDA1, DLOCALRESMD) SELECT 123, 45, '2024-03-15', i, 1, '', 1, 3406, 3406, 'Produção' FROM n",
+             {});
+    const qint64 limite = transfer::kLimiteArquivo;
+    const qint64 semMaterias = transfer::Conteudo_Arquivo(*menu->mBanco, 123, 45).size();
+    const auto materias = [&](qint64 ate) {
+        db->exec("DELETE FROM MATRIPRIMAPRODT WHERE CMATRIPRIMA >= 1000000", {});
+        db->exec("WITH RECURSIVE n(i) AS (SELECT 1000000 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                 "INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, QMATRIPRIMA, "
+                 "CUNIDDMEDDA) SELECT 123, 45, '2024-03-15', i, 'M', 10, 2103 FROM n",
+                 {ate});
+        return transfer::Conteudo_Arquivo(*menu->mBanco, 123, 45).size();
+    };
+    const qint64 porLinha = materias(1000000) - semMaterias;
+    const qint64 tamanho = materias(1000000 + (limite - semMaterias) / porLinha - 1);
+    ASSERT_LE(tamanho, limite);
+    const qint64 exportadoDeNovo = tamanho + 2001 * 4; // each empty description as "Null"
+    ASSERT_GT(exportadoDeNovo, limite);
+
+    escolher(1);
+    const auto [teria, ate] = Tamanho_E_Limite(exportadoDeNovo, limite);
+    EXPECT_EQ(exportarEVer().toStdString(),
+              QStringLiteral("O arquivo \"%1\" não foi gravado: teria %2, mais do que um arquivo desse tipo pode ter "
+                             "(até %3).")
+                  .arg(QDir(destino.path()).filePath(kArquivo), teria, ate)
+                  .toStdString());
+    EXPECT_EQ(arquivosNoDestino(), QStringList());
+    EXPECT_EQ(db->situacao(123, 45), Value(qint64(1)));
 }
 
 } // namespace

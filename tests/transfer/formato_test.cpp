@@ -352,14 +352,15 @@ TEST(TransferFormat, AFileTheImportTakesIsExportedAgainWithinItsLimit) {
     Banco origem;
     testsupport::Memoriais db(origem.db);
     memorialCompleto(db);
-    // Solid wastes enough for a file of some megabytes; the suggestion fills it up to the size asked.
+    // Solid wastes enough for a file of some megabytes; the origin of one of them (a memo, which no
+    // rule bounds, unlike the suggestion) fills it up to the size asked.
     db.exec("DELETE FROM RESDU", {});
     db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 15000) "
             "INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, QRESDU, ICLASSRESDU, CESTDOFISCO, "
             "CUNIDDMEDDA, KRESDUORIGN) SELECT 123, 45, '2024-03-15', "
             "printf('A%03d', i / 999), i % 999 + 1, 2.5, 2, 'S', 2103, 'Produção' FROM n",
             {});
-    const qint64 semSugestao = transfer::Conteudo_Arquivo(*origem.db, 123, 45).size() - 5; // "Ótimo"
+    const qint64 semSugestao = transfer::Conteudo_Arquivo(*origem.db, 123, 45).size() - 8; // "Produção"
     ASSERT_LT(semSugestao, limite - 1000);
     const auto arquivoDe = [&](qint64 tamanho) {
         QString sugestao;
@@ -368,7 +369,7 @@ TEST(TransferFormat, AFileTheImportTakesIsExportedAgainWithinItsLimit) {
             sugestao += linha;
         sugestao += QString(int(tamanho - semSugestao - (sugestao.size() - sugestao.count(QLatin1Char('\n')))),
                             QLatin1Char('x'));
-        db.exec("UPDATE SUGESTOES SET SUGESTAO=?", {sugestao});
+        db.exec("UPDATE RESDU SET KRESDUORIGN=? WHERE NRESDUIDENT=2 AND CRESDU='A000'", {sugestao});
         return transfer::Conteudo_Arquivo(*origem.db, 123, 45);
     };
 

@@ -37,17 +37,9 @@ using vtq::Value;
 inline constexpr double kCnpj = 11222333000181.0;
 inline constexpr double kCnpjErrado = 11222333000182.0;
 
-// What the windows write of memorial (n, s) that memorials built by rows lack: the request of a new
-// establishment (whose number the request window does not check, as the fixtures' keys are no
-// agency numbers) and the registration's answer on the sanitary sewage (the public network).
+// What the windows write of memorial (n, s) that memorials built by rows lack (Memoriais::comoNaImportacao).
 inline void comoAsJanelasNaImportacao(testsupport::Memoriais& db, int n, int s) {
-    db.exec("UPDATE EMPRSQUEST SET NESTBLNOVO=1 WHERE NMUNCP=? AND NSEQNC=?", {n, s});
-    db.exec(
-        "INSERT INTO AGUA (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, QVAZAO, IMETDOVAZAO, NPERDCLANCMDIA, "
-        "QDESCT, QDESCTHORA, NDISPSFINAL, QQ710, QEXPNTQ710, QVAZAORECRC, QVAZAOLANCM) "
-        "SELECT ?,?,?,999901,1,0.7,'E',0,0,0,81,0,0,0,0.7 WHERE NOT EXISTS "
-        "(SELECT 1 FROM AGUA WHERE NMUNCP=? AND NSEQNC=? AND NPROCS=999901)",
-        {n, s, QDate(2024, 3, 15), n, s});
+    db.comoNaImportacao(n, s);
 }
 
 // The fixture memorial: every declared type, a memo of two lines, a Null last field, a date with

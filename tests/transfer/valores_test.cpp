@@ -514,4 +514,232 @@ TEST_F(ValoresTest, TheImportTakesARegistrationNumberExactlyWhenTheRequestWindow
     ui::Forms::unload(QStringLiteral("frmObjtv"));
 }
 
+// A file the export would not write back the same: each is refused naming the field, with the
+// database as it was; one the export writes back the same, or with a text trimmed as the format
+// trims it, is imported, and its memorial exported again is that file as the export writes it, which
+// the import takes again. The waste codes "A01" and "A02" are added, the second made "A01 " in the
+// file.
+TEST_F(ValoresTest, TheImportTakesOnlyWhatItsExportWritesBackTheSame) {
+    memorialDasJanelas(*db);
+    for (const char* codigo : {"A01", "A02"})
+        db->exec("INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, QRESDU, ICLASSRESDU, CESTDOFISCO, "
+                 "CUNIDDMEDDA) VALUES (350,1,?,?,1,1,2,'S',2103)",
+                 {QDate(2024, 3, 15), QString::fromLatin1(codigo)});
+    const QByteArray exportado = transfer::Conteudo_Arquivo(*menu->mBanco, 350, 1);
+    const transfer::Definicoes defs = transfer::definicoesImportacao(*menu->mBanco);
+    const auto valor = [](const QString& tabela, const QString& campo) {
+        return QStringLiteral(
+                   "O Arquivo %1 possui um valor que este programa não aceita: tabela %2, campo %3.")
+            .arg(kArquivo, tabela, campo);
+    };
+    const auto campo = [](const char* tabela, const char* nome, const QString& v) {
+        return [=](Arquivo& a) { a.trocar(QString::fromLatin1(tabela), QString::fromLatin1(nome), v); };
+    };
+    const QString quebra = QString(34, QLatin1Char('a')) + QLatin1Char('\n') + QString(35, QLatin1Char('b'));
+    const QString crLf = QString(34, QLatin1Char('a')) + transfer::kQuebraLinha + QString(34, QLatin1Char('b'));
+    const QString sugestao = QStringLiteral("Ótimo programa.\u00A0") + QString(32767 - 17, QLatin1Char('s'));
+    ASSERT_EQ(transfer::Restaurar_Quebras(sugestao).size(), 32767);
+    struct Caso {
+        const char* nome;
+        std::function<void(Arquivo&)> mudar;
+        QString recusa;                             // the refusal; none when the file is imported
+        std::function<void(Arquivo&)> exportado{}; // imported: the file the export writes back
+    } casos[] = {
+        {"local / setor de brancos", campo("MAQNAEQUPM", "DLOCALRESMD", "   "), valor("MAQNAEQUPM", "DLOCALRESMD")},
+        {"local / setor \" Null\"", campo("MAQNAEQUPM", "DLOCALRESMD", " Null"), valor("MAQNAEQUPM", "DLOCALRESMD")},
+        {"descrição opcional \"Null \"", campo("MAQNAEQUPM", "DFONTE", "Null "), valor("MAQNAEQUPM", "DFONTE")},
+        {"atividade de um branco", campo("EMPRS", "DATIVD", " "), valor("EMPRS", "DATIVD")},
+        {"estado físico de um branco", campo("RESDU", "CESTDOFISCO", " "), valor("RESDU", "CESTDOFISCO")},
+        {"destino de brancos", campo("RESDUDESTN", "CDESTNRESDU", "  "), valor("RESDUDESTN", "CDESTNRESDU")},
+        {"códigos \"A01\" e \"A01 \"",
+         [](Arquivo& a) {
+             a.cada([](const QString& t, const dao::FieldDef& c, const QString& v) {
+                 return t == QLatin1String("RESDU") && c.name == QLatin1String("CRESDU") && v == QLatin1String("A02")
+                            ? QStringLiteral("A01 ")
+                            : v;
+             });
+         },
+         valor("RESDU", "CRESDU")},
+        {"razão social de 70 caracteres com uma quebra de linha sozinha", campo("", "DRAZAOSOCIL", quebra),
+         valor("EMPRS", "DRAZAOSOCIL")},
+        {"sugestão de 32.768 caracteres", campo("SUGESTOES", "SUGESTAO", sugestao + QLatin1Char('s')),
+         valor("SUGESTOES", "SUGESTAO")},
+        {"sugestão de 40.000 caracteres", campo("SUGESTOES", "SUGESTAO", QString(40000, QLatin1Char('s'))),
+         valor("SUGESTOES", "SUGESTAO")},
+
+        {"sugestão de 32.767 caracteres", campo("SUGESTOES", "SUGESTAO", sugestao), {},
+         campo("SUGESTOES", "SUGESTAO", sugestao)},
+        {"textos com brancos nas pontas", [&](Arquivo& a) {
+             campo("EMPRS", "DLOGRDCOMPM", QStringLiteral("  GALPÃO 2  "))(a);
+             campo("MAQNAEQUPM", "DLOCALRESMD", QStringLiteral(" CALDEIRARIA"))(a);
+         }, {}, [](Arquivo&) {}},
+        {"complemento de brancos", campo("EMPRS", "DLOGRDCOMPM", QStringLiteral("   ")), {},
+         campo("EMPRS", "DLOGRDCOMPM", QStringLiteral("Null"))},
+        {"razão social de 70 caracteres com uma quebra de linha CR LF", campo("", "DRAZAOSOCIL", crLf), {},
+         campo("", "DRAZAOSOCIL", crLf)},
+    };
+
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Arquivo arquivo(exportado, *menu->mBanco);
+        c.mudar(arquivo);
+        QFile::remove(QDir(pasta.path()).filePath(kArquivo));
+        gravar(pasta.path(), kArquivo, arquivo.bytes());
+        const QMap<QString, QStringList> antes = conteudo(*menu->mBanco);
+        Caixas caixas;
+        importar();
+        const QStringList esperado = c.recusa.isEmpty() ? QStringList{kContinuar, kConcluida}
+                                                        : QStringList{kContinuar, c.recusa, kNenhum};
+        EXPECT_EQ(caixas.textos.join(QStringLiteral(" / ")).toStdString(),
+                  esperado.join(QStringLiteral(" / ")).toStdString());
+        if (!c.recusa.isEmpty()) {
+            EXPECT_TRUE(conteudo(*menu->mBanco) == antes) << "the database changed";
+            continue;
+        }
+        Arquivo comoExportado(exportado, *menu->mBanco);
+        c.exportado(comoExportado);
+        const QByteArray deNovo = transfer::Conteudo_Arquivo(*menu->mBanco, 350, 1);
+        EXPECT_EQ(sys::fromCp1252(deNovo).toStdString(), sys::fromCp1252(comoExportado.bytes()).toStdString());
+        const transfer::ArquivoLido lido = transfer::lerArquivo(deNovo, defs);
+        EXPECT_EQ(lido.veredito, transfer::ArquivoLido::Aceito) << lido.tabela.toStdString() << " "
+                                                                 << lido.campo.toStdString();
+    }
+}
+
+// Every text and number field of every section, holding values a memorial may hold though no window
+// writes them (stored before a window's rule held, or taken by an earlier import): the export either
+// refuses the memorial, writing nothing, or writes a file whose every value its import reads back as
+// the memorial holds it (a text as the format writes it: trimmed, its line breaks CR LF, one left
+// empty as no value), and that file imported and exported again holds the same values. A refusal
+// names the window where the user corrects the value.
+TEST_F(ValoresTest, EveryValueTheExportWritesIsReadBackAndExportedAgainTheSame) {
+    memorialDasJanelas(*db);
+    const transfer::Definicoes defs = transfer::definicoesImportacao(*menu->mBanco);
+    gNmuncpExp = Value(QStringLiteral("350"));
+    gNseqncExp = Value(QStringLiteral("1"));
+    gDrazaosocilExp = Value(QStringLiteral("METALÚRGICA EXEMPLO LTDA"));
+    // A text as the file carries it: a no-break space a blank, the blanks at both ends gone, every
+    // line break CR LF, and no value once nothing is left.
+    const auto comoOArquivo = [](const Value& v) {
+        if (v.kind() != Value::Kind::Text) return v;
+        QString t = v.rawText();
+        t.replace(QChar(0xA0), QLatin1Char(' '));
+        t = t.trimmed();
+        t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        return t.isEmpty() ? Value::null() : Value(t);
+    };
+    Banco destino;
+    int exportados = 0, recusados = 0;
+    for (const QString& tabela : transfer::tabelas()) {
+        const transfer::Tabela& t = defs[tabela];
+        QStringList chave;
+        for (int i : t.primaria)
+            chave << QLatin1Char('"') + t.fields[i].name + QLatin1Char('"');
+        for (int i = 0; i < t.fields.size(); ++i) {
+            const dao::FieldDef& f = t.fields[i];
+            QList<Value> valores;
+            switch (f.type) {
+            case dao::FieldType::Text:
+            case dao::FieldType::Memo: {
+                const int n = f.type == dao::FieldType::Text ? f.size : 80;
+                valores = {Value(QStringLiteral("Null")), Value(QStringLiteral(" Null ")),
+                           Value(QStringLiteral("  Ação \u00A0\"pão\"")), Value(QString()), Value(QStringLiteral("   "))};
+                if (n >= 3)
+                    valores << Value(QString((n - 1) / 2, QLatin1Char('a')) + QLatin1Char('\n') +
+                                     QString(n - 1 - (n - 1) / 2, QLatin1Char('b')));
+                break;
+            }
+            case dao::FieldType::Byte:
+            case dao::FieldType::Integer:
+            case dao::FieldType::Long:
+            case dao::FieldType::Single:
+            case dao::FieldType::Double:
+            case dao::FieldType::Currency:
+                valores = {Value(-1.0), Value(1.0 / 3), Value(150000.0)};
+                break;
+            default:
+                break;
+            }
+            if (f.name == QLatin1String("NMUNCP") || f.name == QLatin1String("NSEQNC")) valores.clear();
+            const QString coluna = QLatin1Char('"') + f.name + QLatin1Char('"');
+            const QString selecao = QStringLiteral("SELECT %1 FROM \"%2\" WHERE NMUNCP=350 ORDER BY %3")
+                                        .arg(coluna, tabela, chave.isEmpty() ? QStringLiteral("rowid") : chave.join(','));
+            for (const Value& v : valores) {
+                SCOPED_TRACE((tabela + QLatin1Char('.') + f.name + QStringLiteral(" = \"") + v.toString() +
+                              QLatin1Char('"'))
+                                 .toStdString());
+                db->exec(QStringLiteral("CREATE TEMP TABLE antes AS SELECT rowid AS r, %1 AS v FROM \"%2\"")
+                             .arg(coluna, tabela),
+                         {});
+                bool mudou = false;
+                try {
+                    db->exec(QStringLiteral("UPDATE \"%1\" SET %2=? WHERE NMUNCP=350").arg(tabela, coluna), {v});
+                    mudou = db->campo(QStringLiteral("SELECT changes()"), {}).toLongLong() > 0;
+                } catch (const dao::DaoError&) {
+                    // A value the database itself refuses in the field.
+                }
+                if (mudou) {
+                    QList<Value> guardados;
+                    dao::Recordset rs = menu->mBanco->OpenRecordset(selecao);
+                    for (; !rs.EOF_(); rs.MoveNext())
+                        guardados << comoOArquivo(rs.Fields(0));
+                    rs.Close();
+                    Caixas caixas;
+                    const bool exportou = transfer::Exportar_Dados(pasta.path(), nullptr, {});
+                    const QStringList arquivos = QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden);
+                    if (!exportou) {
+                        ++recusados;
+                        EXPECT_TRUE(arquivos.isEmpty()) << arquivos.join(' ').toStdString();
+                        // Named where the user corrects it, unless the memorial is refused as incomplete.
+                        const QString recusa = caixas.textos.join(QLatin1Char('\n'));
+                        EXPECT_TRUE(recusa.contains(QLatin1String("da janela \"")) ||
+                                    recusa.endsWith(QLatin1String("por estar INCOMPLETO")))
+                            << recusa.toStdString();
+                    } else {
+                        ++exportados;
+                        ASSERT_EQ(arquivos.size(), 1);
+                        const QString caminho = QDir(pasta.path()).filePath(arquivos.first());
+                        const QByteArray bytes = ler(caminho);
+                        QFile::remove(caminho);
+                        const transfer::ArquivoLido lido = transfer::lerArquivo(bytes, defs);
+                        EXPECT_EQ(lido.veredito, transfer::ArquivoLido::Aceito)
+                            << lido.tabela.toStdString() << " " << lido.campo.toStdString();
+                        if (lido.veredito == transfer::ArquivoLido::Aceito) {
+                            QList<Value> relidos;
+                            for (const transfer::Secao& s : lido.secoes)
+                                if (s.tabela == tabela)
+                                    for (const QList<Value>& l : s.linhas)
+                                        relidos << l[i];
+                            EXPECT_EQ(relidos.size(), guardados.size());
+                            for (qsizetype k = 0; k < relidos.size() && k < guardados.size(); ++k) {
+                                if (guardados[k].kind() == Value::Kind::Text || guardados[k].isNull())
+                                    EXPECT_EQ(relidos[k], guardados[k]) << k;
+                                else
+                                    EXPECT_EQ(transfer::textoValor(relidos[k]), transfer::textoValor(guardados[k])) << k;
+                            }
+                            // Exported again, the same values (an empty text may come back as no text).
+                            destino.importar(bytes);
+                            const transfer::ArquivoLido deNovo =
+                                transfer::lerArquivo(transfer::Conteudo_Arquivo(*destino.db, 350, 1), defs);
+                            ASSERT_EQ(deNovo.veredito, transfer::ArquivoLido::Aceito);
+                            ASSERT_EQ(deNovo.secoes.size(), lido.secoes.size());
+                            for (qsizetype k = 0; k < lido.secoes.size(); ++k)
+                                EXPECT_EQ(deNovo.secoes[k].linhas, lido.secoes[k].linhas) << lido.secoes[k].tabela.toStdString();
+                        }
+                    }
+                }
+                db->exec(QStringLiteral("UPDATE \"%1\" SET %2=(SELECT v FROM antes WHERE r=\"%1\".rowid)")
+                             .arg(tabela, coluna),
+                         {});
+                db->exec("DROP TABLE antes", {});
+                db->exec("UPDATE EMPRS SET CSITCA=1 WHERE NMUNCP=350", {});
+            }
+        }
+    }
+    // Both outcomes met: the table tried what the export writes and what it refuses.
+    EXPECT_GT(exportados, 100);
+    EXPECT_GT(recusados, 100);
+}
+
 } // namespace
