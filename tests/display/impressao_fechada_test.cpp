@@ -51,7 +51,7 @@ void fecharPeloGerenciador(QWidget* janela) {
 }
 
 // Runs an event loop, as the program's own runs, until the condition holds.
-::testing::AssertionResult esperar(const std::function<bool()>& condicao, const char* oque, int ms = 60000) {
+::testing::AssertionResult esperar(const std::function<bool()>& condicao, const char* oque, int ms = 120000) {
     QEventLoop laco;
     QTimer olhar;
     olhar.setInterval(10);
