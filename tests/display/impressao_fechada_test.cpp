@@ -11,6 +11,7 @@
 #include "tests/support/menu_fixture.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -80,6 +81,28 @@ void noLaco(const std::function<void()>& f) {
     });
     EXPECT_TRUE(esperar([&] { return feito; }, "the handler's end"));
 }
+
+// Calls `f` whenever an object of that name gets an event of that type (before the object
+// handles it).
+class AoEvento : public QObject {
+  public:
+    AoEvento(QEvent::Type tipo, QString nome, std::function<void()> f)
+        : tipo_(tipo), nome_(std::move(nome)), f_(std::move(f)) {
+        qApp->installEventFilter(this);
+    }
+    ~AoEvento() override { qApp->removeEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == tipo_ && o->objectName() == nome_) f_();
+        return false;
+    }
+
+  private:
+    QEvent::Type tipo_;
+    QString nome_;
+    std::function<void()> f_;
+};
 
 // What a print left in the folder of its PDF and in the temporary folder: the files beside the
 // PDF, and this process's provisional print files and folders (but the page folder `paginas` of a
@@ -228,6 +251,7 @@ TEST_F(ImpressaoNaTela, ThePrintWindowClosedWhileItWorksGoesAndLeavesNothing) {
         // Its load makes the pages.
         QPointer<frmImpVtq> janela;
         QString paginas;
+        int naFilaAoSair = -1;
         noLaco([&] {
             if (m.quando == NaConstrucao) cronometro.start(m.n);
             janela = ui::Forms::get<frmImpVtq>(QStringLiteral("frmImpVtq"));
@@ -240,14 +264,24 @@ TEST_F(ImpressaoNaTela, ThePrintWindowClosedWhileItWorksGoesAndLeavesNothing) {
             ASSERT_TRUE(esperar([&] { return w->isEnabled() && !w->Construindo(); }, "the pages made"));
             // The queue, filled by the options' "Imprimir", is watched as it fills.
             frmImpVtqGere* g = ui::Forms::get<frmImpVtqGere>(QStringLiteral("frmImpVtqGere"));
+            // In the queue, the close is let in as the queue lets events in between its pages, once
+            // the window manager has passed it on.
+            bool fechoRecebido = false;
+            const AoEvento aoFechar(QEvent::Close, QStringLiteral("frmImpVtq"), [&] { fechoRecebido = true; });
             if (m.quando == NaFila)
                 QObject::connect(g->fila->model(), &QAbstractItemModel::rowsInserted, g, [&, g] {
-                    if (g->fila->ListCount() == m.n) fecharPeloGerenciador(janela);
+                    if (g->fila->ListCount() != m.n) return;
+                    fecharPeloGerenciador(janela);
+                    QDeadlineTimer prazo(10000);
+                    while (!fechoRecebido && !prazo.hasExpired())
+                        QApplication::processEvents(QEventLoop::AllEvents, 20);
                 });
             else
                 QObject::connect(g, &frmImpVtqGere::paginaImpressa, g, [&](int n) {
                     if (n == m.n) fecharPeloGerenciador(janela);
                 });
+            // The window goes only once every page is in the queue.
+            QObject::connect(w, &QObject::destroyed, g, [&, g] { naFilaAoSair = g->fila->ListCount(); });
             noLaco([w] { w->Command3_Click(); });
         }
         ASSERT_TRUE(esperar([&] { return !janela && !impressao(); }, "the print window gone"));
@@ -255,6 +289,7 @@ TEST_F(ImpressaoNaTela, ThePrintWindowClosedWhileItWorksGoesAndLeavesNothing) {
         if (m.quando == NaConstrucao) {
             EXPECT_FALSE(QFileInfo::exists(pdf));
         } else {
+            EXPECT_EQ(naFilaAoSair, 72) << "pages queued when the print window went";
             EXPECT_EQ(paginasDoPdf(pdf), 72);
             QFile::remove(pdf);
         }
@@ -292,25 +327,6 @@ class FormularioNaTela : public testsupport::MenuFixture {
     QString pdf;
 };
 
-// Calls `aoMostrar` when a widget of that name is shown.
-class AoMostrar : public QObject {
-  public:
-    AoMostrar(QString nome, std::function<void()> aoMostrar) : nome_(std::move(nome)), f_(std::move(aoMostrar)) {
-        qApp->installEventFilter(this);
-    }
-    ~AoMostrar() override { qApp->removeEventFilter(this); }
-
-  protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Show && o->objectName() == nome_) f_();
-        return false;
-    }
-
-  private:
-    QString nome_;
-    std::function<void()> f_;
-};
-
 // The request form, or its print's wait ("Gerenciador de impressão "), closed at moments of a
 // print of two copies (timed from the wait's showing): the form goes once the print ends (its
 // wait's close is its "Cancelar": no further copy); what was printed is whole, nothing else is
@@ -331,7 +347,7 @@ TEST_F(FormularioNaTela, TheFormOrItsWaitClosedWhileItPrintsLeavesNothing) {
                 if (espera && janela) alvo = janela->findChild<QWidget*>(QStringLiteral("esperaImpressao"));
                 fecharPeloGerenciador(alvo);
             });
-            const AoMostrar aoMostrar(QStringLiteral("esperaImpressao"), [&] {
+            const AoEvento aoMostrar(QEvent::Show, QStringLiteral("esperaImpressao"), [&] {
                 if (!cronometro.isActive()) cronometro.start(ms);
             });
             noLaco([w] { w->bimp2->click(); });
