@@ -463,6 +463,13 @@ PrintSubmission submitPdf(const QString& destination, const QByteArray& pdf, con
                 for (int i = 0; i < dest->num_options; ++i)
                     numOptions = c->addOption(dest->options[i].name, dest->options[i].value, numOptions, &options);
             c->freeDests(n, dests);
+            // A server that did not answer the list in time, or a wait the user cancelled meanwhile,
+            // is given up here: no request goes to it after the program told the print was given up
+            // (a job created now would wait for its document, pending, until the server drops it).
+            if (conn.timedOut() || conn.cancelled()) {
+                c->freeOptions(numOptions, options);
+                return failed(nullptr);
+            }
             if (!media.isEmpty()) {
                 numOptions = c->removeOption("PageSize", numOptions, &options);
                 numOptions = c->removeOption("PageRegion", numOptions, &options);
@@ -487,6 +494,15 @@ PrintSubmission submitPdf(const QString& destination, const QByteArray& pdf, con
             if (job <= 0) return failed(nullptr);
             conn.progressed(); // the server answered: its next answer is bounded from now
             step(hook, PrintStep::JobCreated);
+            // Given up meanwhile: no document goes; the job made is cancelled.
+            const auto abandonar = [&](ipp_t* response, bool whole) {
+                PrintSubmission f = failed(response);
+                f.job = job;
+                f.documentSent = whole;
+                f.cancel = cancelJob(*c, queue, job, user, bound, hook);
+                return f;
+            };
+            if (conn.timedOut() || conn.cancelled()) return abandonar(nullptr, false);
 
             req = conn.request(IPP_OP_SEND_DOCUMENT);
             c->addString(req, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
@@ -520,14 +536,8 @@ PrintSubmission submitPdf(const QString& destination, const QByteArray& pdf, con
             response = !conn.cancelled() && !conn.timedOut()
                            ? c->getResponse(conn.http(), resource(queue).constData())
                            : nullptr;
-            if (!response || c->statusCode(response) > IPP_STATUS_OK_EVENTS_COMPLETE) {
-                // A job given up is cancelled, so that it neither prints nor stays pending.
-                PrintSubmission f = failed(response);
-                f.job = job;
-                f.documentSent = whole;
-                f.cancel = cancelJob(*c, queue, job, user, bound, hook);
-                return f;
-            }
+            // A job given up is cancelled, so that it neither prints nor stays pending.
+            if (!response || c->statusCode(response) > IPP_STATUS_OK_EVENTS_COMPLETE) return abandonar(response, whole);
             c->deleteIpp(response);
             s.result = PrintSubmission::Accepted;
             s.job = job;

@@ -14,11 +14,13 @@
 #include "printout/secoes.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 
 int gMarcando = 0;
 
@@ -288,6 +290,14 @@ void frmImpVtq::Construir() {
         const auto& passo = printout::Passo_Construcao(p);
         if (passo) trap([&] { passo(*this, trap); });
         if (!janela) return;
+        if (mFecharPedido) break;
+    }
+    if (mFecharPedido) {
+        // Closed while its pages were made: the build stops, and the window goes as "Fechar" does.
+        mConstruindo = false;
+        ui::setMousePointer(ui::vbDefault);
+        Unload();
+        return;
     }
     if (ausente) {
         // Nothing to print: said, and the main menu is given back.
@@ -501,14 +511,19 @@ void frmImpVtq::padrao_tecla(int& KeyCode) {
             Unload();
         }
         break;
-    case 85:
+    case 85: {
         // The options frame, then the copies list opened as F4 would.
         fr->show();
         fr->raise();
+        const QPointer<frmImpVtq> janela(this);
+        Ocupar();
         eventos();
+        if (!janela) break;
+        Desocupar();
         txtnvia->setFocus();
         txtnvia->showPopup();
         break;
+    }
     case 49:
         if (quadro) bverindice_Click();
         break;
@@ -562,8 +577,29 @@ void frmImpVtq::Form_Resize() {
     }
 }
 
+void frmImpVtq::closeEvent(QCloseEvent* e) {
+    if (mConstruindo || mOcupada > 0) {
+        // Closed by the user while the window works: carried out once the work allows.
+        mFecharPedido = true;
+        e->ignore();
+        return;
+    }
+    ui::Form::closeEvent(e);
+}
+
+void frmImpVtq::Desocupar() {
+    if (--mOcupada > 0 || !mFecharPedido) return;
+    // After the handler that worked has returned: the window goes as its "Fechar" does.
+    QTimer::singleShot(0, this, [this] {
+        if (mConstruindo || mOcupada > 0 || !mFecharPedido) return;
+        mFecharPedido = false;
+        Unload();
+    });
+}
+
 void frmImpVtq::Form_QueryUnload(int& cancel) {
-    // No input while the pages are built, not even a close.
+    // No input while the pages are built, not even an unload by code; the user's close waits for
+    // the build's next step (closeEvent).
     if (mConstruindo) cancel = 1;
 }
 
@@ -599,6 +635,7 @@ void frmImpVtq::imp_numero_pag(int posicao) {
 }
 
 void frmImpVtq::imp_par(const vtq::Value& primeira, const vtq::Value& ultima) {
+    const QPointer<frmImpVtq> janela(this);
     const qint64 de = rt::CLng(primeira), ate = rt::CLng(ultima);
     for (qint64 n = de; n <= ate; ++n) {
         const int p = int(n + 1);
@@ -607,10 +644,12 @@ void frmImpVtq::imp_par(const vtq::Value& primeira, const vtq::Value& ultima) {
             eventos();
         } catch (...) {
         }
+        if (!janela) return;
         try {
             coloca_pagina(p);
         } catch (...) {
         }
+        if (!janela) return;
         try {
             imp_numero_pag(p);
         } catch (...) {
@@ -623,15 +662,19 @@ void frmImpVtq::Command1_Click() {
     int resposta = ui::vbNo;
     trap([&] { resposta = ui::MsgBox(QStringLiteral("Deseja Imprimir ?"), ui::vbYesNo); });
     if (resposta != ui::vbYes) return;
+    const QPointer<frmImpVtq> janela(this);
+    Ocupar();
     trap([this] {
         const int p = ord->ListIndex();
         imp_par(vtq::Value(p - 1), vtq::Value(p - 1));
     });
+    if (!janela) return;
     trap([] {
         frmImpVtqGere* g = gerenciador();
         g->Show();
         g->tempo_imp->setEnabled(true);
     });
+    Desocupar();
 }
 
 void frmImpVtq::Command3_Click() {
@@ -641,6 +684,8 @@ void frmImpVtq::Command3_Click() {
     const QPointer<frmImpVtq> janela(this);
     trap([] { eventos(); });
     if (!janela || !ui::Forms::isLoaded(QStringLiteral("frmImpVtq"))) return; // closed meanwhile
+    // The pages are queued whole: a close asked meanwhile is carried out after.
+    Ocupar();
     trap([this] {
         if (ccapin->Value() != ui::vbChecked) return;
         const qint64 vias = rt::CLng(vtq::Value(txtnvia->Text()));
@@ -651,21 +696,26 @@ void frmImpVtq::Command3_Click() {
             imp_numero_pag(1);
         }
     });
-    trap([this] {
+    trap([this, &janela] {
         const qint64 vias = qint64(rt::Val(txtnvia->Text()));
         for (int i = 0; i < 10; ++i) {
             if (ck[i]->Value() != ui::vbChecked) continue;
             // A section the index gave no pages has nothing to print.
             if (rt::Val(lisf->List(i)) < 1) continue;
-            for (qint64 v = 1; v <= vias; ++v) imp_par(vtq::Value(lisf->List(i)), vtq::Value(lisff->List(i)));
+            for (qint64 v = 1; v <= vias; ++v) {
+                imp_par(vtq::Value(lisf->List(i)), vtq::Value(lisff->List(i)));
+                if (!janela) return;
+            }
         }
     });
+    if (!janela) return;
     trap([] {
         frmImpVtqGere* g = gerenciador();
         g->Show();
         g->tempo_imp->setEnabled(true);
         eventos();
     });
+    if (!janela) return;
     trap([this] {
         ord->setListIndex(0);
         web->Navigate(ord->List(0));
@@ -673,4 +723,5 @@ void frmImpVtq::Command3_Click() {
         Atu_pag();
     });
     if (trap.stopped()) setEnabled(true);
+    Desocupar();
 }

@@ -3,7 +3,9 @@
 // menu's print list (gNmuncpImp, gNseqncImp) when it loads, shows its pages one at a time with
 // page navigation, and prints the page shown or the cover and index and the checked sections
 // through the print manager (frmImpVtqGere). Closing it deletes the page files and gives the
-// main menu back.
+// main menu back. Closed while it works with events let in (its pages made, or queued for the
+// print), it goes once that work allows: the build stops at its next step; the pages being queued
+// are queued whole first.
 //
 // The page list ord holds the page files: the cover at entry 0, the index at entry 1, page n at
 // entry n + 1. The build's steps are installed in secoes.h.
@@ -103,10 +105,16 @@ class frmImpVtq : public ui::Form {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
   private:
     void Fim_Construcao(Trap& trap);
+    // Work that lets events in (a print queued): a close asked meanwhile waits for its end.
+    void Ocupar() { ++mOcupada; }
+    void Desocupar();
     bool mConstruindo = false;
+    int mOcupada = 0;
+    bool mFecharPedido = false; // closed while the window worked
     bool mArrastando = false;
 };
 

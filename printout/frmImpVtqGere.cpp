@@ -10,12 +10,9 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace {
-
-void eventos() {
-    QApplication::processEvents();
-}
 
 // A PDF its place or its disk refused is told in the user's words, as what happened to the PDF
 // file; what nobody foresaw, by the central handler. Call inside the catch block.
@@ -136,16 +133,36 @@ void frmImpVtqGere::Pagina_Ilegivel(int i, const QString& arquivo) {
                ui::vbExclamation, QStringLiteral("VTQ"));
 }
 
+void frmImpVtqGere::Encerrar() {
+    mEncerrando = true;
+    Unload();
+    mEncerrando = false;
+}
+
 void frmImpVtqGere::tempo_imp_Timer() {
     if (mNoTique) return; // a tick never starts while the previous one runs
     mNoTique = true;
-    struct Fim {
-        bool& f;
-        ~Fim() { f = false; }
-    } fim{mNoTique};
+    // The window is only unloaded by the tick itself while it runs; still, nothing of it is
+    // touched once it is gone.
+    const QPointer<frmImpVtqGere> janela(this);
+    Tique();
+    if (!janela) return;
+    mNoTique = false;
+    if (mFecharPedido) Encerrar();
+}
+
+void frmImpVtqGere::Tique() {
+    const QPointer<frmImpVtqGere> janela(this);
+    // Events let in; false once the window is gone (then nothing of it is touched again).
+    const auto eventos = [&janela] {
+        QApplication::processEvents();
+        return !janela.isNull();
+    };
+    // A close asked meanwhile ends the print as "Cancelar" does, whatever came after it.
+    const auto parar = [this] { return mFecharPedido || lsair->Caption() != QLatin1String("1") || !Recomecar(); };
 
     if (lsair->Caption() == QLatin1String("1")) {
-        if (!Recomecar()) Unload();
+        if (mFecharPedido || !Recomecar()) Encerrar();
         return;
     }
     const int i = CNL->Caption().toInt();
@@ -155,7 +172,6 @@ void frmImpVtqGere::tempo_imp_Timer() {
         // "Cancelar" still stops it while the print server is waited for.
         tempo_imp->setEnabled(false);
         if (mTrabalho.active()) {
-            mEsperando = true;
             try {
                 mTrabalho.end();
             } catch (const sys::PrintRefused&) {
@@ -163,39 +179,37 @@ void frmImpVtqGere::tempo_imp_Timer() {
             } catch (const std::exception& e) {
                 relatarFalha(e);
             }
-            mEsperando = false;
         }
-        if (lsair->Caption() == QLatin1String("1") && Recomecar()) return;
+        if (!mFecharPedido && lsair->Caption() == QLatin1String("1") && Recomecar()) return;
         mConcluida = true;
-        Unload();
+        Encerrar();
         return;
     }
     // One job per queue: the destination is chosen at its first page.
     bool pronto = mTrabalho.active();
     if (!pronto) {
-        mEsperando = true;
         try {
             pronto = mTrabalho.begin();
         } catch (const std::exception& e) {
             relatarFalha(e);
         }
-        mEsperando = false;
     }
     if (!pronto) {
-        if (lsair->Caption() != QLatin1String("1") || !Recomecar()) Unload();
+        if (parar()) Encerrar();
         return;
     }
     // A page file gone (or unreadable) stops the print: nothing of it is printed.
     if (!QFileInfo(arquivo).isFile() || !QFileInfo(arquivo).isReadable()) {
         Pagina_Ilegivel(i, arquivo);
-        Unload();
+        Encerrar();
         return;
     }
+    if (!eventos()) return;
+    if (mFecharPedido) return; // the close is carried out once the tick has ended
     Trap trap;
     bool ilegivel = false;
     QString rodape;
     trap([&] {
-        eventos();
         const QString entrada = fila_pag->List(i);
         rodape = entrada.startsWith(QLatin1Char('&')) ? entrada : QStringLiteral(" ");
     });
@@ -215,25 +229,26 @@ void frmImpVtqGere::tempo_imp_Timer() {
     });
     if (ilegivel) {
         Pagina_Ilegivel(i, arquivo);
-        Unload();
+        Encerrar();
         return;
     }
     if (trap.stopped()) {
-        Unload();
+        Encerrar();
         return;
     }
-    eventos();
+    if (!eventos()) return;
     CNL->setCaption(QString::number(i + 1));
-    eventos();
+    if (!eventos()) return;
     por->setMax(qMax(1, fila->ListCount()));
     por->setValue(qMin(i + 1, por->Max()));
     emit paginaImpressa(i + 1);
 }
 
 void frmImpVtqGere::Form_Unload(int& cancel) {
-    if (mEsperando) {
-        // Closed while the print server is waited for: that is "Cancelar"; the window goes once
-        // the wait has ended.
+    if (mNoTique && !mEncerrando) {
+        // Closed while a tick works (it lets events in while it lays out a page, or waits for the
+        // print server): that is "Cancelar"; the window goes once the tick has ended.
+        mFecharPedido = true;
         bcancel_Click();
         cancel = 1;
         return;

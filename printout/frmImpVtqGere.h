@@ -5,7 +5,9 @@
 // meanwhile. It unloads itself when the queue is done or cancelled; pages queued after "Cancelar"
 // are a print of their own, started once the cancelled one ended. Only a queue printed to its end
 // is printed: cancelled, stopped by an error (a page file that cannot be read) or closed, the job
-// is abandoned and nothing of it reaches the printer or a PDF file.
+// is abandoned and nothing of it reaches the printer or a PDF file. A tick lets events in while it
+// works (to draw its progress, to keep "Cancelar" answering while the print server is waited for):
+// the window closed meanwhile is "Cancelar", and goes once the tick has ended.
 //
 // The queue is fila (page files) and fila_pag (their footers), always appended in pairs; a
 // footer beginning with "&b" prints the text after it centred below the page.
@@ -47,9 +49,14 @@ class frmImpVtqGere : public ui::Form {
     sys::HtmlPrintJob mTrabalho;
     QStringList mPastas;
     bool mNoTique = false;
+    bool mEncerrando = false;   // the window unloads itself
+    bool mFecharPedido = false; // closed while a tick ran: unloaded once it ends
     bool mConcluida = false; // every page of the queue is on the job
-    bool mEsperando = false; // the job waits for the print server (its start or its hand-over)
     int mCorte = 0;          // the pages queued when "Cancelar" was pressed
+    // One tick: prints the next page, or ends the print.
+    void Tique();
+    // Unloads the window by its own decision (the print ended, was cancelled or stopped).
+    void Encerrar();
     // After "Cancelar": starts the pages queued since as a print of their own; false when none.
     bool Recomecar();
     // A page file that cannot be read: told, naming the page and its file; the print stops.

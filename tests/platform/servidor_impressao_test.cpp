@@ -23,7 +23,16 @@
 #include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <cstring>
 #include <cups/cups.h>
+#include <fcntl.h>
+#include <mutex>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 #include <gtest/gtest.h>
 #include <iostream>
 
@@ -231,6 +240,179 @@ TEST_F(EntregaNoServidor, CancelarCancelsTheJobOrSaysItCouldNot) {
         EXPECT_TRUE(t.estado == IPP_JSTATE_COMPLETED || t.estado == IPP_JSTATE_CANCELED ||
                     t.estado == IPP_JSTATE_ABORTED)
             << t.estado;
+    }
+}
+
+// A print server that stops answering while it still takes connections and what is sent on them, as
+// a hung server does: it stands between the program and the test's server, passing everything both
+// ways until it is frozen; frozen, it passes nothing more and notes the operation of every request
+// it is sent. (The test's server itself, stopped, would drop what a connection closed meanwhile had
+// sent it: what reaches a hung server is seen here.)
+class ServidorSuspenso {
+  public:
+    explicit ServidorSuspenso(const QString& destino) : destino_(QFile::encodeName(destino)) {
+        caminho_ = QDir(pasta_.path()).filePath(QStringLiteral("suspenso.sock"));
+        escuta_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        const QByteArray c = QFile::encodeName(caminho_);
+        std::memcpy(a.sun_path, c.constData(), size_t(c.size()));
+        if (::bind(escuta_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(escuta_, 16) != 0)
+            ADD_FAILURE() << "the stand-in server cannot listen: " << std::strerror(errno);
+        ::pipe2(parar_, O_CLOEXEC);
+        laco_ = std::thread([this] { correr(); });
+    }
+    ~ServidorSuspenso() {
+        ::write(parar_[1], "x", 1);
+        laco_.join();
+        for (const Par& p : pares_) ::close(p.cliente), ::close(p.servidor);
+        ::close(escuta_);
+        ::close(parar_[0]);
+        ::close(parar_[1]);
+    }
+    QString caminho() const { return caminho_; }
+    void congelar() { congelado_ = true; }
+    // The operations (ipp_op_t) of the requests sent while frozen.
+    QList<int> recebidas() {
+        const std::lock_guard<std::mutex> trava(m_);
+        return recebidas_;
+    }
+
+  private:
+    struct Par {
+        int cliente, servidor;
+        bool clienteFechou = false, servidorFechou = false;
+        QByteArray pedido;  // what the program sent while frozen, not yet read
+        qsizetype pular = 0; // of it, the rest of a request's body
+    };
+    void correr() {
+        for (;;) {
+            std::vector<pollfd> fds{{parar_[0], POLLIN, 0}, {escuta_, POLLIN, 0}};
+            for (const Par& p : pares_) {
+                fds.push_back({p.clienteFechou ? -1 : p.cliente, POLLIN, 0});
+                fds.push_back({p.servidorFechou || congelado_ ? -1 : p.servidor, POLLIN, 0});
+            }
+            if (::poll(fds.data(), fds.size(), 50) < 0 && errno != EINTR) return;
+            if (fds[0].revents) return;
+            if (fds[1].revents & POLLIN) {
+                const int c = ::accept4(escuta_, nullptr, nullptr, SOCK_CLOEXEC);
+                const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                sockaddr_un a{};
+                a.sun_family = AF_UNIX;
+                std::memcpy(a.sun_path, destino_.constData(), size_t(destino_.size()));
+                ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+                pares_.push_back({c, s, false, false, {}, 0});
+            }
+            for (size_t i = 0; 2 + 2 * i < fds.size(); ++i) {
+                Par& p = pares_[i];
+                char b[65536];
+                if (fds[2 + 2 * i].revents) {
+                    const ssize_t n = ::read(p.cliente, b, sizeof b);
+                    if (n <= 0) {
+                        p.clienteFechou = true;
+                    } else if (congelado_) {
+                        p.pedido.append(b, n);
+                        notar(p);
+                    } else {
+                        ::write(p.servidor, b, size_t(n));
+                    }
+                }
+                if (fds[3 + 2 * i].revents) {
+                    const ssize_t n = ::read(p.servidor, b, sizeof b);
+                    if (n <= 0)
+                        p.servidorFechou = true;
+                    else
+                        ::write(p.cliente, b, size_t(n));
+                }
+            }
+        }
+    }
+    // Notes the operation of each request whose header and first bytes came (its body's length
+    // given by its header).
+    void notar(Par& p) {
+        for (;;) {
+            const qsizetype pulado = std::min(p.pular, p.pedido.size());
+            p.pedido.remove(0, pulado);
+            p.pular -= pulado;
+            if (p.pular > 0) return;
+            const qsizetype fim = p.pedido.indexOf("\r\n\r\n");
+            if (fim < 0 || p.pedido.size() < fim + 4 + 4) return;
+            const uchar* ipp = reinterpret_cast<const uchar*>(p.pedido.constData() + fim + 4);
+            {
+                const std::lock_guard<std::mutex> trava(m_);
+                recebidas_ << (ipp[2] << 8 | ipp[3]);
+            }
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("Content-Length: (\\d+)"), QRegularExpression::CaseInsensitiveOption)
+                    .match(QString::fromLatin1(p.pedido.left(fim)));
+            p.pular = fim + 4 + (m.hasMatch() ? m.captured(1).toLongLong() : 0);
+        }
+    }
+
+    QTemporaryDir pasta_;
+    QByteArray destino_;
+    QString caminho_;
+    int escuta_ = -1;
+    int parar_[2] = {-1, -1};
+    std::vector<Par> pares_;
+    std::atomic<bool> congelado_{false};
+    std::mutex m_;
+    QList<int> recebidas_;
+    std::thread laco_;
+};
+
+// The print server hung while the program asks it for its destinations at the hand-over of a job,
+// the wait then ended by its bound (the box says nothing was printed) or by "Cancelar" (no box):
+// once the program has given the print up, no request for a job reaches the server.
+TEST_F(EntregaNoServidor, APrintGivenUpAtTheDestinationListSendsTheServerNoJob) {
+    const QByteArray cupsServer = qgetenv("CUPS_SERVER");
+    const struct {
+        const char* caso;
+        bool cancelar;
+    } casos[] = {{"the wait runs out", false}, {"Cancelar", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        caixas.clear();
+        caixas.answer(ui::vbNo);
+        cancelado = false;
+        ServidorSuspenso suspenso(QString::fromLocal8Bit(cupsServer));
+        qputenv("CUPS_SERVER", QFile::encodeName(suspenso.caminho()));
+        sys::HtmlPrintJob job;
+        job.setCancelCheck([this] { return cancelado.load(); });
+        ASSERT_TRUE(job.begin());
+        job.printPage(curta, QString(), {});
+        // Only the user ends a wait with the bound far away.
+        sys::setPrintServerBound(c.cancelar ? 600000 : 1500);
+        suspenso.congelar();
+        QTimer usuario;
+        usuario.setSingleShot(true);
+        QObject::connect(&usuario, &QTimer::timeout, [this] { cancelado = true; });
+        if (c.cancelar) usuario.start(800);
+        QDeadlineTimer prazo(20000);
+        bool entregue = true;
+        try {
+            entregue = job.end();
+        } catch (const sys::PrintRefused&) {
+            entregue = false;
+        }
+        qputenv("CUPS_SERVER", cupsServer);
+        sys::setPrintServerBound(limite);
+        EXPECT_FALSE(prazo.hasExpired());
+        EXPECT_FALSE(entregue);
+        if (c.cancelar) {
+            EXPECT_TRUE(caixas.shown().isEmpty()) << caixas.lastPrompt().toStdString();
+        } else {
+            ASSERT_EQ(caixas.shown().size(), 1);
+            EXPECT_TRUE(caixas.lastPrompt().contains(QStringLiteral("Nada foi impresso")))
+                << caixas.lastPrompt().toStdString();
+        }
+        const QList<int> recebidas = suspenso.recebidas();
+        std::cout << "[" << c.caso << "] requests the hung server got:";
+        for (int op : recebidas) std::cout << " 0x" << std::hex << op << std::dec;
+        std::cout << "\n";
+        EXPECT_TRUE(recebidas.contains(IPP_OP_CUPS_GET_PRINTERS));
+        for (const int op : {IPP_OP_CREATE_JOB, IPP_OP_SEND_DOCUMENT, IPP_OP_PRINT_JOB})
+            EXPECT_FALSE(recebidas.contains(op)) << "operation 0x" << std::hex << op;
     }
 }
 
