@@ -215,6 +215,20 @@ void frmEntrg::Estado_Gravado(bool temLinha) {
     cmdExcluir->setEnabled(temLinha);
     cmdOk->setEnabled(false);
     cmdCancelar->setEnabled(false);
+    cmdContinuar->setEnabled(true);
+    cmdVoltar->setEnabled(true);
+}
+
+// While a row is typed, the window is left by "&Ok" or "&Cancelar" only, as every entry window:
+// "&Fechar" and "&Voltar" would drop the pending change.
+void frmEntrg::Estado_Edicao() {
+    cmdIncluir->setEnabled(false);
+    cmdAlterar->setEnabled(false);
+    cmdExcluir->setEnabled(false);
+    cmdOk->setEnabled(true);
+    cmdCancelar->setEnabled(true);
+    cmdContinuar->setEnabled(false);
+    cmdVoltar->setEnabled(false);
 }
 
 void frmEntrg::CarregarEntrg() {
@@ -287,13 +301,7 @@ void frmEntrg::cmdIncluir_Click() {
     trap([&] { gModo = QStringLiteral("Incluir"); });
     trap([&] { fra3->setEnabled(true); });
     trap([&] { txtDNOME->setFocus(); });
-    trap([&] {
-        cmdIncluir->setEnabled(false);
-        cmdAlterar->setEnabled(false);
-        cmdExcluir->setEnabled(false);
-        cmdOk->setEnabled(true);
-        cmdCancelar->setEnabled(true);
-    });
+    trap([&] { Estado_Edicao(); });
     trap([&] { ponteiro(ui::vbDefault); });
 }
 
@@ -302,13 +310,7 @@ void frmEntrg::cmdAlterar_Click() {
     trap([&] { gModo = QStringLiteral("Alterar"); });
     trap([&] { fra3->setEnabled(true); });
     trap([&] { txtDNOME->setFocus(); });
-    trap([&] {
-        cmdIncluir->setEnabled(false);
-        cmdAlterar->setEnabled(false);
-        cmdExcluir->setEnabled(false);
-        cmdOk->setEnabled(true);
-        cmdCancelar->setEnabled(true);
-    });
+    trap([&] { Estado_Edicao(); });
 }
 
 void frmEntrg::cmdCancelar_Click() {

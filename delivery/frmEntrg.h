@@ -59,6 +59,7 @@ class frmEntrg : public ui::Form {
   private:
     // Empty or Stored: the fields locked, the buttons as the stored row allows.
     void Estado_Gravado(bool temLinha);
+    void Estado_Edicao();
 };
 
 void registerDeliveryForms();

@@ -162,7 +162,6 @@ struct Caso {
     const char* antes;                 // stored before
     const char* depois;                // stored once "&Ok" has saved
     const char* salvo;                 // the box "&Ok" shows
-    bool fecharLivre = false;          // its "&Fechar" is no part of its pending state (left alone)
 };
 
 const Caso kCasos[] = {
@@ -223,8 +222,7 @@ const Caso kCasos[] = {
      "SELECT NSEQNCTRATM FROM AGUATRATM WHERE NMUNCP=? AND NSEQNC=? ORDER BY NSEQNCTRATM", "2", "2;5",
      "Incluído com Sucesso. Deseja incluir mais?"},
     {"EntregaAlterar", "", continuar(9, {"cmdAlterar"}), "frmEntrg", "txtDNOME", " Paula", nullptr,
-     "SELECT DNOME FROM ENTRG WHERE NMUNCP=? AND NSEQNC=?", "Ana", "Ana Paula", "Alterado com Sucesso.",
-     true},
+     "SELECT DNOME FROM ENTRG WHERE NMUNCP=? AND NSEQNC=?", "Ana", "Ana Paula", "Alterado com Sucesso."},
 };
 
 // How the other window comes to the front: by the menu, or by the menu and then a click on it
@@ -249,9 +247,11 @@ QStringList armazenado(const char* consulta) {
     return v;
 }
 
+// The window's "&Fechar" (the delivery names it cmdContinuar).
 QAbstractButton* fechar(const ui::Form* janela) {
-    QAbstractButton* b = botao(janela, QStringLiteral("cmdfechar"));
-    return b ? b : botao(janela, QStringLiteral("cmdfechr"));
+    for (const char* nome : {"cmdfechar", "cmdfechr", "cmdContinuar"})
+        if (QAbstractButton* b = botao(janela, QLatin1String(nome))) return b;
+    return nullptr;
 }
 
 class Reativada : public tela::MemorialNaMoldura, public ::testing::WithParamInterface<Param> {};
@@ -271,7 +271,7 @@ TEST_P(Reativada, KeepsThePendingChangeForOkAndFecharKeepsIt) {
     ASSERT_EQ(armazenado(c.consulta), QString::fromUtf8(c.antes).split(QLatin1Char(';')));
     QAbstractButton* ok = botao(janela, QStringLiteral("cmdOk"));
     QAbstractButton* fecha = fechar(janela);
-    ASSERT_TRUE(ok && (fecha || c.fecharLivre));
+    ASSERT_TRUE(ok && fecha);
 
     if (c.incluir) {
         ASSERT_NO_FATAL_FAILURE(c.incluir(janela));
@@ -279,9 +279,7 @@ TEST_P(Reativada, KeepsThePendingChangeForOkAndFecharKeepsIt) {
         ASSERT_NO_FATAL_FAILURE(acrescentar(janela, c.campo, QString::fromUtf8(c.texto)));
     }
     ASSERT_TRUE(ok->isEnabled()) << "the change was not taken; focus on " << tela::focado().toStdString();
-    if (!c.fecharLivre) {
-        ASSERT_FALSE(fecha->isEnabled());
-    }
+    ASSERT_FALSE(fecha->isEnabled());
     fotografar(nome + QStringLiteral("_1_mudada"));
 
     ASSERT_NO_FATAL_FAILURE(menuArquivo(moldura));
@@ -299,16 +297,14 @@ TEST_P(Reativada, KeepsThePendingChangeForOkAndFecharKeepsIt) {
     tela::tecla(janela, Qt::Key_Tab);
     fotografar(nome + QStringLiteral("_3_de_volta"));
     EXPECT_TRUE(ok->isEnabled()) << "focus on " << tela::focado().toStdString();
-    if (!c.fecharLivre) {
-        EXPECT_FALSE(fecha->isEnabled());
-        // "&Fechar" leaves nothing: the window stays with its change.
-        ASSERT_NO_FATAL_FAILURE(tela::servidor::clicar(fecha));
-        QTest::qWait(200);
-        tela::eventos();
-        ASSERT_TRUE(ui::Forms::isLoaded(QLatin1String(c.janela))) << "\"Fechar\" closed the window";
-        ASSERT_EQ(ui::Forms::activeChild(), janela);
-        EXPECT_EQ(armazenado(c.consulta), QString::fromUtf8(c.antes).split(QLatin1Char(';')));
-    }
+    EXPECT_FALSE(fecha->isEnabled());
+    // "&Fechar" leaves nothing: the window stays with its change.
+    ASSERT_NO_FATAL_FAILURE(tela::servidor::clicar(fecha));
+    QTest::qWait(200);
+    tela::eventos();
+    ASSERT_TRUE(ui::Forms::isLoaded(QLatin1String(c.janela))) << "\"Fechar\" closed the window";
+    ASSERT_EQ(ui::Forms::activeChild(), janela);
+    EXPECT_EQ(armazenado(c.consulta), QString::fromUtf8(c.antes).split(QLatin1Char(';')));
 
     // "&Ok" stores it.
     ASSERT_NO_FATAL_FAILURE(tela::servidor::clicar(ok));
