@@ -56,6 +56,7 @@ class PastaPrograma {
         QFile::copy(QStringLiteral(VTQ_TEMPLATE_DB), arquivo);
         QFile::setPermissions(arquivo, QFile::ReadOwner | QFile::WriteOwner);
         sys::setAppPath(dir_.path());
+        sys::setInstallPath(dir_.path()); // where a benchmark puts the templates it prints with
         auto banco = dao::Database::Open(arquivo);
         testsupport::Memoriais db(banco);
         dao::DBEngine().BeginTrans();

@@ -38,7 +38,7 @@ QString Codigo_Memorial() {
 }
 
 void Definir_Ajuda(ui::Form* janela, const QString& topico) {
-    sys::setHelpFile(sys::AppPath() + QStringLiteral("/") + topico);
+    sys::setHelpFile(sys::InstallPath() + QStringLiteral("/") + topico);
     if (janela) janela->setHelpTopic(topico);
 }
 

@@ -171,7 +171,7 @@ void F1_TelaPrincipal::Form_Load() {
     Trap trap;
     trap([] { Corrigir_Data(); });
     trap([] { Corrigir_Hora(); });
-    trap([] { sys::setHelpFile(sys::AppPath() + QStringLiteral("/Manual.chm")); });
+    trap([] { sys::setHelpFile(sys::InstallPath() + QStringLiteral("/Manual.chm")); });
     // A missing file, a damaged one or one that is not the program's database: said once here,
     // and again by every entry that reads memorials, which then opens nothing.
     trap([this] { mBanco = Abrir_Banco_Programa(mFalhaBanco, /*verificar=*/true); });
@@ -242,7 +242,7 @@ void F1_TelaPrincipal::Label3_Click() {
 
 void F1_TelaPrincipal::Label16_Click() {
     Trap trap;
-    trap([] { sys::setHelpFile(sys::AppPath() + QStringLiteral("/Manual.chm")); });
+    trap([] { sys::setHelpFile(sys::InstallPath() + QStringLiteral("/Manual.chm")); });
     trap([] { Mostrar_Ajuda(); }); // F1: the manual the help file now names
 }
 

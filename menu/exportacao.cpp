@@ -4,6 +4,7 @@
 #include "core/banco.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "platform/busywork.h"
 #include "platform/controls.h"
 #include "platform/filelists.h"
 #include "platform/msgbox.h"
@@ -94,20 +95,27 @@ void F1_TelaPrincipal::cmdExportar_Click() {
         return;
     }
     if (trap.stopped()) return;
+    // The file is made with the menu drawn and answering the window manager; what the user types
+    // meanwhile is dropped, and a close asked of the menu is carried out at the end.
+    ui::BusyWork trabalho;
     bool exportado = false;
     trap([&] {
-        exportado = transfer::Exportar_Dados(Dir1->Path(), pBar1, [this] {
-            Dir1->Refresh();
-            File1->Refresh();
-        });
+        exportado = transfer::Exportar_Dados(
+            Dir1->Path(), pBar1,
+            [this] {
+                Dir1->Refresh();
+                File1->Refresh();
+            },
+            &trabalho);
     });
+    trabalho.finish();
     trap([this] {
         Picture6->hide();
         Frame1->hide();
     });
     trap([this] { ativamenu(); });
-    // Only a completed export offers the request form of the memorial.
-    if (!exportado) return;
+    // Only a completed export offers the request form of the memorial, unless the menu is closing.
+    if (!exportado || trabalho.closeAsked(this)) return;
     trap([] {
         if (ui::MsgBox(QStringLiteral("Deseja Imprimir o Formulário 'Solicitação de' ?"),
                        ui::vbYesNo | ui::vbQuestion, kTitulo) == ui::vbYes &&

@@ -6,7 +6,8 @@
 namespace sys {
 namespace {
 QString gPath;
-}
+QString gInstallPath;
+} // namespace
 
 QString AppPath() {
     if (gPath.isEmpty() && QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
@@ -14,6 +15,13 @@ QString AppPath() {
 }
 
 void setAppPath(const QString& folder) { gPath = QDir::cleanPath(folder); }
+
+QString InstallPath() {
+    if (gInstallPath.isEmpty() && QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+    return gInstallPath;
+}
+
+void setInstallPath(const QString& folder) { gInstallPath = folder.isEmpty() ? QString() : QDir::cleanPath(folder); }
 
 QString databaseFile() {
     QDir dir(AppPath());

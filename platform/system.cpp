@@ -518,7 +518,7 @@ QString helpPage(const QString& fileAndTopic) {
     if (file.isEmpty()) file = ownFile;
     if (file.isEmpty()) file = QStringLiteral("Manual.chm");
     if (QDir::isRelativePath(file)) {
-        const QString base = QDir::isAbsolutePath(ownFile) ? QFileInfo(ownFile).absolutePath() : AppPath();
+        const QString base = QDir::isAbsolutePath(ownFile) ? QFileInfo(ownFile).absolutePath() : InstallPath();
         file = QDir(base).filePath(file);
     }
     const QFileInfo fi(QDir::cleanPath(file));

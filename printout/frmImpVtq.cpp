@@ -175,12 +175,9 @@ void frmImpVtq::Form_Load() {
 }
 
 QString frmImpVtq::Modelo(const QString& arquivo) const {
-    // The program's folder; a folder given on the command line may lack the shipped templates,
-    // which the build keeps beside the executable.
-    const QString caminho = QDir(sys::AppPath()).filePath(arquivo);
-    if (QFileInfo::exists(caminho)) return caminho;
-    const QString junto = QDir(QCoreApplication::applicationDirPath()).filePath(arquivo);
-    return QFileInfo::exists(junto) ? junto : caminho;
+    // The templates are the program's own files, installed beside it, never looked for with the
+    // user's data.
+    return QDir(sys::InstallPath()).filePath(arquivo);
 }
 
 void frmImpVtq::Mostrar_Carregando() {

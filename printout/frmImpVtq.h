@@ -34,7 +34,7 @@ class frmImpVtq : public ui::Form {
     void Construir();
     bool Construindo() const { return mConstruindo; }
     // Common steps of the sections.
-    QString Modelo(const QString& arquivo) const; // a template of the program's folder
+    QString Modelo(const QString& arquivo) const; // a template, beside the installed program
     void Mostrar_Carregando();
     // The header fields "NMUNCP", "NSEQNC", "data" and, unless left out, "rs".
     void Campos_Cabecalho(bool comRazaoSocial = true);

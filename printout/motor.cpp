@@ -1,11 +1,13 @@
 #include "printout/motor.h"
 
+#include "core/unidade.h"
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
 #include "platform/system.h"
 #include "printout/paginas.h"
 
 #include <array>
+#include <QDir>
 #include <cerrno>
 #include <vector>
 
@@ -70,16 +72,28 @@ const QString& textoCelula(const Tabela& t, int coluna, int linha) {
 // of them, and what it becomes (the page text, the page file) still fits in memory at once.
 constexpr qint64 kLimiteModelo = qint64(4) << 20;
 
-// Reads a template line by line, each line followed by CR LF, into the page text.
-void lerModelo(const QString& caminho) {
+// Why a template could not be read, naming it: the build stops with these words, once.
+QString falhaModelo(const QString& caminho, const sys::FileError& e) {
+    const QString modelo = QLatin1Char('"') + QDir::toNativeSeparators(caminho) + QLatin1Char('"');
+    const QString motivo = e.systemError == ENOENT ? QString() : Mensagem_Unidade(e);
+    QString texto = QStringLiteral("O modelo da impressão %1, um arquivo do próprio programa, ").arg(modelo);
+    texto += motivo.isEmpty() ? QStringLiteral("não foi encontrado.")
+                              : QStringLiteral("não pôde ser lido. ") + motivo;
+    return texto + QStringLiteral("\n\nA montagem das páginas foi interrompida. Nada foi impresso.");
+}
+
+// Reads a template line by line, each line followed by CR LF, into the page text. A template
+// that cannot be read leaves its failure for the build to tell (Falha_Paginas) and adds nothing;
+// returns whether it was read.
+bool lerModelo(const QString& caminho) {
     // Read without ever waiting: a pipe or a device at the name is refused in words naming it, as
     // is a file larger than any template.
     QByteArray bytes;
     try {
         bytes = sys::readWholeFile(caminho, kLimiteModelo);
     } catch (const sys::FileError& e) {
-        if (e.systemError == ENOENT) throw rt::RuntimeError(53, QStringLiteral("File not found: ") + caminho);
-        throw;
+        Registrar_Falha_Paginas(falhaModelo(caminho, e));
+        return false;
     }
     const QString texto = QString::fromUtf8(bytes);
     QString& pagina = reg().textoPagina;
@@ -95,6 +109,7 @@ void lerModelo(const QString& caminho) {
         pagina += CRLF;
         inicio = fim + 1;
     }
+    return true;
 }
 
 QString textoDe(const Value& v) {
@@ -231,9 +246,12 @@ void Montar_Linhas(int tabela, QString& texto) {
 void Montar_Pagina(const QString& cabecalho, const QString& corpo, const QString& rodape) {
     Registros& r = reg();
     r.textoPagina.clear();
-    if (!cabecalho.isEmpty()) lerModelo(cabecalho);
-    lerModelo(corpo);
-    if (!rodape.isEmpty()) lerModelo(rodape);
+    // Without its templates there is no page: none is written, and the build stops and says why.
+    if ((!cabecalho.isEmpty() && !lerModelo(cabecalho)) || !lerModelo(corpo) ||
+        (!rodape.isEmpty() && !lerModelo(rodape))) {
+        gArquivoPagina.clear();
+        return;
+    }
 
     for (int i = 0; i < kSlots; ++i)
         if (!r.nomesCampos[i].isEmpty()) Trocar_Marca(r.nomesCampos[i], r.valoresCampos[i]);

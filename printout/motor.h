@@ -35,7 +35,9 @@ void Imp_Tabela(const QString& nome, int colunas);
 void Imp_Celula(const QString& nome, const Value& valor, int coluna, int linha);
 void Imp_Atributo(const QString& nome, const Value& atributo, int coluna, int linha);
 // Merges the registered values into the templates (full paths; header and footer may be "") and
-// writes the page file (paginas.h), or collects its rows while pagination is on.
+// writes the page file (paginas.h), or collects its rows while pagination is on. A template that
+// cannot be read writes nothing: its failure, naming it in the user's words, waits in
+// Falha_Paginas for the build to stop and tell it once.
 void Montar_Pagina(const QString& cabecalho, const QString& corpo, const QString& rodape = QString());
 
 // The steps of Montar_Pagina, for the pagination and for tests.

@@ -332,13 +332,17 @@ QString Escrever_Pagina(const QString& texto) {
     } catch (const std::exception& e) {
         const QString mensagem = Mensagem_Unidade(e);
         if (mensagem.isEmpty()) throw;
-        if (falhaPaginas().isEmpty()) falhaPaginas() = mensagem;
+        Registrar_Falha_Paginas(mensagem);
     }
     return caminho;
 }
 
 QString Falha_Paginas() {
     return falhaPaginas();
+}
+
+void Registrar_Falha_Paginas(const QString& mensagem) {
+    if (falhaPaginas().isEmpty()) falhaPaginas() = mensagem;
 }
 
 QString Pasta_Paginas() {

@@ -48,9 +48,11 @@ bool Tem_Texto(const QString& fragmento);
 // page the disk or its folder refused raises nothing: its failure, in the user's words, waits in
 // Falha_Paginas for the build to stop and tell it once. Any other failure is raised.
 QString Escrever_Pagina(const QString& texto);
-// The words of the first page file that could not be written since the build began ("" when
-// every page was written); Reiniciar_Paginas forgets it.
+// The words of the first page file that could not be written, or template that could not be read,
+// since the build began ("" when there was none); Reiniciar_Paginas forgets it.
 QString Falha_Paginas();
+// Keeps `mensagem` as the build's failure, unless one is kept already.
+void Registrar_Falha_Paginas(const QString& mensagem);
 
 // The folder of the current build's page files. Novo_Pasta_Paginas makes a fresh private one.
 QString Pasta_Paginas();

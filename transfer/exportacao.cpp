@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/unidade.h"
 #include "platform/apppath.h"
+#include "platform/busywork.h"
 #include "platform/controls.h"
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
@@ -203,7 +204,7 @@ ValorRecusado valorRecusado(const QString& tabela, const QString& coluna,
 } // namespace
 
 void Anexar_Tabela(dao::Database& banco, const QString& tabela, qint64 nmuncp, double nseqnc,
-                   QString& arquivo) {
+                   QString& arquivo, const std::function<void()>& pulso) {
     const dao::TableDef def = banco.GetTableDef(tabela);
     QStringList colunas;
     bool temChave = false;
@@ -227,7 +228,8 @@ void Anexar_Tabela(dao::Database& banco, const QString& tabela, qint64 nmuncp, d
 
     arquivo += QLatin1Char('[') + tabela + QStringLiteral("]\r\n");
     const int n = int(def.fields.size());
-    for (; !rs.EOF_(); rs.MoveNext()) {
+    for (qsizetype linha = 1; !rs.EOF_(); rs.MoveNext(), ++linha) {
+        if (pulso && linha % 256 == 0) pulso();
         for (int i = 0; i < n; ++i) {
             const Value v = rs.Fields(i);
             const auto texto = textoValor(v);
@@ -246,14 +248,14 @@ void Anexar_Tabela(dao::Database& banco, const QString& tabela, qint64 nmuncp, d
 }
 
 QByteArray Conteudo_Arquivo(dao::Database& banco, qint64 nmuncp, double nseqnc,
-                            const std::function<void()>& progresso) {
+                            const std::function<void()>& progresso, const std::function<void()>& pulso) {
     QSet<QString> existentes;
     for (const dao::TableDef& t : banco.TableDefs())
         existentes.insert(t.name);
     QString arquivo;
     for (const QString& tabela : tabelas()) {
         if (!existentes.contains(tabela)) continue; // exact name: another spelling is another table
-        Anexar_Tabela(banco, tabela, nmuncp, nseqnc, arquivo);
+        Anexar_Tabela(banco, tabela, nmuncp, nseqnc, arquivo, pulso);
         if (progresso) progresso();
     }
     return sys::toCp1252(arquivo);
@@ -303,10 +305,20 @@ void Concluir_Exportacao(dao::Database& banco, const QString& caminho, const QBy
 } // namespace
 
 bool Exportar_Dados(const QString& pasta, ui::ProgressBar* barra,
-                    const std::function<void()>& atualizarPasta) {
-    auto avancar = [barra] {
-        if (barra && barra->Value() < 33) barra->setValue(barra->Value() + 1);
+                    const std::function<void()>& atualizarPasta, ui::BusyWork* trabalho) {
+    const auto pulso = [trabalho] {
+        if (trabalho) trabalho->pulse();
     };
+    auto avancar = [barra, &pulso] {
+        if (barra && barra->Value() < 33) barra->setValue(barra->Value() + 1);
+        pulso();
+    };
+    // Every message waits until the work is over: no key typed meanwhile answers it, and a close
+    // asked meanwhile is kept for its end.
+    const auto terminar = [trabalho] {
+        if (trabalho) trabalho->finish();
+    };
+    pulso();
     std::shared_ptr<dao::Database> banco;
     bool concluida = false;
     try {
@@ -317,6 +329,7 @@ bool Exportar_Dados(const QString& pasta, ui::ProgressBar* barra,
         // marked so, as the chooser's "Tela inicial" marks it, and nothing is written.
         const QStringList lacunas = Julgar_Memorial(*banco, qint32(nmuncp), nseqnc);
         if (!lacunas.isEmpty()) {
+            terminar();
             banco->Close();
             banco.reset();
             ui::setMousePointer(ui::vbDefault);
@@ -325,7 +338,7 @@ bool Exportar_Dados(const QString& pasta, ui::ProgressBar* barra,
                        ui::vbCritical | ui::vbOKOnly, kTitulo);
             return false;
         }
-        const QByteArray conteudo = Conteudo_Arquivo(*banco, nmuncp, nseqnc, avancar);
+        const QByteArray conteudo = Conteudo_Arquivo(*banco, nmuncp, nseqnc, avancar, pulso);
         const QString nome = nomeArquivo(gVersao.toString(), gDrazaosocilExp.toString(),
                                          gNmuncpExp.toString(), gNseqncExp.toString());
         const QString caminho = QDir(pasta).filePath(nome);
@@ -340,7 +353,7 @@ bool Exportar_Dados(const QString& pasta, ui::ProgressBar* barra,
         if (conteudo.size() > kLimiteArquivo) throw grandeDemais(conteudo.size());
         {
             const Definicoes defs = definicoesImportacao(*banco);
-            const ArquivoLido lido = lerArquivo(conteudo, defs);
+            const ArquivoLido lido = lerArquivo(conteudo, defs, [&](double) { pulso(); });
             if (lido.veredito == ArquivoLido::GrandeDemais) throw grandeDemais(lido.tamanho);
             if (lido.veredito == ArquivoLido::CnpjInvalido)
                 throw valorRecusado(QStringLiteral("EMPRS"), QStringLiteral("CCGC"),
@@ -357,17 +370,21 @@ bool Exportar_Dados(const QString& pasta, ui::ProgressBar* barra,
         Concluir_Exportacao(*banco, caminho, conteudo, nmuncp, nseqnc);
         concluida = true;
     } catch (const CaractereInvalido& e) {
+        terminar();
         ui::setMousePointer(ui::vbDefault);
         ui::MsgBox(e.description, ui::vbCritical | ui::vbOKOnly, kTitulo);
     } catch (const ValorRecusado& e) {
+        terminar();
         ui::setMousePointer(ui::vbDefault);
         ui::MsgBox(e.description, ui::vbCritical | ui::vbOKOnly, kTitulo);
     } catch (const SituacaoNaoRestaurada&) {
+        terminar();
         ui::setMousePointer(ui::vbDefault);
         ui::MsgBox(QStringLiteral("O arquivo de transferência não pôde ser gravado na pasta escolhida, e o "
                                   "memorial ficou marcado como exportado. Gere o disquete novamente."),
                    ui::vbCritical | ui::vbOKOnly, kTitulo);
     } catch (const vtq::Error& e) {
+        terminar();
         ui::setMousePointer(ui::vbDefault);
         const QString unidade = Mensagem_Unidade(e);
         if (unidade.isEmpty()) {
@@ -378,9 +395,11 @@ bool Exportar_Dados(const QString& pasta, ui::ProgressBar* barra,
             ui::MsgBox(unidade, ui::vbCritical | ui::vbOKOnly, kTitulo);
         }
     } catch (const std::exception&) {
+        terminar();
         ui::setMousePointer(ui::vbDefault);
         Tratar_Erro(ErrorInfo::current());
     }
+    terminar();
     if (banco) banco->Close();
     if (!concluida) return false;
     if (atualizarPasta) atualizarPasta();

@@ -8,8 +8,9 @@
 #include <functional>
 
 namespace ui {
+class BusyWork;
 class ProgressBar;
-}
+} // namespace ui
 
 namespace transfer {
 
@@ -24,13 +25,15 @@ class ValorRecusado : public vtq::Error {
 // file's text. A table without NMUNCP is written whole. Raises CaractereInvalido for a value the
 // file cannot carry, and ValorRecusado for a text written as the word "Null", which the import
 // reads as no value, each naming the window and the field caption under which the user typed it.
+// pulso (optional) runs after every few rows.
 void Anexar_Tabela(dao::Database& banco, const QString& tabela, qint64 nmuncp, double nseqnc,
-                   QString& arquivo);
+                   QString& arquivo, const std::function<void()>& pulso = {});
 
 // The whole transfer file of a memorial: the sections of the twenty tables that exist in the
-// database, in their order. progresso runs after each table.
+// database, in their order. progresso runs after each table, pulso after every few rows.
 QByteArray Conteudo_Arquivo(dao::Database& banco, qint64 nmuncp, double nseqnc,
-                            const std::function<void()>& progresso = {});
+                            const std::function<void()>& progresso = {},
+                            const std::function<void()>& pulso = {});
 
 // Exports the memorial of gNmuncpExp/gNseqncExp (the list's texts) into pasta, on a connection
 // of its own. The memorial is judged complete by its rows first (core/completude.h): an incomplete
@@ -45,8 +48,9 @@ QByteArray Conteudo_Arquivo(dao::Database& banco, qint64 nmuncp, double nseqnc,
 // Concluída." is shown. Failures show their message and change nothing (the status stays, no
 // file is left); an unexpected one shows the central handler's message with its cause. barra
 // (optional) advances by one per table and once at the end; atualizarPasta runs after a success.
-// Returns whether the export was completed.
+// trabalho (optional) keeps the windows drawn and answering while the file is made, and is ended
+// before any message. Returns whether the export was completed.
 bool Exportar_Dados(const QString& pasta, ui::ProgressBar* barra,
-                    const std::function<void()>& atualizarPasta);
+                    const std::function<void()>& atualizarPasta, ui::BusyWork* trabalho = nullptr);
 
 } // namespace transfer

@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/unidade.h"
 #include "platform/apppath.h"
+#include "platform/busywork.h"
 #include "platform/controls.h"
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QMap>
+#include <QPointer>
 
 #include <cerrno>
 #include <functional>
@@ -187,7 +189,12 @@ void frmImportacao::cmdImprt_Click() {
     // The open data-entry windows show memorial data that the import replaces.
     if (ui::Forms::isLoaded(QStringLiteral("MDIForm1")) && !ui::Forms::unload(QStringLiteral("MDIForm1")))
         return;
-    const int importados = Executar_Importacao();
+    // The run keeps its windows drawn and the window manager answered; what the user types
+    // meanwhile is dropped, and a close asked of the dialog is carried out once the run has ended
+    // and said how it ended (as "Fechar" then).
+    ui::BusyWork trabalho;
+    const int importados = Executar_Importacao(trabalho);
+    trabalho.finish();
     // However the run ended, the dialog can be used and closed.
     setEnabled(true);
     ui::Forms::unload(QStringLiteral("frmImportacaoBar"));
@@ -202,7 +209,7 @@ void frmImportacao::cmdImprt_Click() {
     cmdProcr->setEnabled(false);
 }
 
-int frmImportacao::Executar_Importacao() {
+int frmImportacao::Executar_Importacao(ui::BusyWork& trabalho) {
     std::shared_ptr<dao::Database> banco;
     try {
         banco = dao::Database::Open(QDir(sys::AppPath()).filePath(QStringLiteral("vtq.MDB")));
@@ -226,7 +233,8 @@ int frmImportacao::Executar_Importacao() {
     // that order: no box waits while the run holds the database (another program saving into it
     // would wait, then give up).
     QMap<qsizetype, QString> recusados;
-    const auto dizerRecusados = [&recusados] {
+    const auto dizerRecusados = [&recusados, &trabalho] {
+        trabalho.finish(); // no key typed during the run answers a box
         for (const QString& mensagem : std::exchange(recusados, {}))
             ui::MsgBox(mensagem, ui::vbCritical, kTitulo);
     };
@@ -240,15 +248,27 @@ int frmImportacao::Executar_Importacao() {
     } catch (...) {
         const ErrorInfo erro = ErrorInfo::current();
         ui::setMousePointer(ui::vbDefault);
+        trabalho.finish();
         Tratar_Erro(erro);
         return -1;
     }
     std::optional<transfer::Execucao> execucao;
-    frmImportacaoBar* barra = nullptr;
+    // The progress window from the first file on: its bar moves through each file as it is read
+    // (the first half of the file's steps) and inserted (the second half).
+    setEnabled(false);
+    const QPointer<frmImportacaoBar> barra = ui::Forms::get<frmImportacaoBar>(QStringLiteral("frmImportacaoBar"));
+    barra->Preparar(int(arquivos.size()));
+    barra->Show();
+    const auto avancar = [&barra, &trabalho](qsizetype arquivo, double fracao) {
+        if (barra) barra->Avancar(int(arquivo), fracao);
+        trabalho.pulse();
+    };
+    avancar(0, 0);
     QStringList importados; // the CNPJ of each file imported
     // Ends the run before its end: the run undone whole, the refusals told, then `dizer`.
     const auto interromper = [&](const std::function<void()>& dizer) {
         if (execucao) execucao->abandonar();
+        trabalho.finish();
         ui::setMousePointer(ui::vbDefault);
         dizerRecusados();
         dizer();
@@ -270,7 +290,8 @@ int frmImportacao::Executar_Importacao() {
                 recusados.insert(i, mensagem);
             }
             if (!recusados.contains(i)) {
-                transfer::ArquivoLido a = transfer::lerArquivo(bytes, defs);
+                transfer::ArquivoLido a =
+                    transfer::lerArquivo(bytes, defs, [&](double f) { avancar(i, f / 2); });
                 if (a.veredito == transfer::ArquivoLido::Aceito)
                     lido.emplace(std::move(a));
                 else
@@ -285,15 +306,13 @@ int frmImportacao::Executar_Importacao() {
             interromper([&erro] { Tratar_Erro(erro); });
             return -1;
         }
-        if (barra) barra->pBar1->setValue(int(i));
-        if (!lido) continue;
+        if (!lido) {
+            avancar(i + 1, 0);
+            continue;
+        }
+        avancar(i, 0.5);
 
         if (!execucao) {
-            setEnabled(false);
-            barra = ui::Forms::get<frmImportacaoBar>(QStringLiteral("frmImportacaoBar"));
-            barra->pBar1->setMax(int(arquivos.size()));
-            barra->pBar1->setValue(int(i));
-            barra->Show();
             // The clearing and every file in one transaction: a run that imports no file leaves
             // the database as it was.
             try {
@@ -317,8 +336,12 @@ int frmImportacao::Executar_Importacao() {
         // their refusals, but none is imported.
         if (!execucao->viva()) continue;
         try {
-            execucao->importar(*lido, [barra](const transfer::ArquivoLido& a, transfer::Insercao& ins) {
-                barra->Importar(a, ins);
+            const auto inserido = [&](double f) { avancar(i, 0.5 + f / 2); };
+            execucao->importar(*lido, [&](const transfer::ArquivoLido& a, transfer::Insercao& ins) {
+                if (barra)
+                    barra->Importar(a, ins, inserido);
+                else
+                    ins.inserir(a, inserido);
             });
             importados << lido->ccgc;
         } catch (...) {
@@ -333,7 +356,9 @@ int frmImportacao::Executar_Importacao() {
             }
             recusados.insert(i, mensagemInsercao(nome, erro));
         }
+        avancar(i + 1, 0);
     }
+    trabalho.finish();
     if (!execucao) { // nothing to import: the database stays as it was
         ui::setMousePointer(ui::vbDefault);
         dizerRecusados();

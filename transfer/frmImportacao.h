@@ -7,6 +7,7 @@
 
 class QFrame;
 namespace ui {
+class BusyWork;
 class CommandButton;
 class Label;
 class TextBox;
@@ -34,9 +35,9 @@ class frmImportacao : public ui::Form {
     ui::CommandButton *cmdImprt, *cmdProcr, *cmdfechr;
 
   private:
-    // The run after its confirmation; returns the number of files imported, -1 when it ended
-    // early.
-    int Executar_Importacao();
+    // The run after its confirmation, its windows kept drawn and answering by `trabalho`; returns
+    // the number of files imported, -1 when it ended early.
+    int Executar_Importacao(ui::BusyWork& trabalho);
     QString mPasta;
     QStringList mArquivos;
 };

@@ -3,7 +3,8 @@
 #include "platform/controls.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
-#include "transfer/importacao.h"
+
+#include <QtGlobal>
 
 frmImportacaoBar::frmImportacaoBar() : ui::Form(QStringLiteral("frmImportacaoBar")) {
     setWindowTitle(QStringLiteral("Importando Dados..."));
@@ -17,10 +18,20 @@ frmImportacaoBar::frmImportacaoBar() : ui::Form(QStringLiteral("frmImportacaoBar
     pBar1->setMax(1);
 }
 
-void frmImportacaoBar::Importar(const transfer::ArquivoLido& arquivo, transfer::Insercao& insercao) {
+void frmImportacaoBar::Preparar(int arquivos) {
+    pBar1->setMin(0);
+    pBar1->setMax(qMax(1, arquivos) * kPassos);
+    pBar1->setValue(0);
+}
+
+void frmImportacaoBar::Avancar(int arquivo, double fracao) {
+    const int valor = qBound(pBar1->Min(), arquivo * kPassos + int(qBound(0.0, fracao, 1.0) * kPassos), pBar1->Max());
+    if (valor > pBar1->Value()) pBar1->setValue(valor);
+}
+
+void frmImportacaoBar::Importar(const transfer::ArquivoLido& arquivo, transfer::Insercao& insercao,
+                                const transfer::Progresso& progresso) {
     ui::setMousePointer(ui::vbHourglass);
-    insercao.inserir(arquivo);
-    pBar1->setValue(pBar1->Value() + 1);
-    repaint();
+    insercao.inserir(arquivo, progresso);
     ui::setMousePointer(ui::vbDefault);
 }

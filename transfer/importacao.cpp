@@ -463,9 +463,12 @@ struct Reescrito {
     Value lido;
 };
 
+// The rows read or inserted between two reports of a long step's progress.
+constexpr qsizetype kLinhasPorAviso = 256;
+
 } // namespace
 
-ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs) {
+ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs, const Progresso& progresso) {
     ArquivoLido a;
     a.nmuncp = a.nseqnc = a.ccgc = QStringLiteral("Null");
     const QStringList linhas = linhasDoArquivo(sys::fromCp1252(bytes));
@@ -480,7 +483,9 @@ ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs) {
     QList<Reescrito> reescritos;         // values kept as the export writes them back
     std::optional<Reescrito> outroValor; // the first it would write back as another value
     const dao::TableDef* atual = nullptr;
+    qsizetype lidas = 0;
     for (const QString& linha : linhas) {
+        if (progresso && (++lidas % kLinhasPorAviso) == 0) progresso(double(lidas) / double(linhas.size()));
         if (linha.startsWith(QLatin1Char('['))) {
             const QString nome = linha.mid(1, linha.size() - 2);
             auto it = defs.constFind(nome);
@@ -589,6 +594,7 @@ ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs) {
         a.registro = *recusada->linha;
         return a;
     }
+    if (progresso) progresso(1.0);
     if (const auto recusa = foraDasRegras(a, defs)) {
         a.veredito = ArquivoLido::NaoAceito;
         a.tabela = recusa->tabela;
@@ -638,7 +644,8 @@ void Limpar_Base(dao::Database& banco) {
     }
 }
 
-void Insercao::inserir(const ArquivoLido& arquivo) {
+void Insercao::inserir(const ArquivoLido& arquivo, const Progresso& progresso) {
+    qsizetype feitas = 0;
     for (const Secao& s : arquivo.secoes) {
         if (s.linhas.isEmpty()) continue;
         std::shared_ptr<dao::PreparedStatement>& cmd = comandos_[s.tabela];
@@ -653,9 +660,13 @@ void Insercao::inserir(const ArquivoLido& arquivo) {
                                  cols.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
                                  marcas.join(QLatin1Char(',')) + QLatin1Char(')'));
         }
-        for (const QList<Value>& l : s.linhas)
+        for (const QList<Value>& l : s.linhas) {
             cmd->Execute(l, dao::dbFailOnError);
+            if (progresso && (++feitas % kLinhasPorAviso) == 0)
+                progresso(double(feitas) / double(qMax<qsizetype>(arquivo.linhas, feitas)));
+        }
     }
+    if (progresso) progresso(1.0);
     // Master rows, checked here when the connection does not enforce them row by row.
     for (const Secao& s : arquivo.secoes) {
         if (s.linhas.isEmpty()) continue;
@@ -669,6 +680,7 @@ void Insercao::inserir(const ArquivoLido& arquivo) {
                                "required in table '%1'. (FOREIGN KEY constraint)")
                     .arg(s.tabela));
     }
+    if (progresso) progresso(1.0);
     // The memorial's status is what its rows make it, as the chooser's "Tela inicial" would write
     // it, not what the file says.
     for (const Secao& s : arquivo.secoes) {

@@ -46,6 +46,10 @@ struct Tabela : dao::TableDef {
 using Definicoes = QHash<QString, Tabela>;
 Definicoes definicoesImportacao(dao::Database& banco);
 
+// How far a long step has come, from 0 to 1, told at short intervals while it runs (a progress
+// window shows it and lets its repaints in).
+using Progresso = std::function<void(double)>;
+
 struct Secao {
     QString tabela;
     QList<QList<Value>> linhas; // one value per field, in stored order
@@ -88,7 +92,7 @@ struct ArquivoLido {
 // (regras.h). Last, a file whose memorial the
 // export would write larger than kLimiteArquivo (a Null left empty, a row cut short, written in
 // full) is refused, so that what is imported can always be exported and imported again.
-ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs);
+ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs, const Progresso& progresso = {});
 
 // The most a transfer file may weigh. A memorial's file is some kilobytes, a very large one (some
 // thousand rows) a few hundred; 8 MB leaves a wide margin, and is little enough for the import to
@@ -106,7 +110,7 @@ void Limpar_Base(dao::Database& banco);
 class Insercao {
   public:
     Insercao(dao::Database& banco, const Definicoes& defs) : banco_(banco), defs_(defs) {}
-    void inserir(const ArquivoLido& arquivo);
+    void inserir(const ArquivoLido& arquivo, const Progresso& progresso = {});
 
   private:
     dao::Database& banco_;

@@ -11,6 +11,8 @@
 #include "transfer/frmImportacaoDir.h"
 
 #include <QAbstractItemView>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QScreen>
@@ -145,6 +147,10 @@ TEST_F(PosicaoNaTela, ThePdfFileDialogOfAPrintWithoutPrinterIsAboveEveryWindowOf
     sys::setPdfOutput(QString());
     const sys::PdfFileAsker anterior = sys::setPdfFileAsker({}); // the program's own dialog
     db->memorial(7, 1, QStringLiteral("Alfa S/A"), 7);
+    // The print's templates where the program is installed (the test's program folder).
+    const QDir modelos(testsupport::sourceDir() + QStringLiteral("/printout/templates"));
+    for (const QString& n : modelos.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(modelos.filePath(n), QDir(folder.path()).filePath(n))) << n.toStdString();
     for (int i = 0; i < 20; ++i)
         rec.answer(ui::vbOK);
     frmImpVtq* visor = imprimir();

@@ -4,9 +4,13 @@
 // window system.
 #include "tests/support/program_folder.h"
 
+#include <QDir>
+#include <QGuiApplication>
+#include <QPixmap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -46,17 +50,24 @@ class ProgramaEmExecucao : public Base {
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         vtq.setProcessEnvironment(env);
         vtq.setProcessChannelMode(QProcess::MergedChannels);
-        vtq.start(QStringLiteral(VTQ_PROGRAM), {pasta.path()});
+        vtq.start(programa, {pasta.path()});
         ASSERT_TRUE(vtq.waitForStarted()) << vtq.errorString().toStdString();
     }
 
-    // The program's shown window whose whole title is `titulo`: waits until it is there.
+    // The program's shown window whose whole title is `titulo`: waits until it is there. A search
+    // that fails (xdotool ends with an error when a window it looks at goes away meanwhile) is made
+    // again.
     QString janela(const QString& titulo) {
-        return xdotoolNaTela({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--all"),
-                              QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                              QString::number(vtq.processId()), QStringLiteral("--name"),
-                              QStringLiteral("^") + QRegularExpression::escape(titulo) + QStringLiteral("$")})
-            .texto.section(QLatin1Char('\n'), 0, 0);
+        for (int tentativa = 0; tentativa < 3; ++tentativa) {
+            const SaidaXdotool achada =
+                xdotoolNaTela({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--all"),
+                               QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                               QString::number(vtq.processId()), QStringLiteral("--name"),
+                               QStringLiteral("^") + QRegularExpression::escape(titulo) + QStringLiteral("$")});
+            if (achada.ok && !achada.texto.isEmpty()) return achada.texto.section(QLatin1Char('\n'), 0, 0);
+            if (vtq.state() == QProcess::NotRunning) break;
+        }
+        return {};
     }
 
     // Whether the program ended of itself, without an error, by the deadline.
@@ -80,9 +91,18 @@ class ProgramaEmExecucao : public Base {
             .texto.replace(QLatin1Char('\n'), QLatin1Char(' '));
     }
 
+    // The whole screen kept as a PNG in the folder VTQ_TELAS names, when it names one (to look at
+    // what a test saw).
+    void guardarTela(const QString& nome) {
+        const QString telas = qEnvironmentVariable("VTQ_TELAS");
+        if (!telas.isEmpty())
+            QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(telas).filePath(nome + QStringLiteral(".png")));
+    }
+
     testsupport::ProgramFolder pasta;
     QTemporaryDir casa;
     QProcess vtq;
+    QString programa = QStringLiteral(VTQ_PROGRAM); // the built program, unless a test installs a copy
 };
 
 } // namespace tela

@@ -235,44 +235,41 @@ TEST_F(Visualizador, TheOptionsFrameIsCentredAndCanBeDragged) {
     EXPECT_EQ(w->fr->pos(), QPoint(90, 70));
 }
 
-TEST_F(Visualizador, AMissingTemplateIsReportedAndTheUserChoosesToGoOnOrToStop) {
+// A missing template stops the build at its step with one box, in the user's words, naming it: no
+// central handler's box, no choice to go on with pages that lack it.
+TEST_F(Visualizador, AMissingTemplateStopsTheBuildWithOneBoxNamingIt) {
     // Section 1's body template is missing; it leaves pagination on when it fails.
-    const auto falha = [](frmImpVtq& w, Trap& trap) {
+    QString falta;
+    dozePaginas();
+    printout::Definir_Passo(printout::PassoMateriaPrima, [&falta](frmImpVtq& w, Trap& trap) {
         trap([&] {
             w.ck[1]->setValue(ui::vbChecked);
             printout::Ligar_Paginacao(QStringLiteral("inicio"), QStringLiteral("fim"), QString(), 34);
             printout::Imp_Campo(QStringLiteral("restos"), vtq::Value(1));
-            printout::Montar_Pagina(w.Modelo(QStringLiteral("cab.html")), w.Modelo(QStringLiteral("falta.html")));
+            falta = w.Modelo(QStringLiteral("falta.html"));
+            printout::Montar_Pagina(w.Modelo(QStringLiteral("cab.html")), falta);
         });
         trap([&] { printout::Desligar_Paginacao(); });
-    };
-    for (const bool seguir : {false, true}) {
-        SCOPED_TRACE(seguir);
-        dozePaginas();
-        printout::Definir_Passo(printout::PassoMateriaPrima, falha);
-        caixas.clear();
-        caixas.answer(seguir ? ui::vbOK : ui::vbCancel);
-        frmImpVtq* w = abrir();
-        ASSERT_EQ(caixas.shown().size(), 1);
-        EXPECT_TRUE(caixas.lastPrompt().startsWith(QStringLiteral("Anote este Numero : <53>")));
-        EXPECT_TRUE(w->isEnabled());
-        if (seguir) {
-            EXPECT_EQ(w->ord->ListCount(), 12); // every other page
-            EXPECT_EQ(w->npag->Caption(), QStringLiteral("10"));
-            EXPECT_NE(w->ord->List(0), QStringLiteral("Capa"));
-        } else {
-            EXPECT_EQ(w->ord->ListCount(), 3); // the placeholders and page 1
-            EXPECT_EQ(w->ord->List(0), QStringLiteral("Capa"));
-            EXPECT_EQ(w->ord->List(1), QStringLiteral("indice"));
-            EXPECT_TRUE(printout::Impressao().banco) << "the connection closes with the window";
-        }
-        w->cmdfechr_Click();
-        EXPECT_FALSE(printout::Impressao().banco);
-    }
+    });
+    caixas.clear();
+    caixas.answer(ui::vbOK);
+    frmImpVtq* w = abrir();
+    EXPECT_EQ(QFileInfo(falta).absolutePath(), QFileInfo(sys::InstallPath() + QStringLiteral("/x")).absolutePath())
+        << "the template is looked for where the program is installed";
+    ASSERT_EQ(caixas.shown().size(), 1);
+    EXPECT_EQ(caixas.lastPrompt(), QStringLiteral("O modelo da impressão \"%1\", um arquivo do próprio programa, não "
+                                                  "foi encontrado.\n\nA montagem das páginas foi interrompida. Nada "
+                                                  "foi impresso.")
+                                       .arg(falta));
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_EQ(w->ord->ListCount(), 3); // the placeholders and page 1, made before the step
+    EXPECT_EQ(w->ord->List(0), QStringLiteral("Capa"));
+    w->cmdfechr_Click();
+    EXPECT_FALSE(printout::Impressao().banco);
     // The next build starts with a fresh engine: pagination off, empty registers.
     dozePaginas();
     caixas.clear();
-    frmImpVtq* w = abrir();
+    w = abrir();
     EXPECT_TRUE(caixas.shown().isEmpty());
     EXPECT_EQ(w->npag->Caption(), QStringLiteral("12"));
     EXPECT_FALSE(printout::gPaginando);

@@ -165,19 +165,29 @@ TEST_F(Motor, LimitsAndShortPagesAreReported) {
     EXPECT_THROW(Imp_Celula(QStringLiteral("x"), Value(1), 1, 1001), rt::RuntimeError);
 }
 
-TEST_F(Motor, AMissingTemplateRaisesAndKeepsWhatWasRead) {
+// A missing template: no page is written, and the build is left the words that name it (the first
+// failure only), in place of the central handler's "File not found".
+TEST_F(Motor, AMissingTemplateWritesNoPageAndLeavesTheBuildWordsNamingIt) {
     const QString cab = modelo(QStringLiteral("cab.html"), {QStringLiteral("cabeçalho")});
+    const QString falta = QDir(pasta.path()).filePath(QStringLiteral("falta.html"));
     Imp_Campo(QStringLiteral("f"), Value(1));
     const int antes = gContPagina;
-    EXPECT_THROW(Montar_Pagina(cab, QDir(pasta.path()).filePath(QStringLiteral("falta.html"))), rt::RuntimeError);
+    EXPECT_NO_THROW(Montar_Pagina(cab, falta));
     EXPECT_EQ(gTextoPagina(), QStringLiteral("cabeçalho\r\n"));
     EXPECT_EQ(Nome_Campo(0), QStringLiteral("f")) << "the registers are not emptied";
     EXPECT_EQ(gContPagina, antes);
+    EXPECT_TRUE(gArquivoPagina.isEmpty());
+    const QString palavras = QStringLiteral("O modelo da impressão \"%1\", um arquivo do próprio programa, não foi "
+                                            "encontrado.\n\nA montagem das páginas foi interrompida. Nada foi impresso.")
+                                 .arg(falta);
+    EXPECT_EQ(Falha_Paginas().toStdString(), palavras.toStdString());
+    EXPECT_NO_THROW(Montar_Pagina(QDir(pasta.path()).filePath(QStringLiteral("outro.html")), cab));
+    EXPECT_EQ(Falha_Paginas().toStdString(), palavras.toStdString()) << "the first failure is the one told";
 }
 
 // A template that is no template file is refused in words naming it: a pipe (without waiting on
-// it), a file far larger than any template (2 GB, sparse: without reading it whole). Reading stops
-// there as for a missing one. In a child with a deadline and little memory to spare, so that a wait
+// it), a file far larger than any template (2 GB, sparse: without reading it whole). The build is
+// left those words, as for a missing one. In a child with a deadline and little memory to spare, so that a wait
 // or a whole read fails the test instead of hanging it or taking the machine's memory.
 TEST_F(Motor, ATemplateThatIsNoTemplateFileIsRefusedNamingIt) {
     const QString modelo = QDir(pasta.path()).filePath(QStringLiteral("modelo.html"));
@@ -211,15 +221,16 @@ TEST_F(Motor, ATemplateThatIsNoTemplateFileIsRefusedNamingIt) {
         const QString achado = testsupport::executarEmFilho(limites, [&]() -> QString {
             try {
                 Montar_Pagina(QString(), modelo);
-                return QStringLiteral("read as a template");
-            } catch (const sys::FileError& e) {
-                if (e.path != modelo) return QStringLiteral("refused naming another file: ") + e.path;
-                return Mensagem_Unidade(e);
+                return Falha_Paginas().isEmpty() ? QStringLiteral("read as a template") : Falha_Paginas();
             } catch (const std::exception& e) {
-                return QStringLiteral("refused without naming the file: ") + QString::fromUtf8(e.what());
+                return QStringLiteral("raised: ") + QString::fromUtf8(e.what());
             }
         });
-        EXPECT_EQ(achado.toStdString(), c.mensagem.toStdString());
+        EXPECT_EQ(achado.toStdString(),
+                  (QStringLiteral("O modelo da impressão %1, um arquivo do próprio programa, não pôde ser lido. ")
+                       .arg(citado) +
+                   c.mensagem + QStringLiteral("\n\nA montagem das páginas foi interrompida. Nada foi impresso."))
+                      .toStdString());
     }
 }
 

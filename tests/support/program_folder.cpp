@@ -13,7 +13,11 @@ QString sourceDir() { return QString::fromLocal8Bit(qgetenv("VTQ_SOURCE_DIR")); 
 
 ProgramFolder::ProgramFolder(bool withDatabase) {
     previous_ = sys::AppPath();
+    previousInstall_ = sys::InstallPath();
+    // The folder stands for the installed program too, as the build folder does: its own files
+    // (templates, help pages) are put here by the tests that need them.
     sys::setAppPath(dir_.path());
+    sys::setInstallPath(dir_.path());
     if (withDatabase) {
         const QString tpl = templateDatabase();
         if (tpl.isEmpty() || !QFile::copy(tpl, databasePath()))
@@ -22,7 +26,10 @@ ProgramFolder::ProgramFolder(bool withDatabase) {
     }
 }
 
-ProgramFolder::~ProgramFolder() { sys::setAppPath(previous_); }
+ProgramFolder::~ProgramFolder() {
+    sys::setAppPath(previous_);
+    sys::setInstallPath(previousInstall_);
+}
 
 QString ProgramFolder::databasePath() const { return QDir(dir_.path()).filePath(QStringLiteral("VTQ.MDB")); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A temporary program folder holding a fresh copy of the template database (built once by
-// the build from schema/), made the program's folder for the duration of a test.
+// the build from schema/), made the program's folder, and the folder of its own files, for the
+// duration of a test.
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -19,7 +20,7 @@ public:
 
 private:
     QTemporaryDir dir_;
-    QString previous_;
+    QString previous_, previousInstall_;
 };
 
 // The user's home folder (where the PDF dialog opens) is `path` while this lives.

@@ -1,0 +1,132 @@
+#pragma once
+// The test's own connection to the X server, to see the program's windows as the window manager
+// sees them: whether a window answers the window manager's ping, where it is on the screen, the
+// title the window manager shows for it, and a close asked through the window manager.
+#include <QElapsedTimer>
+#include <QRect>
+#include <QString>
+#include <QThread>
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
+
+namespace tela {
+
+class ConexaoX {
+  public:
+    ConexaoX() {
+        c_ = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(c_)) return;
+        raiz_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        // A window answers a ping on the root window, to the window manager (to those listening to
+        // the root's structure): listened to here too.
+        const uint32_t mascara = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c_, raiz_, XCB_CW_EVENT_MASK, &mascara);
+        protocolos_ = atomo("WM_PROTOCOLS");
+        ping_ = atomo("_NET_WM_PING");
+        fechar_ = atomo("_NET_CLOSE_WINDOW");
+        nomeVisivel_ = atomo("_NET_WM_VISIBLE_NAME");
+        utf8_ = atomo("UTF8_STRING");
+        xcb_flush(c_);
+    }
+    ~ConexaoX() {
+        if (c_) xcb_disconnect(c_);
+    }
+    ConexaoX(const ConexaoX&) = delete;
+    ConexaoX& operator=(const ConexaoX&) = delete;
+
+    bool ok() const { return c_ && !xcb_connection_has_error(c_); }
+
+    // Pings the window as the window manager does (_NET_WM_PING): the milliseconds its answer took,
+    // or -1 when none came by `prazoMs`.
+    int ping(quint32 janela, int prazoMs) {
+        const quint32 marca = ++marca_;
+        xcb_client_message_event_t ev{};
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = janela;
+        ev.type = protocolos_;
+        ev.data.data32[0] = ping_;
+        ev.data.data32[1] = marca;
+        ev.data.data32[2] = janela;
+        xcb_send_event(c_, 0, janela, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
+        xcb_flush(c_);
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < prazoMs) {
+            while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+                bool resposta = false;
+                if ((e->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                    const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
+                    resposta = m->type == protocolos_ && m->data.data32[0] == ping_ && m->data.data32[1] == marca;
+                }
+                std::free(e);
+                if (resposta) return int(t.elapsed());
+            }
+            QThread::msleep(5);
+        }
+        return -1;
+    }
+
+    // Asks the window manager to close the window, as its close button does (_NET_CLOSE_WINDOW).
+    void pedirFechamento(quint32 janela) {
+        xcb_client_message_event_t ev{};
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = janela;
+        ev.type = fechar_;
+        ev.data.data32[1] = 2; // asked by the user
+        xcb_send_event(c_, 0, raiz_, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&ev));
+        xcb_flush(c_);
+    }
+
+    // Whether the window is on the screen (mapped; a window gone is not).
+    bool mapeada(quint32 janela) {
+        xcb_get_window_attributes_reply_t* a =
+            xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, janela), nullptr);
+        const bool sim = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(a);
+        return sim;
+    }
+
+    // The inside of the window (without the window manager's frame) on the screen.
+    QRect retangulo(quint32 janela) {
+        xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, janela), nullptr);
+        xcb_translate_coordinates_reply_t* t =
+            xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, janela, raiz_, 0, 0), nullptr);
+        QRect r;
+        if (g && t) r = QRect(t->dst_x, t->dst_y, g->width, g->height);
+        std::free(g);
+        std::free(t);
+        return r;
+    }
+
+    // The title the window manager shows for the window when it is not the window's own (as
+    // "... - [Not Responding]"); "" when it shows the window's own.
+    QString nomeVisivel(quint32 janela) {
+        xcb_get_property_reply_t* p = xcb_get_property_reply(
+            c_, xcb_get_property(c_, 0, janela, nomeVisivel_, utf8_, 0, 1024), nullptr);
+        QString nome;
+        if (p && xcb_get_property_value_length(p) > 0)
+            nome = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(p)),
+                                     xcb_get_property_value_length(p));
+        std::free(p);
+        return nome;
+    }
+
+  private:
+    xcb_atom_t atomo(const char* nome) {
+        xcb_intern_atom_reply_t* r =
+            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(strlen(nome)), nome), nullptr);
+        const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+        std::free(r);
+        return a;
+    }
+    xcb_connection_t* c_ = nullptr;
+    xcb_window_t raiz_ = 0;
+    xcb_atom_t protocolos_ = 0, ping_ = 0, fechar_ = 0, nomeVisivel_ = 0, utf8_ = 0;
+    quint32 marca_ = 0;
+};
+
+} // namespace tela
