@@ -23,7 +23,7 @@ constexpr int kN = 100, kS = 1;
 const QString kMenu = QStringLiteral("VTQ - Dossivar");
 const QString kGerenciador = QStringLiteral("Gerenciador de impressão ");
 
-class ImpressaoNaTela : public tela::ProgramaEmExecucao<> {
+class InstalacaoNaTela : public tela::ProgramaEmExecucao<> {
   protected:
     void SetUp() override {
         if (!servidor.falta().isEmpty()) GTEST_SKIP() << servidor.falta().toStdString();
@@ -117,7 +117,7 @@ QStringList paginas(const QString& pdf) {
 // The built program started on a folder holding only its database, then on one that also holds a
 // file of a template's name (the user's, not the program's): the memorial is printed whole, from
 // the program's own templates, with no box.
-TEST_F(ImpressaoNaTela, TheBuiltProgramPrintsTheMemorialWholeWithItsOwnTemplatesWhateverTheDataFolderHolds) {
+TEST_F(InstalacaoNaTela, TheBuiltProgramPrintsTheMemorialWholeWithItsOwnTemplatesWhateverTheDataFolderHolds) {
     for (const bool alheio : {false, true}) {
         SCOPED_TRACE(alheio ? "a capa.html of the user's beside the database" : "the database alone");
         caixas.clear();
@@ -146,7 +146,7 @@ TEST_F(ImpressaoNaTela, TheBuiltProgramPrintsTheMemorialWholeWithItsOwnTemplates
     }
 }
 
-TEST_F(ImpressaoNaTela, AProgramInstalledWithoutATemplateSaysSoNamingItAndPrintsNothing) {
+TEST_F(InstalacaoNaTela, AProgramInstalledWithoutATemplateSaysSoNamingItAndPrintsNothing) {
     // The program installed in a folder of its own, its templates beside it but the header.
     QTemporaryDir instalacao;
     programa = QDir(instalacao.path()).filePath(QStringLiteral("vtq"));
