@@ -28,26 +28,7 @@ constexpr int kItens = 10000;
 // description of `descricao` characters.
 void memorialGrande(const QString& pasta, int itens = kItens, int descricao = 0) {
     auto banco = dao::Database::Open(QDir(pasta).filePath(QStringLiteral("VTQ.MDB")));
-    testsupport::Memoriais db(banco);
-    dao::DBEngine().BeginTrans();
-    db.completo(kNmuncp, kNseqnc, QStringLiteral("Grande Indústria S/A"), 1);
-    db.exec(QStringLiteral("UPDATE EMPRS SET CCGC = 11222333000181 WHERE NMUNCP = ?"), {kNmuncp});
-    // The sanitary sewage the registration answers.
-    db.exec(QStringLiteral("INSERT INTO AGUA (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NDISPSFINAL) "
-                           "VALUES (?,?,999901,1,81)"),
-            {kNmuncp, kNseqnc});
-    db.comoAsJanelas(kNmuncp, kNseqnc);
-    db.exec(QStringLiteral("DELETE FROM MATRIPRIMAPRODT WHERE NMUNCP = ?"), {kNmuncp});
-    auto ins = banco->Prepare(QStringLiteral(
-        "INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, DMATRIPRIMA, "
-        "QMATRIPRIMA, CUNIDDMEDDA) VALUES (?,?,?,?,?,?,?,?)"));
-    for (int i = 0; i < itens; ++i)
-        ins->Execute(
-            {kNmuncp, kNseqnc, QDate(2024, 3, 15), 1 + i / 2, QString(QLatin1Char(i % 2 ? 'P' : 'M')),
-             QStringLiteral("Item número %1 da lista").arg(i).leftJustified(descricao, QLatin1Char('x')),
-             1234.5 + i, 1});
-    ins.reset();
-    dao::DBEngine().CommitTrans();
+    testsupport::Memoriais(banco).comMuitosItens(kNmuncp, kNseqnc, itens, descricao);
     banco->Close();
 }
 

@@ -59,7 +59,7 @@ class InstalacaoNaTela : public tela::ProgramaEmExecucao<> {
                 guardarTela(QStringLiteral("caixa-%1").arg(caixas.size()));
                 caixas << titulo;
                 teclar(caixa, QStringLiteral("Return"));
-                QTest::qWaitFor([&] { return aberta(QStringLiteral("^%1$").arg(titulo)) != caixa; }, 5000);
+                (void)QTest::qWaitFor([&] { return aberta(QStringLiteral("^%1$").arg(titulo)) != caixa; }, 5000);
                 outra = true;
             }
         }
@@ -154,8 +154,9 @@ TEST_F(InstalacaoNaTela, AProgramInstalledWithoutATemplateSaysSoNamingItAndPrint
     QFile::setPermissions(programa, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QDir modelos(testsupport::sourceDir() + QStringLiteral("/printout/templates"));
     for (const QString& n : modelos.entryList(QDir::Files))
-        if (n != QLatin1String("cab.html"))
+        if (n != QLatin1String("cab.html")) {
             ASSERT_TRUE(QFile::copy(modelos.filePath(n), QDir(instalacao.path()).filePath(n)));
+        }
     ASSERT_NO_FATAL_FAILURE(iniciar());
     EXPECT_FALSE(imprimir(false)) << "a print started";
     // Nothing more is said a while after, and nothing reaches the print server.

@@ -42,25 +42,9 @@ void escreverArquivos(const QString& pasta) {
     QFile::setPermissions(arquivo, QFile::ReadOwner | QFile::WriteOwner);
     auto banco = dao::Database::Open(arquivo);
     testsupport::Memoriais db(banco);
-    dao::DBEngine().BeginTrans();
-    db.completo(kN, kS, QStringLiteral("Grande Indústria S/A"), 1);
-    db.exec(QStringLiteral("UPDATE EMPRS SET CCGC = 11222333000181 WHERE NMUNCP = ?"), {kN});
+    db.comMuitosItens(kN, kS, kItens);
     // A new establishment, whose registration number the request window does not check.
     db.exec(QStringLiteral("UPDATE EMPRSQUEST SET NESTBLNOVO = 1 WHERE NMUNCP = ?"), {kN});
-    // The sanitary sewage the registration answers.
-    db.exec(QStringLiteral("INSERT INTO AGUA (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NDISPSFINAL) "
-                           "VALUES (?,?,999901,1,81)"),
-            {kN, kS});
-    db.comoAsJanelas(kN, kS);
-    db.exec(QStringLiteral("DELETE FROM MATRIPRIMAPRODT WHERE NMUNCP = ?"), {kN});
-    auto ins = banco->Prepare(QStringLiteral(
-        "INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, DMATRIPRIMA, "
-        "QMATRIPRIMA, CUNIDDMEDDA) VALUES (?,?,?,?,?,?,?,?)"));
-    for (int i = 0; i < kItens; ++i)
-        ins->Execute({kN, kS, QDate(2024, 3, 15), 1 + i / 2, QString(QLatin1Char(i % 2 ? 'P' : 'M')),
-                      QStringLiteral("Item número %1 da lista").arg(i), 1234.5 + i, 1});
-    ins.reset();
-    dao::DBEngine().CommitTrans();
     const QByteArray conteudo = transfer::Conteudo_Arquivo(*banco, kN, kS);
     banco->Close();
     for (int i = 0; i < kArquivos; ++i) {

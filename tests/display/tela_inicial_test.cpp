@@ -123,7 +123,9 @@ class MenuNaTela : public testsupport::MenuFixture {
             return f && f->formName() == QLatin1String("frmVTQ") && f->Visible() && !ui::Forms::activationPending();
         }, "the chooser in the frame"));
         ui::Form* moldura = ui::Forms::loaded(QStringLiteral("MDIForm1"));
-        if (moldura) EXPECT_NO_FATAL_FAILURE(tela::ativar(moldura));
+        if (moldura) {
+            EXPECT_NO_FATAL_FAILURE(tela::ativar(moldura));
+        }
         return moldura;
     }
 

@@ -29,6 +29,39 @@ class Memoriais {
                  {n, s});
     }
 
+    // A complete memorial as the windows write it, its raw materials and products replaced by
+    // `itens` of them, each described in `descricao` characters or more; in one transaction.
+    void comMuitosItens(int n, int s, int itens, int descricao = 0) {
+        dao::DBEngine().BeginTrans();
+        completo(n, s, QStringLiteral("Grande Indústria S/A"), 1);
+        exec(QStringLiteral("UPDATE EMPRS SET CCGC = 11222333000181 WHERE NMUNCP = ?"), {n});
+        // The sanitary sewage the registration answers.
+        exec(QStringLiteral("INSERT INTO AGUA (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NDISPSFINAL) "
+                            "VALUES (?,?,999901,1,81)"),
+             {n, s});
+        comoAsJanelas(n, s);
+        exec(QStringLiteral("DELETE FROM MATRIPRIMAPRODT WHERE NMUNCP = ?"), {n});
+        auto ins = db_->Prepare(QStringLiteral(
+            "INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, DMATRIPRIMA, "
+            "QMATRIPRIMA, CUNIDDMEDDA) VALUES (?,?,?,?,?,?,?,?)"));
+        for (int i = 0; i < itens; ++i)
+            ins->Execute({n, s, QDate(2024, 3, 15), 1 + i / 2, QString(QLatin1Char(i % 2 ? 'P' : 'M')),
+                          QStringLiteral("Item número %1 da lista").arg(i).leftJustified(descricao, QLatin1Char('x')),
+                          1234.5 + i, 1});
+        ins.reset();
+        dao::DBEngine().CommitTrans();
+    }
+
+    // Memorial 7 / 1234 of "VILA VERDE" with what the request form prints: address, phone, object,
+    // expansion and responsible.
+    void paraOFormulario() {
+        exec("INSERT INTO MUNCP (NMUNCP, DMUNCP) VALUES (7, 'VILA VERDE')", {});
+        memorial(7, 1234, QStringLiteral("Metalúrgica Vila Verde Ltda"), 1);
+        exec("UPDATE EMPRS SET DLOGRD='Rua das Flores', CCEP=1310100, NDDD=11, NTELFN=32345678 WHERE NMUNCP=7", {});
+        exec("UPDATE EMPRSQUEST SET DOBJTO='RENOVAÇÃO', NAMPLC=3 WHERE NMUNCP=7", {});
+        exec("UPDATE EMPRSINVNT SET DRESPN='Ana Souza' WHERE NMUNCP=7", {});
+    }
+
     // A memorial in every section (questions 2, 3 and 4 answered yes): its company registered, and
     // in every section a row such as the windows write, with codes of the dictionaries; complete,
     // its status not yet checked.

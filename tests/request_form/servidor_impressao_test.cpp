@@ -30,13 +30,7 @@ class FormularioNoServidor : public testsupport::MenuFixture {
         MenuFixture::SetUp();
         if (!servidor.falta().isEmpty()) GTEST_SKIP() << servidor.falta().toStdString();
         ASSERT_TRUE(sys::hasDefaultPrinter());
-        db->exec("INSERT INTO MUNCP (NMUNCP, DMUNCP) VALUES (7, 'VILA VERDE')", {});
-        db->memorial(7, 1234, QStringLiteral("Metalúrgica Vila Verde Ltda"), 1);
-        db->exec(
-            "UPDATE EMPRS SET DLOGRD='Rua das Flores', CCEP=1310100, NDDD=11, NTELFN=32345678 WHERE NMUNCP=7",
-            {});
-        db->exec("UPDATE EMPRSQUEST SET DOBJTO='RENOVAÇÃO', NAMPLC=3 WHERE NMUNCP=7", {});
-        db->exec("UPDATE EMPRSINVNT SET DRESPN='Ana Souza' WHERE NMUNCP=7", {});
+        db->paraOFormulario();
         gNmuncpExp = QStringLiteral("7");
         gNseqncExp = QStringLiteral("1234");
         anterior = sys::setPdfFileAsker([this] {

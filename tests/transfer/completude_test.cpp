@@ -13,10 +13,6 @@ using namespace janelastest;
 namespace {
 
 const QString kOferta = QStringLiteral("Deseja gerar o disquete ?");
-const QString kExportada = QStringLiteral("Exportação Concluída.");
-const QString kFormulario = QStringLiteral("Deseja Imprimir o Formulário 'Solicitação de' ?");
-const QString kContinuar = QStringLiteral("Continuar Importação?");
-const QString kConcluida = QStringLiteral("Importação Concluída");
 
 constexpr int kMunicipio = 123;
 constexpr int kSequencia = 45;

@@ -46,6 +46,12 @@ namespace janelastest {
 
 using vtq::Value;
 
+// The boxes of an export and an import that go through.
+const QString kExportada = QStringLiteral("Exportação Concluída.");
+const QString kFormulario = QStringLiteral("Deseja Imprimir o Formulário 'Solicitação de' ?");
+const QString kContinuar = QStringLiteral("Continuar Importação?");
+const QString kConcluida = QStringLiteral("Importação Concluída");
+
 enum class Preenchimento { Comum, Maximo, Minimo };
 
 inline const char* nome(Preenchimento p) {

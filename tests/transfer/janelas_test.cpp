@@ -16,11 +16,6 @@ using namespace janelastest;
 
 namespace {
 
-const QString kExportada = QStringLiteral("Exportação Concluída.");
-const QString kFormulario = QStringLiteral("Deseja Imprimir o Formulário 'Solicitação de' ?");
-const QString kContinuar = QStringLiteral("Continuar Importação?");
-const QString kConcluida = QStringLiteral("Importação Concluída");
-
 // Every row of the tables of the transfer file, each value with its storage class; with
 // `comoOArquivo`, each value as the file carries it: a text without the blanks at its ends (a
 // no-break space is a blank), and Null once nothing is left of it; a yes/no as 1 or 0.

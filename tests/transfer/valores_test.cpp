@@ -228,6 +228,24 @@ class ValoresTest : public testsupport::MenuFixture {
         dialogo->cmdfechr_Click();
     }
 
+    // Writes the file into the folder and imports it: with a refusal, that box alone and the database
+    // as it was; with none, the import concluded. True when it was imported.
+    bool importarArquivo(const QByteArray& bytes, const QString& recusa) {
+        QFile::remove(QDir(pasta.path()).filePath(kArquivo));
+        gravar(pasta.path(), kArquivo, bytes);
+        const QMap<QString, QStringList> antes = conteudo(*menu->mBanco);
+        Caixas caixas;
+        importar();
+        const QStringList esperado = recusa.isEmpty() ? QStringList{kContinuar, kConcluida}
+                                                      : QStringList{kContinuar, recusa, kNenhum};
+        EXPECT_EQ(caixas.textos.join(QStringLiteral(" / ")).toStdString(),
+                  esperado.join(QStringLiteral(" / ")).toStdString());
+        if (!recusa.isEmpty()) {
+            EXPECT_TRUE(conteudo(*menu->mBanco) == antes) << "the database changed";
+        }
+        return recusa.isEmpty();
+    }
+
     QStringList percorrer() { return transfertest::percorrer(*menu); }
     int imprimir() { return transfertest::imprimir(*menu, pdf); }
 
@@ -465,18 +483,7 @@ TEST_F(ValoresTest, AFileHoldsOnlyValuesTheWindowsCanShowAndSaveAgain) {
         SCOPED_TRACE(c.nome);
         Arquivo arquivo(exportado, *menu->mBanco);
         c.mudar(arquivo);
-        QFile::remove(QDir(pasta.path()).filePath(kArquivo));
-        gravar(pasta.path(), kArquivo, arquivo.bytes());
-        const QMap<QString, QStringList> antes = conteudo(*menu->mBanco);
-        Caixas caixas;
-        importar();
-        const QStringList esperado = c.recusa.isEmpty() ? QStringList{kContinuar, kConcluida}
-                                                        : QStringList{kContinuar, c.recusa, kNenhum};
-        EXPECT_EQ(caixas.textos.join(QStringLiteral(" / ")).toStdString(),
-                  esperado.join(QStringLiteral(" / ")).toStdString());
-        if (!c.recusa.isEmpty()) {
-            EXPECT_TRUE(conteudo(*menu->mBanco) == antes) << "the database changed";
-        }
+        importarArquivo(arquivo.bytes(), c.recusa);
     }
 }
 
@@ -583,19 +590,7 @@ TEST_F(ValoresTest, TheImportTakesOnlyWhatItsExportWritesBackTheSame) {
         SCOPED_TRACE(c.nome);
         Arquivo arquivo(exportado, *menu->mBanco);
         c.mudar(arquivo);
-        QFile::remove(QDir(pasta.path()).filePath(kArquivo));
-        gravar(pasta.path(), kArquivo, arquivo.bytes());
-        const QMap<QString, QStringList> antes = conteudo(*menu->mBanco);
-        Caixas caixas;
-        importar();
-        const QStringList esperado = c.recusa.isEmpty() ? QStringList{kContinuar, kConcluida}
-                                                        : QStringList{kContinuar, c.recusa, kNenhum};
-        EXPECT_EQ(caixas.textos.join(QStringLiteral(" / ")).toStdString(),
-                  esperado.join(QStringLiteral(" / ")).toStdString());
-        if (!c.recusa.isEmpty()) {
-            EXPECT_TRUE(conteudo(*menu->mBanco) == antes) << "the database changed";
-            continue;
-        }
+        if (!importarArquivo(arquivo.bytes(), c.recusa)) continue;
         Arquivo comoExportado(exportado, *menu->mBanco);
         c.exportado(comoExportado);
         const QByteArray deNovo = transfer::Conteudo_Arquivo(*menu->mBanco, 350, 1);
