@@ -3,7 +3,7 @@
 // clicked, "&Ok" stays enabled and stores the change, "&Fechar" stays disabled and does not drop it.
 // The other window comes as a user brings it: the frame's "Arquivo" menu (the chooser comes to the
 // front, dragged aside), or that and then a click on the chooser, the entry window clicked between
-// and after. The request window keeps what is typed in its search box. Clicks and keys on the X
+// and after, or a message box of the program. The request window keeps what is typed in its search box. Clicks and keys on the X
 // server.
 #include "core/globals.h"
 #include "platform/dao.h"
@@ -226,16 +226,31 @@ const Caso kCasos[] = {
 };
 
 // How the other window comes to the front: by the menu, or by the menu and then a click on it
-// (the entry window clicked between and after).
-enum class Vinda { MenuArquivo, MenuArquivoEOutraJanela };
+// (the entry window clicked between and after), or a message box of the program over the entry
+// window, answered with Enter.
+enum class Vinda { MenuArquivo, MenuArquivoEOutraJanela, Caixa };
+
+const char* sufixo(Vinda v) {
+    switch (v) {
+    case Vinda::MenuArquivo:
+        return "_Arquivo";
+    case Vinda::MenuArquivoEOutraJanela:
+        return "_OutraJanela";
+    case Vinda::Caixa:
+        return "_Caixa";
+    }
+    return "";
+}
+
+// A box the program shows over the windows while the user works.
+const QString kAviso = QStringLiteral("Aviso do programa.");
 
 struct Param {
     Caso caso;
     Vinda vinda;
 };
 void PrintTo(const Param& p, std::ostream* os) {
-    *os << p.caso.nome
-        << (p.vinda == Vinda::MenuArquivo ? " Arquivo" : " Arquivo and a click on the chooser");
+    *os << p.caso.nome << sufixo(p.vinda);
 }
 
 // The values the query gives, one a row.
@@ -258,9 +273,7 @@ class Reativada : public tela::MemorialNaMoldura, public ::testing::WithParamInt
 
 TEST_P(Reativada, KeepsThePendingChangeForOkAndFecharKeepsIt) {
     const Caso& c = GetParam().caso;
-    const QString nome =
-        QString::fromUtf8(c.nome) +
-        (GetParam().vinda == Vinda::MenuArquivo ? QString() : QStringLiteral("_OutraJanela"));
+    const QString nome = QString::fromUtf8(c.nome) + QString::fromLatin1(sufixo(GetParam().vinda));
     for (const QString& sql : QString::fromUtf8(c.preparo).split(QLatin1Char(';'), Qt::SkipEmptyParts))
         gBanco->Execute(sql, {}, dao::dbFailOnError);
     tela::TecladoDoServidor teclado;
@@ -282,14 +295,23 @@ TEST_P(Reativada, KeepsThePendingChangeForOkAndFecharKeepsIt) {
     ASSERT_FALSE(fecha->isEnabled());
     fotografar(nome + QStringLiteral("_1_mudada"));
 
-    ASSERT_NO_FATAL_FAILURE(menuArquivo(moldura));
-    // The chooser covers the entry window: the user drags it down, out of the way, and clicks the
-    // box again.
-    ui::Form* seletor = ui::Forms::loaded(QStringLiteral("frmVTQ"));
-    ASSERT_NO_FATAL_FAILURE(arrastar(seletor, QPoint(0, 450)));
-    fotografar(nome + QStringLiteral("_2_seletor"));
-    ASSERT_NO_FATAL_FAILURE(voltar(janela, c.campo));
+    if (GetParam().vinda == Vinda::Caixa) {
+        QTimer::singleShot(0, [] { ui::MsgBox(kAviso, ui::vbOKOnly | ui::vbInformation, QStringLiteral("VTQ")); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return caixas.textos.contains(kAviso); }, 10000)) << "no box";
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 10000));
+        fotografar(nome + QStringLiteral("_2_caixa"));
+        ASSERT_NO_FATAL_FAILURE(voltar(janela, c.campo));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(menuArquivo(moldura));
+        // The chooser covers the entry window: the user drags it down, out of the way, and clicks
+        // the box again.
+        ui::Form* seletor = ui::Forms::loaded(QStringLiteral("frmVTQ"));
+        ASSERT_NO_FATAL_FAILURE(arrastar(seletor, QPoint(0, 450)));
+        fotografar(nome + QStringLiteral("_2_seletor"));
+        ASSERT_NO_FATAL_FAILURE(voltar(janela, c.campo));
+    }
     if (GetParam().vinda == Vinda::MenuArquivoEOutraJanela) {
+        ui::Form* seletor = ui::Forms::loaded(QStringLiteral("frmVTQ"));
         ASSERT_NO_FATAL_FAILURE(clicarJanela(seletor));
         fotografar(nome + QStringLiteral("_2b_seletor_clicado"));
         ASSERT_NO_FATAL_FAILURE(voltar(janela, c.campo));
@@ -314,21 +336,21 @@ TEST_P(Reativada, KeepsThePendingChangeForOkAndFecharKeepsIt) {
     EXPECT_EQ(armazenado(c.consulta), QString::fromUtf8(c.depois).split(QLatin1Char(';')));
     QStringList vistas = caixas.textos;
     vistas.removeAll(kDisquete);
+    vistas.removeAll(kAviso);
     EXPECT_EQ(vistas, QStringList{QString::fromUtf8(c.salvo)});
 }
 
 QList<Param> params() {
     QList<Param> l;
     for (const Caso& c : kCasos)
-        for (Vinda v : {Vinda::MenuArquivo, Vinda::MenuArquivoEOutraJanela})
+        for (Vinda v : {Vinda::MenuArquivo, Vinda::MenuArquivoEOutraJanela, Vinda::Caixa})
             l << Param{c, v};
     return l;
 }
 
 INSTANTIATE_TEST_SUITE_P(Janelas, Reativada, ::testing::ValuesIn(params()),
                          [](const ::testing::TestParamInfo<Param>& i) {
-                             return std::string(i.param.caso.nome) +
-                                    (i.param.vinda == Vinda::MenuArquivo ? "_Arquivo" : "_OutraJanela");
+                             return std::string(i.param.caso.nome) + sufixo(i.param.vinda);
                          });
 
 // ---------------------------------------------------------------- the request window
