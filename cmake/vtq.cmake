@@ -12,7 +12,7 @@ endfunction()
 # CTest. Its tests run offscreen; with ON_DISPLAY the folder brings its own main, which runs them
 # on a display of their own. Each case is stopped, and fails, past its time limit (120 s; 300 s on
 # a display, which starts a server of its own; times VTQ_TIMEOUT_SCALE where it is set), so that no
-# hung case holds up the run.
+# hung case holds up the run. The scale is also in the tests' environment.
 function(vtq_add_tests name)
   cmake_parse_arguments(A "ON_DISPLAY" "TIMEOUT" "LIBS" ${ARGN})
   if(NOT A_TIMEOUT)
@@ -36,6 +36,10 @@ function(vtq_add_tests name)
   set(env "VTQ_TEMPLATE_DB=${CMAKE_BINARY_DIR}/template/VTQ.MDB;VTQ_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   if(NOT A_ON_DISPLAY)
     set(env "QT_QPA_PLATFORM=offscreen;${env}")
+  endif()
+  # A test that waits on the program's own pace reads the scale too.
+  if(VTQ_TIMEOUT_SCALE)
+    set(env "${env};VTQ_TIMEOUT_SCALE=${VTQ_TIMEOUT_SCALE}")
   endif()
   gtest_discover_tests(test_${name} PROPERTIES ENVIRONMENT "${env}" DISCOVERY_TIMEOUT 60)
   # gtest_discover_tests splits a list-valued ENVIRONMENT into separate properties, so the

@@ -254,9 +254,28 @@ QString campoDaChave(const dao::TableDef& t, const QList<int>& campos) {
     return campos.isEmpty() ? QString() : t.fields[campos.last()].name;
 }
 
+// The rows read or inserted between two reports of a long step's progress.
+constexpr qsizetype kLinhasPorAviso = 256;
+
+// Counts the rows a check walks and calls `vivo` every kLinhasPorAviso of them, so that the
+// window a long check runs under keeps answering.
+class Pulsos {
+  public:
+    explicit Pulsos(const std::function<void()>& vivo) : vivo_(vivo) {}
+    void operator()() {
+        if (vivo_ && ++n_ % kLinhasPorAviso == 0) vivo_();
+    }
+
+  private:
+    const std::function<void()>& vivo_;
+    qsizetype n_ = 0;
+};
+
 // The first row the database would refuse into tables that hold nothing else, by its table and
 // field: a required field Null, a second row of one key, a row whose master row the file lacks.
-std::optional<Recusa> linhaRecusada(const ArquivoLido& a, const Definicoes& defs) {
+std::optional<Recusa> linhaRecusada(const ArquivoLido& a, const Definicoes& defs,
+                                    const std::function<void()>& vivo) {
+    Pulsos pulso(vivo);
     QHash<QString, QList<Indice>> chaves; // per table, one index per key
     for (const Secao& s : a.secoes) {
         const Tabela& t = *defs.constFind(s.tabela);
@@ -265,6 +284,7 @@ std::optional<Recusa> linhaRecusada(const ArquivoLido& a, const Definicoes& defs
         for (Indice& i : indices)
             i.reserve(i.size() + s.linhas.size());
         for (const QList<Value>& l : s.linhas) {
+            pulso();
             for (int i : t.obrigatorios)
                 if (l[i].isNull() || l[i].kind() == Value::Kind::Empty)
                     return Recusa{s.tabela, t.fields[i].name, &l};
@@ -343,7 +363,9 @@ bool segueRegra(const RegraCampo& r, const Value& v, const QDate& data) {
 }
 
 // The first value of the file that no window writes, or the first memorial row it lacks.
-std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs) {
+std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs,
+                                    const std::function<void()>& vivo) {
+    Pulsos pulso(vivo);
     const auto primeira = [&](const QString& tabela) -> const QList<Value>* {
         for (const Secao& s : a.secoes)
             if (s.tabela == tabela && !s.linhas.isEmpty()) return &s.linhas.first();
@@ -364,6 +386,7 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
         const Tabela& t = *defs.constFind(s.tabela);
         const int chave = posicao(t, QStringLiteral("NMUNCP"));
         for (const QList<Value>& l : s.linhas) {
+            pulso();
             if (chave >= 0 && !mesmoValor(l[chave], nmuncp))
                 return Recusa{s.tabela, t.fields[chave].name, &l};
             for (int i : t.primaria)
@@ -410,11 +433,13 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
 // The size of the file the export writes of what a file brings: a section line per table, each
 // value as the export writes it followed by its separator, a line end after each row (one byte
 // per character: every character a value holds is one of Windows-1252).
-qint64 tamanhoExportado(const ArquivoLido& a) {
+qint64 tamanhoExportado(const ArquivoLido& a, const std::function<void()>& vivo) {
+    Pulsos pulso(vivo);
     qint64 n = 0;
     for (const Secao& s : a.secoes) {
         n += s.tabela.size() + 4; // "[", "]", CR LF
         for (const QList<Value>& l : s.linhas) {
+            pulso();
             for (const Value& v : l) {
                 const auto texto = textoValor(v);
                 n += (texto ? texto->size() : 0) + 1;
@@ -462,9 +487,6 @@ struct Reescrito {
     int campo;
     Value lido;
 };
-
-// The rows read or inserted between two reports of a long step's progress.
-constexpr qsizetype kLinhasPorAviso = 256;
 
 } // namespace
 
@@ -543,6 +565,10 @@ ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs, const Pr
     }
     gRegistroArq.clear();
     gPosicaoArq = 0;
+    // The checks below walk every row again: the progress stays where the reading left it.
+    const double lido = linhas.isEmpty() ? 1.0 : double(lidas) / double(linhas.size());
+    std::function<void()> vivo;
+    if (progresso) vivo = [&] { progresso(lido); };
     // The export writes the section of every table, also of one without rows.
     for (auto it = defs.constBegin(); it != defs.constEnd() && !danificado; ++it)
         danificado = std::none_of(a.secoes.cbegin(), a.secoes.cend(),
@@ -575,7 +601,7 @@ ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs, const Pr
             std::swap(a.secoes[r.secao].linhas[r.linha][r.campo], r.lido);
     };
     trocar();
-    auto recusada = linhaRecusada(a, defs);
+    auto recusada = linhaRecusada(a, defs, vivo);
     if (recusada) a.registro = *recusada->linha;
     trocar();
     if (recusada) {
@@ -586,7 +612,7 @@ ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs, const Pr
     }
     // The rows as the export writes them back: two codes that are one once trimmed, a required
     // text of blanks.
-    if (!reescritos.isEmpty()) recusada = linhaRecusada(a, defs);
+    if (!reescritos.isEmpty()) recusada = linhaRecusada(a, defs, vivo);
     if (recusada) {
         a.veredito = ArquivoLido::NaoAceito;
         a.tabela = recusada->tabela;
@@ -595,7 +621,7 @@ ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs, const Pr
         return a;
     }
     if (progresso) progresso(1.0);
-    if (const auto recusa = foraDasRegras(a, defs)) {
+    if (const auto recusa = foraDasRegras(a, defs, vivo)) {
         a.veredito = ArquivoLido::NaoAceito;
         a.tabela = recusa->tabela;
         a.campo = recusa->campo;
@@ -611,7 +637,7 @@ ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs, const Pr
         a.registro = s.linhas[outroValor->linha];
         return a;
     }
-    if (const qint64 tamanho = tamanhoExportado(a); tamanho > kLimiteArquivo) {
+    if (const qint64 tamanho = tamanhoExportado(a, vivo); tamanho > kLimiteArquivo) {
         a.veredito = ArquivoLido::GrandeDemais;
         a.tamanho = tamanho;
         return a;

@@ -32,6 +32,9 @@ constexpr int kN = 700, kS = 15;
 const QString kMenu = QStringLiteral("VTQ - Dossivar");
 const QString kDialogo = QStringLiteral("Cadastro das Empresas Selecionadas");
 const QString kProgresso = QStringLiteral("Importando Dados...");
+// A sanitized build runs several times slower: what the program does between two answers to the
+// window manager takes longer by the same scale.
+const int kEscala = qMax(1, qEnvironmentVariableIntValue("VTQ_TIMEOUT_SCALE"));
 
 // The memorial of kItens items exported once, then written as kArquivos files, each under a
 // municipality of its own (each row line's first value is its municipality).
@@ -161,7 +164,7 @@ TEST_F(TrabalhoLongoNaTela, TheProgressWindowIsDrawnMovesThroughEachFileAndAnswe
     relogio.start();
     const auto trabalhando = [&] { return x.mapeada(progresso.toUInt()); };
     while (trabalhando() && relogio.elapsed() < 120000) {
-        const int ms = x.ping(progresso.toUInt(), 3000);
+        const int ms = x.ping(progresso.toUInt(), 3000 * kEscala);
         if (!trabalhando()) break;
         const QRect r = x.retangulo(progresso.toUInt());
         const QImage imagem =
@@ -172,7 +175,7 @@ TEST_F(TrabalhoLongoNaTela, TheProgressWindowIsDrawnMovesThroughEachFileAndAnswe
         if (!trabalhando()) break;
         quadros << ler(imagem);
         respostas << ms;
-        ASSERT_GE(ms, 0) << "no answer to the window manager's ping in 3 s, " << relogio.elapsed()
+        ASSERT_GE(ms, 0) << "no answer to the window manager's ping in " << 3 * kEscala << " s, " << relogio.elapsed()
                          << " ms into the import; the window " << (quadros.last().palavras ? "showed" : "lacked")
                          << " its words";
         nomesVistos << x.nomeVisivel(dialogo.toUInt()) << x.nomeVisivel(progresso.toUInt());
@@ -266,7 +269,7 @@ TEST_F(TrabalhoLongoNaTela, TheExportOfALargeMemorialAnswersTheWindowManagerWhil
             if (c.blue() - c.red() > 60) fim = xb;
         }
         cheias << fim + 1;
-        respostas << x.ping(menu.toUInt(), 3000);
+        respostas << x.ping(menu.toUInt(), 3000 * kEscala);
     }
     guardarTela(QStringLiteral("exportado"));
     std::string relato;
@@ -275,7 +278,7 @@ TEST_F(TrabalhoLongoNaTela, TheExportOfALargeMemorialAnswersTheWindowManagerWhil
     // The pings answered while the file was made (a program that lets no event in answers one, once
     // it is done), each within a second, and the bar moving on.
     EXPECT_GE(respostas.size(), 3) << relato;
-    for (const int ms : respostas) EXPECT_TRUE(ms >= 0 && ms < 1000) << relato;
+    for (const int ms : respostas) EXPECT_TRUE(ms >= 0 && ms < 1000 * kEscala) << relato;
     EXPECT_TRUE(std::is_sorted(cheias.cbegin(), cheias.cend())) << relato;
     EXPECT_GT(cheias.last(), 0) << relato;
     const QStringList arquivos = QDir(saida.path()).entryList({QStringLiteral("VTQ_*.txt")}, QDir::Files);
