@@ -299,6 +299,11 @@ TEST_P(Reativada, KeepsThePendingChangeForOkAndFecharKeepsIt) {
         QTimer::singleShot(0, [] { ui::MsgBox(kAviso, ui::vbOKOnly | ui::vbInformation, QStringLiteral("VTQ")); });
         ASSERT_TRUE(QTest::qWaitFor([&] { return caixas.textos.contains(kAviso); }, 10000)) << "no box";
         ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 10000));
+        // The window manager gives the frame back its activation (and Qt its focus) before the
+        // user clicks.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return moldura->isActiveWindow(); }, 10000));
+        QTest::qWait(100);
+        tela::eventos();
         fotografar(nome + QStringLiteral("_2_caixa"));
         ASSERT_NO_FATAL_FAILURE(voltar(janela, c.campo));
     } else {
