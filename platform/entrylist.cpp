@@ -1,0 +1,322 @@
+#include "platform/entrylist.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <numeric>
+
+namespace ui {
+
+namespace {
+
+// The collator of sorted lists, and the primary order of the characters that compare without it:
+// rank[c] is the place of c's base letter among the printable ASCII characters (1 the first,
+// characters equal but for case or accents sharing one), 0 for a character left to the collator.
+// A text made only of ranked characters sorts as its sequence of ranks does, the collator's first
+// (base letter) level deciding before accents and case; texts whose ranks are equal go to the
+// collator. The ranks are read from the collator itself and checked against it; should the check
+// fail, every text goes to the collator.
+struct Collation {
+    QCollator collator;
+    std::array<std::uint8_t, 256> rank{};
+
+    Collation() : collator(QLocale(QLocale::Portuguese, QLocale::Brazil)) {
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        const auto cmp = [this](const QString& a, const QString& b) { return collator.compare(a, b); };
+        const auto s = [](char16_t c) { return QString(QChar(c)); };
+        std::vector<char16_t> ascii;
+        for (char16_t c = 0x20; c < 0x7F; ++c)
+            if (cmp(QString(), s(c)) != 0) ascii.push_back(c); // an ignorable one stays unranked
+        std::stable_sort(ascii.begin(), ascii.end(),
+                         [&](char16_t a, char16_t b) { return cmp(s(a), s(b)) < 0; });
+        // Two neighbours share a base letter when a difference after them decides: "xb" > "ya".
+        const auto sameBase = [&](char16_t x, char16_t y) {
+            return cmp(s(x) + QLatin1Char('b'), s(y) + QLatin1Char('a')) > 0 &&
+                   cmp(s(x) + QLatin1Char('a'), s(y) + QLatin1Char('b')) < 0;
+        };
+        std::uint8_t r = 0;
+        for (size_t i = 0; i < ascii.size(); ++i) {
+            if (i == 0 || !sameBase(ascii[i - 1], ascii[i])) {
+                // Distinct bases must be ordered whatever follows them.
+                if (i > 0 && cmp(s(ascii[i - 1]) + QLatin1Char('z'), s(ascii[i]) + QLatin1Char('a')) >= 0) {
+                    rank.fill(0);
+                    return;
+                }
+                ++r;
+            }
+            rank[ascii[i]] = r;
+        }
+        // Latin-1 letters with an accent: their base letter's rank (a canonical decomposition).
+        for (char16_t c = 0xC0; c <= 0xFF; ++c) {
+            const QChar ch(c);
+            if (ch.decompositionTag() != QChar::Canonical) continue;
+            const QString d = ch.decomposition();
+            if (d.size() != 2 || d.at(0).unicode() >= 0x7F || !rank[d.at(0).unicode()]) continue;
+            if (!sameBase(c, d.at(0).unicode())) continue;
+            rank[c] = rank[d.at(0).unicode()];
+        }
+        if (!agrees()) rank.fill(0);
+    }
+
+    // Whether the ranks order a sample of texts as the collator does.
+    bool agrees() const {
+        const QStringList amostra = {
+            QString(), QStringLiteral(" "), QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("á"),
+            QStringLiteral("Á"), QStringLiteral("à"), QStringLiteral("ã"), QStringLiteral("ab"),
+            QStringLiteral("a b"), QStringLiteral("a-b"), QStringLiteral("a_b"), QStringLiteral("a.b"),
+            QStringLiteral("áb"), QStringLiteral("aB"), QStringLiteral("b"), QStringLiteral("ç"),
+            QStringLiteral("c"), QStringLiteral("cz"), QStringLiteral("ça"), QStringLiteral("Óleo"),
+            QStringLiteral("oleo"), QStringLiteral("Oleos"), QStringLiteral("10 kg"), QStringLiteral("1"),
+            QStringLiteral("9"), QStringLiteral("(a)"), QStringLiteral("a(b)"), QStringLiteral("Água"),
+            QStringLiteral("agua"), QStringLiteral("AGUA"), QStringLiteral("ñ"), QStringLiteral("n"),
+            QStringLiteral("ü"), QStringLiteral("u"), QStringLiteral("z"), QStringLiteral("Z"),
+            QStringLiteral("#1"), QStringLiteral("@"), QStringLiteral("~a"), QStringLiteral("a/b"),
+            QStringLiteral("a,b"), QStringLiteral("a'b"), QStringLiteral("a&b")};
+        const auto ranked = [this](const QString& t) {
+            return std::all_of(t.begin(), t.end(),
+                               [this](QChar c) { return c.unicode() < 0x100 && rank[c.unicode()]; });
+        };
+        for (const QString& a : amostra)
+            for (const QString& b : amostra) {
+                if (!ranked(a) || !ranked(b)) continue;
+                const int esperado = collator.compare(a, b);
+                const int obtido = compareByRanks(a, b);
+                if ((esperado < 0) != (obtido < 0) || (esperado > 0) != (obtido > 0)) return false;
+            }
+        return true;
+    }
+
+    // The comparison through the ranks (texts of ranked characters only), the collator for ties.
+    int compareByRanks(const QString& a, const QString& b) const {
+        const qsizetype n = std::min(a.size(), b.size());
+        for (qsizetype i = 0; i < n; ++i) {
+            const int ra = rank[a.at(i).unicode() & 0xFF], rb = rank[b.at(i).unicode() & 0xFF];
+            if (ra != rb) return ra < rb ? -1 : 1;
+        }
+        if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+        return a == b ? 0 : collator.compare(a, b);
+    }
+};
+
+const Collation& collation() {
+    static const Collation c;
+    return c;
+}
+
+} // namespace
+
+int compareEntryTexts(const QString& a, const QString& b) {
+    return collation().collator.compare(a, b);
+}
+
+// ---------------------------------------------------------------- the model
+
+EntryList::EntryList(QObject* parent) : QAbstractListModel(parent) {}
+
+int EntryList::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant EntryList::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= count()) return QVariant();
+    const Row& r = rows_[size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return r.text;
+    case Qt::UserRole:
+        return r.data;
+    default:
+        return QVariant();
+    }
+}
+
+Qt::ItemFlags EntryList::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+}
+
+QModelIndexList EntryList::match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                                 Qt::MatchFlags flags) const {
+    if (role != Qt::DisplayRole || (flags & ~Qt::MatchWrap) != Qt::MatchStartsWith || !start.isValid())
+        return QAbstractListModel::match(start, role, value, hits, flags);
+    const QString typed = value.toString();
+    QModelIndexList found;
+    const int n = count();
+    const int first = start.row();
+    const int last = (flags & Qt::MatchWrap) ? first + n : n;
+    for (int i = first; i < last && (hits == -1 || found.size() < hits); ++i) {
+        const int r = i % n;
+        if (rows_[size_t(r)].text.startsWith(typed, Qt::CaseInsensitive)) found.append(index(r));
+    }
+    return found;
+}
+
+void EntryList::setText(int row, const QString& text) {
+    Row& r = rows_[size_t(row)];
+    r.text = text;
+    r.key = Key(); // made again when needed; the old bytes stay until the list empties
+    const QModelIndex i = index(row);
+    emit dataChanged(i, i);
+}
+
+// ---------------------------------------------------------------- sort keys
+
+EntryList::Key EntryList::makeKey(const QString& text) const {
+    const auto& rank = collation().rank;
+    Key k;
+    k.offset = std::uint32_t(keyBytes_.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const std::uint8_t r = u < 0x100 ? rank[u] : 0;
+        if (!r) {
+            keyBytes_.resize(k.offset);
+            k.size = kCollator;
+            return k;
+        }
+        keyBytes_.push_back(r);
+    }
+    k.size = std::uint32_t(keyBytes_.size() - k.offset);
+    return k;
+}
+
+const EntryList::Key& EntryList::keyOf(const Row& r) const {
+    if (r.key.size == kNone) r.key = makeKey(r.text);
+    return r.key;
+}
+
+int EntryList::compare(const Row& a, const Row& b) const {
+    const Key& ka = keyOf(a);
+    const Key& kb = keyOf(b);
+    if (ka.size != kCollator && kb.size != kCollator) {
+        const std::uint32_t n = std::min(ka.size, kb.size);
+        const int c = n ? std::memcmp(keyBytes_.data() + ka.offset, keyBytes_.data() + kb.offset, n) : 0;
+        if (c != 0) return c;
+        if (ka.size != kb.size) return ka.size < kb.size ? -1 : 1;
+        if (a.text == b.text) return 0;
+    }
+    return collation().collator.compare(a.text, b.text);
+}
+
+void EntryList::dropKeys() {
+    keyBytes_.clear();
+    keyBytes_.shrink_to_fit();
+    for (Row& r : rows_)
+        r.key = Key();
+}
+
+// ---------------------------------------------------------------- changes
+
+int EntryList::sortedPosition(const QString& text) const {
+    Row probe;
+    probe.text = text;
+    int lo = 0, hi = count();
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (compare(rows_[size_t(mid)], probe) <= 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+void EntryList::insert(int row, const QString& text, qint64 data) {
+    beginInsertRows(QModelIndex(), row, row);
+    rows_.insert(rows_.begin() + row, Row{text, data, Key()});
+    endInsertRows();
+}
+
+void EntryList::remove(int row) {
+    beginRemoveRows(QModelIndex(), row, row);
+    rows_.erase(rows_.begin() + row);
+    endRemoveRows();
+}
+
+void EntryList::clear() {
+    beginResetModel();
+    rows_.clear();
+    rows_.shrink_to_fit();
+    dropKeys();
+    endResetModel();
+}
+
+std::vector<int> EntryList::add(const QList<ListEntry>& entries, bool sorted, std::vector<int>* moved) {
+    const int n = count();
+    const int m = int(entries.size());
+    std::vector<int> rowOf(static_cast<size_t>(m));
+    if (moved) moved->clear();
+    if (m == 0) return rowOf;
+
+    std::vector<Row> batch;
+    batch.reserve(size_t(m));
+    for (const ListEntry& e : entries)
+        batch.push_back(Row{e.text, e.data, Key()});
+    // The batch's own order: as given, or alphabetical with equal entries as given. A batch the
+    // database already sorted is only checked.
+    std::vector<int> order(static_cast<size_t>(m));
+    std::iota(order.begin(), order.end(), 0);
+    if (sorted) {
+        bool inOrder = true;
+        for (int i = 1; i < m && inOrder; ++i)
+            inOrder = compare(batch[size_t(i - 1)], batch[size_t(i)]) <= 0;
+        if (!inOrder)
+            std::stable_sort(order.begin(), order.end(),
+                             [&](int a, int b) { return compare(batch[size_t(a)], batch[size_t(b)]) < 0; });
+    }
+
+    // At the end: unsorted, or every entry of the batch sorts at or after the last one there.
+    if (!sorted || n == 0 || compare(rows_.back(), batch[size_t(order.front())]) <= 0) {
+        beginInsertRows(QModelIndex(), n, n + m - 1);
+        rows_.reserve(size_t(n + m));
+        for (int k = 0; k < m; ++k) {
+            rowOf[size_t(order[size_t(k)])] = n + k;
+            rows_.push_back(std::move(batch[size_t(order[size_t(k)])]));
+        }
+        endInsertRows();
+        return rowOf;
+    }
+
+    // Among the entries there: merged, each new entry after the ones that sort equal to it.
+    beginResetModel();
+    std::vector<Row> merged;
+    merged.reserve(size_t(n + m));
+    if (moved) moved->assign(size_t(n), -1);
+    int i = 0, k = 0;
+    while (i < n || k < m) {
+        const bool takeOld = k == m || (i < n && compare(rows_[size_t(i)], batch[size_t(order[size_t(k)])]) <= 0);
+        if (takeOld) {
+            if (moved) (*moved)[size_t(i)] = int(merged.size());
+            merged.push_back(std::move(rows_[size_t(i++)]));
+        } else {
+            rowOf[size_t(order[size_t(k)])] = int(merged.size());
+            merged.push_back(std::move(batch[size_t(order[size_t(k++)])]));
+        }
+    }
+    rows_ = std::move(merged);
+    endResetModel();
+    return rowOf;
+}
+
+std::vector<int> EntryList::sort() {
+    const int n = count();
+    std::vector<int> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return compare(rows_[size_t(a)], rows_[size_t(b)]) < 0; });
+    std::vector<int> newRow(static_cast<size_t>(n));
+    beginResetModel();
+    std::vector<Row> sortedRows;
+    sortedRows.reserve(size_t(n));
+    for (int k = 0; k < n; ++k) {
+        newRow[size_t(order[size_t(k)])] = k;
+        sortedRows.push_back(std::move(rows_[size_t(order[size_t(k)])]));
+    }
+    rows_ = std::move(sortedRows);
+    endResetModel();
+    return newRow;
+}
+
+} // namespace ui
