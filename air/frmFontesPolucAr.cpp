@@ -52,17 +52,18 @@ const QString kMaterialDaMemoria =
 const QString kFonteDaMemoria =
     QStringLiteral("(SELECT m.DFONTE FROM MAQNAEQUPM m WHERE m.CFONTE = d.CFONTE ORDER BY m.rowid LIMIT 1)");
 
-// Adds the rows of a query (code, description) to a list; a row without a description is
-// skipped.
+// Adds the rows of a query (code, description) to a list, in one go; a row without a
+// description is skipped.
 void adicionar(ui::ListBox* lista, const QString& sql, const dao::Params& p = {}) {
     gSql = sql;
     dao::Recordset rs = gBanco->OpenRecordset(sql, p, dao::dbOpenSnapshot);
+    QList<ui::ListEntry> entradas;
     for (; !rs.EOF_(); rs.MoveNext()) {
-        const QString texto = rs.Fields(1).toString();
+        QString texto = rs.Fields(1).toString();
         if (texto.isEmpty()) continue;
-        const int i = lista->AddItem(texto);
-        lista->setItemData(i, rs.Fields(0).toLongLong());
+        entradas.append({std::move(texto), rs.Fields(0).toLongLong()});
     }
+    lista->AddItems(entradas);
 }
 
 void selecionarPrimeiro(ui::ListBox* lista) {

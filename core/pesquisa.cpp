@@ -39,7 +39,7 @@ int primeira(const ui::EntryList& entradas, const QString& texto) {
     const bool umAUm = procurado.size() == n; // each typed character one capital
     const auto& maiuscula = maiusculasLatin1();
     for (int i = 0; i < entradas.count(); ++i) {
-        const QString& entrada = entradas.text(i);
+        const QStringView entrada = entradas.view(i);
         bool regra = !umAUm;
         bool igual = true;
         for (qsizetype k = 0; k < n && !regra; ++k) {
@@ -56,7 +56,7 @@ int primeira(const ui::EntryList& entradas, const QString& texto) {
                 break;
             }
         }
-        if (regra) igual = rt::UCase(rt::Left(entrada, int(n))) == procurado;
+        if (regra) igual = rt::UCase(entrada.left(n).toString()) == procurado;
         if (igual) return i;
     }
     return -1;

@@ -111,6 +111,53 @@ int compareEntryTexts(const QString& a, const QString& b) {
     return collation().collator.compare(a, b);
 }
 
+// ---------------------------------------------------------------- sort keys
+
+// The sort keys of the texts one operation compares, each made once: the ranks of its characters,
+// or none (the collator) for a text with a character outside them.
+class EntryList::Keys {
+  public:
+    struct Key {
+        std::uint32_t offset = 0;
+        std::uint32_t size = kCollator;
+    };
+    static constexpr std::uint32_t kCollator = 0xFFFFFFFFu;
+
+    Key make(QStringView text) {
+        const auto& rank = collation().rank;
+        Key k;
+        k.offset = std::uint32_t(bytes_.size());
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            const std::uint8_t r = u < 0x100 ? rank[u] : 0;
+            if (!r) {
+                bytes_.resize(k.offset);
+                k.size = kCollator;
+                return k;
+            }
+            bytes_.push_back(r);
+        }
+        k.size = std::uint32_t(bytes_.size() - k.offset);
+        return k;
+    }
+
+    int compare(const Key& ka, QStringView a, const Key& kb, QStringView b) const {
+        if (ka.size != kCollator && kb.size != kCollator) {
+            const std::uint32_t n = std::min(ka.size, kb.size);
+            const int c = n ? std::memcmp(bytes_.data() + ka.offset, bytes_.data() + kb.offset, n) : 0;
+            if (c != 0) return c;
+            if (ka.size != kb.size) return ka.size < kb.size ? -1 : 1;
+            if (a == b) return 0;
+        }
+        return collation().collator.compare(a, b);
+    }
+
+    void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
+
+  private:
+    std::vector<std::uint8_t> bytes_;
+};
+
 // ---------------------------------------------------------------- the model
 
 EntryList::EntryList(QObject* parent) : QAbstractListModel(parent) {}
@@ -121,13 +168,12 @@ int EntryList::rowCount(const QModelIndex& parent) const {
 
 QVariant EntryList::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= count()) return QVariant();
-    const Row& r = rows_[size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return r.text;
+        return text(index.row());
     case Qt::UserRole:
-        return r.data;
+        return entryData(index.row());
     default:
         return QVariant();
     }
@@ -149,73 +195,53 @@ QModelIndexList EntryList::match(const QModelIndex& start, int role, const QVari
     const int last = (flags & Qt::MatchWrap) ? first + n : n;
     for (int i = first; i < last && (hits == -1 || found.size() < hits); ++i) {
         const int r = i % n;
-        if (rows_[size_t(r)].text.startsWith(typed, Qt::CaseInsensitive)) found.append(index(r));
+        if (view(r).startsWith(typed, Qt::CaseInsensitive)) found.append(index(r));
     }
     return found;
 }
 
+EntryList::Row EntryList::store(QStringView text) {
+    Row r;
+    r.offset = std::uint32_t(chars_.size());
+    r.length = std::uint32_t(text.size());
+    chars_.insert(chars_.end(), text.utf16(), text.utf16() + text.size());
+    return r;
+}
+
+void EntryList::compact() {
+    if (unused_ < 4096 || unused_ < chars_.size() / 2) return;
+    std::vector<char16_t> kept;
+    kept.reserve(chars_.size() - unused_);
+    for (Row& r : rows_) {
+        const std::uint32_t at = std::uint32_t(kept.size());
+        kept.insert(kept.end(), chars_.begin() + r.offset, chars_.begin() + r.offset + r.length);
+        r.offset = at;
+    }
+    chars_ = std::move(kept);
+    unused_ = 0;
+}
+
 void EntryList::setText(int row, const QString& text) {
     Row& r = rows_[size_t(row)];
-    r.text = text;
-    r.key = Key(); // made again when needed; the old bytes stay until the list empties
+    unused_ += r.length;
+    const qint64 data = r.data;
+    r = store(text);
+    r.data = data;
+    compact();
     const QModelIndex i = index(row);
     emit dataChanged(i, i);
-}
-
-// ---------------------------------------------------------------- sort keys
-
-EntryList::Key EntryList::makeKey(const QString& text) const {
-    const auto& rank = collation().rank;
-    Key k;
-    k.offset = std::uint32_t(keyBytes_.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        const std::uint8_t r = u < 0x100 ? rank[u] : 0;
-        if (!r) {
-            keyBytes_.resize(k.offset);
-            k.size = kCollator;
-            return k;
-        }
-        keyBytes_.push_back(r);
-    }
-    k.size = std::uint32_t(keyBytes_.size() - k.offset);
-    return k;
-}
-
-const EntryList::Key& EntryList::keyOf(const Row& r) const {
-    if (r.key.size == kNone) r.key = makeKey(r.text);
-    return r.key;
-}
-
-int EntryList::compare(const Row& a, const Row& b) const {
-    const Key& ka = keyOf(a);
-    const Key& kb = keyOf(b);
-    if (ka.size != kCollator && kb.size != kCollator) {
-        const std::uint32_t n = std::min(ka.size, kb.size);
-        const int c = n ? std::memcmp(keyBytes_.data() + ka.offset, keyBytes_.data() + kb.offset, n) : 0;
-        if (c != 0) return c;
-        if (ka.size != kb.size) return ka.size < kb.size ? -1 : 1;
-        if (a.text == b.text) return 0;
-    }
-    return collation().collator.compare(a.text, b.text);
-}
-
-void EntryList::dropKeys() {
-    keyBytes_.clear();
-    keyBytes_.shrink_to_fit();
-    for (Row& r : rows_)
-        r.key = Key();
 }
 
 // ---------------------------------------------------------------- changes
 
 int EntryList::sortedPosition(const QString& text) const {
-    Row probe;
-    probe.text = text;
+    Keys keys;
+    const Keys::Key probe = keys.make(text);
     int lo = 0, hi = count();
     while (lo < hi) {
         const int mid = lo + (hi - lo) / 2;
-        if (compare(rows_[size_t(mid)], probe) <= 0)
+        const QStringView t = view(mid);
+        if (keys.compare(keys.make(t), t, probe, text) <= 0)
             lo = mid + 1;
         else
             hi = mid;
@@ -225,13 +251,17 @@ int EntryList::sortedPosition(const QString& text) const {
 
 void EntryList::insert(int row, const QString& text, qint64 data) {
     beginInsertRows(QModelIndex(), row, row);
-    rows_.insert(rows_.begin() + row, Row{text, data, Key()});
+    Row r = store(text);
+    r.data = data;
+    rows_.insert(rows_.begin() + row, r);
     endInsertRows();
 }
 
 void EntryList::remove(int row) {
     beginRemoveRows(QModelIndex(), row, row);
+    unused_ += rows_[size_t(row)].length;
     rows_.erase(rows_.begin() + row);
+    compact();
     endRemoveRows();
 }
 
@@ -239,7 +269,9 @@ void EntryList::clear() {
     beginResetModel();
     rows_.clear();
     rows_.shrink_to_fit();
-    dropKeys();
+    chars_.clear();
+    chars_.shrink_to_fit();
+    unused_ = 0;
     endResetModel();
 }
 
@@ -250,49 +282,84 @@ std::vector<int> EntryList::add(const QList<ListEntry>& entries, bool sorted, st
     if (moved) moved->clear();
     if (m == 0) return rowOf;
 
+    std::size_t length = 0;
+    for (const ListEntry& e : entries)
+        length += size_t(e.text.size());
+    chars_.reserve(chars_.size() + length);
     std::vector<Row> batch;
     batch.reserve(size_t(m));
-    for (const ListEntry& e : entries)
-        batch.push_back(Row{e.text, e.data, Key()});
-    // The batch's own order: as given, or alphabetical with equal entries as given. A batch the
-    // database already sorted is only checked.
+    for (const ListEntry& e : entries) {
+        Row r = store(e.text);
+        r.data = e.data;
+        batch.push_back(r);
+    }
     std::vector<int> order(static_cast<size_t>(m));
     std::iota(order.begin(), order.end(), 0);
-    if (sorted) {
-        bool inOrder = true;
-        for (int i = 1; i < m && inOrder; ++i)
-            inOrder = compare(batch[size_t(i - 1)], batch[size_t(i)]) <= 0;
-        if (!inOrder)
-            std::stable_sort(order.begin(), order.end(),
-                             [&](int a, int b) { return compare(batch[size_t(a)], batch[size_t(b)]) < 0; });
+    if (!sorted) {
+        beginInsertRows(QModelIndex(), n, n + m - 1);
+        rows_.insert(rows_.end(), batch.begin(), batch.end());
+        std::iota(rowOf.begin(), rowOf.end(), n);
+        endInsertRows();
+        return rowOf;
     }
 
-    // At the end: unsorted, or every entry of the batch sorts at or after the last one there.
-    if (!sorted || n == 0 || compare(rows_.back(), batch[size_t(order.front())]) <= 0) {
+    // The batch's own order: alphabetical, equal entries as given. A batch the database already
+    // sorted is only checked.
+    Keys keys;
+    keys.reserve(length);
+    std::vector<Keys::Key> batchKeys;
+    batchKeys.reserve(size_t(m));
+    for (const Row& r : batch)
+        batchKeys.push_back(keys.make(QStringView(chars_.data() + r.offset, qsizetype(r.length))));
+    const auto textOf = [this](const Row& r) { return QStringView(chars_.data() + r.offset, qsizetype(r.length)); };
+    const auto less = [&](int a, int b) {
+        return keys.compare(batchKeys[size_t(a)], textOf(batch[size_t(a)]), batchKeys[size_t(b)],
+                            textOf(batch[size_t(b)])) < 0;
+    };
+    bool inOrder = true;
+    for (int i = 1; i < m && inOrder; ++i)
+        inOrder = !less(i, i - 1);
+    if (!inOrder) std::stable_sort(order.begin(), order.end(), less);
+
+    // At the end: every entry of the batch sorts at or after the last one there.
+    const auto lastThere = [&] {
+        const QStringView t = textOf(rows_.back());
+        return keys.compare(keys.make(t), t, batchKeys[size_t(order.front())], textOf(batch[size_t(order.front())]));
+    };
+    if (n == 0 || lastThere() <= 0) {
         beginInsertRows(QModelIndex(), n, n + m - 1);
         rows_.reserve(size_t(n + m));
         for (int k = 0; k < m; ++k) {
             rowOf[size_t(order[size_t(k)])] = n + k;
-            rows_.push_back(std::move(batch[size_t(order[size_t(k)])]));
+            rows_.push_back(batch[size_t(order[size_t(k)])]);
         }
         endInsertRows();
         return rowOf;
     }
 
     // Among the entries there: merged, each new entry after the ones that sort equal to it.
+    std::vector<Keys::Key> oldKeys;
+    oldKeys.reserve(size_t(n));
+    for (const Row& r : rows_)
+        oldKeys.push_back(keys.make(textOf(r)));
     beginResetModel();
     std::vector<Row> merged;
     merged.reserve(size_t(n + m));
     if (moved) moved->assign(size_t(n), -1);
     int i = 0, k = 0;
     while (i < n || k < m) {
-        const bool takeOld = k == m || (i < n && compare(rows_[size_t(i)], batch[size_t(order[size_t(k)])]) <= 0);
+        bool takeOld = k == m;
+        if (!takeOld && i < n) {
+            const int b = order[size_t(k)];
+            takeOld = keys.compare(oldKeys[size_t(i)], textOf(rows_[size_t(i)]), batchKeys[size_t(b)],
+                                   textOf(batch[size_t(b)])) <= 0;
+        }
         if (takeOld) {
             if (moved) (*moved)[size_t(i)] = int(merged.size());
-            merged.push_back(std::move(rows_[size_t(i++)]));
+            merged.push_back(rows_[size_t(i++)]);
         } else {
             rowOf[size_t(order[size_t(k)])] = int(merged.size());
-            merged.push_back(std::move(batch[size_t(order[size_t(k++)])]));
+            merged.push_back(batch[size_t(order[size_t(k++)])]);
         }
     }
     rows_ = std::move(merged);
@@ -302,17 +369,24 @@ std::vector<int> EntryList::add(const QList<ListEntry>& entries, bool sorted, st
 
 std::vector<int> EntryList::sort() {
     const int n = count();
+    Keys keys;
+    keys.reserve(chars_.size());
+    std::vector<Keys::Key> k;
+    k.reserve(size_t(n));
+    for (int i = 0; i < n; ++i)
+        k.push_back(keys.make(view(i)));
     std::vector<int> order(static_cast<size_t>(n));
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return compare(rows_[size_t(a)], rows_[size_t(b)]) < 0; });
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return keys.compare(k[size_t(a)], view(a), k[size_t(b)], view(b)) < 0;
+    });
     std::vector<int> newRow(static_cast<size_t>(n));
     beginResetModel();
     std::vector<Row> sortedRows;
     sortedRows.reserve(size_t(n));
-    for (int k = 0; k < n; ++k) {
-        newRow[size_t(order[size_t(k)])] = k;
-        sortedRows.push_back(std::move(rows_[size_t(order[size_t(k)])]));
+    for (int i = 0; i < n; ++i) {
+        newRow[size_t(order[size_t(i)])] = i;
+        sortedRows.push_back(rows_[size_t(order[size_t(i)])]);
     }
     rows_ = std::move(sortedRows);
     endResetModel();

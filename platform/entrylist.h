@@ -3,11 +3,14 @@
 // one flat array, no object per entry, the view drawing only the rows it shows (one row height for
 // all). A whole batch of entries goes in as one change.
 //
+// The texts lie one after another in one buffer, each entry holding where its text is and its item
+// data: a dictionary of tens of thousands of entries costs little more than its text.
+//
 // Sorted lists order their entries alphabetically, letter case ignored, accents ordered as in
-// Portuguese (compareEntryTexts); an entry goes after the entries that sort equal to it. Each
-// entry's sort key is made once, when a sorted order first needs it, and kept with the entry: a
-// text of plain letters, digits, signs and Portuguese accents (Latin-1) compares on it without the
-// collator; other texts, and texts equal on it but for accents, go to the collator.
+// Portuguese (compareEntryTexts); an entry goes after the entries that sort equal to it. Sorting
+// makes each entry's sort key once: a text of plain letters, digits, signs and Portuguese accents
+// (Latin-1) compares on it without the collator; other texts, and texts equal on it but for case
+// or accents, go to the collator.
 #include <QAbstractListModel>
 #include <QList>
 #include <QString>
@@ -39,7 +42,12 @@ class EntryList : public QAbstractListModel {
                           Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap)) const override;
 
     int count() const { return int(rows_.size()); }
-    const QString& text(int row) const { return rows_[size_t(row)].text; }
+    QString text(int row) const { return view(row).toString(); }
+    // The entry's text where the list keeps it (valid until the list changes).
+    QStringView view(int row) const {
+        const Row& r = rows_[size_t(row)];
+        return QStringView(chars_.data() + r.offset, qsizetype(r.length));
+    }
     qint64 entryData(int row) const { return rows_[size_t(row)].data; }
     void setText(int row, const QString& text);
     void setEntryData(int row, qint64 data) { rows_[size_t(row)].data = data; }
@@ -60,28 +68,21 @@ class EntryList : public QAbstractListModel {
     std::vector<int> sort();
 
   private:
-    // A sort key: `size` bytes at `offset` of keyBytes_; kNone when not made yet, kCollator when
-    // the text compares through the collator only.
-    struct Key {
-        std::uint32_t offset = 0;
-        std::uint32_t size = kNone;
-        bool accents = false; // the text has letters with accents (equal keys go to the collator)
-    };
-    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-    static constexpr std::uint32_t kCollator = 0xFFFFFFFEu;
+    // An entry: its text (`length` characters at `offset` of chars_) and its item data.
     struct Row {
-        QString text;
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
         qint64 data = 0;
-        mutable Key key;
     };
+    class Keys;
 
-    const Key& keyOf(const Row& r) const;
-    Key makeKey(const QString& text) const;
-    int compare(const Row& a, const Row& b) const;
-    void dropKeys();
+    Row store(QStringView text);
+    // Texts left behind by removed or replaced entries are dropped once they are the most.
+    void compact();
 
     std::vector<Row> rows_;
-    mutable std::vector<std::uint8_t> keyBytes_;
+    std::vector<char16_t> chars_;
+    std::size_t unused_ = 0; // characters of chars_ no entry uses
 };
 
 } // namespace ui

@@ -288,15 +288,18 @@ void frmResdu::carregarResiduos(bool semOutros) {
            (semOutros ? QStringLiteral(" AND CRESDU <> 'A199'") : QString()) +
            QStringLiteral(" ORDER BY DRESDU COLLATE PTBR");
     dao::Recordset rs = gBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
-    lstRes->Clear();
-    lstCodRes->Clear();
+    QList<ui::ListEntry> descricoes, codigos;
     for (; !rs.EOF_(); rs.MoveNext()) {
-        const QString codigo = rs.Fields(QStringLiteral("CRESDU")).toString();
+        QString codigo = rs.Fields(QStringLiteral("CRESDU")).toString();
         if (codigo == QLatin1String("A199")) continue;
-        lstRes->AddItem(rs.Fields(QStringLiteral("DRESDU")).toString());
-        lstCodRes->AddItem(codigo);
+        descricoes.append({rs.Fields(QStringLiteral("DRESDU")).toString(), 0});
+        codigos.append({std::move(codigo), 0});
     }
     rs.Close();
+    lstRes->Clear();
+    lstCodRes->Clear();
+    lstRes->AddItems(descricoes);
+    lstCodRes->AddItems(codigos);
     if (lstRes->ListCount() > 0) {
         lstRes->setListIndex(0);
         lstCodRes->setListIndex(0);
@@ -648,12 +651,15 @@ void frmResdu::txtRes_LostFocus() {
                               "AND INSTR(UCASE(DRESDU), UCASE(?)) > 0 ORDER BY DRESDU COLLATE PTBR");
         dao::Recordset rs = gBanco->OpenRecordset(gSql, {txtRes->Text()}, dao::dbOpenSnapshot);
         if (!rs.EOF_()) {
+            QList<ui::ListEntry> descricoes, codigos;
+            for (; !rs.EOF_(); rs.MoveNext()) {
+                descricoes.append({rs.Fields(QStringLiteral("DRESDU")).toString(), 0});
+                codigos.append({rs.Fields(QStringLiteral("CRESDU")).toString(), 0});
+            }
             lstRes->Clear();
             lstCodRes->Clear();
-            for (; !rs.EOF_(); rs.MoveNext()) {
-                lstRes->AddItem(rs.Fields(QStringLiteral("DRESDU")).toString());
-                lstCodRes->AddItem(rs.Fields(QStringLiteral("CRESDU")).toString());
-            }
+            lstRes->AddItems(descricoes);
+            lstCodRes->AddItems(codigos);
         } else {
             ui::MsgBox(QStringLiteral("Resíduo Inexistente Para Esta Procura"), ui::vbCritical + ui::vbOKOnly, kVTQ);
             txtRes->setText(QString());
