@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <iterator>
@@ -140,12 +141,37 @@ Weight next(const uchar8*& p, const uchar8* end, const std::array<Weight, kTable
     return w;
 }
 
+// Whether a combining accent (U+0300..U+036F, CC 80..CD AF) begins at p.
+bool combiningAt(const uchar8* p, const uchar8* end) {
+    return p < end && (*p == 0xCC || (*p == 0xCD && end - p > 1 && p[1] < 0xB0));
+}
+
 int comparePtbr(void*, int na, const void* a, int nb, const void* b) {
     const auto& table = weightTable();
     const auto* p = static_cast<const uchar8*>(a);
     const auto* q = static_cast<const uchar8*>(b);
     const uchar8* pe = p + na;
     const uchar8* qe = q + nb;
+    // Identical leading characters weigh the same: the comparison starts at the character that
+    // holds the first differing byte, or before it while an accent there combines with the one
+    // before. A byte that is no UTF-8 continuation always begins a character.
+    int k = 0;
+    const int n = std::min(na, nb);
+    while (k < n && p[k] == q[k])
+        ++k;
+    if (k == na && k == nb) return 0;
+    const auto continuation = [&](int i) {
+        return (i < na && (p[i] & 0xC0) == 0x80) || (i < nb && (q[i] & 0xC0) == 0x80);
+    };
+    while (k > 0 && continuation(k))
+        --k;
+    while (k > 0 && (combiningAt(p + k, pe) || combiningAt(q + k, qe))) {
+        --k;
+        while (k > 0 && continuation(k))
+            --k;
+    }
+    p += k;
+    q += k;
     int accents = 0; // first accent difference, used only when the letters are all equal
     while (p < pe && q < qe) {
         const Weight x = next(p, pe, table);

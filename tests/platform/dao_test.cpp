@@ -706,6 +706,21 @@ TEST_F(DaoTest, PtbrSortsPortugueseIgnoringCaseAndKeepingAccents) {
         SCOPED_TRACE(std::string(c.a) + " = " + c.b);
         EXPECT_EQ(scalar(QStringLiteral("SELECT ? = ? COLLATE PTBR"), {c.a, c.b}), c.equal);
     }
+    // Texts that begin alike: the letters after the common beginning decide, an accent that
+    // combines with the last common letter counting with it.
+    const std::pair<const char*, const char*> ordered[] = {
+        {"sala\xcc\x81 x", "sala z"},
+        {"sala z", "sala\xcc\x81 z"},
+        {"pão de acucar", "pão de açúcar"},
+        {"pão de açúcar", "PÃO DE AÇÚCAR X"},
+        {"ação 1", "ação 2"},
+        {"Óleo", "Óleo diesel"},
+    };
+    for (const auto& [a, b] : ordered) {
+        SCOPED_TRACE(std::string(a) + " < " + b);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT ? < ? COLLATE PTBR"), {a, b}), 1);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT ? > ? COLLATE PTBR"), {b, a}), 1);
+    }
 }
 
 // A thousand rows come back whole and in the collation's order (the time it takes is a
