@@ -139,8 +139,9 @@ private:
     int indexOf(const QString& name) const;
     bool open_ = false;
     QStringList names_;
-    std::vector<std::vector<Value>> rows_;
-    int pos_ = 0; // -1 = BOF, rows_.size() = EOF
+    std::vector<Value> values_; // row after row, FieldCount values each
+    int rows_ = 0;
+    int pos_ = 0; // -1 = BOF, rows_ = EOF
 };
 
 class Database {

@@ -154,6 +154,45 @@ class EntryList::Keys {
 
     void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
 
+    // The order that sorts the texts (equal ones as they come), each key made once and kept in
+    // `keys` (by text) when given.
+    std::vector<int> order(const std::vector<QStringView>& texts, std::vector<Key>* keys = nullptr) {
+        // A key's first eight ranks as one number decide most comparisons.
+        struct Item {
+            std::uint64_t head;
+            Key key;
+            int index;
+        };
+        std::vector<Item> items;
+        items.reserve(texts.size());
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const Key k = make(texts[i]);
+            std::uint64_t head = 0;
+            if (k.size != kCollator)
+                for (std::uint32_t b = 0; b < 8; ++b)
+                    head = (head << 8) | (b < k.size ? bytes_[k.offset + b] : 0);
+            items.push_back({head, k, int(i)});
+        }
+        const auto less = [&](const Item& a, const Item& b) {
+            if (a.key.size != kCollator && b.key.size != kCollator && a.head != b.head) return a.head < b.head;
+            return compare(a.key, texts[size_t(a.index)], b.key, texts[size_t(b.index)]) < 0;
+        };
+        bool inOrder = true;
+        for (size_t i = 1; i < items.size() && inOrder; ++i)
+            inOrder = !less(items[i], items[i - 1]);
+        if (!inOrder) std::stable_sort(items.begin(), items.end(), less);
+        if (keys) {
+            keys->resize(items.size());
+            for (const Item& it : items)
+                (*keys)[size_t(it.index)] = it.key;
+        }
+        std::vector<int> result;
+        result.reserve(items.size());
+        for (const Item& it : items)
+            result.push_back(it.index);
+        return result;
+    }
+
   private:
     std::vector<std::uint8_t> bytes_;
 };
@@ -305,21 +344,15 @@ std::vector<int> EntryList::add(const QList<ListEntry>& entries, bool sorted, st
 
     // The batch's own order: alphabetical, equal entries as given. A batch the database already
     // sorted is only checked.
+    const auto textOf = [this](const Row& r) { return QStringView(chars_.data() + r.offset, qsizetype(r.length)); };
     Keys keys;
     keys.reserve(length);
-    std::vector<Keys::Key> batchKeys;
-    batchKeys.reserve(size_t(m));
+    std::vector<QStringView> texts;
+    texts.reserve(size_t(m));
     for (const Row& r : batch)
-        batchKeys.push_back(keys.make(QStringView(chars_.data() + r.offset, qsizetype(r.length))));
-    const auto textOf = [this](const Row& r) { return QStringView(chars_.data() + r.offset, qsizetype(r.length)); };
-    const auto less = [&](int a, int b) {
-        return keys.compare(batchKeys[size_t(a)], textOf(batch[size_t(a)]), batchKeys[size_t(b)],
-                            textOf(batch[size_t(b)])) < 0;
-    };
-    bool inOrder = true;
-    for (int i = 1; i < m && inOrder; ++i)
-        inOrder = !less(i, i - 1);
-    if (!inOrder) std::stable_sort(order.begin(), order.end(), less);
+        texts.push_back(textOf(r));
+    std::vector<Keys::Key> batchKeys;
+    order = keys.order(texts, &batchKeys);
 
     // At the end: every entry of the batch sorts at or after the last one there.
     const auto lastThere = [&] {
@@ -371,15 +404,11 @@ std::vector<int> EntryList::sort() {
     const int n = count();
     Keys keys;
     keys.reserve(chars_.size());
-    std::vector<Keys::Key> k;
-    k.reserve(size_t(n));
+    std::vector<QStringView> texts;
+    texts.reserve(size_t(n));
     for (int i = 0; i < n; ++i)
-        k.push_back(keys.make(view(i)));
-    std::vector<int> order(static_cast<size_t>(n));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return keys.compare(k[size_t(a)], view(a), k[size_t(b)], view(b)) < 0;
-    });
+        texts.push_back(view(i));
+    const std::vector<int> order = keys.order(texts);
     std::vector<int> newRow(static_cast<size_t>(n));
     beginResetModel();
     std::vector<Row> sortedRows;
