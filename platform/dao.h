@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <deque>
 #include <vector>
 
 struct sqlite3;
@@ -139,7 +140,7 @@ private:
     int indexOf(const QString& name) const;
     bool open_ = false;
     QStringList names_;
-    std::vector<Value> values_; // row after row, FieldCount values each
+    std::deque<Value> values_; // row after row, FieldCount values each (none moved as they come)
     int rows_ = 0;
     int pos_ = 0; // -1 = BOF, rows_ = EOF
 };

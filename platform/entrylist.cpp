@@ -173,14 +173,19 @@ class EntryList::Keys {
                     head = (head << 8) | (b < k.size ? bytes_[k.offset + b] : 0);
             items.push_back({head, k, int(i)});
         }
-        const auto less = [&](const Item& a, const Item& b) {
-            if (a.key.size != kCollator && b.key.size != kCollator && a.head != b.head) return a.head < b.head;
-            return compare(a.key, texts[size_t(a.index)], b.key, texts[size_t(b.index)]) < 0;
+        const auto compareItems = [&](const Item& a, const Item& b) {
+            if (a.key.size != kCollator && b.key.size != kCollator && a.head != b.head) return a.head < b.head ? -1 : 1;
+            return compare(a.key, texts[size_t(a.index)], b.key, texts[size_t(b.index)]);
         };
         bool inOrder = true;
         for (size_t i = 1; i < items.size() && inOrder; ++i)
-            inOrder = !less(items[i], items[i - 1]);
-        if (!inOrder) std::stable_sort(items.begin(), items.end(), less);
+            inOrder = compareItems(items[i], items[i - 1]) >= 0;
+        // Equal texts keep their order: the position decides between them.
+        if (!inOrder)
+            std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+                const int c = compareItems(a, b);
+                return c != 0 ? c < 0 : a.index < b.index;
+            });
         if (keys) {
             keys->resize(items.size());
             for (const Item& it : items)

@@ -253,6 +253,8 @@ void frmResdu::Form_Load() {
         pnlResdu->setEnabled(true);
     });
     trap([&] { carregarResiduos(false); });
+    mCarregando = false;
+    mResiduosDaCarga.reset();
     trap([&] {
         gSql = QStringLiteral("SELECT CESTDOFISCO AS Cod, DESTDOFISCORESMD AS Descr FROM DICNRESTDOFISCO "
                               "ORDER BY DESTDOFISCORESMD COLLATE PTBR");
@@ -287,19 +289,24 @@ void frmResdu::carregarResiduos(bool semOutros) {
     gSql = QStringLiteral("SELECT CRESDU, DRESDU FROM DICNRRESDU WHERE IMATRLRESDU IS NOT NULL") +
            (semOutros ? QStringLiteral(" AND CRESDU <> 'A199'") : QString()) +
            QStringLiteral(" ORDER BY DRESDU COLLATE PTBR");
-    dao::Recordset rs = gBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
-    QList<ui::ListEntry> descricoes, codigos;
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        QString codigo = rs.Fields(QStringLiteral("CRESDU")).toString();
-        if (codigo == QLatin1String("A199")) continue;
-        descricoes.append({rs.Fields(QStringLiteral("DRESDU")).toString(), 0});
-        codigos.append({std::move(codigo), 0});
+    // "A199" is left out either way: the rows are the same with or without the condition.
+    if (!mResiduosDaCarga) {
+        Residuos lidos;
+        dao::Recordset rs = gBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            QString codigo = rs.Fields(QStringLiteral("CRESDU")).toString();
+            if (codigo == QLatin1String("A199")) continue;
+            lidos.descricoes.append({rs.Fields(QStringLiteral("DRESDU")).toString(), 0});
+            lidos.codigos.append({std::move(codigo), 0});
+        }
+        rs.Close();
+        mResiduosDaCarga = std::move(lidos);
     }
-    rs.Close();
     lstRes->Clear();
     lstCodRes->Clear();
-    lstRes->AddItems(descricoes);
-    lstCodRes->AddItems(codigos);
+    lstRes->AddItems(mResiduosDaCarga->descricoes);
+    lstCodRes->AddItems(mResiduosDaCarga->codigos);
+    if (!mCarregando) mResiduosDaCarga.reset();
     if (lstRes->ListCount() > 0) {
         lstRes->setListIndex(0);
         lstCodRes->setListIndex(0);
