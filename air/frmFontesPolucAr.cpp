@@ -56,13 +56,11 @@ const QString kFonteDaMemoria =
 // description is skipped.
 void adicionar(ui::ListBox* lista, const QString& sql, const dao::Params& p = {}) {
     gSql = sql;
-    dao::Recordset rs = gBanco->OpenRecordset(sql, p, dao::dbOpenSnapshot);
     QList<ui::ListEntry> entradas;
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        QString texto = rs.Fields(1).toString();
-        if (texto.isEmpty()) continue;
-        entradas.append({std::move(texto), rs.Fields(0).toLongLong()});
-    }
+    gBanco->ForEachRow(sql, p, [&](const std::function<vtq::Value(int)>& campo) {
+        QString texto = campo(1).toString();
+        if (!texto.isEmpty()) entradas.append({std::move(texto), campo(0).toLongLong()});
+    });
     lista->AddItems(entradas);
 }
 

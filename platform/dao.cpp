@@ -735,6 +735,39 @@ Recordset Database::query(sqlite3* db, const QString& sql, const Params& params)
     return rs;
 }
 
+namespace detail {
+void appendPtbrSortKey(const QByteArray& utf8, std::string& key);
+}
+
+QByteArray PtbrSortKey(const QString& text) {
+    std::string key;
+    detail::appendPtbrSortKey(text.toUtf8(), key);
+    return QByteArray(key.data(), qsizetype(key.size()));
+}
+
+void AppendPtbrSortKey(const QString& text, std::string& key) {
+    detail::appendPtbrSortKey(text.toUtf8(), key);
+}
+
+void Database::ForEachRow(const QString& sql, const Params& params,
+                          const std::function<void(const std::function<Value(int)>& field)>& row) {
+    ensureOpen();
+    Statement st = prepare(db_, sql, kSrcDatabase);
+    bindParams(db_, st.get(), params, sql, kSrcDatabase);
+    const int columns = sqlite3_column_count(st.get());
+    std::vector<ColKind> kinds(size_t(columns), ColKind::Storage);
+    for (int i = 0; i < columns; ++i)
+        kinds[size_t(i)] = columnKind(sqlite3_column_decltype(st.get(), i));
+    const std::function<Value(int)> field = [&](int i) {
+        if (i < 0 || i >= columns) raiseNotFound();
+        return readColumn(st.get(), i, kinds[size_t(i)]);
+    };
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
+        row(field);
+    if (rc != SQLITE_DONE) raiseFromDb(db_, sql, kSrcDatabase);
+}
+
 Recordset Database::OpenRecordset(const QString& sql, const Params& params, int /*type*/) {
     ensureOpen();
     return query(db_, sql, params);

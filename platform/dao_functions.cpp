@@ -5,6 +5,7 @@
 // "aguas"), and punctuation sorts before digits, digits before letters. It works on the
 // UTF-8 bytes directly, with a table for the Latin letters, because ORDER BY calls it many
 // times per row.
+#include <QByteArray>
 #include <QChar>
 #include <QString>
 
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <iterator>
 
 namespace dao::detail {
@@ -208,6 +210,26 @@ void ucase(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 } // namespace
+
+void appendPtbrSortKey(const QByteArray& utf8, std::string& key) {
+    // Every letter's base weight (plus one, three bytes), a zero that ends them, then every
+    // letter's accent (one byte): the bases decide first, a text that begins another first, then
+    // the first accent that differs, as comparePtbr compares.
+    const auto& table = weightTable();
+    const auto* p = reinterpret_cast<const uchar8*>(utf8.constData());
+    const uchar8* end = p + utf8.size();
+    thread_local std::string accents;
+    accents.clear();
+    while (p < end) {
+        const Weight w = next(p, end, table);
+        const uint32_t primary = w.primary + 1;
+        const char bytes[3] = {char((primary >> 16) & 0xFF), char((primary >> 8) & 0xFF), char(primary & 0xFF)};
+        key.append(bytes, 3);
+        accents.push_back(char(std::min<uint32_t>(w.secondary, 0xFF)));
+    }
+    key.append(3, '\0');
+    key.append(accents);
+}
 
 void registerFunctions(sqlite3* db) {
     sqlite3_create_collation_v2(db, "PTBR", SQLITE_UTF8, nullptr, &comparePtbr, nullptr);

@@ -1,5 +1,7 @@
 #include "platform/entrylist.h"
 
+#include "platform/dao.h"
+
 #include <QCollator>
 #include <QLocale>
 #include <algorithm>
@@ -111,6 +113,40 @@ int compareEntryTexts(const QString& a, const QString& b) {
     return collation().collator.compare(a, b);
 }
 
+void sortAsPtbr(QList<ListEntry>& entries) {
+    // All keys in one buffer; the first eight bytes of each as one number decide most pairs.
+    struct Chave {
+        std::uint64_t head;
+        std::uint32_t offset;
+        std::uint32_t size;
+        qsizetype index;
+    };
+    std::string bytes;
+    std::vector<Chave> chaves;
+    chaves.reserve(size_t(entries.size()));
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const std::uint32_t offset = std::uint32_t(bytes.size());
+        dao::AppendPtbrSortKey(entries.at(i).text, bytes);
+        chaves.push_back({0, offset, std::uint32_t(bytes.size() - offset), i});
+    }
+    for (Chave& c : chaves)
+        for (std::uint32_t b = 0; b < 8; ++b)
+            c.head = (c.head << 8) | (b < c.size ? std::uint8_t(bytes[c.offset + b]) : 0);
+    std::sort(chaves.begin(), chaves.end(), [&bytes](const Chave& a, const Chave& b) {
+        if (a.head != b.head) return a.head < b.head;
+        const std::uint32_t n = std::min(a.size, b.size);
+        const int c = std::memcmp(bytes.data() + a.offset, bytes.data() + b.offset, n);
+        if (c != 0) return c < 0;
+        if (a.size != b.size) return a.size < b.size;
+        return a.index < b.index; // equal texts as they came
+    });
+    QList<ListEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const Chave& c : chaves)
+        sorted.append(std::move(entries[c.index]));
+    entries = std::move(sorted);
+}
+
 // ---------------------------------------------------------------- sort keys
 
 // The sort keys of the texts one operation compares, each made once: the ranks of its characters,
@@ -141,7 +177,8 @@ class EntryList::Keys {
         return k;
     }
 
-    int compare(const Key& ka, QStringView a, const Key& kb, QStringView b) const {
+    int compare(const Key& ka, QStringView a, const Key& kb, QStringView b,
+                const QCollator& collator = collation().collator) const {
         if (ka.size != kCollator && kb.size != kCollator) {
             const std::uint32_t n = std::min(ka.size, kb.size);
             const int c = n ? std::memcmp(bytes_.data() + ka.offset, bytes_.data() + kb.offset, n) : 0;
@@ -149,7 +186,7 @@ class EntryList::Keys {
             if (ka.size != kb.size) return ka.size < kb.size ? -1 : 1;
             if (a == b) return 0;
         }
-        return collation().collator.compare(a, b);
+        return collator.compare(a, b);
     }
 
     void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
@@ -157,9 +194,9 @@ class EntryList::Keys {
     // The order that sorts the texts (equal ones as they come), each key made once and kept in
     // `keys` (by text) when given.
     std::vector<int> order(const std::vector<QStringView>& texts, std::vector<Key>* keys = nullptr) {
-        // A key's first eight ranks as one number decide most comparisons.
+        // A key's first sixteen ranks as two numbers decide most comparisons.
         struct Item {
-            std::uint64_t head;
+            std::uint64_t head[2];
             Key key;
             int index;
         };
@@ -167,24 +204,28 @@ class EntryList::Keys {
         items.reserve(texts.size());
         for (size_t i = 0; i < texts.size(); ++i) {
             const Key k = make(texts[i]);
-            std::uint64_t head = 0;
+            Item it{{0, 0}, k, int(i)};
             if (k.size != kCollator)
-                for (std::uint32_t b = 0; b < 8; ++b)
-                    head = (head << 8) | (b < k.size ? bytes_[k.offset + b] : 0);
-            items.push_back({head, k, int(i)});
+                for (std::uint32_t b = 0; b < 16; ++b)
+                    it.head[b / 8] = (it.head[b / 8] << 8) | (b < k.size ? bytes_[k.offset + b] : 0);
+            items.push_back(it);
         }
-        const auto compareItems = [&](const Item& a, const Item& b) {
-            if (a.key.size != kCollator && b.key.size != kCollator && a.head != b.head) return a.head < b.head ? -1 : 1;
-            return compare(a.key, texts[size_t(a.index)], b.key, texts[size_t(b.index)]);
+        const auto compareItems = [&](const Item& a, const Item& b, const QCollator& collator) {
+            if (a.key.size != kCollator && b.key.size != kCollator) {
+                if (a.head[0] != b.head[0]) return a.head[0] < b.head[0] ? -1 : 1;
+                if (a.head[1] != b.head[1]) return a.head[1] < b.head[1] ? -1 : 1;
+            }
+            return compare(a.key, texts[size_t(a.index)], b.key, texts[size_t(b.index)], collator);
         };
+        const QCollator& collator = collation().collator;
         bool inOrder = true;
         for (size_t i = 1; i < items.size() && inOrder; ++i)
-            inOrder = compareItems(items[i], items[i - 1]) >= 0;
+            inOrder = compareItems(items[i], items[i - 1], collator) >= 0;
         // Equal texts keep their order: the position decides between them.
         if (!inOrder)
             std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-                const int c = compareItems(a, b);
-                return c != 0 ? c < 0 : a.index < b.index;
+                const int r = compareItems(a, b, collator);
+                return r != 0 ? r < 0 : a.index < b.index;
             });
         if (keys) {
             keys->resize(items.size());

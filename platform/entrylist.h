@@ -28,6 +28,11 @@ struct ListEntry {
 // The order of sorted lists: < 0, 0 or > 0 as a sorts before, equal to or after b.
 int compareEntryTexts(const QString& a, const QString& b);
 
+// Puts entries in the order a query's ORDER BY <text> COLLATE PTBR gives them, equal texts as
+// they come: for a list that shows the database's order, sorted here on one key per entry rather
+// than in the query through the collation per pair.
+void sortAsPtbr(QList<ListEntry>& entries);
+
 class EntryList : public QAbstractListModel {
     Q_OBJECT
   public:

@@ -745,6 +745,24 @@ TEST_F(DaoTest, PtbrOrderingOfAThousandRowsKeepsEveryRowInOrder) {
     }
 }
 
+// A text's PTBR sort key orders it as the collation does, pair by pair: case, accents composed or
+// combining, texts that begin alike, digits and signs, letters outside Latin-1.
+TEST_F(DaoTest, PtbrSortKeysCompareAsTheCollation) {
+    const QStringList textos{"",       "a",      "A",       "á",        "a\u0301",  "à",      "ab",     "a b",
+                             "a-b",    "Agua",   "água",    "aguas",    "Água X",   "ação",   "acao",   "AÇÃO",
+                             "10",     "9",      "Zebra",   "zebra!",   "Ωmega",    "ωmega",  "ß",      "ss",
+                             "Ærø",    "Ñandu",  "nandu",   "sala\u0301 x", "sala z", "Óleo",  "óleo diesel", "(x)"};
+    for (const QString& a : textos)
+        for (const QString& b : textos) {
+            const long esperado = scalar(QStringLiteral("SELECT CASE WHEN ? < ? COLLATE PTBR THEN -1 "
+                                                        "WHEN ? = ? COLLATE PTBR THEN 0 ELSE 1 END"),
+                                         {a, b, a, b});
+            const QByteArray ka = dao::PtbrSortKey(a), kb = dao::PtbrSortKey(b);
+            const long obtido = ka < kb ? -1 : ka == kb ? 0 : 1;
+            EXPECT_EQ(obtido, esperado) << str(a) << " / " << str(b);
+        }
+}
+
 TEST_F(DaoTest, UcaseGivesUnicodeUpperCase) {
     struct Case {
         Value in;
