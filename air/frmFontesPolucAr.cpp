@@ -52,17 +52,19 @@ const QString kMaterialDaMemoria =
 const QString kFonteDaMemoria =
     QStringLiteral("(SELECT m.DFONTE FROM MAQNAEQUPM m WHERE m.CFONTE = d.CFONTE ORDER BY m.rowid LIMIT 1)");
 
-// Adds the rows of a query (code, description) to a list; a row without a description is
-// skipped.
-void adicionar(ui::ListBox* lista, const QString& sql, const dao::Params& p = {}) {
+// Adds the rows of a query (code, description) to a list, in one go; a row without a
+// description is skipped. PorDescricao puts them in the order of ORDER BY description COLLATE
+// PTBR (equal ones as the query gives them), sorted here on one key per row.
+enum class Ordem { DaConsulta, PorDescricao };
+void adicionar(ui::ListBox* lista, const QString& sql, const dao::Params& p = {}, Ordem ordem = Ordem::DaConsulta) {
     gSql = sql;
-    dao::Recordset rs = gBanco->OpenRecordset(sql, p, dao::dbOpenSnapshot);
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        const QString texto = rs.Fields(1).toString();
-        if (texto.isEmpty()) continue;
-        const int i = lista->AddItem(texto);
-        lista->setItemData(i, rs.Fields(0).toLongLong());
-    }
+    QList<ui::ListEntry> entradas;
+    gBanco->ForEachRow(sql, p, [&](const std::function<vtq::Value(int)>& campo) {
+        QString texto = campo(1).toString();
+        if (!texto.isEmpty()) entradas.append({std::move(texto), campo(0).toLongLong()});
+    });
+    if (ordem == Ordem::PorDescricao) ui::sortAsPtbr(entradas);
+    lista->AddItems(entradas);
 }
 
 void selecionarPrimeiro(ui::ListBox* lista) {
@@ -950,7 +952,7 @@ void frmFontesPolucAr::Carrega_ListFontes() {
     trap([&] { carregarFontes(); });
     trap([&] { carregarMateriais(false); });
     trap([&] {
-        adicionar(lstdECP, QStringLiteral("SELECT NECP, DECP FROM DICNRECP ORDER BY DECP COLLATE PTBR"));
+        adicionar(lstdECP, QStringLiteral("SELECT NECP, DECP FROM DICNRECP"), {}, Ordem::PorDescricao);
         selecionarPrimeiro(lstdECP);
     });
 }

@@ -6,8 +6,7 @@
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
 
-#include <QAbstractItemModel>
-#include <QBitArray>
+#include <array>
 
 namespace {
 
@@ -15,79 +14,57 @@ const QString kVTQ = QStringLiteral("VTQ");
 
 // ---------------------------------------------------------------- type-ahead
 
-// The entries of a list in capitals, kept beside it while it does not change, so that each key
-// of a quick search goes through strings ready to compare instead of converting every entry
-// again: a dictionary of tens of thousands of entries is searched at typing speed.
-class Maiusculas : public QObject {
-  public:
-    static Maiusculas* de(ui::ListBox* lista) {
-        static const QString nome = QStringLiteral("vtq-maiusculas");
-        if (QObject* m = lista->findChild<QObject*>(nome, Qt::FindDirectChildrenOnly))
-            return static_cast<Maiusculas*>(m);
-        auto* m = new Maiusculas(lista);
-        m->setObjectName(nome);
-        return m;
-    }
-
-    void preparar() {
-        if (!valida_) montar();
-    }
-
-    // The first entry that begins with `texto`, letter case ignored (UCase of the entry's first
-    // as many characters as `texto` has equals UCase of `texto`), or -1.
-    int primeira(const QString& texto) {
-        if (!valida_) montar();
-        const QString procurado = rt::UCase(texto);
-        const qsizetype n = texto.size();
-        for (qsizetype i = 0; i < maiusculas_.size(); ++i) {
-            const bool igual = exata_.testBit(i)
-                                   ? QStringView(maiusculas_.at(i)).left(n) == procurado
-                                   : rt::UCase(rt::Left(lista_->List(int(i)), int(n))) == procurado;
-            if (igual) return int(i);
+// The capital of each Latin-1 character that stays one character in capitals (0 for "ß", which
+// becomes two).
+const std::array<char16_t, 256>& maiusculasLatin1() {
+    static const std::array<char16_t, 256> tabela = [] {
+        std::array<char16_t, 256> t{};
+        for (char16_t c = 0; c < 256; ++c) {
+            const QString m = rt::UCase(QString(QChar(c)));
+            t[c] = m.size() == 1 ? m.at(0).unicode() : 0;
         }
-        return -1;
-    }
+        return t;
+    }();
+    return tabela;
+}
 
-  private:
-    explicit Maiusculas(ui::ListBox* lista) : QObject(lista), lista_(lista) {
-        const QAbstractItemModel* m = lista->model();
-        const auto mudou = [this] { valida_ = false; };
-        connect(m, &QAbstractItemModel::rowsInserted, this, mudou);
-        connect(m, &QAbstractItemModel::rowsRemoved, this, mudou);
-        connect(m, &QAbstractItemModel::rowsMoved, this, mudou);
-        connect(m, &QAbstractItemModel::dataChanged, this, mudou);
-        connect(m, &QAbstractItemModel::layoutChanged, this, mudou);
-        connect(m, &QAbstractItemModel::modelReset, this, mudou);
-    }
-
-    // An entry whose capitals are one character for each of its characters (no surrogate pair,
-    // no letter that becomes two) is compared on them; the others as the rule says.
-    void montar() {
-        const int n = lista_->ListCount();
-        maiusculas_.clear();
-        maiusculas_.reserve(n);
-        exata_.fill(false, n);
-        for (int i = 0; i < n; ++i) {
-            const QString texto = lista_->List(i);
-            QString m = rt::UCase(texto);
-            bool simples = m.size() == texto.size();
-            for (qsizetype k = 0; simples && k < texto.size(); ++k)
-                simples = !texto.at(k).isSurrogate();
-            if (simples) exata_.setBit(i);
-            maiusculas_.append(simples ? std::move(m) : QString());
+// The first entry that begins with `texto`, letter case ignored (UCase of the entry's first as
+// many characters as `texto` has equals UCase of `texto`), or -1. The entries are read where the
+// list keeps them; a character of an entry that is not Latin-1, or whose capital is not one
+// character, sends that entry through the rule as written, so that a dictionary of tens of
+// thousands of entries is searched at typing speed without a copy of it in capitals.
+int primeira(const ui::EntryList& entradas, const QString& texto) {
+    const QString procurado = rt::UCase(texto);
+    const qsizetype n = texto.size();
+    const bool umAUm = procurado.size() == n; // each typed character one capital
+    const auto& maiuscula = maiusculasLatin1();
+    for (int i = 0; i < entradas.count(); ++i) {
+        const QStringView entrada = entradas.view(i);
+        bool regra = !umAUm;
+        bool igual = true;
+        for (qsizetype k = 0; k < n && !regra; ++k) {
+            if (k >= entrada.size()) {
+                regra = true;
+                break;
+            }
+            const char16_t c = entrada.at(k).unicode();
+            const char16_t m = c < 256 ? maiuscula[c] : 0;
+            if (!m) {
+                regra = true;
+            } else if (m != procurado.at(k).unicode()) {
+                igual = false;
+                break;
+            }
         }
-        valida_ = true;
+        if (regra) igual = rt::UCase(entrada.left(n).toString()) == procurado;
+        if (igual) return i;
     }
-
-    ui::ListBox* lista_;
-    QStringList maiusculas_;
-    QBitArray exata_;
-    bool valida_ = false;
-};
+    return -1;
+}
 
 void selecionar(ui::ListBox* lista, int indice) {
     lista->setListIndex(indice);
-    if (QListWidgetItem* item = lista->item(indice)) lista->scrollToItem(item);
+    if (indice >= 0 && indice < lista->ListCount()) lista->scrollTo(lista->Entries().index(indice));
 }
 
 QString caractere(int codigo) {
@@ -281,11 +258,7 @@ void Procurar_Lista(ui::TextBox* texto, ui::ListBox* lista) {
         if (lista->ListCount() > 0) selecionar(lista, 0);
         return;
     }
-    if (const int i = Maiusculas::de(lista)->primeira(t); i >= 0) selecionar(lista, i);
-}
-
-void Preparar_Procura(ui::ListBox* lista) {
-    Maiusculas::de(lista)->preparar();
+    if (const int i = primeira(lista->Entries(), t); i >= 0) selecionar(lista, i);
 }
 
 void Completar_Texto(int& KeyAscii, ui::TextBox* texto, ui::ListBox* lista) {

@@ -35,11 +35,6 @@ class ListBox;
 // accents kept); an empty box selects the first entry; no match leaves the selection as it was.
 void Procurar_Lista(ui::TextBox* texto, ui::ListBox* lista);
 
-// Prepares now what Procurar_Lista needs to go through the list (its entries in capitals), as the
-// first search would: a window that has just filled a long list calls it, so that the first key
-// typed waits no longer than the others. A change of the list discards it.
-void Preparar_Procura(ui::ListBox* lista);
-
 // Type-ahead completion from a key press: extends the typed beginning with the key (Backspace
 // takes back one typed character), selects the matching entry and shows its text with the
 // completed tail selected. Consumes the key (KeyAscii = 0) unless it is a Backspace that the

@@ -282,13 +282,18 @@ void frmMaqnsEqptos::Carga_MaqnsEqupm() {
     dao::Recordset rs;
     trap([&] {
         mSql = QStringLiteral("SELECT CFONTE, DFONTE FROM DICNRFONTE WHERE SFONTE='E' UNION "
-                              "SELECT DISTINCT CFONTE, DFONTE FROM MAQNAEQUPM WHERE CFONTE > ? "
-                              "ORDER BY 2 COLLATE PTBR, 1");
+                              "SELECT DISTINCT CFONTE, DFONTE FROM MAQNAEQUPM WHERE CFONTE > ?");
         rs = gBanco->OpenRecordset(mSql, {qint64(kLimiteProprio)}, dao::dbOpenSnapshot);
     });
     trap([&] {
         lstdMaqEqu->Clear();
-        Encher_Lista(lstdMaqEqu, rs, 1, 0);
+        // In the order of ORDER BY 2 COLLATE PTBR, 1 (no two rows alike: UNION), sorted here on
+        // one key per row: by code, then by description keeping that order for equal ones.
+        QList<ui::ListEntry> entradas = Ler_Lista(rs, 1, 0);
+        std::stable_sort(entradas.begin(), entradas.end(),
+                         [](const ui::ListEntry& a, const ui::ListEntry& b) { return a.data < b.data; });
+        ui::sortAsPtbr(entradas);
+        lstdMaqEqu->AddItems(entradas);
     });
     trap([&] {
         rs.Close();

@@ -234,7 +234,6 @@ void frmMateriaPrima::Carrega_Combos() {
         lstdMatriPrima->Clear();
         lstdMatriPrima->AddItems(entradas);
         if (lstdMatriPrima->ListCount() > 0) lstdMatriPrima->setListIndex(0);
-        Preparar_Procura(lstdMatriPrima);
     }
     // The units of a quantity: count, volume, mass and pieces; products also by power.
     gSql = QStringLiteral(

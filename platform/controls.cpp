@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCollator>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -38,17 +37,8 @@ namespace {
 
 // Sorted lists order their entries alphabetically, letter case ignored (accents ordered as in
 // Portuguese).
-const QCollator& entryCollator() {
-    static const QCollator collator = [] {
-        QCollator c(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    return collator;
-}
-
 int compareEntries(const QString& a, const QString& b) {
-    return entryCollator().compare(a, b);
+    return compareEntryTexts(a, b);
 }
 
 struct EditActions {
@@ -392,11 +382,11 @@ void OptionButton::keyPressEvent(QKeyEvent* e) {
 // ---------------------------------------------------------------- ListControl
 
 template <class Box, class Widget> void ListControl<Box, Widget>::requireEntry(int index) const {
-    if (index < 0 || index >= this->count()) invalidIndex();
+    if (index < 0 || index >= box()->count()) invalidIndex();
 }
 
 template <class Box, class Widget> QString ListControl<Box, Widget>::List(int index) const {
-    if (index < 0 || index >= this->count()) return QString();
+    if (index < 0 || index >= box()->count()) return QString();
     return entryText(index);
 }
 
@@ -417,7 +407,7 @@ template <class Box, class Widget> void ListControl<Box, Widget>::setItemData(in
 
 template <class Box, class Widget>
 int ListControl<Box, Widget>::insertPosition(const QString& text, int index) const {
-    const int n = this->count();
+    const int n = box()->count();
     if (sorted_) {
         int lo = 0, hi = n;
         while (lo < hi) {
@@ -455,97 +445,87 @@ template <class Box, class Widget> void ListControl<Box, Widget>::pressReplaced(
     e->setAccepted(replaced.isAccepted());
 }
 
-template class ListControl<ListBox, QListWidget>;
+template class ListControl<ListBox, QListView>;
 template class ListControl<ComboBox, QComboBox>;
 
 // ---------------------------------------------------------------- ListBox
 
-ListBox::ListBox(QWidget* parent, const QString& name) : ListControl(parent) {
+QString ListBoxItem::text() const {
+    return box_->List(row_);
+}
+
+bool ListBoxItem::isSelected() const {
+    return row_ >= 0 && row_ < box_->ListCount() && box_->Selected(row_);
+}
+
+ListBox::ListBox(QWidget* parent, const QString& name) : ListControl(parent), entries_(new EntryList(this)) {
     setObjectName(name);
-    QListWidget::setSelectionMode(QAbstractItemView::SingleSelection);
+    setModel(entries_);
+    QListView::setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     viewport()->setMouseTracking(true);
     // Qt moves the current row and the selection one after the other: a click moves the current
     // row first, the keys and the type-ahead select first. The selection is reported once both
     // agree, so Click runs once, with the new entry selected.
     const auto report = [this] {
-        const QList<QListWidgetItem*> selected = selectedItems();
-        if (!selected.isEmpty() && row(selected.first()) != currentRow()) return;
+        const QModelIndexList selected = selectionModel()->selectedIndexes();
+        if (!selected.isEmpty() && selected.first().row() != currentRow()) return;
         onCurrentChanged();
     };
-    connect(this, &QListWidget::currentRowChanged, this, report);
-    connect(this, &QListWidget::itemSelectionChanged, this, report);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, report);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, report);
 }
 
 QString ListBox::entryText(int index) const {
-    return item(index)->text();
+    return entries_->text(index);
 }
 
 void ListBox::setEntryText(int index, const QString& text) {
-    item(index)->setText(text);
+    entries_->setText(index, text);
 }
 
 QVariant ListBox::entryData(int index) const {
-    return item(index)->data(Qt::UserRole);
+    return entries_->entryData(index);
 }
 
 void ListBox::setEntryData(int index, const QVariant& data) {
-    item(index)->setData(Qt::UserRole, data);
+    entries_->setEntryData(index, data.toLongLong());
+}
+
+int ListBox::currentRow() const {
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void ListBox::setCurrentRow(int row) {
+    selectionModel()->setCurrentIndex(row >= 0 ? entries_->index(row) : QModelIndex(),
+                                      QItemSelectionModel::ClearAndSelect);
+}
+
+QRect ListBox::visualItemRect(const ListBoxItem& item) const {
+    return visualRect(entries_->index(item.row()));
 }
 
 int ListBox::AddItem(const QString& text, int index) {
-    const int at = insertPosition(text, index);
-    restructure([&] { insertItem(at, text); });
+    const int at = sorted_ ? entries_->sortedPosition(text) : insertPosition(text, index);
+    restructure([&] { entries_->insert(at, text); });
     newIndex_ = at;
     return at;
 }
 
+void ListBox::reselect(int oldSelected, const std::vector<int>& newRowOf) {
+    if (newRowOf.empty()) return; // nothing moved: the view kept its selection
+    setCurrentRow(oldSelected >= 0 ? newRowOf[size_t(oldSelected)] : -1);
+}
+
 void ListBox::AddItems(const QList<ListEntry>& entries) {
     if (entries.isEmpty()) return;
-    const int n = count();
-    // The order the entries take among themselves: as given, or alphabetical (equal texts as
-    // given), by sort keys computed once per entry rather than a comparison per pair.
-    std::vector<int> order(entries.size());
-    std::iota(order.begin(), order.end(), 0);
-    if (sorted_) {
-        std::vector<QCollatorSortKey> keys;
-        keys.reserve(entries.size());
-        for (const ListEntry& e : entries)
-            keys.push_back(entryCollator().sortKey(e.text));
-        std::stable_sort(order.begin(), order.end(),
-                         [&keys](int a, int b) { return keys[a].compare(keys[b]) < 0; });
-    }
-    // Each run of entries that goes in at the same place goes in as one insertion: at the end,
-    // or among the entries already there, after those that sort equal to it.
-    std::vector<int> rows(entries.size());
+    const int selected = ListIndex();
+    std::vector<int> rows, moved;
     restructure([&] {
-        int existing = sorted_ ? 0 : n; // the entries already there that come before the run
-        int added = 0;
-        for (size_t i = 0; i < order.size();) {
-            if (sorted_)
-                while (existing < n &&
-                       compareEntries(entryText(existing + added), entries[order[i]].text) <= 0)
-                    ++existing;
-            size_t end = i + 1;
-            if (sorted_)
-                while (end < order.size() && (existing == n || compareEntries(entryText(existing + added),
-                                                                              entries[order[end]].text) > 0))
-                    ++end;
-            else
-                end = order.size();
-            QStringList texts;
-            texts.reserve(qsizetype(end - i));
-            for (size_t k = i; k < end; ++k)
-                texts.append(entries[order[k]].text);
-            const int at = existing + added;
-            insertItems(at, texts);
-            for (size_t k = i; k < end; ++k)
-                rows[order[k]] = at + int(k - i);
-            added += int(end - i);
-            i = end;
-        }
-        for (qsizetype k = 0; k < entries.size(); ++k)
-            item(rows[k])->setData(Qt::UserRole, entries[k].data);
+        rows = entries_->add(entries, sorted_, &moved);
+        reselect(selected, moved);
     });
     newIndex_ = rows.back();
 }
@@ -554,20 +534,23 @@ void ListBox::RemoveItem(int index) {
     if (index < 0 || index >= count()) invalidCall();
     const int selected = ListIndex();
     restructure([&] {
-        delete takeItem(index);
+        entries_->remove(index);
         if (selected == index) setCurrentRow(-1); // the selected entry is gone: nothing is selected
     });
     if (newIndex_ >= count()) newIndex_ = -1;
 }
 
 void ListBox::Clear() {
-    restructure([&] { clear(); });
+    restructure([&] {
+        selectionModel()->clear();
+        entries_->clear();
+    });
     newIndex_ = -1;
 }
 
 int ListBox::ListIndex() const {
     const int r = currentRow();
-    return r >= 0 && item(r)->isSelected() ? r : -1;
+    return r >= 0 && selectionModel()->isSelected(entries_->index(r)) ? r : -1;
 }
 
 void ListBox::setListIndex(int index) {
@@ -576,19 +559,19 @@ void ListBox::setListIndex(int index) {
         setCurrentRow(-1);
         clearSelection();
     } else {
-        setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+        setCurrentRow(index);
     }
     onCurrentChanged(); // a selection that Qt reports as no change of row may still be one
 }
 
 QString ListBox::Text() const {
     const int i = ListIndex();
-    return i >= 0 ? item(i)->text() : QString();
+    return i >= 0 ? entries_->text(i) : QString();
 }
 
 bool ListBox::Selected(int index) const {
     requireEntry(index);
-    return item(index)->isSelected();
+    return selectionModel()->isSelected(entries_->index(index));
 }
 
 void ListBox::setSelected(int index, bool selected) {
@@ -606,7 +589,7 @@ int ListBox::TopIndex() const {
 
 void ListBox::setTopIndex(int index) {
     if (index < 0 || index >= count()) invalidValue();
-    scrollToItem(item(index), QAbstractItemView::PositionAtTop);
+    scrollTo(entries_->index(index), QAbstractItemView::PositionAtTop);
 }
 
 int ListBox::ItemAtY(int yTwips) const {
@@ -617,21 +600,8 @@ int ListBox::ItemAtY(int yTwips) const {
 void ListBox::setSorted(bool sorted) {
     sorted_ = sorted;
     if (!sorted || count() < 2) return;
-    QListWidgetItem* selected = ListIndex() >= 0 ? item(ListIndex()) : nullptr;
-    restructure([&] {
-        QList<QListWidgetItem*> items;
-        while (count())
-            items.append(takeItem(0));
-        std::stable_sort(items.begin(), items.end(), [](QListWidgetItem* a, QListWidgetItem* b) {
-            return compareEntries(a->text(), b->text()) < 0;
-        });
-        for (QListWidgetItem* it : items)
-            addItem(it);
-        if (selected)
-            setCurrentItem(selected, QItemSelectionModel::ClearAndSelect);
-        else
-            setCurrentRow(-1);
-    });
+    const int selected = ListIndex();
+    restructure([&] { reselect(selected, entries_->sort()); });
 }
 
 void ListBox::keyPressEvent(QKeyEvent* e) {
@@ -649,22 +619,22 @@ void ListBox::keyPressEvent(QKeyEvent* e) {
             return;
         }
     }
-    QListWidget::keyPressEvent(e);
+    QListView::keyPressEvent(e);
 }
 
 void ListBox::keyReleaseEvent(QKeyEvent* e) {
     keyUp(this, e);
-    QListWidget::keyReleaseEvent(e);
+    QListView::keyReleaseEvent(e);
 }
 
 void ListBox::mouseDoubleClickEvent(QMouseEvent* e) {
-    QListWidget::mouseDoubleClickEvent(e);
+    QListView::mouseDoubleClickEvent(e);
     if (e->button() == Qt::LeftButton) emit DblClick();
 }
 
 void ListBox::mouseMoveEvent(QMouseEvent* e) {
     mouseMove(this, e, e->position().toPoint());
-    QListWidget::mouseMoveEvent(e);
+    QListView::mouseMoveEvent(e);
 }
 
 // Qt asks here, for every mouse and key gesture, how it changes the selection. A gesture that
@@ -672,7 +642,7 @@ void ListBox::mouseMoveEvent(QMouseEvent* e) {
 // toggles) changes nothing; code (no event) is not asked through here.
 QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex& index,
                                                               const QEvent* e) const {
-    const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, e);
+    const QItemSelectionModel::SelectionFlags command = QListView::selectionCommand(index, e);
     if (!e || !selectionModel() || !selectionModel()->hasSelection()) return command;
     const bool unchoose =
         !index.isValid() || (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle));

@@ -32,13 +32,15 @@
 //
 // Invalid property values raise rt::RuntimeError with the legacy number (380 invalid property
 // value, 381 invalid index, 383 read-only text).
+#include "platform/entrylist.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -179,7 +181,7 @@ template <class Box, class Widget> class ListControl : public Widget, public Con
   public:
     using Widget::Widget;
 
-    int ListCount() const { return this->count(); }
+    int ListCount() const { return box()->count(); }
     // Entry text; "" outside the list.
     QString List(int index) const;
     void setList(int index, const QString& text);
@@ -226,20 +228,32 @@ template <class Box, class Widget> class ListControl : public Widget, public Con
 
 class ListBox;
 class ComboBox;
-extern template class ListControl<ListBox, QListWidget>;
+extern template class ListControl<ListBox, QListView>;
 extern template class ListControl<ComboBox, QComboBox>;
 
-// An entry given to a list in a batch: its text and its item data.
-struct ListEntry {
-    QString text;
-    qint64 data = 0;
+// An entry of a list box addressed the way item views address theirs (for code that locates an
+// entry on the screen).
+class ListBoxItem {
+  public:
+    ListBoxItem(const ListBox* box, int row) : box_(box), row_(row) {}
+    int row() const { return row_; }
+    QString text() const;
+    bool isSelected() const;
+    const ListBoxItem* operator->() const { return this; }
+
+  private:
+    const ListBox* box_;
+    int row_;
 };
 
 // A list box (single selection). Once an entry is chosen the list keeps a choice, as the legacy
 // list did: a user's gesture can choose another entry but never none (a click below the entries,
 // Ctrl+click or Ctrl+Space on the chosen one change nothing and run no Click). Code still clears
 // it with ListIndex = -1.
-class ListBox : public ListControl<ListBox, QListWidget> {
+//
+// The entries live in an EntryList the view reads on demand: a list of tens of thousands of
+// entries costs no object per entry and draws only the rows shown.
+class ListBox : public ListControl<ListBox, QListView> {
     Q_OBJECT
   public:
     explicit ListBox(QWidget* parent = nullptr, const QString& name = QString());
@@ -250,8 +264,7 @@ class ListBox : public ListControl<ListBox, QListWidget> {
     // Adds the entries, each with its item data, as AddItem at the end followed by ItemData would
     // for each in turn (Sorted places each in alphabetical order, after the entries that sort
     // equal to it, the ones added before included); NewIndex is the last one's index. The list
-    // takes them in a few changes rather than one per entry, so that a whole dictionary goes in
-    // at once.
+    // takes them in one change, so that a whole dictionary goes in at once.
     void AddItems(const QList<ListEntry>& entries);
     void RemoveItem(int index);
     void Clear();
@@ -267,6 +280,14 @@ class ListBox : public ListControl<ListBox, QListWidget> {
     // The entry under a vertical position in twips from the top of the list (-1 below the last).
     int ItemAtY(int yTwips) const;
     void setSorted(bool sorted);
+
+    // The entries, as the view reads them.
+    const EntryList& Entries() const { return *entries_; }
+    int count() const { return entries_->count(); }
+    // An entry as item views address theirs, and where it shows in the viewport.
+    ListBoxItem item(int row) const { return ListBoxItem(this, row); }
+    QRect visualItemRect(const ListBoxItem& item) const;
+    int currentRow() const;
 
   signals:
     void Click();
@@ -287,6 +308,13 @@ class ListBox : public ListControl<ListBox, QListWidget> {
     void setEntryText(int index, const QString& text) override;
     QVariant entryData(int index) const override;
     void setEntryData(int index, const QVariant& data) override;
+
+  private:
+    // Makes `row` the current and selected entry (-1: none), as the user's own choice would.
+    void setCurrentRow(int row);
+    // After the entries moved: the entry that was selected (old row) selected again where it went.
+    void reselect(int oldSelected, const std::vector<int>& newRowOf);
+    EntryList* entries_;
 };
 
 class ComboBox : public ListControl<ComboBox, QComboBox> {

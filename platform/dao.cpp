@@ -504,24 +504,24 @@ namespace {
 
 bool Recordset::EOF_() const {
     if (!open_) raiseClosed();
-    return rows_.empty() || pos_ >= int(rows_.size());
+    return rows_ == 0 || pos_ >= rows_;
 }
 
 bool Recordset::BOF() const {
     if (!open_) raiseClosed();
-    return rows_.empty() || pos_ < 0;
+    return rows_ == 0 || pos_ < 0;
 }
 
 void Recordset::MoveFirst() {
     if (!open_) raiseClosed();
-    if (rows_.empty()) raiseNoCurrent();
+    if (rows_ == 0) raiseNoCurrent();
     pos_ = 0;
 }
 
 void Recordset::MoveLast() {
     if (!open_) raiseClosed();
-    if (rows_.empty()) raiseNoCurrent();
-    pos_ = int(rows_.size()) - 1;
+    if (rows_ == 0) raiseNoCurrent();
+    pos_ = rows_ - 1;
 }
 
 void Recordset::MoveNext() {
@@ -536,7 +536,7 @@ void Recordset::MovePrevious() {
 
 int Recordset::RecordCount() const {
     if (!open_) raiseClosed();
-    return int(rows_.size());
+    return rows_;
 }
 
 QString Recordset::FieldName(int index) const {
@@ -561,14 +561,16 @@ Value Recordset::Fields(const QString& name) const {
 Value Recordset::Fields(int index) const {
     if (!open_) raiseClosed();
     if (index < 0 || index >= names_.size()) raiseNotFound();
-    if (rows_.empty() || pos_ < 0 || pos_ >= int(rows_.size())) raiseNoCurrent();
-    return rows_[size_t(pos_)][size_t(index)];
+    if (rows_ == 0 || pos_ < 0 || pos_ >= rows_) raiseNoCurrent();
+    return values_[size_t(pos_) * size_t(names_.size()) + size_t(index)];
 }
 
 void Recordset::Close() {
     open_ = false;
     names_.clear();
-    rows_.clear();
+    values_.clear();
+    values_.shrink_to_fit();
+    rows_ = 0;
     pos_ = 0;
 }
 
@@ -723,16 +725,47 @@ Recordset Database::query(sqlite3* db, const QString& sql, const Params& params)
     }
     int rc;
     while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-        std::vector<Value> row;
-        row.reserve(size_t(columns));
         for (int i = 0; i < columns; ++i)
-            row.push_back(readColumn(st.get(), i, kinds[size_t(i)]));
-        rs.rows_.push_back(std::move(row));
+            rs.values_.push_back(readColumn(st.get(), i, kinds[size_t(i)]));
+        ++rs.rows_;
     }
     if (rc != SQLITE_DONE) raiseFromDb(db, sql, kSrcDatabase);
     rs.open_ = true;
     rs.pos_ = 0;
     return rs;
+}
+
+namespace detail {
+void appendPtbrSortKey(const QByteArray& utf8, std::string& key);
+}
+
+QByteArray PtbrSortKey(const QString& text) {
+    std::string key;
+    detail::appendPtbrSortKey(text.toUtf8(), key);
+    return QByteArray(key.data(), qsizetype(key.size()));
+}
+
+void AppendPtbrSortKey(const QString& text, std::string& key) {
+    detail::appendPtbrSortKey(text.toUtf8(), key);
+}
+
+void Database::ForEachRow(const QString& sql, const Params& params,
+                          const std::function<void(const std::function<Value(int)>& field)>& row) {
+    ensureOpen();
+    Statement st = prepare(db_, sql, kSrcDatabase);
+    bindParams(db_, st.get(), params, sql, kSrcDatabase);
+    const int columns = sqlite3_column_count(st.get());
+    std::vector<ColKind> kinds(size_t(columns), ColKind::Storage);
+    for (int i = 0; i < columns; ++i)
+        kinds[size_t(i)] = columnKind(sqlite3_column_decltype(st.get(), i));
+    const std::function<Value(int)> field = [&](int i) {
+        if (i < 0 || i >= columns) raiseNotFound();
+        return readColumn(st.get(), i, kinds[size_t(i)]);
+    };
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
+        row(field);
+    if (rc != SQLITE_DONE) raiseFromDb(db_, sql, kSrcDatabase);
 }
 
 Recordset Database::OpenRecordset(const QString& sql, const Params& params, int /*type*/) {

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <deque>
+#include <string>
 #include <vector>
 
 struct sqlite3;
@@ -22,6 +24,13 @@ namespace dao {
 
 using vtq::Value;
 using Params = QList<Value>;
+
+// The sort key of a text under the PTBR collation: two texts compare under COLLATE PTBR as their
+// keys compare byte by byte (a key that begins another first). A long list is sorted on keys made
+// once per row instead of a comparison through the collation per pair.
+QByteArray PtbrSortKey(const QString& text);
+// The same key appended to `key`.
+void AppendPtbrSortKey(const QString& text, std::string& key);
 
 enum class FieldType { Boolean = 1, Byte = 2, Integer = 3, Long = 4, Currency = 5, Single = 6,
                        Double = 7, Date = 8, Text = 10, Memo = 12 };
@@ -139,8 +148,9 @@ private:
     int indexOf(const QString& name) const;
     bool open_ = false;
     QStringList names_;
-    std::vector<std::vector<Value>> rows_;
-    int pos_ = 0; // -1 = BOF, rows_.size() = EOF
+    std::deque<Value> values_; // row after row, FieldCount values each (none moved as they come)
+    int rows_ = 0;
+    int pos_ = 0; // -1 = BOF, rows_ = EOF
 };
 
 class Database {
@@ -163,6 +173,11 @@ public:
     static std::shared_ptr<Database> Create(const QString& path);
 
     Recordset OpenRecordset(const QString& sql, const Params& params = {}, int type = dbOpenDynaset);
+    // Runs a query and hands each row to `row` as it is read, its fields as Fields would give
+    // them (`field(i)`), keeping none: a list of tens of thousands of rows read once. Errors
+    // raise as OpenRecordset's do.
+    void ForEachRow(const QString& sql, const Params& params,
+                    const std::function<void(const std::function<Value(int)>& field)>& row);
     // Runs one statement; returns the rows affected. Without dbFailOnError a constraint
     // violation is skipped silently (returns 0); other errors always raise.
     long Execute(const QString& sql, const Params& params = {}, int options = 0);

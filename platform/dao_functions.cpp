@@ -5,13 +5,16 @@
 // "aguas"), and punctuation sorts before digits, digits before letters. It works on the
 // UTF-8 bytes directly, with a table for the Latin letters, because ORDER BY calls it many
 // times per row.
+#include <QByteArray>
 #include <QChar>
 #include <QString>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <iterator>
 
 namespace dao::detail {
@@ -140,12 +143,37 @@ Weight next(const uchar8*& p, const uchar8* end, const std::array<Weight, kTable
     return w;
 }
 
+// Whether a combining accent (U+0300..U+036F, CC 80..CD AF) begins at p.
+bool combiningAt(const uchar8* p, const uchar8* end) {
+    return p < end && (*p == 0xCC || (*p == 0xCD && end - p > 1 && p[1] < 0xB0));
+}
+
 int comparePtbr(void*, int na, const void* a, int nb, const void* b) {
     const auto& table = weightTable();
     const auto* p = static_cast<const uchar8*>(a);
     const auto* q = static_cast<const uchar8*>(b);
     const uchar8* pe = p + na;
     const uchar8* qe = q + nb;
+    // Identical leading characters weigh the same: the comparison starts at the character that
+    // holds the first differing byte, or before it while an accent there combines with the one
+    // before. A byte that is no UTF-8 continuation always begins a character.
+    int k = 0;
+    const int n = std::min(na, nb);
+    while (k < n && p[k] == q[k])
+        ++k;
+    if (k == na && k == nb) return 0;
+    const auto continuation = [&](int i) {
+        return (i < na && (p[i] & 0xC0) == 0x80) || (i < nb && (q[i] & 0xC0) == 0x80);
+    };
+    while (k > 0 && continuation(k))
+        --k;
+    while (k > 0 && (combiningAt(p + k, pe) || combiningAt(q + k, qe))) {
+        --k;
+        while (k > 0 && continuation(k))
+            --k;
+    }
+    p += k;
+    q += k;
     int accents = 0; // first accent difference, used only when the letters are all equal
     while (p < pe && q < qe) {
         const Weight x = next(p, pe, table);
@@ -182,6 +210,26 @@ void ucase(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 } // namespace
+
+void appendPtbrSortKey(const QByteArray& utf8, std::string& key) {
+    // Every letter's base weight (plus one, three bytes), a zero that ends them, then every
+    // letter's accent (one byte): the bases decide first, a text that begins another first, then
+    // the first accent that differs, as comparePtbr compares.
+    const auto& table = weightTable();
+    const auto* p = reinterpret_cast<const uchar8*>(utf8.constData());
+    const uchar8* end = p + utf8.size();
+    thread_local std::string accents;
+    accents.clear();
+    while (p < end) {
+        const Weight w = next(p, end, table);
+        const uint32_t primary = w.primary + 1;
+        const char bytes[3] = {char((primary >> 16) & 0xFF), char((primary >> 8) & 0xFF), char(primary & 0xFF)};
+        key.append(bytes, 3);
+        accents.push_back(char(std::min<uint32_t>(w.secondary, 0xFF)));
+    }
+    key.append(3, '\0');
+    key.append(accents);
+}
 
 void registerFunctions(sqlite3* db) {
     sqlite3_create_collation_v2(db, "PTBR", SQLITE_UTF8, nullptr, &comparePtbr, nullptr);

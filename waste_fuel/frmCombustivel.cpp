@@ -308,10 +308,11 @@ void frmCombustivel::Carrega_Combs() {
                           "WHERE CUNIDDMEDDA = 1201 OR CUNIDDMEDDA = 1203 OR CUNIDDMEDDA = 2101 OR CUNIDDMEDDA = 2103");
     gRsUnidades = gBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
     lstdUniddMedda->Clear();
-    for (; !gRsUnidades.EOF_(); gRsUnidades.MoveNext()) {
-        const int i = lstdUniddMedda->AddItem(gRsUnidades.Fields(QStringLiteral("DUNIDDMEDDA")).toString());
-        lstdUniddMedda->setItemData(i, gRsUnidades.Fields(QStringLiteral("CUNIDDMEDDA")).toLongLong());
-    }
+    QList<ui::ListEntry> unidades;
+    for (; !gRsUnidades.EOF_(); gRsUnidades.MoveNext())
+        unidades.append({gRsUnidades.Fields(QStringLiteral("DUNIDDMEDDA")).toString(),
+                         gRsUnidades.Fields(QStringLiteral("CUNIDDMEDDA")).toLongLong()});
+    lstdUniddMedda->AddItems(unidades);
     gRsUnidades.Close();
     if (lstdUniddMedda->ListCount() > 0) lstdUniddMedda->setListIndex(0);
 
@@ -330,10 +331,10 @@ void frmCombustivel::Carrega_Combs() {
     gSql = QStringLiteral("SELECT CESTCG, DESTCG FROM DICNRESTCG");
     dao::Recordset rs = gBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
     lstEstcgCombs->Clear();
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        const int i = lstEstcgCombs->AddItem(rs.Fields(QStringLiteral("DESTCG")).toString());
-        lstEstcgCombs->setItemData(i, rs.Fields(QStringLiteral("CESTCG")).toLongLong());
-    }
+    QList<ui::ListEntry> estocagens;
+    for (; !rs.EOF_(); rs.MoveNext())
+        estocagens.append({rs.Fields(QStringLiteral("DESTCG")).toString(), rs.Fields(QStringLiteral("CESTCG")).toLongLong()});
+    lstEstcgCombs->AddItems(estocagens);
     rs.Close();
     if (lstEstcgCombs->ListCount() > 0) lstEstcgCombs->setListIndex(0);
     ui::setMousePointer(ui::vbDefault);
@@ -344,10 +345,10 @@ void frmCombustivel::preencherCombustiveis() {
     gSql = QStringLiteral("SELECT DCOMBS, NCOMBS FROM DICNRCOMBS UNION SELECT DCOMBS, NCOMBS FROM COMBS WHERE NCOMBS > 900");
     dao::Recordset rs = gBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
     lstdCombs->Clear();
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        const int i = lstdCombs->AddItem(rs.Fields(QStringLiteral("DCOMBS")).toString());
-        lstdCombs->setItemData(i, rs.Fields(QStringLiteral("NCOMBS")).toLongLong());
-    }
+    QList<ui::ListEntry> combustiveis;
+    for (; !rs.EOF_(); rs.MoveNext())
+        combustiveis.append({rs.Fields(QStringLiteral("DCOMBS")).toString(), rs.Fields(QStringLiteral("NCOMBS")).toLongLong()});
+    lstdCombs->AddItems(combustiveis);
     rs.Close();
     if (lstdCombs->ListCount() > 0) lstdCombs->setListIndex(0);
 }

@@ -253,6 +253,8 @@ void frmResdu::Form_Load() {
         pnlResdu->setEnabled(true);
     });
     trap([&] { carregarResiduos(false); });
+    mCarregando = false;
+    mResiduosDaCarga.reset();
     trap([&] {
         gSql = QStringLiteral("SELECT CESTDOFISCO AS Cod, DESTDOFISCORESMD AS Descr FROM DICNRESTDOFISCO "
                               "ORDER BY DESTDOFISCORESMD COLLATE PTBR");
@@ -287,16 +289,24 @@ void frmResdu::carregarResiduos(bool semOutros) {
     gSql = QStringLiteral("SELECT CRESDU, DRESDU FROM DICNRRESDU WHERE IMATRLRESDU IS NOT NULL") +
            (semOutros ? QStringLiteral(" AND CRESDU <> 'A199'") : QString()) +
            QStringLiteral(" ORDER BY DRESDU COLLATE PTBR");
-    dao::Recordset rs = gBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
+    // "A199" is left out either way: the rows are the same with or without the condition.
+    if (!mResiduosDaCarga) {
+        Residuos lidos;
+        dao::Recordset rs = gBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            QString codigo = rs.Fields(QStringLiteral("CRESDU")).toString();
+            if (codigo == QLatin1String("A199")) continue;
+            lidos.descricoes.append({rs.Fields(QStringLiteral("DRESDU")).toString(), 0});
+            lidos.codigos.append({std::move(codigo), 0});
+        }
+        rs.Close();
+        mResiduosDaCarga = std::move(lidos);
+    }
     lstRes->Clear();
     lstCodRes->Clear();
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        const QString codigo = rs.Fields(QStringLiteral("CRESDU")).toString();
-        if (codigo == QLatin1String("A199")) continue;
-        lstRes->AddItem(rs.Fields(QStringLiteral("DRESDU")).toString());
-        lstCodRes->AddItem(codigo);
-    }
-    rs.Close();
+    lstRes->AddItems(mResiduosDaCarga->descricoes);
+    lstCodRes->AddItems(mResiduosDaCarga->codigos);
+    if (!mCarregando) mResiduosDaCarga.reset();
     if (lstRes->ListCount() > 0) {
         lstRes->setListIndex(0);
         lstCodRes->setListIndex(0);
@@ -648,12 +658,15 @@ void frmResdu::txtRes_LostFocus() {
                               "AND INSTR(UCASE(DRESDU), UCASE(?)) > 0 ORDER BY DRESDU COLLATE PTBR");
         dao::Recordset rs = gBanco->OpenRecordset(gSql, {txtRes->Text()}, dao::dbOpenSnapshot);
         if (!rs.EOF_()) {
+            QList<ui::ListEntry> descricoes, codigos;
+            for (; !rs.EOF_(); rs.MoveNext()) {
+                descricoes.append({rs.Fields(QStringLiteral("DRESDU")).toString(), 0});
+                codigos.append({rs.Fields(QStringLiteral("CRESDU")).toString(), 0});
+            }
             lstRes->Clear();
             lstCodRes->Clear();
-            for (; !rs.EOF_(); rs.MoveNext()) {
-                lstRes->AddItem(rs.Fields(QStringLiteral("DRESDU")).toString());
-                lstCodRes->AddItem(rs.Fields(QStringLiteral("CRESDU")).toString());
-            }
+            lstRes->AddItems(descricoes);
+            lstCodRes->AddItems(codigos);
         } else {
             ui::MsgBox(QStringLiteral("Resíduo Inexistente Para Esta Procura"), ui::vbCritical + ui::vbOKOnly, kVTQ);
             txtRes->setText(QString());

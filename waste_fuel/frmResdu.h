@@ -5,6 +5,8 @@
 #include "platform/controls.h"
 #include "platform/form.h"
 
+#include <optional>
+
 class frmResdu : public ui::Form {
     Q_OBJECT
   public:
@@ -111,6 +113,13 @@ class frmResdu : public ui::Form {
   private:
     void Checar_Destn();
     void carregarResiduos(bool semOutros);
+    // The wastes read while the window loads (its first option and its loading both fill the
+    // pick list with the same rows): read once, kept until the loading ends.
+    struct Residuos {
+        QList<ui::ListEntry> descricoes, codigos;
+    };
+    std::optional<Residuos> mResiduosDaCarga;
+    bool mCarregando = true;
     // Change tracking of an alteration: a value that differs from its snapshot enables OK and
     // Cancel. Only values the user changes count: nothing is tracked before the snapshot.
     void marcarAlterado(bool diferente);

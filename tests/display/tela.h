@@ -206,11 +206,13 @@ inline void clicar(QWidget* w) {
 
 // The middle of a list's entry, brought into view first.
 inline QPoint entrada(ui::ListBox* lista, const QString& texto) {
-    const QList<QListWidgetItem*> achados = lista->findItems(texto, Qt::MatchExactly);
+    QList<int> achados;
+    for (int i = 0; i < lista->ListCount(); ++i)
+        if (lista->List(i) == texto) achados << i;
     EXPECT_EQ(achados.size(), 1) << texto.toStdString();
     if (achados.isEmpty()) return {};
-    lista->scrollToItem(achados.first());
-    return naJanela(lista->viewport(), lista->visualItemRect(achados.first()).center());
+    lista->scrollTo(lista->Entries().index(achados.first()));
+    return naJanela(lista->viewport(), lista->visualItemRect(lista->item(achados.first())).center());
 }
 
 inline void clicarEntrada(ui::ListBox* lista, const QString& texto) {

@@ -706,6 +706,21 @@ TEST_F(DaoTest, PtbrSortsPortugueseIgnoringCaseAndKeepingAccents) {
         SCOPED_TRACE(std::string(c.a) + " = " + c.b);
         EXPECT_EQ(scalar(QStringLiteral("SELECT ? = ? COLLATE PTBR"), {c.a, c.b}), c.equal);
     }
+    // Texts that begin alike: the letters after the common beginning decide, an accent that
+    // combines with the last common letter counting with it.
+    const std::pair<const char*, const char*> ordered[] = {
+        {"sala\xcc\x81 x", "sala z"},
+        {"sala z", "sala\xcc\x81 z"},
+        {"pão de acucar", "pão de açúcar"},
+        {"pão de açúcar", "PÃO DE AÇÚCAR X"},
+        {"ação 1", "ação 2"},
+        {"Óleo", "Óleo diesel"},
+    };
+    for (const auto& [a, b] : ordered) {
+        SCOPED_TRACE(std::string(a) + " < " + b);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT ? < ? COLLATE PTBR"), {a, b}), 1);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT ? > ? COLLATE PTBR"), {b, a}), 1);
+    }
 }
 
 // A thousand rows come back whole and in the collation's order (the time it takes is a
@@ -728,6 +743,24 @@ TEST_F(DaoTest, PtbrOrderingOfAThousandRowsKeepsEveryRowInOrder) {
             << str(previous) << " before " << str(p);
         previous = p;
     }
+}
+
+// A text's PTBR sort key orders it as the collation does, pair by pair: case, accents composed or
+// combining, texts that begin alike, digits and signs, letters outside Latin-1.
+TEST_F(DaoTest, PtbrSortKeysCompareAsTheCollation) {
+    const QStringList textos{"",       "a",      "A",       "á",        "a\u0301",  "à",      "ab",     "a b",
+                             "a-b",    "Agua",   "água",    "aguas",    "Água X",   "ação",   "acao",   "AÇÃO",
+                             "10",     "9",      "Zebra",   "zebra!",   "Ωmega",    "ωmega",  "ß",      "ss",
+                             "Ærø",    "Ñandu",  "nandu",   "sala\u0301 x", "sala z", "Óleo",  "óleo diesel", "(x)"};
+    for (const QString& a : textos)
+        for (const QString& b : textos) {
+            const long esperado = scalar(QStringLiteral("SELECT CASE WHEN ? < ? COLLATE PTBR THEN -1 "
+                                                        "WHEN ? = ? COLLATE PTBR THEN 0 ELSE 1 END"),
+                                         {a, b, a, b});
+            const QByteArray ka = dao::PtbrSortKey(a), kb = dao::PtbrSortKey(b);
+            const long obtido = ka < kb ? -1 : ka == kb ? 0 : 1;
+            EXPECT_EQ(obtido, esperado) << str(a) << " / " << str(b);
+        }
 }
 
 TEST_F(DaoTest, UcaseGivesUnicodeUpperCase) {

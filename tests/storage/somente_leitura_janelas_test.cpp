@@ -117,6 +117,8 @@ QString valores(const QWidget* janela) {
             s = c->currentText();
         } else if (auto* l = qobject_cast<const QListWidget*>(w)) {
             s = QString::number(l->currentRow());
+        } else if (auto* l = qobject_cast<const ui::ListBox*>(w)) {
+            s = QString::number(l->currentRow());
         } else if (auto* b = qobject_cast<const QAbstractButton*>(w); b && b->isCheckable()) {
             s = b->isChecked() ? QStringLiteral("x") : QStringLiteral("-");
         } else if (auto* t = qobject_cast<const QTableWidget*>(w)) {

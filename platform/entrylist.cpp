@@ -1,0 +1,471 @@
+#include "platform/entrylist.h"
+
+#include "platform/dao.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <numeric>
+
+namespace ui {
+
+namespace {
+
+// The collator of sorted lists, and the primary order of the characters that compare without it:
+// rank[c] is the place of c's base letter among the printable ASCII characters (1 the first,
+// characters equal but for case or accents sharing one), 0 for a character left to the collator.
+// A text made only of ranked characters sorts as its sequence of ranks does, the collator's first
+// (base letter) level deciding before accents and case; texts whose ranks are equal go to the
+// collator. The ranks are read from the collator itself and checked against it; should the check
+// fail, every text goes to the collator.
+struct Collation {
+    QCollator collator;
+    std::array<std::uint8_t, 256> rank{};
+
+    Collation() : collator(QLocale(QLocale::Portuguese, QLocale::Brazil)) {
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        const auto cmp = [this](const QString& a, const QString& b) { return collator.compare(a, b); };
+        const auto s = [](char16_t c) { return QString(QChar(c)); };
+        std::vector<char16_t> ascii;
+        for (char16_t c = 0x20; c < 0x7F; ++c)
+            if (cmp(QString(), s(c)) != 0) ascii.push_back(c); // an ignorable one stays unranked
+        std::stable_sort(ascii.begin(), ascii.end(),
+                         [&](char16_t a, char16_t b) { return cmp(s(a), s(b)) < 0; });
+        // Two neighbours share a base letter when a difference after them decides: "xb" > "ya".
+        const auto sameBase = [&](char16_t x, char16_t y) {
+            return cmp(s(x) + QLatin1Char('b'), s(y) + QLatin1Char('a')) > 0 &&
+                   cmp(s(x) + QLatin1Char('a'), s(y) + QLatin1Char('b')) < 0;
+        };
+        std::uint8_t r = 0;
+        for (size_t i = 0; i < ascii.size(); ++i) {
+            if (i == 0 || !sameBase(ascii[i - 1], ascii[i])) {
+                // Distinct bases must be ordered whatever follows them.
+                if (i > 0 && cmp(s(ascii[i - 1]) + QLatin1Char('z'), s(ascii[i]) + QLatin1Char('a')) >= 0) {
+                    rank.fill(0);
+                    return;
+                }
+                ++r;
+            }
+            rank[ascii[i]] = r;
+        }
+        // Latin-1 letters with an accent: their base letter's rank (a canonical decomposition).
+        for (char16_t c = 0xC0; c <= 0xFF; ++c) {
+            const QChar ch(c);
+            if (ch.decompositionTag() != QChar::Canonical) continue;
+            const QString d = ch.decomposition();
+            if (d.size() != 2 || d.at(0).unicode() >= 0x7F || !rank[d.at(0).unicode()]) continue;
+            if (!sameBase(c, d.at(0).unicode())) continue;
+            rank[c] = rank[d.at(0).unicode()];
+        }
+        if (!agrees()) rank.fill(0);
+    }
+
+    // Whether the ranks order a sample of texts as the collator does.
+    bool agrees() const {
+        const QStringList amostra = {
+            QString(), QStringLiteral(" "), QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("á"),
+            QStringLiteral("Á"), QStringLiteral("à"), QStringLiteral("ã"), QStringLiteral("ab"),
+            QStringLiteral("a b"), QStringLiteral("a-b"), QStringLiteral("a_b"), QStringLiteral("a.b"),
+            QStringLiteral("áb"), QStringLiteral("aB"), QStringLiteral("b"), QStringLiteral("ç"),
+            QStringLiteral("c"), QStringLiteral("cz"), QStringLiteral("ça"), QStringLiteral("Óleo"),
+            QStringLiteral("oleo"), QStringLiteral("Oleos"), QStringLiteral("10 kg"), QStringLiteral("1"),
+            QStringLiteral("9"), QStringLiteral("(a)"), QStringLiteral("a(b)"), QStringLiteral("Água"),
+            QStringLiteral("agua"), QStringLiteral("AGUA"), QStringLiteral("ñ"), QStringLiteral("n"),
+            QStringLiteral("ü"), QStringLiteral("u"), QStringLiteral("z"), QStringLiteral("Z"),
+            QStringLiteral("#1"), QStringLiteral("@"), QStringLiteral("~a"), QStringLiteral("a/b"),
+            QStringLiteral("a,b"), QStringLiteral("a'b"), QStringLiteral("a&b")};
+        const auto ranked = [this](const QString& t) {
+            return std::all_of(t.begin(), t.end(),
+                               [this](QChar c) { return c.unicode() < 0x100 && rank[c.unicode()]; });
+        };
+        for (const QString& a : amostra)
+            for (const QString& b : amostra) {
+                if (!ranked(a) || !ranked(b)) continue;
+                const int esperado = collator.compare(a, b);
+                const int obtido = compareByRanks(a, b);
+                if ((esperado < 0) != (obtido < 0) || (esperado > 0) != (obtido > 0)) return false;
+            }
+        return true;
+    }
+
+    // The comparison through the ranks (texts of ranked characters only), the collator for ties.
+    int compareByRanks(const QString& a, const QString& b) const {
+        const qsizetype n = std::min(a.size(), b.size());
+        for (qsizetype i = 0; i < n; ++i) {
+            const int ra = rank[a.at(i).unicode() & 0xFF], rb = rank[b.at(i).unicode() & 0xFF];
+            if (ra != rb) return ra < rb ? -1 : 1;
+        }
+        if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+        return a == b ? 0 : collator.compare(a, b);
+    }
+};
+
+const Collation& collation() {
+    static const Collation c;
+    return c;
+}
+
+} // namespace
+
+int compareEntryTexts(const QString& a, const QString& b) {
+    return collation().collator.compare(a, b);
+}
+
+void sortAsPtbr(QList<ListEntry>& entries) {
+    // All keys in one buffer; the first eight bytes of each as one number decide most pairs.
+    struct Chave {
+        std::uint64_t head;
+        std::uint32_t offset;
+        std::uint32_t size;
+        qsizetype index;
+    };
+    std::string bytes;
+    std::vector<Chave> chaves;
+    chaves.reserve(size_t(entries.size()));
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const std::uint32_t offset = std::uint32_t(bytes.size());
+        dao::AppendPtbrSortKey(entries.at(i).text, bytes);
+        chaves.push_back({0, offset, std::uint32_t(bytes.size() - offset), i});
+    }
+    for (Chave& c : chaves)
+        for (std::uint32_t b = 0; b < 8; ++b)
+            c.head = (c.head << 8) | (b < c.size ? std::uint8_t(bytes[c.offset + b]) : 0);
+    std::sort(chaves.begin(), chaves.end(), [&bytes](const Chave& a, const Chave& b) {
+        if (a.head != b.head) return a.head < b.head;
+        const std::uint32_t n = std::min(a.size, b.size);
+        const int c = std::memcmp(bytes.data() + a.offset, bytes.data() + b.offset, n);
+        if (c != 0) return c < 0;
+        if (a.size != b.size) return a.size < b.size;
+        return a.index < b.index; // equal texts as they came
+    });
+    QList<ListEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const Chave& c : chaves)
+        sorted.append(std::move(entries[c.index]));
+    entries = std::move(sorted);
+}
+
+// ---------------------------------------------------------------- sort keys
+
+// The sort keys of the texts one operation compares, each made once: the ranks of its characters,
+// or none (the collator) for a text with a character outside them.
+class EntryList::Keys {
+  public:
+    struct Key {
+        std::uint32_t offset = 0;
+        std::uint32_t size = kCollator;
+    };
+    static constexpr std::uint32_t kCollator = 0xFFFFFFFFu;
+
+    Key make(QStringView text) {
+        const auto& rank = collation().rank;
+        Key k;
+        k.offset = std::uint32_t(bytes_.size());
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            const std::uint8_t r = u < 0x100 ? rank[u] : 0;
+            if (!r) {
+                bytes_.resize(k.offset);
+                k.size = kCollator;
+                return k;
+            }
+            bytes_.push_back(r);
+        }
+        k.size = std::uint32_t(bytes_.size() - k.offset);
+        return k;
+    }
+
+    int compare(const Key& ka, QStringView a, const Key& kb, QStringView b,
+                const QCollator& collator = collation().collator) const {
+        if (ka.size != kCollator && kb.size != kCollator) {
+            const std::uint32_t n = std::min(ka.size, kb.size);
+            const int c = n ? std::memcmp(bytes_.data() + ka.offset, bytes_.data() + kb.offset, n) : 0;
+            if (c != 0) return c;
+            if (ka.size != kb.size) return ka.size < kb.size ? -1 : 1;
+            if (a == b) return 0;
+        }
+        return collator.compare(a, b);
+    }
+
+    void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
+
+    // The order that sorts the texts (equal ones as they come), each key made once and kept in
+    // `keys` (by text) when given.
+    std::vector<int> order(const std::vector<QStringView>& texts, std::vector<Key>* keys = nullptr) {
+        // A key's first sixteen ranks as two numbers decide most comparisons.
+        struct Item {
+            std::uint64_t head[2];
+            Key key;
+            int index;
+        };
+        std::vector<Item> items;
+        items.reserve(texts.size());
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const Key k = make(texts[i]);
+            Item it{{0, 0}, k, int(i)};
+            if (k.size != kCollator)
+                for (std::uint32_t b = 0; b < 16; ++b)
+                    it.head[b / 8] = (it.head[b / 8] << 8) | (b < k.size ? bytes_[k.offset + b] : 0);
+            items.push_back(it);
+        }
+        const auto compareItems = [&](const Item& a, const Item& b, const QCollator& collator) {
+            if (a.key.size != kCollator && b.key.size != kCollator) {
+                if (a.head[0] != b.head[0]) return a.head[0] < b.head[0] ? -1 : 1;
+                if (a.head[1] != b.head[1]) return a.head[1] < b.head[1] ? -1 : 1;
+            }
+            return compare(a.key, texts[size_t(a.index)], b.key, texts[size_t(b.index)], collator);
+        };
+        const QCollator& collator = collation().collator;
+        bool inOrder = true;
+        for (size_t i = 1; i < items.size() && inOrder; ++i)
+            inOrder = compareItems(items[i], items[i - 1], collator) >= 0;
+        // Equal texts keep their order: the position decides between them.
+        if (!inOrder)
+            std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+                const int r = compareItems(a, b, collator);
+                return r != 0 ? r < 0 : a.index < b.index;
+            });
+        if (keys) {
+            keys->resize(items.size());
+            for (const Item& it : items)
+                (*keys)[size_t(it.index)] = it.key;
+        }
+        std::vector<int> result;
+        result.reserve(items.size());
+        for (const Item& it : items)
+            result.push_back(it.index);
+        return result;
+    }
+
+  private:
+    std::vector<std::uint8_t> bytes_;
+};
+
+// ---------------------------------------------------------------- the model
+
+EntryList::EntryList(QObject* parent) : QAbstractListModel(parent) {}
+
+int EntryList::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant EntryList::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= count()) return QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return text(index.row());
+    case Qt::UserRole:
+        return entryData(index.row());
+    default:
+        return QVariant();
+    }
+}
+
+Qt::ItemFlags EntryList::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+}
+
+QModelIndexList EntryList::match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                                 Qt::MatchFlags flags) const {
+    if (role != Qt::DisplayRole || (flags & ~Qt::MatchWrap) != Qt::MatchStartsWith || !start.isValid())
+        return QAbstractListModel::match(start, role, value, hits, flags);
+    const QString typed = value.toString();
+    QModelIndexList found;
+    const int n = count();
+    const int first = start.row();
+    const int last = (flags & Qt::MatchWrap) ? first + n : n;
+    for (int i = first; i < last && (hits == -1 || found.size() < hits); ++i) {
+        const int r = i % n;
+        if (view(r).startsWith(typed, Qt::CaseInsensitive)) found.append(index(r));
+    }
+    return found;
+}
+
+EntryList::Row EntryList::store(QStringView text) {
+    Row r;
+    r.offset = std::uint32_t(chars_.size());
+    r.length = std::uint32_t(text.size());
+    chars_.insert(chars_.end(), text.utf16(), text.utf16() + text.size());
+    return r;
+}
+
+void EntryList::compact() {
+    if (unused_ < 4096 || unused_ < chars_.size() / 2) return;
+    std::vector<char16_t> kept;
+    kept.reserve(chars_.size() - unused_);
+    for (Row& r : rows_) {
+        const std::uint32_t at = std::uint32_t(kept.size());
+        kept.insert(kept.end(), chars_.begin() + r.offset, chars_.begin() + r.offset + r.length);
+        r.offset = at;
+    }
+    chars_ = std::move(kept);
+    unused_ = 0;
+}
+
+void EntryList::setText(int row, const QString& text) {
+    Row& r = rows_[size_t(row)];
+    unused_ += r.length;
+    const qint64 data = r.data;
+    r = store(text);
+    r.data = data;
+    compact();
+    const QModelIndex i = index(row);
+    emit dataChanged(i, i);
+}
+
+// ---------------------------------------------------------------- changes
+
+int EntryList::sortedPosition(const QString& text) const {
+    Keys keys;
+    const Keys::Key probe = keys.make(text);
+    int lo = 0, hi = count();
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        const QStringView t = view(mid);
+        if (keys.compare(keys.make(t), t, probe, text) <= 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+void EntryList::insert(int row, const QString& text, qint64 data) {
+    beginInsertRows(QModelIndex(), row, row);
+    Row r = store(text);
+    r.data = data;
+    rows_.insert(rows_.begin() + row, r);
+    endInsertRows();
+}
+
+void EntryList::remove(int row) {
+    beginRemoveRows(QModelIndex(), row, row);
+    unused_ += rows_[size_t(row)].length;
+    rows_.erase(rows_.begin() + row);
+    compact();
+    endRemoveRows();
+}
+
+void EntryList::clear() {
+    beginResetModel();
+    rows_.clear();
+    rows_.shrink_to_fit();
+    chars_.clear();
+    chars_.shrink_to_fit();
+    unused_ = 0;
+    endResetModel();
+}
+
+std::vector<int> EntryList::add(const QList<ListEntry>& entries, bool sorted, std::vector<int>* moved) {
+    const int n = count();
+    const int m = int(entries.size());
+    std::vector<int> rowOf(static_cast<size_t>(m));
+    if (moved) moved->clear();
+    if (m == 0) return rowOf;
+
+    std::size_t length = 0;
+    for (const ListEntry& e : entries)
+        length += size_t(e.text.size());
+    chars_.reserve(chars_.size() + length);
+    std::vector<Row> batch;
+    batch.reserve(size_t(m));
+    for (const ListEntry& e : entries) {
+        Row r = store(e.text);
+        r.data = e.data;
+        batch.push_back(r);
+    }
+    std::vector<int> order(static_cast<size_t>(m));
+    std::iota(order.begin(), order.end(), 0);
+    if (!sorted) {
+        beginInsertRows(QModelIndex(), n, n + m - 1);
+        rows_.insert(rows_.end(), batch.begin(), batch.end());
+        std::iota(rowOf.begin(), rowOf.end(), n);
+        endInsertRows();
+        return rowOf;
+    }
+
+    // The batch's own order: alphabetical, equal entries as given. A batch the database already
+    // sorted is only checked.
+    const auto textOf = [this](const Row& r) { return QStringView(chars_.data() + r.offset, qsizetype(r.length)); };
+    Keys keys;
+    keys.reserve(length);
+    std::vector<QStringView> texts;
+    texts.reserve(size_t(m));
+    for (const Row& r : batch)
+        texts.push_back(textOf(r));
+    std::vector<Keys::Key> batchKeys;
+    order = keys.order(texts, &batchKeys);
+
+    // At the end: every entry of the batch sorts at or after the last one there.
+    const auto lastThere = [&] {
+        const QStringView t = textOf(rows_.back());
+        return keys.compare(keys.make(t), t, batchKeys[size_t(order.front())], textOf(batch[size_t(order.front())]));
+    };
+    if (n == 0 || lastThere() <= 0) {
+        beginInsertRows(QModelIndex(), n, n + m - 1);
+        rows_.reserve(size_t(n + m));
+        for (int k = 0; k < m; ++k) {
+            rowOf[size_t(order[size_t(k)])] = n + k;
+            rows_.push_back(batch[size_t(order[size_t(k)])]);
+        }
+        endInsertRows();
+        return rowOf;
+    }
+
+    // Among the entries there: merged, each new entry after the ones that sort equal to it.
+    std::vector<Keys::Key> oldKeys;
+    oldKeys.reserve(size_t(n));
+    for (const Row& r : rows_)
+        oldKeys.push_back(keys.make(textOf(r)));
+    beginResetModel();
+    std::vector<Row> merged;
+    merged.reserve(size_t(n + m));
+    if (moved) moved->assign(size_t(n), -1);
+    int i = 0, k = 0;
+    while (i < n || k < m) {
+        bool takeOld = k == m;
+        if (!takeOld && i < n) {
+            const int b = order[size_t(k)];
+            takeOld = keys.compare(oldKeys[size_t(i)], textOf(rows_[size_t(i)]), batchKeys[size_t(b)],
+                                   textOf(batch[size_t(b)])) <= 0;
+        }
+        if (takeOld) {
+            if (moved) (*moved)[size_t(i)] = int(merged.size());
+            merged.push_back(rows_[size_t(i++)]);
+        } else {
+            rowOf[size_t(order[size_t(k)])] = int(merged.size());
+            merged.push_back(batch[size_t(order[size_t(k++)])]);
+        }
+    }
+    rows_ = std::move(merged);
+    endResetModel();
+    return rowOf;
+}
+
+std::vector<int> EntryList::sort() {
+    const int n = count();
+    Keys keys;
+    keys.reserve(chars_.size());
+    std::vector<QStringView> texts;
+    texts.reserve(size_t(n));
+    for (int i = 0; i < n; ++i)
+        texts.push_back(view(i));
+    const std::vector<int> order = keys.order(texts);
+    std::vector<int> newRow(static_cast<size_t>(n));
+    beginResetModel();
+    std::vector<Row> sortedRows;
+    sortedRows.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        newRow[size_t(order[size_t(i)])] = i;
+        sortedRows.push_back(rows_[size_t(order[size_t(i)])]);
+    }
+    rows_ = std::move(sortedRows);
+    endResetModel();
+    return newRow;
+}
+
+} // namespace ui
