@@ -199,8 +199,12 @@ TEST_F(TrabalhoLongoNaTela, TheProgressWindowIsDrawnMovesThroughEachFileAndAnswe
     }
     const std::string relato = vistos.join(QStringLiteral(", ")).toStdString();
     EXPECT_GE(quadros.size(), 5) << relato;
-    EXPECT_TRUE(std::all_of(quadros.cbegin(), quadros.cend(), [](const Quadro& q) { return q.palavras; }))
-        << relato;
+    // The first grab may fall between the window's mapping and its first paint; from the next one
+    // on every grab shows the words.
+    const auto desenhada =
+        std::find_if(quadros.cbegin(), quadros.cend(), [](const Quadro& q) { return q.palavras; });
+    EXPECT_LE(desenhada - quadros.cbegin(), 1) << relato;
+    EXPECT_TRUE(std::all_of(desenhada, quadros.cend(), [](const Quadro& q) { return q.palavras; })) << relato;
     EXPECT_TRUE(std::is_sorted(posicoes.cbegin(), posicoes.cend())) << relato;
     EXPECT_GT(posicoes.size(), 2 * kArquivos + 1) << relato;
     // The window manager never found a window unresponsive.

@@ -248,7 +248,9 @@ TEST_F(Validacao, OkChecksEveryStoredFieldAgainWithItsOwnRule) {
             ASSERT_FALSE(campo->hasFocus());
             ok(w, {ui::vbOK, ui::vbOK});
             EXPECT_EQ(rec.prompts(), QStringList{r.mensagem});
-            if (!rec.shown().isEmpty()) EXPECT_EQ(rec.shown().last().style, r.estilo);
+            if (!rec.shown().isEmpty()) {
+                EXPECT_EQ(rec.shown().last().style, r.estilo);
+            }
             EXPECT_EQ(QApplication::focusWidget(), campo) << focado().toStdString();
             EXPECT_EQ(janela(), w);
             EXPECT_EQ(linhas("EMPRS", 350, 1), 0);
