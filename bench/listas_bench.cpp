@@ -104,16 +104,19 @@ void memorial(testsupport::Memoriais& db) {
 
 void dicionarios(dao::Database& banco, testsupport::Memoriais& db) {
     using vtq::Value;
+    // Inserts a row of the code, its description and its short description.
+    const auto comResumo = [&db](const char* sql, const char* tipo, int limite, const char* resumo,
+                                 int limiteResumo) {
+        return [&db, sql, tipo, limite, resumo, limiteResumo](const Value& c, int i) {
+            db.exec(QString::fromUtf8(sql), {c, descricao(tipo, i, limite), descricao(resumo, i, limiteResumo)});
+        };
+    };
     completar(banco, "DICNRMATRIPRIMA", "CMATRIPRIMA", kLinhas, [](int i) { return Value(50000001 + i); },
-              [&](const Value& c, int i) {
-                  db.exec("INSERT INTO DICNRMATRIPRIMA (CMATRIPRIMA, DMATRIPRIMA, DMATRIPRIMARESMD) VALUES (?,?,?)",
-                          {c, descricao("material", i, 100), descricao("mat", i, 40)});
-              });
+              comResumo("INSERT INTO DICNRMATRIPRIMA (CMATRIPRIMA, DMATRIPRIMA, DMATRIPRIMARESMD) VALUES (?,?,?)",
+                        "material", 100, "mat", 40));
     completar(banco, "DICNRFONTE", "CFONTE", kLinhas, [](int i) { return Value(300001 + i); },
-              [&](const Value& c, int i) {
-                  db.exec("INSERT INTO DICNRFONTE (CFONTE, DFONTE, DFONTERESMD, SFONTE) VALUES (?,?,?,'E')",
-                          {c, descricao("máquina", i, 60), descricao("máq", i, 40)});
-              });
+              comResumo("INSERT INTO DICNRFONTE (CFONTE, DFONTE, DFONTERESMD, SFONTE) VALUES (?,?,?,'E')",
+                        "máquina", 60, "máq", 40));
     completar(banco, "DICNRRESDU", "CRESDU", kLinhas,
               [](int i) {
                   static const char digitos[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -124,20 +127,14 @@ void dicionarios(dao::Database& banco, testsupport::Memoriais& db) {
                   c += QChar(digitos[resto % 36]);
                   return Value(c);
               },
-              [&](const Value& c, int i) {
-                  db.exec("INSERT INTO DICNRRESDU (CRESDU, DRESDU, DRESDURESMD, IMATRLRESDU) VALUES (?,?,?,'S')",
-                          {c, descricao("resíduo", i, 200), descricao("res", i, 60)});
-              });
+              comResumo("INSERT INTO DICNRRESDU (CRESDU, DRESDU, DRESDURESMD, IMATRLRESDU) VALUES (?,?,?,'S')",
+                        "resíduo", 200, "res", 60));
     completar(banco, "DICNRPROCS", "NPROCS", kLinhas, [](int i) { return Value(20001 + i); },
-              [&](const Value& c, int i) {
-                  db.exec("INSERT INTO DICNRPROCS (NPROCS, DPROCS, DPROCSRESMD) VALUES (?,?,?)",
-                          {c, descricao("processo", i, 100), descricao("proc", i, 40)});
-              });
+              comResumo("INSERT INTO DICNRPROCS (NPROCS, DPROCS, DPROCSRESMD) VALUES (?,?,?)",
+                        "processo", 100, "proc", 40));
     completar(banco, "DICNRECP", "NECP", kLinhas, [](int i) { return Value(1 + i); },
-              [&](const Value& c, int i) {
-                  db.exec("INSERT INTO DICNRECP (NECP, DECP, DECPRESMD) VALUES (?,?,?)",
-                          {c, descricao("controle", i, 60), descricao("ecp", i, 40)});
-              });
+              comResumo("INSERT INTO DICNRECP (NECP, DECP, DECPRESMD) VALUES (?,?,?)",
+                        "controle", 60, "ecp", 40));
     // Discharge types: groups (codes ending in 00), the own range 999000..999999 left free.
     completar(banco, "DICNRDESPJ", "NDESPJ", kLinhas,
               [](int i) { return Value(qint64(i + 1 + (i + 1 >= 9990 ? 10 : 0)) * 100); },
