@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "platform/controls.h"
+#include "platform/dao.h"
 #include "platform/form.h"
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
@@ -353,4 +354,15 @@ void Pesquisar_Dicionario(ui::TextBox* pesquisa, ui::ListBox* lista) {
     }
     pesquisa->setText(QString());
     registrarItem(tipo, pesquisa);
+}
+
+QList<ui::ListEntry> Ler_Lista(dao::Recordset& rs, int texto, int dado) {
+    QList<ui::ListEntry> entradas;
+    for (; !rs.EOF_(); rs.MoveNext())
+        entradas.append({rs.Fields(texto).toString(), rs.Fields(dado).toLongLong()});
+    return entradas;
+}
+
+void Encher_Lista(ui::ListBox* lista, dao::Recordset& rs, int texto, int dado) {
+    lista->AddItems(Ler_Lista(rs, texto, dado));
 }

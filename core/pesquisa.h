@@ -21,15 +21,25 @@
 // Call it from the search box's focus-loss handler inside a trap step:
 //     trap([&] { Pesquisar_Dicionario(txtPesquisa, lstdMatriPrima2); });
 // A database error then reaches Tratar_Erro and stops the handler.
+#include "platform/entrylist.h"
 #include "platform/value.h"
 
 #include <QString>
 #include <optional>
 
+namespace dao {
+class Recordset;
+} // namespace dao
 namespace ui {
 class TextBox;
 class ListBox;
 } // namespace ui
+
+// The entries a query gives a list: field `texto` as each entry's text, field `dado` as its data.
+QList<ui::ListEntry> Ler_Lista(dao::Recordset& rs, int texto, int dado);
+// Fills a list from a query, as Ler_Lista reads it, in one go: nothing else runs meanwhile, so
+// the window it fills cannot close under it.
+void Encher_Lista(ui::ListBox* lista, dao::Recordset& rs, int texto, int dado);
 
 // Selects the first entry of the list that begins with the box's text (letter case ignored,
 // accents kept); an empty box selects the first entry; no match leaves the selection as it was.

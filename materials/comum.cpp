@@ -125,17 +125,6 @@ double Parte_Inteira(const QString& texto) {
     return digitos.isEmpty() ? 0 : digitos.toDouble();
 }
 
-QList<ui::ListEntry> Ler_Lista(dao::Recordset& rs, int texto, int dado) {
-    QList<ui::ListEntry> entradas;
-    for (; !rs.EOF_(); rs.MoveNext())
-        entradas.append({rs.Fields(texto).toString(), rs.Fields(dado).toLongLong()});
-    return entradas;
-}
-
-void Encher_Lista(ui::ListBox* lista, dao::Recordset& rs, int texto, int dado) {
-    lista->AddItems(Ler_Lista(rs, texto, dado));
-}
-
 QString Dica_Lista(const ui::ListBox* lista, int yTwips, double altura) {
     const int n = lista->TopIndex() + int(std::floor(yTwips / altura));
     return n >= 0 && n < lista->ListCount() ? lista->List(n) : QString();

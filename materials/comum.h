@@ -73,12 +73,6 @@ vtq::Value Numero_Virgula(const QString& texto);
 // (an empty box gives 0).
 double Parte_Inteira(const QString& texto);
 
-// The entries a query gives a list: field `texto` as each entry's text, field `dado` as its data.
-QList<ui::ListEntry> Ler_Lista(dao::Recordset& rs, int texto, int dado);
-// Fills a list from a query, as Ler_Lista reads it, in one go: nothing else runs meanwhile, so
-// the window it fills cannot close under it.
-void Encher_Lista(ui::ListBox* lista, dao::Recordset& rs, int texto, int dado);
-
 // The tooltip of a pick list for a mouse position: the entry numbered after the first visible
 // entry by the whole part of y / altura (a fixed row height in twips); "" past the last entry.
 QString Dica_Lista(const ui::ListBox* lista, int yTwips, double altura);

@@ -15,7 +15,7 @@ namespace ui {
 // The user's input never reaches a window meanwhile: the windows are busy with the work, and a
 // click or key given then is dropped, as a disabled window drops it. A close the window manager
 // asks of a window is held and carried out as that window's own close once the work has ended
-// (closesAsked(), or the destructor). A message box the work shows takes its answer as usual.
+// (closeAsked(), or the destructor). A message box the work shows takes its answer as usual.
 class BusyWork : public QObject {
   public:
     static constexpr int kIntervalMs = 50;
@@ -44,7 +44,6 @@ class BusyWork : public QObject {
     QPointer<QWidget> modalAtStart_;
     QList<QPointer<QWidget>> closes_;
     bool finished_ = false;
-    bool draining_ = false;
 };
 
 } // namespace ui

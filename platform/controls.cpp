@@ -35,12 +35,6 @@ namespace {
     throwError(rt::errInvalidCall, "Invalid procedure call or argument");
 }
 
-// Sorted lists order their entries alphabetically, letter case ignored (accents ordered as in
-// Portuguese).
-int compareEntries(const QString& a, const QString& b) {
-    return compareEntryTexts(a, b);
-}
-
 struct EditActions {
     bool readOnly = false;
     bool hasSelection = false;
@@ -412,7 +406,7 @@ int ListControl<Box, Widget>::insertPosition(const QString& text, int index) con
         int lo = 0, hi = n;
         while (lo < hi) {
             const int mid = (lo + hi) / 2;
-            if (compareEntries(entryText(mid), text) <= 0)
+            if (compareEntryTexts(entryText(mid), text) <= 0)
                 lo = mid + 1;
             else
                 hi = mid;
@@ -801,7 +795,7 @@ void ComboBox::setSorted(bool sorted) {
     const bool hadSelection = ListIndex() >= 0;
     const QString shown = currentText();
     std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return compareEntries(a.text, b.text) < 0; });
+                     [](const Entry& a, const Entry& b) { return compareEntryTexts(a.text, b.text) < 0; });
     restructure([&] {
         clear();
         for (const Entry& en : entries)

@@ -476,6 +476,24 @@ QString savepointName(int level) {
     return QStringLiteral("vtq_%1").arg(level);
 }
 
+// Prepares and binds a query, then hands each row to `row` as it is read (the statement and each
+// column's kind); the columns' names go to `names` when given. Errors raise as the database's.
+template <class Row>
+void eachRow(sqlite3* db, const QString& sql, const Params& params, QStringList* names, Row&& row) {
+    Statement st = prepare(db, sql, kSrcDatabase);
+    bindParams(db, st.get(), params, sql, kSrcDatabase);
+    const int columns = sqlite3_column_count(st.get());
+    std::vector<ColKind> kinds(size_t(columns), ColKind::Storage);
+    for (int i = 0; i < columns; ++i) {
+        if (names) *names << QString::fromUtf8(sqlite3_column_name(st.get(), i));
+        kinds[size_t(i)] = columnKind(sqlite3_column_decltype(st.get(), i));
+    }
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
+        row(st.get(), kinds);
+    if (rc != SQLITE_DONE) raiseFromDb(db, sql, kSrcDatabase);
+}
+
 } // namespace
 
 // ---- DaoError ----
@@ -714,22 +732,12 @@ void Database::Close() {
 }
 
 Recordset Database::query(sqlite3* db, const QString& sql, const Params& params) {
-    Statement st = prepare(db, sql, kSrcDatabase);
-    bindParams(db, st.get(), params, sql, kSrcDatabase);
     Recordset rs;
-    const int columns = sqlite3_column_count(st.get());
-    std::vector<ColKind> kinds(size_t(columns), ColKind::Storage);
-    for (int i = 0; i < columns; ++i) {
-        rs.names_ << QString::fromUtf8(sqlite3_column_name(st.get(), i));
-        kinds[size_t(i)] = columnKind(sqlite3_column_decltype(st.get(), i));
-    }
-    int rc;
-    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-        for (int i = 0; i < columns; ++i)
-            rs.values_.push_back(readColumn(st.get(), i, kinds[size_t(i)]));
+    eachRow(db, sql, params, &rs.names_, [&rs](sqlite3_stmt* st, const std::vector<ColKind>& kinds) {
+        for (int i = 0; i < int(kinds.size()); ++i)
+            rs.values_.push_back(readColumn(st, i, kinds[size_t(i)]));
         ++rs.rows_;
-    }
-    if (rc != SQLITE_DONE) raiseFromDb(db, sql, kSrcDatabase);
+    });
     rs.open_ = true;
     rs.pos_ = 0;
     return rs;
@@ -752,20 +760,17 @@ void AppendPtbrSortKey(const QString& text, std::string& key) {
 void Database::ForEachRow(const QString& sql, const Params& params,
                           const std::function<void(const std::function<Value(int)>& field)>& row) {
     ensureOpen();
-    Statement st = prepare(db_, sql, kSrcDatabase);
-    bindParams(db_, st.get(), params, sql, kSrcDatabase);
-    const int columns = sqlite3_column_count(st.get());
-    std::vector<ColKind> kinds(size_t(columns), ColKind::Storage);
-    for (int i = 0; i < columns; ++i)
-        kinds[size_t(i)] = columnKind(sqlite3_column_decltype(st.get(), i));
+    sqlite3_stmt* st = nullptr;
+    const std::vector<ColKind>* kinds = nullptr;
     const std::function<Value(int)> field = [&](int i) {
-        if (i < 0 || i >= columns) raiseNotFound();
-        return readColumn(st.get(), i, kinds[size_t(i)]);
+        if (i < 0 || i >= int(kinds->size())) raiseNotFound();
+        return readColumn(st, i, (*kinds)[size_t(i)]);
     };
-    int rc;
-    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
+    eachRow(db_, sql, params, nullptr, [&](sqlite3_stmt* s, const std::vector<ColKind>& k) {
+        st = s;
+        kinds = &k;
         row(field);
-    if (rc != SQLITE_DONE) raiseFromDb(db_, sql, kSrcDatabase);
+    });
 }
 
 Recordset Database::OpenRecordset(const QString& sql, const Params& params, int /*type*/) {

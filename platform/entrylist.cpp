@@ -378,8 +378,6 @@ std::vector<int> EntryList::add(const QList<ListEntry>& entries, bool sorted, st
         r.data = e.data;
         batch.push_back(r);
     }
-    std::vector<int> order(static_cast<size_t>(m));
-    std::iota(order.begin(), order.end(), 0);
     if (!sorted) {
         beginInsertRows(QModelIndex(), n, n + m - 1);
         rows_.insert(rows_.end(), batch.begin(), batch.end());
@@ -398,7 +396,7 @@ std::vector<int> EntryList::add(const QList<ListEntry>& entries, bool sorted, st
     for (const Row& r : batch)
         texts.push_back(textOf(r));
     std::vector<Keys::Key> batchKeys;
-    order = keys.order(texts, &batchKeys);
+    const std::vector<int> order = keys.order(texts, &batchKeys);
 
     // At the end: every entry of the batch sorts at or after the last one there.
     const auto lastThere = [&] {

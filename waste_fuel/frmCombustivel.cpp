@@ -308,11 +308,7 @@ void frmCombustivel::Carrega_Combs() {
                           "WHERE CUNIDDMEDDA = 1201 OR CUNIDDMEDDA = 1203 OR CUNIDDMEDDA = 2101 OR CUNIDDMEDDA = 2103");
     gRsUnidades = gBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
     lstdUniddMedda->Clear();
-    QList<ui::ListEntry> unidades;
-    for (; !gRsUnidades.EOF_(); gRsUnidades.MoveNext())
-        unidades.append({gRsUnidades.Fields(QStringLiteral("DUNIDDMEDDA")).toString(),
-                         gRsUnidades.Fields(QStringLiteral("CUNIDDMEDDA")).toLongLong()});
-    lstdUniddMedda->AddItems(unidades);
+    Encher_Lista(lstdUniddMedda, gRsUnidades, 1, 0);
     gRsUnidades.Close();
     if (lstdUniddMedda->ListCount() > 0) lstdUniddMedda->setListIndex(0);
 
@@ -331,10 +327,7 @@ void frmCombustivel::Carrega_Combs() {
     gSql = QStringLiteral("SELECT CESTCG, DESTCG FROM DICNRESTCG");
     dao::Recordset rs = gBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
     lstEstcgCombs->Clear();
-    QList<ui::ListEntry> estocagens;
-    for (; !rs.EOF_(); rs.MoveNext())
-        estocagens.append({rs.Fields(QStringLiteral("DESTCG")).toString(), rs.Fields(QStringLiteral("CESTCG")).toLongLong()});
-    lstEstcgCombs->AddItems(estocagens);
+    Encher_Lista(lstEstcgCombs, rs, 1, 0);
     rs.Close();
     if (lstEstcgCombs->ListCount() > 0) lstEstcgCombs->setListIndex(0);
     ui::setMousePointer(ui::vbDefault);
@@ -345,10 +338,7 @@ void frmCombustivel::preencherCombustiveis() {
     gSql = QStringLiteral("SELECT DCOMBS, NCOMBS FROM DICNRCOMBS UNION SELECT DCOMBS, NCOMBS FROM COMBS WHERE NCOMBS > 900");
     dao::Recordset rs = gBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
     lstdCombs->Clear();
-    QList<ui::ListEntry> combustiveis;
-    for (; !rs.EOF_(); rs.MoveNext())
-        combustiveis.append({rs.Fields(QStringLiteral("DCOMBS")).toString(), rs.Fields(QStringLiteral("NCOMBS")).toLongLong()});
-    lstdCombs->AddItems(combustiveis);
+    Encher_Lista(lstdCombs, rs, 0, 1);
     rs.Close();
     if (lstdCombs->ListCount() > 0) lstdCombs->setListIndex(0);
 }

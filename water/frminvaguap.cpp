@@ -211,10 +211,7 @@ void frminvaguap::Form_Load() {
         mSql = QStringLiteral("SELECT CUNIDDMEDDA, DUNIDDMEDDA FROM DICNRUNIDDMEDDA "
                               "WHERE CUNIDDMEDDA IN (9104, 9106, 901, 5301, 9201) ORDER BY DUNIDDMEDDA COLLATE PTBR");
         dao::Recordset rs = gBanco->OpenRecordset(mSql, {}, dao::dbOpenSnapshot);
-        QList<ui::ListEntry> entradas;
-        for (; !rs.EOF_(); rs.MoveNext())
-            entradas.append({rs.Fields(1).toString(), rs.Fields(0).toLongLong()});
-        lstUnid->AddItems(entradas);
+        Encher_Lista(lstUnid, rs, 1, 0);
         if (lstUnid->ListCount() > 0) lstUnid->setListIndex(0);
     });
     if (gModo == QLatin1String("IP")) {
@@ -223,10 +220,7 @@ void frminvaguap::Form_Load() {
                                   "UNION SELECT NPOLNT, DPOLNT FROM AGUAPOLNT WHERE NPOLNT > 900 "
                                   "ORDER BY 2 COLLATE PTBR");
             dao::Recordset rs = gBanco->OpenRecordset(mSql, {}, dao::dbOpenSnapshot);
-            QList<ui::ListEntry> entradas;
-            for (; !rs.EOF_(); rs.MoveNext())
-                entradas.append({rs.Fields(1).toString(), rs.Fields(0).toLongLong()});
-            lstPol->AddItems(entradas);
+            Encher_Lista(lstPol, rs, 1, 0);
             if (lstPol->ListCount() > 0) lstPol->setListIndex(0);
             cboiformaobtnc->setListIndex(-1);
         });

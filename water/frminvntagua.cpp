@@ -274,10 +274,7 @@ void frminvntagua::Carregar_Atividades() {
                           "UNION SELECT NPROCS AS NDESPJ, DDESPJ FROM AGUA WHERE NPROCS > 999000 AND NPROCS < 999900 "
                           "ORDER BY 2 COLLATE PTBR");
     dao::Recordset rs = gBanco->OpenRecordset(mSql, {}, dao::dbOpenSnapshot);
-    QList<ui::ListEntry> entradas;
-    for (; !rs.EOF_(); rs.MoveNext())
-        entradas.append({rs.Fields(1).toString(), rs.Fields(0).toLongLong()});
-    lstDesp->AddItems(entradas);
+    Encher_Lista(lstDesp, rs, 1, 0);
     if (lstDesp->ListCount() > 0) {
         if (lstDesp->ListIndex() == 0) lstDesp_Click();
         lstDesp->setListIndex(0);
@@ -332,10 +329,7 @@ void frminvntagua::lstDesp_Click() {
             rs = gBanco->OpenRecordset(mSql, {Value(atividade)}, dao::dbOpenSnapshot);
         }
         lstdesp1->Clear();
-        QList<ui::ListEntry> entradas;
-        for (; !rs.EOF_(); rs.MoveNext())
-            entradas.append({rs.Fields(1).toString(), rs.Fields(0).toLongLong()});
-        lstdesp1->AddItems(entradas);
+        Encher_Lista(lstdesp1, rs, 1, 0);
         if (lstdesp1->ListCount() > 0) {
             lstdesp1->setListIndex(0);
             pnlDesp1->setVisible(true);

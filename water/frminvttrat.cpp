@@ -102,10 +102,7 @@ void frminvttrat::Form_Load() {
         mSql = QStringLiteral("SELECT NTRATM, DTRATM FROM DICNRTRATM "
                               "UNION SELECT NTRATM, DTRATM FROM AGUATRATM WHERE NTRATM > 900 ORDER BY 2 COLLATE PTBR");
         dao::Recordset rs = gBanco->OpenRecordset(mSql, {}, dao::dbOpenSnapshot);
-        QList<ui::ListEntry> entradas;
-        for (; !rs.EOF_(); rs.MoveNext())
-            entradas.append({rs.Fields(1).toString(), rs.Fields(0).toLongLong()});
-        lstTrat->AddItems(entradas);
+        Encher_Lista(lstTrat, rs, 1, 0);
         if (lstTrat->ListCount() > 0) lstTrat->setListIndex(0);
     });
 }

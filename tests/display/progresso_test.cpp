@@ -180,7 +180,7 @@ TEST_F(TrabalhoLongoNaTela, TheProgressWindowIsDrawnMovesThroughEachFileAndAnswe
                          << " its words";
         nomesVistos << x.nomeVisivel(dialogo.toUInt()) << x.nomeVisivel(progresso.toUInt());
         // Once the bar has moved, the dialog is closed through the window manager, which pings it.
-        if (!fechamentoPedido && quadros.last().barra > 0) {
+        if (!fechamentoPedido && quadros.last().palavras && quadros.last().barra > 0) {
             x.pedirFechamento(dialogo.toUInt());
             fechamentoPedido = true;
         }
@@ -190,21 +190,21 @@ TEST_F(TrabalhoLongoNaTela, TheProgressWindowIsDrawnMovesThroughEachFileAndAnswe
     ASSERT_TRUE(fechamentoPedido) << "the bar never moved";
 
     // Every grab shows the words; the bar only moves on, and through each file, not only from one
-    // file to the next (more positions than the files' ends and middles).
+    // file to the next (more positions than the files' ends and middles). The first grab may fall
+    // between the window's mapping and its first paint (what it shows is no bar of the window):
+    // from the next one on every grab shows the words.
     QStringList vistos;
-    QList<double> posicoes;
-    for (const Quadro& q : quadros) {
+    for (const Quadro& q : quadros)
         vistos << QStringLiteral("%1%2").arg(q.palavras ? "" : "(sem palavras) ").arg(q.barra, 0, 'f', 2);
-        if (posicoes.isEmpty() || q.barra != posicoes.last()) posicoes << q.barra;
-    }
     const std::string relato = vistos.join(QStringLiteral(", ")).toStdString();
     EXPECT_GE(quadros.size(), 5) << relato;
-    // The first grab may fall between the window's mapping and its first paint; from the next one
-    // on every grab shows the words.
     const auto desenhada =
         std::find_if(quadros.cbegin(), quadros.cend(), [](const Quadro& q) { return q.palavras; });
     EXPECT_LE(desenhada - quadros.cbegin(), 1) << relato;
     EXPECT_TRUE(std::all_of(desenhada, quadros.cend(), [](const Quadro& q) { return q.palavras; })) << relato;
+    QList<double> posicoes;
+    for (auto q = desenhada; q != quadros.cend(); ++q)
+        if (posicoes.isEmpty() || q->barra != posicoes.last()) posicoes << q->barra;
     EXPECT_TRUE(std::is_sorted(posicoes.cbegin(), posicoes.cend())) << relato;
     EXPECT_GT(posicoes.size(), 2 * kArquivos + 1) << relato;
     // The window manager never found a window unresponsive.
