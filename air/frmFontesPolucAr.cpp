@@ -58,13 +58,17 @@ const QString kFonteDaMemoria =
 enum class Ordem { DaConsulta, PorDescricao };
 void adicionar(ui::ListBox* lista, const QString& sql, const dao::Params& p = {}, Ordem ordem = Ordem::DaConsulta) {
     gSql = sql;
-    QList<ui::ListEntry> entradas;
-    gBanco->ForEachRow(sql, p, [&](const std::function<vtq::Value(int)>& campo) {
-        QString texto = campo(1).toString();
-        if (!texto.isEmpty()) entradas.append({std::move(texto), campo(0).toLongLong()});
+    ui::EntryBatch entradas;
+    gBanco->ForEachRow(sql, p, [&](const dao::RowReader& campo) {
+        QByteArrayView utf8;
+        if (campo.Utf8(1, utf8)) {
+            if (!utf8.isEmpty()) entradas.appendUtf8(utf8, campo.LongLong(0));
+        } else if (const QString texto = campo.Field(1).toString(); !texto.isEmpty()) {
+            entradas.append(texto, campo.LongLong(0));
+        }
     });
     if (ordem == Ordem::PorDescricao) ui::sortAsPtbr(entradas);
-    lista->AddItems(entradas);
+    lista->AddItems(std::move(entradas));
 }
 
 void selecionarPrimeiro(ui::ListBox* lista) {

@@ -514,11 +514,15 @@ void ListBox::reselect(int oldSelected, const std::vector<int>& newRowOf) {
 }
 
 void ListBox::AddItems(const QList<ListEntry>& entries) {
+    AddItems(EntryBatch(entries));
+}
+
+void ListBox::AddItems(EntryBatch&& entries) {
     if (entries.isEmpty()) return;
     const int selected = ListIndex();
     std::vector<int> rows, moved;
     restructure([&] {
-        rows = entries_->add(entries, sorted_, &moved);
+        rows = entries_->add(std::move(entries), sorted_, &moved);
         reselect(selected, moved);
     });
     newIndex_ = rows.back();

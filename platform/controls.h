@@ -266,6 +266,7 @@ class ListBox : public ListControl<ListBox, QListView> {
     // equal to it, the ones added before included); NewIndex is the last one's index. The list
     // takes them in one change, so that a whole dictionary goes in at once.
     void AddItems(const QList<ListEntry>& entries);
+    void AddItems(EntryBatch&& entries);
     void RemoveItem(int index);
     void Clear();
     // Selected entry (-1 none). Setting it runs Click when it changes; 380 outside -1..count-1.

@@ -664,7 +664,8 @@ std::shared_ptr<Database> Database::Create(const QString& path) {
 std::shared_ptr<Database> Database::openFile(const QString& file, int flags) {
     detail::installWriteSeam();
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, flags, nullptr);
+    // A connection is used by one thread only: SQLite need not lock it on every call.
+    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = raw ? sqliteMessage(raw) : QString::fromUtf8(sqlite3_errstr(rc));
         const int extended = raw ? sqlite3_extended_errcode(raw) : rc;
@@ -744,32 +745,64 @@ Recordset Database::query(sqlite3* db, const QString& sql, const Params& params)
 }
 
 namespace detail {
-void appendPtbrSortKey(const QByteArray& utf8, std::string& key);
+void appendPtbrSortKey(QStringView text, std::string& key);
 }
 
-QByteArray PtbrSortKey(const QString& text) {
+QByteArray PtbrSortKey(QStringView text) {
     std::string key;
-    detail::appendPtbrSortKey(text.toUtf8(), key);
+    detail::appendPtbrSortKey(text, key);
     return QByteArray(key.data(), qsizetype(key.size()));
 }
 
-void AppendPtbrSortKey(const QString& text, std::string& key) {
-    detail::appendPtbrSortKey(text.toUtf8(), key);
+void AppendPtbrSortKey(QStringView text, std::string& key) {
+    detail::appendPtbrSortKey(text, key);
+}
+
+struct RowReader::State {
+    sqlite3_stmt* st = nullptr;
+    const std::vector<ColKind>* kinds = nullptr;
+};
+
+Value RowReader::Field(int i) const {
+    if (i < 0 || i >= int(s_.kinds->size())) raiseNotFound();
+    return readColumn(s_.st, i, (*s_.kinds)[size_t(i)]);
+}
+
+qint64 RowReader::LongLong(int i) const {
+    if (i < 0 || i >= int(s_.kinds->size())) raiseNotFound();
+    // A whole number that readColumn would give as one (not a double, date or boolean) is taken
+    // as it is stored.
+    const ColKind kind = (*s_.kinds)[size_t(i)];
+    if ((kind == ColKind::Integer || kind == ColKind::Text || kind == ColKind::Storage) &&
+        sqlite3_column_type(s_.st, i) == SQLITE_INTEGER)
+        return sqlite3_column_int64(s_.st, i);
+    return Field(i).toLongLong();
+}
+
+bool RowReader::Utf8(int i, QByteArrayView& text) const {
+    if (i < 0 || i >= int(s_.kinds->size())) raiseNotFound();
+    const ColKind kind = (*s_.kinds)[size_t(i)];
+    const int type = sqlite3_column_type(s_.st, i);
+    // As readColumn: null is no text; a text field reads as such unless its column is a date.
+    if (type == SQLITE_NULL) {
+        text = QByteArrayView();
+        return true;
+    }
+    if (type != SQLITE_TEXT || kind == ColKind::Date) return false;
+    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s_.st, i));
+    text = QByteArrayView(p, sqlite3_column_bytes(s_.st, i));
+    return true;
 }
 
 void Database::ForEachRow(const QString& sql, const Params& params,
-                          const std::function<void(const std::function<Value(int)>& field)>& row) {
+                          const std::function<void(const RowReader& row)>& row) {
     ensureOpen();
-    sqlite3_stmt* st = nullptr;
-    const std::vector<ColKind>* kinds = nullptr;
-    const std::function<Value(int)> field = [&](int i) {
-        if (i < 0 || i >= int(kinds->size())) raiseNotFound();
-        return readColumn(st, i, (*kinds)[size_t(i)]);
-    };
+    RowReader::State state;
+    const RowReader reader(state);
     eachRow(db_, sql, params, nullptr, [&](sqlite3_stmt* s, const std::vector<ColKind>& k) {
-        st = s;
-        kinds = &k;
-        row(field);
+        state.st = s;
+        state.kinds = &k;
+        row(reader);
     });
 }
 

@@ -7,6 +7,7 @@
 #include "platform/error.h"
 #include "platform/value.h"
 
+#include <QByteArrayView>
 #include <QElapsedTimer>
 #include <QList>
 #include <QString>
@@ -28,9 +29,27 @@ using Params = QList<Value>;
 // The sort key of a text under the PTBR collation: two texts compare under COLLATE PTBR as their
 // keys compare byte by byte (a key that begins another first). A long list is sorted on keys made
 // once per row instead of a comparison through the collation per pair.
-QByteArray PtbrSortKey(const QString& text);
+QByteArray PtbrSortKey(QStringView text);
 // The same key appended to `key`.
-void AppendPtbrSortKey(const QString& text, std::string& key);
+void AppendPtbrSortKey(QStringView text, std::string& key);
+
+// The row ForEachRow is reading (valid during its call only).
+class RowReader {
+  public:
+    // The field as Fields would give it.
+    Value Field(int i) const;
+    // Field(i).toLongLong(), without a Value for a whole number.
+    qint64 LongLong(int i) const;
+    // A field stored as text: its UTF-8 bytes (empty for null), valid until the next call on the
+    // row; false for any other field, which Field converts.
+    bool Utf8(int i, QByteArrayView& text) const;
+
+  private:
+    friend class Database;
+    struct State;
+    explicit RowReader(const State& s) : s_(s) {}
+    const State& s_;
+};
 
 enum class FieldType { Boolean = 1, Byte = 2, Integer = 3, Long = 4, Currency = 5, Single = 6,
                        Double = 7, Date = 8, Text = 10, Memo = 12 };
@@ -173,11 +192,9 @@ public:
     static std::shared_ptr<Database> Create(const QString& path);
 
     Recordset OpenRecordset(const QString& sql, const Params& params = {}, int type = dbOpenDynaset);
-    // Runs a query and hands each row to `row` as it is read, its fields as Fields would give
-    // them (`field(i)`), keeping none: a list of tens of thousands of rows read once. Errors
-    // raise as OpenRecordset's do.
-    void ForEachRow(const QString& sql, const Params& params,
-                    const std::function<void(const std::function<Value(int)>& field)>& row);
+    // Runs a query and hands each row to `row` as it is read, keeping none: a list of tens of
+    // thousands of rows read once. Errors raise as OpenRecordset's do.
+    void ForEachRow(const QString& sql, const Params& params, const std::function<void(const RowReader& row)>& row);
     // Runs one statement; returns the rows affected. Without dbFailOnError a constraint
     // violation is skipped silently (returns 0); other errors always raise.
     long Execute(const QString& sql, const Params& params = {}, int options = 0);

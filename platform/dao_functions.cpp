@@ -211,17 +211,29 @@ void ucase(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 } // namespace
 
-void appendPtbrSortKey(const QByteArray& utf8, std::string& key) {
+void appendPtbrSortKey(QStringView text, std::string& key) {
     // Every letter's base weight (plus one, three bytes), a zero that ends them, then every
     // letter's accent (one byte): the bases decide first, a text that begins another first, then
-    // the first accent that differs, as comparePtbr compares.
+    // the first accent that differs, as comparePtbr compares. The characters are weighed as
+    // comparePtbr weighs their UTF-8 form (a lone surrogate as "?", as QString::toUtf8 writes it).
     const auto& table = weightTable();
-    const auto* p = reinterpret_cast<const uchar8*>(utf8.constData());
-    const uchar8* end = p + utf8.size();
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    const auto decode16 = [&]() -> char32_t {
+        const char16_t c = *p++;
+        if (!QChar::isSurrogate(c)) return c;
+        if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p)) return QChar::surrogateToUcs4(c, *p++);
+        return u'?';
+    };
     thread_local std::string accents;
     accents.clear();
     while (p < end) {
-        const Weight w = next(p, end, table);
+        const char32_t cp = decode16();
+        Weight w = cp < kTableSize ? table[cp] : computeWeight(cp);
+        while (p < end && isCombining(*p)) {
+            if (w.secondary == 0) w.secondary = accentWeight(*p);
+            ++p;
+        }
         const uint32_t primary = w.primary + 1;
         const char bytes[3] = {char((primary >> 16) & 0xFF), char((primary >> 8) & 0xFF), char(primary & 0xFF)};
         key.append(bytes, 3);

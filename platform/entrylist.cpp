@@ -3,11 +3,17 @@
 #include "platform/dao.h"
 
 #include <QCollator>
+#include <QStringDecoder>
 #include <QLocale>
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <exception>
+#include <memory>
 #include <numeric>
+#include <string>
+#include <system_error>
+#include <thread>
 
 namespace ui {
 
@@ -107,43 +113,231 @@ const Collation& collation() {
     return c;
 }
 
+// A collator is not to be used by two threads at once: a worker of runTogether compares with its
+// own, made when it first needs one.
+thread_local bool tWorker = false;
+
+const QCollator& collator() {
+    if (!tWorker) return collation().collator;
+    thread_local std::unique_ptr<QCollator> own;
+    if (!own) {
+        own = std::make_unique<QCollator>(collation().collator.locale());
+        own->setCaseSensitivity(Qt::CaseInsensitive);
+    }
+    return *own;
+}
+
+// How many parts a work over n entries is cut into: one per processor, none under 8,192 entries.
+std::size_t partsFor(std::size_t n) {
+    const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
+    return std::clamp<std::size_t>(n / 8192, 1, std::min<std::size_t>(processors, 8));
+}
+
+// Runs work(0) .. work(parts - 1) at once, this thread taking the first, and returns when all have
+// ended; an exception of any of them is raised here. Where no thread can be started the work is
+// done here.
+template <class Work> void runTogether(std::size_t parts, Work&& work) {
+    if (parts <= 1) {
+        if (parts == 1) work(std::size_t(0));
+        return;
+    }
+    std::vector<std::exception_ptr> errors(parts);
+    std::vector<std::thread> threads;
+    threads.reserve(parts - 1);
+    for (std::size_t k = 1; k < parts; ++k) {
+        const auto task = [&work, &errors, k] {
+            tWorker = true;
+            try {
+                work(k);
+            } catch (...) {
+                errors[k] = std::current_exception();
+            }
+        };
+        try {
+            threads.emplace_back(task);
+        } catch (const std::system_error&) {
+            task();
+        }
+    }
+    try {
+        work(std::size_t(0));
+    } catch (...) {
+        errors[0] = std::current_exception();
+    }
+    for (std::thread& t : threads)
+        t.join();
+    for (const std::exception_ptr& e : errors)
+        if (e) std::rethrow_exception(e);
+}
+
+// Sorts v by `less` (a strict total order, so the result is the same however the work is cut):
+// its parts sorted at once, then merged pairwise.
+template <class T, class Less> void sortTogether(std::vector<T>& v, Less less) {
+    const std::size_t parts = partsFor(v.size());
+    std::vector<std::size_t> cut(parts + 1);
+    for (std::size_t k = 0; k <= parts; ++k)
+        cut[k] = v.size() * k / parts;
+    const auto at = [&v, &cut](std::size_t k) { return v.begin() + std::ptrdiff_t(cut[k]); };
+    runTogether(parts, [&](std::size_t k) { std::sort(at(k), at(k + 1), less); });
+    for (std::size_t width = 1; width < parts; width *= 2) {
+        std::vector<std::size_t> firsts;
+        for (std::size_t k = 0; k + width < parts; k += 2 * width)
+            firsts.push_back(k);
+        runTogether(firsts.size(), [&](std::size_t j) {
+            const std::size_t k = firsts[j];
+            std::inplace_merge(at(k), at(k + width), at(std::min(k + 2 * width, parts)), less);
+        });
+    }
+}
+
 } // namespace
+
+// ---------------------------------------------------------------- batches
+
+EntryBatch::EntryBatch(const QList<ListEntry>& entries) {
+    std::size_t length = 0;
+    for (const ListEntry& e : entries)
+        length += std::size_t(e.text.size());
+    chars_.reserve(length);
+    rows_.reserve(std::size_t(entries.size()));
+    for (const ListEntry& e : entries)
+        append(e.text, e.data);
+}
+
+void EntryBatch::append(QStringView text, qint64 data) {
+    rows_.push_back({std::uint32_t(chars_.size()), std::uint32_t(text.size()), data});
+    chars_.insert(chars_.end(), text.utf16(), text.utf16() + text.size());
+}
+
+namespace {
+
+// Decodes UTF-8 into `out` (room for one character per byte), as QString::fromUtf8 does, where
+// the text is well formed and plain: returns the end of what it wrote, or null for a text it leaves
+// to QString's decoder (a byte order mark first, a malformed or overlong sequence, a surrogate, a
+// noncharacter).
+char16_t* decodePlainUtf8(const unsigned char* p, const unsigned char* end, char16_t* out) {
+    if (end - p >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) return nullptr;
+    const auto continuation = [](unsigned char c) { return (c & 0xC0) == 0x80; };
+    while (p < end) {
+        // Eight ASCII characters at a time.
+        while (end - p >= 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, p, 8);
+            if (eight & 0x8080808080808080ull) break;
+            for (int i = 0; i < 8; ++i)
+                out[i] = p[i];
+            p += 8;
+            out += 8;
+        }
+        if (p == end) break;
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            *out++ = c;
+            ++p;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            if (end - p < 2 || !continuation(p[1])) return nullptr;
+            *out++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            if (end - p < 3 || !continuation(p[1]) || !continuation(p[2])) return nullptr;
+            const char16_t u = char16_t(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+            if (u < 0x800 || QChar::isSurrogate(u) || QChar::isNonCharacter(u)) return nullptr;
+            *out++ = u;
+            p += 3;
+        } else {
+            return nullptr; // four bytes (outside the Basic Multilingual Plane) or malformed
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+void EntryBatch::appendUtf8(QByteArrayView utf8, qint64 data) {
+    const std::size_t at = chars_.size();
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    chars_.resize(at + std::size_t(utf8.size()));
+    char16_t* end = decodePlainUtf8(p, p + utf8.size(), chars_.data() + at);
+    if (!end) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+        chars_.resize(at + std::size_t(decoder.requiredSpace(utf8.size())));
+        end = reinterpret_cast<char16_t*>(decoder.appendToBuffer(reinterpret_cast<QChar*>(chars_.data() + at), utf8));
+    }
+    chars_.resize(std::size_t(end - chars_.data()));
+    rows_.push_back({std::uint32_t(at), std::uint32_t(chars_.size() - at), data});
+}
 
 int compareEntryTexts(const QString& a, const QString& b) {
     return collation().collator.compare(a, b);
 }
 
-void sortAsPtbr(QList<ListEntry>& entries) {
-    // All keys in one buffer; the first eight bytes of each as one number decide most pairs.
+namespace {
+
+// The order (old index per new place) that sorts n texts as COLLATE PTBR does, equal texts as they
+// come: each text's key made once, in parts at once, then sorted on the keys.
+template <class TextAt> std::vector<qsizetype> ptbrOrder(qsizetype n, TextAt textAt) {
+    // The first eight bytes of each key as one number decide most pairs.
     struct Chave {
         std::uint64_t head;
-        std::uint32_t offset;
+        const char* bytes;
         std::uint32_t size;
         qsizetype index;
     };
-    std::string bytes;
-    std::vector<Chave> chaves;
-    chaves.reserve(size_t(entries.size()));
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const std::uint32_t offset = std::uint32_t(bytes.size());
-        dao::AppendPtbrSortKey(entries.at(i).text, bytes);
-        chaves.push_back({0, offset, std::uint32_t(bytes.size() - offset), i});
-    }
-    for (Chave& c : chaves)
-        for (std::uint32_t b = 0; b < 8; ++b)
-            c.head = (c.head << 8) | (b < c.size ? std::uint8_t(bytes[c.offset + b]) : 0);
-    std::sort(chaves.begin(), chaves.end(), [&bytes](const Chave& a, const Chave& b) {
+    std::vector<Chave> chaves(static_cast<std::size_t>(n));
+    const std::size_t parts = partsFor(std::size_t(n));
+    std::vector<std::string> buffers(parts);
+    runTogether(parts, [&](std::size_t k) {
+        const qsizetype first = n * qsizetype(k) / qsizetype(parts), last = n * qsizetype(k + 1) / qsizetype(parts);
+        std::string& bytes = buffers[k];
+        std::vector<std::uint32_t> offsets;
+        offsets.reserve(std::size_t(last - first));
+        for (qsizetype i = first; i < last; ++i) {
+            offsets.push_back(std::uint32_t(bytes.size()));
+            dao::AppendPtbrSortKey(textAt(i), bytes);
+        }
+        offsets.push_back(std::uint32_t(bytes.size()));
+        for (qsizetype i = first; i < last; ++i) {
+            const std::uint32_t offset = offsets[std::size_t(i - first)];
+            Chave& c = chaves[std::size_t(i)];
+            c = {0, bytes.data() + offset, offsets[std::size_t(i - first) + 1] - offset, i};
+            for (std::uint32_t b = 0; b < 8; ++b)
+                c.head = (c.head << 8) | (b < c.size ? std::uint8_t(c.bytes[b]) : 0);
+        }
+    });
+    sortTogether(chaves, [](const Chave& a, const Chave& b) {
         if (a.head != b.head) return a.head < b.head;
         const std::uint32_t n = std::min(a.size, b.size);
-        const int c = std::memcmp(bytes.data() + a.offset, bytes.data() + b.offset, n);
+        const int c = std::memcmp(a.bytes, b.bytes, n);
         if (c != 0) return c < 0;
         if (a.size != b.size) return a.size < b.size;
         return a.index < b.index; // equal texts as they came
     });
+    std::vector<qsizetype> order;
+    order.reserve(chaves.size());
+    for (const Chave& c : chaves)
+        order.push_back(c.index);
+    return order;
+}
+
+} // namespace
+
+void sortAsPtbr(EntryBatch& entries) {
+    const std::vector<qsizetype> order =
+        ptbrOrder(entries.size(), [&entries](qsizetype i) { return entries.text(i); });
+    std::vector<detail::EntryRow> rows;
+    rows.reserve(order.size());
+    for (const qsizetype i : order)
+        rows.push_back(entries.rows_[std::size_t(i)]);
+    entries.rows_ = std::move(rows);
+}
+
+void sortAsPtbr(QList<ListEntry>& entries) {
+    const std::vector<qsizetype> order =
+        ptbrOrder(entries.size(), [&entries](qsizetype i) { return QStringView(entries.at(i).text); });
     QList<ListEntry> sorted;
     sorted.reserve(entries.size());
-    for (const Chave& c : chaves)
-        sorted.append(std::move(entries[c.index]));
+    for (const qsizetype i : order)
+        sorted.append(std::move(entries[i]));
     entries = std::move(sorted);
 }
 
@@ -160,25 +354,14 @@ class EntryList::Keys {
     static constexpr std::uint32_t kCollator = 0xFFFFFFFFu;
 
     Key make(QStringView text) {
-        const auto& rank = collation().rank;
-        Key k;
-        k.offset = std::uint32_t(bytes_.size());
-        for (const QChar c : text) {
-            const char16_t u = c.unicode();
-            const std::uint8_t r = u < 0x100 ? rank[u] : 0;
-            if (!r) {
-                bytes_.resize(k.offset);
-                k.size = kCollator;
-                return k;
-            }
-            bytes_.push_back(r);
-        }
-        k.size = std::uint32_t(bytes_.size() - k.offset);
+        const std::uint32_t offset = std::uint32_t(bytes_.size());
+        bytes_.resize(offset + std::size_t(text.size()));
+        const Key k = makeAt(text, offset);
+        if (k.size == kCollator) bytes_.resize(offset);
         return k;
     }
 
-    int compare(const Key& ka, QStringView a, const Key& kb, QStringView b,
-                const QCollator& collator = collation().collator) const {
+    int compare(const Key& ka, QStringView a, const Key& kb, QStringView b) const {
         if (ka.size != kCollator && kb.size != kCollator) {
             const std::uint32_t n = std::min(ka.size, kb.size);
             const int c = n ? std::memcmp(bytes_.data() + ka.offset, bytes_.data() + kb.offset, n) : 0;
@@ -186,7 +369,7 @@ class EntryList::Keys {
             if (ka.size != kb.size) return ka.size < kb.size ? -1 : 1;
             if (a == b) return 0;
         }
-        return collator.compare(a, b);
+        return collator().compare(a, b);
     }
 
     void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
@@ -200,31 +383,40 @@ class EntryList::Keys {
             Key key;
             int index;
         };
-        std::vector<Item> items;
-        items.reserve(texts.size());
+        // A ranked text's key is one byte per character: each has its place before it is made.
+        std::vector<std::uint32_t> offsets(texts.size());
+        std::size_t end = bytes_.size();
         for (size_t i = 0; i < texts.size(); ++i) {
-            const Key k = make(texts[i]);
-            Item it{{0, 0}, k, int(i)};
-            if (k.size != kCollator)
-                for (std::uint32_t b = 0; b < 16; ++b)
-                    it.head[b / 8] = (it.head[b / 8] << 8) | (b < k.size ? bytes_[k.offset + b] : 0);
-            items.push_back(it);
+            offsets[i] = std::uint32_t(end);
+            end += std::size_t(texts[i].size());
         }
-        const auto compareItems = [&](const Item& a, const Item& b, const QCollator& collator) {
+        bytes_.resize(end);
+        std::vector<Item> items(texts.size());
+        const std::size_t parts = partsFor(texts.size());
+        runTogether(parts, [&](std::size_t k) {
+            for (size_t i = texts.size() * k / parts; i < texts.size() * (k + 1) / parts; ++i) {
+                const Key key = makeAt(texts[i], offsets[i]);
+                Item& it = items[i];
+                it = {{0, 0}, key, int(i)};
+                if (key.size != kCollator)
+                    for (std::uint32_t b = 0; b < 16; ++b)
+                        it.head[b / 8] = (it.head[b / 8] << 8) | (b < key.size ? bytes_[key.offset + b] : 0);
+            }
+        });
+        const auto compareItems = [&](const Item& a, const Item& b) {
             if (a.key.size != kCollator && b.key.size != kCollator) {
                 if (a.head[0] != b.head[0]) return a.head[0] < b.head[0] ? -1 : 1;
                 if (a.head[1] != b.head[1]) return a.head[1] < b.head[1] ? -1 : 1;
             }
-            return compare(a.key, texts[size_t(a.index)], b.key, texts[size_t(b.index)], collator);
+            return compare(a.key, texts[size_t(a.index)], b.key, texts[size_t(b.index)]);
         };
-        const QCollator& collator = collation().collator;
         bool inOrder = true;
         for (size_t i = 1; i < items.size() && inOrder; ++i)
-            inOrder = compareItems(items[i], items[i - 1], collator) >= 0;
+            inOrder = compareItems(items[i], items[i - 1]) >= 0;
         // Equal texts keep their order: the position decides between them.
         if (!inOrder)
-            std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-                const int r = compareItems(a, b, collator);
+            sortTogether(items, [&](const Item& a, const Item& b) {
+                const int r = compareItems(a, b);
                 return r != 0 ? r < 0 : a.index < b.index;
             });
         if (keys) {
@@ -240,6 +432,20 @@ class EntryList::Keys {
     }
 
   private:
+    // Writes the key of `text` at `offset` of the keys, where there is room for one byte per
+    // character.
+    Key makeAt(QStringView text, std::uint32_t offset) {
+        const auto& rank = collation().rank;
+        std::uint8_t* out = bytes_.data() + offset;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            const std::uint8_t r = u < 0x100 ? rank[u] : 0;
+            if (!r) return {offset, kCollator};
+            *out++ = r;
+        }
+        return {offset, std::uint32_t(text.size())};
+    }
+
     std::vector<std::uint8_t> bytes_;
 };
 
@@ -360,24 +566,26 @@ void EntryList::clear() {
     endResetModel();
 }
 
-std::vector<int> EntryList::add(const QList<ListEntry>& entries, bool sorted, std::vector<int>* moved) {
+std::vector<int> EntryList::add(EntryBatch&& entries, bool sorted, std::vector<int>* moved) {
     const int n = count();
     const int m = int(entries.size());
     std::vector<int> rowOf(static_cast<size_t>(m));
     if (moved) moved->clear();
     if (m == 0) return rowOf;
 
-    std::size_t length = 0;
-    for (const ListEntry& e : entries)
-        length += size_t(e.text.size());
-    chars_.reserve(chars_.size() + length);
-    std::vector<Row> batch;
-    batch.reserve(size_t(m));
-    for (const ListEntry& e : entries) {
-        Row r = store(e.text);
-        r.data = e.data;
-        batch.push_back(r);
+    // The batch's texts join the list's: taken as they are by a list without text, placed after
+    // the list's own otherwise.
+    std::vector<Row> batch = std::move(entries.rows_);
+    const std::size_t length = entries.chars_.size();
+    if (chars_.empty()) {
+        chars_ = std::move(entries.chars_);
+    } else {
+        const std::uint32_t shift = std::uint32_t(chars_.size());
+        chars_.insert(chars_.end(), entries.chars_.begin(), entries.chars_.end());
+        for (Row& r : batch)
+            r.offset += shift;
     }
+    entries.chars_.clear();
     if (!sorted) {
         beginInsertRows(QModelIndex(), n, n + m - 1);
         rows_.insert(rows_.end(), batch.begin(), batch.end());

@@ -233,6 +233,7 @@ TEST_F(DaoTest, ValuesComeBackWithTheKindOfTheirColumn) {
     };
     const Case cases[] = {
         {"CURTO", Value(-12), Value(qint64(-12)), "-12"},
+        {"CURTO", Value("x7"), Value("x7"), "x7"},
         {"MINIMO", Value(255), Value(qint64(255)), "255"},
         {"DUPLO", Value(1234.5678), Value(1234.5678), nullptr},
         {"DUPLO", Value(3), Value(3.0), nullptr},
@@ -265,6 +266,22 @@ TEST_F(DaoTest, ValuesComeBackWithTheKindOfTheirColumn) {
         if (c.stored) {
             EXPECT_EQ(rs.Fields(QStringLiteral("T")).rawText(), QString::fromUtf8(c.stored));
         }
+        // A row read as it comes gives the same field, and the same number and text where it is
+        // read without a Value.
+        int rows = 0;
+        db_->ForEachRow(QStringLiteral("SELECT %1 FROM TIPOS WHERE ID = ?").arg(column), {id},
+                        [&](const dao::RowReader& row) {
+                            ++rows;
+                            const Value field = row.Field(0);
+                            EXPECT_TRUE(sameValue(field, c.out)) << "kind " << int(field.kind());
+                            EXPECT_EQ(row.LongLong(0), field.toLongLong());
+                            QByteArrayView utf8;
+                            if (row.Utf8(0, utf8)) {
+                                EXPECT_EQ(QString::fromUtf8(utf8), field.toString());
+                            }
+                            EXPECT_THROW(row.Field(1), dao::DaoError);
+                        });
+        EXPECT_EQ(rows, 1);
     }
 }
 
@@ -751,7 +768,8 @@ TEST_F(DaoTest, PtbrSortKeysCompareAsTheCollation) {
     const QStringList textos{"",       "a",      "A",       "á",        "a\u0301",  "à",      "ab",     "a b",
                              "a-b",    "Agua",   "água",    "aguas",    "Água X",   "ação",   "acao",   "AÇÃO",
                              "10",     "9",      "Zebra",   "zebra!",   "Ωmega",    "ωmega",  "ß",      "ss",
-                             "Ærø",    "Ñandu",  "nandu",   "sala\u0301 x", "sala z", "Óleo",  "óleo diesel", "(x)"};
+                             "Ærø",    "Ñandu",  "nandu",   "sala\u0301 x", "sala z", "Óleo",  "óleo diesel", "(x)",
+                             "a\u0301\u0327", "\u0301a", "\U0001D49Cbc", "Abc", QString(QChar(0xD800)) + "x", "?x"};
     for (const QString& a : textos)
         for (const QString& b : textos) {
             const long esperado = scalar(QStringLiteral("SELECT CASE WHEN ? < ? COLLATE PTBR THEN -1 "

@@ -3,6 +3,7 @@
 // selection, and the same events before and after, under the user's gestures too. Sorted lists
 // follow the Portuguese collation, letter case ignored, whatever the texts.
 #include "platform/controls.h"
+#include "platform/dao.h"
 
 #include <QApplication>
 #include <QCollator>
@@ -177,4 +178,90 @@ TEST(ListFill, SortedListsFollowTheCollatorWhateverTheTexts) {
     for (int i = 0; i < depois.ListCount(); ++i)
         obtidoDepois << depois.List(i);
     EXPECT_EQ(obtidoDepois, esperado);
+}
+
+// Texts read from the database as UTF-8 go into a list as QString::fromUtf8 reads them: plain
+// and accented text, every length around the eight-byte steps, and what the plain decoding leaves
+// to Qt's (a byte order mark, malformed, overlong and truncated sequences, surrogates,
+// noncharacters, characters beyond the Basic Multilingual Plane).
+TEST(ListFill, TextsGivenAsUtf8ReadAsQStringReadsThem) {
+    QList<QByteArray> textos = {"", "a", "Caldeira a óleo nº 2", "ÁGUA", "\xEF\xBB\xBF" "abc", "ab\xEF\xBB\xBF",
+                                "a\xC3", "a\xC3(", "\xC0\x80", "\xE0\x80\x80", "\xED\xA0\x80", "\xEF\xBF\xBE",
+                                "\xEF\xB7\x90", "\xF0\x9D\x92\x9C", "x\xF4\x90\x80\x80", "\xFF", "\x80", "€ 10"};
+    for (int n = 0; n < 20; ++n)
+        textos << QByteArray(n, 'x') + "ç" + QByteArray(n, 'y');
+    // Random byte strings over the bytes that matter.
+    const unsigned char bytes[] = {'a', 'Z', ' ', 0x00, 0x7F, 0x80, 0xBF, 0xC2, 0xC3, 0xDF, 0xE0, 0xE2,
+                                   0xED, 0xEF, 0xBB, 0xB7, 0xA0, 0xF0, 0xF4, 0x90, 0xFF, 0xA9, 0xAA};
+    quint32 h = 1;
+    for (int k = 0; k < 3000; ++k) {
+        QByteArray t;
+        for (int n = int(h % 13); n > 0; --n) {
+            h = h * 1103515245u + 12345u;
+            t += char(bytes[(h >> 16) % sizeof bytes]);
+        }
+        h = h * 1103515245u + 12345u;
+        textos << t;
+    }
+    EntryBatch lote;
+    for (const QByteArray& t : textos)
+        lote.appendUtf8(t, t.size());
+    ASSERT_EQ(lote.size(), textos.size());
+    for (qsizetype i = 0; i < textos.size(); ++i) {
+        ASSERT_EQ(lote.text(i).toString(), QString::fromUtf8(textos.at(i))) << textos.at(i).toHex().toStdString();
+        ASSERT_EQ(lote.data(i), textos.at(i).size());
+    }
+}
+
+// A list long enough to be sorted in parts at once is in the order one sort would give: sorted
+// lists as the collator orders them, into an empty list and among entries there, and the
+// database's PTBR order, equal texts always in the order they came.
+TEST(ListFill, LongListsSortedInPartsAreInTheOrderOfOneSort) {
+    QCollator c(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    c.setCaseSensitivity(Qt::CaseInsensitive);
+    QStringList textos = dicionario(30000);
+    for (int i = 0; i < textos.size(); i += 7)
+        textos[i] = QStringLiteral("Ωmega %1").arg(i % 11); // texts only the collator orders
+    QList<ListEntry> entradas;
+    for (int i = 0; i < textos.size(); ++i)
+        entradas.append({textos.at(i), i});
+    const auto comoLista = [](const ListBox& l) {
+        QStringList s;
+        for (int i = 0; i < l.ListCount(); ++i)
+            s << QString("%1=%2").arg(l.List(i)).arg(l.ItemData(i));
+        return s;
+    };
+    const auto ordenar = [](QList<ListEntry> e, const std::function<bool(const QString&, const QString&)>& antes) {
+        std::stable_sort(e.begin(), e.end(), [&](const ListEntry& a, const ListEntry& b) { return antes(a.text, b.text); });
+        QStringList s;
+        for (const ListEntry& x : e)
+            s << QString("%1=%2").arg(x.text).arg(x.data);
+        return s;
+    };
+    const auto peloColador = [&c](const QString& a, const QString& b) { return c.compare(a, b) < 0; };
+
+    ListBox vazia;
+    vazia.setSorted(true);
+    vazia.AddItems(EntryBatch(entradas));
+    EXPECT_EQ(comoLista(vazia), ordenar(entradas, peloColador));
+
+    ListBox comEntradas;
+    comEntradas.setSorted(true);
+    const QList<ListEntry> antes = {{"Água 7", -1}, {"Ωmega 3", -2}, {"zinco 49", -3}, {"", -4}};
+    for (const ListEntry& e : antes)
+        comEntradas.setItemData(comEntradas.AddItem(e.text), int(e.data));
+    comEntradas.AddItems(EntryBatch(entradas));
+    EXPECT_EQ(comoLista(comEntradas), ordenar(antes + entradas, peloColador));
+
+    EntryBatch doBanco(entradas);
+    sortAsPtbr(doBanco);
+    ListBox naOrdemDoBanco;
+    naOrdemDoBanco.AddItems(std::move(doBanco));
+    QList<ListEntry> lista = entradas;
+    sortAsPtbr(lista);
+    const QStringList esperado = ordenar(entradas, [](const QString& a, const QString& b) {
+        return dao::PtbrSortKey(a) < dao::PtbrSortKey(b);
+    });
+    EXPECT_EQ(comoLista(naOrdemDoBanco), esperado);
+    EXPECT_EQ(ordenar(lista, [](const QString&, const QString&) { return false; }), esperado);
 }
