@@ -118,16 +118,23 @@ inline F1_TelaPrincipal* abrirMenu() {
     return menu;
 }
 
+// Lets posted events run, the deletions of unloaded windows too: no event loop runs here to
+// carry them out as the program's does.
+inline void processarEventos() {
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Unloads one window and lets its posted events run.
 inline void descarregar(const QString& nome) {
     ui::Forms::unload(nome);
-    QApplication::processEvents();
+    processarEventos();
 }
 
 // Unloads every window and lets their posted events run.
 inline void fechar() {
     ui::Forms::unloadAll();
-    QApplication::processEvents();
+    processarEventos();
 }
 
 // The end of a benchmark: every window closed, the globals reset.

@@ -745,17 +745,17 @@ Recordset Database::query(sqlite3* db, const QString& sql, const Params& params)
 }
 
 namespace detail {
-void appendPtbrSortKey(QStringView text, std::string& key);
+std::size_t writePtbrSortKey(QStringView text, char* out);
 }
 
 QByteArray PtbrSortKey(QStringView text) {
-    std::string key;
-    detail::appendPtbrSortKey(text, key);
-    return QByteArray(key.data(), qsizetype(key.size()));
+    QByteArray key(PtbrSortKeyRoom(text), Qt::Uninitialized);
+    key.truncate(qsizetype(WritePtbrSortKey(text, key.data())));
+    return key;
 }
 
-void AppendPtbrSortKey(QStringView text, std::string& key) {
-    detail::appendPtbrSortKey(text, key);
+std::size_t WritePtbrSortKey(QStringView text, char* out) {
+    return detail::writePtbrSortKey(text, out);
 }
 
 struct RowReader::State {

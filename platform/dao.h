@@ -30,8 +30,12 @@ using Params = QList<Value>;
 // keys compare byte by byte (a key that begins another first). A long list is sorted on keys made
 // once per row instead of a comparison through the collation per pair.
 QByteArray PtbrSortKey(QStringView text);
-// The same key appended to `key`.
-void AppendPtbrSortKey(QStringView text, std::string& key);
+// The same key written at `out`, which has room for PtbrSortKeyRoom(text) bytes; returns its
+// length.
+std::size_t WritePtbrSortKey(QStringView text, char* out);
+inline qsizetype PtbrSortKeyRoom(QStringView text) {
+    return 4 * text.size() + 3;
+}
 
 // The row ForEachRow is reading (valid during its call only).
 class RowReader {

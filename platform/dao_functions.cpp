@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <iterator>
 
@@ -211,22 +212,23 @@ void ucase(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 } // namespace
 
-void appendPtbrSortKey(QStringView text, std::string& key) {
+std::size_t writePtbrSortKey(QStringView text, char* out) {
     // Every letter's base weight (plus one, three bytes), a zero that ends them, then every
     // letter's accent (one byte): the bases decide first, a text that begins another first, then
     // the first accent that differs, as comparePtbr compares. The characters are weighed as
     // comparePtbr weighs their UTF-8 form (a lone surrogate as "?", as QString::toUtf8 writes it).
+    // The accents are kept at the end of the room until the letters are counted.
     const auto& table = weightTable();
     const char16_t* p = text.utf16();
     const char16_t* const end = p + text.size();
+    char* accents = out + 3 * text.size() + 3;
     const auto decode16 = [&]() -> char32_t {
         const char16_t c = *p++;
         if (!QChar::isSurrogate(c)) return c;
         if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p)) return QChar::surrogateToUcs4(c, *p++);
         return u'?';
     };
-    thread_local std::string accents;
-    accents.clear();
+    std::size_t letters = 0;
     while (p < end) {
         const char32_t cp = decode16();
         Weight w = cp < kTableSize ? table[cp] : computeWeight(cp);
@@ -235,12 +237,16 @@ void appendPtbrSortKey(QStringView text, std::string& key) {
             ++p;
         }
         const uint32_t primary = w.primary + 1;
-        const char bytes[3] = {char((primary >> 16) & 0xFF), char((primary >> 8) & 0xFF), char(primary & 0xFF)};
-        key.append(bytes, 3);
-        accents.push_back(char(std::min<uint32_t>(w.secondary, 0xFF)));
+        char* at = out + 3 * letters;
+        at[0] = char((primary >> 16) & 0xFF);
+        at[1] = char((primary >> 8) & 0xFF);
+        at[2] = char(primary & 0xFF);
+        accents[letters++] = char(std::min<uint32_t>(w.secondary, 0xFF));
     }
-    key.append(3, '\0');
-    key.append(accents);
+    char* terminator = out + 3 * letters;
+    std::memmove(terminator + 3, accents, letters);
+    std::memset(terminator, 0, 3);
+    return 4 * letters + 3;
 }
 
 void registerFunctions(sqlite3* db) {

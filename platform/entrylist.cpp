@@ -171,22 +171,30 @@ template <class Work> void runTogether(std::size_t parts, Work&& work) {
 }
 
 // Sorts v by `less` (a strict total order, so the result is the same however the work is cut):
-// its parts sorted at once, then merged pairwise.
+// its parts sorted at once, then merged pairwise. Every buffer is made here: the parts allocate
+// nothing, which would leave memory with their threads.
 template <class T, class Less> void sortTogether(std::vector<T>& v, Less less) {
     const std::size_t parts = partsFor(v.size());
     std::vector<std::size_t> cut(parts + 1);
     for (std::size_t k = 0; k <= parts; ++k)
         cut[k] = v.size() * k / parts;
-    const auto at = [&v, &cut](std::size_t k) { return v.begin() + std::ptrdiff_t(cut[k]); };
-    runTogether(parts, [&](std::size_t k) { std::sort(at(k), at(k + 1), less); });
+    runTogether(parts, [&](std::size_t k) {
+        std::sort(v.begin() + std::ptrdiff_t(cut[k]), v.begin() + std::ptrdiff_t(cut[k + 1]), less);
+    });
+    if (parts == 1) return;
+    std::vector<T> merged(v.size());
     for (std::size_t width = 1; width < parts; width *= 2) {
+        // Runs k and k + width go into `merged` together; a run without a pair is copied.
         std::vector<std::size_t> firsts;
-        for (std::size_t k = 0; k + width < parts; k += 2 * width)
+        for (std::size_t k = 0; k < parts; k += 2 * width)
             firsts.push_back(k);
         runTogether(firsts.size(), [&](std::size_t j) {
             const std::size_t k = firsts[j];
-            std::inplace_merge(at(k), at(k + width), at(std::min(k + 2 * width, parts)), less);
+            const auto at = [&v, &cut](std::size_t r) { return v.begin() + std::ptrdiff_t(cut[r]); };
+            const std::size_t middle = std::min(k + width, parts), last = std::min(k + 2 * width, parts);
+            std::merge(at(k), at(middle), at(middle), at(last), merged.begin() + std::ptrdiff_t(cut[k]), less);
         });
+        v.swap(merged);
     }
 }
 
@@ -279,35 +287,34 @@ template <class TextAt> std::vector<qsizetype> ptbrOrder(qsizetype n, TextAt tex
     // The first eight bytes of each key as one number decide most pairs.
     struct Chave {
         std::uint64_t head;
-        const char* bytes;
+        std::size_t offset;
         std::uint32_t size;
         qsizetype index;
     };
+    // Each key has its room in one buffer before the parts write them at once.
     std::vector<Chave> chaves(static_cast<std::size_t>(n));
+    std::size_t room = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        chaves[std::size_t(i)].index = i;
+        chaves[std::size_t(i)].offset = room;
+        room += std::size_t(dao::PtbrSortKeyRoom(textAt(i)));
+    }
+    std::vector<char> bytes(room);
     const std::size_t parts = partsFor(std::size_t(n));
-    std::vector<std::string> buffers(parts);
     runTogether(parts, [&](std::size_t k) {
-        const qsizetype first = n * qsizetype(k) / qsizetype(parts), last = n * qsizetype(k + 1) / qsizetype(parts);
-        std::string& bytes = buffers[k];
-        std::vector<std::uint32_t> offsets;
-        offsets.reserve(std::size_t(last - first));
-        for (qsizetype i = first; i < last; ++i) {
-            offsets.push_back(std::uint32_t(bytes.size()));
-            dao::AppendPtbrSortKey(textAt(i), bytes);
-        }
-        offsets.push_back(std::uint32_t(bytes.size()));
-        for (qsizetype i = first; i < last; ++i) {
-            const std::uint32_t offset = offsets[std::size_t(i - first)];
+        for (qsizetype i = n * qsizetype(k) / qsizetype(parts); i < n * qsizetype(k + 1) / qsizetype(parts); ++i) {
             Chave& c = chaves[std::size_t(i)];
-            c = {0, bytes.data() + offset, offsets[std::size_t(i - first) + 1] - offset, i};
+            const char* key = bytes.data() + c.offset;
+            c.size = std::uint32_t(dao::WritePtbrSortKey(textAt(i), bytes.data() + c.offset));
+            c.head = 0;
             for (std::uint32_t b = 0; b < 8; ++b)
-                c.head = (c.head << 8) | (b < c.size ? std::uint8_t(c.bytes[b]) : 0);
+                c.head = (c.head << 8) | (b < c.size ? std::uint8_t(key[b]) : 0);
         }
     });
-    sortTogether(chaves, [](const Chave& a, const Chave& b) {
+    sortTogether(chaves, [&bytes](const Chave& a, const Chave& b) {
         if (a.head != b.head) return a.head < b.head;
         const std::uint32_t n = std::min(a.size, b.size);
-        const int c = std::memcmp(a.bytes, b.bytes, n);
+        const int c = std::memcmp(bytes.data() + a.offset, bytes.data() + b.offset, n);
         if (c != 0) return c < 0;
         if (a.size != b.size) return a.size < b.size;
         return a.index < b.index; // equal texts as they came
@@ -579,6 +586,8 @@ std::vector<int> EntryList::add(EntryBatch&& entries, bool sorted, std::vector<i
     const std::size_t length = entries.chars_.size();
     if (chars_.empty()) {
         chars_ = std::move(entries.chars_);
+        // A batch grows as it is read: the list keeps no more room than its texts need.
+        if (chars_.capacity() - chars_.size() > chars_.size() / 8) chars_.shrink_to_fit();
     } else {
         const std::uint32_t shift = std::uint32_t(chars_.size());
         chars_.insert(chars_.end(), entries.chars_.begin(), entries.chars_.end());
