@@ -27,10 +27,11 @@ namespace {
 // collator. The ranks are read from the collator itself and checked against it; should the check
 // fail, every text goes to the collator.
 struct Collation {
+    QLocale locale{QLocale::Portuguese, QLocale::Brazil};
     QCollator collator;
     std::array<std::uint8_t, 256> rank{};
 
-    Collation() : collator(QLocale(QLocale::Portuguese, QLocale::Brazil)) {
+    Collation() : collator(locale) {
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         const auto cmp = [this](const QString& a, const QString& b) { return collator.compare(a, b); };
         const auto s = [](char16_t c) { return QString(QChar(c)); };
@@ -121,7 +122,7 @@ const QCollator& collator() {
     if (!tWorker) return collation().collator;
     thread_local std::unique_ptr<QCollator> own;
     if (!own) {
-        own = std::make_unique<QCollator>(collation().collator.locale());
+        own = std::make_unique<QCollator>(collation().locale);
         own->setCaseSensitivity(Qt::CaseInsensitive);
     }
     return *own;
