@@ -11,7 +11,6 @@
 #include <exception>
 #include <memory>
 #include <numeric>
-#include <string>
 #include <system_error>
 #include <thread>
 
@@ -146,8 +145,7 @@ template <class Work> void runTogether(std::size_t parts, Work&& work) {
     std::vector<std::thread> threads;
     threads.reserve(parts - 1);
     for (std::size_t k = 1; k < parts; ++k) {
-        const auto task = [&work, &errors, k] {
-            tWorker = true;
+        const auto part = [&work, &errors, k] {
             try {
                 work(k);
             } catch (...) {
@@ -155,9 +153,12 @@ template <class Work> void runTogether(std::size_t parts, Work&& work) {
             }
         };
         try {
-            threads.emplace_back(task);
+            threads.emplace_back([part] {
+                tWorker = true;
+                part();
+            });
         } catch (const std::system_error&) {
-            task();
+            part();
         }
     }
     try {
