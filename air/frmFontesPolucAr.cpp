@@ -59,14 +59,7 @@ enum class Ordem { DaConsulta, PorDescricao };
 void adicionar(ui::ListBox* lista, const QString& sql, const dao::Params& p = {}, Ordem ordem = Ordem::DaConsulta) {
     gSql = sql;
     ui::EntryBatch entradas;
-    gBanco->ForEachRow(sql, p, [&](const dao::RowReader& campo) {
-        QByteArrayView utf8;
-        if (campo.Utf8(1, utf8)) {
-            if (!utf8.isEmpty()) entradas.appendUtf8(utf8, campo.LongLong(0));
-        } else if (const QString texto = campo.Field(1).toString(); !texto.isEmpty()) {
-            entradas.append(texto, campo.LongLong(0));
-        }
-    });
+    gBanco->ForEachRow(sql, p, [&](const dao::RowReader& linha) { Juntar_Campo(entradas, linha, 1, linha.LongLong(0), false); });
     if (ordem == Ordem::PorDescricao) ui::sortAsPtbr(entradas);
     lista->AddItems(std::move(entradas));
 }

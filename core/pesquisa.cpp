@@ -356,6 +356,15 @@ void Pesquisar_Dicionario(ui::TextBox* pesquisa, ui::ListBox* lista) {
     registrarItem(tipo, pesquisa);
 }
 
+void Juntar_Campo(ui::EntryBatch& lote, const dao::RowReader& linha, int campo, qint64 dado, bool vazios) {
+    QByteArrayView utf8;
+    if (linha.Utf8(campo, utf8)) {
+        if (vazios || !utf8.isEmpty()) lote.appendUtf8(utf8, dado);
+    } else if (const QString texto = linha.Field(campo).toString(); vazios || !texto.isEmpty()) {
+        lote.append(texto, dado);
+    }
+}
+
 QList<ui::ListEntry> Ler_Lista(dao::Recordset& rs, int texto, int dado) {
     QList<ui::ListEntry> entradas;
     for (; !rs.EOF_(); rs.MoveNext())

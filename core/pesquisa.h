@@ -29,11 +29,16 @@
 
 namespace dao {
 class Recordset;
+class RowReader;
 } // namespace dao
 namespace ui {
 class TextBox;
 class ListBox;
 } // namespace ui
+
+// Appends field `campo` of the row being read to `lote`, as an entry with data `dado`, without a
+// string per row; an empty text (or null) is left out unless `vazios`.
+void Juntar_Campo(ui::EntryBatch& lote, const dao::RowReader& linha, int campo, qint64 dado, bool vazios);
 
 // The entries a query gives a list: field `texto` as each entry's text, field `dado` as its data.
 QList<ui::ListEntry> Ler_Lista(dao::Recordset& rs, int texto, int dado);

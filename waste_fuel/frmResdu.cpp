@@ -286,26 +286,30 @@ void frmResdu::Form_Load() {
 // Fills the pick list and its code list from the waste dictionary; the quick list leaves out
 // "A199" (other non-hazardous wastes).
 void frmResdu::carregarResiduos(bool semOutros) {
+    // The rows in the order of ORDER BY DRESDU COLLATE PTBR, sorted here on one key per row.
     gSql = QStringLiteral("SELECT CRESDU, DRESDU FROM DICNRRESDU WHERE IMATRLRESDU IS NOT NULL") +
-           (semOutros ? QStringLiteral(" AND CRESDU <> 'A199'") : QString()) +
-           QStringLiteral(" ORDER BY DRESDU COLLATE PTBR");
+           (semOutros ? QStringLiteral(" AND CRESDU <> 'A199'") : QString());
     // "A199" is left out either way: the rows are the same with or without the condition.
     if (!mResiduosDaCarga) {
+        ui::EntryBatch descricoes, codigos;
+        gBanco->ForEachRow(gSql, {}, [&](const dao::RowReader& linha) {
+            QByteArrayView codigo;
+            if (linha.Utf8(0, codigo) ? codigo == "A199" : linha.Field(0).toString() == QLatin1String("A199")) return;
+            Juntar_Campo(codigos, linha, 0, 0, true);
+            Juntar_Campo(descricoes, linha, 1, codigos.size() - 1, true); // its row, for its code
+        });
+        ui::sortAsPtbr(descricoes);
         Residuos lidos;
-        dao::Recordset rs = gBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
-        for (; !rs.EOF_(); rs.MoveNext()) {
-            QString codigo = rs.Fields(QStringLiteral("CRESDU")).toString();
-            if (codigo == QLatin1String("A199")) continue;
-            lidos.descricoes.append({rs.Fields(QStringLiteral("DRESDU")).toString(), 0});
-            lidos.codigos.append({std::move(codigo), 0});
+        for (qsizetype i = 0; i < descricoes.size(); ++i) {
+            lidos.descricoes.append(descricoes.text(i), 0);
+            lidos.codigos.append(codigos.text(descricoes.data(i)), 0);
         }
-        rs.Close();
         mResiduosDaCarga = std::move(lidos);
     }
     lstRes->Clear();
     lstCodRes->Clear();
-    lstRes->AddItems(mResiduosDaCarga->descricoes);
-    lstCodRes->AddItems(mResiduosDaCarga->codigos);
+    lstRes->AddItems(ui::EntryBatch(mResiduosDaCarga->descricoes));
+    lstCodRes->AddItems(ui::EntryBatch(mResiduosDaCarga->codigos));
     if (!mCarregando) mResiduosDaCarga.reset();
     if (lstRes->ListCount() > 0) {
         lstRes->setListIndex(0);

@@ -116,7 +116,7 @@ class frmResdu : public ui::Form {
     // The wastes read while the window loads (its first option and its loading both fill the
     // pick list with the same rows): read once, kept until the loading ends.
     struct Residuos {
-        QList<ui::ListEntry> descricoes, codigos;
+        ui::EntryBatch descricoes, codigos;
     };
     std::optional<Residuos> mResiduosDaCarga;
     bool mCarregando = true;

@@ -289,6 +289,34 @@ TEST_F(ResiduosTest, DeleteOfAnItemAlreadyGoneReportsNothingDeleted) {
     EXPECT_EQ(lista->fgrResdu->Rows(), 2); // the list shows what is stored
 }
 
+// The pick list shows the dictionary's wastes in alphabetical order (PTBR), equal descriptions
+// in the dictionary's order, each beside its own code; "A199" is left out, a waste without a
+// description kept.
+TEST_F(ResiduosTest, ThePickListShowsTheDictionaryInOrderEachWasteBesideItsCode) {
+    const QStringList novos[] = {{"Z001", "Água contaminada"}, {"Z002", "agua contaminada"},
+                                 {"Z003", "Água contaminada"}, {"Z004", QString()},
+                                 {"Z005", "Óleo usado"},       {"Z006", "ÁGUA CONTAMINADA"}};
+    for (const QStringList& n : novos)
+        exec("INSERT INTO DICNRRESDU (CRESDU, DRESDU, IMATRLRESDU) VALUES (?, ?, 'S')",
+             {n.at(0), n.at(1).isNull() ? Value::null() : Value(n.at(1))});
+    QStringList esperado;
+    {
+        dao::Recordset rs = gBanco->OpenRecordset(
+            "SELECT CRESDU, DRESDU FROM DICNRRESDU WHERE IMATRLRESDU IS NOT NULL AND CRESDU <> 'A199' "
+            "ORDER BY DRESDU COLLATE PTBR, rowid");
+        for (; !rs.EOF_(); rs.MoveNext())
+            esperado << rs.Fields(0).toString() + " " + rs.Fields(1).toString();
+    }
+    frmResdu* w = incluir(mostrar<frmResduConsl>("frmResduConsl"));
+    ASSERT_NE(w, nullptr);
+    QStringList obtido;
+    ASSERT_EQ(w->lstCodRes->ListCount(), w->lstRes->ListCount());
+    for (int i = 0; i < w->lstRes->ListCount(); ++i)
+        obtido << w->lstCodRes->List(i) + " " + w->lstRes->List(i);
+    EXPECT_EQ(obtido, esperado);
+    EXPECT_GT(obtido.size(), 10);
+}
+
 TEST_F(ResiduosTest, SearchesFindWastesAsTyped) {
     frmResdu* w = incluir(mostrar<frmResduConsl>("frmResduConsl"));
     ASSERT_NE(w, nullptr);
