@@ -365,6 +365,14 @@ void Juntar_Campo(ui::EntryBatch& lote, const dao::RowReader& linha, int campo, 
     }
 }
 
+ui::EntryBatch Ler_Uniao(const QString& sql, const QList<vtq::Value>& params) {
+    ui::EntryBatch lote;
+    gBanco->ForEachRow(sql, params, [&](const dao::RowReader& linha) { Juntar_Campo(lote, linha, 1, linha.LongLong(0), true); });
+    lote.sortByData();
+    ui::sortAsPtbr(lote);
+    return lote;
+}
+
 QList<ui::ListEntry> Ler_Lista(dao::Recordset& rs, int texto, int dado) {
     QList<ui::ListEntry> entradas;
     for (; !rs.EOF_(); rs.MoveNext())

@@ -40,6 +40,11 @@ class ListBox;
 // string per row; an empty text (or null) is left out unless `vazios`.
 void Juntar_Campo(ui::EntryBatch& lote, const dao::RowReader& linha, int campo, qint64 dado, bool vazios);
 
+// The rows (code, description) of a UNION query as entries (description, code), in the order of
+// ORDER BY 2 COLLATE PTBR with equal descriptions by code, as SQLite orders a UNION: sorted here on
+// one key per row instead of the collation per pair in the query.
+ui::EntryBatch Ler_Uniao(const QString& sql, const QList<vtq::Value>& params = {});
+
 // The entries a query gives a list: field `texto` as each entry's text, field `dado` as its data.
 QList<ui::ListEntry> Ler_Lista(dao::Recordset& rs, int texto, int dado);
 // Fills a list from a query, as Ler_Lista reads it, in one go: nothing else runs meanwhile, so

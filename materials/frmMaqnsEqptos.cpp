@@ -279,24 +279,17 @@ void frmMaqnsEqptos::Form_Load() {
 
 void frmMaqnsEqptos::Carga_MaqnsEqupm() {
     Trap trap;
-    dao::Recordset rs;
+    ui::EntryBatch entradas;
     trap([&] {
         mSql = QStringLiteral("SELECT CFONTE, DFONTE FROM DICNRFONTE WHERE SFONTE='E' UNION "
                               "SELECT DISTINCT CFONTE, DFONTE FROM MAQNAEQUPM WHERE CFONTE > ?");
-        rs = gBanco->OpenRecordset(mSql, {qint64(kLimiteProprio)}, dao::dbOpenSnapshot);
+        entradas = Ler_Uniao(mSql, {qint64(kLimiteProprio)});
     });
     trap([&] {
         lstdMaqEqu->Clear();
-        // In the order of ORDER BY 2 COLLATE PTBR, 1 (no two rows alike: UNION), sorted here on
-        // one key per row: by code, then by description keeping that order for equal ones.
-        QList<ui::ListEntry> entradas = Ler_Lista(rs, 1, 0);
-        std::stable_sort(entradas.begin(), entradas.end(),
-                         [](const ui::ListEntry& a, const ui::ListEntry& b) { return a.data < b.data; });
-        ui::sortAsPtbr(entradas);
-        lstdMaqEqu->AddItems(entradas);
+        lstdMaqEqu->AddItems(std::move(entradas));
     });
     trap([&] {
-        rs.Close();
         if (lstdMaqEqu->ListCount() > 0) lstdMaqEqu->setListIndex(0);
     });
 }

@@ -219,6 +219,11 @@ void EntryBatch::append(QStringView text, qint64 data) {
     chars_.insert(chars_.end(), text.utf16(), text.utf16() + text.size());
 }
 
+void EntryBatch::sortByData() {
+    std::stable_sort(rows_.begin(), rows_.end(),
+                     [](const detail::EntryRow& a, const detail::EntryRow& b) { return a.data < b.data; });
+}
+
 namespace {
 
 // Decodes UTF-8 into `out` (room for one character per byte), as QString::fromUtf8 does, where

@@ -53,6 +53,8 @@ class EntryBatch {
     qint64 data(qsizetype i) const { return rows_[size_t(i)].data; }
 
     void append(QStringView text, qint64 data);
+    // Puts the entries in the order of their item data, equal ones as they are.
+    void sortByData();
     // The text given as UTF-8, read as QString::fromUtf8 reads it.
     void appendUtf8(QByteArrayView utf8, qint64 data);
 

@@ -217,10 +217,8 @@ void frminvaguap::Form_Load() {
     if (gModo == QLatin1String("IP")) {
         trap([&] {
             mSql = QStringLiteral("SELECT NPOLNT, DPOLNTRESMD AS DPOLNT FROM DICNRPOLNT WHERE IINVNT = 2 "
-                                  "UNION SELECT NPOLNT, DPOLNT FROM AGUAPOLNT WHERE NPOLNT > 900 "
-                                  "ORDER BY 2 COLLATE PTBR");
-            dao::Recordset rs = gBanco->OpenRecordset(mSql, {}, dao::dbOpenSnapshot);
-            Encher_Lista(lstPol, rs, 1, 0);
+                                  "UNION SELECT NPOLNT, DPOLNT FROM AGUAPOLNT WHERE NPOLNT > 900");
+            lstPol->AddItems(Ler_Uniao(mSql));
             if (lstPol->ListCount() > 0) lstPol->setListIndex(0);
             cboiformaobtnc->setListIndex(-1);
         });

@@ -271,10 +271,8 @@ void frminvntagua::Form_Load() {
 void frminvntagua::Carregar_Atividades() {
     lstDesp->Clear();
     mSql = QStringLiteral("SELECT NDESPJ, DDESPJ FROM DICNRDESPJ WHERE NDESPJ % 100 = 0 "
-                          "UNION SELECT NPROCS AS NDESPJ, DDESPJ FROM AGUA WHERE NPROCS > 999000 AND NPROCS < 999900 "
-                          "ORDER BY 2 COLLATE PTBR");
-    dao::Recordset rs = gBanco->OpenRecordset(mSql, {}, dao::dbOpenSnapshot);
-    Encher_Lista(lstDesp, rs, 1, 0);
+                          "UNION SELECT NPROCS AS NDESPJ, DDESPJ FROM AGUA WHERE NPROCS > 999000 AND NPROCS < 999900");
+    lstDesp->AddItems(Ler_Uniao(mSql));
     if (lstDesp->ListCount() > 0) {
         if (lstDesp->ListIndex() == 0) lstDesp_Click();
         lstDesp->setListIndex(0);

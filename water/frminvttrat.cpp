@@ -100,9 +100,8 @@ void frminvttrat::Form_Load() {
     if (gModo != QLatin1String("IT")) return;
     trap([&] {
         mSql = QStringLiteral("SELECT NTRATM, DTRATM FROM DICNRTRATM "
-                              "UNION SELECT NTRATM, DTRATM FROM AGUATRATM WHERE NTRATM > 900 ORDER BY 2 COLLATE PTBR");
-        dao::Recordset rs = gBanco->OpenRecordset(mSql, {}, dao::dbOpenSnapshot);
-        Encher_Lista(lstTrat, rs, 1, 0);
+                              "UNION SELECT NTRATM, DTRATM FROM AGUATRATM WHERE NTRATM > 900");
+        lstTrat->AddItems(Ler_Uniao(mSql));
         if (lstTrat->ListCount() > 0) lstTrat->setListIndex(0);
     });
 }

@@ -458,6 +458,33 @@ INSTANTIATE_TEST_SUITE_P(
         Busca{"Combs", "x biogás", {"ZQX BIOGÁS"}, {901}},
         Busca{"Fontes", "ZQX", {"Zqx moagem", "Zqx secagem"}, {99001, 7001}}));
 
+// A UNION read for a list comes in the order of ORDER BY 2 COLLATE PTBR, equal descriptions by
+// code, with no row twice: a few rows of every kind, and a long table sorted in parts.
+TEST_F(Pesquisa, AUnionIsReadInTheOrderOfItsOrderByOnTheDescription) {
+    exec("CREATE TABLE T1 (C INT32, D VARCHAR(60))");
+    exec("CREATE TABLE T2 (C INT32, D VARCHAR(60))");
+    exec("INSERT INTO T1 VALUES (5, 'Água'), (3, 'agua'), (9, 'Óleo'), (1, 'água'), (7, 'Água'), (2, NULL), "
+         "(4, 'b'), (8, '')");
+    exec("INSERT INTO T2 VALUES (950, 'Água'), (5, 'Água'), (951, 'ação'), (6, 'Água')");
+    const auto comparar = [](const QString& sql) {
+        QStringList esperado, obtido;
+        dao::Recordset rs = gBanco->OpenRecordset(sql + " ORDER BY 2 COLLATE PTBR");
+        for (; !rs.EOF_(); rs.MoveNext())
+            esperado << rs.Fields(1).toString() + "=" + rs.Fields(0).toString();
+        const ui::EntryBatch lote = Ler_Uniao(sql);
+        for (qsizetype i = 0; i < lote.size(); ++i)
+            obtido << lote.text(i).toString() + "=" + QString::number(lote.data(i));
+        EXPECT_EQ(obtido, esperado);
+        return obtido.size();
+    };
+    EXPECT_EQ(comparar("SELECT C, D FROM T1 UNION SELECT C, D FROM T2"), 11);
+
+    exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+         "INSERT INTO T1 SELECT (i * 7919) % 100003, CASE i % 5 WHEN 0 THEN 'Água ' WHEN 1 THEN 'agua ' "
+         "WHEN 2 THEN 'ÁGUA ' WHEN 3 THEN 'Óleo ' ELSE 'oleo ' END || (i % 37) FROM n");
+    EXPECT_GT(comparar("SELECT C, D FROM T1 UNION SELECT C, D FROM T2"), 30000);
+}
+
 TEST_F(Pesquisa, EmptyBoxOrAnotherKindDoesNothing) {
     dados();
     auto janela = criarJanela(janelaDo(QStringLiteral("MatriPrima")));
