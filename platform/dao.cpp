@@ -761,18 +761,22 @@ std::size_t WritePtbrSortKey(QStringView text, char* out) {
 struct RowReader::State {
     sqlite3_stmt* st = nullptr;
     const std::vector<ColKind>* kinds = nullptr;
+
+    // The kind of field i's column; a field outside the row raises.
+    ColKind kindOf(int i) const {
+        if (i < 0 || i >= int(kinds->size())) raiseNotFound();
+        return (*kinds)[size_t(i)];
+    }
 };
 
 Value RowReader::Field(int i) const {
-    if (i < 0 || i >= int(s_.kinds->size())) raiseNotFound();
-    return readColumn(s_.st, i, (*s_.kinds)[size_t(i)]);
+    return readColumn(s_.st, i, s_.kindOf(i));
 }
 
 qint64 RowReader::LongLong(int i) const {
-    if (i < 0 || i >= int(s_.kinds->size())) raiseNotFound();
     // A whole number that readColumn would give as one (not a double, date or boolean) is taken
     // as it is stored.
-    const ColKind kind = (*s_.kinds)[size_t(i)];
+    const ColKind kind = s_.kindOf(i);
     if ((kind == ColKind::Integer || kind == ColKind::Text || kind == ColKind::Storage) &&
         sqlite3_column_type(s_.st, i) == SQLITE_INTEGER)
         return sqlite3_column_int64(s_.st, i);
@@ -780,8 +784,7 @@ qint64 RowReader::LongLong(int i) const {
 }
 
 bool RowReader::Utf8(int i, QByteArrayView& text) const {
-    if (i < 0 || i >= int(s_.kinds->size())) raiseNotFound();
-    const ColKind kind = (*s_.kinds)[size_t(i)];
+    const ColKind kind = s_.kindOf(i);
     const int type = sqlite3_column_type(s_.st, i);
     // As readColumn: null is no text; a text field reads as such unless its column is a date.
     if (type == SQLITE_NULL) {

@@ -15,7 +15,6 @@
 #include <functional>
 #include <memory>
 #include <deque>
-#include <string>
 #include <vector>
 
 struct sqlite3;

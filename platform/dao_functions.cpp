@@ -15,7 +15,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <string>
 #include <iterator>
 
 namespace dao::detail {

@@ -386,8 +386,6 @@ class EntryList::Keys {
         return collator().compare(a, b);
     }
 
-    void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
-
     // The order that sorts the texts (equal ones as they come), each key made once and kept in
     // `keys` (by text) when given.
     std::vector<int> order(const std::vector<QStringView>& texts, std::vector<Key>* keys = nullptr) {
@@ -590,7 +588,6 @@ std::vector<int> EntryList::add(EntryBatch&& entries, bool sorted, std::vector<i
     // The batch's texts join the list's: taken as they are by a list without text, placed after
     // the list's own otherwise.
     std::vector<Row> batch = std::move(entries.rows_);
-    const std::size_t length = entries.chars_.size();
     if (chars_.empty()) {
         chars_ = std::move(entries.chars_);
         // A batch grows as it is read: the list keeps no more room than its texts need.
@@ -614,7 +611,6 @@ std::vector<int> EntryList::add(EntryBatch&& entries, bool sorted, std::vector<i
     // sorted is only checked.
     const auto textOf = [this](const Row& r) { return QStringView(chars_.data() + r.offset, qsizetype(r.length)); };
     Keys keys;
-    keys.reserve(length);
     std::vector<QStringView> texts;
     texts.reserve(size_t(m));
     for (const Row& r : batch)
@@ -671,7 +667,6 @@ std::vector<int> EntryList::add(EntryBatch&& entries, bool sorted, std::vector<i
 std::vector<int> EntryList::sort() {
     const int n = count();
     Keys keys;
-    keys.reserve(chars_.size());
     std::vector<QStringView> texts;
     texts.reserve(size_t(n));
     for (int i = 0; i < n; ++i)
