@@ -65,6 +65,8 @@ public:
     // go on (the next step runs) or stop (every later step is skipped).
     bool operator()(const std::function<void()>& step);
     bool stopped() const { return stopped_; }
+    // Stops it from outside a step (the work was abandoned): every later step is skipped.
+    void stop() { stopped_ = true; }
     // Whether the last step failed (handled) — for a test that guards the statements after it.
     bool failed() const { return failed_; }
 

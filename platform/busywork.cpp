@@ -17,8 +17,12 @@ BusyWork::~BusyWork() {
         if (w && w->isVisible()) w->close();
 }
 
-void BusyWork::pulse() {
-    if (finished_ || (since_.isValid() && since_.elapsed() < kIntervalMs)) return;
+bool BusyWork::due() const {
+    return !finished_ && (!since_.isValid() || since_.elapsed() >= kIntervalMs);
+}
+
+void BusyWork::pulse(bool now) {
+    if (finished_ || (!now && !due())) return;
     // Every event comes in, through the filter: the user's input is dropped there and a close
     // asked is held. (Input left queued instead would reach the next box the program shows, and
     // a close, blocked by that box, would be lost.)

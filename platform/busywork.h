@@ -27,9 +27,12 @@ class BusyWork : public QObject {
     BusyWork(const BusyWork&) = delete;
     BusyWork& operator=(const BusyWork&) = delete;
 
+    // Whether the next pulse() lets events in (kIntervalMs have passed since the last time): the
+    // work can bring what it shows up to date just before.
+    bool due() const;
     // Lets the pending repaints and window-system events in, when kIntervalMs have passed since
-    // the last time.
-    void pulse();
+    // the last time (at once with `now`: before a box, so that no key typed earlier answers it).
+    void pulse(bool now = false);
     // Ends the work: what the user typed or clicked meanwhile is dropped, and the closes asked
     // are taken out of the window system's queue, to be carried out by the destructor.
     void finish();

@@ -71,6 +71,11 @@ HtmlView::HtmlView(QWidget* parent, const QString& name) : QTextBrowser(parent) 
     setDocument(new LocalDocument(this));
 }
 
+void HtmlView::Clear() {
+    location_.clear();
+    clear();
+}
+
 bool HtmlView::Navigate(const QString& path) {
     location_ = path;
     const bool ok = loadLocalHtml(document(), path);

@@ -22,6 +22,8 @@ class HtmlView : public QTextBrowser, public ControlProps {
 
     // Shows the page file. Returns false (and shows an empty page) when it cannot be read.
     bool Navigate(const QString& path);
+    // Shows an empty page, as before the first Navigate.
+    void Clear();
     // The page file last navigated to ("" before the first).
     QString LocationURL() const { return location_; }
 

@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "platform/apppath.h"
+#include "platform/busywork.h"
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
 #include "platform/twips.h"
@@ -44,10 +45,10 @@ void eventos() {
     QApplication::processEvents();
 }
 
-// A yield while the pages are made: the window is redrawn, but the user's keys and clicks wait
-// until the pages are made (no window of the program deletes the memorial under the build).
-void eventosConstrucao() {
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+// What each step of the build makes, as its progress names it.
+QString nomePasso(int passo) {
+    if (passo >= 0 && passo < 10) return kSecoes[passo];
+    return passo == printout::PassoIndice ? QStringLiteral("Índice") : QStringLiteral("Capa");
 }
 
 // Whether the memorial of the build is gone from the database (deleted since it was chosen). A
@@ -92,6 +93,16 @@ frmImpVtq::frmImpVtq() : ui::Form(QStringLiteral("frmImpVtq")) {
     Npag_atu = new ui::Label(SSPanel1, QStringLiteral("Npag_atu"));
     place(Npag_atu, 10260, 180, 1500, 255);
     Npag_atu->setFontBold(true);
+    lmontagem = new ui::Label(SSPanel1, QStringLiteral("lmontagem"));
+    place(lmontagem, 9240, 180, 2520, 255);
+    lmontagem->setWordWrap(false);
+    lmontagem->setFontBold(true);
+    // Readable while the window is disabled by the build.
+    lmontagem->setForeColor(lmontagem->palette().color(QPalette::Active, QPalette::WindowText));
+    lmontagem->hide();
+    cmdrefazer = new ui::CommandButton(SSPanel1, QStringLiteral("cmdrefazer"), QStringLiteral("&Tentar de novo"));
+    place(cmdrefazer, 2220, 90, 2700, 420);
+    cmdrefazer->hide();
 
     fr = new ui::Frame(this, QStringLiteral("fr"), QStringLiteral("Opções de Impressão"));
     fr->resize(ui::twipsToPx(4800), ui::twipsToPx(5900));
@@ -140,6 +151,7 @@ frmImpVtq::frmImpVtq() : ui::Form(QStringLiteral("frmImpVtq")) {
     connect(cmdanterior, &ui::CommandButton::Click, this, &frmImpVtq::cmdanterior_Click);
     connect(cmdproximo, &ui::CommandButton::Click, this, &frmImpVtq::cmdproximo_Click);
     connect(cmdfechr, &ui::CommandButton::Click, this, &frmImpVtq::cmdfechr_Click);
+    connect(cmdrefazer, &ui::CommandButton::Click, this, &frmImpVtq::cmdrefazer_Click);
     connect(ccapin, &ui::CheckBox::Click, this, &frmImpVtq::ccapin_Click);
     connect(bverindice, &ui::CommandButton::Click, this, &frmImpVtq::bverindice_Click);
     for (int i = 0; i < 10; ++i) {
@@ -164,6 +176,7 @@ frmImpVtq::frmImpVtq() : ui::Form(QStringLiteral("frmImpVtq")) {
 
 frmImpVtq::~frmImpVtq() {
     printout::setPaginaGravada(nullptr);
+    printout::setCeder(nullptr);
 }
 
 // ---------------------------------------------------------------- the build
@@ -181,8 +194,27 @@ QString frmImpVtq::Modelo(const QString& arquivo) const {
 }
 
 void frmImpVtq::Mostrar_Carregando() {
-    web->Navigate(Modelo(QStringLiteral("carregando.html")));
-    eventosConstrucao();
+    const QString carregando = Modelo(QStringLiteral("carregando.html"));
+    if (web->LocationURL() != carregando) web->Navigate(carregando);
+    Ceder();
+}
+
+void frmImpVtq::Ceder() {
+    if (!mTrabalho || !mTrabalho->due()) return;
+    if (mConstruindo) Mostrar_Progresso();
+    mTrabalho->pulse();
+    if (!mConstruindo || !mTrap) return;
+    // Closed meanwhile, or a page the build could not make: the build stops at once.
+    if (mTrabalho->closeAsked(this)) mFecharPedido = true;
+    if (mFecharPedido || !printout::Falha_Paginas().isEmpty()) mTrap->stop();
+}
+
+void frmImpVtq::Mostrar_Progresso() {
+    const int n = printout::gContPagina;
+    lmontagem->setCaption(QStringLiteral("Montando: %1 — %2 %3")
+                              .arg(mSecao)
+                              .arg(n)
+                              .arg(n == 1 ? QStringLiteral("página pronta") : QStringLiteral("páginas prontas")));
 }
 
 void frmImpVtq::Campos_Cabecalho(bool comRazaoSocial) {
@@ -196,8 +228,8 @@ void frmImpVtq::Campos_Cabecalho(bool comRazaoSocial) {
 }
 
 void frmImpVtq::Adicionar_Pagina() {
+    // Listed only: the viewer keeps the loading page until the build ends.
     if (printout::gArquivoPagina.isEmpty()) return;
-    web->Navigate(printout::gArquivoPagina);
     ord->AddItem(printout::gArquivoPagina);
     ord->setListIndex(ord->NewIndex());
 }
@@ -212,6 +244,8 @@ void frmImpVtq::Nova_Pagina(const QString& corpo, const std::function<void()>& r
 }
 
 void frmImpVtq::Avisar_Codigo(const QString& texto, const vtq::Value& codigo) {
+    // What the user typed before the box is dropped now, so that it answers no box.
+    if (mTrabalho) mTrabalho->pulse(true);
     ui::MsgBox(texto + codigo.toString(), ui::vbOKOnly);
 }
 
@@ -220,75 +254,110 @@ void frmImpVtq::Fim_Secao(const QString& corpo, int* ultimaPagina, int paginas) 
     if (ultimaPagina) *ultimaPagina = paginaAtual;
     printout::Montar_Pagina(Modelo(QStringLiteral("cab.html")), corpo);
     Adicionar_Pagina();
-    eventosConstrucao();
+    Ceder();
 }
 
 void frmImpVtq::Construir() {
-    mConstruindo = true;
-    Trap trap;
-    trap([this] { setEnabled(false); });
-    trap([this] {
-        fimMateriaPrima = fimProdutos = fimMaquinas = fimResiduos = fimCombustivel = fimFontesAgua = 0;
-        fimProcessos = vtq::Value();
-        paginaAtual = paginasExtras = linhaAtual = 0;
-    });
-    trap([this] {
-        txtnvia->Clear();
-        for (int i = 1; i <= 9; ++i) txtnvia->AddItem(QString::number(i));
-        txtnvia->setText(QStringLiteral("1"));
-    });
-    trap([] {
-        // A fresh engine: empty registers, pagination off, no marker names, a new page folder.
-        printout::Reiniciar_Motor();
-        printout::Reiniciar_Paginas();
-        printout::Apagar_Temporarios();
-        printout::Nova_Pasta_Paginas();
-    });
-    trap([] {
-        auto& c = printout::Impressao();
-        c.nmuncp = qint32(rt::CLng(gNmuncpImp));
-        c.nseqnc = rt::CDbl(gNseqncImp);
-        c.dataMemorial = QDate();
-        c.razaoSocial = vtq::Value();
-    });
-    trap([this] {
-        ord->Clear();
-        ord->AddItem(QStringLiteral("Capa"));
-        ord->AddItem(QStringLiteral("indice"));
-        lisf->Clear();
-        lisff->Clear();
-        for (int i = 0; i < 10; ++i) {
-            lisf->AddItem(QStringLiteral("-1"));
-            lisff->AddItem(QStringLiteral("-1"));
-        }
-    });
-    trap([this] {
-        printout::setPaginaGravada([this](const QString& arquivo) {
-            web->Navigate(arquivo);
-            ord->AddItem(arquivo);
-            ord->setListIndex(ord->NewIndex());
-        });
-    });
-    trap([this] {
-        web->Navigate(Modelo(QStringLiteral("carregando.html")));
-        Show();
-        eventosConstrucao();
-    });
-    trap([] { printout::Abrir_Banco(); });
-    // The window is checked after every step (a step yields to the event loop), and the memorial's
-    // key before every step: the memorial deleted meanwhile (by another program) ends the build. The
-    // main menu's list checks it before the build; a key that names no memorial from the start is
-    // built as it is.
     const QPointer<frmImpVtq> janela(this);
-    const bool existia = !memorialAusente();
+    mConstruindo = true;
+    mProntas = false;
+    Trap trap;
     bool ausente = false;
-    for (int p = 0; p < printout::kPassos && !trap.stopped() && printout::Falha_Paginas().isEmpty(); ++p) {
-        if (existia && (ausente = memorialAusente())) break;
-        const auto& passo = printout::Passo_Construcao(p);
-        if (passo) trap([&] { passo(*this, trap); });
-        if (!janela) return;
-        if (mFecharPedido) break;
+    {
+        // Long work: drawn, answering the window manager, the user's input dropped (see the
+        // header). The hooks go with it, however the build ends.
+        ui::BusyWork trabalho;
+        mTrabalho = &trabalho;
+        mTrap = &trap;
+        struct Fim {
+            QPointer<frmImpVtq> w;
+            ~Fim() {
+                printout::setCeder(nullptr);
+                if (w) w->mTrabalho = nullptr, w->mTrap = nullptr;
+            }
+        } fim{janela};
+        printout::setCeder([this] { Ceder(); });
+        trap([this] { setEnabled(false); });
+        trap([this] {
+            fimMateriaPrima = fimProdutos = fimMaquinas = fimResiduos = fimCombustivel = fimFontesAgua = 0;
+            fimProcessos = vtq::Value();
+            paginaAtual = paginasExtras = linhaAtual = 0;
+        });
+        trap([this] {
+            txtnvia->Clear();
+            for (int i = 1; i <= 9; ++i) txtnvia->AddItem(QString::number(i));
+            txtnvia->setText(QStringLiteral("1"));
+        });
+        trap([] {
+            // A fresh engine: empty registers, pagination off, no marker names, a new page folder.
+            printout::Reiniciar_Motor();
+            printout::Reiniciar_Paginas();
+            printout::Apagar_Temporarios();
+            printout::Nova_Pasta_Paginas();
+        });
+        trap([] {
+            auto& c = printout::Impressao();
+            c.nmuncp = qint32(rt::CLng(gNmuncpImp));
+            c.nseqnc = rt::CDbl(gNseqncImp);
+            c.dataMemorial = QDate();
+            c.razaoSocial = vtq::Value();
+        });
+        trap([this] {
+            ord->Clear();
+            ord->AddItem(QStringLiteral("Capa"));
+            ord->AddItem(QStringLiteral("indice"));
+            lisf->Clear();
+            lisff->Clear();
+            for (int i = 0; i < 10; ++i) {
+                lisf->AddItem(QStringLiteral("-1"));
+                lisff->AddItem(QStringLiteral("-1"));
+            }
+        });
+        trap([this] {
+            // The sections' boxes start empty (a build made again after one that stopped).
+            Habilitar_Paginas(true);
+            gMarcando = 1;
+            for (ui::CheckBox* c : ck) c->setValue(ui::vbUnchecked);
+            ccapin->setValue(ui::vbUnchecked);
+            chtodos->setValue(ui::vbUnchecked);
+            gMarcando = 0;
+            Label2->hide();
+            Npag_atu->hide();
+            mSecao = nomePasso(0);
+            Mostrar_Progresso();
+            lmontagem->show();
+        });
+        trap([this] {
+            printout::setPaginaGravada([this](const QString& arquivo) {
+                ord->AddItem(arquivo);
+                ord->setListIndex(ord->NewIndex());
+            });
+        });
+        trap([this] {
+            web->Navigate(Modelo(QStringLiteral("carregando.html")));
+            Show();
+            Ceder();
+        });
+        trap([] { printout::Abrir_Banco(); });
+        // The window is checked after every step, and the memorial's key before every step: the
+        // memorial deleted meanwhile (by another program) ends the build. The main menu's list
+        // checks it before the build; a key that names no memorial from the start is built as it is.
+        const bool existia = !memorialAusente();
+        for (int p = 0; p < printout::kPassos && !trap.stopped() && printout::Falha_Paginas().isEmpty(); ++p) {
+            if (existia && (ausente = memorialAusente())) break;
+            mSecao = nomePasso(p);
+            const auto& passo = printout::Passo_Construcao(p);
+            if (passo) trap([&] { passo(*this, trap); });
+            if (!janela) return;
+            if (mFecharPedido) break;
+        }
+        // Nothing typed or clicked meanwhile reaches a window; a close asked of this one is
+        // carried out below, those of other windows as the work ends.
+        trabalho.finish();
+        if (trabalho.closeAsked(this)) mFecharPedido = true;
     }
+    if (!janela) return;
+    lmontagem->hide();
     if (mFecharPedido) {
         // Closed while its pages were made: the build stops, and the window goes as "Fechar" does.
         mConstruindo = false;
@@ -305,17 +374,22 @@ void frmImpVtq::Construir() {
         return;
     }
     if (!printout::Falha_Paginas().isEmpty()) {
-        // The disk refused a page: the build stops here and says why, once.
+        // A template missing or a page the disk refused: said once, and nothing is left to print.
         ui::setMousePointer(ui::vbDefault);
         ui::MsgBox(printout::Falha_Paginas(), ui::vbCritical, QStringLiteral("VTQ"));
-        setEnabled(true);
+        Interromper_Construcao();
     } else if (trap.stopped()) {
-        // Abandoned: the pages made so far stay; the connection closes with the window.
-        setEnabled(true);
+        // Stopped at an error (told by its handler): nothing is left to print.
+        Interromper_Construcao();
     } else {
         Fim_Construcao(trap);
     }
     mConstruindo = false;
+    // Closed while the box was up.
+    if (mFecharPedido && janela) {
+        mFecharPedido = false;
+        Unload();
+    }
 }
 
 void frmImpVtq::Fim_Construcao(Trap& trap) {
@@ -325,7 +399,7 @@ void frmImpVtq::Fim_Construcao(Trap& trap) {
         Npag_atu->setCaption(npag->Caption());
     });
     if (trap.stopped()) {
-        setEnabled(true);
+        Interromper_Construcao();
         return;
     }
     // From here on errors are ignored.
@@ -335,7 +409,12 @@ void frmImpVtq::Fim_Construcao(Trap& trap) {
         } catch (...) {
         }
     };
+    mProntas = true;
     ignorar([] { printout::Fechar_Banco(); });
+    ignorar([this] {
+        Label2->show();
+        Npag_atu->show();
+    });
     ignorar([this] { setEnabled(true); });
     ignorar([this] { ck_todos(); });
     ignorar([this] {
@@ -344,6 +423,66 @@ void frmImpVtq::Fim_Construcao(Trap& trap) {
         gMarcando = 0;
     });
     ignorar([this] { Mostrar_Posicao(0); });
+}
+
+void frmImpVtq::Interromper_Construcao() {
+    const auto ignorar = [](const std::function<void()>& passo) {
+        try {
+            passo();
+        } catch (...) {
+        }
+    };
+    mProntas = false;
+    ignorar([] {
+        printout::Fechar_Banco();
+        printout::Apagar_Temporarios();
+    });
+    ignorar([this] {
+        ord->Clear();
+        lisf->Clear();
+        lisff->Clear();
+        for (int i = 0; i < 10; ++i) {
+            lisf->AddItem(QStringLiteral("-1"));
+            lisff->AddItem(QStringLiteral("-1"));
+        }
+        npag->setCaption(QStringLiteral("0"));
+        Npag_atu->setCaption(QString());
+    });
+    ignorar([this] { Habilitar_Paginas(false); });
+    ignorar([this] { web->Clear(); });
+    ignorar([this] {
+        lmontagem->setCaption(QStringLiteral("A montagem das páginas foi interrompida: nada pode ser impresso."));
+        lmontagem->show();
+    });
+    ignorar([this] { setEnabled(true); });
+    ignorar([this] { cmdrefazer->setFocus(); });
+    ui::setMousePointer(ui::vbDefault);
+}
+
+void frmImpVtq::Habilitar_Paginas(bool sim) {
+    Command1->setVisible(sim);
+    cmdrefazer->setVisible(!sim);
+    for (QWidget* c : std::initializer_list<QWidget*>{cmdop, Command1, cmdanterior, cmdproximo, ccapin, bverindice,
+                                                     chtodos, txtnvia, Command3, birpara})
+        c->setEnabled(sim);
+    for (int i = 0; i < 10; ++i) {
+        ck[i]->setEnabled(sim);
+        bver[i]->setEnabled(sim);
+    }
+    if (sim) return;
+    fr->hide();
+    gMarcando = 1;
+    for (ui::CheckBox* c : ck) c->setValue(ui::vbUnchecked);
+    ccapin->setValue(ui::vbUnchecked);
+    chtodos->setValue(ui::vbUnchecked);
+    gMarcando = 0;
+    Label2->hide();
+    Npag_atu->hide();
+}
+
+void frmImpVtq::cmdrefazer_Click() {
+    if (mConstruindo || mProntas) return;
+    Construir();
 }
 
 // ---------------------------------------------------------------- viewer
@@ -494,6 +633,8 @@ void frmImpVtq::tira_foc_Timer() {
 
 void frmImpVtq::padrao_tecla(int& KeyCode) {
     if (!isEnabled()) return;
+    // Without the pages of a completed build, only Esc (to leave) acts.
+    if (!mProntas && KeyCode != ui::vbKeyEscape) return;
     const bool quadro = fr->isVisible();
     switch (KeyCode) {
     case 102: cmdproximo_Click(); break;
@@ -569,6 +710,10 @@ void frmImpVtq::Form_Resize() {
     } catch (...) {
     }
     try {
+        place(lmontagem, 9240, 180, qMax(2520, w - 9240 - 240), 255);
+    } catch (...) {
+    }
+    try {
         ui::twipsMove(fr, w / 2 - ui::pxToTwips(fr->width()) / 2, h / 2 - ui::pxToTwips(fr->height()) / 2);
     } catch (...) {
     }
@@ -622,7 +767,7 @@ void frmImpVtq::coloca_pagina(int posicao) {
         rodape = QStringLiteral("&b ") + QString::number(posicao - 1) + QStringLiteral(" / ") + npag->Caption() +
                  QString(11, kNbsp);
     gerenciador()->fila_pag->AddItem(rodape);
-    eventos();
+    Ceder();
 }
 
 void frmImpVtq::imp_numero_pag(int posicao) {
@@ -638,7 +783,7 @@ void frmImpVtq::imp_par(const vtq::Value& primeira, const vtq::Value& ultima) {
         const int p = int(n + 1);
         if (ord->List(p).isEmpty()) return;
         try {
-            eventos();
+            Ceder();
         } catch (...) {
         }
         if (!janela) return;
@@ -655,16 +800,23 @@ void frmImpVtq::imp_par(const vtq::Value& primeira, const vtq::Value& ultima) {
 }
 
 void frmImpVtq::Command1_Click() {
+    if (!mProntas) return;
     Trap trap;
     int resposta = ui::vbNo;
     trap([&] { resposta = ui::MsgBox(QStringLiteral("Deseja Imprimir ?"), ui::vbYesNo); });
     if (resposta != ui::vbYes) return;
     const QPointer<frmImpVtq> janela(this);
     Ocupar();
-    trap([this] {
-        const int p = ord->ListIndex();
-        imp_par(vtq::Value(p - 1), vtq::Value(p - 1));
-    });
+    {
+        // Queued as long work (see the header).
+        ui::BusyWork trabalho;
+        mTrabalho = &trabalho;
+        trap([this] {
+            const int p = ord->ListIndex();
+            imp_par(vtq::Value(p - 1), vtq::Value(p - 1));
+        });
+        if (janela) mTrabalho = nullptr;
+    }
     if (!janela) return;
     trap([] {
         frmImpVtqGere* g = gerenciador();
@@ -675,36 +827,40 @@ void frmImpVtq::Command1_Click() {
 }
 
 void frmImpVtq::Command3_Click() {
+    if (!mProntas) return;
     Trap trap;
     trap([this] { setEnabled(false); });
-    // One queue: pages asked for while the manager prints go after those already queued.
+    // One queue: pages asked for while the manager prints go after those already queued. The pages
+    // are queued whole, as long work (see the header): a close asked meanwhile is carried out after.
     const QPointer<frmImpVtq> janela(this);
-    trap([] { eventos(); });
-    if (!janela || !ui::Forms::isLoaded(QStringLiteral("frmImpVtq"))) return; // closed meanwhile
-    // The pages are queued whole: a close asked meanwhile is carried out after.
     Ocupar();
-    trap([this] {
-        if (ccapin->Value() != ui::vbChecked) return;
-        const qint64 vias = rt::CLng(vtq::Value(txtnvia->Text()));
-        for (qint64 v = 1; v <= vias; ++v) {
-            gerenciador()->fila_pag->AddItem(QStringLiteral("       Capa"));
-            imp_numero_pag(0);
-            gerenciador()->fila_pag->AddItem(QStringLiteral("       Índice"));
-            imp_numero_pag(1);
-        }
-    });
-    trap([this, &janela] {
-        const qint64 vias = qint64(rt::Val(txtnvia->Text()));
-        for (int i = 0; i < 10; ++i) {
-            if (ck[i]->Value() != ui::vbChecked) continue;
-            // A section the index gave no pages has nothing to print.
-            if (rt::Val(lisf->List(i)) < 1) continue;
+    {
+        ui::BusyWork trabalho;
+        mTrabalho = &trabalho;
+        trap([this] {
+            if (ccapin->Value() != ui::vbChecked) return;
+            const qint64 vias = rt::CLng(vtq::Value(txtnvia->Text()));
             for (qint64 v = 1; v <= vias; ++v) {
-                imp_par(vtq::Value(lisf->List(i)), vtq::Value(lisff->List(i)));
-                if (!janela) return;
+                gerenciador()->fila_pag->AddItem(QStringLiteral("       Capa"));
+                imp_numero_pag(0);
+                gerenciador()->fila_pag->AddItem(QStringLiteral("       Índice"));
+                imp_numero_pag(1);
             }
-        }
-    });
+        });
+        trap([this, &janela] {
+            const qint64 vias = qint64(rt::Val(txtnvia->Text()));
+            for (int i = 0; i < 10; ++i) {
+                if (ck[i]->Value() != ui::vbChecked) continue;
+                // A section the index gave no pages has nothing to print.
+                if (rt::Val(lisf->List(i)) < 1) continue;
+                for (qint64 v = 1; v <= vias; ++v) {
+                    imp_par(vtq::Value(lisf->List(i)), vtq::Value(lisff->List(i)));
+                    if (!janela) return;
+                }
+            }
+        });
+        if (janela) mTrabalho = nullptr;
+    }
     if (!janela) return;
     trap([] {
         frmImpVtqGere* g = gerenciador();

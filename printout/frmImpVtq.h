@@ -3,9 +3,16 @@
 // menu's print list (gNmuncpImp, gNseqncImp) when it loads, shows its pages one at a time with
 // page navigation, and prints the page shown or the cover and index and the checked sections
 // through the print manager (frmImpVtqGere). Closing it deletes the page files and gives the
-// main menu back. Closed while it works with events let in (its pages made, or queued for the
-// print), it goes once that work allows: the build stops at its next step; the pages being queued
-// are queued whole first.
+// main menu back.
+//
+// The build runs as long work (ui::BusyWork): at every page, and every row a paginated section
+// collects, the window is redrawn with its progress (the section being made and the pages so far,
+// lmontagem) and the window manager answered; keys and clicks given meanwhile are dropped. Closed
+// meanwhile, the build stops at its next page and the window goes; the pages being queued for a
+// print are queued whole first. A build that does not complete (a template missing, a page the
+// disk refused, an error the user chose to stop at) leaves nothing to print: after the one box
+// that says why, its pages are deleted, every way to print or to see a page is off, and the window
+// offers "Tentar de novo" (cmdrefazer) or "Fechar".
 //
 // The page list ord holds the page files: the cover at entry 0, the index at entry 1, page n at
 // entry n + 1. The build's steps are installed in secoes.h.
@@ -18,6 +25,9 @@
 #include <functional>
 
 class Trap;
+namespace ui {
+class BusyWork;
+}
 
 class frmImpVtq : public ui::Form {
     Q_OBJECT
@@ -33,6 +43,11 @@ class frmImpVtq : public ui::Form {
     // ---- the build
     void Construir();
     bool Construindo() const { return mConstruindo; }
+    // Whether the pages of a completed build are there to be seen and printed.
+    bool Paginas_Prontas() const { return mProntas; }
+    // Lets events in during the build or while pages are queued (see the header); nothing
+    // otherwise.
+    void Ceder();
     // Common steps of the sections.
     QString Modelo(const QString& arquivo) const; // a template, beside the installed program
     void Mostrar_Carregando();
@@ -75,6 +90,7 @@ class frmImpVtq : public ui::Form {
     void cmdop_Click();
     void cmdfechar_Click();
     void cmdfechr_Click();
+    void cmdrefazer_Click();
     void tira_foc_Timer();
     void web_GotFocus();
 
@@ -89,6 +105,8 @@ class frmImpVtq : public ui::Form {
     ui::PictureBox* SSPanel1;
     ui::CommandButton *cmdop, *Command1, *cmdanterior, *cmdproximo, *cmdfechr;
     ui::Label *Label2, *Npag_atu;
+    ui::Label* lmontagem;        // the build's progress, in the bar while it runs
+    ui::CommandButton* cmdrefazer; // "Tentar de novo", after a build that did not complete
     ui::Frame* fr;
     ui::CheckBox* ccapin;
     ui::CommandButton* bverindice;
@@ -109,6 +127,15 @@ class frmImpVtq : public ui::Form {
 
   private:
     void Fim_Construcao(Trap& trap);
+    // The build did not complete: see the header.
+    void Interromper_Construcao();
+    // Every control that shows or prints pages on (a build completed) or off.
+    void Habilitar_Paginas(bool sim);
+    void Mostrar_Progresso();
+    ui::BusyWork* mTrabalho = nullptr; // the long work under way, if any
+    Trap* mTrap = nullptr;             // the build's, while it runs
+    QString mSecao;                    // the section being made
+    bool mProntas = false;
     // Work that lets events in (a print queued): a close asked meanwhile waits for its end.
     void Ocupar() { ++mOcupada; }
     void Desocupar();

@@ -244,6 +244,7 @@ void Montar_Linhas(int tabela, QString& texto) {
 }
 
 void Montar_Pagina(const QString& cabecalho, const QString& corpo, const QString& rodape) {
+    Ceder();
     Registros& r = reg();
     r.textoPagina.clear();
     // Without its templates there is no page: none is written, and the build stops and says why.

@@ -37,6 +37,11 @@ namespace {
 
 const QString kFimLinha = QStringLiteral("</TR>");
 
+std::function<void()>& ganchoCeder() {
+    static std::function<void()> f;
+    return f;
+}
+
 std::function<void(const QString&)>& ganchoPagina() {
     static std::function<void(const QString&)> hook;
     return hook;
@@ -305,6 +310,7 @@ void Gravar_Pagina(const QString& texto) {
     gArquivoPagina = Escrever_Pagina(texto + CRLF);
     if (ganchoPagina()) ganchoPagina()(gArquivoPagina);
     gTextoPagina().clear();
+    Ceder();
 }
 
 bool Tem_Texto(const QString& fragmento) {
@@ -402,6 +408,14 @@ void Reiniciar_Paginas() {
 
 void setPaginaGravada(std::function<void(const QString&)> hook) {
     ganchoPagina() = std::move(hook);
+}
+
+void Ceder() {
+    if (ganchoCeder()) ganchoCeder()();
+}
+
+void setCeder(std::function<void()> hook) {
+    ganchoCeder() = std::move(hook);
 }
 
 } // namespace printout

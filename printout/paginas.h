@@ -69,7 +69,12 @@ bool Pasta_Retida(const QString& pasta);
 // Puts pagination, counter and last page back to their start (each build starts so).
 void Reiniciar_Paginas();
 
-// Called by Gravar_Pagina with every page it writes (the printout window shows and lists it).
+// Called by Gravar_Pagina with every page it writes (the printout window lists it).
 void setPaginaGravada(std::function<void(const QString&)> hook);
+
+// A point where a long build may let events in (every page merged or written, every row
+// collected): calls the hook installed by the printout window while it builds; nothing without one.
+void Ceder();
+void setCeder(std::function<void()> hook);
 
 } // namespace printout

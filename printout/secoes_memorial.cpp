@@ -12,7 +12,6 @@
 #include "printout/paginas.h"
 #include "printout/secoes.h"
 
-#include <QApplication>
 #include <QDate>
 
 namespace printout {
@@ -131,10 +130,10 @@ void campo(const char* nome, const QString& valor) {
     Imp_Campo(QString::fromUtf8(nome), Value(valor));
 }
 
-// A yield while the pages are made: the window is redrawn, but the user's keys and clicks wait
-// until the pages are made (no window of the program closes or deletes what the build reads).
+// A point where the build lets the window be redrawn and the window manager answered (see
+// frmImpVtq::Ceder); the user's keys and clicks meanwhile are dropped.
 void eventos() {
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    Ceder();
 }
 
 // Registers a table and the header fields again after a page cut.

@@ -262,8 +262,8 @@ TEST_F(Visualizador, AMissingTemplateStopsTheBuildWithOneBoxNamingIt) {
                                                   "foi impresso.")
                                        .arg(falta));
     EXPECT_TRUE(w->isEnabled());
-    EXPECT_EQ(w->ord->ListCount(), 3); // the placeholders and page 1, made before the step
-    EXPECT_EQ(w->ord->List(0), QStringLiteral("Capa"));
+    EXPECT_EQ(w->ord->ListCount(), 0) << "the pages made before the step are not offered";
+    EXPECT_FALSE(w->Paginas_Prontas());
     w->cmdfechr_Click();
     EXPECT_FALSE(printout::Impressao().banco);
     // The next build starts with a fresh engine: pagination off, empty registers.

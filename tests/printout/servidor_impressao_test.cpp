@@ -4,6 +4,8 @@
 // cannot be written, what a killed run left, and the paper and printable area of queues of other
 // descriptions.
 #include "platform/system.h"
+#include "printout/secoes_memorial.h"
+#include "tests/menu/memoriais.h"
 #include "tests/printout/impressao_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/servidor_impressao.h"
@@ -527,6 +529,77 @@ TEST_F(ImpressaoNoServidor, ARefusalIsToldInPortugueseWithTheQueuesReason) {
         qunsetenv("LC_ALL");
     else
         qputenv("LC_ALL", lcAll);
+}
+
+// A template of the program missing (the cover's, the index's, a section's): the build stops with
+// one box naming it, and nothing of it can be printed, whichever way the user asks (the buttons,
+// the key of "Imprimir"); no job reaches the print server. With the template back, "Tentar de
+// novo" makes the pages, and they print.
+TEST_F(ImpressaoNoServidor, AMissingTemplateLeavesNothingToPrintUntilTheBuildIsMadeAgain) {
+    printout::Instalar_Secoes();
+    {
+        auto banco = dao::Database::Open(pasta.databasePath());
+        testsupport::Memoriais db(banco);
+        db.memorial(100, 1, QStringLiteral("Empresa"), 1);
+        db.exec("UPDATE EMPRS SET CIBGE=2121100001", {});
+        for (int i = 1; i <= 60; ++i)
+            db.exec("INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, CUNIDDMEDDA, "
+                    "DMATRIPRIMA) VALUES (100,1,?,?,'M',1201,'Item')",
+                    {QDate(2024, 3, 15), 11010000 + i});
+        banco->Close();
+    }
+    int impressos = 0;
+    for (const char* modelo : {"capa.html", "indice.html", "mat prima.html"}) {
+        SCOPED_TRACE(modelo);
+        const QString caminho = QDir(pasta.path()).filePath(QString::fromUtf8(modelo));
+        const QString guardado = caminho + QStringLiteral(".guardado");
+        ASSERT_TRUE(QFile::rename(caminho, guardado));
+        caixas.clear();
+        caixas.answer(ui::vbOK);
+        frmImpVtq* w = abrir(QStringLiteral("100"), QStringLiteral("1"));
+        const QString paginas = printout::Pasta_Paginas();
+        ASSERT_EQ(caixas.prompts(),
+                  QStringList{QStringLiteral("O modelo da impressão \"%1\", um arquivo do próprio programa, não foi "
+                                             "encontrado.\n\nA montagem das páginas foi interrompida. Nada foi "
+                                             "impresso.")
+                                  .arg(caminho)});
+        EXPECT_FALSE(w->Paginas_Prontas());
+        EXPECT_TRUE(w->isEnabled());
+        EXPECT_EQ(w->ord->ListCount(), 0) << "no page is listed";
+        EXPECT_TRUE(paginas.isEmpty() || !QDir(paginas).exists()) << "no page file is left";
+        EXPECT_FALSE(w->Command1->isVisible());
+        EXPECT_FALSE(w->cmdop->isEnabled());
+        EXPECT_FALSE(w->fr->isVisible());
+        EXPECT_FALSE(w->Command3->isEnabled());
+        EXPECT_TRUE(w->cmdrefazer->isVisible());
+        EXPECT_FALSE(w->web->document()->toPlainText().contains(QStringLiteral("Aguarde")));
+        // Every way to print.
+        tecla(w->cmdrefazer, Qt::Key_I, Qt::NoModifier, QStringLiteral("i"));
+        tecla(w->cmdrefazer, Qt::Key_U, Qt::NoModifier, QStringLiteral("u"));
+        w->Command3_Click();
+        w->Command1_Click();
+        QApplication::processEvents();
+        EXPECT_FALSE(ui::Forms::isLoaded(QStringLiteral("frmImpVtqGere")));
+        EXPECT_EQ(caixas.shown().size(), 1) << caixas.lastPrompt().toStdString();
+        EXPECT_TRUE(servidor.esperarTrabalhos());
+        EXPECT_EQ(servidor.trabalhos().size(), impressos);
+
+        // The template back: made again, and printed.
+        ASSERT_TRUE(QFile::rename(guardado, caminho));
+        w->cmdrefazer->click();
+        EXPECT_TRUE(w->Paginas_Prontas());
+        EXPECT_EQ(w->ord->ListCount(), 5);
+        EXPECT_TRUE(w->Command1->isVisible());
+        EXPECT_FALSE(w->cmdrefazer->isVisible());
+        EXPECT_EQ(w->ck[1]->Value(), ui::vbChecked);
+        EXPECT_EQ(caixas.shown().size(), 1) << caixas.lastPrompt().toStdString();
+        w->Command3_Click();
+        esperarImpressao();
+        EXPECT_TRUE(servidor.esperarTrabalhos());
+        EXPECT_EQ(servidor.trabalhos().size(), ++impressos);
+        w->cmdfechr_Click();
+        ASSERT_FALSE(ui::Forms::isLoaded(QStringLiteral("frmImpVtq")));
+    }
 }
 
 } // namespace
