@@ -71,9 +71,9 @@ HtmlView::HtmlView(QWidget* parent, const QString& name) : QTextBrowser(parent) 
     setDocument(new LocalDocument(this));
 }
 
-void HtmlView::Clear() {
+void HtmlView::ShowHtml(const QString& html) {
     location_.clear();
-    clear();
+    setHtml(html);
 }
 
 bool HtmlView::Navigate(const QString& path) {

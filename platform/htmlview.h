@@ -22,8 +22,8 @@ class HtmlView : public QTextBrowser, public ControlProps {
 
     // Shows the page file. Returns false (and shows an empty page) when it cannot be read.
     bool Navigate(const QString& path);
-    // Shows an empty page, as before the first Navigate.
-    void Clear();
+    // Shows the HTML text given (a notice of the program's own, no page file): LocationURL becomes "".
+    void ShowHtml(const QString& html);
     // The page file last navigated to ("" before the first).
     QString LocationURL() const { return location_; }
 

@@ -94,7 +94,8 @@ frmImpVtq::frmImpVtq() : ui::Form(QStringLiteral("frmImpVtq")) {
     place(Npag_atu, 10260, 180, 1500, 255);
     Npag_atu->setFontBold(true);
     lmontagem = new ui::Label(SSPanel1, QStringLiteral("lmontagem"));
-    place(lmontagem, 9240, 180, 2520, 255);
+    // In the place of the page buttons, which the build hides.
+    place(lmontagem, 2220, 180, 5500, 255);
     lmontagem->setWordWrap(false);
     lmontagem->setFontBold(true);
     // Readable while the window is disabled by the build.
@@ -321,8 +322,8 @@ void frmImpVtq::Construir() {
             ccapin->setValue(ui::vbUnchecked);
             chtodos->setValue(ui::vbUnchecked);
             gMarcando = 0;
-            Label2->hide();
-            Npag_atu->hide();
+            for (QWidget* c : std::initializer_list<QWidget*>{Command1, cmdanterior, cmdproximo, Label2, Npag_atu})
+                c->hide();
             mSecao = nomePasso(0);
             Mostrar_Progresso();
             lmontagem->show();
@@ -357,7 +358,6 @@ void frmImpVtq::Construir() {
         if (trabalho.closeAsked(this)) mFecharPedido = true;
     }
     if (!janela) return;
-    lmontagem->hide();
     if (mFecharPedido) {
         // Closed while its pages were made: the build stops, and the window goes as "Fechar" does.
         mConstruindo = false;
@@ -412,8 +412,9 @@ void frmImpVtq::Fim_Construcao(Trap& trap) {
     mProntas = true;
     ignorar([] { printout::Fechar_Banco(); });
     ignorar([this] {
-        Label2->show();
-        Npag_atu->show();
+        lmontagem->hide();
+        for (QWidget* c : std::initializer_list<QWidget*>{Command1, cmdanterior, cmdproximo, Label2, Npag_atu})
+            c->show();
     });
     ignorar([this] { setEnabled(true); });
     ignorar([this] { ck_todos(); });
@@ -449,10 +450,11 @@ void frmImpVtq::Interromper_Construcao() {
         Npag_atu->setCaption(QString());
     });
     ignorar([this] { Habilitar_Paginas(false); });
-    ignorar([this] { web->Clear(); });
     ignorar([this] {
-        lmontagem->setCaption(QStringLiteral("A montagem das páginas foi interrompida: nada pode ser impresso."));
-        lmontagem->show();
+        web->ShowHtml(QStringLiteral(
+            "<br><br><br><p align=\"center\"><font size=\"4\" face=\"Arial\"><b>A montagem das páginas foi "
+            "interrompida.</b></font></p><p align=\"center\"><font size=\"3\" face=\"Arial\">Nada pode ser "
+            "impresso. Para montar as páginas de novo, use \"Tentar de novo\"; para sair, \"Fechar\".</font></p>"));
     });
     ignorar([this] { setEnabled(true); });
     ignorar([this] { cmdrefazer->setFocus(); });
@@ -460,8 +462,11 @@ void frmImpVtq::Interromper_Construcao() {
 }
 
 void frmImpVtq::Habilitar_Paginas(bool sim) {
+    lmontagem->hide();
     Command1->setVisible(sim);
     cmdrefazer->setVisible(!sim);
+    cmdanterior->show();
+    cmdproximo->show();
     for (QWidget* c : std::initializer_list<QWidget*>{cmdop, Command1, cmdanterior, cmdproximo, ccapin, bverindice,
                                                      chtodos, txtnvia, Command3, birpara})
         c->setEnabled(sim);
@@ -707,10 +712,6 @@ void frmImpVtq::Form_Resize() {
     }
     try {
         place(web, 0, 0, w - 120, h - kAlturaBarra - 340);
-    } catch (...) {
-    }
-    try {
-        place(lmontagem, 9240, 180, qMax(2520, w - 9240 - 240), 255);
     } catch (...) {
     }
     try {

@@ -105,7 +105,7 @@ class frmImpVtq : public ui::Form {
     ui::PictureBox* SSPanel1;
     ui::CommandButton *cmdop, *Command1, *cmdanterior, *cmdproximo, *cmdfechr;
     ui::Label *Label2, *Npag_atu;
-    ui::Label* lmontagem;        // the build's progress, in the bar while it runs
+    ui::Label* lmontagem;          // the build's progress, in the bar while it runs
     ui::CommandButton* cmdrefazer; // "Tentar de novo", after a build that did not complete
     ui::Frame* fr;
     ui::CheckBox* ccapin;

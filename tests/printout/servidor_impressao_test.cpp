@@ -573,6 +573,7 @@ TEST_F(ImpressaoNoServidor, AMissingTemplateLeavesNothingToPrintUntilTheBuildIsM
         EXPECT_FALSE(w->Command3->isEnabled());
         EXPECT_TRUE(w->cmdrefazer->isVisible());
         EXPECT_FALSE(w->web->document()->toPlainText().contains(QStringLiteral("Aguarde")));
+        EXPECT_TRUE(w->web->document()->toPlainText().contains(QStringLiteral("A montagem das páginas foi interrompida")));
         // Every way to print.
         tecla(w->cmdrefazer, Qt::Key_I, Qt::NoModifier, QStringLiteral("i"));
         tecla(w->cmdrefazer, Qt::Key_U, Qt::NoModifier, QStringLiteral("u"));
