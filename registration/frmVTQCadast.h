@@ -2,7 +2,8 @@
 // "Informações Cadastrais": the company and inventory record of the current memorial. Its OK
 // checks the whole record, gives a memorial under the provisional key (100, 0) its key in the
 // chosen municipality, writes the company, inventory and questionnaire rows and the sanitary-
-// sewage discharge, marks the memorial complete and goes on to the next window of the sequence.
+// sewage discharge, writes the memorial's status by the rule of a complete memorial and goes on to
+// the next window of the sequence.
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/maskedit.h"

@@ -85,7 +85,7 @@ TEST_F(Salvar, NewMemorialFromTheChooserGetsItsKeyInThePickedMunicipality) {
     EXPECT_EQ(e.Fields("CCGC").toDouble(), 11222333000181.0);
     EXPECT_EQ(e.Fields("NRCQA").toLongLong(), 77);
     EXPECT_EQ(e.Fields("ACADST").toDate(), kHoje);
-    EXPECT_EQ(e.Fields("CSITCA").toLongLong(), 1);
+    EXPECT_EQ(e.Fields("CSITCA").toLongLong(), 0) << "no raw material, product, machine, waste or delivery yet";
     EXPECT_EQ(e.Fields("SMICROEMPRS").toString(), QStringLiteral("S"));
     EXPECT_TRUE(e.Fields("QALTTD").isNull());
     dao::Recordset i = gBanco->OpenRecordset("SELECT * FROM EMPRSINVNT WHERE NMUNCP=350 AND NSEQNC=1");
@@ -350,7 +350,7 @@ TEST_F(Salvar, OtherKeysOfTheTableOfSaves) {
               QStringLiteral("ALFA INDÚSTRIA LTDA"));
     EXPECT_TRUE(ler("SELECT NLOGRD FROM EMPRS WHERE NMUNCP=150").isNull()) << "an empty number is no number";
     EXPECT_EQ(ler("SELECT ACADST FROM EMPRS WHERE NMUNCP=150").toDate(), QDate(2024, 5, 1));
-    EXPECT_EQ(ler("SELECT CSITCA FROM EMPRS WHERE NMUNCP=150").toLongLong(), 1);
+    EXPECT_EQ(ler("SELECT CSITCA FROM EMPRS WHERE NMUNCP=150").toLongLong(), 0) << "nothing but its registration";
     EXPECT_EQ(linhas("AGUA", 150, 15), 1);
     EXPECT_EQ(gCodigoSalvo, QStringLiteral("150000015"));
     EXPECT_EQ(gAinfrm, QDate(2024, 5, 1));
@@ -359,10 +359,10 @@ TEST_F(Salvar, OtherKeysOfTheTableOfSaves) {
     // limit of 14.
     ui::Forms::unloadAll();
     rec.clear();
-    rec.answer(ui::vbNo); // the chooser offers to export the complete memorial
     ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
     QCoreApplication::processEvents();
-    rec.clear();
+    EXPECT_TRUE(rec.shown().isEmpty()) << "an incomplete memorial is not offered for export: "
+                                       << rec.prompts().join(" | ").toStdString();
     registrado(350, 1);
     registrado(350, 2);
     registrado(350, 20);
@@ -375,6 +375,128 @@ TEST_F(Salvar, OtherKeysOfTheTableOfSaves) {
     EXPECT_EQ(linhas("EMPRSQUEST", 350, 21), 1);
     EXPECT_EQ(linhas("EMPRS", 100, 0), 0);
     EXPECT_TRUE(gCodigoSalvo.isEmpty() || gCodigoSalvo == QStringLiteral("350000021"));
+}
+
+// A registered memorial opened from the chooser as the user opens it (a company situation by
+// "&Continuar", any other through its request and questionnaire), a field changed, OK, "Sim": the
+// status the save writes is the one its rows give, and the chooser lists it so afterwards.
+TEST_F(Salvar, TheStatusASaveWritesFollowsTheMemorialsRows) {
+    struct Caso {
+        const char* nome;
+        int situacao;   // NSITCA of its request: 0 is the long sequence
+        int guardada;   // CSITCA before the save
+        bool entrega;   // its delivery row
+        bool inventario; // a raw material, a product, a machine, a solid waste and a fuel
+        int gravada;
+        const char* texto; // in the chooser
+    };
+    const Caso casos[] = {
+        {"company situation without delivery", 50, 0, false, false, 0, "INCOMPLETO"},
+        {"company situation with delivery", 50, 0, true, false, 1, "OK"},
+        {"exported, its delivery gone", 50, 2, false, false, 0, "INCOMPLETO"},
+        {"exported and complete: changed since its file", 50, 2, true, false, 1, "OK"},
+        {"long sequence without inventory", 0, 0, true, false, 0, "INCOMPLETO"},
+        {"long sequence complete", 0, 0, true, true, 1, "OK"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ui::Forms::unloadAll();
+        for (const char* t : {"EMPRS", "EMPRSINVNT", "EMPRSQUEST", "AGUA", "ENTRG", "MATRIPRIMAPRODT",
+                              "MAQNAEQUPM", "RESDU", "COMBS"})
+            exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        registrado(350, 3);
+        exec("UPDATE EMPRSQUEST SET NSITCA=? WHERE NMUNCP=350", {c.situacao});
+        exec("UPDATE EMPRS SET CSITCA=? WHERE NMUNCP=350", {c.guardada});
+        if (c.entrega) exec("INSERT INTO ENTRG (NMUNCP, NSEQNC) VALUES (350, 3)");
+        if (c.inventario) {
+            // Question 2 (answered yes) asks for fuels.
+            const QDate d(2024, 5, 1);
+            exec("INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT) VALUES "
+                 "(350, 3, ?, 1, 'M'), (350, 3, ?, 2, 'P')",
+                 {d, d});
+            exec("INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT) VALUES (350, 3, ?, 1, 1)", {d});
+            exec("INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT) VALUES (350, 3, ?, 'A001', 1)", {d});
+            exec("INSERT INTO COMBS (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT) VALUES (350, 3, ?, 1, 1)", {d});
+        }
+        rec.clear();
+        ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
+        testsupport::processEvents();
+        auto* chooser = qobject_cast<frmVTQ*>(ui::Forms::loaded(QStringLiteral("frmVTQ")));
+        ASSERT_NE(chooser, nullptr);
+        ASSERT_EQ(chooser->fgrVTQ->TextMatrix(chooser->fgrVTQ->Row(), 0), QStringLiteral("350000003"));
+        if (c.situacao != 0) {
+            chooser->cmdContinuar->click();
+        } else {
+            chooser->cmdAlterar->click();
+            ASSERT_NE(solicitacao(), nullptr);
+            ASSERT_EQ(solicitacao()->cmdfechr->Caption(), QStringLiteral("Continuar"));
+            solicitacao()->cmdfechr->click();
+            ASSERT_NE(questionario(), nullptr);
+            ASSERT_EQ(questionario()->cmdfechr->Caption(), QStringLiteral("Continuar"));
+            questionario()->cmdfechr->click();
+        }
+        testsupport::processEvents();
+        frmVTQCadast* w = janela();
+        ASSERT_NE(w, nullptr);
+        QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
+        entrar(w->txtdbairr);
+        w->txtdbairr->selectAll();
+        w->txtdbairr->typeText(QStringLiteral("vila nova"));
+        entrar(w->txtdemail);
+        ok(w, {ui::vbYes, ui::vbOK});
+        ASSERT_EQ(rec.prompts().join(" | ").toStdString(), "Confirma Alterações? | Alterado com Sucesso");
+        EXPECT_EQ(ler("SELECT DBAIRR FROM EMPRS WHERE NMUNCP=350").toString().toStdString(), "VILA NOVA");
+        EXPECT_EQ(ler("SELECT CSITCA FROM EMPRS WHERE NMUNCP=350").toLongLong(), c.gravada);
+
+        // Back in the chooser by the frame (the next window's buttons, which judge the memorial
+        // again, left untouched): only a complete memorial is "OK", offered for export.
+        const QString seguinte = c.situacao != 0 ? QStringLiteral("frmEntrg") : QStringLiteral("frmMateriaPrimaConsl");
+        ASSERT_NE(ui::Forms::loaded(seguinte), nullptr);
+        ui::Forms::unload(seguinte);
+        rec.clear();
+        if (c.gravada == 1) rec.answer(ui::vbNo);
+        ui::Forms::get(QStringLiteral("frmVTQ"))->Show();
+        testsupport::processEvents();
+        chooser = qobject_cast<frmVTQ*>(ui::Forms::loaded(QStringLiteral("frmVTQ")));
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_EQ(chooser->fgrVTQ->TextMatrix(1, 3).toStdString(), c.texto);
+        EXPECT_EQ(rec.prompts().join(" | ").toStdString(), c.gravada == 1 ? "Deseja gerar o disquete ?" : "");
+    }
+}
+
+// A memorial whose rows cannot be judged (no questionnaire row) is saved as incomplete; a status
+// the database refuses to write fails the whole save.
+TEST_F(Salvar, TheStatusOfAMemorialNotJudgedOrNotWritten) {
+    registrado(350, 3);
+    exec("UPDATE EMPRS SET CSITCA=1 WHERE NMUNCP=350");
+    exec("DELETE FROM EMPRSQUEST");
+    frmVTQCadast* w = abrir(350, 3, QStringLiteral("Alterar"));
+    digitar(w->txtdbairr, QStringLiteral("A"));
+    entrar(w->txtdemail);
+    ok(w, {ui::vbYes, ui::vbOK});
+    EXPECT_EQ(rec.prompts().join(" | ").toStdString(), "Confirma Alterações? | Alterado com Sucesso");
+    EXPECT_EQ(ler("SELECT DBAIRR FROM EMPRS WHERE NMUNCP=350").toString().toStdString(), "ACENTRO");
+    EXPECT_EQ(ler("SELECT CSITCA FROM EMPRS WHERE NMUNCP=350").toLongLong(), 0);
+
+    ui::Forms::unloadAll();
+    ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
+    rec.clear();
+    exec("DELETE FROM EMPRS");
+    exec("DELETE FROM EMPRSINVNT");
+    exec("DELETE FROM AGUA");
+    registrado(350, 3);
+    exec("CREATE TRIGGER recusa BEFORE UPDATE OF CSITCA ON EMPRS BEGIN SELECT RAISE(ABORT, 'recusada'); END");
+    w = abrir(350, 3, QStringLiteral("Alterar"));
+    digitar(w->txtdbairr, QStringLiteral("A"));
+    entrar(w->txtdemail);
+    ok(w, {ui::vbYes, ui::vbOK});
+    ASSERT_EQ(rec.prompts().size(), 2) << rec.prompts().join(" | ").toStdString();
+    EXPECT_NE(rec.prompts()[1], QStringLiteral("Alterado com Sucesso")) << rec.prompts()[1].toStdString();
+    EXPECT_EQ(ler("SELECT DBAIRR FROM EMPRS WHERE NMUNCP=350").toString().toStdString(), "CENTRO")
+        << "the save is rolled back";
+    EXPECT_TRUE(ler("SELECT CSITCA FROM EMPRS WHERE NMUNCP=350").isNull());
+    EXPECT_EQ(janela(), w);
+    EXPECT_TRUE(gTransacao.isEmpty());
 }
 
 TEST_F(Salvar, CancelDropsTheChangesAndGoesBackToTheChooser) {
