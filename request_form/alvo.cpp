@@ -1,5 +1,6 @@
 #include "request_form/alvo.h"
 
+#include "platform/busywork.h"
 #include "platform/printer.h"
 #include "platform/runtime.h"
 
@@ -167,8 +168,15 @@ void AlvoImpressora::Assentar() {
 
 void AlvoImpressora::EndDoc() {
     if (!pintor_.isActive()) return;
-    Assentar();
-    if (!pintor_.end()) {
+    bool feito = false;
+    {
+        // The page is made as long work: what the user typed or clicked meanwhile is dropped, not
+        // carried out during the wait for the print server that follows.
+        ui::BusyWork pagina;
+        Assentar();
+        feito = pintor_.end();
+    }
+    if (!feito) {
         sys::abandonPrinter(*impressora_);
         throw rt::RuntimeError(482, QStringLiteral("Erro de impressora"));
     }
