@@ -625,9 +625,11 @@ void ListBox::keyReleaseEvent(QKeyEvent* e) {
     QListView::keyReleaseEvent(e);
 }
 
+// A double click on the blank area below the last entry falls on no entry: the list raises no
+// DblClick (its first click changed nothing either), so the chosen entry is not taken as picked.
 void ListBox::mouseDoubleClickEvent(QMouseEvent* e) {
     QListView::mouseDoubleClickEvent(e);
-    if (e->button() == Qt::LeftButton) emit DblClick();
+    if (e->button() == Qt::LeftButton && indexAt(e->position().toPoint()).isValid()) emit DblClick();
 }
 
 void ListBox::mouseMoveEvent(QMouseEvent* e) {

@@ -249,7 +249,8 @@ class ListBoxItem {
 // A list box (single selection). Once an entry is chosen the list keeps a choice, as the legacy
 // list did: a user's gesture can choose another entry but never none (a click below the entries,
 // Ctrl+click or Ctrl+Space on the chosen one change nothing and run no Click). Code still clears
-// it with ListIndex = -1.
+// it with ListIndex = -1. DblClick runs for a double click on an entry only: one below the
+// entries falls on none and runs nothing.
 //
 // The entries live in an EntryList the view reads on demand: a list of tens of thousands of
 // entries costs no object per entry and draws only the rows shown.

@@ -779,7 +779,11 @@ void FlexGrid::mouseDoubleClickEvent(QMouseEvent* e) {
     trackMouse(e, viewport()->mapTo(this, pos), cell.x(), cell.y());
     QTableWidget::mouseDoubleClickEvent(e);
     pressedInCells_ = false; // the release that ends a double click is no second Click
-    if (e->button() == Qt::LeftButton) emit DblClick();
+    // One on the blank area past the cells falls on no row and raises no DblClick (the windows
+    // would act on the current row). A grid with no row past its fixed ones has none to fall on:
+    // there the whole area is the grid's (the windows open an include).
+    const bool onCell = cell.x() >= 0 || rows_ <= fixedRows_;
+    if (e->button() == Qt::LeftButton && onCell) emit DblClick();
 }
 
 void FlexGrid::focusInEvent(QFocusEvent* e) {

@@ -11,7 +11,8 @@
 // current cell. RowColChange (preceded by LeaveCell and followed by EnterCell) runs whenever the
 // current cell really changes, whether the user moved it or code set Row/Col; SelChange when the
 // selection changes. The current cell carries a focus rectangle only while the grid has the
-// keyboard focus.
+// keyboard focus. A double click raises DblClick on a cell, never on the blank area past the
+// cells, except in a grid with no row past its fixed ones, where the whole area is the grid's.
 //
 // Cells are text only; the user cannot edit them. For speed, cells are created only when written
 // and column layout never resizes to contents: 1 000 rows of 6 columns fill in a few ms.

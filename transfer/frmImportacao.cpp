@@ -74,10 +74,15 @@ QString mensagemLeitura(const QString& nome, const transfer::ArquivoLido& a) {
                               "teria %2, mais do que um arquivo de transferência pode ter (até %3).")
             .arg(nome, tamanho, limite);
     }
-    default:
-        return QStringLiteral("O Arquivo ") + nome +
-               QStringLiteral(" possui dados que não podem ser importados por este sistema, possivelmente "
-                              "podem estar corrompidos.");
+    default: {
+        // Damaged: where the reader knows the value or row refused, its table and field are named.
+        QString msg = QStringLiteral("O Arquivo ") + nome +
+                      QStringLiteral(" possui dados que não podem ser importados por este sistema, "
+                                     "possivelmente podem estar corrompidos");
+        if (!a.tabela.isEmpty() && !a.campo.isEmpty())
+            msg += QStringLiteral(": tabela %1, campo %2").arg(a.tabela, a.campo);
+        return msg + QLatin1Char('.');
+    }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QTest>
 
 namespace materialstest {
 namespace {
@@ -571,6 +572,39 @@ TEST_F(MateriaPrimaTest, ADeleteThatRemovesNothingIsNoSuccess) {
     EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Confirma Exclusão?")});
     EXPECT_EQ(l->fgrProdt->Rows(), 1);
     EXPECT_FALSE(l->cmdExcluir->isEnabled());
+}
+
+// A unit is picked by a double click on it; one on the blank area below the unit list's last
+// entry picks nothing, not even the unit the search chose.
+TEST_F(MateriaPrimaTest, ADoubleClickBelowTheLastUnitPicksNothing) {
+    frmMateriaPrima* w = incluir(abrirLista());
+    digitar(QStringLiteral("ARG"));
+    enter();
+    digitar(QStringLiteral("5"));
+    tecla(Qt::Key_Tab);
+    ASSERT_TRUE(w->txtPesquisa_Medidas->hasFocus());
+    digitar(QStringLiteral("quilo"));
+    ui::ListBox* unidades = w->lstUniddMedda;
+    ASSERT_EQ(unidades->Text(), QStringLiteral("Quilograma"));
+    // A double click as the window system delivers it: press, release, press, release.
+    const auto duploClique = [unidades](QPoint em) {
+        QWidget* v = unidades->viewport();
+        QTest::mouseDClick(v->window()->windowHandle(), Qt::LeftButton, {}, v->mapTo(v->window(), em));
+        QCoreApplication::processEvents();
+    };
+
+    const QRect ultima = unidades->visualItemRect(unidades->item(unidades->ListCount() - 1));
+    const QPoint abaixo(10, ultima.bottom() + 10);
+    ASSERT_LT(abaixo.y(), unidades->viewport()->height()) << "the list shows blank area below its last entry";
+    duploClique(abaixo);
+    EXPECT_EQ(unidades->Text(), QStringLiteral("Quilograma"));
+    EXPECT_EQ(w->txtcSiglaUnidd->Text(), QString());
+    EXPECT_EQ(w->txtcUnidd->Text(), QString());
+    EXPECT_FALSE(w->cmdOk->hasFocus());
+
+    duploClique(unidades->visualItemRect(unidades->item(unidades->ListIndex())).center());
+    EXPECT_EQ(w->txtcSiglaUnidd->Text(), QStringLiteral("kg"));
+    EXPECT_TRUE(w->cmdOk->hasFocus());
 }
 
 TEST_F(MateriaPrimaTest, UnitsOfferedByKindAndTheListTooltips) {

@@ -426,6 +426,47 @@ TEST(Lists, EveryUserSelectionRunsClickOnceWithTheEntrySelected) {
     }
 }
 
+// A double click raises DblClick once, with the entry it falls on selected (also to the right of
+// the entry's text, which the entry's row spans); one on the blank area below the last entry falls
+// on no entry: it raises nothing and the entry chosen stays.
+TEST(Lists, ADoubleClickRaisesDblClickOnlyOnAnEntry) {
+    const struct {
+        const char* name;
+        int row; // the entry double-clicked; -1 the blank area below the last one
+        bool rightOfText;
+        QStringList events;
+    } cases[] = {
+        {"another entry", 2, false, {"Click gama", "DblClick gama"}},
+        {"the chosen entry", 0, false, {"DblClick alfa"}},
+        {"right of an entry's text", 1, true, {"Click beta", "DblClick beta"}},
+        {"below the last entry", -1, false, {}},
+    };
+    for (const auto& c : cases) {
+        Window win;
+        auto* l = new ListBox(&win.w, "lst");
+        setTwipsGeometry(l, 0, 0, 3000, 2000);
+        for (const char* s : {"alfa", "beta", "gama"})
+            l->AddItem(s);
+        l->setListIndex(0);
+        win.activate();
+        l->setFocus();
+        QStringList events;
+        QObject::connect(l, &ListBox::Click, [&] { events << "Click " + l->Text(); });
+        QObject::connect(l, &ListBox::DblClick, [&] { events << "DblClick " + l->Text(); });
+        QPoint at;
+        if (c.row >= 0) {
+            const QRect entry = l->visualItemRect(l->item(c.row));
+            at = c.rightOfText ? QPoint(l->viewport()->width() - 3, entry.center().y()) : entry.center();
+        } else {
+            at = QPoint(10, l->visualItemRect(l->item(2)).bottom() + 10);
+            ASSERT_LT(at.y(), l->viewport()->height());
+        }
+        doubleClick(l->viewport(), at);
+        EXPECT_EQ(events.join(", ").toStdString(), c.events.join(", ").toStdString()) << c.name;
+        EXPECT_EQ(l->ListIndex(), c.row >= 0 ? c.row : 0) << c.name;
+    }
+}
+
 // ---------------------------------------------------------------- FlexGrid
 
 class Grid : public ::testing::Test {
@@ -606,6 +647,31 @@ TEST_F(Grid, UserMovesAndClicksRunTheCellEventsThenClick) {
     log.clear();
     doubleClick(grid->viewport(), cell.center());
     EXPECT_TRUE(log.contains("dblclick"));
+}
+
+// A double click below the last row of a grid with rows falls on no row: it raises nothing, and
+// the current row stays (the windows would act on it). On a grid that holds the heading row alone
+// the whole area is the grid's: a double click there raises DblClick (the windows' include).
+TEST_F(Grid, ADoubleClickBelowTheLastRowRaisesNothingUnlessTheGridHasNoRows) {
+    for (const int rows : {2, 0}) {
+        Window win;
+        auto* grid = new FlexGrid(&win.w, "fgr");
+        setTwipsGeometry(grid, 0, 0, 6000, 3000);
+        grid->setCols(2);
+        grid->setRows(rows + 1);
+        if (rows) grid->setRow(rows);
+        win.activate();
+        QStringList log;
+        QObject::connect(grid, &FlexGrid::DblClick,
+                         [&] { log << QStringLiteral("dblclick %1").arg(grid->Row()); });
+        // 20 pixels below the last row's bottom, or the viewport's top when the grid has no rows.
+        const int fim = rows ? grid->rowViewportPosition(rows - 1) + grid->rowHeight(rows - 1) : 0;
+        const QPoint below(20, fim + 20);
+        ASSERT_LT(below.y(), grid->viewport()->height());
+        doubleClick(grid->viewport(), below);
+        EXPECT_EQ(log.join(", ").toStdString(), rows ? "" : "dblclick 0") << rows << " rows";
+        EXPECT_EQ(grid->Row(), rows) << rows << " rows";
+    }
 }
 
 TEST(GridScroll, CodeMovesDoNotScrollTopRowAndUserMovesDo) {

@@ -34,11 +34,14 @@ const QString kNenhum =
     QStringLiteral("Nenhum memorial foi importado: o banco de dados continua como estava.");
 const QString kContinuar = QStringLiteral("Continuar Importação?");
 
-QString danificado(const QString& nome) {
-    return QStringLiteral("O Arquivo ") + nome +
-           QStringLiteral(
-               " possui dados que não podem ser importados por este sistema, possivelmente podem estar "
-               "corrompidos.");
+// A damaged file's refusal: its table and field named when the reader knows the value or row
+// refused.
+QString danificado(const QString& nome, const QString& tabela = {}, const QString& campo = {}) {
+    const QString motivo = QStringLiteral("O Arquivo ") + nome +
+                           QStringLiteral(" possui dados que não podem ser importados por este sistema, "
+                                          "possivelmente podem estar corrompidos");
+    return tabela.isEmpty() ? motivo + QLatin1Char('.')
+                            : motivo + QStringLiteral(": tabela %1, campo %2.").arg(tabela, campo);
 }
 
 class ImportacaoTest : public testsupport::MenuFixture {
@@ -208,12 +211,14 @@ TEST_F(ImportacaoTest, DamagedFilesAreRefusedByNameAndASecondFileOfOneKeyIsUndon
             kContinuar,
             QStringLiteral("O Arquivo VTQ_1_5_B_cnpj.TXT possui o CNPJ inválido, não poderá ser importado"),
             danificado(QStringLiteral("VTQ_1_5_C_secao.TXT")),
-            danificado(QStringLiteral("VTQ_1_5_D_texto.TXT")),
+            danificado(QStringLiteral("VTQ_1_5_D_texto.TXT"), QStringLiteral("RESDU"),
+                       QStringLiteral("QRESDU")),
             danificado(QStringLiteral("VTQ_1_5_E_sobra.TXT")),
             QStringLiteral("O Arquivo VTQ_1_5_F_vazio.TXT está vazio."),
             QStringLiteral("O Arquivo VTQ_1_5_G_repetido.TXT não pôde ser importado: "
                            "outro arquivo desta pasta já trouxe os mesmos registros."),
-            danificado(QStringLiteral("VTQ_1_5_H_mestre.TXT")),
+            danificado(QStringLiteral("VTQ_1_5_H_mestre.TXT"), QStringLiteral("COMBSESTCG"),
+                       QStringLiteral("NCOMBSIDENT")),
             QStringLiteral("O arquivo \"%1\" não foi lido: tem 9,0 MB, mais do que um arquivo desse tipo "
                            "pode ter (até 8,0 MB).")
                 .arg(grande),
@@ -293,14 +298,71 @@ TEST_F(ImportacaoTest, FilesTheInsertsWouldRefuseAreRefusedByNameAndBothMemorial
     for (int i = 0; i < 6; ++i)
         rec.answer(i == 0 ? ui::vbYes : ui::vbOK);
     dialogo->cmdImprt_Click();
-    EXPECT_EQ(rec.prompts(), (QStringList{kContinuar, danificado(QStringLiteral("VTQ_1_5_A_repetida.TXT")),
-                                          danificado(QStringLiteral("VTQ_1_5_B_mestre.TXT")),
-                                          danificado(QStringLiteral("VTQ_1_5_C_cortado.TXT")),
-                                          danificado(QStringLiteral("VTQ_1_5_D_nul.TXT")), kNenhum}));
+    EXPECT_EQ(rec.prompts(),
+              (QStringList{kContinuar,
+                           danificado(QStringLiteral("VTQ_1_5_A_repetida.TXT"),
+                                      QStringLiteral("MATRIPRIMAPRODT"), QStringLiteral("IMATRIPRIMAPRODT")),
+                           danificado(QStringLiteral("VTQ_1_5_B_mestre.TXT"), QStringLiteral("COMBSESTCG"),
+                                      QStringLiteral("NCOMBSIDENT")),
+                           danificado(QStringLiteral("VTQ_1_5_C_cortado.TXT")),
+                           danificado(QStringLiteral("VTQ_1_5_D_nul.TXT"), QStringLiteral("SUGESTOES"),
+                                      QStringLiteral("SUGESTAO")),
+                           kNenhum}));
     EXPECT_EQ(conteudo(), antes);
     EXPECT_EQ(dialogo->txtTotalLidos->Text(), "0");
     EXPECT_TRUE(dialogo->isEnabled());
     EXPECT_FALSE(ui::Forms::isLoaded(QStringLiteral("frmImportacaoBar")));
+}
+
+// A text longer than its field, as the file writes it or once its break mark is read back as
+// CR LF, is refused by the box that names the file, the table and the field; in the company row
+// too, which the reader has not taken yet when it meets the text. A text as long as its field is
+// imported.
+TEST_F(ImportacaoTest, ATextLongerThanItsFieldIsRefusedNamingTheTableAndTheField) {
+    memorialCompleto(*db, 1, 1, QStringLiteral("Primeira S/A"));
+    const QByteArray bom = transfer::Conteudo_Arquivo(*menu->mBanco, 1, 1);
+    const int tamanho = [&] {
+        for (const dao::FieldDef& f : menu->mBanco->GetTableDef(QStringLiteral("SUGESTOES")).fields)
+            if (f.name == QLatin1String("DRAZAOSOCIL")) return f.size;
+        return 0;
+    }();
+    ASSERT_EQ(tamanho, 70);
+    const QByteArray quebra("\xA0"); // read back as CR LF: one character more
+    const QByteArray cabe(tamanho, 'x');
+    const struct {
+        const char* arquivo;
+        const char* secao; // the company name replaced in the first row of this section
+        QByteArray texto;  // as the file writes it
+        bool recusado;
+    } casos[] = {
+        {"VTQ_1_5_A_longo.TXT", "SUGESTOES", cabe + 'x', true},
+        {"VTQ_1_5_B_quebra.TXT", "SUGESTOES", cabe.left(tamanho / 2) + quebra + cabe.left(tamanho / 2 - 1),
+         true},
+        {"VTQ_1_5_C_empresa.TXT", "EMPRS", cabe + 'x', true},
+        {"VTQ_1_5_D_cabe.TXT", "SUGESTOES", cabe, false},
+    };
+    QStringList esperado{kContinuar};
+    for (const auto& c : casos) {
+        QByteArray bytes = bom;
+        const QByteArray razao("\xACPrimeira S/A\xAC");
+        const qsizetype onde = bytes.indexOf(razao, bytes.indexOf(QByteArray("[") + c.secao + "]\r\n"));
+        ASSERT_GT(onde, 0) << c.arquivo;
+        bytes.replace(onde + 1, razao.size() - 2, c.texto);
+        gravar(pasta.path(), QString::fromLatin1(c.arquivo), bytes);
+        if (c.recusado)
+            esperado << danificado(QString::fromLatin1(c.arquivo), QString::fromLatin1(c.secao),
+                                   QStringLiteral("DRAZAOSOCIL"));
+    }
+    esperado << kConcluida;
+
+    frmImportacao* dialogo = abrirComPasta();
+    for (qsizetype i = 0; i < esperado.size(); ++i)
+        rec.answer(i == 0 ? ui::vbYes : ui::vbOK);
+    dialogo->cmdImprt_Click();
+    EXPECT_EQ(rec.prompts().join(QLatin1Char('\n')).toStdString(),
+              esperado.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(db->campo("SELECT DRAZAOSOCIL FROM SUGESTOES WHERE NMUNCP=1", {}),
+              Value(QString::fromLatin1(cabe)));
 }
 
 TEST_F(ImportacaoTest, WhenTheDatabaseRefusesEveryFileTheClearingIsUndoneToo) {
