@@ -1,0 +1,315 @@
+// The printed memorial's page making under the window manager, the program run as its user runs
+// it and printing to a print server of the test's own: "Impressão" → OK on a memorial of thousands
+// of raw materials, products and machines (hundreds of pages). While the pages are made the print
+// window is drawn, its progress in the bottom bar moves on, and it answers the window manager's
+// pings all along; keys and clicks given meanwhile (one where "Imprimir " will be) start nothing
+// afterwards: no print job, no window. Closed meanwhile through the window manager, the window
+// stops making its pages and goes at once.
+#include "platform/dao.h"
+#include "tests/display/programa.h"
+#include "tests/display/x11.h"
+#include "tests/menu/memoriais.h"
+#include "tests/support/program_folder.h"
+#include "tests/support/servidor_impressao.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+
+#include <algorithm>
+
+namespace montagemtest {
+namespace {
+
+constexpr int kN = 100, kS = 1;
+constexpr int kMaterias = 12000, kProdutos = 12000, kMaquinas = 6000; // 46, 46 and 45 rows a page
+const QString kMenu = QStringLiteral("VTQ - Dossivar");
+const QString kImpressao = QStringLiteral("Impressão do Dossivar - VTQ");
+const QString kGerenciador = QStringLiteral("Gerenciador de impressão ");
+// A sanitized build runs several times slower: what the program does between two answers to the
+// window manager takes longer by the same scale.
+const int kEscala = qMax(1, qEnvironmentVariableIntValue("VTQ_TIMEOUT_SCALE"));
+
+// Where the print window draws, in pixels of its inside (w × h), as its layout places it (15
+// twips a pixel): the bottom bar (600 twips high) with the progress, or once the pages are made
+// "N° de Pag.:" and the page count, from 9240 twips on; "Imprimir Somente esta página" at 2220 in
+// the bar; the options frame (320 × 393 pixels) centred, its "Imprimir " at 240, 5280 twips.
+struct Lugares {
+    explicit Lugares(QSize janela) : w(janela.width()), h(janela.height()) {}
+    int w, h;
+    QRect barra() const { return QRect(0, h - 40, w, 40); }
+    QRect progresso() const { return QRect(616, h - 28, w - 616 - 16, 17); }
+    // Past "N° de Pag.:" and the page count: the progress's words alone reach it.
+    QRect alemDaContagem() const { return QRect(800, h - 28, w - 800 - 16, 17); }
+    // The page shown, above the options frame.
+    QRect paginas() const { return QRect(8, 8, w - 24, h / 2 - 393 / 2 - 16); }
+    QPoint imprimir() const {
+        return QPoint((w * 15 / 2 - 2400 + 240 + 650) / 15, (h * 15 / 2 - 2950 + 5280 + 210) / 15);
+    }
+    QPoint somenteEsta() const { return QPoint((2220 + 1350) / 15, h - 40 + (90 + 210) / 15); }
+};
+
+// The pixels of the area darker than `limite` (in grey).
+int escuros(const QImage& imagem, const QRect& area, int limite = 100) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(imagem.pixel(x, y)) < limite) ++n;
+    return n;
+}
+
+// What a grab of the print window shows: whether it is drawn (its bottom bar on the window's
+// face, its buttons drawn on it, enabled or not: not black nor blank), whether the bar shows the
+// progress of the page making (dark words past where the page count is), whether the window is
+// enabled (the buttons' words dark), and the areas of the progress and of the page shown.
+struct Quadro {
+    bool desenhada = false;
+    bool montando = false;
+    bool habilitada = false;
+    QImage progresso;
+    QImage paginas;
+};
+
+Quadro ler(const QImage& janela) {
+    const Lugares l(janela.size());
+    Quadro q;
+    const QRect barra = l.barra();
+    const QColor face = janela.pixelColor(barra.center().x(), barra.bottom() - 4);
+    q.desenhada =
+        qGray(face.rgb()) > 150 &&
+        escuros(janela, QRect(barra.left(), barra.top(), 600, barra.height()), qGray(face.rgb()) - 30) > 500;
+    q.montando = q.desenhada && escuros(janela, l.alemDaContagem()) > 20;
+    q.habilitada =
+        q.desenhada && escuros(janela, QRect(barra.left(), barra.top(), 600, barra.height())) > 100;
+    q.progresso = janela.copy(l.progresso());
+    q.paginas = janela.copy(l.paginas());
+    return q;
+}
+
+class MontagemNaTela : public tela::ProgramaEmExecucao<> {
+  protected:
+    void SetUp() override {
+        if (!servidor.falta().isEmpty()) GTEST_SKIP() << servidor.falta().toStdString();
+        auto banco = dao::Database::Open(pasta.databasePath());
+        testsupport::Memoriais m(banco);
+        m.emTodasAsSecoes(kN, kS, QStringLiteral("Grande Indústria S/A"));
+        const QDate d(2024, 3, 15);
+        dao::DBEngine().BeginTrans();
+        auto materia = banco->Prepare(QStringLiteral("INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, "
+                                                     "CMATRIPRIMA, IMATRIPRIMAPRODT, QMATRIPRIMA, "
+                                                     "CUNIDDMEDDA) VALUES (?,?,?,?,?,?,2103)"));
+        for (int i = 0; i < kMaterias + kProdutos; ++i)
+            materia->Execute(
+                {kN, kS, d, 30000000 + i, QString(QLatin1Char(i < kMaterias ? 'M' : 'P')), 10.5 + i});
+        materia.reset();
+        // Their codes in the materials' dictionary, as in a dictionary of thousands of entries.
+        m.exec(QStringLiteral("INSERT INTO DICNRMATRIPRIMA (CMATRIPRIMA, DMATRIPRIMA) SELECT CMATRIPRIMA, "
+                              "'Material de exemplo' FROM MATRIPRIMAPRODT WHERE CMATRIPRIMA >= 30000000"),
+               {});
+        auto maquina = banco->Prepare(QStringLiteral(
+            "INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, QFONTE, QPOTNC, "
+            "CUNIDDMEDDA, "
+            "CUNIDDMEDDA1, DLOCALRESMD, ISITCA) VALUES (?,?,?,101001,?,2,15,3401,3406,'Galpão','')"));
+        for (int i = 2; i <= kMaquinas + 1; ++i)
+            maquina->Execute({kN, kS, d, i});
+        maquina.reset();
+        dao::DBEngine().CommitTrans();
+        banco->Close();
+    }
+
+    QString xdotool(const QStringList& args) { return tela::xdotoolNaTela(args).texto; }
+    // The program's shown window of that title now ("" when none).
+    QString aberta(const QString& titulo) {
+        return tela::xdotoolNaTela(
+                   {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                    QStringLiteral("--pid"), QString::number(vtq.processId()), QStringLiteral("--name"),
+                    QStringLiteral("^") + QRegularExpression::escape(titulo) + QStringLiteral("$")},
+                   10000)
+            .texto.section(QLatin1Char('\n'), 0, 0);
+    }
+    void clicarEm(const QString& janela, QPoint p) {
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), janela, QString::number(p.x()),
+                 QString::number(p.y()), QStringLiteral("click"), QStringLiteral("1")});
+    }
+    // "Impressão", then the memorial's "OK": the print window, which makes its pages as it opens.
+    QString abrirImpressao() {
+        const QString menu = janela(kMenu);
+        if (menu.isEmpty()) return {};
+        clicarEm(menu, QPoint(108, 470));
+        QTest::qWait(500);
+        clicarEm(menu, QPoint(517, 390));
+        return janela(kImpressao);
+    }
+    static QImage capturar(tela::ConexaoX& x, quint32 janela) {
+        const QRect r = x.retangulo(janela);
+        return QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
+    }
+    // The pages the program has written so far (their files, in its temporary folder).
+    int paginasEscritas() {
+        int n = 0;
+        QDirIterator it(servidor.temporaria(), {QStringLiteral("~tmp*.html")}, QDir::Files | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            it.next(), ++n;
+        return n;
+    }
+
+    testsupport::ServidorImpressao servidor;
+};
+
+TEST_F(MontagemNaTela, ThePagesAreMadeDrawnAnsweringTheWindowManagerAndDroppingTheInputGivenMeanwhile) {
+    tela::ConexaoX x;
+    ASSERT_TRUE(x.ok());
+    ASSERT_NO_FATAL_FAILURE(iniciar());
+    const QString impressao = abrirImpressao();
+    ASSERT_FALSE(impressao.isEmpty()) << "the print window never came";
+    const quint32 id = impressao.toUInt();
+
+    // Until the window shows its pages made: its pings answered, the window grabbed; a while in,
+    // keys and clicks given to it, one where "Imprimir " will be.
+    const QString telas = qEnvironmentVariable("VTQ_TELAS"); // a folder to keep the grabs in
+    QList<Quadro> quadros;
+    QList<int> respostas;
+    QStringList nomesVistos;
+    std::string relato; // each grab: when, the ping's answer, what the window showed
+    int dadas = -1;     // the grabs before the input was given
+    Quadro pronta;
+    QImage anterior;   // the last grab
+    QImage carregando; // the pages' area as first drawn: the loading page
+    QList<QImage> imagens;
+    QElapsedTimer relogio;
+    relogio.start();
+    while (relogio.elapsed() < 120000 * kEscala) {
+        const int ms = x.ping(id, 3000 * kEscala);
+        const QImage imagem = capturar(x, id);
+        const Quadro q = ler(imagem);
+        nomesVistos << x.nomeVisivel(id);
+        if (!telas.isEmpty()) imagens << imagem; // saved afterwards, not to slow the grabs down
+        if (q.desenhada && carregando.isNull()) carregando = q.paginas;
+        // Made, the window is enabled, with its page count where the progress was.
+        if (q.habilitada && !q.montando && dadas >= 0) {
+            pronta = q;
+            break;
+        }
+        quadros << q;
+        respostas << ms;
+        relato += std::to_string(relogio.elapsed()) + " ms: " +
+                  (ms < 0 ? std::string("no answer") : "answered in " + std::to_string(ms) + " ms") + ", " +
+                  (q.montando    ? "progress"
+                   : q.desenhada ? "no progress"
+                                 : "undrawn") +
+                  (imagem == anterior ? ", the same as the last grab" : "") + "\n";
+        anterior = imagem;
+        // Given once three grabs have shown the progress (or 1.5 s in, whatever the window shows).
+        const auto montando = [](const Quadro& m) { return m.montando; };
+        if (dadas < 0 &&
+            (std::count_if(quadros.cbegin(), quadros.cend(), montando) > 2 || relogio.elapsed() > 1500)) {
+            dadas = int(quadros.size());
+            relato += "(keys i, Return, Alt+S, Alt+I; clicks at \"Imprimir \" and \"Imprimir Somente esta "
+                      "página\")\n";
+            const Lugares l(imagem.size());
+            xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), impressao});
+            xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("i"),
+                     QStringLiteral("Return"), QStringLiteral("alt+s"), QStringLiteral("alt+i")});
+            clicarEm(impressao, l.imprimir());
+            clicarEm(impressao, l.somenteEsta());
+        }
+    }
+    guardarTela(QStringLiteral("montada"));
+    const int escritas = paginasEscritas();
+    for (qsizetype i = 0; i < imagens.size(); ++i)
+        imagens[i].save(
+            QDir(telas).filePath(QStringLiteral("montagem-%1.png").arg(i + 1, 3, 10, QLatin1Char('0'))));
+
+    // Every ping answered; the window drawn from its first paint on, its progress shown and moving
+    // on (many progress pictures while the pages are made), before and after the input was given.
+    ASSERT_FALSE(pronta.progresso.isNull()) << "the pages never showed made:\n" << relato;
+    ASSERT_GE(dadas, 0);
+    EXPECT_NE(pronta.paginas, carregando) << "the loading page is still shown";
+    EXPECT_GE(escritas, 500) << "pages written";
+    EXPECT_GE(quadros.size(), 10) << relato;
+    EXPECT_EQ(respostas.count(-1), 0)
+        << "pings unanswered in " << 3 * kEscala << " s, of " << respostas.size() << ":\n"
+        << relato;
+    for (const QString& nome : nomesVistos)
+        EXPECT_FALSE(nome.contains(QStringLiteral("Not Responding"))) << nome.toStdString();
+    const auto desenhada =
+        std::find_if(quadros.cbegin(), quadros.cend(), [](const Quadro& q) { return q.desenhada; });
+    EXPECT_LE(desenhada - quadros.cbegin(), 1) << "grabs before the window was drawn:\n" << relato;
+    EXPECT_TRUE(std::all_of(desenhada, quadros.cend(), [](const Quadro& q) { return q.montando; }))
+        << "grabs without the progress:\n"
+        << relato;
+    QList<QImage> distintas;
+    int depois = 0; // progress pictures new after the input
+    for (qsizetype i = 0; i < quadros.size(); ++i)
+        if (quadros[i].montando && !distintas.contains(quadros[i].progresso)) {
+            distintas << quadros[i].progresso;
+            if (i >= dadas) ++depois;
+        }
+    EXPECT_GE(distintas.size(), 8) << "progress pictures while the pages were made, of " << quadros.size()
+                                   << " grabs";
+    EXPECT_GE(depois, 3) << "progress pictures after the input was given";
+
+    // A while after, the input given meanwhile has started nothing: the print window is the
+    // program's only window (no print manager, no box), and no job reached the server.
+    QTest::qWait(3000);
+    guardarTela(QStringLiteral("depois"));
+    EXPECT_EQ(janelasAbertas(), impressao) << "the program's windows";
+    EXPECT_TRUE(aberta(kGerenciador).isEmpty()) << "the print manager is open";
+    EXPECT_TRUE(servidor.trabalhos().isEmpty())
+        << servidor.trabalhos().size() << " jobs reached the print server";
+    // The place of the click is checked on a window left as it should be.
+    if (HasFailure()) return;
+
+    // The same click now starts the print: its place was "Imprimir ". Closed through the window
+    // manager, the print manager cancels it.
+    clicarEm(impressao, Lugares(x.retangulo(id).size()).imprimir());
+    const QString gerenciador = janela(kGerenciador);
+    guardarTela(QStringLiteral("imprimir"));
+    ASSERT_FALSE(gerenciador.isEmpty()) << "the click at \"Imprimir \" started no print";
+    x.pedirFechamento(gerenciador.toUInt());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return aberta(kGerenciador).isEmpty(); }, 10000 * kEscala));
+}
+
+// Closed through the window manager while its pages are made, the print window stops making them
+// and goes at once; its pages are deleted, nothing is printed, the main menu is given back and the
+// program goes on.
+TEST_F(MontagemNaTela, ThePrintWindowClosedWhileItsPagesAreMadeStopsAndGoes) {
+    tela::ConexaoX x;
+    ASSERT_TRUE(x.ok());
+    ASSERT_NO_FATAL_FAILURE(iniciar());
+    const QString impressao = abrirImpressao();
+    ASSERT_FALSE(impressao.isEmpty()) << "the print window never came";
+    const quint32 id = impressao.toUInt();
+    // Asked once the progress has been drawn (or 2 s in, whatever the window shows).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ler(capturar(x, id)).montando; }, 2000 * kEscala))
+        << "the progress was never drawn";
+    const int aoPedir = paginasEscritas();
+    x.pedirFechamento(id);
+    QElapsedTimer relogio;
+    relogio.start();
+    int vistas = aoPedir; // the most pages seen written until the window went
+    while (x.mapeada(id) && relogio.elapsed() < 60000 * kEscala)
+        vistas = qMax(vistas, paginasEscritas());
+    const qint64 ms = relogio.elapsed();
+    EXPECT_LT(ms, 3000 * kEscala) << "ms until the window went";
+    EXPECT_LT(vistas, aoPedir + 200) << "pages written after the close was asked, from " << aoPedir;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paginasEscritas() == 0; }, 5000 * kEscala)) << "pages left";
+    EXPECT_TRUE(servidor.trabalhos().isEmpty());
+    const QString menu = janela(kMenu);
+    guardarTela(QStringLiteral("fechada"));
+    ASSERT_FALSE(menu.isEmpty()) << "the main menu was not given back";
+    EXPECT_EQ(janelasAbertas(), menu);
+    // The program goes on: Alt+F4 on the menu ends it.
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), menu});
+    xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
+    EXPECT_TRUE(terminou());
+}
+
+} // namespace
+} // namespace montagemtest
