@@ -36,16 +36,18 @@ const QString kGerenciador = QStringLiteral("Gerenciador de impressão ");
 const int kEscala = qMax(1, qEnvironmentVariableIntValue("VTQ_TIMEOUT_SCALE"));
 
 // Where the print window draws, in pixels of its inside (w × h), as its layout places it (15
-// twips a pixel): the bottom bar (600 twips high) with the progress, or once the pages are made
-// "N° de Pag.:" and the page count, from 9240 twips on; "Imprimir Somente esta página" at 2220 in
-// the bar; the options frame (320 × 393 pixels) centred, its "Imprimir " at 240, 5280 twips.
+// twips a pixel): the bottom bar (600 twips high) with "Opções de impressão" at 120 twips, the
+// progress of the page making from 2220 to 7720 (where the page buttons stand once the pages are
+// made) and, once they are made, "N° de Pag.:" and the page count from 9240 on; "Imprimir Somente
+// esta página" at 2220 in the bar; the options frame (320 × 393 pixels) centred, its "Imprimir " at
+// 240, 5280 twips.
 struct Lugares {
     explicit Lugares(QSize janela) : w(janela.width()), h(janela.height()) {}
     int w, h;
     QRect barra() const { return QRect(0, h - 40, w, 40); }
-    QRect progresso() const { return QRect(616, h - 28, w - 616 - 16, 17); }
-    // Past "N° de Pag.:" and the page count: the progress's words alone reach it.
-    QRect alemDaContagem() const { return QRect(800, h - 28, w - 800 - 16, 17); }
+    QRect opcoes() const { return QRect(8, h - 40, 133, 40); }
+    QRect progresso() const { return QRect(148, h - 28, 514 - 148, 17); }
+    QRect contagem() const { return QRect(616, h - 28, w - 616 - 16, 17); }
     // The page shown, above the options frame.
     QRect paginas() const { return QRect(8, 8, w - 24, h / 2 - 393 / 2 - 16); }
     QPoint imprimir() const {
@@ -65,8 +67,9 @@ int escuros(const QImage& imagem, const QRect& area, int limite = 100) {
 
 // What a grab of the print window shows: whether it is drawn (its bottom bar on the window's
 // face, its buttons drawn on it, enabled or not: not black nor blank), whether the bar shows the
-// progress of the page making (dark words past where the page count is), whether the window is
-// enabled (the buttons' words dark), and the areas of the progress and of the page shown.
+// progress of the page making (dark words where it stands, none where the page count is), whether
+// the window is enabled (the words of "Opções de impressão" dark), and the areas of the progress
+// and of the page shown.
 struct Quadro {
     bool desenhada = false;
     bool montando = false;
@@ -83,9 +86,8 @@ Quadro ler(const QImage& janela) {
     q.desenhada =
         qGray(face.rgb()) > 150 &&
         escuros(janela, QRect(barra.left(), barra.top(), 600, barra.height()), qGray(face.rgb()) - 30) > 500;
-    q.montando = q.desenhada && escuros(janela, l.alemDaContagem()) > 20;
-    q.habilitada =
-        q.desenhada && escuros(janela, QRect(barra.left(), barra.top(), 600, barra.height())) > 100;
+    q.montando = q.desenhada && escuros(janela, l.progresso()) > 20 && escuros(janela, l.contagem()) < 5;
+    q.habilitada = q.desenhada && escuros(janela, l.opcoes()) > 40;
     q.progresso = janela.copy(l.progresso());
     q.paginas = janela.copy(l.paginas());
     return q;
