@@ -5,9 +5,12 @@
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/msgbox.h"
+#include "tests/display/prazo.h"
 #include "tests/support/percurso.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QProcess>
@@ -30,9 +33,11 @@ namespace tela {
 // done placing it: a click aimed at a control lands where the control then is.
 inline void ativar(QWidget* janela) {
     janela->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(janela)) << "the window never became active";
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela, prazo(5000))) << "the window never became active";
     QRect antes;
-    for (int estavel = 0, i = 0; estavel < 3 && i < 100; ++i) {
+    QElapsedTimer relogio;
+    relogio.start();
+    for (int estavel = 0; estavel < 3 && relogio.elapsed() < prazo(2000);) {
         QTest::qWait(20);
         const QRect agora = janela->window()->geometry();
         estavel = agora == antes ? estavel + 1 : 0;
@@ -134,7 +139,7 @@ inline void enviar(const QStringList& args) {
     const int rc = QProcess::execute(QStringLiteral("xdotool"), args);
     ASSERT_EQ(rc, 0) << "xdotool " << args.join(' ').toStdString();
     // A deadline for the event only: the key is there once its release has been handled.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return soltas().n > antes; }, 10000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return soltas().n > antes; }, prazo(10000)))
         << "the program never had the key: xdotool " << args.join(' ').toStdString();
     eventos();
 }
@@ -151,7 +156,8 @@ inline void clicar(QWidget* w) {
     ASSERT_EQ(rc, 0) << "xdotool " << args.join(' ').toStdString();
     // A box the press brought up takes the release.
     const int caixas = ui::boxesShown();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return soltas().botoes > antes || ui::boxesShown() != caixas; }, 10000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return soltas().botoes > antes || ui::boxesShown() != caixas; }, prazo(10000)))
         << "the program never had the click on " << w->objectName().toStdString();
     eventos();
 }
@@ -180,6 +186,20 @@ struct TecladoDoServidor {
 inline void tecla(QWidget* janela, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     if (servidor::ligado()) return servidor::tecla(k, mods);
     QTest::keyClick(nativa(janela), k, mods);
+    eventos();
+}
+
+// A button pressed by its access key acts a moment after the key, once its press is drawn: waits
+// `ms`, then until no button shows itself pressed any more (what the press did, boxes included,
+// is done).
+inline void aposTeclaDeAcesso(int ms = 250) {
+    QTest::qWait(ms);
+    const auto apertado = [] {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isDown()) return true;
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !apertado(); }, prazo(5000))) << "a button stays pressed";
     eventos();
 }
 
