@@ -216,7 +216,8 @@ TEST_F(PosicaoNaTela, AMessageBoxIsAboveThePrintManagersProgressWindow) {
     ui::Form* gerenciador = ui::Forms::get(QStringLiteral("frmImpVtqGere"));
     gerenciador->Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(gerenciador, tela::prazo(5000)));
-    ASSERT_NO_FATAL_FAILURE(tela::ativar(menu)); // the menu asks
+    ASSERT_NO_FATAL_FAILURE(tela::ativar(gerenciador)); // where the window manager put it
+    ASSERT_NO_FATAL_FAILURE(tela::ativar(menu));        // the menu asks
     QString achado = QStringLiteral("no box");
     bool viu = false;
     QTimer espera;
