@@ -12,7 +12,9 @@ endfunction()
 # CTest. Its tests run offscreen; with ON_DISPLAY the folder brings its own main, which runs them
 # on a display of their own. Each case is stopped, and fails, past its time limit (120 s; 300 s on
 # a display, which starts a server of its own; times VTQ_TIMEOUT_SCALE where it is set), so that no
-# hung case holds up the run. The scale is also in the tests' environment.
+# hung case holds up the run. The scale is also in the tests' environment (1 where it is not set),
+# and the display tests' deadlines for the program grow by it: limit and deadlines stay in step,
+# whatever the caller's own environment holds.
 function(vtq_add_tests name)
   cmake_parse_arguments(A "ON_DISPLAY" "TIMEOUT" "LIBS" ${ARGN})
   if(NOT A_TIMEOUT)
@@ -23,9 +25,11 @@ function(vtq_add_tests name)
     endif()
   endif()
   # A sanitized build runs several times slower: its limits grow by VTQ_TIMEOUT_SCALE.
+  set(scale 1)
   if(VTQ_TIMEOUT_SCALE)
-    math(EXPR A_TIMEOUT "${A_TIMEOUT} * ${VTQ_TIMEOUT_SCALE}")
+    set(scale ${VTQ_TIMEOUT_SCALE})
   endif()
+  math(EXPR A_TIMEOUT "${A_TIMEOUT} * ${scale}")
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h)
   if(NOT srcs)
     return()
@@ -38,9 +42,7 @@ function(vtq_add_tests name)
     set(env "QT_QPA_PLATFORM=offscreen;${env}")
   endif()
   # A test that waits on the program's own pace reads the scale too.
-  if(VTQ_TIMEOUT_SCALE)
-    set(env "${env};VTQ_TIMEOUT_SCALE=${VTQ_TIMEOUT_SCALE}")
-  endif()
+  set(env "${env};VTQ_TIMEOUT_SCALE=${scale}")
   gtest_discover_tests(test_${name} PROPERTIES ENVIRONMENT "${env}" DISCOVERY_TIMEOUT 60)
   # gtest_discover_tests splits a list-valued ENVIRONMENT into separate properties, so the
   # variables (and the time limit with them) are set on the discovered tests (test_<name>_TESTS)

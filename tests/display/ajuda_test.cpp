@@ -57,7 +57,7 @@ class AjudaNaTela : public testsupport::MenuFixture {
         tela::TecladoDoServidor teclado;
         tela::tecla(menu, Qt::Key_F1);
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return feito(caixas.textos) && !QApplication::activeModalWidget(); }, 10000));
+            [&] { return feito(caixas.textos) && !QApplication::activeModalWidget(); }, tela::prazo(10000)));
         return caixas.textos;
     }
 

@@ -81,7 +81,8 @@ TEST_P(AltAComAlterar, PressesAlterarAndOpensNoMenu) {
         ui::Form* f = ui::Forms::activeChild();
         return f ? f->formName() : QString();
     };
-    (void)QTest::qWaitFor([&] { return ativa() == destino && (!*c.foco || tela::focado() == c.foco); }, 1000);
+    (void)QTest::qWaitFor([&] { return ativa() == destino && (!*c.foco || tela::focado() == c.foco); },
+                          tela::prazo(5000));
     tela::eventos();
 
     EXPECT_EQ(ativa(), destino) << "focus on " << tela::focado().toStdString();
@@ -135,7 +136,7 @@ TEST_P(AltASemDono, OpensTheFramesMenu) {
     ASSERT_EQ(donos(janela, Qt::Key_A), QStringList());
 
     tela::tecla(moldura, Qt::Key_A, Qt::AltModifier);
-    (void)QTest::qWaitFor([&] { return moldura->zMenuArquivo->isVisible(); }, 1000);
+    (void)QTest::qWaitFor([&] { return moldura->zMenuArquivo->isVisible(); }, tela::prazo(5000));
 
     EXPECT_EQ(QApplication::activePopupWidget(), moldura->zMenuArquivo);
     EXPECT_TRUE(visiveis().contains(QStringLiteral("frmVTQ"))) << visiveis().join(u' ').toStdString();

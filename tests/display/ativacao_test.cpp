@@ -23,7 +23,7 @@ QLineEdit* caixaComFoco(const QString& nome) {
                qobject_cast<QLineEdit*>(QApplication::focusWidget()) &&
                f->isAncestorOf(QApplication::focusWidget());
     };
-    (void)QTest::qWaitFor(pronta, 5000);
+    (void)QTest::qWaitFor(pronta, tela::prazo(5000));
     tela::eventos();
     EXPECT_TRUE(pronta()) << "active: "
                           << (ui::Forms::activeChild() ? ui::Forms::activeChild()->formName().toStdString()
@@ -54,7 +54,8 @@ TEST_F(Ativacao, TheRequestWindowOpenedToAlterReplacesItsHintWithWhatIsTyped) {
     tela::tecla(moldura, Qt::Key_Tab);
     ASSERT_EQ(tela::focado(), QStringLiteral("cmdBusca"));
     tela::tecla(moldura, Qt::Key_Space);
-    (void)QTest::qWaitFor([&] { return w->cmbCNAEbusca->ListCount() > 0 || !caixas.textos.isEmpty(); }, 5000);
+    (void)QTest::qWaitFor([&] { return w->cmbCNAEbusca->ListCount() > 0 || !caixas.textos.isEmpty(); },
+                          tela::prazo(5000));
     QStringList achadas;
     for (int i = 0; i < w->cmbCNAEbusca->ListCount(); ++i)
         achadas << w->cmbCNAEbusca->List(i);

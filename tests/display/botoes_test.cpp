@@ -183,8 +183,7 @@ TEST_P(BotaoComCampoRecusado, ShowsTheRefusalOnceKeepsTheFocusInTheBoxAndStoresN
         tela::clicar(b);
         break;
     }
-    QTest::qWait(250); // an access key presses the button once its press is drawn
-    tela::eventos();
+    tela::aposTeclaDeAcesso();
 
     EXPECT_EQ(caixas.textos(), QStringList{QString::fromUtf8(j.recusa)});
     EXPECT_EQ(linhas(QLatin1String(j.tabela)), antes);
@@ -274,8 +273,7 @@ TEST_F(InclusaoNoAr, OkWithTwentyFiveHoursADayShowsTheRefusalAloneAndIncludesNot
             tela::tecla(moldura, Qt::Key_O, Qt::AltModifier);
         else
             tela::clicar(e->cmdOk);
-        QTest::qWait(250);
-        tela::eventos();
+        tela::aposTeclaDeAcesso();
 
         EXPECT_EQ(caixas.textos(), QStringList{QStringLiteral("Preenchimento Incorreto")});
         EXPECT_EQ(contar(QStringLiteral("AR")), 0);

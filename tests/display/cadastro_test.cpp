@@ -20,7 +20,8 @@ class CadastroComTeclado : public cadastrotest::CadastroFixture {
     frmVTQCadast* abrirNaTela(qint32 n, double s, const QString& modo) {
         frmVTQCadast* w = abrir(n, s, modo);
         (void)QTest::qWaitFor(
-            [&] { return !ui::Forms::activationPending() && w->txtdRazaoSocil->hasFocus(); }, 5000);
+            [&] { return !ui::Forms::activationPending() && w->txtdRazaoSocil->hasFocus(); },
+            tela::prazo(5000));
         tela::eventos();
         EXPECT_TRUE(w->txtdRazaoSocil->hasFocus()) << tela::focado().toStdString();
         return w;
@@ -67,7 +68,7 @@ TEST_P(PlaceholderTest, LeavingThePlaceholderNameWithoutTypingChangesNothing) {
     EXPECT_FALSE(w->cmkOk->isEnabled());
 
     tela::tecla(frame, Qt::Key_Escape);
-    (void)QTest::qWaitFor([&] { return janela() == nullptr; }, 5000);
+    (void)QTest::qWaitFor([&] { return janela() == nullptr; }, tela::prazo(5000));
     EXPECT_EQ(janela(), nullptr) << "Esc pressed " << w->cmdfechar->Caption().toStdString()
                                  << (w->cmdfechar->isEnabled() ? " (enabled)" : " (disabled)");
     EXPECT_NE(ui::Forms::loaded(QLatin1String(c.destino)), nullptr);
@@ -106,7 +107,7 @@ TEST_F(CadastroComTeclado, OkChecksAgainAFieldLeftWhileItsRuleCouldNotHold) {
     rec.answer(ui::vbYes);
     rec.answer(ui::vbOK);
     tela::tecla(frame, Qt::Key_O, Qt::AltModifier);
-    (void)QTest::qWaitFor([&] { return !rec.prompts().isEmpty(); }, 5000);
+    (void)QTest::qWaitFor([&] { return !rec.prompts().isEmpty(); }, tela::prazo(5000));
     tela::eventos();
     EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral(
                                  "Preenchimento Incorreto da Quantidade de Meses Produtivos por Ano")});
@@ -135,7 +136,7 @@ TEST_F(CadastroComTeclado, AStoredValueItsRuleRefusesNeitherHoldsTheFocusNorKeep
     EXPECT_EQ(tela::focado(), QStringLiteral("txtnDDDResps"));
     ASSERT_TRUE(w->cmdfechar->isEnabled());
     tela::clicar(w->cmdfechar);
-    (void)QTest::qWaitFor([&] { return janela() == nullptr; }, 5000);
+    (void)QTest::qWaitFor([&] { return janela() == nullptr; }, tela::prazo(5000));
     EXPECT_EQ(janela(), nullptr) << "the window is still open, the focus in " << tela::focado().toStdString();
     EXPECT_NE(ui::Forms::loaded(QStringLiteral("frmMateriaPrimaConsl")), nullptr);
     EXPECT_EQ(rec.prompts(), QStringList());

@@ -41,10 +41,9 @@ void substituir(QWidget* moldura, QLineEdit* c, const QString& texto) {
 
 // Waits until no box is up (the boxes answered) and the program has handled what followed.
 void semCaixas() {
-    (void)QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 10000);
-    QTest::qWait(300); // an access key presses its button once its press is drawn
-    tela::eventos();
-    (void)QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 10000);
+    (void)QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, tela::prazo(10000));
+    tela::aposTeclaDeAcesso(300);
+    (void)QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, tela::prazo(10000));
     tela::eventos();
 }
 

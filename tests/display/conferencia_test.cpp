@@ -110,8 +110,7 @@ TEST_P(SalvarConfere, RefusesTheStoredValueTheFieldRefusesWithItsMessageOnce) {
         tela::tecla(moldura, Qt::Key_O, Qt::AltModifier);
     else
         tela::clicar(ok);
-    QTest::qWait(250); // an access key presses the button once its press is drawn
-    tela::eventos();
+    tela::aposTeclaDeAcesso();
 
     EXPECT_EQ(caixas.textos(), QStringList{QString::fromUtf8(j.recusa)});
     EXPECT_EQ(linhas(QLatin1String(j.tabela)), antes);

@@ -187,7 +187,7 @@ class PeriodoRecusado : public NaTela {
         tela::tecla(frame, Qt::Key_Tab);
         EXPECT_EQ(tela::focado(), "cboimetdovazao");
         tela::tecla(frame, Qt::Key_Down, Qt::AltModifier);
-        QTest::qWait(100);
+        (void)QTest::qWaitFor([&] { return w->cboimetdovazao->view()->isVisible(); }, tela::prazo(5000));
         for (int i = 0; i < 3; ++i)
             tela::tecla(frame, Qt::Key_Down);
         // The list's own window takes these keys while it is open (it holds the keyboard).
@@ -211,8 +211,7 @@ TEST_F(PeriodoRecusado, TheRefusalShowsOnceAndTheFocusComesBackToThePeriod) {
     {
         tela::CaixasNaTela caixas;
         tela::tecla(frame, Qt::Key_O, Qt::AltModifier);
-        QTest::qWait(500);
-        tela::eventos();
+        tela::aposTeclaDeAcesso(500);
         EXPECT_EQ(caixas.textos,
                   QStringList{"Periodicidade de descarte inválido. Formato tem de ser nn/ddd"});
     }
@@ -239,7 +238,7 @@ TEST_F(PeriodoRecusado, TheRefusalShowsOnceAndTheFocusComesBackToThePeriod) {
     rec.clear();
     rec.answer(ui::vbNo);
     tela::tecla(frame, Qt::Key_O, Qt::AltModifier);
-    (void)QTest::qWaitFor([&] { return !rec.prompts().isEmpty(); }, 10000);
+    (void)QTest::qWaitFor([&] { return !rec.prompts().isEmpty(); }, tela::prazo(10000));
     tela::eventos();
     EXPECT_EQ(rec.prompts(), QStringList{"Incluído com Sucesso. Deseja incluir mais?"});
     EXPECT_EQ(contar("AGUA"), 1);

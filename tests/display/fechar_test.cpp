@@ -24,7 +24,7 @@ namespace {
 
 // xdotool run on the test's display (no shell); its output, trimmed. A command that does not end
 // by the deadline is stopped and fails the test.
-QString xdotool(const QStringList& args, int prazoMs = 30000) {
+QString xdotool(const QStringList& args, int prazoMs = tela::prazo(30000)) {
     QProcess x;
     x.start(QStringLiteral("xdotool"), args);
     const bool terminou = x.waitForFinished(prazoMs);
@@ -101,7 +101,7 @@ void fecharPeloGerenciador(QWidget* janela, Fecho como) {
         const int titulo = janela->geometry().top() - moldura.top();
         clicarNaTela(QPoint(moldura.right() - titulo / 2, moldura.top() + titulo / 2));
     }
-    EXPECT_TRUE(QTest::qWaitFor([aberta] { return !aberta || !aberta->isVisible(); }, 10000))
+    EXPECT_TRUE(QTest::qWaitFor([aberta] { return !aberta || !aberta->isVisible(); }, tela::prazo(10000)))
         << "the window is still open";
     tela::eventos();
 }
@@ -205,7 +205,8 @@ TEST_P(EntradaFechada, ByItsCloseBoxShowsItsListAgainAndTheSequenceGoesOn) {
     ASSERT_FALSE(ui::Forms::isLoaded(QLatin1String(e.lista)));
     ASSERT_NE(janela->subWindow(), nullptr);
     clicarNaTela(caixaDeFechar(janela->subWindow()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui::Forms::isLoaded(QLatin1String(e.janela)); }, 10000))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !ui::Forms::isLoaded(QLatin1String(e.janela)); }, tela::prazo(10000)))
         << "the entry window is still open";
     tela::eventos();
     ui::Form* lista = ui::Forms::loaded(QLatin1String(e.lista));
@@ -276,14 +277,16 @@ TEST_P(SequenciaFechada, LeavesAsItsOwnWayBackDoes) {
         tela::TecladoDoServidor teclado;
         tela::tecla(moldura, Qt::Key_F4, Qt::ControlModifier);
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !aberta || !aberta->Visible(); }, 10000)) << "the window is still open";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !aberta || !aberta->Visible(); }, tela::prazo(10000)))
+        << "the window is still open";
     tela::eventos();
     if (QLatin1String(s.volta).isEmpty()) {
-        EXPECT_TRUE(QTest::qWaitFor([] { return !ui::Forms::isLoaded(QStringLiteral("MDIForm1")); }, 10000))
+        EXPECT_TRUE(QTest::qWaitFor([] { return !ui::Forms::isLoaded(QStringLiteral("MDIForm1")); },
+                                    tela::prazo(10000)))
             << "the frame is still open";
         return;
     }
-    (void)QTest::qWaitFor([] { return ui::Forms::activeChild() != nullptr; }, 5000);
+    (void)QTest::qWaitFor([] { return ui::Forms::activeChild() != nullptr; }, tela::prazo(5000));
     ui::Form* ativa = ui::Forms::activeChild();
     ASSERT_NE(ativa, nullptr) << "the frame shows nothing";
     EXPECT_EQ(ativa->formName(), QLatin1String(s.volta));

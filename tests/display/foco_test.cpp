@@ -60,7 +60,7 @@ TEST_F(ExportacaoNaTela, EnterOnThePrintListAfterAnExportPressesNothingHidden) {
         tela::CaixasNaTela caixas;
         tela::clicar(menu->cmdExportar);
         (void)QTest::qWaitFor([&] { return caixas.textos.size() >= 2 && !QApplication::activeModalWidget(); },
-                              10000);
+                              tela::prazo(10000));
         tela::eventos();
         ASSERT_EQ(caixas.textos,
                   (QStringList{QStringLiteral("Exportação Concluída."),
@@ -94,7 +94,7 @@ TEST_F(ExportacaoNaTela, EnterOnThePrintListAfterAnExportPressesNothingHidden) {
     tela::clicar(menu->Command2);
     auto* visor = qobject_cast<frmImpVtq*>(ui::Forms::loaded(QStringLiteral("frmImpVtq")));
     ASSERT_NE(visor, nullptr) << "the print did not start";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return visor->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return visor->isVisible(); }, tela::prazo(5000)));
     EXPECT_TRUE(conteudo() == exportado) << "the transfer file was written again";
 }
 
@@ -157,7 +157,7 @@ TEST_P(BotaoOculto, KeysNeverPressAHiddenOrDisabledButton) {
         tela::CaixasNaTela caixas;
         tela::clicar(janela.exportar);
         (void)QTest::qWaitFor([&] { return caixas.textos.size() >= 2 && !QApplication::activeModalWidget(); },
-                              10000);
+                              tela::prazo(10000));
         ASSERT_EQ(caixas.textos.size(), 2);
     }
     ASSERT_NO_FATAL_FAILURE(tela::ativar(&janela));
@@ -170,8 +170,7 @@ TEST_P(BotaoOculto, KeysNeverPressAHiddenOrDisabledButton) {
     tela::tecla(&janela, Qt::Key_Space);
     tela::tecla(&janela, Qt::Key_Escape);
     tela::tecla(&janela, Qt::Key_E, Qt::AltModifier);
-    QTest::qWait(250); // an access key presses its button once its press is drawn
-    tela::eventos();
+    tela::aposTeclaDeAcesso();
     EXPECT_EQ(janela.pressoes, 1);
     EXPECT_EQ(caixas.textos, QStringList());
     QWidget* foco = QApplication::focusWidget();

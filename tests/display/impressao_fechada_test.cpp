@@ -52,7 +52,8 @@ void fecharPeloGerenciador(QWidget* janela) {
 }
 
 // Runs an event loop, as the program's own runs, until the condition holds.
-::testing::AssertionResult esperar(const std::function<bool()>& condicao, const char* oque, int ms = 120000) {
+::testing::AssertionResult esperar(const std::function<bool()>& condicao, const char* oque,
+                                   int ms = tela::prazo(120000)) {
     QEventLoop laco;
     QTimer olhar;
     olhar.setInterval(10);
@@ -119,7 +120,7 @@ QStringList deixados(const QString& pastaDoPdf, const QString& paginas = QString
 int paginasDoPdf(const QString& pdf) {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {pdf});
-    p.waitForFinished(30000);
+    p.waitForFinished(tela::prazo(30000));
     const QString info = QString::fromUtf8(p.readAllStandardOutput());
     const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
     return m.hasMatch() ? m.captured(1).toInt() : -1;
@@ -272,7 +273,7 @@ TEST_F(ImpressaoNaTela, ThePrintWindowClosedWhileItWorksGoesAndLeavesNothing) {
                 QObject::connect(g->fila->model(), &QAbstractItemModel::rowsInserted, g, [&, g] {
                     if (g->fila->ListCount() != m.n) return;
                     fecharPeloGerenciador(janela);
-                    QDeadlineTimer prazo(10000);
+                    QDeadlineTimer prazo(tela::prazo(10000));
                     while (!fechoRecebido && !prazo.hasExpired())
                         QApplication::processEvents(QEventLoop::AllEvents, 20);
                 });

@@ -37,10 +37,10 @@ class InstalacaoNaTela : public tela::ProgramaEmExecucao<> {
     QString xdotool(const QStringList& args) { return tela::xdotoolNaTela(args).texto; }
     // The program's shown window of that title now ("" when none); `titulo` is a pattern.
     QString aberta(const QString& titulo) {
-        return tela::xdotoolNaTela({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                                    QStringLiteral("--pid"), QString::number(vtq.processId()),
-                                    QStringLiteral("--name"), titulo},
-                                   10000)
+        return tela::xdotoolNaTela({QStringLiteral("search"), QStringLiteral("--all"),
+                                    QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                    QString::number(vtq.processId()), QStringLiteral("--name"), titulo},
+                                   tela::prazo(10000))
             .texto.section(QLatin1Char('\n'), 0, 0);
     }
     void teclar(const QString& janela, const QString& tecla) {
@@ -59,7 +59,8 @@ class InstalacaoNaTela : public tela::ProgramaEmExecucao<> {
                 guardarTela(QStringLiteral("caixa-%1").arg(caixas.size()));
                 caixas << titulo;
                 teclar(caixa, QStringLiteral("Return"));
-                (void)QTest::qWaitFor([&] { return aberta(QStringLiteral("^%1$").arg(titulo)) != caixa; }, 5000);
+                (void)QTest::qWaitFor([&] { return aberta(QStringLiteral("^%1$").arg(titulo)) != caixa; },
+                                      tela::prazo(5000));
                 outra = true;
             }
         }
@@ -72,7 +73,7 @@ class InstalacaoNaTela : public tela::ProgramaEmExecucao<> {
         lerCaixas();
         xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), menu, QStringLiteral("108"),
                  QStringLiteral("470"), QStringLiteral("click"), QStringLiteral("1")});
-        QTest::qWait(500);
+        QTest::qWait(tela::prazo(500)); // the list on the screen
         xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), menu, QStringLiteral("517"),
                  QStringLiteral("390"), QStringLiteral("click"), QStringLiteral("1")});
         const QString impressao = janela(QStringLiteral("Impressão do Dossivar - VTQ"));
@@ -86,7 +87,7 @@ class InstalacaoNaTela : public tela::ProgramaEmExecucao<> {
             return !aberta(QRegularExpression::escape(kGerenciador)).isEmpty() ||
                    servidor.trabalhos().size() > trabalhos;
         };
-        while (relogio.elapsed() < 90000) {
+        while (relogio.elapsed() < tela::prazo(90000)) {
             lerCaixas();
             if (comecou()) return true;
             if (!pedirImpressao) {
@@ -108,7 +109,7 @@ class InstalacaoNaTela : public tela::ProgramaEmExecucao<> {
 QStringList paginas(const QString& pdf) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
+    p.waitForFinished(tela::prazo(60000));
     QStringList lista = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
     if (!lista.isEmpty() && lista.last().trimmed().isEmpty()) lista.removeLast();
     return lista;
@@ -128,8 +129,8 @@ TEST_F(InstalacaoNaTela, TheBuiltProgramPrintsTheMemorialWholeWithItsOwnTemplate
         }
         ASSERT_NO_FATAL_FAILURE(iniciar());
         ASSERT_TRUE(imprimir(true)) << "the print never started; boxes: " << caixas.join(" | ").toStdString();
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return aberta(QRegularExpression::escape(kGerenciador)).isEmpty(); }, 120000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return aberta(QRegularExpression::escape(kGerenciador)).isEmpty(); }, tela::prazo(120000)));
         ASSERT_TRUE(servidor.esperarTrabalhos());
         lerCaixas();
         EXPECT_TRUE(caixas.isEmpty()) << caixas.join(" | ").toStdString();

@@ -3,6 +3,7 @@
 // (Xvfb picks a free display number), with a window manager (openbox) that frames and places the
 // windows as on a user's desktop, and stops at the end, through Qt's xcb platform, whatever
 // DISPLAY or QT_QPA_PLATFORM the caller has. Listing the tests needs no display.
+#include "tests/display/prazo.h"
 #include "tests/support/run_tests.h"
 
 #include <QByteArray>
@@ -53,14 +54,15 @@ class VirtualDisplay {
         }
         close(ready[1]);
         // -displayfd: the server writes its display number once it accepts connections. It is
-        // given kStartSeconds in all; a server that has not answered by then is stopped.
+        // given kStartSeconds (at the run's scale) in all; a server that has not answered by then is
+        // stopped.
         std::string number;
         pollfd p{ready[0], POLLIN, 0};
         char c = 0;
         timespec start{};
         clock_gettime(CLOCK_MONOTONIC, &start);
         for (;;) {
-            const int left = kStartSeconds * 1000 - elapsedMs(start);
+            const int left = tela::prazo(kStartSeconds * 1000) - elapsedMs(start);
             if (left <= 0 || poll(&p, 1, left) <= 0 || read(ready[0], &c, 1) != 1 || c == '\n') break;
             number += c;
         }
@@ -152,7 +154,7 @@ class WindowManager {
                 pid_ = -1;
                 return fail("openbox ended before it was ready (is it installed?)");
             }
-            if (elapsedMs(start) >= kStartSeconds * 1000) {
+            if (elapsedMs(start) >= tela::prazo(kStartSeconds * 1000)) {
                 stop();
                 return fail("openbox was not ready in time");
             }

@@ -31,7 +31,7 @@ inline ui::Form* ativa(const QString& nome) {
         ui::Form* f = ui::Forms::activeChild();
         return f && f->formName() == nome && !ui::Forms::activationPending();
     };
-    (void)QTest::qWaitFor(pronta, 5000);
+    (void)QTest::qWaitFor(pronta, prazo(5000));
     eventos();
     return pronta() ? ui::Forms::activeChild() : nullptr;
 }

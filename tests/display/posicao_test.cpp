@@ -49,7 +49,8 @@ class PosicaoNaTela : public testsupport::MenuFixture {
         EXPECT_NE(visor, nullptr);
         if (!visor) return nullptr;
         const bool pronto = QTest::qWaitFor(
-            [&] { return visor->isVisible() && visor->cmdfechr->isEnabled() && visor->isEnabled(); }, 20000);
+            [&] { return visor->isVisible() && visor->cmdfechr->isEnabled() && visor->isEnabled(); },
+            tela::prazo(20000));
         EXPECT_TRUE(pronto) << "the print viewer never became usable";
         return pronto ? visor : nullptr;
     }
@@ -72,7 +73,7 @@ class PosicaoNaTela : public testsupport::MenuFixture {
             auto* dir =
                 qobject_cast<frmImportacaoDir*>(ui::Forms::loaded(QStringLiteral("frmImportacaoDir")));
             if (!dir) return;
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(dir));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dir, tela::prazo(5000)));
             escolha = dir->frameGeometry();
             tela::clicar(dir->cmdfechar);
         });
@@ -130,10 +131,10 @@ TEST_F(PosicaoNaTela, TheMainMenuKeepsItsPlaceWhenThePrintViewerCloses) {
 
     ASSERT_NO_FATAL_FAILURE(tela::ativar(visor));
     tela::clicar(visor->cmdfechr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, tela::prazo(5000)));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(menu, tela::prazo(5000)));
     // Where its contents are: the window manager may be slow to tell its frame again.
-    (void)QTest::qWaitFor([&] { return menu->geometry() == antes; }, 5000);
+    (void)QTest::qWaitFor([&] { return menu->geometry() == antes; }, tela::prazo(5000));
     EXPECT_EQ(menu->geometry(), antes);
     EXPECT_TRUE(area(menu).contains(menu->frameGeometry()));
 }
@@ -176,7 +177,7 @@ TEST_F(PosicaoNaTela, ThePdfFileDialogOfAPrintWithoutPrinterIsAboveEveryWindowOf
         if (!dialogo) return;
         espera.stop();
         perguntou = true;
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialogo));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialogo, tela::prazo(5000)));
         tela::ativar(dialogo); // the window manager done placing and stacking it
         const QRect caixa = dialogo->frameGeometry();
         pontos << Ponto{"the dialog's middle", caixa.center()};
@@ -199,7 +200,8 @@ TEST_F(PosicaoNaTela, ThePdfFileDialogOfAPrintWithoutPrinterIsAboveEveryWindowOf
     });
     espera.start();
     tela::clicar(visor->Command1); // "Imprimir Somente esta página"
-    ASSERT_TRUE(QTest::qWaitFor([&] { return perguntou; }, 20000)) << "the print asked for no PDF file";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return perguntou; }, tela::prazo(20000)))
+        << "the print asked for no PDF file";
     sys::setPdfFileAsker(anterior);
     // The progress window was there, under the dialog.
     EXPECT_TRUE(programa.contains(QStringLiteral("frmImpVtqGere"))) << ::testing::PrintToString(programa);
@@ -213,8 +215,9 @@ TEST_F(PosicaoNaTela, ThePdfFileDialogOfAPrintWithoutPrinterIsAboveEveryWindowOf
 TEST_F(PosicaoNaTela, AMessageBoxIsAboveThePrintManagersProgressWindow) {
     ui::Form* gerenciador = ui::Forms::get(QStringLiteral("frmImpVtqGere"));
     gerenciador->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(gerenciador));
-    ASSERT_NO_FATAL_FAILURE(tela::ativar(menu)); // the menu asks
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(gerenciador, tela::prazo(5000)));
+    ASSERT_NO_FATAL_FAILURE(tela::ativar(gerenciador)); // where the window manager put it
+    ASSERT_NO_FATAL_FAILURE(tela::ativar(menu));        // the menu asks
     QString achado = QStringLiteral("no box");
     bool viu = false;
     QTimer espera;

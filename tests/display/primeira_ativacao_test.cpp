@@ -57,13 +57,13 @@ TEST_F(AntesDaAtivacao, AFirstBoxTypedInAndLeftBeforeTheActivateIsCheckedAtTheNe
     ASSERT_TRUE(ui::Forms::activationPending()) << "the keys came after the Activate";
     ASSERT_EQ(w->primeiro->Text(), QStringLiteral("0"));
     ASSERT_EQ(tela::focado(), QStringLiteral("txtSegundo"));
-    ASSERT_TRUE(QTest::qWaitFor([] { return !ui::Forms::activationPending(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ui::Forms::activationPending(); }, tela::prazo(5000)));
     tela::eventos();
     ASSERT_EQ(caixas.textos, QStringList());
 
     tela::tecla(moldura, Qt::Key_Tab);
     (void)QTest::qWaitFor([&] { return !caixas.textos.isEmpty() && !QApplication::activeModalWidget(); },
-                          5000);
+                          tela::prazo(5000));
     QTest::qWait(200);
     tela::eventos();
     EXPECT_EQ(caixas.textos, QStringList{kRecusa});

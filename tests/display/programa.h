@@ -2,6 +2,7 @@
 // The program's binary run on the test's display as a user runs it: a program folder of its own
 // (and a home of its own for its settings), its windows found and its end awaited through the
 // window system.
+#include "tests/display/prazo.h"
 #include "tests/support/program_folder.h"
 
 #include <QDir>
@@ -23,7 +24,7 @@ struct SaidaXdotool {
     bool ok = false;
     QString texto;
 };
-inline SaidaXdotool xdotoolNaTela(const QStringList& args, int prazoMs = 30000) {
+inline SaidaXdotool xdotoolNaTela(const QStringList& args, int prazoMs = prazo(30000)) {
     QProcess x;
     x.start(QStringLiteral("xdotool"), args);
     const bool terminou = x.waitForFinished(prazoMs);
@@ -51,7 +52,7 @@ class ProgramaEmExecucao : public Base {
         vtq.setProcessEnvironment(env);
         vtq.setProcessChannelMode(QProcess::MergedChannels);
         vtq.start(programa, {pasta.path()});
-        ASSERT_TRUE(vtq.waitForStarted()) << vtq.errorString().toStdString();
+        ASSERT_TRUE(vtq.waitForStarted(prazo(30000))) << vtq.errorString().toStdString();
     }
 
     // The program's shown window whose whole title is `titulo`: waits until it is there. A search
@@ -71,7 +72,7 @@ class ProgramaEmExecucao : public Base {
     }
 
     // Whether the program ended of itself, without an error, by the deadline.
-    ::testing::AssertionResult terminou(int prazoMs = 60000) {
+    ::testing::AssertionResult terminou(int prazoMs = prazo(60000)) {
         if (!vtq.waitForFinished(prazoMs))
             return ::testing::AssertionFailure()
                    << "the program is still running, its windows: " << janelasAbertas().toStdString();
@@ -85,9 +86,10 @@ class ProgramaEmExecucao : public Base {
 
     // The program's shown windows, their ids on one line.
     QString janelasAbertas() {
-        return xdotoolNaTela({QStringLiteral("search"), QStringLiteral("--pid"), QString::number(vtq.processId()),
-                              QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral(".")},
-                             10000)
+        return xdotoolNaTela({QStringLiteral("search"), QStringLiteral("--pid"),
+                              QString::number(vtq.processId()), QStringLiteral("--onlyvisible"),
+                              QStringLiteral("--name"), QStringLiteral(".")},
+                             prazo(10000))
             .texto.replace(QLatin1Char('\n'), QLatin1Char(' '));
     }
 

@@ -32,9 +32,6 @@ constexpr int kN = 700, kS = 15;
 const QString kMenu = QStringLiteral("VTQ - Dossivar");
 const QString kDialogo = QStringLiteral("Cadastro das Empresas Selecionadas");
 const QString kProgresso = QStringLiteral("Importando Dados...");
-// A sanitized build runs several times slower: what the program does between two answers to the
-// window manager takes longer by the same scale.
-const int kEscala = qMax(1, qEnvironmentVariableIntValue("VTQ_TIMEOUT_SCALE"));
 
 // The memorial of kItens items exported once, then written as kArquivos files, each under a
 // municipality of its own (each row line's first value is its municipality).
@@ -98,11 +95,11 @@ class TrabalhoLongoNaTela : public tela::ProgramaEmExecucao<> {
     QString xdotool(const QStringList& args) { return tela::xdotoolNaTela(args).texto; }
     // The program's shown window of that title now ("" when none).
     QString aberta(const QString& titulo) {
-        return tela::xdotoolNaTela({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                                    QStringLiteral("--pid"),
-                                    QString::number(vtq.processId()), QStringLiteral("--name"),
-                                    QStringLiteral("^") + QRegularExpression::escape(titulo) + QStringLiteral("$")},
-                                   10000)
+        return tela::xdotoolNaTela(
+                   {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                    QStringLiteral("--pid"), QString::number(vtq.processId()), QStringLiteral("--name"),
+                    QStringLiteral("^") + QRegularExpression::escape(titulo) + QStringLiteral("$")},
+                   tela::prazo(10000))
             .texto.section(QLatin1Char('\n'), 0, 0);
     }
     void clicarEm(const QString& janela, int x, int y) {
@@ -133,7 +130,7 @@ TEST_F(TrabalhoLongoNaTela, TheProgressWindowIsDrawnMovesThroughEachFileAndAnswe
     ASSERT_NO_FATAL_FAILURE(iniciar());
     const QString menu = janela(kMenu);
     ASSERT_FALSE(menu.isEmpty());
-    ASSERT_GE(x.ping(menu.toUInt(), 3000), 0) << "the ping of an idle window went unanswered";
+    ASSERT_GE(x.ping(menu.toUInt(), tela::prazo(3000)), 0) << "the ping of an idle window went unanswered";
 
     // "Importação do Memorial", "Procurar TXTs", "Abrir", "Importar", and "Sim" to go on.
     clicarEm(menu, 108, 520);
@@ -144,7 +141,8 @@ TEST_F(TrabalhoLongoNaTela, TheProgressWindowIsDrawnMovesThroughEachFileAndAnswe
     ASSERT_FALSE(pastas.isEmpty());
     guardarTela(QStringLiteral("pastas"));
     clicarEm(pastas, 180, 254);
-    const bool fechou = QTest::qWaitFor([&] { return aberta(QStringLiteral("Importação dos Dados")).isEmpty(); }, 10000);
+    const bool fechou = QTest::qWaitFor(
+        [&] { return aberta(QStringLiteral("Importação dos Dados")).isEmpty(); }, tela::prazo(10000));
     guardarTela(QStringLiteral("abrir"));
     ASSERT_TRUE(fechou);
     clicarEm(dialogo, 88, 146);
@@ -163,8 +161,8 @@ TEST_F(TrabalhoLongoNaTela, TheProgressWindowIsDrawnMovesThroughEachFileAndAnswe
     QElapsedTimer relogio;
     relogio.start();
     const auto trabalhando = [&] { return x.mapeada(progresso.toUInt()); };
-    while (trabalhando() && relogio.elapsed() < 120000) {
-        const int ms = x.ping(progresso.toUInt(), 3000 * kEscala);
+    while (trabalhando() && relogio.elapsed() < tela::prazo(120000)) {
+        const int ms = x.ping(progresso.toUInt(), tela::prazo(3000));
         if (!trabalhando()) break;
         const QRect r = x.retangulo(progresso.toUInt());
         const QImage imagem =
@@ -175,9 +173,9 @@ TEST_F(TrabalhoLongoNaTela, TheProgressWindowIsDrawnMovesThroughEachFileAndAnswe
         if (!trabalhando()) break;
         quadros << ler(imagem);
         respostas << ms;
-        ASSERT_GE(ms, 0) << "no answer to the window manager's ping in " << 3 * kEscala << " s, " << relogio.elapsed()
-                         << " ms into the import; the window " << (quadros.last().palavras ? "showed" : "lacked")
-                         << " its words";
+        ASSERT_GE(ms, 0) << "no answer to the window manager's ping in " << tela::prazo(3000) << " ms, "
+                         << relogio.elapsed() << " ms into the import; the window "
+                         << (quadros.last().palavras ? "showed" : "lacked") << " its words";
         nomesVistos << x.nomeVisivel(dialogo.toUInt()) << x.nomeVisivel(progresso.toUInt());
         // Once the bar has moved, the dialog is closed through the window manager, which pings it.
         if (!fechamentoPedido && quadros.last().palavras && quadros.last().barra > 0) {
@@ -215,7 +213,7 @@ TEST_F(TrabalhoLongoNaTela, TheProgressWindowIsDrawnMovesThroughEachFileAndAnswe
     const QString concluida = janela(QStringLiteral("VTQ"));
     ASSERT_FALSE(concluida.isEmpty());
     teclar(concluida, QStringLiteral("Return"));
-    const bool fechado = QTest::qWaitFor([&] { return aberta(kDialogo).isEmpty(); }, 10000);
+    const bool fechado = QTest::qWaitFor([&] { return aberta(kDialogo).isEmpty(); }, tela::prazo(10000));
     guardarTela(QStringLiteral("final"));
     EXPECT_TRUE(fechado)
         << "the dialog closed during the import is still open";
@@ -251,9 +249,9 @@ TEST_F(TrabalhoLongoNaTela, TheExportOfALargeMemorialAnswersTheWindowManagerWhil
     ASSERT_FALSE(menu.isEmpty());
     // "Geração do Disquete", the memorial's "OK", then "Exportar" (where "OK" was).
     clicarEm(menu, 108, 334);
-    QTest::qWait(1000);
+    QTest::qWait(tela::prazo(1000));
     clicarEm(menu, 517, 390);
-    QTest::qWait(1000);
+    QTest::qWait(tela::prazo(1000));
     guardarTela(QStringLiteral("exportar"));
     clicarEm(menu, 517, 390);
 
@@ -264,7 +262,7 @@ TEST_F(TrabalhoLongoNaTela, TheExportOfALargeMemorialAnswersTheWindowManagerWhil
     QList<int> cheias;
     QElapsedTimer relogio;
     relogio.start();
-    while (aberta(QStringLiteral("VTQ")).isEmpty() && relogio.elapsed() < 60000) {
+    while (aberta(QStringLiteral("VTQ")).isEmpty() && relogio.elapsed() < tela::prazo(60000)) {
         const QImage imagem =
             QGuiApplication::primaryScreen()->grabWindow(0, barra.x(), barra.y(), barra.width(), barra.height()).toImage();
         int fim = -1;
@@ -273,16 +271,17 @@ TEST_F(TrabalhoLongoNaTela, TheExportOfALargeMemorialAnswersTheWindowManagerWhil
             if (c.blue() - c.red() > 60) fim = xb;
         }
         cheias << fim + 1;
-        respostas << x.ping(menu.toUInt(), 3000 * kEscala);
+        respostas << x.ping(menu.toUInt(), tela::prazo(3000));
     }
     guardarTela(QStringLiteral("exportado"));
     std::string relato;
     for (qsizetype i = 0; i < respostas.size(); ++i)
         relato += std::to_string(respostas[i]) + " ms (bar " + std::to_string(cheias[i]) + " px) ";
     // The pings answered while the file was made (a program that lets no event in answers one, once
-    // it is done), each within a second, and the bar moving on.
+    // it is done), each within a second (at the run's scale), and the bar moving on.
     EXPECT_GE(respostas.size(), 3) << relato;
-    for (const int ms : respostas) EXPECT_TRUE(ms >= 0 && ms < 1000 * kEscala) << relato;
+    for (const int ms : respostas)
+        EXPECT_TRUE(ms >= 0 && ms < tela::prazo(1000)) << relato;
     EXPECT_TRUE(std::is_sorted(cheias.cbegin(), cheias.cend())) << relato;
     EXPECT_GT(cheias.last(), 0) << relato;
     const QStringList arquivos = QDir(saida.path()).entryList({QStringLiteral("VTQ_*.txt")}, QDir::Files);

@@ -49,7 +49,7 @@ void clicarEm(QPoint p) {
                            QStringLiteral("sleep"),     QStringLiteral("0.1"),  QStringLiteral("click"),
                            QStringLiteral("1")};
     ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), args), 0) << args.join(' ').toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tela::servidor::soltas().botoes > antes; }, 10000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tela::servidor::soltas().botoes > antes; }, tela::prazo(10000)))
         << "the program never had the click at " << p.x() << "," << p.y();
     tela::eventos();
 }
@@ -119,9 +119,10 @@ void arrastar(const ui::Form* f, QPoint delta) {
     // The program answers the pointer while the window moves.
     QProcess x;
     x.start(QStringLiteral("xdotool"), args);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return x.state() == QProcess::NotRunning; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x.state() == QProcess::NotRunning; }, tela::prazo(20000)));
     ASSERT_EQ(x.exitCode(), 0) << args.join(' ').toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tela::servidor::soltas().botoes > soltos; }, 10000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return tela::servidor::soltas().botoes > soltos; }, tela::prazo(10000)));
     tela::eventos();
     ASSERT_NE(sub->pos(), antes) << "the window did not move";
 }
@@ -133,9 +134,10 @@ void menuArquivo(MDIForm1* moldura) {
     ASSERT_NE(barra, nullptr);
     const QRect r = barra->actionGeometry(moldura->zMenuArquivo->menuAction());
     ASSERT_NO_FATAL_FAILURE(clicarEm(barra->mapToGlobal(r.center())));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return moldura->zMenuArquivo->isVisible(); }, 5000)) << "no menu";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moldura->zMenuArquivo->isVisible(); }, tela::prazo(5000)))
+        << "no menu";
     tela::tecla(moldura, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !moldura->zMenuArquivo->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !moldura->zMenuArquivo->isVisible(); }, tela::prazo(5000)));
     ASSERT_NE(tela::ativa(QStringLiteral("frmVTQ")), nullptr) << "the chooser did not come";
 }
 
@@ -297,11 +299,12 @@ TEST_P(Reativada, KeepsThePendingChangeForOkAndFecharKeepsIt) {
 
     if (GetParam().vinda == Vinda::Caixa) {
         QTimer::singleShot(0, [] { ui::MsgBox(kAviso, ui::vbOKOnly | ui::vbInformation, QStringLiteral("VTQ")); });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return caixas.textos.contains(kAviso); }, 10000)) << "no box";
-        ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return caixas.textos.contains(kAviso); }, tela::prazo(10000)))
+            << "no box";
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, tela::prazo(10000)));
         // The window manager gives the frame back its activation (and Qt its focus) before the
         // user clicks.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return moldura->isActiveWindow(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return moldura->isActiveWindow(); }, tela::prazo(10000)));
         QTest::qWait(100);
         tela::eventos();
         fotografar(nome + QStringLiteral("_2_caixa"));
@@ -335,7 +338,8 @@ TEST_P(Reativada, KeepsThePendingChangeForOkAndFecharKeepsIt) {
 
     // "&Ok" stores it.
     ASSERT_NO_FATAL_FAILURE(tela::servidor::clicar(ok));
-    (void)QTest::qWaitFor([&] { return caixas.textos.contains(QString::fromUtf8(c.salvo)); }, 10000);
+    (void)QTest::qWaitFor([&] { return caixas.textos.contains(QString::fromUtf8(c.salvo)); },
+                          tela::prazo(10000));
     QTest::qWait(200);
     tela::eventos();
     EXPECT_EQ(armazenado(c.consulta), QString::fromUtf8(c.depois).split(QLatin1Char(';')));
@@ -371,7 +375,7 @@ TEST_F(SolicitacaoReativada, KeepsWhatIsTypedInItsSearchBox) {
     tela::tecla(moldura, Qt::Key_A, Qt::AltModifier);
     auto* w = qobject_cast<frmObjtv*>(tela::ativa(QStringLiteral("frmObjtv")));
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->txtCNAEbusca->hasFocus(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->txtCNAEbusca->hasFocus(); }, tela::prazo(5000)));
     tela::digitar(moldura, QStringLiteral("Estrut"));
     ASSERT_EQ(w->txtCNAEbusca->text(), QStringLiteral("Estrut"));
 
@@ -384,7 +388,7 @@ TEST_F(SolicitacaoReativada, KeepsWhatIsTypedInItsSearchBox) {
     tela::tecla(moldura, Qt::Key_Tab);
     ASSERT_EQ(tela::focado(), QStringLiteral("cmdBusca"));
     tela::tecla(moldura, Qt::Key_Space);
-    (void)QTest::qWaitFor([&] { return w->cmbCNAEbusca->ListCount() > 0; }, 5000);
+    (void)QTest::qWaitFor([&] { return w->cmbCNAEbusca->ListCount() > 0; }, tela::prazo(5000));
     QStringList achadas;
     for (int i = 0; i < w->cmbCNAEbusca->ListCount(); ++i)
         achadas << w->cmbCNAEbusca->List(i);

@@ -31,8 +31,7 @@ void substituir(QWidget* frame, QLineEdit* c, const QString& texto) {
 // Alt+O, and the time an access key takes to press the button once its press is drawn.
 void ok(QWidget* frame) {
     tela::tecla(frame, Qt::Key_O, Qt::AltModifier);
-    QTest::qWait(250);
-    tela::eventos();
+    tela::aposTeclaDeAcesso();
 }
 
 // ---------------------------------------------------------------- a stored process altered
@@ -56,7 +55,7 @@ TEST_P(AlteracaoRecusada, TabThenAltOKeepsTheFocusAndStoresNothing) {
     ui::Form* janela =
         tela::chegar(testsupport::continuar(6, {"cmdAlterar"}), QStringLiteral("frmFontesPolucAr"));
     ASSERT_NE(janela, nullptr);
-    (void)QTest::qWaitFor([] { return !ui::Forms::activationPending(); }, 5000);
+    (void)QTest::qWaitFor([] { return !ui::Forms::activationPending(); }, tela::prazo(5000));
     tela::eventos();
     const QStringList antes = linhas(QStringLiteral("AR"));
     tela::TecladoDoServidor teclado;
@@ -68,7 +67,7 @@ TEST_P(AlteracaoRecusada, TabThenAltOKeepsTheFocusAndStoresNothing) {
 
     tela::tecla(moldura, Qt::Key_Tab);
     (void)QTest::qWaitFor([&] { return !caixas.textos.isEmpty() && !QApplication::activeModalWidget(); },
-                          5000);
+                          tela::prazo(5000));
     tela::eventos();
     ok(moldura);
 
@@ -162,14 +161,14 @@ TEST_P(InclusaoRecusada, AClickElsewhereThenAltOIncludesNothing) {
 
     tela::tecla(moldura, Qt::Key_Tab);
     (void)QTest::qWaitFor([&] { return !caixas.textos.isEmpty() && !QApplication::activeModalWidget(); },
-                          5000);
+                          tela::prazo(5000));
     tela::eventos();
     tela::clicar(e->txtqCapcdFonte);
-    (void)QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, 5000);
-    QTest::qWait(400); // a box the click brought up, answered
+    (void)QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, tela::prazo(5000));
+    QTest::qWait(tela::prazo(400)); // a box the click brought up, answered
     tela::eventos();
     ok(moldura);
-    (void)QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, 5000);
+    (void)QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, tela::prazo(5000));
     tela::eventos();
 
     EXPECT_EQ(contar(QStringLiteral("AR")), 0);
@@ -235,14 +234,14 @@ TEST_P(ChamineRecusada, AClickElsewhereThenAltOAltersNothing) {
 
     tela::tecla(moldura, Qt::Key_Tab);
     (void)QTest::qWaitFor([&] { return !caixas.textos.isEmpty() && !QApplication::activeModalWidget(); },
-                          5000);
+                          tela::prazo(5000));
     tela::eventos();
     tela::clicar(e->txtqTempr);
-    (void)QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, 5000);
-    QTest::qWait(400);
+    (void)QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, tela::prazo(5000));
+    QTest::qWait(tela::prazo(400));
     tela::eventos();
     ok(moldura);
-    (void)QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, 5000);
+    (void)QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, tela::prazo(5000));
     tela::eventos();
 
     EXPECT_EQ(linhas(QStringLiteral("ARCHAMN")), antes);

@@ -22,8 +22,7 @@ const QString kMais = QStringLiteral("Incluído com Sucesso. Deseja incluir mais
 // Alt+O, and the time an access key takes to press the button once its press is drawn.
 void ok(QWidget* moldura) {
     tela::tecla(moldura, Qt::Key_O, Qt::AltModifier);
-    QTest::qWait(250);
-    tela::eventos();
+    tela::aposTeclaDeAcesso();
 }
 
 struct Caso {
@@ -88,7 +87,7 @@ TEST_P(NadaMudou, OkAndCancelarWaitForAChange) {
         ASSERT_NO_FATAL_FAILURE(c.incluir(moldura));
         ok(moldura);
         (void)QTest::qWaitFor([&] { return !caixas.textos.isEmpty() && !QApplication::activeModalWidget(); },
-                              10000);
+                              tela::prazo(10000));
         tela::eventos();
         ASSERT_EQ(caixas.textos, QStringList{kMais});
         ASSERT_EQ(ui::Forms::activeChild(), janela) << "the window was left";

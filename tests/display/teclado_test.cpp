@@ -106,7 +106,8 @@ TEST_P(AtalhoNaChegada, TheAccessKeysOfTheWindowArrivedInWorkAtOnce) {
 
     tela::tecla(frame, c.tecla, Qt::AltModifier);
     // A pressed button shows itself down for a moment before it acts.
-    (void)QTest::qWaitFor([&] { return visiveis() == QStringList{QLatin1String(c.destino)}; }, 5000);
+    (void)QTest::qWaitFor([&] { return visiveis() == QStringList{QLatin1String(c.destino)}; },
+                          tela::prazo(5000));
     EXPECT_EQ(visiveis(), QStringList{QLatin1String(c.destino)});
     EXPECT_EQ(rec.prompts(), QStringList());
 }
@@ -154,13 +155,14 @@ TEST_P(RespostaDaCaixa, TheKeyAnswersTheBox) {
     QTimer::singleShot(0, [&] {
         QWidget* caixa = nullptr;
         (void)QTest::qWaitFor(
-            [&] { return (caixa = QApplication::activeModalWidget()) && caixa->isActiveWindow(); }, 10000);
+            [&] { return (caixa = QApplication::activeModalWidget()) && caixa->isActiveWindow(); },
+            tela::prazo(10000));
         if (!caixa) return;
         for (QAbstractButton* b : caixa->findChildren<QAbstractButton*>())
             botoes << b->text();
         QTest::keyClick(caixa->windowHandle(), r.tecla);
         // A button answers after showing itself pressed for a moment.
-        (void)QTest::qWaitFor([&] { return !caixa->isVisible(); }, 1000);
+        (void)QTest::qWaitFor([&] { return !caixa->isVisible(); }, tela::prazo(1000));
         abertaDepois = caixa->isVisible();
         // Left open: "Não" clicked, so that the box returns.
         if (abertaDepois)

@@ -5,11 +5,15 @@
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/msgbox.h"
+#include "tests/display/prazo.h"
 #include "tests/support/percurso.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPointer>
 #include <QProcess>
 #include <QTest>
 #include <QWidget>
@@ -27,15 +31,19 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
 namespace tela {
 
 // Waits until the frame holds the window system's input focus, and until the window manager has
-// done placing it: a click aimed at a control lands where the control then is.
+// done placing it (its frame is on, and it has stopped moving): a click aimed at a control lands
+// where the control then is.
 inline void ativar(QWidget* janela) {
     janela->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(janela)) << "the window never became active";
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela, prazo(5000))) << "the window never became active";
+    QWidget* w = janela->window();
     QRect antes;
-    for (int estavel = 0, i = 0; estavel < 3 && i < 100; ++i) {
+    QElapsedTimer relogio;
+    relogio.start();
+    for (int estavel = 0; estavel < 3 && relogio.elapsed() < prazo(2000);) {
         QTest::qWait(20);
-        const QRect agora = janela->window()->geometry();
-        estavel = agora == antes ? estavel + 1 : 0;
+        const QRect agora = w->frameGeometry();
+        estavel = agora != w->geometry() && agora == antes ? estavel + 1 : 0;
         antes = agora;
     }
 }
@@ -62,19 +70,30 @@ inline bool& ligado() {
     return sim;
 }
 
-// Counts the releases of keys other than modifiers that reach the program's windows: a key typed
-// on the server has been handled once its release has come.
+// Counts the presses and releases of keys other than modifiers that reach the program's windows:
+// a key typed on the server has been handled once its release has come, or once the window its
+// press went to is gone (a box its press answered: on a busy machine the release may come only
+// after the box is gone, and then to none of the program's windows).
 class Soltas : public QObject {
   public:
     int n = 0;
-    int botoes = 0; // releases of a mouse button
+    int pressoes = 0;
+    QPointer<QWindow> pressionada; // the window the last press went to
+    int botoes = 0;                // releases of a mouse button
 
   protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::MouseButtonRelease && o->isWindowType()) ++botoes;
-        if (e->type() == QEvent::KeyRelease && o->isWindowType()) {
+        if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && o->isWindowType()) {
             const auto* k = static_cast<QKeyEvent*>(e);
-            if (!k->isAutoRepeat() && (k->key() < Qt::Key_Shift || k->key() > Qt::Key_ScrollLock)) ++n;
+            if (k->isAutoRepeat() || (k->key() >= Qt::Key_Shift && k->key() <= Qt::Key_ScrollLock))
+                return false;
+            if (e->type() == QEvent::KeyRelease) {
+                ++n;
+            } else {
+                ++pressoes;
+                pressionada = static_cast<QWindow*>(o);
+            }
         }
         return false;
     }
@@ -128,13 +147,18 @@ inline QString nome(Qt::Key k) {
     return {};
 }
 
-// Runs xdotool with `args` (no shell), then waits until the program has had the key's release.
+// Runs xdotool with `args` (no shell), then waits until the program has had the key's release,
+// or its press where that closed the window it went to.
 inline void enviar(const QStringList& args) {
-    const int antes = soltas().n;
+    const Soltas& s = soltas();
+    const int antes = s.n, pressoesAntes = s.pressoes;
     const int rc = QProcess::execute(QStringLiteral("xdotool"), args);
     ASSERT_EQ(rc, 0) << "xdotool " << args.join(' ').toStdString();
     // A deadline for the event only: the key is there once its release has been handled.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return soltas().n > antes; }, 10000))
+    const auto recebida = [&] {
+        return s.n > antes || (s.pressoes > pressoesAntes && (!s.pressionada || !s.pressionada->isVisible()));
+    };
+    EXPECT_TRUE(QTest::qWaitFor(recebida, prazo(10000)))
         << "the program never had the key: xdotool " << args.join(' ').toStdString();
     eventos();
 }
@@ -151,7 +175,8 @@ inline void clicar(QWidget* w) {
     ASSERT_EQ(rc, 0) << "xdotool " << args.join(' ').toStdString();
     // A box the press brought up takes the release.
     const int caixas = ui::boxesShown();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return soltas().botoes > antes || ui::boxesShown() != caixas; }, 10000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return soltas().botoes > antes || ui::boxesShown() != caixas; }, prazo(10000)))
         << "the program never had the click on " << w->objectName().toStdString();
     eventos();
 }
@@ -180,6 +205,20 @@ struct TecladoDoServidor {
 inline void tecla(QWidget* janela, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     if (servidor::ligado()) return servidor::tecla(k, mods);
     QTest::keyClick(nativa(janela), k, mods);
+    eventos();
+}
+
+// A button pressed by its access key acts a moment after the key, once its press is drawn: waits
+// `ms`, then until no button shows itself pressed any more (what the press did, boxes included,
+// is done).
+inline void aposTeclaDeAcesso(int ms = 250) {
+    QTest::qWait(ms);
+    const auto apertado = [] {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isDown()) return true;
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !apertado(); }, prazo(5000))) << "a button stays pressed";
     eventos();
 }
 

@@ -33,7 +33,7 @@ const QString kAusente = QStringLiteral("O memorial não foi encontrado: ele pod
 QString rodar(const QString& programa, const QStringList& args) {
     QProcess p;
     p.start(programa, args);
-    const bool terminou = p.waitForFinished(30000);
+    const bool terminou = p.waitForFinished(tela::prazo(30000));
     if (!terminou) p.kill(), p.waitForFinished();
     EXPECT_TRUE(terminou && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
         << programa.toStdString() << " " << args.join(' ').toStdString() << ": "
@@ -49,7 +49,8 @@ QString xdotool(const QStringList& args) {
 // program has seen it become the active window.
 void trazer(QWidget* janela) {
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(janela->window()->winId())});
-    (void)QTest::qWaitFor([janela] { return QApplication::activeWindow() == janela->window(); }, 5000);
+    (void)QTest::qWaitFor([janela] { return QApplication::activeWindow() == janela->window(); },
+                          tela::prazo(5000));
     tela::eventos();
 }
 
@@ -74,7 +75,8 @@ void clicarLinha(ui::FlexGrid* g, int linha) {
     clicarEm(g->viewport()->mapToGlobal(r.center()));
 }
 
-::testing::AssertionResult esperar(const std::function<bool()>& condicao, const char* oque, int ms = 15000) {
+::testing::AssertionResult esperar(const std::function<bool()>& condicao, const char* oque,
+                                   int ms = tela::prazo(15000)) {
     if (QTest::qWaitFor(condicao, ms)) {
         tela::eventos();
         return ::testing::AssertionSuccess();
@@ -172,10 +174,12 @@ TEST_F(MenuNaTela, SairDuringAPrintToAPdfEndsTheProgramOnceThePdfIsWhole) {
     clicarLinha(menu->fgrVTQ, 1);
     clicar(menu->Command2);
     frmImpVtq* impressao = nullptr;
-    ASSERT_TRUE(esperar([&] {
-        impressao = qobject_cast<frmImpVtq*>(ui::Forms::loaded(QStringLiteral("frmImpVtq")));
-        return impressao && !impressao->Construindo() && impressao->isEnabled() && impressao->isVisible();
-    }, "the print window with its pages", 60000));
+    ASSERT_TRUE(esperar(
+        [&] {
+            impressao = qobject_cast<frmImpVtq*>(ui::Forms::loaded(QStringLiteral("frmImpVtq")));
+            return impressao && !impressao->Construindo() && impressao->isEnabled() && impressao->isVisible();
+        },
+        "the print window with its pages", tela::prazo(60000)));
     ASSERT_NO_FATAL_FAILURE(tela::ativar(impressao));
     // Copies enough for the print to last while the user goes on (a sanitized build prints
     // several times slower).
@@ -199,10 +203,17 @@ TEST_F(MenuNaTela, SairDuringAPrintToAPdfEndsTheProgramOnceThePdfIsWhole) {
     tela::clicar(impressao->Command3);
     const int paginas = ui::Forms::get<frmImpVtqGere>(QStringLiteral("frmImpVtqGere"))->fila->ListCount();
 
-    // Alt+F4 on the print window: the main menu comes back with its list.
+    // Alt+F4 on the print window: the main menu comes back with its list. The print manager, just
+    // shown, may be given the activation after the print window was brought up (on a busy machine
+    // the window manager comes to it late): the print window is brought up again, as a user clicks
+    // it again.
     const QPointer<frmImpVtq> janela(impressao);
-    trazer(impressao);
-    ASSERT_TRUE(esperar([&] { return QApplication::activeWindow() == impressao; }, "the print window active"));
+    ASSERT_TRUE(esperar(
+        [&] {
+            if (QApplication::activeWindow() != impressao) trazer(impressao);
+            return QApplication::activeWindow() == impressao;
+        },
+        "the print window active"));
     xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
     ASSERT_TRUE(esperar([&] { return !janela || !ui::Forms::isLoaded(QStringLiteral("frmImpVtq")); },
                         "the print window closed"));
@@ -216,7 +227,7 @@ TEST_F(MenuNaTela, SairDuringAPrintToAPdfEndsTheProgramOnceThePdfIsWhole) {
     // "SAIR", clicked through the window.
     tela::clicar(menu->Label8);
 
-    ASSERT_TRUE(esperar([&] { return terminado > 0; }, "the program's end", 240000)) << [] {
+    ASSERT_TRUE(esperar([&] { return terminado > 0; }, "the program's end", tela::prazo(240000))) << [] {
         QStringList abertas;
         for (const QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible()) abertas << w->objectName() + QLatin1Char(':') + w->windowTitle();
@@ -275,7 +286,7 @@ TEST_P(MemorialExcluido, IsToldInPortugueseNothingIsWrittenAndTheMenuComesBack) 
 
     clicar(menu->*c.botao);
     ASSERT_TRUE(esperar([&] { return !caixas.textos.isEmpty(); }, "a box"));
-    (void)esperar([&] { return menuHabilitado(); }, "the menu given back", 3000);
+    (void)esperar([&] { return menuHabilitado(); }, "the menu given back", tela::prazo(3000));
     EXPECT_EQ(caixas.textos, QStringList{kAusente});
     EXPECT_TRUE(menuHabilitado());
     EXPECT_TRUE(menu->isVisible() && menu->isEnabled());
@@ -371,11 +382,13 @@ TEST_F(MenuNaTela, TheImportDialogStaysAboveTheMenuClicked) {
         clicarEm(p);
         ASSERT_TRUE(esperar([&] { return toques.n > antes; }, "the press on the menu"));
         QStringList pilha;
-        EXPECT_TRUE(esperar([&] {
-            pilha = empilhamento();
-            return pilha.contains(idDialogo) && pilha.indexOf(idDialogo) > pilha.indexOf(idMenu) &&
-                   QApplication::activeWindow() == dialogo;
-        }, "the dialog above the menu, with the focus", 5000))
+        EXPECT_TRUE(esperar(
+            [&] {
+                pilha = empilhamento();
+                return pilha.contains(idDialogo) && pilha.indexOf(idDialogo) > pilha.indexOf(idMenu) &&
+                       QApplication::activeWindow() == dialogo;
+            },
+            "the dialog above the menu, with the focus", tela::prazo(5000)))
             << "bottom to top: " << pilha.join(' ').toStdString() << ", the menu " << idMenu.toStdString()
             << ", the dialog " << idDialogo.toStdString();
     }

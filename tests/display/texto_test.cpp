@@ -51,7 +51,7 @@ template <class A> QLineEdit* abrir(tela::AreaAberta& area, QLineEdit* (A::*qual
 // The position of the first character the box shows, at the left edge of its text, once it is
 // drawn on the screen.
 int primeiroVisivel(QLineEdit* caixa) {
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(caixa->window()));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(caixa->window(), tela::prazo(5000)));
     caixa->repaint(); // where the box scrolls its text to is worked out as it is drawn
     const QRect r = caixa->contentsRect();
     return caixa->cursorPositionAt(QPoint(r.left() + 1, r.center().y()));
