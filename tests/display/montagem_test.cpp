@@ -31,9 +31,6 @@ constexpr int kMaterias = 12000, kProdutos = 12000, kMaquinas = 6000; // 46, 46 
 const QString kMenu = QStringLiteral("VTQ - Dossivar");
 const QString kImpressao = QStringLiteral("Impressão do Dossivar - VTQ");
 const QString kGerenciador = QStringLiteral("Gerenciador de impressão ");
-// A sanitized build runs several times slower: what the program does between two answers to the
-// window manager takes longer by the same scale.
-const int kEscala = qMax(1, qEnvironmentVariableIntValue("VTQ_TIMEOUT_SCALE"));
 
 // Where the print window draws, in pixels of its inside (w × h), as its layout places it (15
 // twips a pixel): the bottom bar (600 twips high) with "Opções de impressão" at 120 twips, the
@@ -186,8 +183,8 @@ TEST_F(MontagemNaTela, ThePagesAreMadeDrawnAnsweringTheWindowManagerAndDroppingT
     QList<QImage> imagens;
     QElapsedTimer relogio;
     relogio.start();
-    while (relogio.elapsed() < 120000 * kEscala) {
-        const int ms = x.ping(id, 3000 * kEscala);
+    while (relogio.elapsed() < tela::prazo(120000)) {
+        const int ms = x.ping(id, tela::prazo(3000));
         const QImage imagem = capturar(x, id);
         const Quadro q = ler(imagem);
         nomesVistos << x.nomeVisivel(id);
@@ -236,7 +233,7 @@ TEST_F(MontagemNaTela, ThePagesAreMadeDrawnAnsweringTheWindowManagerAndDroppingT
     EXPECT_GE(escritas, 500) << "pages written";
     EXPECT_GE(quadros.size(), 10) << relato;
     EXPECT_EQ(respostas.count(-1), 0)
-        << "pings unanswered in " << 3 * kEscala << " s, of " << respostas.size() << ":\n"
+        << "pings unanswered in " << tela::prazo(3) << " s, of " << respostas.size() << ":\n"
         << relato;
     for (const QString& nome : nomesVistos)
         EXPECT_FALSE(nome.contains(QStringLiteral("Not Responding"))) << nome.toStdString();
@@ -275,7 +272,7 @@ TEST_F(MontagemNaTela, ThePagesAreMadeDrawnAnsweringTheWindowManagerAndDroppingT
     guardarTela(QStringLiteral("imprimir"));
     ASSERT_FALSE(gerenciador.isEmpty()) << "the click at \"Imprimir \" started no print";
     x.pedirFechamento(gerenciador.toUInt());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return aberta(kGerenciador).isEmpty(); }, 10000 * kEscala));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return aberta(kGerenciador).isEmpty(); }, tela::prazo(10000)));
 }
 
 // Closed through the window manager while its pages are made, the print window stops making them
@@ -289,19 +286,19 @@ TEST_F(MontagemNaTela, ThePrintWindowClosedWhileItsPagesAreMadeStopsAndGoes) {
     ASSERT_FALSE(impressao.isEmpty()) << "the print window never came";
     const quint32 id = impressao.toUInt();
     // Asked once the progress has been drawn (or 2 s in, whatever the window shows).
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ler(capturar(x, id)).montando; }, 2000 * kEscala))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ler(capturar(x, id)).montando; }, tela::prazo(2000)))
         << "the progress was never drawn";
     const int aoPedir = paginasEscritas();
     x.pedirFechamento(id);
     QElapsedTimer relogio;
     relogio.start();
     int vistas = aoPedir; // the most pages seen written until the window went
-    while (x.mapeada(id) && relogio.elapsed() < 60000 * kEscala)
+    while (x.mapeada(id) && relogio.elapsed() < tela::prazo(60000))
         vistas = qMax(vistas, paginasEscritas());
     const qint64 ms = relogio.elapsed();
-    EXPECT_LT(ms, 3000 * kEscala) << "ms until the window went";
+    EXPECT_LT(ms, tela::prazo(3000)) << "ms until the window went";
     EXPECT_LT(vistas, aoPedir + 200) << "pages written after the close was asked, from " << aoPedir;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return paginasEscritas() == 0; }, 5000 * kEscala)) << "pages left";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paginasEscritas() == 0; }, tela::prazo(5000))) << "pages left";
     EXPECT_TRUE(servidor.trabalhos().isEmpty());
     const QString menu = janela(kMenu);
     guardarTela(QStringLiteral("fechada"));
