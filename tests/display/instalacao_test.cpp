@@ -34,19 +34,6 @@ class InstalacaoNaTela : public tela::ProgramaEmExecucao<> {
         ASSERT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("VTQ.MDB")});
     }
 
-    QString xdotool(const QStringList& args) { return tela::xdotoolNaTela(args).texto; }
-    // The program's shown window of that title now ("" when none); `titulo` is a pattern.
-    QString aberta(const QString& titulo) {
-        return tela::xdotoolNaTela({QStringLiteral("search"), QStringLiteral("--all"),
-                                    QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                    QString::number(vtq.processId()), QStringLiteral("--name"), titulo},
-                                   tela::prazo(10000))
-            .texto.section(QLatin1Char('\n'), 0, 0);
-    }
-    void teclar(const QString& janela, const QString& tecla) {
-        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), janela});
-        xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), tecla});
-    }
     // Each box on the screen, by its title, answered with Enter: the program's own words ("VTQ",
     // "Trelvisa") or the central handler's ("Atenção", its "Anote este Numero").
     void lerCaixas() {
@@ -54,12 +41,12 @@ class InstalacaoNaTela : public tela::ProgramaEmExecucao<> {
             outra = false;
             for (const QString& titulo :
                  {QStringLiteral("VTQ"), QStringLiteral("Trelvisa"), QStringLiteral("Atenção")}) {
-                const QString caixa = aberta(QStringLiteral("^%1$").arg(titulo));
+                const QString caixa = abertaComo(QStringLiteral("^%1$").arg(titulo));
                 if (caixa.isEmpty()) continue;
                 guardarTela(QStringLiteral("caixa-%1").arg(caixas.size()));
                 caixas << titulo;
                 teclar(caixa, QStringLiteral("Return"));
-                (void)QTest::qWaitFor([&] { return aberta(QStringLiteral("^%1$").arg(titulo)) != caixa; },
+                (void)QTest::qWaitFor([&] { return abertaComo(QStringLiteral("^%1$").arg(titulo)) != caixa; },
                                       tela::prazo(5000));
                 outra = true;
             }
@@ -84,7 +71,7 @@ class InstalacaoNaTela : public tela::ProgramaEmExecucao<> {
         // A print has started once its manager is on the screen or its job at the server.
         const qsizetype trabalhos = servidor.trabalhos().size();
         const auto comecou = [&] {
-            return !aberta(QRegularExpression::escape(kGerenciador)).isEmpty() ||
+            return !abertaComo(QRegularExpression::escape(kGerenciador)).isEmpty() ||
                    servidor.trabalhos().size() > trabalhos;
         };
         while (relogio.elapsed() < tela::prazo(90000)) {
@@ -130,7 +117,7 @@ TEST_F(InstalacaoNaTela, TheBuiltProgramPrintsTheMemorialWholeWithItsOwnTemplate
         ASSERT_NO_FATAL_FAILURE(iniciar());
         ASSERT_TRUE(imprimir(true)) << "the print never started; boxes: " << caixas.join(" | ").toStdString();
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return aberta(QRegularExpression::escape(kGerenciador)).isEmpty(); }, tela::prazo(120000)));
+            [&] { return abertaComo(QRegularExpression::escape(kGerenciador)).isEmpty(); }, tela::prazo(120000)));
         ASSERT_TRUE(servidor.esperarTrabalhos());
         lerCaixas();
         EXPECT_TRUE(caixas.isEmpty()) << caixas.join(" | ").toStdString();

@@ -121,19 +121,11 @@ class MontagemNaTela : public tela::ProgramaEmExecucao<> {
         banco->Close();
     }
 
-    QString xdotool(const QStringList& args) { return tela::xdotoolNaTela(args).texto; }
-    // The program's shown window of that title now ("" when none).
-    QString aberta(const QString& titulo) {
-        return tela::xdotoolNaTela(
-                   {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                    QStringLiteral("--pid"), QString::number(vtq.processId()), QStringLiteral("--name"),
-                    QStringLiteral("^") + QRegularExpression::escape(titulo) + QStringLiteral("$")},
-                   10000)
-            .texto.section(QLatin1Char('\n'), 0, 0);
-    }
-    void clicarEm(const QString& janela, QPoint p) {
-        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), janela, QString::number(p.x()),
-                 QString::number(p.y()), QStringLiteral("click"), QStringLiteral("1")});
+    // The program run, then its print window opened, which makes its pages as it opens.
+    void abrirNaTela(QString& impressao) {
+        ASSERT_NO_FATAL_FAILURE(iniciar());
+        impressao = abrirImpressao();
+        ASSERT_FALSE(impressao.isEmpty()) << "the print window never came";
     }
     // "Impressão", then the memorial's "OK": the print window, which makes its pages as it opens.
     QString abrirImpressao() {
@@ -164,9 +156,8 @@ class MontagemNaTela : public tela::ProgramaEmExecucao<> {
 TEST_F(MontagemNaTela, ThePagesAreMadeDrawnAnsweringTheWindowManagerAndDroppingTheInputGivenMeanwhile) {
     tela::ConexaoX x;
     ASSERT_TRUE(x.ok());
-    ASSERT_NO_FATAL_FAILURE(iniciar());
-    const QString impressao = abrirImpressao();
-    ASSERT_FALSE(impressao.isEmpty()) << "the print window never came";
+    QString impressao;
+    ASSERT_NO_FATAL_FAILURE(abrirNaTela(impressao));
     const quint32 id = impressao.toUInt();
 
     // Until the window shows its pages made: its pings answered, the window grabbed; a while in,
@@ -281,9 +272,8 @@ TEST_F(MontagemNaTela, ThePagesAreMadeDrawnAnsweringTheWindowManagerAndDroppingT
 TEST_F(MontagemNaTela, ThePrintWindowClosedWhileItsPagesAreMadeStopsAndGoes) {
     tela::ConexaoX x;
     ASSERT_TRUE(x.ok());
-    ASSERT_NO_FATAL_FAILURE(iniciar());
-    const QString impressao = abrirImpressao();
-    ASSERT_FALSE(impressao.isEmpty()) << "the print window never came";
+    QString impressao;
+    ASSERT_NO_FATAL_FAILURE(abrirNaTela(impressao));
     const quint32 id = impressao.toUInt();
     // Asked once the progress has been drawn (or 2 s in, whatever the window shows).
     EXPECT_TRUE(QTest::qWaitFor([&] { return ler(capturar(x, id)).montando; }, tela::prazo(2000)))

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -69,6 +70,30 @@ class ProgramaEmExecucao : public Base {
             if (vtq.state() == QProcess::NotRunning) break;
         }
         return {};
+    }
+
+    QString xdotool(const QStringList& args) { return xdotoolNaTela(args).texto; }
+    // The program's shown window whose title matches the pattern now ("" when none).
+    QString abertaComo(const QString& padrao) {
+        return xdotoolNaTela({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                              QStringLiteral("--pid"), QString::number(vtq.processId()), QStringLiteral("--name"),
+                              padrao},
+                             prazo(10000))
+            .texto.section(QLatin1Char('\n'), 0, 0);
+    }
+    // The program's shown window whose whole title is `titulo` now ("" when none).
+    QString aberta(const QString& titulo) {
+        return abertaComo(QStringLiteral("^") + QRegularExpression::escape(titulo) + QStringLiteral("$"));
+    }
+    // A click at a point of the window (its inside), on the server's pointer.
+    void clicarEm(const QString& janela, QPoint p) {
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), janela, QString::number(p.x()),
+                 QString::number(p.y()), QStringLiteral("click"), QStringLiteral("1")});
+    }
+    // The window activated, then the key typed on the server's keyboard.
+    void teclar(const QString& janela, const QString& tecla) {
+        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), janela});
+        xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), tecla});
     }
 
     // Whether the program ended of itself, without an error, by the deadline.

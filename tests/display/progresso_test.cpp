@@ -92,24 +92,6 @@ Quadro ler(const QImage& janela) {
 
 class TrabalhoLongoNaTela : public tela::ProgramaEmExecucao<> {
   protected:
-    QString xdotool(const QStringList& args) { return tela::xdotoolNaTela(args).texto; }
-    // The program's shown window of that title now ("" when none).
-    QString aberta(const QString& titulo) {
-        return tela::xdotoolNaTela(
-                   {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                    QStringLiteral("--pid"), QString::number(vtq.processId()), QStringLiteral("--name"),
-                    QStringLiteral("^") + QRegularExpression::escape(titulo) + QStringLiteral("$")},
-                   tela::prazo(10000))
-            .texto.section(QLatin1Char('\n'), 0, 0);
-    }
-    void clicarEm(const QString& janela, int x, int y) {
-        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), janela, QString::number(x),
-                 QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
-    }
-    void teclar(const QString& janela, const QString& tecla) {
-        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), janela});
-        xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), tecla});
-    }
     int memoriais() {
         auto banco = dao::Database::Open(pasta.databasePath());
         dao::Recordset rs = banco->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM EMPRS"));
@@ -133,19 +115,19 @@ TEST_F(TrabalhoLongoNaTela, TheProgressWindowIsDrawnMovesThroughEachFileAndAnswe
     ASSERT_GE(x.ping(menu.toUInt(), tela::prazo(3000)), 0) << "the ping of an idle window went unanswered";
 
     // "Importação do Memorial", "Procurar TXTs", "Abrir", "Importar", and "Sim" to go on.
-    clicarEm(menu, 108, 520);
+    clicarEm(menu, QPoint(108, 520));
     const QString dialogo = janela(kDialogo);
     ASSERT_FALSE(dialogo.isEmpty());
-    clicarEm(dialogo, 233, 146);
+    clicarEm(dialogo, QPoint(233, 146));
     const QString pastas = janela(QStringLiteral("Importação dos Dados"));
     ASSERT_FALSE(pastas.isEmpty());
     guardarTela(QStringLiteral("pastas"));
-    clicarEm(pastas, 180, 254);
+    clicarEm(pastas, QPoint(180, 254));
     const bool fechou = QTest::qWaitFor(
         [&] { return aberta(QStringLiteral("Importação dos Dados")).isEmpty(); }, tela::prazo(10000));
     guardarTela(QStringLiteral("abrir"));
     ASSERT_TRUE(fechou);
-    clicarEm(dialogo, 88, 146);
+    clicarEm(dialogo, QPoint(88, 146));
     const QString pergunta = janela(QStringLiteral("Importação"));
     ASSERT_FALSE(pergunta.isEmpty());
     teclar(pergunta, QStringLiteral("Return"));
@@ -248,12 +230,12 @@ TEST_F(TrabalhoLongoNaTela, TheExportOfALargeMemorialAnswersTheWindowManagerWhil
     const QString menu = janela(kMenu);
     ASSERT_FALSE(menu.isEmpty());
     // "Geração do Disquete", the memorial's "OK", then "Exportar" (where "OK" was).
-    clicarEm(menu, 108, 334);
+    clicarEm(menu, QPoint(108, 334));
     QTest::qWait(tela::prazo(1000));
-    clicarEm(menu, 517, 390);
+    clicarEm(menu, QPoint(517, 390));
     QTest::qWait(tela::prazo(1000));
     guardarTela(QStringLiteral("exportar"));
-    clicarEm(menu, 517, 390);
+    clicarEm(menu, QPoint(517, 390));
 
     // Until the program says the export is done: the menu's pings answered, its bar grabbed.
     const QRect menuNaTela = x.retangulo(menu.toUInt());
