@@ -165,9 +165,9 @@ std::optional<std::pair<QString, QString>> lugar(const QString& tabela, const QS
 // The refusal of a value the file cannot carry, naming the window and the field the user knows
 // (the table and the column where no box of a window writes it). linha is the row being written.
 CaractereInvalido caractereInvalido(const QString& tabela, const QString& coluna,
-                                    const dao::Recordset& linha) {
+                                    const std::function<Value(const QString&)>& campo) {
     CaractereInvalido erro(tabela, coluna);
-    if (const auto onde = lugar(tabela, coluna, [&](const QString& nome) { return linha.Fields(nome); }))
+    if (const auto onde = lugar(tabela, coluna, campo))
         erro.description =
             QStringLiteral("O campo \"%1\" da janela \"%2\" contém um caractere que não pode ser "
                            "gravado no arquivo de transferência. Corrija-o antes de exportar.")
@@ -224,27 +224,33 @@ void Anexar_Tabela(dao::Database& banco, const QString& tabela, qint64 nmuncp, d
         params << Value(nmuncp) << Value(nseqnc);
     }
     sql += QStringLiteral(" ORDER BY ") + ordem.join(QLatin1Char(','));
-    dao::Recordset rs = banco.OpenRecordset(sql, params, dao::dbOpenForwardOnly);
-
     arquivo += QLatin1Char('[') + tabela + QStringLiteral("]\r\n");
     const int n = int(def.fields.size());
-    for (qsizetype linha = 1; !rs.EOF_(); rs.MoveNext(), ++linha) {
-        if (pulso && linha % 256 == 0) pulso();
+    // Row by row as the query steps (no copy of the table's rows first), letting events in every
+    // 256 rows.
+    qsizetype linha = 0;
+    banco.ForEachRow(sql, params, [&](const dao::RowReader& rs) {
+        if (pulso && ++linha % 256 == 0) pulso();
+        // A field of the row by its name, for the message that names its window.
+        const auto campo = [&](const QString& nome) {
+            for (int i = 0; i < n; ++i)
+                if (def.fields[i].name.compare(nome, Qt::CaseInsensitive) == 0) return rs.Field(i);
+            return Value::null();
+        };
         for (int i = 0; i < n; ++i) {
-            const Value v = rs.Fields(i);
+            const Value v = rs.Field(i);
             const auto texto = textoValor(v);
-            if (!texto) throw caractereInvalido(tabela, def.fields[i].name, rs);
+            if (!texto) throw caractereInvalido(tabela, def.fields[i].name, campo);
             // The word the format writes for no value, read as none by the import: a value written
             // so would come back as none (the whole file is read by the import before it is written).
             if (*texto == QLatin1String("Null") && !v.isEmptyOrNull() &&
                 Valor_Campo_SQL(*texto, def.fields[i]).value_or(v).isNull())
-                throw valorRecusado(tabela, def.fields[i].name,
-                                    [&](const QString& nome) { return rs.Fields(nome); });
+                throw valorRecusado(tabela, def.fields[i].name, campo);
             arquivo += *texto;
             arquivo += kSeparador;
         }
         arquivo += QStringLiteral("\r\n");
-    }
+    });
 }
 
 QByteArray Conteudo_Arquivo(dao::Database& banco, qint64 nmuncp, double nseqnc,
