@@ -45,6 +45,14 @@ void eventos() {
     QApplication::processEvents();
 }
 
+// A step whose error is ignored (the end of a build, once its outcome is known).
+void ignorar(const std::function<void()>& passo) {
+    try {
+        passo();
+    } catch (...) {
+    }
+}
+
 // What each step of the build makes, as its progress names it.
 QString nomePasso(int passo) {
     if (passo >= 0 && passo < 10) return kSecoes[passo];
@@ -307,26 +315,15 @@ void frmImpVtq::Construir() {
             ord->Clear();
             ord->AddItem(QStringLiteral("Capa"));
             ord->AddItem(QStringLiteral("indice"));
-            lisf->Clear();
-            lisff->Clear();
-            for (int i = 0; i < 10; ++i) {
-                lisf->AddItem(QStringLiteral("-1"));
-                lisff->AddItem(QStringLiteral("-1"));
-            }
+            Limpar_Indice();
         });
         trap([this] {
             // The sections' boxes start empty (a build made again after one that stopped).
             Habilitar_Paginas(true);
-            gMarcando = 1;
-            for (ui::CheckBox* c : ck) c->setValue(ui::vbUnchecked);
-            ccapin->setValue(ui::vbUnchecked);
-            chtodos->setValue(ui::vbUnchecked);
-            gMarcando = 0;
-            for (QWidget* c : std::initializer_list<QWidget*>{Command1, cmdanterior, cmdproximo, Label2, Npag_atu})
-                c->hide();
+            Desmarcar_Secoes();
             mSecao = nomePasso(0);
             Mostrar_Progresso();
-            lmontagem->show();
+            Mostrar_Montagem(true);
         });
         trap([this] {
             printout::setPaginaGravada([this](const QString& arquivo) {
@@ -403,19 +400,9 @@ void frmImpVtq::Fim_Construcao(Trap& trap) {
         return;
     }
     // From here on errors are ignored.
-    const auto ignorar = [](const std::function<void()>& passo) {
-        try {
-            passo();
-        } catch (...) {
-        }
-    };
     mProntas = true;
     ignorar([] { printout::Fechar_Banco(); });
-    ignorar([this] {
-        lmontagem->hide();
-        for (QWidget* c : std::initializer_list<QWidget*>{Command1, cmdanterior, cmdproximo, Label2, Npag_atu})
-            c->show();
-    });
+    ignorar([this] { Mostrar_Montagem(false); });
     ignorar([this] { setEnabled(true); });
     ignorar([this] { ck_todos(); });
     ignorar([this] {
@@ -427,12 +414,6 @@ void frmImpVtq::Fim_Construcao(Trap& trap) {
 }
 
 void frmImpVtq::Interromper_Construcao() {
-    const auto ignorar = [](const std::function<void()>& passo) {
-        try {
-            passo();
-        } catch (...) {
-        }
-    };
     mProntas = false;
     ignorar([] {
         printout::Fechar_Banco();
@@ -440,12 +421,7 @@ void frmImpVtq::Interromper_Construcao() {
     });
     ignorar([this] {
         ord->Clear();
-        lisf->Clear();
-        lisff->Clear();
-        for (int i = 0; i < 10; ++i) {
-            lisf->AddItem(QStringLiteral("-1"));
-            lisff->AddItem(QStringLiteral("-1"));
-        }
+        Limpar_Indice();
         npag->setCaption(QStringLiteral("0"));
         Npag_atu->setCaption(QString());
     });
@@ -476,13 +452,32 @@ void frmImpVtq::Habilitar_Paginas(bool sim) {
     }
     if (sim) return;
     fr->hide();
+    Desmarcar_Secoes();
+    Label2->hide();
+    Npag_atu->hide();
+}
+
+void frmImpVtq::Limpar_Indice() {
+    lisf->Clear();
+    lisff->Clear();
+    for (int i = 0; i < 10; ++i) {
+        lisf->AddItem(QStringLiteral("-1"));
+        lisff->AddItem(QStringLiteral("-1"));
+    }
+}
+
+void frmImpVtq::Desmarcar_Secoes() {
     gMarcando = 1;
     for (ui::CheckBox* c : ck) c->setValue(ui::vbUnchecked);
     ccapin->setValue(ui::vbUnchecked);
     chtodos->setValue(ui::vbUnchecked);
     gMarcando = 0;
-    Label2->hide();
-    Npag_atu->hide();
+}
+
+void frmImpVtq::Mostrar_Montagem(bool sim) {
+    lmontagem->setVisible(sim);
+    for (QWidget* c : std::initializer_list<QWidget*>{Command1, cmdanterior, cmdproximo, Label2, Npag_atu})
+        c->setVisible(!sim);
 }
 
 void frmImpVtq::cmdrefazer_Click() {

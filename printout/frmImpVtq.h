@@ -132,6 +132,12 @@ class frmImpVtq : public ui::Form {
     // Every control that shows or prints pages on (a build completed) or off.
     void Habilitar_Paginas(bool sim);
     void Mostrar_Progresso();
+    // The progress in the bar in the place of the page buttons and the page count, or these back.
+    void Mostrar_Montagem(bool sim);
+    // The first and last page of every section as before the index fills them ("-1").
+    void Limpar_Indice();
+    // Every section box, "Capa e Índice" and "Todos" unchecked, without their handlers' effects.
+    void Desmarcar_Secoes();
     ui::BusyWork* mTrabalho = nullptr; // the long work under way, if any
     Trap* mTrap = nullptr;             // the build's, while it runs
     QString mSecao;                    // the section being made
