@@ -537,8 +537,7 @@ bool frmCombustivelConsl::Verificar_Grade() {
         for (int i = 1; i < fgrCombs->Rows(); ++i) {
             selecionarLinha(fgrCombs, i);
             if (fgrCombsEstcg->Rows() > 1 || fgrCombs->TextMatrix(i, 0) == QLatin1String("42")) continue;
-            // A stored storage form the list leaves out (its type or unit missing from the
-            // reference tables, as in an imported memorial) is a storage form all the same.
+            // The storage forms are counted where they are stored.
             gSql = QStringLiteral(
                 "SELECT count(*) FROM COMBSESTCG WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? "
                 "AND NCOMBS = ? AND NCOMBSIDENT = ?");
