@@ -23,72 +23,53 @@ constexpr qint64 kProcessoLimite = 99000;
 constexpr qint64 kFonteLimite = 999000;
 constexpr qint64 kMaterialLimite = 99990000;
 
-// The processes of one chimney, in four halves: dictionary or own process, dictionary source or
-// machine of a memorial. UNION lists identical rows once.
+// The descriptions of a process row: an own process (code above kProcessoLimite) its stored one,
+// else the dictionary's; a machine of a memorial (source code above kFonteLimite) its description
+// there, this memorial's first, else the source dictionary's. A code neither has (an imported
+// memorial's) reads "Não Cadastrado", so that every process of the memorial is listed.
+const QString kDescricaoProcesso = QStringLiteral(
+    "CASE WHEN AR.NPROCS > %1 THEN AR.DPROCS "
+    "ELSE COALESCE(DICNRPROCS.DPROCSRESMD, 'Não Cadastrado') END").arg(kProcessoLimite);
+const QString kDescricaoFonte = QStringLiteral(
+    "CASE WHEN AR.CFONTE > %1 THEN COALESCE((SELECT M.DFONTE FROM MAQNAEQUPM M WHERE M.CFONTE = AR.CFONTE "
+    "AND M.NMUNCP = AR.NMUNCP AND M.NSEQNC = AR.NSEQNC LIMIT 1), "
+    "(SELECT M.DFONTE FROM MAQNAEQUPM M WHERE M.CFONTE = AR.CFONTE LIMIT 1), 'Não Cadastrado') "
+    "ELSE COALESCE(DICNRFONTE.DFONTERESMD, 'Não Cadastrado') END").arg(kFonteLimite);
+const QString kDicionariosProcesso = QStringLiteral(
+    "LEFT JOIN DICNRPROCS ON AR.NPROCS = DICNRPROCS.NPROCS "
+    "LEFT JOIN DICNRFONTE ON AR.CFONTE = DICNRFONTE.CFONTE ");
+
+// The processes of one chimney.
 QString sqlProcessos() {
-    struct Metade {
-        bool proprio;
-        bool maquina;
-    };
-    const Metade metades[] = {{false, false}, {false, true}, {true, false}, {true, true}};
-    QStringList partes;
-    for (const Metade& m : metades) {
-        QString s = QStringLiteral("SELECT AR.NPROCS, AR.NPROCSIDENT, ");
-        s += m.proprio ? QStringLiteral("AR.DPROCS") : QStringLiteral("DICNRPROCS.DPROCSRESMD");
-        s += QStringLiteral(" AS DPROCS, AR.CFONTE, ");
-        s += m.maquina ? QStringLiteral("MAQNAEQUPM.DFONTE") : QStringLiteral("DICNRFONTE.DFONTERESMD");
-        s += QStringLiteral(" AS DFONTE, AR.QFONTE, AR.QCAPCD, DICNRUNIDDMEDDA.CSIGLAUNIDDMEDDA FROM AR ");
-        s += m.maquina ? QStringLiteral("INNER JOIN MAQNAEQUPM ON AR.CFONTE = MAQNAEQUPM.CFONTE ")
-                       : QStringLiteral("INNER JOIN DICNRFONTE ON AR.CFONTE = DICNRFONTE.CFONTE ");
-        if (!m.proprio) s += QStringLiteral("INNER JOIN DICNRPROCS ON AR.NPROCS = DICNRPROCS.NPROCS ");
-        s += QStringLiteral(
-            "LEFT JOIN DICNRUNIDDMEDDA ON AR.CUNIDDMEDDA = DICNRUNIDDMEDDA.CUNIDDMEDDA WHERE ");
-        s += m.maquina ? QStringLiteral("AR.CFONTE > 999000") : QStringLiteral("AR.CFONTE < 999000");
-        if (m.proprio) s += QStringLiteral(" AND AR.NPROCS > 99000");
-        s += QStringLiteral(" AND AR.NMUNCP = ? AND AR.NSEQNC = ? AND AR.AINFRM = ? AND AR.NCHAMNIDENT = ?");
-        partes << s;
-    }
-    return partes.join(QStringLiteral(" UNION ")) + QStringLiteral(" ORDER BY 3 COLLATE PTBR, 2");
+    return QStringLiteral("SELECT AR.NPROCS, AR.NPROCSIDENT, ") + kDescricaoProcesso +
+           QStringLiteral(" AS DPROCS, AR.CFONTE, ") + kDescricaoFonte +
+           QStringLiteral(" AS DFONTE, AR.QFONTE, AR.QCAPCD, DICNRUNIDDMEDDA.CSIGLAUNIDDMEDDA FROM AR ") +
+           kDicionariosProcesso +
+           QStringLiteral("LEFT JOIN DICNRUNIDDMEDDA ON AR.CUNIDDMEDDA = DICNRUNIDDMEDDA.CUNIDDMEDDA "
+                          "WHERE AR.NMUNCP = ? AND AR.NSEQNC = ? AND AR.AINFRM = ? AND AR.NCHAMNIDENT = ? "
+                          "ORDER BY 3 COLLATE PTBR, 2");
 }
 
-// The whole process row with the descriptions of its process, source and material, in eight
-// halves: dictionary or own process, source and material.
+// The whole process row with the descriptions of its process, source and material. A material
+// neither table has (an imported memorial's code, a 0) hands the process over with an empty
+// description.
 QString sqlProcesso() {
-    QStringList partes;
-    for (int i = 0; i < 8; ++i) {
-        const bool proprio = i & 4, maquina = i & 1, materialProprio = i & 2;
-        QString s = QStringLiteral("SELECT AR.NPROCS, AR.NPROCSIDENT, ");
-        s += proprio ? QStringLiteral("AR.DPROCS") : QStringLiteral("DICNRPROCS.DPROCSRESMD");
-        s += QStringLiteral(" AS DPROCS, AR.CFONTE, ");
-        s += maquina ? QStringLiteral("MAQNAEQUPM.DFONTE") : QStringLiteral("DICNRFONTE.DFONTERESMD");
-        s += QStringLiteral(" AS DFONTERESMD, AR.QCAPCD, AR.CUNIDDMEDDA, AR.QFONTE, AR.CMATRIPRIMA, ");
-        s += materialProprio ? QStringLiteral("MATRIPRIMAPRODT.DMATRIPRIMA")
-                             : QStringLiteral("DICNRMATRIPRIMA.DMATRIPRIMARESMD");
-        s += QStringLiteral(" AS DMATRIPRIMARESMD, AR.QMATRIPRIMA, AR.CUNIDDMEDDA1, AR.QTEORS, AR.QHORADIA, "
-                            "AR.QDIAANO FROM ARCHAMN INNER JOIN AR ON ARCHAMN.NMUNCP = AR.NMUNCP AND "
-                            "ARCHAMN.NSEQNC = AR.NSEQNC AND ARCHAMN.AINFRM = AR.AINFRM AND "
-                            "ARCHAMN.NCHAMNIDENT = AR.NCHAMNIDENT ");
-        // A material its table lacks (an imported memorial's code, a 0) hands the process over
-        // with an empty description.
-        s +=
-            materialProprio
-                ? QStringLiteral("LEFT JOIN MATRIPRIMAPRODT ON AR.CMATRIPRIMA = MATRIPRIMAPRODT.CMATRIPRIMA ")
-                : QStringLiteral(
-                      "LEFT JOIN DICNRMATRIPRIMA ON AR.CMATRIPRIMA = DICNRMATRIPRIMA.CMATRIPRIMA ");
-        s += maquina ? QStringLiteral("INNER JOIN MAQNAEQUPM ON AR.CFONTE = MAQNAEQUPM.CFONTE ")
-                     : QStringLiteral("INNER JOIN DICNRFONTE ON AR.CFONTE = DICNRFONTE.CFONTE ");
-        if (!proprio) s += QStringLiteral("INNER JOIN DICNRPROCS ON AR.NPROCS = DICNRPROCS.NPROCS ");
-        s += QStringLiteral("WHERE AR.NMUNCP = ? AND AR.NSEQNC = ? AND AR.AINFRM = ? AND AR.NCHAMNIDENT = ? "
-                            "AND AR.NPROCS = ? AND AR.NPROCSIDENT = ? AND AR.CFONTE = ?");
-        s += maquina ? QStringLiteral(" AND AR.CFONTE > %1").arg(kFonteLimite)
-                     : QStringLiteral(" AND AR.CFONTE < %1").arg(kFonteLimite);
-        s += materialProprio ? QStringLiteral(" AND AR.CMATRIPRIMA > %1").arg(kMaterialLimite)
-                             : QStringLiteral(" AND COALESCE(AR.CMATRIPRIMA, 0) < %1").arg(kMaterialLimite);
-        s += proprio ? QStringLiteral(" AND AR.NPROCS > %1").arg(kProcessoLimite)
-                     : QStringLiteral(" AND AR.NPROCS < %1").arg(kProcessoLimite);
-        partes << s;
-    }
-    return partes.join(QStringLiteral(" UNION "));
+    return QStringLiteral("SELECT AR.NPROCS, AR.NPROCSIDENT, ") + kDescricaoProcesso +
+           QStringLiteral(" AS DPROCS, AR.CFONTE, ") + kDescricaoFonte +
+           QStringLiteral(
+               " AS DFONTERESMD, AR.QCAPCD, AR.CUNIDDMEDDA, AR.QFONTE, AR.CMATRIPRIMA, "
+               "CASE WHEN AR.CMATRIPRIMA > %1 THEN COALESCE((SELECT P.DMATRIPRIMA FROM MATRIPRIMAPRODT P "
+               "WHERE P.CMATRIPRIMA = AR.CMATRIPRIMA AND P.NMUNCP = AR.NMUNCP AND P.NSEQNC = AR.NSEQNC LIMIT 1), "
+               "(SELECT P.DMATRIPRIMA FROM MATRIPRIMAPRODT P WHERE P.CMATRIPRIMA = AR.CMATRIPRIMA LIMIT 1)) "
+               "ELSE DICNRMATRIPRIMA.DMATRIPRIMARESMD END AS DMATRIPRIMARESMD, "
+               "AR.QMATRIPRIMA, AR.CUNIDDMEDDA1, AR.QTEORS, AR.QHORADIA, AR.QDIAANO FROM ARCHAMN INNER JOIN AR "
+               "ON ARCHAMN.NMUNCP = AR.NMUNCP AND ARCHAMN.NSEQNC = AR.NSEQNC AND ARCHAMN.AINFRM = AR.AINFRM "
+               "AND ARCHAMN.NCHAMNIDENT = AR.NCHAMNIDENT ")
+               .arg(kMaterialLimite) +
+           kDicionariosProcesso +
+           QStringLiteral("LEFT JOIN DICNRMATRIPRIMA ON AR.CMATRIPRIMA = DICNRMATRIPRIMA.CMATRIPRIMA "
+                          "WHERE AR.NMUNCP = ? AND AR.NSEQNC = ? AND AR.AINFRM = ? AND AR.NCHAMNIDENT = ? "
+                          "AND AR.NPROCS = ? AND AR.NPROCSIDENT = ? AND AR.CFONTE = ?");
 }
 
 // A column copied to a field: its plain text ("" for Null).
@@ -467,11 +448,8 @@ void frmFontesPolucArConsl::fgrCham_RowColChange() {
         gSql = sqlProcessos();
         dao::Params p = chaveMemorial();
         p << Value(chamine);
-        dao::Params todos;
-        for (int i = 0; i < 4; ++i)
-            todos << p;
         ++carregando_;
-        Carregar_Grade(gBanco, fgrProces, gSql, 8, todos);
+        Carregar_Grade(gBanco, fgrProces, gSql, 8, p);
         --carregando_;
         layoutProcessos();
     });
@@ -516,10 +494,11 @@ void frmFontesPolucArConsl::fgrProces_RowColChange() {
         } fim{carregando_};
         if (indice > 0) {
             const QString sql = QStringLiteral(
-                "SELECT ARECP.NECP, ARECP.NSEQNCECP, ARECP.QECP, ARECP.SREPTCECP, DICNRECP.DECPRESMD "
-                "FROM DICNRECP INNER JOIN ARECP ON DICNRECP.NECP = ARECP.NECP WHERE NMUNCP = ? AND NSEQNC = "
-                "? "
-                "AND AINFRM = ? AND NPROCS = ? AND NPROCSIDENT = ? AND CFONTE = ? ORDER BY NSEQNCECP");
+                "SELECT ARECP.NECP, ARECP.NSEQNCECP, ARECP.QECP, ARECP.SREPTCECP, "
+                "COALESCE(DICNRECP.DECPRESMD, 'Não Cadastrado') "
+                "FROM ARECP LEFT JOIN DICNRECP ON DICNRECP.NECP = ARECP.NECP WHERE ARECP.NMUNCP = ? "
+                "AND ARECP.NSEQNC = ? AND ARECP.AINFRM = ? AND ARECP.NPROCS = ? AND ARECP.NPROCSIDENT = ? "
+                "AND ARECP.CFONTE = ? ORDER BY ARECP.NSEQNCECP, ARECP.NECP");
             dao::Params p = chaveMemorial();
             p << Value(numero(celulaProcesso(0))) << Value(numero(celulaProcesso(1)))
               << Value(numero(celulaProcesso(3)));
@@ -609,10 +588,7 @@ void frmFontesPolucArConsl::Exibir_Processo() {
         dao::Params p = chaveMemorial();
         p << Value(numero(celulaChamine())) << Value(numero(celulaProcesso(0)))
           << Value(numero(celulaProcesso(1))) << Value(numero(celulaProcesso(3)));
-        dao::Params todos;
-        for (int i = 0; i < 8; ++i)
-            todos << p;
-        rs = gBanco->OpenRecordset(gSql, todos, dao::dbOpenSnapshot);
+        rs = gBanco->OpenRecordset(gSql, p, dao::dbOpenSnapshot);
         // Reading a row that is not there raises "No current record.": nothing is written.
         rs.Fields(0);
     });

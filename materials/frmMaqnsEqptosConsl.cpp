@@ -15,26 +15,25 @@ namespace {
 
 const QString kEntrada = QStringLiteral("frmMaqnsEqptos");
 
-// Dictionary machines with the dictionary's description, own machines (codes above 999000)
-// with their stored one; a capacity unit only where its code is above 0.
+// Every machine of the memorial: a dictionary machine (code up to 999000) with the dictionary's
+// description, else its own stored one; an own machine with its stored one. A unit only where its
+// code is above 0. A code or unit its dictionary lacks (an imported memorial's) reads kNaoCadastrado.
 const QString kLista = QStringLiteral(
-    "SELECT M.CFONTE AS campo1, M.NFONTEIDENT AS campo2, D.DFONTE AS campo3, M.QFONTE AS campo4, "
-    "M.QPOTNC AS campo5, U.CSIGLAUNIDDMEDDA AS campo6, M.QCAPCD AS campo7, "
-    "CASE WHEN M.CUNIDDMEDDA1 > 0 THEN U1.CSIGLAUNIDDMEDDA ELSE '' END AS campo8, M.DLOCALRESMD AS campo9 "
-    "FROM MAQNAEQUPM M INNER JOIN DICNRFONTE D ON D.CFONTE = M.CFONTE "
-    "INNER JOIN DICNRUNIDDMEDDA U ON U.CUNIDDMEDDA = M.CUNIDDMEDDA "
-    "LEFT JOIN DICNRUNIDDMEDDA U1 ON M.CUNIDDMEDDA1 > 0 AND U1.CUNIDDMEDDA = M.CUNIDDMEDDA1 "
-    "WHERE M.NMUNCP=? AND M.NSEQNC=? AND M.AINFRM=? AND M.CFONTE < 999000 "
-    "AND (NOT M.CUNIDDMEDDA1 > 0 OR M.CUNIDDMEDDA1 IS NULL OR U1.CUNIDDMEDDA IS NOT NULL) "
-    "UNION "
-    "SELECT M.CFONTE, M.NFONTEIDENT, M.DFONTE, M.QFONTE, M.QPOTNC, U.CSIGLAUNIDDMEDDA, M.QCAPCD, "
-    "CASE WHEN M.CUNIDDMEDDA1 > 0 THEN U1.CSIGLAUNIDDMEDDA ELSE '' END, M.DLOCALRESMD "
-    "FROM MAQNAEQUPM M INNER JOIN DICNRUNIDDMEDDA U ON U.CUNIDDMEDDA = M.CUNIDDMEDDA "
-    "LEFT JOIN DICNRUNIDDMEDDA U1 ON M.CUNIDDMEDDA1 > 0 AND U1.CUNIDDMEDDA = M.CUNIDDMEDDA1 "
-    "WHERE M.NMUNCP=? AND M.NSEQNC=? AND M.AINFRM=? AND M.CFONTE > 999000 "
-    "AND (NOT M.CUNIDDMEDDA1 > 0 OR M.CUNIDDMEDDA1 IS NULL OR U1.CUNIDDMEDDA IS NOT NULL) "
+    "SELECT M.CFONTE AS campo1, M.NFONTEIDENT AS campo2, "
+    "CASE WHEN M.CFONTE > 999000 THEN M.DFONTE "
+    "ELSE COALESCE(D.DFONTE, NULLIF(TRIM(M.DFONTE), ''), 'Não Cadastrado') END AS campo3, "
+    "M.QFONTE AS campo4, M.QPOTNC AS campo5, "
+    "CASE WHEN M.CUNIDDMEDDA > 0 THEN COALESCE(U.CSIGLAUNIDDMEDDA, 'Não Cadastrado') ELSE '' END AS campo6, "
+    "M.QCAPCD AS campo7, "
+    "CASE WHEN M.CUNIDDMEDDA1 > 0 THEN COALESCE(U1.CSIGLAUNIDDMEDDA, 'Não Cadastrado') ELSE '' END AS campo8, "
+    "M.DLOCALRESMD AS campo9 "
+    "FROM MAQNAEQUPM M LEFT JOIN DICNRFONTE D ON D.CFONTE = M.CFONTE "
+    "LEFT JOIN DICNRUNIDDMEDDA U ON U.CUNIDDMEDDA = M.CUNIDDMEDDA "
+    "LEFT JOIN DICNRUNIDDMEDDA U1 ON U1.CUNIDDMEDDA = M.CUNIDDMEDDA1 "
+    "WHERE M.NMUNCP=? AND M.NSEQNC=? AND M.AINFRM=? "
     "ORDER BY 3 COLLATE PTBR, 1, 2");
 
+const QString kNaoCadastrado = QStringLiteral("Não Cadastrado");
 const QString kNA = QStringLiteral("N/A");
 
 } // namespace
@@ -93,7 +92,7 @@ void frmMaqnsEqptosConsl::Carregar() {
         mSql = kLista;
         const vtq::Value n{qint64(gNmuncp)}, s{gNseqnc}, d{gAinfrm};
         fgrMaqnaEqupm->setRedraw(false);
-        Carregar_Grade(gBanco, fgrMaqnaEqupm, mSql, 9, {n, s, d, n, s, d});
+        Carregar_Grade(gBanco, fgrMaqnaEqupm, mSql, 9, {n, s, d});
         fgrMaqnaEqupm->setRedraw(true);
     });
     trap([this] {
@@ -257,11 +256,13 @@ void frmMaqnsEqptosConsl::cmdAlterar_Click() {
         (proprio ? caixa("txtdFonte") : caixa("txtqFonte"))->setFocus();
         caixa("txtqFonte")->setText(celula(3));
         caixa("txtqPotncFonte")->setText(celula(4));
-        caixa("txtcUnidd")
-            ->setText(celula(5) == kNA && caixa("txtqPotncFonte")->Text().isEmpty() ? QString() : celula(5));
+        // A unit that does not apply, or one its dictionary lacks, of no quantity: no unit.
+        const auto unidade = [](const QString& u, const QString& quantidade) {
+            return (u == kNA || u == kNaoCadastrado) && quantidade.isEmpty() ? QString() : u;
+        };
+        caixa("txtcUnidd")->setText(unidade(celula(5), caixa("txtqPotncFonte")->Text()));
         caixa("txtqCapcdFonte")->setText(celula(6));
-        caixa("txtcUnidd1")
-            ->setText(celula(7) == kNA && caixa("txtqCapcdFonte")->Text().isEmpty() ? QString() : celula(7));
+        caixa("txtcUnidd1")->setText(unidade(celula(7), caixa("txtqCapcdFonte")->Text()));
         caixa("txtdLocalResmd")->setText(celula(8));
     });
     trap([this] { Unload(); });

@@ -251,13 +251,14 @@ void frmMateriaPrima::Carrega_Combos() {
 }
 
 void frmMateriaPrima::Exibir_MatriPrima() {
+    // The row as its list shows it: a code or unit its dictionary lacks reads "Não Cadastrado".
     gSql = QStringLiteral(
-        "SELECT M.CMATRIPRIMA, CASE WHEN M.CMATRIPRIMA > 99990000 THEN M.DMATRIPRIMA ELSE D.DMATRIPRIMA END "
-        "AS DESCRICAO, M.QMATRIPRIMA, M.CUNIDDMEDDA, U.CSIGLAUNIDDMEDDA "
-        "FROM MATRIPRIMAPRODT M INNER JOIN DICNRUNIDDMEDDA U ON U.CUNIDDMEDDA = M.CUNIDDMEDDA "
+        "SELECT M.CMATRIPRIMA, CASE WHEN M.CMATRIPRIMA > 99990000 THEN M.DMATRIPRIMA "
+        "ELSE COALESCE(D.DMATRIPRIMA, NULLIF(TRIM(M.DMATRIPRIMA), ''), 'Não Cadastrado') END "
+        "AS DESCRICAO, M.QMATRIPRIMA, M.CUNIDDMEDDA, COALESCE(U.CSIGLAUNIDDMEDDA, 'Não Cadastrado') AS CSIGLAUNIDDMEDDA "
+        "FROM MATRIPRIMAPRODT M LEFT JOIN DICNRUNIDDMEDDA U ON U.CUNIDDMEDDA = M.CUNIDDMEDDA "
         "LEFT JOIN DICNRMATRIPRIMA D ON D.CMATRIPRIMA = M.CMATRIPRIMA "
-        "WHERE M.NMUNCP=? AND M.NSEQNC=? AND M.AINFRM=? AND M.CMATRIPRIMA=? AND M.IMATRIPRIMAPRODT=? "
-        "AND (M.CMATRIPRIMA > 99990000 OR D.CMATRIPRIMA IS NOT NULL)");
+        "WHERE M.NMUNCP=? AND M.NSEQNC=? AND M.AINFRM=? AND M.CMATRIPRIMA=? AND M.IMATRIPRIMAPRODT=?");
     gRsPesquisa = gBanco->OpenRecordset(
         gSql, {qint64(gNmuncp), gNseqnc, gAinfrm, gCmatriprima, gImatriprimaprodt}, dao::dbOpenSnapshot);
     txtcMatriprima->setText(gRsPesquisa.Fields(QStringLiteral("CMATRIPRIMA")).toString());

@@ -16,18 +16,16 @@ namespace {
 
 const QString kNome = QStringLiteral("frmMateriaPrimaConsl");
 
-// The memorial's items of one kind: dictionary items with the dictionary's description and own
-// items (codes above 99990000) with their stored one, sorted together by description.
+// The memorial's items of one kind, every one: a dictionary item (code up to 99990000) with the
+// dictionary's description, else its own stored one; an own item with its stored one; sorted by
+// description. A code or unit its dictionary lacks (an imported memorial's) reads "Não Cadastrado".
 const QString kLista =
-    QStringLiteral("SELECT M.CMATRIPRIMA, D.DMATRIPRIMA AS DMATRIPRIMA, M.QMATRIPRIMA, U.CSIGLAUNIDDMEDDA "
-                   "FROM MATRIPRIMAPRODT M, DICNRMATRIPRIMA D, DICNRUNIDDMEDDA U "
-                   "WHERE M.NMUNCP=? AND M.NSEQNC=? AND M.AINFRM=? AND M.CMATRIPRIMA=D.CMATRIPRIMA "
-                   "AND M.CMATRIPRIMA<99990000 AND M.CUNIDDMEDDA=U.CUNIDDMEDDA AND M.IMATRIPRIMAPRODT=? "
-                   "UNION "
-                   "SELECT M.CMATRIPRIMA, M.DMATRIPRIMA, M.QMATRIPRIMA, U.CSIGLAUNIDDMEDDA "
-                   "FROM MATRIPRIMAPRODT M, DICNRUNIDDMEDDA U "
-                   "WHERE M.NMUNCP=? AND M.NSEQNC=? AND M.AINFRM=? AND M.CMATRIPRIMA>99990000 "
-                   "AND M.CUNIDDMEDDA=U.CUNIDDMEDDA AND M.IMATRIPRIMAPRODT=? "
+    QStringLiteral("SELECT M.CMATRIPRIMA, CASE WHEN M.CMATRIPRIMA > 99990000 THEN M.DMATRIPRIMA "
+                   "ELSE COALESCE(D.DMATRIPRIMA, NULLIF(TRIM(M.DMATRIPRIMA), ''), 'Não Cadastrado') END AS DMATRIPRIMA, "
+                   "M.QMATRIPRIMA, COALESCE(U.CSIGLAUNIDDMEDDA, 'Não Cadastrado') "
+                   "FROM MATRIPRIMAPRODT M LEFT JOIN DICNRMATRIPRIMA D ON D.CMATRIPRIMA = M.CMATRIPRIMA "
+                   "LEFT JOIN DICNRUNIDDMEDDA U ON U.CUNIDDMEDDA = M.CUNIDDMEDDA "
+                   "WHERE M.NMUNCP=? AND M.NSEQNC=? AND M.AINFRM=? AND M.IMATRIPRIMAPRODT=? "
                    "ORDER BY 2 COLLATE PTBR, 1");
 
 } // namespace
@@ -98,7 +96,7 @@ void frmMateriaPrimaConsl::Carregar() {
         gSql = kLista;
         const vtq::Value n{qint64(gNmuncp)}, s{gNseqnc}, d{gAinfrm}, tipo{gImatriprimaprodt};
         fgrProdt->setRedraw(false);
-        Carregar_Grade(gBanco, fgrProdt, gSql, 4, {n, s, d, tipo, n, s, d, tipo});
+        Carregar_Grade(gBanco, fgrProdt, gSql, 4, {n, s, d, tipo});
         fgrProdt->setRedraw(true);
     });
     trap([this] { fgrProdt_RowColChange(); });

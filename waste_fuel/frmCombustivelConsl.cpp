@@ -18,29 +18,31 @@ const QString kVTQ = QStringLiteral("VTQ");
 const QString kAjudaCombs = QStringLiteral("Manual.chm::/07_combustiveis.htm");
 const QString kAjudaEstcg = QStringLiteral("Manual.chm::/08_combustiveis_estocagem.htm");
 
-// The memorial's dictionary fuels (below 900) and own fuels (above 900), by code.
+// The memorial's fuels by code: a dictionary fuel (up to 900) with the dictionary's description,
+// else its own stored one; an own fuel (above 900) with its stored one. Every fuel is listed: a code
+// or unit its dictionary lacks (an imported memorial's) reads "Não Cadastrado".
 const QString kConsultaCombs = QStringLiteral(
-    "SELECT COMBS.NCOMBS AS NCOMBS, COMBS.NCOMBSIDENT AS NCOMBSIDENT, DICNRCOMBS.DCOMBS, COMBS.PTEORENXFR, "
-    "COMBS.QCOMBS, DICNRUNIDDMEDDA.CSIGLAUNIDDMEDDA, COMBS.CUNIDDMEDDA "
-    "FROM COMBS, DICNRCOMBS, DICNRUNIDDMEDDA WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? "
-    "AND COMBS.NCOMBS = DICNRCOMBS.NCOMBS AND COMBS.NCOMBS < 900 "
-    "AND COMBS.CUNIDDMEDDA = DICNRUNIDDMEDDA.CUNIDDMEDDA "
-    "UNION SELECT COMBS.NCOMBS AS NCOMBS, COMBS.NCOMBSIDENT AS NCOMBSIDENT, COMBS.DCOMBS, COMBS.PTEORENXFR, "
-    "COMBS.QCOMBS, DICNRUNIDDMEDDA.CSIGLAUNIDDMEDDA, COMBS.CUNIDDMEDDA "
-    "FROM COMBS, DICNRUNIDDMEDDA WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND COMBS.NCOMBS > 900 "
-    "AND COMBS.CUNIDDMEDDA = DICNRUNIDDMEDDA.CUNIDDMEDDA "
-    "ORDER BY NCOMBS, NCOMBSIDENT");
+    "SELECT COMBS.NCOMBS AS NCOMBS, COMBS.NCOMBSIDENT AS NCOMBSIDENT, "
+    "CASE WHEN COMBS.NCOMBS > 900 THEN COMBS.DCOMBS "
+    "ELSE COALESCE(DICNRCOMBS.DCOMBS, NULLIF(TRIM(COMBS.DCOMBS), ''), 'Não Cadastrado') END AS DCOMBS, "
+    "COMBS.PTEORENXFR, COMBS.QCOMBS, COALESCE(DICNRUNIDDMEDDA.CSIGLAUNIDDMEDDA, 'Não Cadastrado'), "
+    "COMBS.CUNIDDMEDDA "
+    "FROM COMBS LEFT JOIN DICNRCOMBS ON DICNRCOMBS.NCOMBS = COMBS.NCOMBS "
+    "LEFT JOIN DICNRUNIDDMEDDA ON DICNRUNIDDMEDDA.CUNIDDMEDDA = COMBS.CUNIDDMEDDA "
+    "WHERE COMBS.NMUNCP = ? AND COMBS.NSEQNC = ? AND COMBS.AINFRM = ? "
+    "ORDER BY COMBS.NCOMBS, COMBS.NCOMBSIDENT");
 
-// The storage forms of one fuel item.
+// The storage forms of one fuel item, every one: a type or unit its dictionary lacks reads
+// "Não Cadastrado".
 const QString kConsultaEstcg = QStringLiteral(
-    "SELECT COMBSESTCG.CESTCG, COMBSESTCG.CESTCGIDENT, DICNRESTCG.DESTCG, "
+    "SELECT COMBSESTCG.CESTCG, COMBSESTCG.CESTCGIDENT, COALESCE(DICNRESTCG.DESTCG, 'Não Cadastrado') AS DESTCG, "
     "CASE COMBSESTCG.IPOSCAESTCG WHEN 'A' THEN 'A - AÉREA' WHEN 'E' THEN 'E - ENTERRADA' "
     "WHEN 'P' THEN 'P - APOIADA' WHEN 'S' THEN 'S - SEMI-ENTERRADA' WHEN 'O' THEN 'O - OUTRAS' END AS sPoscaEstcg, "
-    "COMBSESTCG.QCAPCDNOMNL, DICNRUNIDDMEDDA.CSIGLAUNIDDMEDDA, COMBSESTCG.CUNIDDMEDDA "
-    "FROM (COMBSESTCG INNER JOIN DICNRESTCG ON COMBSESTCG.CESTCG = DICNRESTCG.CESTCG) "
-    "INNER JOIN DICNRUNIDDMEDDA ON COMBSESTCG.CUNIDDMEDDA = DICNRUNIDDMEDDA.CUNIDDMEDDA "
+    "COMBSESTCG.QCAPCDNOMNL, COALESCE(DICNRUNIDDMEDDA.CSIGLAUNIDDMEDDA, 'Não Cadastrado'), COMBSESTCG.CUNIDDMEDDA "
+    "FROM COMBSESTCG LEFT JOIN DICNRESTCG ON COMBSESTCG.CESTCG = DICNRESTCG.CESTCG "
+    "LEFT JOIN DICNRUNIDDMEDDA ON COMBSESTCG.CUNIDDMEDDA = DICNRUNIDDMEDDA.CUNIDDMEDDA "
     "WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND COMBSESTCG.NCOMBS = ? AND COMBSESTCG.NCOMBSIDENT = ? "
-    "ORDER BY DICNRESTCG.DESTCG COLLATE PTBR, COMBSESTCG.CESTCGIDENT");
+    "ORDER BY 3 COLLATE PTBR, COMBSESTCG.CESTCGIDENT, COMBSESTCG.CESTCG");
 
 void cabecalho(ui::FlexGrid* g, int col, const QString& titulo, int largura) {
     g->setTextMatrix(0, col, titulo);
@@ -141,10 +143,9 @@ void frmCombustivelConsl::carregar() {
     trap([&] { preencherCabecalho(txtVTQ, txtRazaoSocil, txtAinfrm); });
     trap([&] {
         gSql = kConsultaCombs;
-        const dao::Params p = chave();
         ++mPreenchendo;
         fgrCombs->setRedraw(false);
-        Carregar_Grade(gBanco, fgrCombs, gSql, 7, p + p);
+        Carregar_Grade(gBanco, fgrCombs, gSql, 7, chave());
         fgrCombs->setRedraw(true);
         --mPreenchendo;
     });
@@ -536,8 +537,7 @@ bool frmCombustivelConsl::Verificar_Grade() {
         for (int i = 1; i < fgrCombs->Rows(); ++i) {
             selecionarLinha(fgrCombs, i);
             if (fgrCombsEstcg->Rows() > 1 || fgrCombs->TextMatrix(i, 0) == QLatin1String("42")) continue;
-            // A stored storage form the list leaves out (its type or unit missing from the
-            // reference tables, as in an imported memorial) is a storage form all the same.
+            // The storage forms are counted where they are stored.
             gSql = QStringLiteral(
                 "SELECT count(*) FROM COMBSESTCG WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? "
                 "AND NCOMBS = ? AND NCOMBSIDENT = ?");

@@ -801,15 +801,18 @@ void frmResdu::gravar() {
                condicao;
         Executar(gSql, dao::Params{txtkresduorign->Text()} + chaveItem);
         const QString destino = rt::Trim(txtcdestn->Text());
-        if (inclusao) {
-            gSql = QStringLiteral("INSERT INTO RESDUDESTN (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, CDESTNRESDU, "
-                                  "DLOCAL, QRESDU, CUNIDDMEDDA, ISITCA) VALUES (?,?,?,?,?,?,?,?,2103,?)");
-            Executar(gSql, chave({codigo, item, destino, txtdlocal->Text(), quantidade, sitca()}));
-        } else {
+        // An item without a destination row (as an import may bring) takes one when altered.
+        long destinos = 0;
+        if (!inclusao) {
             gSql = QStringLiteral("UPDATE RESDUDESTN SET DLOCAL = ?, QRESDU = ?, CUNIDDMEDDA = 2103, CDESTNRESDU = ?, "
                                   "ISITCA = ?") +
                    condicao;
-            Executar(gSql, dao::Params{txtdlocal->Text(), quantidade, destino, sitca()} + chaveItem);
+            destinos = Executar(gSql, dao::Params{txtdlocal->Text(), quantidade, destino, sitca()} + chaveItem);
+        }
+        if (inclusao || destinos == 0) {
+            gSql = QStringLiteral("INSERT INTO RESDUDESTN (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, CDESTNRESDU, "
+                                  "DLOCAL, QRESDU, CUNIDDMEDDA, ISITCA) VALUES (?,?,?,?,?,?,?,?,2103,?)");
+            Executar(gSql, chave({codigo, item, destino, txtdlocal->Text(), quantidade, sitca()}));
         }
     });
     // A refused write leaves the window as it was before OK.

@@ -259,16 +259,18 @@ void frminvntaguar::Exibir_Despejos() {
         mQtdDespejos = int(rs.Fields(0).toLongLong());
     });
     trap([&] {
+        // Every discharge: a type or final disposal its dictionary lacks (an imported memorial's)
+        // reads "Não Cadastrado".
         dao::Recordset rs = gBanco->OpenRecordset(
             QStringLiteral(
                 "SELECT A.NPROCS, A.NPROCSIDENT, "
-                "CASE WHEN A.NPROCS < 999000 OR A.NPROCS > 999900 THEN D.DDESPJ ELSE A.DDESPJ END, "
+                "CASE WHEN A.NPROCS < 999000 OR A.NPROCS > 999900 THEN COALESCE(D.DDESPJ, 'Não Cadastrado') "
+                "ELSE A.DDESPJ END, "
                 "A.QVAZAO, A.QVAZAOLANCM - A.QVAZAO + A.QVAZAORECRC, A.QVAZAOLANCM, A.NDISPSFINAL, "
-                "F.DDISPSFINAL "
-                "FROM AGUA A JOIN DICNRDISPSFINAL F ON F.NDISPSFINAL = A.NDISPSFINAL "
+                "CASE WHEN A.NDISPSFINAL IS NULL THEN NULL ELSE COALESCE(F.DDISPSFINAL, 'Não Cadastrado') END "
+                "FROM AGUA A LEFT JOIN DICNRDISPSFINAL F ON F.NDISPSFINAL = A.NDISPSFINAL "
                 "LEFT JOIN DICNRDESPJ D ON D.NDESPJ = A.NPROCS "
                 "WHERE A.NMUNCP = ? AND A.NSEQNC = ? "
-                "AND (A.NPROCS BETWEEN 999000 AND 999900 OR D.NDESPJ IS NOT NULL) "
                 "ORDER BY A.NPROCS, A.NPROCSIDENT"),
             memorial, dao::dbOpenSnapshot);
         ++preenchendo_;
@@ -403,12 +405,13 @@ void frminvntaguar::Exibir_Tratamentos() {
         }
     });
     trap([&] {
+        // Every treatment unit: one its dictionary lacks reads "Não Cadastrado".
         dao::Recordset rs = gBanco->OpenRecordset(
             QStringLiteral("SELECT DISTINCT T.NTRATM, T.NSEQNCTRATM, T.SREPTCTRATM, "
-                           "CASE WHEN T.NTRATM > 900 THEN T.DTRATM ELSE D.DTRATM END "
+                           "CASE WHEN T.NTRATM > 900 THEN T.DTRATM ELSE COALESCE(D.DTRATM, 'Não Cadastrado') END "
                            "FROM AGUATRATM T LEFT JOIN DICNRTRATM D ON D.NTRATM = T.NTRATM "
                            "WHERE T.NMUNCP = ? AND T.NSEQNC = ? AND T.NPROCS = ? AND T.NPROCSIDENT = ? "
-                           "AND (T.NTRATM > 900 OR D.NTRATM IS NOT NULL) ORDER BY T.NSEQNCTRATM"),
+                           "ORDER BY T.NSEQNCTRATM"),
             chaveDespejo, dao::dbOpenSnapshot);
         ++preenchendo_;
         preencherGrade(grdTratm, rs, 4);

@@ -123,8 +123,8 @@ struct Caso {
     const char* nome;
     int nmuncp;                   // the memorial's key, a municipality
     std::vector<const char*> sql; // codes the reference tables lack, put in the memorial (?1 its key)
-    // The entry windows its lists open: a list leaves out an item whose own code, or a code it
-    // shows, the reference tables lack.
+    // The entry windows its lists open: every list shows every item, whatever codes the
+    // reference tables lack.
     std::vector<const char*> entradas;
 };
 
@@ -148,7 +148,8 @@ const Caso kCasos[] = {
       "UPDATE ARPOLNT SET CUNIDDMEDDA=0, CUNIDDMEDDA1=0, CUNIDDMEDDA2=0 WHERE NMUNCP=?1",
       "UPDATE AGUA SET NDISPSFINAL=0 WHERE NMUNCP=?1",
       "UPDATE AGUAPOLNT SET CUNIDDMEDDA=0, CUNIDDMEDDA1=0 WHERE NMUNCP=?1"},
-     {"frmMateriaPrima", "frmMaqnsEqptos", "frmCombustivel", "frmFontesPolucAr", "frminvntagua"}},
+     {"frmMateriaPrima", "frmMaqnsEqptos", "frmResdu", "frmCombustivel", "frmFontesPolucAr", "frminvntagua",
+      "frminvaguap", "frminvttrat"}},
     {"codigos secundarios ausentes",
      350,
      {"UPDATE MAQNAEQUPM SET CUNIDDMEDDA1=9998 WHERE NMUNCP=?1",
@@ -161,7 +162,8 @@ const Caso kCasos[] = {
       // The discharge's parameter and treatment, which the lists show with their codes.
       "UPDATE AGUAPOLNT SET NPOLNT=98, CUNIDDMEDDA=9998, CUNIDDMEDDA1=9998 WHERE NMUNCP=?1",
       "UPDATE AGUATRATM SET NTRATM=98 WHERE NMUNCP=?1"},
-     {"frmMateriaPrima", "frmCombustivel", "frmFontesPolucAr", "frminvntagua", "frminvaguap", "frminvttrat"}},
+     {"frmMateriaPrima", "frmMaqnsEqptos", "frmResdu", "frmCombustivel", "frmFontesPolucAr", "frminvntagua",
+      "frminvaguap", "frminvttrat"}},
     {"todos os codigos ausentes",
      350,
      {"UPDATE EMPRS SET CIBGE=1234567001 WHERE NMUNCP=?1",
@@ -184,7 +186,8 @@ const Caso kCasos[] = {
       "UPDATE ARCHAMN SET NCHAMNIDENT=999 WHERE NMUNCP=?1",
       "UPDATE ARCHAMNPOLNT SET NCHAMNIDENT=999 WHERE NMUNCP=?1",
       "UPDATE AR SET NCHAMNIDENT=999 WHERE NMUNCP=?1"},
-     {"frminvntagua"}},
+     {"frmMateriaPrima", "frmMaqnsEqptos", "frmResdu", "frmCombustivel", "frmFontesPolucAr", "frminvntagua",
+      "frminvaguap", "frminvttrat"}},
 };
 
 class CodigosAusentesTest : public testsupport::FrameFixture {

@@ -65,14 +65,17 @@ TEST_F(NavegadorTest, ListsDischargesWithParametersTreatmentsAndRatios) {
     parametro(999001, 1, 905, 1, 1);
 
     frminvntaguar* w = abrirNavegador();
-    ASSERT_EQ(w->grdDespj->Rows(), 4) << "the discharge whose disposal is unknown is not listed";
-    EXPECT_EQ(w->mQtdDespejos, 4) << "but it is counted";
+    ASSERT_EQ(w->grdDespj->Rows(), 5) << "every discharge is listed";
+    EXPECT_EQ(w->mQtdDespejos, 4);
     EXPECT_EQ(w->grdDespj->TextMatrix(1, 2), "Lavagem de carcaças e pisos");
     EXPECT_EQ(w->grdDespj->TextMatrix(1, 4), "0") << "discontinuous = discharged - continuous + recirculated";
     EXPECT_EQ(w->grdDespj->TextMatrix(1, 5), "80");
     EXPECT_EQ(w->grdDespj->TextMatrix(1, 7), "Rede pública coletora de esgotos");
-    EXPECT_EQ(w->grdDespj->TextMatrix(2, 2), "Lavagem de caminhões");
-    EXPECT_EQ(w->grdDespj->TextMatrix(3, 2), "Esgoto sanitário");
+    EXPECT_EQ(w->grdDespj->TextMatrix(2, 0), "102");
+    EXPECT_EQ(w->grdDespj->TextMatrix(2, 6), "777");
+    EXPECT_EQ(w->grdDespj->TextMatrix(2, 7), "Não Cadastrado") << "a disposal without a dictionary row";
+    EXPECT_EQ(w->grdDespj->TextMatrix(3, 2), "Lavagem de caminhões");
+    EXPECT_EQ(w->grdDespj->TextMatrix(4, 2), "Esgoto sanitário");
 
     // The first discharge is selected: its parameters, ratios and treatment units.
     EXPECT_EQ(w->grdDespj->Row(), 1);
@@ -91,8 +94,8 @@ TEST_F(NavegadorTest, ListsDischargesWithParametersTreatmentsAndRatios) {
 
     // Another discharge: its own parameters (an own code shows the name stored in the file),
     // no DBO/DQO, no treatment unit.
-    clicar(w->grdDespj, 2);
-    EXPECT_EQ(gLinhaDespj, 2);
+    clicar(w->grdDespj, 3);
+    EXPECT_EQ(gLinhaDespj, 3);
     ASSERT_EQ(w->grdPolnt->Rows(), 3);
     EXPECT_EQ(w->grdPolnt->TextMatrix(1, 1), "Sólidos suspensos totais");
     EXPECT_EQ(w->grdPolnt->TextMatrix(2, 1), "Boro");
