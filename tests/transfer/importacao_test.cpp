@@ -46,8 +46,9 @@ QString danificado(const QString& nome, const QString& tabela = {}, const QStrin
 
 // A file refused for a row that repeats an earlier row's key in its table.
 QString repetido(const QString& nome, const QString& tabela) {
-    return QStringLiteral("O Arquivo %1 possui dados que não podem ser importados por este sistema, possivelmente "
-                          "podem estar corrompidos: tabela %2, registro repetido.")
+    return QStringLiteral(
+               "O Arquivo %1 possui dados que não podem ser importados por este sistema, possivelmente "
+               "podem estar corrompidos: tabela %2, registro repetido.")
         .arg(nome, tabela);
 }
 
@@ -309,16 +310,16 @@ TEST_F(ImportacaoTest, FilesTheInsertsWouldRefuseAreRefusedByNameAndBothMemorial
     for (int i = 0; i < 7; ++i)
         rec.answer(i == 0 ? ui::vbYes : ui::vbOK);
     dialogo->cmdImprt_Click();
-    EXPECT_EQ(rec.prompts(),
-              (QStringList{kContinuar,
-                           repetido(QStringLiteral("VTQ_1_5_A_repetida.TXT"), QStringLiteral("MATRIPRIMAPRODT")),
-                           danificado(QStringLiteral("VTQ_1_5_B_mestre.TXT"), QStringLiteral("COMBSESTCG"),
-                                      QStringLiteral("NCOMBSIDENT")),
-                           danificado(QStringLiteral("VTQ_1_5_C_cortado.TXT")),
-                           danificado(QStringLiteral("VTQ_1_5_D_nul.TXT"), QStringLiteral("SUGESTOES"),
-                                      QStringLiteral("SUGESTAO")),
-                           repetido(QStringLiteral("VTQ_1_5_E_empresa.TXT"), QStringLiteral("EMPRS")),
-                           kNenhum}));
+    EXPECT_EQ(
+        rec.prompts(),
+        (QStringList{kContinuar,
+                     repetido(QStringLiteral("VTQ_1_5_A_repetida.TXT"), QStringLiteral("MATRIPRIMAPRODT")),
+                     danificado(QStringLiteral("VTQ_1_5_B_mestre.TXT"), QStringLiteral("COMBSESTCG"),
+                                QStringLiteral("NCOMBSIDENT")),
+                     danificado(QStringLiteral("VTQ_1_5_C_cortado.TXT")),
+                     danificado(QStringLiteral("VTQ_1_5_D_nul.TXT"), QStringLiteral("SUGESTOES"),
+                                QStringLiteral("SUGESTAO")),
+                     repetido(QStringLiteral("VTQ_1_5_E_empresa.TXT"), QStringLiteral("EMPRS")), kNenhum}));
     EXPECT_EQ(conteudo(), antes);
     EXPECT_EQ(dialogo->txtTotalLidos->Text(), "0");
     EXPECT_TRUE(dialogo->isEnabled());

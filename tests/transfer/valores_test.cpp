@@ -759,8 +759,10 @@ TEST(ValoresRegras, EveryFieldOfTheFileHasExactlyOneRule) {
     }
     EXPECT_GT(campos, 250);
     EXPECT_TRUE(semRegra.isEmpty()) << "without a rule: " << semRegra.join(QLatin1Char(' ')).toStdString();
-    EXPECT_TRUE(repetidas.isEmpty()) << "more than one rule: " << repetidas.join(QLatin1Char(' ')).toStdString();
-    EXPECT_TRUE(regras.isEmpty()) << "rules of no field: " << regras.keys().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(repetidas.isEmpty()) << "more than one rule: "
+                                     << repetidas.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(regras.isEmpty()) << "rules of no field: "
+                                  << regras.keys().join(QLatin1Char(' ')).toStdString();
 }
 
 // The indicators and flags the windows set by option buttons, lists and constants: a file holding
@@ -770,9 +772,10 @@ TEST(ValoresRegras, EveryFieldOfTheFileHasExactlyOneRule) {
 // hold.
 TEST_F(ValoresTest, AnIndicatorTakesOnlyTheValuesItsWindowWrites) {
     memorialDasJanelas(*db);
-    db->exec("INSERT INTO MATRIPRIMAPRODTESTCG (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, CESTCG, "
-             "CESTCGIDENT, QCAPCDNOMNL, CUNIDDMEDDA, IPOSCAESTCG) VALUES (350,1,?,21010001,'M',1,1,500,2103,'A')",
-             {QDate(2024, 3, 15)});
+    db->exec(
+        "INSERT INTO MATRIPRIMAPRODTESTCG (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, CESTCG, "
+        "CESTCGIDENT, QCAPCDNOMNL, CUNIDDMEDDA, IPOSCAESTCG) VALUES (350,1,?,21010001,'M',1,1,500,2103,'A')",
+        {QDate(2024, 3, 15)});
     const QByteArray exportado = transfer::Conteudo_Arquivo(*menu->mBanco, 350, 1);
     ASSERT_FALSE(exportado.isEmpty());
     struct Caso {
@@ -811,10 +814,11 @@ TEST_F(ValoresTest, AnIndicatorTakesOnlyTheValuesItsWindowWrites) {
             SCOPED_TRACE((tabela + QLatin1Char('.') + campo + QStringLiteral(" = ") + v).toStdString());
             Arquivo arquivo(exportado, *menu->mBanco);
             arquivo.trocar(tabela, campo, v);
-            importarArquivo(arquivo.bytes(),
-                            QStringLiteral("O Arquivo %1 possui um valor que este programa não aceita: tabela %2, "
-                                           "campo %3.")
-                                .arg(kArquivo, tabela, campo));
+            importarArquivo(
+                arquivo.bytes(),
+                QStringLiteral("O Arquivo %1 possui um valor que este programa não aceita: tabela %2, "
+                               "campo %3.")
+                    .arg(kArquivo, tabela, campo));
         }
         for (const QString& v : c.aceitos) {
             SCOPED_TRACE((tabela + QLatin1Char('.') + campo + QStringLiteral(" = ") + v).toStdString());
@@ -829,10 +833,11 @@ TEST_F(ValoresTest, AnIndicatorTakesOnlyTheValuesItsWindowWrites) {
     // A yes/no flag holds no other value: the reader refuses it as no value of its field.
     Arquivo arquivo(exportado, *menu->mBanco);
     arquivo.trocar("EMPRSINVNT", "SINVNTAR", "X");
-    importarArquivo(arquivo.bytes(), QStringLiteral("O Arquivo %1 possui dados que não podem ser importados por "
-                                                    "este sistema, possivelmente podem estar corrompidos: tabela "
-                                                    "EMPRSINVNT, campo SINVNTAR.")
-                                         .arg(kArquivo));
+    importarArquivo(arquivo.bytes(),
+                    QStringLiteral("O Arquivo %1 possui dados que não podem ser importados por "
+                                   "este sistema, possivelmente podem estar corrompidos: tabela "
+                                   "EMPRSINVNT, campo SINVNTAR.")
+                        .arg(kArquivo));
 }
 
 } // namespace
