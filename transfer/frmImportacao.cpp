@@ -75,11 +75,14 @@ QString mensagemLeitura(const QString& nome, const transfer::ArquivoLido& a) {
             .arg(nome, tamanho, limite);
     }
     default: {
-        // Damaged: where the reader knows the value or row refused, its table and field are named.
+        // Damaged: where the reader knows the value or row refused, its table and field are named;
+        // a row that repeats another is called so.
         QString msg = QStringLiteral("O Arquivo ") + nome +
                       QStringLiteral(" possui dados que não podem ser importados por este sistema, "
                                      "possivelmente podem estar corrompidos");
-        if (!a.tabela.isEmpty() && !a.campo.isEmpty())
+        if (a.repetido && !a.tabela.isEmpty())
+            msg += QStringLiteral(": tabela %1, registro repetido").arg(a.tabela);
+        else if (!a.tabela.isEmpty() && !a.campo.isEmpty())
             msg += QStringLiteral(": tabela %1, campo %2").arg(a.tabela, a.campo);
         return msg + QLatin1Char('.');
     }

@@ -241,10 +241,12 @@ std::optional<size_t> hashChave(const QList<Value>& linha, const QList<int>& cam
 using Indice = QMultiHash<size_t, const QList<Value>*>;
 
 // A value, a row or a field a file is refused for: the table, the field (none for a row the
-// file lacks) and the row holding it, when there is one.
+// file lacks) and the row holding it, when there is one; repetido when the row repeats the key
+// of an earlier row of its table (the field is then the key's).
 struct Recusa {
     QString tabela, campo;
     const QList<Value>* linha = nullptr;
+    bool repetido = false;
 };
 
 // The field of a key a refusal names: its first text (a code the user types), else its last.
@@ -294,7 +296,7 @@ std::optional<Recusa> linhaRecusada(const ArquivoLido& a, const Definicoes& defs
                 if (!h) continue;
                 for (auto it = indices[c].constFind(*h); it != indices[c].cend() && it.key() == *h; ++it)
                     if (mesmaChave(l, campos, **it, campos))
-                        return Recusa{s.tabela, campoDaChave(t, campos), &l};
+                        return Recusa{s.tabela, campoDaChave(t, campos), &l, true};
                 indices[c].insert(*h, &l);
             }
         }
@@ -358,6 +360,8 @@ bool segueRegra(const RegraCampo& r, const Value& v, const QDate& data) {
         return true;
     case Regra::Texto:
         return v.kind() == Value::Kind::Text && v.rawText().size() <= r.regra.maximo;
+    case Regra::Livre:
+        return true;
     }
     return false;
 }
@@ -608,6 +612,7 @@ ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs, const Pr
         a.veredito = ArquivoLido::Danificado;
         a.tabela = recusada->tabela;
         a.campo = recusada->campo;
+        a.repetido = recusada->repetido;
         return a;
     }
     // The rows as the export writes them back: two codes that are one once trimmed, a required

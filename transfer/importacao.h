@@ -68,6 +68,9 @@ struct ArquivoLido {
     Veredito veredito = Danificado;
     QString tabela, campo;
     QList<Value> registro;
+    // Danificado: the row refused repeats the key of an earlier row of its table (campo names
+    // the key's field).
+    bool repetido = false;
     QString nmuncp, nseqnc, ccgc; // tokens of the company row ("Null" when absent); ccgc with 14 digits
     QList<Secao> secoes;
     qsizetype linhas = 0; // row lines

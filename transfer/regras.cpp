@@ -36,6 +36,14 @@ constexpr Regra campo(const char* t, const char* c, bool (*aceita)(double), doub
 constexpr Regra texto(const char* t, const char* c, double maximo) {
     return {t, c, Regra::Texto, 0, maximo};
 }
+// A text up to its column's length, or a date or time the window stores as it is given.
+constexpr Regra livre(const char* t, const char* c) {
+    return {t, c, Regra::Livre};
+}
+// A field no window writes anything in.
+constexpr Regra nulo(const char* t, const char* c) {
+    return {t, c, Regra::Lista};
+}
 constexpr Regra situacao(const char* t, const char* c) {
     return {t, c, Regra::Situacao, 0, 0, false, true};
 }
@@ -50,7 +58,11 @@ constexpr bool (*kTelefoneEmpresa)(double) = [](double v) { return v == 0 || Tel
 
 const Regra kRegras[] = {
     // Company row: the request window and "Informações Cadastrais".
+    livre("EMPRS", "DRAZAOSOCIL"), // the boxes are as long as their columns
+    livre("EMPRS", "DLOGRD"),
     inteiro("EMPRS", "NLOGRD", 99999),                    // txtnlogrd, 5 digits
+    livre("EMPRS", "DLOGRDCOMPM"),
+    livre("EMPRS", "DBAIRR"),
     inteiro("EMPRS", "CCEP", 99999999, kObrigatorio),     // "#####-###"; the request writes 0
     campo("EMPRS", "NDDD", kDDDEmpresa, 99),              // 2 digits
     campo("EMPRS", "NTELFN", kTelefoneEmpresa, 99999999), // "####-####"
@@ -67,6 +79,7 @@ const Regra kRegras[] = {
     lista("EMPRS", "IFUSO", "0|22|23", kObrigatorio),       // cmbIFuso; 0 when none
     lista("EMPRS", "DDATUM", "Córrego Alegre|SAD69|WGS84"), // cmbDDatum
     lista("EMPRS", "SMICROEMPRS", "S|N", kObrigatorio),
+    livre("EMPRS", "DEMAIL"),
     inteiro("EMPRS", "CSITCA", 2), // incomplete, complete, exported
     inteiro("EMPRS", "NRCQA", kCodigo),
 
@@ -82,15 +95,29 @@ const Regra kRegras[] = {
     campo("EMPRSINVNT", "QFUNCNPRODT", Funcionarios_Validos, 99999, kObrigatorio),
     campo("EMPRSINVNT", "NPRODTMES", kMeses, 12, kObrigatorio),
     campo("EMPRSINVNT", "NPRODTDIA", kDias, 31, kObrigatorio),
+    livre("EMPRSINVNT", "HINICIPRODT"), // the times of day chosen; the request's 0
+    livre("EMPRSINVNT", "HTERMNPRODT"),
+    livre("EMPRSINVNT", "DPRODCSAZNL"),
+    texto("EMPRSINVNT", "DRESPN", 30), // txtdrespn takes 30 of the column's 50
+    livre("EMPRSINVNT", "DCONTT"),
+    livre("EMPRSINVNT", "DEMAILCONTT"),
     campo("EMPRSINVNT", "NDDDRESPN", DDD_Valido, 99),
     campo("EMPRSINVNT", "NTELFNRESPN", Telefone_Valido, 99999999), // "####-####"
     campo("EMPRSINVNT", "NDDDCONTT", DDD_Valido, 99),
     campo("EMPRSINVNT", "NTELFNCONTT", Telefone_Valido, 99999999),
     decimal("EMPRSINVNT", "VCUSTO", 9999999999.99, kObrigatorio), // below 100000000000
     situacao("EMPRSINVNT", "CCLASFKESTRO"),                       // the request's situation, 0 when none
+    // Whether the memorial has stacks, discharges, wastes: Null until the sweep of "Tela inicial"
+    // or the water window writes them.
+    lista("EMPRSINVNT", "SINVNTAR", "True|False"),
+    lista("EMPRSINVNT", "SINVNTAGUA", "True|False"),
+    lista("EMPRSINVNT", "SINVNTRESDU", "True|False"),
 
     // Questionnaire row: the request window; each purpose stores its own number or 0.
     data("EMPRSQUEST", "AINFRM", kObrigatorio), // the chooser finds the row by it
+    lista("EMPRSQUEST", "IPOTNCPOLDR", "3"), // the request's constant; Null in rows stored without it
+    // The object chosen in the request (optobjto's tags); Null in rows stored without one.
+    lista("EMPRSQUEST", "DOBJTO", "LP|LP/LI|LI|LO|RENOVAÇÃO"),
     lista("EMPRSQUEST", "NESTBLNOVO", "0|1", kObrigatorio),
     lista("EMPRSQUEST", "NEDIFCEXIST", "0|2", kObrigatorio),
     lista("EMPRSQUEST", "NAMPLC", "0|3", kObrigatorio),
@@ -120,16 +147,26 @@ const Regra kRegras[] = {
     preenchido("EMPRSQUEST", "SQUEST18"),
     preenchido("EMPRSQUEST", "SQUEST19"),
     preenchido("EMPRSQUEST", "SQUEST20"),
+    nulo("EMPRSQUEST", "ISITCA"), // the request writes Null
 
     // Raw materials and products.
     data("MATRIPRIMAPRODT", "AINFRM", kObrigatorio),
     inteiro("MATRIPRIMAPRODT", "CMATRIPRIMA", kCodigo),
     lista("MATRIPRIMAPRODT", "IMATRIPRIMAPRODT", "M|P", kObrigatorio),
+    livre("MATRIPRIMAPRODT", "DMATRIPRIMA"),
     decimal("MATRIPRIMAPRODT", "QMATRIPRIMA", 99999999.99, kObrigatorio), // below 100000000
     inteiro("MATRIPRIMAPRODT", "CUNIDDMEDDA", kCodigo, kObrigatorio),
 
-    // Storage of raw materials: no window writes it; its rows only follow the memorial.
+    // Storage of raw materials: no window writes it; its rows only follow the memorial, held as
+    // the fuels' storage is.
     data("MATRIPRIMAPRODTESTCG", "AINFRM", kObrigatorio),
+    inteiro("MATRIPRIMAPRODTESTCG", "CMATRIPRIMA", kCodigo),
+    lista("MATRIPRIMAPRODTESTCG", "IMATRIPRIMAPRODT", "M|P", kObrigatorio),
+    inteiro("MATRIPRIMAPRODTESTCG", "CESTCG", kCodigo),
+    inteiro("MATRIPRIMAPRODTESTCG", "CESTCGIDENT", kCodigo),
+    decimal("MATRIPRIMAPRODTESTCG", "QCAPCDNOMNL", 99999999.99),
+    inteiro("MATRIPRIMAPRODTESTCG", "CUNIDDMEDDA", kCodigo),
+    lista("MATRIPRIMAPRODTESTCG", "IPOSCAESTCG", "A|E|P|S|O"),
 
     // Machines and equipment.
     data("MAQNAEQUPM", "AINFRM", kObrigatorio),
@@ -141,6 +178,8 @@ const Regra kRegras[] = {
     decimal("MAQNAEQUPM", "QCAPCD", 99999999),
     inteiro("MAQNAEQUPM", "CUNIDDMEDDA1", kCodigo, kObrigatorio),
     preenchido("MAQNAEQUPM", "DLOCALRESMD"),
+    livre("MAQNAEQUPM", "DFONTE"),
+    nulo("MAQNAEQUPM", "ISITCA"), // the window writes it empty
 
     // Fuels and their storage.
     data("COMBS", "AINFRM", kObrigatorio),
@@ -149,6 +188,7 @@ const Regra kRegras[] = {
     decimal("COMBS", "QCOMBS", 99999999.99, kObrigatorio), // at most 99999999,99
     inteiro("COMBS", "CUNIDDMEDDA", kCodigo, kObrigatorio),
     decimal("COMBS", "PTEORENXFR", 9.9), // 3 characters, below 10
+    livre("COMBS", "DCOMBS"),
     data("COMBSESTCG", "AINFRM", kObrigatorio),
     inteiro("COMBSESTCG", "NCOMBS", kCodigo),
     inteiro("COMBSESTCG", "NCOMBSIDENT", kCodigo),
@@ -156,6 +196,8 @@ const Regra kRegras[] = {
     inteiro("COMBSESTCG", "CESTCGIDENT", kCodigo),
     decimal("COMBSESTCG", "QCAPCDNOMNL", 99999999.99, kObrigatorio), // at most 99999999,99
     inteiro("COMBSESTCG", "CUNIDDMEDDA", kCodigo, kObrigatorio),
+    // cboiPoscaEstcg: aérea, enterrada, apoiada, semi-enterrada, outras; none for what is no tank.
+    lista("COMBSESTCG", "IPOSCAESTCG", "A|E|P|S|O"),
 
     // Air: stacks, processes and their control equipment (the entry window's box lengths).
     data("ARCHAMN", "AINFRM", kObrigatorio),
@@ -180,6 +222,7 @@ const Regra kRegras[] = {
     inteiro("AR", "CUNIDDMEDDA1", kCodigo, kObrigatorio),
     decimal("AR", "QTEORS", 999),
     inteiro("AR", "NCHAMNIDENT", 999),
+    livre("AR", "DPROCS"),
     data("ARECP", "AINFRM", kObrigatorio),
     inteiro("ARECP", "NPROCS", kCodigo),
     inteiro("ARECP", "NPROCSIDENT", kCodigo),
@@ -187,6 +230,7 @@ const Regra kRegras[] = {
     inteiro("ARECP", "NECP", 999),
     inteiro("ARECP", "NSEQNCECP", 9),
     inteiro("ARECP", "QECP", 9999, kObrigatorio),
+    lista("ARECP", "SREPTCECP", "R"), // txtsRecptECP: "R" or left empty
 
     // Water balance.
     data("AGUABALNCHIDRC", "AINFRM", kObrigatorio),
@@ -196,21 +240,29 @@ const Regra kRegras[] = {
     decimal("AGUABALNCHIDRC", "QCONSMMEDIA", 139999999.86),
     decimal("AGUABALNCHIDRC", "QCONSMMAXMA", 99999999.99),
     decimal("AGUABALNCHIDRC", "QCONSMMINMA", 99999999.99),
+    livre("AGUABALNCHIDRC", "DEPOCAMAXMA"),
+    livre("AGUABALNCHIDRC", "DEPOCAMINMA"),
     data("AGUABALNCCOMPM", "AINFRM", kObrigatorio),
     inteiro("AGUABALNCCOMPM", "NRECRSHIDRC", kCodigo),
+    livre("AGUABALNCCOMPM", "DHIDRCCOMPM"),
     // DHIDRCCOMPM may be blanks (the window's check does not trim), which the file carries as nothing.
     inteiro("AGUABALNCCOMPM", "NCLASS", 4), // the river's class, 1 to 4; 0 when none
 
     // Discharges, their parameters and treatments. The sanitary-sewage discharge is dated the
     // day the registration writes it: AGUA's date is not the memorial's.
+    livre("AGUA", "AINFRM"),
     inteiro("AGUA", "NPROCS", 999999), // 6 digits
     inteiro("AGUA", "NPROCSIDENT", kCodigo),
+    livre("AGUA", "DDESPJ"),
     // An empty flow or period is stored 0.
     decimal("AGUA", "QVAZAO", 999999999, kObrigatorio),     // 9 characters
+    // cboimetdovazao: the method of a continuous flow, none without one; the registration's "E".
+    lista("AGUA", "IMETDOVAZAO", "R|V|E|C|T|L|O"),
     inteiro("AGUA", "NPERDCLANCMDIA", 99999, kObrigatorio), // "nn/ddd" as nn × 1000 + ddd
     decimal("AGUA", "QDESCT", 9999999, kObrigatorio),
     decimal("AGUA", "QDESCTHORA", 99999, kObrigatorio),
     inteiro("AGUA", "NDISPSFINAL", 9999, kObrigatorio),
+    livre("AGUA", "DDISPSFINALCOMPM"),
     decimal("AGUA", "QQ710", 99999, kObrigatorio),
     inteiro("AGUA", "QEXPNTQ710", 99, kObrigatorio, -9),
     decimal("AGUA", "QVAZAORECRC", 999999999, kObrigatorio),
@@ -221,6 +273,9 @@ const Regra kRegras[] = {
     inteiro("AGUAPOLNT", "NPROCS", 999999),
     inteiro("AGUAPOLNT", "NPROCSIDENT", kCodigo),
     inteiro("AGUAPOLNT", "NPOLNT", 999),
+    livre("AGUAPOLNT", "DPOLNT"),
+    // cboiformaobtnc: theoretical, composite or simple sample; Null where a stored row had none.
+    lista("AGUAPOLNT", "IFORMAOBTNC", "T|C|S"),
     decimal("AGUAPOLNT", "QCONCNBRUTA", 999999999, kObrigatorio), // 9 characters; 0 when empty
     lista("AGUAPOLNT", "ISINALCONCNBRUTA", "+|-", kObrigatorio),
     inteiro("AGUAPOLNT", "QEXPNTCONCNBRUTA", 12, kObrigatorio), // below 13
@@ -240,25 +295,42 @@ const Regra kRegras[] = {
     inteiro("AGUATRATM", "NPROCS", 999999),
     inteiro("AGUATRATM", "NPROCSIDENT", kCodigo),
     inteiro("AGUATRATM", "NTRATM", 999),     // 3 digits
+    livre("AGUATRATM", "DTRATM"),
     inteiro("AGUATRATM", "NSEQNCTRATM", 99), // 2 digits
+    lista("AGUATRATM", "SREPTCTRATM", "R"),  // "R" or left empty
 
     // Solid waste and its destination.
     data("RESDU", "AINFRM", kObrigatorio),
+    livre("RESDU", "CRESDU"),
     inteiro("RESDU", "NRESDUIDENT", 999),
     decimal("RESDU", "QRESDU", 99999999.99, kObrigatorio), // whole part up to 99999999
     inteiro("RESDU", "ICLASSRESDU", 3, kObrigatorio),
     preenchido("RESDU", "CESTDOFISCO"),
     inteiro("RESDU", "CUNIDDMEDDA", kCodigo, kObrigatorio), // the window stores 2103
+    lista("RESDU", "CIO", "I/O"), // the window's constant; Null in rows stored without it
+    // The origin: a box of 400 characters whose line breaks the file widens, so only its column
+    // limits it.
+    livre("RESDU", "KRESDUORIGN"),
+    nulo("RESDU", "KCOMPS"), // the window writes them empty
+    nulo("RESDU", "KMETDO"),
+    nulo("RESDU", "KASPCT"),
     // The origin (KRESDUORIGN) and the place of destination (RESDUDESTN.DLOCAL) may be blanks (the
     // window's checks do not trim), which the file carries as nothing.
     data("RESDUDESTN", "AINFRM", kObrigatorio),
+    livre("RESDUDESTN", "CRESDU"),
     inteiro("RESDUDESTN", "NRESDUIDENT", 999),
+    livre("RESDUDESTN", "CDESTNRESDU"),
+    livre("RESDUDESTN", "DLOCAL"),
     decimal("RESDUDESTN", "QRESDU", 99999999.99, kObrigatorio),
     inteiro("RESDUDESTN", "CUNIDDMEDDA", kCodigo, kObrigatorio),
+    // optResduDestn: "na Empresa" or "fora da Empresa"; the save asks for one of them.
+    lista("RESDUDESTN", "ISITCA", "E|F", kObrigatorio),
 
     // Delivery: "Entrega do Dossivar", whose save checks every field. Name and post may be blanks,
     // which the file carries as nothing.
     data("ENTRG", "AINFRM"),
+    livre("ENTRG", "DNOME"),
+    livre("ENTRG", "DCARGO"),
     inteiro("ENTRG", "NRG", 9999999999, kObrigatorio), // 10 digits
     campo("ENTRG", "NDDD", DDD_Valido, 99, kObrigatorio),
     campo("ENTRG", "NTELFN", Telefone_Valido, 99999999, kObrigatorio), // "####-####"
@@ -267,6 +339,7 @@ const Regra kRegras[] = {
 
     // Suggestions.
     inteiro("SUGESTOES", "COD", kCodigo, kObrigatorio),
+    livre("SUGESTOES", "DRAZAOSOCIL"),
     texto("SUGESTOES", "SUGESTAO", kCaracteresSugestao), // what the box of "Sugestões" saves
 };
 

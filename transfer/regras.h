@@ -3,8 +3,8 @@
 // rules of the import's file check, one entry per field, all in one table (regras.cpp), the
 // memorial's key of every table included. A limit is what the field's box and mask take (digits,
 // range, sign) or, where no box is typed into, what the window computes or offers; a field marked
-// required is never left Null by any window that writes it. A field without an entry takes any
-// value of its type.
+// required is never left Null by any window that writes it. Every field of every table has its
+// entry, a free text or any value of its type saying so explicitly (a test walks the schema).
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,11 +18,13 @@ inline constexpr double kCodigo = 2147483647;
 struct Regra {
     enum Tipo {
         Numero,     // a number within [minimo, maximo]
-        Lista,      // one of the values the window offers (valores, separated by "|")
+        Lista,      // one of the values the window offers (valores, separated by "|"); none: always Null
         Data,       // the date of the memorial: the date part of its company row's ACADST
         Preenchido, // any value but Null
         Situacao,   // a company situation the request offers (core/regras_campos.h), or 0 for none
-        Texto       // a text of at most maximo characters
+        Texto,      // a text of at most maximo characters
+        Livre       // any value of the field's type: a text as long as its column (the reader
+                    // checks the length), a date or time of day the window takes as given
     };
     const char* tabela;
     const char* campo;

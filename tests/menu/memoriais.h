@@ -218,7 +218,8 @@ class Memoriais {
     }
 
     // Fills, in the rows of memorial (n, s) built here, what the windows never leave empty where
-    // these rows leave it Null: a description, a unit, a quantity, the delivery's answers.
+    // these rows leave it Null: a description, a unit, a quantity, a waste's destination on or off
+    // the company's site, the delivery's answers.
     void comoAsJanelas(int n, int s) {
         const char* const comandos[] = {
             "UPDATE EMPRS SET DATIVD=COALESCE(DATIVD,'Atividade'), SMICROEMPRS=COALESCE(SMICROEMPRS,'N')",
@@ -251,7 +252,7 @@ class Memoriais {
             "CESTDOFISCO=COALESCE(CESTDOFISCO,'S'), CUNIDDMEDDA=2103, "
             "KRESDUORIGN=COALESCE(KRESDUORIGN,'Produção')",
             "UPDATE RESDUDESTN SET DLOCAL=COALESCE(DLOCAL,'Aterro'), QRESDU=COALESCE(QRESDU,1), "
-            "CUNIDDMEDDA=2103",
+            "CUNIDDMEDDA=2103, ISITCA=COALESCE(ISITCA,'E')",
             "UPDATE ENTRG SET DNOME=COALESCE(DNOME,'Ana'), DCARGO=COALESCE(DCARGO,'Diretora'), "
             "NRG=COALESCE(NRG,1234567), NDDD=COALESCE(NDDD,11), NTELFN=COALESCE(NTELFN,24681357), "
             "IANEXO=COALESCE(IANEXO,0), NQUANT=COALESCE(NQUANT,0)",

@@ -44,6 +44,14 @@ QString danificado(const QString& nome, const QString& tabela = {}, const QStrin
                             : motivo + QStringLiteral(": tabela %1, campo %2.").arg(tabela, campo);
 }
 
+// A file refused for a row that repeats an earlier row's key in its table.
+QString repetido(const QString& nome, const QString& tabela) {
+    return QStringLiteral(
+               "O Arquivo %1 possui dados que não podem ser importados por este sistema, possivelmente "
+               "podem estar corrompidos: tabela %2, registro repetido.")
+        .arg(nome, tabela);
+}
+
 class ImportacaoTest : public testsupport::MenuFixture {
   protected:
     void SetUp() override {
@@ -288,26 +296,30 @@ TEST_F(ImportacaoTest, FilesTheInsertsWouldRefuseAreRefusedByNameAndBothMemorial
     QByteArray nul = primeiro;
     nul.replace("\xD3timo", QByteArray("\xD3t\0imo", 6));
     ASSERT_NE(nul, primeiro);
+    QByteArray empresa = primeiro; // the company's row line written twice
+    const qsizetype cadastro = empresa.indexOf("[EMPRS]\r\n") + 9;
+    empresa.insert(cadastro, empresa.mid(cadastro, empresa.indexOf("\r\n", cadastro) + 2 - cadastro));
     gravar(pasta.path(), QStringLiteral("VTQ_1_5_A_repetida.TXT"), repetida);
     gravar(pasta.path(), QStringLiteral("VTQ_1_5_B_mestre.TXT"), semMestre);
     gravar(pasta.path(), QStringLiteral("VTQ_1_5_C_cortado.TXT"), cortado);
     gravar(pasta.path(), QStringLiteral("VTQ_1_5_D_nul.TXT"), nul);
+    gravar(pasta.path(), QStringLiteral("VTQ_1_5_E_empresa.TXT"), empresa);
     const QMap<QString, QStringList> antes = conteudo();
 
     frmImportacao* dialogo = abrirComPasta();
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 7; ++i)
         rec.answer(i == 0 ? ui::vbYes : ui::vbOK);
     dialogo->cmdImprt_Click();
-    EXPECT_EQ(rec.prompts(),
-              (QStringList{kContinuar,
-                           danificado(QStringLiteral("VTQ_1_5_A_repetida.TXT"),
-                                      QStringLiteral("MATRIPRIMAPRODT"), QStringLiteral("IMATRIPRIMAPRODT")),
-                           danificado(QStringLiteral("VTQ_1_5_B_mestre.TXT"), QStringLiteral("COMBSESTCG"),
-                                      QStringLiteral("NCOMBSIDENT")),
-                           danificado(QStringLiteral("VTQ_1_5_C_cortado.TXT")),
-                           danificado(QStringLiteral("VTQ_1_5_D_nul.TXT"), QStringLiteral("SUGESTOES"),
-                                      QStringLiteral("SUGESTAO")),
-                           kNenhum}));
+    EXPECT_EQ(
+        rec.prompts(),
+        (QStringList{kContinuar,
+                     repetido(QStringLiteral("VTQ_1_5_A_repetida.TXT"), QStringLiteral("MATRIPRIMAPRODT")),
+                     danificado(QStringLiteral("VTQ_1_5_B_mestre.TXT"), QStringLiteral("COMBSESTCG"),
+                                QStringLiteral("NCOMBSIDENT")),
+                     danificado(QStringLiteral("VTQ_1_5_C_cortado.TXT")),
+                     danificado(QStringLiteral("VTQ_1_5_D_nul.TXT"), QStringLiteral("SUGESTOES"),
+                                QStringLiteral("SUGESTAO")),
+                     repetido(QStringLiteral("VTQ_1_5_E_empresa.TXT"), QStringLiteral("EMPRS")), kNenhum}));
     EXPECT_EQ(conteudo(), antes);
     EXPECT_EQ(dialogo->txtTotalLidos->Text(), "0");
     EXPECT_TRUE(dialogo->isEnabled());

@@ -98,7 +98,7 @@ void memorialDasJanelas(testsupport::Memoriais& m) {
           "QHORADIA, QDIAANO, CMATRIPRIMA, QMATRIPRIMA, CUNIDDMEDDA1, QTEORS, NCHAMNIDENT) "
           "VALUES (?,?,?,10101,1,101001,500,3401,1,10,250,21010001,120,2103,1,1)");
     linha("INSERT INTO ARECP (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NECP, NSEQNCECP, QECP, "
-          "SREPTCECP) VALUES (?,?,?,10101,1,101001,1,1,1,'N')");
+          "SREPTCECP) VALUES (?,?,?,10101,1,101001,1,1,1,'R')");
     linha("INSERT INTO AGUABALNCHIDRC (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, QCONSMMEDIA, QCONSMMAXMA, "
           "QCONSMMINMA, DEPOCAMAXMA, DEPOCAMINMA) VALUES (?,?,?,1,12.5,15,10,'01/02','07/08')");
     linha("INSERT INTO AGUABALNCHIDRC (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, QCONSMMEDIA) VALUES "
@@ -119,7 +119,7 @@ void memorialDasJanelas(testsupport::Memoriais& m) {
           "ISINALCARGAFINAL, QEXPNTCARGAFINAL) "
           "VALUES (?,?,?,101,1,106,'C',250,'+',0,9104,50,'+',0,9104,80,25,'+',0,4,'+',0)");
     linha("INSERT INTO AGUATRATM (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NTRATM, NSEQNCTRATM, "
-          "SREPTCTRATM) VALUES (?,?,?,101,1,3,1,'N')");
+          "SREPTCTRATM) VALUES (?,?,?,101,1,3,1,'R')");
     linha("INSERT INTO ENTRG (NMUNCP, NSEQNC, AINFRM, DNOME, DCARGO, NRG, NDDD, NTELFN, IANEXO, NQUANT) "
           "VALUES (?,?,?,'ANA SOUZA','DIRETORA',123456789,11,24681357,1,3)");
     m.exec("INSERT INTO SUGESTOES (NMUNCP, NSEQNC, DRAZAOSOCIL, SUGESTAO, COD) VALUES (350,1,?,'Ótimo',0)",
@@ -735,6 +735,109 @@ TEST_F(ValoresTest, EveryValueTheExportWritesIsReadBackAndExportedAgainTheSame) 
     // Both outcomes met: the table tried what the export writes and what it refuses.
     EXPECT_GT(exportados, 100);
     EXPECT_GT(recusados, 100);
+}
+
+// Every field of every table a transfer file carries has its rule, and every rule names a field
+// there: a field added to the schema later is not taken unchecked.
+TEST(ValoresRegras, EveryFieldOfTheFileHasExactlyOneRule) {
+    Banco banco;
+    const transfer::Definicoes defs = transfer::definicoesImportacao(*banco.db);
+    ASSERT_EQ(defs.size(), transfer::tabelas().size());
+    QHash<QString, int> regras;
+    for (const transfer::Regra& r : transfer::regras())
+        ++regras[QLatin1String(r.tabela) + QLatin1Char('.') + QLatin1String(r.campo)];
+    QStringList semRegra, repetidas;
+    qsizetype campos = 0;
+    for (const QString& tabela : transfer::tabelas()) {
+        for (const dao::FieldDef& f : defs[tabela].fields) {
+            ++campos;
+            const QString nome = tabela + QLatin1Char('.') + f.name;
+            const int n = regras.take(nome);
+            if (n == 0) semRegra << nome;
+            if (n > 1) repetidas << nome;
+        }
+    }
+    EXPECT_GT(campos, 250);
+    EXPECT_TRUE(semRegra.isEmpty()) << "without a rule: " << semRegra.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(repetidas.isEmpty()) << "more than one rule: "
+                                     << repetidas.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(regras.isEmpty()) << "rules of no field: "
+                                  << regras.keys().join(QLatin1Char(' ')).toStdString();
+}
+
+// The indicators and flags the windows set by option buttons, lists and constants: a file holding
+// a value no window writes there is refused naming its table and field, with the database as it
+// was; each value a window writes (Null where a window leaves the flag unanswered) is imported.
+// The memorial gains a raw material's storage row, which no window writes but stored memorials may
+// hold.
+TEST_F(ValoresTest, AnIndicatorTakesOnlyTheValuesItsWindowWrites) {
+    memorialDasJanelas(*db);
+    db->exec(
+        "INSERT INTO MATRIPRIMAPRODTESTCG (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, CESTCG, "
+        "CESTCGIDENT, QCAPCDNOMNL, CUNIDDMEDDA, IPOSCAESTCG) VALUES (350,1,?,21010001,'M',1,1,500,2103,'A')",
+        {QDate(2024, 3, 15)});
+    const QByteArray exportado = transfer::Conteudo_Arquivo(*menu->mBanco, 350, 1);
+    ASSERT_FALSE(exportado.isEmpty());
+    struct Caso {
+        const char* tabela;
+        const char* campo;
+        QStringList aceitos, recusados;
+    } casos[] = {
+        // The waste's destination: "na Empresa" or "fora da Empresa", one of them chosen.
+        {"RESDUDESTN", "ISITCA", {"E", "F"}, {"X", "e", "Null"}},
+        {"COMBSESTCG", "IPOSCAESTCG", {"A", "E", "P", "S", "O", "Null"}, {"X", "a"}},
+        {"MATRIPRIMAPRODTESTCG", "IPOSCAESTCG", {"A", "O", "Null"}, {"X"}},
+        {"MATRIPRIMAPRODTESTCG", "IMATRIPRIMAPRODT", {"M", "P"}, {"X"}},
+        {"AGUAPOLNT", "IFORMAOBTNC", {"T", "C", "S", "Null"}, {"X", "c"}},
+        {"AGUA", "IMETDOVAZAO", {"R", "V", "E", "C", "T", "L", "O"}, {"X", "e"}},
+        {"EMPRSQUEST", "IPOTNCPOLDR", {"3", "Null"}, {"9", "0"}},
+        {"EMPRSQUEST", "ISITCA", {"Null"}, {"X", "E"}},
+        {"MAQNAEQUPM", "ISITCA", {"Null"}, {"X", "E"}},
+        {"ARECP", "SREPTCECP", {"R", "Null"}, {"N", "X"}},
+        {"AGUATRATM", "SREPTCTRATM", {"R", "Null"}, {"N", "X"}},
+        {"EMPRSINVNT", "SINVNTAR", {"True", "False", "Null"}, {}},
+        {"EMPRSINVNT", "SINVNTAGUA", {"True", "False", "Null"}, {}},
+        {"EMPRSINVNT", "SINVNTRESDU", {"True", "False", "Null"}, {}},
+        // Other indicators.
+        {"EMPRSQUEST", "DOBJTO", {"LP", "LP/LI", "LI", "LO", "RENOVAÇÃO"}, {"LX", "lo"}},
+        {"EMPRS", "SMICROEMPRS", {"S", "N"}, {"X", "Null"}},
+        {"EMPRS", "DDATUM", {"Córrego Alegre", "SAD69", "WGS84", "Null"}, {"SAD 69"}},
+        {"AGUAPOLNT", "ISINALCONCNBRUTA", {"+", "-"}, {"X", "Null"}},
+        {"RESDU", "CIO", {"I/O"}, {"I", "X"}},
+        {"RESDU", "KCOMPS", {"Null"}, {"X"}},
+        {"RESDU", "KMETDO", {"Null"}, {"X"}},
+        {"RESDU", "KASPCT", {"Null"}, {"X"}},
+    };
+    for (const Caso& c : casos) {
+        const QString tabela = QString::fromLatin1(c.tabela), campo = QString::fromLatin1(c.campo);
+        for (const QString& v : c.recusados) {
+            SCOPED_TRACE((tabela + QLatin1Char('.') + campo + QStringLiteral(" = ") + v).toStdString());
+            Arquivo arquivo(exportado, *menu->mBanco);
+            arquivo.trocar(tabela, campo, v);
+            importarArquivo(
+                arquivo.bytes(),
+                QStringLiteral("O Arquivo %1 possui um valor que este programa não aceita: tabela %2, "
+                               "campo %3.")
+                    .arg(kArquivo, tabela, campo));
+        }
+        for (const QString& v : c.aceitos) {
+            SCOPED_TRACE((tabela + QLatin1Char('.') + campo + QStringLiteral(" = ") + v).toStdString());
+            Arquivo arquivo(exportado, *menu->mBanco);
+            arquivo.trocar(tabela, campo, v);
+            if (!importarArquivo(arquivo.bytes(), {})) continue;
+            const Value guardado = db->campo(
+                QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE NMUNCP=350").arg(campo, tabela), {});
+            EXPECT_EQ(transfer::textoValor(guardado), v);
+        }
+    }
+    // A yes/no flag holds no other value: the reader refuses it as no value of its field.
+    Arquivo arquivo(exportado, *menu->mBanco);
+    arquivo.trocar("EMPRSINVNT", "SINVNTAR", "X");
+    importarArquivo(arquivo.bytes(),
+                    QStringLiteral("O Arquivo %1 possui dados que não podem ser importados por "
+                                   "este sistema, possivelmente podem estar corrompidos: tabela "
+                                   "EMPRSINVNT, campo SINVNTAR.")
+                        .arg(kArquivo));
 }
 
 } // namespace
