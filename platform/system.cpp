@@ -19,9 +19,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -634,6 +637,17 @@ int fileWriteFailure() {
     return failure;
 }
 
+namespace {
+std::function<void()>& provisionalWritePause() {
+    static std::function<void()> pause;
+    return pause;
+}
+} // namespace
+
+void setProvisionalWritePause(std::function<void()> pause) {
+    provisionalWritePause() = std::move(pause);
+}
+
 FileError::FileError(FileFault fault_, int number, QString path_, int systemError_, bool reading_)
     : rt::RuntimeError(fileError(number)), fault(fault_), path(std::move(path_)), systemError(systemError_),
       reading(reading_) {}
@@ -816,6 +830,23 @@ constexpr char kProvisionalPrefix[] = ".vtq-";
 constexpr int kProvisionalLetters = 6;
 constexpr int kProvisionalLength = int(sizeof kProvisionalPrefix - 1) + 10 + 1 + kProvisionalLetters;
 
+// The process that made a provisional file, from its name exactly as openProvisional makes it; 0
+// for any other name.
+pid_t provisionalOwner(const char* name) {
+    const size_t prefix = sizeof kProvisionalPrefix - 1;
+    if (std::strncmp(name, kProvisionalPrefix, prefix) != 0) return 0;
+    const char* p = name + prefix;
+    if (*p < '1' || *p > '9') return 0;
+    qint64 pid = 0;
+    int digits = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        if (++digits > 10 || (pid = pid * 10 + (*p - '0')) > INT_MAX) return 0;
+    if (*p++ != '-') return 0;
+    for (int i = 0; i < kProvisionalLetters; ++i, ++p)
+        if (!((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9'))) return 0;
+    return *p == '\0' ? pid_t(pid) : 0;
+}
+
 // Makes an empty provisional file in the folder under a short name, so that a name the system
 // takes is never refused for its length here; returns its open descriptor, its name in `temp`.
 int openProvisional(int folder, const QString& path, QByteArray& temp) {
@@ -915,7 +946,14 @@ void WholeFile::write(const QByteArray& data) {
         ::umask(mask);
         ::fchmod(fd, 0666 & ~mask);
     }
-    writeBytes(fd, data, path_);
+    if (provisionalWritePause()) {
+        const qsizetype half = data.size() / 2;
+        writeBytes(fd, data.first(half), path_);
+        provisionalWritePause()();
+        writeBytes(fd, data.sliced(half), path_);
+    } else {
+        writeBytes(fd, data, path_);
+    }
     syncFile(fd, path_);
     // Proof that the whole file is on the disk before it takes its name.
     errno = 0;
@@ -939,6 +977,26 @@ void WholeFile::commit() {
         ::fsync(dfd);
         ::close(dfd);
     }
+}
+
+void WholeFile::removeLeftovers() const {
+    const int fd = ::openat(folder_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    const uid_t me = ::geteuid();
+    while (const dirent* entry = ::readdir(dir)) {
+        const pid_t owner = provisionalOwner(entry->d_name);
+        // A run still going (this one, or another) is writing it.
+        if (owner == 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        struct stat st {};
+        if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_uid == me)
+            ::unlinkat(fd, entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 QString WholeFile::provisional() const {

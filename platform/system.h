@@ -182,8 +182,13 @@ class WholeFile {
     WholeFile& operator=(const WholeFile&) = delete;
     // Writes the content under the provisional name.
     void write(const QByteArray& data);
-    // Gives the written content its name (replacing the earlier file in one step).
+    // Gives the written content its name (replacing the earlier file in one step), and syncs the
+    // folder so that the name reaches the disk.
     void commit();
+    // Removes from the file's folder the provisional files that runs killed while writing left
+    // there: by their name exactly as write() makes it, of a process that no longer runs, ordinary
+    // files of the user's own (a link is never followed nor removed); nothing else.
+    void removeLeftovers() const;
     // An empty provisional file beside the file the name stands for, made now (so that a place
     // that refuses it is told at once) and left to the caller, who writes into it by its path.
     QString provisional() const;
@@ -221,6 +226,9 @@ inline constexpr qint64 kSettingsFileLimit = qint64(1) << 20;
 // 0, and so do the database's writes (61 as a full disk, the others as a failing drive).
 void setFileWriteFailure(int number);
 int fileWriteFailure();
+// Test hook: runs while a whole file's provisional file holds the first half of its content (an
+// empty function, as in the program: none).
+void setProvisionalWritePause(std::function<void()> pause);
 
 // ---- Qt's own texts ----
 // Qt's own texts in Brazilian Portuguese: makes it the default locale (the dates, sizes and

@@ -1,5 +1,6 @@
 #include "transfer/exportacao.h"
 
+#include "core/banco.h"
 #include "core/completude.h"
 #include "core/errors.h"
 #include "core/globals.h"
@@ -15,6 +16,8 @@
 
 #include <QDir>
 #include <QSet>
+#include <exception>
+#include <optional>
 
 namespace transfer {
 
@@ -201,7 +204,20 @@ ValorRecusado valorRecusado(const QString& tabela, const QString& coluna,
                   .arg(coluna, tabela));
 }
 
+std::function<void(PontoExportacao, const QString&)>& pausaExportacao() {
+    static std::function<void(PontoExportacao, const QString&)> pausa;
+    return pausa;
+}
+
+void pausar(PontoExportacao ponto, const QString& tabela = QString()) {
+    if (pausaExportacao()) pausaExportacao()(ponto, tabela);
+}
+
 } // namespace
+
+void setPausaExportacao(std::function<void(PontoExportacao, const QString&)> pausa) {
+    pausaExportacao() = std::move(pausa);
+}
 
 void Anexar_Tabela(dao::Database& banco, const QString& tabela, qint64 nmuncp, double nseqnc,
                    QString& arquivo, const std::function<void()>& pulso) {
@@ -262,6 +278,7 @@ QByteArray Conteudo_Arquivo(dao::Database& banco, qint64 nmuncp, double nseqnc,
     for (const QString& tabela : tabelas()) {
         if (!existentes.contains(tabela)) continue; // exact name: another spelling is another table
         Anexar_Tabela(banco, tabela, nmuncp, nseqnc, arquivo, pulso);
+        pausar(PontoExportacao::TabelaLida, tabela);
         if (progresso) progresso();
     }
     return sys::toCp1252(arquivo);
@@ -269,43 +286,95 @@ QByteArray Conteudo_Arquivo(dao::Database& banco, qint64 nmuncp, double nseqnc,
 
 namespace {
 
-// Writes the file and marks the memorial exported, all or nothing: the file is written whole
-// beside its place under a provisional name, the status change is committed, and only then does
-// the file take its own name. A failed commit removes the file; a file that cannot take its name
-// puts the status back. So status 2 and the file go together; only when even the status cannot
-// be put back does the memorial stay marked exported with no file, and the user is told so.
-struct SituacaoNaoRestaurada {};
+// The memorial is no longer in the database (deleted since it was chosen).
+struct MemorialAusente {};
 
-void Concluir_Exportacao(dao::Database& banco, const QString& caminho, const QByteArray& conteudo,
-                         qint64 nmuncp, double nseqnc) {
-    const dao::Params chave = {Value(nmuncp), Value(nseqnc)};
-    sys::WholeFile arquivo(caminho);
-    arquivo.write(conteudo);
-    Value anterior;
-    {
-        dao::Transaction transacao(&banco);
-        dao::Recordset rs =
-            banco.OpenRecordset(QStringLiteral("SELECT CSITCA FROM EMPRS WHERE NMUNCP = ? AND NSEQNC = ?"),
-                                chave, dao::dbOpenSnapshot);
-        if (rs.EOF_()) throw dao::DaoError(dao::errNoCurrentRecord, QStringLiteral("No current record."));
-        anterior = rs.Fields(0);
-        banco.Execute(QStringLiteral("UPDATE EMPRS SET CSITCA = 2 WHERE NMUNCP = ? AND NSEQNC = ?"), chave,
-                      dao::dbFailOnError);
-        transacao.commit();
+// The transfer file took its name, but the memorial could not be marked exported: the status
+// write or its commit failed (causa), and the status is as it was.
+struct NaoMarcado {
+    std::exception_ptr causa;
+};
+
+// The export of one moment of the memorial. One transaction holds the database for writing from
+// the judgment of its rows to the status it writes: another program that wants to write waits for
+// it, as for any writer (and this one waits for another program's save before it begins), so the
+// tables are read as they stand at one moment and the status written is the export's. The file is
+// written whole under a provisional name, takes its own name, and only then is the memorial
+// marked exported and the transaction committed: a kill at any moment leaves either the file in
+// place or the status as it was. The judgment is kept (committed) whatever the export meets before
+// the file takes its name. Returns the memorial's gaps (nothing else done) or, with none, whether
+// the export is complete; every failure is raised with the transaction ended, so that no box waits
+// while the database is held.
+QStringList Exportar_Momento(dao::Database& banco, const QString& pasta, qint64 nmuncp, double nseqnc,
+                             const std::function<void()>& avancar, const std::function<void()>& pulso) {
+    Exigir_Gravavel(banco);
+    dao::Transaction momento(&banco);
+    if (!Memorial_Existe(banco, qint32(nmuncp), nseqnc)) throw MemorialAusente{};
+    // Complete by its rows now, whatever its stored status says; an incomplete memorial is marked
+    // so, as the chooser's "Tela inicial" marks it, and nothing is written.
+    const QStringList lacunas = Lacunas_Memorial(banco, qint32(nmuncp), nseqnc);
+    Gravar_Situacao_Verificada(banco, qint32(nmuncp), nseqnc, !lacunas.isEmpty());
+    if (!lacunas.isEmpty()) {
+        momento.commit();
+        return lacunas;
     }
+    const QString nome =
+        nomeArquivo(gVersao.toString(), gDrazaosocilExp.toString(), gNmuncpExp.toString(), gNseqncExp.toString());
+    const QString caminho = QDir(pasta).filePath(nome);
+    std::optional<sys::WholeFile> arquivo;
     try {
-        arquivo.commit();
+        const QByteArray conteudo = Conteudo_Arquivo(banco, nmuncp, nseqnc, avancar, pulso);
+        // Never a file its own import refuses: one past the import's limit is not written, nor one
+        // its reading and rules refuse, nor one it would export again past the limit.
+        const auto grandeDemais = [&](qint64 tamanho) {
+            sys::FileError grande(sys::FileFault::TooLarge, rt::errPathFileAccess, caminho);
+            grande.size = tamanho;
+            grande.limit = kLimiteArquivo;
+            return grande;
+        };
+        if (conteudo.size() > kLimiteArquivo) throw grandeDemais(conteudo.size());
+        {
+            const Definicoes defs = definicoesImportacao(banco);
+            const ArquivoLido lido = lerArquivo(conteudo, defs, [&](double) { pulso(); });
+            if (lido.veredito == ArquivoLido::GrandeDemais) throw grandeDemais(lido.tamanho);
+            if (lido.veredito == ArquivoLido::CnpjInvalido)
+                throw valorRecusado(QStringLiteral("EMPRS"), QStringLiteral("CCGC"),
+                                    [](const QString&) { return Value::null(); });
+            if (lido.veredito != ArquivoLido::Aceito) {
+                const auto t = defs.constFind(lido.tabela);
+                throw valorRecusado(lido.tabela, lido.campo, [&](const QString& nome) {
+                    for (int i = 0; t != defs.cend() && i < t->fields.size() && i < lido.registro.size(); ++i)
+                        if (t->fields[i].name == nome) return lido.registro[i];
+                    return Value::null();
+                });
+            }
+        }
+        arquivo.emplace(caminho);
+        // What an export killed while writing left in the folder goes now.
+        arquivo->removeLeftovers();
+        arquivo->write(conteudo);
+        pausar(PontoExportacao::ArquivoProvisorio);
+        arquivo->commit();
     } catch (...) {
+        // (The provisional file goes with its writer.)
+        arquivo.reset();
         try {
-            dao::Transaction restauracao(&banco);
-            banco.Execute(QStringLiteral("UPDATE EMPRS SET CSITCA = ? WHERE NMUNCP = ? AND NSEQNC = ?"),
-                          dao::Params{anterior} + chave, dao::dbFailOnError);
-            restauracao.commit();
+            if (momento.alive()) momento.commit();
         } catch (...) {
-            throw SituacaoNaoRestaurada{};
+            // Not kept: the judgment is made again by the next look at the memorial.
         }
         throw;
     }
+    pausar(PontoExportacao::ArquivoNoLugar);
+    try {
+        banco.Execute(QStringLiteral("UPDATE EMPRS SET CSITCA = 2 WHERE NMUNCP = ? AND NSEQNC = ?"),
+                      {Value(nmuncp), Value(nseqnc)}, dao::dbFailOnError);
+        momento.commit();
+    } catch (...) {
+        momento.rollback();
+        throw NaoMarcado{std::current_exception()};
+    }
+    return {};
 }
 
 } // namespace
@@ -327,13 +396,17 @@ bool Exportar_Dados(const QString& pasta, ui::ProgressBar* barra,
     pulso();
     std::shared_ptr<dao::Database> banco;
     bool concluida = false;
+    // A failure's message, once the work and the transaction are over.
+    const auto avisar = [&](const QString& mensagem) {
+        terminar();
+        ui::setMousePointer(ui::vbDefault);
+        ui::MsgBox(mensagem, ui::vbCritical | ui::vbOKOnly, kTitulo);
+    };
     try {
         const qint64 nmuncp = rt::CLng(Value(gNmuncpExp.toString()));
         const double nseqnc = rt::CDbl(Value(gNseqncExp.toString()));
         banco = dao::Database::Open(QDir(sys::AppPath()).filePath(QStringLiteral("vtq.MDB")));
-        // Complete by its rows now, whatever its stored status says; an incomplete memorial is
-        // marked so, as the chooser's "Tela inicial" marks it, and nothing is written.
-        const QStringList lacunas = Julgar_Memorial(*banco, qint32(nmuncp), nseqnc);
+        const QStringList lacunas = Exportar_Momento(*banco, pasta, nmuncp, nseqnc, avancar, pulso);
         if (!lacunas.isEmpty()) {
             terminar();
             banco->Close();
@@ -344,51 +417,37 @@ bool Exportar_Dados(const QString& pasta, ui::ProgressBar* barra,
                        ui::vbCritical | ui::vbOKOnly, kTitulo);
             return false;
         }
-        const QByteArray conteudo = Conteudo_Arquivo(*banco, nmuncp, nseqnc, avancar, pulso);
-        const QString nome = nomeArquivo(gVersao.toString(), gDrazaosocilExp.toString(),
-                                         gNmuncpExp.toString(), gNseqncExp.toString());
-        const QString caminho = QDir(pasta).filePath(nome);
-        // Never a file its own import refuses: one past the import's limit is not written, nor one
-        // its reading and rules refuse, nor one it would export again past the limit.
-        const auto grandeDemais = [&](qint64 tamanho) {
-            sys::FileError grande(sys::FileFault::TooLarge, rt::errPathFileAccess, caminho);
-            grande.size = tamanho;
-            grande.limit = kLimiteArquivo;
-            return grande;
-        };
-        if (conteudo.size() > kLimiteArquivo) throw grandeDemais(conteudo.size());
-        {
-            const Definicoes defs = definicoesImportacao(*banco);
-            const ArquivoLido lido = lerArquivo(conteudo, defs, [&](double) { pulso(); });
-            if (lido.veredito == ArquivoLido::GrandeDemais) throw grandeDemais(lido.tamanho);
-            if (lido.veredito == ArquivoLido::CnpjInvalido)
-                throw valorRecusado(QStringLiteral("EMPRS"), QStringLiteral("CCGC"),
-                                    [](const QString&) { return Value::null(); });
-            if (lido.veredito != ArquivoLido::Aceito) {
-                const auto t = defs.constFind(lido.tabela);
-                throw valorRecusado(lido.tabela, lido.campo, [&](const QString& nome) {
-                    for (int i = 0; t != defs.cend() && i < t->fields.size() && i < lido.registro.size(); ++i)
-                        if (t->fields[i].name == nome) return lido.registro[i];
-                    return Value::null();
-                });
-            }
-        }
-        Concluir_Exportacao(*banco, caminho, conteudo, nmuncp, nseqnc);
+        pausar(PontoExportacao::Concluida);
         concluida = true;
+    } catch (const MemorialAusente&) {
+        terminar();
+        ui::setMousePointer(ui::vbDefault);
+        Avisar_Memorial_Ausente();
     } catch (const CaractereInvalido& e) {
-        terminar();
-        ui::setMousePointer(ui::vbDefault);
-        ui::MsgBox(e.description, ui::vbCritical | ui::vbOKOnly, kTitulo);
+        avisar(e.description);
     } catch (const ValorRecusado& e) {
-        terminar();
-        ui::setMousePointer(ui::vbDefault);
-        ui::MsgBox(e.description, ui::vbCritical | ui::vbOKOnly, kTitulo);
-    } catch (const SituacaoNaoRestaurada&) {
-        terminar();
-        ui::setMousePointer(ui::vbDefault);
-        ui::MsgBox(QStringLiteral("O arquivo de transferência não pôde ser gravado na pasta escolhida, e o "
-                                  "memorial ficou marcado como exportado. Gere o disquete novamente."),
-                   ui::vbCritical | ui::vbOKOnly, kTitulo);
+        avisar(e.description);
+    } catch (const NaoMarcado& falha) {
+        // The file is in its place; the memorial keeps its status. Said so, with the cause in the
+        // database's words where they are known, else the central handler's message follows.
+        const QString fato = QStringLiteral(
+            "O arquivo de transferência foi gravado na pasta escolhida, mas o memorial não pôde ser marcado "
+            "como exportado.");
+        const QString deNovo = QStringLiteral(" Exporte o memorial novamente.");
+        try {
+            std::rethrow_exception(falha.causa);
+        } catch (const dao::DaoError& e) {
+            const QString causa = dao::isWriteRefused(e.number) ? Causa_Falha_Gravacao(e.number) : QString();
+            if (!causa.isEmpty()) {
+                avisar(fato + QLatin1Char(' ') + causa + deNovo);
+            } else {
+                avisar(fato + deNovo);
+                Tratar_Erro(ErrorInfo::current());
+            }
+        } catch (...) {
+            avisar(fato + deNovo);
+            Tratar_Erro(ErrorInfo::current());
+        }
     } catch (const vtq::Error& e) {
         terminar();
         ui::setMousePointer(ui::vbDefault);

@@ -36,21 +36,35 @@ QByteArray Conteudo_Arquivo(dao::Database& banco, qint64 nmuncp, double nseqnc,
                             const std::function<void()>& pulso = {});
 
 // Exports the memorial of gNmuncpExp/gNseqncExp (the list's texts) into pasta, on a connection
-// of its own. The memorial is judged complete by its rows first (core/completude.h): an incomplete
-// one is marked so, each gap and "O VTQ não poderá ser exportado por estar INCOMPLETO" are shown,
-// and nothing is written. The file is then read by the import's own reading and rules (lerArquivo)
-// before anything is written: a value the import would refuse or read back as another is refused
-// naming the window and the field where the user corrects it, and a file larger than the import
-// takes (kLimiteArquivo, of the file itself or of the file as exported again, as the import judges
-// it) is refused in words, the status kept in both cases. Otherwise the file is written completely
-// under a provisional name, the memorial is marked
-// exported (CSITCA 2) and committed, then the file takes its own name and "Exportação
-// Concluída." is shown. Failures show their message and change nothing (the status stays, no
-// file is left); an unexpected one shows the central handler's message with its cause. barra
-// (optional) advances by one per table and once at the end; atualizarPasta runs after a success.
-// trabalho (optional) keeps the windows drawn and answering while the file is made, and is ended
-// before any message. Returns whether the export was completed.
+// of its own, as it stands at one moment: one transaction holds the database for writing from the
+// judgment of its rows to the status the export writes, so another program that wants to write
+// waits for the export as for any writer (and the export waits for another program's save before
+// it begins; one kept past the wait is named in words). The memorial is judged complete by its
+// rows first (core/completude.h): an incomplete one is marked so, each gap and "O VTQ não poderá
+// ser exportado por estar INCOMPLETO" are shown, and nothing else is written; one deleted since it
+// was chosen is said to be missing. The file is then read by the import's own reading and rules
+// (lerArquivo) before anything is written: a value the import would refuse or read back as
+// another is refused naming the window and the field where the user corrects it, and a file larger
+// than the import takes (kLimiteArquivo, of the file itself or of the file as exported again, as
+// the import judges it) is refused in words, the status kept in both cases. Otherwise the
+// provisional files that killed exports left in the folder are removed, the file is written whole
+// under a provisional name and takes its own name, and only then is the memorial marked exported
+// (CSITCA 2) and committed, and "Exportação Concluída." shown: a kill at any moment leaves either
+// the file in place or the status as it was. Failures before the file has its name show their
+// message and change nothing but the judgment (no file is left); a status that cannot be written
+// after it is said to be so, the file in its place and the status as it was. An unexpected failure
+// shows the central handler's message with its cause. Every message comes after the transaction
+// ended. barra (optional) advances by one per table and once at the end; atualizarPasta runs after
+// a success. trabalho (optional) keeps the windows drawn and answering while the file is made, and
+// is ended before any message. Returns whether the export was completed.
 bool Exportar_Dados(const QString& pasta, ui::ProgressBar* barra,
                     const std::function<void()>& atualizarPasta, ui::BusyWork* trabalho = nullptr);
+
+// The points of an export where a test acts (another program's write, a kill): after each table's
+// section is read (the table's name), the provisional file holding the whole content before it
+// takes its name, the file in its place before the memorial is marked, and the export committed.
+enum class PontoExportacao { TabelaLida, ArquivoProvisorio, ArquivoNoLugar, Concluida };
+// For tests: `pausa` runs at each of those points; an empty function (as in the program) none.
+void setPausaExportacao(std::function<void(PontoExportacao ponto, const QString& tabela)> pausa);
 
 } // namespace transfer

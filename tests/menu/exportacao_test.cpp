@@ -281,10 +281,11 @@ TEST_F(ExportacaoTest, AFailingTargetShowsItsMessageAndChangesNothing) {
 
 // Disks that really fill (the process's file-size limit, in a child process): the transfer
 // file's folder with no room at all or room for only part of the file, and the database's disk
-// full when the memorial is marked exported. No "Exportação Concluída.", no file (whole, cut or
-// provisional) in the folder, the memorial's status as it was and no journal beside the database
-// when the box is shown; the box in the user's words.
-TEST_F(ExportacaoTest, ADiskThatFillsLeavesNoFileAndTheStatusAsItWas) {
+// full when the memorial is marked exported, once the file has its name. No "Exportação
+// Concluída.", no cut or provisional file in the folder (the whole file only where it took its
+// name), the memorial's status as it was and no journal beside the database when the box is shown;
+// the box in the user's words.
+TEST_F(ExportacaoTest, ADiskThatFillsLeavesTheStatusAsItWasAndNoFileButAWholeOne) {
     const QString banco = QFileInfo(menu->mBanco->path()).absoluteFilePath();
     const QString diario = banco + QStringLiteral("-journal");
     db->exec("INSERT INTO SUGESTOES (NMUNCP, NSEQNC, DRAZAOSOCIL, SUGESTAO) VALUES (123, 45, 'ALFA S/A', ?)",
@@ -298,13 +299,16 @@ TEST_F(ExportacaoTest, ADiskThatFillsLeavesNoFileAndTheStatusAsItWas) {
         const char* nome;
         long long limite;
         QString mensagem;
+        QStringList arquivos;
     } casos[] = {
-        {"no room", 0, destinoCheio},
-        {"room for part of the file", 4096, destinoCheio},
+        {"no room", 0, destinoCheio, {}},
+        {"room for part of the file", 4096, destinoCheio, {}},
         {"the database's disk", tamanho + 512,
-         QStringLiteral("O banco de dados %1 atingiu o maior tamanho de arquivo que o sistema permite. "
-                        "Nada foi salvo.")
-             .arg(QDir::toNativeSeparators(banco))},
+         QStringLiteral("O arquivo de transferência foi gravado na pasta escolhida, mas o memorial não pôde ser "
+                        "marcado como exportado. O banco de dados %1 atingiu o maior tamanho de arquivo que o "
+                        "sistema permite. Exporte o memorial novamente.")
+             .arg(QDir::toNativeSeparators(banco)),
+         {kArquivo}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -317,7 +321,14 @@ TEST_F(ExportacaoTest, ADiskThatFillsLeavesNoFileAndTheStatusAsItWas) {
             return caixas.notas().join(QLatin1Char('\n'));
         });
         EXPECT_EQ(achado.toStdString(), c.mensagem.toStdString());
-        EXPECT_EQ(arquivosNoDestino(), QStringList());
+        EXPECT_EQ(arquivosNoDestino().join(' ').toStdString(), c.arquivos.join(' ').toStdString());
+        if (!c.arquivos.isEmpty()) {
+            QFile f(QDir(destino.path()).filePath(kArquivo));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.size(), tamanho);
+            f.close();
+            f.remove();
+        }
         EXPECT_FALSE(QFileInfo::exists(diario));
         EXPECT_EQ(db->situacao(123, 45), Value(qint64(1)));
     }
@@ -477,24 +488,47 @@ namespace {
 
 // The commit of the export fails: a trigger on the status change leaves a row whose master row
 // is missing, which the database checks only at commit.
-TEST_F(ExportacaoTest, AFailedCommitLeavesNoFileAndTheStatusAsItWas) {
+// The status cannot be written once the file has its name: the database refuses the change, or
+// its commit. The file stays in its place, the status as it was, and the box says so; the cause
+// follows in the central handler's words.
+TEST_F(ExportacaoTest, AStatusThatCannotBeWrittenLeavesTheFileInPlaceAndTheStatusAsItWas) {
+    const QString naoMarcado = QStringLiteral(
+        "O arquivo de transferência foi gravado na pasta escolhida, mas o memorial não pôde ser marcado como "
+        "exportado. Exporte o memorial novamente.");
+    const struct {
+        const char* nome;
+        const char* gatilho; // what refuses the status
+        QString causa;       // the central handler's box
+    } casos[] = {
+        {"its commit",
+         "CREATE TRIGGER FALHA AFTER UPDATE OF CSITCA ON EMPRS BEGIN INSERT INTO FILHO VALUES (1); END",
+         QStringLiteral("Tentativa de inserir um registro que não possui um registro mestre correspondente.")},
+        {"the change",
+         "CREATE TRIGGER FALHA BEFORE UPDATE OF CSITCA ON EMPRS WHEN NEW.CSITCA = 2 "
+         "BEGIN SELECT RAISE(ABORT, 'recusada'); END",
+         QStringLiteral("Ocorreu um erro não previsto de DAO.\r\n\r\n3000:recusada")},
+    };
     db->exec("CREATE TABLE PAI (ID INT32 PRIMARY KEY)", {});
     db->exec("CREATE TABLE FILHO (ID INT32 REFERENCES PAI (ID) DEFERRABLE INITIALLY DEFERRED)", {});
-    db->exec("CREATE TRIGGER FALHA AFTER UPDATE OF CSITCA ON EMPRS BEGIN INSERT INTO FILHO VALUES (1); END",
-             {});
-    escolher(1);
-    rec.answer(ui::vbOK);
-    menu->cmdExportar_Click();
-    ASSERT_EQ(rec.shown().size(), 1);
-    // The central handler's message, with the cause in words.
-    EXPECT_EQ(rec.lastPrompt(),
-              "Tentativa de inserir um registro que não possui um registro mestre correspondente.");
-    EXPECT_EQ(rec.shown().first().title, "VTQ");
-    EXPECT_TRUE(arquivosNoDestino().isEmpty()) << arquivosNoDestino().join(' ').toStdString();
-    EXPECT_EQ(db->situacao(123, 45), Value(qint64(1)));
-    EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
-    EXPECT_EQ(previasMostradas, 0);
-    EXPECT_TRUE(menuHabilitado());
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db->exec("DROP TRIGGER IF EXISTS FALHA", {});
+        db->exec(QString::fromUtf8(c.gatilho), {});
+        escolher(1);
+        rec.clear();
+        rec.answer(ui::vbOK).answer(ui::vbOK);
+        menu->cmdExportar_Click();
+        EXPECT_EQ(rec.prompts().join('\n').toStdString(), (naoMarcado + QLatin1Char('\n') + c.causa).toStdString());
+        if (!rec.shown().isEmpty()) {
+            EXPECT_EQ(rec.shown().first().title, "VTQ");
+        }
+        EXPECT_EQ(arquivosNoDestino(), QStringList{kArquivo});
+        EXPECT_EQ(db->situacao(123, 45), Value(qint64(1)));
+        EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
+        EXPECT_EQ(previasMostradas, 0);
+        EXPECT_TRUE(menuHabilitado());
+        QFile::remove(QDir(destino.path()).filePath(kArquivo));
+    }
 }
 
 } // namespace
@@ -502,46 +536,22 @@ TEST_F(ExportacaoTest, AFailedCommitLeavesNoFileAndTheStatusAsItWas) {
 namespace {
 
 // The file cannot take its name (a folder of that name is in the way): no file is left and the
-// status is put back; when even that fails, the box says that the memorial stays exported.
-TEST_F(ExportacaoTest, AFileThatCannotTakeItsNameLeavesNoFileAndATrueStatus) {
+// status is as it was.
+TEST_F(ExportacaoTest, AFileThatCannotTakeItsNameLeavesNoFileAndTheStatusAsItWas) {
     ASSERT_TRUE(QDir(destino.path()).mkpath(kArquivo + QStringLiteral("/dentro")));
-    const struct {
-        bool restauroFalha;
-        qint64 situacao;
-        const char* mensagem; // the start of the box's text
-    } casos[] = {
-        {false, 1, "Existe uma pasta com o nome do arquivo \""},
-        {true, 2,
-         "O arquivo de transferência não pôde ser gravado na pasta escolhida, e o memorial ficou marcado "
-         "como exportado. Gere o disquete novamente."},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.restauroFalha);
-        if (c.restauroFalha)
-            db->exec("CREATE TRIGGER volta BEFORE UPDATE OF CSITCA ON EMPRS WHEN NEW.CSITCA <> 2 "
-                     "BEGIN SELECT RAISE(ABORT, 'recusada'); END",
-                     {});
-        escolher(1);
-        rec.clear();
-        rec.answer(ui::vbOK);
-        menu->cmdExportar_Click();
-        ASSERT_EQ(rec.shown().size(), 1) << rec.prompts().join('\n').toStdString();
-        EXPECT_TRUE(rec.lastPrompt().startsWith(QString::fromUtf8(c.mensagem)))
-            << rec.lastPrompt().toStdString();
-        if (!c.restauroFalha) {
-            EXPECT_EQ(rec.lastPrompt().toStdString(),
-                      QStringLiteral(
-                          "Existe uma pasta com o nome do arquivo \"%1\": o arquivo não pode ser gravado "
-                          "nem lido ali.")
-                          .arg(QDir(destino.path()).filePath(kArquivo))
-                          .toStdString());
-        }
-        EXPECT_TRUE(arquivosNoDestino().isEmpty()) << arquivosNoDestino().join(' ').toStdString();
-        EXPECT_EQ(db->situacao(123, 45), Value(c.situacao));
-        EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
-        EXPECT_EQ(previasMostradas, 0);
-        EXPECT_TRUE(menuHabilitado());
-    }
+    escolher(1);
+    rec.answer(ui::vbOK);
+    menu->cmdExportar_Click();
+    EXPECT_EQ(rec.prompts().join('\n').toStdString(),
+              QStringLiteral("Existe uma pasta com o nome do arquivo \"%1\": o arquivo não pode ser gravado nem "
+                             "lido ali.")
+                  .arg(QDir(destino.path()).filePath(kArquivo))
+                  .toStdString());
+    EXPECT_TRUE(arquivosNoDestino().isEmpty()) << arquivosNoDestino().join(' ').toStdString();
+    EXPECT_EQ(db->situacao(123, 45), Value(qint64(1)));
+    EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
+    EXPECT_EQ(previasMostradas, 0);
+    EXPECT_TRUE(menuHabilitado());
 }
 
 } // namespace

@@ -46,17 +46,38 @@ bool OutroPrograma::liberar(int limiteMs) {
 }
 
 QString OutroPrograma::gravar(const QString& arquivo, const QString& comando) {
-    QProcess p;
-    p.start(QStringLiteral(VTQ_LOCK_HOLDER), {arquivo, QStringLiteral("commit"), comando});
-    if (!p.waitForStarted(30000)) return QStringLiteral("the other program did not start");
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished(5000);
-        return QStringLiteral("the other program did not end; killed");
+    OutraGravacao gravacao(arquivo, comando);
+    return gravacao.fim();
+}
+
+OutraGravacao::OutraGravacao(const QString& arquivo, const QString& comando) {
+    processo_.start(QStringLiteral(VTQ_LOCK_HOLDER), {arquivo, QStringLiteral("commit"), comando});
+}
+
+bool OutraGravacao::esperando(int limiteMs) {
+    if (terminou_ || (processo_.state() == QProcess::Starting && !processo_.waitForStarted(30000))) return false;
+    return esperarSaida(processo_, saida_, "WAITING\n", limiteMs);
+}
+
+QString OutraGravacao::fim() {
+    if (terminou_) return fim_;
+    terminou_ = true;
+    if (processo_.state() == QProcess::Starting) processo_.waitForStarted(30000);
+    if (processo_.error() == QProcess::FailedToStart)
+        return fim_ = QStringLiteral("the other program did not start");
+    if (processo_.state() != QProcess::NotRunning && !processo_.waitForFinished(60000)) {
+        ADD_FAILURE() << "the other program did not end; killed";
+        processo_.kill();
+        processo_.waitForFinished(5000);
+        return fim_ = QStringLiteral("the other program did not end; killed");
     }
-    const QByteArray saida = p.readAllStandardOutput();
-    if (p.exitCode() == 0 && saida.contains("COMMITTED\n")) return QString();
-    return QString::fromUtf8(p.readAllStandardError()).trimmed();
+    saida_ += processo_.readAllStandardOutput();
+    if (processo_.exitCode() == 0 && saida_.contains("COMMITTED\n")) return fim_ = QString();
+    return fim_ = QString::fromUtf8(processo_.readAllStandardError()).trimmed();
+}
+
+OutraGravacao::~OutraGravacao() {
+    fim();
 }
 
 OutroPrograma::~OutroPrograma() {
@@ -64,7 +85,7 @@ OutroPrograma::~OutroPrograma() {
     if (processo_.state() == QProcess::NotRunning) return;
     liberar();
     processo_.closeWriteChannel();
-    if (!processo_.waitForFinished(60000)) {
+    if (processo_.state() != QProcess::NotRunning && !processo_.waitForFinished(60000)) {
         ADD_FAILURE() << "the other program did not end; killed";
         processo_.kill();
         processo_.waitForFinished(5000);

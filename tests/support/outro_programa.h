@@ -48,4 +48,26 @@ class OutroPrograma {
     int esperas_ = 0;
 };
 
+// Another program saving a statement into the file, begun now and going on meanwhile: it waits for
+// the file as long as SQLite's default wait of 10 s allows when this process holds it.
+class OutraGravacao {
+  public:
+    OutraGravacao(const QString& arquivo, const QString& comando);
+    // Waits for its end (a hang guard kills it, failing the test).
+    ~OutraGravacao();
+    OutraGravacao(const OutraGravacao&) = delete;
+    OutraGravacao& operator=(const OutraGravacao&) = delete;
+
+    // Returns once it waits for the file (true), or once it has ended without waiting (false).
+    bool esperando(int limiteMs = 30000);
+    // Waits for its end: "" once it committed, else what refused it.
+    QString fim();
+
+  private:
+    QProcess processo_;
+    QByteArray saida_;
+    QString fim_;
+    bool terminou_ = false;
+};
+
 } // namespace testsupport

@@ -15,8 +15,24 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace {
+// SQLite's own wait of 10 s, that first says it is waiting.
+int esperar(void*, int vezes) {
+    static timespec inicio;
+    if (vezes == 0) {
+        clock_gettime(CLOCK_MONOTONIC, &inicio);
+        std::printf("WAITING\n");
+        std::fflush(stdout);
+    }
+    timespec agora;
+    clock_gettime(CLOCK_MONOTONIC, &agora);
+    if ((agora.tv_sec - inicio.tv_sec) * 1000 + (agora.tv_nsec - inicio.tv_nsec) / 1000000 >= 10000) return 0;
+    sqlite3_sleep(10);
+    return 1;
+}
+
 int fail(sqlite3* db, const char* what) {
     std::fprintf(stderr, "%s: %s\n", what, db ? sqlite3_errmsg(db) : "no connection");
     sqlite3_close(db);
@@ -36,6 +52,7 @@ int main(int argc, char** argv) {
     if (sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return fail(db, "open");
     sqlite3_busy_timeout(db, 10000);
     if (commit) {
+        sqlite3_busy_handler(db, esperar, nullptr);
         if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
             return fail(db, "begin");
         if (sqlite3_exec(db, argv[3], nullptr, nullptr, nullptr) != SQLITE_OK) return fail(db, "statement");
