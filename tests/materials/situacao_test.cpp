@@ -29,26 +29,27 @@ class SituacaoTest : public MaterialsFixture {
     }
 
     // CSITCA of a memorial as stored: its number, or "Null".
-    QString situacao(int n, int s) {
+    std::string situacao(int n, int s) {
         const Value v = db->situacao(n, s);
-        return v.isEmptyOrNull() ? QStringLiteral("Null") : QString::number(v.toLongLong());
+        return v.isEmptyOrNull() ? "Null" : std::to_string(v.toLongLong());
     }
 
     // The chooser shown, as "&Voltar" reaches it: the "Situação" cell of memorial 150/15. A
     // complete memorial is offered for export there, which is declined.
-    QString noEscolhedor(bool completo) {
+    std::string noEscolhedor(bool completo) {
         fecharJanelas();
         rec.clear();
         if (completo) rec.answer(ui::vbNo);
         ui::Forms::get(QStringLiteral("frmVTQ"))->Show();
         ativar();
-        EXPECT_EQ(rec.prompts(),
-                  completo ? QStringList{QStringLiteral("Deseja gerar o disquete ?")} : QStringList());
+        EXPECT_EQ(rec.prompts().join(QLatin1String(" | ")).toStdString(),
+                  completo ? "Deseja gerar o disquete ?" : "");
         auto* w = janela<frmVTQ>("frmVTQ");
-        if (!w) return QStringLiteral("(no chooser)");
+        if (!w) return "(no chooser)";
         for (int r = 1; r < w->fgrVTQ->Rows(); ++r)
-            if (w->fgrVTQ->TextMatrix(r, 0) == QLatin1String("150000015")) return w->fgrVTQ->TextMatrix(r, 3);
-        return QStringLiteral("(not listed)");
+            if (w->fgrVTQ->TextMatrix(r, 0) == QLatin1String("150000015"))
+                return w->fgrVTQ->TextMatrix(r, 3).toStdString();
+        return "(not listed)";
     }
 };
 
@@ -85,9 +86,9 @@ TEST_F(SituacaoTest, AMachineDeletedMarksTheStatusTheMemorialIsLeftWith) {
             rec.answer(ui::vbNo);
         clicar(l->cmdExcluir);
         EXPECT_EQ(contar("SELECT COUNT(*) FROM MAQNAEQUPM"), c.maquinas - (c.confirma ? 1 : 0));
-        EXPECT_EQ(situacao(150, 15), QString::number(c.depois));
-        EXPECT_EQ(noEscolhedor(c.depois == 1), QLatin1String(c.escolhedor));
-        EXPECT_EQ(situacao(151, 3), QStringLiteral("0")) << "the other memorial is not judged";
+        EXPECT_EQ(situacao(150, 15), std::to_string(c.depois));
+        EXPECT_EQ(noEscolhedor(c.depois == 1), c.escolhedor);
+        EXPECT_EQ(situacao(151, 3), "0") << "the other memorial is not judged";
         ui::Forms::unload(QStringLiteral("frmVTQ"));
     }
 }
@@ -101,7 +102,7 @@ TEST_F(SituacaoTest, ARawMaterialDeletedOrAMachineSavedMarksTheExportedMemorialA
     rec.answer(ui::vbYes).answer(ui::vbOK);
     clicar(l->cmdExcluir);
     EXPECT_EQ(db->linhas(QStringLiteral("MATRIPRIMAPRODT"), 150, 15), 1);
-    EXPECT_EQ(situacao(150, 15), QStringLiteral("0"));
+    EXPECT_EQ(situacao(150, 15), "0");
     fecharJanelas();
 
     // A machine's quantity altered on a complete, exported memorial: back among those to export.
@@ -119,8 +120,8 @@ TEST_F(SituacaoTest, ARawMaterialDeletedOrAMachineSavedMarksTheExportedMemorialA
     clicar(w->cmdOk);
     EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Alterado com Sucesso")});
     EXPECT_EQ(ler("SELECT QFONTE FROM MAQNAEQUPM WHERE NMUNCP = 150").toLongLong(), 3);
-    EXPECT_EQ(situacao(150, 15), QStringLiteral("1"));
-    EXPECT_EQ(noEscolhedor(true), QStringLiteral("OK"));
+    EXPECT_EQ(situacao(150, 15), "1");
+    EXPECT_EQ(noEscolhedor(true), "OK");
 }
 
 } // namespace

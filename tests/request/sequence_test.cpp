@@ -337,15 +337,15 @@ TEST_F(SequenceTest, AMemorialLeftAfterItsRequestIsIncomplete) {
 
         const Value situacao =
             ler("SELECT CSITCA FROM EMPRS WHERE NMUNCP=? AND NSEQNC=?", {c.nmuncp, c.nseqnc});
-        EXPECT_FALSE(situacao.isEmptyOrNull());
-        EXPECT_EQ(situacao.toLongLong(), 0);
+        EXPECT_EQ(situacao.isEmptyOrNull() ? std::string("Null") : std::to_string(situacao.toLongLong()),
+                  "0");
         auto* chooser = qobject_cast<frmVTQ*>(ui::Forms::loaded(QStringLiteral("frmVTQ")));
         ASSERT_NE(chooser, nullptr) << "closing the questionnaire shows the chooser";
         QString texto = QStringLiteral("(not listed)");
         for (int r = 1; r < chooser->fgrVTQ->Rows(); ++r)
             if (chooser->fgrVTQ->TextMatrix(r, 0) == QLatin1String(c.codigo))
                 texto = chooser->fgrVTQ->TextMatrix(r, 3);
-        EXPECT_EQ(texto, QStringLiteral("INCOMPLETO"));
+        EXPECT_EQ(texto.toStdString(), "INCOMPLETO");
         rec.clear();
     }
 }
