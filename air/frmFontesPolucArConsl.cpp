@@ -4,6 +4,7 @@
 #include "air/frmFontesPolucAr.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/situacao.h"
 #include "core/utilitarios.h"
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
@@ -729,6 +730,7 @@ void frmFontesPolucArConsl::Excluir_Chamine() {
             excluidas = Executar(QStringLiteral("DELETE FROM ARECP WHERE ") + chaveSql +
                                      QStringLiteral(" AND NECP = ? AND NSEQNCECP = ?"),
                                  p);
+            if (excluidas > 0) Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
         });
         if (gravado && excluidas > 0)
             ui::MsgBox(QStringLiteral("Excluído com Sucesso"), ui::vbInformation + ui::vbOKOnly, kVTQ);
@@ -744,6 +746,7 @@ void frmFontesPolucArConsl::Excluir_Chamine() {
             excluidas = Executar(QStringLiteral("DELETE FROM AR WHERE ") + chaveSql +
                                      QStringLiteral(" AND NCHAMNIDENT = ?"),
                                  p);
+            if (excluidas > 0) Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
         });
         if (gravado && excluidas > 0)
             ui::MsgBox(QStringLiteral("Excluído com Sucesso"), ui::vbInformation + ui::vbOKOnly, kVTQ);
@@ -769,7 +772,11 @@ bool frmFontesPolucArConsl::removerChaminePlaceholder() {
     const dao::Params chave = chaveMemorial() + chaveMemorial();
     // Nothing to remove writes nothing: leaving the list never asks a read-only database to write.
     if (gBanco->OpenRecordset(QStringLiteral("SELECT 1 ") + sobra, chave, dao::dbOpenSnapshot).EOF_()) return true;
-    return Executar_Transacao([&] { Executar(QStringLiteral("DELETE ") + sobra, chave); });
+    return Executar_Transacao([&] {
+        // The placeholder, stored by an include that was not completed, changed no data.
+        if (Executar(QStringLiteral("DELETE ") + sobra, chave) > 0)
+            Gravar_Situacao_Alterada(gNmuncp, gNseqnc, /*dadosMudaram=*/false);
+    });
 }
 
 void frmFontesPolucArConsl::cmdContinuar_Click() {

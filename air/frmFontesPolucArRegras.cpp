@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/filtros.h"
 #include "core/globals.h"
+#include "core/situacao.h"
 #include "platform/focusguard.h"
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
@@ -66,7 +67,12 @@ bool eZero(const ui::TextBox* t) {
 bool gravarAlteracao(const QString& sql, const dao::Params& p, const QString& naoEncontrado,
                      bool ampulheta = true) {
     long alteradas = 0;
-    const bool gravado = Executar_Transacao([&] { alteradas = Executar(sql, p); }, ampulheta);
+    const bool gravado = Executar_Transacao(
+        [&] {
+            alteradas = Executar(sql, p);
+            if (alteradas > 0) Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
+        },
+        ampulheta);
     if (!gravado) return false; // reported by the central handler
     if (alteradas == 0) {
         ui::MsgBox(naoEncontrado, ui::vbExclamation + ui::vbOKOnly, kVTQ);
@@ -552,6 +558,7 @@ void frmFontesPolucAr::Incluir_Processo() {
                            "CUNIDDMEDDA, QFONTE, QHORADIA, QDIAANO, CMATRIPRIMA, QMATRIPRIMA, CUNIDDMEDDA1, "
                            "QTEORS, NCHAMNIDENT, DPROCS) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
             p);
+        Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     if (!gravado) return; // reported by the central handler; the entry stays as it was
     gUltNprocs = chaveProcesso(txtnprocs->Text(), txtnprocsident->Text(), txtcFonte->Text());
@@ -643,6 +650,7 @@ void frmFontesPolucAr::Incluir_ProcsECP() {
             QStringLiteral("INSERT INTO ARECP (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NECP, "
                            "NSEQNCECP, QECP, SREPTCECP) VALUES (?,?,?,?,?,?,?,?,?,?)"),
             p);
+        Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     if (!gravado) return;
     gUltNecp = QString::number(numero(txtnECP->Text()));
@@ -1004,6 +1012,7 @@ void frmFontesPolucAr::Incluir_Chamine() {
                      "INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, QTEMPR, QVAZAO, QTEOROXIGN, "
                      "QALTRA, QAREA, QDISTNRECPT) VALUES (?,?,?,?,?,?,?,?,?,?)"),
                  p);
+        Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     if (!gravado) return;
     gUltNchamnident = QString::number(*numeroChamine);
@@ -1072,6 +1081,7 @@ void frmFontesPolucAr::Incluir_Poluente() {
             QStringLiteral("INSERT INTO ARCHAMNPOLNT (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, NPOLNT, QEMISS, "
                            "CUNIDDMEDDA) VALUES (?,?,?,?,?,?,?)"),
             p);
+        Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     if (!gravado) return;
     gUltNpolnt = QString::number(*poluente);
@@ -1150,6 +1160,7 @@ void frmFontesPolucAr::Incluir_ProcsPolnt() {
                      "QEMISSPOTNCTEORC, CUNIDDMEDDA, QEMISSPOTNCAMOST, CUNIDDMEDDA1, QEMISSREMNSTEORC, "
                      "CUNIDDMEDDA2) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
                  p);
+        Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     if (!gravado) return;
     gUltProcsPolnt = QString::number(numero(txtcPolnt->Text()));

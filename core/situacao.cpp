@@ -42,6 +42,30 @@ void Gravar_Situacao(qint32 nmuncp, double nseqnc, int situacao) {
     transacao.commit();
 }
 
+void Gravar_Situacao_Alterada(qint32 nmuncp, double nseqnc, bool dadosMudaram) {
+    if (gHouveErro) return; // the change was rolled back: nothing of it is marked
+    bool incompleto = true;
+    try {
+        incompleto = !Lacunas_Memorial(*gBanco, nmuncp, nseqnc).isEmpty();
+    } catch (const dao::DaoError& e) {
+        if (e.number != dao::errNoCurrentRecord) throw;
+    }
+    gSql = QStringLiteral("SELECT CSITCA FROM EMPRS where NMUNCP=? AND NSEQNC=?");
+    dao::Recordset rs = gBanco->OpenRecordset(gSql, {nmuncp, nseqnc});
+    if (rs.EOF_()) return; // no company row: nothing to mark
+    const Value guardada = rs.Fields(QStringLiteral("CSITCA"));
+    rs.Close();
+    std::optional<int> situacao = Situacao_Verificada(guardada, incompleto);
+    if (dadosMudaram) {
+        const int nova = incompleto ? 0 : 1;
+        situacao =
+            !guardada.isEmptyOrNull() && guardada.toDouble() == nova ? std::nullopt : std::optional(nova);
+    }
+    if (!situacao) return;
+    Executar(QStringLiteral("UPDATE EMPRS SET CSITCA = ? WHERE NMUNCP = ? AND NSEQNC = ?"),
+             {*situacao, nmuncp, nseqnc});
+}
+
 int Calcular_Secoes(qint32 nmuncp, double nseqnc, Value* mascara) {
     return Calcular_Secoes(*gBanco, nmuncp, nseqnc, mascara);
 }

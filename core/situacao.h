@@ -35,6 +35,20 @@ bool Tem_Linha(const QString& tabela, qint32 nmuncp, double nseqnc, const QStrin
 bool Tem_Linha(dao::Database& banco, const QString& tabela, qint32 nmuncp, double nseqnc,
                const QString& coluna = QString(), const vtq::Value& valor = vtq::Value());
 
+// The status a change of memorial (nmuncp, nseqnc)'s rows leaves it, written in the caller's
+// writer transaction (Executar_Transacao) after the change's statements, so that the change and
+// its status are committed or undone together. Judged by the rule of a complete memorial
+// (core/completude.h) on the rows as the transaction now holds them: 0 when incomplete (a memorial
+// without its questionnaire row, "No current record.", counts as incomplete), 1 when complete,
+// whatever was stored: an exported memorial that changed goes back among those to export. Only a
+// status that differs is written; nothing when an error has already rolled the change back
+// (gHouveErro). Any other error passes on and rolls the change back with it.
+// With `dadosMudaram` false (a row the program keeps for its own use removed, such as the air
+// list's placeholder chimney, the memorial's data as the user entered it unchanged) the status is
+// written as the chooser's sweep judges it (Situacao_Verificada): an incomplete memorial to 0, a
+// complete one keeps its stored 1 or 2.
+void Gravar_Situacao_Alterada(qint32 nmuncp, double nseqnc, bool dadosMudaram = true);
+
 // Writes CSITCA of a memorial in one writer's transaction. An error rolls it back and passes on
 // to the trap of the calling event, which reports it and stops.
 void Gravar_Situacao(qint32 nmuncp, double nseqnc, int situacao);

@@ -372,6 +372,7 @@ void frmEntrg::Gravar_Entrg() {
                         vtq::Value(txtDCARGO->Text()), vtq::Value(rt::Val(txtNRG->Text())),
                         vtq::Value(qint64(rt::Val(ddd))), vtq::Value(qint64(rt::Val(telefone))),
                         vtq::Value(optANEXO[0]->Value()), vtq::Value(qint64(quantidade))});
+        Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     if (!gravado) {
         ponteiro(ui::vbDefault);
@@ -396,7 +397,7 @@ void frmEntrg::cmdExcluir_Click() {
     trap([&] {
         Executar_Transacao([&] {
             gSql = QStringLiteral("DELETE FROM ENTRG WHERE NMUNCP=? AND NSEQNC=?");
-            Executar(gSql, chave());
+            if (Executar(gSql, chave()) > 0) Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
         });
     });
     trap([&] {

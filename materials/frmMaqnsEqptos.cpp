@@ -5,6 +5,7 @@
 #include "core/filtros.h"
 #include "core/globals.h"
 #include "core/pesquisa.h"
+#include "core/situacao.h"
 #include "core/utilitarios.h"
 #include "materials/comum.h"
 #include "platform/focusguard.h"
@@ -778,6 +779,7 @@ bool frmMaqnsEqptos::Gravar_Inclusao() {
             "CUNIDDMEDDA, QCAPCD, CUNIDDMEDDA1, DLOCALRESMD, DFONTE, ISITCA) "
             "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
         Executar(mSql, valores);
+        Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     if (!gravado) return false;
     trap([] {
@@ -848,7 +850,7 @@ bool frmMaqnsEqptos::Gravar_Alteracao() {
     if (!pronto) return false;
     const bool gravado = Executar_Transacao([&] {
         mSql = sql;
-        Executar(mSql, valores);
+        if (Executar(mSql, valores) > 0) Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     if (!gravado) return false;
     trap([] { ui::MsgBox(QStringLiteral("Alterado com Sucesso"), ui::vbInformation, kTitulo); });

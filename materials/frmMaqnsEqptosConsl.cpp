@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/situacao.h"
 #include "core/utilitarios.h"
 #include "materials/comum.h"
 #include "platform/focusguard.h"
@@ -295,6 +296,7 @@ void frmMaqnsEqptosConsl::cmdExcluir_Click() {
         mSql = QStringLiteral("DELETE FROM MAQNAEQUPM WHERE NMUNCP=? AND NSEQNC=? AND AINFRM=? AND CFONTE=? "
                               "AND NFONTEIDENT=?");
         excluidas = Executar(mSql, {qint64(gNmuncp), gNseqnc, gAinfrm, codigo, item});
+        if (excluidas > 0) Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     trap([this] { Carregar(); });
     if (gravado && excluidas > 0)

@@ -4,6 +4,7 @@
 #include "core/filtros.h"
 #include "core/globals.h"
 #include "core/pesquisa.h"
+#include "core/situacao.h"
 #include "core/utilitarios.h"
 #include "materials/comum.h"
 #include "platform/focusguard.h"
@@ -687,6 +688,7 @@ void frmMateriaPrima::Incluir_MateriaPrima() {
                 "INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, "
                 "DMATRIPRIMA, QMATRIPRIMA, CUNIDDMEDDA) VALUES (?,?,?,?,?,?,?,?)"),
             {qint64(gNmuncp), gNseqnc, gAinfrm, codigo, gImatriprimaprodt, descricao, quantidade, unidade});
+        Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     if (!gravado) return; // gHouveErro stays set: no question, the caller keeps the window
     gResposta = ui::MsgBox(QStringLiteral("Incluído com Sucesso. Deseja incluir mais?"),
@@ -705,7 +707,9 @@ void frmMateriaPrima::Alterar_MateriaPrima() {
         "AND IMATRIPRIMAPRODT=?");
     valores << Numero_Virgula(txtqMatriPrima->Text()) << qint64(rt::Val(txtcUnidd->Text())) << qint64(gNmuncp)
             << gNseqnc << gAinfrm << gCmatriprima << gImatriprimaprodt;
-    const bool gravado = Executar_Transacao([&] { Executar(sql, valores); });
+    const bool gravado = Executar_Transacao([&] {
+        if (Executar(sql, valores) > 0) Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
+    });
     if (!gravado) return;
     gCmatriprima = rt::Val(txtcMatriprima->Text());
     ui::MsgBox(QStringLiteral("Alterado com Sucesso"), ui::vbInformation, kTitulo);

@@ -249,6 +249,7 @@ void frmMateriaPrimaConsl::cmdExcluir_Click() {
             Executar(QStringLiteral("DELETE FROM MATRIPRIMAPRODT WHERE NMUNCP=? AND NSEQNC=? AND AINFRM=? "
                                     "AND CMATRIPRIMA=? AND IMATRIPRIMAPRODT=?"),
                      {qint64(gNmuncp), gNseqnc, gAinfrm, gCmatriprima, gImatriprimaprodt});
+        if (excluidas > 0) Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     trap([this] { Carregar(); });
     trap([this] { fgrProdt_RowColChange(); });

@@ -1,13 +1,13 @@
 #include "registration/frmVTQCadast.h"
 
 #include "core/cgccpf.h"
-#include "core/completude.h"
 #include "core/conversao.h"
 #include "core/errors.h"
 #include "core/esgoto.h"
 #include "core/filtros.h"
 #include "core/globals.h"
 #include "core/regras_campos.h"
+#include "core/situacao.h"
 #include "core/utilitarios.h"
 #include "platform/apppath.h"
 #include "platform/focusguard.h"
@@ -1130,22 +1130,11 @@ void frmVTQCadast::Incluir_EmprsQuest() {
 // The status the save leaves, judged by the rule of a complete memorial on the rows just written
 // (in the save's transaction): an incomplete memorial is set to 0, as the delivery sets it, and
 // is never marked complete. A complete one is set to 1 whatever it held, an exported one (2)
-// included: the save has just changed its company or inventory data, which the exported file
-// does not carry, so it goes back among those to export ("A EXPORTAR"). A memorial whose rows
-// cannot be judged (it lacks its questionnaire row) is not complete; any other error passes on
-// and rolls the save back.
+// included: the save has just changed its company or inventory data, so it goes back among those
+// to export ("A EXPORTAR"). A memorial whose rows cannot be judged (it lacks its questionnaire
+// row) is not complete; any other error passes on and rolls the save back.
 void frmVTQCadast::Marcar_Situacao() {
-    bool incompleto = true;
-    try {
-        incompleto = !Lacunas_Memorial(*gBanco, gNmuncp, gNseqnc).isEmpty();
-    } catch (const dao::DaoError& e) {
-        if (e.number != dao::errNoCurrentRecord) throw;
-    }
-    if (incompleto)
-        Gravar_Situacao_Verificada(*gBanco, gNmuncp, gNseqnc, true);
-    else
-        Executar(QStringLiteral("UPDATE EMPRS SET CSITCA = 1 WHERE NMUNCP = ? AND NSEQNC = ?"),
-                 {chave(gNmuncp), Value(gNseqnc)});
+    Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
 }
 
 // ---------------------------------------------------------------- sanitary-sewage discharge

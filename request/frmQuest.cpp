@@ -229,7 +229,14 @@ void frmQuest::cmdOk_Click() {
         gSql = QStringLiteral("UPDATE emprsquest set ") + colunas.join(QLatin1Char(',')) +
                QStringLiteral(" where nmuncp=? and nseqnc=?");
         long linhas = 0;
-        if (!Executar_Transacao([&] { linhas = Executar(gSql, valores); }, false)) return;
+        const bool gravou = Executar_Transacao(
+            [&] {
+                linhas = Executar(gSql, valores);
+                // The answers decide the sections the memorial must fill.
+                if (linhas > 0) Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
+            },
+            false);
+        if (!gravou) return;
         gravado = linhas > 0;
         if (!gravado)
             ui::MsgBox(QStringLiteral("As respostas não foram gravadas: o memorial não foi encontrado."),

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/situacao.h"
 #include "platform/runtime.h"
 
 namespace request {
@@ -94,11 +95,13 @@ bool Incluir_Solicitacao(const Solicitacao& s, bool chaveDoMemorialAlterado) {
         if (empresa) {
             atualizarEmpresa(s);
         } else {
-            Executar(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, DLOGRD, CCEP, ACADST, "
-                                    "SMICROEMPRS, CIBGE, DATIVD) values (?, ?, ?, ?, 0, ?, ?, ?, ?)"),
-                     {Value(qint64(s.nmuncp)), Value(s.nseqnc), Value(Razao_Social_Provisoria()),
-                      Value(Razao_Social_Provisoria()), Value(data), Value(simNao(s.microEpp)),
-                      numeroAtividade(s.atividade), Value(s.dativd)});
+            // A new memorial starts incomplete (0), never without a status.
+            Executar(
+                QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, DLOGRD, CCEP, ACADST, "
+                               "SMICROEMPRS, CIBGE, DATIVD, CSITCA) values (?, ?, ?, ?, 0, ?, ?, ?, ?, 0)"),
+                {Value(qint64(s.nmuncp)), Value(s.nseqnc), Value(Razao_Social_Provisoria()),
+                 Value(Razao_Social_Provisoria()), Value(data), Value(simNao(s.microEpp)),
+                 numeroAtividade(s.atividade), Value(s.dativd)});
         }
 
         if (inventario) {
@@ -110,6 +113,7 @@ bool Incluir_Solicitacao(const Solicitacao& s, bool chaveDoMemorialAlterado) {
                          "values (?, ?, 0, 0, 0, 0, 0, 0, 0, ?, ?)"),
                      {Value(qint64(s.nmuncp)), Value(s.nseqnc), Value(int(s.situacao)), Value(data)});
         }
+        Gravar_Situacao_Alterada(s.nmuncp, s.nseqnc);
     });
 }
 
@@ -121,6 +125,7 @@ bool Alterar_Solicitacao(const Solicitacao& s) {
                  comChave(finalidades(s), s));
         atualizarEmpresa(s);
         atualizarInventario(s);
+        Gravar_Situacao_Alterada(s.nmuncp, s.nseqnc);
     });
 }
 

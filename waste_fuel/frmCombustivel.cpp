@@ -5,6 +5,7 @@
 #include "core/filtros.h"
 #include "core/globals.h"
 #include "core/pesquisa.h"
+#include "core/situacao.h"
 #include "core/utilitarios.h"
 #include "platform/focusguard.h"
 #include "platform/msgbox.h"
@@ -961,6 +962,7 @@ bool frmCombustivel::Incluir_Combs() {
         Executar(gSql, chave({numero(txtnCombs->Text()), numero(txtnCombsIdent->Text()),
                               Valor_SQL_Numero(vtq::Value(txtqCombs->Text())), numero(txtcUnidd->Text()), teor,
                               propria ? txtdCombs->Text() : QString()}));
+        Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     if (!feito) {
         gHouveErro = false;
@@ -993,6 +995,7 @@ bool frmCombustivel::Incluir_CombsEstcg() {
         Executar(gSql, chave({numero(txtnCombs->Text()), numero(txtnCombsIdent->Text()), numero(txtcEstcg->Text()),
                               numero(txtcEstcgIdent->Text()), Valor_SQL_Numero(vtq::Value(txtqCapcdNomnl->Text())),
                               numero(txtcUnidd1->Text()), txtiposcaestcg->Text()}));
+        Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     if (!feito) {
         gHouveErro = false;
@@ -1041,7 +1044,8 @@ bool frmCombustivel::Alterar_Combs() {
         p << (rt::Trim(txtpTeorEnxfr->Text()).isEmpty() ? vtq::Value::null()
                                                         : Valor_SQL_Numero(vtq::Value(txtpTeorEnxfr->Text())))
           << Valor_SQL_Numero(vtq::Value(txtqCombs->Text())) << numero(txtcUnidd->Text());
-        Executar(gSql, p + chave({numero(txtnCombs->Text()), numero(txtnCombsIdent->Text())}));
+        if (Executar(gSql, p + chave({numero(txtnCombs->Text()), numero(txtnCombsIdent->Text())})) > 0)
+            Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     if (!feito) {
         gHouveErro = false;
@@ -1065,8 +1069,9 @@ bool frmCombustivel::Alterar_CombsEstcg() {
         gSql += QStringLiteral("QCAPCDNOMNL = ?, CUNIDDMEDDA = ? WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? "
                                "AND NCOMBS = ? AND NCOMBSIDENT = ? AND CESTCG = ? AND CESTCGIDENT = ?");
         p << Valor_SQL_Numero(vtq::Value(txtqCapcdNomnl->Text())) << numero(txtcUnidd1->Text());
-        Executar(gSql, p + chave({numero(txtnCombs->Text()), numero(txtnCombsIdent->Text()), numero(txtcEstcg->Text()),
-                                  numero(txtcEstcgIdent->Text())}));
+        if (Executar(gSql, p + chave({numero(txtnCombs->Text()), numero(txtnCombsIdent->Text()),
+                                      numero(txtcEstcg->Text()), numero(txtcEstcgIdent->Text())})) > 0)
+            Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     if (!feito) {
         gHouveErro = false;

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/situacao.h"
 #include "core/utilitarios.h"
 #include "platform/focusguard.h"
 #include "platform/msgbox.h"
@@ -502,6 +503,7 @@ void frmCombustivelConsl::cmdExcluir_Click() {
                                                          vtq::Value(qint64(numeroCelula(fgrCombsEstcg->TextMatrix(re, 0)))),
                                                          vtq::Value(qint64(numeroCelula(fgrCombsEstcg->TextMatrix(re, 1))))});
         }
+        if (removidas > 0) Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     if (!feito) {
         gHouveErro = false;

@@ -5,6 +5,7 @@
 #include "core/filtros.h"
 #include "core/globals.h"
 #include "core/pesquisa.h"
+#include "core/situacao.h"
 #include "core/utilitarios.h"
 #include "platform/focusguard.h"
 #include "platform/msgbox.h"
@@ -788,14 +789,15 @@ void frmResdu::gravar() {
     const dao::Params chaveItem = chave({codigo, item});
 
     const bool feito = Executar_Transacao([&] {
+        long gravadas = 0;
         if (inclusao) {
             gSql = QStringLiteral("INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, QRESDU, "
                                   "ICLASSRESDU, CESTDOFISCO, CUNIDDMEDDA) VALUES (?,?,?,?,?,?,?,?,2103)");
-            Executar(gSql, chave({codigo, item, quantidade, classe, estado}));
+            gravadas = Executar(gSql, chave({codigo, item, quantidade, classe, estado}));
         } else {
             gSql = QStringLiteral("UPDATE RESDU SET QRESDU = ?, ICLASSRESDU = ?, CESTDOFISCO = ?, CUNIDDMEDDA = 2103") +
                    condicao;
-            Executar(gSql, dao::Params{quantidade, classe, estado} + chaveItem);
+            gravadas = Executar(gSql, dao::Params{quantidade, classe, estado} + chaveItem);
         }
         gSql = QStringLiteral("UPDATE RESDU SET CIO = 'I/O', KRESDUORIGN = ?, KCOMPS = '', KMETDO = '', KASPCT = ''") +
                condicao;
@@ -814,6 +816,7 @@ void frmResdu::gravar() {
                                   "DLOCAL, QRESDU, CUNIDDMEDDA, ISITCA) VALUES (?,?,?,?,?,?,?,?,2103,?)");
             Executar(gSql, chave({codigo, item, destino, txtdlocal->Text(), quantidade, sitca()}));
         }
+        if (gravadas > 0) Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     // A refused write leaves the window as it was before OK.
     if (!feito) {

@@ -309,6 +309,7 @@ void frmResduConsl::Excluir_Resdu() {
         Executar(gSql, chave({codigo, item}));
         gSql = QStringLiteral("DELETE FROM RESDU ") + condicao;
         removidas = Executar(gSql, chave({codigo, item}));
+        if (removidas > 0) Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     if (!feito) {
         gHouveErro = false;

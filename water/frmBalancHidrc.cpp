@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/filtros.h"
 #include "core/globals.h"
+#include "core/situacao.h"
 #include "core/utilitarios.h"
 #include "platform/apppath.h"
 #include "platform/focusguard.h"
@@ -864,18 +865,26 @@ void frmBalancHidrc::cmdOk_Click() {
     bool gravado = false;
     trap([&] {
         if (mModo == QLatin1String("Incluir")) {
-            gravado = Executar_Transacao([&] { Incluir_Balanco(); });
+            gravado = Executar_Transacao([&] {
+                Incluir_Balanco();
+                Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
+            });
         } else if (mModo == QLatin1String("Alterar")) {
             // Replaced as a whole, or not at all.
             gravado = Executar_Transacao([&] {
                 Excluir_Balanco();
                 Incluir_Balanco();
+                Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
             });
         } else if (mModo == QLatin1String("Excluir")) {
             confirmada =
                 ui::MsgBox(QStringLiteral("Confirma a Exclusão dos Dados \n\rdo Balanço Hídrico ?"),
                            ui::vbQuestion + ui::vbYesNo + ui::vbDefaultButton2, kTitulo) == ui::vbYes;
-            if (confirmada) gravado = Executar_Transacao([&] { Excluir_Balanco(); });
+            if (confirmada)
+                gravado = Executar_Transacao([&] {
+                    Excluir_Balanco();
+                    Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
+                });
         }
     });
     gHouveErro = false;

@@ -4,6 +4,7 @@
 #include "core/filtros.h"
 #include "core/globals.h"
 #include "core/pesquisa.h"
+#include "core/situacao.h"
 #include "platform/focusguard.h"
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
@@ -612,6 +613,7 @@ void frminvaguap::cmdOk_Click() {
             if (proprio()) p << Value(txtdpolntresmd->Text());
             alteradas = Executar(mSql, p + chaveDespejo + dao::Params{npolnt});
         }
+        if (alteradas > 0) Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     // A failed save keeps the entry as it was.
     if (!gravado) return;

@@ -4,6 +4,7 @@
 #include "core/filtros.h"
 #include "core/globals.h"
 #include "core/pesquisa.h"
+#include "core/situacao.h"
 #include "platform/focusguard.h"
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
@@ -765,6 +766,7 @@ void frminvntagua::cmdOk_Click() {
             Executar(mSql, dao::Params{nmuncp, nseqnc, Value(gAinfrm)} + valores);
             mSql = QStringLiteral("UPDATE EMPRSINVNT SET SINVNTAGUA = -1 WHERE NMUNCP = ? AND NSEQNC = ?");
             Executar(mSql, {nmuncp, nseqnc});
+            Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
         });
         // A failed include keeps the entry as it was.
         if (!gravado) return;
@@ -806,6 +808,7 @@ void frminvntagua::cmdOk_Click() {
             for (; !mRs.EOF_(); mRs.MoveNext())
                 recalclcarga1();
             mRs.Close();
+            Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
         });
         if (!gravado) return;
         Avisar_Alteracao(alteradas);

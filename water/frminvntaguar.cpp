@@ -3,6 +3,7 @@
 #include "core/conversao.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/situacao.h"
 #include "platform/focusguard.h"
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
@@ -823,6 +824,7 @@ void frminvntaguar::cmdExclr_Click() {
                                  chaveDespejo + dao::Params{Value(inteiro(grdTratm->TextMatrix(r, 0))),
                                                             Value(inteiro(grdTratm->TextMatrix(r, 1)))});
         }
+        if (excluidas > 0) Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     if (!ok) return;
     if (excluidas > 0) ui::MsgBox(QStringLiteral("Excluído com Sucesso"), ui::vbInformation, kTitulo);

@@ -4,6 +4,7 @@
 #include "core/filtros.h"
 #include "core/globals.h"
 #include "core/pesquisa.h"
+#include "core/situacao.h"
 #include "platform/focusguard.h"
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
@@ -254,6 +255,7 @@ void frminvttrat::cmdOk_Click() {
                                   "NSEQNCTRATM, SREPTCTRATM) VALUES (?,?,?,?,?,?,?,?,?)");
             Executar(mSql, {chaveDespejo[0], chaveDespejo[1], Value(gAinfrm), chaveDespejo[2], chaveDespejo[3], ntratm,
                             proprio() ? Value(txtDTRATM->Text()) : Value::null(), seq, marca});
+            Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
         });
         // A failed save keeps the entry as it was.
         if (!gravado) return;
@@ -285,6 +287,7 @@ void frminvttrat::cmdOk_Click() {
         dao::Params p{marca};
         if (proprio()) p << Value(txtDTRATM->Text());
         alteradas = Executar(mSql, p + chaveDespejo + dao::Params{ntratm, seq});
+        if (alteradas > 0) Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     if (!gravado) return;
     Avisar_Alteracao(alteradas);

@@ -352,5 +352,42 @@ TEST_F(GradesTest, TheProcessJustIncludedIsSelectedByItsKey) {
     EXPECT_TRUE(w->cmdAlterar->isEnabled());
 }
 
+// The completion status the list's writes leave: a deleted process marks the exported memorial
+// by the rule (here incomplete: 0), the other memorial untouched; the placeholder chimney stored
+// by an include that was not completed, and removed on leaving, changes no data: a complete
+// exported memorial stays exported.
+TEST_F(GradesTest, ADeleteMarksTheStatusAndThePlaceholderAloneDoesNot) {
+    exec("UPDATE EMPRS SET CSITCA = 2");
+    frmFontesPolucArConsl* w = abrirLista();
+    w->fgrProces->setRow(3);
+    rec.answer(ui::vbYes).answer(ui::vbOK);
+    w->cmdExcluir->click();
+    EXPECT_EQ(rec.lastPrompt(), QStringLiteral("Excluído com Sucesso"));
+    EXPECT_EQ(contar("AR"), 3);
+    EXPECT_EQ(ler("SELECT CSITCA FROM EMPRS WHERE NMUNCP = 100").toLongLong(), 0);
+    EXPECT_EQ(ler("SELECT CSITCA FROM EMPRS WHERE NMUNCP = 200").toLongLong(), 2);
+    ui::Forms::unload(QStringLiteral("frmFontesPolucArConsl"));
+    processar();
+
+    // Memorial 200, complete (its questionnaire asks for no section), without chimneys.
+    testsupport::Memoriais m(gBanco);
+    m.basicos(200, 1, kData);
+    gNmuncp = 200;
+    alvosSimples();
+    gSecoes = 0;
+    w = abrirLista();
+    w->cmdIncluir->click();
+    processar();
+    ASSERT_NE(entrada(), nullptr);
+    EXPECT_EQ(ler("SELECT COUNT(*) FROM ARCHAMN WHERE NMUNCP = 200").toLongLong(), 1);
+    entrada()->cmdfechar->click();
+    processar();
+    ASSERT_NE(lista(), nullptr);
+    lista()->cmdVoltar->click();
+    processar();
+    EXPECT_EQ(ler("SELECT COUNT(*) FROM ARCHAMN WHERE NMUNCP = 200").toLongLong(), 0);
+    EXPECT_EQ(ler("SELECT CSITCA FROM EMPRS WHERE NMUNCP = 200").toLongLong(), 2);
+}
+
 } // namespace
 } // namespace airtest

@@ -1,4 +1,5 @@
 // Section mask and completion status of a memorial.
+#include "core/errors.h"
 #include "core/globals.h"
 #include "core/situacao.h"
 #include "tests/menu/memoriais.h"
@@ -198,6 +199,55 @@ TEST_F(SituacaoTest, AFailedStatusUpdateIsRolledBackAndPassedOn) {
     EXPECT_EQ(db->situacao(50, 1).toLongLong(), 1);
     EXPECT_TRUE(gTransacao.isEmpty());
     EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
+}
+
+// The status a change of the memorial's rows leaves, written in the change's transaction: by the
+// rule, 1 for a complete memorial whatever it held (an exported one is to be exported again), 0
+// for an incomplete one, a memorial without its questionnaire row counted incomplete; a status
+// already right is not written again. Without a change of the data (dadosMudaram false) a
+// complete memorial keeps its status, as the sweep keeps it.
+TEST_F(SituacaoTest, StatusAfterAChangeIsWrittenWithTheChange) {
+    db->exec("CREATE TABLE ESCRITAS (N INTEGER)", {});
+    db->exec(
+        "CREATE TRIGGER conta AFTER UPDATE OF CSITCA ON EMPRS BEGIN INSERT INTO ESCRITAS VALUES (1); END",
+        {});
+    const struct {
+        const char* nome;
+        Value stored;
+        bool completo, questionario, dadosMudaram;
+        Value expected;
+        int escritas;
+    } cases[] = {
+        {"exported, complete: to export again", 2, true, true, true, 1, 1},
+        {"exported, incomplete", 2, false, true, true, 0, 1},
+        {"complete, 1 already", 1, true, true, true, 1, 0},
+        {"incomplete, 0 already", 0, false, true, true, 0, 0},
+        {"empty status, complete", Value::null(), true, true, true, 1, 1},
+        {"empty status, incomplete", Value::null(), false, true, true, 0, 1},
+        {"without its questionnaire row", 2, true, false, true, 0, 1},
+        {"no data changed: exported and complete stays", 2, true, true, false, 2, 0},
+        {"no data changed: 0 raised", 0, true, true, false, 1, 1},
+        {"no data changed: exported, incomplete", 2, false, true, false, 0, 1},
+    };
+    int s = 0;
+    for (const auto& c : cases) {
+        ++s;
+        SCOPED_TRACE(c.nome);
+        db->exec("DELETE FROM ESCRITAS", {});
+        db->memorial(60, s, "Empresa", c.stored);
+        if (c.completo) db->basicos(60, s);
+        if (!c.questionario) db->exec("DELETE FROM EMPRSQUEST WHERE NMUNCP=60 AND NSEQNC=?", {s});
+        const bool gravado = Executar_Transacao([&] { Gravar_Situacao_Alterada(60, s, c.dadosMudaram); });
+        EXPECT_TRUE(gravado);
+        EXPECT_EQ(db->situacao(60, s).toLongLong(), c.expected.toLongLong());
+        EXPECT_EQ(db->campo("SELECT COUNT(*) FROM ESCRITAS", {}).toLongLong(), c.escritas);
+    }
+    // After an error the change was rolled back: nothing is judged nor written.
+    db->memorial(60, 99, "Empresa", 2);
+    gHouveErro = true;
+    Gravar_Situacao_Alterada(60, 99);
+    EXPECT_EQ(db->situacao(60, 99).toLongLong(), 2);
+    gHouveErro = false;
 }
 
 } // namespace

@@ -364,4 +364,30 @@ TEST_F(EntregaTest, TheNameTakesOnlyWhatTheTransferFileCanCarry) {
     EXPECT_EQ(ler("DNOME").toString(), QStringLiteral("€é"));
 }
 
+// The delivery is the last row a complete memorial needs: its save marks the memorial complete
+// (1) at once, and its delete, on an exported memorial, marks it incomplete (0), each with the
+// write.
+TEST_F(EntregaTest, SaveAndDeleteMarkTheStatusTheMemorialIsLeftWith) {
+    db->materia(12, 3, 'M');
+    db->materia(12, 3, 'P');
+    db->exec("INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT) VALUES (12,3,?,1,1)",
+             {QDate(2024, 3, 15)});
+    db->residuo(12, 3);
+    const auto situacao = [&] { return db->situacao(12, 3).toLongLong(); };
+    frmEntrg* w = abrir();
+    w->cmdIncluir->click();
+    preencher(w);
+    rec.answer(ui::vbOK);
+    w->cmdOk->click();
+    ASSERT_EQ(rec.prompts(), QStringList{"Incluído com Sucesso."});
+    EXPECT_EQ(situacao(), 1);
+
+    db->exec("UPDATE EMPRS SET CSITCA = 2 WHERE NMUNCP = 12", {});
+    rec.clear();
+    rec.answer(ui::vbYes);
+    w->cmdExcluir->click();
+    EXPECT_EQ(linhas(), 0);
+    EXPECT_EQ(situacao(), 0);
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "menu/frmVTQ.h"
 #include "platform/controls.h"
 
+#include <QMdiSubWindow>
 #include <functional>
 
 namespace requesttest {
@@ -285,6 +286,68 @@ TEST_F(SequenceTest, NewEstablishmentWithoutNumberTakesTheProvisionalSlot) {
     EXPECT_EQ(ler("SELECT NESTBLNOVO FROM EMPRSQUEST WHERE NMUNCP=100 AND NSEQNC=0").toLongLong(), 1);
     EXPECT_EQ(linhas("EMPRS", 100, 0), 1);
     EXPECT_EQ(linhas("EMPRSINVNT", 100, 0), 1);
+}
+
+// A memorial left at its questionnaire, closed by the frame (its close box, Ctrl+F4) right after
+// the request's OK, is stored incomplete (0, never without a status) and listed so by the
+// chooser; the request altered on an exported memorial that lacks its rows marks it incomplete.
+TEST_F(SequenceTest, AMemorialLeftAfterItsRequestIsIncomplete) {
+    const struct {
+        const char* nome;
+        qint32 n; // 0: "&Novo"
+        const char* municipio;
+        const char* sequencia;
+        qint32 nmuncp;
+        double nseqnc;
+        const char* codigo;
+    } casos[] = {
+        {"a new memorial with its number", 0, "150", "000015", 150, 15, "150000015"},
+        {"a new establishment without number", 0, "", "", 100, 0, "100000000"},
+        {"the request of an exported memorial altered", 151, "", "", 151, 20, "151000020"},
+    };
+    memorial(151, 20, QStringLiteral("RENOVAÇÃO"));
+    exec("UPDATE EMPRS SET CSITCA = 2 WHERE NMUNCP = 151");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        frmObjtv* w = abrirSolicitacao(c.n, c.n ? c.nseqnc : 0);
+        if (c.n) {
+            escolherAtividade(w, QStringLiteral("arroz"));
+            w->optMEEPPS->setValue(true);
+            w->fAlterou();
+        } else if (*c.municipio) {
+            preencher(w, QString::fromLatin1(c.municipio), QString::fromLatin1(c.sequencia));
+        } else {
+            escolherAtividade(w, QStringLiteral("arroz"));
+            w->chknovoestbl->setValue(1);
+            w->optEdifcExistN->setValue(true);
+            w->optMEEPPN->setValue(true);
+            w->fAlterou();
+        }
+        ASSERT_TRUE(w->cmdOk->isEnabled());
+        w->cmdOk->click();
+        EXPECT_TRUE(rec.shown().isEmpty()) << rec.prompts().join(" | ").toStdString();
+        EXPECT_EQ(gNmuncp, c.nmuncp);
+        EXPECT_EQ(gNseqnc, c.nseqnc);
+        frmQuest* quest = questionario();
+        ASSERT_NE(quest, nullptr);
+        ASSERT_NE(quest->subWindow(), nullptr);
+        quest->subWindow()->close();
+        testsupport::processEvents();
+        EXPECT_EQ(questionario(), nullptr);
+
+        const Value situacao =
+            ler("SELECT CSITCA FROM EMPRS WHERE NMUNCP=? AND NSEQNC=?", {c.nmuncp, c.nseqnc});
+        EXPECT_EQ(situacao.isEmptyOrNull() ? std::string("Null") : std::to_string(situacao.toLongLong()),
+                  "0");
+        auto* chooser = qobject_cast<frmVTQ*>(ui::Forms::loaded(QStringLiteral("frmVTQ")));
+        ASSERT_NE(chooser, nullptr) << "closing the questionnaire shows the chooser";
+        QString texto = QStringLiteral("(not listed)");
+        for (int r = 1; r < chooser->fgrVTQ->Rows(); ++r)
+            if (chooser->fgrVTQ->TextMatrix(r, 0) == QLatin1String(c.codigo))
+                texto = chooser->fgrVTQ->TextMatrix(r, 3);
+        EXPECT_EQ(texto.toStdString(), "INCOMPLETO");
+        rec.clear();
+    }
 }
 
 } // namespace

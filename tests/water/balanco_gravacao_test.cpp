@@ -181,6 +181,7 @@ TEST_F(GravacaoTest, ExcluirAskedYesEmptiesTheFourTablesAndNoWritesNothing) {
     EXPECT_TRUE(w->mExisteBalanco);
     EXPECT_EQ(botoes(w), std::string("0110011"));
     EXPECT_EQ(medias(w), mostradas);
+    EXPECT_EQ(db->situacao(kN, kS).toLongLong(), 1) << "nothing deleted, the status stays";
 
     rec.clear();
     clicar(w->cmdExclr);
@@ -190,6 +191,9 @@ TEST_F(GravacaoTest, ExcluirAskedYesEmptiesTheFourTablesAndNoWritesNothing) {
     for (const char* t : {"AGUABALNCHIDRC", "AGUABALNCCOMPM", "AGUALOCALLANCM", "AGUAPOCO"})
         EXPECT_EQ(contar(t), 0) << t;
     EXPECT_EQ(db->linhas("AGUABALNCHIDRC", 151, 1), 1);
+    // The status the delete leaves, written with it: the memorial is incomplete; the other keeps its own.
+    EXPECT_EQ(db->situacao(kN, kS).toLongLong(), 0);
+    EXPECT_EQ(db->situacao(151, 1).toLongLong(), 1);
     EXPECT_FALSE(w->mExisteBalanco);
     EXPECT_EQ(medias(w), medias(QMap<int, QString>{}));
     EXPECT_EQ(botoes(w), std::string("1000011"));

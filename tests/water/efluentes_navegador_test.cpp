@@ -266,5 +266,23 @@ TEST_F(NavegadorTest, EachEntryWindowOpenedToAlterHasTheFocusInABox) {
     EXPECT_EQ(rec.prompts(), QStringList());
 }
 
+// A delete marks the status it leaves, with the delete: a memorial whose questionnaire row is
+// missing cannot be judged complete, so an exported one is marked incomplete (0).
+TEST_F(NavegadorTest, ADeleteMarksTheMemorialWithoutItsQuestionnaireRowIncomplete) {
+    despejo(101, 1, 10, 10);
+    parametro(101, 1, 106, 10, 5);
+    tratamento(101, 1, 1, 1);
+    exec("UPDATE EMPRS SET CSITCA = 2 WHERE NMUNCP = 350");
+    frminvntaguar* w = abrirNavegador();
+    w->optOperacao[2]->setValue(true);
+    clicar(w->grdTratm, 1);
+    rec.answer(ui::vbYes).answer(ui::vbOK);
+    w->cmdExclr->click();
+    EXPECT_EQ(rec.prompts(),
+              (QStringList{"Confirma a exclusão do Tratamento selecionado ?", "Excluído com Sucesso"}));
+    EXPECT_EQ(ler("SELECT COUNT(*) FROM AGUATRATM").toLongLong(), 0);
+    EXPECT_EQ(ler("SELECT CSITCA FROM EMPRS WHERE NMUNCP = 350").toLongLong(), 0);
+}
+
 } // namespace
 } // namespace efluentestest
