@@ -350,6 +350,8 @@ bool Tem_Texto(const QString& fragmento) {
 QString Escrever_Pagina(const QString& texto) {
     if (pastaAtual().isEmpty()) Nova_Pasta_Paginas();
     const QString caminho = QDir(pastaAtual()).filePath(QStringLiteral("~tmp%1.html").arg(gContPagina));
+    // After a page the disk refused, the build stops: no other page is tried.
+    if (!falhaPaginas().isEmpty()) return caminho;
     try {
         // A page file is deleted once printed: it need not reach the disk.
         sys::writeTemporaryFile(caminho, texto.toUtf8());

@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QProcess>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
 #include <xcb/xcb.h>
@@ -42,8 +43,15 @@ void xdotool(const QStringList& args) {
 }
 
 void clicarNaTela(QPoint p) {
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()), QString::number(p.y()),
+    xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
              QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// The screen kept as a PNG in the folder VTQ_TELAS names, when it names one.
+void guardarTela(const QString& nome) {
+    const QString telas = qEnvironmentVariable("VTQ_TELAS");
+    if (!telas.isEmpty())
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(telas).filePath(nome + QStringLiteral(".png")));
 }
 
 QPoint meio(const QWidget* w) {
@@ -143,7 +151,11 @@ TEST_F(TrabalhoNaTela, ThePrintManagerCancelsAtOnceWhileAnotherMemorialsPagesAre
             else
                 fecharPeloGerenciador(g);
             QDeadlineTimer prazo(tela::prazo(4000));
+            bool guardada = false;
             while (g && !prazo.hasExpired()) {
+                if (!guardada && g && g->lsair->Caption() == QLatin1String("1"))
+                    guardada = true, guardarTela(como == Cancelar ? QStringLiteral("cancelando-na-montagem")
+                                                                  : QStringLiteral("fechando-na-montagem"));
                 QThread::msleep(10);
                 trap([&] { w2.Mostrar_Carregando(); });
             }
@@ -170,7 +182,8 @@ TEST_F(TrabalhoNaTela, ThePrintManagerCancelsAtOnceWhileAnotherMemorialsPagesAre
 // the window is usable (held there by a busy machine: here the test gives its input as the
 // progress is taken away, and waits until the display server has sent it): a click where
 // "Imprimir " is, one where "Imprimir Somente esta página" will be, the keys of "Imprimir " and
-// Escape. None acts: no print manager, no box, no PDF; the window is usable, with its pages.
+// Escape. None acts: no print manager, no box, no PDF; the window is usable, with its pages, and a
+// click given then acts.
 TEST_F(TrabalhoNaTela, InputGivenAsThePageMakingEndsActsOnNothing) {
     enum Entrada { CliqueImprimir, CliqueSomenteEsta, Teclas };
     for (Entrada entrada : {CliqueImprimir, CliqueSomenteEsta, Teclas}) {
@@ -206,13 +219,13 @@ TEST_F(TrabalhoNaTela, InputGivenAsThePageMakingEndsActsOnNothing) {
         ASSERT_EQ(impressao(), w);
         EXPECT_TRUE(w->isEnabled());
         EXPECT_TRUE(w->Paginas_Prontas());
-        if (entrada == Teclas) {
-            // The window takes the user's keys from then on: Escape asks to leave.
-            caixas.answer(ui::vbNo);
-            xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("Escape")});
-            EXPECT_TRUE(esperar([&] { return !caixas.shown().isEmpty(); }, tela::prazo(10000)));
-            EXPECT_EQ(caixas.lastPrompt(), QStringLiteral("Tem certeza que deseja sair ?"));
-        }
+        guardarTela(QStringLiteral("usavel-depois-da-entrada-%1").arg(int(entrada)));
+        // The window takes the user's input from then on: "Imprimir Somente esta página" asks.
+        caixas.answer(ui::vbNo);
+        clicarNaTela(meio(w->Command1));
+        EXPECT_TRUE(esperar([&] { return !caixas.shown().isEmpty(); }, tela::prazo(10000)))
+            << "a click on the usable window did not act";
+        EXPECT_EQ(caixas.lastPrompt(), QStringLiteral("Deseja Imprimir ?"));
         noLaco([w] { w->cmdfechr_Click(); });
         if (frmImpVtqGere* g = gerenciador()) {
             g->bcancel_Click();
