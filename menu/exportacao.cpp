@@ -114,6 +114,8 @@ void F1_TelaPrincipal::cmdExportar_Click() {
         Frame1->hide();
     });
     trap([this] { ativamenu(); });
+    // The menu usable: what was typed or clicked until now is dropped, not taken by the box.
+    trabalho.ready();
     // Only a completed export offers the request form of the memorial, unless the menu is closing.
     if (!exportado || trabalho.closeAsked(this)) return;
     trap([] {

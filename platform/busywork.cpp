@@ -1,18 +1,121 @@
 #include "platform/busywork.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEvent>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+
+#if QT_CONFIG(xcb)
+#include <QGuiApplication>
+#include <xcb/xcb.h>
+#endif
 
 namespace ui {
 
-BusyWork::BusyWork() : modalAtStart_(QApplication::activeModalWidget()) {
+namespace {
+
+QList<QPointer<QWidget>>& independentes() {
+    static QList<QPointer<QWidget>> l;
+    return l;
+}
+
+#if QT_CONFIG(xcb)
+// The major opcode of the display server's input extension (XI2), through which the toolkit
+// takes the mouse and the keyboard; 0 without it.
+uint8_t opcodeXInput(xcb_connection_t* c) {
+    static const uint8_t opcode = [c] {
+        const char nome[] = "XInputExtension";
+        xcb_query_extension_reply_t* r =
+            xcb_query_extension_reply(c, xcb_query_extension(c, sizeof nome - 1, nome), nullptr);
+        const uint8_t o = r && r->present ? r->major_opcode : 0;
+        free(r);
+        return o;
+    }();
+    return opcode;
+}
+
+xcb_atom_t atomoMarca(xcb_connection_t* c) {
+    static const xcb_atom_t atomo = [c] {
+        const char nome[] = "_VTQ_ENTRADA_ATE_AQUI";
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof nome - 1, nome), nullptr);
+        const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+        free(r);
+        return a;
+    }();
+    return atomo;
+}
+
+// A key, a button or a pointer move, as the display server sends them (its core events and
+// those of its input extension).
+bool entrada(const xcb_generic_event_t* ev, uint8_t xinput) {
+    switch (ev->response_type & 0x7f) {
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE:
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE:
+    case XCB_MOTION_NOTIFY:
+        return true;
+    case XCB_GE_GENERIC: {
+        const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(ev);
+        if (xinput == 0 || ge->extension != xinput) return false;
+        switch (ge->event_type) {
+        case 2:  // XI_KeyPress
+        case 3:  // XI_KeyRelease
+        case 4:  // XI_ButtonPress
+        case 5:  // XI_ButtonRelease
+        case 6:  // XI_Motion
+        case 18: // XI_TouchBegin
+        case 19: // XI_TouchUpdate
+        case 20: // XI_TouchEnd
+            return true;
+        default:
+            return false;
+        }
+    }
+    default:
+        return false;
+    }
+}
+
+// Drops the input the display server sends until its answer to a message the program sent
+// itself comes: the server sends its events in order, so that input came before the answer.
+class Marca : public QAbstractNativeEventFilter {
+  public:
+    Marca(xcb_atom_t tipo, uint8_t xinput, std::function<void()> aoChegar)
+        : tipo_(tipo), xinput_(xinput), aoChegar_(std::move(aoChegar)) {}
+    bool chegou = false;
+
+    bool nativeEventFilter(const QByteArray& tipo, void* mensagem, qintptr*) override {
+        if (chegou || tipo != "xcb_generic_event_t") return false;
+        const auto* ev = static_cast<const xcb_generic_event_t*>(mensagem);
+        if ((ev->response_type & 0x7f) == XCB_CLIENT_MESSAGE &&
+            reinterpret_cast<const xcb_client_message_event_t*>(ev)->type == tipo_) {
+            chegou = true;
+            aoChegar_();
+            return true;
+        }
+        return entrada(ev, xinput_);
+    }
+
+  private:
+    xcb_atom_t tipo_;
+    uint8_t xinput_;
+    std::function<void()> aoChegar_;
+};
+#endif
+
+} // namespace
+
+BusyWork::BusyWork(Hold hold) : modalAtStart_(QApplication::activeModalWidget()), hold_(hold) {
     // The first pulse lets the events in at once: the work's windows are drawn as it begins.
     since_.invalidate();
     qApp->installEventFilter(this);
 }
 
 BusyWork::~BusyWork() {
-    finish();
+    ready();
     for (const QPointer<QWidget>& w : std::as_const(closes_))
         if (w && w->isVisible()) w->close();
 }
@@ -35,7 +138,55 @@ void BusyWork::finish() {
     // What the window system sent since the last pulse passes the filter too.
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     finished_ = true;
+}
+
+void BusyWork::ready() {
+    if (released_) return;
+    finish();
+    // The windows drawn as they now are, through the filter.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    catchUpWithDisplay();
+    if (released_) return;
+    released_ = true;
     qApp->removeEventFilter(this);
+}
+
+void BusyWork::catchUpWithDisplay() {
+#if QT_CONFIG(xcb)
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c || xcb_connection_has_error(c)) return;
+    // A window of the program's own, to send the message to (without one, no input comes).
+    xcb_window_t alvo = XCB_WINDOW_NONE;
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+        if (w->handle()) {
+            alvo = xcb_window_t(w->winId());
+            break;
+        }
+    const xcb_atom_t tipo = atomoMarca(c);
+    if (alvo == XCB_WINDOW_NONE || tipo == XCB_ATOM_NONE) return;
+    // Input sent after the answer is the user's, given to usable windows: it passes from then on,
+    // also what comes in the same read as the answer.
+    Marca marca(tipo, opcodeXInput(c), [this] {
+        released_ = true;
+        qApp->removeEventFilter(this);
+    });
+    qApp->installNativeEventFilter(&marca);
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = alvo;
+    ev.type = tipo;
+    // Sent to the window's own client, the program (no event mask).
+    xcb_send_event(c, 0, alvo, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+    // A display server that does not answer does not hold the program.
+    QTimer guarda;
+    guarda.setSingleShot(true);
+    guarda.start(2000);
+    while (!marca.chegou && guarda.isActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    qApp->removeNativeEventFilter(&marca);
+#endif
 }
 
 bool BusyWork::closeAsked(const QWidget* w) const {
@@ -44,10 +195,27 @@ bool BusyWork::closeAsked(const QWidget* w) const {
     return false;
 }
 
+void BusyWork::setIndependent(QWidget* window, bool independent) {
+    auto& l = independentes();
+    l.removeAll(QPointer<QWidget>());
+    l.removeAll(QPointer<QWidget>(window));
+    if (independent && window) l << window;
+}
+
+bool BusyWork::independent(const QObject* o) const {
+    if (hold_ == Hold::Everything || !o) return false;
+    const QWidget* janela = o->isWidgetType() ? static_cast<const QWidget*>(o)->window() : nullptr;
+    for (const QPointer<QWidget>& w : std::as_const(independentes()))
+        if (w && (janela == w || (o->isWindowType() && o == w->windowHandle()))) return true;
+    return false;
+}
+
 bool BusyWork::eventFilter(QObject* o, QEvent* e) {
     // A box the work shows takes its answer as usual.
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal != modalAtStart_) return false;
+    // An independent window answers its user all along.
+    if ((e->spontaneous() || e->type() == QEvent::ShortcutOverride) && independent(o)) return false;
     switch (e->type()) {
     case QEvent::Close:
         if (e->spontaneous() && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {

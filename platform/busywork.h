@@ -16,13 +16,27 @@ namespace ui {
 // click or key given then is dropped, as a disabled window drops it. A close the window manager
 // asks of a window is held and carried out as that window's own close once the work has ended
 // (closeAsked(), or the destructor). A message box the work shows takes its answer as usual.
+//
+// The input stays held after the work (finish()) until the caller has made its windows usable
+// again (enabled, their buttons shown) and says so (ready(), or the destructor): a click or key
+// given until then, even one still on its way from the display server, is dropped, never carried
+// out by the window once enabled.
+//
+// A window that works on its own (the print manager, printing while the user goes on) can be
+// independent of the work: its input and its closes reach it at once, unless the work is about
+// that window (BusyWork(Hold::Everything)).
 class BusyWork : public QObject {
   public:
     static constexpr int kIntervalMs = 50;
 
-    BusyWork();
-    // Ends the work (see finish()) and carries out the closes asked meanwhile, each window closed
-    // as the window manager closes it.
+    enum class Hold {
+        WorkWindows, // every window but the independent ones
+        Everything,  // the independent ones too (work that fills an independent window's queue)
+    };
+
+    explicit BusyWork(Hold hold = Hold::WorkWindows);
+    // Ends the work (see finish()), lets the input in (see ready()) and carries out the closes
+    // asked meanwhile, each window closed as the window manager closes it.
     ~BusyWork() override;
     BusyWork(const BusyWork&) = delete;
     BusyWork& operator=(const BusyWork&) = delete;
@@ -34,19 +48,33 @@ class BusyWork : public QObject {
     // the last time (at once with `now`: before a box, so that no key typed earlier answers it).
     void pulse(bool now = false);
     // Ends the work: what the user typed or clicked meanwhile is dropped, and the closes asked
-    // are taken out of the window system's queue, to be carried out by the destructor.
+    // are taken out of the window system's queue, to be carried out by the destructor. The input
+    // stays held until ready().
     void finish();
+    // The windows are usable again (enabled, or a box about to be shown): they are drawn so, what
+    // the display server sent until it had them so is dropped, and from then on the input reaches
+    // the windows. Ends the work first if it has not ended.
+    void ready();
     // Whether the window manager asked to close `w` during the work.
     bool closeAsked(const QWidget* w) const;
+
+    // A window whose input and closes no work holds (with Hold::WorkWindows). What it does then
+    // must be safe while the work runs.
+    static void setIndependent(QWidget* window, bool independent = true);
 
   protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
+    bool independent(const QObject* o) const;
+    // Lets events in until the display server has sent everything up to now, its input dropped.
+    void catchUpWithDisplay();
     QElapsedTimer since_;
     QPointer<QWidget> modalAtStart_;
     QList<QPointer<QWidget>> closes_;
+    Hold hold_;
     bool finished_ = false;
+    bool released_ = false;
 };
 
 } // namespace ui

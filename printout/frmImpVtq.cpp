@@ -209,13 +209,19 @@ void frmImpVtq::Mostrar_Carregando() {
 }
 
 void frmImpVtq::Ceder() {
-    if (!mTrabalho || !mTrabalho->due()) return;
+    if (!mTrabalho) return;
+    // A page the build could not make stops it at once: no more pages are tried.
+    if (mConstruindo && mTrap && !printout::Falha_Paginas().isEmpty()) {
+        mTrap->stop();
+        return;
+    }
+    if (!mTrabalho->due()) return;
     if (mConstruindo) Mostrar_Progresso();
     mTrabalho->pulse();
     if (!mConstruindo || !mTrap) return;
-    // Closed meanwhile, or a page the build could not make: the build stops at once.
+    // Closed meanwhile: the build stops at once.
     if (mTrabalho->closeAsked(this)) mFecharPedido = true;
-    if (mFecharPedido || !printout::Falha_Paginas().isEmpty()) mTrap->stop();
+    if (mFecharPedido) mTrap->stop();
 }
 
 void frmImpVtq::Mostrar_Progresso() {
@@ -340,7 +346,9 @@ void frmImpVtq::Construir() {
         // The window is checked after every step, and the memorial's key before every step: the
         // memorial deleted meanwhile (by another program) ends the build. The main menu's list
         // checks it before the build; a key that names no memorial from the start is built as it is.
-        const bool existia = !memorialAusente();
+        // A build made again ("Tentar de novo") checks the key as the first one did.
+        const bool existia = mExistia || !memorialAusente();
+        mExistia = existia;
         for (int p = 0; p < printout::kPassos && !trap.stopped() && printout::Falha_Paginas().isEmpty(); ++p) {
             if (existia && (ausente = memorialAusente())) break;
             mSecao = nomePasso(p);
@@ -350,11 +358,23 @@ void frmImpVtq::Construir() {
             if (mFecharPedido) break;
         }
         // Nothing typed or clicked meanwhile reaches a window; a close asked of this one is
-        // carried out below, those of other windows as the work ends.
+        // carried out below, those of other windows as the work ends. The input stays dropped
+        // until the window can be used again (enabled, or a box up): see Terminar_Construcao.
         trabalho.finish();
         if (trabalho.closeAsked(this)) mFecharPedido = true;
+        if (!janela) return;
+        Terminar_Construcao(trabalho, trap, ausente);
     }
     if (!janela) return;
+    mConstruindo = false;
+    // Closed while the box was up.
+    if (mFecharPedido) {
+        mFecharPedido = false;
+        Unload();
+    }
+}
+
+void frmImpVtq::Terminar_Construcao(ui::BusyWork& trabalho, Trap& trap, bool ausente) {
     if (mFecharPedido) {
         // Closed while its pages were made: the build stops, and the window goes as "Fechar" does.
         mConstruindo = false;
@@ -366,6 +386,7 @@ void frmImpVtq::Construir() {
         // Nothing to print: said, and the main menu is given back.
         mConstruindo = false;
         ui::setMousePointer(ui::vbDefault);
+        trabalho.ready();
         Avisar_Memorial_Ausente();
         Unload();
         return;
@@ -373,6 +394,8 @@ void frmImpVtq::Construir() {
     if (!printout::Falha_Paginas().isEmpty()) {
         // A template missing or a page the disk refused: said once, and nothing is left to print.
         ui::setMousePointer(ui::vbDefault);
+        Mostrar_Progresso();
+        trabalho.ready();
         ui::MsgBox(printout::Falha_Paginas(), ui::vbCritical, QStringLiteral("VTQ"));
         Interromper_Construcao();
     } else if (trap.stopped()) {
@@ -381,12 +404,8 @@ void frmImpVtq::Construir() {
     } else {
         Fim_Construcao(trap);
     }
-    mConstruindo = false;
-    // Closed while the box was up.
-    if (mFecharPedido && janela) {
-        mFecharPedido = false;
-        Unload();
-    }
+    // The window usable again: input from now on is the user's.
+    trabalho.ready();
 }
 
 void frmImpVtq::Fim_Construcao(Trap& trap) {
@@ -804,21 +823,24 @@ void frmImpVtq::Command1_Click() {
     const QPointer<frmImpVtq> janela(this);
     Ocupar();
     {
-        // Queued as long work (see the header).
-        ui::BusyWork trabalho;
+        // Queued as long work (see the header), the print manager's input held too: its queue is
+        // filled whole. The input stays dropped until the print manager is up.
+        ui::BusyWork trabalho(ui::BusyWork::Hold::Everything);
         mTrabalho = &trabalho;
         trap([this] {
             const int p = ord->ListIndex();
             imp_par(vtq::Value(p - 1), vtq::Value(p - 1));
         });
-        if (janela) mTrabalho = nullptr;
+        if (!janela) return;
+        mTrabalho = nullptr;
+        trabalho.finish();
+        trap([] {
+            frmImpVtqGere* g = gerenciador();
+            g->Show();
+            g->tempo_imp->setEnabled(true);
+        });
     }
     if (!janela) return;
-    trap([] {
-        frmImpVtqGere* g = gerenciador();
-        g->Show();
-        g->tempo_imp->setEnabled(true);
-    });
     Desocupar();
 }
 
@@ -831,7 +853,7 @@ void frmImpVtq::Command3_Click() {
     const QPointer<frmImpVtq> janela(this);
     Ocupar();
     {
-        ui::BusyWork trabalho;
+        ui::BusyWork trabalho(ui::BusyWork::Hold::Everything);
         mTrabalho = &trabalho;
         trap([this] {
             if (ccapin->Value() != ui::vbChecked) return;
@@ -855,22 +877,23 @@ void frmImpVtq::Command3_Click() {
                 }
             }
         });
-        if (janela) mTrabalho = nullptr;
+        if (!janela) return;
+        mTrabalho = nullptr;
+        // The input stays dropped until the print manager is up and this window enabled.
+        trabalho.finish();
+        trap([] {
+            frmImpVtqGere* g = gerenciador();
+            g->Show();
+            g->tempo_imp->setEnabled(true);
+        });
+        trap([this] {
+            ord->setListIndex(0);
+            web->Navigate(ord->List(0));
+            setEnabled(true);
+            Atu_pag();
+        });
+        if (trap.stopped()) setEnabled(true);
     }
     if (!janela) return;
-    trap([] {
-        frmImpVtqGere* g = gerenciador();
-        g->Show();
-        g->tempo_imp->setEnabled(true);
-        eventos();
-    });
-    if (!janela) return;
-    trap([this] {
-        ord->setListIndex(0);
-        web->Navigate(ord->List(0));
-        setEnabled(true);
-        Atu_pag();
-    });
-    if (trap.stopped()) setEnabled(true);
     Desocupar();
 }

@@ -7,12 +7,16 @@
 //
 // The build runs as long work (ui::BusyWork): at every page, and every row a paginated section
 // collects, the window is redrawn with its progress (the section being made and the pages so far,
-// lmontagem) and the window manager answered; keys and clicks given meanwhile are dropped. Closed
+// lmontagem) and the window manager answered; keys and clicks given meanwhile, and until the window
+// is usable again (enabled with its pages, or a box up), are dropped. The print manager, printing
+// meanwhile, answers its user all along. Closed
 // meanwhile, the build stops at its next page and the window goes; the pages being queued for a
 // print are queued whole first. A build that does not complete (a template missing, a page the
 // disk refused, an error the user chose to stop at) leaves nothing to print: after the one box
 // that says why, its pages are deleted, every way to print or to see a page is off, and the window
-// offers "Tentar de novo" (cmdrefazer) or "Fechar".
+// offers "Tentar de novo" (cmdrefazer) or "Fechar". A page the disk refused stops the build at once:
+// the progress counts only the pages written. "Tentar de novo" on a memorial deleted since says so and
+// gives the main menu back, as the first build does.
 //
 // The page list ord holds the page files: the cover at entry 0, the index at entry 1, page n at
 // entry n + 1. The build's steps are installed in secoes.h.
@@ -126,6 +130,8 @@ class frmImpVtq : public ui::Form {
     void closeEvent(QCloseEvent* e) override;
 
   private:
+    // The build's outcome told and the window made usable, the work's input dropped until then.
+    void Terminar_Construcao(ui::BusyWork& trabalho, Trap& trap, bool ausente);
     void Fim_Construcao(Trap& trap);
     // The build did not complete: see the header.
     void Interromper_Construcao();
@@ -142,6 +148,7 @@ class frmImpVtq : public ui::Form {
     Trap* mTrap = nullptr;             // the build's, while it runs
     QString mSecao;                    // the section being made
     bool mProntas = false;
+    bool mExistia = false; // the memorial was there when a build of this window began
     // Work that lets events in (a print queued): a close asked meanwhile waits for its end.
     void Ocupar() { ++mOcupada; }
     void Desocupar();

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/unidade.h"
+#include "platform/busywork.h"
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
 #include "platform/twips.h"
@@ -58,6 +59,9 @@ frmImpVtqGere::frmImpVtqGere() : ui::Form(QStringLiteral("frmImpVtqGere")) {
     fila_pag = new ui::ListBox(this, QStringLiteral("fila_pag"));
     for (QWidget* w : std::initializer_list<QWidget*>{web, CNL, webC, lsair, fila, fila_pag}) w->hide();
 
+    // It prints while the user goes on: "Cancelar" and its close answer at once, also while other
+    // work (pages being made, an export) holds the other windows' input.
+    ui::BusyWork::setIndependent(this);
     // "Cancelar" also ends a wait for the print server.
     mTrabalho.setCancelCheck([this] { return lsair->Caption() == QLatin1String("1"); });
 

@@ -7,7 +7,9 @@
 // is printed: cancelled, stopped by an error (a page file that cannot be read) or closed, the job
 // is abandoned and nothing of it reaches the printer or a PDF file. A tick lets events in while it
 // works (to draw its progress, to keep "Cancelar" answering while the print server is waited for):
-// the window closed meanwhile is "Cancelar", and goes once the tick has ended.
+// the window closed meanwhile is "Cancelar", and goes once the tick has ended. It is independent of
+// other long work (ui::BusyWork): while pages of another memorial are made, or an export or an
+// import runs, "Cancelar" and its close act at once; only the queueing of its own pages holds them.
 //
 // The queue is fila (page files) and fila_pag (their footers), always appended in pairs; a
 // footer beginning with "&b" prints the text after it centred below the page.

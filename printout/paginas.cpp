@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -16,6 +17,24 @@
 namespace printout {
 
 namespace {
+
+// Why a page file could not be written, naming the temporary folder its build writes in: the
+// build stops with these words, once.
+QString falhaPagina(const QString& caminho, const std::exception& e, const QString& motivo) {
+    // The folder the user knows and can free: the temporary folder holding the build's own.
+    const QString pasta =
+        QLatin1Char('"') + QDir::toNativeSeparators(QFileInfo(QFileInfo(caminho).absolutePath()).absolutePath()) +
+        QLatin1Char('"');
+    const auto* r = dynamic_cast<const rt::RuntimeError*>(&e);
+    const bool cheio = r && r->number == rt::errDiskFull;
+    const QString texto =
+        cheio ? QStringLiteral("Não há espaço no disco da pasta temporária %1, onde as páginas do memorial são "
+                               "gravadas.")
+                    .arg(pasta)
+              : QStringLiteral("Uma página do memorial não pôde ser gravada na pasta temporária %1. %2")
+                    .arg(pasta, motivo);
+    return texto + QStringLiteral("\n\nA montagem das páginas foi interrompida. Nada foi impresso.");
+}
 // The words of the first page file the disk refused since the build began.
 QString& falhaPaginas() {
     static QString f;
@@ -331,15 +350,19 @@ bool Tem_Texto(const QString& fragmento) {
 QString Escrever_Pagina(const QString& texto) {
     if (pastaAtual().isEmpty()) Nova_Pasta_Paginas();
     const QString caminho = QDir(pastaAtual()).filePath(QStringLiteral("~tmp%1.html").arg(gContPagina));
-    ++gContPagina;
+    // After a page the disk refused, the build stops: no other page is tried.
+    if (!falhaPaginas().isEmpty()) return caminho;
     try {
         // A page file is deleted once printed: it need not reach the disk.
         sys::writeTemporaryFile(caminho, texto.toUtf8());
     } catch (const std::exception& e) {
         const QString mensagem = Mensagem_Unidade(e);
         if (mensagem.isEmpty()) throw;
-        Registrar_Falha_Paginas(mensagem);
+        Registrar_Falha_Paginas(falhaPagina(caminho, e, mensagem));
+        return caminho;
     }
+    // Only a page on the disk counts as made.
+    ++gContPagina;
     return caminho;
 }
 

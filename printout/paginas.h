@@ -45,7 +45,8 @@ void Gravar_Pagina(const QString& texto);
 bool Tem_Texto(const QString& fragmento);
 
 // Writes the text as the next page file and returns its path (counts it in gContPagina). A
-// page the disk or its folder refused raises nothing: its failure, in the user's words, waits in
+// page the disk or its folder refused raises nothing and is not counted: its failure, in the
+// user's words (naming the temporary folder, saying that nothing was printed), waits in
 // Falha_Paginas for the build to stop and tell it once. Any other failure is raised.
 QString Escrever_Pagina(const QString& texto);
 // The words of the first page file that could not be written, or template that could not be read,

@@ -207,6 +207,8 @@ void frmImportacao::cmdImprt_Click() {
     setEnabled(true);
     ui::Forms::unload(QStringLiteral("frmImportacaoBar"));
     ui::setMousePointer(ui::vbDefault);
+    // The dialog usable: what was typed or clicked until now is dropped, not taken by the box.
+    trabalho.ready();
     if (importados < 0) return;
     if (importados > 0)
         ui::MsgBox(QStringLiteral("Importação Concluída"), ui::vbInformation, kTitulo);

@@ -278,21 +278,49 @@ TEST_F(Visualizador, AMissingTemplateStopsTheBuildWithOneBoxNamingIt) {
     EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("Matéria Prima 1")));
 }
 
-// The page files' folder on a disk with no room (the process's file-size limit, in a child
-// process): the build stops at the first page the disk refuses and says so once, in the user's
-// words; the window can be used and closed.
+// The page files' folder on a disk with no room for a page (the process's file-size limit, in a
+// child process; the fourth section's pages outgrow it): the build stops at the first page the disk
+// refuses and says so once, naming the temporary folder and saying that nothing was printed, as the
+// box of a missing template does; the progress under the box counts the pages written only. The
+// window can be used and closed.
 TEST_F(Visualizador, APageTheDiskRefusesStopsTheBuildAndSaysSoOnce) {
     dozePaginas();
-    const QString achado = testsupport::executarEmFilho({0, false}, [&] {
-        for (int i = 0; i < 20; ++i) caixas.answer(ui::vbOK);
-        frmImpVtq* w = abrir();
-        QStringList vistas;
-        for (const auto& b : caixas.shown()) vistas << b.title + QStringLiteral(": ") + b.prompt;
-        if (!w->isEnabled()) vistas << QStringLiteral("[janela desabilitada]");
-        caixas.clear();
-        return vistas.join(QLatin1Char('\n'));
+    // Three pages larger than the limit: the first is refused, and the build stops there.
+    printout::Definir_Passo(printout::PassoMaquinas, [](frmImpVtq& w, Trap& trap) {
+        for (int j = 1; j <= 3; ++j)
+            trap([&] {
+                w.Campos_Cabecalho();
+                printout::Imp_Campo(QStringLiteral("titulo"), QString(100000, QLatin1Char('x')));
+                printout::Montar_Pagina(w.Modelo(QStringLiteral("cab.html")), w.Modelo(QStringLiteral("secao.html")));
+                w.Adicionar_Pagina();
+            });
     });
-    EXPECT_EQ(achado.toStdString(), "VTQ: Espaço na unidade especificada como destino é insuficiente.");
+    // Each box with the progress the window shows under it.
+    struct ComProgresso : testsupport::MsgBoxRecorder {
+        QStringList progresso;
+        int msgBox(const QString& prompt, int style, const QString& title) override {
+            if (auto* w = qobject_cast<frmImpVtq*>(ui::Forms::loaded(QStringLiteral("frmImpVtq"))))
+                progresso << (w->lmontagem->isVisible() ? w->lmontagem->Caption() : QStringLiteral("[sem progresso]"));
+            return MsgBoxRecorder::msgBox(prompt, style, title);
+        }
+    };
+    const QString achado = testsupport::executarEmFilho({64 * 1024, false}, [&] {
+        ComProgresso vistas;
+        for (int i = 0; i < 20; ++i) vistas.answer(ui::vbOK);
+        frmImpVtq* w = abrir();
+        QStringList r;
+        for (const auto& b : vistas.shown()) r << b.title + QStringLiteral(": ") + b.prompt;
+        r << vistas.progresso;
+        if (!w->isEnabled()) r << QStringLiteral("[janela desabilitada]");
+        if (w->Paginas_Prontas()) r << QStringLiteral("[páginas prontas]");
+        return r.join(QLatin1Char('\n'));
+    });
+    const QString esperado =
+        QStringLiteral("VTQ: Não há espaço no disco da pasta temporária \"%1\", onde as páginas do memorial são "
+                       "gravadas.\n\nA montagem das páginas foi interrompida. Nada foi impresso.\n"
+                       "Montando: Máquinas e Equipamentos — 4 páginas prontas")
+            .arg(QDir::toNativeSeparators(QDir::tempPath()));
+    EXPECT_EQ(achado.toStdString(), esperado.toStdString());
 }
 
 TEST_F(Visualizador, DuringTheBuildTheWindowTakesNoInputNotEvenAClose) {
@@ -397,6 +425,54 @@ TEST_F(PelaTelaPrincipal, AMemorialDeletedWhileItsPagesAreMadeEndsTheBuildAndGiv
     EXPECT_TRUE(menu->isVisible());
     EXPECT_TRUE(menu->isEnabled());
     EXPECT_FALSE(printout::Impressao().banco) << "the build's connection closes with the window";
+}
+
+// A build stopped (a template missing); the memorial then deleted (by another program):
+// "Tentar de novo" says that the memorial is gone, as the first build does, and gives the main menu
+// back. No section is made again.
+TEST_F(PelaTelaPrincipal, TryingAgainAfterTheMemorialWasDeletedSaysSoAndGivesTheMenuBack) {
+    auto* menu = ui::Forms::get<F1_TelaPrincipal>(QStringLiteral("F1_TelaPrincipal"));
+    menu->Show();
+    testsupport::Memoriais m(menu->mBanco);
+    m.memorial(7, 1, QStringLiteral("Impressa S/A"), 1);
+    dozePaginas();
+    int feitas = 0;
+    bool falta = true;
+    printout::Definir_Passo(printout::PassoEmpresa, [&](frmImpVtq& w, Trap& trap) {
+        ++feitas;
+        trap([&] {
+            auto& c = printout::Impressao();
+            dao::Recordset rs = c.banco->OpenRecordset(
+                QStringLiteral("select DRAZAOSOCIL from EMPRS") + printout::kOndeChave, printout::Chave());
+            (void)rs.Fields(0).toString();
+            printout::Montar_Pagina(w.Modelo(QStringLiteral("cab.html")),
+                                    w.Modelo(falta ? QStringLiteral("falta.html") : QStringLiteral("secao.html")));
+        });
+    });
+    caixas.answer(ui::vbOK);
+    menu->lblImpressao_Click();
+    menu->fgrVTQ->setRow(1);
+    menu->Command2_Click();
+    QApplication::processEvents();
+    auto* w = qobject_cast<frmImpVtq*>(ui::Forms::loaded(QStringLiteral("frmImpVtq")));
+    ASSERT_TRUE(w);
+    ASSERT_EQ(caixas.shown().size(), 1);
+    ASSERT_TRUE(w->cmdrefazer->isVisible());
+
+    auto outro = dao::Database::Open(sys::databaseFile());
+    outro->Execute(QStringLiteral("DELETE FROM EMPRS WHERE NMUNCP=7 AND NSEQNC=1"), {}, dao::dbFailOnError);
+    outro->Close();
+    falta = false;
+    caixas.clear();
+    caixas.answer(ui::vbOK);
+    w->cmdrefazer_Click();
+    QApplication::processEvents();
+    EXPECT_EQ(caixas.prompts(), QStringList{QStringLiteral("O memorial não foi encontrado: ele pode ter sido excluído.")});
+    EXPECT_EQ(feitas, 1) << "sections made again";
+    EXPECT_FALSE(ui::Forms::isLoaded(QStringLiteral("frmImpVtq")));
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(menu->isEnabled());
+    EXPECT_FALSE(printout::Impressao().banco);
 }
 
 } // namespace

@@ -1,0 +1,239 @@
+// The print window's page making under the window manager, with the user's clicks and keys given on
+// the display server's own mouse and keyboard: the print manager, printing another memorial,
+// answers its "Cancelar" and its close while the pages are made; and what the user gives in the
+// last instant of the page making (the work ended, the window not yet usable) acts on nothing once
+// the window is usable.
+#include "tests/display/tela.h"
+#include "tests/printout/impressao_fixture.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QPointer>
+#include <QProcess>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <xcb/xcb.h>
+
+namespace trabalhoeentradatest {
+namespace {
+
+// Runs an event loop, as the program's own runs, until the condition holds.
+bool esperar(const std::function<bool()>& condicao, int ms) {
+    QDeadlineTimer prazo(ms);
+    while (!condicao() && !prazo.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condicao();
+}
+
+// Runs `f` from an event loop, as the program runs a click's handler; returns once it returned.
+void noLaco(const std::function<void()>& f) {
+    bool feito = false;
+    QTimer::singleShot(0, [&] {
+        f();
+        feito = true;
+    });
+    EXPECT_TRUE(esperar([&] { return feito; }, tela::prazo(120000))) << "the handler never ended";
+}
+
+// xdotool on the display, its end awaited (the server has then taken the input); nothing waits for
+// the program to have it (the program may be busy and drop it).
+void xdotool(const QStringList& args) {
+    EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"), args), 0) << args.join(' ').toStdString();
+}
+
+void clicarNaTela(QPoint p) {
+    xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+             QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// The screen kept as a PNG in the folder VTQ_TELAS names, when it names one.
+void guardarTela(const QString& nome) {
+    const QString telas = qEnvironmentVariable("VTQ_TELAS");
+    if (!telas.isEmpty())
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(telas).filePath(nome + QStringLiteral(".png")));
+}
+
+QPoint meio(const QWidget* w) {
+    return w->mapToGlobal(w->rect().center());
+}
+
+// Asks the window manager to close the window, as its close box or a taskbar asks it.
+void fecharPeloGerenciador(QWidget* janela) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_NE(x11, nullptr);
+    xcb_connection_t* c = x11->connection();
+    xcb_intern_atom_reply_t* atomo = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 17, "_NET_CLOSE_WINDOW"), nullptr);
+    ASSERT_NE(atomo, nullptr);
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = xcb_window_t(janela->window()->winId());
+    ev.type = atomo->atom;
+    ev.data.data32[0] = XCB_CURRENT_TIME;
+    ev.data.data32[1] = 2;
+    free(atomo);
+    const xcb_window_t raiz = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_send_event(c, 0, raiz, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+}
+
+// Calls `f` once, when an object of that name first gets an event of that type (before it
+// handles it).
+class AoEvento : public QObject {
+  public:
+    AoEvento(QEvent::Type tipo, QString nome, std::function<void()> f)
+        : tipo_(tipo), nome_(std::move(nome)), f_(std::move(f)) {
+        qApp->installEventFilter(this);
+    }
+    ~AoEvento() override { qApp->removeEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (f_ && e->type() == tipo_ && o->objectName() == nome_) std::exchange(f_, nullptr)();
+        return false;
+    }
+
+  private:
+    QEvent::Type tipo_;
+    QString nome_;
+    std::function<void()> f_;
+};
+
+class TrabalhoNaTela : public testsupport::ImpressaoTest {
+  protected:
+    frmImpVtqGere* gerenciador() const {
+        return qobject_cast<frmImpVtqGere*>(ui::Forms::loaded(QStringLiteral("frmImpVtqGere")));
+    }
+    frmImpVtq* impressao() const { return qobject_cast<frmImpVtq*>(ui::Forms::loaded(QStringLiteral("frmImpVtq"))); }
+    // The print window opened (its load makes the pages), from an event loop.
+    frmImpVtq* abrirNoLaco() {
+        noLaco([this] { abrir(); });
+        return impressao();
+    }
+};
+
+// A memorial of 72 pages printed to a PDF file (a page every tick of the manager); meanwhile the
+// print window is closed and opened on another memorial, whose pages take a while to make. The
+// manager's "Cancelar" clicked, or its close asked of the window manager, while they are made:
+// the print is cancelled at once (no more pages printed, no PDF) and the manager goes before the
+// pages are made; the page making goes on to its end.
+TEST_F(TrabalhoNaTela, ThePrintManagerCancelsAtOnceWhileAnotherMemorialsPagesAreMade) {
+    enum Como { Cancelar, Fechar };
+    for (Como como : {Cancelar, Fechar}) {
+        SCOPED_TRACE(como == Cancelar ? "Cancelar" : "close");
+        caixas.clear();
+        QFile::remove(pdf);
+        secoes({30, 20, 20, 0, 0, 0, 0, 0, 0, 0});
+        gNmuncpImp = QStringLiteral("7");
+        frmImpVtq* w = abrirNoLaco();
+        ASSERT_TRUE(w);
+        noLaco([w] { w->Command3_Click(); });
+        QPointer<frmImpVtqGere> g = gerenciador();
+        ASSERT_TRUE(g);
+        ASSERT_NO_FATAL_FAILURE(tela::ativar(g));
+        int impressas = 0;
+        QObject::connect(g, &frmImpVtqGere::paginaImpressa, g, [&](int n) { impressas = n; });
+        ASSERT_TRUE(esperar([&] { return impressas >= 2; }, tela::prazo(20000))) << "the print never began";
+        noLaco([w] { w->cmdfechr_Click(); });
+        ASSERT_FALSE(impressao());
+        ASSERT_TRUE(g) << "the print went with the print window";
+
+        // The other memorial: its company's page takes up to a few seconds; the manager is told
+        // as it begins, and watched until it goes.
+        int aoPedir = -1, depois = -1;
+        bool foiNaMontagem = false;
+        printout::Definir_Passo(printout::PassoEmpresa, [&](frmImpVtq& w2, Trap& trap) {
+            aoPedir = impressas;
+            if (como == Cancelar)
+                clicarNaTela(meio(g->bcancel));
+            else
+                fecharPeloGerenciador(g);
+            QDeadlineTimer prazo(tela::prazo(4000));
+            bool guardada = false;
+            while (g && !prazo.hasExpired()) {
+                if (!guardada && g && g->lsair->Caption() == QLatin1String("1"))
+                    guardada = true, guardarTela(como == Cancelar ? QStringLiteral("cancelando-na-montagem")
+                                                                  : QStringLiteral("fechando-na-montagem"));
+                QThread::msleep(10);
+                trap([&] { w2.Mostrar_Carregando(); });
+            }
+            foiNaMontagem = !g;
+            depois = impressas;
+        });
+        gNmuncpImp = QStringLiteral("8");
+        w = abrirNoLaco();
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(foiNaMontagem) << "the print manager was still there as the pages were made, " << depois - aoPedir
+                                   << " pages printed after it was asked";
+        EXPECT_LE(depois - aoPedir, 1) << "pages printed after the print manager was asked";
+        EXPECT_TRUE(esperar([&] { return !g; }, tela::prazo(20000)));
+        EXPECT_FALSE(QFileInfo::exists(pdf)) << "the print reached its PDF file";
+        // The company's page is the test's: the other sections' 40 pages.
+        EXPECT_EQ(w->npag->Caption(), QStringLiteral("40")) << "the page making went on to its end";
+        EXPECT_TRUE(caixas.shown().isEmpty()) << caixas.lastPrompt().toStdString();
+        printout::Limpar_Passos();
+        noLaco([w] { w->cmdfechr_Click(); });
+    }
+}
+
+// The user's input given in the last instant of the page making, once the work has ended and before
+// the window is usable (held there by a busy machine: here the test gives its input as the
+// progress is taken away, and waits until the display server has sent it): a click where
+// "Imprimir " is, one where "Imprimir Somente esta página" will be, the keys of "Imprimir " and
+// Escape. None acts: no print manager, no box, no PDF; the window is usable, with its pages, and a
+// click given then acts.
+TEST_F(TrabalhoNaTela, InputGivenAsThePageMakingEndsActsOnNothing) {
+    enum Entrada { CliqueImprimir, CliqueSomenteEsta, Teclas };
+    for (Entrada entrada : {CliqueImprimir, CliqueSomenteEsta, Teclas}) {
+        SCOPED_TRACE(int(entrada));
+        caixas.clear();
+        QFile::remove(pdf);
+        secoes({3, 2, 2, 0, 0, 0, 0, 0, 0, 0});
+        // The window active as its pages are made, so that the keys go to it.
+        printout::Definir_Passo(printout::PassoMateriaPrima, [](frmImpVtq& w, Trap&) { tela::ativar(&w); });
+        bool dada = false;
+        AoEvento noFim(QEvent::Hide, QStringLiteral("lmontagem"), [&] {
+            frmImpVtq* w = impressao();
+            if (!w) return;
+            switch (entrada) {
+            case CliqueImprimir: clicarNaTela(meio(w->Command3)); break;
+            case CliqueSomenteEsta: clicarNaTela(meio(w->Command1)); break;
+            case Teclas:
+                xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("i"),
+                         QStringLiteral("alt+i"), QStringLiteral("Escape")});
+                break;
+            }
+            // Sent by the server; on its way to the program.
+            QThread::msleep(200);
+            dada = true;
+        });
+        frmImpVtq* w = abrirNoLaco();
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(dada) << "the progress was never taken away";
+        QTest::qWait(1500);
+        EXPECT_FALSE(gerenciador()) << "the print manager opened";
+        EXPECT_TRUE(caixas.shown().isEmpty()) << caixas.lastPrompt().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+        ASSERT_EQ(impressao(), w);
+        EXPECT_TRUE(w->isEnabled());
+        EXPECT_TRUE(w->Paginas_Prontas());
+        guardarTela(QStringLiteral("usavel-depois-da-entrada-%1").arg(int(entrada)));
+        // The window takes the user's input from then on: "Imprimir Somente esta página" asks.
+        caixas.answer(ui::vbNo);
+        clicarNaTela(meio(w->Command1));
+        EXPECT_TRUE(esperar([&] { return !caixas.shown().isEmpty(); }, tela::prazo(10000)))
+            << "a click on the usable window did not act";
+        EXPECT_EQ(caixas.lastPrompt(), QStringLiteral("Deseja Imprimir ?"));
+        noLaco([w] { w->cmdfechr_Click(); });
+        if (frmImpVtqGere* g = gerenciador()) {
+            g->bcancel_Click();
+            esperar([this] { return !gerenciador(); }, tela::prazo(10000));
+        }
+        printout::Limpar_Passos();
+    }
+}
+
+} // namespace
+} // namespace trabalhoeentradatest
