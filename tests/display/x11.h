@@ -1,7 +1,8 @@
 #pragma once
 // The test's own connection to the X server, to see the program's windows as the window manager
 // sees them: whether a window answers the window manager's ping, where it is on the screen, the
-// title the window manager shows for it, and a close asked through the window manager.
+// title the window manager shows for it, whether it holds the server's input focus (where a key
+// typed on the server's keyboard goes), and a close asked through the window manager.
 #include <QElapsedTimer>
 #include <QRect>
 #include <QString>
@@ -88,6 +89,27 @@ class ConexaoX {
         const bool sim = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
         std::free(a);
         return sim;
+    }
+
+    // The window holding the server's input focus (0 when none, or when the focus follows the
+    // pointer).
+    quint32 foco() {
+        xcb_get_input_focus_reply_t* f = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
+        const quint32 janela = f && f->focus != XCB_INPUT_FOCUS_POINTER_ROOT ? f->focus : 0;
+        std::free(f);
+        return janela;
+    }
+
+    // Whether the server's input focus is on the window or on a window inside it: a key typed on
+    // the server's keyboard now goes to it.
+    bool temFoco(quint32 janela) {
+        for (quint32 w = foco(); w != 0 && w != raiz_;) {
+            if (w == janela) return true;
+            xcb_query_tree_reply_t* t = xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr);
+            w = t ? t->parent : 0;
+            std::free(t);
+        }
+        return false;
     }
 
     // The inside of the window (without the window manager's frame) on the screen.
