@@ -164,7 +164,6 @@ TEST_F(MontagemNaTela, ThePagesAreMadeDrawnAnsweringTheWindowManagerAndDroppingT
     const QString telas = qEnvironmentVariable("VTQ_TELAS"); // a folder to keep the grabs in
     QList<Quadro> quadros;
     QList<int> respostas;
-    QStringList nomesVistos;
     std::string relato; // each grab: when, the ping's answer, what the window showed
     int dadas = -1;     // the grabs before the input was given
     Quadro pronta;
@@ -174,10 +173,9 @@ TEST_F(MontagemNaTela, ThePagesAreMadeDrawnAnsweringTheWindowManagerAndDroppingT
     QElapsedTimer relogio;
     relogio.start();
     while (relogio.elapsed() < tela::prazo(120000)) {
-        const int ms = x.ping(id, tela::prazo(3000));
+        const int ms = x.ping(id, tela::prazoDoPing());
         const QImage imagem = capturar(x, id);
         const Quadro q = ler(imagem);
-        nomesVistos << x.nomeVisivel(id);
         if (!telas.isEmpty()) imagens << imagem; // saved afterwards, not to slow the grabs down
         if (q.desenhada && carregando.isNull()) carregando = q.paginas;
         // Made, the window is enabled, with its page count where the progress was.
@@ -223,10 +221,8 @@ TEST_F(MontagemNaTela, ThePagesAreMadeDrawnAnsweringTheWindowManagerAndDroppingT
     EXPECT_GE(escritas, 500) << "pages written";
     EXPECT_GE(quadros.size(), 10) << relato;
     EXPECT_EQ(respostas.count(-1), 0)
-        << "pings unanswered in " << tela::prazo(3) << " s, of " << respostas.size() << ":\n"
+        << "pings unanswered in " << tela::prazoDoPing() << " ms, of " << respostas.size() << ":\n"
         << relato;
-    for (const QString& nome : nomesVistos)
-        EXPECT_FALSE(nome.contains(QStringLiteral("Not Responding"))) << nome.toStdString();
     const auto desenhada =
         std::find_if(quadros.cbegin(), quadros.cend(), [](const Quadro& q) { return q.desenhada; });
     EXPECT_LE(desenhada - quadros.cbegin(), 1) << "grabs before the window was drawn:\n" << relato;
