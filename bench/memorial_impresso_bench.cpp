@@ -3,12 +3,10 @@
 // 20 discharges of 10 parameters each), and one of about 500 pages with every section paginated.
 // Both have their water balance and delivery row.
 #include "bench/pasta_memoriais.h"
+#include "bench/pausas.h"
 #include "printout/frmImpVtq.h"
 
-#include <QAbstractEventDispatcher>
 #include <QDir>
-#include <QElapsedTimer>
-#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -101,45 +99,6 @@ struct Memorial : bench::PastaPrograma {
     }
 };
 
-// The longest stretch of a build during which no events were let in. Every pass of the event
-// dispatcher is a moment where the window is repainted and answers the window manager; the start
-// and the end of the build bound the first and the last stretch.
-class Pausas {
-  public:
-    Pausas() {
-        auto* d = QAbstractEventDispatcher::instance();
-        QObject::connect(d, &QAbstractEventDispatcher::awake, &contexto_, [this] { passagem(); });
-        QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, &contexto_, [this] { passagem(); });
-    }
-    void iniciar() {
-        relogio_.start();
-        ultima_ = 0;
-        medindo_ = true;
-    }
-    void terminar() {
-        marcar();
-        medindo_ = false;
-    }
-    double maiorMs() const { return double(maior_) / 1e6; }
-    int passagens = 0;
-
-  private:
-    void passagem() {
-        if (!medindo_) return;
-        marcar();
-        ++passagens;
-    }
-    void marcar() {
-        const qint64 t = relogio_.nsecsElapsed();
-        maior_ = std::max(maior_, t - ultima_);
-        ultima_ = t;
-    }
-    QObject contexto_;
-    QElapsedTimer relogio_;
-    qint64 ultima_ = 0, maior_ = 0;
-    bool medindo_ = false;
-};
-
 // Each iteration loads and shows the print window on memorial 100 / 1, which builds every page;
 // the window is closed untimed. Counters: the pages made, the boxes shown, the longest stretch
 // without events in ms (the worst of the iterations) and the dispatcher's passes per build.
@@ -147,7 +106,7 @@ void Construir(benchmark::State& state, const Itens& itens) {
     Memorial pasta(itens);
     bench::Respostas respostas;
     registerAllForms();
-    Pausas pausas;
+    bench::Pausas pausas;
     int paginas = 0;
     for (auto _ : state) {
         gNmuncpImp = QStringLiteral("100");

@@ -1,7 +1,10 @@
 // Transfer files on a database of 1 000 memorials: the export list, the export of a memorial of
-// 10 000 item rows, and the import of its file (checks, clearing, inserts) next to SQLite alone
+// 10 000 item rows (and the longest it keeps the windows without events, run as the menu runs it),
+// and the import of its file (checks, clearing, inserts) next to SQLite alone
 // inserting the same rows from prepared statements in one transaction.
 #include "bench/pasta_memoriais.h"
+#include "bench/pausas.h"
+#include "platform/busywork.h"
 #include "platform/controls.h"
 #include "platform/flexgrid.h"
 #include "transfer/exportacao.h"
@@ -137,6 +140,34 @@ static void BM_ExportMemorial(benchmark::State& state) {
     resetGlobals();
 }
 BENCHMARK(BM_ExportMemorial)->Unit(benchmark::kMillisecond);
+
+// The same export as "Geração do Disquete" runs it, as long work that lets the events in while it
+// makes the file. "pausa_max_ms" is the longest stretch without events (the worst of the
+// iterations): how long the window manager's ping may wait for its answer.
+static void BM_ExportMemorialEvents(benchmark::State& state) {
+    bench::Pasta pasta;
+    bench::Respostas respostas;
+    memorialGrande(pasta.path());
+    QTemporaryDir destino;
+    gNmuncpExp = QString::number(kNmuncp);
+    gNseqncExp = QString::number(kNseqnc);
+    gDrazaosocilExp = QStringLiteral("Grande Indústria S/A");
+    gVersao = QStringLiteral("1.5");
+    bench::Pausas pausas;
+    for (auto _ : state) {
+        pausas.iniciar();
+        {
+            ui::BusyWork trabalho;
+            if (!transfer::Exportar_Dados(destino.path(), nullptr, {}, &trabalho))
+                state.SkipWithError("export failed");
+        }
+        pausas.terminar();
+    }
+    state.counters["pausa_max_ms"] = pausas.maiorMs();
+    state.counters["passagens"] = benchmark::Counter(pausas.passagens, benchmark::Counter::kAvgIterations);
+    resetGlobals();
+}
+BENCHMARK(BM_ExportMemorialEvents)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // "Importar" of that memorial's file into a database of 1 000 memorials: every check, the
 // clearing and the inserts. "sqlite_ms" is SQLite alone inserting the same rows from prepared

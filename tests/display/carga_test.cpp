@@ -120,12 +120,12 @@ TEST_P(JanelaFechadaNaCarga, TheProgramGoesOnOrEndsCleanlyAndTheFileIsWhole) {
     ASSERT_FALSE(menu.isEmpty()) << "no main menu";
     // "Preenchimento do Memorial", clicked where the menu shows it: the frame with the chooser, the
     // first memorial chosen and "&Continuar" in focus.
-    teclas({QStringLiteral("windowactivate"), QStringLiteral("--sync"), menu});
+    ASSERT_TRUE(ativar(menu));
     teclas({QStringLiteral("mousemove"), QStringLiteral("--window"), menu, QStringLiteral("108"),
             QStringLiteral("214"), QStringLiteral("click"), QStringLiteral("1")});
-    const QString moldura = janela(kMoldura);
+    const QString moldura = trazida(kMoldura);
     ASSERT_FALSE(moldura.isEmpty()) << "no frame";
-    teclas({QStringLiteral("windowactivate"), QStringLiteral("--sync"), moldura});
+    ASSERT_TRUE(ativar(moldura));
     // "&Continuar" to the list, "&Incluir" there; the close follows at its moment, typed on while
     // the entry window fills its list (the pause is the user's pace between keys).
     QStringList comandos{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100")};
@@ -152,10 +152,7 @@ TEST_P(JanelaFechadaNaCarga, TheProgramGoesOnOrEndsCleanlyAndTheFileIsWhole) {
     if (c.fecho != Fecho::AltF4NoMenu) {
         // The program went on (the frame closed, or the chooser's memorial opened): its main menu
         // closed now ends it.
-        if (vtq.state() == QProcess::Running) {
-            teclas({QStringLiteral("windowactivate"), QStringLiteral("--sync"), menu, QStringLiteral("key"),
-                    QStringLiteral("alt+F4")});
-        }
+        if (vtq.state() == QProcess::Running) teclar(menu, QStringLiteral("alt+F4"));
     }
     EXPECT_TRUE(terminou());
     EXPECT_EQ(estado(pasta.databasePath()), antes);

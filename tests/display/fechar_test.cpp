@@ -49,10 +49,7 @@ void clicarNaTela(QPoint p) {
 class ProgramaNaTela : public tela::ProgramaEmExecucao<> {
   protected:
     // The window given the focus by the window manager, then Alt+F4 typed on the display.
-    void altF4(const QString& id) {
-        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
-        xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
-    }
+    void altF4(const QString& id) { teclar(id, QStringLiteral("alt+F4")); }
 };
 
 TEST_F(ProgramaNaTela, AltF4OnTheMainMenuEndsTheProgram) {
@@ -68,10 +65,10 @@ TEST_F(ProgramaNaTela, AltF4OnTheMainMenuWithTheFrameOpenClosesTheFrameAndEndsTh
     const QString menu = janela(QStringLiteral("VTQ - Dossivar"));
     ASSERT_FALSE(menu.isEmpty());
     // "Preenchimento do Memorial", clicked where the menu shows it, opens the frame with the chooser.
-    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), menu});
+    ASSERT_TRUE(ativar(menu));
     xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), menu, QStringLiteral("108"),
              QStringLiteral("214"), QStringLiteral("click"), QStringLiteral("1")});
-    ASSERT_FALSE(janela(QStringLiteral("Dossivar - [VTQ]")).isEmpty());
+    ASSERT_FALSE(trazida(QStringLiteral("Dossivar - [VTQ]")).isEmpty());
     altF4(menu);
     EXPECT_TRUE(terminou());
 }
@@ -92,9 +89,7 @@ void fecharPeloGerenciador(QWidget* janela, Fecho como) {
     tela::ativar(janela);
     if (como == Fecho::AltF4) {
         // The key goes to the window the window manager has given the focus.
-        xdotool(
-            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(janela->winId())});
-        xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
+        EXPECT_TRUE(tela::teclarNoServidor(janela, QStringLiteral("alt+F4")));
     } else {
         // The window manager's close button: the last one at the right of the title bar.
         const QRect moldura = janela->frameGeometry();

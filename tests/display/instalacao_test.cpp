@@ -58,11 +58,9 @@ class InstalacaoNaTela : public tela::ProgramaEmExecucao<> {
         const QString menu = janela(kMenu);
         if (menu.isEmpty()) return false;
         lerCaixas();
-        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), menu, QStringLiteral("108"),
-                 QStringLiteral("470"), QStringLiteral("click"), QStringLiteral("1")});
-        QTest::qWait(tela::prazo(500)); // the list on the screen
-        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), menu, QStringLiteral("517"),
-                 QStringLiteral("390"), QStringLiteral("click"), QStringLiteral("1")});
+        // The list on the screen, its "OK" where it is clicked.
+        if (!clicarAteMudar(menu, QPoint(108, 470), QPoint(517, 390))) return false;
+        clicarEm(menu, QPoint(517, 390));
         const QString impressao = janela(QStringLiteral("Impressão do Dossivar - VTQ"));
         if (impressao.isEmpty()) return false;
         // The window takes no key while it makes the pages: "I" is typed until the print starts.

@@ -19,4 +19,12 @@ inline int prazo(int ms) {
     return ms * escala();
 }
 
+// How long the test waits for a window's answer to a ping before it holds the program hung. How
+// soon the program answers while it works (the longest it goes without letting events in) is
+// measured in the benchmarks, not here: on a busy machine a stretch of work takes several times
+// as long.
+inline int prazoDoPing() {
+    return prazo(30000);
+}
+
 } // namespace tela

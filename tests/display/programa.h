@@ -3,10 +3,13 @@
 // (and a home of its own for its settings), its windows found and its end awaited through the
 // window system.
 #include "tests/display/prazo.h"
+#include "tests/display/x11.h"
 #include "tests/support/program_folder.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPixmap>
 #include <QPoint>
 #include <QProcess>
@@ -15,7 +18,9 @@
 #include <QScreen>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace tela {
 
@@ -72,6 +77,19 @@ class ProgramaEmExecucao : public Base {
         return {};
     }
 
+    // The program's window `titulo` that the program shows and activates of itself: waits until it
+    // is there and holds the server's input focus (the window manager gives it the focus when it
+    // comes to it, on a busy machine later than the window is shown), so that the focus moves no
+    // more under the test.
+    QString trazida(const QString& titulo) {
+        const QString id = janela(titulo);
+        if (id.isEmpty()) return id;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return conexao().temFoco(id.toUInt()); }, prazo(10000)))
+            << "the window \"" << titulo.toStdString() << "\" never had the input focus (it is on "
+            << conexao().foco() << ")";
+        return id;
+    }
+
     QString xdotool(const QStringList& args) { return xdotoolNaTela(args).texto; }
     // The program's shown window whose title matches the pattern now ("" when none).
     QString abertaComo(const QString& padrao) {
@@ -80,6 +98,25 @@ class ProgramaEmExecucao : public Base {
                               padrao},
                              prazo(10000))
             .texto.section(QLatin1Char('\n'), 0, 0);
+    }
+    // What the window shows now in `area` (of its inside).
+    QImage captura(const QString& janela, const QRect& area) {
+        const QRect r = conexao().retangulo(janela.toUInt());
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, r.x() + area.x(), r.y() + area.y(), area.width(), area.height())
+            .toImage();
+    }
+    // A click at a point of the window, then a wait until what the window shows about the point
+    // `seguinte` has changed: what the click opens is drawn there (the next click's place). False
+    // (the test failed) when it never changes.
+    bool clicarAteMudar(const QString& janela, QPoint p, QPoint seguinte) {
+        const QRect area(seguinte - QPoint(30, 8), QSize(60, 16));
+        const QImage antes = captura(janela, area);
+        clicarEm(janela, p);
+        const bool mudou = QTest::qWaitFor([&] { return captura(janela, area) != antes; }, prazo(30000));
+        EXPECT_TRUE(mudou) << "the click at " << p.x() << "," << p.y() << " changed nothing at " << seguinte.x()
+                           << "," << seguinte.y();
+        return mudou;
     }
     // The program's shown window whose whole title is `titulo` now ("" when none).
     QString aberta(const QString& titulo) {
@@ -90,10 +127,32 @@ class ProgramaEmExecucao : public Base {
         xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), janela, QString::number(p.x()),
                  QString::number(p.y()), QStringLiteral("click"), QStringLiteral("1")});
     }
-    // The window activated, then the key typed on the server's keyboard.
+    // The window activated, then, once it holds the server's input focus (the window manager may
+    // give the focus to a window the program raised meanwhile: the window is activated again), the
+    // key typed on the server's keyboard. A window that never gets the focus fails the test, and
+    // the key is not typed.
     void teclar(const QString& janela, const QString& tecla) {
-        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), janela});
+        if (!ativar(janela)) return;
         xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), tecla});
+    }
+    // The window activated through the window manager until it holds the server's input focus:
+    // false (the test failed) when it never does.
+    bool ativar(const QString& janela) {
+        const quint32 id = janela.toUInt();
+        for (const QDeadlineTimer limite(prazo(15000));;) {
+            if (conexao().temFoco(id)) return true;
+            xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), janela});
+            if (QTest::qWaitFor([&] { return conexao().temFoco(id); }, prazo(1000))) return true;
+            if (limite.hasExpired()) break;
+        }
+        ADD_FAILURE() << "the window " << janela.toStdString() << " never had the input focus (it is on "
+                      << conexao().foco() << "), the program's windows: " << janelasAbertas().toStdString();
+        return false;
+    }
+    // The test's own connection to the X server.
+    ConexaoX& conexao() {
+        if (!x_) x_ = std::make_unique<ConexaoX>();
+        return *x_;
     }
 
     // Whether the program ended of itself, without an error, by the deadline.
@@ -130,6 +189,9 @@ class ProgramaEmExecucao : public Base {
     QTemporaryDir casa;
     QProcess vtq;
     QString programa = QStringLiteral(VTQ_PROGRAM); // the built program, unless a test installs a copy
+
+  private:
+    std::unique_ptr<ConexaoX> x_;
 };
 
 } // namespace tela

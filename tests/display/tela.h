@@ -6,10 +6,12 @@
 #include "platform/form.h"
 #include "platform/msgbox.h"
 #include "tests/display/prazo.h"
+#include "tests/display/x11.h"
 #include "tests/support/percurso.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -30,13 +32,37 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
 
 namespace tela {
 
-// Waits until the frame holds the window system's input focus, and until the window manager has
-// done placing it (its frame is on, and it has stopped moving): a click aimed at a control lands
-// where the control then is.
-inline void ativar(QWidget* janela) {
-    janela->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(janela, prazo(5000))) << "the window never became active";
-    QWidget* w = janela->window();
+// The test's own connection to the X server: where the window manager has put the input focus.
+inline ConexaoX& servidorX() {
+    static ConexaoX* c = new ConexaoX;
+    return *c;
+}
+
+// Whether the top-level window of `w` holds the X server's input focus and the program has seen it
+// become its active window: a key typed on the server's keyboard now reaches it. (The program's
+// idea of its active window alone is not enough: the window manager may have given the focus to
+// another window since, a window the program raised, and not yet told the program.)
+inline bool comFoco(const QWidget* w) {
+    const QWidget* janela = w->window();
+    return janela->isVisible() && QApplication::activeWindow() == janela && janela->internalWinId() != 0 &&
+           servidorX().temFoco(quint32(janela->internalWinId()));
+}
+
+// Waits until the top-level window of `w` holds the input focus (see comFoco()).
+inline ::testing::AssertionResult esperarFoco(const QWidget* w, int ms = prazo(10000)) {
+    if (QTest::qWaitFor([w] { return comFoco(w); }, ms)) return ::testing::AssertionSuccess();
+    const QWidget* ativa = QApplication::activeWindow();
+    return ::testing::AssertionFailure()
+           << "the window " << w->window()->objectName().toStdString() << " never had the input focus: it is on X window "
+           << servidorX().foco() << ", the program's active window "
+           << (ativa ? ativa->objectName().toStdString() + " (X window " + std::to_string(ativa->internalWinId()) + ")"
+                     : std::string("none"));
+}
+
+// Waits until the window manager has done placing the window: its frame is on, and it has stopped
+// moving (a click aimed at a control lands where the control then is).
+inline void esperarPosta(const QWidget* janela) {
+    const QWidget* w = janela->window();
     QRect antes;
     QElapsedTimer relogio;
     relogio.start();
@@ -46,6 +72,57 @@ inline void ativar(QWidget* janela) {
         estavel = agora != w->geometry() && agora == antes ? estavel + 1 : 0;
         antes = agora;
     }
+}
+
+// Activates the window and waits until it holds the window system's input focus (see comFoco())
+// and the window manager has done placing it.
+inline void ativar(QWidget* janela) {
+    janela->activateWindow();
+    ASSERT_TRUE(esperarFoco(janela));
+    esperarPosta(janela);
+}
+
+// A window the program shows, or raises again, of itself (the window manager gives it the focus
+// when it comes to it, on a busy machine later than the program goes on): waits until it is on the
+// screen, placed, and holds the input focus, so that the focus moves no more under the test.
+inline ::testing::AssertionResult esperarTrazida(const QWidget* janela) {
+    if (!QTest::qWaitForWindowExposed(janela->window(), prazo(10000)))
+        return ::testing::AssertionFailure() << "the window " << janela->window()->objectName().toStdString()
+                                             << " never came on the screen";
+    if (auto focada = esperarFoco(janela); !focada) return focada;
+    esperarPosta(janela);
+    return ::testing::AssertionSuccess();
+}
+
+// xdotool on the test's display (no shell); a command that does not end by the deadline is
+// stopped. Whether it succeeded.
+inline bool xdotool(const QStringList& args) {
+    QProcess x;
+    x.start(QStringLiteral("xdotool"), args);
+    const bool terminou = x.waitForFinished(prazo(30000));
+    if (!terminou) x.kill(), x.waitForFinished();
+    return terminou && x.exitStatus() == QProcess::NormalExit && x.exitCode() == 0;
+}
+
+// The window manager asked to give `janela` the focus and to raise it, as a click on its title bar
+// does, until it holds the input focus (see comFoco()); asked again while it does not.
+inline ::testing::AssertionResult trazer(QWidget* janela) {
+    const QString id = QString::number(janela->window()->winId());
+    const auto focada = [janela] { return comFoco(janela); };
+    for (const QDeadlineTimer limite(prazo(15000)); !focada();) {
+        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
+        if (QTest::qWaitFor(focada, prazo(1000)) || limite.hasExpired()) break;
+    }
+    return esperarFoco(janela, 0);
+}
+
+// Keys typed on the server's keyboard (xdotool's words: "alt+F4", "Return") once `janela` holds
+// the input focus: keys the window manager acts on, or that the test does not wait for.
+inline ::testing::AssertionResult teclarNoServidor(QWidget* janela, const QString& teclas) {
+    if (auto focada = trazer(janela); !focada) return focada;
+    if (!xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), teclas}))
+        return ::testing::AssertionFailure() << "xdotool key " << teclas.toStdString() << " failed";
+    return ::testing::AssertionSuccess();
 }
 
 inline void eventos() {
@@ -147,9 +224,17 @@ inline QString nome(Qt::Key k) {
     return {};
 }
 
-// Runs xdotool with `args` (no shell), then waits until the program has had the key's release,
-// or its press where that closed the window it went to.
-inline void enviar(const QStringList& args) {
+// The window keys typed now for `janela` go to: a box up over it (an application-modal window)
+// takes them.
+inline QWidget* alvo(QWidget* janela) {
+    if (QWidget* m = QApplication::activeModalWidget(); m && m->isVisible()) return m;
+    return janela->window();
+}
+
+// Runs xdotool with `args` (no shell) once `para` holds the input focus, then waits until the
+// program has had the key's release, or its press where that closed the window it went to.
+inline void enviar(const QStringList& args, const QWidget* para) {
+    ASSERT_TRUE(esperarFoco(para)) << "xdotool " << args.join(' ').toStdString() << " not typed";
     const Soltas& s = soltas();
     const int antes = s.n, pressoesAntes = s.pressoes;
     const int rc = QProcess::execute(QStringLiteral("xdotool"), args);
@@ -181,12 +266,13 @@ inline void clicar(QWidget* w) {
     eventos();
 }
 
-inline void tecla(Qt::Key k, Qt::KeyboardModifiers mods) {
+// The key typed on the server's keyboard for the window `para`.
+inline void tecla(Qt::Key k, Qt::KeyboardModifiers mods, const QWidget* para) {
     QString combinacao;
     if (mods & Qt::ControlModifier) combinacao += QLatin1String("ctrl+");
     if (mods & Qt::AltModifier) combinacao += QLatin1String("alt+");
     if ((mods & Qt::ShiftModifier) || k == Qt::Key_Backtab) combinacao += QLatin1String("shift+");
-    enviar({QStringLiteral("key"), combinacao + nome(k)});
+    enviar({QStringLiteral("key"), combinacao + nome(k)}, para);
 }
 
 } // namespace servidor
@@ -203,7 +289,7 @@ struct TecladoDoServidor {
 };
 
 inline void tecla(QWidget* janela, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    if (servidor::ligado()) return servidor::tecla(k, mods);
+    if (servidor::ligado()) return servidor::tecla(k, mods, servidor::alvo(janela));
     QTest::keyClick(nativa(janela), k, mods);
     eventos();
 }
@@ -226,7 +312,7 @@ inline void aposTeclaDeAcesso(int ms = 250) {
 inline void digitar(QWidget* janela, const QString& texto) {
     if (servidor::ligado()) {
         for (const QChar c : texto)
-            servidor::enviar({QStringLiteral("type"), QString(c)});
+            servidor::enviar({QStringLiteral("type"), QString(c)}, servidor::alvo(janela));
         return;
     }
     for (const QChar c : texto)
@@ -333,6 +419,8 @@ class CaixasNaTela : public ui::MsgBoxHandler {
     void responder() {
         auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!caixa || caixa == respondida_ || !caixa->isActiveWindow()) return;
+        // Keys on the server's keyboard go where the window manager has put the focus.
+        if (servidor::ligado() && !comFoco(caixa)) return;
         // A user reads the box before answering it.
         if (caixa != lida_) {
             lida_ = caixa;
@@ -347,7 +435,7 @@ class CaixasNaTela : public ui::MsgBoxHandler {
         const bool pergunta = caixa->button(QMessageBox::No) != nullptr;
         const Qt::Key k = !teclas_.isEmpty() ? teclas_.takeFirst() : pergunta ? Qt::Key_N : Qt::Key_Return;
         if (servidor::ligado())
-            servidor::tecla(k, Qt::NoModifier);
+            servidor::tecla(k, Qt::NoModifier, caixa);
         else
             QTest::keyClick(caixa->windowHandle(), k);
     }

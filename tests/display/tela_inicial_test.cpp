@@ -48,9 +48,7 @@ QString xdotool(const QStringList& args) {
 // The window manager gives `janela` the focus and raises it, as a click on its title bar does; the
 // program has seen it become the active window.
 void trazer(QWidget* janela) {
-    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(janela->window()->winId())});
-    (void)QTest::qWaitFor([janela] { return QApplication::activeWindow() == janela->window(); },
-                          tela::prazo(5000));
+    EXPECT_TRUE(tela::trazer(janela));
     tela::eventos();
 }
 
@@ -195,26 +193,25 @@ TEST_F(MenuNaTela, SairDuringAPrintToAPdfEndsTheProgramOnceThePdfIsWhole) {
     }
     ASSERT_TRUE(esperar([&] { return impressao->Command3->isVisible(); }, "the print options"));
     tela::clicar(impressao->Command3);
-    ASSERT_TRUE(esperar([] {
-        ui::Form* g = ui::Forms::loaded(QStringLiteral("frmImpVtqGere"));
-        return g && g->isVisible();
+    frmImpVtqGere* gerenciador = nullptr;
+    ASSERT_TRUE(esperar([&] {
+        gerenciador = qobject_cast<frmImpVtqGere*>(ui::Forms::loaded(QStringLiteral("frmImpVtqGere")));
+        return gerenciador && gerenciador->isVisible();
     }, "the print manager"));
+    // The print manager, shown and activated by the program, is given the focus when the window
+    // manager comes to it (on a busy machine, late): on the screen with the focus before the test
+    // goes on, so that the focus moves no more under the test's keys.
+    ASSERT_TRUE(tela::esperarTrazida(gerenciador));
     // Printed twice: the pages asked for the second time go into the same job, after the first.
+    // The manager, raised and activated again, still has the focus.
     tela::clicar(impressao->Command3);
-    const int paginas = ui::Forms::get<frmImpVtqGere>(QStringLiteral("frmImpVtqGere"))->fila->ListCount();
+    const int paginas = gerenciador->fila->ListCount();
+    ASSERT_TRUE(tela::esperarTrazida(gerenciador));
 
-    // Alt+F4 on the print window: the main menu comes back with its list. The print manager, just
-    // shown, may be given the activation after the print window was brought up (on a busy machine
-    // the window manager comes to it late): the print window is brought up again, as a user clicks
-    // it again.
+    // Alt+F4 on the print window, brought up as a user clicks it: the main menu comes back with
+    // its list.
     const QPointer<frmImpVtq> janela(impressao);
-    ASSERT_TRUE(esperar(
-        [&] {
-            if (QApplication::activeWindow() != impressao) trazer(impressao);
-            return QApplication::activeWindow() == impressao;
-        },
-        "the print window active"));
-    xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
+    ASSERT_TRUE(tela::teclarNoServidor(impressao, QStringLiteral("alt+F4")));
     ASSERT_TRUE(esperar([&] { return !janela || !ui::Forms::isLoaded(QStringLiteral("frmImpVtq")); },
                         "the print window closed"));
     ASSERT_TRUE(esperar([&] { return menu->isVisible() && menu->Command4->isVisible(); }, "the menu's list"));

@@ -1,10 +1,10 @@
 #pragma once
 // The test's own connection to the X server, to see the program's windows as the window manager
-// sees them: whether a window answers the window manager's ping, where it is on the screen, the
-// title the window manager shows for it, and a close asked through the window manager.
+// sees them: whether a window answers the window manager's ping, where it is on the screen,
+// whether it holds the server's input focus (where a key typed on the server's keyboard goes), and
+// a close asked through the window manager.
 #include <QElapsedTimer>
 #include <QRect>
-#include <QString>
 #include <QThread>
 #include <cstdlib>
 #include <cstring>
@@ -25,8 +25,6 @@ class ConexaoX {
         protocolos_ = atomo("WM_PROTOCOLS");
         ping_ = atomo("_NET_WM_PING");
         fechar_ = atomo("_NET_CLOSE_WINDOW");
-        nomeVisivel_ = atomo("_NET_WM_VISIBLE_NAME");
-        utf8_ = atomo("UTF8_STRING");
         xcb_flush(c_);
     }
     ~ConexaoX() {
@@ -90,6 +88,27 @@ class ConexaoX {
         return sim;
     }
 
+    // The window holding the server's input focus (0 when none, or when the focus follows the
+    // pointer).
+    quint32 foco() {
+        xcb_get_input_focus_reply_t* f = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
+        const quint32 janela = f && f->focus != XCB_INPUT_FOCUS_POINTER_ROOT ? f->focus : 0;
+        std::free(f);
+        return janela;
+    }
+
+    // Whether the server's input focus is on the window or on a window inside it: a key typed on
+    // the server's keyboard now goes to it.
+    bool temFoco(quint32 janela) {
+        for (quint32 w = foco(); w != 0 && w != raiz_;) {
+            if (w == janela) return true;
+            xcb_query_tree_reply_t* t = xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr);
+            w = t ? t->parent : 0;
+            std::free(t);
+        }
+        return false;
+    }
+
     // The inside of the window (without the window manager's frame) on the screen.
     QRect retangulo(quint32 janela) {
         xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, janela), nullptr);
@@ -102,19 +121,6 @@ class ConexaoX {
         return r;
     }
 
-    // The title the window manager shows for the window when it is not the window's own (as
-    // "... - [Not Responding]"); "" when it shows the window's own.
-    QString nomeVisivel(quint32 janela) {
-        xcb_get_property_reply_t* p = xcb_get_property_reply(
-            c_, xcb_get_property(c_, 0, janela, nomeVisivel_, utf8_, 0, 1024), nullptr);
-        QString nome;
-        if (p && xcb_get_property_value_length(p) > 0)
-            nome = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(p)),
-                                     xcb_get_property_value_length(p));
-        std::free(p);
-        return nome;
-    }
-
   private:
     xcb_atom_t atomo(const char* nome) {
         xcb_intern_atom_reply_t* r =
@@ -125,7 +131,7 @@ class ConexaoX {
     }
     xcb_connection_t* c_ = nullptr;
     xcb_window_t raiz_ = 0;
-    xcb_atom_t protocolos_ = 0, ping_ = 0, fechar_ = 0, nomeVisivel_ = 0, utf8_ = 0;
+    xcb_atom_t protocolos_ = 0, ping_ = 0, fechar_ = 0;
     quint32 marca_ = 0;
 };
 

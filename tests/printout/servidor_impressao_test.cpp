@@ -17,6 +17,7 @@
 #include <csignal>
 #include <cups/cups.h>
 #include <iostream>
+#include <memory>
 
 using testsupport::ImpressaoTest;
 using testsupport::ServidorImpressao;
@@ -532,9 +533,10 @@ TEST_F(ImpressaoNoServidor, ARefusalIsToldInPortugueseWithTheQueuesReason) {
 }
 
 // A template of the program missing (the cover's, the index's, a section's): the build stops with
-// one box naming it, and nothing of it can be printed, whichever way the user asks (the buttons,
-// the key of "Imprimir"); no job reaches the print server. With the template back, "Tentar de
-// novo" makes the pages, and they print.
+// one box naming it, the pages made so far are deleted, and nothing of it can be printed,
+// whichever way the user asks (the buttons, the keys of "Imprimir" and of the print options, typed
+// on "Fechar"); no job reaches the print server. With the template back, "Tentar de novo" makes
+// the pages, and the key of "Imprimir" prints them.
 TEST_F(ImpressaoNoServidor, AMissingTemplateLeavesNothingToPrintUntilTheBuildIsMadeAgain) {
     printout::Instalar_Secoes();
     {
@@ -548,6 +550,11 @@ TEST_F(ImpressaoNoServidor, AMissingTemplateLeavesNothingToPrintUntilTheBuildIsM
                     {QDate(2024, 3, 15), 11010000 + i});
         banco->Close();
     }
+    // The build's page folder while its box is up (the build forgets it once the box is answered).
+    const auto paginasNaCaixa = std::make_shared<QString>();
+    caixas.onShown = [paginasNaCaixa](const testsupport::ShownBox&) {
+        *paginasNaCaixa = printout::Pasta_Paginas();
+    };
     int impressos = 0;
     for (const char* modelo : {"capa.html", "indice.html", "mat prima.html"}) {
         SCOPED_TRACE(modelo);
@@ -556,8 +563,8 @@ TEST_F(ImpressaoNoServidor, AMissingTemplateLeavesNothingToPrintUntilTheBuildIsM
         ASSERT_TRUE(QFile::rename(caminho, guardado));
         caixas.clear();
         caixas.answer(ui::vbOK);
+        paginasNaCaixa->clear();
         frmImpVtq* w = abrir(QStringLiteral("100"), QStringLiteral("1"));
-        const QString paginas = printout::Pasta_Paginas();
         ASSERT_EQ(caixas.prompts(),
                   QStringList{QStringLiteral("O modelo da impressão \"%1\", um arquivo do próprio programa, não foi "
                                              "encontrado.\n\nA montagem das páginas foi interrompida. Nada foi "
@@ -566,17 +573,22 @@ TEST_F(ImpressaoNoServidor, AMissingTemplateLeavesNothingToPrintUntilTheBuildIsM
         EXPECT_FALSE(w->Paginas_Prontas());
         EXPECT_TRUE(w->isEnabled());
         EXPECT_EQ(w->ord->ListCount(), 0) << "no page is listed";
-        EXPECT_TRUE(paginas.isEmpty() || !QDir(paginas).exists()) << "no page file is left";
+        ASSERT_FALSE(paginasNaCaixa->isEmpty()) << "the build had no page folder when it stopped";
+        EXPECT_FALSE(QDir(*paginasNaCaixa).exists())
+            << "no page file is left: " << QDir(*paginasNaCaixa).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
         EXPECT_FALSE(w->Command1->isVisible());
         EXPECT_FALSE(w->cmdop->isEnabled());
         EXPECT_FALSE(w->fr->isVisible());
         EXPECT_FALSE(w->Command3->isEnabled());
         EXPECT_TRUE(w->cmdrefazer->isVisible());
+        EXPECT_TRUE(w->cmdfechr->isEnabled());
         EXPECT_FALSE(w->web->document()->toPlainText().contains(QStringLiteral("Aguarde")));
         EXPECT_TRUE(w->web->document()->toPlainText().contains(QStringLiteral("A montagem das páginas foi interrompida")));
-        // Every way to print.
-        tecla(w->cmdrefazer, Qt::Key_I, Qt::NoModifier, QStringLiteral("i"));
-        tecla(w->cmdrefazer, Qt::Key_U, Qt::NoModifier, QStringLiteral("u"));
+        // Every way to print: the keys of "Imprimir" and of the print options on "Fechar" (a control
+        // whose keys the window handles), and the buttons.
+        tecla(w->cmdfechr, Qt::Key_I, Qt::NoModifier, QStringLiteral("i"));
+        tecla(w->cmdfechr, Qt::Key_U, Qt::NoModifier, QStringLiteral("u"));
+        EXPECT_FALSE(w->fr->isVisible()) << "the print options opened";
         w->Command3_Click();
         w->Command1_Click();
         QApplication::processEvents();
@@ -585,7 +597,7 @@ TEST_F(ImpressaoNoServidor, AMissingTemplateLeavesNothingToPrintUntilTheBuildIsM
         EXPECT_TRUE(servidor.esperarTrabalhos());
         EXPECT_EQ(servidor.trabalhos().size(), impressos);
 
-        // The template back: made again, and printed.
+        // The template back: made again, and printed by the key of "Imprimir" on "Fechar".
         ASSERT_TRUE(QFile::rename(guardado, caminho));
         w->cmdrefazer->click();
         EXPECT_TRUE(w->Paginas_Prontas());
@@ -594,13 +606,14 @@ TEST_F(ImpressaoNoServidor, AMissingTemplateLeavesNothingToPrintUntilTheBuildIsM
         EXPECT_FALSE(w->cmdrefazer->isVisible());
         EXPECT_EQ(w->ck[1]->Value(), ui::vbChecked);
         EXPECT_EQ(caixas.shown().size(), 1) << caixas.lastPrompt().toStdString();
-        w->Command3_Click();
+        tecla(w->cmdfechr, Qt::Key_I, Qt::NoModifier, QStringLiteral("i"));
         esperarImpressao();
         EXPECT_TRUE(servidor.esperarTrabalhos());
         EXPECT_EQ(servidor.trabalhos().size(), ++impressos);
         w->cmdfechr_Click();
         ASSERT_FALSE(ui::Forms::isLoaded(QStringLiteral("frmImpVtq")));
     }
+    caixas.onShown = nullptr;
 }
 
 } // namespace

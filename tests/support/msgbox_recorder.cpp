@@ -25,6 +25,7 @@ QStringList MsgBoxRecorder::prompts() const {
 
 int MsgBoxRecorder::msgBox(const QString& prompt, int style, const QString& title) {
     shown_.append({prompt, style, title, false});
+    if (onShown) onShown(shown_.last());
     if (answers_.isEmpty() || answers_.first().input) {
         ADD_FAILURE() << "Unexpected message box: [" << title.toStdString() << "] " << prompt.toStdString();
         // The safest answer: Cancel where offered, otherwise OK.
@@ -38,6 +39,7 @@ int MsgBoxRecorder::msgBox(const QString& prompt, int style, const QString& titl
 
 QString MsgBoxRecorder::inputBox(const QString& prompt, const QString& title, const QString&) {
     shown_.append({prompt, 0, title, true});
+    if (onShown) onShown(shown_.last());
     if (answers_.isEmpty() || !answers_.first().input) {
         ADD_FAILURE() << "Unexpected input box: " << prompt.toStdString();
         return QString();

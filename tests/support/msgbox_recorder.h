@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace testsupport {
 
@@ -32,6 +33,10 @@ public:
     QString lastPrompt() const { return shown_.isEmpty() ? QString() : shown_.last().prompt; }
     int pending() const { return answers_.size(); }
     void clear() { shown_.clear(); answers_.clear(); }
+
+    // Called as each box is shown, before it is answered: a test sees what the program holds
+    // while the box is up.
+    std::function<void(const ShownBox&)> onShown;
 
     int msgBox(const QString& prompt, int style, const QString& title) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& def) override;
