@@ -365,6 +365,8 @@ void frmFontesPolucAr::criarControles() {
     cmdCancelar =
         new ui::CommandButton(fraOperacao, QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"));
     place(cmdCancelar, 1305, 300, 870, 345);
+    // Leaves without checking the field left for it: what was typed is dropped.
+    cmdCancelar->setCausesValidation(false);
     cmdfechar = new ui::CommandButton(fraOperacao, QStringLiteral("cmdfechar"), QStringLiteral("&Fechar"));
     place(cmdfechar, 2415, 300, 870, 345);
     cmdOk->setEnabled(false);

@@ -151,6 +151,8 @@ frmEntrg::frmEntrg() : ui::Form(QStringLiteral("frmEntrg"), /*mdiChild=*/true) {
     cmdExcluir = botao(Frame10, QStringLiteral("cmdExcluir"), QStringLiteral("&Excluir"), 2920, 1300);
     cmdOk = botao(Frame10, QStringLiteral("cmdOk"), QStringLiteral("&OK"), 4320, 1300);
     cmdCancelar = botao(Frame10, QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"), 5720, 1300);
+    // Drops the row typed without checking the field left for it.
+    cmdCancelar->setCausesValidation(false);
     Frame1 = new ui::Frame(this, QStringLiteral("Frame1"), QStringLiteral("Operação"));
     place(Frame1, 7440, 6480, 4155, 900);
     cmdVoltar = botao(Frame1, QStringLiteral("cmdVoltar"), QStringLiteral("&Voltar"), 240, 1700);

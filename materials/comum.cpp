@@ -75,6 +75,8 @@ ui::Frame* Criar_Botoes_Gravar(QWidget* janela, int topo, ui::CommandButton*& cm
     cmdCancelar = new ui::CommandButton(Frame1, QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"));
     place(cmdCancelar, 1380, 210, 1155, 405);
     cmdCancelar->setEnabled(false);
+    // Leaves without checking the field left for it: what was typed is dropped.
+    cmdCancelar->setCausesValidation(false);
     cmdfechar = new ui::CommandButton(Frame1, QStringLiteral("cmdfechar"), QStringLiteral("&Fechar"));
     place(cmdfechar, 2640, 210, 1155, 405);
     return Frame1;

@@ -51,7 +51,8 @@ void Criar_Botoes_Lista(ui::Frame* Frame3, ui::CommandButton*& cmdIncluir, ui::C
 ui::Frame* Criar_Operacao(QWidget* janela, ui::CommandButton*& cmdContinuar, ui::CommandButton*& cmdVoltar);
 
 // The entry windows' frame `Frame1` (left 5880, top `topo`, in twips) with "&Ok" and
-// "&Cancelar", both disabled until something changes, and "&Fechar"; returns the frame.
+// "&Cancelar", both disabled until something changes ("&Cancelar" causes no field check), and
+// "&Fechar"; returns the frame.
 ui::Frame* Criar_Botoes_Gravar(QWidget* janela, int topo, ui::CommandButton*& cmdOk,
                                ui::CommandButton*& cmdCancelar, ui::CommandButton*& cmdfechar);
 

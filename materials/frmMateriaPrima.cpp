@@ -119,8 +119,6 @@ frmMateriaPrima::frmMateriaPrima() : ui::Form(QStringLiteral("frmMateriaPrima"),
 
     Frame1 = Criar_Botoes_Gravar(this, 5880, cmdOk, cmdCancelar, cmdfechar);
     cmdCancelar->setCancel(true);
-    // Leaving an item's field towards "&Cancelar" checks nothing: the values are discarded.
-    cmdCancelar->setCausesValidation(false);
 
     const QList<QWidget*> ordem{txtPesquisa,    lstdMatriPrima, lstdMatriPrima2,     txtdMatriPrima,
                                 txtqMatriPrima, txtcSiglaUnidd, txtPesquisa_Medidas, lstUniddMedda,

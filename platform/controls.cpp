@@ -1337,7 +1337,10 @@ CommandButton::CommandButton(QWidget* parent, const QString& name, const QString
 }
 
 void CommandButton::onClicked() {
-    if (CausesValidation() && !runPendingValidation(this)) return;
+    if (!CausesValidation())
+        FocusGuard::instance().leaveUnchecked(this);
+    else if (!runPendingValidation(this))
+        return;
     emit Click();
 }
 

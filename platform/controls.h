@@ -542,7 +542,7 @@ class CommandButton : public QPushButton, public ControlProps {
     // (ui::runPendingValidation) and runs no Click when the check keeps the focus. A press by
     // keyboard (access key, Enter, Escape) acts only where a click would: the focus moves to the
     // button first and the press is dropped when the field left refuses or shows a box. When
-    // false, Enter and Escape press it at once, without checks.
+    // false (a Cancelar), it takes the focus and acts without the field's checks (FocusGuard).
     bool CausesValidation() const;
     void setCausesValidation(bool on);
     // Setting true presses the button from code (runs Click, through the same check).

@@ -287,13 +287,23 @@ void FocusGuard::onFocusChanged(QWidget* /*old*/, QWidget* now) {
     }
     refused_ = nullptr;
     QWidget* prev = scope(sw).focus;
+    QWidget* newField = fieldOf(now);
+    const auto* form = qobject_cast<const Form*>(sw);
+    const bool placing = form && form->beforeFirstActivate();
+    // The focus on a control that causes no validation (a Cancelar) only passes there: the field
+    // it came from is not left yet as its events see it. Its Validate and LostFocus wait for the
+    // focus to reach a control that causes validation; back in the field, nothing ran; a press of
+    // the control drops them (leaveUnchecked).
+    if (!placing && prev && prev != now) {
+        QWidget* left = fieldOf(prev);
+        if (left && left != newField && !causesValidation(newField ? newField : now)) return;
+    }
     scope(sw).focus = now;
     if (prev == now) return; // back from a message box or another window: nothing happened here
 
-    QWidget* newField = fieldOf(now);
     // A window before its first Activate: the focus is only placed; the field it ends on owes its
     // check once left, and gets its GotFocus after the Activate.
-    if (const auto* form = qobject_cast<const Form*>(sw); form && form->beforeFirstActivate()) {
+    if (placing) {
         Scope& s = scope(sw);
         // A field typed in and left now keeps its check owed past the Activate.
         if (s.typed && newField != s.typed && prev && fieldOf(prev) == s.typed) s.early = s.typed;
@@ -479,6 +489,20 @@ bool FocusGuard::recheckFields(std::initializer_list<QWidget*> fields) {
         return false;
     }
     return true;
+}
+
+void FocusGuard::leaveUnchecked(QWidget* control) {
+    if (busy_ || !control) return;
+    QWidget* sw = scopeOf(control);
+    if (!scopes_.contains(sw)) return;
+    Scope& s = scope(sw);
+    s.early = nullptr;
+    s.held = nullptr;
+    QWidget* fw = QApplication::focusWidget();
+    if (!fw || scopeOf(fw) != sw || fw == s.focus) return;
+    // The focus passed to the control from a field: that field is left without its checks.
+    s.focus = fw;
+    s.pending = fieldOf(fw);
 }
 
 QWidget* FocusGuard::receivingFocus() const {

@@ -2,12 +2,16 @@
 // The application-wide focus guard: the legacy field events around a move of the focus.
 //
 // When the focus moves from a registered field to another control of the same window:
-//   1. the field's Validate runs (unless the new control has CausesValidation false, in which
-//      case the check stays owed until the focus reaches a control that causes validation);
-//      returning false keeps the focus in the field: it is put back at once and the mouse press
-//      that moved it is dropped (no click reaches the other control);
+//   1. the field's Validate runs; returning false keeps the focus in the field: it is put back at
+//      once and the mouse press that moved it is dropped (no click reaches the other control);
 //   2. then the field's LostFocus runs;
 //   3. then the new field's GotFocus.
+// A control with CausesValidation false (a window's Cancelar, which discards what was typed) is
+// no field to leave for: the focus only passes through it, and none of these events run. The
+// field's Validate and LostFocus wait until the focus reaches a control that causes validation
+// (they then run as on a move from the field to it); back in the field, nothing ran. A press of
+// that control (its click, its access key, Escape on a Cancel button) drops them: the window's
+// Cancelar leaves it without checking or keeping anything of the field.
 // A message box shown by the Validate or the LostFocus of the move takes the mouse press that
 // moved the focus, as it does on the screen: the press is dropped as for a refusal.
 // Focus lost to a message box, a popup or another window runs nothing: the field is still the
@@ -74,6 +78,11 @@ class FocusGuard : public QObject {
     // The first Activate of `window` has run: the field that has its focus gets its GotFocus
     // (when the focus has not come to the window yet, its coming runs it).
     void firstActivated(QWidget* window);
+
+    // A press of `control`, which causes no validation: the checks its window owes are dropped;
+    // a field the focus passed from to it is left without its Validate and LostFocus. Where the
+    // focus is still in the field (Escape on a Cancel button), its check stays owed.
+    void leaveUnchecked(QWidget* control);
 
     // Runs the owed check of the window of `context` (the active window when null): the field
     // that holds, or last held, the focus there. False when it keeps the focus (which it then

@@ -351,6 +351,8 @@ frmVTQCadast::frmVTQCadast() : ui::Form(QStringLiteral("frmVTQCadast"), /*mdiChi
     cmdCancelar = new ui::CommandButton(fraBotoes, QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"));
     place(cmdCancelar, 1460, 180, 1260, 360);
     cmdCancelar->setEnabled(false);
+    // Leaves without checking the field left for it: what was typed is dropped.
+    cmdCancelar->setCausesValidation(false);
     cmdfechar = new ui::CommandButton(fraBotoes, QStringLiteral("cmdfechar"), kContinuar);
     place(cmdfechar, 2800, 180, 1260, 360);
     cmdfechar->setCancel(true);

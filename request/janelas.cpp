@@ -26,6 +26,8 @@ criarBotoes(QWidget* janela, int left, int top) {
     auto* cancelar = new ui::CommandButton(frame, QStringLiteral("cmdCancl"), QStringLiteral("Cancelar"));
     place(cancelar, 1215, 150, 1035, 375);
     cancelar->setEnabled(false);
+    // Leaves without checking the field left for it: what was typed is dropped.
+    cancelar->setCausesValidation(false);
     auto* fechar = new ui::CommandButton(frame, QStringLiteral("cmdfechr"), QStringLiteral("Fechar"));
     place(fechar, 2310, 150, 1035, 375);
     return {frame, ok, cancelar, fechar};

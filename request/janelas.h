@@ -22,8 +22,8 @@ void place(QWidget* w, int left, int top, int width, int height);
 // A yes/no column: Null counts as no.
 bool sim(const vtq::Value& v);
 
-// The frame "Frame21" at (left, top) of the window, with OK and Cancelar (disabled) and the close
-// button "Fechar".
+// The frame "Frame21" at (left, top) of the window, with OK and Cancelar (disabled; it causes no
+// field check) and the close button "Fechar".
 std::tuple<ui::Frame*, ui::CommandButton*, ui::CommandButton*, ui::CommandButton*>
 criarBotoes(QWidget* janela, int left, int top);
 

@@ -200,6 +200,8 @@ frmResdu::frmResdu() : ui::Form(QStringLiteral("frmResdu"), /*mdiChild=*/true) {
     cmdCancelar = new ui::CommandButton(fraBotoes, QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"));
     place(cmdCancelar, 1290, 200, 1080, 375);
     cmdCancelar->setEnabled(false);
+    // Leaves without checking the field left for it: what was typed is dropped.
+    cmdCancelar->setCausesValidation(false);
     cmdfechar = new ui::CommandButton(fraBotoes, QStringLiteral("cmdfechar"), QStringLiteral("&Fechar"));
     place(cmdfechar, 2460, 200, 1080, 375);
 

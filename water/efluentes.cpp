@@ -65,6 +65,8 @@ void Criar_Botoes(QWidget* janela, int top, ui::Frame*& fraBotoes, ui::CommandBu
     place(cmdOk, 120, 150, 1035, 375);
     cmdCancl = new ui::CommandButton(fraBotoes, QStringLiteral("cmdCancl"), QStringLiteral("&Cancelar"));
     place(cmdCancl, 1215, 150, 1035, 375);
+    // Leaves without checking the field left for it: what was typed is dropped.
+    cmdCancl->setCausesValidation(false);
     cmdfechr = new ui::CommandButton(fraBotoes, QStringLiteral("cmdfechr"), QStringLiteral("&Fechar"));
     place(cmdfechr, 2310, 150, 1035, 375);
 }

@@ -41,7 +41,8 @@ void Criar_Cabecalho_Memorial(QWidget* janela, ui::Frame*& fraCbclh, ui::TextBox
                               ui::TextBox*& txtRazaoSocil, ui::TextBox*& txtAinfrm);
 // Fills the memorial header from the open memorial.
 void Mostrar_Cabecalho_Memorial(ui::TextBox* txtVTQ, ui::TextBox* txtRazaoSocil, ui::TextBox* txtAinfrm);
-// The OK / Cancelar / Fechar frame at the foot of an entry window, `top` twips down.
+// The OK / Cancelar / Fechar frame at the foot of an entry window, `top` twips down; Cancelar
+// causes no field check.
 void Criar_Botoes(QWidget* janela, int top, ui::Frame*& fraBotoes, ui::CommandButton*& cmdOk,
                   ui::CommandButton*& cmdCancl, ui::CommandButton*& cmdfechr);
 // "&Fechar" of an entry window: unloads it and shows the navigator again.

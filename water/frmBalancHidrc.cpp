@@ -347,6 +347,8 @@ void frmBalancHidrc::criarControles() {
     cmdAltrr = botao(fraBalanco, QStringLiteral("cmdAltrr"), QStringLiteral("&Alterar"), 1260);
     cmdExclr = botao(fraBalanco, QStringLiteral("cmdExclr"), QStringLiteral("&Excluir"), 2400);
     cmdCancl = botao(fraBalanco, QStringLiteral("cmdCancl"), QStringLiteral("Cancelar"), 3540);
+    // Ends the operation without checking the row left for it: what was typed is dropped.
+    cmdCancl->setCausesValidation(false);
     cmdOk = botao(fraBalanco, QStringLiteral("cmdOk"), QStringLiteral("&OK"), 4680);
     fraOperacao = new ui::Frame(this, QStringLiteral("fraOperacao"), QStringLiteral("Operação"));
     place(fraOperacao, 6120, topoBotoes, kLargura - 6120, 735);

@@ -1119,7 +1119,8 @@ TEST_F(Focus, EscapeInABoxThatTakesEveryKeyPressesTheCancelButton) {
 
 // A field whose LostFocus refuses with a box and takes the focus back: the button acts on no
 // press a user makes, by key or by mouse, and the box is shown once. A button that causes no
-// validation still acts, by its access key and by Escape alike: it leaves without checks.
+// validation still acts, by its access key and by Escape alike, and the field's LostFocus (its
+// box) does not run: it leaves without checks.
 TEST_F(Focus, AButtonDoesNotActWhenTheFieldLeftShowsABox) {
     testsupport::MsgBoxRecorder boxes;
     aMayLeave = true;
@@ -1161,8 +1162,7 @@ TEST_F(Focus, AButtonDoesNotActWhenTheFieldLeftShowsABox) {
         p.press();
         QTest::qWait(200); // an access key presses the button once its press is drawn
         QStringList expected;
-        if (p.checks) expected << "validate A";
-        if (QString(p.name) != "Escape on a button without checks") expected << "lost A";
+        if (p.checks) expected << "validate A" << "lost A";
         if (*p.acted) expected << p.acted;
         EXPECT_EQ(log, expected) << log.join(", ").toStdString();
         EXPECT_EQ(boxes.prompts().size(), expected.contains("lost A") ? 1 : 0);
@@ -1177,6 +1177,100 @@ TEST_F(Focus, AButtonDoesNotActWhenTheFieldLeftShowsABox) {
     QTest::keyClick(&win.w, Qt::Key_O, Qt::AltModifier);
     QTest::qWait(200);
     EXPECT_EQ(log, QStringList({"validate A", "lost A", "OK"})) << log.join(", ").toStdString();
+}
+
+// A window's Cancelar (a button that causes no validation) pressed while a field refuses, by a
+// check (a text box whose Validate refuses) or by a box of its LostFocus that takes the focus back
+// (a masked box, as a postal code): by a click, by its access key or by Escape, it acts at once and
+// the window goes; the field runs nothing, neither then nor once the window is gone.
+TEST_F(Focus, ACancelButtonLeavesTheWindowWithoutTheChecksOfTheFieldLeft) {
+    testsupport::MsgBoxRecorder boxes;
+    auto* cep = new MaskEdBox(&win.w, "txtccep", "#####-###");
+    setTwipsGeometry(cep, 2400, 100, 1500, 300);
+    cep->QWidget::show();
+    FocusGuard::instance().registerField(cep, {}, [this, cep] {
+        log << "lost CEP";
+        if (cep->ClipText().size() == 8) return;
+        MsgBox(QStringLiteral("Preenchimento Incorreto do CEP"), vbCritical, QStringLiteral("VTQ"));
+        cep->setFocus();
+    });
+    auto* cancel = new CommandButton(&win.w, "cmdCancelar", "&Cancelar");
+    setTwipsGeometry(cancel, 1500, 1200, 1200, 400);
+    cancel->setCancel(true);
+    cancel->setCausesValidation(false);
+    cancel->show();
+    QObject::connect(cancel, &CommandButton::Click, [this] {
+        log << "Cancelar";
+        win.w.hide();
+    });
+    struct Field {
+        const char* name;
+        QWidget* field;
+        const char* refusal; // what leaving it for another field shows
+    };
+    const Field fields[] = {{"a text box whose check refuses", a, "validate A"},
+                            {"a masked box whose LostFocus shows a box", cep, "lost CEP"}};
+    struct Press {
+        const char* name;
+        std::function<void()> press;
+    };
+    const Press presses[] = {
+        {"click", [this, cancel] {
+             QTest::mouseClick(win.w.windowHandle(), Qt::LeftButton, {}, cancel->mapTo(&win.w, cancel->rect().center()));
+         }},
+        {"access key", [this] { QTest::keyClick(win.w.windowHandle(), Qt::Key_C, Qt::AltModifier); }},
+        {"Escape", [this] { QTest::keyClick(win.w.windowHandle(), Qt::Key_Escape); }},
+    };
+    for (const Field& f : fields)
+        for (const Press& p : presses) {
+            SCOPED_TRACE(std::string(f.name) + ", " + p.name);
+            aMayLeave = f.field != a;
+            win.activate();
+            f.field->setFocus();
+            log.clear();
+            boxes.clear();
+            boxes.answer(vbOK);
+            b->setFocus(); // the user tries to leave it: refused
+            ASSERT_TRUE(f.field->hasFocus());
+            ASSERT_EQ(log, QStringList({f.refusal}));
+            log.clear();
+            boxes.clear();
+            p.press();
+            QTest::qWait(200); // an access key presses the button once its press is drawn
+            EXPECT_EQ(log, QStringList({"Cancelar"}));
+            EXPECT_FALSE(win.w.isVisible());
+            // The focus goes to another window: the field left owes nothing.
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            (void)QTest::qWaitForWindowActive(&other);
+            EXPECT_EQ(log, QStringList({"Cancelar"}));
+            EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.prompts().join(" | ").toStdString();
+        }
+}
+
+// The focus on a control that causes no validation only passes there: back in the field, nothing
+// ran; on to another field or to OK, the field's check and LostFocus run then, as on a move from
+// the field itself.
+TEST_F(Focus, TheFocusOnlyPassesThroughAControlThatCausesNoValidation) {
+    auto* cancel = new CommandButton(&win.w, "cmdCancelar", "&Cancelar");
+    setTwipsGeometry(cancel, 1500, 1200, 1200, 400);
+    cancel->setCausesValidation(false);
+    cancel->show();
+    FocusGuard::instance().setGotFocus(cancel, [this] { log << "got Cancelar"; });
+    cancel->setFocus();
+    EXPECT_TRUE(cancel->hasFocus());
+    a->setFocus();
+    EXPECT_EQ(log, QStringList());
+    cancel->setFocus();
+    b->setFocus();
+    EXPECT_TRUE(a->hasFocus());
+    EXPECT_EQ(log, QStringList({"validate A"}));
+    log.clear();
+    aMayLeave = true;
+    cancel->setFocus();
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(log, QStringList({"validate A", "lost A", "OK"}));
 }
 
 // A box on the screen, shown by the field left when the mouse pressed a button, takes the release

@@ -1,0 +1,84 @@
+// "&Cancelar" of the registration window pressed on the X server's mouse and keyboard, under the
+// window manager, while the postal code holds the focus after the municipality pick refused it:
+// the window goes back to the memorial chooser at once, with no further box and nothing stored.
+#include "tests/display/tela.h"
+#include "tests/registration/cadastro_fixture.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace cancelartelatest {
+namespace {
+
+class CancelarNaTela : public cadastrotest::CadastroFixture {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(CadastroFixture::SetUp());
+        frame = ui::Forms::get(QStringLiteral("MDIForm1"));
+        ASSERT_NO_FATAL_FAILURE(tela::ativar(frame));
+    }
+    // The screen kept as a PNG in the folder VTQ_TELAS names, when it names one.
+    static void guardarTela(const QString& nome) {
+        const QString telas = qEnvironmentVariable("VTQ_TELAS");
+        if (!telas.isEmpty())
+            QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(telas).filePath(nome + QStringLiteral(".png")));
+    }
+    QWidget* frame = nullptr;
+};
+
+TEST_F(CancelarNaTela, CancelarAfterTheMunicipalityRefusedThePostalCodeLeavesTheWindow) {
+    struct Pressao {
+        const char* nome;
+        std::function<void(frmVTQCadast*)> apertar;
+    };
+    const Pressao pressoes[] = {
+        {"click", [](frmVTQCadast* w) { tela::servidor::clicar(w->cmdCancelar); }},
+        {"Alt+C",
+         [this](frmVTQCadast*) {
+             tela::tecla(frame, Qt::Key_C, Qt::AltModifier);
+             tela::aposTeclaDeAcesso();
+         }},
+    };
+    for (const Pressao& p : pressoes) {
+        SCOPED_TRACE(p.nome);
+        exec("DELETE FROM EMPRS");
+        exec("DELETE FROM EMPRSINVNT");
+        exec("DELETE FROM EMPRSQUEST");
+        novo(100, 0);
+        frmVTQCadast* w = abrir(100, 0);
+        ASSERT_NE(w, nullptr);
+        (void)QTest::qWaitFor([&] { return !ui::Forms::activationPending() && w->txtdRazaoSocil->hasFocus(); },
+                              tela::prazo(5000));
+        tela::eventos();
+
+        // The municipality picked while the postal code is empty: its box on the screen, answered
+        // with Enter, and the focus in the postal code.
+        tela::CaixasNaTela caixas;
+        escolherMunicipio(w, QStringLiteral("rib"));
+        (void)QTest::qWaitFor([&] { return w->txtccep->hasFocus(); }, tela::prazo(5000));
+        ASSERT_EQ(caixas.textos, QStringList{QStringLiteral("Preenchimento Incorreto do CEP para este Município")});
+        ASSERT_EQ(tela::focado(), QStringLiteral("txtccep"));
+        ASSERT_TRUE(w->cmdCancelar->isEnabled());
+        guardarTela(QStringLiteral("cancelar-antes-") + QLatin1String(p.nome).left(5));
+
+        tela::TecladoDoServidor teclado;
+        p.apertar(w);
+        (void)QTest::qWaitFor([&] { return janela() == nullptr; }, tela::prazo(5000));
+        tela::eventos();
+        guardarTela(QStringLiteral("cancelar-depois-") + QLatin1String(p.nome).left(5));
+        EXPECT_EQ(janela(), nullptr) << "the window is still open, the focus in " << tela::focado().toStdString();
+        EXPECT_NE(ui::Forms::loaded(QStringLiteral("frmVTQ")), nullptr);
+        EXPECT_EQ(caixas.textos, QStringList{QStringLiteral("Preenchimento Incorreto do CEP para este Município")})
+            << "no further box";
+        EXPECT_EQ(ler("SELECT COUNT(*) FROM EMPRS").toLongLong(), 1);
+        EXPECT_EQ(ler("SELECT NMUNCP FROM EMPRS").toLongLong(), 100) << "nothing stored";
+        EXPECT_EQ(ler("SELECT CCEP FROM EMPRS").toLongLong(), 0);
+        if (janela()) janela()->Unload();
+        ui::Forms::unload(QStringLiteral("frmVTQ"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+} // namespace
+} // namespace cancelartelatest
