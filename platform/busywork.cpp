@@ -40,7 +40,7 @@ xcb_atom_t atomoMarca(xcb_connection_t* c) {
     static const xcb_atom_t atomo = [c] {
         const char nome[] = "_VTQ_ENTRADA_ATE_AQUI";
         xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof nome - 1, nome), nullptr);
-        const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
         free(r);
         return a;
     }();

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 namespace cancelartelatest {
 namespace {
@@ -23,6 +24,27 @@ class CancelarNaTela : public cadastrotest::CadastroFixture {
         const QString telas = qEnvironmentVariable("VTQ_TELAS");
         if (!telas.isEmpty())
             QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(telas).filePath(nome + QStringLiteral(".png")));
+    }
+    // The municipality picked as escolherMunicipio() picks it, typed only once the picker is on the
+    // screen with its search box focused: under the window manager the picker comes up later than
+    // its modal loop starts, and letters typed before then are lost.
+    void escolherNaTela(frmVTQCadast* w, const QString& letras) {
+        QTimer espera;
+        espera.setInterval(20);
+        QObject::connect(&espera, &QTimer::timeout, [&espera, letras] {
+            auto* p = qobject_cast<frmPesqs*>(ui::Forms::loaded(QStringLiteral("frmPesqs")));
+            if (!p || !p->isVisible() || !p->isActiveWindow() || !p->txt_Pesquisas->hasFocus() ||
+                p->lstPesquisas->ListCount() == 0)
+                return;
+            espera.stop();
+            p->txt_Pesquisas->typeText(letras);
+            int enter = 13;
+            p->txt_Pesquisas_KeyPress(enter);
+        });
+        espera.start();
+        w->txtdmuncp_Click();
+        QApplication::setActiveWindow(frame);
+        QCoreApplication::processEvents();
     }
     QWidget* frame = nullptr;
 };
@@ -55,8 +77,9 @@ TEST_F(CancelarNaTela, CancelarAfterTheMunicipalityRefusedThePostalCodeLeavesThe
         // The municipality picked while the postal code is empty: its box on the screen, answered
         // with Enter, and the focus in the postal code.
         tela::CaixasNaTela caixas;
-        escolherMunicipio(w, QStringLiteral("rib"));
-        (void)QTest::qWaitFor([&] { return w->txtccep->hasFocus(); }, tela::prazo(5000));
+        escolherNaTela(w, QStringLiteral("rib"));
+        (void)QTest::qWaitFor([&] { return !caixas.textos.isEmpty() && w->txtccep->hasFocus(); },
+                              tela::prazo(5000));
         ASSERT_EQ(caixas.textos, QStringList{QStringLiteral("Preenchimento Incorreto do CEP para este Município")});
         ASSERT_EQ(tela::focado(), QStringLiteral("txtccep"));
         ASSERT_TRUE(w->cmdCancelar->isEnabled());

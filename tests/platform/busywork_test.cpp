@@ -56,7 +56,9 @@ TEST(BusyWork, WhoseInputItHoldsAndUntilTheWindowsAreUsable) {
             }
         }
         EXPECT_EQ(cliques, c.age ? 1 : 0);
-        if (c.momento == Durante) EXPECT_EQ(pedido, c.hold == Hold::Everything || !c.independente);
+        if (c.momento == Durante) {
+            EXPECT_EQ(pedido, c.hold == Hold::Everything || !c.independente);
+        }
         ui::BusyWork::setIndependent(&janela, false);
     }
 }
