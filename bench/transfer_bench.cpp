@@ -123,16 +123,21 @@ static void BM_ExportList(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportList)->Unit(benchmark::kMillisecond);
 
-// "Exportar" of a memorial with 10 000 item rows among the 1 000: file written, status set.
-static void BM_ExportMemorial(benchmark::State& state) {
-    bench::Pasta pasta;
-    bench::Respostas respostas;
-    memorialGrande(pasta.path());
-    QTemporaryDir destino;
+// The large memorial in `pasta`, chosen for "Geração do Disquete" as its list chooses it.
+static void memorialParaExportar(const QString& pasta) {
+    memorialGrande(pasta);
     gNmuncpExp = QString::number(kNmuncp);
     gNseqncExp = QString::number(kNseqnc);
     gDrazaosocilExp = QStringLiteral("Grande Indústria S/A");
     gVersao = QStringLiteral("1.5");
+}
+
+// "Exportar" of a memorial with 10 000 item rows among the 1 000: file written, status set.
+static void BM_ExportMemorial(benchmark::State& state) {
+    bench::Pasta pasta;
+    bench::Respostas respostas;
+    QTemporaryDir destino;
+    memorialParaExportar(pasta.path());
     for (auto _ : state) {
         if (!transfer::Exportar_Dados(destino.path(), nullptr, {})) state.SkipWithError("export failed");
     }
@@ -147,12 +152,8 @@ BENCHMARK(BM_ExportMemorial)->Unit(benchmark::kMillisecond);
 static void BM_ExportMemorialEvents(benchmark::State& state) {
     bench::Pasta pasta;
     bench::Respostas respostas;
-    memorialGrande(pasta.path());
     QTemporaryDir destino;
-    gNmuncpExp = QString::number(kNmuncp);
-    gNseqncExp = QString::number(kNseqnc);
-    gDrazaosocilExp = QStringLiteral("Grande Indústria S/A");
-    gVersao = QStringLiteral("1.5");
+    memorialParaExportar(pasta.path());
     bench::Pausas pausas;
     for (auto _ : state) {
         pausas.iniciar();

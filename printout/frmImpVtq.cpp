@@ -814,6 +814,18 @@ void frmImpVtq::imp_par(const vtq::Value& primeira, const vtq::Value& ultima) {
     }
 }
 
+// The queued pages handed to the print manager, which starts printing them. The input stays dropped
+// until the manager is up and this window enabled.
+void frmImpVtq::Entregar_Ao_Gerenciador(ui::BusyWork& trabalho, Trap& trap) {
+    mTrabalho = nullptr;
+    trabalho.finish();
+    trap([] {
+        frmImpVtqGere* g = gerenciador();
+        g->Show();
+        g->tempo_imp->setEnabled(true);
+    });
+}
+
 void frmImpVtq::Command1_Click() {
     if (!mProntas) return;
     Trap trap;
@@ -832,13 +844,7 @@ void frmImpVtq::Command1_Click() {
             imp_par(vtq::Value(p - 1), vtq::Value(p - 1));
         });
         if (!janela) return;
-        mTrabalho = nullptr;
-        trabalho.finish();
-        trap([] {
-            frmImpVtqGere* g = gerenciador();
-            g->Show();
-            g->tempo_imp->setEnabled(true);
-        });
+        Entregar_Ao_Gerenciador(trabalho, trap);
     }
     if (!janela) return;
     Desocupar();
@@ -878,14 +884,7 @@ void frmImpVtq::Command3_Click() {
             }
         });
         if (!janela) return;
-        mTrabalho = nullptr;
-        // The input stays dropped until the print manager is up and this window enabled.
-        trabalho.finish();
-        trap([] {
-            frmImpVtqGere* g = gerenciador();
-            g->Show();
-            g->tempo_imp->setEnabled(true);
-        });
+        Entregar_Ao_Gerenciador(trabalho, trap);
         trap([this] {
             ord->setListIndex(0);
             web->Navigate(ord->List(0));

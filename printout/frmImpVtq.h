@@ -152,6 +152,7 @@ class frmImpVtq : public ui::Form {
     // Work that lets events in (a print queued): a close asked meanwhile waits for its end.
     void Ocupar() { ++mOcupada; }
     void Desocupar();
+    void Entregar_Ao_Gerenciador(ui::BusyWork& trabalho, Trap& trap);
     bool mConstruindo = false;
     int mOcupada = 0;
     bool mFecharPedido = false; // closed while the window worked

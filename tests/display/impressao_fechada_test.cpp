@@ -83,28 +83,6 @@ void noLaco(const std::function<void()>& f) {
     EXPECT_TRUE(esperar([&] { return feito; }, "the handler's end"));
 }
 
-// Calls `f` whenever an object of that name gets an event of that type (before the object
-// handles it).
-class AoEvento : public QObject {
-  public:
-    AoEvento(QEvent::Type tipo, QString nome, std::function<void()> f)
-        : tipo_(tipo), nome_(std::move(nome)), f_(std::move(f)) {
-        qApp->installEventFilter(this);
-    }
-    ~AoEvento() override { qApp->removeEventFilter(this); }
-
-  protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == tipo_ && o->objectName() == nome_) f_();
-        return false;
-    }
-
-  private:
-    QEvent::Type tipo_;
-    QString nome_;
-    std::function<void()> f_;
-};
-
 // What a print left in the folder of its PDF and in the temporary folder: the files beside the
 // PDF, and this process's provisional print files and folders (but the page folder `paginas` of a
 // print window still open).
@@ -268,7 +246,7 @@ TEST_F(ImpressaoNaTela, ThePrintWindowClosedWhileItWorksGoesAndLeavesNothing) {
             // In the queue, the close is let in as the queue lets events in between its pages, once
             // the window manager has passed it on.
             bool fechoRecebido = false;
-            const AoEvento aoFechar(QEvent::Close, QStringLiteral("frmImpVtq"), [&] { fechoRecebido = true; });
+            const tela::AoEvento aoFechar(QEvent::Close, QStringLiteral("frmImpVtq"), [&] { fechoRecebido = true; });
             if (m.quando == NaFila)
                 QObject::connect(g->fila->model(), &QAbstractItemModel::rowsInserted, g, [&, g] {
                     if (g->fila->ListCount() != m.n) return;
@@ -344,7 +322,7 @@ TEST_F(FormularioNaTela, TheFormOrItsWaitClosedWhileItPrintsLeavesNothing) {
                 if (espera && janela) alvo = janela->findChild<QWidget*>(QStringLiteral("esperaImpressao"));
                 fecharPeloGerenciador(alvo);
             });
-            const AoEvento aoMostrar(QEvent::Show, QStringLiteral("esperaImpressao"), [&] {
+            const tela::AoEvento aoMostrar(QEvent::Show, QStringLiteral("esperaImpressao"), [&] {
                 if (!cronometro.isActive()) cronometro.start(ms);
             });
             noLaco([w] { w->bimp2->click(); });

@@ -20,7 +20,9 @@
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 // Readable failures for Qt strings.
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -124,6 +126,35 @@ inline ::testing::AssertionResult teclarNoServidor(QWidget* janela, const QStrin
         return ::testing::AssertionFailure() << "xdotool key " << teclas.toStdString() << " failed";
     return ::testing::AssertionSuccess();
 }
+
+// Calls `f` when an object of that name gets an event of that type (before it handles it):
+// every time, or only the first.
+class AoEvento : public QObject {
+  public:
+    enum Vezes { Sempre, UmaVez };
+    AoEvento(QEvent::Type tipo, QString nome, std::function<void()> f) : AoEvento(tipo, std::move(nome), Sempre, std::move(f)) {}
+    AoEvento(QEvent::Type tipo, QString nome, Vezes vezes, std::function<void()> f)
+        : tipo_(tipo), nome_(std::move(nome)), vezes_(vezes), f_(std::move(f)) {
+        qApp->installEventFilter(this);
+    }
+    ~AoEvento() override { qApp->removeEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (!f_ || e->type() != tipo_ || o->objectName() != nome_) return false;
+        if (vezes_ == UmaVez)
+            std::exchange(f_, nullptr)();
+        else
+            f_();
+        return false;
+    }
+
+  private:
+    QEvent::Type tipo_;
+    QString nome_;
+    Vezes vezes_;
+    std::function<void()> f_;
+};
 
 inline void eventos() {
     for (int i = 0; i < 3; ++i)

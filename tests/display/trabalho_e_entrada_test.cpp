@@ -79,28 +79,6 @@ void fecharPeloGerenciador(QWidget* janela) {
     xcb_flush(c);
 }
 
-// Calls `f` once, when an object of that name first gets an event of that type (before it
-// handles it).
-class AoEvento : public QObject {
-  public:
-    AoEvento(QEvent::Type tipo, QString nome, std::function<void()> f)
-        : tipo_(tipo), nome_(std::move(nome)), f_(std::move(f)) {
-        qApp->installEventFilter(this);
-    }
-    ~AoEvento() override { qApp->removeEventFilter(this); }
-
-  protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (f_ && e->type() == tipo_ && o->objectName() == nome_) std::exchange(f_, nullptr)();
-        return false;
-    }
-
-  private:
-    QEvent::Type tipo_;
-    QString nome_;
-    std::function<void()> f_;
-};
-
 class TrabalhoNaTela : public testsupport::ImpressaoTest {
   protected:
     frmImpVtqGere* gerenciador() const {
@@ -194,7 +172,7 @@ TEST_F(TrabalhoNaTela, InputGivenAsThePageMakingEndsActsOnNothing) {
         // The window active as its pages are made, so that the keys go to it.
         printout::Definir_Passo(printout::PassoMateriaPrima, [](frmImpVtq& w, Trap&) { tela::ativar(&w); });
         bool dada = false;
-        AoEvento noFim(QEvent::Hide, QStringLiteral("lmontagem"), [&] {
+        tela::AoEvento noFim(QEvent::Hide, QStringLiteral("lmontagem"), tela::AoEvento::UmaVez, [&] {
             frmImpVtq* w = impressao();
             if (!w) return;
             switch (entrada) {

@@ -131,6 +131,24 @@ class NaoCadastradosTest : public testsupport::FrameFixture {
         g->setColSel(g->Cols() - 1);
         QCoreApplication::processEvents();
     }
+    // "Alterar" on the grid row whose cells hold the texts given by column, the entry window then
+    // active. Whether the row was listed.
+    static bool alterar(ui::FlexGrid* g, ui::CommandButton* botao, const QMap<int, QString>& celulas) {
+        const int r = linhaCom(g, celulas);
+        if (r == 0) return false;
+        selecionar(g, r);
+        botao->click();
+        ativar();
+        return true;
+    }
+    // "Ok" of an entry window, every box answered OK: the boxes it showed.
+    QStringList gravar(ui::CommandButton* ok) {
+        rec.clear();
+        rec.answer(ui::vbOK);
+        ok->click();
+        QCoreApplication::processEvents();
+        return rec.prompts();
+    }
     static qint64 contar(const QString& sql) { return ler(sql).toLongLong(); }
 
     // The grid of a list, and how a case's row is reached in it.
@@ -231,11 +249,7 @@ TEST_F(NaoCadastradosTest, RowsWithCodesTheDictionariesLackAreAltered) {
     {
         SCOPED_TRACE("waste destination");
         auto* l = abrir<frmResduConsl>("frmResduConsl");
-        const int r = linhaCom(l->fgrResdu, {{0, "A002"}, {1, "1"}});
-        ASSERT_GT(r, 0);
-        selecionar(l->fgrResdu, r);
-        l->cmdAlterar->click();
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(alterar(l->fgrResdu, l->cmdAlterar, {{0, "A002"}, {1, "1"}}));
         auto* w = aberta<frmResdu>("frmResdu");
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->txtcresdu->Text(), QStringLiteral("A002"));
@@ -246,11 +260,7 @@ TEST_F(NaoCadastradosTest, RowsWithCodesTheDictionariesLackAreAltered) {
             if (w->cboRes->List(i) == QStringLiteral("Aterro industrial de terceiros")) w->cboRes->setListIndex(i);
         w->cboRes_LostFocus();
         ASSERT_TRUE(w->cmdOk->isEnabled());
-        rec.clear();
-        rec.answer(ui::vbOK);
-        w->cmdOk->click();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(rec.prompts(), QStringList{kAlterado});
+        EXPECT_EQ(gravar(w->cmdOk), QStringList{kAlterado});
         EXPECT_EQ(ler("SELECT CDESTNRESDU FROM RESDUDESTN WHERE CRESDU='A002' AND NRESDUIDENT=1").toString(),
                   QStringLiteral("M02"));
         fechar();
@@ -258,11 +268,7 @@ TEST_F(NaoCadastradosTest, RowsWithCodesTheDictionariesLackAreAltered) {
     {
         SCOPED_TRACE("waste without destination");
         auto* l = abrir<frmResduConsl>("frmResduConsl");
-        const int r = linhaCom(l->fgrResdu, {{0, "A002"}, {1, "2"}});
-        ASSERT_GT(r, 0);
-        selecionar(l->fgrResdu, r);
-        l->cmdAlterar->click();
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(alterar(l->fgrResdu, l->cmdAlterar, {{0, "A002"}, {1, "2"}}));
         auto* w = aberta<frmResdu>("frmResdu");
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->txtkresduorign->Text(), QStringLiteral("Almoxarifado"));
@@ -272,11 +278,7 @@ TEST_F(NaoCadastradosTest, RowsWithCodesTheDictionariesLackAreAltered) {
         w->txtdlocal->setText(QStringLiteral("Aterro Leste"));
         w->txtdlocal_LostFocus();
         w->optResduDestn[1]->setValue(true);
-        rec.clear();
-        rec.answer(ui::vbOK);
-        w->cmdOk->click();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(rec.prompts(), QStringList{kAlterado});
+        EXPECT_EQ(gravar(w->cmdOk), QStringList{kAlterado});
         dao::Recordset d = gBanco->OpenRecordset(
             "SELECT CDESTNRESDU, DLOCAL, ISITCA FROM RESDUDESTN WHERE CRESDU='A002' AND NRESDUIDENT=2");
         ASSERT_FALSE(d.EOF_()) << "the destination was not stored";
@@ -289,11 +291,7 @@ TEST_F(NaoCadastradosTest, RowsWithCodesTheDictionariesLackAreAltered) {
         SCOPED_TRACE("storage type");
         lista(QStringLiteral("estocagem 3"));
         auto* l = aberta<frmCombustivelConsl>("frmCombustivelConsl");
-        const int r = linhaCom(l->fgrCombsEstcg, {{0, "77"}});
-        ASSERT_GT(r, 0);
-        selecionar(l->fgrCombsEstcg, r);
-        l->cmdAlterar->click();
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(alterar(l->fgrCombsEstcg, l->cmdAlterar, {{0, "77"}}));
         auto* w = aberta<frmCombustivel>("frmCombustivel");
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->txtcEstcg->Text(), QStringLiteral("77"));
@@ -302,22 +300,14 @@ TEST_F(NaoCadastradosTest, RowsWithCodesTheDictionariesLackAreAltered) {
         w->txtqCapcdNomnl->setText(QStringLiteral("2500"));
         EXPECT_TRUE(w->txtqCapcdNomnl_Validate());
         ASSERT_TRUE(w->cmdOk->isEnabled());
-        rec.clear();
-        rec.answer(ui::vbOK);
-        w->cmdOk->click();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(rec.prompts(), QStringList{kAlterado});
+        EXPECT_EQ(gravar(w->cmdOk), QStringList{kAlterado});
         EXPECT_EQ(ler("SELECT QCAPCDNOMNL FROM COMBSESTCG WHERE NCOMBS=3 AND CESTCG=77").toDouble(), 2500.0);
         fechar();
     }
     {
         SCOPED_TRACE("raw material code");
         auto* l = abrir<frmMateriaPrimaConsl>("frmMateriaPrimaConsl");
-        const int r = linhaCom(l->fgrProdt, {{0, "11019999"}});
-        ASSERT_GT(r, 0);
-        selecionar(l->fgrProdt, r);
-        l->cmdAlterar->click();
-        ativar();
+        ASSERT_TRUE(alterar(l->fgrProdt, l->cmdAlterar, {{0, "11019999"}}));
         auto* w = aberta<frmMateriaPrima>("frmMateriaPrima");
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->txtcMatriprima->Text(), QStringLiteral("11019999"));
@@ -325,22 +315,14 @@ TEST_F(NaoCadastradosTest, RowsWithCodesTheDictionariesLackAreAltered) {
         EXPECT_EQ(w->txtcSiglaUnidd->Text(), QStringLiteral("t"));
         w->txtqMatriPrima->setText(QStringLiteral("6,5"));
         w->cmdOk->setEnabled(true);
-        rec.clear();
-        rec.answer(ui::vbOK);
-        w->cmdOk->click();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(rec.prompts(), QStringList{kAlterado});
+        EXPECT_EQ(gravar(w->cmdOk), QStringList{kAlterado});
         EXPECT_EQ(ler("SELECT QMATRIPRIMA FROM MATRIPRIMAPRODT WHERE CMATRIPRIMA=11019999").toDouble(), 6.5);
         fechar();
     }
     {
         SCOPED_TRACE("machine code and power unit");
         auto* l = abrir<frmMaqnsEqptosConsl>("frmMaqnsEqptosConsl");
-        const int r = linhaCom(l->fgrMaqnaEqupm, {{0, "101999"}});
-        ASSERT_GT(r, 0);
-        selecionar(l->fgrMaqnaEqupm, r);
-        l->cmdAlterar->click();
-        ativar();
+        ASSERT_TRUE(alterar(l->fgrMaqnaEqupm, l->cmdAlterar, {{0, "101999"}}));
         auto* w = aberta<frmMaqnsEqptos>("frmMaqnsEqptos");
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->txtcFonte->Text(), QStringLiteral("101999"));
@@ -349,19 +331,11 @@ TEST_F(NaoCadastradosTest, RowsWithCodesTheDictionariesLackAreAltered) {
         EXPECT_EQ(w->txtcUnidd->Tag(), QStringLiteral("9999"));
         // The unit the dictionary lacks is not stored again; one the user picks is.
         w->cmdOk->setEnabled(true);
-        rec.clear();
-        rec.answer(ui::vbOK);
-        w->cmdOk->click();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Unidade não Cadastrada")});
+        EXPECT_EQ(gravar(w->cmdOk), QStringList{QStringLiteral("Unidade não Cadastrada")});
         w->txtcUnidd->setText(QStringLiteral("kW"));
         w->txtcUnidd->setTag(QStringLiteral("3401"));
         w->cmdOk->setEnabled(true);
-        rec.clear();
-        rec.answer(ui::vbOK);
-        w->cmdOk->click();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(rec.prompts(), QStringList{kAlterado});
+        EXPECT_EQ(gravar(w->cmdOk), QStringList{kAlterado});
         EXPECT_EQ(ler("SELECT CUNIDDMEDDA FROM MAQNAEQUPM WHERE CFONTE=101999").toLongLong(), 3401);
         fechar();
     }
