@@ -73,11 +73,15 @@ class EntregaNoServidor : public ::testing::Test {
     QString pagina(const QString& nome, const QString& html) {
         return testsupport::gravarPagina(pasta.path(), nome, html);
     }
-    // Prints one page file as one job; the user's "Cancelar" is `cancelado`.
-    void imprimir(const QString& arquivo) {
+    // Prints one page file as one job; the user's "Cancelar" is `cancelado`. With `limiteDoEnvio`,
+    // the job's delivery waits that long for the server (the printer found with the usual bound:
+    // a server busy with the previous case answers later than a silence the test makes is told).
+    void imprimir(const QString& arquivo, int limiteDoEnvio = 0) {
         sys::HtmlPrintJob job;
         job.setCancelCheck([this] { return cancelado.load(); });
+        if (limiteDoEnvio > 0) sys::setPrintServerBound(limite);
         ASSERT_TRUE(job.begin());
+        if (limiteDoEnvio > 0) sys::setPrintServerBound(limiteDoEnvio);
         job.printPage(arquivo, QString(), {});
         try {
             job.end();
@@ -133,7 +137,8 @@ Dito lido(const QString& caixa) {
 // (never "nothing printed"), with the PDF offered as a copy; after the server goes on, the job
 // completed at most once, only where the user was told it may, and none is left pending.
 TEST_F(EntregaNoServidor, ASilenceAfterTheServerMadeTheJobIsToldAsItIs) {
-    sys::setPrintServerBound(1500);
+    // How long the program waits for the frozen server, at the run's scale.
+    const int silencio = 1500 * qMax(1, qEnvironmentVariableIntValue("VTQ_TIMEOUT_SCALE"));
     const struct {
         const char* caso;
         sys::PrintStep congelarEm;
@@ -156,7 +161,7 @@ TEST_F(EntregaNoServidor, ASilenceAfterTheServerMadeTheJobIsToldAsItIs) {
             if (s == c.congelarEm) servidor->congelar();
             if (s == sys::PrintStep::CancelSending && c.degelarNoCancelamento) servidor->descongelar();
         });
-        imprimir(c.longo ? longa : curta);
+        imprimir(c.longo ? longa : curta, silencio);
         sys::setPrintStepHook({});
         servidor->descongelar();
         const ServidorImpressao::Trabalho t = ultimo(antes);
