@@ -161,26 +161,6 @@ constexpr char kProvisionalPrefix[] = "vtq-impressao-";
 // The provisional files beside a PDF the user names (see WholeFile::provisional).
 constexpr char kBesidePrefix[] = ".vtq-";
 
-// The process that made a provisional entry, from its name as the program makes it: the prefix, the
-// process id, "-", six letters or digits and one of the suffixes given; 0 for any other name (a
-// user's file of a similar name).
-pid_t provisionalOwner(const char* name, const char* prefix, std::initializer_list<const char*> suffixes) {
-    const size_t length = std::strlen(prefix);
-    if (std::strncmp(name, prefix, length) != 0) return 0;
-    const char* p = name + length;
-    long pid = 0;
-    int digits = 0;
-    for (; *p >= '0' && *p <= '9' && digits < 10; ++p, ++digits)
-        pid = pid * 10 + (*p - '0');
-    if (digits == 0 || *p != '-' || pid <= 0 || pid > INT_MAX) return 0;
-    ++p;
-    for (int i = 0; i < 6; ++i, ++p)
-        if (!((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9'))) return 0;
-    for (const char* suffix : suffixes)
-        if (std::strcmp(p, suffix) == 0) return pid_t(pid);
-    return 0;
-}
-
 // Whether a provisional entry is to go: made by `only`, or (0) by a process that no longer runs.
 bool sweepable(pid_t owner, pid_t only) {
     if (owner == 0) return false;
@@ -218,7 +198,7 @@ void sweepProvisional(const char* temporary, pid_t only) {
     if (folder < 0) return;
     const uid_t me = ::getuid();
     forEntries(folder, [&](const char* name) {
-        if (!sweepable(provisionalOwner(name, kProvisionalPrefix, {"", ".pdf"}), only)) return;
+        if (!sweepable(provisionalEntryOwner(name, kProvisionalPrefix, {"", ".pdf"}), only)) return;
         struct stat st;
         if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_uid != me) return;
         if (!S_ISDIR(st.st_mode)) {
@@ -246,7 +226,7 @@ void sweepBeside(const char* where, pid_t only) {
     if (folder < 0) return;
     const uid_t me = ::getuid();
     forEntries(folder, [&](const char* name) {
-        if (!sweepable(provisionalOwner(name, kBesidePrefix, {""}), only)) return;
+        if (!sweepable(provisionalEntryOwner(name, kBesidePrefix, {""}), only)) return;
         struct stat st;
         if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_uid == me && !S_ISDIR(st.st_mode))
             ::unlinkat(folder, name, 0);

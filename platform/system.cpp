@@ -31,6 +31,23 @@
 
 namespace sys {
 
+pid_t provisionalEntryOwner(const char* name, const char* prefix, std::initializer_list<const char*> suffixes) {
+    const size_t length = std::strlen(prefix);
+    if (std::strncmp(name, prefix, length) != 0) return 0;
+    const char* p = name + length;
+    long pid = 0;
+    int digits = 0;
+    for (; *p >= '0' && *p <= '9' && digits < 10; ++p, ++digits)
+        pid = pid * 10 + (*p - '0');
+    if (digits == 0 || *p != '-' || pid <= 0 || pid > INT_MAX) return 0;
+    ++p;
+    for (int i = 0; i < 6; ++i, ++p)
+        if (!((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9'))) return 0;
+    for (const char* suffix : suffixes)
+        if (std::strcmp(p, suffix) == 0) return pid_t(pid);
+    return 0;
+}
+
 // ---- WIN.INI ----
 
 namespace {
@@ -833,18 +850,7 @@ constexpr int kProvisionalLength = int(sizeof kProvisionalPrefix - 1) + 10 + 1 +
 // The process that made a provisional file, from its name exactly as openProvisional makes it; 0
 // for any other name.
 pid_t provisionalOwner(const char* name) {
-    const size_t prefix = sizeof kProvisionalPrefix - 1;
-    if (std::strncmp(name, kProvisionalPrefix, prefix) != 0) return 0;
-    const char* p = name + prefix;
-    if (*p < '1' || *p > '9') return 0;
-    qint64 pid = 0;
-    int digits = 0;
-    for (; *p >= '0' && *p <= '9'; ++p)
-        if (++digits > 10 || (pid = pid * 10 + (*p - '0')) > INT_MAX) return 0;
-    if (*p++ != '-') return 0;
-    for (int i = 0; i < kProvisionalLetters; ++i, ++p)
-        if (!((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9'))) return 0;
-    return *p == '\0' ? pid_t(pid) : 0;
+    return provisionalEntryOwner(name, kProvisionalPrefix, {""});
 }
 
 // Makes an empty provisional file in the folder under a short name, so that a name the system

@@ -1,4 +1,6 @@
 #pragma once
+#include <initializer_list>
+#include <sys/types.h>
 // What the program takes from the operating system: number separators, date and time formats,
 // per-user settings, help, web links, file-system errors and Windows-1252 text.
 //
@@ -14,6 +16,11 @@
 #include <functional>
 
 namespace sys {
+
+// The process that made a provisional file or folder of the program's, from its name as the program
+// makes it: `prefix`, the process id, "-", six letters or digits and one of `suffixes`; 0 for any
+// other name (a user's file of a similar name). System calls alone: safe in a signal handler.
+pid_t provisionalEntryOwner(const char* name, const char* prefix, std::initializer_list<const char*> suffixes);
 
 // ---- WIN.INI ----
 // A per-user "win.ini" (in the settings folder, ~/.config/Trelvisa/VTQ) stands in for WIN.INI.
