@@ -11,6 +11,7 @@
 #include "tests/menu/memoriais.h"
 #include "tests/support/events.h"
 #include "tests/support/frame_fixture.h"
+#include "tests/support/prazo.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -320,7 +321,7 @@ class CodigosAusentesTest : public testsupport::FrameFixture {
             EXPECT_EQ(w->ck[i]->Value(), ui::vbChecked) << "secao " << i;
         const int paginas = w->ord->ListCount();
         w->Command3_Click();
-        QDeadlineTimer limite(60000);
+        QDeadlineTimer limite(testsupport::prazo(60000));
         while (ui::Forms::isLoaded(QStringLiteral("frmImpVtqGere")) && !limite.hasExpired())
             QApplication::processEvents(QEventLoop::AllEvents, 50);
         ui::Forms::unload(QStringLiteral("frmImpVtq"));

@@ -10,6 +10,7 @@
 #include "tests/support/msgbox_recorder.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/servidor_impressao.h"
+#include "tests/support/prazo.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -91,7 +92,7 @@ class EntregaNoServidor : public ::testing::Test {
     // The newest job of the queue once the server settled, or -1 state when none; waits at most
     // a few seconds for a job still pending (a job left without its document stays pending).
     ServidorImpressao::Trabalho ultimo(int depoisDe) const {
-        QDeadlineTimer limite(20000);
+        QDeadlineTimer limite(testsupport::prazo(20000));
         for (;;) {
             ServidorImpressao::Trabalho t{0, QString(), -1};
             for (const auto& j : servidor->trabalhos())
@@ -138,7 +139,7 @@ Dito lido(const QString& caixa) {
 // completed at most once, only where the user was told it may, and none is left pending.
 TEST_F(EntregaNoServidor, ASilenceAfterTheServerMadeTheJobIsToldAsItIs) {
     // How long the program waits for the frozen server, at the run's scale.
-    const int silencio = 1500 * qMax(1, qEnvironmentVariableIntValue("VTQ_TIMEOUT_SCALE"));
+    const int silencio = testsupport::prazo(1500);
     const struct {
         const char* caso;
         sys::PrintStep congelarEm;

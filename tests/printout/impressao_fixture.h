@@ -14,6 +14,7 @@
 #include "printout/secoes.h"
 #include "tests/support/msgbox_recorder.h"
 #include "tests/support/program_folder.h"
+#include "tests/support/prazo.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -117,7 +118,7 @@ class ImpressaoTest : public ::testing::Test {
 
     // Lets the print manager work until it unloads itself.
     static void esperarImpressao() {
-        QDeadlineTimer limite(60000);
+        QDeadlineTimer limite(testsupport::prazo(60000));
         while (ui::Forms::isLoaded(QStringLiteral("frmImpVtqGere")) && !limite.hasExpired())
             QApplication::processEvents(QEventLoop::AllEvents, 50);
         ASSERT_FALSE(ui::Forms::isLoaded(QStringLiteral("frmImpVtqGere")));

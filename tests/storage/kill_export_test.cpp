@@ -12,6 +12,7 @@
 #include "tests/support/program_folder.h"
 #include "transfer/exportacao.h"
 #include "transfer/formato.h"
+#include "tests/support/prazo.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -88,7 +89,7 @@ TEST_P(KillDuringExport, MarksTheMemorialExportedOnlyWithItsFileInPlace) {
     exportacao.start();
     ASSERT_TRUE(exportacao.waitForStarted(30000)) << exportacao.errorString().toStdString();
     QByteArray saida;
-    const QDeadlineTimer limite(60000); // hang guard only
+    const QDeadlineTimer limite(testsupport::prazo(60000)); // hang guard only
     while (!saida.contains("PAUSA\n") && exportacao.state() == QProcess::Running && !limite.hasExpired()) {
         exportacao.waitForReadyRead(int(limite.remainingTime()));
         saida += exportacao.readAllStandardOutput();

@@ -13,6 +13,7 @@
 #include "tests/menu/memoriais.h"
 #include "tests/support/msgbox_recorder.h"
 #include "tests/support/program_folder.h"
+#include "tests/support/prazo.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -115,7 +116,7 @@ TEST_P(KillDuringSave, LeavesTheMemorialWholeOrAbsent) {
     ASSERT_TRUE(escritor.waitForStarted(30000)) << escritor.errorString().toStdString();
     QByteArray saida;
     // Hang guard only: the writer reaches its point in well under a second.
-    const QDeadlineTimer limite(60000);
+    const QDeadlineTimer limite(testsupport::prazo(60000));
     while (!saida.contains("PAUSA\n") && escritor.state() == QProcess::Running && !limite.hasExpired()) {
         escritor.waitForReadyRead(int(limite.remainingTime()));
         saida += escritor.readAllStandardOutput();

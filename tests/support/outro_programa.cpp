@@ -1,6 +1,7 @@
 #include "tests/support/outro_programa.h"
 
 #include "platform/dao.h"
+#include "tests/support/prazo.h"
 
 #include <QDeadlineTimer>
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ QString OutraGravacao::fim() {
     if (processo_.state() == QProcess::Starting) processo_.waitForStarted(30000);
     if (processo_.error() == QProcess::FailedToStart)
         return fim_ = QStringLiteral("the other program did not start");
-    if (processo_.state() != QProcess::NotRunning && !processo_.waitForFinished(60000)) {
+    if (processo_.state() != QProcess::NotRunning && !processo_.waitForFinished(testsupport::prazo(60000))) {
         ADD_FAILURE() << "the other program did not end; killed";
         processo_.kill();
         processo_.waitForFinished(5000);
@@ -85,7 +86,7 @@ OutroPrograma::~OutroPrograma() {
     if (processo_.state() == QProcess::NotRunning) return;
     liberar();
     processo_.closeWriteChannel();
-    if (processo_.state() != QProcess::NotRunning && !processo_.waitForFinished(60000)) {
+    if (processo_.state() != QProcess::NotRunning && !processo_.waitForFinished(testsupport::prazo(60000))) {
         ADD_FAILURE() << "the other program did not end; killed";
         processo_.kill();
         processo_.waitForFinished(5000);

@@ -1,6 +1,7 @@
 #include "tests/support/servidor_impressao.h"
 
 #include "platform/system.h"
+#include "tests/support/prazo.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -339,7 +340,7 @@ QList<ServidorImpressao::Trabalho> ServidorImpressao::trabalhos(const QString& n
 }
 
 bool ServidorImpressao::esperarTrabalhos() const {
-    QDeadlineTimer limite(60000);
+    QDeadlineTimer limite(testsupport::prazo(60000));
     for (;;) {
         bool ativo = false;
         for (const Trabalho& t : jobsDe(QByteArray()))

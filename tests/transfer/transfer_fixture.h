@@ -19,6 +19,7 @@
 #include "transfer/frmImportacao.h"
 #include "transfer/frmImportacaoDir.h"
 #include "transfer/importacao.h"
+#include "tests/support/prazo.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -199,7 +200,7 @@ inline int imprimir(F1_TelaPrincipal& menu, const QString& pdf, int linha = 1) {
     if (!w) return -1;
     w->chtodos->setValue(ui::vbChecked);
     w->Command3_Click();
-    QDeadlineTimer limite(60000);
+    QDeadlineTimer limite(testsupport::prazo(60000));
     while (ui::Forms::isLoaded(QStringLiteral("frmImpVtqGere")) && !limite.hasExpired())
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     const int paginas = w->ord->ListCount();
