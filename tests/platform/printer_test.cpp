@@ -8,6 +8,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/events.h"
 #include "tests/support/program_folder.h"
+#include "tests/support/prazo.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -325,7 +326,7 @@ TEST_F(Impressora, ThePdfFileDialogsFileListSpeaksPortugueseKindsSizesAndDatesIn
             }
             return linhas.size() == 2 && !linhas.value(QStringLiteral("anterior.pdf")).value(3).isEmpty();
         };
-        EXPECT_TRUE(QTest::qWaitFor(lidas, 20000)) << "the folder was not listed";
+        EXPECT_TRUE(QTest::qWaitFor(lidas, testsupport::prazo(20000))) << "the folder was not listed";
         for (int c = 0; c < m->columnCount(lista->rootIndex()); ++c)
             cabecalhos << m->headerData(c, Qt::Horizontal).toString();
         static_cast<QDialog*>(d)->reject();

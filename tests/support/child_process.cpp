@@ -1,4 +1,5 @@
 #include "tests/support/child_process.h"
+#include "tests/support/prazo.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -53,7 +54,7 @@ QString executarEmFilho(const LimitesFilho& limites, const std::function<QString
     // large areas on the threads of its global pool, which is emptied first, and a thread the
     // pool has let go still runs its thread-local destructors (taking such locks) for a while.
     QThreadPool::globalInstance()->waitForDone();
-    const QDeadlineTimer sozinho(std::chrono::seconds(30));
+    const QDeadlineTimer sozinho(testsupport::prazo(30000));
     for (QStringList outras = outrasLinhas(); !outras.isEmpty(); outras = outrasLinhas()) {
         if (sozinho.hasExpired()) {
             const QString falha =
@@ -130,7 +131,8 @@ QString executarEmFilho(const LimitesFilho& limites, const std::function<QString
     }
     ::close(canal[1]);
     // The child reports and ends within its limit; past it, it is killed and the test fails.
-    QDeadlineTimer limite(std::chrono::seconds(limites.segundos));
+    const int segundos = limites.segundos * testsupport::escala();
+    QDeadlineTimer limite(std::chrono::seconds{segundos});
     QByteArray recebido;
     char buf[4096];
     bool esgotado = false;
@@ -163,7 +165,7 @@ QString executarEmFilho(const LimitesFilho& limites, const std::function<QString
     }
     if (esgotado) {
         const QString falha =
-            QStringLiteral("o processo filho passou de %1 s e foi terminado: ").arg(limites.segundos) +
+            QStringLiteral("o processo filho passou de %1 s e foi terminado: ").arg(segundos) +
             QString::fromUtf8(recebido);
         ADD_FAILURE() << falha.toStdString();
         return falha;

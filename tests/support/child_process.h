@@ -16,7 +16,7 @@ namespace testsupport {
 struct LimitesFilho {
     long long tamanhoMaximo = -1;   // RLIMIT_FSIZE in bytes (SIGXFSZ ignored); -1 for none
     bool semPrivilegios = false;    // run as the user "nobody" (its group, and only the groups below)
-    int segundos = 90;              // the time it has to report and end; then it is killed
+    int segundos = 90;              // the time it has to report and end (at the run's scale); then it is killed
     std::vector<gid_t> grupos = {}; // the supplementary groups "nobody" is a member of
     long long memoriaLivre = -1;    // RLIMIT_AS: the address space it may take beyond what it
                                     // holds at the fork (an allocation past it fails); -1 for none
