@@ -1,6 +1,4 @@
 #pragma once
-#include <initializer_list>
-#include <sys/types.h>
 // What the program takes from the operating system: number separators, date and time formats,
 // per-user settings, help, web links, file-system errors and Windows-1252 text.
 //
@@ -14,6 +12,8 @@
 #include <QUrl>
 #include <QVariant>
 #include <functional>
+#include <initializer_list>
+#include <sys/types.h>
 
 namespace sys {
 
