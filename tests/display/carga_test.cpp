@@ -149,10 +149,11 @@ TEST_P(JanelaFechadaNaCarga, TheProgramGoesOnOrEndsCleanlyAndTheFileIsWhole) {
     }
     teclas(comandos);
 
-    if (c.fecho != Fecho::AltF4NoMenu) {
+    if (c.fecho != Fecho::AltF4NoMenu && vtq.state() == QProcess::Running) {
         // The program went on (the frame closed, or the chooser's memorial opened): its main menu
-        // closed now ends it.
-        if (vtq.state() == QProcess::Running) teclar(menu, QStringLiteral("alt+F4"));
+        // closed now ends it, once the program has dealt with the keys above (the Alt+F4 typed
+        // while the frame's menu is still open would go to that menu).
+        if (emDia(menu)) teclar(menu, QStringLiteral("alt+F4"));
     }
     EXPECT_TRUE(terminou());
     EXPECT_EQ(estado(pasta.databasePath()), antes);

@@ -149,6 +149,21 @@ class ProgramaEmExecucao : public Base {
                       << conexao().foco() << "), the program's windows: " << janelasAbertas().toStdString();
         return false;
     }
+    // Waits until the program has dealt with what the display server sent it so far, the keys
+    // typed on it included: a window of it answers three pings in turn. The toolkit answers a ping
+    // as soon as it reads it and hands the input read along with it to its windows right after, so
+    // a later ping is answered only once that input has been dealt with (a key that opens a menu
+    // has opened it, and one that closes it has closed it: a key typed meanwhile would go to the
+    // menu). False when a ping goes unanswered: the test fails unless the program has ended.
+    bool emDia(const QString& janela) {
+        for (int i = 0; i < 3; ++i)
+            if (conexao().ping(janela.toUInt(), prazo(30000)) < 0) {
+                if (vtq.state() != QProcess::NotRunning)
+                    ADD_FAILURE() << "the window " << janela.toStdString() << " does not answer the pings";
+                return false;
+            }
+        return true;
+    }
     // The test's own connection to the X server.
     ConexaoX& conexao() {
         if (!x_) x_ = std::make_unique<ConexaoX>();
