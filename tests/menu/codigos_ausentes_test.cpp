@@ -11,9 +11,7 @@
 #include "tests/menu/memoriais.h"
 #include "tests/support/events.h"
 #include "tests/support/frame_fixture.h"
-#include "tests/support/prazo.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -321,9 +319,7 @@ class CodigosAusentesTest : public testsupport::FrameFixture {
             EXPECT_EQ(w->ck[i]->Value(), ui::vbChecked) << "secao " << i;
         const int paginas = w->ord->ListCount();
         w->Command3_Click();
-        QDeadlineTimer limite(testsupport::prazo(60000));
-        while (ui::Forms::isLoaded(QStringLiteral("frmImpVtqGere")) && !limite.hasExpired())
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        testsupport::untilUnloaded(QStringLiteral("frmImpVtqGere"), 60000);
         ui::Forms::unload(QStringLiteral("frmImpVtq"));
         QApplication::processEvents();
         return paginas;

@@ -7,8 +7,8 @@
 #include "platform/runtime.h"
 #include "tests/support/child_process.h"
 #include "tests/support/events.h"
-#include "tests/support/program_folder.h"
 #include "tests/support/prazo.h"
+#include "tests/support/program_folder.h"
 
 #include <QAbstractButton>
 #include <QApplication>

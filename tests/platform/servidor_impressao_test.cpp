@@ -8,9 +8,9 @@
 #include "platform/printserver.h"
 #include "platform/system.h"
 #include "tests/support/msgbox_recorder.h"
+#include "tests/support/prazo.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/servidor_impressao.h"
-#include "tests/support/prazo.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

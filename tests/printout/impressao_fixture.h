@@ -12,12 +12,11 @@
 #include "printout/motor.h"
 #include "printout/paginas.h"
 #include "printout/secoes.h"
+#include "tests/support/events.h"
 #include "tests/support/msgbox_recorder.h"
 #include "tests/support/program_folder.h"
-#include "tests/support/prazo.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -118,9 +117,7 @@ class ImpressaoTest : public ::testing::Test {
 
     // Lets the print manager work until it unloads itself.
     static void esperarImpressao() {
-        QDeadlineTimer limite(testsupport::prazo(60000));
-        while (ui::Forms::isLoaded(QStringLiteral("frmImpVtqGere")) && !limite.hasExpired())
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        testsupport::untilUnloaded(QStringLiteral("frmImpVtqGere"), 60000);
         ASSERT_FALSE(ui::Forms::isLoaded(QStringLiteral("frmImpVtqGere")));
     }
 

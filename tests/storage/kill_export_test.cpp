@@ -9,10 +9,10 @@
 #include "platform/dao.h"
 #include "tests/menu/memoriais.h"
 #include "tests/support/msgbox_recorder.h"
+#include "tests/support/prazo.h"
 #include "tests/support/program_folder.h"
 #include "transfer/exportacao.h"
 #include "transfer/formato.h"
-#include "tests/support/prazo.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -12,8 +12,8 @@
 #include "platform/form.h"
 #include "tests/menu/memoriais.h"
 #include "tests/support/msgbox_recorder.h"
-#include "tests/support/program_folder.h"
 #include "tests/support/prazo.h"
+#include "tests/support/program_folder.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

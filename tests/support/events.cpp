@@ -1,9 +1,11 @@
 #include "tests/support/events.h"
 
 #include "platform/form.h"
+#include "tests/support/prazo.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QTest>
@@ -64,6 +66,13 @@ void whenModalShown(std::function<void(QWidget*)> act) {
         if (d && d->isVisible()) act(d);
     });
     timer->start();
+}
+
+bool untilUnloaded(const QString& name, int ms) {
+    const QDeadlineTimer limite(prazo(ms));
+    while (ui::Forms::isLoaded(name) && !limite.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    return !ui::Forms::isLoaded(name);
 }
 
 } // namespace testsupport

@@ -32,4 +32,9 @@ void whenShown(const QString& name, std::function<void(ui::Form*)> act);
 // own event loop. Call it before the step that opens the dialog.
 void whenModalShown(std::function<void(QWidget*)> act);
 
+// Lets the event loop run until the window `name` is no longer loaded (a window that unloads
+// itself once its work ends, as the print manager once it has printed), for at most `ms` at the
+// run's scale: whether it went.
+bool untilUnloaded(const QString& name, int ms);
+
 } // namespace testsupport

@@ -19,10 +19,8 @@
 #include "transfer/frmImportacao.h"
 #include "transfer/frmImportacaoDir.h"
 #include "transfer/importacao.h"
-#include "tests/support/prazo.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -200,9 +198,7 @@ inline int imprimir(F1_TelaPrincipal& menu, const QString& pdf, int linha = 1) {
     if (!w) return -1;
     w->chtodos->setValue(ui::vbChecked);
     w->Command3_Click();
-    QDeadlineTimer limite(testsupport::prazo(60000));
-    while (ui::Forms::isLoaded(QStringLiteral("frmImpVtqGere")) && !limite.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    testsupport::untilUnloaded(QStringLiteral("frmImpVtqGere"), 60000);
     const int paginas = w->ord->ListCount();
     w->cmdfechr_Click();
     menu.Command4_Click();
