@@ -151,8 +151,9 @@ TEST_P(JanelaFechadaNaCarga, TheProgramGoesOnOrEndsCleanlyAndTheFileIsWhole) {
 
     if (c.fecho != Fecho::AltF4NoMenu && vtq.state() == QProcess::Running) {
         // The program went on (the frame closed, or the chooser's memorial opened): its main menu
-        // closed now ends it, once the program has dealt with the keys above (the Alt+F4 typed
-        // while the frame's menu is still open would go to that menu).
+        // closed now ends it, once the program has dealt with the keys above and a menu they left
+        // open is closed (on a busy machine the last Alt+A can find the frame's menu bar again,
+        // and the Alt+F4 would go to its menu).
         if (emDia(menu)) teclar(menu, QStringLiteral("alt+F4"));
     }
     EXPECT_TRUE(terminou());

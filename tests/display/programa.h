@@ -153,16 +153,25 @@ class ProgramaEmExecucao : public Base {
     // typed on it included: a window of it answers three pings in turn. The toolkit answers a ping
     // as soon as it reads it and hands the input read along with it to its windows right after, so
     // a later ping is answered only once that input has been dealt with (a key that opens a menu
-    // has opened it, and one that closes it has closed it: a key typed meanwhile would go to the
-    // menu). False when a ping goes unanswered: the test fails unless the program has ended.
+    // has opened it, and one that closes it has closed it). A menu the keys left open holds the
+    // keyboard (a key typed then goes to it, whatever window has the focus): it is closed with
+    // Escape, as a user closes it before going to another window, and the wait starts again. False
+    // when a ping goes unanswered or a menu stays open: the test fails unless the program has ended.
     bool emDia(const QString& janela) {
-        for (int i = 0; i < 3; ++i)
-            if (conexao().ping(janela.toUInt(), prazo(30000)) < 0) {
-                if (vtq.state() != QProcess::NotRunning)
-                    ADD_FAILURE() << "the window " << janela.toStdString() << " does not answer the pings";
+        for (const QDeadlineTimer limite(prazo(30000));;) {
+            for (int i = 0; i < 3; ++i)
+                if (conexao().ping(janela.toUInt(), prazo(30000)) < 0) {
+                    if (vtq.state() != QProcess::NotRunning)
+                        ADD_FAILURE() << "the window " << janela.toStdString() << " does not answer the pings";
+                    return false;
+                }
+            if (!conexao().tecladoPreso()) return true;
+            if (limite.hasExpired()) {
+                ADD_FAILURE() << "a menu stays open, the program's windows: " << janelasDescritas();
                 return false;
             }
-        return true;
+            xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        }
     }
     // The test's own connection to the X server.
     ConexaoX& conexao() {
@@ -174,7 +183,8 @@ class ProgramaEmExecucao : public Base {
     ::testing::AssertionResult terminou(int prazoMs = prazo(60000)) {
         if (!vtq.waitForFinished(prazoMs))
             return ::testing::AssertionFailure()
-                   << "the program is still running, its windows: " << janelasAbertas().toStdString();
+                   << "the program is still running, its windows: " << janelasDescritas()
+                   << (conexao().tecladoPreso() ? "; the keyboard is held (a menu is open)" : "");
         if (vtq.exitStatus() != QProcess::NormalExit || vtq.exitCode() != 0)
             return ::testing::AssertionFailure()
                    << (vtq.exitStatus() == QProcess::CrashExit ? "the program fell, signal "
@@ -190,6 +200,13 @@ class ProgramaEmExecucao : public Base {
                               QStringLiteral("--name"), QStringLiteral(".")},
                              prazo(10000))
             .texto.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
+    // The same, each with its title, for a failure's message.
+    std::string janelasDescritas() {
+        QStringList janelas = janelasAbertas().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (QString& j : janelas)
+            j += QStringLiteral(" \"") + xdotool({QStringLiteral("getwindowname"), j}) + QLatin1Char('"');
+        return janelas.join(QStringLiteral(", ")).toStdString();
     }
 
     // The whole screen kept as a PNG in the folder VTQ_TELAS names, when it names one (to look at

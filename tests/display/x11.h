@@ -109,6 +109,18 @@ class ConexaoX {
         return false;
     }
 
+    // Whether a client holds the keyboard (an open menu of the program does): a key typed on the
+    // server's keyboard goes to it, whatever window has the focus.
+    bool tecladoPreso() {
+        xcb_grab_keyboard_reply_t* g = xcb_grab_keyboard_reply(
+            c_, xcb_grab_keyboard(c_, 0, raiz_, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
+        const bool preso = g && g->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+        if (g && g->status == XCB_GRAB_STATUS_SUCCESS) xcb_ungrab_keyboard(c_, XCB_CURRENT_TIME);
+        xcb_flush(c_);
+        std::free(g);
+        return preso;
+    }
+
     // The inside of the window (without the window manager's frame) on the screen.
     QRect retangulo(quint32 janela) {
         xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, janela), nullptr);
