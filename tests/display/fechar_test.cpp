@@ -92,8 +92,8 @@ void fecharPeloGerenciador(QWidget* janela, Fecho como) {
         EXPECT_TRUE(tela::teclarNoServidor(janela, QStringLiteral("alt+F4")));
     } else {
         // The window manager's close button: the last one at the right of the title bar.
-        const QRect moldura = janela->frameGeometry();
-        const int titulo = janela->geometry().top() - moldura.top();
+        const QRect moldura = tela::moldura(janela);
+        const int titulo = tela::servidorX().retangulo(quint32(janela->winId())).top() - moldura.top();
         clicarNaTela(QPoint(moldura.right() - titulo / 2, moldura.top() + titulo / 2));
     }
     EXPECT_TRUE(QTest::qWaitFor([aberta] { return !aberta || !aberta->isVisible(); }, tela::prazo(10000)))

@@ -74,7 +74,7 @@ class PosicaoNaTela : public testsupport::MenuFixture {
                 qobject_cast<frmImportacaoDir*>(ui::Forms::loaded(QStringLiteral("frmImportacaoDir")));
             if (!dir) return;
             EXPECT_TRUE(QTest::qWaitForWindowExposed(dir, tela::prazo(5000)));
-            escolha = dir->frameGeometry();
+            escolha = tela::moldura(dir);
             tela::clicar(dir->cmdfechar);
         });
         tela::clicar(dialogo->cmdProcr);
@@ -87,10 +87,10 @@ class PosicaoNaTela : public testsupport::MenuFixture {
 TEST_F(PosicaoNaTela, TheImportDialogOpensCentredOnTheMainMenu) {
     frmImportacao* dialogo = abrirImportacao();
     ASSERT_NE(dialogo, nullptr);
-    const QRect janela = dialogo->frameGeometry();
-    EXPECT_LE((janela.center() - menu->frameGeometry().center()).manhattanLength(), 2)
+    const QRect janela = tela::moldura(dialogo);
+    EXPECT_LE((janela.center() - tela::moldura(menu).center()).manhattanLength(), 2)
         << ::testing::PrintToString(janela) << " over the menu at "
-        << ::testing::PrintToString(menu->frameGeometry());
+        << ::testing::PrintToString(tela::moldura(menu));
     EXPECT_TRUE(area(menu).contains(janela));
 }
 
@@ -102,7 +102,7 @@ TEST_F(PosicaoNaTela, TheFolderChooserOpensCentredOnTheImportDialog) {
     const QRect escolha = escolhaDePasta(dialogo);
     ASSERT_FALSE(escolha.isNull()) << "the folder chooser did not open";
     EXPECT_TRUE(area(dialogo).contains(escolha)) << ::testing::PrintToString(escolha);
-    EXPECT_LE((escolha.center() - dialogo->frameGeometry().center()).manhattanLength(), 2);
+    EXPECT_LE((escolha.center() - tela::moldura(dialogo).center()).manhattanLength(), 2);
 }
 
 // With the import dialog moved to the bottom corner of the screen, the chooser centred on it
@@ -136,7 +136,7 @@ TEST_F(PosicaoNaTela, TheMainMenuKeepsItsPlaceWhenThePrintViewerCloses) {
     // Where its contents are: the window manager may be slow to tell its frame again.
     (void)QTest::qWaitFor([&] { return menu->geometry() == antes; }, tela::prazo(5000));
     EXPECT_EQ(menu->geometry(), antes);
-    EXPECT_TRUE(area(menu).contains(menu->frameGeometry()));
+    EXPECT_TRUE(area(menu).contains(tela::moldura(menu)));
 }
 
 // A page printed without a printer: the print starts (the print manager's progress window shows,
@@ -179,7 +179,7 @@ TEST_F(PosicaoNaTela, ThePdfFileDialogOfAPrintWithoutPrinterIsAboveEveryWindowOf
         perguntou = true;
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialogo, tela::prazo(5000)));
         tela::ativar(dialogo); // the window manager done placing and stacking it
-        const QRect caixa = dialogo->frameGeometry();
+        const QRect caixa = tela::moldura(dialogo);
         pontos << Ponto{"the dialog's middle", caixa.center()};
         for (const QAbstractItemView* v : dialogo->findChildren<QAbstractItemView*>())
             if (v->isVisible() && v->viewport()->width() > 100)
@@ -187,7 +187,7 @@ TEST_F(PosicaoNaTela, ThePdfFileDialogOfAPrintWithoutPrinterIsAboveEveryWindowOf
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w == dialogo || !w->isVisible() || w->windowType() == Qt::ToolTip) continue;
             programa << w->objectName();
-            const QRect comum = w->frameGeometry() & caixa;
+            const QRect comum = tela::moldura(w) & caixa;
             if (!comum.isEmpty()) pontos << Ponto{"over " + w->objectName().toStdString(), comum.center()};
         }
         for (const Ponto& p : pontos) {
@@ -219,6 +219,7 @@ TEST_F(PosicaoNaTela, AMessageBoxIsAboveThePrintManagersProgressWindow) {
     ASSERT_NO_FATAL_FAILURE(tela::ativar(gerenciador)); // where the window manager put it
     ASSERT_NO_FATAL_FAILURE(tela::ativar(menu));        // the menu asks
     QString achado = QStringLiteral("no box");
+    std::string onde; // the box's frame, and the progress window's
     bool viu = false;
     QTimer espera;
     espera.setInterval(20);
@@ -228,10 +229,12 @@ TEST_F(PosicaoNaTela, AMessageBoxIsAboveThePrintManagersProgressWindow) {
             if (!caixa || !caixa->isVisible()) continue;
             espera.stop();
             tela::ativar(caixa);
-            const QRect comum = caixa->frameGeometry() & gerenciador->frameGeometry();
+            const QRect naTela = tela::moldura(caixa), doGerenciador = tela::moldura(gerenciador);
+            const QRect comum = naTela & doGerenciador;
             viu = !comum.isEmpty();
-            const QWidget* topo =
-                QApplication::topLevelAt(viu ? comum.center() : caixa->frameGeometry().center());
+            onde = ::testing::PrintToString(naTela) + " and the progress window at " +
+                   ::testing::PrintToString(doGerenciador);
+            const QWidget* topo = QApplication::topLevelAt(viu ? comum.center() : naTela.center());
             achado =
                 topo ? topo->objectName() + QLatin1Char(' ') + topo->metaObject()->className() : "nothing";
             EXPECT_EQ(topo, caixa) << "the box shows " << achado.toStdString();
@@ -243,7 +246,8 @@ TEST_F(PosicaoNaTela, AMessageBoxIsAboveThePrintManagersProgressWindow) {
     ui::MsgBoxHandler* gravador = ui::setMsgBoxHandler(nullptr); // the real box
     ui::MsgBox(QStringLiteral("Uma pergunta do menu, de texto longo o bastante para cobrir o gerenciador"));
     ui::setMsgBoxHandler(gravador);
-    EXPECT_TRUE(viu) << "the box lay over the progress window nowhere (" << achado.toStdString() << ")";
+    EXPECT_TRUE(viu) << "the box lay over the progress window nowhere (" << achado.toStdString() << " at "
+                     << onde << ")";
 }
 
 } // namespace

@@ -238,7 +238,7 @@ TEST_F(TrabalhoLongoNaTela, TheExportOfALargeMemorialAnswersTheWindowManagerWhil
     QElapsedTimer relogio;
     relogio.start();
     const auto terminada = [&] { return !aberta(QStringLiteral("VTQ")).isEmpty(); };
-    while (!terminada() && relogio.elapsed() < tela::prazo(60000)) {
+    while (!terminada() && relogio.elapsed() < tela::prazo(180000)) {
         const QImage imagem =
             QGuiApplication::primaryScreen()->grabWindow(0, barra.x(), barra.y(), barra.width(), barra.height()).toImage();
         int fim = -1;

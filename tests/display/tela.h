@@ -12,7 +12,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPointer>
@@ -61,17 +60,24 @@ inline ::testing::AssertionResult esperarFoco(const QWidget* w, int ms = prazo(1
                      : std::string("none"));
 }
 
+// The frame of the top-level window of `w` on the screen, as the X server has it. The toolkit's own
+// idea of it (frameGeometry()) can stay wrong a while on a busy machine: it reads the frame's size
+// once, and may read it while the window manager is still framing the window.
+inline QRect moldura(const QWidget* w) {
+    return servidorX().moldura(quint32(w->window()->winId()));
+}
+
 // Waits until the window manager has done placing the window: its frame is on, and it has stopped
 // moving (a click aimed at a control lands where the control then is).
 inline void esperarPosta(const QWidget* janela) {
     const QWidget* w = janela->window();
+    const quint32 id = quint32(w->winId());
     QRect antes;
-    QElapsedTimer relogio;
-    relogio.start();
-    for (int estavel = 0; estavel < 3 && relogio.elapsed() < prazo(2000);) {
+    const QDeadlineTimer limite(prazo(10000));
+    for (int estavel = 0; estavel < 3 && !limite.hasExpired();) {
         QTest::qWait(20);
-        const QRect agora = w->frameGeometry();
-        estavel = agora != w->geometry() && agora == antes ? estavel + 1 : 0;
+        const QRect agora = moldura(w);
+        estavel = agora != servidorX().retangulo(id) && agora == antes ? estavel + 1 : 0;
         antes = agora;
     }
 }

@@ -373,7 +373,7 @@ TEST_F(MenuNaTela, TheImportDialogStaysAboveTheMenuClicked) {
     const QString idMenu = QString::number(menu->winId()), idDialogo = QString::number(dialogo->winId());
     // The menu's own area, clear of the dialog: its title and a menu entry.
     for (QPoint p : {menu->mapToGlobal(QPoint(400, 40)), menu->Label3->mapToGlobal(menu->Label3->rect().center())}) {
-        ASSERT_FALSE(dialogo->frameGeometry().contains(p));
+        ASSERT_FALSE(tela::moldura(dialogo).contains(p));
         // The window manager handles a click on a window before it hands the press to the window.
         const int antes = toques.n;
         clicarEm(p);

@@ -121,6 +121,24 @@ class ConexaoX {
         return preso;
     }
 
+    // The window's frame on the screen: the window manager's frame around it (its ancestor just
+    // below the root), or the window itself while it has none.
+    QRect moldura(quint32 janela) {
+        for (;;) {
+            xcb_query_tree_reply_t* t = xcb_query_tree_reply(c_, xcb_query_tree(c_, janela), nullptr);
+            const quint32 pai = t ? t->parent : 0;
+            std::free(t);
+            if (pai == 0) return {};
+            if (pai == raiz_) break;
+            janela = pai;
+        }
+        xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, janela), nullptr);
+        QRect r;
+        if (g) r = QRect(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
+        std::free(g);
+        return r;
+    }
+
     // The inside of the window (without the window manager's frame) on the screen.
     QRect retangulo(quint32 janela) {
         xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, janela), nullptr);
