@@ -136,7 +136,8 @@ TEST_F(PosicaoNaTela, TheMainMenuKeepsItsPlaceWhenThePrintViewerCloses) {
     // Where its contents are: the window manager may be slow to tell its frame again.
     (void)QTest::qWaitFor([&] { return menu->geometry() == antes; }, tela::prazo(5000));
     EXPECT_EQ(menu->geometry(), antes);
-    EXPECT_TRUE(area(menu).contains(tela::moldura(menu)));
+    tela::esperarPosta(menu);
+    EXPECT_TRUE(area(menu).contains(tela::moldura(menu))) << ::testing::PrintToString(tela::moldura(menu));
 }
 
 // A page printed without a printer: the print starts (the print manager's progress window shows,
