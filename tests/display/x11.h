@@ -100,12 +100,8 @@ class ConexaoX {
     // Whether the server's input focus is on the window or on a window inside it: a key typed on
     // the server's keyboard now goes to it.
     bool temFoco(quint32 janela) {
-        for (quint32 w = foco(); w != 0 && w != raiz_;) {
+        for (quint32 w = foco(); w != 0 && w != raiz_; w = pai(w))
             if (w == janela) return true;
-            xcb_query_tree_reply_t* t = xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr);
-            w = t ? t->parent : 0;
-            std::free(t);
-        }
         return false;
     }
 
@@ -124,13 +120,9 @@ class ConexaoX {
     // The window's frame on the screen: the window manager's frame around it (its ancestor just
     // below the root), or the window itself while it has none.
     QRect moldura(quint32 janela) {
-        for (;;) {
-            xcb_query_tree_reply_t* t = xcb_query_tree_reply(c_, xcb_query_tree(c_, janela), nullptr);
-            const quint32 pai = t ? t->parent : 0;
-            std::free(t);
-            if (pai == 0) return {};
-            if (pai == raiz_) break;
-            janela = pai;
+        for (quint32 acima = pai(janela); acima != raiz_; acima = pai(janela)) {
+            if (acima == 0) return {};
+            janela = acima;
         }
         xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, janela), nullptr);
         QRect r;
@@ -152,6 +144,13 @@ class ConexaoX {
     }
 
   private:
+    // The window's parent (0 when the window is gone).
+    quint32 pai(quint32 janela) {
+        xcb_query_tree_reply_t* t = xcb_query_tree_reply(c_, xcb_query_tree(c_, janela), nullptr);
+        const quint32 p = t ? t->parent : 0;
+        std::free(t);
+        return p;
+    }
     xcb_atom_t atomo(const char* nome) {
         xcb_intern_atom_reply_t* r =
             xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(strlen(nome)), nome), nullptr);
