@@ -11,6 +11,7 @@
 #include "tests/support/program_folder.h"
 #include "transfer/exportacao.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -26,14 +27,20 @@
 namespace progressotest {
 namespace {
 
-constexpr int kArquivos = 8;   // transfer files in the folder
-constexpr int kItens = 60000;  // raw materials and products of each one's memorial
+constexpr int kArquivos = 8; // transfer files in the folder
+// Raw materials and products of each one's memorial: an ordinary build imports them in a few
+// seconds, long enough for the bar to be grabbed at many places in each file. A slower build (the
+// run's scale) is given fewer, so that its import still ends well within the case's time limit on
+// a busy machine.
+inline int itens() {
+    return 60000 / tela::escala();
+}
 constexpr int kN = 700, kS = 15;
 const QString kMenu = QStringLiteral("VTQ - Dossivar");
 const QString kDialogo = QStringLiteral("Cadastro das Empresas Selecionadas");
 const QString kProgresso = QStringLiteral("Importando Dados...");
 
-// The memorial of kItens items exported once, then written as kArquivos files, each under a
+// The memorial of itens() items exported once, then written as kArquivos files, each under a
 // municipality of its own (each row line's first value is its municipality).
 void escreverArquivos(const QString& pasta) {
     QTemporaryDir trabalho;
@@ -42,7 +49,7 @@ void escreverArquivos(const QString& pasta) {
     QFile::setPermissions(arquivo, QFile::ReadOwner | QFile::WriteOwner);
     auto banco = dao::Database::Open(arquivo);
     testsupport::Memoriais db(banco);
-    db.comMuitosItens(kN, kS, kItens);
+    db.comMuitosItens(kN, kS, itens());
     // A new establishment, whose registration number the request window does not check.
     db.exec(QStringLiteral("UPDATE EMPRSQUEST SET NESTBLNOVO = 1 WHERE NMUNCP = ?"), {kN});
     const QByteArray conteudo = transfer::Conteudo_Arquivo(*banco, kN, kS);
@@ -142,7 +149,12 @@ TEST_F(TrabalhoLongoNaTela, TheProgressWindowIsDrawnMovesThroughEachFileAndAnswe
     QElapsedTimer relogio;
     relogio.start();
     const auto trabalhando = [&] { return x.mapeada(progresso.toUInt()); };
-    while (trabalhando() && relogio.elapsed() < tela::prazo(120000)) {
+    // Grabbed until the import ends: how far the bar gets depends on how far the import got, so
+    // the grabs stop early only when the import is held hung.
+    const QDeadlineTimer limite(tela::prazo(200000));
+    while (trabalhando()) {
+        ASSERT_FALSE(limite.hasExpired())
+            << "the import never ended; the bar read " << (quadros.isEmpty() ? 0 : quadros.last().barra);
         const int ms = x.ping(progresso.toUInt(), tela::prazoDoPing());
         if (!trabalhando()) break;
         const QRect r = x.retangulo(progresso.toUInt());
