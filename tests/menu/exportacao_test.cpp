@@ -456,17 +456,22 @@ TEST_F(ExportacaoTest, AFileItsImportWouldExportAgainPastTheLimitIsNotWritten) {
              "CUNIDDMEDDA1, DLOCALRESMD) SELECT 123, 45, '2024-03-15', i, 1, '', 1, 3406, 3406, 'Produção' FROM n",
              {});
     const qint64 limite = transfer::kLimiteArquivo;
-    const qint64 semMaterias = transfer::Conteudo_Arquivo(*menu->mBanco, 123, 45).size();
+    const auto tamanhoAgora = [&] { return transfer::Conteudo_Arquivo(*menu->mBanco, 123, 45).size(); };
+    const qint64 semMaterias = tamanhoAgora();
     const auto materias = [&](qint64 ate) {
         db->exec("DELETE FROM MATRIPRIMAPRODT WHERE CMATRIPRIMA >= 1000000", {});
         db->exec("WITH RECURSIVE n(i) AS (SELECT 1000000 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                  "INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, QMATRIPRIMA, "
                  "CUNIDDMEDDA) SELECT 123, 45, '2024-03-15', i, 'M', 10, 2103 FROM n",
                  {ate});
-        return transfer::Conteudo_Arquivo(*menu->mBanco, 123, 45).size();
     };
-    const qint64 porLinha = materias(1000000) - semMaterias;
-    const qint64 tamanho = materias(1000000 + (limite - semMaterias) / porLinha - 1);
+    // Every raw material's line is as long as the first (codes of seven digits, the same values):
+    // the large file's size follows from the first line's, without writing that file here too.
+    materias(1000000);
+    const qint64 porLinha = tamanhoAgora() - semMaterias;
+    const qint64 linhas = (limite - semMaterias) / porLinha;
+    materias(1000000 + linhas - 1);
+    const qint64 tamanho = semMaterias + linhas * porLinha;
     ASSERT_LE(tamanho, limite);
     const qint64 exportadoDeNovo = tamanho + 2001 * 4; // each empty description as "Null"
     ASSERT_GT(exportadoDeNovo, limite);
