@@ -533,6 +533,7 @@ void frmFontesPolucArConsl::cmdIncluir_Click() {
                     seguir = false;
                     return;
                 }
+                Marcar_Chamine_Provisoria();
                 fgrCham->setTextMatrix(fgrCham->RowSel(), 0, QStringLiteral("999"));
             }
             gModo = kIncluirProcesso;
