@@ -441,7 +441,7 @@ TEST_F(EntregaTest, AnAlterationThatChangesNothingWritesNothing) {
         rec.clear();
         if (!c.caixas.isEmpty()) rec.answer(ui::vbOK);
         w->cmdOk->click();
-        EXPECT_EQ(rec.prompts(), c.caixas);
+        EXPECT_EQ(rec.prompts().join(QLatin1Char('|')).toStdString(), c.caixas.join(QLatin1Char('|')).toStdString());
         EXPECT_EQ(db->situacao(12, 3).toLongLong(), c.situacao);
         if (!c.novoCargo) {
             EXPECT_EQ(linha(), antes);

@@ -192,6 +192,9 @@ TEST_F(ChaminePlaceholderTest, ThePlaceholderGoesHoweverTheSequenceIsLeftAndNeve
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
+        // Each case from the same start: no chimney, incomplete, the other memorial there.
+        db->exec("DELETE FROM ARCHAMN WHERE NMUNCP=?", {kN});
+        db->exec("UPDATE EMPRS SET CSITCA=0 WHERE NMUNCP=?", {kN});
         if (db->linhas(QStringLiteral("EMPRS"), 124, 1) == 0)
             db->memorial(124, 1, QStringLiteral("BETA Ltda"), Value::null());
         testsupport::Caixas caixas;
