@@ -42,4 +42,24 @@ QString chaveProcesso(const QString& nprocs, const QString& nprocsident, const Q
 // The whole-number value of a digits-only text (its leading number, 0 when none).
 qint64 numero(const QString& texto);
 
+// The list's placeholder chimney: chimney 999, stored as the list's include begins on a memorial
+// without chimneys, so that the entry window has a stack to put the process under.
+
+// Notes that the list has just stored the current memorial's placeholder.
+void Marcar_Chamine_Provisoria();
+
+// Removes the current memorial's chimney 999 while it is still a placeholder: the memorial's only
+// chimney, with no measure, no process and no pollutant (a stack with anything the user entered
+// is kept). The status is written by the rule in the same transaction, as the placeholder changed
+// no data the user entered. Nothing to remove writes nothing. False when the delete failed (the
+// central handler has reported it).
+bool Remover_Chamine_Provisoria();
+
+// Removes the placeholder the list stored (Marcar_Chamine_Provisoria) when the section is left:
+// called by either air window (`saindo`) as it unloads, it acts when the other one is not loaded,
+// however the window was closed (its own buttons, the chooser, the frame, Ctrl+F4, the window
+// manager). A failure is reported and the window closes all the same: the placeholder fills no
+// section and goes at the next way out.
+void Remover_Chamine_Provisoria_Ao_Sair(const ui::Form* saindo);
+
 } // namespace air

@@ -827,6 +827,11 @@ void frmFontesPolucAr::Form_Resize() {
     ui::setTwipsTop(fraPolnt1, ui::twipsTop(fraPolnt1) - 800);
 }
 
+void frmFontesPolucAr::Form_Unload(int& cancel) {
+    (void)cancel;
+    Remover_Chamine_Provisoria_Ao_Sair(this);
+}
+
 void frmFontesPolucAr::cmdOk_Click() {
     ui::setMousePointer(ui::vbHourglass);
     gResposta = 6;

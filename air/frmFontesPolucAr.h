@@ -21,6 +21,8 @@ class frmFontesPolucAr : public ui::Form {
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Resize() override;
+    // Leaving the section removes the list's placeholder chimney (air::Remover_Chamine_Provisoria).
+    void Form_Unload(int& cancel) override;
     vtq::Value invoke(const QString& procedure, const QList<vtq::Value>& args = {}) override;
 
     // Buttons

@@ -337,6 +337,11 @@ void frmFontesPolucArConsl::Form_QueryUnload(int& cancel) {
     });
 }
 
+void frmFontesPolucArConsl::Form_Unload(int& cancel) {
+    (void)cancel;
+    Remover_Chamine_Provisoria_Ao_Sair(this);
+}
+
 // ---------------------------------------------------------------- levels and grid events
 
 void frmFontesPolucArConsl::optOperacao_Click(int index) {
@@ -528,6 +533,7 @@ void frmFontesPolucArConsl::cmdIncluir_Click() {
                     seguir = false;
                     return;
                 }
+                Marcar_Chamine_Provisoria();
                 fgrCham->setTextMatrix(fgrCham->RowSel(), 0, QStringLiteral("999"));
             }
             gModo = kIncluirProcesso;
@@ -665,6 +671,8 @@ bool frmFontesPolucArConsl::Incluir_Chamine() {
                                "QTEOROXIGN, QALTRA, QAREA, QDISTNRECPT) VALUES (?, ?, ?, 999, NULL, NULL, "
                                "NULL, 0, 0, NULL)"),
                 p);
+            // The placeholder fills no section: the status stays as the rule judges the memorial.
+            Gravar_Situacao_Alterada(gNmuncp, gNseqnc, /*dadosMudaram=*/false);
         },
         /*hourglass=*/false);
 }
@@ -760,30 +768,11 @@ void frmFontesPolucArConsl::Excluir_Chamine() {
 
 // ---------------------------------------------------------------- leaving the section
 
-bool frmFontesPolucArConsl::removerChaminePlaceholder() {
-    if (indiceLinha(fgrProces) != 0) return true;
-    if (fgrCham->Rows() == 0 || celulaChamine() != QLatin1String("999") || indiceLinha(fgrCham) != 0)
-        return true;
-    // A process the grid leaves out (a code missing from the reference tables, as in an
-    // imported memorial) keeps its chimney: the delete would take it along.
-    const QString sobra = QStringLiteral(
-        "FROM ARCHAMN WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND NCHAMNIDENT = 999 AND NOT EXISTS "
-        "(SELECT 1 FROM AR WHERE AR.NMUNCP = ? AND AR.NSEQNC = ? AND AR.AINFRM = ? AND AR.NCHAMNIDENT = 999)");
-    const dao::Params chave = chaveMemorial() + chaveMemorial();
-    // Nothing to remove writes nothing: leaving the list never asks a read-only database to write.
-    if (gBanco->OpenRecordset(QStringLiteral("SELECT 1 ") + sobra, chave, dao::dbOpenSnapshot).EOF_()) return true;
-    return Executar_Transacao([&] {
-        // The placeholder, stored by an include that was not completed, changed no data.
-        if (Executar(QStringLiteral("DELETE ") + sobra, chave) > 0)
-            Gravar_Situacao_Alterada(gNmuncp, gNseqnc, /*dadosMudaram=*/false);
-    });
-}
-
 void frmFontesPolucArConsl::cmdContinuar_Click() {
     ui::setMousePointer(ui::vbHourglass);
     Trap trap;
     bool removida = false;
-    trap([&] { removida = removerChaminePlaceholder(); });
+    trap([&] { removida = Remover_Chamine_Provisoria(); });
     if (trap.stopped() || !removida) return;
     const qint64 secoes = gSecoes.toLongLong();
     trap([&] {
@@ -799,7 +788,7 @@ void frmFontesPolucArConsl::cmdContinuar_Click() {
 void frmFontesPolucArConsl::cmdVoltar_Click() {
     Trap trap;
     bool removida = false;
-    trap([&] { removida = removerChaminePlaceholder(); });
+    trap([&] { removida = Remover_Chamine_Provisoria(); });
     if (trap.stopped() || !removida) return;
     const qint64 secoes = gSecoes.toLongLong();
     trap([&] { Unload(); });

@@ -18,6 +18,8 @@ class frmFontesPolucArConsl : public ui::Form {
 
     void Form_Load() override;
     void Form_QueryUnload(int& cancel) override;
+    // Leaving the section removes the placeholder chimney (air::Remover_Chamine_Provisoria).
+    void Form_Unload(int& cancel) override;
     vtq::Value invoke(const QString& procedure, const QList<vtq::Value>& args = {}) override;
 
     // Levels and grids
@@ -94,9 +96,6 @@ class frmFontesPolucArConsl : public ui::Form {
     // remembered at the last closing).
     void selecionarLinha(ui::FlexGrid* grade, const QString& modo, QString& ultimo, qint16 lembrada,
                          bool porProcesso);
-    // Removes chimney 999 when it is the first and current chimney and lists no process; false
-    // when the delete failed (the click then ends).
-    bool removerChaminePlaceholder();
     // Cell texts of the selected process: code, item number, source.
     QString celulaProcesso(int coluna) const;
     QString celulaChamine() const;

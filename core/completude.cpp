@@ -78,9 +78,23 @@ bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
     verificar(QStringLiteral("RESDU"), QStringLiteral("Preenchimento Obrigatório do Resíduo para "));
     if (secoes & 1)
         verificar(QStringLiteral("COMBS"), QStringLiteral("Preenchimento Obrigatório de Combustíveis para "));
-    if (secoes & 2)
-        verificar(QStringLiteral("ARCHAMN"),
-                  QStringLiteral("Preenchimento Obrigatório de Emissões Atmosféricas para "));
+    if (secoes & 2) {
+        // A stack counts only with a process under it: the air list's placeholder chimney, stored
+        // as an include begins, or a stack whose processes were all deleted, fills no section.
+        executar([&] {
+            gSql = QStringLiteral(
+                "SELECT ARCHAMN.NMUNCP FROM ARCHAMN INNER JOIN AR ON AR.NMUNCP = ARCHAMN.NMUNCP AND "
+                "AR.NSEQNC = ARCHAMN.NSEQNC AND AR.AINFRM = ARCHAMN.AINFRM AND "
+                "AR.NCHAMNIDENT = ARCHAMN.NCHAMNIDENT WHERE ARCHAMN.NMUNCP=? AND ARCHAMN.NSEQNC=? LIMIT 1");
+            dao::Recordset rs = banco.OpenRecordset(gSql, {n, s});
+            const bool tem = !rs.EOF_();
+            rs.Close();
+            if (!tem) {
+                lacuna(QStringLiteral("Preenchimento Obrigatório de Emissões Atmosféricas para "));
+                incompleto = true;
+            }
+        });
+    }
     if (secoes & 4) {
         const bool temBalanco =
             verificar(QStringLiteral("AGUABALNCHIDRC"),

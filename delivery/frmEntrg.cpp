@@ -328,6 +328,19 @@ void frmEntrg::cmdOk_Click() {
     }
 }
 
+bool frmEntrg::Linha_Gravada(const dao::Params& linha) const {
+    // The memorial's only delivery row, holding each value as the save would write it (a Null
+    // where the save writes one).
+    gSql = QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM ENTRG WHERE NMUNCP=? AND NSEQNC=?), "
+        "(SELECT COUNT(*) FROM ENTRG WHERE NMUNCP=? AND NSEQNC=? AND AINFRM IS ? AND DNOME IS ? AND DCARGO IS ? "
+        "AND NRG IS ? AND NDDD IS ? AND NTELFN IS ? AND IANEXO IS ? AND NQUANT IS ?)");
+    dao::Recordset rs = gBanco->OpenRecordset(gSql, chave() + linha, dao::dbOpenSnapshot);
+    const bool igual = rs.Fields(0).toLongLong() == 1 && rs.Fields(1).toLongLong() == 1;
+    rs.Close();
+    return igual;
+}
+
 void frmEntrg::Gravar_Entrg() {
     Trap trap;
     trap([&] { ponteiro(ui::vbHourglass); });
@@ -363,17 +376,34 @@ void frmEntrg::Gravar_Entrg() {
     if (optANEXO[0]->Value() && quantidade <= 0)
         return recusar(QStringLiteral("Preenchimento obrigatório da quantidade de anexos"), txtNQUANT);
 
+    const dao::Params linha{vtq::Value(qint64(gNmuncp)), vtq::Value(gNseqnc),
+                            gAinfrm.isValid() ? vtq::Value(gAinfrm) : vtq::Value::null(),
+                            vtq::Value(txtDNOME->Text()), vtq::Value(txtDCARGO->Text()),
+                            vtq::Value(rt::Val(txtNRG->Text())), vtq::Value(qint64(rt::Val(ddd))),
+                            vtq::Value(qint64(rt::Val(telefone))), vtq::Value(optANEXO[0]->Value()),
+                            vtq::Value(qint64(quantidade))};
+    // The stored row as it would be written again: nothing is written and the window shows the
+    // stored row, as its "Cancelar" does; the memorial keeps its status.
+    bool igual = false;
+    trap([&] { igual = Linha_Gravada(linha); });
+    if (trap.stopped()) {
+        ponteiro(ui::vbDefault);
+        return;
+    }
+    if (igual) {
+        trap([&] { CarregarEntrg(); });
+        trap([&] { cmdContinuar->setFocus(); });
+        ponteiro(ui::vbDefault);
+        return;
+    }
+
     // One row per memorial: the stored row is replaced, or nothing changes.
     const bool gravado = Executar_Transacao([&] {
         gSql = QStringLiteral("DELETE FROM ENTRG WHERE NMUNCP=? AND NSEQNC=?");
         Executar(gSql, chave());
         gSql = QStringLiteral("INSERT INTO ENTRG (NMUNCP, NSEQNC, AINFRM, DNOME, DCARGO, NRG, NDDD, NTELFN, IANEXO, "
                               "NQUANT) VALUES (?,?,?,?,?,?,?,?,?,?)");
-        Executar(gSql, {vtq::Value(qint64(gNmuncp)), vtq::Value(gNseqnc),
-                        gAinfrm.isValid() ? vtq::Value(gAinfrm) : vtq::Value::null(), vtq::Value(txtDNOME->Text()),
-                        vtq::Value(txtDCARGO->Text()), vtq::Value(rt::Val(txtNRG->Text())),
-                        vtq::Value(qint64(rt::Val(ddd))), vtq::Value(qint64(rt::Val(telefone))),
-                        vtq::Value(optANEXO[0]->Value()), vtq::Value(qint64(quantidade))});
+        Executar(gSql, linha);
         Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     if (!gravado) {

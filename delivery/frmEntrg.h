@@ -3,6 +3,7 @@
 // memorial in to the agency (the memorial's single ENTRG row), shows the agency's analysis fee,
 // and leaves to the chooser ("&Fechar") or back to the section the user came from ("&Voltar").
 #include "platform/controls.h"
+#include "platform/dao.h"
 #include "platform/form.h"
 #include "platform/maskedit.h"
 
@@ -20,6 +21,9 @@ class frmEntrg : public ui::Form {
     void CarregarEntrg();
     void CalcularReceita();
     void Gravar_Entrg();
+    // Whether the memorial's delivery row is stored exactly as `linha` (NMUNCP, NSEQNC, AINFRM,
+    // DNOME, DCARGO, NRG, NDDD, NTELFN, IANEXO, NQUANT, as the save writes them) and alone.
+    bool Linha_Gravada(const dao::Params& linha) const;
 
     void cmdIncluir_Click();
     void cmdAlterar_Click();

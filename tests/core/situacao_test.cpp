@@ -97,6 +97,7 @@ TEST_F(SituacaoTest, CompletionStatusFollowsSituationSectionsAndStoredStatus) {
         Despejo = 32,
         Nada = 64,
         Desigual = 128, // a use line 1 m³/d below the captured water
+        ChamineSemProcesso = 256, // a stack alone: the air list's placeholder, or its processes deleted
     };
     struct Case {
         const char* nome;
@@ -126,6 +127,7 @@ TEST_F(SituacaoTest, CompletionStatusFollowsSituationSectionsAndStoredStatus) {
         {"fuels required and present", 0, {2}, Basicos | Comb, 0, 1},
         {"stack required and missing", 0, {3}, Basicos | Comb, 0, 0},
         {"stack required and present", 0, {3}, Basicos | Chamine, 0, 1},
+        {"stack required, present without a process", 0, {3}, Basicos | ChamineSemProcesso, 1, 0},
         {"water: balance without discharge", 0, {4}, Basicos | Balanco, 0, 0},
         {"water: discharge without balance", 0, {4}, Basicos | Despejo, 0, 0},
         {"water: balance and discharge", 0, {4}, Basicos | Balanco | Despejo, 0, 1},
@@ -147,7 +149,8 @@ TEST_F(SituacaoTest, CompletionStatusFollowsSituationSectionsAndStoredStatus) {
         }
         if (!(c.rows & SemEntrega)) db->entrega(20, s);
         if (c.rows & Comb) db->combustivel(20, s);
-        if (c.rows & Chamine) db->chamine(20, s);
+        if (c.rows & Chamine) db->chamineComProcesso(20, s);
+        if (c.rows & ChamineSemProcesso) db->chamine(20, s);
         if (c.rows & Balanco) db->balanco(20, s, 1, 5);
         if (c.rows & Desigual) db->balanco(20, s, 31, 4);
         if (c.rows & Despejo) db->despejo(20, s);

@@ -390,4 +390,68 @@ TEST_F(EntregaTest, SaveAndDeleteMarkTheStatusTheMemorialIsLeftWith) {
     EXPECT_EQ(situacao(), 0);
 }
 
+// "Alterar" then "&Ok" on an exported memorial: with nothing changed nothing is written, no box
+// is shown and the memorial stays exported, the window back to its stored row; a change is saved
+// and brings the memorial back among those to export.
+TEST_F(EntregaTest, AnAlterationThatChangesNothingWritesNothing) {
+    db->materia(12, 3, 'M');
+    db->materia(12, 3, 'P');
+    db->exec("INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT) VALUES (12,3,?,1,1)",
+             {QDate(2024, 3, 15)});
+    db->residuo(12, 3);
+    const auto linha = [&] {
+        return db->campo("SELECT quote(AINFRM)||'|'||quote(DNOME)||'|'||quote(DCARGO)||'|'||quote(NRG)||'|'||"
+                         "quote(NDDD)||'|'||quote(NTELFN)||'|'||quote(IANEXO)||'|'||quote(NQUANT)||'|'||rowid "
+                         "FROM ENTRG WHERE NMUNCP=12 AND NSEQNC=3",
+                         {})
+            .toString();
+    };
+    const struct {
+        const char* nome;
+        const char* telefone;
+        bool anexo;
+        const char* novoCargo; // nullptr: nothing changed
+        QStringList caixas;
+        qint64 situacao;
+    } casos[] = {
+        {"seven digits, no attachment, unchanged", "1234567", false, nullptr, {}, 2},
+        {"eight digits, attachments, unchanged", "23456789", true, nullptr, {}, 2},
+        {"the position changed", "1234567", false, "Gerente", {"Alterado com Sucesso."}, 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db->exec("DELETE FROM ENTRG", {});
+        frmEntrg* w = abrir();
+        w->cmdIncluir->click();
+        preencher(w, QString::fromLatin1(c.telefone), c.anexo);
+        rec.clear();
+        rec.answer(ui::vbOK);
+        w->cmdOk->click();
+        ASSERT_EQ(rec.prompts(), QStringList{"Incluído com Sucesso."});
+        w->Unload();
+        db->exec("UPDATE EMPRS SET CSITCA = 2 WHERE NMUNCP = 12", {});
+        const QString antes = linha();
+
+        w = abrir();
+        w->cmdAlterar->click();
+        if (c.novoCargo) {
+            w->txtDCARGO->setText(QString());
+            w->txtDCARGO->typeText(QString::fromLatin1(c.novoCargo));
+        }
+        rec.clear();
+        if (!c.caixas.isEmpty()) rec.answer(ui::vbOK);
+        w->cmdOk->click();
+        EXPECT_EQ(rec.prompts().join(QLatin1Char('|')).toStdString(), c.caixas.join(QLatin1Char('|')).toStdString());
+        EXPECT_EQ(db->situacao(12, 3).toLongLong(), c.situacao);
+        if (!c.novoCargo) {
+            EXPECT_EQ(linha(), antes);
+        }
+        EXPECT_FALSE(w->fra3->isEnabled());
+        EXPECT_FALSE(w->cmdOk->isEnabled());
+        EXPECT_TRUE(w->cmdAlterar->isEnabled());
+        EXPECT_TRUE(w->cmdContinuar->isEnabled());
+        w->Unload();
+    }
+}
+
 } // namespace

@@ -150,6 +150,13 @@ class Memoriais {
     void chamine(int n, int s, const QDate& d = QDate(2024, 3, 15)) {
         exec("INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT) VALUES (?,?,?,1)", {n, s, d});
     }
+    // A stack with a process under it: what fills the air section.
+    void chamineComProcesso(int n, int s, const QDate& d = QDate(2024, 3, 15)) {
+        chamine(n, s, d);
+        exec("INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NCHAMNIDENT) VALUES "
+             "(?,?,?,1,1,1,1)",
+             {n, s, d});
+    }
     void balanco(int n, int s, int recurso, double media, const QDate& d = QDate(2024, 3, 15)) {
         exec("INSERT INTO AGUABALNCHIDRC (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, QCONSMMEDIA) VALUES "
              "(?,?,?,?,?)",

@@ -156,7 +156,7 @@ TEST_F(ImportacaoTest, AnImportedMemorialTakesTheStatusItsRowsGiveIt) {
         db->exec("UPDATE EMPRS SET CSITCA=? WHERE NMUNCP=?", {c.guardada, c.n});
         if (c.completo) {
             db->combustivel(c.n, 1);
-            db->chamine(c.n, 1);
+            db->chamineComProcesso(c.n, 1);
             db->comoAsJanelas(c.n, 1);
         }
         exportar(c.n, 1, QStringLiteral("VTQ_1_5_%1_1.TXT").arg(c.n));
