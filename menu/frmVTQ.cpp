@@ -475,6 +475,9 @@ void frmVTQ::cmdExcluir_Click() {
 // ---------------------------------------------------------------- "Tela inicial"
 
 void frmVTQ::cmdVoltar_Click() {
+    // The other windows of the sequence close first, as the frame's close would close them after
+    // the sweep: what they leave (the air list's placeholder stack goes) is what the sweep judges.
+    if (!Fechar_Outras_Janelas()) return;
     Trap trap;
     LoteVarredura lote;
     const int linhas = fgrVTQ->Rows();

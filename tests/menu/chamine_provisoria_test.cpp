@@ -195,6 +195,7 @@ TEST_F(ChaminePlaceholderTest, ThePlaceholderGoesHoweverTheSequenceIsLeftAndNeve
         // Each case from the same start: no chimney, incomplete, the other memorial there.
         db->exec("DELETE FROM ARCHAMN WHERE NMUNCP=?", {kN});
         db->exec("UPDATE EMPRS SET CSITCA=0 WHERE NMUNCP=?", {kN});
+        db->exec("UPDATE EMPRSINVNT SET SINVNTAR=0 WHERE NMUNCP=?", {kN});
         if (db->linhas(QStringLiteral("EMPRS"), 124, 1) == 0)
             db->memorial(124, 1, QStringLiteral("BETA Ltda"), Value::null());
         testsupport::Caixas caixas;
@@ -207,6 +208,8 @@ TEST_F(ChaminePlaceholderTest, ThePlaceholderGoesHoweverTheSequenceIsLeftAndNeve
         EXPECT_EQ(lista() != nullptr, c.listaVolta);
         EXPECT_EQ(db->linhas(QStringLiteral("ARCHAMN"), kN, kS), 0);
         EXPECT_EQ(db->situacao(kN, kS), Value(qint64(0)));
+        // No flag of the inventory says the memorial has air sources.
+        EXPECT_FALSE(db->campo(QStringLiteral("SELECT SINVNTAR FROM EMPRSINVNT WHERE NMUNCP=?"), {kN}).toBool());
         ui::Forms::unload(QStringLiteral("MDIForm1"));
         processar();
 
