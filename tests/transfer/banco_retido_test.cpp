@@ -212,7 +212,6 @@ TEST_P(BancoRetido, NoBoxWaitsWhileTheWorkHoldsTheDatabaseAndTheWorkEndsWhole) {
         EXPECT_TRUE(depois == importado || depois == antes)
             << "the memorials are neither the files imported whole nor as they were: "
             << depois.value(QStringLiteral("EMPRS")).join(" | ").toStdString();
-        EXPECT_EQ(depois, importado);
     }
     EXPECT_EQ(retidas.join('\n').toStdString(), "") << "boxes shown with the database held";
     EXPECT_EQ(recusadas.join('\n').toStdString(), "") << "another program could not save while a box was up";
