@@ -181,7 +181,10 @@ void frmImpVtqGere::tempo_imp_Timer() {
     // The window is only unloaded by the tick itself while it runs; still, nothing of it is
     // touched once it is gone.
     const QPointer<frmImpVtqGere> janela(this);
+    mEntradaRetida = false;
     Tique();
+    // The user's input the tick held comes in now, outside it.
+    if (!janela || mEntradaRetida) ui::BusyWork::releaseHeldInput();
     if (!janela) return;
     mNoTique = false;
     if (mFecharPedido) Encerrar();
@@ -192,7 +195,8 @@ void frmImpVtqGere::Tique() {
     // Events let in; false once the window is gone (then nothing of it is touched again).
     // The user's input waits for the tick's end (the manager's own too: the tick is short), so that
     // no click starts other work inside it.
-    const auto eventos = [&janela] {
+    const auto eventos = [this, &janela] {
+        mEntradaRetida = true;
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return !janela.isNull();
     };
@@ -206,6 +210,8 @@ void frmImpVtqGere::Tique() {
     // While a long work holds the database (an export, an import) the print waits for its end:
     // no box and no wait for the print server inside it. "Cancelar" and the close act meanwhile.
     if (Banco_Retido()) return;
+    // The user's input the previous tick held ("Cancelar", a close) is taken before the next page.
+    if (ui::BusyWork::heldInputPending()) return;
     const int i = CNL->Caption().toInt();
     const QString arquivo = fila->List(i);
     if (arquivo.trimmed().isEmpty()) {
