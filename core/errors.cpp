@@ -8,6 +8,8 @@
 #include "platform/runtime.h"
 #include "platform/system.h"
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <optional>
 
 void (*gPausaEscrita)(PontoEscrita) = nullptr;
@@ -29,11 +31,66 @@ bool loteMarcado(int nivel) {
     return false;
 }
 
+// The long works' levels marked as holding the database.
+QList<const dao::Transaction*>& trabalhosLongos() {
+    static QList<const dao::Transaction*> trabalhos;
+    return trabalhos;
+}
+
+// The innermost open level of a long work, 0 when none holds the database.
+int nivelRetido() {
+    int nivel = 0;
+    for (const dao::Transaction* t : trabalhosLongos())
+        if (t->open()) nivel = qMax(nivel, t->level());
+    return nivel;
+}
+
+// Undoes the levels of the writers begun inside the long work at level `piso`; its own levels, and
+// any other opened inside it, are left to it.
+void desfazerEscritoresAcima(int piso) {
+    if (nivelEscritor <= piso) return;
+    const int desde = qMax(nivelPrimeiroEscritor, piso + 1);
+    while (dao::DBEngine().transactionLevel() >= desde)
+        dao::DBEngine().Rollback();
+    gTransacao.clear();
+}
+
 // Undoes every level: the disk refused a write, or another program held the file past the wait.
+// Under a long work, only the writers' levels begun inside it.
 void desfazerTransacoes() {
+    if (const int piso = nivelRetido()) {
+        desfazerEscritoresAcima(piso);
+        return;
+    }
     while (dao::DBEngine().transactionLevel() > 0)
         dao::DBEngine().Rollback();
     gTransacao.clear();
+}
+
+// The boxes of errors handled while a long work held the database, to be shown once none does.
+struct CaixaAdiada {
+    QString texto;
+    int estilo;
+    QString titulo;
+};
+
+QList<CaixaAdiada>& caixasAdiadas() {
+    static QList<CaixaAdiada> caixas;
+    return caixas;
+}
+
+void mostrarAdiadas() {
+    // Another long work began meanwhile: its end shows them.
+    if (Banco_Retido()) return;
+    for (const CaixaAdiada& c : std::exchange(caixasAdiadas(), {}))
+        ui::MsgBox(c.texto, c.estilo, c.titulo);
+}
+
+// The error's box: at once, or once no long work holds the database (then no answer: nullopt).
+std::optional<int> caixa(const QString& texto, int estilo, const QString& titulo) {
+    if (!Banco_Retido()) return ui::MsgBox(texto, estilo, titulo);
+    caixasAdiadas().append({texto, estilo, titulo});
+    return std::nullopt;
 }
 
 // Ends every transaction still open, before the handler's box: no lock of the file is held while
@@ -42,8 +99,14 @@ void desfazerTransacoes() {
 // either: gHouveErro). Below a writer, a level a batch marked as holding what it already wrote
 // (the sweep's) is committed, as the sweep keeps it before its own boxes; any other level there is
 // undone with the writer. With no writer running, the open levels (reads, or a batch's) are
-// committed. A commit that fails leaves nothing open; its error is returned.
+// committed. Under a long work, only the levels of writers begun inside it are undone: the work's
+// own levels, and what it opened inside them, are left to it (its box waits for its end instead).
+// A commit that fails leaves nothing open; its error is returned.
 std::optional<ErrorInfo> encerrarTransacoes() {
+    if (const int piso = nivelRetido()) {
+        desfazerEscritoresAcima(piso);
+        return std::nullopt;
+    }
     dao::Engine& engine = dao::DBEngine();
     const bool escrevendo = nivelPrimeiroEscritor > 0;
     while (escrevendo && engine.transactionLevel() >= nivelPrimeiroEscritor)
@@ -94,6 +157,21 @@ LoteConfirmavel::~LoteConfirmavel() {
     lotesMarcados().removeOne(nivel_);
 }
 
+TrabalhoLongo::TrabalhoLongo(const dao::Transaction& nivel) : nivel_(&nivel) {
+    trabalhosLongos().append(nivel_);
+}
+
+TrabalhoLongo::~TrabalhoLongo() {
+    trabalhosLongos().removeOne(nivel_);
+    // The boxes held meanwhile are shown from the event loop, once the work's transaction is over.
+    if (trabalhosLongos().isEmpty() && !caixasAdiadas().isEmpty() && QCoreApplication::instance())
+        QTimer::singleShot(0, QCoreApplication::instance(), mostrarAdiadas);
+}
+
+bool Banco_Retido() {
+    return nivelRetido() > 0;
+}
+
 ErrorInfo ErrorInfo::current() {
     try {
         throw;
@@ -118,8 +196,8 @@ bool Mensagem_Erro(long number, const QString& description) {
     } else {
         style = ui::vbCritical + ui::vbOKCancel;
     }
-    const int answer = ui::MsgBox(text, style, QStringLiteral("Atenção"));
-    return answer == ui::vbCancel || answer == ui::vbYes;
+    const std::optional<int> answer = caixa(text, style, QStringLiteral("Atenção"));
+    return !answer || *answer == ui::vbCancel || *answer == ui::vbYes;
 }
 
 void Tratar_Erro(const ErrorInfo& err) {
@@ -132,8 +210,8 @@ void Tratar_Erro(const ErrorInfo& err) {
         gRetomar = false;
         desfazerTransacoes();
         ui::setMousePointer(ui::vbDefault);
-        ui::MsgBox(Causa_Falha_Gravacao(err.number) + QStringLiteral(" Nada foi salvo."), ui::vbExclamation,
-                   QStringLiteral("VTQ"));
+        caixa(Causa_Falha_Gravacao(err.number) + QStringLiteral(" Nada foi salvo."), ui::vbExclamation,
+              QStringLiteral("VTQ"));
         return;
     }
     // The engine's first error describes a database failure; it is taken before the transactions
@@ -155,7 +233,7 @@ void Tratar_Erro(const ErrorInfo& err) {
         // A file the system refused: told in words, and the operation stops.
         gRetomar = false;
         ui::setMousePointer(ui::vbDefault);
-        ui::MsgBox(err.arquivo, ui::vbCritical, QStringLiteral("VTQ"));
+        caixa(err.arquivo, ui::vbCritical, QStringLiteral("VTQ"));
         return;
     }
     if (doBanco) {
@@ -163,11 +241,11 @@ void Tratar_Erro(const ErrorInfo& err) {
         // database keeps the engine's number and description, for whoever looks into it.
         const QString recusa = Recusa_Banco(doMotor);
         if (!recusa.isEmpty())
-            ui::MsgBox(recusa, ui::vbExclamation, QStringLiteral("VTQ"));
+            caixa(recusa, ui::vbExclamation, QStringLiteral("VTQ"));
         else
-            ui::MsgBox(QStringLiteral("Ocorreu um erro não previsto de DAO.\r\n\r\n") +
-                           QString::number(doMotor.number) + QStringLiteral(":") + doMotor.description,
-                       ui::vbExclamation, QStringLiteral("-Fonte : ") + doMotor.source);
+            caixa(QStringLiteral("Ocorreu um erro não previsto de DAO.\r\n\r\n") + QString::number(doMotor.number) +
+                      QStringLiteral(":") + doMotor.description,
+                  ui::vbExclamation, QStringLiteral("-Fonte : ") + doMotor.source);
         gRetomar = false;
         ui::setMousePointer(ui::vbDefault);
         return;

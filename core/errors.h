@@ -36,9 +36,11 @@ struct ErrorInfo {
 // the user reads it: before the box, the writers' transactions are rolled back (all of them: a
 // writer running the failed one commits nothing either); below a writer, a batch's level marked
 // by LoteConfirmavel is committed and any other level is undone with it; with no writer running,
-// the open levels (reads, or a batch's) are committed. A refusal the program can name (a
-// duplicate, a missing master row, dependants, the database having ended the transaction) is
-// told in words only.
+// the open levels (reads, or a batch's) are committed. While a long work holds the database
+// (TrabalhoLongo), the handler ends no level of it: only the levels of writers begun inside it are
+// rolled back, every other level is left to the work that opened it, the operation stops and its
+// box waits until the work has ended. A refusal the program can name (a duplicate, a missing
+// master row, dependants, the database having ended the transaction) is told in words only.
 void Tratar_Erro(const ErrorInfo& err);
 
 // Marks a batch's transaction level (one that holds what the batch has already written, as the
@@ -56,7 +58,29 @@ class LoteConfirmavel {
   private:
     const dao::Transaction* nivel_;
 };
-// The box of an error that did not come from the database; true = abandon the operation.
+// Marks the transaction of a long work that lets events in while it holds the database (the
+// export, the import): its levels are a writer's that no error handler ends but the work's own.
+// While the mark lives and the level is open, Banco_Retido() is true; an error handled meanwhile
+// by other work (a timer of another window) neither commits nor undoes the work's levels, nor
+// shows its box then: the box is shown once no long work holds the database, from the event loop.
+// The mark must not outlive the transaction.
+class TrabalhoLongo {
+  public:
+    explicit TrabalhoLongo(const dao::Transaction& nivel);
+    ~TrabalhoLongo();
+    TrabalhoLongo(const TrabalhoLongo&) = delete;
+    TrabalhoLongo& operator=(const TrabalhoLongo&) = delete;
+
+  private:
+    const dao::Transaction* nivel_;
+};
+
+// A long work holds the database (TrabalhoLongo): other windows show no box and wait on nothing
+// meanwhile (the print manager holds its next page); they go on once it has ended.
+bool Banco_Retido();
+
+// The box of an error that did not come from the database; true = abandon the operation. While a
+// long work holds the database the box waits for its end, and the operation is abandoned.
 bool Mensagem_Erro(long number, const QString& description);
 
 class Trap {

@@ -189,6 +189,87 @@ void BusyWork::catchUpWithDisplay() {
 #endif
 }
 
+#if QT_CONFIG(xcb)
+namespace {
+
+xcb_atom_t atomoDespertar(xcb_connection_t* c) {
+    static const xcb_atom_t atomo = [c] {
+        const char nome[] = "_VTQ_ENTRADA_RETIDA";
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof nome - 1, nome), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(r);
+        return a;
+    }();
+    return atomo;
+}
+
+// The wake-up messages sent and come back; since when the last one is awaited.
+int despertaresEnviados = 0;
+int despertaresChegados = 0;
+QElapsedTimer despertarEnviado;
+
+// Takes the program's own wake-up messages before the windows see them. The toolkit hands the
+// input it held before a message it reads after it, so the input has come in once it arrives.
+class Despertador : public QAbstractNativeEventFilter {
+  public:
+    explicit Despertador(xcb_atom_t tipo) : tipo_(tipo) {}
+    bool nativeEventFilter(const QByteArray& tipo, void* mensagem, qintptr*) override {
+        if (tipo != "xcb_generic_event_t") return false;
+        const auto* ev = static_cast<const xcb_generic_event_t*>(mensagem);
+        if ((ev->response_type & 0x7f) != XCB_CLIENT_MESSAGE ||
+            reinterpret_cast<const xcb_client_message_event_t*>(ev)->type != tipo_)
+            return false;
+        ++despertaresChegados;
+        return true;
+    }
+
+  private:
+    xcb_atom_t tipo_;
+};
+
+} // namespace
+#endif
+
+void BusyWork::releaseHeldInput() {
+#if QT_CONFIG(xcb)
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c || xcb_connection_has_error(c)) return;
+    xcb_window_t alvo = XCB_WINDOW_NONE;
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+        if (w->handle()) {
+            alvo = xcb_window_t(w->winId());
+            break;
+        }
+    const xcb_atom_t tipo = atomoDespertar(c);
+    if (alvo == XCB_WINDOW_NONE || tipo == XCB_ATOM_NONE) return;
+    static Despertador* despertador = [tipo] {
+        auto* d = new Despertador(tipo);
+        qApp->installNativeEventFilter(d);
+        return d;
+    }();
+    Q_UNUSED(despertador);
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = alvo;
+    ev.type = tipo;
+    xcb_send_event(c, 0, alvo, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+    ++despertaresEnviados;
+    despertarEnviado.start();
+#endif
+}
+
+bool BusyWork::heldInputPending() {
+#if QT_CONFIG(xcb)
+    return despertaresChegados < despertaresEnviados && despertarEnviado.isValid() &&
+           despertarEnviado.elapsed() < 2000;
+#else
+    return false;
+#endif
+}
+
 bool BusyWork::closeAsked(const QWidget* w) const {
     for (const QPointer<QWidget>& c : closes_)
         if (c == w) return true;

@@ -62,6 +62,14 @@ class BusyWork : public QObject {
     // must be safe while the work runs.
     static void setIndependent(QWidget* window, bool independent = true);
 
+    // Events let in without the user's input (QEventLoop::ExcludeUserInputEvents) leave that input
+    // held by the toolkit, which takes it in only once the display server sends something more:
+    // this has it sent at once, so that the held input comes in from the next event loop's turn.
+    static void releaseHeldInput();
+    // Whether the input released so is still on its way (not yet taken in; never for more than a
+    // couple of seconds, whatever the display server does).
+    static bool heldInputPending();
+
   protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 

@@ -10,8 +10,10 @@
 #include "printout/paginas.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QPointer>
+#include <QWindow>
 
 namespace {
 
@@ -24,6 +26,36 @@ void relatarFalha(const std::exception& e) {
     else
         ui::MsgBox(mensagem, ui::vbCritical, QStringLiteral("VTQ"));
 }
+
+// While a tick waits on the print server (its own event loop), only the manager and a box shown
+// meanwhile take the user's input: a click or key given to another window then is dropped, as a
+// busy window drops it, so that no other work (an export clicked) starts inside the tick.
+class SoOGerenciador : public QObject {
+  public:
+    explicit SoOGerenciador(QWidget* gerenciador)
+        : gerenciador_(gerenciador), modalAntes_(QApplication::activeModalWidget()) {
+        qApp->installEventFilter(this);
+    }
+    ~SoOGerenciador() override { qApp->removeEventFilter(this); }
+    SoOGerenciador(const SoOGerenciador&) = delete;
+    SoOGerenciador& operator=(const SoOGerenciador&) = delete;
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (!e->spontaneous() || !(e->isInputEvent() || e->type() == QEvent::ShortcutOverride)) return false;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != modalAntes_) return false; // a box of the wait takes its answer
+        const QWidget* janela = o->isWidgetType() ? static_cast<QWidget*>(o)->window() : nullptr;
+        if (gerenciador_ && (janela == gerenciador_ || (o->isWindowType() && o == gerenciador_->windowHandle())))
+            return false;
+        if (e->type() == QEvent::ShortcutOverride) e->accept();
+        return true;
+    }
+
+  private:
+    QPointer<QWidget> gerenciador_;
+    QPointer<QWidget> modalAntes_;
+};
 
 // What a footer shows: from its third character on, no-break spaces as blanks, trimmed.
 QString textoRodape(const QString& rodape) {
@@ -149,7 +181,10 @@ void frmImpVtqGere::tempo_imp_Timer() {
     // The window is only unloaded by the tick itself while it runs; still, nothing of it is
     // touched once it is gone.
     const QPointer<frmImpVtqGere> janela(this);
+    mEntradaRetida = false;
     Tique();
+    // The user's input the tick held comes in now, outside it.
+    if (!janela || mEntradaRetida) ui::BusyWork::releaseHeldInput();
     if (!janela) return;
     mNoTique = false;
     if (mFecharPedido) Encerrar();
@@ -158,8 +193,11 @@ void frmImpVtqGere::tempo_imp_Timer() {
 void frmImpVtqGere::Tique() {
     const QPointer<frmImpVtqGere> janela(this);
     // Events let in; false once the window is gone (then nothing of it is touched again).
-    const auto eventos = [&janela] {
-        QApplication::processEvents();
+    // The user's input waits for the tick's end (the manager's own too: the tick is short), so that
+    // no click starts other work inside it.
+    const auto eventos = [this, &janela] {
+        mEntradaRetida = true;
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return !janela.isNull();
     };
     // A close asked meanwhile ends the print as "Cancelar" does, whatever came after it.
@@ -169,6 +207,11 @@ void frmImpVtqGere::Tique() {
         if (mFecharPedido || !Recomecar()) Encerrar();
         return;
     }
+    // While a long work holds the database (an export, an import) the print waits for its end:
+    // no box and no wait for the print server inside it. "Cancelar" and the close act meanwhile.
+    if (Banco_Retido()) return;
+    // The user's input the previous tick held ("Cancelar", a close) is taken before the next page.
+    if (ui::BusyWork::heldInputPending()) return;
     const int i = CNL->Caption().toInt();
     const QString arquivo = fila->List(i);
     if (arquivo.trimmed().isEmpty()) {
@@ -176,6 +219,7 @@ void frmImpVtqGere::Tique() {
         // "Cancelar" still stops it while the print server is waited for.
         tempo_imp->setEnabled(false);
         if (mTrabalho.active()) {
+            const SoOGerenciador espera(this);
             try {
                 mTrabalho.end();
             } catch (const sys::PrintRefused&) {
@@ -192,6 +236,7 @@ void frmImpVtqGere::Tique() {
     // One job per queue: the destination is chosen at its first page.
     bool pronto = mTrabalho.active();
     if (!pronto) {
+        const SoOGerenciador espera(this);
         try {
             pronto = mTrabalho.begin();
         } catch (const std::exception& e) {

@@ -10,6 +10,13 @@
 // the window closed meanwhile is "Cancelar", and goes once the tick has ended. It is independent of
 // other long work (ui::BusyWork): while pages of another memorial are made, or an export or an
 // import runs, "Cancelar" and its close act at once; only the queueing of its own pages holds them.
+// While an export or an import holds the database (Banco_Retido) its ticks print nothing: no box
+// and no wait for the print server inside that work; the print goes on once it has ended. A tick
+// never takes the user's input for another window: what the user gives while it lays out a page
+// waits for the tick's end (the manager's "Cancelar" and close too: they are taken before the next
+// page), and while the print server is waited for only the manager and a box it shows answer (the
+// other windows drop it, as busy windows do), so that no other work (an export clicked) runs
+// inside it.
 //
 // The queue is fila (page files) and fila_pag (their footers), always appended in pairs; a
 // footer beginning with "&b" prints the text after it centred below the page.
@@ -51,6 +58,7 @@ class frmImpVtqGere : public ui::Form {
     sys::HtmlPrintJob mTrabalho;
     QStringList mPastas;
     bool mNoTique = false;
+    bool mEntradaRetida = false; // the tick let events in without the user's input
     bool mEncerrando = false;   // the window unloads itself
     bool mFecharPedido = false; // closed while a tick ran: unloaded once it ends
     bool mConcluida = false; // every page of the queue is on the job

@@ -309,6 +309,9 @@ QStringList Exportar_Momento(dao::Database& banco, const QString& pasta, qint64 
                              const std::function<void()>& avancar, const std::function<void()>& pulso) {
     Exigir_Gravavel(banco);
     dao::Transaction momento(&banco);
+    // The events the work lets in meanwhile run other windows' work: none of it ends this
+    // transaction nor waits on a box while it is open (see TrabalhoLongo).
+    const TrabalhoLongo retido(momento);
     if (!Memorial_Existe(banco, qint32(nmuncp), nseqnc)) throw MemorialAusente{};
     // Complete by its rows now, whatever its stored status says; an incomplete memorial is marked
     // so, as the chooser's "Tela inicial" marks it, and nothing is written.

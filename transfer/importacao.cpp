@@ -725,6 +725,17 @@ void Insercao::inserir(const ArquivoLido& arquivo, const Progresso& progresso) {
     }
 }
 
+namespace {
+std::function<void()>& pausaImportacao() {
+    static std::function<void()> pausa;
+    return pausa;
+}
+} // namespace
+
+void setPausaImportacao(std::function<void()> pausa) {
+    pausaImportacao() = std::move(pausa);
+}
+
 Execucao::Execucao(dao::Database& banco, const Definicoes& defs) : banco_(banco), insercao_(banco, defs) {
     // The clearing empties whole tables: without row-by-row key enforcement the engine
     // truncates them at once. Master rows are checked after each file instead.
@@ -733,6 +744,7 @@ Execucao::Execucao(dao::Database& banco, const Definicoes& defs) : banco_(banco)
     banco_.Execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
     try {
         execucao_.emplace(&banco_);
+        retido_.emplace(*execucao_);
     } catch (...) {
         encerrar(); // the setting is put back however the run fails to begin
         throw;
@@ -744,6 +756,7 @@ Execucao::~Execucao() {
 }
 
 void Execucao::encerrar() noexcept {
+    retido_.reset();
     execucao_.reset(); // undoes what was not committed
     // Set back once the transaction is over (inside one the setting cannot change).
     if (std::exchange(chavesAntes_, false) && banco_.isOpen()) {
@@ -783,6 +796,7 @@ void Execucao::importar(const ArquivoLido& arquivo,
         inserir(arquivo, insercao_);
     else
         insercao_.inserir(arquivo);
+    if (pausaImportacao()) pausaImportacao()();
     transacao.commit();
     ++importados_;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The import of transfer files: reading and checking a file, clearing the database, inserting
 // a file's rows. The windows (frmImportacao and its helpers) build on these.
+#include "core/errors.h"
 #include "platform/dao.h"
 #include "platform/value.h"
 #include "transfer/regras.h"
@@ -126,6 +127,10 @@ class Insercao {
 // run is destroyed, and the connection's enforcement of master rows is set back as it was.
 // When the database ends the run's transaction itself (a trigger's RAISE(ROLLBACK), a full disk,
 // an I/O error), everything of the run is gone: it can import nothing more and commits nothing.
+// For tests: `pausa` runs after each file's rows are inserted, before they are committed into the
+// run; an empty function (as in the program) none.
+void setPausaImportacao(std::function<void()> pausa);
+
 class Execucao {
   public:
     Execucao(dao::Database& banco, const Definicoes& defs);
@@ -155,6 +160,8 @@ class Execucao {
     Insercao insercao_;
     bool chavesAntes_ = false; // the connection's foreign_keys setting before the run
     std::optional<dao::Transaction> execucao_;
+    // The run's transaction is a long work's: no other window's error ends it (see TrabalhoLongo).
+    std::optional<TrabalhoLongo> retido_;
     int importados_ = 0;
 };
 

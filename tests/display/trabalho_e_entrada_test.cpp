@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -211,6 +212,40 @@ TEST_F(TrabalhoNaTela, InputGivenAsThePageMakingEndsActsOnNothing) {
         }
         printout::Limpar_Passos();
     }
+}
+
+// A click on another window given while the print manager lays out a page (its tick lets events
+// in to draw it) is carried out once the tick has ended, never inside it: no other work (an export
+// clicked) starts inside the manager's timer; and the print goes on whole.
+TEST_F(TrabalhoNaTela, AClickOnAnotherWindowDuringAPageRunsAfterTheManagersTick) {
+    secoes({6, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    frmImpVtq* w = abrirNoLaco();
+    ASSERT_TRUE(w);
+    QPushButton outra(QStringLiteral("Outro trabalho"));
+    const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
+    outra.setGeometry(tela.right() - 220, tela.bottom() - 120, 200, 80);
+    outra.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&outra, tela::prazo(10000)));
+    tela::esperarPosta(&outra);
+    noLaco([w] { w->Command3_Click(); });
+    QPointer<frmImpVtqGere> g = gerenciador();
+    ASSERT_TRUE(g);
+    const int paginas = g->fila->ListCount();
+    // Inside a tick: from the page's layout to the page counted.
+    bool noTique = false, clicado = false;
+    QList<bool> cliques; // for each click taken, whether a tick was running
+    QObject::connect(g->web, &ui::HtmlView::DocumentComplete, g, [&] {
+        noTique = true;
+        if (!std::exchange(clicado, true)) clicarNaTela(meio(&outra));
+    });
+    QObject::connect(g, &frmImpVtqGere::paginaImpressa, g, [&](int) { noTique = false; });
+    QObject::connect(&outra, &QPushButton::clicked, [&] { cliques << noTique; });
+    ASSERT_TRUE(esperar([&] { return !cliques.isEmpty(); }, tela::prazo(20000))) << "the click was never taken";
+    EXPECT_EQ(cliques, QList<bool>{false}) << "the click ran inside the print manager's tick";
+    ASSERT_TRUE(esperar([&] { return !g; }, tela::prazo(30000)));
+    EXPECT_EQ(folhas(), paginas);
+    EXPECT_TRUE(caixas.shown().isEmpty()) << caixas.lastPrompt().toStdString();
+    noLaco([w] { w->cmdfechr_Click(); });
 }
 
 } // namespace
