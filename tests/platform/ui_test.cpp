@@ -1165,6 +1165,7 @@ TEST_F(Focus, AButtonDoesNotActWhenTheFieldLeftShowsABox) {
         QStringList expected;
         if (p.checks) expected << "validate A" << "lost A";
         if (*p.acted) expected << p.acted;
+        (void)testsupport::esperarAte([&] { return log.size() >= expected.size(); });
         EXPECT_EQ(log, expected) << log.join(", ").toStdString();
         EXPECT_EQ(boxes.prompts().size(), expected.contains("lost A") ? 1 : 0);
         if (!*p.acted) {
@@ -1177,6 +1178,7 @@ TEST_F(Focus, AButtonDoesNotActWhenTheFieldLeftShowsABox) {
     log.clear();
     QTest::keyClick(&win.w, Qt::Key_O, Qt::AltModifier);
     testsupport::aposPressao();
+    (void)testsupport::esperarAte([this] { return log.contains("OK"); });
     EXPECT_EQ(log, QStringList({"validate A", "lost A", "OK"})) << log.join(", ").toStdString();
 }
 
@@ -1238,6 +1240,7 @@ TEST_F(Focus, ACancelButtonLeavesTheWindowWithoutTheChecksOfTheFieldLeft) {
             boxes.clear();
             p.press();
             testsupport::aposPressao();
+            (void)testsupport::esperarAte([this] { return log.contains("Cancelar"); });
             EXPECT_EQ(log, QStringList({"Cancelar"}));
             EXPECT_FALSE(win.w.isVisible());
             // The focus goes to another window: the field left owes nothing.
@@ -1337,6 +1340,7 @@ TEST_F(Focus, APressByKeyAfterTheFocusWasLedOnRunsTheCheckOfTheFieldLedTo) {
             QStringList expected{"validate A", "lost A"};
             if (!press.clique) expected << "validate B";
             if (passes || press.clique) expected << "OK";
+            (void)testsupport::esperarAte([&] { return log.size() >= expected.size(); });
             EXPECT_EQ(log, expected) << log.join(", ").toStdString();
             if (!passes && !press.clique) {
                 EXPECT_TRUE(b->hasFocus());
@@ -1624,6 +1628,9 @@ TEST(AccessKeys, TheChildWindowInFrontAnswersItsKeysBeforeTheFramesMenu) {
         for (int i = 0; i < 2; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
             testsupport::aposPressao();
+            // Both presses act alike: the second has as many clicks behind it as the case holds.
+            const qsizetype clicks = c.log.filter("Click ").size() * (i + 1) / 2;
+            (void)testsupport::esperarAte([&] { return log.filter("Click ").size() >= clicks; });
             if (arquivo->isVisible()) {
                 arquivo->close();
                 campo->setFocus();

@@ -78,6 +78,7 @@ TEST_F(Cancelar, LeavesAfterARefusedFieldWithoutCheckingItAgainAndStoresNothing)
             rec.clear();
             p.apertar(w);
             testsupport::aposPressao();
+            (void)testsupport::esperarAte([this] { return janela() == nullptr; });
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_EQ(rec.prompts(), QStringList()) << "no box comes again";
             EXPECT_EQ(janela(), nullptr) << "the window is still open, the focus in " << focado().toStdString();
