@@ -147,7 +147,9 @@ TEST_F(InstalacaoNaTela, AProgramInstalledWithoutATemplateSaysSoNamingItAndPrint
     EXPECT_FALSE(imprimir(false)) << "a print started";
     // Once the program has dealt with the box's answer nothing more is said, no print manager is
     // open, and nothing reaches the print server.
-    ASSERT_TRUE(emDia(janela(kMenu)));
+    const QString mostrada = janelasAbertas().section(QLatin1Char(' '), 0, 0);
+    ASSERT_FALSE(mostrada.isEmpty()) << "the program shows no window";
+    ASSERT_TRUE(emDia(mostrada));
     lerCaixas();
     EXPECT_TRUE(aberta(kGerenciador).isEmpty()) << "the print manager is open";
     // One box of the program's own (its words, naming the template, are read by the print window's

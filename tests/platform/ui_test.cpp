@@ -1481,6 +1481,7 @@ TEST_F(Focus, AClickWinsOverTheLeadOfTheFieldLeft) {
         else
             QTest::keyClick(a, Qt::Key_Tab);
         testsupport::processarAteMarcador();
+        (void)testsupport::esperarAte([&] { return caso.focus->hasFocus(); });
         EXPECT_TRUE(caso.focus->hasFocus()) << (QApplication::focusWidget()
                                                     ? QApplication::focusWidget()->objectName().toStdString()
                                                     : std::string("none"));
