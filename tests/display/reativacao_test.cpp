@@ -91,6 +91,9 @@ void voltar(const ui::Form* janela, const char* nome) {
     QLineEdit* c = tela::caixa(janela, QLatin1String(nome));
     ASSERT_NE(c, nullptr) << nome;
     const QPoint p = c->mapToGlobal(c->rect().center());
+    // A box just gone, or a window just moved away, leaves the box in sight once the screen is
+    // redrawn.
+    (void)testsupport::esperarAte([&] { return QApplication::widgetAt(p) == c; });
     ASSERT_EQ(QApplication::widgetAt(p), c) << nome << " cannot be seen";
     ASSERT_NO_FATAL_FAILURE(clicarEm(p));
     ASSERT_NE(tela::ativa(janela->formName()), nullptr);
