@@ -42,7 +42,7 @@ void substituir(QWidget* moldura, QLineEdit* c, const QString& texto) {
 // Waits until no box is up (the boxes answered) and the program has handled what followed.
 void semCaixas() {
     (void)QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, tela::prazo(10000));
-    tela::aposTeclaDeAcesso(300);
+    tela::aposTeclaDeAcesso();
     (void)QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, tela::prazo(10000));
     tela::eventos();
 }

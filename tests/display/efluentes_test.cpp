@@ -211,7 +211,7 @@ TEST_F(PeriodoRecusado, TheRefusalShowsOnceAndTheFocusComesBackToThePeriod) {
     {
         tela::CaixasNaTela caixas;
         tela::tecla(frame, Qt::Key_O, Qt::AltModifier);
-        tela::aposTeclaDeAcesso(500);
+        tela::aposTeclaDeAcesso();
         EXPECT_EQ(caixas.textos,
                   QStringList{"Periodicidade de descarte inválido. Formato tem de ser nn/ddd"});
     }

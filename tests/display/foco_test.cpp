@@ -77,7 +77,7 @@ TEST_F(ExportacaoNaTela, EnterOnThePrintListAfterAnExportPressesNothingHidden) {
     {
         tela::CaixasNaTela caixas;
         tela::tecla(menu, Qt::Key_Return);
-        QTest::qWait(300);
+        tela::emDia();
         tela::eventos();
         EXPECT_EQ(caixas.textos, QStringList()) << "Enter pressed the hidden \"Exportar\"";
     }

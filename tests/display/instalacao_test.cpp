@@ -145,9 +145,13 @@ TEST_F(InstalacaoNaTela, AProgramInstalledWithoutATemplateSaysSoNamingItAndPrint
         }
     ASSERT_NO_FATAL_FAILURE(iniciar());
     EXPECT_FALSE(imprimir(false)) << "a print started";
-    // Nothing more is said a while after, and nothing reaches the print server.
-    QTest::qWait(3000);
+    // Once the program has dealt with the box's answer nothing more is said, no print manager is
+    // open, and nothing reaches the print server.
+    const QString mostrada = janelasAbertas().section(QLatin1Char(' '), 0, 0);
+    ASSERT_FALSE(mostrada.isEmpty()) << "the program shows no window";
+    ASSERT_TRUE(emDia(mostrada));
     lerCaixas();
+    EXPECT_TRUE(aberta(kGerenciador).isEmpty()) << "the print manager is open";
     // One box of the program's own (its words, naming the template, are read by the print window's
     // own tests), none of the central handler's.
     EXPECT_EQ(caixas, QStringList{QStringLiteral("VTQ")});

@@ -240,9 +240,9 @@ TEST_F(MontagemNaTela, ThePagesAreMadeDrawnAnsweringTheWindowManagerAndDroppingT
                                    << " grabs";
     EXPECT_GE(depois, 3) << "progress pictures after the input was given";
 
-    // A while after, the input given meanwhile has started nothing: the print window is the
-    // program's only window (no print manager, no box), and no job reached the server.
-    QTest::qWait(3000);
+    // Once the program has dealt with it, the input given meanwhile has started nothing: the print
+    // window is the program's only window (no print manager, no box), and no job reached the server.
+    ASSERT_TRUE(emDia(impressao));
     guardarTela(QStringLiteral("depois"));
     EXPECT_EQ(janelasAbertas(), impressao) << "the program's windows";
     EXPECT_TRUE(aberta(kGerenciador).isEmpty()) << "the print manager is open";

@@ -64,7 +64,9 @@ TEST_F(AntesDaAtivacao, AFirstBoxTypedInAndLeftBeforeTheActivateIsCheckedAtTheNe
     tela::tecla(moldura, Qt::Key_Tab);
     (void)QTest::qWaitFor([&] { return !caixas.textos.isEmpty() && !QApplication::activeModalWidget(); },
                           tela::prazo(5000));
-    QTest::qWait(200);
+    tela::emDia();
+    // The window manager gives the focus back to the window once the box is gone.
+    (void)testsupport::esperarAte([] { return tela::focado() == QLatin1String("txtPrimeiro"); });
     tela::eventos();
     EXPECT_EQ(caixas.textos, QStringList{kRecusa});
     EXPECT_EQ(tela::focado(), QStringLiteral("txtPrimeiro"));

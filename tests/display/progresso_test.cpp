@@ -174,6 +174,7 @@ TEST_F(TrabalhoLongoNaTela, TheProgressWindowIsDrawnMovesThroughEachFileAndAnswe
             x.pedirFechamento(dialogo.toUInt());
             fechamentoPedido = true;
         }
+        // The pace of the grabs while the import runs (its end is what the loop waits for).
         QTest::qWait(20);
     }
     guardarTela(QStringLiteral("depois"));

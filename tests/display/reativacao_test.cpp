@@ -91,6 +91,9 @@ void voltar(const ui::Form* janela, const char* nome) {
     QLineEdit* c = tela::caixa(janela, QLatin1String(nome));
     ASSERT_NE(c, nullptr) << nome;
     const QPoint p = c->mapToGlobal(c->rect().center());
+    // A box just gone, or a window just moved away, leaves the box in sight once the screen is
+    // redrawn.
+    (void)testsupport::esperarAte([&] { return QApplication::widgetAt(p) == c; });
     ASSERT_EQ(QApplication::widgetAt(p), c) << nome << " cannot be seen";
     ASSERT_NO_FATAL_FAILURE(clicarEm(p));
     ASSERT_NE(tela::ativa(janela->formName()), nullptr);
@@ -305,7 +308,7 @@ TEST_P(Reativada, KeepsThePendingChangeForOkAndFecharKeepsIt) {
         // The window manager gives the frame back its activation (and Qt its focus) before the
         // user clicks.
         ASSERT_TRUE(QTest::qWaitFor([&] { return moldura->isActiveWindow(); }, tela::prazo(10000)));
-        QTest::qWait(100);
+        tela::emDia();
         tela::eventos();
         fotografar(nome + QStringLiteral("_2_caixa"));
         ASSERT_NO_FATAL_FAILURE(voltar(janela, c.campo));
@@ -330,7 +333,7 @@ TEST_P(Reativada, KeepsThePendingChangeForOkAndFecharKeepsIt) {
     EXPECT_FALSE(fecha->isEnabled());
     // "&Fechar" leaves nothing: the window stays with its change.
     ASSERT_NO_FATAL_FAILURE(tela::servidor::clicar(fecha));
-    QTest::qWait(200);
+    tela::emDia();
     tela::eventos();
     ASSERT_TRUE(ui::Forms::isLoaded(QLatin1String(c.janela))) << "\"Fechar\" closed the window";
     ASSERT_EQ(ui::Forms::activeChild(), janela);
@@ -340,7 +343,7 @@ TEST_P(Reativada, KeepsThePendingChangeForOkAndFecharKeepsIt) {
     ASSERT_NO_FATAL_FAILURE(tela::servidor::clicar(ok));
     (void)QTest::qWaitFor([&] { return caixas.textos.contains(QString::fromUtf8(c.salvo)); },
                           tela::prazo(10000));
-    QTest::qWait(200);
+    tela::emDia();
     tela::eventos();
     EXPECT_EQ(armazenado(c.consulta), QString::fromUtf8(c.depois).split(QLatin1Char(';')));
     QStringList vistas = caixas.textos;

@@ -165,7 +165,7 @@ TEST_P(InclusaoRecusada, AClickElsewhereThenAltOIncludesNothing) {
     tela::eventos();
     tela::clicar(e->txtqCapcdFonte);
     (void)QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, tela::prazo(5000));
-    QTest::qWait(tela::prazo(400)); // a box the click brought up, answered
+    tela::emDia(); // a box the click brought up, answered
     tela::eventos();
     ok(moldura);
     (void)QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, tela::prazo(5000));
@@ -238,7 +238,7 @@ TEST_P(ChamineRecusada, AClickElsewhereThenAltOAltersNothing) {
     tela::eventos();
     tela::clicar(e->txtqTempr);
     (void)QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, tela::prazo(5000));
-    QTest::qWait(tela::prazo(400));
+    tela::emDia();
     tela::eventos();
     ok(moldura);
     (void)QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, tela::prazo(5000));

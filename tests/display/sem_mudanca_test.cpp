@@ -91,6 +91,8 @@ TEST_P(NadaMudou, OkAndCancelarWaitForAChange) {
         tela::eventos();
         ASSERT_EQ(caixas.textos, QStringList{kMais});
         ASSERT_EQ(ui::Forms::activeChild(), janela) << "the window was left";
+        // The window manager gives the frame the focus back once the box is gone.
+        ASSERT_TRUE(tela::esperarFoco(moldura));
     }
     EXPECT_FALSE(okb->isEnabled());
     EXPECT_FALSE(cancelar->isEnabled());

@@ -7,16 +7,20 @@
 #include "platform/msgbox.h"
 #include "tests/display/prazo.h"
 #include "tests/display/x11.h"
+#include "tests/support/events.h"
 #include "tests/support/percurso.h"
 
 #include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPointer>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <functional>
@@ -75,6 +79,8 @@ inline void esperarPosta(const QWidget* janela) {
     QRect antes;
     const QDeadlineTimer limite(prazo(10000));
     for (int estavel = 0; estavel < 3 && !limite.hasExpired();) {
+        // Three looks at the frame, 20 ms apart, that find it where it was: the window manager
+        // says nowhere that it has done moving a window, so its stillness is what is waited for.
         QTest::qWait(20);
         const QRect agora = moldura(w);
         estavel = agora != servidorX().retangulo(id) && agora == antes ? estavel + 1 : 0;
@@ -165,6 +171,73 @@ class AoEvento : public QObject {
 inline void eventos() {
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
+}
+
+namespace detalhe {
+
+// Sees the program's message to itself come back from the X server.
+class MarcaX : public QAbstractNativeEventFilter {
+  public:
+    explicit MarcaX(xcb_atom_t tipo) : tipo_(tipo) {}
+    bool chegou = false;
+
+    bool nativeEventFilter(const QByteArray& tipo, void* mensagem, qintptr*) override {
+        if (chegou || tipo != "xcb_generic_event_t") return false;
+        const auto* ev = static_cast<const xcb_generic_event_t*>(mensagem);
+        if ((ev->response_type & 0x7f) != XCB_CLIENT_MESSAGE ||
+            reinterpret_cast<const xcb_client_message_event_t*>(ev)->type != tipo_)
+            return false;
+        chegou = true;
+        return true;
+    }
+
+  private:
+    xcb_atom_t tipo_;
+};
+
+} // namespace detalhe
+
+// Waits until the program has handled what the X server sent it so far (keys and clicks typed on
+// the server, a focus the window manager gave) and what that posted: a message the program sends
+// itself through the server comes back after them (the server sends a client its events in
+// order), then a marker goes round the event queue (testsupport::processarAteMarcador()). A box
+// that comes up meanwhile has been answered (CaixasNaTela) by the time it returns. What must NOT
+// happen after an input is judged after it.
+inline void emDia() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    ASSERT_TRUE(c && !xcb_connection_has_error(c)) << "the program has no connection to the X server";
+    xcb_window_t alvo = XCB_WINDOW_NONE;
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+        if (w->handle()) {
+            alvo = xcb_window_t(w->winId());
+            break;
+        }
+    ASSERT_NE(alvo, xcb_window_t(XCB_WINDOW_NONE)) << "the program has no window on the X server";
+    static const xcb_atom_t tipo = [c] {
+        const char nome[] = "_VTQ_TESTE_EM_DIA";
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof nome - 1, nome), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(r);
+        return a;
+    }();
+    detalhe::MarcaX marca(tipo);
+    qApp->installNativeEventFilter(&marca);
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = alvo;
+    ev.type = tipo;
+    xcb_send_event(c, 0, alvo, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+    QTimer guarda;
+    guarda.setSingleShot(true);
+    guarda.start(prazo(10000));
+    while (!marca.chegou && guarda.isActive())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    qApp->removeNativeEventFilter(&marca);
+    ASSERT_TRUE(marca.chegou) << "the program's message to itself never came back from the X server";
+    testsupport::processarAteMarcador();
 }
 
 // The native window a control lives in.
@@ -332,16 +405,11 @@ inline void tecla(QWidget* janela, Qt::Key k, Qt::KeyboardModifiers mods = Qt::N
 }
 
 // A button pressed by its access key acts a moment after the key, once its press is drawn: waits
-// `ms`, then until no button shows itself pressed any more (what the press did, boxes included,
-// is done).
-inline void aposTeclaDeAcesso(int ms = 250) {
-    QTest::qWait(ms);
-    const auto apertado = [] {
-        for (QWidget* w : QApplication::allWidgets())
-            if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isDown()) return true;
-        return false;
-    };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !apertado(); }, prazo(5000))) << "a button stays pressed";
+// until the key has been handled and no button shows itself pressed any more (what the press did,
+// boxes included, is done; see testsupport::aposPressao()).
+inline void aposTeclaDeAcesso() {
+    emDia();
+    testsupport::aposPressao();
     eventos();
 }
 

@@ -135,6 +135,7 @@ TEST_F(TrabalhoNaTela, ThePrintManagerCancelsAtOnceWhileAnotherMemorialsPagesAre
                 if (!guardada && g && g->lsair->Caption() == QLatin1String("1"))
                     guardada = true, guardarTela(como == Cancelar ? QStringLiteral("cancelando-na-montagem")
                                                                   : QStringLiteral("fechando-na-montagem"));
+                // The company's page in the making, until the print manager has gone (bounded).
                 QThread::msleep(10);
                 trap([&] { w2.Mostrar_Carregando(); });
             }
@@ -184,14 +185,14 @@ TEST_F(TrabalhoNaTela, InputGivenAsThePageMakingEndsActsOnNothing) {
                          QStringLiteral("alt+i"), QStringLiteral("Escape")});
                 break;
             }
-            // Sent by the server; on its way to the program.
-            QThread::msleep(200);
+            // xdotool has ended: it closed its display with a round trip (XCloseDisplay syncs), so
+            // the server has made the input and sent it on its way to the program.
             dada = true;
         });
         frmImpVtq* w = abrirNoLaco();
         ASSERT_TRUE(w);
         EXPECT_TRUE(dada) << "the progress was never taken away";
-        QTest::qWait(1500);
+        tela::emDia();
         EXPECT_FALSE(gerenciador()) << "the print manager opened";
         EXPECT_TRUE(caixas.shown().isEmpty()) << caixas.lastPrompt().toStdString();
         EXPECT_FALSE(QFileInfo::exists(pdf));

@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -197,15 +198,20 @@ TEST(ImpressaoProvisoria, TheCleanUpRemovesOnlyTheProgramsOwnNames) {
 TEST(EsperaEmOutraLinha, AWaitCutShortByTheProgramsExitSaysSo) {
     const QString achado = testsupport::executarEmFilho({}, [] {
         auto fim = std::make_shared<std::atomic<bool>>(false);
+        auto solta = std::make_shared<std::atomic<bool>>(false);
         QTimer::singleShot(100, [] { QCoreApplication::exit(0); });
+        // The work ends only once the wait has returned (bounded as a hang).
         const sys::WaitEnd e = sys::waitOnThread(
-            [fim] {
-                QThread::msleep(1500);
+            [fim, solta] {
+                const QDeadlineTimer limite(testsupport::prazo(20000));
+                while (!solta->load() && !limite.hasExpired())
+                    QThread::msleep(5);
                 fim->store(true);
             },
             -1);
         const bool terminou = fim->load();
-        while (!fim->load()) QThread::msleep(20);
+        solta->store(true);
+        while (!fim->load()) QThread::msleep(5);
         return e == sys::WaitEnd::Done && !terminou ? QStringLiteral("Done, though the work had not ended")
                                                     : QString();
     });

@@ -79,7 +79,11 @@ class EntregaNoServidor : public ::testing::Test {
     // a server busy with the previous case answers later than a silence the test makes is told).
     void imprimir(const QString& arquivo, int limiteDoEnvio = 0) {
         sys::HtmlPrintJob job;
-        job.setCancelCheck([this] { return cancelado.load(); });
+        job.setCancelCheck([this] {
+            const bool sim = cancelado.load();
+            if (sim) ++cancelamentosVistos;
+            return sim;
+        });
         if (limiteDoEnvio > 0) sys::setPrintServerBound(limite);
         ASSERT_TRUE(job.begin());
         if (limiteDoEnvio > 0) sys::setPrintServerBound(limiteDoEnvio);
@@ -115,6 +119,7 @@ class EntregaNoServidor : public ::testing::Test {
     sys::PdfFileAsker anterior;
     int pdfsPedidos = 0;
     std::atomic<bool> cancelado{false};
+    std::atomic<int> cancelamentosVistos{0}; // the waits' looks at `cancelado` that found it set
     QTemporaryDir pasta;
     QString curta, longa;
 };
@@ -217,9 +222,15 @@ TEST_F(EntregaNoServidor, CancelarCancelsTheJobOrSaysItCouldNot) {
         sys::setPrintStepHook([&](sys::PrintStep s) {
             if (s == c.cancelarEm) {
                 if (c.congelar) servidor->congelar();
+                cancelamentosVistos = 0;
                 cancelado = true;
-                // The user's click reaches the wait before the hand-over goes on.
-                QThread::msleep(400);
+                // The user's click reaches the wait before the hand-over goes on: the wait has
+                // looked at it twice (what its first look found is taken by the second), bounded as
+                // a hang. This thread is the hand-over's own: it polls, as no event loop runs here.
+                const QDeadlineTimer visto(testsupport::prazo(20000));
+                while (cancelamentosVistos.load() < 2 && !visto.hasExpired())
+                    QThread::msleep(5);
+                EXPECT_GE(cancelamentosVistos.load(), 2) << "the wait never looked at the user's cancel";
             }
             if (s == sys::PrintStep::CancelSending && c.congelarNoCancelamento) servidor->congelar();
         });

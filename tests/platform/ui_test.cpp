@@ -9,6 +9,7 @@
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
 #include "platform/twips.h"
+#include "tests/support/events.h"
 #include "tests/support/msgbox_recorder.h"
 #include "tests/support/text_entry.h"
 
@@ -1160,10 +1161,11 @@ TEST_F(Focus, AButtonDoesNotActWhenTheFieldLeftShowsABox) {
         boxes.clear();
         boxes.answer(vbOK).answer(vbOK);
         p.press();
-        QTest::qWait(200); // an access key presses the button once its press is drawn
+        testsupport::aposPressao();
         QStringList expected;
         if (p.checks) expected << "validate A" << "lost A";
         if (*p.acted) expected << p.acted;
+        (void)testsupport::esperarAte([&] { return log.size() >= expected.size(); });
         EXPECT_EQ(log, expected) << log.join(", ").toStdString();
         EXPECT_EQ(boxes.prompts().size(), expected.contains("lost A") ? 1 : 0);
         if (!*p.acted) {
@@ -1175,7 +1177,8 @@ TEST_F(Focus, AButtonDoesNotActWhenTheFieldLeftShowsABox) {
     a->setFocus();
     log.clear();
     QTest::keyClick(&win.w, Qt::Key_O, Qt::AltModifier);
-    QTest::qWait(200);
+    testsupport::aposPressao();
+    (void)testsupport::esperarAte([this] { return log.contains("OK"); });
     EXPECT_EQ(log, QStringList({"validate A", "lost A", "OK"})) << log.join(", ").toStdString();
 }
 
@@ -1236,7 +1239,8 @@ TEST_F(Focus, ACancelButtonLeavesTheWindowWithoutTheChecksOfTheFieldLeft) {
             log.clear();
             boxes.clear();
             p.press();
-            QTest::qWait(200); // an access key presses the button once its press is drawn
+            testsupport::aposPressao();
+            (void)testsupport::esperarAte([this] { return log.contains("Cancelar"); });
             EXPECT_EQ(log, QStringList({"Cancelar"}));
             EXPECT_FALSE(win.w.isVisible());
             // The focus goes to another window: the field left owes nothing.
@@ -1332,10 +1336,11 @@ TEST_F(Focus, APressByKeyAfterTheFocusWasLedOnRunsTheCheckOfTheFieldLedTo) {
             bMayLeave = passes;
             log.clear();
             press.press();
-            QTest::qWait(200);
+            testsupport::aposPressao();
             QStringList expected{"validate A", "lost A"};
             if (!press.clique) expected << "validate B";
             if (passes || press.clique) expected << "OK";
+            (void)testsupport::esperarAte([&] { return log.size() >= expected.size(); });
             EXPECT_EQ(log, expected) << log.join(", ").toStdString();
             if (!passes && !press.clique) {
                 EXPECT_TRUE(b->hasFocus());
@@ -1475,7 +1480,8 @@ TEST_F(Focus, AClickWinsOverTheLeadOfTheFieldLeft) {
             QTest::mouseClick(b, Qt::LeftButton);
         else
             QTest::keyClick(a, Qt::Key_Tab);
-        QTest::qWait(50);
+        testsupport::processarAteMarcador();
+        (void)testsupport::esperarAte([&] { return caso.focus->hasFocus(); });
         EXPECT_TRUE(caso.focus->hasFocus()) << (QApplication::focusWidget()
                                                     ? QApplication::focusWidget()->objectName().toStdString()
                                                     : std::string("none"));
@@ -1622,7 +1628,10 @@ TEST(AccessKeys, TheChildWindowInFrontAnswersItsKeysBeforeTheFramesMenu) {
         ASSERT_TRUE(campo->hasFocus());
         for (int i = 0; i < 2; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
-            QTest::qWait(200); // an access key presses the button once its press is drawn
+            testsupport::aposPressao();
+            // Both presses act alike: the second has as many clicks behind it as the case holds.
+            const qsizetype clicks = c.log.filter("Click ").size() * (i + 1) / 2;
+            (void)testsupport::esperarAte([&] { return log.filter("Click ").size() >= clicks; });
             if (arquivo->isVisible()) {
                 arquivo->close();
                 campo->setFocus();

@@ -51,10 +51,7 @@ TEST_F(Cancelar, LeavesAfterARefusedFieldWithoutCheckingItAgainAndStoresNothing)
     const Pressao pressoes[] = {
         {"click", [](frmVTQCadast* w) { testsupport::clickThroughWindow(w->cmdCancelar); }},
         {"Alt+C",
-         [](frmVTQCadast* w) {
-             QTest::keyClick(w->window()->windowHandle(), Qt::Key_C, Qt::AltModifier);
-             QTest::qWait(200); // the access key presses the button once its press is drawn
-         }},
+         [](frmVTQCadast* w) { QTest::keyClick(w->window()->windowHandle(), Qt::Key_C, Qt::AltModifier); }},
     };
     for (const Recusa& r : recusas)
         for (const Pressao& p : pressoes) {
@@ -80,7 +77,8 @@ TEST_F(Cancelar, LeavesAfterARefusedFieldWithoutCheckingItAgainAndStoresNothing)
 
             rec.clear();
             p.apertar(w);
-            QCoreApplication::processEvents();
+            testsupport::aposPressao();
+            (void)testsupport::esperarAte([this] { return janela() == nullptr; });
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_EQ(rec.prompts(), QStringList()) << "no box comes again";
             EXPECT_EQ(janela(), nullptr) << "the window is still open, the focus in " << focado().toStdString();

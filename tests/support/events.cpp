@@ -3,6 +3,7 @@
 #include "platform/form.h"
 #include "tests/support/prazo.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -66,6 +67,58 @@ void whenModalShown(std::function<void(QWidget*)> act) {
         if (d && d->isVisible()) act(d);
     });
     timer->start();
+}
+
+bool esperarAte(const std::function<bool()>& condicao, int ms) {
+    return QTest::qWaitFor(condicao, prazo(ms));
+}
+
+namespace {
+
+// The event that marks a place in the queue: it comes back once what was posted before it ran.
+class Marcador : public QObject {
+  public:
+    static QEvent::Type tipo() {
+        static const auto t = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return t;
+    }
+    bool voltou = false;
+
+  protected:
+    bool event(QEvent* e) override {
+        if (e->type() != tipo()) return QObject::event(e);
+        voltou = true;
+        return true;
+    }
+};
+
+bool algumBotaoApertado() {
+    const auto widgets = QApplication::allWidgets();
+    for (QWidget* w : widgets)
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isDown()) return true;
+    return false;
+}
+
+} // namespace
+
+void processarAteMarcador(int rodadas) {
+    for (int i = 0; i < rodadas; ++i) {
+        Marcador m;
+        QCoreApplication::postEvent(&m, new QEvent(Marcador::tipo()));
+        const QDeadlineTimer limite(prazo(5000));
+        while (!m.voltou && !limite.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (!m.voltou) {
+            ADD_FAILURE() << "an event posted to the queue never came back: the event loop is held";
+            return;
+        }
+    }
+}
+
+void aposPressao() {
+    processarAteMarcador();
+    EXPECT_TRUE(esperarAte([] { return !algumBotaoApertado(); })) << "a button stays pressed";
+    processarAteMarcador();
 }
 
 bool untilUnloaded(const QString& name, int ms) {

@@ -32,6 +32,23 @@ void whenShown(const QString& name, std::function<void(ui::Form*)> act);
 // own event loop. Call it before the step that opens the dialog.
 void whenModalShown(std::function<void(QWidget*)> act);
 
+// Lets the event loop run until `condicao` holds, for at most `ms` (the hang limit of an ordinary
+// build) at the run's scale: whether it held. For what must happen after an input; what must NOT
+// happen is judged after processarAteMarcador() or aposPressao() instead.
+bool esperarAte(const std::function<bool()>& condicao, int ms = 5000);
+
+// Runs what the input just given posted to the event queue: a marker posted after it goes round
+// the queue until it comes back. Each of `rodadas` rounds also covers what the round before posted
+// (a handler that posts its follow-up). What an input starts on a timer is not covered.
+void processarAteMarcador(int rodadas = 3);
+
+// What a press by keyboard or mouse (an access key, Enter, Escape, a click) started has run. A
+// button pressed by its access key is drawn pressed at once and acts a moment later, on a timer,
+// as it comes up: waits (bounded as a hang) until no button shows itself pressed, around a
+// processarAteMarcador(). A press the program dropped draws nothing pressed: then only the marker
+// is waited for. Fails the test when a button stays pressed.
+void aposPressao();
+
 // Lets the event loop run until the window `name` is no longer loaded (a window that unloads
 // itself once its work ends, as the print manager once it has printed), for at most `ms` at the
 // run's scale: whether it went.
