@@ -1,5 +1,7 @@
 #include "platform/busywork.h"
 
+#include "platform/mensagem_propria.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEvent>
@@ -36,14 +38,8 @@ uint8_t opcodeXInput(xcb_connection_t* c) {
     return opcode;
 }
 
-xcb_atom_t atomoMarca(xcb_connection_t* c) {
-    static const xcb_atom_t atomo = [c] {
-        const char nome[] = "_VTQ_ENTRADA_ATE_AQUI";
-        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof nome - 1, nome), nullptr);
-        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-        free(r);
-        return a;
-    }();
+xcb_atom_t atomoMarca() {
+    static const xcb_atom_t atomo = x11::atomo("_VTQ_ENTRADA_ATE_AQUI");
     return atomo;
 }
 
@@ -89,14 +85,12 @@ class Marca : public QAbstractNativeEventFilter {
 
     bool nativeEventFilter(const QByteArray& tipo, void* mensagem, qintptr*) override {
         if (chegou || tipo != "xcb_generic_event_t") return false;
-        const auto* ev = static_cast<const xcb_generic_event_t*>(mensagem);
-        if ((ev->response_type & 0x7f) == XCB_CLIENT_MESSAGE &&
-            reinterpret_cast<const xcb_client_message_event_t*>(ev)->type == tipo_) {
+        if (x11::eMensagem(tipo, mensagem, tipo_)) {
             chegou = true;
             aoChegar_();
             return true;
         }
-        return entrada(ev, xinput_);
+        return entrada(static_cast<const xcb_generic_event_t*>(mensagem), xinput_);
     }
 
   private:
@@ -156,15 +150,8 @@ void BusyWork::catchUpWithDisplay() {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
     if (!c || xcb_connection_has_error(c)) return;
-    // A window of the program's own, to send the message to (without one, no input comes).
-    xcb_window_t alvo = XCB_WINDOW_NONE;
-    for (QWindow* w : QGuiApplication::topLevelWindows())
-        if (w->handle()) {
-            alvo = xcb_window_t(w->winId());
-            break;
-        }
-    const xcb_atom_t tipo = atomoMarca(c);
-    if (alvo == XCB_WINDOW_NONE || tipo == XCB_ATOM_NONE) return;
+    const xcb_atom_t tipo = atomoMarca();
+    if (tipo == XCB_ATOM_NONE) return;
     // Input sent after the answer is the user's, given to usable windows: it passes from then on,
     // also what comes in the same read as the answer.
     Marca marca(tipo, opcodeXInput(c), [this] {
@@ -172,14 +159,11 @@ void BusyWork::catchUpWithDisplay() {
         qApp->removeEventFilter(this);
     });
     qApp->installNativeEventFilter(&marca);
-    xcb_client_message_event_t ev{};
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = alvo;
-    ev.type = tipo;
-    // Sent to the window's own client, the program (no event mask).
-    xcb_send_event(c, 0, alvo, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
-    xcb_flush(c);
+    // Sent to a window of the program's own (without one, no input comes).
+    if (!x11::enviarAoPrograma(tipo)) {
+        qApp->removeNativeEventFilter(&marca);
+        return;
+    }
     // A display server that does not answer does not hold the program.
     QTimer guarda;
     guarda.setSingleShot(true);
@@ -192,14 +176,8 @@ void BusyWork::catchUpWithDisplay() {
 #if QT_CONFIG(xcb)
 namespace {
 
-xcb_atom_t atomoDespertar(xcb_connection_t* c) {
-    static const xcb_atom_t atomo = [c] {
-        const char nome[] = "_VTQ_ENTRADA_RETIDA";
-        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof nome - 1, nome), nullptr);
-        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-        free(r);
-        return a;
-    }();
+xcb_atom_t atomoDespertar() {
+    static const xcb_atom_t atomo = x11::atomo("_VTQ_ENTRADA_RETIDA");
     return atomo;
 }
 
@@ -214,11 +192,7 @@ class Despertador : public QAbstractNativeEventFilter {
   public:
     explicit Despertador(xcb_atom_t tipo) : tipo_(tipo) {}
     bool nativeEventFilter(const QByteArray& tipo, void* mensagem, qintptr*) override {
-        if (tipo != "xcb_generic_event_t") return false;
-        const auto* ev = static_cast<const xcb_generic_event_t*>(mensagem);
-        if ((ev->response_type & 0x7f) != XCB_CLIENT_MESSAGE ||
-            reinterpret_cast<const xcb_client_message_event_t*>(ev)->type != tipo_)
-            return false;
+        if (!x11::eMensagem(tipo, mensagem, tipo_)) return false;
         ++despertaresChegados;
         return true;
     }
@@ -232,30 +206,15 @@ class Despertador : public QAbstractNativeEventFilter {
 
 void BusyWork::releaseHeldInput() {
 #if QT_CONFIG(xcb)
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-    if (!c || xcb_connection_has_error(c)) return;
-    xcb_window_t alvo = XCB_WINDOW_NONE;
-    for (QWindow* w : QGuiApplication::topLevelWindows())
-        if (w->handle()) {
-            alvo = xcb_window_t(w->winId());
-            break;
-        }
-    const xcb_atom_t tipo = atomoDespertar(c);
-    if (alvo == XCB_WINDOW_NONE || tipo == XCB_ATOM_NONE) return;
+    const xcb_atom_t tipo = atomoDespertar();
+    if (tipo == XCB_ATOM_NONE) return;
     static Despertador* despertador = [tipo] {
         auto* d = new Despertador(tipo);
         qApp->installNativeEventFilter(d);
         return d;
     }();
     Q_UNUSED(despertador);
-    xcb_client_message_event_t ev{};
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = alvo;
-    ev.type = tipo;
-    xcb_send_event(c, 0, alvo, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
-    xcb_flush(c);
+    if (!x11::enviarAoPrograma(tipo)) return;
     ++despertaresEnviados;
     despertarEnviado.start();
 #endif

@@ -4,6 +4,7 @@
 // focus moves as it does for a user (Tab order, a click, an access key).
 #include "platform/controls.h"
 #include "platform/form.h"
+#include "platform/mensagem_propria.h"
 #include "platform/msgbox.h"
 #include "tests/display/prazo.h"
 #include "tests/display/x11.h"
@@ -178,21 +179,17 @@ namespace detalhe {
 // Sees the program's message to itself come back from the X server.
 class MarcaX : public QAbstractNativeEventFilter {
   public:
-    explicit MarcaX(xcb_atom_t tipo) : tipo_(tipo) {}
+    explicit MarcaX(uint32_t tipo) : tipo_(tipo) {}
     bool chegou = false;
 
     bool nativeEventFilter(const QByteArray& tipo, void* mensagem, qintptr*) override {
-        if (chegou || tipo != "xcb_generic_event_t") return false;
-        const auto* ev = static_cast<const xcb_generic_event_t*>(mensagem);
-        if ((ev->response_type & 0x7f) != XCB_CLIENT_MESSAGE ||
-            reinterpret_cast<const xcb_client_message_event_t*>(ev)->type != tipo_)
-            return false;
+        if (chegou || !ui::x11::eMensagem(tipo, mensagem, tipo_)) return false;
         chegou = true;
         return true;
     }
 
   private:
-    xcb_atom_t tipo_;
+    uint32_t tipo_;
 };
 
 } // namespace detalhe
@@ -204,32 +201,14 @@ class MarcaX : public QAbstractNativeEventFilter {
 // that comes up meanwhile has been answered (CaixasNaTela) by the time it returns. What must NOT
 // happen after an input is judged after it.
 inline void emDia() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-    ASSERT_TRUE(c && !xcb_connection_has_error(c)) << "the program has no connection to the X server";
-    xcb_window_t alvo = XCB_WINDOW_NONE;
-    for (QWindow* w : QGuiApplication::topLevelWindows())
-        if (w->handle()) {
-            alvo = xcb_window_t(w->winId());
-            break;
-        }
-    ASSERT_NE(alvo, xcb_window_t(XCB_WINDOW_NONE)) << "the program has no window on the X server";
-    static const xcb_atom_t tipo = [c] {
-        const char nome[] = "_VTQ_TESTE_EM_DIA";
-        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof nome - 1, nome), nullptr);
-        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(r);
-        return a;
-    }();
+    static const uint32_t tipo = ui::x11::atomo("_VTQ_TESTE_EM_DIA");
+    ASSERT_NE(tipo, 0u) << "the program has no connection to the X server";
     detalhe::MarcaX marca(tipo);
     qApp->installNativeEventFilter(&marca);
-    xcb_client_message_event_t ev{};
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = alvo;
-    ev.type = tipo;
-    xcb_send_event(c, 0, alvo, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
-    xcb_flush(c);
+    if (!ui::x11::enviarAoPrograma(tipo)) {
+        qApp->removeNativeEventFilter(&marca);
+        FAIL() << "the program has no window on the X server";
+    }
     QTimer guarda;
     guarda.setSingleShot(true);
     guarda.start(prazo(10000));
