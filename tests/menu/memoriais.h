@@ -205,11 +205,11 @@ class Memoriais {
     }
 
     // What the windows write of memorial (n, s) that memorials built by rows lack, and which its
-    // import checks: the request of a new establishment (whose number the request window does not
-    // check, as the fixtures' keys are no agency numbers) and the registration's answer on the
-    // sanitary sewage (the public network).
+    // import checks: the request's renewal of a new establishment (whose number the request window
+    // does not check, as the fixtures' keys are no agency numbers) and the registration's answer on
+    // the sanitary sewage (the public network).
     void comoNaImportacao(int n, int s) {
-        exec("UPDATE EMPRSQUEST SET NESTBLNOVO=1 WHERE NMUNCP=? AND NSEQNC=?", {n, s});
+        exec("UPDATE EMPRSQUEST SET DOBJTO='RENOVAÇÃO', NESTBLNOVO=1 WHERE NMUNCP=? AND NSEQNC=?", {n, s});
         exec("INSERT INTO AGUA (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, QVAZAO, IMETDOVAZAO, NPERDCLANCMDIA, "
              "QDESCT, QDESCTHORA, NDISPSFINAL, QQ710, QEXPNTQ710, QVAZAORECRC, QVAZAOLANCM) "
              "SELECT ?,?,?,999901,1,0.7,'E',0,0,0,81,0,0,0,0.7 WHERE NOT EXISTS "

@@ -73,7 +73,7 @@ void memorialDasJanelas(testsupport::Memoriais& m) {
            "DRESPN='ANA SOUZA', NDDDRESPN=11, NTELFNRESPN=24681357, DCONTT='RUA DAS INDÚSTRIAS, 1500', "
            "NDDDCONTT=11, NTELFNCONTT=24681358, CCLASFKESTRO=0 WHERE NMUNCP=350",
            {});
-    m.exec("UPDATE EMPRSQUEST SET IPOTNCPOLDR='3', DOBJTO='LO', NEDIFCEXIST=2, NEQUPMNOVO=5 WHERE NMUNCP=350",
+    m.exec("UPDATE EMPRSQUEST SET IPOTNCPOLDR='3', DOBJTO='RENOVAÇÃO', NEDIFCEXIST=2 WHERE NMUNCP=350",
            {});
     const auto linha = [&](const char* sql, const dao::Params& p = {}) {
         m.exec(QString::fromUtf8(sql), dao::Params{350, 1, d} + p);
@@ -99,8 +99,8 @@ void memorialDasJanelas(testsupport::Memoriais& m) {
           "VALUES (?,?,?,10101,1,101001,500,3401,1,10,250,21010001,120,2103,1,1)");
     linha("INSERT INTO ARECP (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NECP, NSEQNCECP, QECP, "
           "SREPTCECP) VALUES (?,?,?,10101,1,101001,1,1,1,'R')");
-    linha("INSERT INTO AGUABALNCHIDRC (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, QCONSMMEDIA, QCONSMMAXMA, "
-          "QCONSMMINMA, DEPOCAMAXMA, DEPOCAMINMA) VALUES (?,?,?,1,12.5,15,10,'01/02','07/08')");
+    linha("INSERT INTO AGUABALNCHIDRC (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, QCONSMMEDIA, DEPOCAMAXMA, "
+          "DEPOCAMINMA) VALUES (?,?,?,1,12.5,'__/__','__/__')");
     linha("INSERT INTO AGUABALNCHIDRC (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, QCONSMMEDIA) VALUES "
           "(?,?,?,31,12.5)");
     linha(
@@ -799,7 +799,8 @@ TEST_F(ValoresTest, AnIndicatorTakesOnlyTheValuesItsWindowWrites) {
         {"EMPRSINVNT", "SINVNTAGUA", {"True", "False", "Null"}, {}},
         {"EMPRSINVNT", "SINVNTRESDU", {"True", "False", "Null"}, {}},
         // Other indicators.
-        {"EMPRSQUEST", "DOBJTO", {"LP", "LP/LI", "LI", "LO", "RENOVAÇÃO"}, {"LX", "lo"}},
+        // The request window writes the renewal alone, and shows every other object as the renewal.
+        {"EMPRSQUEST", "DOBJTO", {"RENOVAÇÃO"}, {"LP", "LP/LI", "LI", "LO", "Null", "lo"}},
         {"EMPRS", "SMICROEMPRS", {"S", "N"}, {"X", "Null"}},
         {"EMPRS", "DDATUM", {"Córrego Alegre", "SAD69", "WGS84", "Null"}, {"SAD 69"}},
         {"AGUAPOLNT", "ISINALCONCNBRUTA", {"+", "-"}, {"X", "Null"}},
