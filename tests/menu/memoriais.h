@@ -186,7 +186,7 @@ class Memoriais {
              {n, s, d});
         balanco(n, s, 1, 10.0, d);
         balanco(n, s, 31, 10.0, d);
-        exec("INSERT INTO AGUABALNCCOMPM (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC) VALUES (?,?,?,1)", {n, s, d});
+        exec("INSERT INTO AGUABALNCCOMPM (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC) VALUES (?,?,?,2)", {n, s, d});
         despejo(n, s);
         exec("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NPOLNT) VALUES (?,?,1,1,1)",
              {n, s});

@@ -51,7 +51,7 @@ class CompletudeTest : public ComPrograma<::testing::TestWithParam<Caso>> {
                 db.exec(
                     QStringLiteral("DELETE FROM %1 WHERE NMUNCP=? AND NSEQNC=?").arg(QLatin1String(tabela)),
                     chave);
-            db.exec("UPDATE EMPRSQUEST SET NAMPLC=3, NSITCA=? WHERE NMUNCP=? AND NSEQNC=?",
+            db.exec("UPDATE EMPRSQUEST SET NSITCA=? WHERE NMUNCP=? AND NSEQNC=?",
                     {c.situacao, kMunicipio, kSequencia});
             db.exec("UPDATE EMPRSINVNT SET CCLASFKESTRO=? WHERE NMUNCP=? AND NSEQNC=?",
                     {c.situacao, kMunicipio, kSequencia});

@@ -168,7 +168,7 @@ QStringList alterarLinhas(const QString& janela, const Lista& lista, Caixas& cai
 // to the chooser: "OK" pressed in the request, the questionnaire, the registration, the balance
 // (after its "Alterar") and the delivery (after its "Alterar"), "Alterar" and "OK" on every row
 // of every list. The windows reached and what each save said.
-QStringList regravar(F1_TelaPrincipal& menu, Caixas& caixas) {
+QStringList regravar(F1_TelaPrincipal& menu, Caixas& caixas, QStringList& caminho) {
     QStringList feito;
     menu.Label3_Click();
     testsupport::processEvents();
@@ -176,7 +176,8 @@ QStringList regravar(F1_TelaPrincipal& menu, Caixas& caixas) {
     testsupport::processEvents();
     if (ativa() != QLatin1String("frmVTQ")) return {QStringLiteral("sem o escolhedor: ") + ativa()};
     pressionar(ui::Forms::activeChild(), "cmdAlterar");
-    for (int passos = 0; passos < 30; ++passos) {
+    caminho << ativa();
+    for (int passos = 0; passos < 20; ++passos) {
         const QString janela = ativa();
         ui::Form* f = ui::Forms::activeChild();
         if (janela.isEmpty() || janela == QLatin1String("frmVTQ")) break;
@@ -210,10 +211,7 @@ QStringList regravar(F1_TelaPrincipal& menu, Caixas& caixas) {
             feito << QStringLiteral("janela inesperada: ") + janela;
             break;
         }
-        if (ativa() == janela) {
-            feito << janela + QStringLiteral(" não seguiu: ") + caixas.textos.join(QStringLiteral(" / "));
-            break;
-        }
+        caminho << ativa();
     }
     ui::Forms::unload(QStringLiteral("MDIForm1"));
     testsupport::processEvents();
@@ -244,13 +242,15 @@ std::function<void(Arquivo&)> finalidades(std::initializer_list<std::pair<const 
 const Caso kCasos[] = {
     {"o memorial das janelas", [](Arquivo&) {}},
     // Water balance: the lines the window shows, the columns it writes.
-    {"balanço com a última linha de efluente",
-     [](Arquivo& a) { a.outraLinha("AGUABALNCHIDRC", {{"NRECRSHIDRC", "63"}, {"QCONSMMEDIA", "1"}}); }},
     {"balanço com a linha 40, 1,0 m³/d",
      [](Arquivo& a) { a.outraLinha("AGUABALNCHIDRC", {{"NRECRSHIDRC", "40"}, {"QCONSMMEDIA", "1"}}); },
      "AGUABALNCHIDRC", "NRECRSHIDRC"},
-    {"balanço com a linha 8", [](Arquivo& a) { a.trocar("AGUABALNCHIDRC", "NRECRSHIDRC", "8"); }, "AGUABALNCHIDRC",
-     "NRECRSHIDRC"},
+    {"balanço com a linha 8",
+     [](Arquivo& a) { a.outraLinha("AGUABALNCHIDRC", {{"NRECRSHIDRC", "8"}, {"QCONSMMEDIA", "0"}}); },
+     "AGUABALNCHIDRC", "NRECRSHIDRC"},
+    {"balanço com a linha 64",
+     [](Arquivo& a) { a.outraLinha("AGUABALNCHIDRC", {{"NRECRSHIDRC", "64"}, {"QCONSMMEDIA", "0"}}); },
+     "AGUABALNCHIDRC", "NRECRSHIDRC"},
     {"vazão máxima numa linha", [](Arquivo& a) { a.trocar("AGUABALNCHIDRC", "QCONSMMAXMA", "15"); },
      "AGUABALNCHIDRC", "QCONSMMAXMA"},
     // Wastes and their destinations.
@@ -296,6 +296,14 @@ class RegravacaoTest : public testsupport::MenuFixture, public ::testing::WithPa
 TEST_P(RegravacaoTest, AFileTheImportTakesIsSavedBackUnchangedByEveryWindow) {
     const Caso& c = GetParam();
     memorialDasJanelas(*db);
+    // The balance as its window writes it: the sanitary lines derived from the staff (42) and the
+    // sanitary discharge, captured water equal to the water used and to the water let out, every
+    // line with the empty period boxes.
+    db->exec("DELETE FROM AGUABALNCHIDRC", {});
+    for (const auto& [linha, vazao] : {std::pair{1, 12.5}, {31, 2.94}, {32, 9.56}, {61, 2.8}, {62, 9.7}})
+        db->exec("INSERT INTO AGUABALNCHIDRC (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, QCONSMMEDIA, DEPOCAMAXMA, "
+                 "DEPOCAMINMA) VALUES (350, 1, ?, ?, ?, '__/__', '__/__')",
+                 {QDate(2024, 3, 15), linha, vazao});
     Arquivo arquivo(transfer::Conteudo_Arquivo(*menu->mBanco, 350, 1), *menu->mBanco);
     c.mudar(arquivo);
     const QByteArray bytes = arquivo.bytes();
@@ -316,8 +324,17 @@ TEST_P(RegravacaoTest, AFileTheImportTakesIsSavedBackUnchangedByEveryWindow) {
     ASSERT_EQ(caixas.textos.join(QLatin1Char('\n')).toStdString(),
               QStringList({kContinuar, kConcluida}).join(QLatin1Char('\n')).toStdString());
 
-    const QStringList feito = regravar(*menu, caixas);
+    QStringList caminho;
+    const QStringList feito = regravar(*menu, caixas, caminho);
     EXPECT_TRUE(caixas.erros.isEmpty()) << caixas.erros.join(QLatin1Char('\n')).toStdString();
+    // Every window of the road, every list's rows altered.
+    EXPECT_EQ(caminho.join(QStringLiteral(" > ")).toStdString(),
+              "frmObjtv > frmQuest > frmVTQCadast > frmMateriaPrimaConsl > frmMateriaPrimaConsl > "
+              "frmMaqnsEqptosConsl > frmResduConsl > frmCombustivelConsl > frmFontesPolucArConsl > "
+              "frmBalancHidrc > frminvntaguar > frmEntrg > frmVTQ");
+    for (const QString& f : feito)
+        EXPECT_TRUE(f.endsWith(QLatin1String("Alterado com Sucesso")) || f.endsWith(QLatin1String(": ")))
+            << f.toStdString();
     dao::Recordset empresa = menu->mBanco->OpenRecordset(QStringLiteral("SELECT NSEQNC FROM EMPRS"));
     ASSERT_FALSE(empresa.EOF_());
     const double sequencia = empresa.Fields(0).toDouble();
