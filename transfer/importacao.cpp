@@ -166,6 +166,19 @@ Definicoes definicoesImportacao(dao::Database& banco) {
         situacoes << sit.Fields(0);
     sit.Close();
 
+    // The activities the request window finds by a stored code: its description is written back.
+    if (auto empresas = defs.find(QStringLiteral("EMPRS")); empresas != defs.end()) {
+        try {
+            dao::Recordset cnae = banco.OpenRecordset(
+                QStringLiteral("SELECT CCNAE, NSEQNC, DCNAE FROM CNAE WHERE NNIVEL = 4"), {}, dao::dbOpenForwardOnly);
+            for (; !cnae.EOF_(); cnae.MoveNext())
+                empresas->atividades.insert(cnae.Fields(0).toLongLong() * 1000 + cnae.Fields(1).toLongLong(),
+                                            cnae.Fields(2).toString().trimmed());
+        } catch (const dao::DaoError&) {
+            // A database without the dictionary: the activity is left to the request window.
+        }
+    }
+
     // What the windows write in each field.
     for (const Regra& r : regras()) {
         const auto it = defs.find(QLatin1String(r.tabela));
@@ -474,6 +487,29 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
             return recusa("NSITCA");
     }
     if (const auto r = destinosDosResiduos(a, defs)) return r;
+    // What the request window writes back in the company row: the micro-enterprise answer, and the
+    // description of an activity it finds (one it does not find it shows empty, to be chosen again).
+    {
+        const int micro = posicao(empresas, QStringLiteral("SMICROEMPRS"));
+        const int epp = posicao(quest, QStringLiteral("SMICROEPP"));
+        if (micro >= 0 && epp >= 0) {
+            const Value& resposta = questionario[epp];
+            const bool sim = numerico(resposta) ? numero(resposta) != 0
+                                                : resposta.kind() == Value::Kind::Text &&
+                                                      QString(resposta.rawText()).compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+            if (!mesmoValor(empresa[micro], Value(sim ? QStringLiteral("S") : QStringLiteral("N"))))
+                return Recusa{empresas.name, empresas.fields[micro].name, &empresa};
+        }
+        const int codigo = posicao(empresas, QStringLiteral("CIBGE"));
+        const int descricao = posicao(empresas, QStringLiteral("DATIVD"));
+        if (codigo >= 0 && descricao >= 0 && numerico(empresa[codigo])) {
+            const auto it = empresas.atividades.constFind(qint64(numero(empresa[codigo])));
+            const Value& d = empresa[descricao];
+            if (it != empresas.atividades.cend() &&
+                (d.kind() != Value::Kind::Text || QString(d.rawText()).trimmed() != *it))
+                return Recusa{empresas.name, empresas.fields[descricao].name, &empresa};
+        }
+    }
     if (resposta("NESTBLNOVO") != 1 && resposta("NEDIFCEXIST") != 2) {
         if (!Municipio_Valido(qint64(numero(nmuncp)))) return Recusa{empresas.name, QStringLiteral("NMUNCP")};
         const Value nseqnc = empresa[posicao(empresas, QStringLiteral("NSEQNC"))];

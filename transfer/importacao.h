@@ -40,6 +40,9 @@ struct Tabela : dao::TableDef {
     QList<Referencia> referencias;
     QList<int> primaria;
     QList<RegraCampo> regras;
+    // EMPRS: the description the request window shows of each activity it finds, by its code
+    // (CIBGE), and writes back at its save.
+    QHash<qint64, QString> atividades;
 };
 
 // The tables a file may carry, as the importing database defines them (the twenty that exist).

@@ -109,11 +109,8 @@ QStringList alterarLinhas(const QString& janela, const Lista& lista, Caixas& cai
         // Discharges: the parameters and treatments are those of the discharge current in the
         // first grid; every discharge's are walked.
         for (int r = 1;; ++r) {
-            ui::Form* l = ui::Forms::loaded(janela);
-            if (!l) {
-                ADD_FAILURE() << janela.toStdString() << " closed";
-                return feito;
-            }
+            // The list as its entry window left it, or shown again as the entry window's close shows it.
+            ui::Form* l = ui::Forms::get(janela);
             l->Show();
             testsupport::processEvents();
             if (g.opcao) {
@@ -151,13 +148,12 @@ QStringList alterarLinhas(const QString& janela, const Lista& lista, Caixas& cai
                          .arg(r)
                          .arg(caixas.textos.join(QStringLiteral(" / ")));
             // Back to the list, however the entry window left it.
-            if (ui::Form* e = ui::Forms::loaded(entrada->formName()); e && e->isVisible()) {
-                for (const char* fechar : {"cmdfechar", "cmdfechr", "cmdCancelar", "cmdCancl"})
-                    if (e->control<ui::CommandButton>(QLatin1String(fechar)) &&
-                        e->control<ui::CommandButton>(QLatin1String(fechar))->isEnabled()) {
-                        pressionar(e, fechar);
-                        break;
-                    }
+            const QString nome = entrada->formName();
+            for (const char* fechar : {"cmdCancelar", "cmdCancl", "cmdfechar", "cmdfechr"}) {
+                ui::Form* e = ui::Forms::loaded(nome);
+                if (!e || !e->isVisible()) break;
+                auto* b = e->control<ui::CommandButton>(QLatin1String(fechar));
+                if (b && b->isEnabled()) pressionar(e, fechar);
             }
         }
     }
@@ -223,6 +219,7 @@ struct Caso {
     std::function<void(Arquivo&)> mudar;
     const char* tabela = nullptr; // the refusal's table and field; none when the file is taken
     const char* campo = nullptr;
+    bool semDestino = false; // a waste without its destination row
 };
 
 void PrintTo(const Caso& c, std::ostream* os) {
@@ -254,7 +251,10 @@ const Caso kCasos[] = {
     {"vazão máxima numa linha", [](Arquivo& a) { a.trocar("AGUABALNCHIDRC", "QCONSMMAXMA", "15"); },
      "AGUABALNCHIDRC", "QCONSMMAXMA"},
     // Wastes and their destinations.
-    {"resíduo sem destino", [](Arquivo& a) { a.semLinhas("RESDUDESTN"); }},
+    {"resíduo sem destino", [](Arquivo& a) { a.semLinhas("RESDUDESTN"); }, nullptr, nullptr, true},
+    {"outra atividade", [](Arquivo& a) { a.trocar("EMPRS", "DATIVD", "Fabricação de estruturas metálicas"); }, "EMPRS", "DATIVD"},
+    {"microempresa noutra resposta", [](Arquivo& a) { a.trocar("EMPRS", "SMICROEMPRS", "N"); }, "EMPRS",
+     "SMICROEMPRS"},
     {"resíduo com dois destinos",
      [](Arquivo& a) { a.outraLinha("RESDUDESTN", {{"CDESTNRESDU", "B01"}}); }, "RESDUDESTN", "NRESDUIDENT"},
     {"destino com outra quantidade", [](Arquivo& a) { a.trocar("RESDUDESTN", "QRESDU", "3"); }, "RESDUDESTN",
@@ -299,6 +299,11 @@ TEST_P(RegravacaoTest, AFileTheImportTakesIsSavedBackUnchangedByEveryWindow) {
     // The balance as its window writes it: the sanitary lines derived from the staff (42) and the
     // sanitary discharge, captured water equal to the water used and to the water let out, every
     // line with the empty period boxes.
+    // The activity's description as the dictionary has it, the micro-enterprise answer of the
+    // request.
+    db->exec("UPDATE EMPRS SET DATIVD=(SELECT DCNAE FROM CNAE WHERE NNIVEL=4 AND CCNAE=2121100 AND NSEQNC=1), "
+             "SMICROEMPRS='S'",
+             {});
     db->exec("DELETE FROM AGUABALNCHIDRC", {});
     for (const auto& [linha, vazao] : {std::pair{1, 12.5}, {31, 2.94}, {32, 9.56}, {61, 2.8}, {62, 9.7}})
         db->exec("INSERT INTO AGUABALNCHIDRC (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, QCONSMMEDIA, DEPOCAMAXMA, "
@@ -332,16 +337,25 @@ TEST_P(RegravacaoTest, AFileTheImportTakesIsSavedBackUnchangedByEveryWindow) {
               "frmObjtv > frmQuest > frmVTQCadast > frmMateriaPrimaConsl > frmMateriaPrimaConsl > "
               "frmMaqnsEqptosConsl > frmResduConsl > frmCombustivelConsl > frmFontesPolucArConsl > "
               "frmBalancHidrc > frminvntaguar > frmEntrg > frmVTQ");
+    // Each save stored its row; a waste without a destination asks for one, which the user picks.
     for (const QString& f : feito)
-        EXPECT_TRUE(f.endsWith(QLatin1String("Alterado com Sucesso")) || f.endsWith(QLatin1String(": ")))
+        EXPECT_TRUE(f.contains(QLatin1String("Alterado com Sucesso")) || f.endsWith(QLatin1String(": ")) ||
+                    (c.semDestino && f.contains(QStringLiteral("Seleção Obrigatória da Destinação do Resíduo"))))
             << f.toStdString();
     dao::Recordset empresa = menu->mBanco->OpenRecordset(QStringLiteral("SELECT NSEQNC FROM EMPRS"));
     ASSERT_FALSE(empresa.EOF_());
     const double sequencia = empresa.Fields(0).toDouble();
     empresa.Close();
-    EXPECT_EQ(sys::fromCp1252(transfer::Conteudo_Arquivo(*menu->mBanco, 350, sequencia)).toStdString(),
-              sys::fromCp1252(bytes).toStdString())
-        << feito.join(QLatin1Char('\n')).toStdString();
+    const QByteArray exportado = transfer::Conteudo_Arquivo(*menu->mBanco, 350, sequencia);
+    // The lines that differ, each as imported and as exported.
+    const QStringList antes = sys::fromCp1252(bytes).split(QStringLiteral("\r\n"));
+    const QStringList depois = sys::fromCp1252(exportado).split(QStringLiteral("\r\n"));
+    QStringList diferencas;
+    for (qsizetype i = 0; i < qMax(antes.size(), depois.size()); ++i)
+        if (antes.value(i) != depois.value(i))
+            diferencas << QStringLiteral("importada: ") + antes.value(i) << QStringLiteral("exportada: ") + depois.value(i);
+    EXPECT_TRUE(exportado == bytes) << diferencas.join(QLatin1Char('\n')).toStdString() << "\n"
+                                    << feito.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, RegravacaoTest, ::testing::ValuesIn(kCasos), [](const auto& info) {
