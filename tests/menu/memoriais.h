@@ -72,9 +72,13 @@ class Memoriais {
         pergunta(4, false, false, true);
         memorial(n, s, razao, 0, 0, {2, 3, 4}, d);
         const char* const comandos[] = {
-            "UPDATE EMPRS SET CIBGE=2121100001, DATIVD='Atividade', SMICROEMPRS='N', DLOGRD='AV BRASIL', "
+            // The activity as the dictionary describes it and the request's micro-enterprise answer,
+            // as the request window writes them; the renewal it requests.
+            "UPDATE EMPRS SET CIBGE=2121100001, DATIVD=(SELECT DCNAE FROM CNAE WHERE NNIVEL=4 AND "
+            "CCNAE=2121100 AND NSEQNC=1), SMICROEMPRS='S', DLOGRD='AV BRASIL', "
             "NLOGRD=500, DBAIRR='CENTRO', CCEP=7010100, NDDD=11, NTELFN=2345678, CCGC=11222333000181, "
             "QUTMN=7400000, QUTME=350000, QALTTD=760, IFUSO=23, DDATUM='SAD69' WHERE NMUNCP=? AND NSEQNC=?",
+            "UPDATE EMPRSQUEST SET DOBJTO='RENOVAÇÃO' WHERE NMUNCP=? AND NSEQNC=?",
             "UPDATE EMPRSINVNT SET CCLASFKESTRO=0, QAREATERRN=1500.5, QAREACONST=800, QFUNCNADMNS=10, "
             "QFUNCNPRODT=40, HINICIPRODT='07:30:00', HTERMNPRODT='17:00:00', NPRODTMES=12, NPRODTDIA=22, "
             "DRESPN='ANA', NDDDRESPN=11, NTELFNRESPN=98765432, DCONTT='RUA B' WHERE NMUNCP=? AND NSEQNC=?",
@@ -222,7 +226,16 @@ class Memoriais {
     // the company's site, the delivery's answers.
     void comoAsJanelas(int n, int s) {
         const char* const comandos[] = {
-            "UPDATE EMPRS SET DATIVD=COALESCE(DATIVD,'Atividade'), SMICROEMPRS=COALESCE(SMICROEMPRS,'N')",
+            // The activity's description the request window shows and writes, of a code the
+            // dictionary has.
+            "UPDATE EMPRS SET DATIVD=COALESCE((SELECT c.DCNAE FROM CNAE c WHERE c.NNIVEL=4 AND "
+            "c.CCNAE*1000+c.NSEQNC=EMPRS.CIBGE), "
+            "DATIVD,'Atividade'), "
+            // The micro-enterprise answer of the request, which the request and the registration
+            // write in the company row.
+            "SMICROEMPRS=COALESCE((SELECT CASE WHEN "
+            "q.SMICROEPP THEN 'S' ELSE 'N' END FROM EMPRSQUEST q WHERE q.NMUNCP=EMPRS.NMUNCP AND "
+            "q.NSEQNC=EMPRS.NSEQNC), SMICROEMPRS, 'N')",
             "UPDATE EMPRSINVNT SET CCLASFKESTRO=COALESCE(CCLASFKESTRO,0)",
             "UPDATE MATRIPRIMAPRODT SET QMATRIPRIMA=COALESCE(QMATRIPRIMA,10), "
             "CUNIDDMEDDA=COALESCE(CUNIDDMEDDA,2103)",

@@ -299,11 +299,6 @@ TEST_P(RegravacaoTest, AFileTheImportTakesIsSavedBackUnchangedByEveryWindow) {
     // The balance as its window writes it: the sanitary lines derived from the staff (42) and the
     // sanitary discharge, captured water equal to the water used and to the water let out, every
     // line with the empty period boxes.
-    // The activity's description as the dictionary has it, the micro-enterprise answer of the
-    // request.
-    db->exec("UPDATE EMPRS SET DATIVD=(SELECT DCNAE FROM CNAE WHERE NNIVEL=4 AND CCNAE=2121100 AND NSEQNC=1), "
-             "SMICROEMPRS='S'",
-             {});
     db->exec("DELETE FROM AGUABALNCHIDRC", {});
     for (const auto& [linha, vazao] : {std::pair{1, 12.5}, {31, 2.94}, {32, 9.56}, {61, 2.8}, {62, 9.7}})
         db->exec("INSERT INTO AGUABALNCHIDRC (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, QCONSMMEDIA, DEPOCAMAXMA, "

@@ -668,7 +668,8 @@ TEST_F(ValoresTest, AnIndicatorTakesOnlyTheValuesItsWindowWrites) {
         // Other indicators.
         // The request window writes the renewal alone, and shows every other object as the renewal.
         {"EMPRSQUEST", "DOBJTO", {"RENOVAÇÃO"}, {"LP", "LP/LI", "LI", "LO", "Null", "lo"}},
-        {"EMPRS", "SMICROEMPRS", {"S", "N"}, {"X", "Null"}},
+        // The request's answer (yes, in this memorial), which the request and the registration write.
+        {"EMPRS", "SMICROEMPRS", {"S"}, {"N", "X", "Null"}},
         {"EMPRS", "DDATUM", {"Córrego Alegre", "SAD69", "WGS84", "Null"}, {"SAD 69"}},
         {"AGUAPOLNT", "ISINALCONCNBRUTA", {"+", "-"}, {"X", "Null"}},
         {"RESDU", "CIO", {"I/O"}, {"I", "X"}},
