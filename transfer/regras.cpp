@@ -218,7 +218,7 @@ const Regra kRegras[] = {
     inteiro("AR", "CFONTE", kCodigo),
     decimal("AR", "QCAPCD", 99999999),
     inteiro("AR", "CUNIDDMEDDA", kCodigo),
-    inteiro("AR", "QFONTE", 99999, kObrigatorio),
+    inteiro("AR", "QFONTE", 31999, kObrigatorio), // the window's check: below 32000
     inteiro("AR", "QHORADIA", 99, kObrigatorio),
     inteiro("AR", "QDIAANO", 999, kObrigatorio),
     inteiro("AR", "CMATRIPRIMA", kCodigo, kObrigatorio),

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <functional>
+#include <tuple>
 
 using namespace transfertest;
 
@@ -236,8 +237,30 @@ std::function<void(Arquivo&)> finalidades(std::initializer_list<std::pair<const 
     };
 }
 
+// Fields changed in every row of their tables.
+std::function<void(Arquivo&)> campos(std::initializer_list<std::tuple<const char*, const char*, const char*>> trocas) {
+    return [t = QList<std::tuple<const char*, const char*, const char*>>(trocas)](Arquivo& a) {
+        for (const auto& [tabela, campo, valor] : t)
+            a.trocar(tabela, campo, valor);
+    };
+}
+
 const Caso kCasos[] = {
     {"o memorial das janelas", [](Arquivo&) {}},
+    // The largest values the rules take, table by table.
+    {"matérias-primas e produtos no máximo", campos({{"MATRIPRIMAPRODT", "QMATRIPRIMA", "99999999,99"}})},
+    {"máquinas no máximo",
+     campos({{"MAQNAEQUPM", "QFONTE", "999999999"}, {"MAQNAEQUPM", "QPOTNC", "99999999"}})},
+    {"resíduo no máximo",
+     campos({{"RESDU", "QRESDU", "99999999,99"}, {"RESDUDESTN", "QRESDU", "99999999,99"}, {"RESDU", "ICLASSRESDU", "3"}})},
+    {"combustível no máximo",
+     campos({{"COMBS", "QCOMBS", "99999999,99"}, {"COMBS", "PTEORENXFR", "9,9"}, {"COMBSESTCG", "QCAPCDNOMNL", "99999999,99"}})},
+    {"ar no máximo", campos({{"AR", "QFONTE", "31999"}, {"AR", "QDIAANO", "366"}, {"ARECP", "QECP", "9999"}})},
+    {"32000 fontes de um processo", campos({{"AR", "QFONTE", "32000"}}), "AR", "QFONTE"},
+    {"tratamento no máximo", campos({{"AGUATRATM", "NSEQNCTRATM", "99"}})},
+    {"entrega no máximo", campos({{"ENTRG", "NRG", "9999999999"}, {"ENTRG", "NQUANT", "9999"}})},
+    {"cadastro no máximo",
+     campos({{"EMPRSINVNT", "QAREATERRN", "99999999,99"}, {"EMPRSINVNT", "NPRODTDIA", "31"}, {"EMPRS", "QALTTD", "9999"}})},
     // Water balance: the lines the window shows, the columns it writes.
     {"balanço com a linha 40, 1,0 m³/d",
      [](Arquivo& a) { a.outraLinha("AGUABALNCHIDRC", {{"NRECRSHIDRC", "40"}, {"QCONSMMEDIA", "1"}}); },
