@@ -493,10 +493,7 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
         const int micro = posicao(empresas, QStringLiteral("SMICROEMPRS"));
         const int epp = posicao(quest, QStringLiteral("SMICROEPP"));
         if (micro >= 0 && epp >= 0) {
-            const Value& resposta = questionario[epp];
-            const bool sim = numerico(resposta) ? numero(resposta) != 0
-                                                : resposta.kind() == Value::Kind::Text &&
-                                                      QString(resposta.rawText()).compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+            const bool sim = numerico(questionario[epp]) && numero(questionario[epp]) != 0; // a yes/no
             if (!mesmoValor(empresa[micro], Value(sim ? QStringLiteral("S") : QStringLiteral("N"))))
                 return Recusa{empresas.name, empresas.fields[micro].name, &empresa};
         }

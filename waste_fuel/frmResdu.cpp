@@ -802,7 +802,8 @@ void frmResdu::gravar() {
             gravadas = Executar(gSql, dao::Params{quantidade, classe, estado} + chaveItem);
         }
         // The fields the window has no box for are left empty, as the transfer file carries them.
-        gSql = QStringLiteral("UPDATE RESDU SET CIO = 'I/O', KRESDUORIGN = ?, KCOMPS = NULL, KMETDO = NULL, KASPCT = NULL") +
+        gSql = QStringLiteral(
+                   "UPDATE RESDU SET CIO = 'I/O', KRESDUORIGN = ?, KCOMPS = NULL, KMETDO = NULL, KASPCT = NULL") +
                condicao;
         Executar(gSql, dao::Params{txtkresduorign->Text()} + chaveItem);
         const QString destino = rt::Trim(txtcdestn->Text());

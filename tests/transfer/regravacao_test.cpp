@@ -85,9 +85,13 @@ const QHash<QString, Lista>& listas() {
         {QStringLiteral("frmMaqnsEqptosConsl"), {{{"fgrMaqnaEqupm"}}, "cmdAlterar", "cmdContinuar"}},
         {QStringLiteral("frmResduConsl"), {{{"fgrResdu"}}, "cmdAlterar", "cmdContinuar"}},
         {QStringLiteral("frmCombustivelConsl"),
-         {{{"fgrCombs", "optOperacao", 0}, {"fgrCombsEstcg", "optOperacao", 1}}, "cmdAlterar", "cmdContinuar"}},
+         {{{"fgrCombs", "optOperacao", 0}, {"fgrCombsEstcg", "optOperacao", 1}},
+          "cmdAlterar",
+          "cmdContinuar"}},
         {QStringLiteral("frmFontesPolucArConsl"),
-         {{{"fgrProces", "optOperacao", 2}, {"fgrProcesECP", "optOperacao", 4}}, "cmdAlterar", "cmdContinuar"}},
+         {{{"fgrProces", "optOperacao", 2}, {"fgrProcesECP", "optOperacao", 4}},
+          "cmdAlterar",
+          "cmdContinuar"}},
         {QStringLiteral("frminvntaguar"),
          {{{"grdDespj", "optOperacao", 0}, {"grdPolnt", "optOperacao", 1}, {"grdTratm", "optOperacao", 2}},
           "cmdAltrr",
@@ -193,7 +197,8 @@ QStringList regravar(F1_TelaPrincipal& menu, Caixas& caixas, QStringList& caminh
             pressionar(f, janela == QLatin1String("frmVTQCadast") ? "cmkOk" : "cmdOk", true);
             feito << janela + QStringLiteral(": ") + caixas.textos.join(QStringLiteral(" / "));
             if (ativa() == janela)
-                pressionar(ui::Forms::activeChild(), janela == QLatin1String("frmVTQCadast") ? "cmdfechar" : "cmdfechr");
+                pressionar(ui::Forms::activeChild(),
+                           janela == QLatin1String("frmVTQCadast") ? "cmdfechar" : "cmdfechr");
         } else if (janela == QLatin1String("frmBalancHidrc")) {
             pressionar(f, "cmdAltrr");
             pressionar(f, "cmdOk", true);
@@ -238,7 +243,8 @@ std::function<void(Arquivo&)> finalidades(std::initializer_list<std::pair<const 
 }
 
 // Fields changed in every row of their tables.
-std::function<void(Arquivo&)> campos(std::initializer_list<std::tuple<const char*, const char*, const char*>> trocas) {
+std::function<void(Arquivo&)>
+campos(std::initializer_list<std::tuple<const char*, const char*, const char*>> trocas) {
     return [t = QList<std::tuple<const char*, const char*, const char*>>(trocas)](Arquivo& a) {
         for (const auto& [tabela, campo, valor] : t)
             a.trocar(tabela, campo, valor);
@@ -251,47 +257,60 @@ const Caso kCasos[] = {
     {"matérias-primas e produtos no máximo", campos({{"MATRIPRIMAPRODT", "QMATRIPRIMA", "99999999,99"}})},
     {"máquinas no máximo",
      campos({{"MAQNAEQUPM", "QFONTE", "999999999"}, {"MAQNAEQUPM", "QPOTNC", "99999999"}})},
-    {"resíduo no máximo",
-     campos({{"RESDU", "QRESDU", "99999999,99"}, {"RESDUDESTN", "QRESDU", "99999999,99"}, {"RESDU", "ICLASSRESDU", "3"}})},
-    {"combustível no máximo",
-     campos({{"COMBS", "QCOMBS", "99999999,99"}, {"COMBS", "PTEORENXFR", "9,9"}, {"COMBSESTCG", "QCAPCDNOMNL", "99999999,99"}})},
-    {"ar no máximo", campos({{"AR", "QFONTE", "31999"}, {"AR", "QDIAANO", "366"}, {"ARECP", "QECP", "9999"}})},
+    {"resíduo no máximo", campos({{"RESDU", "QRESDU", "99999999,99"},
+                                  {"RESDUDESTN", "QRESDU", "99999999,99"},
+                                  {"RESDU", "ICLASSRESDU", "3"}})},
+    {"combustível no máximo", campos({{"COMBS", "QCOMBS", "99999999,99"},
+                                      {"COMBS", "PTEORENXFR", "9,9"},
+                                      {"COMBSESTCG", "QCAPCDNOMNL", "99999999,99"}})},
+    {"ar no máximo",
+     campos({{"AR", "QFONTE", "31999"}, {"AR", "QDIAANO", "366"}, {"ARECP", "QECP", "9999"}})},
     {"32000 fontes de um processo", campos({{"AR", "QFONTE", "32000"}}), "AR", "QFONTE"},
     {"tratamento no máximo", campos({{"AGUATRATM", "NSEQNCTRATM", "99"}})},
     {"entrega no máximo", campos({{"ENTRG", "NRG", "9999999999"}, {"ENTRG", "NQUANT", "9999"}})},
-    {"cadastro no máximo",
-     campos({{"EMPRSINVNT", "QAREATERRN", "99999999,99"}, {"EMPRSINVNT", "NPRODTDIA", "31"}, {"EMPRS", "QALTTD", "9999"}})},
+    {"cadastro no máximo", campos({{"EMPRSINVNT", "QAREATERRN", "99999999,99"},
+                                   {"EMPRSINVNT", "NPRODTDIA", "31"},
+                                   {"EMPRS", "QALTTD", "9999"}})},
     // Water balance: the lines the window shows, the columns it writes.
     {"balanço com a linha 40, 1,0 m³/d",
-     [](Arquivo& a) { a.outraLinha("AGUABALNCHIDRC", {{"NRECRSHIDRC", "40"}, {"QCONSMMEDIA", "1"}}); },
+     [](Arquivo& a) {
+         a.outraLinha("AGUABALNCHIDRC", {{"NRECRSHIDRC", "40"}, {"QCONSMMEDIA", "1"}});
+     },
      "AGUABALNCHIDRC", "NRECRSHIDRC"},
     {"balanço com a linha 8",
-     [](Arquivo& a) { a.outraLinha("AGUABALNCHIDRC", {{"NRECRSHIDRC", "8"}, {"QCONSMMEDIA", "0"}}); },
+     [](Arquivo& a) {
+         a.outraLinha("AGUABALNCHIDRC", {{"NRECRSHIDRC", "8"}, {"QCONSMMEDIA", "0"}});
+     },
      "AGUABALNCHIDRC", "NRECRSHIDRC"},
     {"balanço com a linha 64",
-     [](Arquivo& a) { a.outraLinha("AGUABALNCHIDRC", {{"NRECRSHIDRC", "64"}, {"QCONSMMEDIA", "0"}}); },
+     [](Arquivo& a) {
+         a.outraLinha("AGUABALNCHIDRC", {{"NRECRSHIDRC", "64"}, {"QCONSMMEDIA", "0"}});
+     },
      "AGUABALNCHIDRC", "NRECRSHIDRC"},
     {"vazão máxima numa linha", [](Arquivo& a) { a.trocar("AGUABALNCHIDRC", "QCONSMMAXMA", "15"); },
      "AGUABALNCHIDRC", "QCONSMMAXMA"},
     // Wastes and their destinations.
     {"resíduo sem destino", [](Arquivo& a) { a.semLinhas("RESDUDESTN"); }, nullptr, nullptr, true},
-    {"outra atividade", [](Arquivo& a) { a.trocar("EMPRS", "DATIVD", "Fabricação de estruturas metálicas"); }, "EMPRS", "DATIVD"},
+    {"outra atividade", [](Arquivo& a) { a.trocar("EMPRS", "DATIVD", "Fabricação de estruturas metálicas"); },
+     "EMPRS", "DATIVD"},
     {"microempresa noutra resposta", [](Arquivo& a) { a.trocar("EMPRS", "SMICROEMPRS", "N"); }, "EMPRS",
      "SMICROEMPRS"},
     {"resíduo com dois destinos",
-     [](Arquivo& a) { a.outraLinha("RESDUDESTN", {{"CDESTNRESDU", "B01"}}); }, "RESDUDESTN", "NRESDUIDENT"},
+     [](Arquivo& a) {
+         a.outraLinha("RESDUDESTN", {{"CDESTNRESDU", "B01"}});
+     },
+     "RESDUDESTN", "NRESDUIDENT"},
     {"destino com outra quantidade", [](Arquivo& a) { a.trocar("RESDUDESTN", "QRESDU", "3"); }, "RESDUDESTN",
      "QRESDU"},
-    {"destino noutra unidade", [](Arquivo& a) { a.trocar("RESDUDESTN", "CUNIDDMEDDA", "2104"); }, "RESDUDESTN",
-     "CUNIDDMEDDA"},
+    {"destino noutra unidade", [](Arquivo& a) { a.trocar("RESDUDESTN", "CUNIDDMEDDA", "2104"); },
+     "RESDUDESTN", "CUNIDDMEDDA"},
     {"resíduo noutra unidade", [](Arquivo& a) { a.trocar("RESDU", "CUNIDDMEDDA", "2104"); }, "RESDU",
      "CUNIDDMEDDA"},
     // The request's object and purposes.
     {"objeto LO", [](Arquivo& a) { a.trocar("EMPRSQUEST", "DOBJTO", "LO"); }, "EMPRSQUEST", "DOBJTO"},
     {"sem objeto", [](Arquivo& a) { a.trocar("EMPRSQUEST", "DOBJTO", "Null"); }, "EMPRSQUEST", "DOBJTO"},
-    {"novo estabelecimento a construir", [](Arquivo& a) {
-         a.trocar("EMPRSQUEST", "NEDIFCEXIST", "0").trocar("EMPRSQUEST", "NESTBLNOVO", "1");
-     }},
+    {"novo estabelecimento a construir",
+     [](Arquivo& a) { a.trocar("EMPRSQUEST", "NEDIFCEXIST", "0").trocar("EMPRSQUEST", "NESTBLNOVO", "1"); }},
     {"novo estabelecimento nas duas edificações",
      [](Arquivo& a) { a.trocar("EMPRSQUEST", "NESTBLNOVO", "1"); }, "EMPRSQUEST", "NEDIFCEXIST"},
     {"novo estabelecimento e ampliação", [](Arquivo& a) { a.trocar("EMPRSQUEST", "NAMPLC", "3"); },
@@ -299,7 +318,8 @@ const Caso kCasos[] = {
     {"ampliação de um estabelecimento existente", finalidades({{"NAMPLC", "3"}})},
     {"ampliação e equipamentos novos", finalidades({{"NAMPLC", "3"}, {"NEQUPMNOVO", "5"}})},
     {"reforma", finalidades({{"NREFRMMODFC", "4"}})},
-    {"ampliação e reforma", finalidades({{"NAMPLC", "3"}, {"NREFRMMODFC", "4"}}), "EMPRSQUEST", "NREFRMMODFC"},
+    {"ampliação e reforma", finalidades({{"NAMPLC", "3"}, {"NREFRMMODFC", "4"}}), "EMPRSQUEST",
+     "NREFRMMODFC"},
     {"reforma e equipamentos novos", finalidades({{"NREFRMMODFC", "4"}, {"NEQUPMNOVO", "5"}}), "EMPRSQUEST",
      "NEQUPMNOVO"},
     {"situação que o inventário não tem", finalidades({{"NAMPLC", "3"}, {"NSITCA", "50"}}), "EMPRSQUEST",
@@ -357,8 +377,9 @@ TEST_P(RegravacaoTest, AFileTheImportTakesIsSavedBackUnchangedByEveryWindow) {
               "frmBalancHidrc > frminvntaguar > frmEntrg > frmVTQ");
     // Each save stored its row; a waste without a destination asks for one, which the user picks.
     for (const QString& f : feito)
-        EXPECT_TRUE(f.contains(QLatin1String("Alterado com Sucesso")) || f.endsWith(QLatin1String(": ")) ||
-                    (c.semDestino && f.contains(QStringLiteral("Seleção Obrigatória da Destinação do Resíduo"))))
+        EXPECT_TRUE(
+            f.contains(QLatin1String("Alterado com Sucesso")) || f.endsWith(QLatin1String(": ")) ||
+            (c.semDestino && f.contains(QStringLiteral("Seleção Obrigatória da Destinação do Resíduo"))))
             << f.toStdString();
     dao::Recordset empresa = menu->mBanco->OpenRecordset(QStringLiteral("SELECT NSEQNC FROM EMPRS"));
     ASSERT_FALSE(empresa.EOF_());
@@ -371,7 +392,8 @@ TEST_P(RegravacaoTest, AFileTheImportTakesIsSavedBackUnchangedByEveryWindow) {
     QStringList diferencas;
     for (qsizetype i = 0; i < qMax(antes.size(), depois.size()); ++i)
         if (antes.value(i) != depois.value(i))
-            diferencas << QStringLiteral("importada: ") + antes.value(i) << QStringLiteral("exportada: ") + depois.value(i);
+            diferencas << QStringLiteral("importada: ") + antes.value(i)
+                       << QStringLiteral("exportada: ") + depois.value(i);
     EXPECT_TRUE(exportado == bytes) << diferencas.join(QLatin1Char('\n')).toStdString() << "\n"
                                     << feito.join(QLatin1Char('\n')).toStdString();
 }
