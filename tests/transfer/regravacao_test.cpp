@@ -67,7 +67,7 @@ QString ativa() {
 }
 
 // A list of the road: its grids (each made current by its option button, when it has one), its
-// "Alterar", the entry window's close button, and the button that goes on.
+// "Alterar" and the button that goes on.
 struct Grade {
     const char* nome;
     const char* opcao = nullptr; // the option button's name
@@ -111,8 +111,8 @@ ui::OptionButton* opcao(ui::Form* f, const Grade& g) {
 QStringList alterarLinhas(const QString& janela, const Lista& lista, Caixas& caixas) {
     QStringList feito;
     for (const Grade& g : lista.grades) {
-        // Discharges: the parameters and treatments are those of the discharge current in the
-        // first grid; every discharge's are walked.
+        // Discharges: the parameters and treatments listed are those of the discharge current in
+        // the first grid, which holds them all in these memorials.
         for (int r = 1;; ++r) {
             // The list as its entry window left it, or shown again as the entry window's close shows it.
             ui::Form* l = ui::Forms::get(janela);
@@ -291,10 +291,6 @@ const Caso kCasos[] = {
      "AGUABALNCHIDRC", "QCONSMMAXMA"},
     // Wastes and their destinations.
     {"resíduo sem destino", [](Arquivo& a) { a.semLinhas("RESDUDESTN"); }, nullptr, nullptr, true},
-    {"outra atividade", [](Arquivo& a) { a.trocar("EMPRS", "DATIVD", "Fabricação de estruturas metálicas"); },
-     "EMPRS", "DATIVD"},
-    {"microempresa noutra resposta", [](Arquivo& a) { a.trocar("EMPRS", "SMICROEMPRS", "N"); }, "EMPRS",
-     "SMICROEMPRS"},
     {"resíduo com dois destinos",
      [](Arquivo& a) {
          a.outraLinha("RESDUDESTN", {{"CDESTNRESDU", "B01"}});
@@ -306,6 +302,11 @@ const Caso kCasos[] = {
      "RESDUDESTN", "CUNIDDMEDDA"},
     {"resíduo noutra unidade", [](Arquivo& a) { a.trocar("RESDU", "CUNIDDMEDDA", "2104"); }, "RESDU",
      "CUNIDDMEDDA"},
+    // The company row as the request window writes it back.
+    {"outra atividade", [](Arquivo& a) { a.trocar("EMPRS", "DATIVD", "Fabricação de estruturas metálicas"); },
+     "EMPRS", "DATIVD"},
+    {"microempresa noutra resposta", [](Arquivo& a) { a.trocar("EMPRS", "SMICROEMPRS", "N"); }, "EMPRS",
+     "SMICROEMPRS"},
     // The request's object and purposes.
     {"objeto LO", [](Arquivo& a) { a.trocar("EMPRSQUEST", "DOBJTO", "LO"); }, "EMPRSQUEST", "DOBJTO"},
     {"sem objeto", [](Arquivo& a) { a.trocar("EMPRSQUEST", "DOBJTO", "Null"); }, "EMPRSQUEST", "DOBJTO"},
