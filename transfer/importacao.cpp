@@ -166,6 +166,19 @@ Definicoes definicoesImportacao(dao::Database& banco) {
         situacoes << sit.Fields(0);
     sit.Close();
 
+    // The activities the request window finds by a stored code: its description is written back.
+    if (auto empresas = defs.find(QStringLiteral("EMPRS")); empresas != defs.end()) {
+        try {
+            dao::Recordset cnae = banco.OpenRecordset(
+                QStringLiteral("SELECT CCNAE, NSEQNC, DCNAE FROM CNAE WHERE NNIVEL = 4"), {}, dao::dbOpenForwardOnly);
+            for (; !cnae.EOF_(); cnae.MoveNext())
+                empresas->atividades.insert(cnae.Fields(0).toLongLong() * 1000 + cnae.Fields(1).toLongLong(),
+                                            cnae.Fields(2).toString().trimmed());
+        } catch (const dao::DaoError&) {
+            // A database without the dictionary: the activity is left to the request window.
+        }
+    }
+
     // What the windows write in each field.
     for (const Regra& r : regras()) {
         const auto it = defs.find(QLatin1String(r.tabela));
@@ -366,6 +379,48 @@ bool segueRegra(const RegraCampo& r, const Value& v, const QDate& data) {
     return false;
 }
 
+// A waste's destination the waste windows cannot show and save back: the windows write one
+// destination row per waste, altered and deleted with it, whose quantity is the waste's. A waste
+// without one is listed without a destination and takes one when altered.
+std::optional<Recusa> destinosDosResiduos(const ArquivoLido& a, const Definicoes& defs) {
+    const auto residuos = defs.constFind(QStringLiteral("RESDU"));
+    const auto destinos = defs.constFind(QStringLiteral("RESDUDESTN"));
+    if (residuos == defs.constEnd() || destinos == defs.constEnd()) return std::nullopt;
+    const QList<int> chaveResiduo{posicao(*residuos, QStringLiteral("CRESDU")),
+                                  posicao(*residuos, QStringLiteral("NRESDUIDENT"))};
+    const QList<int> chaveDestino{posicao(*destinos, QStringLiteral("CRESDU")),
+                                  posicao(*destinos, QStringLiteral("NRESDUIDENT"))};
+    const int qResiduo = posicao(*residuos, QStringLiteral("QRESDU"));
+    const int qDestino = posicao(*destinos, QStringLiteral("QRESDU"));
+    if (chaveResiduo.contains(-1) || chaveDestino.contains(-1) || qResiduo < 0 || qDestino < 0)
+        return std::nullopt;
+    // A waste's key as one text: the code and the item number (a Null one apart).
+    const auto chave = [](const QList<Value>& l, const QList<int>& campos) -> std::optional<QString> {
+        const Value& codigo = l[campos[0]];
+        const Value& item = l[campos[1]];
+        if (codigo.kind() != Value::Kind::Text || !numerico(item)) return std::nullopt;
+        return codigo.rawText() + QChar(0x1F) + QString::number(numero(item), 'g', 17);
+    };
+    QHash<QString, const QList<Value>*> porResiduo;
+    for (const Secao& s : a.secoes)
+        if (s.tabela == residuos->name)
+            for (const QList<Value>& r : s.linhas)
+                if (const auto k = chave(r, chaveResiduo)) porResiduo.insert(*k, &r);
+    QSet<QString> vistos;
+    for (const Secao& s : a.secoes) {
+        if (s.tabela != destinos->name) continue;
+        for (const QList<Value>& l : s.linhas) {
+            const auto k = chave(l, chaveDestino);
+            if (!k) continue;
+            if (vistos.contains(*k)) return Recusa{destinos->name, QStringLiteral("NRESDUIDENT"), &l};
+            vistos.insert(*k);
+            if (const QList<Value>* r = porResiduo.value(*k); r && !mesmoValor(l[qDestino], (*r)[qResiduo]))
+                return Recusa{destinos->name, QStringLiteral("QRESDU"), &l};
+        }
+    }
+    return std::nullopt;
+}
+
 // The first value of the file that no window writes, or the first memorial row it lacks.
 std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs,
                                     const std::function<void()>& vivo) {
@@ -409,6 +464,49 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
         const int i = posicao(quest, QLatin1String(campo));
         return i >= 0 && numerico(questionario[i]) ? numero(questionario[i]) : 0.0;
     };
+    // The purposes the request window shows ticked and writes back: it ticks them in this order as
+    // it loads them, and each ticked unticks those it excludes (a new establishment excludes the
+    // others, a reform the expansion and new equipment); the new establishment's building is to
+    // be built or exists, one answer.
+    {
+        const bool novo = resposta("NESTBLNOVO") == 1 || resposta("NEDIFCEXIST") == 2;
+        const bool ampliacao = resposta("NAMPLC") == 3, reforma = resposta("NREFRMMODFC") == 4;
+        const auto recusa = [&](const char* campo) {
+            return Recusa{quest.name, QLatin1String(campo), &questionario};
+        };
+        if (resposta("NESTBLNOVO") == 1 && resposta("NEDIFCEXIST") == 2) return recusa("NEDIFCEXIST");
+        if (novo && ampliacao) return recusa("NAMPLC");
+        if ((novo || ampliacao) && reforma) return recusa("NREFRMMODFC");
+        if ((novo || reforma) && resposta("NEQUPMNOVO") == 5) return recusa("NEQUPMNOVO");
+        // The situation: the window shows the inventory's and writes it back.
+        const Tabela& inventarios = *defs.constFind(QStringLiteral("EMPRSINVNT"));
+        const QList<Value>& inventario = *primeira(inventarios.name);
+        const int situacao = posicao(inventarios, QStringLiteral("CCLASFKESTRO"));
+        const int nsitca = posicao(quest, QStringLiteral("NSITCA"));
+        if (situacao >= 0 && nsitca >= 0 && !mesmoValor(questionario[nsitca], inventario[situacao]))
+            return recusa("NSITCA");
+    }
+    if (const auto r = destinosDosResiduos(a, defs)) return r;
+    // What the request window writes back in the company row: the micro-enterprise answer, and the
+    // description of an activity it finds (one it does not find it shows empty, to be chosen again).
+    {
+        const int micro = posicao(empresas, QStringLiteral("SMICROEMPRS"));
+        const int epp = posicao(quest, QStringLiteral("SMICROEPP"));
+        if (micro >= 0 && epp >= 0) {
+            const bool sim = numerico(questionario[epp]) && numero(questionario[epp]) != 0; // a yes/no
+            if (!mesmoValor(empresa[micro], Value(sim ? QStringLiteral("S") : QStringLiteral("N"))))
+                return Recusa{empresas.name, empresas.fields[micro].name, &empresa};
+        }
+        const int codigo = posicao(empresas, QStringLiteral("CIBGE"));
+        const int descricao = posicao(empresas, QStringLiteral("DATIVD"));
+        if (codigo >= 0 && descricao >= 0 && numerico(empresa[codigo])) {
+            const auto it = empresas.atividades.constFind(qint64(numero(empresa[codigo])));
+            const Value& d = empresa[descricao];
+            if (it != empresas.atividades.cend() &&
+                (d.kind() != Value::Kind::Text || QString(d.rawText()).trimmed() != *it))
+                return Recusa{empresas.name, empresas.fields[descricao].name, &empresa};
+        }
+    }
     if (resposta("NESTBLNOVO") != 1 && resposta("NEDIFCEXIST") != 2) {
         if (!Municipio_Valido(qint64(numero(nmuncp)))) return Recusa{empresas.name, QStringLiteral("NMUNCP")};
         const Value nseqnc = empresa[posicao(empresas, QStringLiteral("NSEQNC"))];

@@ -41,6 +41,9 @@ struct Tabela : dao::TableDef {
     QList<Referencia> referencias;
     QList<int> primaria;
     QList<RegraCampo> regras;
+    // EMPRS: the description the request window shows of each activity it finds, by its code
+    // (CIBGE), and writes back at its save.
+    QHash<qint64, QString> atividades;
 };
 
 // The tables a file may carry, as the importing database defines them (the twenty that exist).
@@ -93,7 +96,9 @@ struct ArquivoLido {
 // one once trimmed, a required text of blanks). Then against what the windows write (NaoAceito):
 // every row belongs to the company row's memorial, which has its company, inventory and
 // questionnaire rows; the numbers of every primary key are whole; every field keeps its rule
-// (regras.h). Last, a file whose memorial the
+// (regras.h); and rows the windows write together are as they write them back (the request's
+// purposes, situation, activity and micro-enterprise answer; one destination row per waste, of the
+// waste's quantity). Last, a file whose memorial the
 // export would write larger than kLimiteArquivo (a Null left empty, a row cut short, written in
 // full) is refused, so that what is imported can always be exported and imported again.
 ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs, const Progresso& progresso = {});

@@ -116,8 +116,12 @@ const Regra kRegras[] = {
     // Questionnaire row: the request window; each purpose stores its own number or 0.
     data("EMPRSQUEST", "AINFRM", kObrigatorio), // the chooser finds the row by it
     lista("EMPRSQUEST", "IPOTNCPOLDR", "3"), // the request's constant; Null in rows stored without it
-    // The object chosen in the request (optobjto's tags); Null in rows stored without one.
-    lista("EMPRSQUEST", "DOBJTO", "LP|LP/LI|LI|LO|RENOVAÇÃO"),
+    // The object: the request window selects the renewal for every memorial and greys the others;
+    // it shows any other object, or none, as the renewal and writes the renewal at its next save.
+    lista("EMPRSQUEST", "DOBJTO", "RENOVAÇÃO", kObrigatorio),
+    // The purposes, each its own number or 0: greyed under the renewal, unticked in a new request,
+    // and in a stored one ticked as stored and kept. The purposes the window's load unticks again,
+    // and a situation other than the inventory's, the import's check of the rows refuses.
     lista("EMPRSQUEST", "NESTBLNOVO", "0|1", kObrigatorio),
     lista("EMPRSQUEST", "NEDIFCEXIST", "0|2", kObrigatorio),
     lista("EMPRSQUEST", "NAMPLC", "0|3", kObrigatorio),
@@ -214,7 +218,7 @@ const Regra kRegras[] = {
     inteiro("AR", "CFONTE", kCodigo),
     decimal("AR", "QCAPCD", 99999999),
     inteiro("AR", "CUNIDDMEDDA", kCodigo),
-    inteiro("AR", "QFONTE", 99999, kObrigatorio),
+    inteiro("AR", "QFONTE", 31999, kObrigatorio), // the window's check: below 32000
     inteiro("AR", "QHORADIA", 99, kObrigatorio),
     inteiro("AR", "QDIAANO", 999, kObrigatorio),
     inteiro("AR", "CMATRIPRIMA", kCodigo, kObrigatorio),
@@ -234,16 +238,23 @@ const Regra kRegras[] = {
 
     // Water balance.
     data("AGUABALNCHIDRC", "AINFRM", kObrigatorio),
-    inteiro("AGUABALNCHIDRC", "NRECRSHIDRC", kCodigo),
+    // The lines the balance window shows and writes: captures 1 to 7, uses 31 to 33,
+    // incorporation 51, losses 52, effluents 61 to 63. Its save deletes the balance and writes
+    // these lines alone.
+    lista("AGUABALNCHIDRC", "NRECRSHIDRC", "1|2|3|4|5|6|7|31|32|33|51|52|61|62|63"),
     // At most 99999999,99 typed; the sanitary use and effluent the window derives from the staff
     // pass it (the largest staff, 2 × 999999999 people, uses 139999999,86 a day).
     decimal("AGUABALNCHIDRC", "QCONSMMEDIA", 139999999.86),
-    decimal("AGUABALNCHIDRC", "QCONSMMAXMA", 99999999.99),
-    decimal("AGUABALNCHIDRC", "QCONSMMINMA", 99999999.99),
+    // The window's maximum and minimum columns are hidden and never read: its save writes them
+    // empty.
+    nulo("AGUABALNCHIDRC", "QCONSMMAXMA"),
+    nulo("AGUABALNCHIDRC", "QCONSMMINMA"),
     livre("AGUABALNCHIDRC", "DEPOCAMAXMA"),
     livre("AGUABALNCHIDRC", "DEPOCAMINMA"),
     data("AGUABALNCCOMPM", "AINFRM", kObrigatorio),
-    inteiro("AGUABALNCCOMPM", "NRECRSHIDRC", kCodigo),
+    // The lines that take a complement: river, lake, other surface and underground captures, other
+    // uses, other effluents.
+    lista("AGUABALNCCOMPM", "NRECRSHIDRC", "2|3|4|7|33|63"),
     livre("AGUABALNCCOMPM", "DHIDRCCOMPM"),
     // DHIDRCCOMPM may be blanks (the window's check does not trim), which the file carries as nothing.
     inteiro("AGUABALNCCOMPM", "NCLASS", 4), // the river's class, 1 to 4; 0 when none
@@ -306,7 +317,7 @@ const Regra kRegras[] = {
     decimal("RESDU", "QRESDU", 99999999.99, kObrigatorio), // whole part up to 99999999
     inteiro("RESDU", "ICLASSRESDU", 3, kObrigatorio),
     preenchido("RESDU", "CESTDOFISCO"),
-    inteiro("RESDU", "CUNIDDMEDDA", kCodigo, kObrigatorio), // the window stores 2103
+    lista("RESDU", "CUNIDDMEDDA", "2103", kObrigatorio), // the window stores 2103 at every save
     lista("RESDU", "CIO", "I/O"), // the window's constant; Null in rows stored without it
     // The origin: a box of 400 characters whose line breaks the file widens, so only its column
     // limits it.
@@ -321,8 +332,10 @@ const Regra kRegras[] = {
     inteiro("RESDUDESTN", "NRESDUIDENT", 999),
     livre("RESDUDESTN", "CDESTNRESDU"),
     livre("RESDUDESTN", "DLOCAL"),
+    // The waste's quantity, copied from its RESDU row at every save (the check of the file's rows
+    // compares them), in its unit 2103.
     decimal("RESDUDESTN", "QRESDU", 99999999.99, kObrigatorio),
-    inteiro("RESDUDESTN", "CUNIDDMEDDA", kCodigo, kObrigatorio),
+    lista("RESDUDESTN", "CUNIDDMEDDA", "2103", kObrigatorio),
     // optResduDestn: "na Empresa" or "fora da Empresa"; the save asks for one of them.
     lista("RESDUDESTN", "ISITCA", "E|F", kObrigatorio),
 

@@ -801,7 +801,9 @@ void frmResdu::gravar() {
                    condicao;
             gravadas = Executar(gSql, dao::Params{quantidade, classe, estado} + chaveItem);
         }
-        gSql = QStringLiteral("UPDATE RESDU SET CIO = 'I/O', KRESDUORIGN = ?, KCOMPS = '', KMETDO = '', KASPCT = ''") +
+        // The fields the window has no box for are left empty, as the transfer file carries them.
+        gSql = QStringLiteral(
+                   "UPDATE RESDU SET CIO = 'I/O', KRESDUORIGN = ?, KCOMPS = NULL, KMETDO = NULL, KASPCT = NULL") +
                condicao;
         Executar(gSql, dao::Params{txtkresduorign->Text()} + chaveItem);
         const QString destino = rt::Trim(txtcdestn->Text());

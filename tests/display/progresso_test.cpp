@@ -50,8 +50,9 @@ void escreverArquivos(const QString& pasta) {
     auto banco = dao::Database::Open(arquivo);
     testsupport::Memoriais db(banco);
     db.comMuitosItens(kN, kS, itens());
-    // A new establishment, whose registration number the request window does not check.
-    db.exec(QStringLiteral("UPDATE EMPRSQUEST SET NESTBLNOVO = 1 WHERE NMUNCP = ?"), {kN});
+    // The renewal of a new establishment, whose registration number the request window does not
+    // check.
+    db.exec(QStringLiteral("UPDATE EMPRSQUEST SET DOBJTO = 'RENOVAÇÃO', NESTBLNOVO = 1 WHERE NMUNCP = ?"), {kN});
     const QByteArray conteudo = transfer::Conteudo_Arquivo(*banco, kN, kS);
     banco->Close();
     for (int i = 0; i < kArquivos; ++i) {

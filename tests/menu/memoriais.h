@@ -72,9 +72,13 @@ class Memoriais {
         pergunta(4, false, false, true);
         memorial(n, s, razao, 0, 0, {2, 3, 4}, d);
         const char* const comandos[] = {
-            "UPDATE EMPRS SET CIBGE=2121100001, DATIVD='Atividade', SMICROEMPRS='N', DLOGRD='AV BRASIL', "
+            // The activity as the dictionary describes it and the request's micro-enterprise answer,
+            // as the request window writes them; the renewal it requests.
+            "UPDATE EMPRS SET CIBGE=2121100001, DATIVD=(SELECT DCNAE FROM CNAE WHERE NNIVEL=4 AND "
+            "CCNAE=2121100 AND NSEQNC=1), SMICROEMPRS='S', DLOGRD='AV BRASIL', "
             "NLOGRD=500, DBAIRR='CENTRO', CCEP=7010100, NDDD=11, NTELFN=2345678, CCGC=11222333000181, "
             "QUTMN=7400000, QUTME=350000, QALTTD=760, IFUSO=23, DDATUM='SAD69' WHERE NMUNCP=? AND NSEQNC=?",
+            "UPDATE EMPRSQUEST SET DOBJTO='RENOVAÇÃO' WHERE NMUNCP=? AND NSEQNC=?",
             "UPDATE EMPRSINVNT SET CCLASFKESTRO=0, QAREATERRN=1500.5, QAREACONST=800, QFUNCNADMNS=10, "
             "QFUNCNPRODT=40, HINICIPRODT='07:30:00', HTERMNPRODT='17:00:00', NPRODTMES=12, NPRODTDIA=22, "
             "DRESPN='ANA', NDDDRESPN=11, NTELFNRESPN=98765432, DCONTT='RUA B' WHERE NMUNCP=? AND NSEQNC=?",
@@ -193,7 +197,7 @@ class Memoriais {
              {n, s, d});
         balanco(n, s, 1, 10.0, d);
         balanco(n, s, 31, 10.0, d);
-        exec("INSERT INTO AGUABALNCCOMPM (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC) VALUES (?,?,?,1)", {n, s, d});
+        exec("INSERT INTO AGUABALNCCOMPM (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC) VALUES (?,?,?,2)", {n, s, d});
         despejo(n, s);
         exec("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NPOLNT) VALUES (?,?,1,1,1)",
              {n, s});
@@ -212,11 +216,11 @@ class Memoriais {
     }
 
     // What the windows write of memorial (n, s) that memorials built by rows lack, and which its
-    // import checks: the request of a new establishment (whose number the request window does not
-    // check, as the fixtures' keys are no agency numbers) and the registration's answer on the
-    // sanitary sewage (the public network).
+    // import checks: the request's renewal of a new establishment (whose number the request window
+    // does not check, as the fixtures' keys are no agency numbers) and the registration's answer on
+    // the sanitary sewage (the public network).
     void comoNaImportacao(int n, int s) {
-        exec("UPDATE EMPRSQUEST SET NESTBLNOVO=1 WHERE NMUNCP=? AND NSEQNC=?", {n, s});
+        exec("UPDATE EMPRSQUEST SET DOBJTO='RENOVAÇÃO', NESTBLNOVO=1 WHERE NMUNCP=? AND NSEQNC=?", {n, s});
         exec("INSERT INTO AGUA (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, QVAZAO, IMETDOVAZAO, NPERDCLANCMDIA, "
              "QDESCT, QDESCTHORA, NDISPSFINAL, QQ710, QEXPNTQ710, QVAZAORECRC, QVAZAOLANCM) "
              "SELECT ?,?,?,999901,1,0.7,'E',0,0,0,81,0,0,0,0.7 WHERE NOT EXISTS "
@@ -229,7 +233,16 @@ class Memoriais {
     // the company's site, the delivery's answers.
     void comoAsJanelas(int n, int s) {
         const char* const comandos[] = {
-            "UPDATE EMPRS SET DATIVD=COALESCE(DATIVD,'Atividade'), SMICROEMPRS=COALESCE(SMICROEMPRS,'N')",
+            // The activity's description the request window shows and writes, of a code the
+            // dictionary has.
+            "UPDATE EMPRS SET DATIVD=COALESCE((SELECT c.DCNAE FROM CNAE c WHERE c.NNIVEL=4 AND "
+            "c.CCNAE*1000+c.NSEQNC=EMPRS.CIBGE), "
+            "DATIVD,'Atividade'), "
+            // The micro-enterprise answer of the request, which the request and the registration
+            // write in the company row.
+            "SMICROEMPRS=COALESCE((SELECT CASE WHEN "
+            "q.SMICROEPP THEN 'S' ELSE 'N' END FROM EMPRSQUEST q WHERE q.NMUNCP=EMPRS.NMUNCP AND "
+            "q.NSEQNC=EMPRS.NSEQNC), SMICROEMPRS, 'N')",
             "UPDATE EMPRSINVNT SET CCLASFKESTRO=COALESCE(CCLASFKESTRO,0)",
             "UPDATE MATRIPRIMAPRODT SET QMATRIPRIMA=COALESCE(QMATRIPRIMA,10), "
             "CUNIDDMEDDA=COALESCE(CUNIDDMEDDA,2103)",

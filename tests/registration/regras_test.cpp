@@ -18,6 +18,8 @@ using Regras = CadastroFixture;
 TEST_F(Regras, TheImportTakesAValueExactlyWhenTheWindowsCheckOfItsBoxDoes) {
     registrado(350, 3);
     exec("UPDATE EMPRSINVNT SET NDDDRESPN=11 WHERE NMUNCP=350");
+    // The request as the request window shows and keeps it: the renewal of a new establishment.
+    exec("UPDATE EMPRSQUEST SET DOBJTO='RENOVAÇÃO', NEQUPMNOVO=0 WHERE NMUNCP=350");
     // The sewage discharge as the registration's save writes it.
     exec("UPDATE AGUA SET NPERDCLANCMDIA=0, QDESCT=0, QDESCTHORA=0, QEXPNTQ710=0, QVAZAORECRC=0 WHERE "
          "NMUNCP=350");

@@ -43,7 +43,9 @@ class CompletudeTest : public ComPrograma<::testing::TestWithParam<Caso>> {
         testsupport::Memoriais db(menu->mBanco);
         transfertest::memorialCompleto(db, kMunicipio, kSequencia);
         // An activity whose fee the delivery knows.
-        db.exec("UPDATE EMPRS SET CIBGE=2121100001 WHERE NMUNCP=? AND NSEQNC=?", {kMunicipio, kSequencia});
+        db.exec("UPDATE EMPRS SET CIBGE=2121100001, DATIVD=(SELECT DCNAE FROM CNAE WHERE NNIVEL=4 AND "
+                "CCNAE=2121100 AND NSEQNC=1) WHERE NMUNCP=? AND NSEQNC=?",
+                {kMunicipio, kSequencia});
         const dao::Params chave{kMunicipio, kSequencia};
         db.exec("DELETE FROM ENTRG WHERE NMUNCP=? AND NSEQNC=?", chave);
         if (c.situacao != 0) {
@@ -51,7 +53,7 @@ class CompletudeTest : public ComPrograma<::testing::TestWithParam<Caso>> {
                 db.exec(
                     QStringLiteral("DELETE FROM %1 WHERE NMUNCP=? AND NSEQNC=?").arg(QLatin1String(tabela)),
                     chave);
-            db.exec("UPDATE EMPRSQUEST SET NAMPLC=3, NSITCA=? WHERE NMUNCP=? AND NSEQNC=?",
+            db.exec("UPDATE EMPRSQUEST SET NSITCA=? WHERE NMUNCP=? AND NSEQNC=?",
                     {c.situacao, kMunicipio, kSequencia});
             db.exec("UPDATE EMPRSINVNT SET CCLASFKESTRO=? WHERE NMUNCP=? AND NSEQNC=?",
                     {c.situacao, kMunicipio, kSequencia});

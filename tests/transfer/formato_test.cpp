@@ -171,9 +171,11 @@ TEST(TransferFormat, DamagedFilesAreRefused) {
         QMap<QString, QString> valores{{QStringLiteral("NMUNCP"), QStringLiteral("7")},
                                        {QStringLiteral("NSEQNC"), QStringLiteral("1")},
                                        {QStringLiteral("AINFRM"), QStringLiteral("15/03/2024")}};
-        // The request of a new establishment, whose number the request window does not check.
-        if (tabela == QLatin1String("EMPRSQUEST"))
+        // The renewal of a new establishment, whose number the request window does not check.
+        if (tabela == QLatin1String("EMPRSQUEST")) {
             valores.insert(QStringLiteral("NESTBLNOVO"), QStringLiteral("1"));
+            valores.insert(QStringLiteral("DOBJTO"), QStringLiteral("RENOVAÇÃO"));
+        }
         // The registration's answer on the sanitary sewage.
         if (tabela == QLatin1String("AGUA"))
             valores.insert(QStringLiteral("NPROCS"), QStringLiteral("999901"));

@@ -1,0 +1,410 @@
+// Files changed from the export of a memorial the windows write, imported through the main menu:
+// each is refused naming its table and field, or its memorial is walked through every window of
+// its road with "Alterar" and "OK" on every row of every list and "OK" in every window of one row,
+// and exported again byte for byte as it was imported.
+#include "core/globals.h"
+#include "platform/controls.h"
+#include "platform/flexgrid.h"
+#include "tests/support/events.h"
+#include "tests/support/menu_fixture.h"
+#include "tests/transfer/arquivo_fixture.h"
+#include "tests/transfer/transfer_fixture.h"
+#include "transfer/frmImportacao.h"
+
+#include <QApplication>
+#include <functional>
+#include <tuple>
+
+using namespace transfertest;
+
+namespace {
+
+const QString kArquivo = QStringLiteral("VTQ_1_5_METALURGICA_3501.TXT");
+const QString kContinuar = QStringLiteral("Continuar Importação?");
+const QString kConcluida = QStringLiteral("Importação Concluída");
+const QString kNenhum =
+    QStringLiteral("Nenhum memorial foi importado: o banco de dados continua como estava.");
+
+// Answers Yes to the import's question, OK to a save's box and No to every other (the chooser's
+// offer of the export, a list's "incluir mais?"); keeps every text and the central error handler's.
+class Caixas : public ui::MsgBoxHandler {
+  public:
+    Caixas() { anterior_ = ui::setMsgBoxHandler(this); }
+    ~Caixas() override { ui::setMsgBoxHandler(anterior_); }
+    int msgBox(const QString& prompt, int estilo, const QString& titulo) override {
+        textos << prompt;
+        if (titulo == QStringLiteral("Atenção") || titulo.startsWith(QLatin1String("-Fonte")))
+            erros << prompt;
+        if (prompt == kContinuar) return ui::vbYes;
+        const int botoes = estilo & 0x7;
+        return botoes == ui::vbYesNo || botoes == ui::vbYesNoCancel ? ui::vbNo : ui::vbOK;
+    }
+    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
+    QStringList textos, erros;
+
+  private:
+    ui::MsgBoxHandler* anterior_;
+};
+
+// A window's button pressed, as a click presses it; an OK the window's change tracking keeps
+// disabled is enabled first, as after a change the user made and undid.
+void pressionar(ui::Form* f, const char* nome, bool habilitar = false) {
+    auto* b = f ? f->control<ui::CommandButton>(QLatin1String(nome)) : nullptr;
+    if (!b) {
+        ADD_FAILURE() << (f ? f->formName().toStdString() : std::string("?")) << ": no button " << nome;
+        return;
+    }
+    if (habilitar) b->setEnabled(true);
+    b->click();
+    testsupport::processEvents();
+    QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
+    testsupport::processEvents();
+}
+
+QString ativa() {
+    ui::Form* f = ui::Forms::activeChild();
+    return f ? f->formName() : QString();
+}
+
+// A list of the road: its grids (each made current by its option button, when it has one), its
+// "Alterar" and the button that goes on.
+struct Grade {
+    const char* nome;
+    const char* opcao = nullptr; // the option button's name
+    int indice = -1;
+};
+struct Lista {
+    QList<Grade> grades;
+    const char* alterar;
+    const char* seguir;
+};
+
+const QHash<QString, Lista>& listas() {
+    static const QHash<QString, Lista> l = {
+        {QStringLiteral("frmMateriaPrimaConsl"), {{{"fgrProdt"}}, "cmdAlterar", "cmdContinuar"}},
+        {QStringLiteral("frmMaqnsEqptosConsl"), {{{"fgrMaqnaEqupm"}}, "cmdAlterar", "cmdContinuar"}},
+        {QStringLiteral("frmResduConsl"), {{{"fgrResdu"}}, "cmdAlterar", "cmdContinuar"}},
+        {QStringLiteral("frmCombustivelConsl"),
+         {{{"fgrCombs", "optOperacao", 0}, {"fgrCombsEstcg", "optOperacao", 1}},
+          "cmdAlterar",
+          "cmdContinuar"}},
+        {QStringLiteral("frmFontesPolucArConsl"),
+         {{{"fgrProces", "optOperacao", 2}, {"fgrProcesECP", "optOperacao", 4}},
+          "cmdAlterar",
+          "cmdContinuar"}},
+        {QStringLiteral("frminvntaguar"),
+         {{{"grdDespj", "optOperacao", 0}, {"grdPolnt", "optOperacao", 1}, {"grdTratm", "optOperacao", 2}},
+          "cmdAltrr",
+          "cmdContn"}},
+    };
+    return l;
+}
+
+ui::OptionButton* opcao(ui::Form* f, const Grade& g) {
+    for (auto* o : f->findChildren<ui::OptionButton*>())
+        if (o->objectName() == QLatin1String(g.opcao) && o->Index() == g.indice) return o;
+    return nullptr;
+}
+
+// "Alterar" then "OK" on every row of every grid of the list window active. Returns the saves'
+// boxes, by row.
+QStringList alterarLinhas(const QString& janela, const Lista& lista, Caixas& caixas) {
+    QStringList feito;
+    for (const Grade& g : lista.grades) {
+        // Discharges: the parameters and treatments listed are those of the discharge current in
+        // the first grid, which holds them all in these memorials.
+        for (int r = 1;; ++r) {
+            // The list as its entry window left it, or shown again as the entry window's close shows it.
+            ui::Form* l = ui::Forms::get(janela);
+            l->Show();
+            testsupport::processEvents();
+            if (g.opcao) {
+                ui::OptionButton* o = opcao(l, g);
+                if (!o) {
+                    ADD_FAILURE() << janela.toStdString() << ": no option " << g.opcao << g.indice;
+                    break;
+                }
+                o->setValue(true);
+                testsupport::processEvents();
+            }
+            auto* grade = l->control<ui::FlexGrid>(QLatin1String(g.nome));
+            if (!grade) {
+                ADD_FAILURE() << janela.toStdString() << ": no grid " << g.nome;
+                break;
+            }
+            if (r >= grade->Rows()) break;
+            if (grade->TextMatrix(r, 0).trimmed().isEmpty()) continue; // an empty list's blank row
+            grade->setRow(r);
+            grade->setColSel(grade->Cols() - 1);
+            testsupport::processEvents();
+            caixas.textos.clear();
+            pressionar(l, lista.alterar);
+            ui::Form* entrada = ui::Forms::activeChild();
+            if (!entrada || entrada == l) {
+                feito << QStringLiteral("%1 %2: nenhuma janela (%3)")
+                             .arg(QLatin1String(g.nome))
+                             .arg(r)
+                             .arg(caixas.textos.join(QStringLiteral(" / ")));
+                continue;
+            }
+            pressionar(entrada, "cmdOk", true);
+            feito << QStringLiteral("%1 %2: %3")
+                         .arg(QLatin1String(g.nome))
+                         .arg(r)
+                         .arg(caixas.textos.join(QStringLiteral(" / ")));
+            // Back to the list, however the entry window left it.
+            const QString nome = entrada->formName();
+            for (const char* fechar : {"cmdCancelar", "cmdCancl", "cmdfechar", "cmdfechr"}) {
+                ui::Form* e = ui::Forms::loaded(nome);
+                if (!e || !e->isVisible()) break;
+                auto* b = e->control<ui::CommandButton>(QLatin1String(fechar));
+                if (b && b->isEnabled()) pressionar(e, fechar);
+            }
+        }
+    }
+    return feito;
+}
+
+// The memorial opened from the chooser's "&Alterar" and walked to the delivery window and back
+// to the chooser: "OK" pressed in the request, the questionnaire, the registration, the balance
+// (after its "Alterar") and the delivery (after its "Alterar"), "Alterar" and "OK" on every row
+// of every list. The windows reached and what each save said.
+QStringList regravar(F1_TelaPrincipal& menu, Caixas& caixas, QStringList& caminho) {
+    QStringList feito;
+    menu.Label3_Click();
+    testsupport::processEvents();
+    QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
+    testsupport::processEvents();
+    if (ativa() != QLatin1String("frmVTQ")) return {QStringLiteral("sem o escolhedor: ") + ativa()};
+    pressionar(ui::Forms::activeChild(), "cmdAlterar");
+    caminho << ativa();
+    for (int passos = 0; passos < 20; ++passos) {
+        const QString janela = ativa();
+        ui::Form* f = ui::Forms::activeChild();
+        if (janela.isEmpty() || janela == QLatin1String("frmVTQ")) break;
+        caixas.textos.clear();
+        if (listas().contains(janela)) {
+            const Lista& l = listas()[janela];
+            for (const QString& s : alterarLinhas(janela, l, caixas))
+                feito << janela + QLatin1Char(' ') + s;
+            ui::Form* lf = ui::Forms::loaded(janela);
+            if (!lf) break;
+            lf->Show();
+            testsupport::processEvents();
+            pressionar(lf, l.seguir);
+        } else if (janela == QLatin1String("frmObjtv") || janela == QLatin1String("frmQuest") ||
+                   janela == QLatin1String("frmVTQCadast")) {
+            pressionar(f, janela == QLatin1String("frmVTQCadast") ? "cmkOk" : "cmdOk", true);
+            feito << janela + QStringLiteral(": ") + caixas.textos.join(QStringLiteral(" / "));
+            if (ativa() == janela)
+                pressionar(ui::Forms::activeChild(),
+                           janela == QLatin1String("frmVTQCadast") ? "cmdfechar" : "cmdfechr");
+        } else if (janela == QLatin1String("frmBalancHidrc")) {
+            pressionar(f, "cmdAltrr");
+            pressionar(f, "cmdOk", true);
+            feito << janela + QStringLiteral(": ") + caixas.textos.join(QStringLiteral(" / "));
+            pressionar(ui::Forms::activeChild(), "cmdContn");
+        } else if (janela == QLatin1String("frmEntrg")) {
+            pressionar(f, "cmdAlterar");
+            pressionar(f, "cmdOk", true);
+            feito << janela + QStringLiteral(": ") + caixas.textos.join(QStringLiteral(" / "));
+            pressionar(ui::Forms::activeChild(), "cmdContinuar");
+        } else {
+            feito << QStringLiteral("janela inesperada: ") + janela;
+            break;
+        }
+        caminho << ativa();
+    }
+    ui::Forms::unload(QStringLiteral("MDIForm1"));
+    testsupport::processEvents();
+    return feito;
+}
+
+struct Caso {
+    const char* nome;
+    std::function<void(Arquivo&)> mudar;
+    const char* tabela = nullptr; // the refusal's table and field; none when the file is taken
+    const char* campo = nullptr;
+    bool semDestino = false; // a waste without its destination row
+};
+
+void PrintTo(const Caso& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+// The memorial of an establishment that is not new, under a registration number the request
+// window takes, with the purposes given.
+std::function<void(Arquivo&)> finalidades(std::initializer_list<std::pair<const char*, const char*>> trocas) {
+    return [t = QList<std::pair<const char*, const char*>>(trocas)](Arquivo& a) {
+        a.trocar("EMPRSQUEST", "NEDIFCEXIST", "0").trocar(QString(), "NSEQNC", "15");
+        for (const auto& [campo, valor] : t)
+            a.trocar("EMPRSQUEST", campo, valor);
+    };
+}
+
+// Fields changed in every row of their tables.
+std::function<void(Arquivo&)>
+campos(std::initializer_list<std::tuple<const char*, const char*, const char*>> trocas) {
+    return [t = QList<std::tuple<const char*, const char*, const char*>>(trocas)](Arquivo& a) {
+        for (const auto& [tabela, campo, valor] : t)
+            a.trocar(tabela, campo, valor);
+    };
+}
+
+const Caso kCasos[] = {
+    {"o memorial das janelas", [](Arquivo&) {}},
+    // The largest values the rules take, table by table.
+    {"matérias-primas e produtos no máximo", campos({{"MATRIPRIMAPRODT", "QMATRIPRIMA", "99999999,99"}})},
+    {"máquinas no máximo",
+     campos({{"MAQNAEQUPM", "QFONTE", "999999999"}, {"MAQNAEQUPM", "QPOTNC", "99999999"}})},
+    {"resíduo no máximo", campos({{"RESDU", "QRESDU", "99999999,99"},
+                                  {"RESDUDESTN", "QRESDU", "99999999,99"},
+                                  {"RESDU", "ICLASSRESDU", "3"}})},
+    {"combustível no máximo", campos({{"COMBS", "QCOMBS", "99999999,99"},
+                                      {"COMBS", "PTEORENXFR", "9,9"},
+                                      {"COMBSESTCG", "QCAPCDNOMNL", "99999999,99"}})},
+    {"ar no máximo",
+     campos({{"AR", "QFONTE", "31999"}, {"AR", "QDIAANO", "366"}, {"ARECP", "QECP", "9999"}})},
+    {"32000 fontes de um processo", campos({{"AR", "QFONTE", "32000"}}), "AR", "QFONTE"},
+    {"tratamento no máximo", campos({{"AGUATRATM", "NSEQNCTRATM", "99"}})},
+    {"entrega no máximo", campos({{"ENTRG", "NRG", "9999999999"}, {"ENTRG", "NQUANT", "9999"}})},
+    {"cadastro no máximo", campos({{"EMPRSINVNT", "QAREATERRN", "99999999,99"},
+                                   {"EMPRSINVNT", "NPRODTDIA", "31"},
+                                   {"EMPRS", "QALTTD", "9999"}})},
+    // Water balance: the lines the window shows, the columns it writes.
+    {"balanço com a linha 40, 1,0 m³/d",
+     [](Arquivo& a) {
+         a.outraLinha("AGUABALNCHIDRC", {{"NRECRSHIDRC", "40"}, {"QCONSMMEDIA", "1"}});
+     },
+     "AGUABALNCHIDRC", "NRECRSHIDRC"},
+    {"balanço com a linha 8",
+     [](Arquivo& a) {
+         a.outraLinha("AGUABALNCHIDRC", {{"NRECRSHIDRC", "8"}, {"QCONSMMEDIA", "0"}});
+     },
+     "AGUABALNCHIDRC", "NRECRSHIDRC"},
+    {"balanço com a linha 64",
+     [](Arquivo& a) {
+         a.outraLinha("AGUABALNCHIDRC", {{"NRECRSHIDRC", "64"}, {"QCONSMMEDIA", "0"}});
+     },
+     "AGUABALNCHIDRC", "NRECRSHIDRC"},
+    {"vazão máxima numa linha", [](Arquivo& a) { a.trocar("AGUABALNCHIDRC", "QCONSMMAXMA", "15"); },
+     "AGUABALNCHIDRC", "QCONSMMAXMA"},
+    // Wastes and their destinations.
+    {"resíduo sem destino", [](Arquivo& a) { a.semLinhas("RESDUDESTN"); }, nullptr, nullptr, true},
+    {"resíduo com dois destinos",
+     [](Arquivo& a) {
+         a.outraLinha("RESDUDESTN", {{"CDESTNRESDU", "B01"}});
+     },
+     "RESDUDESTN", "NRESDUIDENT"},
+    {"destino com outra quantidade", [](Arquivo& a) { a.trocar("RESDUDESTN", "QRESDU", "3"); }, "RESDUDESTN",
+     "QRESDU"},
+    {"destino noutra unidade", [](Arquivo& a) { a.trocar("RESDUDESTN", "CUNIDDMEDDA", "2104"); },
+     "RESDUDESTN", "CUNIDDMEDDA"},
+    {"resíduo noutra unidade", [](Arquivo& a) { a.trocar("RESDU", "CUNIDDMEDDA", "2104"); }, "RESDU",
+     "CUNIDDMEDDA"},
+    // The company row as the request window writes it back.
+    {"outra atividade", [](Arquivo& a) { a.trocar("EMPRS", "DATIVD", "Fabricação de estruturas metálicas"); },
+     "EMPRS", "DATIVD"},
+    {"microempresa noutra resposta", [](Arquivo& a) { a.trocar("EMPRS", "SMICROEMPRS", "N"); }, "EMPRS",
+     "SMICROEMPRS"},
+    // The request's object and purposes.
+    {"objeto LO", [](Arquivo& a) { a.trocar("EMPRSQUEST", "DOBJTO", "LO"); }, "EMPRSQUEST", "DOBJTO"},
+    {"sem objeto", [](Arquivo& a) { a.trocar("EMPRSQUEST", "DOBJTO", "Null"); }, "EMPRSQUEST", "DOBJTO"},
+    {"novo estabelecimento a construir",
+     [](Arquivo& a) { a.trocar("EMPRSQUEST", "NEDIFCEXIST", "0").trocar("EMPRSQUEST", "NESTBLNOVO", "1"); }},
+    {"novo estabelecimento nas duas edificações",
+     [](Arquivo& a) { a.trocar("EMPRSQUEST", "NESTBLNOVO", "1"); }, "EMPRSQUEST", "NEDIFCEXIST"},
+    {"novo estabelecimento e ampliação", [](Arquivo& a) { a.trocar("EMPRSQUEST", "NAMPLC", "3"); },
+     "EMPRSQUEST", "NAMPLC"},
+    {"ampliação de um estabelecimento existente", finalidades({{"NAMPLC", "3"}})},
+    {"ampliação e equipamentos novos", finalidades({{"NAMPLC", "3"}, {"NEQUPMNOVO", "5"}})},
+    {"reforma", finalidades({{"NREFRMMODFC", "4"}})},
+    {"ampliação e reforma", finalidades({{"NAMPLC", "3"}, {"NREFRMMODFC", "4"}}), "EMPRSQUEST",
+     "NREFRMMODFC"},
+    {"reforma e equipamentos novos", finalidades({{"NREFRMMODFC", "4"}, {"NEQUPMNOVO", "5"}}), "EMPRSQUEST",
+     "NEQUPMNOVO"},
+    {"situação que o inventário não tem", finalidades({{"NAMPLC", "3"}, {"NSITCA", "50"}}), "EMPRSQUEST",
+     "NSITCA"},
+};
+
+class RegravacaoTest : public testsupport::MenuFixture, public ::testing::WithParamInterface<Caso> {
+  protected:
+    void SetUp() override {
+        MenuFixture::SetUp();
+        menu->Show();
+        QApplication::processEvents();
+    }
+    QTemporaryDir pasta;
+};
+
+TEST_P(RegravacaoTest, AFileTheImportTakesIsSavedBackUnchangedByEveryWindow) {
+    const Caso& c = GetParam();
+    memorialDasJanelas(*db);
+    // The balance as its window writes it: the sanitary lines derived from the staff (42) and the
+    // sanitary discharge, captured water equal to the water used and to the water let out, every
+    // line with the empty period boxes.
+    db->exec("DELETE FROM AGUABALNCHIDRC", {});
+    for (const auto& [linha, vazao] : {std::pair{1, 12.5}, {31, 2.94}, {32, 9.56}, {61, 2.8}, {62, 9.7}})
+        db->exec("INSERT INTO AGUABALNCHIDRC (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, QCONSMMEDIA, DEPOCAMAXMA, "
+                 "DEPOCAMINMA) VALUES (350, 1, ?, ?, ?, '__/__', '__/__')",
+                 {QDate(2024, 3, 15), linha, vazao});
+    Arquivo arquivo(transfer::Conteudo_Arquivo(*menu->mBanco, 350, 1), *menu->mBanco);
+    c.mudar(arquivo);
+    const QByteArray bytes = arquivo.bytes();
+    gravar(pasta.path(), kArquivo, bytes);
+
+    Caixas caixas;
+    frmImportacao* dialogo = abrirComPasta(*menu, pasta.path());
+    dialogo->cmdImprt_Click();
+    dialogo->cmdfechr_Click();
+    if (c.tabela) {
+        const QString recusa =
+            QStringLiteral("O Arquivo %1 possui um valor que este programa não aceita: tabela %2, campo %3.")
+                .arg(kArquivo, QLatin1String(c.tabela), QLatin1String(c.campo));
+        EXPECT_EQ(caixas.textos.join(QLatin1Char('\n')).toStdString(),
+                  QStringList({kContinuar, recusa, kNenhum}).join(QLatin1Char('\n')).toStdString());
+        return;
+    }
+    ASSERT_EQ(caixas.textos.join(QLatin1Char('\n')).toStdString(),
+              QStringList({kContinuar, kConcluida}).join(QLatin1Char('\n')).toStdString());
+
+    QStringList caminho;
+    const QStringList feito = regravar(*menu, caixas, caminho);
+    EXPECT_TRUE(caixas.erros.isEmpty()) << caixas.erros.join(QLatin1Char('\n')).toStdString();
+    // Every window of the road, every list's rows altered.
+    EXPECT_EQ(caminho.join(QStringLiteral(" > ")).toStdString(),
+              "frmObjtv > frmQuest > frmVTQCadast > frmMateriaPrimaConsl > frmMateriaPrimaConsl > "
+              "frmMaqnsEqptosConsl > frmResduConsl > frmCombustivelConsl > frmFontesPolucArConsl > "
+              "frmBalancHidrc > frminvntaguar > frmEntrg > frmVTQ");
+    // Each save stored its row; a waste without a destination asks for one, which the user picks.
+    for (const QString& f : feito)
+        EXPECT_TRUE(
+            f.contains(QLatin1String("Alterado com Sucesso")) || f.endsWith(QLatin1String(": ")) ||
+            (c.semDestino && f.contains(QStringLiteral("Seleção Obrigatória da Destinação do Resíduo"))))
+            << f.toStdString();
+    dao::Recordset empresa = menu->mBanco->OpenRecordset(QStringLiteral("SELECT NSEQNC FROM EMPRS"));
+    ASSERT_FALSE(empresa.EOF_());
+    const double sequencia = empresa.Fields(0).toDouble();
+    empresa.Close();
+    const QByteArray exportado = transfer::Conteudo_Arquivo(*menu->mBanco, 350, sequencia);
+    // The lines that differ, each as imported and as exported.
+    const QStringList antes = sys::fromCp1252(bytes).split(QStringLiteral("\r\n"));
+    const QStringList depois = sys::fromCp1252(exportado).split(QStringLiteral("\r\n"));
+    QStringList diferencas;
+    for (qsizetype i = 0; i < qMax(antes.size(), depois.size()); ++i)
+        if (antes.value(i) != depois.value(i))
+            diferencas << QStringLiteral("importada: ") + antes.value(i)
+                       << QStringLiteral("exportada: ") + depois.value(i);
+    EXPECT_TRUE(exportado == bytes) << diferencas.join(QLatin1Char('\n')).toStdString() << "\n"
+                                    << feito.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, RegravacaoTest, ::testing::ValuesIn(kCasos), [](const auto& info) {
+    QString n = QString::fromUtf8(info.param.nome).normalized(QString::NormalizationForm_D);
+    QString s;
+    for (const QChar ch : n)
+        if (ch.isLetterOrNumber() && ch.unicode() < 128) s += ch;
+    return s.toStdString();
+});
+
+} // namespace
