@@ -129,7 +129,8 @@ TEST_F(TrabalhoNaTela, ThePrintManagerCancelsAtOnceWhileAnotherMemorialsPagesAre
                 clicarNaTela(meio(g->bcancel));
             else
                 fecharPeloGerenciador(g);
-            QDeadlineTimer prazo(tela::prazo(4000));
+            // Bounded as a hang: the page is made for as long as the manager takes to go.
+            QDeadlineTimer prazo(tela::prazoDoPing());
             bool guardada = false;
             while (g && !prazo.hasExpired()) {
                 if (!guardada && g && g->lsair->Caption() == QLatin1String("1"))
