@@ -1,5 +1,6 @@
 #include "core/carga_poluente.h"
 
+#include "core/conversao.h"
 #include "core/globals.h"
 #include "platform/dao.h"
 #include "platform/runtime.h"
@@ -27,6 +28,10 @@ std::optional<Unidade> Ler_Unidade(qint64 codigo) {
     if (m.isEmptyOrNull() || n.isEmptyOrNull())
         throw rt::RuntimeError(rt::errInvalidUseOfNull, QStringLiteral("Invalid use of Null"));
     return Unidade_Da_Linha(m.toDouble(), rs.Fields(1).toString(), n.toDouble());
+}
+
+double Como_Gravado(double v) {
+    return Valor_Numerico(rt::numberText(v)).toDouble();
 }
 
 double Converter(double concentracao, const Unidade& u) {

@@ -54,6 +54,9 @@ struct Resultado {
 
 Resultado Calcular(const Entrada& e);
 
+// A computed value as the parameter window shows it (15 significant digits) and stores it back
+// from its box.
+double Como_Gravado(double v);
 // The concentration in kg/m³.
 double Converter(double concentracao, const Unidade& u);
 // The efficiency as shown and stored: its decimal text (15 significant digits) cut to 6 characters

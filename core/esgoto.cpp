@@ -19,3 +19,11 @@ double Vazao_Esgoto(double funcionarios) {
 double Uso_Sanitario(double funcionarios) {
     return duasCasas(funcionarios * 0.07);
 }
+
+QString Balanco_Uso_Sanitario(double funcionarios) {
+    return rt::Format(vtq::Value(Uso_Sanitario(funcionarios)), QStringLiteral("########0.00"));
+}
+
+QString Balanco_Efluente_Sanitario(const vtq::Value& vazao) {
+    return rt::Format(vazao, QStringLiteral("########0.00"));
+}

@@ -1,5 +1,6 @@
 #include "transfer/importacao.h"
 
+#include "core/carga_poluente.h"
 #include "core/cgccpf.h"
 #include "core/completude.h"
 #include "core/regras_campos.h"
@@ -165,6 +166,25 @@ Definicoes definicoesImportacao(dao::Database& banco) {
     for (; !sit.EOF_(); sit.MoveNext())
         situacoes << sit.Fields(0);
     sit.Close();
+
+    // The units the parameter window converts the concentrations with.
+    if (auto parametros = defs.find(QStringLiteral("AGUAPOLNT")); parametros != defs.end()) {
+        try {
+            dao::Recordset u = banco.OpenRecordset(
+                QStringLiteral("SELECT CUNIDDMEDDA, NCONVRMULTP, ISINALOPERC, NEXPNT FROM DICNRUNIDDMEDDA"),
+                {}, dao::dbOpenForwardOnly);
+            for (; !u.EOF_(); u.MoveNext()) {
+                const Value m = u.Fields(1), n = u.Fields(3);
+                parametros->unidades.insert(u.Fields(0).toLongLong(),
+                                            m.isEmptyOrNull() || n.isEmptyOrNull()
+                                                ? std::nullopt
+                                                : std::optional(carga::Unidade_Da_Linha(
+                                                      m.toDouble(), u.Fields(2).toString(), n.toDouble())));
+            }
+        } catch (const dao::DaoError&) {
+            // A database without the dictionary: the loads are left to the parameter window.
+        }
+    }
 
     // The activities the request window finds by a stored code: its description is written back.
     if (auto empresas = defs.find(QStringLiteral("EMPRS")); empresas != defs.end()) {
@@ -421,6 +441,114 @@ std::optional<Recusa> destinosDosResiduos(const ArquivoLido& a, const Definicoes
     return std::nullopt;
 }
 
+// The loads and the efficiency of a discharge's parameters as the parameter window computes them
+// again on its OK (core/carga_poluente) from what it shows: the stored row (a Null or 0 shown
+// empty), the discharge's flows and the units' rows. A value it computes is stored as its box
+// shows it; one it does not compute (an unknown unit, pH and the like, a parameter it does not
+// save) it keeps. A file whose value differs from what the window writes back is refused.
+std::optional<Recusa> cargasDosParametros(const ArquivoLido& a, const Definicoes& defs) {
+    const auto despejos = defs.constFind(QStringLiteral("AGUA"));
+    const auto parametros = defs.constFind(QStringLiteral("AGUAPOLNT"));
+    if (despejos == defs.constEnd() || parametros == defs.constEnd()) return std::nullopt;
+    const auto valor = [](const Tabela& t, const QList<Value>& l, const char* nome) {
+        const int i = posicao(t, QLatin1String(nome));
+        return i >= 0 ? l[i] : Value::null();
+    };
+    const auto mostrado = [](const Value& v) {
+        if (numerico(v)) return numero(v) != 0;
+        return v.kind() == Value::Kind::Text && !QString(v.rawText()).trimmed().isEmpty();
+    };
+    const auto texto = [&](const Value& v) {
+        if (!mostrado(v)) return QString();
+        return numerico(v) ? QString::number(numero(v), 'g', 17) : QString(v.rawText());
+    };
+    const auto chave = [&](const Tabela& t, const QList<Value>& l) {
+        return texto(valor(t, l, "NPROCS")) + QChar(0x1F) + texto(valor(t, l, "NPROCSIDENT"));
+    };
+    const Tabela& t = *parametros;
+    if (t.unidades.isEmpty()) return std::nullopt;
+    // A unit's conversion; a code without a row has none. A row that cannot convert stops the
+    // window on its error: the parameter is left as it is.
+    bool semConversao = false;
+    const auto unidade = [&](const Value& codigo) -> std::optional<carga::Unidade> {
+        const auto it = t.unidades.constFind(numerico(codigo) ? qint64(numero(codigo)) : 0);
+        if (it == t.unidades.cend()) return std::nullopt;
+        if (!*it) semConversao = true;
+        return *it;
+    };
+    QHash<QString, const QList<Value>*> porDespejo;
+    for (const Secao& s : a.secoes)
+        if (s.tabela == despejos->name)
+            for (const QList<Value>& d : s.linhas)
+                porDespejo.insert(chave(*despejos, d), &d);
+    for (const Secao& s : a.secoes) {
+        if (s.tabela != t.name) continue;
+        for (const QList<Value>& l : s.linhas) {
+            const QList<Value>* d = porDespejo.value(chave(t, l));
+            // Without a final concentration the window saves nothing.
+            if (!d || !mostrado(valor(t, l, "QCONCNFINAL"))) continue;
+            carga::Entrada e;
+            semConversao = false;
+            e.npolnt = qint64(numero(valor(t, l, "NPOLNT")));
+            if (mostrado(valor(t, l, "QCONCNBRUTA"))) {
+                e.unidadeBruta = unidade(valor(t, l, "CUNIDDMEDDA"));
+                if (!e.unidadeBruta) continue;
+                e.concBruta = numero(valor(t, l, "QCONCNBRUTA"));
+                e.expBruta = carga::Expoente(texto(valor(t, l, "ISINALCONCNBRUTA")),
+                                             texto(valor(t, l, "QEXPNTCONCNBRUTA")));
+            }
+            if (e.npolnt >= 100 && e.npolnt <= 103) continue;
+            e.unidadeFinal = unidade(valor(t, l, "CUNIDDMEDDA1"));
+            if (semConversao) continue;
+            e.concFinal = numero(valor(t, l, "QCONCNFINAL"));
+            e.expFinal = carga::Expoente(texto(valor(t, l, "ISINALCONCNFINAL")),
+                                         texto(valor(t, l, "QEXPNTCONCNFINAL")));
+            // The gross flow: the continuous flow and the discontinuous volume by its periodicity,
+            // shown "00/000" (times, days; none beyond two digits of times).
+            const Value periodo = valor(*despejos, *d, "NPERDCLANCMDIA");
+            const qint64 p = numerico(periodo) ? qint64(numero(periodo)) : 0;
+            const Value continua = valor(*despejos, *d, "QVAZAO"), volume = valor(*despejos, *d, "QDESCT");
+            e.vazaoBruta = carga::Vazao_Bruta(numerico(continua) ? numero(continua) : 0,
+                                              numerico(volume) ? numero(volume) : 0,
+                                              p > 0 && p < 100000 ? int(p / 1000) : 0, int(p % 1000));
+            if (const Value lancada = valor(*despejos, *d, "QVAZAOLANCM"); mostrado(lancada))
+                e.vazaoLancamento = numero(lancada);
+            const carga::Resultado r = carga::Calcular(e);
+            const auto diferente = [&](const std::optional<double>& calculado, const char* campo) {
+                return calculado && !mesmoValor(valor(t, l, campo), Value(carga::Como_Gravado(*calculado)));
+            };
+            if (diferente(r.cargaBruta, "QCARGABRUTA"))
+                return Recusa{t.name, QStringLiteral("QCARGABRUTA"), &l};
+            if (r.fim == carga::Fim::SemUnidadeFinal) continue;
+            if (diferente(r.cargaFinal, "QCARGAFINAL"))
+                return Recusa{t.name, QStringLiteral("QCARGAFINAL"), &l};
+            if (r.fim == carga::Fim::UnidadesIncoerentes) continue;
+            if (diferente(r.eficiencia, "PEFICNTRATM"))
+                return Recusa{t.name, QStringLiteral("PEFICNTRATM"), &l};
+        }
+    }
+    return std::nullopt;
+}
+
+// The river's class of the balance's complements: the window has a class list only on the line
+// of the river captured (2), which it writes back as picked, 0 when none is (a Null too); the
+// other lines it writes without a class, which the table stores as 0.
+std::optional<Recusa> classesDosRios(const ArquivoLido& a, const Definicoes& defs) {
+    const auto complementos = defs.constFind(QStringLiteral("AGUABALNCCOMPM"));
+    if (complementos == defs.constEnd()) return std::nullopt;
+    const int linha = posicao(*complementos, QStringLiteral("NRECRSHIDRC"));
+    const int classe = posicao(*complementos, QStringLiteral("NCLASS"));
+    if (linha < 0 || classe < 0) return std::nullopt;
+    for (const Secao& s : a.secoes)
+        if (s.tabela == complementos->name)
+            for (const QList<Value>& l : s.linhas) {
+                const bool doRio = numerico(l[linha]) && numero(l[linha]) == 2;
+                if (!numerico(l[classe]) || (!doRio && numero(l[classe]) != 0))
+                    return Recusa{complementos->name, complementos->fields[classe].name, &l};
+            }
+    return std::nullopt;
+}
+
 // The first value of the file that no window writes, or the first memorial row it lacks.
 std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs,
                                     const std::function<void()>& vivo) {
@@ -487,6 +615,8 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
             return recusa("NSITCA");
     }
     if (const auto r = destinosDosResiduos(a, defs)) return r;
+    if (const auto r = cargasDosParametros(a, defs)) return r;
+    if (const auto r = classesDosRios(a, defs)) return r;
     // What the request window writes back in the company row: the micro-enterprise answer, and the
     // description of an activity it finds (one it does not find it shows empty, to be chosen again).
     {

@@ -1,6 +1,7 @@
 #pragma once
 // The import of transfer files: reading and checking a file, clearing the database, inserting
 // a file's rows. The windows (frmImportacao and its helpers) build on these.
+#include "core/carga_poluente.h"
 #include "core/errors.h"
 #include "platform/dao.h"
 #include "platform/value.h"
@@ -44,6 +45,9 @@ struct Tabela : dao::TableDef {
     // EMPRS: the description the request window shows of each activity it finds, by its code
     // (CIBGE), and writes back at its save.
     QHash<qint64, QString> atividades;
+    // AGUAPOLNT: the units of the concentrations, by code, as the parameter window converts them
+    // (none for a row without factor or exponent, which it cannot use).
+    QHash<qint64, std::optional<carga::Unidade>> unidades;
 };
 
 // The tables a file may carry, as the importing database defines them (the twenty that exist).

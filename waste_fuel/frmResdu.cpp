@@ -801,10 +801,12 @@ void frmResdu::gravar() {
                    condicao;
             gravadas = Executar(gSql, dao::Params{quantidade, classe, estado} + chaveItem);
         }
-        // The fields the window has no box for are left empty, as the transfer file carries them.
-        gSql = QStringLiteral(
-                   "UPDATE RESDU SET CIO = 'I/O', KRESDUORIGN = ?, KCOMPS = NULL, KMETDO = NULL, KASPCT = NULL") +
-               condicao;
+        // The fields the window has no box for are left empty, as the transfer file carries them;
+        // the input/output indicator is set when the item is included and kept as stored after (a
+        // row stored without it keeps it empty).
+        gSql = QStringLiteral("UPDATE RESDU SET ") +
+               (inclusao ? QStringLiteral("CIO = 'I/O', ") : QString()) +
+               QStringLiteral("KRESDUORIGN = ?, KCOMPS = NULL, KMETDO = NULL, KASPCT = NULL") + condicao;
         Executar(gSql, dao::Params{txtkresduorign->Text()} + chaveItem);
         const QString destino = rt::Trim(txtcdestn->Text());
         // An item without a destination row (as an import may bring) takes one when altered.

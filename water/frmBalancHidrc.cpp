@@ -2,6 +2,7 @@
 
 #include "core/conversao.h"
 #include "core/errors.h"
+#include "core/esgoto.h"
 #include "core/filtros.h"
 #include "core/globals.h"
 #include "core/situacao.h"
@@ -50,11 +51,6 @@ QList<int> membrosDoGrupo(int total) {
 vtq::Value vazao(const QString& texto) {
     if (texto.isEmpty()) return vtq::Value::null();
     return vtq::Value(Valor_Numerico(texto).toDouble());
-}
-
-// Sanitary use of a staff: 0.07 m³/day per person, to the cent, as the registration stores it.
-double usoSanitario(double funcionarios) {
-    return rt::CDbl(rt::Format(vtq::Value(funcionarios * 0.07), QStringLiteral("############0.00")));
 }
 
 vtq::Value chave() {
@@ -469,6 +465,7 @@ void frmBalancHidrc::Limpar_Balanco() {
     for (int i : mLinhasComplemento)
         Cmbdhidrccompm[i]->Clear();
     Carrega_Classes();
+    mPeriodos.clear();
     for (int i = 0; i <= 16; ++i) {
         txtqmedia[i]->setText(QString());
         if (!txtqmaxma[i]) continue;
@@ -496,6 +493,8 @@ void frmBalancHidrc::Exibir_Balanco() {
             const int i = Indice_Linha(int(rs.Fields(QStringLiteral("NRECRSHIDRC")).toLongLong()));
             if (i < 0) continue;
             txtqmedia[i]->setText(rt::Str(rs.Fields(QStringLiteral("QCONSMMEDIA"))));
+            mPeriodos.insert(
+                i, {rs.Fields(QStringLiteral("DEPOCAMAXMA")), rs.Fields(QStringLiteral("DEPOCAMINMA"))});
         }
         rs.Close();
     });
@@ -539,9 +538,7 @@ void frmBalancHidrc::Exibir_Sanitarios() {
     gSql = QStringLiteral(
         "select * from AGUA where NMUNCP = ? and NSEQNC = ? and nprocs = 999901 order by NPROCSIDENT");
     dao::Recordset rs = gBanco->OpenRecordset(gSql, {chave(), gNseqnc}, dao::dbOpenSnapshot);
-    if (!rs.EOF_())
-        txtqmedia[13]->setText(
-            rt::Format(rs.Fields(QStringLiteral("QVAZAO")), QStringLiteral("########0.00")));
+    if (!rs.EOF_()) txtqmedia[13]->setText(Balanco_Efluente_Sanitario(rs.Fields(QStringLiteral("QVAZAO"))));
     rs.Close();
     // Sanitary use: from the staff, as the registration derives it.
     gSql = QStringLiteral("Select QFUNCNADMNS,QFUNCNPRODT from EMPRSINVNT where NMUNCP = ? and NSEQNC = ?");
@@ -549,8 +546,7 @@ void frmBalancHidrc::Exibir_Sanitarios() {
     if (!rs.EOF_()) {
         const double funcionarios = rs.Fields(QStringLiteral("QFUNCNPRODT")).toDouble() +
                                     rs.Fields(QStringLiteral("QFUNCNADMNS")).toDouble();
-        txtqmedia[8]->setText(
-            rt::Format(vtq::Value(usoSanitario(funcionarios)), QStringLiteral("########0.00")));
+        txtqmedia[8]->setText(Balanco_Uso_Sanitario(funcionarios));
     }
     rs.Close();
     txtqmedia_LostFocus(8);
@@ -567,13 +563,15 @@ void frmBalancHidrc::Incluir_Balanco() {
         const QString maxima = txtqmaxma[i]->Text();
         const QString minima = txtqminma[i]->Text();
         if (media.isEmpty() && maxima.isEmpty() && minima.isEmpty()) continue;
+        const auto periodos = mPeriodos.value(
+            i, {vtq::Value(txtdepocamaxma[i]->Text()), vtq::Value(txtdepocaminma[i]->Text())});
         trap([&] {
             Executar(QStringLiteral(
                          "Insert Into AGUABALNCHIDRC (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, QCONSMMEDIA, "
                          "QCONSMMAXMA,  QCONSMMINMA, DEPOCAMAXMA, DEPOCAMINMA) values (?, ?, ?, ?, ?, ?, ?, "
                          "?, ?)"),
                      {chave(), gNseqnc, gAinfrm, codigo, vazao(media), vazao(maxima), vazao(minima),
-                      txtdepocamaxma[i]->Text(), txtdepocaminma[i]->Text()});
+                      periodos.first, periodos.second});
         });
     }
     for (int i : mLinhasComplemento) {

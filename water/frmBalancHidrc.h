@@ -10,9 +10,12 @@
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/maskedit.h"
+#include "platform/value.h"
 
+#include <QHash>
 #include <QVector>
 #include <array>
+#include <utility>
 
 class frmBalancHidrc : public ui::Form {
     Q_OBJECT
@@ -87,6 +90,9 @@ class frmBalancHidrc : public ui::Form {
     // Window state
     QString mModo; // "Incluir", "Alterar", "Excluir", "Cancelar" or "Confirmar"
     bool mExisteBalanco = false;
+    // The periods of the maximum and minimum flows of each line read, by line index: their boxes
+    // are hidden, so a line saved again keeps what it held (a Null too).
+    QHash<int, std::pair<vtq::Value, vtq::Value>> mPeriodos;
     std::array<int, 6> mLinhasComplemento{1, 2, 3, 6, 10, 15};
     std::array<int, 1> mLinhasClasse{1};
 

@@ -248,7 +248,8 @@ const QList<Janela>& janelas() {
          {}},
         {"frminvaguap",
          continuar(8, {"optOperacao:1", "cmdAltrr"}),
-         [](ui::Form* f) { digitar(campo<ui::TextBox>(f, "txtqconcnbruta"), QStringLiteral("5")); },
+         // The concentration typed again (its loads, recomputed at OK, stay what they were).
+         [](ui::Form* f) { digitar(campo<ui::TextBox>(f, "txtqconcnbruta"), QStringLiteral("250,0")); },
          "cmdOk",
          {}},
         {"frminvttrat",

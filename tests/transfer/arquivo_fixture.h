@@ -127,6 +127,19 @@ class Arquivo {
         linhas_[tabela] << l;
         return *this;
     }
+    // A row added to the table: the fields it shares with the first row of `de` as there, the
+    // fields given, Null the others.
+    Arquivo& novaLinha(const QString& tabela, const QString& de, const QHash<QString, QString>& valores) {
+        QStringList l;
+        for (const dao::FieldDef& c : std::as_const(campos_[tabela])) {
+            QString v = QStringLiteral("Null");
+            for (qsizetype i = 0; i < campos_[de].size(); ++i)
+                if (campos_[de][i].name == c.name) v = linhas_[de].first()[i];
+            l << valores.value(c.name, v);
+        }
+        linhas_[tabela] << l;
+        return *this;
+    }
     Arquivo& semLinhas(const QString& tabela) {
         linhas_[tabela].clear();
         return *this;

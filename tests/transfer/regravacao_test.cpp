@@ -251,6 +251,21 @@ campos(std::initializer_list<std::tuple<const char*, const char*, const char*>> 
     };
 }
 
+// The water captured from the river (line 2) instead of line 1, with the complement rows given.
+using Complemento = QHash<QString, QString>;
+std::function<void(Arquivo&)> rio(const Complemento& doRio, const Complemento& outro = {}) {
+    return [c = QList<Complemento>{doRio, outro}](Arquivo& a) {
+        a.cada([](const QString& t, const dao::FieldDef& f, const QString& v) {
+            return t == QLatin1String("AGUABALNCHIDRC") && f.name == QLatin1String("NRECRSHIDRC") &&
+                           v == QLatin1String("1")
+                       ? QStringLiteral("2")
+                       : v;
+        });
+        for (const Complemento& linha : c)
+            if (!linha.isEmpty()) a.novaLinha("AGUABALNCCOMPM", "AGUABALNCHIDRC", linha);
+    };
+}
+
 const Caso kCasos[] = {
     {"o memorial das janelas", [](Arquivo&) {}},
     // The largest values the rules take, table by table.
@@ -287,8 +302,29 @@ const Caso kCasos[] = {
          a.outraLinha("AGUABALNCHIDRC", {{"NRECRSHIDRC", "64"}, {"QCONSMMEDIA", "0"}});
      },
      "AGUABALNCHIDRC", "NRECRSHIDRC"},
+    {"balanço com os períodos vazios",
+     campos({{"AGUABALNCHIDRC", "DEPOCAMAXMA", "Null"}, {"AGUABALNCHIDRC", "DEPOCAMINMA", "Null"}})},
     {"vazão máxima numa linha", [](Arquivo& a) { a.trocar("AGUABALNCHIDRC", "QCONSMMAXMA", "15"); },
      "AGUABALNCHIDRC", "QCONSMMAXMA"},
+    // A discharge's parameter: the loads and the efficiency its window computes again on OK from
+    // the concentrations and the discharge's flows (250 and 50 mg/L, 100 and 80 m³/d).
+    {"carga bruta que a janela não calcula", campos({{"AGUAPOLNT", "QCARGABRUTA", "26"}}), "AGUAPOLNT",
+     "QCARGABRUTA"},
+    {"carga final que a janela não calcula", campos({{"AGUAPOLNT", "QCARGAFINAL", "4,01"}}), "AGUAPOLNT",
+     "QCARGAFINAL"},
+    {"eficiência que a janela não calcula", campos({{"AGUAPOLNT", "PEFICNTRATM", "79,99"}}), "AGUAPOLNT",
+     "PEFICNTRATM"},
+    {"carga de um parâmetro que a janela não calcula",
+     campos({{"AGUAPOLNT", "NPOLNT", "100"}, {"AGUAPOLNT", "QCARGABRUTA", "26"}})},
+    // The complements: the river's class only on the river captured (line 2, the water captured
+    // taken from the river instead of line 1's source).
+    {"classe do rio captado", rio({{"NRECRSHIDRC", "2"}, {"DHIDRCCOMPM", "RIO TIETÊ"}, {"NCLASS", "3"}})},
+    {"rio captado sem classe", rio({{"NRECRSHIDRC", "2"}, {"DHIDRCCOMPM", "RIO TIETÊ"}}), "AGUABALNCCOMPM",
+     "NCLASS"},
+    {"classe num complemento sem classe",
+     rio({{"NRECRSHIDRC", "2"}, {"DHIDRCCOMPM", "RIO TIETÊ"}, {"NCLASS", "3"}},
+         {{"NRECRSHIDRC", "7"}, {"DHIDRCCOMPM", "OUTRA"}, {"NCLASS", "2"}}),
+     "AGUABALNCCOMPM", "NCLASS"},
     // Wastes and their destinations.
     {"resíduo sem destino", [](Arquivo& a) { a.semLinhas("RESDUDESTN"); }, nullptr, nullptr, true},
     {"resíduo com dois destinos",
@@ -302,6 +338,7 @@ const Caso kCasos[] = {
      "RESDUDESTN", "CUNIDDMEDDA"},
     {"resíduo noutra unidade", [](Arquivo& a) { a.trocar("RESDU", "CUNIDDMEDDA", "2104"); }, "RESDU",
      "CUNIDDMEDDA"},
+    {"resíduo sem o indicador de entrada e saída", campos({{"RESDU", "CIO", "Null"}})},
     // The company row as the request window writes it back.
     {"outra atividade", [](Arquivo& a) { a.trocar("EMPRS", "DATIVD", "Fabricação de estruturas metálicas"); },
      "EMPRS", "DATIVD"},
