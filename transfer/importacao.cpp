@@ -3,6 +3,8 @@
 #include "core/carga_poluente.h"
 #include "core/cgccpf.h"
 #include "core/completude.h"
+#include "core/conversao.h"
+#include "core/esgoto.h"
 #include "core/regras_campos.h"
 #include "platform/runtime.h"
 #include "platform/system.h"
@@ -549,6 +551,48 @@ std::optional<Recusa> classesDosRios(const ArquivoLido& a, const Definicoes& def
     return std::nullopt;
 }
 
+// The sanitary lines of the water balance, which its window shows derived and saves back: the
+// sanitary use (line 31) from the staff, the sanitary effluent (line 61) from the flow of the
+// first sewage discharge. A line the file holds with another value is refused.
+std::optional<Recusa> linhasSanitarias(const ArquivoLido& a, const Definicoes& defs) {
+    const auto balanco = defs.constFind(QStringLiteral("AGUABALNCHIDRC"));
+    const auto inventarios = defs.constFind(QStringLiteral("EMPRSINVNT"));
+    const auto despejos = defs.constFind(QStringLiteral("AGUA"));
+    if (balanco == defs.constEnd() || inventarios == defs.constEnd() || despejos == defs.constEnd())
+        return std::nullopt;
+    const auto valor = [](const Tabela& t, const QList<Value>& l, const char* nome) {
+        const int i = posicao(t, QLatin1String(nome));
+        return i >= 0 && numerico(l[i]) ? std::optional<double>(numero(l[i])) : std::nullopt;
+    };
+    std::optional<double> uso, efluente, item;
+    for (const Secao& s : a.secoes) {
+        if (s.tabela == inventarios->name && !s.linhas.isEmpty() && !uso)
+            uso = Valor_Numerico(
+                      Balanco_Uso_Sanitario(valor(*inventarios, s.linhas.first(), "QFUNCNPRODT").value_or(0) +
+                                            valor(*inventarios, s.linhas.first(), "QFUNCNADMNS").value_or(0)))
+                      .toDouble();
+        if (s.tabela != despejos->name) continue;
+        for (const QList<Value>& d : s.linhas) {
+            const auto n = valor(*despejos, d, "NPROCSIDENT");
+            if (valor(*despejos, d, "NPROCS") != 999901 || !n || (item && *item <= *n)) continue;
+            item = n;
+            const int i = posicao(*despejos, QStringLiteral("QVAZAO"));
+            efluente = Valor_Numerico(Balanco_Efluente_Sanitario(d[i])).toDouble();
+        }
+    }
+    const int media = posicao(*balanco, QStringLiteral("QCONSMMEDIA"));
+    for (const Secao& s : a.secoes) {
+        if (s.tabela != balanco->name || media < 0) continue;
+        for (const QList<Value>& l : s.linhas) {
+            const auto linha = valor(*balanco, l, "NRECRSHIDRC");
+            const std::optional<double> esperado = linha == 31 ? uso : linha == 61 ? efluente : std::nullopt;
+            if (esperado && !mesmoValor(l[media], Value(*esperado)))
+                return Recusa{balanco->name, balanco->fields[media].name, &l};
+        }
+    }
+    return std::nullopt;
+}
+
 // The first value of the file that no window writes, or the first memorial row it lacks.
 std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs,
                                     const std::function<void()>& vivo) {
@@ -617,6 +661,7 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
     if (const auto r = destinosDosResiduos(a, defs)) return r;
     if (const auto r = cargasDosParametros(a, defs)) return r;
     if (const auto r = classesDosRios(a, defs)) return r;
+    if (const auto r = linhasSanitarias(a, defs)) return r;
     // What the request window writes back in the company row: the micro-enterprise answer, and the
     // description of an activity it finds (one it does not find it shows empty, to be chosen again).
     {

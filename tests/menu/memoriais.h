@@ -197,7 +197,10 @@ class Memoriais {
              "VALUES (?,?,?,1,1,1,1,1)",
              {n, s, d});
         balanco(n, s, 1, 10.0, d);
-        balanco(n, s, 31, 10.0, d);
+        // The sanitary use as the balance window derives it from the staff (none here), the
+        // other uses making up the water captured.
+        balanco(n, s, 31, 0.0, d);
+        balanco(n, s, 32, 10.0, d);
         exec("INSERT INTO AGUABALNCCOMPM (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC) VALUES (?,?,?,2)", {n, s, d});
         despejo(n, s);
         exec("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NPOLNT) VALUES (?,?,1,1,1)",

@@ -306,6 +306,19 @@ const Caso kCasos[] = {
      campos({{"AGUABALNCHIDRC", "DEPOCAMAXMA", "Null"}, {"AGUABALNCHIDRC", "DEPOCAMINMA", "Null"}})},
     {"vazão máxima numa linha", [](Arquivo& a) { a.trocar("AGUABALNCHIDRC", "QCONSMMAXMA", "15"); },
      "AGUABALNCHIDRC", "QCONSMMAXMA"},
+    // The sanitary lines the window derives: the use from the staff, the effluent from the sewage.
+    {"uso sanitário que não é o dos funcionários",
+     [](Arquivo& a) {
+         a.semLinhas("AGUABALNCHIDRC", "NRECRSHIDRC", "31")
+             .outraLinha("AGUABALNCHIDRC", {{"NRECRSHIDRC", "31"}, {"QCONSMMEDIA", "2,95"}});
+     },
+     "AGUABALNCHIDRC", "QCONSMMEDIA"},
+    {"efluente sanitário que não é o do esgoto",
+     [](Arquivo& a) {
+         a.semLinhas("AGUABALNCHIDRC", "NRECRSHIDRC", "61")
+             .outraLinha("AGUABALNCHIDRC", {{"NRECRSHIDRC", "61"}, {"QCONSMMEDIA", "2,7"}});
+     },
+     "AGUABALNCHIDRC", "QCONSMMEDIA"},
     // A discharge's parameter: the loads and the efficiency its window computes again on OK from
     // the concentrations and the discharge's flows (250 and 50 mg/L, 100 and 80 m³/d).
     {"carga bruta que a janela não calcula", campos({{"AGUAPOLNT", "QCARGABRUTA", "26"}}), "AGUAPOLNT",

@@ -261,6 +261,14 @@ TEST_F(ValoresTest, AFileHoldsOnlyValuesTheWindowsCanShowAndSaveAgain) {
                 a.trocar(tabela, campo, v);
         };
     };
+    // The staff changed with the sanitary use the balance window derives from it (line 31).
+    const auto comUso = [](std::function<void(Arquivo&)> mudar, const char* uso) {
+        return [=](Arquivo& a) {
+            mudar(a);
+            a.semLinhas("AGUABALNCHIDRC", "NRECRSHIDRC", "31")
+                .novaLinha("AGUABALNCHIDRC", "EMPRSINVNT", {{"NRECRSHIDRC", "31"}, {"QCONSMMEDIA", uso}});
+        };
+    };
     struct Caso {
         const char* nome;
         std::function<void(Arquivo&)> mudar;
@@ -301,7 +309,7 @@ TEST_F(ValoresTest, AFileHoldsOnlyValuesTheWindowsCanShowAndSaveAgain) {
 
         // What the windows take at their edges.
         {"os máximos das janelas",
-         campos({{"EMPRSINVNT", "NPRODTMES", "12"},
+         comUso(campos({{"EMPRSINVNT", "NPRODTMES", "12"},
                  {"EMPRSINVNT", "NPRODTDIA", "31"},
                  {"EMPRSINVNT", "QFUNCNADMNS", "99999"},
                  {"EMPRSINVNT", "QFUNCNPRODT", "99999"},
@@ -316,9 +324,10 @@ TEST_F(ValoresTest, AFileHoldsOnlyValuesTheWindowsCanShowAndSaveAgain) {
                  {"ENTRG", "NTELFN", "99999999"},
                  {"EMPRSINVNT", "CCLASFKESTRO", "59"},
                  {"EMPRSQUEST", "NSITCA", "59"}}),
+                "13999,86"),
          {}},
         {"os mínimos das janelas",
-         campos({{"EMPRSINVNT", "NPRODTMES", "1"},
+         comUso(campos({{"EMPRSINVNT", "NPRODTMES", "1"},
                  {"EMPRSINVNT", "NPRODTDIA", "1"},
                  {"EMPRSINVNT", "QFUNCNADMNS", "0"},
                  {"EMPRS", "NDDD", "10"},
@@ -332,6 +341,7 @@ TEST_F(ValoresTest, AFileHoldsOnlyValuesTheWindowsCanShowAndSaveAgain) {
                  {"ENTRG", "NTELFN", "1000000"},
                  {"EMPRSINVNT", "CCLASFKESTRO", "4"},
                  {"EMPRSQUEST", "NSITCA", "4"}}),
+                "2,1"),
          {}},
         {"os 0 da solicitação, num cadastro ainda não salvo",
          campos({{"EMPRSINVNT", "NPRODTMES", "0"},
