@@ -31,12 +31,19 @@ struct SaidaXdotool {
     QString texto;
 };
 inline SaidaXdotool xdotoolNaTela(const QStringList& args, int prazoMs = prazo(30000)) {
-    QProcess x;
-    x.start(QStringLiteral("xdotool"), args);
-    const bool terminou = x.waitForFinished(prazoMs);
-    if (!terminou) x.kill(), x.waitForFinished();
-    return {terminou && x.exitStatus() == QProcess::NormalExit && x.exitCode() == 0,
-            QString::fromLocal8Bit(x.readAllStandardOutput()).trimmed()};
+    const QDeadlineTimer limite(prazoMs);
+    for (;;) {
+        QProcess x;
+        x.start(QStringLiteral("xdotool"), args);
+        const bool terminou = x.waitForFinished(int(qMax<qint64>(limite.remainingTime(), 0)));
+        if (!terminou) x.kill(), x.waitForFinished();
+        // A window destroyed while xdotool walks the window tree makes it stop with an X error
+        // (BadWindow) and no answer: it is asked again, as the windows are now.
+        if (terminou && x.exitCode() != 0 && x.readAllStandardError().contains("X Error") && !limite.hasExpired())
+            continue;
+        return {terminou && x.exitStatus() == QProcess::NormalExit && x.exitCode() == 0,
+                QString::fromLocal8Bit(x.readAllStandardOutput()).trimmed()};
+    }
 }
 
 // A test fixture (over `Base`, a gtest fixture) holding the running program.
