@@ -223,7 +223,10 @@ TEST_F(TrabalhoNaTela, AClickOnAnotherWindowDuringAPageRunsAfterTheManagersTick)
     secoes({6, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     frmImpVtq* w = abrirNoLaco();
     ASSERT_TRUE(w);
+    // Kept above the print windows, so that a click at its place reaches it whatever the window
+    // manager raises meanwhile.
     QPushButton outra(QStringLiteral("Outro trabalho"));
+    outra.setWindowFlag(Qt::WindowStaysOnTopHint);
     const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
     outra.setGeometry(tela.right() - 220, tela.bottom() - 120, 200, 80);
     outra.show();
@@ -233,17 +236,18 @@ TEST_F(TrabalhoNaTela, AClickOnAnotherWindowDuringAPageRunsAfterTheManagersTick)
     QPointer<frmImpVtqGere> g = gerenciador();
     ASSERT_TRUE(g);
     const int paginas = g->fila->ListCount();
-    // Inside a tick: from the page's layout to the page counted.
-    bool noTique = false, clicado = false;
+    // Inside a tick: from the page's layout to the page counted. A click is given in each page's
+    // tick until one is taken (one given as the manager waits on the print server is dropped).
+    bool noTique = false;
     QList<bool> cliques; // for each click taken, whether a tick was running
     QObject::connect(g->web, &ui::HtmlView::DocumentComplete, g, [&] {
         noTique = true;
-        if (!std::exchange(clicado, true)) clicarNaTela(meio(&outra));
+        if (cliques.isEmpty()) clicarNaTela(meio(&outra));
     });
     QObject::connect(g, &frmImpVtqGere::paginaImpressa, g, [&](int) { noTique = false; });
     QObject::connect(&outra, &QPushButton::clicked, [&] { cliques << noTique; });
     ASSERT_TRUE(esperar([&] { return !cliques.isEmpty(); }, tela::prazo(20000))) << "the click was never taken";
-    EXPECT_EQ(cliques, QList<bool>{false}) << "the click ran inside the print manager's tick";
+    EXPECT_FALSE(cliques.contains(true)) << "a click ran inside the print manager's tick";
     ASSERT_TRUE(esperar([&] { return !g; }, tela::prazo(30000)));
     EXPECT_EQ(folhas(), paginas);
     EXPECT_TRUE(caixas.shown().isEmpty()) << caixas.lastPrompt().toStdString();
