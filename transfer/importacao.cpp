@@ -284,6 +284,22 @@ struct Recusa {
     bool repetido = false;
 };
 
+// The rows the file carries of a table, in the file's order (from every section of it).
+QList<const QList<Value>*> linhasDa(const ArquivoLido& a, const QString& tabela) {
+    QList<const QList<Value>*> linhas;
+    for (const Secao& s : a.secoes)
+        if (s.tabela == tabela)
+            for (const QList<Value>& l : s.linhas)
+                linhas << &l;
+    return linhas;
+}
+
+// The value of a row's field by name; Null where the table has no such field.
+Value campoDe(const Tabela& t, const QList<Value>& l, const char* nome) {
+    const int i = posicao(t, QLatin1String(nome));
+    return i >= 0 ? l[i] : Value::null();
+}
+
 // The field of a key a refusal names: its first text (a code the user types), else its last.
 QString campoDaChave(const dao::TableDef& t, const QList<int>& campos) {
     for (int i : campos)
@@ -424,21 +440,16 @@ std::optional<Recusa> destinosDosResiduos(const ArquivoLido& a, const Definicoes
         return codigo.rawText() + QChar(0x1F) + QString::number(numero(item), 'g', 17);
     };
     QHash<QString, const QList<Value>*> porResiduo;
-    for (const Secao& s : a.secoes)
-        if (s.tabela == residuos->name)
-            for (const QList<Value>& r : s.linhas)
-                if (const auto k = chave(r, chaveResiduo)) porResiduo.insert(*k, &r);
+    for (const QList<Value>* r : linhasDa(a, residuos->name))
+        if (const auto k = chave(*r, chaveResiduo)) porResiduo.insert(*k, r);
     QSet<QString> vistos;
-    for (const Secao& s : a.secoes) {
-        if (s.tabela != destinos->name) continue;
-        for (const QList<Value>& l : s.linhas) {
-            const auto k = chave(l, chaveDestino);
-            if (!k) continue;
-            if (vistos.contains(*k)) return Recusa{destinos->name, QStringLiteral("NRESDUIDENT"), &l};
-            vistos.insert(*k);
-            if (const QList<Value>* r = porResiduo.value(*k); r && !mesmoValor(l[qDestino], (*r)[qResiduo]))
-                return Recusa{destinos->name, QStringLiteral("QRESDU"), &l};
-        }
+    for (const QList<Value>* l : linhasDa(a, destinos->name)) {
+        const auto k = chave(*l, chaveDestino);
+        if (!k) continue;
+        if (vistos.contains(*k)) return Recusa{destinos->name, QStringLiteral("NRESDUIDENT"), l};
+        vistos.insert(*k);
+        if (const QList<Value>* r = porResiduo.value(*k); r && !mesmoValor((*l)[qDestino], (*r)[qResiduo]))
+            return Recusa{destinos->name, QStringLiteral("QRESDU"), l};
     }
     return std::nullopt;
 }
@@ -452,10 +463,6 @@ std::optional<Recusa> cargasDosParametros(const ArquivoLido& a, const Definicoes
     const auto despejos = defs.constFind(QStringLiteral("AGUA"));
     const auto parametros = defs.constFind(QStringLiteral("AGUAPOLNT"));
     if (despejos == defs.constEnd() || parametros == defs.constEnd()) return std::nullopt;
-    const auto valor = [](const Tabela& t, const QList<Value>& l, const char* nome) {
-        const int i = posicao(t, QLatin1String(nome));
-        return i >= 0 ? l[i] : Value::null();
-    };
     const auto mostrado = [](const Value& v) {
         if (numerico(v)) return numero(v) != 0;
         return v.kind() == Value::Kind::Text && !QString(v.rawText()).trimmed().isEmpty();
@@ -465,7 +472,7 @@ std::optional<Recusa> cargasDosParametros(const ArquivoLido& a, const Definicoes
         return numerico(v) ? QString::number(numero(v), 'g', 17) : QString(v.rawText());
     };
     const auto chave = [&](const Tabela& t, const QList<Value>& l) {
-        return texto(valor(t, l, "NPROCS")) + QChar(0x1F) + texto(valor(t, l, "NPROCSIDENT"));
+        return texto(campoDe(t, l, "NPROCS")) + QChar(0x1F) + texto(campoDe(t, l, "NPROCSIDENT"));
     };
     const Tabela& t = *parametros;
     if (t.unidades.isEmpty()) return std::nullopt;
@@ -479,55 +486,48 @@ std::optional<Recusa> cargasDosParametros(const ArquivoLido& a, const Definicoes
         return *it;
     };
     QHash<QString, const QList<Value>*> porDespejo;
-    for (const Secao& s : a.secoes)
-        if (s.tabela == despejos->name)
-            for (const QList<Value>& d : s.linhas)
-                porDespejo.insert(chave(*despejos, d), &d);
-    for (const Secao& s : a.secoes) {
-        if (s.tabela != t.name) continue;
-        for (const QList<Value>& l : s.linhas) {
-            const QList<Value>* d = porDespejo.value(chave(t, l));
-            // Without a final concentration the window saves nothing.
-            if (!d || !mostrado(valor(t, l, "QCONCNFINAL"))) continue;
-            carga::Entrada e;
-            semConversao = false;
-            e.npolnt = qint64(numero(valor(t, l, "NPOLNT")));
-            if (mostrado(valor(t, l, "QCONCNBRUTA"))) {
-                e.unidadeBruta = unidade(valor(t, l, "CUNIDDMEDDA"));
-                if (!e.unidadeBruta) continue;
-                e.concBruta = numero(valor(t, l, "QCONCNBRUTA"));
-                e.expBruta = carga::Expoente(texto(valor(t, l, "ISINALCONCNBRUTA")),
-                                             texto(valor(t, l, "QEXPNTCONCNBRUTA")));
-            }
-            if (e.npolnt >= 100 && e.npolnt <= 103) continue;
-            e.unidadeFinal = unidade(valor(t, l, "CUNIDDMEDDA1"));
-            if (semConversao) continue;
-            e.concFinal = numero(valor(t, l, "QCONCNFINAL"));
-            e.expFinal = carga::Expoente(texto(valor(t, l, "ISINALCONCNFINAL")),
-                                         texto(valor(t, l, "QEXPNTCONCNFINAL")));
-            // The gross flow: the continuous flow and the discontinuous volume by its periodicity,
-            // shown "00/000" (times, days; none beyond two digits of times).
-            const Value periodo = valor(*despejos, *d, "NPERDCLANCMDIA");
-            const qint64 p = numerico(periodo) ? qint64(numero(periodo)) : 0;
-            const Value continua = valor(*despejos, *d, "QVAZAO"), volume = valor(*despejos, *d, "QDESCT");
-            e.vazaoBruta = carga::Vazao_Bruta(numerico(continua) ? numero(continua) : 0,
-                                              numerico(volume) ? numero(volume) : 0,
-                                              p > 0 && p < 100000 ? int(p / 1000) : 0, int(p % 1000));
-            if (const Value lancada = valor(*despejos, *d, "QVAZAOLANCM"); mostrado(lancada))
-                e.vazaoLancamento = numero(lancada);
-            const carga::Resultado r = carga::Calcular(e);
-            const auto diferente = [&](const std::optional<double>& calculado, const char* campo) {
-                return calculado && !mesmoValor(valor(t, l, campo), Value(carga::Como_Gravado(*calculado)));
-            };
-            if (diferente(r.cargaBruta, "QCARGABRUTA"))
-                return Recusa{t.name, QStringLiteral("QCARGABRUTA"), &l};
-            if (r.fim == carga::Fim::SemUnidadeFinal) continue;
-            if (diferente(r.cargaFinal, "QCARGAFINAL"))
-                return Recusa{t.name, QStringLiteral("QCARGAFINAL"), &l};
-            if (r.fim == carga::Fim::UnidadesIncoerentes) continue;
-            if (diferente(r.eficiencia, "PEFICNTRATM"))
-                return Recusa{t.name, QStringLiteral("PEFICNTRATM"), &l};
+    for (const QList<Value>* d : linhasDa(a, despejos->name))
+        porDespejo.insert(chave(*despejos, *d), d);
+    for (const QList<Value>* linha : linhasDa(a, t.name)) {
+        const QList<Value>& l = *linha;
+        const QList<Value>* d = porDespejo.value(chave(t, l));
+        // Without a final concentration the window saves nothing.
+        if (!d || !mostrado(campoDe(t, l, "QCONCNFINAL"))) continue;
+        carga::Entrada e;
+        semConversao = false;
+        e.npolnt = qint64(numero(campoDe(t, l, "NPOLNT")));
+        if (mostrado(campoDe(t, l, "QCONCNBRUTA"))) {
+            e.unidadeBruta = unidade(campoDe(t, l, "CUNIDDMEDDA"));
+            if (!e.unidadeBruta) continue;
+            e.concBruta = numero(campoDe(t, l, "QCONCNBRUTA"));
+            e.expBruta = carga::Expoente(texto(campoDe(t, l, "ISINALCONCNBRUTA")),
+                                         texto(campoDe(t, l, "QEXPNTCONCNBRUTA")));
         }
+        if (e.npolnt >= 100 && e.npolnt <= 103) continue;
+        e.unidadeFinal = unidade(campoDe(t, l, "CUNIDDMEDDA1"));
+        if (semConversao) continue;
+        e.concFinal = numero(campoDe(t, l, "QCONCNFINAL"));
+        e.expFinal = carga::Expoente(texto(campoDe(t, l, "ISINALCONCNFINAL")),
+                                     texto(campoDe(t, l, "QEXPNTCONCNFINAL")));
+        // The gross flow: the continuous flow and the discontinuous volume by its periodicity,
+        // shown "00/000" (times, days; none beyond two digits of times).
+        const Value periodo = campoDe(*despejos, *d, "NPERDCLANCMDIA");
+        const qint64 p = numerico(periodo) ? qint64(numero(periodo)) : 0;
+        const Value continua = campoDe(*despejos, *d, "QVAZAO"), volume = campoDe(*despejos, *d, "QDESCT");
+        e.vazaoBruta = carga::Vazao_Bruta(numerico(continua) ? numero(continua) : 0,
+                                          numerico(volume) ? numero(volume) : 0,
+                                          p > 0 && p < 100000 ? int(p / 1000) : 0, int(p % 1000));
+        if (const Value lancada = campoDe(*despejos, *d, "QVAZAOLANCM"); mostrado(lancada))
+            e.vazaoLancamento = numero(lancada);
+        const carga::Resultado r = carga::Calcular(e);
+        const auto diferente = [&](const std::optional<double>& calculado, const char* campo) {
+            return calculado && !mesmoValor(campoDe(t, l, campo), Value(carga::Como_Gravado(*calculado)));
+        };
+        if (diferente(r.cargaBruta, "QCARGABRUTA")) return Recusa{t.name, QStringLiteral("QCARGABRUTA"), &l};
+        if (r.fim == carga::Fim::SemUnidadeFinal) continue;
+        if (diferente(r.cargaFinal, "QCARGAFINAL")) return Recusa{t.name, QStringLiteral("QCARGAFINAL"), &l};
+        if (r.fim == carga::Fim::UnidadesIncoerentes) continue;
+        if (diferente(r.eficiencia, "PEFICNTRATM")) return Recusa{t.name, QStringLiteral("PEFICNTRATM"), &l};
     }
     return std::nullopt;
 }
@@ -541,13 +541,12 @@ std::optional<Recusa> classesDosRios(const ArquivoLido& a, const Definicoes& def
     const int linha = posicao(*complementos, QStringLiteral("NRECRSHIDRC"));
     const int classe = posicao(*complementos, QStringLiteral("NCLASS"));
     if (linha < 0 || classe < 0) return std::nullopt;
-    for (const Secao& s : a.secoes)
-        if (s.tabela == complementos->name)
-            for (const QList<Value>& l : s.linhas) {
-                const bool doRio = numerico(l[linha]) && numero(l[linha]) == 2;
-                if (!numerico(l[classe]) || (!doRio && numero(l[classe]) != 0))
-                    return Recusa{complementos->name, complementos->fields[classe].name, &l};
-            }
+    for (const QList<Value>* p : linhasDa(a, complementos->name)) {
+        const QList<Value>& l = *p;
+        const bool doRio = numerico(l[linha]) && numero(l[linha]) == 2;
+        if (!numerico(l[classe]) || (!doRio && numero(l[classe]) != 0))
+            return Recusa{complementos->name, complementos->fields[classe].name, &l};
+    }
     return std::nullopt;
 }
 
@@ -561,34 +560,28 @@ std::optional<Recusa> linhasSanitarias(const ArquivoLido& a, const Definicoes& d
     if (balanco == defs.constEnd() || inventarios == defs.constEnd() || despejos == defs.constEnd())
         return std::nullopt;
     const auto valor = [](const Tabela& t, const QList<Value>& l, const char* nome) {
-        const int i = posicao(t, QLatin1String(nome));
-        return i >= 0 && numerico(l[i]) ? std::optional<double>(numero(l[i])) : std::nullopt;
+        const Value v = campoDe(t, l, nome);
+        return numerico(v) ? std::optional<double>(numero(v)) : std::nullopt;
     };
     std::optional<double> uso, efluente, item;
-    for (const Secao& s : a.secoes) {
-        if (s.tabela == inventarios->name && !s.linhas.isEmpty() && !uso)
-            uso = Valor_Numerico(
-                      Balanco_Uso_Sanitario(valor(*inventarios, s.linhas.first(), "QFUNCNPRODT").value_or(0) +
-                                            valor(*inventarios, s.linhas.first(), "QFUNCNADMNS").value_or(0)))
-                      .toDouble();
-        if (s.tabela != despejos->name) continue;
-        for (const QList<Value>& d : s.linhas) {
-            const auto n = valor(*despejos, d, "NPROCSIDENT");
-            if (valor(*despejos, d, "NPROCS") != 999901 || !n || (item && *item <= *n)) continue;
-            item = n;
-            const int i = posicao(*despejos, QStringLiteral("QVAZAO"));
-            efluente = Valor_Numerico(Balanco_Efluente_Sanitario(d[i])).toDouble();
-        }
+    if (const QList<const QList<Value>*> i = linhasDa(a, inventarios->name); !i.isEmpty())
+        uso =
+            Valor_Numerico(Balanco_Uso_Sanitario(valor(*inventarios, *i.first(), "QFUNCNPRODT").value_or(0) +
+                                                 valor(*inventarios, *i.first(), "QFUNCNADMNS").value_or(0)))
+                .toDouble();
+    for (const QList<Value>* d : linhasDa(a, despejos->name)) {
+        const auto n = valor(*despejos, *d, "NPROCSIDENT");
+        if (valor(*despejos, *d, "NPROCS") != 999901 || !n || (item && *item <= *n)) continue;
+        item = n;
+        efluente = Valor_Numerico(Balanco_Efluente_Sanitario(campoDe(*despejos, *d, "QVAZAO"))).toDouble();
     }
     const int media = posicao(*balanco, QStringLiteral("QCONSMMEDIA"));
-    for (const Secao& s : a.secoes) {
-        if (s.tabela != balanco->name || media < 0) continue;
-        for (const QList<Value>& l : s.linhas) {
-            const auto linha = valor(*balanco, l, "NRECRSHIDRC");
-            const std::optional<double> esperado = linha == 31 ? uso : linha == 61 ? efluente : std::nullopt;
-            if (esperado && !mesmoValor(l[media], Value(*esperado)))
-                return Recusa{balanco->name, balanco->fields[media].name, &l};
-        }
+    if (media < 0) return std::nullopt;
+    for (const QList<Value>* l : linhasDa(a, balanco->name)) {
+        const auto linha = valor(*balanco, *l, "NRECRSHIDRC");
+        const std::optional<double> esperado = linha == 31 ? uso : linha == 61 ? efluente : std::nullopt;
+        if (esperado && !mesmoValor((*l)[media], Value(*esperado)))
+            return Recusa{balanco->name, balanco->fields[media].name, l};
     }
     return std::nullopt;
 }
