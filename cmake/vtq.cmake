@@ -43,7 +43,10 @@ function(vtq_add_tests name)
   endif()
   # A test that waits on the program's own pace reads the scale too.
   set(env "${env};VTQ_TIMEOUT_SCALE=${scale}")
-  gtest_discover_tests(test_${name} PROPERTIES ENVIRONMENT "${env}" DISCOVERY_TIMEOUT 60)
+  # The cases are listed when ctest runs, never by the build: running a program the build has just
+  # linked can fail on a busy machine ("Text file busy") and stop the build for nothing.
+  gtest_discover_tests(test_${name} PROPERTIES ENVIRONMENT "${env}" DISCOVERY_TIMEOUT 60
+                       DISCOVERY_MODE PRE_TEST)
   # gtest_discover_tests splits a list-valued ENVIRONMENT into separate properties, so the
   # variables (and the time limit with them) are set on the discovered tests (test_<name>_TESTS)
   # once ctest has read them.
