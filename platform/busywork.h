@@ -87,8 +87,8 @@ class BusyWork : public QObject {
 
 // While a connection waits for another program that holds the database (up to a few seconds), the
 // windows are drawn and the window manager answered, the user's input dropped, and after a moment
-// the window the user looks at says that it waits. Nothing else runs meanwhile (no timer, no click).
-// Set once, at start-up.
+// the window the user looks at says that it waits. Nothing the user or a timer would start runs
+// meanwhile (no tick, no deferred click, no key). Set once, at start-up.
 void answerWhileDatabaseWaits();
 
 } // namespace ui
