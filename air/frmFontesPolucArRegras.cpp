@@ -631,7 +631,7 @@ void frmFontesPolucAr::Incluir_ProcsECP() {
     if (txtnECP->Text().isEmpty())
         return recusar(QStringLiteral("Preenchimento Obrigatório do ECP"), nullptr);
     if (txtnSeqncECP->Text().isEmpty())
-        return recusar(QStringLiteral("Preenchimento Obrigatório da Sequencia do ECP"), txtnSeqncECP);
+        return recusar(QStringLiteral("Preenchimento Obrigatório da Sequência do ECP"), txtnSeqncECP);
     if (txtqECP->Text().isEmpty())
         return recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade do ECP"), txtqECP);
     const QString flag = txtsRecptECP->Text();
@@ -861,7 +861,7 @@ bool frmFontesPolucAr::txtqArea_Validate() {
     }
     return faixaChamine(
         txtqArea,
-        QStringLiteral("Preenchiemnto Incorreto da Área Interna - Valor deve ser inferior a 99,999"));
+        QStringLiteral("Preenchimento Incorreto da Área Interna - Valor deve ser inferior a 100"));
 }
 
 bool frmFontesPolucAr::txtqDistnRecpt_Validate() {
@@ -878,7 +878,7 @@ bool frmFontesPolucAr::txtqDistnRecpt_Validate() {
     return faixaChamine(
         txtqDistnRecpt,
         QStringLiteral(
-            "Preenchimento Incorreto da Distância do Receptor - (Valor deve ser inferior a 99,9)"));
+            "Preenchimento Incorreto da Distância do Receptor - Valor deve ser inferior a 100"));
 }
 
 // ---------------------------------------------------------------- emission rules

@@ -4,6 +4,7 @@
 #include "core/ajuda.h"
 #include "menu/F1_TelaPrincipal.h"
 #include "platform/apppath.h"
+#include "platform/busywork.h"
 #include "platform/form.h"
 #include "platform/system.h"
 
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
     const QStringList args = QApplication::arguments();
     if (args.size() > 1) sys::setAppPath(args.at(1));
     ui::setHelpHandler([](const QString& topic) { Mostrar_Ajuda(topic); });
+    // A wait for another program at the database keeps the windows drawn and says so.
+    ui::answerWhileDatabaseWaits();
     registerAllForms();
     // "SAIR", or the main menu closed with no other window open, ends the event loop.
     F1_TelaPrincipal::endProgram() = [] { QApplication::exit(0); };

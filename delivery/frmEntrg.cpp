@@ -330,10 +330,12 @@ void frmEntrg::cmdOk_Click() {
 
 bool frmEntrg::Linha_Gravada(const dao::Params& linha) const {
     // The memorial's only delivery row, holding each value as the save would write it (a Null
-    // where the save writes one).
+    // where the save writes one). The window shows no date: a row stored without one (a file's
+    // "Null") is as the window shows it, the memorial's.
     gSql = QStringLiteral(
         "SELECT (SELECT COUNT(*) FROM ENTRG WHERE NMUNCP=? AND NSEQNC=?), "
-        "(SELECT COUNT(*) FROM ENTRG WHERE NMUNCP=? AND NSEQNC=? AND AINFRM IS ? AND DNOME IS ? AND DCARGO IS ? "
+        "(SELECT COUNT(*) FROM ENTRG WHERE NMUNCP=? AND NSEQNC=? AND (AINFRM IS ? OR AINFRM IS NULL) "
+        "AND DNOME IS ? AND DCARGO IS ? "
         "AND NRG IS ? AND NDDD IS ? AND NTELFN IS ? AND IANEXO IS ? AND NQUANT IS ?)");
     dao::Recordset rs = gBanco->OpenRecordset(gSql, chave() + linha, dao::dbOpenSnapshot);
     const bool igual = rs.Fields(0).toLongLong() == 1 && rs.Fields(1).toLongLong() == 1;

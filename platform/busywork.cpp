@@ -2,9 +2,13 @@
 
 #include "platform/mensagem_propria.h"
 
+#include "platform/dao.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <functional>
@@ -22,6 +26,9 @@ QList<QPointer<QWidget>>& independentes() {
     static QList<QPointer<QWidget>> l;
     return l;
 }
+
+// The works whose filter holds the windows' input and closes now.
+int trabalhosRetendo = 0;
 
 #if QT_CONFIG(xcb)
 // The major opcode of the display server's input extension (XI2), through which the toolkit
@@ -106,6 +113,7 @@ BusyWork::BusyWork(Hold hold) : modalAtStart_(QApplication::activeModalWidget())
     // The first pulse lets the events in at once: the work's windows are drawn as it begins.
     since_.invalidate();
     qApp->installEventFilter(this);
+    ++trabalhosRetendo;
 }
 
 BusyWork::~BusyWork() {
@@ -143,6 +151,7 @@ void BusyWork::ready() {
     if (released_) return;
     released_ = true;
     qApp->removeEventFilter(this);
+    --trabalhosRetendo;
 }
 
 void BusyWork::catchUpWithDisplay() {
@@ -157,6 +166,7 @@ void BusyWork::catchUpWithDisplay() {
     Marca marca(tipo, opcodeXInput(c), [this] {
         released_ = true;
         qApp->removeEventFilter(this);
+        --trabalhosRetendo;
     });
     qApp->installNativeEventFilter(&marca);
     // Sent to a window of the program's own (without one, no input comes).
@@ -272,6 +282,101 @@ bool BusyWork::eventFilter(QObject* o, QEvent* e) {
     default:
         return e->spontaneous() && e->isInputEvent();
     }
+}
+
+namespace {
+
+// How long a wait lasts before the window says that it waits (a short one passes unnoticed).
+constexpr int kAvisoEsperaMs = 300;
+
+// The wait for another program that holds the database, on the window thread: each step lets in,
+// at most every BusyWork::kIntervalMs, what repaints the windows and answers the window system.
+// Nothing else runs meanwhile: no timer fires (a window's tick, a deferred click), the user's keys
+// and clicks are dropped, and a close asked of a window is left to the long work that holds the
+// closes, if one runs, else dropped (the user asks again once the program answers).
+class EsperaBanco : public QObject {
+  public:
+    EsperaBanco() {
+        fim_.setSingleShot(true);
+        fim_.setInterval(BusyWork::kIntervalMs);
+        connect(&fim_, &QTimer::timeout, this, [this] { terminar(); });
+    }
+
+    void passo(int esperadoMs) {
+        if (!qApp || QThread::currentThread() != qApp->thread() || dentro_) return;
+        // No timer fires during a step: once this one does, the wait is over.
+        fim_.start();
+        if (esperadoMs >= kAvisoEsperaMs && !aviso_) mostrarAviso();
+        if (ultimo_.isValid() && ultimo_.elapsed() < BusyWork::kIntervalMs) return;
+        dentro_ = true;
+        qApp->installEventFilter(this);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
+        qApp->removeEventFilter(this);
+        dentro_ = false;
+        ultimo_.restart();
+    }
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::Timer:
+            // (Left for later: the timer fires again.)
+            return true;
+        case QEvent::Close:
+            if (e->spontaneous() && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
+                if (trabalhosRetendo > 0) return false;
+                e->ignore();
+                return true;
+            }
+            return false;
+        case QEvent::ShortcutOverride:
+            e->accept();
+            return true;
+        default:
+            return e->spontaneous() && e->isInputEvent();
+        }
+    }
+
+  private:
+    // The note, at the foot of the window the user looks at.
+    void mostrarAviso() {
+        QWidget* janela = QApplication::activeModalWidget();
+        if (!janela) janela = QApplication::activeWindow();
+        if (!janela)
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && !w->isMinimized()) janela = w;
+        if (!janela) return;
+        auto* aviso = new QLabel(
+            QStringLiteral("Aguardando o outro programa que está usando o banco de dados..."), janela);
+        aviso->setObjectName(QStringLiteral("lblAguardandoBanco"));
+        aviso->setAttribute(Qt::WA_TransparentForMouseEvents);
+        aviso->setFocusPolicy(Qt::NoFocus);
+        aviso->setStyleSheet(QStringLiteral(
+            "QLabel#lblAguardandoBanco { background: #ffffe1; border: 1px solid #808080; padding: 4px 8px; }"));
+        aviso->adjustSize();
+        aviso->move(qMax(0, (janela->width() - aviso->width()) / 2),
+                    qMax(0, janela->height() - aviso->height() - 8));
+        aviso->raise();
+        aviso->show();
+        aviso_ = aviso;
+    }
+
+    void terminar() {
+        delete aviso_;
+        ultimo_.invalidate();
+    }
+
+    QTimer fim_;
+    QPointer<QLabel> aviso_;
+    QElapsedTimer ultimo_;
+    bool dentro_ = false;
+};
+
+} // namespace
+
+void answerWhileDatabaseWaits() {
+    static EsperaBanco* espera = new EsperaBanco;
+    dao::setLockWaitStep([](int esperadoMs) { espera->passo(esperadoMs); });
 }
 
 } // namespace ui

@@ -85,4 +85,10 @@ class BusyWork : public QObject {
     bool released_ = false;
 };
 
+// While a connection waits for another program that holds the database (up to a few seconds), the
+// windows are drawn and the window manager answered, the user's input dropped, and after a moment
+// the window the user looks at says that it waits. Nothing the user or a timer would start runs
+// meanwhile (no tick, no deferred click, no key). Set once, at start-up.
+void answerWhileDatabaseWaits();
+
 } // namespace ui

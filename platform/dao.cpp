@@ -46,6 +46,11 @@ std::function<void()>& lockWaitObserver() {
     return observer;
 }
 
+std::function<void(int)>& lockWaitStep() {
+    static std::function<void(int)> step;
+    return step;
+}
+
 // Every raised error is also the engine's error collection, read by the central handler.
 [[noreturn]] void raise(const DaoError& e) {
     Engine::instance().setLastError(ErrorItem{e.number, e.source, e.description});
@@ -700,6 +705,10 @@ void setLockWaitObserver(std::function<void()> observer) {
     lockWaitObserver() = std::move(observer);
 }
 
+void setLockWaitStep(std::function<void(int)> step) {
+    lockWaitStep() = std::move(step);
+}
+
 // Waits for a lock held by another program, but gives up at once when the lock is held by
 // another connection of this program to the same file, inside a transaction (waiting could never
 // end then: a reader's shared lock also keeps a writer from committing).
@@ -715,6 +724,17 @@ int Database::busyHandler(void* self, int count) {
         me->busyWait_.start();
     }
     if (me->busyWait_.elapsed() >= kBusyTimeoutMs) return 0;
+    // The program's own step (its windows answered) runs once at a time, never from inside itself,
+    // and nothing it raises crosses SQLite.
+    static bool stepping = false;
+    if (lockWaitStep() && !stepping) {
+        stepping = true;
+        try {
+            lockWaitStep()(int(me->busyWait_.elapsed()));
+        } catch (...) {
+        }
+        stepping = false;
+    }
     sqlite3_sleep(kBusyStepMs);
     return 1;
 }

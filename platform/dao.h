@@ -111,6 +111,10 @@ bool isWriteRefused(long number);
 // For tests: `observer` runs each time a connection of this process begins waiting for a lock
 // another program holds, before the wait is counted; an empty function (as in the program) none.
 void setLockWaitObserver(std::function<void()> observer);
+// What the program does at each step of such a wait (about every 10 ms), given how long the wait
+// has lasted: it runs on the waiting thread, inside SQLite, and must not use a database. An empty
+// function (the default) only waits.
+void setLockWaitStep(std::function<void(int waitedMs)> step);
 
 class DaoError : public vtq::Error {
 public:

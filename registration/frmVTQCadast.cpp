@@ -1451,12 +1451,12 @@ bool frmVTQCadast::ddd_Validate(ui::TextBox* c) {
     const QString t = c->Text();
     QString umDigito, baixo;
     if (c == txtndddemprs) {
-        baixo = QStringLiteral("Preenchimento Incorreto do Nº de DDD da Empreendimento.");
+        baixo = QStringLiteral("Preenchimento Incorreto do Nº de DDD do Empreendimento.");
         umDigito = QStringLiteral("Preenchimento Incorreto do Nº de DDD do Empreendimento.");
     } else if (c == txtnDDDResps) {
         baixo = umDigito = QStringLiteral("Preenchimento Incorreto do Nº de DDD do Responsável.");
     } else {
-        baixo = QStringLiteral("Preenchimento Incorreto do Nº de DDD.");
+        baixo = QStringLiteral("Preenchimento Incorreto do Nº de DDD do Contato.");
         umDigito = QStringLiteral("Preenchimento Incorreto do Nº de DDD do Contato.");
     }
     if (t.size() >= 2) {
@@ -1567,7 +1567,7 @@ bool frmVTQCadast::area_Validate(ui::TextBox* c) {
     else if (c == txtqareaterrn)
         msg = QStringLiteral("Área do Terreno Inválida. Deve ser inferior a 100000000");
     else {
-        msg = QStringLiteral("Custo do Empeendimento Deve ser inferior a 100000000000");
+        msg = QStringLiteral("Custo do Empreendimento Inválido. Deve ser inferior a 10000000000");
         limite = 9999999999.99;
     }
     const std::optional<double> v = Numero_Decimal(c->Text());

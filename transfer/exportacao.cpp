@@ -321,6 +321,11 @@ QStringList Exportar_Momento(dao::Database& banco, const QString& pasta, qint64 
         momento.commit();
         return lacunas;
     }
+    // Named from the company's row of this moment, the one the file holds (another program may
+    // have renamed the company since the memorial was chosen).
+    gDrazaosocilExp = banco.OpenRecordset(QStringLiteral("SELECT DRAZAOSOCIL FROM EMPRS WHERE NMUNCP=? AND NSEQNC=?"),
+                                          {Value(nmuncp), Value(nseqnc)}, dao::dbOpenSnapshot)
+                          .Fields(QStringLiteral("DRAZAOSOCIL"));
     const QString nome =
         nomeArquivo(gVersao.toString(), gDrazaosocilExp.toString(), gNmuncpExp.toString(), gNseqncExp.toString());
     const QString caminho = QDir(pasta).filePath(nome);

@@ -549,7 +549,7 @@ bool frmCombustivelConsl::Verificar_Grade() {
                                              vtq::Value(numeroCelula(fgrCombs->TextMatrix(i, 1)))}),
                                       dao::dbOpenSnapshot);
             if (rs.Fields(0).toLongLong() == 0) {
-                ui::MsgBox(QStringLiteral("Preechimento Obrigatório da Estocagem."), ui::vbInformation, kVTQ);
+                ui::MsgBox(QStringLiteral("Preenchimento Obrigatório da Estocagem."), ui::vbInformation, kVTQ);
                 passa = false;
                 return;
             }

@@ -449,7 +449,7 @@ bool frmResdu::txtqresdu_Validate() {
             return;
         }
         if (parteInteira(texto) > 99999999.99) {
-            ui::MsgBox(QStringLiteral("Quantidade Inválida. Valor tem de ser inferior a 1000000000"), ui::vbCritical,
+            ui::MsgBox(QStringLiteral("Quantidade Inválida. Valor tem de ser inferior a 100000000"), ui::vbCritical,
                        kVTQ);
             sai = false;
             return;

@@ -672,7 +672,7 @@ void frmBalancHidrc::Cmbdhidrccompm_LostFocus(int) {
         for (int i : mLinhasComplemento) {
             if (Cmbdhidrccompm[i]->Text().size() > 30) {
                 ui::MsgBox(
-                    QStringLiteral("Preenchimento Incorreto. Descrição não pode ser superior acima de 30 "
+                    QStringLiteral("Preenchimento Incorreto. Descrição não pode ter mais de 30 "
                                    "caracteres."),
                     ui::vbCritical + ui::vbOKOnly, kTitulo);
                 Cmbdhidrccompm[i]->setFocus();

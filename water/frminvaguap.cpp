@@ -528,7 +528,7 @@ void frminvaguap::cmdOk_Click() {
         }
         if (TXTQCONCNFINAL->Text().isEmpty() && (!incluir || TXTCUNIDDMEDDA1->Text().isEmpty())) {
             pnlUnid->setVisible(true);
-            return recusar(QStringLiteral("Preechimento obrigatório da concentração final"), TXTQCONCNFINAL);
+            return recusar(QStringLiteral("Preenchimento obrigatório da concentração final"), TXTQCONCNFINAL);
         }
         if (TXTCUNIDDMEDDA1->Text().isEmpty() && !TXTQCONCNFINAL->Text().isEmpty()) {
             erro(kInformeUnidade);
@@ -559,7 +559,7 @@ void frminvaguap::cmdOk_Click() {
     trap([&] { calclcarg1(); });
     if (trap.stopped()) return;
     if (incluir && gNovoItem && txtdpolntresmd->Text().isEmpty()) {
-        erro(QStringLiteral("Preechimento Obrigatório da Descrição do Parâmetro."));
+        erro(QStringLiteral("Preenchimento Obrigatório da Descrição do Parâmetro."));
         pnldpolnt->setEnabled(true);
         ui::setTwipsWidth(pnldpolnt, 4395);
         ui::setTwipsWidth(txtdpolntresmd, 4395);

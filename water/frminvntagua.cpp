@@ -17,10 +17,10 @@ namespace {
 
 const QString kRecirculacao = QStringLiteral(
     "Vazão de Recirculação deve ser menor ou igual a soma da Vazão Contínua com a Vazão Descontínua");
-const QString kFormatoPeriodo = QStringLiteral("Periodicidade de descarte inválido. Formato tem de ser nn/ddd");
+const QString kFormatoPeriodo = QStringLiteral("Periodicidade de descarte inválida. Formato tem de ser nn/ddd");
 const QString kVazaoContinua = QStringLiteral("Vazão Contínua Inválida. Valor tem de ser inferior a 100000");
 const QString kVazaoDescontinua =
-    QStringLiteral("Vazão Descontínua Incorreta. (Vazão Descontínua Máxima Permitida: 999,999");
+    QStringLiteral("Vazão Descontínua Incorreta. (Vazão Descontínua Máxima Permitida: 999,999)");
 const QString kDuracao = QStringLiteral("Duração Incorreta. (Duração Máxima Permitida: 99,99)");
 const QString kVazaoRecirculada =
     QStringLiteral("Vazão Recirculatória Incorreta. (Vazão Recirculatória Máxima Permitida: 99999,999)");

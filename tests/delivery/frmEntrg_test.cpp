@@ -413,9 +413,11 @@ TEST_F(EntregaTest, AnAlterationThatChangesNothingWritesNothing) {
         const char* novoCargo; // nullptr: nothing changed
         QStringList caixas;
         qint64 situacao;
+        bool semData = false; // stored without a date, as a file's "Null" is imported
     } casos[] = {
         {"seven digits, no attachment, unchanged", "1234567", false, nullptr, {}, 2},
         {"eight digits, attachments, unchanged", "23456789", true, nullptr, {}, 2},
+        {"stored without a date, unchanged", "1234567", false, nullptr, {}, 2, true},
         {"the position changed", "1234567", false, "Gerente", {"Alterado com Sucesso."}, 1},
     };
     for (const auto& c : casos) {
@@ -430,6 +432,7 @@ TEST_F(EntregaTest, AnAlterationThatChangesNothingWritesNothing) {
         ASSERT_EQ(rec.prompts(), QStringList{"Incluído com Sucesso."});
         w->Unload();
         db->exec("UPDATE EMPRS SET CSITCA = 2 WHERE NMUNCP = 12", {});
+        if (c.semData) db->exec("UPDATE ENTRG SET AINFRM = NULL", {});
         const QString antes = linha();
 
         w = abrir();

@@ -72,7 +72,7 @@ const QList<Janela>& janelas() {
          "txtqMatriPrima", "123456789", "cmdOk",
          "Quantidade de Matéria Prima Inválida. Valor tem de ser inferior a 100000000", "MATRIPRIMAPRODT"},
         {"frmResdu", continuar(4, {"cmdAlterar"}), "txtqresdu", "7,25", "txtqresdu", "1000000000", "cmdOk",
-         "Quantidade Inválida. Valor tem de ser inferior a 1000000000", "RESDU"},
+         "Quantidade Inválida. Valor tem de ser inferior a 100000000", "RESDU"},
         {"frmCombustivel", continuar(5, {"cmdAlterar"}), "txtqCombs", "150", "txtpTeorEnxfr", "15", "cmdOk",
          "Teor de Enxofre Inválido. Valor tem de ser inferior a 10", "COMBS"},
         {"frmCombustivel (quantidade)", continuar(5, {"cmdAlterar"}), "txtpTeorEnxfr", "2", "txtqCombs",

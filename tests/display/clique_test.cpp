@@ -94,7 +94,7 @@ const QList<Janela>& janelas() {
          "PRAGMA foreign_keys=ON",
          continuar(4, {"cmdAlterar"}), "frmResdu", "txtqresdu", "7", "txtkresduorign", "txticlassresdu", "3",
          "SELECT QRESDU, ICLASSRESDU, KRESDUORIGN FROM RESDU", "7|3|Escritório", "1000000000",
-         "Quantidade Inválida. Valor tem de ser inferior a 1000000000"},
+         "Quantidade Inválida. Valor tem de ser inferior a 100000000"},
         {"Combustivel", "", continuar(5, {"cmdAlterar"}), "frmCombustivel", "txtqCombs", "150", "txtdUniddMedda",
          "txtpTeorEnxfr", "2", "SELECT QCOMBS, CUNIDDMEDDA, PTEORENXFR FROM COMBS", "150|2103|2", "100000000",
          "Quantidade de Combustível Não Pode Ser Superior a 99999999,99"},

@@ -64,7 +64,7 @@ const QList<Janela>& janelas() {
          "Classe Resíduo deve ser 2 ou 3", "RESDUDESTN"},
         {"ResiduoQuantidade", "UPDATE RESDU SET QRESDU=1000000000", continuar(4, {"cmdAlterar"}), "frmResdu",
          "txtdlocal", "Aterro Sul", "txtqresdu",
-         "Quantidade Inválida. Valor tem de ser inferior a 1000000000", "RESDUDESTN"},
+         "Quantidade Inválida. Valor tem de ser inferior a 100000000", "RESDUDESTN"},
         {"EntregaDDD", "UPDATE ENTRG SET NDDD=5", continuar(9, {"cmdAlterar"}), "frmEntrg", "txtDNOME",
          "Beatriz", "txtnDDD", "Preenchimento Incorreto do Nº de DDD ", "ENTRG"},
         {"EntregaTelefone", "UPDATE ENTRG SET NTELFN=123456", continuar(9, {"cmdAlterar"}), "frmEntrg",

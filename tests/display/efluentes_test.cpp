@@ -213,7 +213,7 @@ TEST_F(PeriodoRecusado, TheRefusalShowsOnceAndTheFocusComesBackToThePeriod) {
         tela::tecla(frame, Qt::Key_O, Qt::AltModifier);
         tela::aposTeclaDeAcesso();
         EXPECT_EQ(caixas.textos,
-                  QStringList{"Periodicidade de descarte inválido. Formato tem de ser nn/ddd"});
+                  QStringList{"Periodicidade de descarte inválida. Formato tem de ser nn/ddd"});
     }
     EXPECT_EQ(tela::focado(), "txtnperdclancmdia");
     EXPECT_EQ(ui::Forms::activeChild(), w);

@@ -8,6 +8,7 @@
 #include "tests/display/programa.h"
 #include "tests/display/x11.h"
 #include "tests/menu/memoriais.h"
+#include "tests/support/outro_programa.h"
 #include "tests/support/program_folder.h"
 #include "transfer/exportacao.h"
 
@@ -274,6 +275,60 @@ TEST_F(TrabalhoLongoNaTela, TheExportOfALargeMemorialAnswersTheWindowManagerWhil
     EXPECT_EQ(respostas.count(-1), 0) << "pings unanswered in " << tela::prazoDoPing() << " ms: " << relato;
     EXPECT_TRUE(std::is_sorted(cheias.cbegin(), cheias.cend())) << relato;
     EXPECT_GT(cheias.last(), 0) << relato;
+    const QStringList arquivos = QDir(saida.path()).entryList({QStringLiteral("VTQ_*.txt")}, QDir::Files);
+    EXPECT_EQ(arquivos.size(), 1);
+}
+
+// "Exportar" clicked while another program holds the database: while the program waits for it,
+// the menu says so at its foot and answers the window manager's pings; once the other program lets
+// go the export is done.
+TEST_F(TrabalhoLongoNaTela, AWaitForAnotherProgramAtTheDatabaseSaysSoAndAnswersTheWindowManager) {
+    tela::ConexaoX x;
+    ASSERT_TRUE(x.ok());
+    {
+        auto banco = dao::Database::Open(pasta.databasePath());
+        testsupport::Memoriais db(banco);
+        db.emTodasAsSecoes(kN, kS, QStringLiteral("Grande Indústria S/A"));
+        banco->Close();
+    }
+    QTemporaryDir saida;
+    vtq.setWorkingDirectory(saida.path());
+    ASSERT_NO_FATAL_FAILURE(iniciar());
+    const QString menu = janela(kMenu);
+    ASSERT_FALSE(menu.isEmpty());
+    ASSERT_TRUE(clicarAteMudar(menu, QPoint(108, 334), QPoint(517, 390)));
+    ASSERT_TRUE(clicarAteMudar(menu, QPoint(517, 390), QPoint(517, 390)));
+    testsupport::OutroPrograma outro(pasta.databasePath(), testsupport::OutroPrograma::Gravando);
+    ASSERT_TRUE(outro.segura());
+    clicarEm(menu, QPoint(517, 390));
+
+    // The note's pale yellow at the menu's foot, drawn while the program waits.
+    const QRect menuNaTela = x.retangulo(menu.toUInt());
+    const auto pontosDoAviso = [&] {
+        const QImage imagem = QGuiApplication::primaryScreen()
+                                  ->grabWindow(0, menuNaTela.x(), menuNaTela.y(), menuNaTela.width(),
+                                               menuNaTela.height())
+                                  .toImage();
+        int n = 0;
+        for (int yi = 0; yi < imagem.height(); ++yi)
+            for (int xi = 0; xi < imagem.width(); ++xi)
+                if (imagem.pixel(xi, yi) == qRgb(0xff, 0xff, 0xe1)) ++n;
+        return n;
+    };
+    const QDeadlineTimer limite(tela::prazo(10000));
+    int pontos = 0;
+    while ((pontos = pontosDoAviso()) < 100 && aberta(QStringLiteral("VTQ")).isEmpty() && !limite.hasExpired())
+        QTest::qWait(50);
+    guardarTela(QStringLiteral("aguardando"));
+    EXPECT_GE(pontos, 100) << "the menu did not say that it waits";
+    EXPECT_NE(x.ping(menu.toUInt(), tela::prazoDoPing()), -1);
+    EXPECT_TRUE(aberta(QStringLiteral("VTQ")).isEmpty()) << "a box opened while the other program held the database";
+    EXPECT_TRUE(outro.liberar());
+
+    const QDeadlineTimer fim(tela::prazo(60000));
+    while (aberta(QStringLiteral("VTQ")).isEmpty() && !fim.hasExpired())
+        QTest::qWait(50);
+    guardarTela(QStringLiteral("exportado"));
     const QStringList arquivos = QDir(saida.path()).entryList({QStringLiteral("VTQ_*.txt")}, QDir::Files);
     EXPECT_EQ(arquivos.size(), 1);
 }

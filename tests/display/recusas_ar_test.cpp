@@ -257,9 +257,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Medida{"Oxigenio", "txtqTeorOxign", "100", "Teor de Oxigênio Não Pode Ser Superior a 99,9"},
         Medida{"Area", "txtqArea", "100",
-               "Preenchiemnto Incorreto da Área Interna - Valor deve ser inferior a 99,999"},
+               "Preenchimento Incorreto da Área Interna - Valor deve ser inferior a 100"},
         Medida{"Distancia", "txtqDistnRecpt", "100",
-               "Preenchimento Incorreto da Distância do Receptor - (Valor deve ser inferior a 99,9)"}),
+               "Preenchimento Incorreto da Distância do Receptor - Valor deve ser inferior a 100"}),
     [](const ::testing::TestParamInfo<Medida>& i) { return std::string(i.param.nome); });
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "tests/support/events.h"
 #include "tests/support/file_permissions.h"
 #include "tests/support/menu_fixture.h"
+#include "tests/support/outro_programa.h"
 #include "transfer/exportacao.h"
 #include "transfer/importacao.h"
 
@@ -218,6 +219,25 @@ TEST_F(ExportacaoTest, ExportWritesTheFileMarksTheMemorialAndOffersTheRequestFor
     EXPECT_EQ(rec.prompts().size(), 2);
     EXPECT_EQ(arquivosNoDestino(), QStringList{kArquivo});
     EXPECT_EQ(previasMostradas, 1);
+}
+
+// Another program renames the company and is still saving when "Exportar" is clicked: the export
+// waits for it, and its file is named from the company it holds, the new name.
+TEST_F(ExportacaoTest, TheFileIsNamedFromTheCompanyItHoldsAfterAnotherProgramRenamedIt) {
+    escolher(1);
+    testsupport::OutroPrograma outro(
+        folder.databasePath(),
+        QStringLiteral("UPDATE EMPRS SET DRAZAOSOCIL='Nome Novo Ltda' WHERE NMUNCP=123 AND NSEQNC=45"));
+    ASSERT_TRUE(outro.segura());
+    outro.liberarQuandoEsperarem();
+    EXPECT_EQ(exportarEVer(), QStringLiteral("Exportação Concluída.\n") + kPergunta);
+    EXPECT_EQ(outro.esperas(), 1);
+    const QStringList arquivos = arquivosNoDestino();
+    ASSERT_EQ(arquivos.size(), 1) << arquivos.join(' ').toStdString();
+    EXPECT_EQ(arquivos.first().toStdString(), "VTQ_1_5_Nome Novo Ltda_12345.TXT");
+    QFile arquivo(QDir(destino.path()).filePath(arquivos.first()));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(arquivo.readAll().contains("Nome Novo Ltda"));
 }
 
 // The request-form preview the export offers is modal: while it is open a click on the main

@@ -1,8 +1,14 @@
 // Long work on the window thread: whose input it holds, and until when.
 #include "platform/busywork.h"
+#include "platform/dao.h"
+#include "tests/support/outro_programa.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QPushButton>
 #include <QTest>
 #include <QtTest/qtestspontaneevent.h>
@@ -61,6 +67,71 @@ TEST(BusyWork, WhoseInputItHoldsAndUntilTheWindowsAreUsable) {
         }
         ui::BusyWork::setIndependent(&janela, false);
     }
+}
+
+// A wait for another program that holds the database keeps the window drawn and, after a moment,
+// says at its foot that it waits; meanwhile no timer fires and a click does not act. Once the
+// other program lets go the wait ends, the note goes, the timer fires and a click acts again.
+TEST(BusyWork, AWaitForAnotherProgramAtTheDatabaseKeepsTheWindowDrawnAndSaysThatItWaits) {
+    QTemporaryDir pasta;
+    const QString arquivo = QDir(pasta.path()).filePath(QStringLiteral("VTQ.MDB"));
+    auto banco = dao::Database::Create(arquivo);
+    banco->ExecuteScript(QStringLiteral("CREATE TABLE T (X INT32);"));
+    QPushButton janela(QStringLiteral("Cancelar"));
+    janela.resize(600, 200);
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    QApplication::setActiveWindow(&janela);
+    int cliques = 0;
+    QObject::connect(&janela, &QPushButton::clicked, [&] { ++cliques; });
+    bool disparou = false;
+    QTimer relogio;
+    relogio.setSingleShot(true);
+    QObject::connect(&relogio, &QTimer::timeout, [&] { disparou = true; });
+
+    testsupport::OutroPrograma outro(arquivo, testsupport::OutroPrograma::Gravando);
+    ASSERT_TRUE(outro.segura());
+    // When the note is drawn: what it says, whether the timer has fired; a click is given, and
+    // the other program lets go.
+    struct Observador : QObject {
+        std::function<void(QObject*)> aoPintar;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Paint && aoPintar) aoPintar(o);
+            return false;
+        }
+    } observador;
+    QString aviso;
+    bool disparouNaEspera = false;
+    observador.aoPintar = [&](QObject* o) {
+        if (o->objectName() != QLatin1String("lblAguardandoBanco") || outro.liberado()) return;
+        aviso = static_cast<QLabel*>(o)->text();
+        disparouNaEspera = disparou;
+        QTest::mouseClick(&janela, Qt::LeftButton);
+        EXPECT_TRUE(outro.liberar());
+    };
+    qApp->installEventFilter(&observador);
+    relogio.start(1);
+    long erro = 0;
+    try {
+        dao::Transaction t(banco.get());
+        banco->Execute(QStringLiteral("INSERT INTO T VALUES (1)"), {}, dao::dbFailOnError);
+        t.commit();
+    } catch (const dao::DaoError& e) {
+        erro = e.number;
+    }
+    qApp->removeEventFilter(&observador);
+    EXPECT_EQ(erro, 0) << "the wait ended without the other program letting go";
+    EXPECT_EQ(outro.esperas(), 1);
+    EXPECT_EQ(aviso.toStdString(), "Aguardando o outro programa que está usando o banco de dados...");
+    EXPECT_FALSE(disparouNaEspera) << "a timer fired during the wait";
+    EXPECT_EQ(cliques, 0);
+
+    QTest::qWait(2 * ui::BusyWork::kIntervalMs + 50);
+    EXPECT_TRUE(disparou);
+    EXPECT_EQ(janela.findChild<QLabel*>(QStringLiteral("lblAguardandoBanco")), nullptr);
+    EXPECT_EQ(cliques, 0) << "the click given during the wait acted after it";
+    QTest::mouseClick(&janela, Qt::LeftButton);
+    EXPECT_EQ(cliques, 1);
 }
 
 } // namespace

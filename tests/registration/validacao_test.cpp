@@ -196,7 +196,7 @@ struct Recusa {
 };
 
 const Recusa kRecusas[] = {
-    {"DDD da empresa", F(txtndddemprs), "05", "Preenchimento Incorreto do Nº de DDD da Empreendimento.",
+    {"DDD da empresa", F(txtndddemprs), "05", "Preenchimento Incorreto do Nº de DDD do Empreendimento.",
      kStop},
     {"DDD do responsável", F(txtnDDDResps), "1", "Preenchimento Incorreto do Nº de DDD do Responsável.",
      kStop},

@@ -21,10 +21,18 @@ bool esperarSaida(QProcess& p, QByteArray& saida, const char* marca, int limiteM
 } // namespace
 
 OutroPrograma::OutroPrograma(const QString& arquivo, Modo modo) {
+    segurar(arquivo, {modo == Exclusivo ? QStringLiteral("exclusive")
+                      : modo == Lendo   ? QStringLiteral("read")
+                                        : QStringLiteral("write")});
+}
+
+OutroPrograma::OutroPrograma(const QString& arquivo, const QString& alteracao) {
+    segurar(arquivo, {QStringLiteral("write"), alteracao});
+}
+
+void OutroPrograma::segurar(const QString& arquivo, const QStringList& argumentos) {
     processo_.setProgram(QStringLiteral(VTQ_LOCK_HOLDER));
-    processo_.setArguments({arquivo, modo == Exclusivo ? QStringLiteral("exclusive")
-                                     : modo == Lendo   ? QStringLiteral("read")
-                                                       : QStringLiteral("write")});
+    processo_.setArguments(QStringList{arquivo} + argumentos);
     processo_.start();
     segura_ = processo_.waitForStarted(30000) && esperarSaida(processo_, saida_, "HELD\n", 30000);
     EXPECT_TRUE(segura_) << "the other program could not take the file: "

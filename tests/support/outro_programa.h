@@ -18,6 +18,9 @@ class OutroPrograma {
     // liberar(), or until a connection of this process begins waiting for it when
     // liberarQuandoEsperarem() was called; then let go unchanged.
     OutroPrograma(const QString& arquivo, Modo modo);
+    // Holds the file in the middle of saving `alteracao` (as Gravando), which it commits when it
+    // lets go: a program whose save takes a while.
+    OutroPrograma(const QString& arquivo, const QString& alteracao);
     // Lets the file go, if still held, and waits for the holder to end (a hang guard kills it,
     // failing the test).
     ~OutroPrograma();
@@ -41,6 +44,7 @@ class OutroPrograma {
     bool liberado() const { return saida_.contains("RELEASED\n"); }
 
   private:
+    void segurar(const QString& arquivo, const QStringList& argumentos);
     QProcess processo_;
     QByteArray saida_;
     bool segura_ = false;

@@ -1,5 +1,6 @@
 #include "tests/support/run_tests.h"
 
+#include "platform/busywork.h"
 #include "platform/form.h"
 #include "platform/system.h"
 
@@ -18,6 +19,8 @@ int runTests(int argc, char** argv) {
     ui::useProgramFont();
     // Qt's own texts, dates and kinds of files in Portuguese, as the program has them.
     sys::loadQtTranslations();
+    // A wait for another program at the database answers the windows, as in the program.
+    ui::answerWhileDatabaseWaits();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

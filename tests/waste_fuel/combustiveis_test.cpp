@@ -257,14 +257,14 @@ TEST_F(CombustiveisTest, GateStopsLeavingWhileAFuelOtherThanNaturalGasLacksStora
     gSecoes = 3;
     rec.answer(ui::vbOK);
     lista->cmdContinuar->click();
-    EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Preechimento Obrigatório da Estocagem.")});
+    EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Preenchimento Obrigatório da Estocagem.")});
     EXPECT_EQ(aberta<frmCombustivelConsl>("frmCombustivelConsl"), lista);
     EXPECT_EQ(lista->fgrCombs->Row(), 2);
     EXPECT_EQ(lista->fgrCombsEstcg->Rows(), 1);
     rec.clear();
     rec.answer(ui::vbOK);
     lista->cmdVoltar->click();
-    EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Preechimento Obrigatório da Estocagem.")});
+    EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Preenchimento Obrigatório da Estocagem.")});
 
     estocagem(3, 1, 5, 1, QString());
     lista->cmdContinuar->click();

@@ -186,10 +186,14 @@ TEST_F(ResiduosTest, QuantityKeysAndLimit) {
     ASSERT_NE(w, nullptr);
     w->txtqresdu->typeText(QStringLiteral("12.5,.a -\r"));
     EXPECT_EQ(w->txtqresdu->Text(), QStringLiteral("12,5"));
+    // The largest quantity passes; the first past it is refused, with the limit the check uses.
+    w->txtqresdu->setText(QStringLiteral("99999999,99"));
+    EXPECT_TRUE(w->txtqresdu_Validate());
+    EXPECT_TRUE(rec.prompts().isEmpty()) << rec.prompts().join(" | ").toStdString();
     w->txtqresdu->setText(QStringLiteral("100000000"));
     rec.answer(ui::vbOK);
     EXPECT_FALSE(w->txtqresdu_Validate());
-    EXPECT_EQ(rec.lastPrompt(), QStringLiteral("Quantidade Inválida. Valor tem de ser inferior a 1000000000"));
+    EXPECT_EQ(rec.lastPrompt(), QStringLiteral("Quantidade Inválida. Valor tem de ser inferior a 100000000"));
 }
 
 TEST_F(ResiduosTest, AlterationRewritesTheItemAndItsDestination) {

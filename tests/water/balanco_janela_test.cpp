@@ -159,7 +159,7 @@ TEST_F(JanelaTest, ComplementKeysAndLength) {
     complemento(w, 2, QStringLiteral("lagoa"));
     EXPECT_EQ(rec.prompts(),
               QStringList{QStringLiteral(
-                  "Preenchimento Incorreto. Descrição não pode ser superior acima de 30 caracteres.")});
+                  "Preenchimento Incorreto. Descrição não pode ter mais de 30 caracteres.")});
     EXPECT_EQ(rec.shown().first().style, ui::vbCritical);
     EXPECT_EQ(rec.shown().first().title, QStringLiteral("VTQ"));
     EXPECT_EQ(focado(), std::string("Cmbdhidrccompm(6)"));

@@ -241,7 +241,7 @@ TEST_F(ParametroTest, EachCheckShowsItsMessageAndWritesNothing) {
              w->txtqconcnbruta->setText("10");
          },
          "txtUnid"},
-        {"Preechimento obrigatório da concentração final",
+        {"Preenchimento obrigatório da concentração final",
          [base](frminvaguap* w) {
              base(w);
              w->txtqconcnbruta->setText("10");

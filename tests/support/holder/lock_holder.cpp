@@ -4,11 +4,13 @@
 //
 //     vtq_lock_holder <file> exclusive|write|read
 //     vtq_lock_holder <file> commit <statement>
+//     vtq_lock_holder <file> write <statement>
 //
 // "exclusive": BEGIN EXCLUSIVE (no other connection may even read). "write": BEGIN IMMEDIATE and a
 // write, as a program in the middle of a save (others may read, none may write). "read": BEGIN and a
 // read, as a program in the middle of reading (others may read and begin a write, none may commit
-// one). "commit": saves the
+// one). "write" with a statement: the write is that statement, committed (not undone) when it lets
+// go, as a program whose save takes a while. "commit": saves the
 // statement as another program would (waiting for the file as long as SQLite's own default wait of
 // 10 s allows), says "COMMITTED" and ends; a save refused says why on its standard error.
 #include <sqlite3.h>
@@ -42,8 +44,9 @@ int fail(sqlite3* db, const char* what) {
 
 int main(int argc, char** argv) {
     const bool commit = argc == 4 && std::strcmp(argv[2], "commit") == 0;
-    if (argc != 3 && !commit) {
-        std::fprintf(stderr, "usage: %s <file> exclusive|write|read|commit <statement>\n", argv[0]);
+    const bool save = argc == 4 && std::strcmp(argv[2], "write") == 0;
+    if (argc != 3 && !commit && !save) {
+        std::fprintf(stderr, "usage: %s <file> exclusive|write|read|commit <statement>|write <statement>\n", argv[0]);
         return 1;
     }
     const bool exclusive = std::strcmp(argv[2], "exclusive") == 0;
@@ -65,12 +68,18 @@ int main(int argc, char** argv) {
     const char* take = exclusive ? "BEGIN EXCLUSIVE"
                        : read    ? "BEGIN; SELECT count(*) FROM sqlite_master"
                                  : "BEGIN IMMEDIATE; CREATE TABLE vtq_lock_holder_probe (x)";
-    if (sqlite3_exec(db, take, nullptr, nullptr, nullptr) != SQLITE_OK) return fail(db, "take");
+    if (save) {
+        if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail(db, "take");
+        if (sqlite3_exec(db, argv[3], nullptr, nullptr, nullptr) != SQLITE_OK) return fail(db, "statement");
+    } else if (sqlite3_exec(db, take, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return fail(db, "take");
+    }
     std::printf("HELD\n");
     std::fflush(stdout);
     for (int c = std::getchar(); c != '\n' && c != EOF; c = std::getchar()) {
     }
-    if (sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK) return fail(db, "rollback");
+    if (sqlite3_exec(db, save ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail(db, save ? "commit" : "rollback");
     sqlite3_close(db);
     std::printf("RELEASED\n");
     std::fflush(stdout);
