@@ -1,6 +1,7 @@
 // The air entry window's saves of processes and control equipment, and the rules of their
 // fields as they are typed and left.
 #include "air/comum.h"
+#include "platform/busywork.h"
 #include "air/frmFontesPolucAr.h"
 #include "core/conversao.h"
 #include "core/errors.h"
@@ -928,7 +929,7 @@ void frmFontesPolucAr::txtqEmiss_LostFocus() {
 
 bool frmFontesPolucAr::txtqEmissPotnc_Validate() {
     if (ui::FocusGuard::instance().receivingFocus() == cmdfechar) {
-        QTimer::singleShot(0, this, [this] { cmdfechar_Click(); });
+        ui::Adiar(this, [this] { cmdfechar_Click(); });
         return true;
     }
     fraPolnt1->setVisible(true);

@@ -1,4 +1,5 @@
 #include "core/errors.h"
+#include "platform/busywork.h"
 
 #include "core/banco.h"
 #include "core/globals.h"
@@ -165,7 +166,7 @@ TrabalhoLongo::~TrabalhoLongo() {
     trabalhosLongos().removeOne(nivel_);
     // The boxes held meanwhile are shown from the event loop, once the work's transaction is over.
     if (trabalhosLongos().isEmpty() && !caixasAdiadas().isEmpty() && QCoreApplication::instance())
-        QTimer::singleShot(0, QCoreApplication::instance(), mostrarAdiadas);
+        ui::Adiar(QCoreApplication::instance(), mostrarAdiadas);
 }
 
 bool Banco_Retido() {

@@ -1,4 +1,5 @@
 #include "core/mdiform.h"
+#include "platform/busywork.h"
 
 #include "core/banco.h"
 #include "core/errors.h"
@@ -62,8 +63,7 @@ class SaidaPeloBotao : public QObject {
         e->ignore();
         // Pressed once the close has returned: its handler unloads the window (and may close the
         // frame).
-        QMetaObject::invokeMethod(
-            b, [b] { if (b) b->click(); }, Qt::QueuedConnection);
+        ui::Adiar(b, [b] { if (b) b->click(); });
         return true;
     }
 
@@ -120,8 +120,7 @@ void MDIForm1::Form_Load() {
         // later attempt.
         Relatar_Falta_Banco(falhaAbertura);
         falhaRelatada = true;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [] { falhaRelatada = false; }, Qt::QueuedConnection);
+        ui::Adiar(QCoreApplication::instance(), [] { falhaRelatada = false; });
     }
     trap([] { ui::Forms::get(QStringLiteral("frmVTQ"))->Show(); });
 }

@@ -1,4 +1,5 @@
 #include "menu/F1_TelaPrincipal.h"
+#include "platform/busywork.h"
 
 #include "core/ajuda.h"
 #include "core/banco.h"
@@ -52,14 +53,11 @@ class DialogoAcimaDoMenu : public QObject {
   protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (o == menu_ && e->type() == QEvent::WindowActivate && dialogo_ && dialogo_->isVisible())
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (!dialogo_ || !dialogo_->isVisible()) return;
-                    dialogo_->raise();
-                    dialogo_->activateWindow();
-                },
-                Qt::QueuedConnection);
+            ui::Adiar(this, [this] {
+                if (!dialogo_ || !dialogo_->isVisible()) return;
+                dialogo_->raise();
+                dialogo_->activateWindow();
+            });
         return false;
     }
 

@@ -286,6 +286,13 @@ bool BusyWork::eventFilter(QObject* o, QEvent* e) {
 
 namespace {
 
+// Whether a wait for the database is letting events in now, and the calls that came due meanwhile.
+bool esperandoBanco = false;
+QList<std::pair<QPointer<QObject>, std::function<void()>>>& adiadasNaEspera() {
+    static QList<std::pair<QPointer<QObject>, std::function<void()>>> l;
+    return l;
+}
+
 // How long a wait lasts before the window says that it waits (a short one passes unnoticed).
 constexpr int kAvisoEsperaMs = 300;
 
@@ -309,9 +316,11 @@ class EsperaBanco : public QObject {
         if (esperadoMs >= kAvisoEsperaMs && !aviso_) mostrarAviso();
         if (ultimo_.isValid() && ultimo_.elapsed() < BusyWork::kIntervalMs) return;
         dentro_ = true;
+        esperandoBanco = true;
         qApp->installEventFilter(this);
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
         qApp->removeEventFilter(this);
+        esperandoBanco = false;
         dentro_ = false;
         ultimo_.restart();
     }
@@ -364,6 +373,9 @@ class EsperaBanco : public QObject {
     void terminar() {
         delete aviso_;
         ultimo_.invalidate();
+        // The calls held during the wait run now, in the order they came due.
+        for (auto& [contexto, f] : std::exchange(adiadasNaEspera(), {}))
+            if (contexto) Adiar(contexto, std::move(f));
     }
 
     QTimer fim_;
@@ -373,6 +385,19 @@ class EsperaBanco : public QObject {
 };
 
 } // namespace
+
+void Adiar(QObject* contexto, std::function<void()> f) {
+    QPointer<QObject> p(contexto);
+    QMetaObject::invokeMethod(
+        contexto,
+        [p, f = std::move(f)]() mutable {
+            if (esperandoBanco)
+                adiadasNaEspera().append({p, std::move(f)});
+            else
+                f();
+        },
+        Qt::QueuedConnection);
+}
 
 void answerWhileDatabaseWaits() {
     static EsperaBanco* espera = new EsperaBanco;

@@ -2,6 +2,7 @@
 // Long work on the window thread (an import, an export) that keeps the program's windows drawn
 // and the window system answered while it runs.
 #include <QElapsedTimer>
+#include <functional>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -90,5 +91,10 @@ class BusyWork : public QObject {
 // the window the user looks at says that it waits. Nothing the user or a timer would start runs
 // meanwhile (no tick, no deferred click, no key). Set once, at start-up.
 void answerWhileDatabaseWaits();
+
+// Runs `f` from the event loop once the handler that asks has returned, as a queued call does, but
+// never from inside a wait for the database (whose steps let the windows repaint): a call that comes
+// due there runs once the wait is over. Dropped when `contexto` is gone by then.
+void Adiar(QObject* contexto, std::function<void()> f);
 
 } // namespace ui

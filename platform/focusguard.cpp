@@ -1,4 +1,5 @@
 #include "platform/focusguard.h"
+#include "platform/busywork.h"
 
 #include "platform/form.h"
 #include "platform/msgbox.h"
@@ -21,7 +22,7 @@ class PressDropper : public QObject {
     explicit PressDropper(QWidget* target) : QObject(qApp), target_(target) {
         qApp->installEventFilter(this);
         // A refusal not caused by the mouse (Tab, an access key) has no press to drop.
-        QTimer::singleShot(0, this, [this] {
+        ui::Adiar(this, [this] {
             if (!pressDropped_) finish();
         });
     }

@@ -1,4 +1,5 @@
 #include "platform/form.h"
+#include "platform/busywork.h"
 
 #include "platform/accesskeys.h"
 #include "platform/focusguard.h"
@@ -60,7 +61,7 @@ void postActivation() {
     Registry& r = reg();
     if (r.deliveryPosted || !QCoreApplication::instance()) return;
     r.deliveryPosted = true;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), &deliverActivation, Qt::QueuedConnection);
+    ui::Adiar(QCoreApplication::instance(), deliverActivation);
 }
 
 // Whether the window that holds `f` is shown but not yet on screen (a real display maps it
@@ -543,7 +544,7 @@ class LastWindowWatch : public QObject {
         if (end && !queued_ && (e->type() == QEvent::Hide || e->type() == QEvent::Close) &&
             o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
             queued_ = true;
-            QMetaObject::invokeMethod(this, &LastWindowWatch::check, Qt::QueuedConnection);
+            ui::Adiar(this, [this] { check(); });
         }
         return false;
     }

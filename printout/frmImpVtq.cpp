@@ -747,7 +747,7 @@ void frmImpVtq::closeEvent(QCloseEvent* e) {
 void frmImpVtq::Desocupar() {
     if (--mOcupada > 0 || !mFecharPedido) return;
     // After the handler that worked has returned: the window goes as its "Fechar" does.
-    QTimer::singleShot(0, this, [this] {
+    ui::Adiar(this, [this] {
         if (mConstruindo || mOcupada > 0 || !mFecharPedido) return;
         mFecharPedido = false;
         Unload();

@@ -1,4 +1,5 @@
 #include "registration/frmPesqs.h"
+#include "platform/busywork.h"
 
 #include "core/errors.h"
 #include "core/filtros.h"
@@ -75,7 +76,7 @@ void frmPesqs::Form_Load() {
     });
     trap([&] {
         // The search box has the focus once the picker is on screen.
-        QTimer::singleShot(0, txt_Pesquisas, [t = txt_Pesquisas] { t->setFocus(); });
+        ui::Adiar(txt_Pesquisas, [t = txt_Pesquisas] { t->setFocus(); });
         txt_Pesquisas->setFocus();
     });
 }

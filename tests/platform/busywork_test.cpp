@@ -70,8 +70,9 @@ TEST(BusyWork, WhoseInputItHoldsAndUntilTheWindowsAreUsable) {
 }
 
 // A wait for another program that holds the database keeps the window drawn and, after a moment,
-// says at its foot that it waits; meanwhile no timer fires and a click does not act. Once the
-// other program lets go the wait ends, the note goes, the timer fires and a click acts again.
+// says at its foot that it waits; meanwhile no timer fires, no deferred call runs and a click does
+// not act. Once the other program lets go the wait ends, the note goes, the timer fires, the
+// deferred call runs and a click acts again.
 TEST(BusyWork, AWaitForAnotherProgramAtTheDatabaseKeepsTheWindowDrawnAndSaysThatItWaits) {
     QTemporaryDir pasta;
     const QString arquivo = QDir(pasta.path()).filePath(QStringLiteral("VTQ.MDB"));
@@ -102,15 +103,20 @@ TEST(BusyWork, AWaitForAnotherProgramAtTheDatabaseKeepsTheWindowDrawnAndSaysThat
     } observador;
     QString aviso;
     bool disparouNaEspera = false;
+    bool adiada = false;
+    bool adiadaNaEspera = false;
     observador.aoPintar = [&](QObject* o) {
         if (o->objectName() != QLatin1String("lblAguardandoBanco") || outro.liberado()) return;
         aviso = static_cast<QLabel*>(o)->text();
         disparouNaEspera = disparou;
+        adiadaNaEspera = adiada;
         QTest::mouseClick(&janela, Qt::LeftButton);
         EXPECT_TRUE(outro.liberar());
     };
     qApp->installEventFilter(&observador);
     relogio.start(1);
+    // Due as soon as the write's handler returns, as a press deferred by a close would be.
+    ui::Adiar(&janela, [&] { adiada = true; });
     long erro = 0;
     try {
         dao::Transaction t(banco.get());
@@ -124,10 +130,12 @@ TEST(BusyWork, AWaitForAnotherProgramAtTheDatabaseKeepsTheWindowDrawnAndSaysThat
     EXPECT_EQ(outro.esperas(), 1);
     EXPECT_EQ(aviso.toStdString(), "Aguardando o outro programa que está usando o banco de dados...");
     EXPECT_FALSE(disparouNaEspera) << "a timer fired during the wait";
+    EXPECT_FALSE(adiadaNaEspera) << "a deferred call ran inside the wait";
     EXPECT_EQ(cliques, 0);
 
     QTest::qWait(2 * ui::BusyWork::kIntervalMs + 50);
     EXPECT_TRUE(disparou);
+    EXPECT_TRUE(adiada) << "the deferred call never ran";
     EXPECT_EQ(janela.findChild<QLabel*>(QStringLiteral("lblAguardandoBanco")), nullptr);
     EXPECT_EQ(cliques, 0) << "the click given during the wait acted after it";
     QTest::mouseClick(&janela, Qt::LeftButton);
