@@ -637,6 +637,11 @@ vtq::Value frmFontesPolucAr::invoke(const QString& procedure, const QList<vtq::V
     return {};
 }
 
+// A refused value typed over a stored one is a change: Cancelar can drop it.
+void frmFontesPolucAr::fieldRefused(QWidget*) {
+    if (gModo.startsWith(QLatin1String("Alterar"))) habilitarOk(true);
+}
+
 void frmFontesPolucAr::habilitarOk(bool ok) {
     cmdOk->setEnabled(ok);
     cmdCancelar->setEnabled(ok);

@@ -437,6 +437,11 @@ void frmMateriaPrima::Escolher_Item(ui::ListBox* lista) {
     });
 }
 
+// A refused value typed over a stored one is a change: Cancelar (and Esc) can drop it.
+void frmMateriaPrima::fieldRefused(QWidget*) {
+    if (alterando()) Habilitar_Gravacao();
+}
+
 void frmMateriaPrima::Habilitar_Gravacao() {
     cmdOk->setEnabled(true);
     cmdCancelar->setEnabled(true);

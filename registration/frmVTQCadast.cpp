@@ -751,6 +751,11 @@ void frmVTQCadast::Guardar_Cadastro() {
     trap([&] { legendaFechar(); });
 }
 
+// A refused value is a change as any other: Cancelar can drop it.
+void frmVTQCadast::fieldRefused(QWidget*) {
+    fAlterou();
+}
+
 void frmVTQCadast::fAlterou() {
     Trap trap;
     trap([&] {

@@ -246,6 +246,11 @@ bool frmCombustivel::rastreando() const {
     return mRastrear;
 }
 
+// A refused value typed over a stored one is a change: Cancelar (and Esc) can drop it.
+void frmCombustivel::fieldRefused(QWidget*) {
+    if (rastreando() && gModo.startsWith(QLatin1String("Alterar"))) habilitarOk(true);
+}
+
 void frmCombustivel::habilitarOk(bool sim) {
     cmdOk->setEnabled(sim);
     cmdCancelar->setEnabled(sim);

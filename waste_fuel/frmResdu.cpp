@@ -378,6 +378,11 @@ QString frmResdu::sitca() const {
     return QString();
 }
 
+// A refused value typed over a stored one is a change: Cancelar can drop it.
+void frmResdu::fieldRefused(QWidget*) {
+    marcarAlterado(true);
+}
+
 void frmResdu::marcarAlterado(bool diferente) {
     if (!alteracao() || !mRastrear || !diferente) return;
     cmdOk->setEnabled(true);
