@@ -369,6 +369,14 @@ void FocusGuard::onFocusChanged(QWidget* /*old*/, QWidget* now) {
         refused_ = target;
         new PressDropper(target);
     }
+    // A LostFocus that told a refusal and put the focus back in its field refused the move, also
+    // where the window gets the focus back only once the box is gone (on the screen): the field is
+    // then found as the window's own focus, and holds it.
+    if (prevField && boxesShown() != boxes && scopes_.contains(sw)) {
+        QWidget* back = QApplication::focusWidget();
+        if (!back || scopeOf(back) != sw) back = sw->focusWidget();
+        if (back && fieldOf(back) == prevField) hold(sw, prevField);
+    }
     // A check or LostFocus that led the focus elsewhere (SetFocus) when the field was left by the
     // keyboard: the focus only passed through the control the user moved to, which gets no
     // GotFocus and owes no check; the control led to is followed, without further events.

@@ -751,9 +751,11 @@ void frmVTQCadast::Guardar_Cadastro() {
     trap([&] { legendaFechar(); });
 }
 
-// A refused value is a change as any other: Cancelar can drop it.
+// A refused value is a change that cannot be saved: Cancelar can drop it, "Fechar" (which would
+// check the field again) gives way to it.
 void frmVTQCadast::fieldRefused(QWidget*) {
-    fAlterou();
+    cmdCancelar->setEnabled(true);
+    cmdfechar->setEnabled(false);
 }
 
 void frmVTQCadast::fAlterou() {

@@ -378,9 +378,12 @@ QString frmResdu::sitca() const {
     return QString();
 }
 
-// A refused value typed over a stored one is a change: Cancelar can drop it.
+// A refused value typed over a stored one is a change that cannot be saved: Cancelar can drop it,
+// "Fechar" (which would check the field again) gives way to it.
 void frmResdu::fieldRefused(QWidget*) {
-    marcarAlterado(true);
+    if (!alteracao() || !mRastrear) return;
+    cmdCancelar->setEnabled(true);
+    cmdfechar->setEnabled(false);
 }
 
 void frmResdu::marcarAlterado(bool diferente) {
