@@ -3,12 +3,14 @@
 #include "platform/controls.h"
 #include "platform/focusguard.h"
 #include "platform/form.h"
+#include "platform/msgbox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QPointer>
+#include <QTimer>
 
 namespace ui {
 
@@ -42,10 +44,18 @@ void press(QAbstractButton* b, const QKeySequence& key) {
     }
     // Another button acts where a click would: the focus moves to it first.
     if ((b->focusPolicy() & Qt::TabFocus) && !b->hasFocus()) {
+        const QPointer<QAbstractButton> guard(b);
         b->setFocus(Qt::ShortcutFocusReason);
-        if (FocusGuard::instance().consumeRefused(b)) return;
+        if (!guard || FocusGuard::instance().consumeRefused(b)) return;
     }
-    b->animateClick();
+    clickLater(b);
+}
+
+// How long a button pressed by its access key shows itself down before it clicks.
+constexpr int kPressMs = 100;
+
+bool usable(const QWidget* w) {
+    return w && w->isVisible() && w->isEnabled();
 }
 
 // Several owners of the key in one window: the focus goes to the next one in the Tab order after
@@ -93,6 +103,23 @@ class AccessKeys : public QObject {
 };
 
 } // namespace
+
+void clickLater(QAbstractButton* button) {
+    if (!button) return;
+    const int boxes = boxesShown();
+    const QPointer<QAbstractButton> b(button);
+    const QPointer<QWidget> window = programWindow(button);
+    button->setDown(true);
+    button->repaint();
+    QTimer::singleShot(kPressMs, button, [b, window, boxes] {
+        if (!b) return;
+        b->setDown(false);
+        if (boxesShown() != boxes || !window || !usable(b) || !usable(window)) return;
+        if (const auto* form = qobject_cast<const Form*>(window.data()); form && form->wasUnloaded()) return;
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != b->window()) return;
+        b->click();
+    });
+}
 
 void installAccessKeys() {
     static QPointer<AccessKeys> keys;

@@ -13,10 +13,18 @@
 //   desktop.
 // A letter that no button of the window in front owns goes on to the shortcuts as before: the
 // frame's menu keeps it.
+class QAbstractButton;
+
 namespace ui {
 
 // Installs the handling for the whole application, once; later calls do nothing. Windows and
 // buttons call it when they are made. Needs a QApplication.
 void installAccessKeys();
+
+// A button pressed by its access key shows itself down for a moment, then clicks, as a desktop's
+// buttons do. The click is dropped where a click given then would not reach the button: a box
+// came up meanwhile (also one already answered), a modal window is in front of it, or the button
+// or its window is gone, hidden, disabled or unloaded by then.
+void clickLater(QAbstractButton* button);
 
 } // namespace ui

@@ -1337,10 +1337,14 @@ CommandButton::CommandButton(QWidget* parent, const QString& name, const QString
 }
 
 void CommandButton::onClicked() {
-    if (!CausesValidation())
+    if (!CausesValidation()) {
         FocusGuard::instance().leaveUnchecked(this);
-    else if (!runPendingValidation(this))
-        return;
+    } else {
+        // The check may wait on a box, during which the window can go: the press is then dropped.
+        const QPointer<CommandButton> self(this);
+        if (!runPendingValidation(this) || !self) return;
+        if (const auto* form = qobject_cast<const Form*>(host()); form && form->wasUnloaded()) return;
+    }
     emit Click();
 }
 
@@ -1363,7 +1367,11 @@ void CommandButton::setValue(bool press) {
 // takes no focus) the click runs the pending check alone.
 bool CommandButton::focusForPress(Qt::FocusReason reason) {
     if (!(focusPolicy() & Qt::TabFocus) || hasFocus()) return true;
+    const QPointer<CommandButton> self(this);
     setFocus(reason);
+    // The field left may show a box, during which the window can go: nothing is pressed then.
+    if (!self) return false;
+    if (const auto* form = qobject_cast<const Form*>(host()); form && form->wasUnloaded()) return false;
     return !FocusGuard::instance().consumeRefused(this);
 }
 
@@ -1409,7 +1417,7 @@ bool CommandButton::event(QEvent* e) {
         // make is dropped. The focus is not pulled back to the button when the field left led it
         // elsewhere: that field's check is owed, and the click runs it.
         if (isEnabled() && !static_cast<QShortcutEvent*>(e)->isAmbiguous()) {
-            if (focusForPress(Qt::ShortcutFocusReason)) animateClick();
+            if (focusForPress(Qt::ShortcutFocusReason)) clickLater(this);
             return true;
         }
         break;

@@ -125,6 +125,14 @@ QWidget* FocusGuard::scopeOf(QWidget* w) const {
     return programWindow(w);
 }
 
+// Whether the window of a check that waited on a box, or let events in, went meanwhile: destroyed,
+// or unloaded and waiting to be. The check then stops there and touches nothing of it.
+bool FocusGuard::gone(QWidget* scopeWidget) const {
+    if (!scopes_.contains(scopeWidget)) return true;
+    const auto* form = qobject_cast<const Form*>(scopeWidget);
+    return form && form->wasUnloaded();
+}
+
 FocusGuard::Scope& FocusGuard::scope(QWidget* scopeWidget) {
     if (!scopes_.contains(scopeWidget))
         connect(scopeWidget, &QObject::destroyed, this, [this, scopeWidget] { scopes_.remove(scopeWidget); });
@@ -173,6 +181,9 @@ void FocusGuard::refuse(QWidget* target, QWidget* field) {
 
 void FocusGuard::hold(QWidget* scopeWidget, QWidget* field) {
     if (scopes_.contains(scopeWidget)) scope(scopeWidget).held = field;
+    // Every refusal comes here: the window is told, so that its Cancelar can drop the value.
+    if (auto* form = qobject_cast<Form*>(scopeWidget); form && field && !form->wasUnloaded())
+        run([form, field] { form->fieldRefused(field); });
 }
 
 // The next control of the window of `lost` that can take the focus, in the Tab order (the window
@@ -326,35 +337,46 @@ void FocusGuard::onFocusChanged(QWidget* /*old*/, QWidget* now) {
     if (QPointer<QWidget> early = scope(sw).early; early && causesValidation(newField ? newField : now)) {
         scope(sw).early = nullptr;
         if (early != newField && usable(early) && !validate(early)) {
-            if (!scopes_.contains(sw)) return;
+            if (gone(sw) || !early) return;
             scope(sw).focus = early;
             scope(sw).pending = early;
-            if (early) refuse(now, early);
+            refuse(now, early);
             return;
         }
+        if (gone(sw)) return;
     }
     // 1. The check owed by the field last left, unless the new control defers it.
     QPointer<QWidget> pending = scope(sw).pending;
     if (pending && pending != newField && pending->isEnabled() && pending->isVisible() &&
         causesValidation(newField ? newField : now)) {
         if (!validate(pending)) {
-            if (!scopes_.contains(sw)) return;
+            if (gone(sw) || !pending) return;
             scope(sw).focus = pending;
-            if (pending) refuse(now, pending);
+            refuse(now, pending);
             return;
         }
-        if (scopes_.contains(sw)) scope(sw).pending = nullptr;
+        if (gone(sw)) return;
+        scope(sw).pending = nullptr;
     }
     // 2. LostFocus of the field left; 3. GotFocus of the new one.
     QPointer<QWidget> guardedNew = newField;
     if (prevField && prevField != newField) run(entry(prevField) ? entry(prevField)->lostFocus : Handler());
     receiving_ = nullptr;
+    if (gone(sw)) return;
     // A box shown by the check or the LostFocus takes the press that moved the focus, as a box on
     // the screen does: the control moved to does not act on it (nor on its access key). A
     // control that causes no validation (a Cancelar that leaves without checks) still acts.
     if (boxesShown() != boxes && target && causesValidation(guardedNew ? guardedNew.data() : target.data())) {
         refused_ = target;
         new PressDropper(target);
+    }
+    // A LostFocus that told a refusal and put the focus back in its field refused the move, also
+    // where the window gets the focus back only once the box is gone (on the screen): the field is
+    // then found as the window's own focus, and holds it.
+    if (prevField && boxesShown() != boxes && scopes_.contains(sw)) {
+        QWidget* back = QApplication::focusWidget();
+        if (!back || scopeOf(back) != sw) back = sw->focusWidget();
+        if (back && fieldOf(back) == prevField) hold(sw, prevField);
     }
     // A check or LostFocus that led the focus elsewhere (SetFocus) when the field was left by the
     // keyboard: the focus only passed through the control the user moved to, which gets no
@@ -391,6 +413,7 @@ void FocusGuard::onFocusChanged(QWidget* /*old*/, QWidget* now) {
     if (guardedNew && scopes_.contains(sw)) {
         scope(sw).pending = guardedNew;
         if (Field* f = entry(guardedNew)) run(f->gotFocus);
+        if (gone(sw)) return;
     }
     // A handler may have moved the focus (SetFocus): follow it without further events.
     QWidget* fw = QApplication::focusWidget();
@@ -433,13 +456,17 @@ bool FocusGuard::runPendingValidation(QWidget* context) {
     if (!scopes_.contains(sw)) return true;
     QPointer<QWidget> pending = scopes_.value(sw).pending;
     if (!pending || !pending->isEnabled() || !pending->isVisible()) return true;
-    if (validate(pending)) {
+    const bool passed = validate(pending);
+    // A window gone while its check waited on a box: the press that asked for it is dropped.
+    if (gone(sw)) return false;
+    if (passed) {
         // A check that led the focus on (SetFocus) has left its field, as on a move: the field's
         // LostFocus runs and the focus is followed without further events, so the check passed
         // is not owed again when the focus leaves the control it went to.
         QWidget* fw = QApplication::focusWidget();
         if (pending && fw && scopeOf(fw) == sw && fieldOf(fw) != pending) {
             if (Field* f = entry(pending)) run(f->lostFocus);
+            if (gone(sw)) return false;
             fw = QApplication::focusWidget();
             if (fw && scopes_.contains(sw) && scopeOf(fw) == sw) {
                 scope(sw).focus = fw;
@@ -462,8 +489,10 @@ bool FocusGuard::runPendingValidation(QWidget* context) {
 bool FocusGuard::runEarly(QWidget* scopeWidget) {
     QPointer<QWidget> early = scope(scopeWidget).early;
     scope(scopeWidget).early = nullptr;
-    if (!early || !usable(early) || validate(early)) return true;
-    if (!early || !scopes_.contains(scopeWidget)) return true;
+    if (!early || !usable(early)) return true;
+    const bool passed = validate(early);
+    if (gone(scopeWidget)) return false;
+    if (passed || !early) return true;
     {
         Busy busy(busy_);
         early->setFocus(Qt::OtherFocusReason);
@@ -476,8 +505,14 @@ bool FocusGuard::runEarly(QWidget* scopeWidget) {
 
 bool FocusGuard::recheckFields(std::initializer_list<QWidget*> fields) {
     for (QWidget* field : fields) {
-        if (!field || validate(field)) continue;
+        if (!field) continue;
         QWidget* sw = scopeOf(field);
+        const QPointer<QWidget> guarded = field;
+        const bool passed = validate(field);
+        // A window gone while a check waited on its box: the save stores nothing.
+        if (!guarded) return false;
+        if (const auto* form = qobject_cast<const Form*>(sw); form && form->wasUnloaded()) return false;
+        if (passed) continue;
         {
             Busy busy(busy_);
             field->setFocus(Qt::OtherFocusReason);

@@ -127,6 +127,7 @@ class FocusGuard : public QObject {
     QWidget* fieldOf(QWidget* w) const;
     QWidget* scopeOf(QWidget* w) const;
     Scope& scope(QWidget* scopeWidget);
+    bool gone(QWidget* scopeWidget) const;
     bool validate(QWidget* field);
     void run(const Handler& h);
     void refuse(QWidget* target, QWidget* field);

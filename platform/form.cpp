@@ -3,6 +3,7 @@
 
 #include "platform/accesskeys.h"
 #include "platform/focusguard.h"
+#include "platform/msgbox.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -309,15 +310,20 @@ bool Form::Unload() {
         modalLoop_ = nullptr;
     }
     const bool wasActive = mdiChild_ && reg().activeChild == this;
+    unloaded_ = true;
     Forms::forget(this);
     hide();
     if (sub_) {
         sub_->hide();
         if (wasActive) activateNextChild();
-        sub_->deleteLater();
-    } else {
-        deleteLater();
     }
+    // A handler of the window may be waiting on a box (a check's refusal, a question) while the
+    // window is unloaded: it is destroyed once no box is up, so that the handler comes back to a
+    // window that still exists, finds it unloaded and stops there.
+    const QPointer<QObject> gone = sub_ ? static_cast<QObject*>(sub_) : this;
+    whenNoBoxOpen([gone] {
+        if (gone) gone->deleteLater();
+    });
     return true;
 }
 

@@ -64,6 +64,10 @@ class Form : public QWidget {
     virtual void Form_QueryUnload(int& cancel) { (void)cancel; }
     virtual void Form_Unload(int& cancel) { (void)cancel; }
     virtual void Form_Resize() {}
+    // A field of the window refused the value typed in it (its check, or a save's, kept the focus
+    // there). A window whose Ok and Cancelar wait for a change enables them here: the refused
+    // value is a change, and Cancelar (or Esc) must be able to drop it.
+    virtual void fieldRefused(QWidget* field) { (void)field; }
     // Public procedures that other windows call by name (e.g. "ativamenu"). A procedure the
     // window does not have raises NoSuchProcedure.
     virtual vtq::Value invoke(const QString& procedure, const QList<vtq::Value>& args = {});
@@ -74,6 +78,9 @@ class Form : public QWidget {
     // Unloads this window (runs QueryUnload/Unload; returns false when refused).
     bool Unload();
     bool Visible() const;
+    // Whether the window has been unloaded (it is destroyed as soon as nothing waits on it): a
+    // handler that waited on a box or let events in stops when its window is.
+    bool wasUnloaded() const { return unloaded_; }
 
     QString Caption() const { return windowTitle(); }
     void setCaption(const QString& c) { setWindowTitle(c); }
@@ -134,6 +141,7 @@ class Form : public QWidget {
     static bool frameUnloading();
     bool mdiChild_;
     bool unloading_ = false;
+    bool unloaded_ = false;  // Unload went through
     bool placed_ = false;    // placed on the screen by a show already
     bool activated_ = false; // its first Activate has run
     QMdiSubWindow* sub_ = nullptr;

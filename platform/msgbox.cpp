@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <utility>
 
 namespace ui {
 
@@ -17,6 +18,21 @@ namespace {
 MsgBoxHandler* gHandler = nullptr;
 int gBoxes = 0;
 int gPointer = vbDefault;
+int gOpen = 0;
+QList<std::function<void()>> gAfterBoxes;
+
+// A box up on the screen for as long as it lives; the last to close runs what waited for none.
+struct Open {
+    Open() { ++gOpen; }
+    ~Open() {
+        if (--gOpen > 0) return;
+        const QList<std::function<void()>> after = std::exchange(gAfterBoxes, {});
+        for (const auto& f : after)
+            f();
+    }
+    Open(const Open&) = delete;
+    Open& operator=(const Open&) = delete;
+};
 
 // A box without an escape button (Yes/No, Abort/Retry/Ignore) ignores Esc and the close button,
 // as the legacy boxes did; Qt's own box would take "No" for Esc.
@@ -99,7 +115,10 @@ int showReal(const QString& prompt, int style, const QString& title) {
     box.escapable = escape != nullptr;
     if (escape) box.setEscapeButton(escape);
     QApplication::setOverrideCursor(Qt::ArrowCursor);
-    box.exec();
+    {
+        Open open;
+        box.exec();
+    }
     QApplication::restoreOverrideCursor();
     giveFocusBack(parent);
     int answer = buttons.last().code;
@@ -142,7 +161,11 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     for (QLabel* label : dialog.findChildren<QLabel*>())
         label->setTextFormat(Qt::PlainText);
     dialog.setTextValue(def);
-    const bool ok = dialog.exec() == QDialog::Accepted;
+    bool ok = false;
+    {
+        Open open;
+        ok = dialog.exec() == QDialog::Accepted;
+    }
     giveFocusBack(parent);
     if (!owned) return QString();
     const QString text = ok ? dialog.textValue() : QString();
@@ -151,6 +174,16 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
 }
 
 int boxesShown() { return gBoxes; }
+
+int boxesOpen() { return gOpen; }
+
+void whenNoBoxOpen(std::function<void()> f) {
+    if (!f) return;
+    if (gOpen == 0)
+        f();
+    else
+        gAfterBoxes << std::move(f);
+}
 
 void setMousePointer(int pointer) {
     if (pointer == gPointer) return;

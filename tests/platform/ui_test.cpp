@@ -1553,6 +1553,74 @@ TEST_F(Focus, ABoxBelongsToTheWindowThatAsksAndGivesTheFocusBack) {
     }
 }
 
+// A button pressed by its access key acts a moment after the key. A box that comes up meanwhile
+// takes that press, as it takes a click given while it is up, even once answered; a button or
+// window hidden or disabled by then takes none. Otherwise the press acts.
+TEST_F(Focus, AnAccessKeysPressIsDroppedWhenABoxCameOrTheWindowWentMeanwhile) {
+    testsupport::MsgBoxRecorder boxes;
+    aMayLeave = true;
+    auto* cancel = new CommandButton(&win.w, "cmdCancelar", "&Cancelar");
+    setTwipsGeometry(cancel, 1500, 1200, 1200, 400);
+    cancel->setCausesValidation(false);
+    cancel->show();
+    QObject::connect(cancel, &CommandButton::Click, [this] { log << "Cancelar"; });
+    struct Meanwhile {
+        const char* name;
+        std::function<void()> act;
+        bool acts;
+    };
+    const Meanwhile cases[] = {
+        {"nothing", [] {}, true},
+        {"a box shown and answered",
+         [] { MsgBox(QStringLiteral("Preenchimento Incorreto"), vbCritical, QStringLiteral("VTQ")); }, false},
+        {"the window hidden", [this] { win.w.hide(); }, false},
+        {"the window disabled", [this] { win.w.setEnabled(false); }, false},
+        {"the button hidden", [cancel] { cancel->hide(); }, false},
+        {"the button disabled", [cancel] { cancel->setEnabled(false); }, false},
+    };
+    for (const Meanwhile& c : cases) {
+        SCOPED_TRACE(c.name);
+        win.w.setEnabled(true);
+        cancel->setEnabled(true);
+        cancel->show();
+        win.activate();
+        a->setFocus();
+        log.clear();
+        boxes.clear();
+        boxes.answer(vbOK);
+        QTest::keyClick(win.w.windowHandle(), Qt::Key_C, Qt::AltModifier);
+        ASSERT_TRUE(cancel->isDown()) << "the press shows before it acts";
+        c.act();
+        testsupport::aposPressao();
+        EXPECT_EQ(log, c.acts ? QStringList{"Cancelar"} : QStringList()) << log.join(", ").toStdString();
+    }
+}
+
+// A window unloaded while one of its boxes is up (a deferred press, a timer) stays until the box
+// is closed: the handler waiting on the box comes back to a window that exists and knows it is
+// unloaded; it is destroyed once that handler is done.
+TEST(FormAndBox, AWindowUnloadedWhileItsBoxIsUpGoesOnlyOnceTheBoxIsClosed) {
+    auto* form = new Form(QStringLiteral("frmCaixa"));
+    form->resize(400, 300);
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    const QPointer<Form> self(form);
+    bool unloadedMeanwhile = false;
+    onBox([&](QWidget* box) {
+        unloadedMeanwhile = form->Unload();
+        // The box is answered after what the unload posted has gone round its loop.
+        QMetaObject::invokeMethod(box, [box] { QTest::keyClick(box, Qt::Key_Return); }, Qt::QueuedConnection);
+    });
+    MsgBox(QStringLiteral("Preenchimento Incorreto"), vbCritical, QStringLiteral("VTQ"));
+    ASSERT_TRUE(unloadedMeanwhile);
+    ASSERT_FALSE(self.isNull()) << "the window was destroyed under the handler waiting on its box";
+    EXPECT_TRUE(self->wasUnloaded());
+    EXPECT_FALSE(self->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(self.isNull()) << "the window stays once nothing waits on it";
+    delete self.data();
+}
+
 // ---------------------------------------------------------------- access keys
 
 // A frame whose menu bar has "&Arquivo", holding a child window as the data-entry frame holds the
