@@ -240,7 +240,7 @@ TEST(ImpressaoProvisoria, TheCleanUpLeavesAUsersFolderAndWhatAUserPutInTheProgra
         else if (i.exists())
             achados = {c.nome};
         EXPECT_EQ(i.exists(), !ficam.isEmpty());
-        EXPECT_EQ(achados, ficam);
+        EXPECT_EQ(achados.join(QStringLiteral(", ")).toStdString(), ficam.join(QStringLiteral(", ")).toStdString());
     }
     antes.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", antes);
 }
