@@ -341,6 +341,8 @@ TEST_F(TrabalhoNaTela, InputGivenBeforeTheWindowIsUsableActsOnNothingWhileTheMan
     // server let go, and the manager's tick comes. Tried again when a drawing still waited for the
     // server until the hold's time limit (the click is then not given).
     secoes({3, 2, 2, 0, 0, 0, 0, 0, 0, 0});
+    // The window on the screen as its pages are made, so that it is drawn as it becomes usable.
+    printout::Definir_Passo(printout::PassoMateriaPrima, [](frmImpVtq& w, Trap&) { tela::esperarTrazida(&w); });
     bool dada = false;
     QString relato;
     for (int tentativa = 0; tentativa < 3 && !dada && g; ++tentativa) {
