@@ -342,7 +342,7 @@ TEST_F(TrabalhoNaTela, InputGivenBeforeTheWindowIsUsableActsOnNothingWhileTheMan
     // server until the hold's time limit (the click is then not given).
     secoes({3, 2, 2, 0, 0, 0, 0, 0, 0, 0});
     // The window on the screen as its pages are made, so that it is drawn as it becomes usable.
-    printout::Definir_Passo(printout::PassoMateriaPrima, [](frmImpVtq& w, Trap&) { tela::esperarTrazida(&w); });
+    printout::Definir_Passo(printout::PassoMateriaPrima, [](frmImpVtq& w, Trap&) { EXPECT_TRUE(tela::esperarTrazida(&w)); });
     bool dada = false;
     QString relato;
     for (int tentativa = 0; tentativa < 3 && !dada && g; ++tentativa) {
