@@ -260,8 +260,8 @@ void frmImpVtq::Nova_Pagina(const QString& corpo, const std::function<void()>& r
 
 void frmImpVtq::Avisar_Codigo(const QString& texto, const vtq::Value& codigo) {
     // Told once a page making for each kind of code (its text), with the first code missing: a
-    // memorial of thousands of rows would otherwise show a box for each. The page still says "Não
-    // Cadastrado" on every row.
+    // memorial of thousands of rows would otherwise show a box for each. Every row is still
+    // printed as before.
     if (mAvisados.contains(texto)) return;
     mAvisados << texto;
     // What the user typed before the box is dropped now, so that it answers no box.
