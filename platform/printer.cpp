@@ -196,7 +196,8 @@ bool pageFileName(const char* name) {
     if (std::strncmp(name, "~tmp", 4) != 0) return false;
     const char* p = name + 4;
     if (*p < '0' || *p > '9' || (*p == '0' && p[1] >= '0' && p[1] <= '9')) return false;
-    while (*p >= '0' && *p <= '9') ++p;
+    while (*p >= '0' && *p <= '9')
+        ++p;
     return std::strcmp(p, ".html") == 0;
 }
 

@@ -7,6 +7,7 @@
 #include "tests/display/tela.h"
 #include "tests/printout/impressao_fixture.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QPointer>
@@ -15,7 +16,6 @@
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
-#include <QAbstractEventDispatcher>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -342,7 +342,8 @@ TEST_F(TrabalhoNaTela, InputGivenBeforeTheWindowIsUsableActsOnNothingWhileTheMan
     // server until the hold's time limit (the click is then not given).
     secoes({3, 2, 2, 0, 0, 0, 0, 0, 0, 0});
     // The window on the screen as its pages are made, so that it is drawn as it becomes usable.
-    printout::Definir_Passo(printout::PassoMateriaPrima, [](frmImpVtq& w, Trap&) { EXPECT_TRUE(tela::esperarTrazida(&w)); });
+    printout::Definir_Passo(printout::PassoMateriaPrima,
+                            [](frmImpVtq& w, Trap&) { EXPECT_TRUE(tela::esperarTrazida(&w)); });
     bool dada = false;
     QString relato;
     for (int tentativa = 0; tentativa < 3 && !dada && g; ++tentativa) {
@@ -355,7 +356,8 @@ TEST_F(TrabalhoNaTela, InputGivenBeforeTheWindowIsUsableActsOnNothingWhileTheMan
             if (!g) return;
             g->tempo_imp->setEnabled(false);
             QDeadlineTimer prazo(2000);
-            while (ui::BusyWork::heldInputPending() && !prazo.hasExpired()) QApplication::processEvents();
+            while (ui::BusyWork::heldInputPending() && !prazo.hasExpired())
+                QApplication::processEvents();
             pintada.depois(impressao(), [&] { preso = servidor.prender(); });
             aguardando = QObject::connect(
                 QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&] {
@@ -363,7 +365,8 @@ TEST_F(TrabalhoNaTela, InputGivenBeforeTheWindowIsUsableActsOnNothingWhileTheMan
                     esperou = true;
                     frmImpVtq* w2 = impressao();
                     if (w2 && g &&
-                        (dada = servidor.clicarESoltar(w2, w2->Command1->mapTo(w2, w2->Command1->rect().center())))) {
+                        (dada = servidor.clicarESoltar(
+                             w2, w2->Command1->mapTo(w2, w2->Command1->rect().center())))) {
                         // The click and the message on their way to the program.
                         QThread::msleep(200);
                         g->tempo_imp_Timer();
@@ -384,8 +387,8 @@ TEST_F(TrabalhoNaTela, InputGivenBeforeTheWindowIsUsableActsOnNothingWhileTheMan
     ASSERT_TRUE(dada) << "the click was never given with the server held:\n" << relato.toStdString();
     tela::emDia();
     esperar([] { return false; }, 300);
-    EXPECT_TRUE(caixas.shown().isEmpty()) << "the click given before the window was usable acted: "
-                                          << caixas.lastPrompt().toStdString();
+    EXPECT_TRUE(caixas.shown().isEmpty())
+        << "the click given before the window was usable acted: " << caixas.lastPrompt().toStdString();
     EXPECT_TRUE(w->Paginas_Prontas());
     EXPECT_TRUE(w->isEnabled());
     ASSERT_TRUE(g);

@@ -206,9 +206,9 @@ TEST(ImpressaoProvisoria, TheCleanUpLeavesAUsersFolderAndWhatAUserPutInTheProgra
     const QString p = QStringLiteral("vtq-impressao-%1-").arg(morto);
     const QString zero = QStringLiteral("vtq-impressao-0%1-").arg(morto);
     struct Caso {
-        QString nome;           // a folder when `dentro` names files in it, else a file
-        QStringList dentro;     // the files in the folder
-        QStringList ficam;      // what is left of the folder ({} = the folder goes; the file: {nome})
+        QString nome;       // a folder when `dentro` names files in it, else a file
+        QStringList dentro; // the files in the folder
+        QStringList ficam;  // what is left of the folder ({} = the folder goes; the file: {nome})
     };
     const QList<Caso> casos = {
         {zero + QStringLiteral("abcdef"), {QStringLiteral("notas.txt")}, {QStringLiteral("notas.txt")}},
@@ -227,7 +227,8 @@ TEST(ImpressaoProvisoria, TheCleanUpLeavesAUsersFolderAndWhatAUserPutInTheProgra
             continue;
         }
         ASSERT_TRUE(d.mkdir(c.nome));
-        for (const QString& f : c.dentro) QFile(QDir(d.filePath(c.nome)).filePath(f)).open(QIODevice::WriteOnly);
+        for (const QString& f : c.dentro)
+            QFile(QDir(d.filePath(c.nome)).filePath(f)).open(QIODevice::WriteOnly);
     }
     sys::removeLeftoverPrintFiles();
     for (const Caso& c : casos) {
@@ -240,7 +241,8 @@ TEST(ImpressaoProvisoria, TheCleanUpLeavesAUsersFolderAndWhatAUserPutInTheProgra
         else if (i.exists())
             achados = {c.nome};
         EXPECT_EQ(i.exists(), !ficam.isEmpty());
-        EXPECT_EQ(achados.join(QStringLiteral(", ")).toStdString(), ficam.join(QStringLiteral(", ")).toStdString());
+        EXPECT_EQ(achados.join(QStringLiteral(", ")).toStdString(),
+                  ficam.join(QStringLiteral(", ")).toStdString());
     }
     antes.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", antes);
 }
