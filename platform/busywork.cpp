@@ -30,6 +30,9 @@ QList<QPointer<QWidget>>& independentes() {
 // The works whose filter holds the windows' input and closes now.
 int trabalhosRetendo = 0;
 
+// The works whose catch-up with the display server is under way.
+int emDia = 0;
+
 #if QT_CONFIG(xcb)
 // The major opcode of the display server's input extension (XI2), through which the toolkit
 // takes the mouse and the keyboard; 0 without it.
@@ -178,9 +181,15 @@ void BusyWork::catchUpWithDisplay() {
     QTimer guarda;
     guarda.setSingleShot(true);
     guarda.start(2000);
+    ++emDia;
     while (!marca.chegou && guarda.isActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    --emDia;
     qApp->removeNativeEventFilter(&marca);
 #endif
+}
+
+bool BusyWork::catchingUp() {
+    return emDia > 0;
 }
 
 #if QT_CONFIG(xcb)

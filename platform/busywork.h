@@ -70,6 +70,11 @@ class BusyWork : public QObject {
     // Whether the input released so is still on its way (not yet taken in; never for more than a
     // couple of seconds, whatever the display server does).
     static bool heldInputPending();
+    // Whether a work's windows are being made usable (ready(): the display server's answer to the
+    // program's message awaited). A loop that lets events in without the user's input must not run
+    // then: it would take the answer and leave the input given before it held, to reach the windows
+    // after the work.
+    static bool catchingUp();
 
   protected:
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -190,9 +190,21 @@ template <class Each> void forEntries(int folder, Each each) {
     }
 }
 
+// Whether a name is one of the page files printed pages are made in, in a provisional folder
+// ("~tmp<n>.html", n from 0 as the page making writes it).
+bool pageFileName(const char* name) {
+    if (std::strncmp(name, "~tmp", 4) != 0) return false;
+    const char* p = name + 4;
+    if (*p < '0' || *p > '9' || (*p == '0' && p[1] >= '0' && p[1] <= '9')) return false;
+    while (*p >= '0' && *p <= '9')
+        ++p;
+    return std::strcmp(p, ".html") == 0;
+}
+
 // Removes the provisional entries of the temporary folder that are the user's own and were made by
 // `only` (0: by any process that no longer runs). A file or a link is removed (a link is never
-// followed); a folder is emptied of its files and links, then removed.
+// followed); a folder (the pages') is emptied of the page files, then removed once nothing else is
+// left in it: what a user put there stays, and the folder with it.
 void sweepProvisional(const char* temporary, pid_t only) {
     const int folder = ::open(temporary, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) return;
@@ -209,11 +221,12 @@ void sweepProvisional(const char* temporary, pid_t only) {
         if (inner < 0) return;
         forEntries(inner, [&](const char* entry) {
             struct stat e;
-            if (::fstatat(inner, entry, &e, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(e.st_mode))
+            if (pageFileName(entry) && ::fstatat(inner, entry, &e, AT_SYMLINK_NOFOLLOW) == 0 &&
+                (S_ISREG(e.st_mode) || S_ISLNK(e.st_mode)))
                 ::unlinkat(inner, entry, 0);
         });
         ::close(inner);
-        ::unlinkat(folder, name, AT_REMOVEDIR);
+        ::unlinkat(folder, name, AT_REMOVEDIR); // refused while anything else is left in it
     });
     ::close(folder);
 }
@@ -226,7 +239,7 @@ void sweepBeside(const char* where, pid_t only) {
     if (folder < 0) return;
     const uid_t me = ::getuid();
     forEntries(folder, [&](const char* name) {
-        if (!sweepable(provisionalEntryOwner(name, kBesidePrefix, {""}), only)) return;
+        if (!sweepable(provisionalEntryOwner(name, kBesidePrefix, {""}, true), only)) return;
         struct stat st;
         if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_uid == me && !S_ISDIR(st.st_mode))
             ::unlinkat(folder, name, 0);

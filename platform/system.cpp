@@ -31,18 +31,21 @@
 
 namespace sys {
 
-pid_t provisionalEntryOwner(const char* name, const char* prefix, std::initializer_list<const char*> suffixes) {
+pid_t provisionalEntryOwner(const char* name, const char* prefix, std::initializer_list<const char*> suffixes,
+                            bool digits) {
     const size_t length = std::strlen(prefix);
     if (std::strncmp(name, prefix, length) != 0) return 0;
     const char* p = name + length;
+    if (*p == '0') return 0; // no process id the program writes begins with a zero
     long pid = 0;
-    int digits = 0;
-    for (; *p >= '0' && *p <= '9' && digits < 10; ++p, ++digits)
+    int written = 0;
+    for (; *p >= '0' && *p <= '9' && written < 10; ++p, ++written)
         pid = pid * 10 + (*p - '0');
-    if (digits == 0 || *p != '-' || pid <= 0 || pid > INT_MAX) return 0;
+    if (written == 0 || *p != '-' || pid <= 0 || pid > INT_MAX) return 0;
     ++p;
     for (int i = 0; i < 6; ++i, ++p)
-        if (!((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9'))) return 0;
+        if (!((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (digits && *p >= '0' && *p <= '9')))
+            return 0;
     for (const char* suffix : suffixes)
         if (std::strcmp(p, suffix) == 0) return pid_t(pid);
     return 0;
@@ -850,7 +853,7 @@ constexpr int kProvisionalLength = int(sizeof kProvisionalPrefix - 1) + 10 + 1 +
 // The process that made a provisional file, from its name exactly as openProvisional makes it; 0
 // for any other name.
 pid_t provisionalOwner(const char* name) {
-    return provisionalEntryOwner(name, kProvisionalPrefix, {""});
+    return provisionalEntryOwner(name, kProvisionalPrefix, {""}, true);
 }
 
 // Makes an empty provisional file in the folder under a short name, so that a name the system

@@ -17,10 +17,13 @@
 
 namespace sys {
 
-// The process that made a provisional file or folder of the program's, from its name as the program
-// makes it: `prefix`, the process id, "-", six letters or digits and one of `suffixes`; 0 for any
-// other name (a user's file of a similar name). System calls alone: safe in a signal handler.
-pid_t provisionalEntryOwner(const char* name, const char* prefix, std::initializer_list<const char*> suffixes);
+// The process that made a provisional file or folder of the program's, from its name exactly as the
+// program makes it: `prefix`, the process id as written by the program (no leading zero), "-", six
+// letters (QTemporaryFile's and QTemporaryDir's template; letters or digits with `digits`) and one
+// of `suffixes`; 0 for any other name (a user's file of a similar name). System calls alone: safe
+// in a signal handler.
+pid_t provisionalEntryOwner(const char* name, const char* prefix, std::initializer_list<const char*> suffixes,
+                            bool digits = false);
 
 // ---- WIN.INI ----
 // A per-user "win.ini" (in the settings folder, ~/.config/Trelvisa/VTQ) stands in for WIN.INI.

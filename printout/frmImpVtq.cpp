@@ -259,6 +259,11 @@ void frmImpVtq::Nova_Pagina(const QString& corpo, const std::function<void()>& r
 }
 
 void frmImpVtq::Avisar_Codigo(const QString& texto, const vtq::Value& codigo) {
+    // Told once a page making for each kind of code (its text), with the first code missing: a
+    // memorial of thousands of rows would otherwise show a box for each. Every row is still
+    // printed as before.
+    if (mAvisados.contains(texto)) return;
+    mAvisados << texto;
     // What the user typed before the box is dropped now, so that it answers no box.
     if (mTrabalho) mTrabalho->pulse(true);
     ui::MsgBox(texto + codigo.toString(), ui::vbOKOnly);
@@ -297,6 +302,7 @@ void frmImpVtq::Construir() {
             fimMateriaPrima = fimProdutos = fimMaquinas = fimResiduos = fimCombustivel = fimFontesAgua = 0;
             fimProcessos = vtq::Value();
             paginaAtual = paginasExtras = linhaAtual = 0;
+            mAvisados.clear();
         });
         trap([this] {
             txtnvia->Clear();

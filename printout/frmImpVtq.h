@@ -25,6 +25,8 @@
 #include "platform/htmlview.h"
 #include "platform/value.h"
 
+#include <QStringList>
+
 #include <array>
 #include <functional>
 
@@ -63,7 +65,8 @@ class frmImpVtq : public ui::Form {
     // registers the section's tables (registrar) and the header fields again for the next page,
     // counts it in paginasExtras and starts linhaAtual at 0.
     void Nova_Pagina(const QString& corpo, const std::function<void()>& registrar = {});
-    // A code its dictionary lacks: the fixed text (ending in " = ") and the code, OK only.
+    // A code its dictionary lacks: the fixed text (ending in " = ") and the code, OK only; told
+    // once a page making for each text.
     void Avisar_Codigo(const QString& texto, const vtq::Value& codigo);
     // The end of a section with data: counts its pages (paginasExtras + 1 unless given), keeps the
     // last page number in *ultimaPagina, writes the last page from the body template and lists it.
@@ -146,6 +149,7 @@ class frmImpVtq : public ui::Form {
     void Desmarcar_Secoes();
     ui::BusyWork* mTrabalho = nullptr; // the long work under way, if any
     Trap* mTrap = nullptr;             // the build's, while it runs
+    QStringList mAvisados;             // the kinds of missing code told in this page making
     QString mSecao;                    // the section being made
     bool mProntas = false;
     bool mExistia = false; // the memorial was there when a build of this window began

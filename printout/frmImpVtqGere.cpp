@@ -177,6 +177,10 @@ void frmImpVtqGere::Encerrar() {
 
 void frmImpVtqGere::tempo_imp_Timer() {
     if (mNoTique) return; // a tick never starts while the previous one runs
+    // Nor while another window's work ends: the events it lets in would take that work's answer
+    // from the display server, and the input given before it, held by the tick, would reach that
+    // window after the work instead of being dropped. It waits for the next tick.
+    if (ui::BusyWork::catchingUp()) return;
     mNoTique = true;
     // The window is only unloaded by the tick itself while it runs; still, nothing of it is
     // touched once it is gone.

@@ -3,9 +3,11 @@
 // answers its "Cancelar" and its close while the pages are made; and what the user gives in the
 // last instant of the page making (the work ended, the window not yet usable) acts on nothing once
 // the window is usable.
+#include "platform/busywork.h"
 #include "tests/display/tela.h"
 #include "tests/printout/impressao_fixture.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QPointer>
@@ -14,6 +16,11 @@
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <xcb/xcb.h>
 
 namespace trabalhoeentradatest {
@@ -214,6 +221,193 @@ TEST_F(TrabalhoNaTela, InputGivenAsThePageMakingEndsActsOnNothing) {
         }
         printout::Limpar_Passos();
     }
+}
+
+// The display server held by the test's own connection (a server grab): the program's requests wait
+// (its message to itself among them) while the test's own are carried out. Let go by
+// clicarESoltar(), or after a few seconds whatever happens (a program waiting for an answer
+// meanwhile is not held for ever).
+class ServidorPreso {
+  public:
+    ServidorPreso() : c_(xcb_connect(nullptr, nullptr)) {}
+    ~ServidorPreso() {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            soltarJa();
+            cv_.notify_all();
+        }
+        if (vigia_.joinable()) vigia_.join();
+        xcb_disconnect(c_);
+    }
+    bool prender() {
+        if (xcb_connection_has_error(c_) || vigia_.joinable()) return false;
+        xcb_grab_server(c_);
+        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); // in force now
+        preso_ = true;
+        vigia_ = std::thread([this] {
+            std::unique_lock<std::mutex> l(m_);
+            if (!cv_.wait_for(l, std::chrono::seconds(4), [this] { return !preso_; })) soltarJa();
+        });
+        return true;
+    }
+    // While the server is still held by the test: a click of the first button at `p` (in the
+    // window's own pixels) on the program's window, as the display server sends it, then the server
+    // let go. False (no click) once the time limit let it go.
+    bool clicarESoltar(const QWidget* janela, QPoint p) {
+        std::lock_guard<std::mutex> l(m_);
+        if (!preso_) return false;
+        const QPoint global = janela->mapToGlobal(p);
+        for (uint8_t tipo : {uint8_t(XCB_BUTTON_PRESS), uint8_t(XCB_BUTTON_RELEASE)}) {
+            xcb_button_press_event_t ev{};
+            ev.response_type = tipo;
+            ev.detail = 1;
+            ev.root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+            ev.event = xcb_window_t(janela->winId());
+            ev.root_x = int16_t(global.x());
+            ev.root_y = int16_t(global.y());
+            ev.event_x = int16_t(p.x());
+            ev.event_y = int16_t(p.y());
+            ev.state = tipo == XCB_BUTTON_RELEASE ? XCB_BUTTON_MASK_1 : 0;
+            ev.same_screen = 1;
+            xcb_send_event(c_, 0, ev.event, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
+        }
+        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); // sent
+        soltarJa();
+        cv_.notify_all();
+        return true;
+    }
+
+  private:
+    void soltarJa() {
+        if (!preso_) return;
+        xcb_ungrab_server(c_);
+        xcb_flush(c_);
+        preso_ = false;
+    }
+    xcb_connection_t* c_;
+    std::thread vigia_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool preso_ = false;
+};
+
+// Runs `f` once the window has next been drawn (its drawing carried out first).
+class PintadaEntao : public QObject {
+  public:
+    void depois(QWidget* janela, std::function<void()> f) {
+        janela_ = janela;
+        f_ = std::move(f);
+        qApp->installEventFilter(this);
+    }
+    ~PintadaEntao() override { qApp->removeEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (!f_ || o != janela_ || e->type() != QEvent::UpdateRequest) return false;
+        const auto f = std::exchange(f_, nullptr);
+        QCoreApplication::sendEvent(o, e);
+        f();
+        return true;
+    }
+
+  private:
+    QPointer<QWidget> janela_;
+    std::function<void()> f_;
+};
+
+// The print manager printing a memorial while another's page making ends: a click on "Imprimir
+// Somente esta página" given before the window is usable (as the work ends, the display server
+// held so that the click comes before the window's message to itself through it) and the manager's
+// tick due as the window waits for that message. The click acts on nothing once the window is
+// usable, the print goes on; a click given then acts.
+TEST_F(TrabalhoNaTela, InputGivenBeforeTheWindowIsUsableActsOnNothingWhileTheManagerPrints) {
+    secoes({60, 40, 40, 0, 0, 0, 0, 0, 0, 0}); // long enough for a few tries
+    gNmuncpImp = QStringLiteral("7");
+    frmImpVtq* w = abrirNoLaco();
+    ASSERT_TRUE(w);
+    noLaco([w] { w->Command3_Click(); });
+    QPointer<frmImpVtqGere> g = gerenciador();
+    ASSERT_TRUE(g);
+    int impressas = 0;
+    QObject::connect(g, &frmImpVtqGere::paginaImpressa, g, [&](int n) { impressas = n; });
+    ASSERT_TRUE(esperar([&] { return impressas >= 2; }, tela::prazo(20000))) << "the print never began";
+    noLaco([w] { w->cmdfechr_Click(); });
+    ASSERT_FALSE(impressao());
+    ASSERT_TRUE(g);
+
+    // The other memorial: as its page making ends (the work over, the window not yet usable), the
+    // manager's ticks wait and the server is held once the window is drawn usable (a drawing waits
+    // for the server's answers); as the window waits for its message, the click is given, the
+    // server let go, and the manager's tick comes. Tried again when a drawing still waited for the
+    // server until the hold's time limit (the click is then not given).
+    secoes({3, 2, 2, 0, 0, 0, 0, 0, 0, 0});
+    // The window on the screen as its pages are made, so that it is drawn as it becomes usable.
+    printout::Definir_Passo(printout::PassoMateriaPrima,
+                            [](frmImpVtq& w, Trap&) { EXPECT_TRUE(tela::esperarTrazida(&w)); });
+    bool dada = false;
+    QString relato;
+    for (int tentativa = 0; tentativa < 3 && !dada && g; ++tentativa) {
+        SCOPED_TRACE(tentativa);
+        ServidorPreso servidor;
+        bool preso = false, esperou = false;
+        PintadaEntao pintada;
+        QMetaObject::Connection aguardando;
+        tela::AoEvento noFim(QEvent::Hide, QStringLiteral("lmontagem"), tela::AoEvento::UmaVez, [&] {
+            if (!g) return;
+            g->tempo_imp->setEnabled(false);
+            QDeadlineTimer prazo(2000);
+            while (ui::BusyWork::heldInputPending() && !prazo.hasExpired())
+                QApplication::processEvents();
+            pintada.depois(impressao(), [&] { preso = servidor.prender(); });
+            aguardando = QObject::connect(
+                QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&] {
+                    QObject::disconnect(aguardando);
+                    esperou = true;
+                    frmImpVtq* w2 = impressao();
+                    if (w2 && g &&
+                        (dada = servidor.clicarESoltar(
+                             w2, w2->Command1->mapTo(w2, w2->Command1->rect().center())))) {
+                        // The click and the message on their way to the program.
+                        QThread::msleep(200);
+                        g->tempo_imp_Timer();
+                    }
+                    if (g) g->tempo_imp->setEnabled(true);
+                });
+        });
+        gNmuncpImp = QStringLiteral("8");
+        w = abrirNoLaco();
+        ASSERT_TRUE(w);
+        if (dada) break;
+        relato += QStringLiteral("try %1: %2, %3\n")
+                      .arg(tentativa)
+                      .arg(preso ? QStringLiteral("held") : QStringLiteral("not held"),
+                           esperou ? QStringLiteral("the window waited") : QStringLiteral("no wait seen"));
+        noLaco([w] { w->cmdfechr_Click(); });
+    }
+    ASSERT_TRUE(dada) << "the click was never given with the server held:\n" << relato.toStdString();
+    tela::emDia();
+    esperar([] { return false; }, 300);
+    EXPECT_TRUE(caixas.shown().isEmpty())
+        << "the click given before the window was usable acted: " << caixas.lastPrompt().toStdString();
+    EXPECT_TRUE(w->Paginas_Prontas());
+    EXPECT_TRUE(w->isEnabled());
+    ASSERT_TRUE(g);
+    const int antes = impressas;
+    EXPECT_TRUE(esperar([&] { return !g || impressas > antes; }, tela::prazo(10000))) << "the print stopped";
+
+    // The window takes the user's input from then on: "Imprimir Somente esta página" asks.
+    caixas.clear();
+    caixas.answer(ui::vbNo);
+    clicarNaTela(meio(w->Command1));
+    EXPECT_TRUE(esperar([&] { return !caixas.shown().isEmpty(); }, tela::prazo(10000)))
+        << "a click on the usable window did not act";
+    EXPECT_EQ(caixas.lastPrompt(), QStringLiteral("Deseja Imprimir ?"));
+    noLaco([w] { w->cmdfechr_Click(); });
+    if (g) {
+        g->bcancel_Click();
+        esperar([&] { return !g; }, tela::prazo(10000));
+    }
+    printout::Limpar_Passos();
 }
 
 // A click on another window given while the print manager lays out a page (its tick lets events

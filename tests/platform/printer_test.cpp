@@ -193,6 +193,60 @@ TEST(ImpressaoProvisoria, TheCleanUpRemovesOnlyTheProgramsOwnNames) {
     antes.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", antes);
 }
 
+// The clean-up takes a name only as the program writes it (the process id without a leading zero,
+// the six letters of its template) and, in a pages' folder of its own, only the page files: a
+// user's folder of a similar name stays whole, and so does a user's file put in the program's.
+TEST(ImpressaoProvisoria, TheCleanUpLeavesAUsersFolderAndWhatAUserPutInTheProgramsFolder) {
+    QTemporaryDir tmp;
+    const QByteArray antes = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    pid_t morto = ::fork();
+    if (morto == 0) ::_exit(0);
+    ::waitpid(morto, nullptr, 0);
+    const QString p = QStringLiteral("vtq-impressao-%1-").arg(morto);
+    const QString zero = QStringLiteral("vtq-impressao-0%1-").arg(morto);
+    struct Caso {
+        QString nome;       // a folder when `dentro` names files in it, else a file
+        QStringList dentro; // the files in the folder
+        QStringList ficam;  // what is left of the folder ({} = the folder goes; the file: {nome})
+    };
+    const QList<Caso> casos = {
+        {zero + QStringLiteral("abcdef"), {QStringLiteral("notas.txt")}, {QStringLiteral("notas.txt")}},
+        {zero + QStringLiteral("AbCdEf.pdf"), {}, {zero + QStringLiteral("AbCdEf.pdf")}},
+        {p + QStringLiteral("Ab1dEf.pdf"), {}, {p + QStringLiteral("Ab1dEf.pdf")}},
+        {p + QStringLiteral("MnOpQr"),
+         {QStringLiteral("~tmp0.html"), QStringLiteral("~tmp12.html"), QStringLiteral("notas.txt"),
+          QStringLiteral("~tmp01.html"), QStringLiteral("~tmp3.html.bak")},
+         {QStringLiteral("notas.txt"), QStringLiteral("~tmp01.html"), QStringLiteral("~tmp3.html.bak")}},
+        {p + QStringLiteral("StUvWx"), {QStringLiteral("~tmp0.html"), QStringLiteral("~tmp1.html")}, {}},
+    };
+    const QDir d(tmp.path());
+    for (const Caso& c : casos) {
+        if (c.dentro.isEmpty()) {
+            QFile(d.filePath(c.nome)).open(QIODevice::WriteOnly);
+            continue;
+        }
+        ASSERT_TRUE(d.mkdir(c.nome));
+        for (const QString& f : c.dentro)
+            QFile(QDir(d.filePath(c.nome)).filePath(f)).open(QIODevice::WriteOnly);
+    }
+    sys::removeLeftoverPrintFiles();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome.toStdString());
+        QStringList ficam = c.ficam, achados;
+        ficam.sort();
+        const QFileInfo i(d.filePath(c.nome));
+        if (i.isDir())
+            achados = QDir(i.filePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        else if (i.exists())
+            achados = {c.nome};
+        EXPECT_EQ(i.exists(), !ficam.isEmpty());
+        EXPECT_EQ(achados.join(QStringLiteral(", ")).toStdString(),
+                  ficam.join(QStringLiteral(", ")).toStdString());
+    }
+    antes.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", antes);
+}
+
 // The wait on a thread ended by the program's exit (its event loops told to end) says it did not
 // see the work end (in a child: the exit ends every later wait of the process too).
 TEST(EsperaEmOutraLinha, AWaitCutShortByTheProgramsExitSaysSo) {

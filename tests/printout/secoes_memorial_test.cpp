@@ -463,6 +463,44 @@ TEST_F(SecoesTest, MissingDictionaryCodesShowTheirMessageAndTheBuildGoesOn) {
     EXPECT_TRUE(pagina(w, 3).contains(QStringLiteral(" >  </TD>"))); // no quantity, no unit
 }
 
+// Many rows with codes their dictionaries lack (raw materials over several pages, machines): each
+// kind of missing code is told once a page making, with its first code, whatever the rows; every
+// row is still printed, its missing text left empty. The next page making tells them again.
+TEST_F(SecoesTest, EachKindOfMissingCodeIsToldOnceAPageMaking) {
+    empresa();
+    constexpr int kMaterias = 120, kMaquinas = 60;
+    for (int i = 0; i < kMaterias; ++i)
+        exec("INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, "
+             "DMATRIPRIMA, "
+             "CUNIDDMEDDA) VALUES (100,1,?,?,'M',Null,?)",
+             {kData, 900 + i, i % 2 ? 78 : 77});
+    for (int i = 1; i <= kMaquinas; ++i)
+        exec("INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, DLOCALRESMD, CUNIDDMEDDA) "
+             "VALUES (100,1,?,999001,?,Null,0)",
+             {kData, i});
+    const QStringList avisos = {
+        "Código de Matéria Prima Não Cadastrado no Dicionário de Matéria Prima = 900",
+        "Código de Unidade de Medida da Quantidade de Matéria Prima Não Cadastrado = 77",
+        "Código de Equipamento Não Cadastrado no Dicionário de Fonte = 999001"};
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        caixas.clear();
+        for (int i = 0; i < avisos.size(); ++i)
+            caixas.answer(ui::vbOK);
+        frmImpVtq* w = abrir();
+        ASSERT_TRUE(w);
+        EXPECT_EQ(caixas.prompts(), avisos);
+        // Every row on its pages, the last ones too.
+        QString texto;
+        for (int i = 2; i < w->ord->ListCount(); ++i)
+            texto += pagina(w, i);
+        EXPECT_EQ(texto.count(QStringLiteral(" >1019</TD>")), 1);
+        EXPECT_EQ(texto.count(QStringLiteral(" >999001</TD>")), kMaquinas);
+        ui::Forms::unloadAll();
+        QApplication::processEvents();
+    }
+}
+
 // ---------------------------------------------------------------- text functions
 
 TEST(TextosImpressao, CodeToTextFunctions) {

@@ -129,6 +129,7 @@ TEST_P(KillDuringExport, MarksTheMemorialExportedOnlyWithItsFileInPlace) {
         QStringLiteral(".vtq-notes"),
         QStringLiteral(".vtq-%1-abcdefg").arg(morto),
         QStringLiteral(".vtq-%1-abc").arg(morto),
+        QStringLiteral(".vtq-0%1-abcdef").arg(morto), // the process id as the program never writes it
         QStringLiteral(".vtq-%1-abcdef").arg(::getpid()),
     };
     for (const QString& n : doUsuario) {
