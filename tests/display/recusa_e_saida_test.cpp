@@ -113,7 +113,7 @@ const QList<Janela>& janelasQueRecusam() {
          "123456789", "Quantidade de Matéria Prima Inválida. Valor tem de ser inferior a 100000000",
          "MATRIPRIMAPRODT"},
         {"Residuo", continuar(4, {"cmdAlterar"}), "frmResdu", "txtqresdu", "7,25", "txtqresdu", "1000000000",
-         "Quantidade Inválida. Valor tem de ser inferior a 1000000000", "RESDU"},
+         "Quantidade Inválida. Valor tem de ser inferior a 100000000", "RESDU"},
         {"Combustivel", continuar(5, {"cmdAlterar"}), "frmCombustivel", "txtqCombs", "150", "txtpTeorEnxfr", "15",
          "Teor de Enxofre Inválido. Valor tem de ser inferior a 10", "COMBS"},
         {"Ar", continuar(6, {"cmdAlterar"}), "frmFontesPolucAr", "txtqPerdoFuncmHora", "10", "txtqPerdoFuncmHora",
