@@ -376,7 +376,10 @@ void frminvaguap::TXTQEXPNTCONCNFINAL_LostFocus() {
     Verificar_Alteracoes();
 }
 
-void frminvaguap::TXTCUNIDDMEDDA_Change() {}
+void frminvaguap::TXTCUNIDDMEDDA_Change() {
+    // A raw unit picked is a change "OK" saves, as the final one is.
+    Verificar_Alteracoes();
+}
 
 void frminvaguap::TXTCUNIDDMEDDA1_Change() {
     TXTCUNIDDMEDDA1_LostFocus();

@@ -189,6 +189,8 @@ class Derivados : public testsupport::MenuFixture {
 struct Caso {
     const char* nome;
     std::function<void(Derivados&)> mudar;
+    const char* fonte = nullptr; // the source as stored after the change, and its value
+    double valor = 0;
 };
 
 void PrintTo(const Caso& c, std::ostream* os) {
@@ -213,8 +215,10 @@ std::function<void(Derivados&)> noDespejo(int nprocs, QList<std::pair<const char
     return [=](Derivados& d) {
         frminvntagua* w = d.despejo(nprocs);
         ASSERT_NE(w, nullptr);
-        for (const auto& [caixa, texto] : caixas)
+        for (const auto& [caixa, texto] : caixas) {
             Derivados::trocar(w->findChild<ui::TextBox*>(QLatin1String(caixa)), QString::fromUtf8(texto));
+            janelastest::tab(); // the box left: its check runs and "OK" follows the change
+        }
         clicar(w->cmdOk);
         ativar();
     };
@@ -273,30 +277,44 @@ void funcionarios(Derivados& d) {
 const Caso kCasos[] = {
     {"nada mudado", [](Derivados&) {}},
     // The registration: the staff, and a save that changes nothing the sewage derives from.
-    {"bairro no cadastro", noCadastro("txtdbairr", "VILA NOVA")},
-    {"funcionários no cadastro", funcionarios},
+    {"bairro no cadastro", noCadastro("txtdbairr", "VILA NOVA"), "SELECT QDESCT FROM AGUA WHERE NPROCS=999901", 10},
+    {"funcionários no cadastro", funcionarios, "SELECT QFUNCNPRODT FROM EMPRSINVNT", 31},
     // The sanitary sewage's flows.
-    {"vazão do esgoto", noDespejo(999901, {{"txtqvazao", "3,5"}})},
-    {"volume descontínuo do esgoto", noDespejo(999901, {{"txtqdesct", "20"}})},
-    {"periodicidade do esgoto", noDespejo(999901, {{"txtnperdclancmdia", "02/001"}})},
-    {"duração do esgoto", noDespejo(999901, {{"txtqdescthora", "3"}})},
-    {"recirculação do esgoto", noDespejo(999901, {{"txtqvazaorecrc", "1,5"}})},
+    {"vazão do esgoto", noDespejo(999901, {{"txtqvazao", "3,5"}}), "SELECT QVAZAO FROM AGUA WHERE NPROCS=999901", 3.5},
+    {"volume descontínuo do esgoto", noDespejo(999901, {{"txtqdesct", "20"}}),
+     "SELECT QDESCT FROM AGUA WHERE NPROCS=999901", 20},
+    {"periodicidade do esgoto", noDespejo(999901, {{"txtnperdclancmdia", "02/001"}}),
+     "SELECT NPERDCLANCMDIA FROM AGUA WHERE NPROCS=999901", 2001},
+    {"duração do esgoto", noDespejo(999901, {{"txtqdescthora", "3"}}),
+     "SELECT QDESCTHORA FROM AGUA WHERE NPROCS=999901", 3},
+    {"recirculação do esgoto", noDespejo(999901, {{"txtqvazaorecrc", "1,5"}}),
+     "SELECT QVAZAORECRC FROM AGUA WHERE NPROCS=999901", 1.5},
     // Another discharge's flows.
-    {"vazão contínua de um despejo", noDespejo(101, {{"txtqvazao", "80"}})},
-    {"recirculação de um despejo", noDespejo(101, {{"txtqvazaorecrc", "10"}})},
+    {"vazão contínua de um despejo", noDespejo(101, {{"txtqvazao", "80"}}), "SELECT QVAZAO FROM AGUA WHERE NPROCS=101",
+     80},
+    {"recirculação de um despejo", noDespejo(101, {{"txtqvazaorecrc", "10"}}),
+     "SELECT QVAZAORECRC FROM AGUA WHERE NPROCS=101", 10},
     {"descarte descontínuo num despejo",
-     noDespejo(101, {{"txtnperdclancmdia", "02/010"}, {"txtqdesct", "5"}, {"txtqdescthora", "1"}})},
+     noDespejo(101, {{"txtnperdclancmdia", "02/010"}, {"txtqdesct", "5"}, {"txtqdescthora", "1"}}),
+     "SELECT QDESCT FROM AGUA WHERE NPROCS=101", 5},
     // A parameter's concentrations and units.
-    {"concentração bruta", noParametro(101, 106, {{false, "300", ""}})},
-    {"concentração final", noParametro(101, 106, {{true, "40", ""}})},
-    {"as duas concentrações", noParametro(999901, 106, {{false, "150", ""}, {true, "30", ""}})},
-    {"unidade da concentração bruta", noParametro(101, 106, {{false, "250", "µg/L"}})},
-    {"unidade da concentração final", noParametro(999901, 105, {{true, "20", "µg/L"}})},
-    {"concentração bruta apagada", noParametro(101, 106, {{false, "", ""}})},
-    {"concentração bruta num parâmetro só com a final", noParametro(999901, 105, {{false, "100", "mg/L"}})},
+    {"concentração bruta", noParametro(101, 106, {{false, "300", ""}}),
+     "SELECT QCONCNBRUTA FROM AGUAPOLNT WHERE NPROCS=101", 300},
+    {"concentração final", noParametro(101, 106, {{true, "40", ""}}),
+     "SELECT QCONCNFINAL FROM AGUAPOLNT WHERE NPROCS=101", 40},
+    {"as duas concentrações", noParametro(999901, 106, {{false, "150", ""}, {true, "30", ""}}),
+     "SELECT QCONCNBRUTA + QCONCNFINAL FROM AGUAPOLNT WHERE NPROCS=999901 AND NPOLNT=106", 180},
+    {"unidade da concentração bruta", noParametro(101, 106, {{false, "250", "Micrograma por litro"}}),
+     "SELECT CUNIDDMEDDA FROM AGUAPOLNT WHERE NPROCS=101", 9106},
+    {"unidade da concentração final", noParametro(999901, 105, {{true, "20", "Micrograma por litro"}}),
+     "SELECT CUNIDDMEDDA1 FROM AGUAPOLNT WHERE NPOLNT=105", 9106},
+    {"concentração bruta apagada", noParametro(101, 106, {{false, "", ""}}),
+     "SELECT coalesce(QCARGABRUTA, -1) + coalesce(PEFICNTRATM, -1) FROM AGUAPOLNT WHERE NPROCS=101", -2},
+    {"concentração bruta num parâmetro só com a final", noParametro(999901, 105, {{false, "100", "Miligrama por litro"}}),
+     "SELECT QCONCNBRUTA FROM AGUAPOLNT WHERE NPOLNT=105", 100},
     // Rows deleted.
-    {"parâmetro excluído", excluir(999901, 106)},
-    {"despejo excluído", excluir(101)},
+    {"parâmetro excluído", excluir(999901, 106), "SELECT count(*) FROM AGUAPOLNT WHERE NPROCS=999901", 1},
+    {"despejo excluído", excluir(101), "SELECT count(*) FROM AGUA", 1},
 };
 
 TEST_P(Fontes, EachSourceChangedThroughItsWindowKeepsTheMemorialExportableAndItsFileRoundTrips) {
@@ -304,6 +322,10 @@ TEST_P(Fontes, EachSourceChangedThroughItsWindowKeepsTheMemorialExportableAndIts
     Respostas caixas;
     c.mudar(*this);
     EXPECT_TRUE(caixas.erros.isEmpty()) << caixas.erros.join('\n').toStdString();
+    if (c.fonte) {
+        EXPECT_DOUBLE_EQ(db->campo(QString::fromUtf8(c.fonte), {}).toDouble(), c.valor)
+            << "the change was not saved: " << caixas.textos.join(" | ").toStdString();
+    }
     const auto [boxes, arquivo] = exportar();
     ASSERT_EQ(boxes.value(boxes.size() - 1), kExportada)
         << caixas.textos.join(" | ").toStdString() << "\n" << boxes.join(" | ").toStdString();
