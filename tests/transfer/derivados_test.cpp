@@ -353,27 +353,42 @@ INSTANTIATE_TEST_SUITE_P(Casos, Fontes, ::testing::ValuesIn(kCasos), [](const au
 
 namespace {
 
-// A memorial stored before the rule: balance line 61 and a parameter's final load are not what the
-// windows derive. The export names the window, the row and what to do there; visiting the windows
-// named and pressing their "OK", enabled for what they derive, mends it.
+// A memorial stored before the rule: a discharged flow, balance line 61 and a parameter's final load
+// are not what the windows derive. The export names the window, the row and what to do there;
+// visiting the windows named and pressing their "OK", enabled for what they derive, mends it.
 TEST_F(Derivados, AStaleDerivedValueIsAChangeItsWindowSavesAndTheExportNamesWhereToMendIt) {
+    db->exec("UPDATE AGUA SET QVAZAOLANCM = 79 WHERE NPROCS = 101", {});
     db->exec("UPDATE AGUABALNCHIDRC SET QCONSMMEDIA = 2 WHERE NRECRSHIDRC = 61", {});
-    db->exec("UPDATE AGUAPOLNT SET QCARGAFINAL = 4.01 WHERE NPROCS = 101", {});
+    db->exec("UPDATE AGUAPOLNT SET QCARGAFINAL = 0.25 WHERE NPROCS = 999901 AND NPOLNT = 106", {});
+    Respostas caixas;
     auto [boxes, arquivo] = exportar();
     EXPECT_TRUE(arquivo.isEmpty());
     EXPECT_EQ(boxes.join('\n').toStdString(),
-              "A carga final do parâmetro 106 do despejo 101/1 da janela \"Fontes de Poluição da Água  -  "
+              "A vazão de lançamento do despejo 101/1 da janela \"Fontes de Poluição da Água  -  Efluentes "
+              "Líquidos (Despejos)\" não é a que essa janela calcula das vazões do despejo. Abra esse despejo nessa "
+              "janela com \"Alterar\" e confirme com \"OK\": a janela grava a vazão calculada. Depois exporte de "
+              "novo.");
+    frminvntagua* d = despejo(101);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->txtqvazaolancm->Text(), "80") << "the flow shown is the one derived";
+    EXPECT_TRUE(d->cmdOk->isEnabled());
+    clicar(d->cmdOk);
+    EXPECT_EQ(db->campo("SELECT QVAZAOLANCM FROM AGUA WHERE NPROCS = 101", {}).toDouble(), 80);
+    ui::Forms::unload(QStringLiteral("MDIForm1"));
+
+    std::tie(boxes, arquivo) = exportar();
+    EXPECT_EQ(boxes.join('\n').toStdString(),
+              "A carga final do parâmetro 106 do despejo 999901/1 da janela \"Fontes de Poluição da Água  -  "
               "Efluentes Líquidos (Parâmetros)\" não é a que essa janela calcula das concentrações do parâmetro e "
               "das vazões do despejo. Abra esse parâmetro nessa janela com \"Alterar\" e confirme com \"OK\": a "
               "janela grava os valores calculados. Depois exporte de novo.");
-
-    Respostas caixas;
-    frminvaguap* p = parametro(101, 106);
+    frminvaguap* p = parametro(999901, 106);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->TXTQCARGAFINAL->Text(), "4") << "the load shown is the one derived";
+    EXPECT_EQ(p->TXTQCARGAFINAL->Text(), "0,247") << "the load shown is the one derived";
     EXPECT_TRUE(p->cmdOk->isEnabled());
     clicar(p->cmdOk);
-    EXPECT_EQ(db->campo("SELECT QCARGAFINAL FROM AGUAPOLNT WHERE NPROCS = 101", {}).toDouble(), 4);
+    EXPECT_EQ(db->campo("SELECT QCARGAFINAL FROM AGUAPOLNT WHERE NPROCS = 999901 AND NPOLNT = 106", {}).toDouble(),
+              0.247);
     ui::Forms::unload(QStringLiteral("MDIForm1"));
 
     std::tie(boxes, arquivo) = exportar();
@@ -381,7 +396,6 @@ TEST_F(Derivados, AStaleDerivedValueIsAChangeItsWindowSavesAndTheExportNamesWher
               "O efluente sanitário (linha 61) da janela \"Balanço Hídrico\" não é o que essa janela calcula da "
               "vazão do esgoto sanitário. Abra a janela \"Balanço Hídrico\": ela mostra o valor calculado e já "
               "vem em alteração; confirme com \"OK\" para gravá-lo e exporte de novo.");
-
     auto* b = mostrar<frmBalancHidrc>("frmBalancHidrc");
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->txtqmedia[13]->Text(), "2,35");
