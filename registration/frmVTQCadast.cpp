@@ -1152,11 +1152,12 @@ Value disposicao(const ui::TextBox* tmp) {
 } // namespace
 
 void frmVTQCadast::Incluir_Despejo() {
-    const double f = Vazao_Esgoto(funcionariosDe(this));
+    // The discharged flow is derived by the save (Derivar_Memorial), in the same transaction.
     Executar(QStringLiteral("INSERT INTO AGUA (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, DDESPJ, QVAZAO, IMETDOVAZAO, "
                             " NPERDCLANCMDIA, QDESCT, QDESCTHORA, NDISPSFINAL, DDISPSFINALCOMPM, QQ710, QEXPNTQ710,  "
-                            "QVAZAORECRC, QVAZAOLANCM) Values (?,?,?,999901,1,NULL,?,'E',0,0,0,?,NULL,0,0,0,?)"),
-             {chave(gNmuncp), Value(gNseqnc), Value(rt::Date()), Value(f), disposicao(tmpDisps), Value(f)});
+                            "QVAZAORECRC, QVAZAOLANCM) Values (?,?,?,999901,1,NULL,?,'E',0,0,0,?,NULL,0,0,0,0)"),
+             {chave(gNmuncp), Value(gNseqnc), Value(rt::Date()), Value(Vazao_Esgoto(funcionariosDe(this))),
+              disposicao(tmpDisps)});
 }
 
 void frmVTQCadast::Alterar_Despejo() {
