@@ -1,8 +1,6 @@
 #include "core/carga_poluente.h"
 
 #include "core/conversao.h"
-#include "core/globals.h"
-#include "platform/dao.h"
 #include "platform/runtime.h"
 
 #include <charconv>
@@ -16,18 +14,6 @@ Unidade Unidade_Da_Linha(double multiplicador, const QString& sinal, double expo
     u.sinal = sinal.trimmed().isEmpty() ? QStringLiteral("+") : sinal.trimmed();
     u.expoente = rt::Round(expoente);
     return u;
-}
-
-std::optional<Unidade> Ler_Unidade(qint64 codigo) {
-    dao::Recordset rs = gBanco->OpenRecordset(
-        QStringLiteral("SELECT NCONVRMULTP, ISINALOPERC, NEXPNT FROM DICNRUNIDDMEDDA WHERE CUNIDDMEDDA = ?"),
-        {vtq::Value(codigo)}, dao::dbOpenSnapshot);
-    if (rs.EOF_()) return std::nullopt;
-    const vtq::Value m = rs.Fields(0);
-    const vtq::Value n = rs.Fields(2);
-    if (m.isEmptyOrNull() || n.isEmptyOrNull())
-        throw rt::RuntimeError(rt::errInvalidUseOfNull, QStringLiteral("Invalid use of Null"));
-    return Unidade_Da_Linha(m.toDouble(), rs.Fields(1).toString(), n.toDouble());
 }
 
 double Como_Gravado(double v) {

@@ -2,10 +2,9 @@
 // The pollutant loads of a discharge parameter and the efficiency of its treatment.
 //
 // A concentration is a mantissa times a power of ten, given in a unit of DICNRUNIDDMEDDA whose
-// row turns it into kg/m³: multiplied by a flow in m³/d it gives a load in kg/d. The parameter
-// window computes what it shows with these rules, and the discharge window and the company
-// registration (the sanitary-sewage discharge) recompute the stored parameters of a discharge
-// whose flows changed; each caller reads its own inputs and decides what it writes.
+// row turns it into kg/m³: multiplied by a flow in m³/d it gives a load in kg/d. This is the
+// arithmetic; what a stored parameter row derives from it, for every window and the transfer file,
+// is core/derivados's.
 #include <QString>
 #include <optional>
 
@@ -19,9 +18,6 @@ struct Unidade {
 };
 // The unit as its row stores it: factor and exponent rounded half to even, a blank sign "+".
 Unidade Unidade_Da_Linha(double multiplicador, const QString& sinal, double expoente);
-// The unit of a code, read from DICNRUNIDDMEDDA on gBanco; nothing when the code has no row. A row
-// without factor or exponent (the dictionary's group headings) cannot convert: run-time error 94.
-std::optional<Unidade> Ler_Unidade(qint64 codigo);
 
 struct Entrada {
     qint64 npolnt = 0;

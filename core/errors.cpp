@@ -88,9 +88,12 @@ void mostrarAdiadas() {
 }
 
 // The error's box: at once, or once no long work holds the database (then no answer: nullopt).
+// A box held for the work's end tells what happened and asks nothing: the operation has already
+// stopped, so it shows only "OK".
 std::optional<int> caixa(const QString& texto, int estilo, const QString& titulo) {
     if (!Banco_Retido()) return ui::MsgBox(texto, estilo, titulo);
-    caixasAdiadas().append({texto, estilo, titulo});
+    constexpr int kBotoes = 0x7, kBotaoPadrao = 0x300;
+    caixasAdiadas().append({texto, (estilo & ~(kBotoes | kBotaoPadrao)) | ui::vbOKOnly, titulo});
     return std::nullopt;
 }
 
@@ -190,6 +193,14 @@ ErrorInfo ErrorInfo::current() {
 bool Mensagem_Erro(long number, const QString& description) {
     QString text = QStringLiteral("Anote este Numero : <") + QString::number(number) + QStringLiteral("> : ") + description;
     int style;
+    if (Banco_Retido()) {
+        // Shown once the long work has ended: the operation was stopped, nothing is asked.
+        text += QStringLiteral(". A operação foi interrompida.");
+        if (number > 3100 && number <= 3200)
+            text += QStringLiteral(" Anote o Numero do Erro e comunique-se com o Depto de Informática.");
+        caixa(text, ui::vbCritical + ui::vbOKOnly, QStringLiteral("Atenção"));
+        return true;
+    }
     if (number > 3100 && number <= 3200) {
         text += QStringLiteral(". O que recomendamos neste caso é Anotar o Numero do Erro, Cancelar a Operacao e "
                                "comunicar-se com o Depto de Informática. Voce deseja cancelar esta operação ?");

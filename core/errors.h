@@ -80,7 +80,8 @@ class TrabalhoLongo {
 bool Banco_Retido();
 
 // The box of an error that did not come from the database; true = abandon the operation. While a
-// long work holds the database the box waits for its end, and the operation is abandoned.
+// long work holds the database the box waits for its end, tells that the operation stopped and asks
+// nothing (OK only), and the operation is abandoned.
 bool Mensagem_Erro(long number, const QString& description);
 
 class Trap {

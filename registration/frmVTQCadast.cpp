@@ -3,6 +3,7 @@
 #include "core/cgccpf.h"
 #include "core/conversao.h"
 #include "core/errors.h"
+#include "core/derivados.h"
 #include "core/esgoto.h"
 #include "core/filtros.h"
 #include "core/globals.h"
@@ -15,7 +16,6 @@
 #include "platform/runtime.h"
 #include "platform/system.h"
 #include "platform/twips.h"
-#include "registration/carga_esgoto.h"
 #include "registration/estado.h"
 
 #include <QEvent>
@@ -1113,7 +1113,8 @@ void frmVTQCadast::Alterar_EmprsInvnt() {
               decimal(txtqareaequpm->Text()), decimal(txtqarealavra->Text()), inteiroOuZero(txtqfuncnadmns->Text()),
               inteiroOuZero(txtqfuncnprodt->Text()), horaGravada(gHoraInicio, false), horaGravada(gHoraTermino, true),
               inteiroOuZero(txtnprodtmes->Text()), inteiroOuZero(txtnprodtdia->Text()),
-              Value(rt::Trim(txtProdcSznl->Text())), Value(rt::Trim(txtdrespn->Text())),
+              vazio(txtProdcSznl->Text()) ? Value::null() : Value(rt::Trim(txtProdcSznl->Text())),
+              Value(rt::Trim(txtdrespn->Text())),
               inteiroOuNulo(txtnDDDResps->Text()), inteiroOuNulo(txtntelfnResps->ClipText()),
               Value(rt::Trim(txtdcontt->Text())), inteiroOuNulo(txtnDDDContt->Text()),
               inteiroOuNulo(txtnTelfnContt->ClipText()),
@@ -1158,45 +1159,21 @@ Value disposicao(const ui::TextBox* tmp) {
 } // namespace
 
 void frmVTQCadast::Incluir_Despejo() {
-    const double f = Vazao_Esgoto(funcionariosDe(this));
+    // The discharged flow is derived by the save (Derivar_Memorial), in the same transaction.
     Executar(QStringLiteral("INSERT INTO AGUA (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, DDESPJ, QVAZAO, IMETDOVAZAO, "
                             " NPERDCLANCMDIA, QDESCT, QDESCTHORA, NDISPSFINAL, DDISPSFINALCOMPM, QQ710, QEXPNTQ710,  "
-                            "QVAZAORECRC, QVAZAOLANCM) Values (?,?,?,999901,1,NULL,?,'E',0,0,0,?,NULL,0,0,0,?)"),
-             {chave(gNmuncp), Value(gNseqnc), Value(rt::Date()), Value(f), disposicao(tmpDisps), Value(f)});
+                            "QVAZAORECRC, QVAZAOLANCM) Values (?,?,?,999901,1,NULL,?,'E',0,0,0,?,NULL,0,0,0,0)"),
+             {chave(gNmuncp), Value(gNseqnc), Value(rt::Date()), Value(Vazao_Esgoto(funcionariosDe(this))),
+              disposicao(tmpDisps)});
 }
 
 void frmVTQCadast::Alterar_Despejo() {
-    const double funcionarios = funcionariosDe(this);
-    const double f = Vazao_Esgoto(funcionarios);
-    const dao::Params memorial{chave(gNmuncp), Value(gNseqnc)};
-    Executar(QStringLiteral("UPDATE AGUA SET QVAZAO=?,QVAZAOLANCM=?,NDISPSFINAL = ? where NMUNCP = ? and NSEQNC = ? "
+    // The staff's sewage flow and the disposal answered; the discharged flow, the loads and the
+    // balance's sanitary lines are derived again from them by the save (Derivar_Memorial), the
+    // discontinuous releases and the recirculation the user gave the discharge kept.
+    Executar(QStringLiteral("UPDATE AGUA SET QVAZAO=?,NDISPSFINAL = ? where NMUNCP = ? and NSEQNC = ? "
                             "and nprocs = 999901 "),
-             {Value(f), Value(f), disposicao(tmpDisps), memorial[0], memorial[1]});
-
-    // The loads of the discharge's parameters for its new flow.
-    dao::Recordset rs = gBanco->OpenRecordset(
-        QStringLiteral("Select * from AGUAPOLNT WHERE NMUNCP=? AND NSEQNC=? and NPROCS = 999901"), memorial);
-    while (!rs.EOF_()) {
-        const carga::Resultado c =
-            Carga_Do_Esgoto([&rs](const char* coluna) { return rs.Fields(QLatin1String(coluna)); }, f);
-        const dao::Params linha{memorial[0], memorial[1], rs.Fields(QStringLiteral("NPROCSIDENT")),
-                                rs.Fields(QStringLiteral("NPOLNT"))};
-        const QString onde = QStringLiteral(" where nmuncp=? and nseqnc=? and nprocs=999901 and nprocsident=? and NPOLNT=?");
-        const auto gravar = [&](const char* coluna, double v) {
-            Executar(QStringLiteral("update aguapolnt set %1=?").arg(QLatin1String(coluna)) + onde,
-                     dao::Params{Value(v)} + linha);
-        };
-        if (c.cargaBruta) gravar("QCARGABRUTA", *c.cargaBruta);
-        if (c.cargaFinal) gravar("QCARGAFINAL", *c.cargaFinal);
-        if (c.eficiencia) gravar("PEFICNTRATM", *c.eficiencia);
-        rs.MoveNext();
-    }
-    rs.Close();
-
-    const QString balanco = QStringLiteral("UPDATE AGUABALNCHIDRC SET QCONSMMEDIA=? where NMUNCP = ? and NSEQNC = ? and "
-                                           "NRECRSHIDRC = ?");
-    Executar(balanco, {Value(f), memorial[0], memorial[1], Value(61)});
-    Executar(balanco, {Value(Uso_Sanitario(funcionarios)), memorial[0], memorial[1], Value(31)});
+             {Value(Vazao_Esgoto(funcionariosDe(this))), disposicao(tmpDisps), chave(gNmuncp), Value(gNseqnc)});
 }
 
 // ---------------------------------------------------------------- buttons
@@ -1288,6 +1265,7 @@ void frmVTQCadast::cmkOk_Click() {
                 Alterar_Despejo();
             else
                 Incluir_Despejo();
+            derivados::Derivar_Memorial(gNmuncp, gNseqnc);
             Marcar_Situacao();
         },
         /*hourglass=*/false);

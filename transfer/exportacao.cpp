@@ -186,6 +186,9 @@ ValorRecusado valorRecusado(const QString& tabela, const QString& coluna,
         return ValorRecusado(QStringLiteral("O memorial não pode ser gravado no arquivo de transferência: a "
                                             "importação deste programa não o aceitaria."));
     const auto onde = lugar(tabela, coluna, campo);
+    // The row, where the window shows several of its table (a balance line, a discharge, a parameter).
+    const QString linha = Linha_Do_Memorial(tabela, campo);
+    const QString daLinha = linha.isEmpty() ? QString() : QStringLiteral(" (") + linha + QLatin1Char(')');
     if (coluna.isEmpty())
         return ValorRecusado(
             onde ? QStringLiteral("O campo \"%1\" da janela \"%2\" não foi preenchido. Preencha-o antes de "
@@ -196,12 +199,48 @@ ValorRecusado valorRecusado(const QString& tabela, const QString& coluna,
                        .arg(tabela));
     return ValorRecusado(
         onde
-            ? QStringLiteral("O campo \"%1\" da janela \"%2\" contém um valor que não pode ser gravado no "
+            ? QStringLiteral("O campo \"%1\" da janela \"%2\"%3 contém um valor que não pode ser gravado no "
                              "arquivo de transferência. Corrija-o antes de exportar.")
-                  .arg(onde->second, onde->first)
+                  .arg(onde->second, onde->first, daLinha)
             : QStringLiteral("O campo %1 da tabela %2 contém um valor que não pode ser gravado no arquivo de "
                              "transferência.")
                   .arg(coluna, tabela));
+}
+
+// The refusal of a value a window derives from another window's value (core/derivados) that is
+// not what it derives (a memorial stored before the rule): the window, the row and what the user
+// does there. Visiting the row's window and pressing "OK" writes the derived value.
+ValorRecusado derivadoRecusado(const QString& tabela, const QString& coluna,
+                               const std::function<Value(const QString&)>& campo) {
+    const QString linha = Linha_Do_Memorial(tabela, campo);
+    const auto onde = lugar(tabela, coluna, campo);
+    const QString janela = onde ? onde->first : tabela;
+    QString valor, acao;
+    if (tabela == QLatin1String("AGUABALNCHIDRC")) {
+        const bool uso = campo(QStringLiteral("NRECRSHIDRC")).toDouble() == 31;
+        valor = uso ? QStringLiteral("O uso sanitário (%1)").arg(linha)
+                    : QStringLiteral("O efluente sanitário (%1)").arg(linha);
+        acao = uso ? QStringLiteral("calcula dos funcionários das Informações Cadastrais")
+                   : QStringLiteral("calcula da vazão do esgoto sanitário");
+        return ValorRecusado(QStringLiteral("%1 da janela \"%2\" não é o que essa janela %3. Abra a janela \"%2\": "
+                                            "ela mostra o valor calculado e já vem em alteração; confirme com \"OK\" "
+                                            "para gravá-lo e exporte de novo.")
+                                 .arg(valor, janela, acao));
+    }
+    if (tabela == QLatin1String("AGUA"))
+        return ValorRecusado(QStringLiteral("A vazão de lançamento do %1 da janela \"%2\" não é a que essa janela "
+                                            "calcula das vazões do despejo. Abra esse despejo nessa janela com "
+                                            "\"Alterar\" e confirme com \"OK\": a janela grava a vazão calculada. "
+                                            "Depois exporte de novo.")
+                                 .arg(linha, janela));
+    const QString nome = coluna == QLatin1String("QCARGABRUTA")   ? QStringLiteral("A carga bruta")
+                         : coluna == QLatin1String("QCARGAFINAL") ? QStringLiteral("A carga final")
+                                                                  : QStringLiteral("A eficiência");
+    return ValorRecusado(QStringLiteral("%1 do %2 da janela \"%3\" não é a que essa janela calcula das "
+                                        "concentrações do parâmetro e das vazões do despejo. Abra esse parâmetro nessa "
+                                        "janela com \"Alterar\" e confirme com \"OK\": a janela grava os valores "
+                                        "calculados. Depois exporte de novo.")
+                             .arg(nome, linha, janela));
 }
 
 std::function<void(PontoExportacao, const QString&)>& pausaExportacao() {
@@ -350,11 +389,13 @@ QStringList Exportar_Momento(dao::Database& banco, const QString& pasta, qint64 
                                     [](const QString&) { return Value::null(); });
             if (lido.veredito != ArquivoLido::Aceito) {
                 const auto t = defs.constFind(lido.tabela);
-                throw valorRecusado(lido.tabela, lido.campo, [&](const QString& nome) {
+                const auto campo = [&](const QString& nome) {
                     for (int i = 0; t != defs.cend() && i < t->fields.size() && i < lido.registro.size(); ++i)
                         if (t->fields[i].name == nome) return lido.registro[i];
                     return Value::null();
-                });
+                };
+                if (lido.derivado) throw derivadoRecusado(lido.tabela, lido.campo, campo);
+                throw valorRecusado(lido.tabela, lido.campo, campo);
             }
         }
         arquivo.emplace(caminho);

@@ -55,6 +55,8 @@ bool falhaDaUnidade(const sys::FileError& e, const QString& pasta) {
 
 // Why a file read before any change is refused.
 QString mensagemLeitura(const QString& nome, const transfer::ArquivoLido& a) {
+    // The row of a table of several the user tells apart: the balance line, the discharge, the parameter.
+    const QString onde = a.linha.isEmpty() ? QString() : QStringLiteral(", ") + a.linha;
     switch (a.veredito) {
     case transfer::ArquivoLido::Vazio:
         return QStringLiteral("O Arquivo ") + nome + QStringLiteral(" está vazio.");
@@ -66,8 +68,8 @@ QString mensagemLeitura(const QString& nome, const transfer::ArquivoLido& a) {
                    ? QStringLiteral("O Arquivo %1 não possui um registro que este programa exige: tabela %2.")
                          .arg(nome, a.tabela)
                    : QStringLiteral("O Arquivo %1 possui um valor que este programa não aceita: tabela %2, "
-                                    "campo %3.")
-                         .arg(nome, a.tabela, a.campo);
+                                    "campo %3%4.")
+                         .arg(nome, a.tabela, a.campo, onde);
     case transfer::ArquivoLido::GrandeDemais: {
         const auto [tamanho, limite] = Tamanho_E_Limite(a.tamanho, transfer::kLimiteArquivo);
         return QStringLiteral("O Arquivo %1 não pode ser importado: exportado de novo por este programa, ele "
@@ -83,7 +85,7 @@ QString mensagemLeitura(const QString& nome, const transfer::ArquivoLido& a) {
         if (a.repetido && !a.tabela.isEmpty())
             msg += QStringLiteral(": tabela %1, registro repetido").arg(a.tabela);
         else if (!a.tabela.isEmpty() && !a.campo.isEmpty())
-            msg += QStringLiteral(": tabela %1, campo %2").arg(a.tabela, a.campo);
+            msg += QStringLiteral(": tabela %1, campo %2%3").arg(a.tabela, a.campo, onde);
         return msg + QLatin1Char('.');
     }
     }

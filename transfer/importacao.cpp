@@ -4,7 +4,7 @@
 #include "core/cgccpf.h"
 #include "core/completude.h"
 #include "core/conversao.h"
-#include "core/esgoto.h"
+#include "core/derivados.h"
 #include "core/regras_campos.h"
 #include "platform/runtime.h"
 #include "platform/system.h"
@@ -282,6 +282,7 @@ struct Recusa {
     QString tabela, campo;
     const QList<Value>* linha = nullptr;
     bool repetido = false;
+    bool derivado = false; // a value a window derives from another's
 };
 
 // The rows the file carries of a table, in the file's order (from every section of it).
@@ -454,36 +455,38 @@ std::optional<Recusa> destinosDosResiduos(const ArquivoLido& a, const Definicoes
     return std::nullopt;
 }
 
-// The loads and the efficiency of a discharge's parameters as the parameter window computes them
-// again on its OK (core/carga_poluente) from what it shows: the stored row (a Null or 0 shown
-// empty), the discharge's flows and the units' rows. A value it computes is stored as its box
-// shows it; one it does not compute (an unknown unit, pH and the like, a parameter it does not
-// save) it keeps. A file whose value differs from what the window writes back is refused.
-std::optional<Recusa> cargasDosParametros(const ArquivoLido& a, const Definicoes& defs) {
+// A row's field by name, for the rules of core/derivados.
+derivados::Campo campos(const Tabela& t, const QList<Value>& l) {
+    return [&t, &l](const char* nome) { return campoDe(t, l, nome); };
+}
+
+// The discharges' flows and their parameters' loads and efficiency, which the windows derive
+// (core/derivados) from the discharge's flows, the parameter's row and the units' rows: a file
+// whose value differs from what the rule derives is refused. A value the rule leaves (an unknown
+// unit, pH and the like) is kept.
+std::optional<Recusa> valoresDosDespejos(const ArquivoLido& a, const Definicoes& defs) {
     const auto despejos = defs.constFind(QStringLiteral("AGUA"));
+    if (despejos == defs.constEnd()) return std::nullopt;
+    for (const QList<Value>* d : linhasDa(a, despejos->name)) {
+        const Value lancada(derivados::Vazao_Lancada(derivados::Vazoes_Do_Despejo(campos(*despejos, *d))));
+        if (!derivados::Igual(campoDe(*despejos, *d, "QVAZAOLANCM"), lancada))
+            return Recusa{despejos->name, QStringLiteral("QVAZAOLANCM"), d, false, true};
+    }
     const auto parametros = defs.constFind(QStringLiteral("AGUAPOLNT"));
-    if (despejos == defs.constEnd() || parametros == defs.constEnd()) return std::nullopt;
-    const auto mostrado = [](const Value& v) {
-        if (numerico(v)) return numero(v) != 0;
-        return v.kind() == Value::Kind::Text && !QString(v.rawText()).trimmed().isEmpty();
-    };
-    const auto texto = [&](const Value& v) {
-        if (!mostrado(v)) return QString();
-        return numerico(v) ? QString::number(numero(v), 'g', 17) : QString(v.rawText());
-    };
-    const auto chave = [&](const Tabela& t, const QList<Value>& l) {
-        return texto(campoDe(t, l, "NPROCS")) + QChar(0x1F) + texto(campoDe(t, l, "NPROCSIDENT"));
-    };
+    if (parametros == defs.constEnd()) return std::nullopt;
     const Tabela& t = *parametros;
     if (t.unidades.isEmpty()) return std::nullopt;
-    // A unit's conversion; a code without a row has none. A row that cannot convert stops the
-    // window on its error: the parameter is left as it is.
-    bool semConversao = false;
-    const auto unidade = [&](const Value& codigo) -> std::optional<carga::Unidade> {
-        const auto it = t.unidades.constFind(numerico(codigo) ? qint64(numero(codigo)) : 0);
-        if (it == t.unidades.cend()) return std::nullopt;
-        if (!*it) semConversao = true;
-        return *it;
+    const auto unidade = [&](qint64 codigo) {
+        derivados::UnidadeLida u;
+        const auto it = t.unidades.constFind(codigo);
+        if (it == t.unidades.cend()) return u;
+        u.existe = true;
+        u.conversao = *it;
+        return u;
+    };
+    const auto chave = [&](const Tabela& tabela, const QList<Value>& l) {
+        return QString::number(numero(campoDe(tabela, l, "NPROCS")), 'g', 17) + QChar(0x1F) +
+               QString::number(numero(campoDe(tabela, l, "NPROCSIDENT")), 'g', 17);
     };
     QHash<QString, const QList<Value>*> porDespejo;
     for (const QList<Value>* d : linhasDa(a, despejos->name))
@@ -491,43 +494,13 @@ std::optional<Recusa> cargasDosParametros(const ArquivoLido& a, const Definicoes
     for (const QList<Value>* linha : linhasDa(a, t.name)) {
         const QList<Value>& l = *linha;
         const QList<Value>* d = porDespejo.value(chave(t, l));
-        // Without a final concentration the window saves nothing.
-        if (!d || !mostrado(campoDe(t, l, "QCONCNFINAL"))) continue;
-        carga::Entrada e;
-        semConversao = false;
-        e.npolnt = qint64(numero(campoDe(t, l, "NPOLNT")));
-        if (mostrado(campoDe(t, l, "QCONCNBRUTA"))) {
-            e.unidadeBruta = unidade(campoDe(t, l, "CUNIDDMEDDA"));
-            if (!e.unidadeBruta) continue;
-            e.concBruta = numero(campoDe(t, l, "QCONCNBRUTA"));
-            e.expBruta = carga::Expoente(texto(campoDe(t, l, "ISINALCONCNBRUTA")),
-                                         texto(campoDe(t, l, "QEXPNTCONCNBRUTA")));
-        }
-        if (e.npolnt >= 100 && e.npolnt <= 103) continue;
-        e.unidadeFinal = unidade(campoDe(t, l, "CUNIDDMEDDA1"));
-        if (semConversao) continue;
-        e.concFinal = numero(campoDe(t, l, "QCONCNFINAL"));
-        e.expFinal = carga::Expoente(texto(campoDe(t, l, "ISINALCONCNFINAL")),
-                                     texto(campoDe(t, l, "QEXPNTCONCNFINAL")));
-        // The gross flow: the continuous flow and the discontinuous volume by its periodicity,
-        // shown "00/000" (times, days; none beyond two digits of times).
-        const Value periodo = campoDe(*despejos, *d, "NPERDCLANCMDIA");
-        const qint64 p = numerico(periodo) ? qint64(numero(periodo)) : 0;
-        const Value continua = campoDe(*despejos, *d, "QVAZAO"), volume = campoDe(*despejos, *d, "QDESCT");
-        e.vazaoBruta = carga::Vazao_Bruta(numerico(continua) ? numero(continua) : 0,
-                                          numerico(volume) ? numero(volume) : 0,
-                                          p > 0 && p < 100000 ? int(p / 1000) : 0, int(p % 1000));
-        if (const Value lancada = campoDe(*despejos, *d, "QVAZAOLANCM"); mostrado(lancada))
-            e.vazaoLancamento = numero(lancada);
-        const carga::Resultado r = carga::Calcular(e);
-        const auto diferente = [&](const std::optional<double>& calculado, const char* campo) {
-            return calculado && !mesmoValor(campoDe(t, l, campo), Value(carga::Como_Gravado(*calculado)));
-        };
-        if (diferente(r.cargaBruta, "QCARGABRUTA")) return Recusa{t.name, QStringLiteral("QCARGABRUTA"), &l};
-        if (r.fim == carga::Fim::SemUnidadeFinal) continue;
-        if (diferente(r.cargaFinal, "QCARGAFINAL")) return Recusa{t.name, QStringLiteral("QCARGAFINAL"), &l};
-        if (r.fim == carga::Fim::UnidadesIncoerentes) continue;
-        if (diferente(r.eficiencia, "PEFICNTRATM")) return Recusa{t.name, QStringLiteral("PEFICNTRATM"), &l};
+        if (!d) continue;
+        const derivados::Cargas c = derivados::Cargas_Do_Parametro(
+            campos(t, l), derivados::Vazoes_Do_Despejo(campos(*despejos, *d)), unidade);
+        for (const auto& [campo, valor] : {std::pair{"QCARGABRUTA", &c.bruta}, std::pair{"QCARGAFINAL", &c.final_},
+                                           std::pair{"PEFICNTRATM", &c.eficiencia}})
+            if (!derivados::Igual(campoDe(t, l, campo), *valor))
+                return Recusa{t.name, QLatin1String(campo), &l, false, true};
     }
     return std::nullopt;
 }
@@ -565,15 +538,13 @@ std::optional<Recusa> linhasSanitarias(const ArquivoLido& a, const Definicoes& d
     };
     std::optional<double> uso, efluente, item;
     if (const QList<const QList<Value>*> i = linhasDa(a, inventarios->name); !i.isEmpty())
-        uso =
-            Valor_Numerico(Balanco_Uso_Sanitario(valor(*inventarios, *i.first(), "QFUNCNPRODT").value_or(0) +
-                                                 valor(*inventarios, *i.first(), "QFUNCNADMNS").value_or(0)))
-                .toDouble();
+        uso = derivados::Linha_Uso_Sanitario(valor(*inventarios, *i.first(), "QFUNCNPRODT").value_or(0) +
+                                             valor(*inventarios, *i.first(), "QFUNCNADMNS").value_or(0));
     for (const QList<Value>* d : linhasDa(a, despejos->name)) {
         const auto n = valor(*despejos, *d, "NPROCSIDENT");
-        if (valor(*despejos, *d, "NPROCS") != 999901 || !n || (item && *item <= *n)) continue;
+        if (valor(*despejos, *d, "NPROCS") != derivados::kEsgoto || !n || (item && *item <= *n)) continue;
         item = n;
-        efluente = Valor_Numerico(Balanco_Efluente_Sanitario(campoDe(*despejos, *d, "QVAZAO"))).toDouble();
+        efluente = derivados::Linha_Efluente_Sanitario(campoDe(*despejos, *d, "QVAZAO"));
     }
     const int media = posicao(*balanco, QStringLiteral("QCONSMMEDIA"));
     if (media < 0) return std::nullopt;
@@ -581,7 +552,7 @@ std::optional<Recusa> linhasSanitarias(const ArquivoLido& a, const Definicoes& d
         const auto linha = valor(*balanco, *l, "NRECRSHIDRC");
         const std::optional<double> esperado = linha == 31 ? uso : linha == 61 ? efluente : std::nullopt;
         if (esperado && !mesmoValor((*l)[media], Value(*esperado)))
-            return Recusa{balanco->name, balanco->fields[media].name, l};
+            return Recusa{balanco->name, balanco->fields[media].name, l, false, true};
     }
     return std::nullopt;
 }
@@ -652,7 +623,7 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
             return recusa("NSITCA");
     }
     if (const auto r = destinosDosResiduos(a, defs)) return r;
-    if (const auto r = cargasDosParametros(a, defs)) return r;
+    if (const auto r = valoresDosDespejos(a, defs)) return r;
     if (const auto r = classesDosRios(a, defs)) return r;
     if (const auto r = linhasSanitarias(a, defs)) return r;
     // What the request window writes back in the company row: the micro-enterprise answer, and the
@@ -760,7 +731,8 @@ struct Reescrito {
 
 } // namespace
 
-ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs, const Progresso& progresso) {
+namespace {
+ArquivoLido lerSemLinha(const QByteArray& bytes, const Definicoes& defs, const Progresso& progresso) {
     ArquivoLido a;
     a.nmuncp = a.nseqnc = a.ccgc = QStringLiteral("Null");
     const QStringList linhas = linhasDoArquivo(sys::fromCp1252(bytes));
@@ -896,6 +868,7 @@ ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs, const Pr
         a.veredito = ArquivoLido::NaoAceito;
         a.tabela = recusa->tabela;
         a.campo = recusa->campo;
+        a.derivado = recusa->derivado;
         if (recusa->linha) a.registro = *recusa->linha;
         return a;
     }
@@ -914,6 +887,35 @@ ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs, const Pr
         return a;
     }
     a.veredito = ArquivoLido::Aceito;
+    return a;
+}
+} // namespace
+
+QString Linha_Do_Memorial(const QString& tabela, const std::function<Value(const QString&)>& campo) {
+    const auto numero = [&](const char* nome) {
+        const Value v = campo(QLatin1String(nome));
+        return v.isEmptyOrNull() ? QString() : rt::Str(v);
+    };
+    const QString despejo = QStringLiteral("despejo %1/%2").arg(numero("NPROCS"), numero("NPROCSIDENT"));
+    if (tabela == QLatin1String("AGUABALNCHIDRC") || tabela == QLatin1String("AGUABALNCCOMPM"))
+        return numero("NRECRSHIDRC").isEmpty() ? QString() : QStringLiteral("linha %1").arg(numero("NRECRSHIDRC"));
+    if (tabela == QLatin1String("AGUA") || tabela == QLatin1String("AGUATRATM"))
+        return numero("NPROCS").isEmpty() ? QString() : despejo;
+    if (tabela == QLatin1String("AGUAPOLNT"))
+        return numero("NPOLNT").isEmpty() ? QString()
+                                          : QStringLiteral("parâmetro %1 do %2").arg(numero("NPOLNT"), despejo);
+    return QString();
+}
+
+ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs, const Progresso& progresso) {
+    ArquivoLido a = lerSemLinha(bytes, defs, progresso);
+    if (a.registro.isEmpty()) return a;
+    const auto t = defs.constFind(a.tabela);
+    if (t == defs.cend()) return a;
+    a.linha = Linha_Do_Memorial(a.tabela, [&](const QString& nome) {
+        const int i = posicao(*t, nome);
+        return i >= 0 && i < a.registro.size() ? a.registro[i] : Value::null();
+    });
     return a;
 }
 

@@ -79,6 +79,12 @@ struct ArquivoLido {
     // Danificado: the row refused repeats the key of an earlier row of its table (campo names
     // the key's field).
     bool repetido = false;
+    // NaoAceito: the value refused is one a window derives from another window's value
+    // (core/derivados), not the one its rule derives.
+    bool derivado = false;
+    // The row refused as the user knows it, where it is one of several of its table: "linha 61"
+    // of the balance, "despejo 101/1", "parâmetro 106 do despejo 101/1"; empty otherwise.
+    QString linha;
     QString nmuncp, nseqnc, ccgc; // tokens of the company row ("Null" when absent); ccgc with 14 digits
     QList<Secao> secoes;
     qsizetype linhas = 0; // row lines
@@ -102,10 +108,16 @@ struct ArquivoLido {
 // questionnaire rows; the numbers of every primary key are whole; every field keeps its rule
 // (regras.h); and rows the windows write together are as they write them back (the request's
 // purposes, situation, activity and micro-enterprise answer; one destination row per waste, of the
-// waste's quantity). Last, a file whose memorial the
+// waste's quantity; the values a window derives from another's, by the rules of core/derivados: a
+// discharge's discharged flow, a parameter's loads and efficiency, the balance's sanitary lines).
+// Last, a file whose memorial the
 // export would write larger than kLimiteArquivo (a Null left empty, a row cut short, written in
 // full) is refused, so that what is imported can always be exported and imported again.
 ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs, const Progresso& progresso = {});
+
+// A row of the balance, a discharge or a parameter as the user knows it (see ArquivoLido::linha),
+// from its fields by name; empty for a row of another table.
+QString Linha_Do_Memorial(const QString& tabela, const std::function<Value(const QString&)>& campo);
 
 // The most a transfer file may weigh. A memorial's file is some kilobytes, a very large one (some
 // thousand rows) a few hundred; 8 MB leaves a wide margin, and is little enough for the import to

@@ -160,27 +160,33 @@ QString Formatar_Periodicidade(int vezes, int dias) {
 }
 
 namespace {
-double descontinua(const QString& volume, const QString& periodicidade) {
-    const double v = Valor(volume);
-    const auto p = Ler_Periodicidade(periodicidade);
-    if (v == 0 || !p || p->first == 0 || p->second == 0) return 0;
-    return v * p->first / p->second;
+// The flows of the entry fields' texts, as the discharge's row stores them.
+derivados::Vazoes vazoes(const QString& continua, const QString& volume, const QString& periodicidade,
+                         const QString& recirculada) {
+    derivados::Vazoes v;
+    v.continua = Valor(continua);
+    v.volume = Valor(volume);
+    if (const auto p = Ler_Periodicidade(periodicidade)) v.periodicidade = p->first * 1000 + p->second;
+    v.recirculada = Valor(recirculada);
+    return v;
 }
 } // namespace
 
 std::optional<double> Vazao_Lancamento(const QString& continua, const QString& volume,
                                        const QString& periodicidade, const QString& recirculada,
                                        bool limite) {
-    const double d = descontinua(volume, periodicidade);
-    const double s = continua.isEmpty() ? d : Valor(continua) + d;
-    const double r = Valor(recirculada);
-    if (r == 0) return s;
-    if (limite && r > s) return std::nullopt;
-    return rt::Round(s - r, 2);
+    const derivados::Vazoes v = vazoes(continua, volume, periodicidade, recirculada);
+    if (limite && v.recirculada != 0 && v.recirculada > derivados::Vazao_Bruta(v)) return std::nullopt;
+    return derivados::Vazao_Lancada_Calculada(v);
 }
 
 double Vazao_Bruta(const QString& continua, const QString& volume, const QString& periodicidade) {
-    return Valor(continua) + descontinua(volume, periodicidade);
+    return derivados::Vazao_Bruta(vazoes(continua, volume, periodicidade, QString()));
+}
+
+derivados::Vazoes Vazoes_Do_Cabecalho(const CamposDespejo& c) {
+    return vazoes(c.txtqvazao->Text(), c.txtqdesct->Text(), c.txtnperdclancmdia->Text(),
+                  c.txtqvazaorecrc ? c.txtqvazaorecrc->Text() : QString());
 }
 
 std::optional<int> Primeiro_Codigo_Livre(const QString& tabela, const QString& coluna) {

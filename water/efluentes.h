@@ -4,6 +4,7 @@
 // parameter and treatment-unit windows, the discharged-flow computation and own codes.
 #include "core/utilitarios.h"
 #include "core/carga_poluente.h"
+#include "core/derivados.h"
 #include "platform/value.h"
 
 #include <QString>
@@ -81,9 +82,10 @@ std::optional<std::pair<int, int>> Ler_Periodicidade(const QString& texto);
 // The periodicity normalised to two digits, "/", three digits ("1/30" → "01/030").
 QString Formatar_Periodicidade(int vezes, int dias);
 
-// The discharged flow from the entry fields' texts: continuous flow plus volume × releases ÷
-// days, less the recirculated flow (then rounded to two decimals). With the limit, a recirculated
-// flow above the sum is refused (nothing). Raises 13 for a field that is not a number.
+// The discharged flow from the entry fields' texts by the rule of core/derivados: continuous flow
+// plus volume × releases ÷ days, less the recirculated flow (then rounded to two decimals). With
+// the limit, a recirculated flow above the sum is refused (nothing). Raises 13 for a field that
+// is not a number.
 std::optional<double> Vazao_Lancamento(const QString& continua, const QString& volume,
                                        const QString& periodicidade, const QString& recirculada,
                                        bool limite);
@@ -125,6 +127,9 @@ class RecebeDespejo {
     virtual ~RecebeDespejo() = default;
     virtual CamposDespejo camposDespejo() = 0;
 };
+
+// The flows of the discharge a header shows (the header's fields hold the stored row).
+derivados::Vazoes Vazoes_Do_Cabecalho(const CamposDespejo& c);
 
 // The fifteen header fields in a disabled panel, with their captions, at (left, top) of the
 // window (the Q7,10 pair hidden).

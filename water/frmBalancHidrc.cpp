@@ -2,6 +2,7 @@
 
 #include "core/conversao.h"
 #include "core/errors.h"
+#include "core/derivados.h"
 #include "core/esgoto.h"
 #include "core/filtros.h"
 #include "core/globals.h"
@@ -438,6 +439,11 @@ void frmBalancHidrc::Form_Load() {
         }
     });
     trap([&] { cmdContn->setFocus(); });
+    // A stored sanitary line that is not what the staff or the sewage derive (shown derived above)
+    // is a change: the window opens altering, its "OK" writing the derived lines.
+    trap([&] {
+        if (mExisteBalanco && derivados::Balanco_Desatualizado(gNmuncp, gNseqnc)) cmdAltrr_Click();
+    });
 }
 
 void frmBalancHidrc::Carrega_Classes() {

@@ -10,6 +10,8 @@
 #include "platform/runtime.h"
 #include "platform/twips.h"
 
+#include <QHash>
+
 using namespace efluentes;
 using vtq::Value;
 
@@ -235,6 +237,17 @@ void frminvaguap::Form_Activate() {
         mValoresIniciais = Valores();
         mValoresAtuais.clear();
     });
+    // A stored row whose loads are not what its rule derives shows them derived, as a change.
+    if (gModo == QLatin1String("AP"))
+        trap([&] {
+            mDesatualizado = derivados::Parametro_Desatualizado(
+                gNmuncp, gNseqnc, qint64(Numero_Inicial(despejo.txtnprocs->Text())),
+                qint64(Numero_Inicial(despejo.txtnprocsident->Text())), qint64(Numero_Inicial(txtnpolnt->Text())));
+            if (!mDesatualizado) return;
+            const derivados::Cargas c = cargasDaJanela();
+            if (!c.semConversao) mostrarCargas(c);
+            Verificar_Alteracoes();
+        });
     trap([&] {
         if (gModo == QLatin1String("AP")) {
             cmdCadastrarParametro->setVisible(false);
@@ -363,7 +376,10 @@ void frminvaguap::TXTQEXPNTCONCNFINAL_LostFocus() {
     Verificar_Alteracoes();
 }
 
-void frminvaguap::TXTCUNIDDMEDDA_Change() {}
+void frminvaguap::TXTCUNIDDMEDDA_Change() {
+    // A raw unit picked is a change "OK" saves, as the final one is.
+    Verificar_Alteracoes();
+}
 
 void frminvaguap::TXTCUNIDDMEDDA1_Change() {
     TXTCUNIDDMEDDA1_LostFocus();
@@ -426,7 +442,7 @@ void frminvaguap::Verificar_Alteracoes() {
     trap([&] {
         if (gModo == QLatin1String("AP") && (mValoresIniciais.isEmpty() || cboiformaobtnc->ListIndex() < 0)) return;
         mValoresAtuais = Valores();
-        habilitarBotoes(mValoresAtuais != mValoresIniciais, cmdOk, cmdCancl, cmdfechr);
+        habilitarBotoes(mValoresAtuais != mValoresIniciais || mDesatualizado, cmdOk, cmdCancl, cmdfechr);
     });
 }
 
@@ -444,46 +460,55 @@ void frminvaguap::Limpar_Entrada() {
     });
 }
 
+derivados::Cargas frminvaguap::cargasDaJanela() const {
+    // The boxes as the row stores them: numbers typed with the comma, the signs as texts.
+    const QHash<QString, const ui::TextBox*> caixas{
+        {QStringLiteral("NPOLNT"), txtnpolnt},
+        {QStringLiteral("QCONCNBRUTA"), txtqconcnbruta},
+        {QStringLiteral("ISINALCONCNBRUTA"), TXTISINALCONCNBRUTA},
+        {QStringLiteral("QEXPNTCONCNBRUTA"), TXTQEXPNTCONCNBRUTA},
+        {QStringLiteral("CUNIDDMEDDA"), TXTCUNIDDMEDDA},
+        {QStringLiteral("QCONCNFINAL"), TXTQCONCNFINAL},
+        {QStringLiteral("ISINALCONCNFINAL"), TXTISINALCONCNFINAL},
+        {QStringLiteral("QEXPNTCONCNFINAL"), TXTQEXPNTCONCNFINAL},
+        {QStringLiteral("CUNIDDMEDDA1"), TXTCUNIDDMEDDA1}};
+    const auto campo = [&](const char* nome) -> Value {
+        const ui::TextBox* t = caixas.value(QLatin1String(nome));
+        if (!t || branco(t->Text())) return Value::null();
+        const QString n = QLatin1String(nome);
+        if (n.startsWith(QLatin1String("ISINAL"))) return Value(t->Text());
+        if (n.startsWith(QLatin1String("QCONCN"))) return Value(Valor(t->Text()));
+        return Value(Numero_Inicial(t->Text()));
+    };
+    return derivados::Cargas_Do_Parametro(campo, Vazoes_Do_Cabecalho(despejo));
+}
+
+void frminvaguap::mostrarCargas(const derivados::Cargas& c) {
+    const auto mostrar = [](ui::TextBox* caixa, const derivados::Derivado& d) {
+        if (d) caixa->setText(d->isEmptyOrNull() ? QString() : rt::numberText(d->toDouble()));
+    };
+    mostrar(TXTQCARGABRUTA, c.bruta);
+    mostrar(TXTQCARGAFINAL, c.final_);
+    mostrar(txttotalefici, c.eficiencia);
+}
+
 void frminvaguap::calclcarg1() {
     Trap trap;
-    carga::Entrada e;
-    bool seguir = true;
     trap([&] {
-        if (!branco(txtqconcnbruta->Text())) {
-            e.unidadeBruta = carga::Ler_Unidade(qint64(Numero_Inicial(TXTCUNIDDMEDDA->Text())));
-            if (!e.unidadeBruta) {
-                ui::MsgBox(QStringLiteral("Unidade não Cadastrada"), ui::vbCritical, kTitulo);
-                TXTQEXPNTCONCNBRUTA_LostFocus();
-                seguir = false;
-                return;
-            }
-            e.concBruta = Valor(txtqconcnbruta->Text());
-            e.expBruta = carga::Expoente(TXTISINALCONCNBRUTA->Text(), TXTQEXPNTCONCNBRUTA->Text());
+        const derivados::Cargas c = cargasDaJanela();
+        if (c.fim == carga::Fim::SemUnidadeBruta) {
+            ui::MsgBox(QStringLiteral("Unidade não Cadastrada"), ui::vbCritical, kTitulo);
+            TXTQEXPNTCONCNBRUTA_LostFocus();
+            return;
         }
-        e.vazaoBruta = efluentes::Vazao_Bruta(despejo.txtqvazao->Text(), despejo.txtqdesct->Text(),
-                                              despejo.txtnperdclancmdia->Text());
-        e.npolnt = qint64(Valor(txtnpolnt->Text()));
-    });
-    if (!seguir || trap.stopped() || (e.npolnt >= 100 && e.npolnt <= 103)) return;
-    trap([&] {
-        e.unidadeFinal = carga::Ler_Unidade(qint64(Numero_Inicial(TXTCUNIDDMEDDA1->Text())));
-        if (!branco(TXTQCONCNFINAL->Text())) {
-            e.concFinal = Valor(TXTQCONCNFINAL->Text());
-            e.expFinal = carga::Expoente(TXTISINALCONCNFINAL->Text(), TXTQEXPNTCONCNFINAL->Text());
-        }
-        if (!branco(despejo.txtqvazaolancm->Text())) e.vazaoLancamento = Valor(despejo.txtqvazaolancm->Text());
-        const carga::Resultado r = carga::Calcular(e);
-        if (r.cargaBruta) TXTQCARGABRUTA->setText(rt::numberText(*r.cargaBruta));
-        if (r.fim == carga::Fim::SemUnidadeFinal) {
+        // A unit row without factor or exponent cannot convert.
+        if (c.semConversao) throw rt::RuntimeError(rt::errInvalidUseOfNull, QStringLiteral("Invalid use of Null"));
+        mostrarCargas(c);
+        if (c.fim == carga::Fim::SemUnidadeFinal) {
             TXTQEXPNTCONCNFINAL_LostFocus();
-            return;
-        }
-        if (r.cargaFinal) TXTQCARGAFINAL->setText(rt::numberText(*r.cargaFinal));
-        if (r.fim == carga::Fim::UnidadesIncoerentes) {
+        } else if (c.fim == carga::Fim::UnidadesIncoerentes) {
             ui::MsgBox(QStringLiteral("Verifique se as unidades de medida utilizadas estão coerentes"), ui::vbOKOnly);
-            return;
         }
-        if (r.eficiencia) txttotalefici->setText(rt::numberText(*r.eficiencia));
     });
 }
 

@@ -99,4 +99,10 @@ class frminvaguap : public ui::Form, public efluentes::RecebeDespejo {
   private:
     void abrirUnidades(const QString& tipo);
     bool proprio() const;
+    // The loads and efficiency of the boxes' row over the header's discharge (core/derivados),
+    // and the boxes set from them.
+    derivados::Cargas cargasDaJanela() const;
+    void mostrarCargas(const derivados::Cargas& c);
+    // Opened on a stored row whose loads are not what its rule derives: a change "OK" writes.
+    bool mDesatualizado = false;
 };

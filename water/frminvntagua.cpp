@@ -290,8 +290,18 @@ void frminvntagua::Form_Activate() {
         mValoresAtuais.clear();
         gNovoItem = 0;
     });
-    // Opened to alter: the values handed over are the ones to compare with, nothing is changed yet.
-    if (gModo == QLatin1String("AD")) trap([&] { Verificar_Alteracoes(); });
+    // Opened to alter: the values handed over are the ones to compare with, nothing is changed yet;
+    // a stored discharged flow that is not what the flows derive is shown derived, as a change
+    // that "OK" writes.
+    if (gModo == QLatin1String("AD")) {
+        trap([&] {
+            const auto v = Vazao_Lancamento(txtqvazao->Text(), txtqdesct->Text(), txtnperdclancmdia->Text(),
+                                            txtqvazaorecrc->Text(), false);
+            if (v && carga::Como_Gravado(*v) != Valor(txtqvazaolancm->Text()))
+                txtqvazaolancm->setText(rt::numberText(*v));
+        });
+        trap([&] { Verificar_Alteracoes(); });
+    }
     trap([&] {
         if (cmdfechr->isEnabled()) focar(cmdfechr);
         if (gModo == QLatin1String("AD")) {
@@ -764,6 +774,7 @@ void frminvntagua::cmdOk_Click() {
                 "NPERDCLANCMDIA, QDESCT, QDESCTHORA, NDISPSFINAL, DDISPSFINALCOMPM, QQ710, QEXPNTQ710, QVAZAORECRC, "
                 "QVAZAOLANCM) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
             Executar(mSql, dao::Params{nmuncp, nseqnc, Value(gAinfrm)} + valores);
+            derivados::Derivar_Despejo(gNmuncp, gNseqnc, valores[0].toLongLong(), valores[1].toLongLong());
             mSql = QStringLiteral("UPDATE EMPRSINVNT SET SINVNTAGUA = -1 WHERE NMUNCP = ? AND NSEQNC = ?");
             Executar(mSql, {nmuncp, nseqnc});
             Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
@@ -801,56 +812,14 @@ void frminvntagua::cmdOk_Click() {
             p << nmuncp << nseqnc << valores[0] << valores[1];
             alteradas = Executar(mSql, p);
             if (alteradas == 0) return;
-            // The loads of the discharge's parameters follow its new flows, in the same transaction.
-            mSql = QStringLiteral("SELECT * FROM AGUAPOLNT WHERE NMUNCP = ? AND NSEQNC = ? AND NPROCS = ? AND "
-                                  "NPROCSIDENT = ?");
-            mRs = gBanco->OpenRecordset(mSql, {nmuncp, nseqnc, valores[0], valores[1]});
-            for (; !mRs.EOF_(); mRs.MoveNext())
-                recalclcarga1();
-            mRs.Close();
+            // What is derived from the discharge's flows follows them, in the same transaction.
+            derivados::Derivar_Despejo(gNmuncp, gNseqnc, valores[0].toLongLong(), valores[1].toLongLong());
             Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
         });
         if (!gravado) return;
         Avisar_Alteracao(alteradas);
         cmdfechr_Click();
     }
-}
-
-void frminvntagua::recalclcarga1() {
-    const auto campo = [this](const char* nome) { return mRs.Fields(QLatin1String(nome)); };
-    const auto preenchido = [](const Value& v) { return !v.isEmptyOrNull() && !v.toString().trimmed().isEmpty(); };
-    carga::Entrada e;
-    e.npolnt = campo("NPOLNT").toLongLong();
-    if (preenchido(campo("QCONCNBRUTA"))) {
-        e.concBruta = campo("QCONCNBRUTA").toDouble();
-        e.expBruta = carga::Expoente(campo("ISINALCONCNBRUTA").toString(), campo("QEXPNTCONCNBRUTA").toString());
-        e.unidadeBruta = carga::Ler_Unidade(qint64(Numero_Inicial(campo("CUNIDDMEDDA").toString())));
-        if (!e.unidadeBruta) return;
-    }
-    if (preenchido(campo("QCONCNFINAL"))) {
-        e.concFinal = campo("QCONCNFINAL").toDouble();
-        e.expFinal = carga::Expoente(campo("ISINALCONCNFINAL").toString(), campo("QEXPNTCONCNFINAL").toString());
-    }
-    if (e.npolnt >= 100 && e.npolnt <= 103) return;
-    e.unidadeFinal = carga::Ler_Unidade(qint64(Numero_Inicial(campo("CUNIDDMEDDA1").toString())));
-    e.vazaoBruta = efluentes::Vazao_Bruta(txtqvazao->Text(), txtqdesct->Text(), txtnperdclancmdia->Text());
-    if (!txtqvazaolancm->Text().trimmed().isEmpty()) e.vazaoLancamento = Valor(txtqvazaolancm->Text());
-    const carga::Resultado r = carga::Calcular(e);
-
-    const dao::Params linha{Value(qint64(gNmuncp)), Value(gNseqnc), Value(qint64(Numero_Inicial(txtnprocs->Text()))),
-                            Value(qint64(Numero_Inicial(txtnprocsident->Text()))), Value(e.npolnt)};
-    const QString onde =
-        QStringLiteral(" WHERE NMUNCP = ? AND NSEQNC = ? AND NPROCS = ? AND NPROCSIDENT = ? AND NPOLNT = ?");
-    if (r.cargaBruta)
-        Executar(QStringLiteral("UPDATE AGUAPOLNT SET QCARGABRUTA = ?, ISINALCARGABRUTA = '+', QEXPNTCARGABRUTA = 0") +
-                     onde,
-                 dao::Params{Value(*r.cargaBruta)} + linha);
-    if (r.cargaFinal)
-        Executar(QStringLiteral("UPDATE AGUAPOLNT SET QCARGAFINAL = ?, ISINALCARGAFINAL = '+', QEXPNTCARGAFINAL = 0") +
-                     onde,
-                 dao::Params{Value(*r.cargaFinal)} + linha);
-    if (r.eficiencia)
-        Executar(QStringLiteral("UPDATE AGUAPOLNT SET PEFICNTRATM = ?") + onde, dao::Params{Value(*r.eficiencia)} + linha);
 }
 
 void frminvntagua::cmdCancl_Click() {

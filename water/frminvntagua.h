@@ -45,8 +45,6 @@ class frminvntagua : public ui::Form, public efluentes::RecebeDespejo {
     void cmdOk_Click();
     void cmdCancl_Click();
     void cmdfechr_Click();
-    // Recomputes the loads and efficiency of the parameter row at which mRs stands.
-    void recalclcarga1();
 
     QString Valores() const;
 
@@ -89,7 +87,6 @@ class frminvntagua : public ui::Form, public efluentes::RecebeDespejo {
     ui::CommandButton* cmdfechr;
 
     QString mSql;
-    dao::Recordset mRs;
     QString mValoresIniciais;
     QString mValoresAtuais;
 

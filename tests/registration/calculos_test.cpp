@@ -1,9 +1,10 @@
 // The pure computations of the registration: the sanitary flows, the pollutant loads of the
-// sewage discharge's parameters, the comma-typed numbers, and the postal code against the municipality.
+// sewage discharge's parameters (by the rule of core/derivados), the comma-typed numbers, and the
+// postal code against the municipality.
 #include "core/conversao.h"
 #include "core/esgoto.h"
 #include "platform/error.h"
-#include "registration/carga_esgoto.h"
+#include "core/derivados.h"
 #include "tests/registration/cadastro_fixture.h"
 
 #include <QHash>
@@ -26,13 +27,27 @@ TEST(Esgoto, FlowAndUseOfTheStaffRoundedToHundredths) {
 // Units of a small dictionary: 1 "mg/L" (1, "-", 3), 2 "x20" (2, "+", 1).
 struct Dicionario {
     QList<qint64> lidas; // the codes looked up, in order
-    std::optional<carga::Unidade> operator()(qint64 codigo) {
+    derivados::UnidadeLida operator()(qint64 codigo) {
         lidas << codigo;
-        if (codigo == 1) return carga::Unidade_Da_Linha(1, "-", 3);
-        if (codigo == 2) return carga::Unidade_Da_Linha(2, "+", 1);
-        return std::nullopt;
+        if (codigo == 1) return {true, carga::Unidade_Da_Linha(1, "-", 3)};
+        if (codigo == 2) return {true, carga::Unidade_Da_Linha(2, "+", 1)};
+        return {};
     }
 };
+
+// A derived value as the cases write it: "" where the rule leaves the stored value, "Null", or
+// the number.
+void esperar(const derivados::Derivado& d, const char* esperado, const char* nome) {
+    SCOPED_TRACE(nome);
+    ASSERT_EQ(d.has_value(), *esperado != 0);
+    if (!d) return;
+    if (QLatin1String(esperado) == QLatin1String("Null")) {
+        EXPECT_TRUE(d->isNull());
+        return;
+    }
+    ASSERT_FALSE(d->isEmptyOrNull());
+    EXPECT_NEAR(d->toDouble(), QByteArray(esperado).toDouble(), 1e-12);
+}
 
 // A parameter row of the sewage discharge: raw and final mantissa, power (sign "+" for 0 and up,
 // "-" below) and unit code.
@@ -50,45 +65,38 @@ QHash<QString, Value> linha(qint64 polnt, const Value& bruta, int expBruta, cons
             {"CUNIDDMEDDA1", unidade1}};
 }
 
-// What the registration's adapter adds to the shared rules: one flow for both loads, a raw
-// concentration of 0 without its unit, and the lookups made only where the computation needs them.
+// The loads of a sewage parameter row over the staff's flow, which both loads use: a raw
+// concentration not shown (blank or 0) has no raw load and no efficiency, whatever its unit, and
+// the units are looked up in the order of the computation, only where it needs them.
 TEST(Esgoto, LoadsOfASewageParameterRow) {
     struct Caso {
         const char* caso;
         QHash<QString, Value> linha;
-        std::optional<double> bruta, final_, eficiencia;
+        const char *bruta, *final_, *eficiencia;
         QList<qint64> lidas;
     };
     const Value nulo = Value::null();
     const Caso casos[] = {
-        {"one flow for both loads", linha(1, 2.5, 2, 1, 5, 1, 1), 0.35, 0.07, 80, {1, 1}},
-        {"raw 0 needs no unit", linha(1, 0, 0, 99, 0, 0, 1), 0, 0, 0, {1}},
-        {"raw 0 and a final: efficiency kept", linha(1, 0, 0, 99, 5, 0, 1), 0, 0.007, {}, {1}},
-        {"no raw concentration: no raw lookup", linha(1, nulo, 0, nulo, 5, 1, 1), {}, 0.07, {}, {1}},
-        {"unknown raw unit: nothing, no final lookup", linha(1, 2.5, 2, 99, 5, 1, 1), {}, {}, {}, {99}},
-        {"unknown raw unit of a parameter 100 to 103", linha(101, 2.5, 2, 99, 5, 1, 1), {}, {}, {}, {99}},
-        {"parameters 100 to 103: no final lookup", linha(102, 2.5, 2, 1, 5, 1, 1), {}, {}, {}, {1}},
-        {"no final unit code: raw load only", linha(1, 2.5, 2, 1, 5, 1, nulo), 0.35, {}, {}, {1, 0}},
-        {"a '+' unit multiplies", linha(1, 3, 0, 2, 3, 0, 2), 84, 84, 0, {2, 2}},
+        {"one flow for both loads", linha(1, 2.5, 2, 1, 5, 1, 1), "0.35", "0.07", "80", {1, 1}},
+        {"raw 0 and final 0: no raw lookup", linha(1, 0, 0, 99, 0, 0, 1), "Null", "0", "Null", {1}},
+        {"raw 0 and a final", linha(1, 0, 0, 99, 5, 0, 1), "Null", "0.007", "Null", {1}},
+        {"no raw concentration: no raw lookup", linha(1, nulo, 0, nulo, 5, 1, 1), "Null", "0.07", "Null", {1}},
+        {"unknown raw unit: nothing, no final lookup", linha(1, 2.5, 2, 99, 5, 1, 1), "", "", "", {99}},
+        {"unknown raw unit of a parameter 100 to 103", linha(101, 2.5, 2, 99, 5, 1, 1), "", "", "", {99}},
+        {"parameters 100 to 103: no final lookup", linha(102, 2.5, 2, 1, 5, 1, 1), "", "", "", {1}},
+        {"no final unit code: raw load only", linha(1, 2.5, 2, 1, 5, 1, nulo), "0.35", "", "", {1, 0}},
+        {"a '+' unit multiplies", linha(1, 3, 0, 2, 3, 0, 2), "84", "84", "0", {2, 2}},
     };
+    derivados::Vazoes esgoto;
+    esgoto.continua = 1.4;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.caso);
         Dicionario d;
-        const carga::Resultado r =
-            Carga_Do_Esgoto([&](const char* coluna) { return c.linha.value(QString::fromLatin1(coluna)); }, 1.4,
-                            std::ref(d));
-        ASSERT_EQ(r.cargaBruta.has_value(), c.bruta.has_value());
-        if (c.bruta) {
-            EXPECT_NEAR(*r.cargaBruta, *c.bruta, 1e-12);
-        }
-        ASSERT_EQ(r.cargaFinal.has_value(), c.final_.has_value());
-        if (c.final_) {
-            EXPECT_NEAR(*r.cargaFinal, *c.final_, 1e-12);
-        }
-        ASSERT_EQ(r.eficiencia.has_value(), c.eficiencia.has_value());
-        if (c.eficiencia) {
-            EXPECT_DOUBLE_EQ(*r.eficiencia, *c.eficiencia);
-        }
+        const derivados::Cargas r = derivados::Cargas_Do_Parametro(
+            [&](const char* coluna) { return c.linha.value(QString::fromLatin1(coluna)); }, esgoto, std::ref(d));
+        esperar(r.bruta, c.bruta, "bruta");
+        esperar(r.final_, c.final_, "final");
+        esperar(r.eficiencia, c.eficiencia, "eficiência");
         EXPECT_EQ(d.lidas, c.lidas);
     }
 }
@@ -143,26 +151,32 @@ using Unidades = CadastroFixture;
 TEST_F(Unidades, AUnitRowConvertsWithWholeFactorsAndAHeadingCannotConvert) {
     exec("INSERT INTO DICNRUNIDDMEDDA (CUNIDDMEDDA, DUNIDDMEDDA, NCONVRMULTP, ISINALOPERC, NEXPNT) VALUES "
          "(99001, 'mg/L', 1, '-', 3), (99002, 'x', 2.5, NULL, 1), (99003, 'GRUPO', NULL, NULL, NULL)");
-    const auto mgL = carga::Ler_Unidade(99001);
-    ASSERT_TRUE(mgL);
-    EXPECT_EQ(mgL->multiplicador, 1);
-    EXPECT_EQ(mgL->sinal, "-");
-    EXPECT_EQ(mgL->expoente, 3);
-    const auto x = carga::Ler_Unidade(99002);
-    ASSERT_TRUE(x);
-    EXPECT_EQ(x->multiplicador, 2);
-    EXPECT_EQ(x->sinal, "+");
-    EXPECT_FALSE(carga::Ler_Unidade(99009));
-    EXPECT_THROW(carga::Ler_Unidade(99003), vtq::Error);
+    const auto mgL = derivados::Ler_Unidade(99001);
+    ASSERT_TRUE(mgL.conversao);
+    EXPECT_EQ(mgL.conversao->multiplicador, 1);
+    EXPECT_EQ(mgL.conversao->sinal, "-");
+    EXPECT_EQ(mgL.conversao->expoente, 3);
+    const auto x = derivados::Ler_Unidade(99002);
+    ASSERT_TRUE(x.conversao);
+    EXPECT_EQ(x.conversao->multiplicador, 2);
+    EXPECT_EQ(x.conversao->sinal, "+");
+    EXPECT_FALSE(derivados::Ler_Unidade(99009).existe);
+    EXPECT_TRUE(derivados::Ler_Unidade(99003).existe);
+    EXPECT_FALSE(derivados::Ler_Unidade(99003).conversao);
 
+    derivados::Vazoes esgoto;
+    esgoto.continua = 1.4;
     const auto row = linha(1, 2.5, 2, 99001, 5, 1, 99001);
     const auto campo = [&row](const char* coluna) { return row.value(QString::fromLatin1(coluna)); };
-    const carga::Resultado r = Carga_Do_Esgoto(campo, 1.4);
-    EXPECT_NEAR(r.cargaBruta.value_or(-1), 0.35, 1e-12);
-    EXPECT_DOUBLE_EQ(r.eficiencia.value_or(-1), 80);
+    const derivados::Cargas r = derivados::Cargas_Do_Parametro(campo, esgoto);
+    EXPECT_NEAR(r.bruta.value_or(Value(-1)).toDouble(), 0.35, 1e-12);
+    EXPECT_DOUBLE_EQ(r.eficiencia.value_or(Value(-1)).toDouble(), 80);
+    // A heading cannot convert: nothing is derived, the window stops on its error.
     const auto cabecalho = linha(1, 2.5, 2, 99003, 5, 1, 99001);
-    EXPECT_THROW(Carga_Do_Esgoto([&](const char* c) { return cabecalho.value(QString::fromLatin1(c)); }, 1.4),
-                 vtq::Error);
+    const derivados::Cargas h = derivados::Cargas_Do_Parametro(
+        [&](const char* c) { return cabecalho.value(QString::fromLatin1(c)); }, esgoto);
+    EXPECT_TRUE(h.semConversao);
+    EXPECT_FALSE(h.bruta || h.final_ || h.eficiencia);
 }
 
 } // namespace

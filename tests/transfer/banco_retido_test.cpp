@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "platform/apppath.h"
 #include "platform/printer.h"
+#include "platform/runtime.h"
 #include "printout/frmImpVtqGere.h"
 #include "tests/support/events.h"
 #include "tests/support/menu_fixture.h"
@@ -28,6 +29,7 @@ enum class Trabalho { Exportacao, Importacao };
 enum class Relogio {
     GerenciadorSemPagina, // the print manager's tick, its page file gone
     ErroInesperado,       // a timer's step raising what nobody foresaw
+    ErroRecomendado,      // one whose box recommends cancelling the operation (3101 to 3200)
     GravacaoRecusada,     // a timer's writer on the windows' connection, which cannot write then
 };
 
@@ -46,6 +48,8 @@ const Caso kCasos[] = {
     {"ExportWithThePrintManager", Trabalho::Exportacao, Relogio::GerenciadorSemPagina, "A página \"1 / 2\""},
     {"ExportWithAnUnexpectedError", Trabalho::Exportacao, Relogio::ErroInesperado, "Anote este Numero : <5>"},
     {"ExportWithARefusedWriter", Trabalho::Exportacao, Relogio::GravacaoRecusada, ""},
+    {"ExportWithAnErrorThatRecommendsCancelling", Trabalho::Exportacao, Relogio::ErroRecomendado,
+     "Anote este Numero : <3150>"},
     {"ImportWithThePrintManager", Trabalho::Importacao, Relogio::GerenciadorSemPagina, "A página \"1 / 2\""},
     {"ImportWithAnUnexpectedError", Trabalho::Importacao, Relogio::ErroInesperado, "Anote este Numero : <5>"},
     {"ImportWithARefusedWriter", Trabalho::Importacao, Relogio::GravacaoRecusada, ""},
@@ -96,6 +100,13 @@ class BancoRetido : public testsupport::MenuFixture, public ::testing::WithParam
                 rodou = true;
             });
             break;
+        case Relogio::ErroRecomendado:
+            QTimer::singleShot(0, [this] {
+                Trap trap;
+                trap([] { throw rt::RuntimeError(3150, QStringLiteral("falha do relógio")); });
+                rodou = true;
+            });
+            break;
         case Relogio::GravacaoRecusada:
             QTimer::singleShot(0, [this] {
                 Executar_Transacao([] { Executar(QStringLiteral("UPDATE EMPRS SET DLOGRD = DLOGRD WHERE NMUNCP = 1")); });
@@ -141,6 +152,14 @@ class BancoRetido : public testsupport::MenuFixture, public ::testing::WithParam
                 (c.relogio != Relogio::GravacaoRecusada || prompt.endsWith(QLatin1String("Nada foi salvo."))))
                 dele = prompt;
         EXPECT_FALSE(dele.isEmpty()) << "the timer's box never came: " << p.join(" | ").toStdString();
+        // Shown after the work that stopped the operation: it tells so and asks nothing.
+        for (const testsupport::ShownBox& b : rec.shown()) {
+            if (b.prompt != dele || c.relogio == Relogio::GerenciadorSemPagina) continue;
+            EXPECT_EQ(b.style & 0x7, ui::vbOKOnly) << b.prompt.toStdString();
+            EXPECT_FALSE(b.prompt.contains(QLatin1String("deseja"))) << b.prompt.toStdString();
+            if (c.relogio != Relogio::GravacaoRecusada)
+                EXPECT_TRUE(b.prompt.contains(QStringLiteral("A operação foi interrompida."))) << b.prompt.toStdString();
+        }
     }
 
     QTemporaryDir saida;

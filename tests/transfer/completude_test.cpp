@@ -61,8 +61,9 @@ class CompletudeTest : public ComPrograma<::testing::TestWithParam<Caso>> {
             // Question 13 asks for water alone.
             db.exec("UPDATE EMPRSQUEST SET SQUEST02=0, SQUEST04=0, SQUEST13=1 WHERE NMUNCP=? AND NSEQNC=?",
                     chave);
+            // The water used in industry (line 32): no sanitary line the window derives again.
             db.balanco(kMunicipio, kSequencia, 1, 10 + c.desigualdade);
-            db.balanco(kMunicipio, kSequencia, 31, 10);
+            db.balanco(kMunicipio, kSequencia, 32, 10);
         }
         db.exec("UPDATE EMPRS SET CSITCA=1 WHERE NMUNCP=? AND NSEQNC=?", chave);
     }

@@ -224,7 +224,7 @@ struct Caso {
     const char* nome;
     std::function<void(Arquivo&)> mudar;
     const char* tabela = nullptr; // the refusal's table and field; none when the file is taken
-    const char* campo = nullptr;
+    const char* campo = nullptr;  // with the row, where the table has several the user tells apart
     bool semDestino = false; // a waste without its destination row
 };
 
@@ -291,53 +291,53 @@ const Caso kCasos[] = {
      [](Arquivo& a) {
          a.outraLinha("AGUABALNCHIDRC", {{"NRECRSHIDRC", "40"}, {"QCONSMMEDIA", "1"}});
      },
-     "AGUABALNCHIDRC", "NRECRSHIDRC"},
+     "AGUABALNCHIDRC", "NRECRSHIDRC, linha 40"},
     {"balanço com a linha 8",
      [](Arquivo& a) {
          a.outraLinha("AGUABALNCHIDRC", {{"NRECRSHIDRC", "8"}, {"QCONSMMEDIA", "0"}});
      },
-     "AGUABALNCHIDRC", "NRECRSHIDRC"},
+     "AGUABALNCHIDRC", "NRECRSHIDRC, linha 8"},
     {"balanço com a linha 64",
      [](Arquivo& a) {
          a.outraLinha("AGUABALNCHIDRC", {{"NRECRSHIDRC", "64"}, {"QCONSMMEDIA", "0"}});
      },
-     "AGUABALNCHIDRC", "NRECRSHIDRC"},
+     "AGUABALNCHIDRC", "NRECRSHIDRC, linha 64"},
     {"balanço com os períodos vazios",
      campos({{"AGUABALNCHIDRC", "DEPOCAMAXMA", "Null"}, {"AGUABALNCHIDRC", "DEPOCAMINMA", "Null"}})},
     {"vazão máxima numa linha", [](Arquivo& a) { a.trocar("AGUABALNCHIDRC", "QCONSMMAXMA", "15"); },
-     "AGUABALNCHIDRC", "QCONSMMAXMA"},
+     "AGUABALNCHIDRC", "QCONSMMAXMA, linha 1"},
     // The sanitary lines the window derives: the use from the staff, the effluent from the sewage.
     {"uso sanitário que não é o dos funcionários",
      [](Arquivo& a) {
          a.semLinhas("AGUABALNCHIDRC", "NRECRSHIDRC", "31")
              .outraLinha("AGUABALNCHIDRC", {{"NRECRSHIDRC", "31"}, {"QCONSMMEDIA", "2,95"}});
      },
-     "AGUABALNCHIDRC", "QCONSMMEDIA"},
+     "AGUABALNCHIDRC", "QCONSMMEDIA, linha 31"},
     {"efluente sanitário que não é o do esgoto",
      [](Arquivo& a) {
          a.semLinhas("AGUABALNCHIDRC", "NRECRSHIDRC", "61")
              .outraLinha("AGUABALNCHIDRC", {{"NRECRSHIDRC", "61"}, {"QCONSMMEDIA", "2,7"}});
      },
-     "AGUABALNCHIDRC", "QCONSMMEDIA"},
+     "AGUABALNCHIDRC", "QCONSMMEDIA, linha 61"},
     // A discharge's parameter: the loads and the efficiency its window computes again on OK from
     // the concentrations and the discharge's flows (250 and 50 mg/L, 100 and 80 m³/d).
     {"carga bruta que a janela não calcula", campos({{"AGUAPOLNT", "QCARGABRUTA", "26"}}), "AGUAPOLNT",
-     "QCARGABRUTA"},
+     "QCARGABRUTA, parâmetro 106 do despejo 101/1"},
     {"carga final que a janela não calcula", campos({{"AGUAPOLNT", "QCARGAFINAL", "4,01"}}), "AGUAPOLNT",
-     "QCARGAFINAL"},
+     "QCARGAFINAL, parâmetro 106 do despejo 101/1"},
     {"eficiência que a janela não calcula", campos({{"AGUAPOLNT", "PEFICNTRATM", "79,99"}}), "AGUAPOLNT",
-     "PEFICNTRATM"},
+     "PEFICNTRATM, parâmetro 106 do despejo 101/1"},
     {"carga de um parâmetro que a janela não calcula",
      campos({{"AGUAPOLNT", "NPOLNT", "100"}, {"AGUAPOLNT", "QCARGABRUTA", "26"}})},
     // The complements: the river's class only on the river captured (line 2, the water captured
     // taken from the river instead of line 1's source).
     {"classe do rio captado", rio({{"NRECRSHIDRC", "2"}, {"DHIDRCCOMPM", "RIO TIETÊ"}, {"NCLASS", "3"}})},
     {"rio captado sem classe", rio({{"NRECRSHIDRC", "2"}, {"DHIDRCCOMPM", "RIO TIETÊ"}}), "AGUABALNCCOMPM",
-     "NCLASS"},
+     "NCLASS, linha 2"},
     {"classe num complemento sem classe",
      rio({{"NRECRSHIDRC", "2"}, {"DHIDRCCOMPM", "RIO TIETÊ"}, {"NCLASS", "3"}},
          {{"NRECRSHIDRC", "7"}, {"DHIDRCCOMPM", "OUTRA"}, {"NCLASS", "2"}}),
-     "AGUABALNCCOMPM", "NCLASS"},
+     "AGUABALNCCOMPM", "NCLASS, linha 7"},
     // Wastes and their destinations.
     {"resíduo sem destino", [](Arquivo& a) { a.semLinhas("RESDUDESTN"); }, nullptr, nullptr, true},
     {"resíduo com dois destinos",
@@ -410,7 +410,7 @@ TEST_P(RegravacaoTest, AFileTheImportTakesIsSavedBackUnchangedByEveryWindow) {
     if (c.tabela) {
         const QString recusa =
             QStringLiteral("O Arquivo %1 possui um valor que este programa não aceita: tabela %2, campo %3.")
-                .arg(kArquivo, QLatin1String(c.tabela), QLatin1String(c.campo));
+                .arg(kArquivo, QLatin1String(c.tabela), QString::fromUtf8(c.campo));
         EXPECT_EQ(caixas.textos.join(QLatin1Char('\n')).toStdString(),
                   QStringList({kContinuar, recusa, kNenhum}).join(QLatin1Char('\n')).toStdString());
         return;

@@ -29,6 +29,16 @@ using namespace transfertest;
 
 namespace {
 
+// The row a refusal names in the memorial of the windows, where its table holds several the user
+// tells apart: the first the file carries.
+QString naLinha(const QString& tabela) {
+    if (tabela == QLatin1String("AGUAPOLNT")) return QStringLiteral(", parâmetro 106 do despejo 101/1");
+    if (tabela == QLatin1String("AGUA") || tabela == QLatin1String("AGUATRATM"))
+        return QStringLiteral(", despejo 101/1");
+    if (tabela == QLatin1String("AGUABALNCHIDRC")) return QStringLiteral(", linha 1");
+    return {};
+}
+
 const QString kConcluida = QStringLiteral("Importação Concluída");
 const QString kContinuar = QStringLiteral("Continuar Importação?");
 const QString kNenhum =
@@ -144,7 +154,7 @@ TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheEx
     const auto valor = [](const QString& tabela, const QString& campo) {
         return QStringLiteral(
                    "O Arquivo %1 possui um valor que este programa não aceita: tabela %2, campo %3.")
-            .arg(kArquivo, tabela, campo);
+            .arg(kArquivo, tabela, campo + naLinha(tabela));
     };
     struct Caso {
         const char* nome;
@@ -246,7 +256,7 @@ TEST_F(ValoresTest, AFileHoldsOnlyValuesTheWindowsCanShowAndSaveAgain) {
     const auto valor = [](const QString& tabela, const QString& campo) {
         return QStringLiteral(
                    "O Arquivo %1 possui um valor que este programa não aceita: tabela %2, campo %3.")
-            .arg(kArquivo, tabela, campo);
+            .arg(kArquivo, tabela, campo + naLinha(tabela));
     };
     // The memorial of an establishment that is not new, under the registration number given.
     const auto existente = [](const char* municipio, const char* sequencia) {
@@ -414,7 +424,7 @@ TEST_F(ValoresTest, TheImportTakesOnlyWhatItsExportWritesBackTheSame) {
     const auto valor = [](const QString& tabela, const QString& campo) {
         return QStringLiteral(
                    "O Arquivo %1 possui um valor que este programa não aceita: tabela %2, campo %3.")
-            .arg(kArquivo, tabela, campo);
+            .arg(kArquivo, tabela, campo + naLinha(tabela));
     };
     const auto campo = [](const char* tabela, const char* nome, const QString& v) {
         return [=](Arquivo& a) { a.trocar(QString::fromLatin1(tabela), QString::fromLatin1(nome), v); };
@@ -697,7 +707,7 @@ TEST_F(ValoresTest, AnIndicatorTakesOnlyTheValuesItsWindowWrites) {
                 arquivo.bytes(),
                 QStringLiteral("O Arquivo %1 possui um valor que este programa não aceita: tabela %2, "
                                "campo %3.")
-                    .arg(kArquivo, tabela, campo));
+                    .arg(kArquivo, tabela, campo + naLinha(tabela)));
         }
         for (const QString& v : c.aceitos) {
             SCOPED_TRACE((tabela + QLatin1Char('.') + campo + QStringLiteral(" = ") + v).toStdString());

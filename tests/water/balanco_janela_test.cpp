@@ -47,29 +47,47 @@ TEST_F(JanelaTest, OpensWithNothingStoredOfferingOnlyIncluirAndTheSanitaryLines)
     EXPECT_EQ(classe->ListIndex(), -1);
 }
 
-TEST_F(JanelaTest, OpensAStoredBalanceReadOnlyWithTheSanitaryLinesDerivedAgain) {
+// A stored balance opens read-only; one whose stored sanitary lines are not what the staff and the
+// sewage derive (a memorial stored before) opens altering, the lines shown derived, "OK" enabled.
+TEST_F(JanelaTest, OpensAStoredBalanceWithTheSanitaryLinesDerivedAgainReadOnlyUnlessTheyChanged) {
+    struct Caso {
+        const char* nome;
+        double uso, efluente; // stored lines 31 and 61
+        const char* botoes;
+        bool linhas;
+    } casos[] = {
+        {"as derived", 3.5, 2.8, "0110011", false},
+        {"stale sanitary lines", 9.99, 9.99, "0001100", true},
+        {"stale effluent only", 3.5, 2.79, "0001100", true},
+    };
     memorial(10, 40, 2.8);
-    // Lines of two information dates: the memorial key alone finds them.
-    db->balanco(kN, kS, 1, 2.5, kData);
-    db->balanco(kN, kS, 2, 10.0, QDate(2023, 1, 2));
-    db->balanco(kN, kS, 31, 9.99, kData); // stale sanitary lines
-    db->balanco(kN, kS, 61, 9.99, kData);
-    db->balanco(kN, kS, 32, 9.0, kData);
-    db->exec("INSERT INTO AGUABALNCCOMPM (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, DHIDRCCOMPM, NCLASS) "
-             "VALUES (?,?,?,2,'RIO TIETÊ',3)",
-             {kN, kS, kData});
-    frmBalancHidrc* w = abrir();
-    EXPECT_TRUE(w->mExisteBalanco);
-    EXPECT_EQ(botoes(w), std::string("0110011"));
-    EXPECT_FALSE(linhasHabilitadas(w));
-    EXPECT_EQ(w->txtqmedia[0]->Text(), QStringLiteral("2,5"));
-    EXPECT_EQ(w->txtqmedia[1]->Text(), QStringLiteral("10"));
-    EXPECT_EQ(w->txtqmedia[7]->Text(), QStringLiteral("12,5"));
-    EXPECT_EQ(w->txtqmedia[8]->Text(), QStringLiteral("3,50"));
-    EXPECT_EQ(w->txtqmedia[13]->Text(), QStringLiteral("2,80"));
-    EXPECT_EQ(w->txtqmedia[17]->Text(), QStringLiteral("12,5"));
-    EXPECT_EQ(w->Cmbdhidrccompm[1]->Text(), QStringLiteral("RIO TIETÊ"));
-    EXPECT_EQ(w->Cmbdhidrccompmclass[1]->Text(), QStringLiteral("3"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db->exec("DELETE FROM AGUABALNCCOMPM", {});
+        db->exec("DELETE FROM AGUABALNCHIDRC", {});
+        // Lines of two information dates: the memorial key alone finds them.
+        db->balanco(kN, kS, 1, 2.5, kData);
+        db->balanco(kN, kS, 2, 10.0, QDate(2023, 1, 2));
+        db->balanco(kN, kS, 31, c.uso, kData);
+        db->balanco(kN, kS, 61, c.efluente, kData);
+        db->balanco(kN, kS, 32, 9.0, kData);
+        db->exec("INSERT INTO AGUABALNCCOMPM (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, DHIDRCCOMPM, NCLASS) "
+                 "VALUES (?,?,?,2,'RIO TIETÊ',3)",
+                 {kN, kS, kData});
+        frmBalancHidrc* w = abrir();
+        EXPECT_TRUE(w->mExisteBalanco);
+        EXPECT_EQ(botoes(w), std::string(c.botoes));
+        EXPECT_EQ(linhasHabilitadas(w), c.linhas);
+        EXPECT_EQ(w->txtqmedia[0]->Text(), QStringLiteral("2,5"));
+        EXPECT_EQ(w->txtqmedia[1]->Text(), QStringLiteral("10"));
+        EXPECT_EQ(w->txtqmedia[7]->Text(), QStringLiteral("12,5"));
+        EXPECT_EQ(w->txtqmedia[8]->Text(), QStringLiteral("3,50"));
+        EXPECT_EQ(w->txtqmedia[13]->Text(), QStringLiteral("2,80"));
+        EXPECT_EQ(w->txtqmedia[17]->Text(), QStringLiteral("12,5"));
+        EXPECT_EQ(w->Cmbdhidrccompm[1]->Text(), QStringLiteral("RIO TIETÊ"));
+        EXPECT_EQ(w->Cmbdhidrccompmclass[1]->Text(), QStringLiteral("3"));
+        ui::Forms::unload(QStringLiteral("frmBalancHidrc"));
+    }
 }
 
 TEST_F(JanelaTest, AMemorialWithoutRegistrationOrDischargeLeavesTheSanitaryLinesEmpty) {

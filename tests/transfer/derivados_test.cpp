@@ -1,0 +1,411 @@
+// A memorial that exports, changed through the windows one source at a time (the staff, a
+// discharge's flows, a parameter's concentrations and units, a row deleted): whatever the windows
+// derive from the value changed follows it in the same save, so the export goes through, and its
+// file, imported into another program folder, exports again byte for byte.
+#include "tests/support/menu_fixture.h"
+#include "tests/transfer/arquivo_fixture.h"
+#include "tests/transfer/janelas_fixture.h"
+#include "tests/transfer/transfer_fixture.h"
+#include "transfer/exportacao.h"
+#include "transfer/importacao.h"
+
+#include <QApplication>
+#include <functional>
+
+using namespace transfertest;
+using janelastest::ativar;
+using janelastest::clicar;
+using janelastest::escrever;
+using janelastest::janela;
+
+namespace {
+
+const QString kExportada = QStringLiteral("Exportação Concluída.");
+
+// Answers Yes to a save's or a deletion's confirmation and to the balance's question on a larger
+// outflow, No to every other question (the chooser's offer of the export, "incluir mais?"), OK to
+// the rest; keeps every text, and apart the central error handler's.
+class Respostas : public ui::MsgBoxHandler {
+  public:
+    Respostas() { anterior_ = ui::setMsgBoxHandler(this); }
+    ~Respostas() override { ui::setMsgBoxHandler(anterior_); }
+    int msgBox(const QString& prompt, int estilo, const QString& titulo) override {
+        textos << prompt;
+        if (titulo == QStringLiteral("Atenção") || titulo.startsWith(QLatin1String("-Fonte"))) erros << prompt;
+        const int botoes = estilo & 0x7;
+        if (botoes != ui::vbYesNo && botoes != ui::vbYesNoCancel) return ui::vbOK;
+        return prompt.startsWith(QLatin1String("Confirma")) || prompt.contains(QLatin1String("Confirma essa"))
+                   ? ui::vbYes
+                   : ui::vbNo;
+    }
+    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
+    QStringList textos, erros;
+
+  private:
+    ui::MsgBoxHandler* anterior_;
+};
+
+// The memorial of the windows with its sanitary sewage as the registration writes it for its 42
+// people (2,35 m³/d), a discontinuous release the user gave it (10 m³ once a day, for 2 hours) and
+// two parameters: DBO with both concentrations (200 and 20 mg/L) and suspended solids with only a
+// final one (20 mg/L); the balance as its window writes it, the sanitary lines derived. Every
+// derived value is what the windows derive: 12,35 m³/d discharged, loads 2,47 and 0,247 kg/d.
+void memorialComEsgoto(testsupport::Memoriais& m) {
+    memorialDasJanelas(m);
+    m.exec("UPDATE AGUA SET QVAZAO=2.35, QDESCT=10, NPERDCLANCMDIA=1001, QDESCTHORA=2, QVAZAOLANCM=12.35 "
+           "WHERE NPROCS=999901",
+           {});
+    const char* parametro =
+        "INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NPOLNT, IFORMAOBTNC, QCONCNBRUTA, "
+        "ISINALCONCNBRUTA, QEXPNTCONCNBRUTA, CUNIDDMEDDA, QCONCNFINAL, ISINALCONCNFINAL, QEXPNTCONCNFINAL, "
+        "CUNIDDMEDDA1, PEFICNTRATM, QCARGABRUTA, ISINALCARGABRUTA, QEXPNTCARGABRUTA, QCARGAFINAL, "
+        "ISINALCARGAFINAL, QEXPNTCARGAFINAL) VALUES (350,1,?,999901,1,?,'C',?,'+',0,?,20,'+',0,9104,?,?,'+',0,"
+        "0.247,'+',0)";
+    const vtq::Value nulo = vtq::Value::null();
+    m.exec(QString::fromLatin1(parametro), {QDate(2024, 3, 15), 106, 200, 9104, 90, 2.47});
+    m.exec(QString::fromLatin1(parametro), {QDate(2024, 3, 15), 105, 0, nulo, nulo, nulo});
+    m.exec("DELETE FROM AGUABALNCHIDRC", {});
+    for (const auto& [linha, vazao] : {std::pair{1, 12.5}, {31, 2.94}, {32, 9.56}, {61, 2.35}, {62, 10.15}})
+        m.exec("INSERT INTO AGUABALNCHIDRC (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, QCONSMMEDIA, DEPOCAMAXMA, "
+               "DEPOCAMINMA) VALUES (350, 1, ?, ?, ?, '__/__', '__/__')",
+               {QDate(2024, 3, 15), linha, vazao});
+}
+
+class Derivados : public testsupport::MenuFixture {
+  protected:
+    void SetUp() override {
+        MenuFixture::SetUp();
+        rt::setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+        menu->Show();
+        QApplication::processEvents();
+        memorialComEsgoto(*db);
+    }
+    void TearDown() override {
+        rt::setNow(QDateTime());
+        MenuFixture::TearDown();
+    }
+
+  public:
+    // The memorial opened from the chooser's "Alterar": the request window in front.
+    void abrirMemorial() {
+        menu->Label3_Click();
+        ativar();
+        ui::Form* escolhedor = ui::Forms::activeChild();
+        ASSERT_TRUE(escolhedor && escolhedor->formName() == QLatin1String("frmVTQ"));
+        clicar(escolhedor->control<ui::CommandButton>(QStringLiteral("cmdAlterar")));
+        ativar();
+        ASSERT_EQ(janelastest::ativa(), "frmObjtv");
+    }
+
+    // A window of the memorial's road shown as the window before it shows it.
+    template <class W> W* mostrar(const char* nome) {
+        abrirMemorial();
+        ui::Forms::unload(QStringLiteral("frmObjtv"));
+        ui::Forms::get(QLatin1String(nome))->Show();
+        ativar();
+        return janela<W>(nome);
+    }
+
+    // The registration window, reached by "OK" in the request and the questionnaire.
+    frmVTQCadast* cadastro() {
+        abrirMemorial();
+        for (const char* nome : {"frmObjtv", "frmQuest"}) {
+            ui::Form* f = ui::Forms::activeChild();
+            auto* ok = f->control<ui::CommandButton>(QStringLiteral("cmdOk"));
+            ok->setEnabled(true);
+            clicar(ok);
+            ativar();
+            // A window whose OK saved nothing is left by "Fechar", which goes on.
+            if (janelastest::ativa() == nome) {
+                clicar(ui::Forms::activeChild()->control<ui::CommandButton>(QStringLiteral("cmdfechr")));
+                ativar();
+            }
+            EXPECT_NE(janelastest::ativa(), nome);
+        }
+        return janela<frmVTQCadast>("frmVTQCadast");
+    }
+
+    // The navigator with the discharge's row current, and the operation's option chosen.
+    frminvntaguar* navegador(int nprocs, int operacao) {
+        auto* n = mostrar<frminvntaguar>("frminvntaguar");
+        if (!n) return nullptr;
+        for (int r = 1; r < n->grdDespj->Rows(); ++r)
+            if (n->grdDespj->TextMatrix(r, 0) == QString::number(nprocs)) janelastest::clicarLinha(n->grdDespj, r);
+        clicar(n->optOperacao[operacao]);
+        return n;
+    }
+
+    // The discharge's window opened by the navigator's "Alterar".
+    frminvntagua* despejo(int nprocs) {
+        frminvntaguar* n = navegador(nprocs, 0);
+        if (!n) return nullptr;
+        clicar(n->cmdAltrr);
+        ativar();
+        return janela<frminvntagua>("frminvntagua");
+    }
+
+    // The parameter's window opened by the navigator's "Alterar" on its row.
+    frminvaguap* parametro(int nprocs, int npolnt) {
+        frminvntaguar* n = navegador(nprocs, 1);
+        if (!n) return nullptr;
+        for (int r = 1; r < n->grdPolnt->Rows(); ++r)
+            if (n->grdPolnt->TextMatrix(r, 0) == QString::number(npolnt)) janelastest::clicarLinha(n->grdPolnt, r);
+        clicar(n->cmdAltrr);
+        ativar();
+        return janela<frminvaguap>("frminvaguap");
+    }
+
+    // A box's text replaced as the user replaces it: emptied, then typed into.
+    static void trocar(ui::TextBox* caixa, const QString& texto) {
+        caixa->setText(QString());
+        escrever(caixa, texto);
+    }
+
+    // A concentration typed, and its unit picked from the search that leaving it opens.
+    static void concentracao(frminvaguap* w, ui::TextBox* caixa, const QString& texto, const QString& unidade) {
+        trocar(caixa, texto);
+        janelastest::tab();
+        if (unidade.isEmpty()) return;
+        ASSERT_TRUE(w->txtUnid->hasFocus());
+        for (int i = 0; i < w->lstUnid->ListCount(); ++i)
+            if (w->lstUnid->List(i).contains(unidade)) janelastest::buscarComEnter(w->lstUnid, i);
+    }
+
+    // The memorial exported as "Geração do Disquete" exports it: the boxes shown, and the file.
+    std::pair<QStringList, QByteArray> exportar() {
+        ui::Forms::unload(QStringLiteral("MDIForm1"));
+        QApplication::processEvents();
+        gNmuncpExp = vtq::Value(QStringLiteral("350"));
+        gNseqncExp = vtq::Value(QStringLiteral("1"));
+        gDrazaosocilExp = vtq::Value(QStringLiteral("METALÚRGICA EXEMPLO LTDA"));
+        QTemporaryDir destino;
+        Respostas caixas;
+        transfer::Exportar_Dados(destino.path(), nullptr, {});
+        const QStringList arquivos = QDir(destino.path()).entryList(QDir::Files);
+        return {caixas.textos, arquivos.isEmpty() ? QByteArray() : ler(QDir(destino.path()).filePath(arquivos.first()))};
+    }
+};
+
+struct Caso {
+    const char* nome;
+    std::function<void(Derivados&)> mudar;
+    const char* fonte = nullptr; // the source as stored after the change, and its value
+    double valor = 0;
+};
+
+void PrintTo(const Caso& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class Fontes : public Derivados, public ::testing::WithParamInterface<Caso> {};
+
+// The registration's "OK" with the staff or the district changed.
+std::function<void(Derivados&)> noCadastro(const char* caixa, const char* texto) {
+    return [=](Derivados& d) {
+        frmVTQCadast* w = d.cadastro();
+        ASSERT_NE(w, nullptr);
+        Derivados::trocar(w->findChild<ui::TextBox*>(QLatin1String(caixa)), QString::fromUtf8(texto));
+        clicar(w->cmkOk);
+        ativar();
+    };
+}
+
+// The discharge's window: boxes retyped, then "OK".
+std::function<void(Derivados&)> noDespejo(int nprocs, QList<std::pair<const char*, const char*>> caixas) {
+    return [=](Derivados& d) {
+        frminvntagua* w = d.despejo(nprocs);
+        ASSERT_NE(w, nullptr);
+        for (const auto& [caixa, texto] : caixas) {
+            Derivados::trocar(w->findChild<ui::TextBox*>(QLatin1String(caixa)), QString::fromUtf8(texto));
+            janelastest::tab(); // the box left: its check runs and "OK" follows the change
+        }
+        clicar(w->cmdOk);
+        ativar();
+    };
+}
+
+// The parameter's window: concentrations retyped (an empty unit: the one it had), then "OK".
+struct Concentracao {
+    bool final_;
+    const char* texto;
+    const char* unidade;
+};
+std::function<void(Derivados&)> noParametro(int nprocs, int npolnt, QList<Concentracao> mudancas) {
+    return [=](Derivados& d) {
+        frminvaguap* w = d.parametro(nprocs, npolnt);
+        ASSERT_NE(w, nullptr);
+        for (const Concentracao& c : mudancas) {
+            const QString unidade = QString::fromUtf8(c.unidade);
+            ui::TextBox* caixa = c.final_ ? w->TXTQCONCNFINAL : w->txtqconcnbruta;
+            const QString antiga = (c.final_ ? w->TXTSIGLA1 : w->TXTSIGLA)->Text();
+            Derivados::concentracao(w, caixa, QString::fromUtf8(c.texto),
+                                 QString::fromUtf8(c.texto).isEmpty() ? QString()
+                                 : unidade.isEmpty()                  ? antiga
+                                                                      : unidade);
+        }
+        clicar(w->cmdOk);
+        ativar();
+    };
+}
+
+// The navigator's "Excluir" on a discharge, or on a parameter of it.
+std::function<void(Derivados&)> excluir(int nprocs, int npolnt = 0) {
+    return [=](Derivados& d) {
+        frminvntaguar* n = d.navegador(nprocs, npolnt ? 1 : 0);
+        ASSERT_NE(n, nullptr);
+        if (npolnt)
+            for (int r = 1; r < n->grdPolnt->Rows(); ++r)
+                if (n->grdPolnt->TextMatrix(r, 0) == QString::number(npolnt)) janelastest::clicarLinha(n->grdPolnt, r);
+        clicar(n->cmdExclr);
+        ativar();
+    };
+}
+
+// The staff changed in the registration, then the balance's industrial use made up for the new
+// sanitary use, as the completeness of the balance asks (the sanitary lines the window shows).
+void funcionarios(Derivados& d) {
+    noCadastro("txtqfuncnprodt", "31")(d);
+    ui::Forms::unload(QStringLiteral("MDIForm1"));
+    auto* b = d.mostrar<frmBalancHidrc>("frmBalancHidrc");
+    ASSERT_NE(b, nullptr);
+    clicar(b->cmdAltrr);
+    Derivados::trocar(b->txtqmedia[9], QStringLiteral("9,49"));
+    clicar(b->cmdOk);
+    ativar();
+}
+
+const Caso kCasos[] = {
+    {"nada mudado", [](Derivados&) {}},
+    // The registration: the staff, and a save that changes nothing the sewage derives from.
+    {"bairro no cadastro", noCadastro("txtdbairr", "VILA NOVA"), "SELECT QDESCT FROM AGUA WHERE NPROCS=999901", 10},
+    {"funcionários no cadastro", funcionarios, "SELECT QFUNCNPRODT FROM EMPRSINVNT", 31},
+    // The sanitary sewage's flows.
+    {"vazão do esgoto", noDespejo(999901, {{"txtqvazao", "3,5"}}), "SELECT QVAZAO FROM AGUA WHERE NPROCS=999901", 3.5},
+    {"volume descontínuo do esgoto", noDespejo(999901, {{"txtqdesct", "20"}}),
+     "SELECT QDESCT FROM AGUA WHERE NPROCS=999901", 20},
+    {"periodicidade do esgoto", noDespejo(999901, {{"txtnperdclancmdia", "02/001"}}),
+     "SELECT NPERDCLANCMDIA FROM AGUA WHERE NPROCS=999901", 2001},
+    {"duração do esgoto", noDespejo(999901, {{"txtqdescthora", "3"}}),
+     "SELECT QDESCTHORA FROM AGUA WHERE NPROCS=999901", 3},
+    {"recirculação do esgoto", noDespejo(999901, {{"txtqvazaorecrc", "1,5"}}),
+     "SELECT QVAZAORECRC FROM AGUA WHERE NPROCS=999901", 1.5},
+    // Another discharge's flows.
+    {"vazão contínua de um despejo", noDespejo(101, {{"txtqvazao", "80"}}), "SELECT QVAZAO FROM AGUA WHERE NPROCS=101",
+     80},
+    {"recirculação de um despejo", noDespejo(101, {{"txtqvazaorecrc", "10"}}),
+     "SELECT QVAZAORECRC FROM AGUA WHERE NPROCS=101", 10},
+    {"descarte descontínuo num despejo",
+     noDespejo(101, {{"txtnperdclancmdia", "02/010"}, {"txtqdesct", "5"}, {"txtqdescthora", "1"}}),
+     "SELECT QDESCT FROM AGUA WHERE NPROCS=101", 5},
+    // A parameter's concentrations and units.
+    {"concentração bruta", noParametro(101, 106, {{false, "300", ""}}),
+     "SELECT QCONCNBRUTA FROM AGUAPOLNT WHERE NPROCS=101", 300},
+    {"concentração final", noParametro(101, 106, {{true, "40", ""}}),
+     "SELECT QCONCNFINAL FROM AGUAPOLNT WHERE NPROCS=101", 40},
+    {"as duas concentrações", noParametro(999901, 106, {{false, "150", ""}, {true, "30", ""}}),
+     "SELECT QCONCNBRUTA + QCONCNFINAL FROM AGUAPOLNT WHERE NPROCS=999901 AND NPOLNT=106", 180},
+    {"unidade da concentração bruta", noParametro(101, 106, {{false, "250", "Micrograma por litro"}}),
+     "SELECT CUNIDDMEDDA FROM AGUAPOLNT WHERE NPROCS=101", 9106},
+    {"unidade da concentração final", noParametro(999901, 105, {{true, "20", "Micrograma por litro"}}),
+     "SELECT CUNIDDMEDDA1 FROM AGUAPOLNT WHERE NPOLNT=105", 9106},
+    {"concentração bruta apagada", noParametro(101, 106, {{false, "", ""}}),
+     "SELECT coalesce(QCARGABRUTA, -1) + coalesce(PEFICNTRATM, -1) FROM AGUAPOLNT WHERE NPROCS=101", -2},
+    {"concentração bruta num parâmetro só com a final", noParametro(999901, 105, {{false, "100", "Miligrama por litro"}}),
+     "SELECT QCONCNBRUTA FROM AGUAPOLNT WHERE NPOLNT=105", 100},
+    // Rows deleted.
+    {"parâmetro excluído", excluir(999901, 106), "SELECT count(*) FROM AGUAPOLNT WHERE NPROCS=999901", 1},
+    {"despejo excluído", excluir(101), "SELECT count(*) FROM AGUA", 1},
+};
+
+TEST_P(Fontes, EachSourceChangedThroughItsWindowKeepsTheMemorialExportableAndItsFileRoundTrips) {
+    const Caso& c = GetParam();
+    Respostas caixas;
+    c.mudar(*this);
+    EXPECT_TRUE(caixas.erros.isEmpty()) << caixas.erros.join('\n').toStdString();
+    if (c.fonte) {
+        EXPECT_DOUBLE_EQ(db->campo(QString::fromUtf8(c.fonte), {}).toDouble(), c.valor)
+            << "the change was not saved: " << caixas.textos.join(" | ").toStdString();
+    }
+    const auto [boxes, arquivo] = exportar();
+    ASSERT_EQ(boxes.value(boxes.size() - 1), kExportada)
+        << caixas.textos.join(" | ").toStdString() << "\n" << boxes.join(" | ").toStdString();
+    Banco outro;
+    ASSERT_NO_FATAL_FAILURE(outro.importar(arquivo));
+    const QByteArray deNovo = transfer::Conteudo_Arquivo(*outro.db, 350, 1);
+    // The lines that differ, each as exported and as exported again.
+    const QStringList antes = sys::fromCp1252(arquivo).split(QStringLiteral("\r\n"));
+    const QStringList depois = sys::fromCp1252(deNovo).split(QStringLiteral("\r\n"));
+    QStringList diferencas;
+    for (qsizetype i = 0; i < qMax(antes.size(), depois.size()); ++i)
+        if (antes.value(i) != depois.value(i)) diferencas << antes.value(i) << depois.value(i);
+    EXPECT_TRUE(deNovo == arquivo) << diferencas.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, Fontes, ::testing::ValuesIn(kCasos), [](const auto& info) {
+    QString n = QString::fromUtf8(info.param.nome).normalized(QString::NormalizationForm_D);
+    QString s;
+    for (const QChar ch : n)
+        if (ch.isLetterOrNumber() && ch.unicode() < 128) s += ch;
+    return s.toStdString();
+});
+
+} // namespace
+
+namespace {
+
+// A memorial stored before the rule: a discharged flow, balance line 61 and a parameter's final load
+// are not what the windows derive. The export names the window, the row and what to do there;
+// visiting the windows named and pressing their "OK", enabled for what they derive, mends it.
+TEST_F(Derivados, AStaleDerivedValueIsAChangeItsWindowSavesAndTheExportNamesWhereToMendIt) {
+    db->exec("UPDATE AGUA SET QVAZAOLANCM = 79 WHERE NPROCS = 101", {});
+    db->exec("UPDATE AGUABALNCHIDRC SET QCONSMMEDIA = 2 WHERE NRECRSHIDRC = 61", {});
+    db->exec("UPDATE AGUAPOLNT SET QCARGAFINAL = 0.25 WHERE NPROCS = 999901 AND NPOLNT = 106", {});
+    Respostas caixas;
+    auto [boxes, arquivo] = exportar();
+    EXPECT_TRUE(arquivo.isEmpty());
+    EXPECT_EQ(boxes.join('\n').toStdString(),
+              "A vazão de lançamento do despejo 101/1 da janela \"Fontes de Poluição da Água  -  Efluentes "
+              "Líquidos (Despejos)\" não é a que essa janela calcula das vazões do despejo. Abra esse despejo nessa "
+              "janela com \"Alterar\" e confirme com \"OK\": a janela grava a vazão calculada. Depois exporte de "
+              "novo.");
+    frminvntagua* d = despejo(101);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->txtqvazaolancm->Text(), "80") << "the flow shown is the one derived";
+    EXPECT_TRUE(d->cmdOk->isEnabled());
+    clicar(d->cmdOk);
+    EXPECT_EQ(db->campo("SELECT QVAZAOLANCM FROM AGUA WHERE NPROCS = 101", {}).toDouble(), 80);
+    ui::Forms::unload(QStringLiteral("MDIForm1"));
+
+    std::tie(boxes, arquivo) = exportar();
+    EXPECT_EQ(boxes.join('\n').toStdString(),
+              "A carga final do parâmetro 106 do despejo 999901/1 da janela \"Fontes de Poluição da Água  -  "
+              "Efluentes Líquidos (Parâmetros)\" não é a que essa janela calcula das concentrações do parâmetro e "
+              "das vazões do despejo. Abra esse parâmetro nessa janela com \"Alterar\" e confirme com \"OK\": a "
+              "janela grava os valores calculados. Depois exporte de novo.");
+    frminvaguap* p = parametro(999901, 106);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->TXTQCARGAFINAL->Text(), "0,247") << "the load shown is the one derived";
+    EXPECT_TRUE(p->cmdOk->isEnabled());
+    clicar(p->cmdOk);
+    EXPECT_EQ(db->campo("SELECT QCARGAFINAL FROM AGUAPOLNT WHERE NPROCS = 999901 AND NPOLNT = 106", {}).toDouble(),
+              0.247);
+    ui::Forms::unload(QStringLiteral("MDIForm1"));
+
+    std::tie(boxes, arquivo) = exportar();
+    EXPECT_EQ(boxes.join('\n').toStdString(),
+              "O efluente sanitário (linha 61) da janela \"Balanço Hídrico\" não é o que essa janela calcula da "
+              "vazão do esgoto sanitário. Abra a janela \"Balanço Hídrico\": ela mostra o valor calculado e já "
+              "vem em alteração; confirme com \"OK\" para gravá-lo e exporte de novo.");
+    auto* b = mostrar<frmBalancHidrc>("frmBalancHidrc");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->txtqmedia[13]->Text(), "2,35");
+    EXPECT_TRUE(b->cmdOk->isEnabled());
+    clicar(b->cmdOk);
+    EXPECT_EQ(db->campo("SELECT QCONSMMEDIA FROM AGUABALNCHIDRC WHERE NRECRSHIDRC = 61", {}).toDouble(), 2.35);
+    EXPECT_TRUE(caixas.erros.isEmpty()) << caixas.erros.join('\n').toStdString();
+
+    std::tie(boxes, arquivo) = exportar();
+    EXPECT_EQ(boxes.value(boxes.size() - 1), kExportada) << boxes.join(" | ").toStdString();
+}
+
+} // namespace
