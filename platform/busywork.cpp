@@ -27,6 +27,23 @@ QList<QPointer<QWidget>>& independentes() {
     return l;
 }
 
+// A close the window system asks of one of the program's windows: that window; else none.
+QWidget* janelaAFechar(QObject* o, QEvent* e) {
+    if (e->type() != QEvent::Close || !e->spontaneous() || !o->isWidgetType()) return nullptr;
+    auto* w = static_cast<QWidget*>(o);
+    return w->isWindow() ? w : nullptr;
+}
+
+// Whether the event is the user's input, to be dropped; a shortcut's try is taken, so that no
+// shortcut (an access key) acts on a key typed meanwhile.
+bool entradaDoUsuario(QEvent* e) {
+    if (e->type() == QEvent::ShortcutOverride) {
+        e->accept();
+        return true;
+    }
+    return e->spontaneous() && e->isInputEvent();
+}
+
 // The works whose filter holds the windows' input and closes now.
 int trabalhosRetendo = 0;
 
@@ -275,22 +292,12 @@ bool BusyWork::eventFilter(QObject* o, QEvent* e) {
     if (modal && modal != modalAtStart_) return false;
     // An independent window answers its user all along.
     if ((e->spontaneous() || e->type() == QEvent::ShortcutOverride) && independent(o)) return false;
-    switch (e->type()) {
-    case QEvent::Close:
-        if (e->spontaneous() && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
-            auto* w = static_cast<QWidget*>(o);
-            if (!closeAsked(w)) closes_ << w;
-            e->ignore();
-            return true;
-        }
-        return false;
-    case QEvent::ShortcutOverride:
-        // Taken here, so that no shortcut (an access key) acts on a key typed meanwhile.
-        e->accept();
+    if (QWidget* w = janelaAFechar(o, e)) {
+        if (!closeAsked(w)) closes_ << w;
+        e->ignore();
         return true;
-    default:
-        return e->spontaneous() && e->isInputEvent();
     }
+    return entradaDoUsuario(e);
 }
 
 namespace {
@@ -336,23 +343,14 @@ class EsperaBanco : public QObject {
 
   protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        switch (e->type()) {
-        case QEvent::Timer:
-            // (Left for later: the timer fires again.)
+        // (A timer left for later fires again.)
+        if (e->type() == QEvent::Timer) return true;
+        if (janelaAFechar(o, e)) {
+            if (trabalhosRetendo > 0) return false;
+            e->ignore();
             return true;
-        case QEvent::Close:
-            if (e->spontaneous() && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
-                if (trabalhosRetendo > 0) return false;
-                e->ignore();
-                return true;
-            }
-            return false;
-        case QEvent::ShortcutOverride:
-            e->accept();
-            return true;
-        default:
-            return e->spontaneous() && e->isInputEvent();
         }
+        return entradaDoUsuario(e);
     }
 
   private:

@@ -19,12 +19,6 @@ class CancelarNaTela : public cadastrotest::CadastroFixture {
         frame = ui::Forms::get(QStringLiteral("MDIForm1"));
         ASSERT_NO_FATAL_FAILURE(tela::ativar(frame));
     }
-    // The screen kept as a PNG in the folder VTQ_TELAS names, when it names one.
-    static void guardarTela(const QString& nome) {
-        const QString telas = qEnvironmentVariable("VTQ_TELAS");
-        if (!telas.isEmpty())
-            QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(telas).filePath(nome + QStringLiteral(".png")));
-    }
     // The municipality picked as escolherMunicipio() picks it, typed only once the picker is on the
     // screen with its search box focused: under the window manager the picker comes up later than
     // its modal loop starts, and letters typed before then are lost.
@@ -83,13 +77,13 @@ TEST_F(CancelarNaTela, CancelarAfterTheMunicipalityRefusedThePostalCodeLeavesThe
         ASSERT_EQ(caixas.textos, QStringList{QStringLiteral("Preenchimento Incorreto do CEP para este Município")});
         ASSERT_EQ(tela::focado(), QStringLiteral("txtccep"));
         ASSERT_TRUE(w->cmdCancelar->isEnabled());
-        guardarTela(QStringLiteral("cancelar-antes-") + QLatin1String(p.nome).left(5));
+        tela::guardarTela(QStringLiteral("cancelar-antes-") + QLatin1String(p.nome).left(5));
 
         tela::TecladoDoServidor teclado;
         p.apertar(w);
         (void)QTest::qWaitFor([&] { return janela() == nullptr; }, tela::prazo(5000));
         tela::eventos();
-        guardarTela(QStringLiteral("cancelar-depois-") + QLatin1String(p.nome).left(5));
+        tela::guardarTela(QStringLiteral("cancelar-depois-") + QLatin1String(p.nome).left(5));
         EXPECT_EQ(janela(), nullptr) << "the window is still open, the focus in " << tela::focado().toStdString();
         EXPECT_NE(ui::Forms::loaded(QStringLiteral("frmVTQ")), nullptr);
         EXPECT_EQ(caixas.textos, QStringList{QStringLiteral("Preenchimento Incorreto do CEP para este Município")})

@@ -43,7 +43,7 @@ class InstalacaoNaTela : public tela::ProgramaEmExecucao<> {
                  {QStringLiteral("VTQ"), QStringLiteral("Trelvisa"), QStringLiteral("Atenção")}) {
                 const QString caixa = abertaComo(QStringLiteral("^%1$").arg(titulo));
                 if (caixa.isEmpty()) continue;
-                guardarTela(QStringLiteral("caixa-%1").arg(caixas.size()));
+                tela::guardarTela(QStringLiteral("caixa-%1").arg(caixas.size()));
                 caixas << titulo;
                 teclar(caixa, QStringLiteral("Return"));
                 (void)QTest::qWaitFor([&] { return abertaComo(QStringLiteral("^%1$").arg(titulo)) != caixa; },
@@ -78,7 +78,7 @@ class InstalacaoNaTela : public tela::ProgramaEmExecucao<> {
             if (!pedirImpressao) {
                 if (!caixas.isEmpty()) return false;
             } else {
-                guardarTela(QStringLiteral("impressao"));
+                tela::guardarTela(QStringLiteral("impressao"));
                 teclar(impressao, QStringLiteral("alt+i")); // "Imprimir" of the print options
             }
             if (QTest::qWaitFor(comecou, 3000)) return true;

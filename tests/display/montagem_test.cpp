@@ -207,7 +207,7 @@ TEST_F(MontagemNaTela, ThePagesAreMadeDrawnAnsweringTheWindowManagerAndDroppingT
             clicarEm(impressao, l.somenteEsta());
         }
     }
-    guardarTela(QStringLiteral("montada"));
+    tela::guardarTela(QStringLiteral("montada"));
     const int escritas = paginasEscritas();
     for (qsizetype i = 0; i < imagens.size(); ++i)
         imagens[i].save(
@@ -243,7 +243,7 @@ TEST_F(MontagemNaTela, ThePagesAreMadeDrawnAnsweringTheWindowManagerAndDroppingT
     // Once the program has dealt with it, the input given meanwhile has started nothing: the print
     // window is the program's only window (no print manager, no box), and no job reached the server.
     ASSERT_TRUE(emDia(impressao));
-    guardarTela(QStringLiteral("depois"));
+    tela::guardarTela(QStringLiteral("depois"));
     EXPECT_EQ(janelasAbertas(), impressao) << "the program's windows";
     EXPECT_TRUE(aberta(kGerenciador).isEmpty()) << "the print manager is open";
     EXPECT_TRUE(servidor.trabalhos().isEmpty())
@@ -255,7 +255,7 @@ TEST_F(MontagemNaTela, ThePagesAreMadeDrawnAnsweringTheWindowManagerAndDroppingT
     // manager, the print manager cancels it.
     clicarEm(impressao, Lugares(x.retangulo(id).size()).imprimir());
     const QString gerenciador = janela(kGerenciador);
-    guardarTela(QStringLiteral("imprimir"));
+    tela::guardarTela(QStringLiteral("imprimir"));
     ASSERT_FALSE(gerenciador.isEmpty()) << "the click at \"Imprimir \" started no print";
     x.pedirFechamento(gerenciador.toUInt());
     EXPECT_TRUE(QTest::qWaitFor([&] { return aberta(kGerenciador).isEmpty(); }, tela::prazo(10000)));
@@ -285,7 +285,7 @@ TEST_F(MontagemNaTela, ThePrintWindowClosedWhileItsPagesAreMadeStopsAndGoes) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return paginasEscritas() == 0; }, tela::prazo(5000))) << "pages left";
     EXPECT_TRUE(servidor.trabalhos().isEmpty());
     const QString menu = janela(kMenu);
-    guardarTela(QStringLiteral("fechada"));
+    tela::guardarTela(QStringLiteral("fechada"));
     ASSERT_FALSE(menu.isEmpty()) << "the main menu was not given back";
     EXPECT_EQ(janelasAbertas(), menu);
     // The program goes on: Alt+F4 on the menu ends it.

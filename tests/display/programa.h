@@ -2,6 +2,7 @@
 // The program's binary run on the test's display as a user runs it: a program folder of its own
 // (and a home of its own for its settings), its windows found and its end awaited through the
 // window system.
+#include "tests/display/captura.h"
 #include "tests/display/prazo.h"
 #include "tests/display/x11.h"
 #include "tests/support/program_folder.h"
@@ -214,14 +215,6 @@ class ProgramaEmExecucao : public Base {
         for (QString& j : janelas)
             j += QStringLiteral(" \"") + xdotool({QStringLiteral("getwindowname"), j}) + QLatin1Char('"');
         return janelas.join(QStringLiteral(", ")).toStdString();
-    }
-
-    // The whole screen kept as a PNG in the folder VTQ_TELAS names, when it names one (to look at
-    // what a test saw).
-    void guardarTela(const QString& nome) {
-        const QString telas = qEnvironmentVariable("VTQ_TELAS");
-        if (!telas.isEmpty())
-            QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(telas).filePath(nome + QStringLiteral(".png")));
     }
 
     testsupport::ProgramFolder pasta;

@@ -130,11 +130,11 @@ TEST_F(TrabalhoLongoNaTela, TheProgressWindowIsDrawnMovesThroughEachFileAndAnswe
     clicarEm(dialogo, QPoint(233, 146));
     const QString pastas = janela(QStringLiteral("Importação dos Dados"));
     ASSERT_FALSE(pastas.isEmpty());
-    guardarTela(QStringLiteral("pastas"));
+    tela::guardarTela(QStringLiteral("pastas"));
     clicarEm(pastas, QPoint(180, 254));
     const bool fechou = QTest::qWaitFor(
         [&] { return aberta(QStringLiteral("Importação dos Dados")).isEmpty(); }, tela::prazo(10000));
-    guardarTela(QStringLiteral("abrir"));
+    tela::guardarTela(QStringLiteral("abrir"));
     ASSERT_TRUE(fechou);
     clicarEm(dialogo, QPoint(88, 146));
     const QString pergunta = janela(QStringLiteral("Importação"));
@@ -179,7 +179,7 @@ TEST_F(TrabalhoLongoNaTela, TheProgressWindowIsDrawnMovesThroughEachFileAndAnswe
         // The pace of the grabs while the import runs (its end is what the loop waits for).
         QTest::qWait(20);
     }
-    guardarTela(QStringLiteral("depois"));
+    tela::guardarTela(QStringLiteral("depois"));
     ASSERT_TRUE(fechamentoPedido) << "the bar never moved";
 
     // Every grab shows the words; the bar only moves on, and through each file, not only from one
@@ -206,7 +206,7 @@ TEST_F(TrabalhoLongoNaTela, TheProgressWindowIsDrawnMovesThroughEachFileAndAnswe
     ASSERT_FALSE(concluida.isEmpty());
     teclar(concluida, QStringLiteral("Return"));
     const bool fechado = QTest::qWaitFor([&] { return aberta(kDialogo).isEmpty(); }, tela::prazo(10000));
-    guardarTela(QStringLiteral("final"));
+    tela::guardarTela(QStringLiteral("final"));
     EXPECT_TRUE(fechado)
         << "the dialog closed during the import is still open";
     EXPECT_EQ(memoriais(), kArquivos);
@@ -242,7 +242,7 @@ TEST_F(TrabalhoLongoNaTela, TheExportOfALargeMemorialAnswersTheWindowManagerWhil
     // "Geração do Disquete", the memorial's "OK", then "Exportar" (where "OK" was).
     ASSERT_TRUE(clicarAteMudar(menu, QPoint(108, 334), QPoint(517, 390)));
     ASSERT_TRUE(clicarAteMudar(menu, QPoint(517, 390), QPoint(517, 390)));
-    guardarTela(QStringLiteral("exportar"));
+    tela::guardarTela(QStringLiteral("exportar"));
     clicarEm(menu, QPoint(517, 390));
 
     // Until the program says the export is done: the menu's pings answered, its bar grabbed.
@@ -264,7 +264,7 @@ TEST_F(TrabalhoLongoNaTela, TheExportOfALargeMemorialAnswersTheWindowManagerWhil
         cheias << fim + 1;
         respostas << x.ping(menu.toUInt(), tela::prazoDoPing());
     }
-    guardarTela(QStringLiteral("exportado"));
+    tela::guardarTela(QStringLiteral("exportado"));
     std::string relato;
     for (qsizetype i = 0; i < respostas.size(); ++i)
         relato += std::to_string(respostas[i]) + " ms (bar " + std::to_string(cheias[i]) + " px) ";
@@ -319,7 +319,7 @@ TEST_F(TrabalhoLongoNaTela, AWaitForAnotherProgramAtTheDatabaseSaysSoAndAnswersT
     int pontos = 0;
     while ((pontos = pontosDoAviso()) < 100 && aberta(QStringLiteral("VTQ")).isEmpty() && !limite.hasExpired())
         QTest::qWait(50);
-    guardarTela(QStringLiteral("aguardando"));
+    tela::guardarTela(QStringLiteral("aguardando"));
     EXPECT_GE(pontos, 100) << "the menu did not say that it waits";
     EXPECT_NE(x.ping(menu.toUInt(), tela::prazoDoPing()), -1);
     EXPECT_TRUE(aberta(QStringLiteral("VTQ")).isEmpty()) << "a box opened while the other program held the database";
@@ -328,7 +328,7 @@ TEST_F(TrabalhoLongoNaTela, AWaitForAnotherProgramAtTheDatabaseSaysSoAndAnswersT
     const QDeadlineTimer fim(tela::prazo(60000));
     while (aberta(QStringLiteral("VTQ")).isEmpty() && !fim.hasExpired())
         QTest::qWait(50);
-    guardarTela(QStringLiteral("exportado"));
+    tela::guardarTela(QStringLiteral("exportado"));
     const QStringList arquivos = QDir(saida.path()).entryList({QStringLiteral("VTQ_*.txt")}, QDir::Files);
     EXPECT_EQ(arquivos.size(), 1);
 }

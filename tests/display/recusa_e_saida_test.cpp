@@ -60,13 +60,6 @@ void assentar(const tela::CaixasNaTela& caixas, int antes) {
     tela::eventos();
 }
 
-// The screen kept as a PNG in the folder VTQ_TELAS names, when it names one.
-void guardarTela(const QString& nome) {
-    const QString telas = qEnvironmentVariable("VTQ_TELAS");
-    if (!telas.isEmpty())
-        QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(telas).filePath(nome + QStringLiteral(".png")));
-}
-
 // A window whose box refuses a value and whose "&Cancelar" has its access key (the water balance's
 // "Cancelar" has none).
 struct Janela {
@@ -253,7 +246,7 @@ TEST_P(PrimeiraMudancaRecusada, CancelarLeavesAndNothingIsStored) {
     ASSERT_EQ(caixas.textos, QStringList{QString::fromUtf8(j.recusa)});
     ASSERT_EQ(tela::focado(), QLatin1String(j.campo));
     const bool porEsc = GetParam().saida == Saida::Esc;
-    if (janela && !porEsc) guardarTela(QStringLiteral("recusa-primeira-") + QLatin1String(j.nome));
+    if (janela && !porEsc) tela::guardarTela(QStringLiteral("recusa-primeira-") + QLatin1String(j.nome));
 
     if (porEsc) {
         tela::tecla(moldura, Qt::Key_Escape);

@@ -6,6 +6,7 @@
 #include "platform/form.h"
 #include "platform/mensagem_propria.h"
 #include "platform/msgbox.h"
+#include "tests/display/captura.h"
 #include "tests/display/prazo.h"
 #include "tests/display/x11.h"
 #include "tests/support/events.h"

@@ -55,13 +55,6 @@ void clicarNaTela(QPoint p) {
              QStringLiteral("click"), QStringLiteral("1")});
 }
 
-// The screen kept as a PNG in the folder VTQ_TELAS names, when it names one.
-void guardarTela(const QString& nome) {
-    const QString telas = qEnvironmentVariable("VTQ_TELAS");
-    if (!telas.isEmpty())
-        QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(telas).filePath(nome + QStringLiteral(".png")));
-}
-
 QPoint meio(const QWidget* w) {
     return w->mapToGlobal(w->rect().center());
 }
@@ -141,7 +134,7 @@ TEST_F(TrabalhoNaTela, ThePrintManagerCancelsAtOnceWhileAnotherMemorialsPagesAre
             bool guardada = false;
             while (g && !prazo.hasExpired()) {
                 if (!guardada && g && g->lsair->Caption() == QLatin1String("1"))
-                    guardada = true, guardarTela(como == Cancelar ? QStringLiteral("cancelando-na-montagem")
+                    guardada = true, tela::guardarTela(como == Cancelar ? QStringLiteral("cancelando-na-montagem")
                                                                   : QStringLiteral("fechando-na-montagem"));
                 // The company's page in the making, until the print manager has gone (bounded).
                 QThread::msleep(10);
@@ -207,7 +200,7 @@ TEST_F(TrabalhoNaTela, InputGivenAsThePageMakingEndsActsOnNothing) {
         ASSERT_EQ(impressao(), w);
         EXPECT_TRUE(w->isEnabled());
         EXPECT_TRUE(w->Paginas_Prontas());
-        guardarTela(QStringLiteral("usavel-depois-da-entrada-%1").arg(int(entrada)));
+        tela::guardarTela(QStringLiteral("usavel-depois-da-entrada-%1").arg(int(entrada)));
         // The window takes the user's input from then on: "Imprimir Somente esta página" asks.
         caixas.answer(ui::vbNo);
         clicarNaTela(meio(w->Command1));

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QStringList>
 #include <functional>
+#include <string>
 
 namespace transfertest {
 
@@ -169,5 +170,26 @@ class Arquivo {
     QHash<QString, QList<dao::FieldDef>> campos_;
     QHash<QString, QList<QStringList>> linhas_;
 };
+
+// The lines of two transfer files that differ, each as the first and as the second has it, with
+// their labels.
+inline QStringList linhasDiferentes(const QByteArray& a, const QByteArray& b, const QString& rotuloA = {},
+                                    const QString& rotuloB = {}) {
+    const QStringList la = sys::fromCp1252(a).split(QStringLiteral("\r\n"));
+    const QStringList lb = sys::fromCp1252(b).split(QStringLiteral("\r\n"));
+    QStringList d;
+    for (qsizetype i = 0; i < qMax(la.size(), lb.size()); ++i)
+        if (la.value(i) != lb.value(i)) d << rotuloA + la.value(i) << rotuloB + lb.value(i);
+    return d;
+}
+
+// A parameterised case's name for the test's name: the ASCII letters and digits of its own.
+inline std::string nomeDoCaso(const char* nome) {
+    const QString n = QString::fromUtf8(nome).normalized(QString::NormalizationForm_D);
+    QString s;
+    for (const QChar ch : n)
+        if (ch.isLetterOrNumber() && ch.unicode() < 128) s += ch;
+    return s.toStdString();
+}
 
 } // namespace transfertest

@@ -333,21 +333,11 @@ TEST_P(Fontes, EachSourceChangedThroughItsWindowKeepsTheMemorialExportableAndIts
     ASSERT_NO_FATAL_FAILURE(outro.importar(arquivo));
     const QByteArray deNovo = transfer::Conteudo_Arquivo(*outro.db, 350, 1);
     // The lines that differ, each as exported and as exported again.
-    const QStringList antes = sys::fromCp1252(arquivo).split(QStringLiteral("\r\n"));
-    const QStringList depois = sys::fromCp1252(deNovo).split(QStringLiteral("\r\n"));
-    QStringList diferencas;
-    for (qsizetype i = 0; i < qMax(antes.size(), depois.size()); ++i)
-        if (antes.value(i) != depois.value(i)) diferencas << antes.value(i) << depois.value(i);
-    EXPECT_TRUE(deNovo == arquivo) << diferencas.join('\n').toStdString();
+    EXPECT_TRUE(deNovo == arquivo) << linhasDiferentes(arquivo, deNovo).join('\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, Fontes, ::testing::ValuesIn(kCasos), [](const auto& info) {
-    QString n = QString::fromUtf8(info.param.nome).normalized(QString::NormalizationForm_D);
-    QString s;
-    for (const QChar ch : n)
-        if (ch.isLetterOrNumber() && ch.unicode() < 128) s += ch;
-    return s.toStdString();
-});
+INSTANTIATE_TEST_SUITE_P(Casos, Fontes, ::testing::ValuesIn(kCasos),
+                         [](const auto& info) { return nomeDoCaso(info.param.nome); });
 
 } // namespace
 

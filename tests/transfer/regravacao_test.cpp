@@ -438,23 +438,13 @@ TEST_P(RegravacaoTest, AFileTheImportTakesIsSavedBackUnchangedByEveryWindow) {
     empresa.Close();
     const QByteArray exportado = transfer::Conteudo_Arquivo(*menu->mBanco, 350, sequencia);
     // The lines that differ, each as imported and as exported.
-    const QStringList antes = sys::fromCp1252(bytes).split(QStringLiteral("\r\n"));
-    const QStringList depois = sys::fromCp1252(exportado).split(QStringLiteral("\r\n"));
-    QStringList diferencas;
-    for (qsizetype i = 0; i < qMax(antes.size(), depois.size()); ++i)
-        if (antes.value(i) != depois.value(i))
-            diferencas << QStringLiteral("importada: ") + antes.value(i)
-                       << QStringLiteral("exportada: ") + depois.value(i);
+    const QStringList diferencas =
+        linhasDiferentes(bytes, exportado, QStringLiteral("importada: "), QStringLiteral("exportada: "));
     EXPECT_TRUE(exportado == bytes) << diferencas.join(QLatin1Char('\n')).toStdString() << "\n"
                                     << feito.join(QLatin1Char('\n')).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, RegravacaoTest, ::testing::ValuesIn(kCasos), [](const auto& info) {
-    QString n = QString::fromUtf8(info.param.nome).normalized(QString::NormalizationForm_D);
-    QString s;
-    for (const QChar ch : n)
-        if (ch.isLetterOrNumber() && ch.unicode() < 128) s += ch;
-    return s.toStdString();
-});
+INSTANTIATE_TEST_SUITE_P(Casos, RegravacaoTest, ::testing::ValuesIn(kCasos),
+                         [](const auto& info) { return nomeDoCaso(info.param.nome); });
 
 } // namespace
