@@ -241,8 +241,8 @@ void Derivar_Memorial(qint32 nmuncp, double nseqnc) {
     QList<std::pair<qint64, qint64>> despejos;
     {
         dao::Recordset rs = gBanco->OpenRecordset(
-            QStringLiteral("SELECT NPROCS, NPROCSIDENT FROM AGUA WHERE NMUNCP = ? AND NSEQNC = ?"),
-            {Value(qint64(nmuncp)), Value(nseqnc)}, dao::dbOpenSnapshot);
+            QStringLiteral("SELECT NPROCS, NPROCSIDENT FROM AGUA WHERE NMUNCP = ? AND NSEQNC = ? AND NPROCS = ?"),
+            {Value(qint64(nmuncp)), Value(nseqnc), Value(kEsgoto)}, dao::dbOpenSnapshot);
         for (; !rs.EOF_(); rs.MoveNext())
             despejos << std::pair{rs.Fields(0).toLongLong(), rs.Fields(1).toLongLong()};
     }

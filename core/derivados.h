@@ -80,7 +80,9 @@ bool Igual(const vtq::Value& guardado, const Derivado& derivado);
 // first sanitary-sewage discharge, balance line 61. A parameter whose unit row cannot convert raises
 // run-time error 94, as the parameter window does.
 void Derivar_Despejo(qint32 nmuncp, double nseqnc, qint64 nprocs, qint64 ident);
-// Everything derived in the memorial: every discharge as above, and balance line 31 from the staff.
+// Everything derived from what the registration stores: its sanitary-sewage discharges as above
+// (their flow comes from the staff), and balance line 31 from the staff. Other discharges depend on
+// nothing it writes and are left as they are.
 void Derivar_Memorial(qint32 nmuncp, double nseqnc);
 
 // What the stored memorial holds that its rule derives otherwise (read on gBanco), for the window

@@ -332,6 +332,27 @@ TEST_F(Salvar, AParameterInAHeadingUnitFailsTheAlterationAndWritesNothing) {
     EXPECT_TRUE(gTransacao.isEmpty());
 }
 
+// Another discharge depends on nothing the registration writes: its parameter in a heading unit
+// neither fails the registration's save nor is touched by it.
+TEST_F(Salvar, AParameterInAHeadingUnitOfAnotherDischargeLeavesTheAlterationAlone) {
+    registrado(350, 3);
+    exec("INSERT INTO DICNRUNIDDMEDDA (CUNIDDMEDDA, DUNIDDMEDDA, NCONVRMULTP, ISINALOPERC, NEXPNT) "
+         "VALUES (9001, 'mg/L', 1, '-', 3), (9002, 'GRUPO', NULL, NULL, NULL)");
+    exec("INSERT INTO AGUA (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, QVAZAO, IMETDOVAZAO, NDISPSFINAL, "
+         "QVAZAOLANCM) VALUES (350, 3, '2024-05-01', 101, 1, 2, 'E', 86, 2)");
+    exec("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NPOLNT, QCONCNBRUTA, ISINALCONCNBRUTA, "
+         "QEXPNTCONCNBRUTA, CUNIDDMEDDA, QCONCNFINAL, ISINALCONCNFINAL, QEXPNTCONCNFINAL, CUNIDDMEDDA1, "
+         "QCARGABRUTA) VALUES (350, 3, 101, 1, 1, 2.5, '+', 2, 9002, 5, '+', 1, 9001, 77)");
+    frmVTQCadast* w = abrir(350, 3, QStringLiteral("Alterar"));
+    w->txtqfuncnprodt->setText(QStringLiteral("5"));
+    w->txtqfuncnadmns->setText(QStringLiteral("2"));
+    w->fAlterou();
+    ok(w, {ui::vbYes, ui::vbOK});
+    EXPECT_TRUE(rec.prompts().contains(QStringLiteral("Alterado com Sucesso"))) << rec.prompts().join(" | ").toStdString();
+    EXPECT_EQ(ler("SELECT QCARGABRUTA FROM AGUAPOLNT WHERE NMUNCP=350 AND NPROCS=101").toDouble(), 77);
+    EXPECT_DOUBLE_EQ(ler("SELECT QVAZAO FROM AGUA WHERE NMUNCP=350 AND NPROCS=999901").toDouble(), 0.39);
+}
+
 TEST_F(Salvar, OtherKeysOfTheTableOfSaves) {
     // An inclusion under a typed registration number updates its rows and keeps its key.
     novo(150, 15);
