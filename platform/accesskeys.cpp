@@ -115,7 +115,7 @@ void clickLater(QAbstractButton* button) {
         if (!b) return;
         b->setDown(false);
         if (boxesShown() != boxes || !window || !usable(b) || !usable(window)) return;
-        if (const auto* form = qobject_cast<const Form*>(window.data()); form && form->wasUnloaded()) return;
+        if (Form::wasUnloaded(window)) return;
         if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != b->window()) return;
         b->click();
     });

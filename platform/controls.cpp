@@ -1343,7 +1343,7 @@ void CommandButton::onClicked() {
         // The check may wait on a box, during which the window can go: the press is then dropped.
         const QPointer<CommandButton> self(this);
         if (!runPendingValidation(this) || !self) return;
-        if (const auto* form = qobject_cast<const Form*>(host()); form && form->wasUnloaded()) return;
+        if (Form::wasUnloaded(host())) return;
     }
     emit Click();
 }
@@ -1371,7 +1371,7 @@ bool CommandButton::focusForPress(Qt::FocusReason reason) {
     setFocus(reason);
     // The field left may show a box, during which the window can go: nothing is pressed then.
     if (!self) return false;
-    if (const auto* form = qobject_cast<const Form*>(host()); form && form->wasUnloaded()) return false;
+    if (Form::wasUnloaded(host())) return false;
     return !FocusGuard::instance().consumeRefused(this);
 }
 

@@ -129,8 +129,7 @@ QWidget* FocusGuard::scopeOf(QWidget* w) const {
 // or unloaded and waiting to be. The check then stops there and touches nothing of it.
 bool FocusGuard::gone(QWidget* scopeWidget) const {
     if (!scopes_.contains(scopeWidget)) return true;
-    const auto* form = qobject_cast<const Form*>(scopeWidget);
-    return form && form->wasUnloaded();
+    return Form::wasUnloaded(scopeWidget);
 }
 
 FocusGuard::Scope& FocusGuard::scope(QWidget* scopeWidget) {
@@ -511,7 +510,7 @@ bool FocusGuard::recheckFields(std::initializer_list<QWidget*> fields) {
         const bool passed = validate(field);
         // A window gone while a check waited on its box: the save stores nothing.
         if (!guarded) return false;
-        if (const auto* form = qobject_cast<const Form*>(sw); form && form->wasUnloaded()) return false;
+        if (Form::wasUnloaded(sw)) return false;
         if (passed) continue;
         {
             Busy busy(busy_);

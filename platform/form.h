@@ -81,6 +81,11 @@ class Form : public QWidget {
     // Whether the window has been unloaded (it is destroyed as soon as nothing waits on it): a
     // handler that waited on a box or let events in stops when its window is.
     bool wasUnloaded() const { return unloaded_; }
+    // The same of `w` when it is one of the program's windows; false for anything else.
+    static bool wasUnloaded(const QObject* w) {
+        const auto* form = qobject_cast<const Form*>(w);
+        return form && form->wasUnloaded();
+    }
 
     QString Caption() const { return windowTitle(); }
     void setCaption(const QString& c) { setWindowTitle(c); }

@@ -175,8 +175,6 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
 
 int boxesShown() { return gBoxes; }
 
-int boxesOpen() { return gOpen; }
-
 void whenNoBoxOpen(std::function<void()> f) {
     if (!f) return;
     if (gOpen == 0)

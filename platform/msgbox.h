@@ -34,9 +34,6 @@ QString InputBox(const QString& prompt, const QString& title = QString(), const 
 // How many boxes (message or input) have been asked for so far, shown or answered by a test's
 // handler alike: the focus guard tells by it whether a field's handler showed one.
 int boxesShown();
-// How many boxes are up on the screen now, their callers waiting on them (a test's handler, which
-// answers at once, shows none).
-int boxesOpen();
 // Runs `f` once no box is up on the screen: at once when none is, else as the last one closes,
 // before its caller goes on.
 void whenNoBoxOpen(std::function<void()> f);
