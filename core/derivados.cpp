@@ -251,13 +251,6 @@ void Derivar_Memorial(qint32 nmuncp, double nseqnc) {
     if (const auto f = funcionarios(nmuncp, nseqnc)) gravarLinhaBalanco(nmuncp, nseqnc, 31, Linha_Uso_Sanitario(*f));
 }
 
-bool Despejo_Desatualizado(qint32 nmuncp, double nseqnc, qint64 nprocs, qint64 ident) {
-    dao::Recordset d = gBanco->OpenRecordset(QStringLiteral("SELECT * FROM AGUA") + kOndeDespejo,
-                                             chaveDespejo(nmuncp, nseqnc, nprocs, ident), dao::dbOpenSnapshot);
-    if (d.EOF_()) return false;
-    return !Igual(d.Fields(QStringLiteral("QVAZAOLANCM")), Value(Vazao_Lancada(Vazoes_Do_Despejo(campoDe(d)))));
-}
-
 bool Parametro_Desatualizado(qint32 nmuncp, double nseqnc, qint64 nprocs, qint64 ident, qint64 npolnt) {
     const dao::Params chave = chaveDespejo(nmuncp, nseqnc, nprocs, ident);
     Vazoes vazoes;

@@ -86,8 +86,7 @@ void Derivar_Despejo(qint32 nmuncp, double nseqnc, qint64 nprocs, qint64 ident);
 void Derivar_Memorial(qint32 nmuncp, double nseqnc);
 
 // What the stored memorial holds that its rule derives otherwise (read on gBanco), for the window
-// that shows it to count as a change.
-bool Despejo_Desatualizado(qint32 nmuncp, double nseqnc, qint64 nprocs, qint64 ident);
+// that shows it to count as a change (the discharge window compares the flow its own boxes show).
 bool Parametro_Desatualizado(qint32 nmuncp, double nseqnc, qint64 nprocs, qint64 ident, qint64 npolnt);
 bool Balanco_Desatualizado(qint32 nmuncp, double nseqnc);
 
