@@ -287,4 +287,8 @@ bool Balanco_Desatualizado(qint32 nmuncp, double nseqnc) {
     return false;
 }
 
+QStringList Recusas_Da_Agua(dao::Database&, qint32, double) {
+    return {};
+}
+
 } // namespace derivados

@@ -10,9 +10,11 @@
 // Every save that changes a source derives again, in its own transaction, what depends on it
 // (Derivar_Memorial, Derivar_Despejo).
 #include "core/carga_poluente.h"
+#include "platform/dao.h"
 #include "platform/value.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -89,5 +91,10 @@ void Derivar_Memorial(qint32 nmuncp, double nseqnc);
 // that shows it to count as a change (the discharge window compares the flow its own boxes show).
 bool Parametro_Desatualizado(qint32 nmuncp, double nseqnc, qint64 nprocs, qint64 ident, qint64 npolnt);
 bool Balanco_Desatualizado(qint32 nmuncp, double nseqnc);
+
+// Every stored row of the memorial's water windows (discharges, parameters, balance) that its
+// window would not take back as it is, read on `banco`: each a message that names the window by
+// its title, the row, the box by its label and what to do there. Empty when every row passes.
+QStringList Recusas_Da_Agua(dao::Database& banco, qint32 nmuncp, double nseqnc);
 
 } // namespace derivados
