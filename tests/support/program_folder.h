@@ -1,6 +1,5 @@
 #pragma once
-// A temporary program folder holding a fresh copy of the template database (built once by
-// the build from schema/), made the program's folder, and the folder of its own files, for the
+// A temporary program folder holding a fresh copy of the template database, made the program's folder, and the folder of its own files, for the
 // duration of a test.
 #include <QByteArray>
 #include <QFile>
@@ -35,7 +34,8 @@ private:
     QByteArray previous_;
 };
 
-// Path of the template database built from schema/.
+// Path of the template database: an empty database built from schema/, made by the first test
+// program that needs it (and again once schema/ changes), never by the build.
 QString templateDatabase();
 // The project's source folder (for reading committed files in tests).
 QString sourceDir();
