@@ -92,7 +92,8 @@ struct Par {
     bool cancelarPrimeiro;
 };
 void PrintTo(const Par& p, std::ostream* os) {
-    *os << p.janela.nome << ' ' << p.outra << (p.cancelarPrimeiro ? " after alt+c" : " before alt+c");
+    PrintTo(p.janela, os);
+    *os << ' ' << p.outra << (p.cancelarPrimeiro ? " after alt+c" : " before alt+c");
 }
 
 const QList<Janela>& janelasQueRecusam() {
@@ -208,7 +209,8 @@ struct Primeira {
     Saida saida;
 };
 void PrintTo(const Primeira& p, std::ostream* os) {
-    *os << p.janela.nome << (p.saida == Saida::AltC ? " alt+c" : " Escape");
+    PrintTo(p.janela, os);
+    *os << (p.saida == Saida::AltC ? " alt+c" : " Escape");
 }
 
 QList<Primeira> primeiras() {

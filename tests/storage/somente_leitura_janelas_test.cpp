@@ -762,6 +762,9 @@ struct Saida {
     const char* janela;
     const char* botao;
 };
+void PrintTo(const Saida& s, std::ostream* os) {
+    *os << s.nome;
+}
 
 class SaidaSemMudanca : public GravacaoRecusada, public ::testing::WithParamInterface<Saida> {};
 

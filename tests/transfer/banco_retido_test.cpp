@@ -157,8 +157,9 @@ class BancoRetido : public testsupport::MenuFixture, public ::testing::WithParam
             if (b.prompt != dele || c.relogio == Relogio::GerenciadorSemPagina) continue;
             EXPECT_EQ(b.style & 0x7, ui::vbOKOnly) << b.prompt.toStdString();
             EXPECT_FALSE(b.prompt.contains(QLatin1String("deseja"))) << b.prompt.toStdString();
-            if (c.relogio != Relogio::GravacaoRecusada)
+            if (c.relogio != Relogio::GravacaoRecusada) {
                 EXPECT_TRUE(b.prompt.contains(QStringLiteral("A operação foi interrompida."))) << b.prompt.toStdString();
+            }
         }
     }
 
