@@ -1,6 +1,7 @@
 // Long work on the window thread: whose input it holds, and until when.
 #include "platform/busywork.h"
 #include "platform/dao.h"
+#include "tests/support/events.h"
 #include "tests/support/outro_programa.h"
 
 #include <QApplication>
@@ -131,15 +132,17 @@ TEST(BusyWork, AWaitForAnotherProgramAtTheDatabaseKeepsTheWindowDrawnAndSaysThat
     EXPECT_EQ(aviso.toStdString(), "Aguardando o outro programa que está usando o banco de dados...");
     EXPECT_FALSE(disparouNaEspera) << "a timer fired during the wait";
     EXPECT_FALSE(adiadaNaEspera) << "a deferred call ran inside the wait";
-    EXPECT_EQ(cliques, 0);
+    EXPECT_EQ(cliques, 0) << "the click given during the wait acted";
 
-    QTest::qWait(2 * ui::BusyWork::kIntervalMs + 50);
-    EXPECT_TRUE(disparou);
+    // The wait ends a moment after the other program lets go: then the timer fires, the deferred
+    // call runs and the note goes.
+    const auto nota = [&] { return janela.findChild<QLabel*>(QStringLiteral("lblAguardandoBanco")); };
+    testsupport::esperarAte([&] { return disparou && adiada && !nota(); });
+    EXPECT_TRUE(disparou) << "the timer never fired";
     EXPECT_TRUE(adiada) << "the deferred call never ran";
-    EXPECT_EQ(janela.findChild<QLabel*>(QStringLiteral("lblAguardandoBanco")), nullptr);
-    EXPECT_EQ(cliques, 0) << "the click given during the wait acted after it";
+    EXPECT_EQ(nota(), nullptr) << "the note stayed";
     QTest::mouseClick(&janela, Qt::LeftButton);
-    EXPECT_EQ(cliques, 1);
+    EXPECT_EQ(cliques, 1) << "a click after the wait did not act";
 }
 
 } // namespace

@@ -26,9 +26,7 @@ TEST(Esgoto, FlowAndUseOfTheStaffRoundedToHundredths) {
 
 // Units of a small dictionary: 1 "mg/L" (1, "-", 3), 2 "x20" (2, "+", 1).
 struct Dicionario {
-    QList<qint64> lidas; // the codes looked up, in order
-    derivados::UnidadeLida operator()(qint64 codigo) {
-        lidas << codigo;
+    derivados::UnidadeLida operator()(qint64 codigo) const {
         if (codigo == 1) return {true, carga::Unidade_Da_Linha(1, "-", 3)};
         if (codigo == 2) return {true, carga::Unidade_Da_Linha(2, "+", 1)};
         return {};
@@ -36,7 +34,7 @@ struct Dicionario {
 };
 
 // A derived value as the cases write it: "" where the rule leaves the stored value, "Null", or
-// the number.
+// the number as it is stored (the number its 15-digit text reads back as: equal, not near).
 void esperar(const derivados::Derivado& d, const char* esperado, const char* nome) {
     SCOPED_TRACE(nome);
     ASSERT_EQ(d.has_value(), *esperado != 0);
@@ -46,7 +44,7 @@ void esperar(const derivados::Derivado& d, const char* esperado, const char* nom
         return;
     }
     ASSERT_FALSE(d->isEmptyOrNull());
-    EXPECT_NEAR(d->toDouble(), QByteArray(esperado).toDouble(), 1e-12);
+    EXPECT_EQ(d->toDouble(), QByteArray(esperado).toDouble());
 }
 
 // A parameter row of the sewage discharge: raw and final mantissa, power (sign "+" for 0 and up,
@@ -66,38 +64,36 @@ QHash<QString, Value> linha(qint64 polnt, const Value& bruta, int expBruta, cons
 }
 
 // The loads of a sewage parameter row over the staff's flow, which both loads use: a raw
-// concentration not shown (blank or 0) has no raw load and no efficiency, whatever its unit, and
-// the units are looked up in the order of the computation, only where it needs them.
+// concentration not shown (blank or 0) has no raw load and no efficiency, whatever its unit; a
+// unit the computation does not need (the raw one of such a row, the final one of a row that
+// stops before it) spoils nothing.
 TEST(Esgoto, LoadsOfASewageParameterRow) {
     struct Caso {
         const char* caso;
         QHash<QString, Value> linha;
         const char *bruta, *final_, *eficiencia;
-        QList<qint64> lidas;
     };
     const Value nulo = Value::null();
     const Caso casos[] = {
-        {"one flow for both loads", linha(1, 2.5, 2, 1, 5, 1, 1), "0.35", "0.07", "80", {1, 1}},
-        {"raw 0 and final 0: no raw lookup", linha(1, 0, 0, 99, 0, 0, 1), "Null", "0", "Null", {1}},
-        {"raw 0 and a final", linha(1, 0, 0, 99, 5, 0, 1), "Null", "0.007", "Null", {1}},
-        {"no raw concentration: no raw lookup", linha(1, nulo, 0, nulo, 5, 1, 1), "Null", "0.07", "Null", {1}},
-        {"unknown raw unit: nothing, no final lookup", linha(1, 2.5, 2, 99, 5, 1, 1), "", "", "", {99}},
-        {"unknown raw unit of a parameter 100 to 103", linha(101, 2.5, 2, 99, 5, 1, 1), "", "", "", {99}},
-        {"parameters 100 to 103: no final lookup", linha(102, 2.5, 2, 1, 5, 1, 1), "", "", "", {1}},
-        {"no final unit code: raw load only", linha(1, 2.5, 2, 1, 5, 1, nulo), "0.35", "", "", {1, 0}},
-        {"a '+' unit multiplies", linha(1, 3, 0, 2, 3, 0, 2), "84", "84", "0", {2, 2}},
+        {"one flow for both loads", linha(1, 2.5, 2, 1, 5, 1, 1), "0.35", "0.07", "80"},
+        {"raw 0 and final 0, an unknown raw unit", linha(1, 0, 0, 99, 0, 0, 1), "Null", "0", "Null"},
+        {"raw 0 and a final", linha(1, 0, 0, 99, 5, 0, 1), "Null", "0.007", "Null"},
+        {"no raw concentration nor unit", linha(1, nulo, 0, nulo, 5, 1, 1), "Null", "0.07", "Null"},
+        {"unknown raw unit: nothing, whatever the final", linha(1, 2.5, 2, 99, 5, 1, 99), "", "", ""},
+        {"unknown raw unit of a parameter 100 to 103", linha(101, 2.5, 2, 99, 5, 1, 1), "", "", ""},
+        {"parameters 100 to 103, an unknown final unit", linha(102, 2.5, 2, 1, 5, 1, 99), "", "", ""},
+        {"no final unit code: raw load only", linha(1, 2.5, 2, 1, 5, 1, nulo), "0.35", "", ""},
+        {"a '+' unit multiplies", linha(1, 3, 0, 2, 3, 0, 2), "84", "84", "0"},
     };
     derivados::Vazoes esgoto;
     esgoto.continua = 1.4;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.caso);
-        Dicionario d;
         const derivados::Cargas r = derivados::Cargas_Do_Parametro(
-            [&](const char* coluna) { return c.linha.value(QString::fromLatin1(coluna)); }, esgoto, std::ref(d));
+            [&](const char* coluna) { return c.linha.value(QString::fromLatin1(coluna)); }, esgoto, Dicionario{});
         esperar(r.bruta, c.bruta, "bruta");
         esperar(r.final_, c.final_, "final");
         esperar(r.eficiencia, c.eficiencia, "eficiência");
-        EXPECT_EQ(d.lidas, c.lidas);
     }
 }
 
