@@ -10,6 +10,7 @@
 #include <QAbstractEventDispatcher>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <xcb/xcb.h>
@@ -57,6 +59,16 @@ void clicarNaTela(QPoint p) {
 
 QPoint meio(const QWidget* w) {
     return w->mapToGlobal(w->rect().center());
+}
+
+// A round trip on the program's own connection to the display server: once its answer is in, the
+// server has carried out every request the program sent before, and what it sent the program until
+// then (events, the program's message to itself) has come in.
+void idaEVoltaDoPrograma() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_TRUE(x11 && x11->connection()) << "the program has no connection to the X server";
+    xcb_connection_t* c = x11->connection();
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
 // Asks the window manager to close the window, as its close box or a taskbar asks it.
@@ -329,20 +341,17 @@ TEST_F(TrabalhoNaTela, InputGivenBeforeTheWindowIsUsableActsOnNothingWhileTheMan
     ASSERT_TRUE(g);
 
     // The other memorial: as its page making ends (the work over, the window not yet usable), the
-    // manager's ticks wait and the server is held once the window is drawn usable (a drawing waits
-    // for the server's answers); as the window waits for its message, the click is given, the
-    // server let go, and the manager's tick comes. Tried again when a drawing still waited for the
-    // server until the hold's time limit (the click is then not given).
+    // manager's ticks wait and the server is held once the window is drawn usable, the drawing's
+    // requests carried out first (a drawing held waiting for the server's answer would hold the
+    // window past the hold's time limit); as the window waits for its message, the click is given,
+    // the server let go, and the manager's tick comes once the click and the message are in.
     secoes({3, 2, 2, 0, 0, 0, 0, 0, 0, 0});
     // The window on the screen as its pages are made, so that it is drawn as it becomes usable.
     printout::Definir_Passo(printout::PassoMateriaPrima,
                             [](frmImpVtq& w, Trap&) { EXPECT_TRUE(tela::esperarTrazida(&w)); });
-    bool dada = false;
-    QString relato;
-    for (int tentativa = 0; tentativa < 3 && !dada && g; ++tentativa) {
-        SCOPED_TRACE(tentativa);
+    bool dada = false, preso = false, esperou = false;
+    {
         ServidorPreso servidor;
-        bool preso = false, esperou = false;
         PintadaEntao pintada;
         QMetaObject::Connection aguardando;
         tela::AoEvento noFim(QEvent::Hide, QStringLiteral("lmontagem"), tela::AoEvento::UmaVez, [&] {
@@ -351,7 +360,10 @@ TEST_F(TrabalhoNaTela, InputGivenBeforeTheWindowIsUsableActsOnNothingWhileTheMan
             QDeadlineTimer prazo(2000);
             while (ui::BusyWork::heldInputPending() && !prazo.hasExpired())
                 QApplication::processEvents();
-            pintada.depois(impressao(), [&] { preso = servidor.prender(); });
+            pintada.depois(impressao(), [&] {
+                idaEVoltaDoPrograma();
+                preso = servidor.prender();
+            });
             aguardando = QObject::connect(
                 QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&] {
                     QObject::disconnect(aguardando);
@@ -360,8 +372,8 @@ TEST_F(TrabalhoNaTela, InputGivenBeforeTheWindowIsUsableActsOnNothingWhileTheMan
                     if (w2 && g &&
                         (dada = servidor.clicarESoltar(
                              w2, w2->Command1->mapTo(w2, w2->Command1->rect().center())))) {
-                        // The click and the message on their way to the program.
-                        QThread::msleep(200);
+                        // The click and the message come in to the program before the tick.
+                        idaEVoltaDoPrograma();
                         g->tempo_imp_Timer();
                     }
                     if (g) g->tempo_imp->setEnabled(true);
@@ -370,16 +382,12 @@ TEST_F(TrabalhoNaTela, InputGivenBeforeTheWindowIsUsableActsOnNothingWhileTheMan
         gNmuncpImp = QStringLiteral("8");
         w = abrirNoLaco();
         ASSERT_TRUE(w);
-        if (dada) break;
-        relato += QStringLiteral("try %1: %2, %3\n")
-                      .arg(tentativa)
-                      .arg(preso ? QStringLiteral("held") : QStringLiteral("not held"),
-                           esperou ? QStringLiteral("the window waited") : QStringLiteral("no wait seen"));
-        noLaco([w] { w->cmdfechr_Click(); });
     }
-    ASSERT_TRUE(dada) << "the click was never given with the server held:\n" << relato.toStdString();
+    ASSERT_TRUE(dada) << "the click was never given with the server held: "
+                      << (preso ? "held, " : "not held, ") << (esperou ? "the window waited" : "no wait seen");
+    // Whatever the click did is done once everything the server sent has come in and run.
     tela::emDia();
-    esperar([] { return false; }, 300);
+    testsupport::aposPressao();
     EXPECT_TRUE(caixas.shown().isEmpty())
         << "the click given before the window was usable acted: " << caixas.lastPrompt().toStdString();
     EXPECT_TRUE(w->Paginas_Prontas());
