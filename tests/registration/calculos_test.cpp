@@ -24,11 +24,13 @@ TEST(Esgoto, FlowAndUseOfTheStaffRoundedToHundredths) {
     }
 }
 
-// Units of a small dictionary: 1 "mg/L" (1, "-", 3), 2 "x20" (2, "+", 1).
+// Units of a small dictionary: 1 "mg/L" (1, "-", 3), 2 "x20" (2, "+", 1), 3 a row that cannot
+// convert (the window stops on it); any other code is unknown.
 struct Dicionario {
     derivados::UnidadeLida operator()(qint64 codigo) const {
         if (codigo == 1) return {true, carga::Unidade_Da_Linha(1, "-", 3)};
         if (codigo == 2) return {true, carga::Unidade_Da_Linha(2, "+", 1)};
+        if (codigo == 3) return {true, std::nullopt};
         return {};
     }
 };
@@ -66,22 +68,26 @@ QHash<QString, Value> linha(qint64 polnt, const Value& bruta, int expBruta, cons
 // The loads of a sewage parameter row over the staff's flow, which both loads use: a raw
 // concentration not shown (blank or 0) has no raw load and no efficiency, whatever its unit; a
 // unit the computation does not need (the raw one of such a row, the final one of a row that
-// stops before it) spoils nothing.
+// stops before it) stops nothing, even one that cannot convert.
 TEST(Esgoto, LoadsOfASewageParameterRow) {
     struct Caso {
         const char* caso;
         QHash<QString, Value> linha;
         const char *bruta, *final_, *eficiencia;
+        bool semConversao = false;
     };
     const Value nulo = Value::null();
     const Caso casos[] = {
         {"one flow for both loads", linha(1, 2.5, 2, 1, 5, 1, 1), "0.35", "0.07", "80"},
         {"raw 0 and final 0, an unknown raw unit", linha(1, 0, 0, 99, 0, 0, 1), "Null", "0", "Null"},
+        {"raw 0, a raw unit that cannot convert", linha(1, 0, 0, 3, 5, 0, 1), "Null", "0.007", "Null"},
         {"raw 0 and a final", linha(1, 0, 0, 99, 5, 0, 1), "Null", "0.007", "Null"},
         {"no raw concentration nor unit", linha(1, nulo, 0, nulo, 5, 1, 1), "Null", "0.07", "Null"},
-        {"unknown raw unit: nothing, whatever the final", linha(1, 2.5, 2, 99, 5, 1, 99), "", "", ""},
+        {"unknown raw unit: nothing, whatever the final", linha(1, 2.5, 2, 99, 5, 1, 3), "", "", ""},
+        {"a raw unit that cannot convert", linha(1, 2.5, 2, 3, 5, 1, 1), "", "", "", true},
+        {"a final unit that cannot convert", linha(1, 2.5, 2, 1, 5, 1, 3), "", "", "", true},
         {"unknown raw unit of a parameter 100 to 103", linha(101, 2.5, 2, 99, 5, 1, 1), "", "", ""},
-        {"parameters 100 to 103, an unknown final unit", linha(102, 2.5, 2, 1, 5, 1, 99), "", "", ""},
+        {"parameters 100 to 103, a final unit that cannot convert", linha(102, 2.5, 2, 1, 5, 1, 3), "", "", ""},
         {"no final unit code: raw load only", linha(1, 2.5, 2, 1, 5, 1, nulo), "0.35", "", ""},
         {"a '+' unit multiplies", linha(1, 3, 0, 2, 3, 0, 2), "84", "84", "0"},
     };
@@ -94,6 +100,7 @@ TEST(Esgoto, LoadsOfASewageParameterRow) {
         esperar(r.bruta, c.bruta, "bruta");
         esperar(r.final_, c.final_, "final");
         esperar(r.eficiencia, c.eficiencia, "eficiência");
+        EXPECT_EQ(r.semConversao, c.semConversao);
     }
 }
 
