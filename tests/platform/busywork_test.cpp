@@ -106,13 +106,21 @@ TEST(BusyWork, AWaitForAnotherProgramAtTheDatabaseKeepsTheWindowDrawnAndSaysThat
     bool disparouNaEspera = false;
     bool adiada = false;
     bool adiadaNaEspera = false;
+    bool clicado = false;
     observador.aoPintar = [&](QObject* o) {
         if (o->objectName() != QLatin1String("lblAguardandoBanco") || outro.liberado()) return;
         aviso = static_cast<QLabel*>(o)->text();
         disparouNaEspera = disparou;
         adiadaNaEspera = adiada;
-        QTest::mouseClick(&janela, Qt::LeftButton);
-        EXPECT_TRUE(outro.liberar());
+        // From the wait's next turn, not from inside the drawing.
+        if (std::exchange(clicado, true)) return;
+        QMetaObject::invokeMethod(
+            &janela,
+            [&] {
+                QTest::mouseClick(&janela, Qt::LeftButton);
+                EXPECT_TRUE(outro.liberar());
+            },
+            Qt::QueuedConnection);
     };
     qApp->installEventFilter(&observador);
     relogio.start(1);
@@ -141,8 +149,9 @@ TEST(BusyWork, AWaitForAnotherProgramAtTheDatabaseKeepsTheWindowDrawnAndSaysThat
     EXPECT_TRUE(disparou) << "the timer never fired";
     EXPECT_TRUE(adiada) << "the deferred call never ran";
     EXPECT_EQ(nota(), nullptr) << "the note stayed";
+    const int antes = cliques;
     QTest::mouseClick(&janela, Qt::LeftButton);
-    EXPECT_EQ(cliques, 1) << "a click after the wait did not act";
+    EXPECT_EQ(cliques, antes + 1) << "a click after the wait did not act";
 }
 
 } // namespace
