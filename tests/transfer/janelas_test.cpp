@@ -45,6 +45,20 @@ QMap<QString, QStringList> tabelasDoArquivo(dao::Database& banco, bool comoOArqu
     return c;
 }
 
+// The columns of the tables that hold a text of blanks (no-break spaces too) in some row.
+QStringList textosEmBranco(dao::Database& banco, const QStringList& tabelas) {
+    QStringList r;
+    for (const QString& tabela : tabelas)
+        for (const dao::FieldDef& f : banco.GetTableDef(tabela).fields) {
+            dao::Recordset rs = banco.OpenRecordset(
+                QStringLiteral("SELECT count(*) FROM \"%1\" WHERE typeof(\"%2\") = 'text' AND "
+                               "TRIM(REPLACE(\"%2\", char(160), ' '), ' ') = ''")
+                    .arg(tabela, f.name));
+            if (rs.Fields(0).toLongLong() > 0) r << tabela + QLatin1Char('.') + f.name;
+        }
+    return r;
+}
+
 class JanelasTest : public ComPrograma<::testing::TestWithParam<Preenchimento>> {};
 
 TEST_P(JanelasTest, AMemorialTheWindowsFillIsExportedImportedOpenedAndPrinted) {
@@ -68,6 +82,14 @@ TEST_P(JanelasTest, AMemorialTheWindowsFillIsExportedImportedOpenedAndPrinted) {
     ASSERT_TRUE(caixas.pendentes().isEmpty()) << caixas.pendentes().join('\n').toStdString();
     ui::Forms::unload(QStringLiteral("MDIForm1"));
     testsupport::processEvents();
+
+    // The raw-material, machine, fuel, waste and air windows store an optional text left blank
+    // as Null, as the file carries it.
+    EXPECT_EQ(textosEmBranco(*menu->mBanco, {"MATRIPRIMAPRODT", "MAQNAEQUPM", "COMBS", "COMBSESTCG", "RESDU",
+                                             "RESDUDESTN", "ARCHAMN", "AR", "ARECP"})
+                  .join(QLatin1Char(' '))
+                  .toStdString(),
+              "");
 
     // "Geração do Disquete": the memorial chosen from the list, the file written into a folder.
     const auto exportar = [&](const QString& pasta) {
