@@ -552,7 +552,7 @@ void frmFontesPolucAr::Incluir_Processo() {
     const dao::Params& n = *inteiros;
     dao::Params p = chaveMemorial();
     p << n[0] << n[1] << n[2] << m->capacidade << m->unidade << n[3] << n[4] << n[5] << n[6] << m->quantidade
-      << n[7] << m->enxofre << n[8] << Value(proprio ? txtdprocs->Text() : QString());
+      << n[7] << m->enxofre << n[8] << Texto_Opcional(proprio ? txtdprocs->Text() : QString());
     const bool gravado = Executar_Transacao([&] {
         Executar(
             QStringLiteral("INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, QCAPCD, "
@@ -644,7 +644,7 @@ void frmFontesPolucAr::Incluir_ProcsECP() {
             return recusar(t == txtnECP ? QStringLiteral("Preenchimento Incorreto do ECP") : kIncorreto, t);
         p << Value(*v);
     }
-    p << Value(flag);
+    p << Texto_Opcional(flag);
     if (!ui::recheckFields({txtnSeqncECP, txtqECP})) return;
     const bool gravado = Executar_Transacao([&] {
         Executar(
@@ -669,7 +669,7 @@ void frmFontesPolucAr::Alterar_ProcsECP() {
     if (!quantidade) return recusar(kIncorreto, txtqECP);
     const auto chave = lerInteiros({txtnprocs, txtnprocsident, txtcFonte, txtnECP, txtnSeqncECP});
     if (!chave || !ui::recheckFields({txtqECP})) return;
-    dao::Params p{Value(*quantidade), Value(flag)};
+    dao::Params p{Value(*quantidade), Texto_Opcional(flag)};
     p << chaveMemorial() << *chave;
     alteracaoGravada_ = gravarAlteracao(
         QStringLiteral("UPDATE ARECP SET QECP = ?, SREPTCECP = ? WHERE NMUNCP = ? AND NSEQNC = ? "

@@ -115,3 +115,9 @@ QString Codigo_Atividade(const vtq::Value& cibge) {
     if (texto.isEmpty()) return QString();
     return rt::Right(QStringLiteral("0000000000") + texto, 10);
 }
+
+vtq::Value Texto_Opcional(const QString& texto) {
+    QString t = texto;
+    t.replace(QChar(0xA0), QLatin1Char(' '));
+    return rt::Trim(t).isEmpty() ? vtq::Value::null() : vtq::Value(texto);
+}

@@ -23,6 +23,10 @@ QString Valor_SQL(const vtq::Value& valor);
 // the database error 3075, as the engine did for the statement that used it.
 vtq::Value Valor_SQL_Numero(const vtq::Value& valor);
 
+// The value a window stores for an optional text box: Null when the text is empty or blanks only
+// (no-break spaces too), as the transfer file carries it; otherwise the text as given.
+vtq::Value Texto_Opcional(const QString& texto);
+
 // The number a field's text stands for, as a Double (locale notation, end blanks ignored);
 // an empty text gives the Integer 0. A text that is only "," (blanks aside) is emptied in the
 // caller's variable and gives 0. A text that is not a number, blanks only included, raises a

@@ -98,9 +98,13 @@ Vazoes Vazoes_Do_Despejo(const Campo& campo) {
 }
 
 double Vazao_Bruta(const Vazoes& v) {
+    return v.continua + Vazao_Descontinua(v);
+}
+
+double Vazao_Descontinua(const Vazoes& v) {
     // "nn/ddd": no more than two digits of releases.
     const qint64 p = v.periodicidade > 0 && v.periodicidade < 100000 ? v.periodicidade : 0;
-    return carga::Vazao_Bruta(v.continua, v.volume, int(p / 1000), int(p % 1000));
+    return carga::Vazao_Bruta(0, v.volume, int(p / 1000), int(p % 1000));
 }
 
 double Vazao_Lancada_Calculada(const Vazoes& v) {

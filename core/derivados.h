@@ -40,6 +40,8 @@ Vazoes Vazoes_Do_Despejo(const Campo& campo);
 // The gross flow of the raw loads: the continuous flow plus volume × releases ÷ days (no
 // discontinuous part without a volume, releases or days).
 double Vazao_Bruta(const Vazoes& v);
+// The discontinuous part of it: volume × releases ÷ days, 0 without a volume, releases or days.
+double Vazao_Descontinua(const Vazoes& v);
 // The discharged flow as the discharge window computes it (no limit: a recirculation above the
 // sum gives a negative flow, which the window refuses), not yet as stored.
 double Vazao_Lancada_Calculada(const Vazoes& v);

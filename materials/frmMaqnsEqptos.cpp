@@ -768,8 +768,8 @@ bool frmMaqnsEqptos::Gravar_Inclusao() {
                    valorOpcional(txtqCapcdFonte->Text()),
                    codigoUnidade(txtcUnidd1),
                    rt::Trim(txtdLocalResmd->Text()),
-                   codigo > kLimiteProprio ? txtdFonte->Text() : QString(),
-                   QString()};
+                   Texto_Opcional(codigo > kLimiteProprio ? txtdFonte->Text() : QString()),
+                   vtq::Value::null()};
         pronto = true;
     });
     if (!pronto) return false;
@@ -837,7 +837,7 @@ bool frmMaqnsEqptos::Gravar_Alteracao() {
     trap([&] {
         if (rt::Val(txtcFonte->Text()) > kLimiteProprio && txtdFonte->Text() != mDfonteAnterior) {
             sql += QStringLiteral("DFONTE=?, ");
-            valores << txtdFonte->Text();
+            valores << Texto_Opcional(txtdFonte->Text());
         }
         sql += QStringLiteral("QFONTE=?, QPOTNC=?, CUNIDDMEDDA=?, QCAPCD=?, CUNIDDMEDDA1=?, DLOCALRESMD=? "
                               "WHERE NMUNCP=? AND NSEQNC=? AND CFONTE=? AND NFONTEIDENT=?");

@@ -1,5 +1,6 @@
 #include "materials/frmMateriaPrima.h"
 
+#include "core/conversao.h"
 #include "core/errors.h"
 #include "core/filtros.h"
 #include "core/globals.h"
@@ -685,7 +686,7 @@ void frmMateriaPrima::cmdOk_Click() {
 
 void frmMateriaPrima::Incluir_MateriaPrima() {
     const qint64 codigo = qint64(rt::Val(txtcMatriprima->Text()));
-    const QString descricao = codigo > kLimiteProprio ? rt::Trim(txtdMatriPrima->Text()) : QString();
+    const vtq::Value descricao = Texto_Opcional(codigo > kLimiteProprio ? rt::Trim(txtdMatriPrima->Text()) : QString());
     const vtq::Value quantidade = Numero_Virgula(txtqMatriPrima->Text());
     const qint64 unidade = qint64(rt::Val(txtcUnidd->Text()));
     const bool gravado = Executar_Transacao([&] {
@@ -706,7 +707,7 @@ void frmMateriaPrima::Alterar_MateriaPrima() {
     QString sql = QStringLiteral("UPDATE MATRIPRIMAPRODT SET ");
     if (txtdMatriPrima->Text() != mDMatriPrima && gCmatriprima > kLimiteProprio) {
         sql += QStringLiteral("DMATRIPRIMA=?, ");
-        valores << txtdMatriPrima->Text();
+        valores << Texto_Opcional(txtdMatriPrima->Text());
     }
     sql += QStringLiteral(
         "QMATRIPRIMA=?, CUNIDDMEDDA=? WHERE NMUNCP=? AND NSEQNC=? AND AINFRM=? AND CMATRIPRIMA=? "

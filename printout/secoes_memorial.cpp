@@ -1,6 +1,7 @@
 #include "printout/secoes_memorial.h"
 
 #include "core/conversao.h"
+#include "core/derivados.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "delivery/taxa.h"
@@ -801,7 +802,7 @@ void PaginaFontesAgua(frmImpVtq& w, Trap& trap) {
     trap([&] {
         rs = consulta(QStringLiteral(
                           "SELECT A.NPROCS, A.NPROCSIDENT, CASE WHEN A.NPROCS<999000 OR A.NPROCS>999900 THEN D.DDESPJ "
-                          "ELSE A.DDESPJ END AS DESCR, A.QVAZAO, (A.QVAZAOLANCM-A.QVAZAO+A.QVAZAORECRC) AS DESCONTINUO, "
+                          "ELSE A.DDESPJ END AS DESCR, A.QVAZAO, "
                           "A.QVAZAOLANCM, A.NDISPSFINAL, F.DDISPSFINAL, A.IMETDOVAZAO, A.NPERDCLANCMDIA, A.QDESCT, "
                           "A.QDESCTHORA, A.DDISPSFINALCOMPM, A.QVAZAORECRC, A.QQ710, A.QEXPNTQ710 "
                           "FROM AGUA A LEFT JOIN DICNRDESPJ D ON D.NDESPJ=A.NPROCS "
@@ -824,7 +825,10 @@ void PaginaFontesAgua(frmImpVtq& w, Trap& trap) {
             campo("id", fonte2(esc(f("NPROCSIDENT"))));
             campo("descrição", HtmlEscapar(capitalizado(f("DESCR"))));
             campo("continuo", mov("QVAZAO", ""));
-            campo("Descontínuo", mov("DESCONTINUO", ""));
+            // The discontinuous flow as the discharge's derivation computes it.
+            const double descontinua = derivados::Vazao_Descontinua(
+                derivados::Vazoes_Do_Despejo([&](const char* coluna) { return f(coluna); }));
+            campo("Descontínuo", fonte2(HtmlEscapar(Mov_bran(Value(descontinua), QString()))));
             campo("disp final", mov("NDISPSFINAL", ""));
             const QString compl_ = texto(f("DDISPSFINALCOMPM"));
             campo("Descrição2", fonte2(esc(f("DDISPSFINAL"))) +

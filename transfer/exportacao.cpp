@@ -296,9 +296,10 @@ void Anexar_Tabela(dao::Database& banco, const QString& tabela, qint64 nmuncp, d
             const Value v = rs.Field(i);
             const auto texto = textoValor(v);
             if (!texto) throw caractereInvalido(tabela, def.fields[i].name, campo);
-            // The word the format writes for no value, read as none by the import: a value written
-            // so would come back as none (the whole file is read by the import before it is written).
-            if (*texto == QLatin1String("Null") && !v.isEmptyOrNull() &&
+            // The word the format writes for no value, read as none by the import: a value other
+            // than none or a blank text written so (the word typed into a box) would come back as
+            // none (the whole file is read by the import before it is written).
+            if (*texto == QLatin1String("Null") && !semValorNoArquivo(v) &&
                 Valor_Campo_SQL(*texto, def.fields[i]).value_or(v).isNull())
                 throw valorRecusado(tabela, def.fields[i].name, campo);
             arquivo += *texto;

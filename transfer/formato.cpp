@@ -77,6 +77,13 @@ QString data(const QDateTime& dt) {
     return dia + QLatin1Char(' ') + t.toString(QStringLiteral("HH:mm:ss"));
 }
 
+// A text as the file holds it: no-break spaces as blanks, no blank at either end.
+QString aparado(const QString& texto) {
+    QString t = texto;
+    t.replace(kQuebraLinha, QLatin1Char(' '));
+    return rt::Trim(t);
+}
+
 } // namespace
 
 std::optional<QString> textoValor(const Value& v) {
@@ -96,15 +103,19 @@ std::optional<QString> textoValor(const Value& v) {
     case Value::Kind::Text:
         break;
     }
-    QString t = v.rawText();
-    if (!sys::transferableText(t)) return std::nullopt;
-    t.replace(kQuebraLinha, QLatin1Char(' '));
-    t = rt::Trim(t);
+    if (!sys::transferableText(v.rawText())) return std::nullopt;
+    QString t = aparado(v.rawText());
+    // Nothing left: written as the import reads it back (an empty token reads as Null too, but
+    // the memorial imported from it would then be exported with "Null" in its place).
+    if (t.isEmpty()) return QStringLiteral("Null");
     t.replace(QLatin1String("\r\n"), QString(kQuebraLinha));
     t.replace(QLatin1Char('\r'), kQuebraLinha);
     t.replace(QLatin1Char('\n'), kQuebraLinha);
-    // An empty text reads back as Null whatever is written; "Null" in letters too.
     return t;
+}
+
+bool semValorNoArquivo(const Value& v) {
+    return v.isEmptyOrNull() || (v.isText() && aparado(v.rawText()).isEmpty());
 }
 
 // ---- Reading ----

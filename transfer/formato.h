@@ -37,10 +37,15 @@ class CaractereInvalido : public vtq::Error {
 // before a fraction whatever the settings; dates "dd/MM/yyyy", with " HH:mm:ss" when the time is
 // not midnight, a time alone "HH:mm:ss"; yes/no "True"/"False"; texts as stored. A no-break space
 // becomes a blank, blanks at both ends are removed, and every line break (CR LF, CR, LF) becomes
-// 0xA0. Returns nullopt for a text holding a character the file cannot carry
-// (sys::transferableChar: "¬", a control character other than CR and LF, or one outside
-// Windows-1252).
+// 0xA0. A text with nothing left (empty or blanks only: an optional box left blank) is "Null",
+// which is how the import reads it back, so that the memorial it imports exports the same file.
+// Returns nullopt for a text holding a character the file cannot carry (sys::transferableChar:
+// "¬", a control character other than CR and LF, or one outside Windows-1252).
 std::optional<QString> textoValor(const Value& v);
+
+// Whether the file carries the value as no value: Null, or a text with nothing left once
+// textoValor trims it.
+bool semValorNoArquivo(const Value& v);
 
 // ---- Reading ----
 

@@ -692,7 +692,7 @@ qint64 tamanhoExportado(const ArquivoLido& a, const std::function<void()>& vivo)
 }
 
 // The value as the export writes it back and the import reads it again, which is what the import
-// keeps: the export trims a text (one of blanks is written as nothing, which reads as Null), writes
+// keeps: the export trims a text (one of blanks is written as Null, and so read), writes
 // its line breaks as CR LF and a number with 15 significant digits. nullopt when what it writes
 // back reads as another value: a text that becomes the word "Null", or one a line break widens past
 // its field. token is the one the value was read from.
@@ -718,7 +718,7 @@ std::optional<Value> comoReexportado(const QString& token, const Value& v, const
     const auto texto = textoValor(v);
     if (!texto) return std::nullopt;
     auto relido = Valor_Campo_SQL(*texto, campo);
-    if (!relido || (relido->isNull() && !texto->isEmpty())) return std::nullopt;
+    if (!relido || (relido->isNull() && !semValorNoArquivo(v))) return std::nullopt;
     return relido;
 }
 

@@ -969,7 +969,7 @@ bool frmCombustivel::Incluir_Combs() {
                                                                 : Valor_SQL_Numero(vtq::Value(txtpTeorEnxfr->Text()));
         Executar(gSql, chave({numero(txtnCombs->Text()), numero(txtnCombsIdent->Text()),
                               Valor_SQL_Numero(vtq::Value(txtqCombs->Text())), numero(txtcUnidd->Text()), teor,
-                              propria ? txtdCombs->Text() : QString()}));
+                              Texto_Opcional(propria ? txtdCombs->Text() : QString())}));
         Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     if (!feito) {
@@ -1002,7 +1002,7 @@ bool frmCombustivel::Incluir_CombsEstcg() {
                               "QCAPCDNOMNL, CUNIDDMEDDA, IPOSCAESTCG) VALUES (?,?,?,?,?,?,?,?,?,?)");
         Executar(gSql, chave({numero(txtnCombs->Text()), numero(txtnCombsIdent->Text()), numero(txtcEstcg->Text()),
                               numero(txtcEstcgIdent->Text()), Valor_SQL_Numero(vtq::Value(txtqCapcdNomnl->Text())),
-                              numero(txtcUnidd1->Text()), txtiposcaestcg->Text()}));
+                              numero(txtcUnidd1->Text()), Texto_Opcional(txtiposcaestcg->Text())}));
         Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     if (!feito) {
@@ -1045,7 +1045,7 @@ bool frmCombustivel::Alterar_Combs() {
         gSql = QStringLiteral("UPDATE COMBS SET ");
         if (propria) {
             gSql += QStringLiteral("DCOMBS = ?, ");
-            p << txtdCombs->Text();
+            p << Texto_Opcional(txtdCombs->Text());
         }
         gSql += QStringLiteral("PTEORENXFR = ?, QCOMBS = ?, CUNIDDMEDDA = ? "
                                "WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND NCOMBS = ? AND NCOMBSIDENT = ?");

@@ -815,7 +815,7 @@ void frmResdu::gravar() {
         gSql = QStringLiteral("UPDATE RESDU SET ") +
                (inclusao ? QStringLiteral("CIO = 'I/O', ") : QString()) +
                QStringLiteral("KRESDUORIGN = ?, KCOMPS = NULL, KMETDO = NULL, KASPCT = NULL") + condicao;
-        Executar(gSql, dao::Params{txtkresduorign->Text()} + chaveItem);
+        Executar(gSql, dao::Params{Texto_Opcional(txtkresduorign->Text())} + chaveItem);
         const QString destino = rt::Trim(txtcdestn->Text());
         // An item without a destination row (as an import may bring) takes one when altered.
         long destinos = 0;
@@ -823,12 +823,13 @@ void frmResdu::gravar() {
             gSql = QStringLiteral("UPDATE RESDUDESTN SET DLOCAL = ?, QRESDU = ?, CUNIDDMEDDA = 2103, CDESTNRESDU = ?, "
                                   "ISITCA = ?") +
                    condicao;
-            destinos = Executar(gSql, dao::Params{txtdlocal->Text(), quantidade, destino, sitca()} + chaveItem);
+            destinos = Executar(gSql, dao::Params{Texto_Opcional(txtdlocal->Text()), quantidade, destino, sitca()} +
+                                          chaveItem);
         }
         if (inclusao || destinos == 0) {
             gSql = QStringLiteral("INSERT INTO RESDUDESTN (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, CDESTNRESDU, "
                                   "DLOCAL, QRESDU, CUNIDDMEDDA, ISITCA) VALUES (?,?,?,?,?,?,?,?,2103,?)");
-            Executar(gSql, chave({codigo, item, destino, txtdlocal->Text(), quantidade, sitca()}));
+            Executar(gSql, chave({codigo, item, destino, Texto_Opcional(txtdlocal->Text()), quantidade, sitca()}));
         }
         if (gravadas > 0) Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });

@@ -1,6 +1,7 @@
 #include "water/frminvntaguar.h"
 
 #include "core/conversao.h"
+#include "core/derivados.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/situacao.h"
@@ -39,7 +40,8 @@ qint64 inteiro(const QString& texto) {
 
 // Fills a grid below its header row with the first `colunas` fields of every row as text and
 // selects the first row (the header row when there is none).
-void preencherGrade(ui::FlexGrid* g, dao::Recordset& rs, int colunas) {
+void preencherGrade(ui::FlexGrid* g, dao::Recordset& rs, int colunas,
+                    const std::function<void(int linha)>& completar = {}) {
     g->setRedraw(false);
     g->setRows(1);
     int r = 0;
@@ -47,6 +49,7 @@ void preencherGrade(ui::FlexGrid* g, dao::Recordset& rs, int colunas) {
         g->setRows(++r + 1);
         for (int c = 0; c < colunas; ++c)
             g->setTextMatrix(r, c, rt::Str(rs.Fields(c)));
+        if (completar) completar(r);
     }
     g->setRow(r > 0 ? 1 : 0);
     g->setColSel(colunas - 1);
@@ -267,15 +270,21 @@ void frminvntaguar::Exibir_Despejos() {
                 "SELECT A.NPROCS, A.NPROCSIDENT, "
                 "CASE WHEN A.NPROCS < 999000 OR A.NPROCS > 999900 THEN COALESCE(D.DDESPJ, 'Não Cadastrado') "
                 "ELSE A.DDESPJ END, "
-                "A.QVAZAO, A.QVAZAOLANCM - A.QVAZAO + A.QVAZAORECRC, A.QVAZAOLANCM, A.NDISPSFINAL, "
-                "CASE WHEN A.NDISPSFINAL IS NULL THEN NULL ELSE COALESCE(F.DDISPSFINAL, 'Não Cadastrado') END "
+                "A.QVAZAO, NULL, A.QVAZAOLANCM, A.NDISPSFINAL, "
+                "CASE WHEN A.NDISPSFINAL IS NULL THEN NULL ELSE COALESCE(F.DDISPSFINAL, 'Não Cadastrado') END, "
+                "A.QDESCT, A.NPERDCLANCMDIA, A.QVAZAORECRC "
                 "FROM AGUA A LEFT JOIN DICNRDISPSFINAL F ON F.NDISPSFINAL = A.NDISPSFINAL "
                 "LEFT JOIN DICNRDESPJ D ON D.NDESPJ = A.NPROCS "
                 "WHERE A.NMUNCP = ? AND A.NSEQNC = ? "
                 "ORDER BY A.NPROCS, A.NPROCSIDENT"),
             memorial, dao::dbOpenSnapshot);
         ++preenchendo_;
-        preencherGrade(grdDespj, rs, 8);
+        // The discontinuous flow as the discharge's derivation computes it.
+        preencherGrade(grdDespj, rs, 8, [&](int r) {
+            const double descontinua = derivados::Vazao_Descontinua(derivados::Vazoes_Do_Despejo(
+                [&](const char* coluna) { return rs.Fields(QString::fromLatin1(coluna)); }));
+            grdDespj->setTextMatrix(r, 4, rt::Str(Value(descontinua)));
+        });
         --preenchendo_;
     });
     trap([&] { Habilitar_Botoes(0); });

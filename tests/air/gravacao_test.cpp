@@ -85,7 +85,7 @@ TEST_F(GravacaoTest, AComposedProcessIsStoredAndSelectedInTheList) {
         {"QCAPCD", 12.5},         {"CUNIDDMEDDA", 5001},  {"QFONTE", 3},
         {"QHORADIA", 8},          {"QDIAANO", 250},       {"CMATRIPRIMA", 3001},
         {"QMATRIPRIMA", 1500.75}, {"CUNIDDMEDDA1", 1001}, {"QTEORS", 1.5},
-        {"NCHAMNIDENT", 999},     {"DPROCS", QString()}};
+        {"NCHAMNIDENT", 999},     {"DPROCS", Value::null()}}; // a dictionary process: no own description
     for (const auto& [coluna, valor] : esperado)
         EXPECT_EQ(rs.Fields(coluna), valor) << coluna;
     // No: back to the list, the new process selected.

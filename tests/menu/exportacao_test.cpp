@@ -487,14 +487,15 @@ TEST_F(ExportacaoTest, AFileItsImportWouldExportAgainPastTheLimitIsNotWritten) {
     };
     // Every raw material's line is as long as the first (codes of seven digits, the same values):
     // the large file's size follows from the first line's, without writing that file here too.
+    // One line past the limit once each empty description is written "Null", as its import reads
+    // it and would export it again; within it were they written as nothing.
     materias(1000000);
     const qint64 porLinha = tamanhoAgora() - semMaterias;
-    const qint64 linhas = (limite - semMaterias) / porLinha;
+    const qint64 linhas = (limite - semMaterias) / porLinha + 1;
     materias(1000000 + linhas - 1);
-    const qint64 tamanho = semMaterias + linhas * porLinha;
-    ASSERT_LE(tamanho, limite);
-    const qint64 exportadoDeNovo = tamanho + 2001 * 4; // each empty description as "Null"
+    const qint64 exportadoDeNovo = semMaterias + linhas * porLinha;
     ASSERT_GT(exportadoDeNovo, limite);
+    ASSERT_LE(exportadoDeNovo - 2001 * 4, limite);
 
     escolher(1);
     const auto [teria, ate] = Tamanho_E_Limite(exportadoDeNovo, limite);

@@ -1,4 +1,5 @@
 // The pages of the printed memorial, built through the viewer from fixture memorials.
+#include "core/derivados.h"
 #include "delivery/taxa.h"
 #include "platform/htmlview.h"
 #include "printout/secoes_memorial.h"
@@ -322,6 +323,44 @@ TEST_F(SecoesTest, ANullFinalLoadLeavesItsColumnEmpty) {
         EXPECT_EQ(linha[4].toStdString(), "Kg/d"); // a Null raw load prints its unit alone
         EXPECT_EQ(linha[6].toStdString(), c.cargaFinal.toStdString());
     }
+}
+
+// The discontinuous flow of each discharge as its derivation computes it, never worked back from
+// the discharged flow the window rounds to two decimals.
+TEST_F(SecoesTest, TheDiscontinuousFlowIsTheDerivedOne) {
+    empresa();
+    const struct {
+        double continua, volume;
+        qint64 periodicidade;
+        double recirculada;
+        const char* descontinua;
+    } casos[] = {
+        {5, 0.002, 1001, 1, "0,002"},                        // 5,002 - 1 discharged as 4
+        {54321.123, 813.698, 1003, 2.25, "271,232666666667"}, // a large continuous flow beside it
+        {1, 10, 1003, 0.5, "3,33333333333333"},               // 10 ÷ 3
+    };
+    int nprocs = 0;
+    for (const auto& c : casos) {
+        derivados::Vazoes v;
+        v.continua = c.continua;
+        v.volume = c.volume;
+        v.periodicidade = c.periodicidade;
+        v.recirculada = c.recirculada;
+        exec("INSERT INTO AGUA (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NDISPSFINAL, QVAZAO, IMETDOVAZAO, NPERDCLANCMDIA, "
+             "QDESCT, QDESCTHORA, QVAZAORECRC, QVAZAOLANCM) VALUES (100,1,?,1,81,?,'E',?,?,1,?,?)",
+             {nprocs += 100, c.continua, c.periodicidade, c.volume, c.recirculada, derivados::Vazao_Lancada(v)});
+    }
+    frmImpVtq* w = abrir();
+    QStringList impressos;
+    const QRegularExpression celula(QStringLiteral(">([^<]*)</font>") +
+                                    QRegularExpression::escape(marca(QStringLiteral("Descontínuo"))));
+    for (int p = 2; p <= paginas(w); ++p)
+        for (const QRegularExpressionMatch& m : celula.globalMatch(pagina(w, p + 1)))
+            impressos << m.captured(1);
+    QStringList esperados;
+    for (const auto& c : casos)
+        esperados << QString::fromUtf8(c.descontinua);
+    EXPECT_EQ(impressos.join(QLatin1Char('|')).toStdString(), esperados.join(QLatin1Char('|')).toStdString());
 }
 
 // ---------------------------------------------------------------- water balance, delivery

@@ -52,7 +52,8 @@ TEST(TransferFormat, ValueTextsAreFixedWhateverTheSettings) {
         {Value(QStringLiteral("  ALFA S/A ")), QStringLiteral("ALFA S/A")},
         {Value(QStringLiteral("a\r\nb\rc\nd")), QStringLiteral("a\u00A0b\u00A0c\u00A0d")},
         {Value(QStringLiteral("x\u00A0y")), QStringLiteral("x y")},
-        {Value(QString()), QString()},
+        {Value(QString()), QStringLiteral("Null")},
+        {Value(QStringLiteral(" \u00A0 ")), QStringLiteral("Null")},
     };
     for (const char* decimal : {",", "."}) {
         sys::setIniValue(QStringLiteral("intl"), QStringLiteral("sDecimal"), QString::fromLatin1(decimal));

@@ -1,11 +1,12 @@
 // A memorial filled through every data-entry window, with ordinary values, with the most every box
 // takes and with the least the windows let through, is exported by "Geração do Disquete" and
 // imported into a fresh database: the import accepts it, every table comes back as it was (but
-// for what the file's format changes), and the memorial opens in every window and prints every
-// page without a box of the central error handler.
+// for what the file's format changes), the memorial opens in every window and prints every page
+// without a box of the central error handler, and its export is the first file byte for byte.
 #include "tests/transfer/janelas_fixture.h"
 
 #include "platform/system.h"
+#include "tests/transfer/arquivo_fixture.h"
 #include "tests/transfer/transfer_fixture.h"
 
 #include <QProcess>
@@ -44,6 +45,20 @@ QMap<QString, QStringList> tabelasDoArquivo(dao::Database& banco, bool comoOArqu
     return c;
 }
 
+// The columns of the tables that hold a text of blanks (no-break spaces too) in some row.
+QStringList textosEmBranco(dao::Database& banco, const QStringList& tabelas) {
+    QStringList r;
+    for (const QString& tabela : tabelas)
+        for (const dao::FieldDef& f : banco.GetTableDef(tabela).fields) {
+            dao::Recordset rs = banco.OpenRecordset(
+                QStringLiteral("SELECT count(*) FROM \"%1\" WHERE typeof(\"%2\") = 'text' AND "
+                               "TRIM(REPLACE(\"%2\", char(160), ' '), ' ') = ''")
+                    .arg(tabela, f.name));
+            if (rs.Fields(0).toLongLong() > 0) r << tabela + QLatin1Char('.') + f.name;
+        }
+    return r;
+}
+
 class JanelasTest : public ComPrograma<::testing::TestWithParam<Preenchimento>> {};
 
 TEST_P(JanelasTest, AMemorialTheWindowsFillIsExportedImportedOpenedAndPrinted) {
@@ -68,21 +83,32 @@ TEST_P(JanelasTest, AMemorialTheWindowsFillIsExportedImportedOpenedAndPrinted) {
     ui::Forms::unload(QStringLiteral("MDIForm1"));
     testsupport::processEvents();
 
+    // The raw-material, machine, fuel, waste and air windows store an optional text left blank
+    // as Null, as the file carries it.
+    EXPECT_EQ(textosEmBranco(*menu->mBanco, {"MATRIPRIMAPRODT", "MAQNAEQUPM", "COMBS", "COMBSESTCG", "RESDU",
+                                             "RESDUDESTN", "ARCHAMN", "AR", "ARECP"})
+                  .join(QLatin1Char(' '))
+                  .toStdString(),
+              "");
+
     // "Geração do Disquete": the memorial chosen from the list, the file written into a folder.
+    const auto exportar = [&](const QString& pasta) {
+        menu->Label12_Click();
+        int linha = 1;
+        while (linha < menu->fgrVTQ->Rows() && menu->fgrVTQ->TextMatrix(linha, 0).toInt() != janelas.municipio())
+            ++linha;
+        ASSERT_LT(linha, menu->fgrVTQ->Rows());
+        menu->fgrVTQ->setRow(linha);
+        menu->Command2_Click();
+        menu->Dir1->setPath(pasta);
+        caixas.esperar(kExportada).esperar(kFormulario, ui::vbNo);
+        menu->cmdExportar_Click();
+        ASSERT_TRUE(caixas.pendentes().isEmpty()) << caixas.pendentes().join('\n').toStdString();
+        ASSERT_EQ(QDir(pasta).entryList(QDir::Files).size(), 1);
+    };
     const QMap<QString, QStringList> original = tabelasDoArquivo(*menu->mBanco, true);
     QTemporaryDir disquete;
-    menu->Label12_Click();
-    int linha = 1;
-    while (linha < menu->fgrVTQ->Rows() && menu->fgrVTQ->TextMatrix(linha, 0).toInt() != janelas.municipio())
-        ++linha;
-    ASSERT_LT(linha, menu->fgrVTQ->Rows());
-    menu->fgrVTQ->setRow(linha);
-    menu->Command2_Click();
-    menu->Dir1->setPath(disquete.path());
-    caixas.esperar(kExportada).esperar(kFormulario, ui::vbNo);
-    menu->cmdExportar_Click();
-    ASSERT_TRUE(caixas.pendentes().isEmpty()) << caixas.pendentes().join('\n').toStdString();
-    ASSERT_EQ(QDir(disquete.path()).entryList(QDir::Files).size(), 1);
+    ASSERT_NO_FATAL_FAILURE(exportar(disquete.path()));
 
     // The file imported into a fresh database: a program folder of its own.
     fecharPrograma();
@@ -127,6 +153,18 @@ TEST_P(JanelasTest, AMemorialTheWindowsFillIsExportedImportedOpenedAndPrinted) {
               "Uso Sanitário +13999,86\\n", "Nome do Representante: *\\n", "Cargo: *\\n"})
             EXPECT_TRUE(impresso.contains(QRegularExpression(QString::fromUtf8(linha)))) << linha;
     }
+    // Exported again from the fresh database, after the walk: the same file, byte for byte.
+    QTemporaryDir outro;
+    ASSERT_NO_FATAL_FAILURE(exportar(outro.path()));
+    const QString arquivo = QDir(disquete.path()).entryList(QDir::Files).value(0);
+    EXPECT_EQ(QDir(outro.path()).entryList(QDir::Files).value(0), arquivo);
+    EXPECT_EQ(transfertest::linhasDiferentes(transfertest::ler(QDir(disquete.path()).filePath(arquivo)),
+                                             transfertest::ler(QDir(outro.path()).filePath(arquivo)),
+                                             QStringLiteral("1ª: "), QStringLiteral("2ª: "))
+                  .join(QLatin1Char('\n'))
+                  .toStdString(),
+              "");
+
     EXPECT_TRUE(caixas.pendentes().isEmpty()) << caixas.pendentes().join('\n').toStdString();
     fecharPrograma();
 }

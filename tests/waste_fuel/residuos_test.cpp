@@ -160,7 +160,7 @@ TEST_F(ResiduosTest, OkRunsItsChecksInOrderAndStoresNothingUntilAllPass) {
     EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Incluído com Sucesso. Deseja incluir mais?")});
     EXPECT_EQ(ler("SELECT QRESDU FROM RESDU").toDouble(), 99999999.99);
     EXPECT_EQ(ler("SELECT ICLASSRESDU FROM RESDU").toLongLong(), 3);
-    EXPECT_EQ(ler("SELECT DLOCAL FROM RESDUDESTN").toString(), QStringLiteral(" "));
+    EXPECT_TRUE(ler("SELECT DLOCAL FROM RESDUDESTN").isNull()) << "a place of blanks is stored as none";
     EXPECT_EQ(ler("SELECT ISITCA FROM RESDUDESTN").toString(), QStringLiteral("E"));
     EXPECT_EQ(ler("SELECT CDESTNRESDU FROM RESDUDESTN").toString(), QStringLiteral("T01"));
     EXPECT_EQ(w->txtcresdu->Text(), QString());
