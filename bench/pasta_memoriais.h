@@ -230,8 +230,9 @@ inline QString recusa(const QString& pasta, int n, int s) {
     return motivo;
 }
 
-// Stops `state` (before its loop) when memorial (n, s) of `pasta` is not one the program takes
-// whole: a benchmark measures the program's work on memorials it takes, never its refusals.
+// Stops `state` (before its loop, or after it) when memorial (n, s) of `pasta` is not one the
+// program takes whole: a benchmark measures the program's work on memorials it takes, never its
+// refusals.
 inline bool memorialAceito(benchmark::State& state, const QString& pasta, int n, int s) {
     const QString motivo = recusa(pasta, n, s);
     if (motivo.isEmpty()) return true;

@@ -283,10 +283,12 @@ static void BM_ImportFolderMemory(benchmark::State& state) {
         banco->Close();
         return bytes;
     };
-    const qint64 mil = exportar(1000).size(), tresMil = exportar(3000).size();
+    const qint64 mil = exportar(1000).size();
+    // The memorial as every file carries it, but for the number of its items.
+    if (!bench::memorialAceito(state, pasta.path(), kNmuncp, kNseqnc)) return;
+    const qint64 tresMil = exportar(3000).size();
     const qint64 porItem = (tresMil - mil) / 2000 + 1, fixo = mil - 1000 * porItem;
     const QByteArray arquivo = exportar(int((transfer::kLimiteArquivo - 128 * 1024 - fixo) / porItem));
-    if (!bench::memorialAceito(state, pasta.path(), kNmuncp, kNseqnc)) return;
     if (arquivo.size() > transfer::kLimiteArquivo) {
         bench::parar(state, QStringLiteral("arquivo grande demais: %1 bytes").arg(arquivo.size()));
         return;
