@@ -214,10 +214,12 @@ inline QString recusa(dao::Database& banco, int n, int s) {
     if (motivos.isEmpty()) {
         const transfer::ArquivoLido lido =
             transfer::lerArquivo(transfer::Conteudo_Arquivo(banco, n, s), transfer::definicoesImportacao(banco));
+        static const char* const vereditos[] = {"aceito", "vazio", "danificado", "de CNPJ inválido", "não aceito",
+                                                 "grande demais"};
         if (lido.veredito != transfer::ArquivoLido::Aceito)
-            motivos << QStringLiteral("arquivo recusado (%1) em %2.%3 %4")
-                           .arg(int(lido.veredito))
-                           .arg(lido.tabela, lido.campo, lido.linha);
+            motivos << QStringLiteral("seu arquivo de transferência é %1 em %2.%3 %4")
+                           .arg(QString::fromUtf8(vereditos[lido.veredito]), lido.tabela, lido.campo, lido.linha)
+                           .trimmed();
     }
     return motivos.join(QLatin1String(" | "));
 }
