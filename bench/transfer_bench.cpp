@@ -265,7 +265,15 @@ BENCHMARK(BM_ImportMemorial)->Unit(benchmark::kMillisecond)->Iterations(5);
 // as the run begins); "arquivo_MB" the size of each file.
 static void BM_ImportFolderMemory(benchmark::State& state) {
     const int arquivos = int(state.range(0));
-    bench::PastaPrograma pasta(bench::perguntas);
+    // The question dictionary of the memorials, and their municipalities with their postcodes.
+    bench::PastaPrograma pasta([arquivos](testsupport::Memoriais& db) {
+        bench::perguntas(db);
+        for (int m = kNmuncp; m < kNmuncp + arquivos; ++m) {
+            db.exec(QStringLiteral("INSERT INTO MUNCP (NMUNCP, DMUNCP) VALUES (?, ?)"),
+                    {m, QStringLiteral("CIDADE %1").arg(m)});
+            db.exec(QStringLiteral("INSERT INTO CEP (NMUNCP, CCEP, NREGNL) VALUES (?, '070**', 1)"), {m});
+        }
+    });
     bench::Respostas respostas;
     respostas.simNao = ui::vbYes;
     const QString base = QDir(pasta.path()).filePath(QStringLiteral("VTQ.MDB"));
