@@ -1,5 +1,5 @@
-// The air-source windows on a database of 1 000 complete memorials and dictionaries of 5 000
-// processes, sources and materials: loading the list of a memorial with 200 processes, opening
+// The air-source windows on a database of 1 000 memorials the program takes whole and
+// dictionaries of 5 000 processes, sources and materials: loading the list of a memorial with 200 processes, opening
 // the entry window to include a process, a keyword search, deleting a process.
 #include "air/frmFontesPolucAr.h"
 #include "air/frmFontesPolucArConsl.h"
@@ -15,12 +15,12 @@ constexpr int kDicionario = 5000;
 constexpr int kProcessos = 200;
 const QDate kData(2024, 3, 15);
 
-// Memorial 1/1 holds the 200 processes under chimney 999, each with two equipment rows.
-struct Pasta : bench::PastaPrograma {
-    Pasta() : PastaPrograma(preencher) {}
+// The 1 000 memorials the program takes whole, and dictionaries of 5 000 processes, sources and
+// materials besides the template's; memorial 1/1 holds 200 processes under its chimney (its own,
+// and 199 more), each with its control equipment.
+struct Pasta : bench::Pasta {
+    Pasta() : bench::Pasta(preencher) {}
     static void preencher(testsupport::Memoriais& db) {
-        for (const char* t : {"DICNRPROCS", "DICNRFONTE", "DICNRMATRIPRIMA", "DICNRECP"})
-            db.exec(QStringLiteral("DELETE FROM ") + QLatin1String(t), {});
         for (int i = 1; i <= kDicionario; ++i) {
             const QString d =
                 QStringLiteral("Descrição %1 de teste").arg(i * 7919 % 100000, 5, 10, QLatin1Char('0'));
@@ -33,21 +33,14 @@ struct Pasta : bench::PastaPrograma {
                                    "VALUES (?,?,?)"),
                     {i * 10 + 1, QStringLiteral("Material ") + d, d.left(40)});
             if (i <= 200)
-                db.exec(QStringLiteral("INSERT INTO DICNRECP (NECP, DECP, DECPRESMD) VALUES (?,?,?)"),
+                db.exec(QStringLiteral("INSERT OR IGNORE INTO DICNRECP (NECP, DECP, DECPRESMD) VALUES (?,?,?)"),
                         {i, QStringLiteral("Equipamento ") + d, d.left(40)});
         }
-        for (int i = 0; i < kMemoriais; ++i)
-            db.completo(1 + i / 100, 1 + i % 100, QStringLiteral("Empresa %1").arg(i), 1);
-        db.exec(
-            QStringLiteral("INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT) VALUES (1,1,?,999)"),
-            {kData});
-        db.exec(QStringLiteral("DELETE FROM ARCHAMN WHERE NMUNCP=1 AND NSEQNC=1 AND NCHAMNIDENT=1"), {});
-        for (int p = 1; p <= kProcessos; ++p) {
-            db.exec(
-                QStringLiteral(
-                    "INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, QCAPCD, "
-                    "CUNIDDMEDDA, QFONTE, CMATRIPRIMA, NCHAMNIDENT) VALUES (1,1,?,?,1,?,1.5,1001,1,?,999)"),
-                {kData, p, p, p * 10 + 1});
+        for (int p = 1; p < kProcessos; ++p) {
+            db.exec(QStringLiteral("INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, QCAPCD, "
+                                   "CUNIDDMEDDA, QFONTE, QHORADIA, QDIAANO, CMATRIPRIMA, QMATRIPRIMA, CUNIDDMEDDA1, "
+                                   "NCHAMNIDENT) VALUES (1,1,?,?,1,?,1.5,1001,1,8,250,?,10,2103,1)"),
+                    {kData, p, p, p * 10 + 1});
             for (int e = 1; e <= 2; ++e)
                 db.exec(QStringLiteral(
                             "INSERT INTO ARECP (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NECP, "
@@ -62,7 +55,7 @@ void abrirPrograma() {
     gNmuncp = 1;
     gNseqnc = 1;
     gAinfrm = kData;
-    gSecoes = 3;
+    gSecoes = 7;
 }
 
 frmFontesPolucArConsl* abrirLista() {
@@ -75,6 +68,7 @@ frmFontesPolucArConsl* abrirLista() {
 
 static void BM_AirListLoad(benchmark::State& state) {
     Pasta pasta;
+    if (!bench::memorialAceito(state, pasta.path(), 1, 1)) return;
     Respostas respostas;
     abrirPrograma();
     for (auto _ : state) {

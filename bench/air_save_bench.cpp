@@ -1,5 +1,5 @@
-// The air entry window's saves and field look-ups on a database of 1 000 memorials with 20
-// processes and 40 control equipment rows each.
+// The air entry window's saves and field look-ups on a database of 1 000 memorials the program
+// takes whole, with 20 more processes and 40 more control equipment rows each.
 #include "air/frmFontesPolucAr.h"
 #include "bench/pasta_memoriais.h"
 
@@ -11,20 +11,30 @@ using bench::kMemoriais;
 using bench::Respostas;
 const QDate kData(2024, 3, 15);
 
-// Memorial after memorial with one chimney, 20 processes and two equipment rows each.
-struct Pasta : bench::PastaPrograma {
-    Pasta() : PastaPrograma(preencher) {}
+// The 1 000 memorials the program takes whole, each with one more chimney holding 20 processes
+// of two equipment rows each; the processes, sources and material of the dictionary (codes 1 to
+// 20, and 1) besides the template's.
+struct Pasta : bench::Pasta {
+    Pasta() : bench::Pasta(preencher) {}
     static void preencher(testsupport::Memoriais& db) {
+        for (int p = 1; p <= 20; ++p) {
+            db.exec(QStringLiteral("INSERT INTO DICNRPROCS (NPROCS, DPROCS, DPROCSRESMD) VALUES (?,?,?)"),
+                    {p, QStringLiteral("Processo %1").arg(p), QStringLiteral("Processo %1").arg(p)});
+            db.exec(QStringLiteral("INSERT INTO DICNRFONTE (CFONTE, DFONTE, DFONTERESMD, SFONTE) VALUES (?,?,?,'E')"),
+                    {p, QStringLiteral("Fonte %1").arg(p), QStringLiteral("Fonte %1").arg(p)});
+        }
+        db.exec(QStringLiteral("INSERT INTO DICNRMATRIPRIMA (CMATRIPRIMA, DMATRIPRIMA, DMATRIPRIMARESMD) "
+                               "VALUES (1, 'Material 1', 'Material 1')"),
+                {});
         for (int i = 0; i < kMemoriais; ++i) {
-            const int n = 1 + i / 100, s = 1 + i % 100;
-            db.memorial(n, s, QStringLiteral("Empresa %1").arg(i), 1, 0, {}, kData);
-            db.exec(QStringLiteral(
-                        "INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT) VALUES (?,?,?,999)"),
+            const int n = bench::municipio(i), s = bench::sequencia(i);
+            db.exec(QStringLiteral("INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, QALTRA, QAREA) "
+                                   "VALUES (?,?,?,999,15,0.8)"),
                     {n, s, kData});
             for (int p = 1; p <= 20; ++p) {
-                db.exec(QStringLiteral(
-                            "INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, QFONTE, "
-                            "CMATRIPRIMA, NCHAMNIDENT) VALUES (?,?,?,?,1,?,1,1,999)"),
+                db.exec(QStringLiteral("INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, QFONTE, "
+                                       "QHORADIA, QDIAANO, CMATRIPRIMA, QMATRIPRIMA, CUNIDDMEDDA1, NCHAMNIDENT) "
+                                       "VALUES (?,?,?,?,1,?,1,8,250,1,10,2103,999)"),
                         {n, s, kData, p, p});
                 for (int e = 1; e <= 2; ++e)
                     db.exec(QStringLiteral(
@@ -51,6 +61,7 @@ frmFontesPolucAr* abrir(const QString& modo) {
 
 static void BM_AirProcessSave(benchmark::State& state) {
     Pasta pasta;
+    if (!bench::memorialAceito(state, pasta.path(), 5, 50)) return;
     Respostas respostas;
     frmFontesPolucAr* e = abrir(QStringLiteral("Incluir_Processo"));
     int item = 100;
@@ -73,6 +84,15 @@ static void BM_AirProcessSave(benchmark::State& state) {
             t->setText(v);
         state.ResumeTiming();
         e->Incluir_Processo();
+        state.PauseTiming();
+        if (testsupport::Memoriais(gBanco).campo(QStringLiteral("SELECT count(*) FROM AR WHERE NMUNCP=5 AND "
+                                                               "NSEQNC=50 AND NPROCS=7 AND NPROCSIDENT=?"),
+                                                {item})
+                .toLongLong() != 1) {
+            bench::parar(state, QStringLiteral("processo não incluído: ") + respostas.vistas());
+            break;
+        }
+        state.ResumeTiming();
     }
     bench::encerrar();
 }
@@ -96,6 +116,15 @@ static void BM_AirEquipmentSave(benchmark::State& state) {
             t->setText(v);
         state.ResumeTiming();
         e->Incluir_ProcsECP();
+        state.PauseTiming();
+        if (testsupport::Memoriais(gBanco).campo(QStringLiteral("SELECT count(*) FROM ARECP WHERE NMUNCP=5 AND "
+                                                               "NSEQNC=50 AND NPROCS=3 AND NECP=?"),
+                                                {necp})
+                .toLongLong() != 1) {
+            bench::parar(state, QStringLiteral("equipamento não incluído: ") + respostas.vistas());
+            break;
+        }
+        state.ResumeTiming();
     }
     bench::encerrar();
 }

@@ -15,29 +15,9 @@ constexpr int kN = 6; // the memorial whose balance is opened and altered
 constexpr int kS = 1;
 const QDate kData(2024, 3, 15);
 
-// The 1 000 memorials, every one with rows in all twenty-six tables; the benchmarked memorial
-// has 50 persons, its sanitary-sewage discharge and a balanced balance of nine lines with two
-// complements.
-struct Pasta : bench::PastaPrograma {
-    Pasta() : PastaPrograma(preencher) {}
-    static void preencher(testsupport::Memoriais& db) {
-        for (int i = 0; i < kMemoriais; ++i)
-            db.completo(bench::municipio(i), bench::sequencia(i),
-                        QStringLiteral("Empresa %1 Indústria e Comércio Ltda").arg(i));
-        db.exec("DELETE FROM AGUABALNCHIDRC WHERE NMUNCP=? AND NSEQNC=?", {kN, kS});
-        db.exec("DELETE FROM AGUABALNCCOMPM WHERE NMUNCP=? AND NSEQNC=?", {kN, kS});
-        db.exec("UPDATE EMPRSINVNT SET QFUNCNADMNS=10, QFUNCNPRODT=40 WHERE NMUNCP=? AND NSEQNC=?", {kN, kS});
-        db.exec("INSERT INTO AGUA (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, QVAZAO) VALUES (?,?,999901,1,2.8)",
-                {kN, kS});
-        const QList<std::pair<int, double>> linhas{{2, 10.0}, {5, 3.5},  {31, 3.5}, {32, 10.0}, {51, 2.0},
-                                                   {52, 1.0}, {61, 2.8}, {62, 7.7}, {63, 0.0}};
-        for (const auto& [codigo, media] : linhas)
-            db.balanco(kN, kS, codigo, media, kData);
-        db.exec("INSERT INTO AGUABALNCCOMPM (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, DHIDRCCOMPM, NCLASS) "
-                "VALUES (?,?,?,2,'RIO TIETÊ',0), (?,?,?,63,'FOSSA',0)",
-                {kN, kS, kData, kN, kS, kData});
-    }
-};
+// The 1 000 memorials the program takes whole: the benchmarked one, as every one, has 50 persons,
+// its sanitary-sewage discharge and a balanced balance of nine lines with two complements.
+using bench::Pasta;
 
 void registrar() {
     registerCoreForms();
@@ -61,6 +41,7 @@ frmBalancHidrc* abrir() {
 // Opening the window: its controls, the stored balance, the sanitary lines and the totals.
 static void BM_BalancoAbrir(benchmark::State& state) {
     Pasta pasta;
+    if (!bench::memorialAceito(state, pasta.path(), kN, kS)) return;
     registrar();
     bench::Respostas caixas;
     bench::abrirFrame();
@@ -68,8 +49,10 @@ static void BM_BalancoAbrir(benchmark::State& state) {
         frmBalancHidrc* w = abrir();
         QApplication::processEvents();
         state.PauseTiming();
-        if (!w->mExisteBalanco || w->txtqmedia[7]->Text() != QStringLiteral("13,5") || caixas.boxes)
-            state.SkipWithError("balance not shown");
+        if (!w->mExisteBalanco || w->txtqmedia[7]->Text() != QStringLiteral("13,5") || caixas.boxes) {
+            bench::parar(state, QStringLiteral("balanço não mostrado: ") + caixas.ultima);
+            break;
+        }
         bench::descarregar(QStringLiteral("frmBalancHidrc"));
         state.ResumeTiming();
     }
@@ -81,6 +64,7 @@ BENCHMARK(BM_BalancoAbrir)->Unit(benchmark::kMillisecond);
 // transaction, the success box.
 static void BM_BalancoSalvarAlteracao(benchmark::State& state) {
     Pasta pasta;
+    if (!bench::memorialAceito(state, pasta.path(), kN, kS)) return;
     registrar();
     bench::Respostas caixas;
     bench::abrirFrame();
@@ -92,8 +76,10 @@ static void BM_BalancoSalvarAlteracao(benchmark::State& state) {
         state.ResumeTiming();
         w->cmdOk->click();
         state.PauseTiming();
-        if (caixas.boxes != 1 || caixas.ultima != QStringLiteral("Alterado com Sucesso"))
-            state.SkipWithError("alteration not saved");
+        if (caixas.boxes != 1 || caixas.ultima != QStringLiteral("Alterado com Sucesso")) {
+            bench::parar(state, QStringLiteral("alteração não gravada: ") + caixas.ultima);
+            break;
+        }
         state.ResumeTiming();
     }
     bench::encerrar();

@@ -48,7 +48,10 @@ static void BM_ChooserFillList(benchmark::State& state) {
         frmVTQ* w = abrirEscolha();
         benchmark::DoNotOptimize(w->fgrVTQ->Rows());
         state.PauseTiming();
-        if (w->fgrVTQ->Rows() != kMemoriais + 1) state.SkipWithError("list incomplete");
+        if (w->fgrVTQ->Rows() != kMemoriais + 1) {
+            bench::parar(state, QStringLiteral("lista incompleta: %1 linhas").arg(w->fgrVTQ->Rows()));
+            break;
+        }
         bench::fechar();
         state.ResumeTiming();
     }
@@ -68,7 +71,10 @@ static void BM_DeleteMemorial(benchmark::State& state) {
         const int n = municipio(i), s = sequencia(i);
         const bool ok = Executar_Transacao([&] { Excluir_Memorial(n, s); }, false);
         state.PauseTiming();
-        if (!ok || db.linhas(QStringLiteral("EMPRS"), n, s) != 0) state.SkipWithError("not deleted");
+        if (!ok || db.linhas(QStringLiteral("EMPRS"), n, s) != 0) {
+            bench::parar(state, QStringLiteral("memorial não excluído"));
+            break;
+        }
         Pasta::inserir(db, i); // put it back for the next rounds
         i = (i + 1) % kMemoriais;
         state.ResumeTiming();
@@ -93,7 +99,10 @@ static void BM_ExcluirClick(benchmark::State& state) {
         w->cmdExcluir_Click();
         state.PauseTiming();
         const int n = codigo.left(3).toInt(), s = codigo.mid(3).toInt();
-        if (db.linhas(QStringLiteral("EMPRS"), n, s) != 0) state.SkipWithError("not deleted");
+        if (db.linhas(QStringLiteral("EMPRS"), n, s) != 0) {
+            bench::parar(state, QStringLiteral("memorial não excluído: ") + respostas.ultima);
+            break;
+        }
         Pasta::inserir(db, (n - 1) * 100 + (s - 1));
         state.ResumeTiming();
     }
@@ -103,8 +112,16 @@ BENCHMARK(BM_ExcluirClick)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-// The statuses the memorials were filled with, and no inventory flag: the sweep then has 366
-// statuses and 3 000 flags to write.
+// The 1 000 memorials, every tenth without its delivery row: the gap the sweep reports.
+struct PastaComLacunas : Pasta {
+    PastaComLacunas()
+        : Pasta([](testsupport::Memoriais& db) {
+              db.exec(QStringLiteral("DELETE FROM ENTRG WHERE ((NMUNCP - 1) * 100 + NSEQNC - 1) % 10 = 9"), {});
+          }) {}
+};
+
+// Statuses 0, 1 and 2 in turn, and no inventory flag: the sweep then has 366 statuses and 3 000
+// flags to write.
 void desfazerVarredura() {
     gBanco->Execute(QStringLiteral("UPDATE EMPRS SET CSITCA = ((NMUNCP - 1) * 100 + NSEQNC - 1) % 3"));
     gBanco->Execute(
@@ -121,7 +138,7 @@ bool varreduraCompleta(const Respostas& respostas) {
 
 // "Tela inicial": every memorial examined, 100 gaps reported, statuses and flags written.
 static void BM_CompletenessSweep(benchmark::State& state) {
-    Pasta pasta;
+    PastaComLacunas pasta;
     registrar();
     Respostas respostas;
     for (auto _ : state) {
@@ -133,8 +150,13 @@ static void BM_CompletenessSweep(benchmark::State& state) {
         state.ResumeTiming();
         w->cmdVoltar_Click();
         state.PauseTiming();
-        if (!varreduraCompleta(respostas)) state.SkipWithError("unexpected sweep");
-        if (sqlite3_total_changes64(gBanco->handle()) - antes != 3366) state.SkipWithError("not all written");
+        if (const qint64 gravadas = sqlite3_total_changes64(gBanco->handle()) - antes;
+            !varreduraCompleta(respostas) || gravadas != 3366) {
+            bench::parar(state, QStringLiteral("varredura inesperada: %1 caixas, %2 gravações")
+                                    .arg(respostas.boxes)
+                                    .arg(gravadas));
+            break;
+        }
         bench::fechar();
         state.ResumeTiming();
     }
@@ -145,7 +167,7 @@ BENCHMARK(BM_CompletenessSweep)->Unit(benchmark::kMillisecond);
 // "Tela inicial" again, nothing changed since the last: every memorial examined, 100 gaps
 // reported, nothing written.
 static void BM_CompletenessSweepNothingToWrite(benchmark::State& state) {
-    Pasta pasta;
+    PastaComLacunas pasta;
     registrar();
     Respostas respostas;
     abrirEscolha()->cmdVoltar_Click();
@@ -158,8 +180,13 @@ static void BM_CompletenessSweepNothingToWrite(benchmark::State& state) {
         state.ResumeTiming();
         w->cmdVoltar_Click();
         state.PauseTiming();
-        if (!varreduraCompleta(respostas)) state.SkipWithError("unexpected sweep");
-        if (sqlite3_total_changes64(gBanco->handle()) != antes) state.SkipWithError("the sweep wrote");
+        if (const qint64 gravadas = sqlite3_total_changes64(gBanco->handle()) - antes;
+            !varreduraCompleta(respostas) || gravadas != 0) {
+            bench::parar(state, QStringLiteral("varredura inesperada: %1 caixas, %2 gravações")
+                                    .arg(respostas.boxes)
+                                    .arg(gravadas));
+            break;
+        }
         bench::fechar();
         state.ResumeTiming();
     }

@@ -21,7 +21,10 @@ static void BM_PtbrSortThousandRows(benchmark::State& state) {
     dao::DBEngine().CommitTrans();
     for (auto _ : state) {
         dao::Recordset rs = db->OpenRecordset(QStringLiteral("SELECT P FROM PALAVRAS ORDER BY P COLLATE PTBR"));
-        if (rs.RecordCount() != 1000) state.SkipWithError("rows missing");
+        if (rs.RecordCount() != 1000) {
+            state.SkipWithError("rows missing");
+            break;
+        }
         benchmark::DoNotOptimize(rs);
     }
     db->Close();

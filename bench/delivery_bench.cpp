@@ -16,8 +16,9 @@ frmEntrg* abrirEntrega(int i) {
 }
 
 void prepararFee(testsupport::Memoriais& db) {
-    // An industry with built area: the fee's full computation.
-    db.exec(QStringLiteral("UPDATE EMPRS SET CIBGE=2121100001"), {});
+    // An industry with built area, no micro-enterprise: the fee's full computation.
+    db.exec(QStringLiteral("UPDATE EMPRS SET CIBGE=2121100001, SMICROEMPRS='N'"), {});
+    db.exec(QStringLiteral("UPDATE EMPRSQUEST SET SMICROEPP=0"), {});
     db.exec(QStringLiteral("UPDATE EMPRSINVNT SET QAREACONST=100"), {});
     db.exec(QStringLiteral("UPDATE EMPRSQUEST SET DOBJTO='RENOVAÇÃO'"), {});
 }
@@ -36,7 +37,10 @@ static void BM_DeliveryLoad(benchmark::State& state) {
     for (auto _ : state) {
         frmEntrg* w = abrirEntrega(i);
         state.PauseTiming();
-        if (w->txtvrecta->Text() != QLatin1String("65,00") || respostas.boxes) state.SkipWithError("no fee");
+        if (w->txtvrecta->Text() != QLatin1String("65,00") || respostas.boxes) {
+            bench::parar(state, QStringLiteral("taxa: ") + w->txtvrecta->Text() + QLatin1Char(' ') + respostas.ultima);
+            break;
+        }
         w->Unload();
         i = (i + 1) % bench::kMemoriais;
         state.ResumeTiming();
@@ -64,7 +68,10 @@ static void BM_DeliverySave(benchmark::State& state) {
         gModo = QStringLiteral("Alterar");
         w->Gravar_Entrg();
         state.PauseTiming();
-        if (db.linhas(QStringLiteral("ENTRG"), 1, 1) != 1) state.SkipWithError("not saved");
+        if (db.linhas(QStringLiteral("ENTRG"), 1, 1) != 1) {
+            bench::parar(state, QStringLiteral("entrega não gravada: ") + respostas.ultima);
+            break;
+        }
         state.ResumeTiming();
     }
     bench::encerrar();

@@ -17,26 +17,37 @@ namespace {
 using bench::kMemoriais;
 using bench::Respostas;
 
-void preencher(testsupport::Memoriais db) {
-    const QDate d(2024, 3, 15);
-    dao::DBEngine().BeginTrans();
+// The parameters of every discharge: codes of the dictionary.
+constexpr int kParametros[] = {100, 101, 102, 103, 104, 105, 106, 107, 108, 109};
+
+// A parameter row of 250 mg/L raw and 50 mg/L final over a discharge of 100 m³/h: its loads 25
+// and 5, its efficiency 80, as their rule derives them.
+const char* const kParametro =
+    "INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NPOLNT, DPOLNT, IFORMAOBTNC, "
+    "QCONCNBRUTA, ISINALCONCNBRUTA, QEXPNTCONCNBRUTA, CUNIDDMEDDA, QCONCNFINAL, ISINALCONCNFINAL, "
+    "QEXPNTCONCNFINAL, CUNIDDMEDDA1, QCARGABRUTA, ISINALCARGABRUTA, QEXPNTCARGABRUTA, QCARGAFINAL, "
+    "ISINALCARGAFINAL, QEXPNTCARGAFINAL, PEFICNTRATM) "
+    "VALUES (?,?,?,?,1,?,?,'C',250,'+',0,9104,50,'+',0,9104,25,'+',0,5,'+',0,80)";
+
+// The 1 000 memorials, each with its sanitary sewage and 5 discharges of 100 m³/h (four of the
+// dictionary and one own type, shared by ten memorials), each with 10 parameters and 3 treatment
+// units; own parameters and treatment units 901 to 950 in memorial 1/1; the full-size memorial.
+void preencher(testsupport::Memoriais& db) {
+    bench::Pasta::memoriais(db);
+    bench::memorialGrande(db);
+    const QDate d = bench::kData;
+    for (const char* t : {"AGUATRATM", "AGUAPOLNT", "AGUALOCALLANCM", "AGUA"})
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE NMUNCP <= 10 AND NPROCS <> 999901").arg(QLatin1String(t)), {});
     for (int i = 0; i < kMemoriais; ++i) {
         const int n = bench::municipio(i), s = bench::sequencia(i);
-        db.memorial(n, s, QStringLiteral("Empresa %1 Ltda").arg(i), 1, 0, {4});
-        // Four dictionary discharges and one own type, shared by ten memorials each.
         const int tipos[] = {101, 102, 201, 1501, 999001 + i / 10};
         for (int t : tipos) {
             db.exec("INSERT INTO AGUA (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, DDESPJ, QVAZAO, IMETDOVAZAO, "
                     "NPERDCLANCMDIA, QDESCT, QDESCTHORA, NDISPSFINAL, QQ710, QEXPNTQ710, QVAZAORECRC, "
                     "QVAZAOLANCM) VALUES (?,?,?,?,1,?,100,'E',0,0,0,81,0,0,0,100)",
                     {n, s, d, t, t > 999000 ? vtq::Value(QStringLiteral("Próprio %1").arg(t)) : vtq::Value::null()});
-            for (int p = 0; p < 10; ++p)
-                db.exec("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NPOLNT, IFORMAOBTNC, "
-                        "QCONCNBRUTA, ISINALCONCNBRUTA, QEXPNTCONCNBRUTA, CUNIDDMEDDA, QCONCNFINAL, "
-                        "ISINALCONCNFINAL, QEXPNTCONCNFINAL, CUNIDDMEDDA1, QCARGABRUTA, ISINALCARGABRUTA, "
-                        "QEXPNTCARGABRUTA, QCARGAFINAL, ISINALCARGAFINAL, QEXPNTCARGAFINAL, PEFICNTRATM) "
-                        "VALUES (?,?,?,?,1,?,'C',250,'+',0,9104,50,'+',0,9104,25,'+',0,5,'+',0,80)",
-                        {n, s, d, t, 104 + p});
+            for (int p : kParametros)
+                db.exec(kParametro, {n, s, d, t, p, vtq::Value::null()});
             for (int u = 0; u < 3; ++u)
                 db.exec("INSERT INTO AGUATRATM (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NTRATM, "
                         "NSEQNCTRATM) VALUES (?,?,?,?,1,?,?)",
@@ -45,56 +56,30 @@ void preencher(testsupport::Memoriais db) {
     }
     // Own parameters and treatment units of the file: 901 to 950 in use.
     for (int c = 901; c <= 950; ++c) {
-        db.exec("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NPOLNT, DPOLNT) VALUES (1,1,101,1,?,?)",
-                {c, QStringLiteral("Próprio %1").arg(c)});
-        db.exec("INSERT INTO AGUATRATM (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NTRATM, DTRATM, NSEQNCTRATM) "
-                "VALUES (1,1,101,1,?,?,?)",
-                {c, QStringLiteral("Próprio %1").arg(c), c});
+        db.exec(kParametro, {1, 1, d, 101, c, QStringLiteral("Próprio %1").arg(c)});
+        db.exec("INSERT INTO AGUATRATM (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NTRATM, DTRATM, NSEQNCTRATM) "
+                "VALUES (1,1,?,101,1,?,?,?)",
+                {d, c, QStringLiteral("Próprio %1").arg(c), c - 900 + 3}); // after units 1 to 3
     }
     // The altered discharge has 20 parameters.
-    for (int p = 0; p < 10; ++p)
-        db.exec("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NPOLNT, IFORMAOBTNC, "
-                "QCONCNBRUTA, ISINALCONCNBRUTA, QEXPNTCONCNBRUTA, CUNIDDMEDDA, QCONCNFINAL, ISINALCONCNFINAL, "
-                "QEXPNTCONCNFINAL, CUNIDDMEDDA1) VALUES (5,50,?,101,1,?,'C',250,'+',0,9104,50,'+',0,9104)",
-                {d, 201 + p});
-    dao::DBEngine().CommitTrans();
+    for (int p : {201, 202, 203, 204, 205, 206, 207, 301, 302})
+        db.exec(kParametro, {5, 50, d, 101, p, vtq::Value::null()});
+    db.exec(kParametro, {5, 50, d, 101, 901, QStringLiteral("Próprio 901")});
 }
 
-// Builds the 1 000 memorials once; every benchmark works on a fresh copy of that file.
-QString baseEfluentes() {
-    static QTemporaryDir dir;
-    static const QString base = [] {
-        const QString arquivo = dir.filePath(QStringLiteral("base.mdb"));
-        QFile::copy(QStringLiteral(VTQ_TEMPLATE_DB), arquivo);
-        QFile::setPermissions(arquivo, QFile::ReadOwner | QFile::WriteOwner);
-        auto banco = dao::Database::Open(arquivo);
-        preencher(testsupport::Memoriais(banco));
-        banco->Close();
-        return arquivo;
-    }();
-    return base;
-}
-
-class Pasta {
-  public:
-    Pasta() {
-        QFile::copy(baseEfluentes(), dir_.filePath(QStringLiteral("VTQ.MDB")));
-        QFile::setPermissions(dir_.filePath(QStringLiteral("VTQ.MDB")), QFile::ReadOwner | QFile::WriteOwner);
-        sys::setAppPath(dir_.path());
-    }
-
-  private:
-    QTemporaryDir dir_;
+// Builds the memorials once; every benchmark works on a fresh copy of that file.
+struct Pasta : bench::PastaPrograma {
+    Pasta() : PastaPrograma({}, base(QStringLiteral("efluentes"), preencher)) {}
 };
 
-// The memorial in the middle of the file, current as the chooser leaves it.
-void abrir() {
+// The memorial in the middle of the file (or another), current as the chooser leaves it.
+void abrir(int n = 5, int s = 50, const QString& razao = bench::razaoSocial(449)) {
     bench::abrirPrograma();
-    gNmuncp = 5;
-    gNseqnc = 50;
-    gAinfrm = QDate(2024, 3, 15);
-    gDrazaosocil = QStringLiteral("Empresa 449 Ltda");
-    gSecoes = 4;
+    gNmuncp = n;
+    gNseqnc = s;
+    gAinfrm = bench::kData;
+    gDrazaosocil = razao;
+    gSecoes = 7;
 }
 
 } // namespace
@@ -102,6 +87,7 @@ void abrir() {
 // The navigator: three grids, translated parameters, ratios, reselection.
 static void BM_EffluentNavigatorOpen(benchmark::State& state) {
     Pasta pasta;
+    if (!bench::memorialAceito(state, pasta.path(), 5, 50)) return;
     Respostas respostas;
     abrir();
     for (auto _ : state) {
@@ -109,8 +95,13 @@ static void BM_EffluentNavigatorOpen(benchmark::State& state) {
         auto* w = ui::Forms::get<frminvntaguar>(QStringLiteral("frminvntaguar"));
         w->Show();
         state.PauseTiming();
-        if (w->grdDespj->Rows() != 6 || w->grdPolnt->Rows() < 11 || w->grdTratm->Rows() != 4)
-            state.SkipWithError("grids incomplete");
+        if (w->grdDespj->Rows() != 7 || w->grdPolnt->Rows() < 11 || w->grdTratm->Rows() != 4) {
+            bench::parar(state, QStringLiteral("grades incompletas: %1, %2, %3 linhas")
+                                    .arg(w->grdDespj->Rows())
+                                    .arg(w->grdPolnt->Rows())
+                                    .arg(w->grdTratm->Rows()));
+            break;
+        }
         bench::descarregar(QStringLiteral("frminvntaguar"));
         state.ResumeTiming();
     }
@@ -158,11 +149,13 @@ static void BM_OwnCode(benchmark::State& state) {
 }
 BENCHMARK(BM_OwnCode)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// "&Ok" on an altered discharge with 20 parameters: the update and the loads, one transaction.
-static void BM_AlterDischargeWith20Parameters(benchmark::State& state) {
-    Pasta pasta;
+namespace {
+
+// "&Ok" on discharge 101 of the current memorial, altered: its flow 200 and 100 in turn, the loads
+// of its `parametro` (250 mg/L raw) derived again from it. Stops the benchmark when the save
+// fails, or when the memorial is no longer one the program takes whole after it.
+void alterarDespejo(benchmark::State& state, const QString& pasta, int parametro) {
     Respostas respostas;
-    abrir();
     int i = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -172,20 +165,54 @@ static void BM_AlterDischargeWith20Parameters(benchmark::State& state) {
         n->grdDespj->setRow(1);
         n->grdDespj_DblClick();
         auto* w = qobject_cast<frminvntagua*>(ui::Forms::loaded(QStringLiteral("frminvntagua")));
+        if (!w || w->txtnprocs->Text().toInt() != 101) {
+            bench::parar(state, QStringLiteral("despejo 101 não aberto: ") + respostas.vistas());
+            break;
+        }
         w->txtqvazao->setText(++i % 2 ? QStringLiteral("200") : QStringLiteral("100"));
         w->txtqvazao_LostFocus();
+        respostas.todas.clear();
         state.ResumeTiming();
         w->cmdOk_Click();
         state.PauseTiming();
         testsupport::Memoriais db(gBanco);
-        if (respostas.ultima != QLatin1String("Alterado com Sucesso"))
-            state.SkipWithError(qPrintable(respostas.ultima));
-        if (db.campo("SELECT QCARGABRUTA FROM AGUAPOLNT WHERE NMUNCP=5 AND NSEQNC=50 AND NPROCS=101 AND NPOLNT=201", {})
-                .toDouble() != (i % 2 ? 50 : 25))
-            state.SkipWithError("loads not recomputed");
+        if (respostas.ultima != QLatin1String("Alterado com Sucesso")) {
+            bench::parar(state, respostas.vistas());
+            break;
+        }
+        const double carga = db.campo("SELECT QCARGABRUTA FROM AGUAPOLNT WHERE NMUNCP=? AND NSEQNC=? AND "
+                                      "NPROCS=101 AND NPOLNT=?",
+                                      {gNmuncp, gNseqnc, parametro})
+                                 .toDouble();
+        if (carga != (i % 2 ? 50 : 25)) {
+            bench::parar(state, QStringLiteral("cargas não derivadas de novo: %1").arg(carga));
+            break;
+        }
         bench::descarregar(QStringLiteral("frminvntaguar"));
         state.ResumeTiming();
     }
+    if (!state.error_occurred()) bench::memorialAceito(state, pasta, int(gNmuncp), int(gNseqnc));
+}
+
+} // namespace
+
+// "&Ok" on an altered discharge with 20 parameters: the update and the loads, one transaction.
+static void BM_AlterDischargeWith20Parameters(benchmark::State& state) {
+    Pasta pasta;
+    if (!bench::memorialAceito(state, pasta.path(), 5, 50)) return;
+    abrir();
+    alterarDespejo(state, pasta.path(), 201);
     bench::encerrar();
 }
 BENCHMARK(BM_AlterDischargeWith20Parameters)->Unit(benchmark::kMillisecond);
+
+// "&Ok" on an altered discharge of the full-size memorial (10 000 items among the 1 000
+// memorials): the update, the loads of its parameter and what the save judges.
+static void BM_AlterDischargeMemorialGrande(benchmark::State& state) {
+    Pasta pasta;
+    if (!bench::memorialAceito(state, pasta.path(), bench::kNmuncpGrande, bench::kNseqncGrande)) return;
+    abrir(bench::kNmuncpGrande, bench::kNseqncGrande, QStringLiteral("Grande Indústria S/A"));
+    alterarDespejo(state, pasta.path(), 106);
+    bench::encerrar();
+}
+BENCHMARK(BM_AlterDischargeMemorialGrande)->Unit(benchmark::kMillisecond);

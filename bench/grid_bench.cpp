@@ -24,7 +24,10 @@ static void BM_GridFillThousandRowsSixColumns(benchmark::State& state) {
         }
         QApplication::processEvents();
         state.PauseTiming();
-        if (grid->TextMatrix(1000, 5) != QLatin1String("texto 1000 5")) state.SkipWithError("grid incomplete");
+        if (grid->TextMatrix(1000, 5) != QLatin1String("texto 1000 5")) {
+            state.SkipWithError("grid incomplete");
+            break;
+        }
         grid->setRows(1);
         QApplication::processEvents();
         state.ResumeTiming();

@@ -13,7 +13,10 @@ static void BM_SuggestionList(benchmark::State& state) {
     for (auto _ : state) {
         menu->Label13_Click();
         state.PauseTiming();
-        if (menu->fgrVTQ->Rows() != bench::kMemoriais + 1) state.SkipWithError("list incomplete");
+        if (menu->fgrVTQ->Rows() != bench::kMemoriais + 1) {
+            bench::parar(state, QStringLiteral("lista incompleta: %1 linhas").arg(menu->fgrVTQ->Rows()));
+            break;
+        }
         menu->Command4_Click();
         state.ResumeTiming();
     }
@@ -39,7 +42,10 @@ static void BM_SuggestionStore(benchmark::State& state) {
         menu->cmdInsere_Click();
         state.PauseTiming();
         if (db.campo(QStringLiteral("SELECT COUNT(*) FROM SUGESTOES"), {}).toLongLong() != bench::kMemoriais)
-            state.SkipWithError("not stored");
+        {
+            bench::parar(state, QStringLiteral("sugestão não gravada: ") + respostas.ultima);
+            break;
+        }
         state.ResumeTiming();
     }
     bench::encerrar();

@@ -89,7 +89,10 @@ static void BM_Paginar2000Linhas(benchmark::State& state) {
         printout::gLinhasAcumuladas = coletado;
         state.ResumeTiming();
         printout::Montar_Pagina(QString(), corpo);
-        if (printout::gPaginasPaginador != 58) state.SkipWithError("wrong page count");
+        if (printout::gPaginasPaginador != 58) {
+            state.SkipWithError("wrong page count");
+            break;
+        }
     }
     printout::Apagar_Temporarios();
 }

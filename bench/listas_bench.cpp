@@ -70,36 +70,12 @@ void completar(dao::Database& banco, const char* tabela, const char* coluna, int
     }
 }
 
-// The memorial the windows open on: a row of every kind, on codes of the sample dictionaries.
+// The memorial the windows open on: one the program takes whole, with a row of every kind on codes
+// of the sample dictionaries.
 void memorial(testsupport::Memoriais& db) {
-    const QString razao = QStringLiteral("Empresa Exemplo Indústria e Comércio Ltda");
-    db.memorial(1, 1, razao, 1, 0, {2, 3, 4});
-    const char* const linhas[] = {
-        "INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, QMATRIPRIMA, "
-        "CUNIDDMEDDA) VALUES (1,1,?,11010001,'M',10,2103)",
-        "INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, QFONTE, CUNIDDMEDDA, CUNIDDMEDDA1, "
-        "DLOCALRESMD, ISITCA) VALUES (1,1,?,101001,1,1,3406,3406,'Setor','')",
-        "INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, QRESDU, ICLASSRESDU, CESTDOFISCO, "
-        "CUNIDDMEDDA, CIO, KRESDUORIGN, KCOMPS, KMETDO, KASPCT) VALUES (1,1,?,'A001',1,2.5,2,'S',2103,'I/O',"
-        "'Corte de chapas','composição','método','aspecto')",
-        "INSERT INTO RESDUDESTN (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, CDESTNRESDU, DLOCAL, QRESDU, "
-        "CUNIDDMEDDA, ISITCA) VALUES (1,1,?,'A001',1,'B01','Aterro Norte',2.5,2103,'F')",
-        "INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT) VALUES (1,1,?,1)",
-        "INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, QCAPCD, CUNIDDMEDDA, QFONTE, "
-        "CMATRIPRIMA, QMATRIPRIMA, CUNIDDMEDDA1, QHORADIA, QDIAANO, NCHAMNIDENT) "
-        "VALUES (1,1,?,10101,1,101001,1.5,1001,1,11010001,10,2103,8,250,1)",
-        "INSERT INTO AGUA (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, QVAZAO, IMETDOVAZAO, NPERDCLANCMDIA, "
-        "QDESCT, QDESCTHORA, NDISPSFINAL, QQ710, QEXPNTQ710, QVAZAORECRC, QVAZAOLANCM) "
-        "VALUES (1,1,?,101,1,100,'E',0,0,0,81,0,0,0,100)",
-        "INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NPOLNT, IFORMAOBTNC, QCONCNBRUTA, "
-        "ISINALCONCNBRUTA, QEXPNTCONCNBRUTA, CUNIDDMEDDA, QCONCNFINAL, ISINALCONCNFINAL, QEXPNTCONCNFINAL, "
-        "CUNIDDMEDDA1, QCARGABRUTA, ISINALCARGABRUTA, QEXPNTCARGABRUTA, QCARGAFINAL, ISINALCARGAFINAL, "
-        "QEXPNTCARGAFINAL, PEFICNTRATM) VALUES (1,1,?,101,1,104,'C',250,'+',0,9104,50,'+',0,9104,25,'+',0,5,'+',0,80)",
-        "INSERT INTO AGUATRATM (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NTRATM, NSEQNCTRATM) "
-        "VALUES (1,1,?,101,1,1,1)",
-    };
-    for (const char* l : linhas)
-        db.exec(QString::fromUtf8(l), {kData});
+    bench::perguntas(db);
+    bench::municipios(db);
+    bench::memorialCompleto(db, 1, 1, QStringLiteral("Empresa Exemplo Indústria e Comércio Ltda"));
 }
 
 void dicionarios(dao::Database& banco, testsupport::Memoriais& db) {
@@ -188,6 +164,7 @@ class Pasta {
         sys::setAppPath(dir_.path());
         sys::setInstallPath(dir_.path());
     }
+    QString path() const { return dir_.path(); }
 
   private:
     QTemporaryDir dir_;
@@ -341,6 +318,7 @@ static void BM_EntryOpenInclude(benchmark::State& state) {
 static void BM_EntryOpenAlter(benchmark::State& state) {
     const Janela& j = janelas().at(size_t(state.range(0)));
     Pasta pasta(state.range(1) != 0);
+    if (!bench::memorialAceito(state, pasta.path(), 1, 1)) return;
     Respostas respostas;
     abrir(j.secao);
     Conteudo c;

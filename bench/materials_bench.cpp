@@ -29,7 +29,8 @@ QString descricao(const char* tipo, int i) {
 }
 
 // The shared 1 000 memorials, and: the dictionaries (`materias` materials); own materials and
-// machines in every fifth memorial; memorial 1/1 with 500 raw materials and 500 machines.
+// machines in every fifth memorial; memorial 1/1 with 500 raw materials and 500 machines (its
+// own one of each and 499 more).
 struct Pasta : bench::Pasta {
     explicit Pasta(int materias = kMaterias)
         : bench::Pasta([materias](testsupport::Memoriais& db) { preencher(db, materias); }) {}
@@ -54,7 +55,7 @@ struct Pasta : bench::Pasta {
                     {n, s, kData, 999001 + proprio % 900, descricao("própria", proprio)});
             }
         }
-        for (int i = 0; i < kLinhas; ++i) {
+        for (int i = 0; i < kLinhas - 1; ++i) {
             db.exec("INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, "
                     "DMATRIPRIMA, QMATRIPRIMA, CUNIDDMEDDA) VALUES (1,1,?,?,'M','',12.5,2101)",
                     {kData, 50000000 + i * 7});
@@ -103,7 +104,7 @@ static void BM_RawMaterialList500(benchmark::State& state) {
         auto* l = mostrar<frmMateriaPrimaConsl>("frmMateriaPrimaConsl");
         state.PauseTiming();
         if (l->fgrProdt->Rows() != kLinhas + 1) {
-            state.SkipWithError("list incomplete");
+            bench::parar(state, QStringLiteral("lista incompleta: %1 linhas").arg(l->fgrProdt->Rows()));
             break;
         }
         descarregar("frmMateriaPrimaConsl");
@@ -122,7 +123,7 @@ static void BM_MachineList500(benchmark::State& state) {
         auto* l = mostrar<frmMaqnsEqptosConsl>("frmMaqnsEqptosConsl");
         state.PauseTiming();
         if (l->fgrMaqnaEqupm->Rows() < kLinhas + 1) {
-            state.SkipWithError("list incomplete");
+            bench::parar(state, QStringLiteral("lista incompleta: %1 linhas").arg(l->fgrMaqnaEqupm->Rows()));
             break;
         }
         descarregar("frmMaqnsEqptosConsl");

@@ -41,12 +41,19 @@ struct Memorial : bench::PastaPrograma {
         for (const QString& n : modelos.entryList({QStringLiteral("*.html")}, QDir::Files))
             QFile::copy(modelos.filePath(n), QDir(path()).filePath(n));
     }
+    // Memorial 100/1, one the program takes whole, its items in every section those of `itens`.
     static void preencher(testsupport::Memoriais& m, const Itens& itens) {
-        const QDate d(2024, 3, 15);
-        m.memorial(100, 1, QStringLiteral("Indústria Exemplo Ltda"), 1);
-        m.exec("UPDATE EMPRS SET CIBGE=2121100001", {});
-        m.exec("UPDATE EMPRSQUEST SET DOBJTO='LO'", {});
-        m.exec("UPDATE EMPRSINVNT SET QAREACONST=1000", {});
+        const QDate d = bench::kData;
+        bench::perguntas(m);
+        m.exec("INSERT OR IGNORE INTO MUNCP (NMUNCP, DMUNCP) VALUES (100, 'CIDADE DO MEMORIAL')", {});
+        m.exec("INSERT OR IGNORE INTO CEP (NMUNCP, CCEP, NREGNL) VALUES (100, '070**', 1)", {});
+        bench::memorialCompleto(m, 100, 1, QStringLiteral("Indústria Exemplo Ltda"));
+        m.exec("UPDATE EMPRSINVNT SET QAREACONST=1000 WHERE NMUNCP=100", {});
+        // The memorial's own items give way to the benchmark's.
+        for (const char* t : {"MATRIPRIMAPRODT", "MAQNAEQUPM", "ARECP", "AR", "AGUATRATM", "AGUAPOLNT",
+                              "AGUALOCALLANCM"})
+            m.exec(QStringLiteral("DELETE FROM %1 WHERE NMUNCP=100").arg(QLatin1String(t)), {});
+        m.exec("DELETE FROM AGUA WHERE NMUNCP=100 AND NPROCS=101", {});
         for (int i = 0; i < itens.materias + itens.produtos; ++i)
             m.exec("INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, DMATRIPRIMA, "
                    "QMATRIPRIMA, CUNIDDMEDDA) VALUES (100,1,?,?,?,'Item de exemplo',12.5,1201)",
@@ -57,14 +64,14 @@ struct Memorial : bench::PastaPrograma {
                    {});
         for (int i = 1; i <= itens.maquinas; ++i)
             m.exec("INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, QFONTE, QPOTNC, CUNIDDMEDDA, "
-                   "DLOCALRESMD) VALUES (100,1,?,101001,?,1,50,1201,'Galpão')",
+                   "CUNIDDMEDDA1, DLOCALRESMD) VALUES (100,1,?,101001,?,1,50,1201,3406,'Galpão')",
                    {d, i});
         for (int i = 1; i <= itens.residuos; ++i) {
-            m.exec("INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, CESTDOFISCO, QRESDU, KRESDUORIGN) "
-                   "VALUES (100,1,?,'A001',?,'S',2,'Restos da cozinha')",
+            m.exec("INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, ICLASSRESDU, CESTDOFISCO, QRESDU, "
+                   "CUNIDDMEDDA, CIO, KRESDUORIGN) VALUES (100,1,?,'A001',?,2,'S',2,2103,'I/O','Restos da cozinha')",
                    {d, i});
-            m.exec("INSERT INTO RESDUDESTN (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, CDESTNRESDU, DLOCAL, ISITCA) "
-                   "VALUES (100,1,?,'A001',?,'B01','Pátio','E')",
+            m.exec("INSERT INTO RESDUDESTN (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, CDESTNRESDU, DLOCAL, QRESDU, "
+                   "CUNIDDMEDDA, ISITCA) VALUES (100,1,?,'A001',?,'B01','Pátio',2,2103,'E')",
                    {d, i});
         }
         for (int i = 1; i <= itens.combustiveis; ++i) {
@@ -74,7 +81,6 @@ struct Memorial : bench::PastaPrograma {
                    "CUNIDDMEDDA, IPOSCAESTCG) VALUES (100,1,?,1,?,1,1,5,1201,'A')",
                    {d, i});
         }
-        m.chamine(100, 1, d);
         for (int i = 1; i <= itens.processos; ++i) {
             m.exec("INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, QCAPCD, CUNIDDMEDDA, QFONTE, "
                    "QHORADIA, QDIAANO, CMATRIPRIMA, QMATRIPRIMA, CUNIDDMEDDA1, QTEORS, NCHAMNIDENT) VALUES "
@@ -84,18 +90,24 @@ struct Memorial : bench::PastaPrograma {
                    "VALUES (100,1,?,10101,?,101001,1,1,1)",
                    {d, i});
         }
+        // Discharges of 10 m³/h, each parameter 250 mg/L raw and 50 mg/L final: loads 2,5 and 0,5.
+        const int parametros[] = {100, 101, 102, 103, 104, 105, 106, 107, 108, 109};
         for (int i = 1; i <= itens.descargas; ++i) {
-            m.exec("INSERT INTO AGUA (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NDISPSFINAL, QVAZAO, QVAZAOLANCM, IMETDOVAZAO) "
-                   "VALUES (100,1,100,?,81,10,10,'V')",
-                   {i});
-            for (int p = 1; p <= 10; ++p)
-                m.exec("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NPOLNT, QCONCNBRUTA, CUNIDDMEDDA, "
-                       "QCARGABRUTA) VALUES (100,1,100,?,?,1.5,1201,2)",
-                       {i, p < 9 ? p : p + 1});
-            m.exec("INSERT INTO AGUATRATM (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NTRATM, NSEQNCTRATM) VALUES (100,1,100,?,1,1)", {i});
+            m.exec("INSERT INTO AGUA (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, QVAZAO, IMETDOVAZAO, NPERDCLANCMDIA, "
+                   "QDESCT, QDESCTHORA, NDISPSFINAL, QQ710, QEXPNTQ710, QVAZAORECRC, QVAZAOLANCM) "
+                   "VALUES (100,1,?,101,?,10,'V',0,0,0,81,0,0,0,10)",
+                   {d, i});
+            for (int p : parametros)
+                m.exec("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NPOLNT, IFORMAOBTNC, "
+                       "QCONCNBRUTA, ISINALCONCNBRUTA, QEXPNTCONCNBRUTA, CUNIDDMEDDA, QCONCNFINAL, ISINALCONCNFINAL, "
+                       "QEXPNTCONCNFINAL, CUNIDDMEDDA1, QCARGABRUTA, ISINALCARGABRUTA, QEXPNTCARGABRUTA, QCARGAFINAL, "
+                       "ISINALCARGAFINAL, QEXPNTCARGAFINAL, PEFICNTRATM) "
+                       "VALUES (100,1,?,101,?,?,'C',250,'+',0,9104,50,'+',0,9104,2.5,'+',0,0.5,'+',0,80)",
+                       {d, i, p});
+            m.exec("INSERT INTO AGUATRATM (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NTRATM, NSEQNCTRATM) "
+                   "VALUES (100,1,?,101,?,1,1)",
+                   {d, i});
         }
-        for (int c : {1, 31, 61}) m.balanco(100, 1, c, 5, d);
-        m.exec("INSERT INTO ENTRG (NMUNCP, NSEQNC, DNOME, NDDD, NTELFN, NQUANT) VALUES (100,1,'Ana',11,34567890,1)", {});
     }
 };
 
@@ -104,6 +116,7 @@ struct Memorial : bench::PastaPrograma {
 // without events in ms (the worst of the iterations) and the dispatcher's passes per build.
 void Construir(benchmark::State& state, const Itens& itens) {
     Memorial pasta(itens);
+    if (!bench::memorialAceito(state, pasta.path(), 100, 1)) return;
     bench::Respostas respostas;
     registerAllForms();
     bench::Pausas pausas;

@@ -1,26 +1,39 @@
 #pragma once
-// What the benchmarks share: a program folder with a fresh database filled in one transaction
-// (by default 1 000 memorials with rows in every memorial table), a message-box handler that
-// answers every box, and the steps that open and close the program's windows around a measure.
+// What the benchmarks share: a program folder with a fresh database (by default 1 000 memorials
+// the program takes whole, built once per run and copied for each benchmark), the check that a
+// memorial is one the program takes whole, a message-box handler that answers every box, the
+// stop of a benchmark that cannot do its work, and the steps that open and close the program's
+// windows around a measure.
 #include "app/forms.h"
+#include "core/completude.h"
+#include "core/derivados.h"
 #include "core/globals.h"
 #include "menu/F1_TelaPrincipal.h"
 #include "platform/apppath.h"
 #include "platform/form.h"
 #include "platform/msgbox.h"
 #include "tests/menu/memoriais.h"
+#include "transfer/exportacao.h"
+#include "transfer/importacao.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <utility>
 
 namespace bench {
 
 constexpr int kMemoriais = 1000;
 
 // Answers every box: OK, or the chosen answer to a Yes/No question; counts them and keeps the
-// last prompt. A benchmark that needs other answers overrides msgBox.
+// last prompt and all of them. A benchmark that needs other answers overrides msgBox.
 class Respostas : public ui::MsgBoxHandler {
   public:
     Respostas() { previous_ = ui::setMsgBoxHandler(this); }
@@ -28,12 +41,16 @@ class Respostas : public ui::MsgBoxHandler {
     int msgBox(const QString& prompt, int style, const QString&) override {
         ++boxes;
         ultima = prompt;
+        todas << prompt;
         return (style & 7) == ui::vbYesNo ? simNao : ui::vbOK;
     }
     QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
+    // Every prompt since the last call, joined: what a benchmark that stops says it met.
+    QString vistas() { return std::exchange(todas, {}).join(QLatin1String(" | ")); }
     int simNao = ui::vbNo;
     int boxes = 0;
     QString ultima;
+    QStringList todas;
 
   private:
     ui::MsgBoxHandler* previous_;
@@ -45,18 +62,198 @@ inline int municipio(int i) {
 inline int sequencia(int i) {
     return 1 + i % 100;
 }
+inline QString razaoSocial(int i) {
+    return QStringLiteral("Empresa %1 Indústria e Comércio Ltda").arg(i);
+}
 
-// A temporary folder made the program's folder, holding a copy of the template database into
-// which `preencher` writes the benchmark's rows in one transaction.
+// Stops a benchmark that cannot do its work, with its reason. Called in the measuring loop, the
+// caller leaves the loop at once (break) and touches the timer no more: the library aborts the
+// whole run on a pause or resume after an error.
+inline void parar(benchmark::State& state, const QString& motivo) {
+    state.SkipWithError(motivo.toUtf8().constData());
+}
+
+// The memorial's date in every row the benchmarks write.
+inline const QDate kData(2024, 3, 15);
+
+// A memorial the program takes whole: every section its questionnaire asks for (questions 2, 3
+// and 4 answered yes) filled as the windows write it, its derived values (discharged flows,
+// parameter loads, the balance's sanitary lines) those their rules give, its balance balanced
+// (captured = used = outflow) and its request's renewal; besides, a row in each of the other
+// memorial tables, so that the deletion of a memorial has all of them to delete. Stored complete,
+// or exported with `situacao` 2. The question dictionary is the three questions' (set once, by
+// perguntas).
+inline void memorialCompleto(testsupport::Memoriais& db, int n, int s, const QString& razao, int situacao = 1) {
+    db.memorial(n, s, razao, situacao, 0, {2, 3, 4}, kData);
+    const char* const comandos[] = {
+        "UPDATE EMPRS SET CIBGE=2121100001, DATIVD=(SELECT DCNAE FROM CNAE WHERE NNIVEL=4 AND "
+        "CCNAE=2121100 AND NSEQNC=1), SMICROEMPRS='S', DLOGRD='AV BRASIL', NLOGRD=500, DBAIRR='CENTRO', "
+        "CCEP=7010100, NDDD=11, NTELFN=2345678, CCGC=11222333000181, QUTMN=7400000, QUTME=350000, "
+        "QALTTD=760, IFUSO=23, DDATUM='SAD69' WHERE NMUNCP=? AND NSEQNC=?",
+        "UPDATE EMPRSQUEST SET DOBJTO='RENOVAÇÃO', NESTBLNOVO=1 WHERE NMUNCP=? AND NSEQNC=?",
+        // 50 persons: the sanitary use (line 31) 3,5 and the sewage's flow 2,8.
+        "UPDATE EMPRSINVNT SET CCLASFKESTRO=0, QAREATERRN=1500.5, QAREACONST=800, QFUNCNADMNS=10, "
+        "QFUNCNPRODT=40, HINICIPRODT='07:30:00', HTERMNPRODT='17:00:00', NPRODTMES=12, NPRODTDIA=22, "
+        "DRESPN='ANA', NDDDRESPN=11, NTELFNRESPN=98765432, DCONTT='RUA B' WHERE NMUNCP=? AND NSEQNC=?",
+        "INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, QMATRIPRIMA, "
+        "CUNIDDMEDDA) VALUES (?,?,?,11010001,'M',10,2103), (?,?,?,11010002,'P',5,2103)",
+        "INSERT INTO MATRIPRIMAPRODTESTCG (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, CESTCG, "
+        "CESTCGIDENT, QCAPCDNOMNL, CUNIDDMEDDA, IPOSCAESTCG) VALUES (?,?,?,11010001,'M',1,1,100,2103,'A')",
+        "INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, QFONTE, QPOTNC, CUNIDDMEDDA, "
+        "CUNIDDMEDDA1, DLOCALRESMD, ISITCA) VALUES (?,?,?,101001,1,2,15,3401,3406,'Galpão',NULL)",
+        "INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, QRESDU, ICLASSRESDU, CESTDOFISCO, "
+        "CUNIDDMEDDA, CIO, KRESDUORIGN) VALUES (?,?,?,'A002',1,2.5,2,'S',2103,'I/O','Escritório')",
+        "INSERT INTO RESDUDESTN (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, CDESTNRESDU, DLOCAL, QRESDU, "
+        "CUNIDDMEDDA, ISITCA) VALUES (?,?,?,'A002',1,'M01','Aterro Norte',2.5,2103,'F')",
+        "INSERT INTO COMBS (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT, QCOMBS, CUNIDDMEDDA, PTEORENXFR) "
+        "VALUES (?,?,?,3,1,100,2103,1.5)",
+        "INSERT INTO COMBSESTCG (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT, CESTCG, CESTCGIDENT, "
+        "QCAPCDNOMNL, CUNIDDMEDDA, IPOSCAESTCG) VALUES (?,?,?,3,1,4,1,5000,1201,'A')",
+        "INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, QALTRA, QAREA) VALUES (?,?,?,1,12,0.5)",
+        "INSERT INTO ARCHAMNPOLNT (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, NPOLNT) VALUES (?,?,?,1,1)",
+        "INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NCHAMNIDENT, QCAPCD, "
+        "CUNIDDMEDDA, QFONTE, QHORADIA, QDIAANO, CMATRIPRIMA, QMATRIPRIMA, CUNIDDMEDDA1) VALUES "
+        "(?,?,?,10101,1,101001,1,10.5,3407,1,8,250,11010001,10,2103)",
+        "INSERT INTO ARPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NPOLNT) VALUES "
+        "(?,?,?,10101,1,101001,1)",
+        "INSERT INTO ARECP (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NECP, NSEQNCECP, QECP) "
+        "VALUES (?,?,?,10101,1,101001,1,1,1)",
+        // Captured 10 + 3,5 = used 3,5 + 10 = outflow 2 + 1 + 2,8 + 7,7 + 0.
+        "INSERT INTO AGUABALNCHIDRC (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, QCONSMMEDIA) VALUES "
+        "(?,?,?,2,10), (?,?,?,5,3.5), (?,?,?,31,3.5), (?,?,?,32,10), (?,?,?,51,2), (?,?,?,52,1), "
+        "(?,?,?,61,2.8), (?,?,?,62,7.7), (?,?,?,63,0)",
+        "INSERT INTO AGUABALNCCOMPM (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, DHIDRCCOMPM, NCLASS) VALUES "
+        "(?,?,?,2,'RIO TIETÊ',3), (?,?,?,63,'FOSSA SÉPTICA',0)",
+        // The sanitary sewage to the public network, and an industrial discharge of 100 of which 20
+        // are recirculated.
+        "INSERT INTO AGUA (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, QVAZAO, IMETDOVAZAO, NPERDCLANCMDIA, "
+        "QDESCT, QDESCTHORA, NDISPSFINAL, QQ710, QEXPNTQ710, QVAZAORECRC, QVAZAOLANCM) VALUES "
+        "(?,?,?,999901,1,2.8,'E',0,0,0,81,0,0,0,2.8), (?,?,?,101,1,100,'E',0,0,0,81,0,0,20,80)",
+        // 250 mg/L of 100 m³/h raw, 50 mg/L of 80 m³/h discharged.
+        "INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NPOLNT, IFORMAOBTNC, "
+        "QCONCNBRUTA, ISINALCONCNBRUTA, QEXPNTCONCNBRUTA, CUNIDDMEDDA, QCONCNFINAL, ISINALCONCNFINAL, "
+        "QEXPNTCONCNFINAL, CUNIDDMEDDA1, ISINALCARGABRUTA, QEXPNTCARGABRUTA, ISINALCARGAFINAL, "
+        "QEXPNTCARGAFINAL, QCARGABRUTA, QCARGAFINAL, PEFICNTRATM) "
+        "VALUES (?,?,?,101,1,106,'C',250,'+',0,9104,50,'+',0,9104,'+',0,'+',0,25,4,80)",
+        "INSERT INTO AGUATRATM (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NTRATM, NSEQNCTRATM) VALUES "
+        "(?,?,?,101,1,1,2)",
+        "INSERT INTO AGUALOCALLANCM (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT) VALUES (?,?,101,1)",
+        "INSERT INTO AGUAPOCO (NMUNCP, NSEQNC, NPOCO) VALUES (?,?,1)",
+        "INSERT INTO RUIDO (NMUNCP, NSEQNC, CFONTE, NFONTEIDENT) VALUES (?,?,101001,1)",
+        "INSERT INTO RUIDOECP (NMUNCP, NSEQNC, CFONTE, NFONTEIDENT, NECP) VALUES (?,?,101001,1,1)",
+        "INSERT INTO ENTRG (NMUNCP, NSEQNC, DNOME, DCARGO, NRG, NDDD, NTELFN, IANEXO, NQUANT) VALUES "
+        "(?,?,'Ana','Diretora',1234567,11,24681357,0,0)",
+    };
+    for (const char* c : comandos) {
+        const QString sql = QString::fromUtf8(c);
+        dao::Params p;
+        // Each row's key: the memorial, and its date where the statement has one.
+        const bool comData = sql.contains(QLatin1String("AINFRM"));
+        for (int k = int(sql.count(QLatin1Char('?'))) / (comData ? 3 : 2); k > 0; --k) {
+            p << n << s;
+            if (comData) p << kData;
+        }
+        db.exec(sql, p);
+    }
+    db.exec(QStringLiteral("INSERT INTO SUGESTOES (NMUNCP, NSEQNC, DRAZAOSOCIL, SUGESTAO, COD) VALUES (?,?,?,?,0)"),
+            {n, s, razao, QStringLiteral("Sugestão")});
+}
+
+// The full-size memorial: memorialCompleto's with `itens` more raw materials and products, each
+// with its own description of `descricao` characters or more, under municipality 700 and sequence
+// 000015 (a registration number the request window takes, with its check digit).
+constexpr int kNmuncpGrande = 700, kNseqncGrande = 15;
+constexpr int kItens = 10000;
+inline void memorialGrande(testsupport::Memoriais& db, int itens = kItens, int descricao = 0) {
+    db.exec(QStringLiteral("INSERT OR IGNORE INTO MUNCP (NMUNCP, DMUNCP) VALUES (?, 'CIDADE GRANDE')"), {kNmuncpGrande});
+    db.exec(QStringLiteral("INSERT OR IGNORE INTO CEP (NMUNCP, CCEP, NREGNL) VALUES (?, '070**', 1)"), {kNmuncpGrande});
+    memorialCompleto(db, kNmuncpGrande, kNseqncGrande, QStringLiteral("Grande Indústria S/A"));
+    // Several hundred rows a statement.
+    constexpr int kPorVez = 500;
+    for (int inicio = 0; inicio < itens; inicio += kPorVez) {
+        QStringList valores;
+        dao::Params p;
+        for (int i = inicio; i < std::min(itens, inicio + kPorVez); ++i) {
+            valores << QStringLiteral("(?,?,?,?,?,?,?,2103)");
+            p << kNmuncpGrande << kNseqncGrande << kData << 1 + i / 2 << QString(QLatin1Char(i % 2 ? 'P' : 'M'))
+              << QStringLiteral("Item número %1 da lista").arg(i).leftJustified(descricao, QLatin1Char('x'))
+              << 1234.5 + i;
+        }
+        db.exec(QStringLiteral("INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, "
+                               "DMATRIPRIMA, QMATRIPRIMA, CUNIDDMEDDA) VALUES ") +
+                    valores.join(QLatin1Char(',')),
+                p);
+    }
+}
+
+// The question dictionary of the memorials above: question 2 asks for fuels, 3 for air sources,
+// 4 for water.
+inline void perguntas(testsupport::Memoriais& db) {
+    db.limparPerguntas();
+    db.pergunta(2, true, false, false);
+    db.pergunta(3, false, true, false);
+    db.pergunta(4, false, false, true);
+}
+
+// Municipalities 2 to 10 of the memorials (the template has 1), each with the postcodes of the
+// memorials' address.
+inline void municipios(testsupport::Memoriais& db) {
+    for (int m = 2; m <= 10; ++m) {
+        db.exec(QStringLiteral("INSERT OR IGNORE INTO MUNCP (NMUNCP, DMUNCP) VALUES (?, ?)"),
+                {m, QStringLiteral("CIDADE %1").arg(m)});
+        db.exec(QStringLiteral("INSERT OR IGNORE INTO CEP (NMUNCP, CCEP, NREGNL) VALUES (?, '070**', 1)"), {m});
+    }
+}
+
+// What keeps memorial (n, s) of `banco` from being one the program takes whole, in the program's
+// own words: the gaps its judge finds (core/completude.h), the rows its water windows would not
+// take back as they are (core/derivados.h), and the refusal of its export's file by the import's
+// reading and rules. Empty when there is none.
+inline QString recusa(dao::Database& banco, int n, int s) {
+    QStringList motivos = Lacunas_Memorial(banco, n, s) + derivados::Recusas_Da_Agua(banco, n, s);
+    if (motivos.isEmpty()) {
+        const transfer::ArquivoLido lido =
+            transfer::lerArquivo(transfer::Conteudo_Arquivo(banco, n, s), transfer::definicoesImportacao(banco));
+        static const char* const vereditos[] = {"aceito", "vazio", "danificado", "de CNPJ inválido", "não aceito",
+                                                 "grande demais"};
+        if (lido.veredito != transfer::ArquivoLido::Aceito)
+            motivos << QStringLiteral("seu arquivo de transferência é %1 em %2.%3 %4")
+                           .arg(QString::fromUtf8(vereditos[lido.veredito]), lido.tabela, lido.campo, lido.linha)
+                           .trimmed();
+    }
+    return motivos.join(QLatin1String(" | "));
+}
+
+// The same on the program's folder `pasta`, on a connection of its own.
+inline QString recusa(const QString& pasta, int n, int s) {
+    auto banco = dao::Database::Open(QDir(pasta).filePath(QStringLiteral("VTQ.MDB")));
+    const QString motivo = recusa(*banco, n, s);
+    banco->Close();
+    return motivo;
+}
+
+// Stops `state` (before its loop, or after it) when memorial (n, s) of `pasta` is not one the
+// program takes whole: a benchmark measures the program's work on memorials it takes, never its
+// refusals.
+inline bool memorialAceito(benchmark::State& state, const QString& pasta, int n, int s) {
+    const QString motivo = recusa(pasta, n, s);
+    if (motivo.isEmpty()) return true;
+    parar(state, QStringLiteral("memorial %1/%2 recusado: %3").arg(n).arg(s).arg(motivo));
+    return false;
+}
+
+// A temporary folder made the program's folder, holding a copy of the database `base` (by default
+// the template) into which `preencher` writes the benchmark's rows in one transaction.
 class PastaPrograma {
   public:
     using Preencher = std::function<void(testsupport::Memoriais&)>;
-    explicit PastaPrograma(const Preencher& preencher) {
+    explicit PastaPrograma(const Preencher& preencher, const QString& base = QStringLiteral(VTQ_TEMPLATE_DB)) {
         const QString arquivo = dir_.filePath(QStringLiteral("VTQ.MDB"));
-        QFile::copy(QStringLiteral(VTQ_TEMPLATE_DB), arquivo);
+        QFile::copy(base, arquivo);
         QFile::setPermissions(arquivo, QFile::ReadOwner | QFile::WriteOwner);
         sys::setAppPath(dir_.path());
         sys::setInstallPath(dir_.path()); // where a benchmark puts the templates it prints with
+        if (!preencher) return;
         auto banco = dao::Database::Open(arquivo);
         testsupport::Memoriais db(banco);
         dao::DBEngine().BeginTrans();
@@ -66,34 +263,38 @@ class PastaPrograma {
     }
     QString path() const { return dir_.path(); }
 
+    // A database built once per run by `preencher` from the template, under `nome`: the file the
+    // folders of the benchmarks that share it start from.
+    static QString base(const QString& nome, const Preencher& preencher) {
+        static QTemporaryDir dir;
+        static QHash<QString, QString> feitas;
+        if (const auto f = feitas.constFind(nome); f != feitas.cend()) return *f;
+        const QString arquivo = dir.filePath(nome + QStringLiteral(".MDB"));
+        {
+            PastaPrograma pasta(preencher);
+            QFile::copy(QDir(pasta.path()).filePath(QStringLiteral("VTQ.MDB")), arquivo);
+        }
+        feitas.insert(nome, arquivo);
+        return arquivo;
+    }
+
   private:
     QTemporaryDir dir_;
 };
 
-// Every section required (mask 7), each of the 1 000 memorials with rows in all twenty-six
-// tables; every tenth lacks its delivery row. `extra` adds a benchmark's own rows after them.
+// The 1 000 memorials the program takes whole, under municipalities 1 to 10 (`municipio`,
+// `sequencia`); every third exported. `extra` adds a benchmark's own rows after them.
 class Pasta : public PastaPrograma {
   public:
-    explicit Pasta(const Preencher& extra = {})
-        : PastaPrograma([&extra](testsupport::Memoriais& db) {
-              memoriais(db);
-              if (extra) extra(db);
-          }) {}
+    explicit Pasta(const Preencher& extra = {}) : PastaPrograma(extra, base(QStringLiteral("memoriais"), memoriais)) {}
     static void memoriais(testsupport::Memoriais& db) {
-        db.limparPerguntas();
-        db.pergunta(2, true, false, false);
-        db.pergunta(3, false, true, false);
-        db.pergunta(4, false, false, true);
+        perguntas(db);
+        municipios(db);
         for (int i = 0; i < kMemoriais; ++i)
             inserir(db, i);
     }
     static void inserir(testsupport::Memoriais& db, int i) {
-        const int n = municipio(i), s = sequencia(i);
-        db.completo(n, s, QStringLiteral("Empresa %1 Indústria e Comércio Ltda").arg(i), i % 3);
-        db.exec(QStringLiteral(
-                    "UPDATE EMPRSQUEST SET SQUEST02=1, SQUEST03=1, SQUEST04=1 WHERE NMUNCP=? AND NSEQNC=?"),
-                {n, s});
-        if (i % 10 == 9) db.exec(QStringLiteral("DELETE FROM ENTRG WHERE NMUNCP=? AND NSEQNC=?"), {n, s});
+        memorialCompleto(db, municipio(i), sequencia(i), razaoSocial(i), i % 3 == 2 ? 2 : 1);
     }
 };
 

@@ -1,7 +1,10 @@
 // The registration window on a database of 1 000 memorials: loading a memorial, the save that
 // moves a provisional memorial to its key, an alteration whose discharge has 50 parameter rows,
-// and the municipality picker over 5 000 municipalities (opening it, one type-ahead key).
+// an alteration of the full-size memorial, and the municipality picker over 5 000 municipalities
+// (opening it, one type-ahead key).
 #include "bench/pasta_memoriais.h"
+#include "core/derivados.h"
+#include "core/errors.h"
 #include "registration/estado.h"
 #include "registration/frmPesqs.h"
 #include "registration/frmVTQCadast.h"
@@ -22,27 +25,12 @@ struct Sim : bench::Respostas {
     }
 };
 
-// 1 000 memorials in municipalities 1 to 10, each registered, and 5 000 more municipalities.
-struct Pasta : bench::PastaPrograma {
-    Pasta() : PastaPrograma(preencher) {}
+// The 1 000 memorials in municipalities 1 to 10, each registered, the full-size memorial, and
+// 5 000 more municipalities.
+struct Pasta : bench::Pasta {
+    Pasta() : bench::Pasta(preencher) {}
     static void preencher(testsupport::Memoriais& db) {
-        for (int i = 0; i < bench::kMemoriais; ++i) {
-            const int n = bench::municipio(i), s = bench::sequencia(i);
-            db.completo(n, s, QStringLiteral("Empresa %1 Indústria e Comércio Ltda").arg(i));
-            db.exec(QStringLiteral("UPDATE EMPRS SET DLOGRD='RUA A', NLOGRD=10, CCEP=7010100, NDDD=11, "
-                                   "NTELFN=23456789, CCGC=11222333000181, QUTMN=7400000, QUTME=350000, QALTTD=700, "
-                                   "IFUSO=23, DDATUM='SAD69' WHERE NMUNCP=? AND NSEQNC=?"),
-                    {n, s});
-            db.exec(QStringLiteral("UPDATE EMPRSINVNT SET QAREATERRN=1000, QAREACONST=500, QFUNCNADMNS=10, "
-                                   "QFUNCNPRODT=20, HINICIPRODT='07:00:00', HTERMNPRODT='17:00:00', NPRODTMES=12, "
-                                   "NPRODTDIA=22, DRESPN='ANA', NDDDRESPN=11, NTELFNRESPN=98765432, DCONTT='RUA B' "
-                                   "WHERE NMUNCP=? AND NSEQNC=?"),
-                    {n, s});
-        }
-        for (int m = 2; m <= 10; ++m) {
-            db.exec(QStringLiteral("INSERT INTO MUNCP (NMUNCP, DMUNCP) VALUES (?, ?)"), {m, QStringLiteral("CIDADE %1").arg(m)});
-            db.exec(QStringLiteral("INSERT INTO CEP (NMUNCP, CCEP, NREGNL) VALUES (?, '070**', 1)"), {m});
-        }
+        bench::memorialGrande(db);
         for (int m = 1000; m < 6000; ++m)
             db.exec(QStringLiteral("INSERT INTO MUNCP (NMUNCP, DMUNCP) VALUES (?, ?)"),
                     {m, QStringLiteral("MUNICÍPIO %1 DO INTERIOR").arg((m * 7919) % 100000, 5, 10, QLatin1Char('0'))});
@@ -56,6 +44,15 @@ void abrirFrame() {
     gCnaeW = 2.5;
     gSmicroepp = true;
     gDobjto = QStringLiteral("LP");
+}
+
+// What the chooser takes from a stored memorial as it opens it: its activity's description, its
+// micro-enterprise answer and its object.
+void comoAEscolha(qint32 n, double s) {
+    testsupport::Memoriais db(gBanco);
+    gDcnae = db.campo(QStringLiteral("SELECT DATIVD FROM EMPRS WHERE NMUNCP=? AND NSEQNC=?"), {n, s});
+    gSmicroepp = db.campo(QStringLiteral("SELECT SMICROEPP FROM EMPRSQUEST WHERE NMUNCP=? AND NSEQNC=?"), {n, s});
+    gDobjto = db.campo(QStringLiteral("SELECT DOBJTO FROM EMPRSQUEST WHERE NMUNCP=? AND NSEQNC=?"), {n, s});
 }
 
 // The rows of a new memorial under the provisional key.
@@ -144,7 +141,7 @@ static void BM_CadastroSalvarMovendo(benchmark::State& state) {
         state.PauseTiming();
         if (sim.ultima != QStringLiteral("Incluído com Sucesso") || db.linhas(QStringLiteral("EMPRS"), 350, 1) != 1)
             {
-            state.SkipWithError(qPrintable(sim.ultima));
+            bench::parar(state, sim.ultima);
             break;
         }
         ui::Forms::unloadAll();
@@ -155,37 +152,45 @@ static void BM_CadastroSalvarMovendo(benchmark::State& state) {
 }
 BENCHMARK(BM_CadastroSalvarMovendo)->Unit(benchmark::kMillisecond);
 
-// OK of an alteration whose sanitary discharge has 50 parameter rows to recompute.
+// OK of an alteration of the staff, from which the sanitary-sewage discharge's flow, its 50
+// parameter rows' loads and the balance's sanitary lines are derived again. The staff goes from
+// the memorial's 50 persons to 51 and back in turn.
 static void BM_CadastroSalvarParametros(benchmark::State& state) {
     Pasta pasta;
     Sim sim;
     abrirFrame();
+    comoAEscolha(5, 50);
     testsupport::Memoriais db(gBanco);
-    db.exec(QStringLiteral("INSERT INTO DICNRUNIDDMEDDA (CUNIDDMEDDA, DUNIDDMEDDA, NCONVRMULTP, ISINALOPERC, NEXPNT) "
-                           "VALUES (9001, 'mg/L', 1, '-', 3)"),
-            {});
-    db.exec(QStringLiteral("DELETE FROM AGUA WHERE NMUNCP=5 AND NSEQNC=50"), {});
-    db.exec(QStringLiteral("INSERT INTO AGUA (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NDISPSFINAL) VALUES "
-                           "(5, 50, 999901, 1, 86)"),
-            {});
-    for (int p = 1; p <= 50; ++p)
-        db.exec(QStringLiteral("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NPOLNT, QCONCNBRUTA, "
-                               "ISINALCONCNBRUTA, QEXPNTCONCNBRUTA, CUNIDDMEDDA, QCONCNFINAL, ISINALCONCNFINAL, "
-                               "QEXPNTCONCNFINAL, CUNIDDMEDDA1) VALUES (5, 50, 999901, 1, ?, 2.5, '+', 2, 9001, 5, "
-                               "'+', 1, 9001)"),
-                {200 + p});
-    int funcionarios = 30;
+    // 50 parameters of the sewage in mg/L (a unit the parameter window lists): the dictionary's 19
+    // that take it and 31 own ones; their loads those their rule derives.
+    QList<int> codigos{100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 201, 202, 203, 204, 205, 206, 207, 301, 302};
+    for (int c = 901; codigos.size() < 50; ++c)
+        codigos << c;
+    for (int c : codigos)
+        db.exec(QStringLiteral("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NPOLNT, DPOLNT, "
+                               "IFORMAOBTNC, QCONCNBRUTA, ISINALCONCNBRUTA, QEXPNTCONCNBRUTA, CUNIDDMEDDA, QCONCNFINAL, "
+                               "ISINALCONCNFINAL, QEXPNTCONCNFINAL, CUNIDDMEDDA1, ISINALCARGABRUTA, QEXPNTCARGABRUTA, "
+                               "ISINALCARGAFINAL, QEXPNTCARGAFINAL) VALUES (5, 50, ?, 999901, 1, ?, ?, 'C', 2.5, '+', 2, "
+                               "9104, 5, '+', 1, 9104, '+', 0, '+', 0)"),
+                {bench::kData, c, c > 900 ? vtq::Value(QStringLiteral("Próprio %1").arg(c)) : vtq::Value::null()});
+    if (!Executar_Transacao([] { derivados::Derivar_Despejo(5, 50, derivados::kEsgoto, 1); }, false)) {
+        bench::parar(state, QStringLiteral("cargas não derivadas: ") + sim.ultima);
+        return;
+    }
+    if (!bench::memorialAceito(state, pasta.path(), 5, 50)) return;
+    int funcionarios = 40;
     for (auto _ : state) {
         state.PauseTiming();
         frmVTQCadast* w = carregar(5, 50, QStringLiteral("Alterar"));
-        w->txtqfuncnprodt->setText(QString::number(++funcionarios % 1000));
+        funcionarios = funcionarios == 40 ? 41 : 40;
+        w->txtqfuncnprodt->setText(QString::number(funcionarios));
         w->optEsgtoPublc->setValue(true);
         sim.ultima.clear();
         state.ResumeTiming();
         w->cmkOk_Click();
         state.PauseTiming();
         if (sim.ultima != QLatin1String("Alterado com Sucesso")) {
-            state.SkipWithError(qPrintable(sim.ultima));
+            bench::parar(state, sim.ultima);
             break;
         }
         ui::Forms::unloadAll();
@@ -195,6 +200,37 @@ static void BM_CadastroSalvarParametros(benchmark::State& state) {
     bench::encerrar();
 }
 BENCHMARK(BM_CadastroSalvarParametros)->Unit(benchmark::kMillisecond);
+
+// OK of an alteration of the full-size memorial (10 000 items among the 1 000 memorials): only
+// its district changes, in turn, and the memorial stays whole.
+static void BM_CadastroSalvarMemorialGrande(benchmark::State& state) {
+    Pasta pasta;
+    if (!bench::memorialAceito(state, pasta.path(), bench::kNmuncpGrande, bench::kNseqncGrande)) return;
+    Sim sim;
+    abrirFrame();
+    comoAEscolha(bench::kNmuncpGrande, bench::kNseqncGrande);
+    int vez = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        frmVTQCadast* w = carregar(bench::kNmuncpGrande, bench::kNseqncGrande, QStringLiteral("Alterar"));
+        w->txtdbairr->setText(++vez % 2 ? QStringLiteral("JARDIM") : QStringLiteral("CENTRO"));
+        sim.ultima.clear();
+        state.ResumeTiming();
+        w->cmkOk_Click();
+        state.PauseTiming();
+        if (sim.ultima != QLatin1String("Alterado com Sucesso")) {
+            bench::parar(state, sim.ultima);
+            break;
+        }
+        ui::Forms::unloadAll();
+        bench::abrirFrame();
+        state.ResumeTiming();
+    }
+    if (!state.error_occurred())
+        bench::memorialAceito(state, pasta.path(), bench::kNmuncpGrande, bench::kNseqncGrande);
+    bench::encerrar();
+}
+BENCHMARK(BM_CadastroSalvarMemorialGrande)->Unit(benchmark::kMillisecond);
 
 // Opening the picker: 5 019 municipalities read and placed in the sorted list, one preselected.
 static void BM_PesquisaAbrir(benchmark::State& state) {

@@ -41,7 +41,10 @@ static void BM_StartupDatabaseCheck(benchmark::State& state) {
     state.counters["bytes"] = double(QFileInfo(banco->path()).size());
     for (auto _ : state) {
         const bool integro = Banco_Integro(*banco);
-        if (!integro) state.SkipWithError("the fresh database failed its check");
+        if (!integro) {
+            state.SkipWithError("the fresh database failed its check");
+            break;
+        }
         benchmark::DoNotOptimize(integro);
     }
     banco->Close();

@@ -22,16 +22,17 @@
 
 namespace {
 
-// A memorial under a registration number the request window takes (municipality 700, sequence
-// 000015 with its check digit).
-constexpr int kNmuncp = 700, kNseqnc = 15;
-constexpr int kItens = 10000;
+using bench::kItens;
+constexpr int kNmuncp = bench::kNmuncpGrande, kNseqnc = bench::kNseqncGrande;
 
-// Adds the memorial of `itens` raw materials and products to the folder's database, each with a
-// description of `descricao` characters.
+// Adds the full-size memorial with `itens` items (bench::memorialGrande) to the folder's database,
+// in one transaction.
 void memorialGrande(const QString& pasta, int itens = kItens, int descricao = 0) {
     auto banco = dao::Database::Open(QDir(pasta).filePath(QStringLiteral("VTQ.MDB")));
-    testsupport::Memoriais(banco).comMuitosItens(kNmuncp, kNseqnc, itens, descricao);
+    testsupport::Memoriais db(banco);
+    dao::DBEngine().BeginTrans();
+    bench::memorialGrande(db, itens, descricao);
+    dao::DBEngine().CommitTrans();
     banco->Close();
 }
 
@@ -115,7 +116,10 @@ static void BM_ExportList(benchmark::State& state) {
     for (auto _ : state) {
         menu->Label12_Click();
         state.PauseTiming();
-        if (menu->fgrVTQ->Rows() != bench::kMemoriais + 1) state.SkipWithError("list incomplete");
+        if (menu->fgrVTQ->Rows() != bench::kMemoriais + 1) {
+            bench::parar(state, QStringLiteral("lista incompleta: %1 linhas").arg(menu->fgrVTQ->Rows()));
+            break;
+        }
         menu->Command4_Click();
         state.ResumeTiming();
     }
@@ -138,8 +142,13 @@ static void BM_ExportMemorial(benchmark::State& state) {
     bench::Respostas respostas;
     QTemporaryDir destino;
     memorialParaExportar(pasta.path());
+    if (!bench::memorialAceito(state, pasta.path(), kNmuncp, kNseqnc)) return;
     for (auto _ : state) {
-        if (!transfer::Exportar_Dados(destino.path(), nullptr, {})) state.SkipWithError("export failed");
+        if (!transfer::Exportar_Dados(destino.path(), nullptr, {}) ||
+            respostas.ultima != QStringLiteral("Exportação Concluída.")) {
+            bench::parar(state, QStringLiteral("exportação não concluída: ") + respostas.vistas());
+            break;
+        }
     }
     state.counters["rows"] = double(kItens);
     resetGlobals();
@@ -154,15 +163,20 @@ static void BM_ExportMemorialEvents(benchmark::State& state) {
     bench::Respostas respostas;
     QTemporaryDir destino;
     memorialParaExportar(pasta.path());
+    if (!bench::memorialAceito(state, pasta.path(), kNmuncp, kNseqnc)) return;
     bench::Pausas pausas;
     for (auto _ : state) {
         pausas.iniciar();
+        bool exportado = false;
         {
             ui::BusyWork trabalho;
-            if (!transfer::Exportar_Dados(destino.path(), nullptr, {}, &trabalho))
-                state.SkipWithError("export failed");
+            exportado = transfer::Exportar_Dados(destino.path(), nullptr, {}, &trabalho);
         }
         pausas.terminar();
+        if (!exportado || respostas.ultima != QStringLiteral("Exportação Concluída.")) {
+            bench::parar(state, QStringLiteral("exportação não concluída: ") + respostas.vistas());
+            break;
+        }
     }
     state.counters["pausa_max_ms"] = pausas.maiorMs();
     state.counters["passagens"] = benchmark::Counter(pausas.passagens, benchmark::Counter::kAvgIterations);
@@ -178,6 +192,7 @@ static void BM_ImportMemorial(benchmark::State& state) {
     bench::Respostas respostas;
     respostas.simNao = ui::vbYes;
     memorialGrande(pasta.path());
+    if (!bench::memorialAceito(state, pasta.path(), kNmuncp, kNseqnc)) return;
     const QString base = QDir(pasta.path()).filePath(QStringLiteral("VTQ.MDB"));
     QTemporaryDir trabalho;
     const QString copia = trabalho.filePath(QStringLiteral("copia.MDB"));
@@ -220,7 +235,12 @@ static void BM_ImportMemorial(benchmark::State& state) {
         dialogo->cmdImprt_Click();
         importacao += t.nsecsElapsed() / 1e6;
         state.PauseTiming();
-        if (dialogo->txtTotalLidos->Text() != QLatin1String("1")) state.SkipWithError("not imported");
+        if (dialogo->txtTotalLidos->Text() != QLatin1String("1") ||
+            !respostas.todas.contains(QStringLiteral("Importação Concluída"))) {
+            bench::parar(state, QStringLiteral("não importado: ") + respostas.vistas());
+            break;
+        }
+        respostas.vistas();
         ui::Forms::unload(QStringLiteral("frmImportacao"));
         QFile::remove(base);
         QFile::copy(copia, base);
@@ -229,7 +249,7 @@ static void BM_ImportMemorial(benchmark::State& state) {
         sqlite += t.nsecsElapsed() / 1e6;
         state.ResumeTiming();
     }
-    const double n = double(state.iterations());
+    const double n = std::max(1.0, double(state.iterations()));
     state.counters["import_ms"] = importacao / n;
     state.counters["sqlite_ms"] = sqlite / n;
     state.counters["ratio"] = sqlite > 0 ? importacao / sqlite : 0;
@@ -245,7 +265,15 @@ BENCHMARK(BM_ImportMemorial)->Unit(benchmark::kMillisecond)->Iterations(5);
 // as the run begins); "arquivo_MB" the size of each file.
 static void BM_ImportFolderMemory(benchmark::State& state) {
     const int arquivos = int(state.range(0));
-    bench::PastaPrograma pasta([](testsupport::Memoriais&) {});
+    // The question dictionary of the memorials, and their municipalities with their postcodes.
+    bench::PastaPrograma pasta([arquivos](testsupport::Memoriais& db) {
+        bench::perguntas(db);
+        for (int m = kNmuncp; m < kNmuncp + arquivos; ++m) {
+            db.exec(QStringLiteral("INSERT INTO MUNCP (NMUNCP, DMUNCP) VALUES (?, ?)"),
+                    {m, QStringLiteral("CIDADE %1").arg(m)});
+            db.exec(QStringLiteral("INSERT INTO CEP (NMUNCP, CCEP, NREGNL) VALUES (?, '070**', 1)"), {m});
+        }
+    });
     bench::Respostas respostas;
     respostas.simNao = ui::vbYes;
     const QString base = QDir(pasta.path()).filePath(QStringLiteral("VTQ.MDB"));
@@ -263,10 +291,16 @@ static void BM_ImportFolderMemory(benchmark::State& state) {
         banco->Close();
         return bytes;
     };
-    const qint64 mil = exportar(1000).size(), tresMil = exportar(3000).size();
+    const qint64 mil = exportar(1000).size();
+    // The memorial as every file carries it, but for the number of its items.
+    if (!bench::memorialAceito(state, pasta.path(), kNmuncp, kNseqnc)) return;
+    const qint64 tresMil = exportar(3000).size();
     const qint64 porItem = (tresMil - mil) / 2000 + 1, fixo = mil - 1000 * porItem;
     const QByteArray arquivo = exportar(int((transfer::kLimiteArquivo - 128 * 1024 - fixo) / porItem));
-    if (arquivo.size() > transfer::kLimiteArquivo) state.SkipWithError("file too large");
+    if (arquivo.size() > transfer::kLimiteArquivo) {
+        bench::parar(state, QStringLiteral("arquivo grande demais: %1 bytes").arg(arquivo.size()));
+        return;
+    }
 
     // The same memorial under other municipalities: each row line's first value is its municipality.
     QTemporaryDir dir;
@@ -296,12 +330,19 @@ static void BM_ImportFolderMemory(benchmark::State& state) {
         dialogo->Receber_Pasta(dir.path(), nomes);
         malloc_trim(0);
         const qint64 antes = memoria("VmRSS:");
-        if (!zerarPico()) state.SkipWithError("the high-water mark cannot be set back");
+        if (!zerarPico()) {
+            bench::parar(state, QStringLiteral("the high-water mark cannot be set back"));
+            break;
+        }
         state.ResumeTiming();
         dialogo->cmdImprt_Click();
         state.PauseTiming();
         pico = std::max(pico, double(memoria("VmHWM:") - antes) / 1024);
-        if (dialogo->txtTotalLidos->Text() != QString::number(arquivos)) state.SkipWithError("not imported");
+        if (dialogo->txtTotalLidos->Text() != QString::number(arquivos)) {
+            bench::parar(state, QStringLiteral("não importado: ") + dialogo->txtTotalLidos->Text() +
+                                    QStringLiteral(" de %1 | ").arg(arquivos) + respostas.vistas());
+            break;
+        }
         ui::Forms::unload(QStringLiteral("frmImportacao"));
         state.ResumeTiming();
     }

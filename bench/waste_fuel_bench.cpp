@@ -24,15 +24,16 @@ constexpr int kN = 900, kS = 1;
 
 using bench::Respostas;
 
-// The shared 1 000 memorials and one more with the waste and fuel rows; the frame open on the
-// database and that memorial current.
+// The shared 1 000 memorials and one more the program takes whole, whose wastes and fuels are
+// the benchmarks' waste and fuel rows; the frame open on the database and that memorial current.
 class Pasta : public bench::Pasta {
   public:
-    Pasta() {
-        auto banco = dao::Database::Open(path() + QStringLiteral("/VTQ.MDB"));
-        testsupport::Memoriais db(banco);
-        dao::DBEngine().BeginTrans();
-        db.memorial(kN, kS, QStringLiteral("Metalúrgica Exemplo Ltda"), 1);
+    static void preencher(testsupport::Memoriais& db) {
+        db.exec("INSERT OR IGNORE INTO MUNCP (NMUNCP, DMUNCP) VALUES (?, 'CIDADE DOS RESÍDUOS')", {kN});
+        db.exec("INSERT OR IGNORE INTO CEP (NMUNCP, CCEP, NREGNL) VALUES (?, '070**', 1)", {kN});
+        bench::memorialCompleto(db, kN, kS, QStringLiteral("Metalúrgica Exemplo Ltda"));
+        for (const char* t : {"RESDUDESTN", "RESDU", "COMBSESTCG", "COMBS"})
+            db.exec(QStringLiteral("DELETE FROM %1 WHERE NMUNCP=? AND NSEQNC=?").arg(QLatin1String(t)), {kN, kS});
         // 1 000 waste items over the dictionary's codes, each with one destination.
         const QStringList codigos = {"A001", "A002", "A003", "A004", "A005", "A006", "A009", "A100",
                                      "B001", "D001", "D099", "F104", "F130", "K053", "K193"};
@@ -59,9 +60,8 @@ class Pasta : public bench::Pasta {
                         "QCAPCDNOMNL, CUNIDDMEDDA, IPOSCAESTCG) VALUES (?,?,?,?,?,1,?,5000,1201,?)",
                         {kN, kS, kData, c, item, e, QStringLiteral("AEP").mid(e - 1, 1)});
         }
-        dao::DBEngine().CommitTrans();
-        banco->Close();
-
+    }
+    Pasta() : bench::Pasta(preencher) {
         registerAllForms();
         // The chooser that the frame shows may offer an export: declined.
         Respostas nao;
@@ -99,10 +99,14 @@ static void BM_WasteListShown(benchmark::State& state) {
     Respostas respostas;
     respostas.simNao = ui::vbYes;
     Pasta pasta;
+    if (!bench::memorialAceito(state, pasta.path(), kN, kS)) return;
     for (auto _ : state) {
         auto* w = mostrar<frmResduConsl>("frmResduConsl");
         state.PauseTiming();
-        if (w->fgrResdu->Rows() != kResiduos + 1) state.SkipWithError("list incomplete");
+        if (w->fgrResdu->Rows() != kResiduos + 1) {
+            bench::parar(state, QStringLiteral("lista incompleta: %1 linhas").arg(w->fgrResdu->Rows()));
+            break;
+        }
         fechar("frmResduConsl");
         state.ResumeTiming();
     }
@@ -117,8 +121,12 @@ static void BM_FuelListShown(benchmark::State& state) {
     for (auto _ : state) {
         auto* w = mostrar<frmCombustivelConsl>("frmCombustivelConsl");
         state.PauseTiming();
-        if (w->fgrCombs->Rows() != kCombustiveis + 1 || w->fgrCombsEstcg->Rows() != 4)
-            state.SkipWithError("list incomplete");
+        if (w->fgrCombs->Rows() != kCombustiveis + 1 || w->fgrCombsEstcg->Rows() != 4) {
+            bench::parar(state, QStringLiteral("lista incompleta: %1 e %2 linhas")
+                                    .arg(w->fgrCombs->Rows())
+                                    .arg(w->fgrCombsEstcg->Rows()));
+            break;
+        }
         fechar("frmCombustivelConsl");
         state.ResumeTiming();
     }
@@ -137,7 +145,10 @@ static void BM_FuelGate(benchmark::State& state) {
         state.ResumeTiming();
         const bool passa = w->Verificar_Grade();
         state.PauseTiming();
-        if (!passa || w->fgrCombs->Row() != kCombustiveis) state.SkipWithError("gate refused");
+        if (!passa || w->fgrCombs->Row() != kCombustiveis) {
+            bench::parar(state, QStringLiteral("passagem recusada: ") + respostas.vistas());
+            break;
+        }
         state.ResumeTiming();
     }
 }
@@ -156,7 +167,10 @@ static void BM_WasteEntryOpened(benchmark::State& state) {
         lista->cmdAlterar_Click();
         QApplication::processEvents();
         state.PauseTiming();
-        if (!ui::Forms::isLoaded(QStringLiteral("frmResdu"))) state.SkipWithError("not opened");
+        if (!ui::Forms::isLoaded(QStringLiteral("frmResdu"))) {
+            bench::parar(state, QStringLiteral("resíduo não aberto: ") + respostas.vistas());
+            break;
+        }
         fechar("frmResdu");
         state.ResumeTiming();
     }
@@ -176,7 +190,10 @@ static void BM_FuelEntryOpened(benchmark::State& state) {
         QApplication::processEvents();
         state.PauseTiming();
         auto* w = qobject_cast<frmCombustivel*>(ui::Forms::loaded(QStringLiteral("frmCombustivel")));
-        if (!w || w->lstdCombs->ListCount() == 0) state.SkipWithError("not opened");
+        if (!w || w->lstdCombs->ListCount() == 0) {
+            bench::parar(state, QStringLiteral("combustível não aberto: ") + respostas.vistas());
+            break;
+        }
         fechar("frmCombustivel");
         state.ResumeTiming();
     }
@@ -205,7 +222,10 @@ static void BM_WasteSave(benchmark::State& state) {
         state.ResumeTiming();
         w->cmdOk_Click();
         state.PauseTiming();
-        if (!w->txtcresdu->Text().isEmpty() || item.isEmpty()) state.SkipWithError("not saved");
+        if (!w->txtcresdu->Text().isEmpty() || item.isEmpty()) {
+            bench::parar(state, QStringLiteral("resíduo não gravado: ") + respostas.vistas());
+            break;
+        }
         state.ResumeTiming();
     }
 }
@@ -240,7 +260,10 @@ static void BM_FuelStorageSave(benchmark::State& state) {
         state.ResumeTiming();
         w->cmdOk_Click();
         state.PauseTiming();
-        if (!w->txtcEstcg->Text().isEmpty()) state.SkipWithError("not saved");
+        if (!w->txtcEstcg->Text().isEmpty()) {
+            bench::parar(state, QStringLiteral("armazenamento não gravado: ") + respostas.vistas());
+            break;
+        }
         ++i;
         state.ResumeTiming();
     }
