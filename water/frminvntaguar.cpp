@@ -38,8 +38,9 @@ qint64 inteiro(const QString& texto) {
     return qint64(rt::Val(texto));
 }
 
-// Fills a grid below its header row with the first `colunas` fields of every row as text and
-// selects the first row (the header row when there is none).
+// Fills a grid below its header row with the first `colunas` fields of every row as text, then
+// lets `completar` finish each row while its record is current, and selects the first row (the
+// header row when there is none).
 void preencherGrade(ui::FlexGrid* g, dao::Recordset& rs, int colunas,
                     const std::function<void(int linha)>& completar = {}) {
     g->setRedraw(false);
