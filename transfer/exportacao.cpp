@@ -352,8 +352,9 @@ QStringList Exportar_Momento(dao::Database& banco, const QString& pasta, qint64 
     // transaction nor waits on a box while it is open (see TrabalhoLongo).
     const TrabalhoLongo retido(momento);
     if (!Memorial_Existe(banco, qint32(nmuncp), nseqnc)) throw MemorialAusente{};
-    // Complete by its rows now, whatever its stored status says; an incomplete memorial is marked
-    // so, as the chooser's "Tela inicial" marks it, and nothing is written.
+    // Judged now, whatever its stored status says (core/completude.h): the problems come before
+    // the file is read back; a memorial the judge refuses is marked so, as the chooser's "Tela
+    // inicial" marks it, and nothing is written.
     const QStringList lacunas = Lacunas_Memorial(banco, qint32(nmuncp), nseqnc);
     Gravar_Situacao_Verificada(banco, qint32(nmuncp), nseqnc, !lacunas.isEmpty());
     if (!lacunas.isEmpty()) {
