@@ -139,7 +139,7 @@ QStringList Lacunas_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc)
 std::optional<int> Situacao_Verificada(const Value& guardada, bool incompleto) {
     const bool zero = !guardada.isEmptyOrNull() && guardada.toDouble() == 0;
     if (incompleto) return zero ? std::nullopt : std::optional<int>(0);
-    return zero ? std::optional<int>(1) : std::nullopt;
+    return zero || guardada.isEmptyOrNull() ? std::optional<int>(1) : std::nullopt;
 }
 
 std::optional<int> Gravar_Situacao_Verificada(dao::Database& banco, qint32 nmuncp, double nseqnc,

@@ -45,9 +45,9 @@ bool Verificar_Completude(dao::Database& banco, qint32 nmuncp, double nseqnc, in
 // refusal come from here.
 QStringList Lacunas_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc);
 
-// The status the rule gives a memorial whose stored status is `guardada`: 0 when it is incomplete
-// (unless 0 is stored); a stored 0 raised to 1 when it is complete. nullopt when the stored status
-// stays (a complete memorial's 1, 2 or Null).
+// The status the judge gives a memorial whose stored status is `guardada`: 0 when it is incomplete
+// (unless 0 is stored); a stored 0 or Null (which the lists read as incomplete) raised to 1 when it
+// is complete. nullopt when the stored status stays (a complete memorial's 1 or 2).
 std::optional<int> Situacao_Verificada(const vtq::Value& guardada, bool incompleto);
 
 // Reads the memorial's stored status and writes the one the rule gives where it differs, in the

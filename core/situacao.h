@@ -14,7 +14,7 @@ void Secoes_Questionario();
 
 // Recomputes the completion status CSITCA of the current memorial (gNmuncp, gNseqnc) by the
 // memorial's judge (core/completude.h), with its own section mask (gSecoes is left as
-// it is). An incomplete memorial is set to 0; a complete one is raised from 0 to 1 and otherwise
+// it is). An incomplete memorial is set to 0; a complete one is raised from 0 or Null to 1 and otherwise
 // keeps its status. A status that would not change is not written.
 void Atualizar_Situacao();
 
