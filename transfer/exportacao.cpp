@@ -252,9 +252,10 @@ const Janela kJanelas[] = {
     {"SUGESTOES", "Sugestões"},
 };
 
-// The window and the caption of a field of the row (its values by name): the field's caption, or
-// its column under its table's window (the questionnaire's answers under "Questionário"); none
-// where no window writes the table.
+// The window and the caption of a field of the row (its values by name): the field's caption (a
+// questionnaire answer's, its question's number under "Questionário"), or an empty caption under
+// its table's window for a value the window writes without a box (a date, a flag); none where no
+// window writes the table.
 std::optional<std::pair<QString, QString>> lugar(const QString& tabela, const QString& coluna,
                                                  const std::function<Value(const QString&)>& campo) {
     const auto janelaDa = [&](const char* janela) {
@@ -270,21 +271,34 @@ std::optional<std::pair<QString, QString>> lugar(const QString& tabela, const QS
         if (tabela == QLatin1String(c.tabela) && coluna == QLatin1String(c.coluna))
             return std::pair{janelaDa(c.janela), QString::fromUtf8(c.rotulo)};
     if (coluna.isEmpty()) return std::nullopt;
+    if (tabela == QLatin1String("EMPRSQUEST") && coluna.startsWith(QLatin1String("SQUEST")))
+        return std::pair{QStringLiteral("Questionário"), QStringLiteral("Pergunta %1").arg(coluna.mid(6).toInt())};
     for (const Janela& j : kJanelas)
-        if (tabela == QLatin1String(j.tabela)) return std::pair{janelaDa(j.janela), coluna};
+        if (tabela == QLatin1String(j.tabela)) return std::pair{janelaDa(j.janela), QString()};
     return std::nullopt;
 }
 
 // The refusal of a value the file cannot carry, naming the window and the field the user knows
-// (the table and the column where no box of a window writes it). linha is the row being written.
+// (the window alone for a value it writes without a box; no table or column even where no window
+// writes it).
 CaractereInvalido caractereInvalido(const QString& tabela, const QString& coluna,
                                     const std::function<Value(const QString&)>& campo) {
     CaractereInvalido erro(tabela, coluna);
-    if (const auto onde = lugar(tabela, coluna, campo))
+    const auto onde = lugar(tabela, coluna, campo);
+    if (onde && !onde->second.isEmpty())
         erro.description =
             QStringLiteral("O campo \"%1\" da janela \"%2\" contém um caractere que não pode ser "
                            "gravado no arquivo de transferência. Corrija-o antes de exportar.")
                 .arg(onde->second, onde->first);
+    else if (onde)
+        erro.description = QStringLiteral("Um valor da janela \"%1\" que não se digita em nenhuma caixa contém um "
+                                          "caractere que não pode ser gravado no arquivo de transferência. Abra essa "
+                                          "janela e confirme com \"OK\" para gravá-la de novo; depois exporte de "
+                                          "novo.")
+                               .arg(onde->first);
+    else
+        erro.description = QStringLiteral("O memorial guarda um valor que nenhuma janela deste programa grava e que "
+                                          "contém um caractere que não pode ser gravado no arquivo de transferência.");
     return erro;
 }
 
@@ -307,14 +321,18 @@ ValorRecusado valorRecusado(const QString& tabela, const QString& coluna,
                  : QStringLiteral("Falta ao memorial um registro da tabela %1, sem o qual ele não pode ser "
                                   "gravado no arquivo de transferência.")
                        .arg(tabela));
+    if (onde && onde->second.isEmpty())
+        return ValorRecusado(QStringLiteral("Um valor da janela \"%1\"%2 que não se digita em nenhuma caixa não pode ser "
+                                            "gravado no arquivo de transferência. Abra essa janela e confirme com "
+                                            "\"OK\" para gravá-la de novo; depois exporte de novo.")
+                                 .arg(onde->first, daLinha));
     return ValorRecusado(
         onde
             ? QStringLiteral("O campo \"%1\" da janela \"%2\"%3 contém um valor que não pode ser gravado no "
                              "arquivo de transferência. Corrija-o antes de exportar.")
                   .arg(onde->second, onde->first, daLinha)
-            : QStringLiteral("O campo %1 da tabela %2 contém um valor que não pode ser gravado no arquivo de "
-                             "transferência.")
-                  .arg(coluna, tabela));
+            : QStringLiteral("O memorial guarda um valor que nenhuma janela deste programa grava e que não pode ser "
+                             "gravado no arquivo de transferência."));
 }
 
 // The refusal of a value a window derives from another window's value (core/derivados) that is

@@ -434,6 +434,9 @@ TEST_F(ExportacaoTest, AValueItsImportWouldRefuseOrReadBackOtherwiseRefusesTheEx
         {"UPDATE ENTRG SET DNOME='Null'", {}, "UPDATE ENTRG SET DNOME='Ana'", "Entrega do Dossivar", "Nome"},
         {"UPDATE EMPRS SET DLOGRD='Null'", {}, "UPDATE EMPRS SET DLOGRD=NULL", "Informações Cadastrais",
          "Logradouro"},
+        // Boxes named by their labels, never by their columns.
+        {"UPDATE COMBS SET PTEORENXFR=12", {}, "UPDATE COMBS SET PTEORENXFR=NULL", "Combustível", "Teor S %"},
+        {"UPDATE RESDU SET QRESDU=123456789", {}, "UPDATE RESDU SET QRESDU=1", "Resíduo", "Qtde gerada (t/ano)"},
         {"UPDATE EMPRS SET CCGC=11222333000182", {}, "UPDATE EMPRS SET CCGC=NULL", "Informações Cadastrais",
          "CNPJ"},
         {"UPDATE EMPRSINVNT SET DCONTT=?", {quebra}, "UPDATE EMPRSINVNT SET DCONTT=NULL", "Informações Cadastrais",
