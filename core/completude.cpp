@@ -1,5 +1,6 @@
 #include "core/completude.h"
 
+#include "core/derivados.h"
 #include "core/globals.h"
 #include "core/situacao.h"
 #include "platform/msgbox.h"
@@ -36,7 +37,7 @@ bool Sequencia_Curta(dao::Database& banco, qint32 nmuncp, double nseqnc) {
 }
 
 bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
-                          const std::function<void(const QString&)>& lacuna,
+                          const std::function<void(const QString&)>& problema,
                           const std::function<void(const std::function<void()>&)>& passo,
                           QHash<QString, bool>* vistas) {
     const auto executar = [&](const std::function<void()>& f) {
@@ -45,17 +46,19 @@ bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
         else
             f();
     };
+    const QString codigo = Codigo_Memorial(n, s);
     bool incompleto = false;
+    const auto lacuna = [&](const QString& mensagem) {
+        problema(mensagem + codigo);
+        incompleto = true;
+    };
     const auto verificar = [&](const QString& tabela, const QString& mensagem, const Value& tipo = Value()) {
         bool tem = true; // a check that failed does not hide the ones after it
         executar([&] {
             tem = tipo.isEmpty() ? Tem_Linha(banco, tabela, n, s)
                                  : Tem_Linha(banco, tabela, n, s, QStringLiteral("IMATRIPRIMAPRODT"), tipo);
             if (tipo.isEmpty() && vistas) vistas->insert(tabela, tem);
-            if (!tem) {
-                lacuna(mensagem);
-                incompleto = true;
-            }
+            if (!tem) lacuna(mensagem);
         });
         return tem;
     };
@@ -63,11 +66,22 @@ bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
         verificar(QStringLiteral("ENTRG"),
                   QStringLiteral("Preenchimento Obrigatório da Entrega do VTQ para "));
     };
+    // Whatever the sequence asks, the export writes and the import reads every row the memorial
+    // holds: a water row its window would not take back makes any memorial incomplete.
+    const auto recusas = [&] {
+        executar([&] {
+            for (const QString& m : derivados::Recusas_Da_Agua(banco, n, s)) {
+                problema(m);
+                incompleto = true;
+            }
+        });
+    };
     // The sequence of a request naming a company situation offers no inventory window.
     bool curta = false;
     executar([&] { curta = Sequencia_Curta(banco, n, s); });
     if (curta) {
         entrega();
+        recusas();
         return incompleto;
     }
     verificar(QStringLiteral("MATRIPRIMAPRODT"),
@@ -89,10 +103,7 @@ bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
             dao::Recordset rs = banco.OpenRecordset(gSql, {n, s});
             const bool tem = !rs.EOF_();
             rs.Close();
-            if (!tem) {
-                lacuna(QStringLiteral("Preenchimento Obrigatório de Emissões Atmosféricas para "));
-                incompleto = true;
-            }
+            if (!tem) lacuna(QStringLiteral("Preenchimento Obrigatório de Emissões Atmosféricas para "));
         });
     }
     if (secoes & 4) {
@@ -105,32 +116,30 @@ bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
                 const Value cap = somaBalanco(banco, n, s, 0, 8);
                 const Value uso = somaBalanco(banco, n, s, 30, 34);
                 if (!cap.isEmptyOrNull() && !uso.isEmptyOrNull() &&
-                    rt::Round(cap.toDouble(), 2) != rt::Round(uso.toDouble(), 2)) {
+                    rt::Round(cap.toDouble(), 2) != rt::Round(uso.toDouble(), 2))
                     lacuna(QStringLiteral(
                         "No Balanço Hídrico, o Total Captado Deve ser igual a Total de Uso para "));
-                    incompleto = true;
-                }
             });
         }
         verificar(QStringLiteral("AGUA"),
                   QStringLiteral("Preenchimento Obrigatório de Efluentes Líquidos para "));
     }
     entrega();
+    recusas();
     return incompleto;
 }
 
 QStringList Lacunas_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc) {
     const int secoes = Calcular_Secoes(banco, nmuncp, nseqnc);
-    const QString codigo = Codigo_Memorial(nmuncp, nseqnc);
-    QStringList lacunas;
-    Verificar_Completude(banco, nmuncp, nseqnc, secoes, [&](const QString& m) { lacunas << m + codigo; });
-    return lacunas;
+    QStringList problemas;
+    Verificar_Completude(banco, nmuncp, nseqnc, secoes, [&](const QString& m) { problemas << m; });
+    return problemas;
 }
 
 std::optional<int> Situacao_Verificada(const Value& guardada, bool incompleto) {
     const bool zero = !guardada.isEmptyOrNull() && guardada.toDouble() == 0;
     if (incompleto) return zero ? std::nullopt : std::optional<int>(0);
-    return zero ? std::optional<int>(1) : std::nullopt;
+    return zero || guardada.isEmptyOrNull() ? std::optional<int>(1) : std::nullopt;
 }
 
 std::optional<int> Gravar_Situacao_Verificada(dao::Database& banco, qint32 nmuncp, double nseqnc,

@@ -12,9 +12,9 @@
 // answers and stores it in gSecoes: 1 fuels, 2 air sources, 4 water.
 void Secoes_Questionario();
 
-// Recomputes the completion status CSITCA of the current memorial (gNmuncp, gNseqnc) by the rule
-// of a complete memorial (core/completude.h), with its own section mask (gSecoes is left as it
-// is). An incomplete memorial is set to 0; a complete one is raised from 0 to 1 and otherwise
+// Recomputes the completion status CSITCA of the current memorial (gNmuncp, gNseqnc) by the
+// memorial's judge (core/completude.h), with its own section mask (gSecoes is left as
+// it is). An incomplete memorial is set to 0; a complete one is raised from 0 or Null to 1 and otherwise
 // keeps its status. A status that would not change is not written.
 void Atualizar_Situacao();
 
@@ -37,7 +37,7 @@ bool Tem_Linha(dao::Database& banco, const QString& tabela, qint32 nmuncp, doubl
 
 // The status a change of memorial (nmuncp, nseqnc)'s rows leaves it, written in the caller's
 // writer transaction (Executar_Transacao) after the change's statements, so that the change and
-// its status are committed or undone together. Judged by the rule of a complete memorial
+// its status are committed or undone together. Judged by the memorial's judge
 // (core/completude.h) on the rows as the transaction now holds them: 0 when incomplete (a memorial
 // without its questionnaire row, "No current record.", counts as incomplete), 1 when complete,
 // whatever was stored: an exported memorial that changed goes back among those to export. Only a

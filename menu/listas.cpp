@@ -30,24 +30,6 @@ std::pair<qint32, double> chaveDaLinha(ui::FlexGrid* grade, int r) {
     return {qint32(rt::CLng(Value(grade->TextMatrix(r, 0)))), rt::CDbl(Value(grade->TextMatrix(r, 2)))};
 }
 
-// The status column as the memorials' rows make it now, not as stored: an incomplete memorial is
-// "INCOMPLETO", a complete one "A EXPORTAR" unless it was exported. One whose rows cannot be
-// judged (it lacks its questionnaire) cannot be exported either.
-void situacoesDasLinhas(dao::Database& banco, ui::FlexGrid* grade) {
-    for (int r = 1; r < grade->Rows(); ++r) {
-        const auto [n, s] = chaveDaLinha(grade, r);
-        bool incompleto = true;
-        try {
-            incompleto = !Lacunas_Memorial(banco, n, s).isEmpty();
-        } catch (const dao::DaoError&) {
-        }
-        if (incompleto)
-            grade->setTextMatrix(r, 3, QStringLiteral("INCOMPLETO"));
-        else if (grade->TextMatrix(r, 3) != QLatin1String("EXPORTADO"))
-            grade->setTextMatrix(r, 3, QStringLiteral("A EXPORTAR"));
-    }
-}
-
 } // namespace
 
 void F1_TelaPrincipal::criarLista() {
@@ -139,11 +121,10 @@ void F1_TelaPrincipal::Abrir_Lista(const QString& modo, const QString& prompt) {
             fgrVTQ->setTextMatrix(row, 2, rs.Fields(2).toString());
             fgrVTQ->setTextMatrix(row, 3, rs.Fields(3).isNull() ? QStringLiteral("0") : rs.Fields(3).toString());
         }
+        // The verdict every save, sweep, import and export stores with the memorial (core/completude.h):
+        // no memorial is judged again as the list opens.
         for (int r = 1; r < fgrVTQ->Rows(); ++r) fgrVTQ->setTextMatrix(r, 3, textoSituacao(fgrVTQ->TextMatrix(r, 3)));
     });
-    // The export's list shows what the export will find; the print list (an incomplete memorial
-    // may be printed) keeps the stored statuses.
-    if (modo == QLatin1String("disq")) trap([this] { situacoesDasLinhas(banco(), fgrVTQ); });
     trap([this] {
         // A row the chooser remembered; one past the end (memorials removed since) selects none.
         if (gLinhaMemorial != 0) {
@@ -199,9 +180,9 @@ void F1_TelaPrincipal::Command2_Click() {
         trap([] { ui::Forms::get(QStringLiteral("frmImpVtq"))->Show(); });
         return;
     }
-    // The memorial chosen for export is judged by its rows now (they may have changed since the
-    // list was filled): an incomplete one is refused with the rule's own messages and marked
-    // incomplete, as the chooser's "Tela inicial" marks it.
+    // The memorial chosen for export is judged now (another program may have changed it since the
+    // list was read): one the judge refuses is refused with its messages and marked incomplete, as
+    // the chooser's "Tela inicial" marks it.
     if (mModoLista == QLatin1String("disq")) {
         QStringList lacunas;
         if (!trap([&] {

@@ -47,9 +47,9 @@ void LoteVarredura::gravar() {
 
 namespace {
 
-void avisar(LoteVarredura& lote, const QString& mensagem, const QString& codigo) {
+void avisar(LoteVarredura& lote, const QString& mensagem) {
     lote.gravar(); // nothing waits uncommitted, and no lock is held, behind the box
-    ui::MsgBox(mensagem + codigo, ui::vbCritical + ui::vbOKOnly, QStringLiteral("VTQ"));
+    ui::MsgBox(mensagem, ui::vbCritical + ui::vbOKOnly, QStringLiteral("VTQ"));
     lote.ler();
 }
 
@@ -113,12 +113,12 @@ void Verificar_Memorial(Trap& trap, LoteVarredura& lote, const QString& codigo,
     });
     trap([&] { Calcular_Secoes(n, s, &gSecoes); });
 
-    // The rule of a complete memorial, each check a step of the trap: a gap is shown at once, in
-    // its own box, with nothing held uncommitted behind it.
+    // The memorial's judge, each check a step of the trap: a problem is shown at once, in its own
+    // box, with nothing held uncommitted behind it.
     QHash<QString, bool> vistas; // the tables whose rows were looked for, as found
     const bool incompleto = Verificar_Completude(
         *gBanco, n, s, static_cast<int>(gSecoes.toLongLong()),
-        [&](const QString& mensagem) { avisar(lote, mensagem, codigo); },
+        [&](const QString& mensagem) { avisar(lote, mensagem); },
         [&](const std::function<void()>& passo) { trap(passo); }, &vistas);
 
     // A database that can only be read keeps the status as stored: the sweep only examines it.

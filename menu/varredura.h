@@ -1,6 +1,6 @@
 #pragma once
 // The completeness sweep of the memorial chooser's "Tela inicial": each listed memorial is
-// examined by the rule of a complete memorial (core/completude.h), with its own section mask.
+// examined by the memorial's judge (core/completude.h), with its own section mask.
 #include "core/errors.h"
 #include "platform/dao.h"
 
@@ -40,8 +40,8 @@ class LoteVarredura {
 };
 
 // Examines the memorial of a chooser code (3-digit NMUNCP followed by 6-digit NSEQNC): shows one
-// box per gap, in order, naming the code; writes CSITCA (0 incomplete; a stored 0 raised to 1
-// when complete) and the inventory flags SINVNTAR, SINVNTAGUA and SINVNTRESDU, those that differ
+// box per problem the judge finds, in order (a gap naming the code); writes CSITCA (0 incomplete; a
+// stored 0 or Null raised to 1 when complete) and the inventory flags SINVNTAR, SINVNTAGUA and SINVNTRESDU, those that differ
 // from the stored ones, all in one transaction inside `lote` (an error leaves the memorial as
 // stored); with nothing to change it begins no transaction, so it does not wait for another
 // program holding the file. `mostrarSituacao` receives the status text to show in the memorial's

@@ -112,6 +112,116 @@ const Campo kCampos[] = {
     {"ENTRG", "NQUANT", "Entrega do Dossivar", "Quantidade"},
     {"SUGESTOES", "DRAZAOSOCIL", "Informações Cadastrais", "Razão Social"},
     {"SUGESTOES", "SUGESTAO", "Sugestões", "Sugestão"},
+    {"EMPRS", "NBACIA", "Informações Cadastrais", "Bacia"},
+    {"EMPRS", "NUGRHI", "Informações Cadastrais", "UGRHI"},
+    {"EMPRS", "CIBGE", "Motivo da Solicitação", "Atividade da Empresa"},
+    {"EMPRS", "IFUSO", "Informações Cadastrais", "Fuso"},
+    {"EMPRS", "DDATUM", "Informações Cadastrais", "Datum"},
+    {"EMPRS", "SMICROEMPRS", "Motivo da Solicitação", "É Micro Empresa (ME) ou Empresa de Pequeno Porte (EPP)?"},
+    {"EMPRSINVNT", "HINICIPRODT", "Informações Cadastrais", "Horário do Setor Produtivo: Início"},
+    {"EMPRSINVNT", "HTERMNPRODT", "Informações Cadastrais", "Horário do Setor Produtivo: Término"},
+    {"EMPRSINVNT", "CCLASFKESTRO", "Motivo da Solicitação", "Finalidade"},
+    {"EMPRSQUEST", "DOBJTO", "Motivo da Solicitação", "Objeto da Solicitação"},
+    {"EMPRSQUEST", "NESTBLNOVO", "Motivo da Solicitação", "Novo Estabelecimento"},
+    {"EMPRSQUEST", "NEDIFCEXIST", "Motivo da Solicitação", "Edifício Existente"},
+    {"EMPRSQUEST", "NAMPLC", "Motivo da Solicitação", "Ampliação"},
+    {"EMPRSQUEST", "NREFRMMODFC", "Motivo da Solicitação", "Reforma ou Modificação"},
+    {"EMPRSQUEST", "NEQUPMNOVO", "Motivo da Solicitação", "Novos Equipamentos"},
+    {"EMPRSQUEST", "NSITCA", "Motivo da Solicitação", "Finalidade"},
+    {"EMPRSQUEST", "SMICROEPP", "Motivo da Solicitação", "É Micro Empresa (ME) ou Empresa de Pequeno Porte (EPP)?"},
+    {"ENTRG", "IANEXO", "Entrega do Dossivar", "Documentos Anexos"},
+    {"MATRIPRIMAPRODT", "CMATRIPRIMA", "Matéria Prima", "Código"},
+    {"MATRIPRIMAPRODT", "QMATRIPRIMA", "Matéria Prima", "Qt. Média Ano"},
+    {"MATRIPRIMAPRODT", "CUNIDDMEDDA", "Matéria Prima", "Unidade"},
+    {"MAQNAEQUPM", "CFONTE", "Máquinas e Equipamentos", "Código"},
+    {"MAQNAEQUPM", "NFONTEIDENT", "Máquinas e Equipamentos", "Id."},
+    {"MAQNAEQUPM", "QFONTE", "Máquinas e Equipamentos", "Qtde."},
+    {"MAQNAEQUPM", "QPOTNC", "Máquinas e Equipamentos", "Potência"},
+    {"MAQNAEQUPM", "CUNIDDMEDDA", "Máquinas e Equipamentos", "Unidade da Potência"},
+    {"MAQNAEQUPM", "QCAPCD", "Máquinas e Equipamentos", "Capacidade"},
+    {"MAQNAEQUPM", "CUNIDDMEDDA1", "Máquinas e Equipamentos", "Unidade da Capacidade"},
+    {"COMBS", "NCOMBS", "Combustível", "Código"},
+    {"COMBS", "NCOMBSIDENT", "Combustível", "Id."},
+    {"COMBS", "QCOMBS", "Combustível", "Qtde. Média Ano"},
+    {"COMBS", "CUNIDDMEDDA", "Combustível", "Unidade"},
+    {"COMBS", "PTEORENXFR", "Combustível", "Teor S %"},
+    {"COMBSESTCG", "NCOMBS", "Combustível", "Código"},
+    {"COMBSESTCG", "NCOMBSIDENT", "Combustível", "Id."},
+    {"COMBSESTCG", "CESTCG", "Combustível", "Formas de Estocagem: Código"},
+    {"COMBSESTCG", "CESTCGIDENT", "Combustível", "Formas de Estocagem: Id."},
+    {"COMBSESTCG", "QCAPCDNOMNL", "Combustível", "Formas de Estocagem: Capacidade"},
+    {"COMBSESTCG", "CUNIDDMEDDA", "Combustível", "Formas de Estocagem: Unidade"},
+    {"COMBSESTCG", "IPOSCAESTCG", "Combustível", "Formas de Estocagem: Posição"},
+    {"ARCHAMN", "NCHAMNIDENT", "Fontes de Poluição do Ar", "Chaminé"},
+    {"ARCHAMN", "QTEMPR", "Fontes de Poluição do Ar", "Temperatura (°C)"},
+    {"ARCHAMN", "QVAZAO", "Fontes de Poluição do Ar", "Vazão (Nm³/h)"},
+    {"ARCHAMN", "QTEOROXIGN", "Fontes de Poluição do Ar", "Teor de Oxigênio (%)"},
+    {"ARCHAMN", "QALTRA", "Fontes de Poluição do Ar", "Altura (m)"},
+    {"ARCHAMN", "QAREA", "Fontes de Poluição do Ar", "Área Interna (m²)"},
+    {"ARCHAMN", "QDISTNRECPT", "Fontes de Poluição do Ar", "Dist. Receptor (km)"},
+    {"AR", "NPROCS", "Fontes de Poluição do Ar", "Processo: Código"},
+    {"AR", "NPROCSIDENT", "Fontes de Poluição do Ar", "Processo: Ident."},
+    {"AR", "CFONTE", "Fontes de Poluição do Ar", "Fonte: Código"},
+    {"AR", "QCAPCD", "Fontes de Poluição do Ar", "Capac."},
+    {"AR", "CUNIDDMEDDA", "Fontes de Poluição do Ar", "Unidade da Fonte"},
+    {"AR", "QFONTE", "Fontes de Poluição do Ar", "Qtde."},
+    {"AR", "QHORADIA", "Fontes de Poluição do Ar", "Horas/Dia"},
+    {"AR", "QDIAANO", "Fontes de Poluição do Ar", "Dias/Ano"},
+    {"AR", "CMATRIPRIMA", "Fontes de Poluição do Ar", "Material: Código"},
+    {"AR", "QMATRIPRIMA", "Fontes de Poluição do Ar", "Qtd.ano"},
+    {"AR", "CUNIDDMEDDA1", "Fontes de Poluição do Ar", "Unidade do Material"},
+    {"AR", "QTEORS", "Fontes de Poluição do Ar", "Teor de Enxofre"},
+    {"AR", "NCHAMNIDENT", "Fontes de Poluição do Ar", "Chaminé"},
+    {"ARECP", "NPROCS", "Fontes de Poluição do Ar", "Processo: Código"},
+    {"ARECP", "NPROCSIDENT", "Fontes de Poluição do Ar", "Processo: Ident."},
+    {"ARECP", "CFONTE", "Fontes de Poluição do Ar", "Fonte: Código"},
+    {"ARECP", "NECP", "Fontes de Poluição do Ar", "Equipamento de Controle de Poluição: Código"},
+    {"ARECP", "NSEQNCECP", "Fontes de Poluição do Ar", "Equipamento de Controle de Poluição: Seq."},
+    {"ARECP", "QECP", "Fontes de Poluição do Ar", "Equipamento de Controle de Poluição: Qtde."},
+    {"AGUABALNCHIDRC", "QCONSMMEDIA", "Balanço Hídrico", "Vazão Média (m³/dia)"},
+    {"AGUABALNCHIDRC", "QCONSMMAXMA", "Balanço Hídrico", "Vazão Máxima (m³/dia)"},
+    {"AGUABALNCHIDRC", "QCONSMMINMA", "Balanço Hídrico", "Vazão Mínima (m³/dia)"},
+    {"AGUABALNCCOMPM", "NCLASS", "Balanço Hídrico", "Classe"},
+    {"AGUA", "NPROCS", "Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)", "Despejo: Código"},
+    {"AGUA", "NPROCSIDENT", "Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)", "Despejo: Ident."},
+    {"AGUA", "QVAZAO", "Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)", "Contínuo: Vazão (m³/d)"},
+    {"AGUA", "IMETDOVAZAO", "Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)", "Contínuo: met"},
+    {"AGUA", "NPERDCLANCMDIA", "Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)", "Descontínuo: peri."},
+    {"AGUA", "QDESCT", "Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)", "Descontínuo: Vol. (m³)"},
+    {"AGUA", "QDESCTHORA", "Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)", "Descontínuo: Dur.(h)"},
+    {"AGUA", "NDISPSFINAL", "Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)", "Disposição Final: Código"},
+    {"AGUA", "QQ710", "Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)", "Q7,10(m³/d)"},
+    {"AGUA", "QEXPNTQ710", "Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)", "Q7,10(m³/d): E"},
+    {"AGUA", "QVAZAORECRC", "Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)", "Recirc.(m³/d)"},
+    {"AGUA", "QVAZAOLANCM", "Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)", "Lançam.(m³/d)"},
+    {"AGUAPOLNT", "NPOLNT", "Fontes de Poluição da Água  -  Efluentes Líquidos (Parâmetros)", "Parâmetro: Cód."},
+    {"AGUAPOLNT", "IFORMAOBTNC", "Fontes de Poluição da Água  -  Efluentes Líquidos (Parâmetros)", "Forma de Obtenção"},
+    {"AGUAPOLNT", "QCONCNBRUTA", "Fontes de Poluição da Água  -  Efluentes Líquidos (Parâmetros)", "Concentração Bruto"},
+    {"AGUAPOLNT", "ISINALCONCNBRUTA", "Fontes de Poluição da Água  -  Efluentes Líquidos (Parâmetros)", "Concentração Bruto"},
+    {"AGUAPOLNT", "QEXPNTCONCNBRUTA", "Fontes de Poluição da Água  -  Efluentes Líquidos (Parâmetros)", "Concentração Bruto"},
+    {"AGUAPOLNT", "CUNIDDMEDDA", "Fontes de Poluição da Água  -  Efluentes Líquidos (Parâmetros)", "Unidade Bruto"},
+    {"AGUAPOLNT", "QCONCNFINAL", "Fontes de Poluição da Água  -  Efluentes Líquidos (Parâmetros)", "Concentração Final"},
+    {"AGUAPOLNT", "ISINALCONCNFINAL", "Fontes de Poluição da Água  -  Efluentes Líquidos (Parâmetros)", "Concentração Final"},
+    {"AGUAPOLNT", "QEXPNTCONCNFINAL", "Fontes de Poluição da Água  -  Efluentes Líquidos (Parâmetros)", "Concentração Final"},
+    {"AGUAPOLNT", "CUNIDDMEDDA1", "Fontes de Poluição da Água  -  Efluentes Líquidos (Parâmetros)", "Unidade Final"},
+    {"AGUAPOLNT", "PEFICNTRATM", "Fontes de Poluição da Água  -  Efluentes Líquidos (Parâmetros)", "Eficiência %"},
+    {"AGUAPOLNT", "QCARGABRUTA", "Fontes de Poluição da Água  -  Efluentes Líquidos (Parâmetros)", "Carga (Kg/d) Bruto"},
+    {"AGUAPOLNT", "ISINALCARGABRUTA", "Fontes de Poluição da Água  -  Efluentes Líquidos (Parâmetros)", "Carga (Kg/d) Bruto"},
+    {"AGUAPOLNT", "QEXPNTCARGABRUTA", "Fontes de Poluição da Água  -  Efluentes Líquidos (Parâmetros)", "Carga (Kg/d) Bruto"},
+    {"AGUAPOLNT", "QCARGAFINAL", "Fontes de Poluição da Água  -  Efluentes Líquidos (Parâmetros)", "Carga (Kg/d) Final"},
+    {"AGUAPOLNT", "ISINALCARGAFINAL", "Fontes de Poluição da Água  -  Efluentes Líquidos (Parâmetros)", "Carga (Kg/d) Final"},
+    {"AGUAPOLNT", "QEXPNTCARGAFINAL", "Fontes de Poluição da Água  -  Efluentes Líquidos (Parâmetros)", "Carga (Kg/d) Final"},
+    {"AGUATRATM", "NTRATM", "Fontes de Poluição da Água  -  Efluentes Líquidos (Tratamentos)", "Tratamento: Código"},
+    {"AGUATRATM", "NSEQNCTRATM", "Fontes de Poluição da Água  -  Efluentes Líquidos (Tratamentos)", "SEQ"},
+    {"AGUATRATM", "SREPTCTRATM", "Fontes de Poluição da Água  -  Efluentes Líquidos (Tratamentos)", "R"},
+    {"RESDU", "NRESDUIDENT", "Resíduo", "Ident."},
+    {"RESDU", "QRESDU", "Resíduo", "Qtde gerada (t/ano)"},
+    {"RESDU", "ICLASSRESDU", "Resíduo", "Classe"},
+    {"RESDU", "CESTDOFISCO", "Resíduo", "Estado Físico"},
+    {"RESDUDESTN", "CRESDU", "Resíduo", "Código"},
+    {"RESDUDESTN", "NRESDUIDENT", "Resíduo", "Ident."},
+    {"RESDUDESTN", "CDESTNRESDU", "Resíduo", "Descrição / Destinação do Resíduo"},
+    {"RESDUDESTN", "QRESDU", "Resíduo", "Qtde gerada (t/ano)"},
 };
 
 // The window of each table's other fields, which are named by their column.
@@ -142,9 +252,10 @@ const Janela kJanelas[] = {
     {"SUGESTOES", "Sugestões"},
 };
 
-// The window and the caption of a field of the row (its values by name): the field's caption, or
-// its column under its table's window (the questionnaire's answers under "Questionário"); none
-// where no window writes the table.
+// The window and the caption of a field of the row (its values by name): the field's caption (a
+// questionnaire answer's, its question's number under "Questionário"), or an empty caption under
+// its table's window for a value the window writes without a box (a date, a flag); none where no
+// window writes the table.
 std::optional<std::pair<QString, QString>> lugar(const QString& tabela, const QString& coluna,
                                                  const std::function<Value(const QString&)>& campo) {
     const auto janelaDa = [&](const char* janela) {
@@ -160,21 +271,34 @@ std::optional<std::pair<QString, QString>> lugar(const QString& tabela, const QS
         if (tabela == QLatin1String(c.tabela) && coluna == QLatin1String(c.coluna))
             return std::pair{janelaDa(c.janela), QString::fromUtf8(c.rotulo)};
     if (coluna.isEmpty()) return std::nullopt;
+    if (tabela == QLatin1String("EMPRSQUEST") && coluna.startsWith(QLatin1String("SQUEST")))
+        return std::pair{QStringLiteral("Questionário"), QStringLiteral("Pergunta %1").arg(coluna.mid(6).toInt())};
     for (const Janela& j : kJanelas)
-        if (tabela == QLatin1String(j.tabela)) return std::pair{janelaDa(j.janela), coluna};
+        if (tabela == QLatin1String(j.tabela)) return std::pair{janelaDa(j.janela), QString()};
     return std::nullopt;
 }
 
 // The refusal of a value the file cannot carry, naming the window and the field the user knows
-// (the table and the column where no box of a window writes it). linha is the row being written.
+// (the window alone for a value it writes without a box; no table or column even where no window
+// writes it).
 CaractereInvalido caractereInvalido(const QString& tabela, const QString& coluna,
                                     const std::function<Value(const QString&)>& campo) {
     CaractereInvalido erro(tabela, coluna);
-    if (const auto onde = lugar(tabela, coluna, campo))
+    const auto onde = lugar(tabela, coluna, campo);
+    if (onde && !onde->second.isEmpty())
         erro.description =
             QStringLiteral("O campo \"%1\" da janela \"%2\" contém um caractere que não pode ser "
                            "gravado no arquivo de transferência. Corrija-o antes de exportar.")
                 .arg(onde->second, onde->first);
+    else if (onde)
+        erro.description = QStringLiteral("Um valor da janela \"%1\" que não se digita em nenhuma caixa contém um "
+                                          "caractere que não pode ser gravado no arquivo de transferência. Abra essa "
+                                          "janela e confirme com \"OK\" para gravá-la de novo; depois exporte de "
+                                          "novo.")
+                               .arg(onde->first);
+    else
+        erro.description = QStringLiteral("O memorial guarda um valor que nenhuma janela deste programa grava e que "
+                                          "contém um caractere que não pode ser gravado no arquivo de transferência.");
     return erro;
 }
 
@@ -197,14 +321,18 @@ ValorRecusado valorRecusado(const QString& tabela, const QString& coluna,
                  : QStringLiteral("Falta ao memorial um registro da tabela %1, sem o qual ele não pode ser "
                                   "gravado no arquivo de transferência.")
                        .arg(tabela));
+    if (onde && onde->second.isEmpty())
+        return ValorRecusado(QStringLiteral("Um valor da janela \"%1\"%2 que não se digita em nenhuma caixa não pode ser "
+                                            "gravado no arquivo de transferência. Abra essa janela e confirme com "
+                                            "\"OK\" para gravá-la de novo; depois exporte de novo.")
+                                 .arg(onde->first, daLinha));
     return ValorRecusado(
         onde
             ? QStringLiteral("O campo \"%1\" da janela \"%2\"%3 contém um valor que não pode ser gravado no "
                              "arquivo de transferência. Corrija-o antes de exportar.")
                   .arg(onde->second, onde->first, daLinha)
-            : QStringLiteral("O campo %1 da tabela %2 contém um valor que não pode ser gravado no arquivo de "
-                             "transferência.")
-                  .arg(coluna, tabela));
+            : QStringLiteral("O memorial guarda um valor que nenhuma janela deste programa grava e que não pode ser "
+                             "gravado no arquivo de transferência."));
 }
 
 // The refusal of a value a window derives from another window's value (core/derivados) that is
@@ -353,8 +481,9 @@ QStringList Exportar_Momento(dao::Database& banco, const QString& pasta, qint64 
     // transaction nor waits on a box while it is open (see TrabalhoLongo).
     const TrabalhoLongo retido(momento);
     if (!Memorial_Existe(banco, qint32(nmuncp), nseqnc)) throw MemorialAusente{};
-    // Complete by its rows now, whatever its stored status says; an incomplete memorial is marked
-    // so, as the chooser's "Tela inicial" marks it, and nothing is written.
+    // Judged now, whatever its stored status says (core/completude.h): the problems come before
+    // the file is read back; a memorial the judge refuses is marked so, as the chooser's "Tela
+    // inicial" marks it, and nothing is written.
     const QStringList lacunas = Lacunas_Memorial(banco, qint32(nmuncp), nseqnc);
     Gravar_Situacao_Verificada(banco, qint32(nmuncp), nseqnc, !lacunas.isEmpty());
     if (!lacunas.isEmpty()) {

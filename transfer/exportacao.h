@@ -39,9 +39,9 @@ QByteArray Conteudo_Arquivo(dao::Database& banco, qint64 nmuncp, double nseqnc,
 // of its own, as it stands at one moment: one transaction holds the database for writing from the
 // judgment of its rows to the status the export writes, so another program that wants to write
 // waits for the export as for any writer (and the export waits for another program's save before
-// it begins; one kept past the wait is named in words). The memorial is judged complete by its
-// rows first (core/completude.h): an incomplete one is marked so, each gap and "O VTQ não poderá
-// ser exportado por estar INCOMPLETO" are shown, and nothing else is written; one deleted since it
+// it begins; one kept past the wait is named in words). The memorial is judged first by the
+// memorial's judge (core/completude.h): one it refuses is marked incomplete, each problem and "O VTQ
+// não poderá ser exportado por estar INCOMPLETO" are shown, and nothing else is written; one deleted since it
 // was chosen is said to be missing. The file is then read by the import's own reading and rules
 // (lerArquivo) before anything is written: a value the import would refuse or read back as
 // another is refused naming the window and the field where the user corrects it, and a file larger

@@ -110,7 +110,7 @@ TEST_F(SituacaoTest, CompletionStatusFollowsSituationSectionsAndStoredStatus) {
         {"complete, 0 raised to 1", 0, {}, Basicos, 0, 1},
         {"complete keeps 1", 0, {}, Basicos, 1, 1},
         {"complete keeps exported", 0, {}, Basicos, 2, 2},
-        {"complete keeps an empty status", 0, {}, Basicos, Value::null(), Value::null()},
+        {"complete, an empty status (read as incomplete) raised to 1", 0, {}, Basicos, Value::null(), 1},
         {"exported without delivery goes back to 0", 0, {}, Basicos | SemEntrega, 2, 0},
         {"empty status, incomplete, becomes 0", 0, {}, Nada, Value::null(), 0},
         {"no raw material at all", 0, {}, Nada | SemEntrega, 1, 0},

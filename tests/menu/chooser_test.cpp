@@ -654,7 +654,7 @@ TEST_F(ChooserTest, TelaInicialReportsEachGapWritesStatusAndFlagsAndClosesTheFra
     // 6 water without balance lines and without discharge, empty status.
     db->memorial(1, 6, "Sem agua", Value::null(), 0, {4});
     db->basicos(1, 6);
-    // 7 complete, empty status, stacks although no air section.
+    // 7 complete, empty status (read as incomplete: raised to 1), stacks although no air section.
     db->memorial(1, 7, "Com chamine", Value::null());
     db->basicos(1, 7);
     db->chamine(1, 7);
@@ -685,7 +685,7 @@ TEST_F(ChooserTest, TelaInicialReportsEachGapWritesStatusAndFlagsAndClosesTheFra
         EXPECT_EQ(box.style, ui::vbCritical);
         EXPECT_EQ(box.title, "VTQ");
     }
-    const QList<Value> situacoes = {1, 1, 0, 1, 0, 0, Value::null(), 0, 1};
+    const QList<Value> situacoes = {1, 1, 0, 1, 0, 0, 1, 0, 1};
     for (int s = 1; s <= 9; ++s) {
         SCOPED_TRACE(s);
         const Value got = db->situacao(1, s);

@@ -124,8 +124,9 @@ TEST_F(ExportacaoTest, TheListRefusesAnIncompleteMemorialAndOpensThePanelForACom
 // A memorial is judged by its rows when it is exported, not by the status stored for it. Its fuels
 // deleted after it was chosen (as the fuel list deletes them, the stored status left as it was),
 // "Exportar" refuses it with the rule's own message, marks it incomplete as the "Tela inicial"
-// sweep does and writes no file. The list shows another memorial whose stored status says
-// complete, but whose fuels are gone, as incomplete; its OK refuses it the same way.
+// sweep does and writes no file. The list shows the verdict stored with each memorial (it judges
+// none as it opens): another memorial whose fuels went without a save that judged it still shows
+// its stored "A EXPORTAR", and its OK judges it now and refuses it the same way.
 TEST_F(ExportacaoTest, AMemorialWhoseRowsNoLongerMakeItCompleteIsRefusedAndMarkedIncomplete) {
     const auto semCombustiveis = [this](int n) {
         db->exec("DELETE FROM COMBSESTCG WHERE NMUNCP=?", {n});
@@ -155,7 +156,7 @@ TEST_F(ExportacaoTest, AMemorialWhoseRowsNoLongerMakeItCompleteIsRefusedAndMarke
     menu->Label12_Click();
     ASSERT_EQ(menu->fgrVTQ->Rows(), 4);
     EXPECT_EQ(menu->fgrVTQ->TextMatrix(3, 0), "125");
-    EXPECT_EQ(menu->fgrVTQ->TextMatrix(3, 3), "INCOMPLETO");
+    EXPECT_EQ(menu->fgrVTQ->TextMatrix(3, 3), "A EXPORTAR");
     rec.clear();
     rec.answer(ui::vbOK).answer(ui::vbOK);
     menu->fgrVTQ->setRow(3);
@@ -165,6 +166,7 @@ TEST_F(ExportacaoTest, AMemorialWhoseRowsNoLongerMakeItCompleteIsRefusedAndMarke
                   .join(QLatin1Char('\n'))
                   .toStdString());
     EXPECT_EQ(db->situacao(125, 7), Value(qint64(0)));
+    EXPECT_EQ(menu->fgrVTQ->TextMatrix(3, 3), "INCOMPLETO");
     EXPECT_FALSE(menu->Frame1->isHidden());
     EXPECT_TRUE(menu->Picture6->isHidden());
 }
@@ -432,6 +434,9 @@ TEST_F(ExportacaoTest, AValueItsImportWouldRefuseOrReadBackOtherwiseRefusesTheEx
         {"UPDATE ENTRG SET DNOME='Null'", {}, "UPDATE ENTRG SET DNOME='Ana'", "Entrega do Dossivar", "Nome"},
         {"UPDATE EMPRS SET DLOGRD='Null'", {}, "UPDATE EMPRS SET DLOGRD=NULL", "Informações Cadastrais",
          "Logradouro"},
+        // Boxes named by their labels, never by their columns.
+        {"UPDATE COMBS SET PTEORENXFR=12", {}, "UPDATE COMBS SET PTEORENXFR=NULL", "Combustível", "Teor S %"},
+        {"UPDATE RESDU SET QRESDU=123456789", {}, "UPDATE RESDU SET QRESDU=1", "Resíduo", "Qtde gerada (t/ano)"},
         {"UPDATE EMPRS SET CCGC=11222333000182", {}, "UPDATE EMPRS SET CCGC=NULL", "Informações Cadastrais",
          "CNPJ"},
         {"UPDATE EMPRSINVNT SET DCONTT=?", {quebra}, "UPDATE EMPRSINVNT SET DCONTT=NULL", "Informações Cadastrais",
