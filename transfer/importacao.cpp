@@ -579,8 +579,10 @@ std::optional<Recusa> linhasSanitarias(const ArquivoLido& a, const Definicoes& d
             return Recusa{balanco->name, balanco->fields[media].name, l, false, true};
     }
     if (porLinha.isEmpty()) return std::nullopt;
-    // The balance's own rules, on its lines as the window shows them.
+    // The balance's own rules, on its lines as the window shows them (the sanitary ones derived).
     const derivados::Balanco b = derivados::Conferir_Balanco([&](int linha) {
+        if (linha == 31 && uso) return *uso;
+        if (linha == 61 && efluente) return *efluente;
         const QList<Value>* l = porLinha.value(linha);
         return l && numerico((*l)[media]) ? numero((*l)[media]) : 0.0;
     });
