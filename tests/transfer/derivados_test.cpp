@@ -462,7 +462,8 @@ const Regra kRegras[] = {
      true},
     // The registration's save derives the sewage flow from the staff again, whatever it changed.
     {"só o bairro, com a recirculação acima do esgoto dos funcionários",
-     {noDespejo(999901, {{"txtqvazao", "2,8"}, {"txtqvazaorecrc", "12,5"}}), noCadastro("txtdbairr", "VILA NOVA")},
+     {noDespejo(999901, {{"txtqvazao", "2,8"}}), noDespejo(999901, {{"txtqvazaorecrc", "12,5"}}),
+      noCadastro("txtdbairr", "VILA NOVA")},
      {QStringLiteral("(\"Recirc.\" = 12,5) do despejo 999901/1")},
      "SELECT count(*) FROM EMPRS WHERE DBAIRR='VILA NOVA'",
      0,
