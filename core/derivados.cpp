@@ -7,7 +7,9 @@
 #include "platform/dao.h"
 #include "platform/runtime.h"
 
+#include <QHash>
 #include <cmath>
+#include <stdexcept>
 
 using vtq::Value;
 
@@ -42,32 +44,47 @@ const QString kOndeDespejo =
     QStringLiteral(" WHERE NMUNCP = ? AND NSEQNC = ? AND NPROCS = ? AND NPROCSIDENT = ?");
 
 Campo campoDe(const dao::Recordset& rs) {
-    return [&rs](const char* nome) {
-        try {
-            return rs.Fields(QLatin1String(nome));
-        } catch (const dao::DaoError&) {
-            return Value::null();
-        }
-    };
+    return [&rs](const char* nome) { return rs.Fields(QLatin1String(nome)); };
 }
 
-// The first sanitary-sewage discharge's identifier, and its continuous flow; nothing without one.
-std::optional<std::pair<qint64, Value>> primeiroEsgoto(qint32 nmuncp, double nseqnc) {
-    dao::Recordset rs = gBanco->OpenRecordset(
-        QStringLiteral("SELECT NPROCSIDENT, QVAZAO FROM AGUA WHERE NMUNCP = ? AND NSEQNC = ? AND NPROCS = ? "
-                       "ORDER BY NPROCSIDENT"),
-        {Value(qint64(nmuncp)), Value(nseqnc), Value(kEsgoto)}, dao::dbOpenSnapshot);
-    if (rs.EOF_()) return std::nullopt;
-    return std::pair{rs.Fields(0).toLongLong(), rs.Fields(1)};
+// The columns a set query reads, by name, for the rules' Campo over the row being read.
+class Colunas {
+  public:
+    explicit Colunas(QStringList nomes) : nomes_(std::move(nomes)) {}
+    QString lista() const { return nomes_.join(QStringLiteral(", ")); }
+    Campo campo(const dao::RowReader& row) const {
+        return [this, &row](const char* nome) {
+            const qsizetype i = nomes_.indexOf(QLatin1String(nome), 0);
+            if (i < 0) throw std::logic_error(std::string("coluna fora da consulta: ") + nome);
+            return row.Field(int(i));
+        };
+    }
+
+  private:
+    QStringList nomes_;
+};
+
+
+QString despejoTexto(qint64 nprocs, qint64 ident) {
+    return QStringLiteral("despejo %1/%2").arg(nprocs).arg(ident);
 }
 
-// The staff of the memorial; nothing without its inventory row.
-std::optional<double> funcionarios(qint32 nmuncp, double nseqnc) {
-    dao::Recordset rs = gBanco->OpenRecordset(
-        QStringLiteral("SELECT QFUNCNPRODT, QFUNCNADMNS FROM EMPRSINVNT WHERE NMUNCP = ? AND NSEQNC = ?"),
-        {Value(qint64(nmuncp)), Value(nseqnc)}, dao::dbOpenSnapshot);
-    if (rs.EOF_()) return std::nullopt;
-    return rs.Fields(0).toDouble() + rs.Fields(1).toDouble();
+QString parametroTexto(qint64 nprocs, qint64 ident, qint64 npolnt) {
+    return QStringLiteral("parâmetro %1 do %2").arg(npolnt).arg(despejoTexto(nprocs, ident));
+}
+
+QString recirculacaoRecusada(const QString& despejo) {
+    return QStringLiteral("A vazão de recirculação (\"Recirc.\") do %1 da janela \"%2\" é maior que a soma da "
+                          "vazão contínua com a descontínua: a vazão lançada ficaria negativa. Abra esse despejo "
+                          "nessa janela com \"Alterar\" e diminua \"Recirc.\" (ou aumente as vazões) antes de "
+                          "continuar.")
+        .arg(despejo, kJanelaDespejos);
+}
+
+QString unidadeNaoListada(const QString& parametro) {
+    return QStringLiteral("A unidade (\"Unidade\") do %1 da janela \"%2\" não é uma das que essa janela lista. "
+                          "Abra esse parâmetro nessa janela com \"Alterar\" e escolha a unidade na lista.")
+        .arg(parametro, kJanelaParametros);
 }
 
 void gravarLinhaBalanco(qint32 nmuncp, double nseqnc, int linha, double valor) {
@@ -77,6 +94,23 @@ void gravarLinhaBalanco(qint32 nmuncp, double nseqnc, int linha, double valor) {
 }
 
 } // namespace
+
+std::optional<std::pair<qint64, Value>> Primeiro_Esgoto(dao::Database& banco, qint32 nmuncp, double nseqnc) {
+    dao::Recordset rs = banco.OpenRecordset(
+        QStringLiteral("SELECT NPROCSIDENT, QVAZAO FROM AGUA WHERE NMUNCP = ? AND NSEQNC = ? AND NPROCS = ? "
+                       "ORDER BY NPROCSIDENT LIMIT 1"),
+        {Value(qint64(nmuncp)), Value(nseqnc), Value(kEsgoto)}, dao::dbOpenSnapshot);
+    if (rs.EOF_()) return std::nullopt;
+    return std::pair{rs.Fields(0).toLongLong(), rs.Fields(1)};
+}
+
+std::optional<double> Funcionarios(dao::Database& banco, qint32 nmuncp, double nseqnc) {
+    dao::Recordset rs = banco.OpenRecordset(
+        QStringLiteral("SELECT QFUNCNPRODT, QFUNCNADMNS FROM EMPRSINVNT WHERE NMUNCP = ? AND NSEQNC = ?"),
+        {Value(qint64(nmuncp)), Value(nseqnc)}, dao::dbOpenSnapshot);
+    if (rs.EOF_()) return std::nullopt;
+    return rs.Fields(0).toDouble() + rs.Fields(1).toDouble();
+}
 
 bool Mostrado(const Value& v) {
     if (v.isEmptyOrNull()) return false;
@@ -107,14 +141,31 @@ double Vazao_Descontinua(const Vazoes& v) {
     return carga::Vazao_Bruta(0, v.volume, int(p / 1000), int(p % 1000));
 }
 
+bool Recirculacao_Cabe(const Vazoes& v) {
+    return v.recirculada == 0 || rt::Round(v.recirculada, 3) <= rt::Round(Vazao_Bruta(v), 3);
+}
+
 double Vazao_Lancada_Calculada(const Vazoes& v) {
     const double s = Vazao_Bruta(v);
     if (v.recirculada == 0) return s;
-    return rt::Round(s - v.recirculada, 2);
+    const double l = rt::Round(s - v.recirculada, 2);
+    return l == 0 ? 0.0 : l; // a recirculation equal to the shown sum leaves 0, not -0
 }
 
 double Vazao_Lancada(const Vazoes& v) {
     return carga::Como_Gravado(Vazao_Lancada_Calculada(v));
+}
+
+const QList<qint64>& Unidades_Da_Janela(qint64) {
+    static const QList<qint64> unidades{9104, 9106, 901, 5301, 9201};
+    return unidades;
+}
+
+bool Unidade_Listada(qint64 npolnt, const Value& unidade) {
+    if (!Mostrado(unidade)) return true;
+    if (!unidade.isNumeric() && !rt::IsNumeric(unidade)) return false;
+    const double c = numero(unidade);
+    return std::floor(c) == c && Unidades_Da_Janela(npolnt).contains(qint64(c));
 }
 
 UnidadeLida Ler_Unidade(qint64 codigo) {
@@ -219,7 +270,8 @@ void Derivar_Despejo(qint32 nmuncp, double nseqnc, qint64 nprocs, qint64 ident) 
     const QString onde = kOndeDespejo + QStringLiteral(" AND NPOLNT = ?");
     for (const auto& [npolnt, c] : parametros) {
         // A unit row that cannot convert stops the save, as it stops the parameter window.
-        if (c.semConversao) throw rt::RuntimeError(rt::errInvalidUseOfNull, QStringLiteral("Invalid use of Null"));
+        if (c.semConversao)
+            throw rt::RuntimeError(rt::errInvalidUseOfNull, Unidade_Sem_Conversao(nprocs, ident, npolnt.toLongLong()));
         const dao::Params linha = chave + dao::Params{npolnt};
         if (c.bruta)
             Executar(QStringLiteral("UPDATE AGUAPOLNT SET QCARGABRUTA = ?, ISINALCARGABRUTA = '+', "
@@ -236,7 +288,7 @@ void Derivar_Despejo(qint32 nmuncp, double nseqnc, qint64 nprocs, qint64 ident) 
     }
 
     if (nprocs != kEsgoto) return;
-    const auto esgoto = primeiroEsgoto(nmuncp, nseqnc);
+    const auto esgoto = Primeiro_Esgoto(*gBanco, nmuncp, nseqnc);
     if (esgoto && esgoto->first == ident)
         gravarLinhaBalanco(nmuncp, nseqnc, 61, Linha_Efluente_Sanitario(esgoto->second));
 }
@@ -252,7 +304,14 @@ void Derivar_Memorial(qint32 nmuncp, double nseqnc) {
     }
     for (const auto& [nprocs, ident] : despejos)
         Derivar_Despejo(nmuncp, nseqnc, nprocs, ident);
-    if (const auto f = funcionarios(nmuncp, nseqnc)) gravarLinhaBalanco(nmuncp, nseqnc, 31, Linha_Uso_Sanitario(*f));
+    if (const auto f = Funcionarios(*gBanco, nmuncp, nseqnc)) gravarLinhaBalanco(nmuncp, nseqnc, 31, Linha_Uso_Sanitario(*f));
+}
+
+bool Despejo_Desatualizado(qint32 nmuncp, double nseqnc, qint64 nprocs, qint64 ident) {
+    dao::Recordset d = gBanco->OpenRecordset(QStringLiteral("SELECT * FROM AGUA") + kOndeDespejo,
+                                             chaveDespejo(nmuncp, nseqnc, nprocs, ident), dao::dbOpenSnapshot);
+    if (d.EOF_()) return false;
+    return !Igual(d.Fields(QStringLiteral("QVAZAOLANCM")), Value(Vazao_Lancada(Vazoes_Do_Despejo(campoDe(d)))));
 }
 
 bool Parametro_Desatualizado(qint32 nmuncp, double nseqnc, qint64 nprocs, qint64 ident, qint64 npolnt) {
@@ -275,8 +334,8 @@ bool Parametro_Desatualizado(qint32 nmuncp, double nseqnc, qint64 nprocs, qint64
 }
 
 bool Balanco_Desatualizado(qint32 nmuncp, double nseqnc) {
-    const auto f = funcionarios(nmuncp, nseqnc);
-    const auto esgoto = primeiroEsgoto(nmuncp, nseqnc);
+    const auto f = Funcionarios(*gBanco, nmuncp, nseqnc);
+    const auto esgoto = Primeiro_Esgoto(*gBanco, nmuncp, nseqnc);
     dao::Recordset rs = gBanco->OpenRecordset(
         QStringLiteral("SELECT NRECRSHIDRC, QCONSMMEDIA FROM AGUABALNCHIDRC WHERE NMUNCP = ? AND NSEQNC = ? AND "
                        "NRECRSHIDRC IN (31, 61)"),
@@ -291,8 +350,247 @@ bool Balanco_Desatualizado(qint32 nmuncp, double nseqnc) {
     return false;
 }
 
-QStringList Recusas_Da_Agua(dao::Database&, qint32, double) {
-    return {};
+QString Recirculacao_Recusada(qint64 nprocs, qint64 ident) {
+    return recirculacaoRecusada(despejoTexto(nprocs, ident));
+}
+
+QString Unidade_Nao_Listada(qint64 nprocs, qint64 ident, qint64 npolnt) {
+    return unidadeNaoListada(parametroTexto(nprocs, ident, npolnt));
+}
+
+QString Unidade_Sem_Conversao(qint64 nprocs, qint64 ident, qint64 npolnt) {
+    return QStringLiteral("A unidade (\"Unidade\") do %1 da janela \"%2\" não tem conversão para o cálculo das "
+                          "cargas. Abra esse parâmetro nessa janela com \"Alterar\" e escolha a unidade na lista. "
+                          "Nada foi gravado.")
+        .arg(parametroTexto(nprocs, ident, npolnt), kJanelaParametros);
+}
+
+std::optional<QString> Recusa_Ao_Derivar(qint32 nmuncp, double nseqnc, qint64 nprocs, qint64 ident,
+                                         const Vazoes& novas) {
+    if (!Recirculacao_Cabe(novas)) return recirculacaoRecusada(despejoTexto(nprocs, ident));
+    dao::Recordset p = gBanco->OpenRecordset(QStringLiteral("SELECT * FROM AGUAPOLNT") + kOndeDespejo,
+                                             chaveDespejo(nmuncp, nseqnc, nprocs, ident), dao::dbOpenSnapshot);
+    for (; !p.EOF_(); p.MoveNext())
+        if (Cargas_Do_Parametro(campoDe(p), novas).semConversao)
+            return Unidade_Sem_Conversao(nprocs, ident, codigo(p.Fields(QStringLiteral("NPOLNT"))));
+    return std::nullopt;
+}
+
+std::optional<QString> Recusa_Do_Esgoto(qint32 nmuncp, double nseqnc, double funcionarios) {
+    QList<std::pair<qint64, Vazoes>> esgotos;
+    {
+        dao::Recordset rs = gBanco->OpenRecordset(
+            QStringLiteral("SELECT * FROM AGUA WHERE NMUNCP = ? AND NSEQNC = ? AND NPROCS = ? ORDER BY NPROCSIDENT"),
+            {Value(qint64(nmuncp)), Value(nseqnc), Value(kEsgoto)}, dao::dbOpenSnapshot);
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            Vazoes v = Vazoes_Do_Despejo(campoDe(rs));
+            v.continua = Vazao_Esgoto(funcionarios);
+            esgotos << std::pair{codigo(rs.Fields(QStringLiteral("NPROCSIDENT"))), v};
+        }
+    }
+    for (const auto& [ident, v] : esgotos) {
+        if (!Recirculacao_Cabe(v))
+            return QStringLiteral("Com %1 funcionários a vazão contínua do esgoto sanitário passa a %2 m³/d, e a "
+                                  "soma dela com a vazão descontínua fica abaixo da vazão de recirculação "
+                                  "(\"Recirc.\" = %3) do %4 da janela \"%5\": a vazão lançada e as cargas ficariam "
+                                  "negativas. Diminua antes \"Recirc.\" desse despejo nessa janela (com "
+                                  "\"Alterar\"). Nada foi gravado.")
+                .arg(rt::Str(Value(funcionarios)), rt::Str(Value(v.continua)), rt::Str(Value(v.recirculada)),
+                     despejoTexto(kEsgoto, ident), kJanelaDespejos);
+        if (auto r = Recusa_Ao_Derivar(nmuncp, nseqnc, kEsgoto, ident, v)) return r;
+    }
+    return std::nullopt;
+}
+
+const QString kUsoDifereDoCaptado = QStringLiteral("Preenchimento Incorreto. Total de Uso Difere do Total Captado");
+
+QString Total_Do_Balanco(const QList<double>& valores) {
+    // Summed as the window's total box sums, then shown to the cent.
+    QString soma = QStringLiteral("0");
+    for (double v : valores)
+        soma = rt::Str(Value(rt::CDbl(Value(soma)) + v));
+    return rt::Format(Value(soma), QStringLiteral("########.##"));
+}
+
+Balanco Conferir_Balanco(const std::function<double(int linha)>& linha) {
+    QList<double> captacao, efluentes;
+    double captado = 0;
+    for (int c = 1; c <= 7; ++c) {
+        captacao << linha(c);
+        captado += linha(c);
+    }
+    const double uso = linha(31) + linha(32) + linha(33);
+    for (int c = 61; c <= 63; ++c)
+        efluentes << linha(c);
+    Balanco b;
+    b.usoDifere = rt::Round(captado, 2) != rt::Round(uso, 2);
+    b.uso = rt::Round(uso, 2);
+    b.captado = Valor_Numerico(Total_Do_Balanco(captacao)).toDouble();
+    b.saida = linha(51) + linha(52) + Valor_Numerico(Total_Do_Balanco(efluentes)).toDouble();
+    const double arredondada = rt::Round(b.saida, 2);
+    b.saidaComparada = arredondada > b.captado ? 1 : arredondada < b.captado ? -1 : 0;
+    return b;
+}
+
+namespace {
+QString somaDaSaida(const Balanco& b) {
+    return QStringLiteral("A Soma do Total de Efluentes com o Total de Perdas e Incorporação = ") +
+           rt::Str(Value(b.saida)) + QStringLiteral("\n\r");
+}
+} // namespace
+
+QString Saida_Menor(const Balanco& b) {
+    return somaDaSaida(b) + QStringLiteral("É Menor que o Total Captado = ") + rt::Str(Value(b.captado)) +
+           QStringLiteral(". Deve Ser Igual.");
+}
+
+QString Saida_Maior(const Balanco& b) {
+    return somaDaSaida(b) + QStringLiteral("É Maior que o Total Captado = ") + rt::Str(Value(b.captado)) +
+           QStringLiteral(" !! Confirma essa Informação ?");
+}
+
+QStringList Regras_Do_Balanco(const Balanco& b) {
+    QStringList r;
+    const QString abrir = QStringLiteral("Abra a janela \"%1\": ela ").arg(kJanelaBalanco);
+    if (b.usoDifere) {
+        r << QStringLiteral("O \"Total de Uso\" (%1) da janela \"%2\" difere do \"Total Captado\" (%3). %4já vem "
+                            "em alteração; iguale os dois totais e confirme com \"OK\".")
+                 .arg(rt::Str(Value(b.uso)), kJanelaBalanco, rt::Str(Value(b.captado)), abrir);
+    }
+    if (b.saidaComparada < 0)
+        r << QStringLiteral("Na janela \"%1\", a soma do \"Total de Efluentes\" com as perdas e a incorporação "
+                            "(%2) é menor que o \"Total Captado\" (%3); deve ser igual. %4já vem em alteração; "
+                            "corrija os efluentes, as perdas ou a incorporação e confirme com \"OK\".")
+                 .arg(kJanelaBalanco, rt::Str(Value(b.saida)), rt::Str(Value(b.captado)), abrir);
+    return r;
+}
+
+QStringList Recusas_Do_Balanco(dao::Database& banco, qint32 nmuncp, double nseqnc) {
+    QHash<int, Value> linhas;
+    banco.ForEachRow(QStringLiteral("SELECT NRECRSHIDRC, QCONSMMEDIA FROM AGUABALNCHIDRC WHERE NMUNCP = ? AND "
+                                    "NSEQNC = ?"),
+                     {Value(qint64(nmuncp)), Value(nseqnc)},
+                     [&](const dao::RowReader& row) { linhas.insert(int(codigo(row.Field(0))), row.Field(1)); });
+    if (linhas.isEmpty()) return {};
+    QStringList r;
+    // The sanitary lines as the window shows them: derived from the staff and the sewage.
+    QHash<int, double> mostradas;
+    const auto f = Funcionarios(banco, nmuncp, nseqnc);
+    const auto esgoto = Primeiro_Esgoto(banco, nmuncp, nseqnc);
+    if (f) mostradas.insert(31, Linha_Uso_Sanitario(*f));
+    if (esgoto) mostradas.insert(61, Linha_Efluente_Sanitario(esgoto->second));
+    const QString abrir = QStringLiteral("Abra a janela \"%1\": ela ").arg(kJanelaBalanco);
+    for (const auto& [linha, origem, nome] :
+         {std::tuple{31, "dos funcionários das Informações Cadastrais", "O uso sanitário"},
+          std::tuple{61, "da vazão do esgoto sanitário", "O efluente sanitário"}}) {
+        if (!linhas.contains(linha) || !mostradas.contains(linha)) continue;
+        if (Igual(linhas.value(linha), Value(mostradas.value(linha)))) continue;
+        r << QStringLiteral("%1 (linha %2) da janela \"%3\" não é o que essa janela calcula %4. %5mostra o valor "
+                            "calculado e já vem em alteração; confirme com \"OK\" para gravá-lo.")
+                 .arg(QLatin1String(nome)).arg(linha).arg(kJanelaBalanco, QLatin1String(origem), abrir);
+    }
+    const Balanco b = Conferir_Balanco([&](int linha) {
+        return mostradas.contains(linha) ? mostradas.value(linha) : numero(linhas.value(linha));
+    });
+    r << Regras_Do_Balanco(b);
+    return r;
+}
+
+std::optional<QString> Aviso_Do_Balanco(qint32 nmuncp, double nseqnc) {
+    const QStringList r = Recusas_Do_Balanco(*gBanco, nmuncp, nseqnc);
+    if (r.isEmpty()) return std::nullopt;
+    return QStringLiteral("A alteração foi gravada, mas o balanço da janela \"%1\" não passa mais nas regras dessa "
+                          "janela:\n\n")
+               .arg(kJanelaBalanco) +
+           r.join(QStringLiteral("\n\n"));
+}
+
+QStringList Recusas_Da_Agua(dao::Database& banco, qint32 nmuncp, double nseqnc) {
+    QStringList r;
+    const dao::Params chave{Value(qint64(nmuncp)), Value(nseqnc)};
+    const auto chaveDe = [](qint64 nprocs, qint64 ident) { return std::pair{nprocs, ident}; };
+
+    // The discharges: the recirculation within the flows, the discharged flow its rule derives.
+    const Colunas despejo({QStringLiteral("NPROCS"), QStringLiteral("NPROCSIDENT"), QStringLiteral("QVAZAO"),
+                           QStringLiteral("QDESCT"), QStringLiteral("NPERDCLANCMDIA"), QStringLiteral("QVAZAORECRC"),
+                           QStringLiteral("QVAZAOLANCM")});
+    QHash<std::pair<qint64, qint64>, Vazoes> vazoes;
+    banco.ForEachRow(QStringLiteral("SELECT ") + despejo.lista() +
+                         QStringLiteral(" FROM AGUA WHERE NMUNCP = ? AND NSEQNC = ? ORDER BY NPROCS, NPROCSIDENT"),
+                     chave, [&](const dao::RowReader& row) {
+                         const Campo campo = despejo.campo(row);
+                         const qint64 nprocs = codigo(campo("NPROCS")), ident = codigo(campo("NPROCSIDENT"));
+                         const Vazoes v = Vazoes_Do_Despejo(campo);
+                         vazoes.insert(chaveDe(nprocs, ident), v);
+                         const QString linha = despejoTexto(nprocs, ident);
+                         if (!Recirculacao_Cabe(v)) {
+                             r << recirculacaoRecusada(linha);
+                             return;
+                         }
+                         if (!Igual(campo("QVAZAOLANCM"), Value(Vazao_Lancada(v))))
+                             r << QStringLiteral("A vazão de lançamento (\"Lançam.\") do %1 da janela \"%2\" não é "
+                                                 "a que essa janela calcula das vazões do despejo. Abra esse despejo "
+                                                 "nessa janela com \"Alterar\" e confirme com \"OK\": a janela grava "
+                                                 "a vazão calculada.")
+                                      .arg(linha, kJanelaDespejos);
+                     });
+
+    // The parameters: a listed unit that converts, the loads and efficiency their rule derives.
+    QHash<qint64, UnidadeLida> unidades;
+    banco.ForEachRow(QStringLiteral("SELECT CUNIDDMEDDA, NCONVRMULTP, ISINALOPERC, NEXPNT FROM DICNRUNIDDMEDDA"), {},
+                     [&](const dao::RowReader& row) {
+                         UnidadeLida u;
+                         u.existe = true;
+                         if (!row.Field(1).isEmptyOrNull() && !row.Field(3).isEmptyOrNull())
+                             u.conversao = carga::Unidade_Da_Linha(row.Field(1).toDouble(), row.Field(2).toString(),
+                                                                   row.Field(3).toDouble());
+                         unidades.insert(codigo(row.Field(0)), u);
+                     });
+    const Unidades lerUnidade = [&](qint64 c) { return unidades.value(c); };
+    const Colunas parametro({QStringLiteral("NPROCS"), QStringLiteral("NPROCSIDENT"), QStringLiteral("NPOLNT"),
+                             QStringLiteral("QCONCNBRUTA"), QStringLiteral("ISINALCONCNBRUTA"),
+                             QStringLiteral("QEXPNTCONCNBRUTA"), QStringLiteral("CUNIDDMEDDA"),
+                             QStringLiteral("QCONCNFINAL"), QStringLiteral("ISINALCONCNFINAL"),
+                             QStringLiteral("QEXPNTCONCNFINAL"), QStringLiteral("CUNIDDMEDDA1"),
+                             QStringLiteral("QCARGABRUTA"), QStringLiteral("QCARGAFINAL"),
+                             QStringLiteral("PEFICNTRATM")});
+    banco.ForEachRow(
+        QStringLiteral("SELECT ") + parametro.lista() +
+            QStringLiteral(" FROM AGUAPOLNT WHERE NMUNCP = ? AND NSEQNC = ? ORDER BY NPROCS, NPROCSIDENT, NPOLNT"),
+        chave, [&](const dao::RowReader& row) {
+            const Campo campo = parametro.campo(row);
+            const qint64 nprocs = codigo(campo("NPROCS")), ident = codigo(campo("NPROCSIDENT"));
+            const qint64 npolnt = codigo(campo("NPOLNT"));
+            const auto v = vazoes.constFind(chaveDe(nprocs, ident));
+            if (v == vazoes.cend()) return;
+            const QString linha = parametroTexto(nprocs, ident, npolnt);
+            if (!Unidade_Listada(npolnt, campo("CUNIDDMEDDA")) || !Unidade_Listada(npolnt, campo("CUNIDDMEDDA1"))) {
+                r << unidadeNaoListada(linha);
+                return;
+            }
+            // A discharge whose recirculation is refused is told once, at the discharge.
+            if (!Recirculacao_Cabe(*v)) return;
+            const Cargas c = Cargas_Do_Parametro(campo, *v, lerUnidade);
+            if (c.semConversao) {
+                r << unidadeNaoListada(linha);
+                return;
+            }
+            for (const auto& [coluna, derivado, nome] :
+                 {std::tuple{"QCARGABRUTA", &c.bruta, "A carga bruta (\"Carga\", linha \"Bruto\")"},
+                  std::tuple{"QCARGAFINAL", &c.final_, "A carga final (\"Carga\", linha \"Final\")"},
+                  std::tuple{"PEFICNTRATM", &c.eficiencia, "A eficiência (\"Eficiência %\")"}}) {
+                const Value guardado = campo(coluna);
+                if (Igual(guardado, *derivado) && !(Mostrado(guardado) && numero(guardado) < 0)) continue;
+                r << QStringLiteral("%1 do %2 da janela \"%3\" não é a que essa janela calcula das concentrações "
+                                    "do parâmetro e das vazões do despejo. Abra esse parâmetro nessa janela com "
+                                    "\"Alterar\" e confirme com \"OK\": a janela grava os valores calculados.")
+                         .arg(QLatin1String(nome), linha, kJanelaParametros);
+                break;
+            }
+        });
+
+    r << Recusas_Do_Balanco(banco, nmuncp, nseqnc);
+    return r;
 }
 
 } // namespace derivados

@@ -17,12 +17,20 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace derivados {
 
 inline constexpr qint64 kEsgoto = 999901;
 
-// A field of a stored row by its column's name (Null where the row has none).
+// The titles of the water windows whose rows the messages name.
+inline const QString kJanelaDespejos = QStringLiteral("Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)");
+inline const QString kJanelaParametros =
+    QStringLiteral("Fontes de Poluição da Água  -  Efluentes Líquidos (Parâmetros)");
+inline const QString kJanelaBalanco = QStringLiteral("Balanço Hídrico");
+
+// A field of a stored row by its column's name; a name the row lacks raises (a misspelt column is
+// an error, never a Null).
 using Campo = std::function<vtq::Value(const char* coluna)>;
 
 // Whether a stored value shows in its window's box: a number other than 0, a text not blank.
@@ -42,11 +50,19 @@ Vazoes Vazoes_Do_Despejo(const Campo& campo);
 double Vazao_Bruta(const Vazoes& v);
 // The discontinuous part of it: volume × releases ÷ days, 0 without a volume, releases or days.
 double Vazao_Descontinua(const Vazoes& v);
+// Whether the recirculated flow is within the continuous plus the discontinuous flow, compared as
+// the boxes show them (three decimals), never as a binary sum: 0,8 is within 0,7 + 0,1.
+bool Recirculacao_Cabe(const Vazoes& v);
 // The discharged flow as the discharge window computes it (no limit: a recirculation above the
 // sum gives a negative flow, which the window refuses), not yet as stored.
 double Vazao_Lancada_Calculada(const Vazoes& v);
 // The discharged flow as stored.
 double Vazao_Lancada(const Vazoes& v);
+
+// The units the parameter window lists for a parameter's concentrations (the same for every
+// parameter); a stored unit outside them is one the window would not take back.
+const QList<qint64>& Unidades_Da_Janela(qint64 npolnt);
+bool Unidade_Listada(qint64 npolnt, const vtq::Value& unidade);
 
 // A unit code's row of DICNRUNIDDMEDDA: none, one that cannot convert (a heading without factor
 // or exponent), or its conversion.
@@ -76,8 +92,56 @@ Cargas Cargas_Do_Parametro(const Campo& parametro, const Vazoes& despejo, const 
 double Linha_Uso_Sanitario(double funcionarios);
 double Linha_Efluente_Sanitario(const vtq::Value& vazao);
 
-// Whether a stored value is what its rule derives (a rule that leaves it: always).
+// Whether a stored value is what its rule derives (a rule that leaves it: always). A Null where
+// the rule gives a number differs: the windows store the number.
 bool Igual(const vtq::Value& guardado, const Derivado& derivado);
+
+// The first sanitary-sewage discharge's identifier and continuous flow; nothing without one.
+std::optional<std::pair<qint64, vtq::Value>> Primeiro_Esgoto(dao::Database& banco, qint32 nmuncp, double nseqnc);
+// The staff of the memorial (production plus administration); nothing without its inventory row.
+std::optional<double> Funcionarios(dao::Database& banco, qint32 nmuncp, double nseqnc);
+
+// The balance's rules on its line values (a line the memorial lacks reads 0), as its window
+// compares them: the captured total equals the use to the cent, and the outflow (effluents,
+// incorporation and losses) against the captured total as the boxes show it: less is refused,
+// more is asked (and taken when confirmed).
+struct Balanco {
+    double captado = 0; // the "Total Captado" box
+    double uso = 0;     // the use, to the cent
+    double saida = 0;   // "Total de Efluentes" plus incorporation and losses
+    bool usoDifere = false;
+    int saidaComparada = 0; // < 0 below the captured total, > 0 above
+};
+Balanco Conferir_Balanco(const std::function<double(int linha)>& linha);
+// A group's total as the balance window shows it in its total box.
+QString Total_Do_Balanco(const QList<double>& valores);
+// The window's own texts for the refused and the asked outflow, and the differing use.
+extern const QString kUsoDifereDoCaptado;
+QString Saida_Menor(const Balanco& b);
+QString Saida_Maior(const Balanco& b);
+// The balance's rules that fail, as Recusas_Da_Agua words them.
+QStringList Regras_Do_Balanco(const Balanco& b);
+// The balance's refusals as Recusas_Da_Agua words them (empty when it passes); read on `banco`.
+QStringList Recusas_Do_Balanco(dao::Database& banco, qint32 nmuncp, double nseqnc);
+
+// What a save that derives a discharge again from new flows would store that a window refuses:
+// a recirculation above the flows (a negative discharged flow and loads), a parameter's unit the
+// parameter window does not list or cannot convert. The message names the window, the row and
+// the box to change first; nothing when the derivation is valid. Read on gBanco, before writing.
+std::optional<QString> Recusa_Ao_Derivar(qint32 nmuncp, double nseqnc, qint64 nprocs, qint64 ident,
+                                         const Vazoes& novas);
+// The same for the registration's save, which gives every sanitary-sewage discharge the sewage
+// flow of the staff.
+std::optional<QString> Recusa_Do_Esgoto(qint32 nmuncp, double nseqnc, double funcionarios);
+// The messages of a parameter whose unit cannot convert, or is not one the window lists, naming its
+// window, row and box.
+QString Unidade_Sem_Conversao(qint64 nprocs, qint64 ident, qint64 npolnt);
+QString Unidade_Nao_Listada(qint64 nprocs, qint64 ident, qint64 npolnt);
+// The message of a discharge whose recirculation is above its flows.
+QString Recirculacao_Recusada(qint64 nprocs, qint64 ident);
+// The box a save shows after it went through when the balance no longer passes its rules: the
+// window to visit. Nothing when the balance passes.
+std::optional<QString> Aviso_Do_Balanco(qint32 nmuncp, double nseqnc);
 
 // Derives again, through Executar inside the caller's writer transaction, everything derived from
 // a discharge: its discharged flow, its parameters' loads and efficiencies and, when it is the
@@ -91,6 +155,7 @@ void Derivar_Memorial(qint32 nmuncp, double nseqnc);
 
 // What the stored memorial holds that its rule derives otherwise (read on gBanco), for the window
 // that shows it to count as a change (the discharge window compares the flow its own boxes show).
+bool Despejo_Desatualizado(qint32 nmuncp, double nseqnc, qint64 nprocs, qint64 ident);
 bool Parametro_Desatualizado(qint32 nmuncp, double nseqnc, qint64 nprocs, qint64 ident, qint64 npolnt);
 bool Balanco_Desatualizado(qint32 nmuncp, double nseqnc);
 

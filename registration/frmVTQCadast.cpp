@@ -1228,6 +1228,21 @@ void frmVTQCadast::cmkOk_Click() {
         novaChave = mNmuncpProvisorio == 100;
     }
 
+    // The sewage flow the staff gives is derived into the discharge's window: a value that window
+    // refuses is never stored; the save names the row and the box to change first, and writes nothing.
+    if (!inclusao && !novaChave) {
+        std::optional<QString> recusa;
+        Trap conferir;
+        conferir([&] { recusa = derivados::Recusa_Do_Esgoto(gNmuncp, gNseqnc, funcionariosDe(this)); });
+        if (conferir.stopped() || recusa) {
+            if (recusa) ui::MsgBox(*recusa, ui::vbCritical, kTitulo);
+            gNmuncp = municipioAntes;
+            gNseqnc = sequenciaAntes;
+            ui::setMousePointer(ui::vbDefault);
+            return;
+        }
+    }
+
     bool recusado = false;
     const bool gravado = Executar_Transacao(
         [&] {
@@ -1289,6 +1304,12 @@ void frmVTQCadast::cmkOk_Click() {
     ui::MsgBox(inclusao ? QStringLiteral("Incluído com Sucesso") : QStringLiteral("Alterado com Sucesso"),
                ui::vbInformation, kTitulo);
     Trap depois;
+    // The staff moved the balance's sanitary lines: the balance window to visit, when its rules no
+    // longer pass.
+    depois([&] {
+        if (const auto aviso = derivados::Aviso_Do_Balanco(gNmuncp, gNseqnc))
+            ui::MsgBox(*aviso, ui::vbExclamation, kTitulo);
+    });
     depois([&] { abrirSeguinte(inclusao); });
     ui::setMousePointer(ui::vbDefault);
 }

@@ -64,6 +64,7 @@ QString mensagemLeitura(const QString& nome, const transfer::ArquivoLido& a) {
         return QStringLiteral("O Arquivo ") + nome +
                QStringLiteral(" possui o CNPJ inválido, não poderá ser importado");
     case transfer::ArquivoLido::NaoAceito:
+        if (!a.motivo.isEmpty()) return QStringLiteral("O Arquivo %1 não pode ser importado. %2").arg(nome, a.motivo);
         return a.campo.isEmpty()
                    ? QStringLiteral("O Arquivo %1 não possui um registro que este programa exige: tabela %2.")
                          .arg(nome, a.tabela)

@@ -14,6 +14,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <utility>
 
 namespace transfer {
@@ -283,6 +284,7 @@ struct Recusa {
     const QList<Value>* linha = nullptr;
     bool repetido = false;
     bool derivado = false; // a value a window derives from another's
+    QString motivo = {};   // a window's own refusal, naming the window, the row and the box
 };
 
 // The rows the file carries of a table, in the file's order (from every section of it).
@@ -457,7 +459,11 @@ std::optional<Recusa> destinosDosResiduos(const ArquivoLido& a, const Definicoes
 
 // A row's field by name, for the rules of core/derivados.
 derivados::Campo campos(const Tabela& t, const QList<Value>& l) {
-    return [&t, &l](const char* nome) { return campoDe(t, l, nome); };
+    return [&t, &l](const char* nome) {
+        const int i = posicao(t, QLatin1String(nome));
+        if (i < 0) throw std::logic_error(std::string("coluna inexistente: ") + nome);
+        return l[i];
+    };
 }
 
 // The discharges' flows and their parameters' loads and efficiency, which the windows derive
@@ -467,14 +473,30 @@ derivados::Campo campos(const Tabela& t, const QList<Value>& l) {
 std::optional<Recusa> valoresDosDespejos(const ArquivoLido& a, const Definicoes& defs) {
     const auto despejos = defs.constFind(QStringLiteral("AGUA"));
     if (despejos == defs.constEnd()) return std::nullopt;
+    const auto codigo = [](const Value& v) { return numerico(v) ? qint64(numero(v)) : 0; };
     for (const QList<Value>* d : linhasDa(a, despejos->name)) {
-        const Value lancada(derivados::Vazao_Lancada(derivados::Vazoes_Do_Despejo(campos(*despejos, *d))));
+        const derivados::Vazoes vazoes = derivados::Vazoes_Do_Despejo(campos(*despejos, *d));
+        if (!derivados::Recirculacao_Cabe(vazoes))
+            return Recusa{despejos->name, QStringLiteral("QVAZAORECRC"), d, false, false,
+                          derivados::Recirculacao_Recusada(codigo(campoDe(*despejos, *d, "NPROCS")),
+                                                           codigo(campoDe(*despejos, *d, "NPROCSIDENT")))};
+        const Value lancada(derivados::Vazao_Lancada(vazoes));
         if (!derivados::Igual(campoDe(*despejos, *d, "QVAZAOLANCM"), lancada))
             return Recusa{despejos->name, QStringLiteral("QVAZAOLANCM"), d, false, true};
     }
     const auto parametros = defs.constFind(QStringLiteral("AGUAPOLNT"));
     if (parametros == defs.constEnd()) return std::nullopt;
     const Tabela& t = *parametros;
+    // A unit the parameter window does not list (a heading, another kind of unit): the window
+    // could not take the row back.
+    for (const QList<Value>* l : linhasDa(a, t.name)) {
+        const qint64 npolnt = codigo(campoDe(t, *l, "NPOLNT"));
+        for (const char* coluna : {"CUNIDDMEDDA", "CUNIDDMEDDA1"})
+            if (!derivados::Unidade_Listada(npolnt, campoDe(t, *l, coluna)))
+                return Recusa{t.name, QLatin1String(coluna), l, false, false,
+                              derivados::Unidade_Nao_Listada(codigo(campoDe(t, *l, "NPROCS")),
+                                                             codigo(campoDe(t, *l, "NPROCSIDENT")), npolnt)};
+    }
     if (t.unidades.isEmpty()) return std::nullopt;
     const auto unidade = [&](qint64 codigo) {
         derivados::UnidadeLida u;
@@ -548,13 +570,31 @@ std::optional<Recusa> linhasSanitarias(const ArquivoLido& a, const Definicoes& d
     }
     const int media = posicao(*balanco, QStringLiteral("QCONSMMEDIA"));
     if (media < 0) return std::nullopt;
+    QHash<int, const QList<Value>*> porLinha;
     for (const QList<Value>* l : linhasDa(a, balanco->name)) {
         const auto linha = valor(*balanco, *l, "NRECRSHIDRC");
+        if (linha) porLinha.insert(int(*linha), l);
         const std::optional<double> esperado = linha == 31 ? uso : linha == 61 ? efluente : std::nullopt;
-        if (esperado && !mesmoValor((*l)[media], Value(*esperado)))
+        if (esperado && !derivados::Igual((*l)[media], Value(*esperado)))
             return Recusa{balanco->name, balanco->fields[media].name, l, false, true};
     }
-    return std::nullopt;
+    if (porLinha.isEmpty()) return std::nullopt;
+    // The balance's own rules, on its lines as the window shows them (the sanitary ones derived).
+    const derivados::Balanco b = derivados::Conferir_Balanco([&](int linha) {
+        if (linha == 31 && uso) return *uso;
+        if (linha == 61 && efluente) return *efluente;
+        const QList<Value>* l = porLinha.value(linha);
+        return l && numerico((*l)[media]) ? numero((*l)[media]) : 0.0;
+    });
+    const QStringList regras = derivados::Regras_Do_Balanco(b);
+    if (regras.isEmpty()) return std::nullopt;
+    // The row named: the first line of the total that differs.
+    const QList<int> grupo = b.usoDifere ? QList<int>{31, 32, 33, 1, 2, 3, 4, 5, 6, 7}
+                                         : QList<int>{61, 62, 63, 51, 52, 1, 2, 3, 4, 5, 6, 7};
+    const QList<Value>* nomeada = nullptr;
+    for (int c : grupo)
+        if (!nomeada) nomeada = porLinha.value(c);
+    return Recusa{balanco->name, balanco->fields[media].name, nomeada, false, false, regras.first()};
 }
 
 // The first value of the file that no window writes, or the first memorial row it lacks.
@@ -869,6 +909,7 @@ ArquivoLido lerSemLinha(const QByteArray& bytes, const Definicoes& defs, const P
         a.tabela = recusa->tabela;
         a.campo = recusa->campo;
         a.derivado = recusa->derivado;
+        a.motivo = recusa->motivo;
         if (recusa->linha) a.registro = *recusa->linha;
         return a;
     }

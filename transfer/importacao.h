@@ -82,6 +82,9 @@ struct ArquivoLido {
     // NaoAceito: the value refused is one a window derives from another window's value
     // (core/derivados), not the one its rule derives.
     bool derivado = false;
+    // NaoAceito by a window's own rule (the recirculation, a unit the parameter window does not
+    // list, the balance's totals): that window's refusal, naming it, the row and the box.
+    QString motivo;
     // The row refused as the user knows it, where it is one of several of its table: "linha 61"
     // of the balance, "despejo 101/1", "parâmetro 106 do despejo 101/1"; empty otherwise.
     QString linha;

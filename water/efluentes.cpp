@@ -159,10 +159,8 @@ QString Formatar_Periodicidade(int vezes, int dias) {
     return QStringLiteral("%1/%2").arg(vezes, 2, 10, QLatin1Char('0')).arg(dias, 3, 10, QLatin1Char('0'));
 }
 
-namespace {
-// The flows of the entry fields' texts, as the discharge's row stores them.
-derivados::Vazoes vazoes(const QString& continua, const QString& volume, const QString& periodicidade,
-                         const QString& recirculada) {
+derivados::Vazoes Vazoes_Dos_Textos(const QString& continua, const QString& volume, const QString& periodicidade,
+                                    const QString& recirculada) {
     derivados::Vazoes v;
     v.continua = Valor(continua);
     v.volume = Valor(volume);
@@ -170,22 +168,21 @@ derivados::Vazoes vazoes(const QString& continua, const QString& volume, const Q
     v.recirculada = Valor(recirculada);
     return v;
 }
-} // namespace
 
 std::optional<double> Vazao_Lancamento(const QString& continua, const QString& volume,
                                        const QString& periodicidade, const QString& recirculada,
                                        bool limite) {
-    const derivados::Vazoes v = vazoes(continua, volume, periodicidade, recirculada);
-    if (limite && v.recirculada != 0 && v.recirculada > derivados::Vazao_Bruta(v)) return std::nullopt;
+    const derivados::Vazoes v = Vazoes_Dos_Textos(continua, volume, periodicidade, recirculada);
+    if (limite && !derivados::Recirculacao_Cabe(v)) return std::nullopt;
     return derivados::Vazao_Lancada_Calculada(v);
 }
 
 double Vazao_Bruta(const QString& continua, const QString& volume, const QString& periodicidade) {
-    return derivados::Vazao_Bruta(vazoes(continua, volume, periodicidade, QString()));
+    return derivados::Vazao_Bruta(Vazoes_Dos_Textos(continua, volume, periodicidade, QString()));
 }
 
 derivados::Vazoes Vazoes_Do_Cabecalho(const CamposDespejo& c) {
-    return vazoes(c.txtqvazao->Text(), c.txtqdesct->Text(), c.txtnperdclancmdia->Text(),
+    return Vazoes_Dos_Textos(c.txtqvazao->Text(), c.txtqdesct->Text(), c.txtnperdclancmdia->Text(),
                   c.txtqvazaorecrc ? c.txtqvazaorecrc->Text() : QString());
 }
 

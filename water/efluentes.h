@@ -84,11 +84,14 @@ QString Formatar_Periodicidade(int vezes, int dias);
 
 // The discharged flow from the entry fields' texts by the rule of core/derivados: continuous flow
 // plus volume × releases ÷ days, less the recirculated flow (then rounded to two decimals). With
-// the limit, a recirculated flow above the sum is refused (nothing). Raises 13 for a field that
+// the limit, a recirculated flow above the sum as the boxes show it is refused (nothing). Raises 13 for a field that
 // is not a number.
 std::optional<double> Vazao_Lancamento(const QString& continua, const QString& volume,
                                        const QString& periodicidade, const QString& recirculada,
                                        bool limite);
+// The flows of the entry fields' texts, as the discharge's row stores them.
+derivados::Vazoes Vazoes_Dos_Textos(const QString& continua, const QString& volume, const QString& periodicidade,
+                                    const QString& recirculada);
 // The gross flow of the load computation from the same fields (no recirculation).
 double Vazao_Bruta(const QString& continua, const QString& volume, const QString& periodicidade);
 

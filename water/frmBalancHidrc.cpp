@@ -105,7 +105,7 @@ void placeIn(ui::Frame* f, QWidget* w, int left, int top, int width, int height)
 } // namespace
 
 frmBalancHidrc::frmBalancHidrc() : ui::Form(QStringLiteral("frmBalancHidrc"), /*mdiChild=*/true) {
-    setWindowTitle(QStringLiteral("Balanço Hídrico"));
+    setWindowTitle(derivados::kJanelaBalanco);
     criarControles();
     ligarEventos();
 }
@@ -440,9 +440,12 @@ void frmBalancHidrc::Form_Load() {
     });
     trap([&] { cmdContn->setFocus(); });
     // A stored sanitary line that is not what the staff or the sewage derive (shown derived above)
-    // is a change: the window opens altering, its "OK" writing the derived lines.
+    // is a change, and a balance that no longer passes the window's rules (a save elsewhere moved
+    // a sanitary line) is one to mend: the window opens altering, its "OK" enabled.
     trap([&] {
-        if (mExisteBalanco && derivados::Balanco_Desatualizado(gNmuncp, gNseqnc)) cmdAltrr_Click();
+        if (mExisteBalanco && (derivados::Balanco_Desatualizado(gNmuncp, gNseqnc) ||
+                               !derivados::Recusas_Do_Balanco(*gBanco, gNmuncp, gNseqnc).isEmpty()))
+            cmdAltrr_Click();
     });
 }
 
@@ -541,20 +544,11 @@ void frmBalancHidrc::Exibir_Balanco() {
 
 void frmBalancHidrc::Exibir_Sanitarios() {
     // Sanitary effluent: the flow of the sanitary-sewage discharge.
-    gSql = QStringLiteral(
-        "select * from AGUA where NMUNCP = ? and NSEQNC = ? and nprocs = 999901 order by NPROCSIDENT");
-    dao::Recordset rs = gBanco->OpenRecordset(gSql, {chave(), gNseqnc}, dao::dbOpenSnapshot);
-    if (!rs.EOF_()) txtqmedia[13]->setText(Balanco_Efluente_Sanitario(rs.Fields(QStringLiteral("QVAZAO"))));
-    rs.Close();
+    if (const auto esgoto = derivados::Primeiro_Esgoto(*gBanco, gNmuncp, gNseqnc))
+        txtqmedia[13]->setText(Balanco_Efluente_Sanitario(esgoto->second));
     // Sanitary use: from the staff, as the registration derives it.
-    gSql = QStringLiteral("Select QFUNCNADMNS,QFUNCNPRODT from EMPRSINVNT where NMUNCP = ? and NSEQNC = ?");
-    rs = gBanco->OpenRecordset(gSql, {chave(), gNseqnc}, dao::dbOpenSnapshot);
-    if (!rs.EOF_()) {
-        const double funcionarios = rs.Fields(QStringLiteral("QFUNCNPRODT")).toDouble() +
-                                    rs.Fields(QStringLiteral("QFUNCNADMNS")).toDouble();
-        txtqmedia[8]->setText(Balanco_Uso_Sanitario(funcionarios));
-    }
-    rs.Close();
+    if (const auto funcionarios = derivados::Funcionarios(*gBanco, gNmuncp, gNseqnc))
+        txtqmedia[8]->setText(Balanco_Uso_Sanitario(*funcionarios));
     txtqmedia_LostFocus(8);
     txtqmedia_LostFocus(13);
 }
@@ -653,12 +647,10 @@ void frmBalancHidrc::txtqmedia_LostFocus(int index) {
     const int total = totalDoGrupo(index);
     if (total < 0) return;
     trap([&] {
-        ui::TextBox* soma = txtqmedia[total];
-        soma->setText(QStringLiteral("0"));
+        QList<double> valores;
         for (int m : membrosDoGrupo(total))
-            soma->setText(rt::Str(vtq::Value(rt::CDbl(vtq::Value(soma->Text())) +
-                                             Valor_Numerico(txtqmedia[m]->Text()).toDouble())));
-        soma->setText(rt::Format(vtq::Value(soma->Text()), QStringLiteral("########.##")));
+            valores << Valor_Numerico(txtqmedia[m]->Text()).toDouble();
+        txtqmedia[total]->setText(derivados::Total_Do_Balanco(valores));
     });
 }
 
@@ -819,36 +811,25 @@ bool frmBalancHidrc::Consistir_Balanco() {
         recusar(QStringLiteral("Preencher Dados de Efluente"), nullptr);
         return false;
     }
-    // 7. Capture equals use, each sum to the cent, as the completeness sweep compares them.
-    double captado = 0;
-    for (int i = 0; i <= 6; ++i)
-        captado += valor(i);
-    const double uso = valor(8) + valor(9) + valor(10);
-    if (rt::Round(captado, 2) != rt::Round(uso, 2)) {
-        recusar(QStringLiteral("Preenchimento Incorreto. Total de Uso Difere do Total Captado"),
-                txtqmedia[9]);
+    // 7 and 8. Capture equals use, each sum to the cent; the outflow against the captured total
+    // as the boxes show it: more is put to the user, less is refused.
+    const derivados::Balanco b = derivados::Conferir_Balanco([this](int linha) {
+        const int i = Indice_Linha(linha);
+        return i >= 0 && i != kTotalCaptado ? valor(i) : 0.0;
+    });
+    if (b.usoDifere) {
+        recusar(derivados::kUsoDifereDoCaptado, txtqmedia[9]);
         return false;
     }
-    // 8. Outflow against capture: more is put to the user, less is refused.
-    const double saida = valor(11) + valor(12) + valor(kTotalEfluentes);
-    const double captacao = valor(kTotalCaptado);
-    const QString soma =
-        QStringLiteral("A Soma do Total de Efluentes com o Total de Perdas e Incorporação = ") +
-        rt::Str(vtq::Value(saida)) + QStringLiteral("\n\r");
-    const double arredondada = rt::Round(saida, 2);
-    if (arredondada > captacao) {
-        const int resposta =
-            ui::MsgBox(soma + QStringLiteral("É Maior que o Total Captado = ") +
-                           rt::Str(vtq::Value(captacao)) + QStringLiteral(" !! Confirma essa Informação ?"),
-                       ui::vbQuestion + ui::vbYesNo + ui::vbDefaultButton2, kTitulo);
+    if (b.saidaComparada > 0) {
+        const int resposta = ui::MsgBox(derivados::Saida_Maior(b), ui::vbQuestion + ui::vbYesNo + ui::vbDefaultButton2,
+                                        kTitulo);
         if (resposta != ui::vbYes) {
             txtqmedia[11]->setFocus();
             return false;
         }
-    } else if (arredondada < captacao) {
-        recusar(soma + QStringLiteral("É Menor que o Total Captado = ") + rt::Str(vtq::Value(captacao)) +
-                    QStringLiteral(". Deve Ser Igual."),
-                txtqmedia[11]);
+    } else if (b.saidaComparada < 0) {
+        recusar(derivados::Saida_Menor(b), txtqmedia[11]);
         return false;
     }
     return true;

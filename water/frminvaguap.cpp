@@ -55,7 +55,7 @@ void teclaDeBusca(int KeyCode, ui::ListBox* lista, const std::function<void()>& 
 } // namespace
 
 frminvaguap::frminvaguap() : ui::Form(QStringLiteral("frminvaguap"), /*mdiChild=*/true) {
-    setWindowTitle(QStringLiteral("Fontes de Poluição da Água  -  Efluentes Líquidos (Parâmetros)"));
+    setWindowTitle(derivados::kJanelaParametros);
     resize(ui::twipsToPx(11900), ui::twipsToPx(7600));
 
     Criar_Cabecalho_Memorial(this, fraCbclh, txtVTQ, txtRazaoSocil, txtAinfrm);
@@ -211,8 +211,12 @@ void frminvaguap::Form_Load() {
         cboiformaobtnc->AddItem(QStringLiteral("S-Amostragem Simples"));
     });
     trap([&] {
-        mSql = QStringLiteral("SELECT CUNIDDMEDDA, DUNIDDMEDDA FROM DICNRUNIDDMEDDA "
-                              "WHERE CUNIDDMEDDA IN (9104, 9106, 901, 5301, 9201) ORDER BY DUNIDDMEDDA COLLATE PTBR");
+        QStringList codigos;
+        for (qint64 c : derivados::Unidades_Da_Janela(qint64(Numero_Inicial(txtnpolnt->Text()))))
+            codigos << QString::number(c);
+        mSql = QStringLiteral("SELECT CUNIDDMEDDA, DUNIDDMEDDA FROM DICNRUNIDDMEDDA WHERE CUNIDDMEDDA IN (%1) "
+                              "ORDER BY DUNIDDMEDDA COLLATE PTBR")
+                   .arg(codigos.join(QLatin1Char(',')));
         dao::Recordset rs = gBanco->OpenRecordset(mSql, {}, dao::dbOpenSnapshot);
         Encher_Lista(lstUnid, rs, 1, 0);
         if (lstUnid->ListCount() > 0) lstUnid->setListIndex(0);
@@ -492,8 +496,9 @@ void frminvaguap::mostrarCargas(const derivados::Cargas& c) {
     mostrar(txttotalefici, c.eficiencia);
 }
 
-void frminvaguap::calclcarg1() {
+bool frminvaguap::calclcarg1() {
     Trap trap;
+    bool calculado = true;
     trap([&] {
         const derivados::Cargas c = cargasDaJanela();
         if (c.fim == carga::Fim::SemUnidadeBruta) {
@@ -502,7 +507,13 @@ void frminvaguap::calclcarg1() {
             return;
         }
         // A unit row without factor or exponent cannot convert.
-        if (c.semConversao) throw rt::RuntimeError(rt::errInvalidUseOfNull, QStringLiteral("Invalid use of Null"));
+        if (c.semConversao) {
+            erro(derivados::Unidade_Sem_Conversao(qint64(Numero_Inicial(despejo.txtnprocs->Text())),
+                                                  qint64(Numero_Inicial(despejo.txtnprocsident->Text())),
+                                                  qint64(Numero_Inicial(txtnpolnt->Text()))));
+            calculado = false;
+            return;
+        }
         mostrarCargas(c);
         if (c.fim == carga::Fim::SemUnidadeFinal) {
             TXTQEXPNTCONCNFINAL_LostFocus();
@@ -510,6 +521,7 @@ void frminvaguap::calclcarg1() {
             ui::MsgBox(QStringLiteral("Verifique se as unidades de medida utilizadas estão coerentes"), ui::vbOKOnly);
         }
     });
+    return calculado && !trap.stopped();
 }
 
 void frminvaguap::cmdOk_Click() {
@@ -581,8 +593,18 @@ void frminvaguap::cmdOk_Click() {
         if (TXTISINALCONCNFINAL->Text().isEmpty()) TXTISINALCONCNFINAL->setText(QStringLiteral("+"));
         if (!incluir && TXTQEXPNTCONCNBRUTA->Text().isEmpty()) TXTQEXPNTCONCNBRUTA->setText(QStringLiteral("0"));
     });
-    trap([&] { calclcarg1(); });
-    if (trap.stopped()) return;
+    // A unit the window does not list (one carried in) is picked again from the list.
+    for (const auto& [caixa, tipo] : {std::pair{TXTCUNIDDMEDDA, "Bruta"}, std::pair{TXTCUNIDDMEDDA1, "Final"}}) {
+        if (derivados::Unidade_Listada(qint64(Numero_Inicial(txtnpolnt->Text())), unidade(caixa->Text()))) continue;
+        erro(derivados::Unidade_Nao_Listada(qint64(Numero_Inicial(despejo.txtnprocs->Text())),
+                                            qint64(Numero_Inicial(despejo.txtnprocsident->Text())),
+                                            qint64(Numero_Inicial(txtnpolnt->Text()))));
+        abrirUnidades(QLatin1String(tipo));
+        return;
+    }
+    bool calculado = false;
+    trap([&] { calculado = calclcarg1(); });
+    if (trap.stopped() || !calculado) return;
     if (incluir && gNovoItem && txtdpolntresmd->Text().isEmpty()) {
         erro(QStringLiteral("Preenchimento Obrigatório da Descrição do Parâmetro."));
         pnldpolnt->setEnabled(true);

@@ -39,7 +39,8 @@ class frminvaguap : public ui::Form, public efluentes::RecebeDespejo {
     void cboiformaobtnc_LostFocus();
     void Verificar_Alteracoes();
     void Limpar_Entrada();
-    void calclcarg1();
+    // Shows the loads and efficiency the boxes derive; false when a unit cannot convert (told).
+    bool calclcarg1();
     void cmdOk_Click();
     void cmdCadastrarParametro_Click();
     void cmdCancl_Click();

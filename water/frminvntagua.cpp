@@ -45,7 +45,7 @@ Value textoOuNulo(const QString& texto) {
 } // namespace
 
 frminvntagua::frminvntagua() : ui::Form(QStringLiteral("frminvntagua"), /*mdiChild=*/true) {
-    setWindowTitle(QStringLiteral("Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)"));
+    setWindowTitle(derivados::kJanelaDespejos);
     resize(ui::twipsToPx(11900), ui::twipsToPx(7300));
 
     Criar_Cabecalho_Memorial(this, fraCbclh, txtVTQ, txtRazaoSocil, txtAinfrm);
@@ -295,10 +295,12 @@ void frminvntagua::Form_Activate() {
     // that "OK" writes.
     if (gModo == QLatin1String("AD")) {
         trap([&] {
+            if (!derivados::Despejo_Desatualizado(gNmuncp, gNseqnc, qint64(Numero_Inicial(txtnprocs->Text())),
+                                                  qint64(Numero_Inicial(txtnprocsident->Text()))))
+                return;
             const auto v = Vazao_Lancamento(txtqvazao->Text(), txtqdesct->Text(), txtnperdclancmdia->Text(),
                                             txtqvazaorecrc->Text(), false);
-            if (v && carga::Como_Gravado(*v) != Valor(txtqvazaolancm->Text()))
-                txtqvazaolancm->setText(rt::numberText(*v));
+            if (v) txtqvazaolancm->setText(rt::numberText(*v));
         });
         trap([&] { Verificar_Alteracoes(); });
     }
@@ -765,6 +767,21 @@ void frminvntagua::cmdOk_Click() {
         return;
     }
 
+    // What the save derives for the parameters' window, checked before anything is written.
+    std::optional<QString> recusa;
+    trap([&] {
+        recusa = derivados::Recusa_Ao_Derivar(
+            gNmuncp, gNseqnc, valores[0].toLongLong(), valores[1].toLongLong(),
+            Vazoes_Dos_Textos(txtqvazao->Text(), txtqdesct->Text(), txtnperdclancmdia->Text(), txtqvazaorecrc->Text()));
+    });
+    if (trap.stopped()) return;
+    if (recusa) {
+        recusar(*recusa, txtqvazaorecrc);
+        return;
+    }
+    // A save of the sanitary sewage moves the balance's effluent line.
+    const bool esgoto = valores[0].toLongLong() == derivados::kEsgoto;
+
     const Value nmuncp{qint64(gNmuncp)};
     const Value nseqnc(gNseqnc);
     if (gModo == QLatin1String("ID")) {
@@ -781,6 +798,7 @@ void frminvntagua::cmdOk_Click() {
         });
         // A failed include keeps the entry as it was.
         if (!gravado) return;
+        if (esgoto) avisarBalanco();
         gResposta = Value(ui::MsgBox(QStringLiteral("Incluído com Sucesso. Deseja incluir mais?"),
                                      ui::vbYesNo + ui::vbInformation, kTitulo));
         gUltNprocs = txtnprocs->Text();
@@ -818,8 +836,17 @@ void frminvntagua::cmdOk_Click() {
         });
         if (!gravado) return;
         Avisar_Alteracao(alteradas);
+        if (esgoto && alteradas > 0) avisarBalanco();
         cmdfechr_Click();
     }
+}
+
+void frminvntagua::avisarBalanco() {
+    Trap trap;
+    trap([&] {
+        if (const auto aviso = derivados::Aviso_Do_Balanco(gNmuncp, gNseqnc))
+            ui::MsgBox(*aviso, ui::vbExclamation, kTitulo);
+    });
 }
 
 void frminvntagua::cmdCancl_Click() {

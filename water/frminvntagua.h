@@ -43,6 +43,8 @@ class frminvntagua : public ui::Form, public efluentes::RecebeDespejo {
     void Limpar_Entrada();
     bool VerificarDadosDoDespejos();
     void cmdOk_Click();
+    // After a save of the sanitary sewage: the balance window to visit, when its rules no longer pass.
+    void avisarBalanco();
     void cmdCancl_Click();
     void cmdfechr_Click();
 

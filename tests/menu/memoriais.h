@@ -201,6 +201,8 @@ class Memoriais {
         // other uses making up the water captured.
         balanco(n, s, 31, 0.0, d);
         balanco(n, s, 32, 10.0, d);
+        // The outflow making up the water captured, as the balance window's rules ask.
+        balanco(n, s, 62, 10.0, d);
         exec("INSERT INTO AGUABALNCCOMPM (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC) VALUES (?,?,?,2)", {n, s, d});
         despejo(n, s);
         exec("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NPOLNT) VALUES (?,?,1,1,1)",

@@ -287,8 +287,15 @@ TEST_F(Salvar, AnAlterationAsksAndUpdatesTheDischargeItsLoadsAndTheBalance) {
     EXPECT_EQ(janela(), w);
 
     rec.clear();
-    ok(w, {ui::vbYes, ui::vbOK});
-    EXPECT_EQ(rec.prompts(), (QStringList{QStringLiteral("Confirma Alterações?"), QStringLiteral("Alterado com Sucesso")}));
+    ok(w, {ui::vbYes, ui::vbOK, ui::vbOK});
+    // The staff moved the balance's sanitary lines off its totals: the save goes through and names
+    // the balance window to visit.
+    ASSERT_EQ(rec.prompts().size(), 3) << rec.prompts().join(" | ").toStdString();
+    EXPECT_EQ(rec.prompts().mid(0, 2),
+              (QStringList{QStringLiteral("Confirma Alterações?"), QStringLiteral("Alterado com Sucesso")}));
+    EXPECT_TRUE(rec.prompts()[2].startsWith(
+        QStringLiteral("A alteração foi gravada, mas o balanço da janela \"Balanço Hídrico\" não passa mais")))
+        << rec.prompts()[2].toStdString();
     dao::Recordset a = gBanco->OpenRecordset("SELECT * FROM AGUA WHERE NMUNCP=350 AND NSEQNC=3");
     EXPECT_DOUBLE_EQ(a.Fields("QVAZAO").toDouble(), 1.4);
     EXPECT_EQ(a.Fields("NDISPSFINAL").toLongLong(), 81);
@@ -325,7 +332,11 @@ TEST_F(Salvar, AParameterInAHeadingUnitFailsTheAlterationAndWritesNothing) {
     w->fAlterou();
     ok(w, {ui::vbYes, ui::vbOK});
     EXPECT_FALSE(rec.prompts().contains(QStringLiteral("Alterado com Sucesso"))) << rec.prompts().join(" | ").toStdString();
-    EXPECT_TRUE(rec.lastPrompt().contains(QStringLiteral("<94>"))) << rec.lastPrompt().toStdString();
+    // Told in the user's words, naming the window and the row; no engine text.
+    EXPECT_EQ(rec.lastPrompt().toStdString(),
+              "A unidade (\"Unidade\") do parâmetro 1 do despejo 999901/1 da janela \"Fontes de Poluição da Água  -  "
+              "Efluentes Líquidos (Parâmetros)\" não tem conversão para o cálculo das cargas. Abra esse parâmetro "
+              "nessa janela com \"Alterar\" e escolha a unidade na lista. Nada foi gravado.");
     EXPECT_EQ(ler("SELECT QCARGABRUTA FROM AGUAPOLNT WHERE NMUNCP=350").toDouble(), 77);
     EXPECT_DOUBLE_EQ(ler("SELECT QVAZAO FROM AGUA WHERE NMUNCP=350").toDouble(), 1.4) << "the save is rolled back";
     EXPECT_EQ(janela(), w);

@@ -66,6 +66,12 @@ inline void memorialDasJanelas(testsupport::Memoriais& m) {
           "(?,?,?,31,2.94)");
     linha("INSERT INTO AGUABALNCHIDRC (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, QCONSMMEDIA) VALUES "
           "(?,?,?,32,9.56)");
+    // The outflow equal to the captured water: the sanitary effluent (the sewage's flow) and the
+    // industrial effluent.
+    linha("INSERT INTO AGUABALNCHIDRC (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, QCONSMMEDIA) VALUES "
+          "(?,?,?,61,2.8)");
+    linha("INSERT INTO AGUABALNCHIDRC (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, QCONSMMEDIA) VALUES "
+          "(?,?,?,62,9.7)");
     linha(
         "INSERT INTO AGUA (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, QVAZAO, IMETDOVAZAO, NPERDCLANCMDIA, "
         "QDESCT, QDESCTHORA, NDISPSFINAL, QQ710, QEXPNTQ710, QVAZAORECRC, QVAZAOLANCM) "

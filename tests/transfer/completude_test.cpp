@@ -124,6 +124,10 @@ TEST_P(CompletudeTest, TheSequenceTheMemorialFollowsDecidesWhetherItIsCompleteAn
         ASSERT_NO_FATAL_FAILURE(pressionar("frmMateriaPrimaConsl", "cmdContinuar"));
         ASSERT_NO_FATAL_FAILURE(pressionar("frmMaqnsEqptosConsl", "cmdContinuar"));
         ASSERT_NO_FATAL_FAILURE(pressionar("frmResduConsl", "cmdContinuar"));
+        // A balance its rules refuse opens altering, to be mended: left as it is by "Cancelar".
+        if (c.desigualdade) {
+            ASSERT_NO_FATAL_FAILURE(pressionar("frmBalancHidrc", "cmdCancl"));
+        }
         ASSERT_NO_FATAL_FAILURE(pressionar("frmBalancHidrc", "cmdContn"));
         ASSERT_NO_FATAL_FAILURE(pressionar("frminvntaguar", "cmdContn"));
     }

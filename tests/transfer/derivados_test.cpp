@@ -399,3 +399,174 @@ TEST_F(Derivados, AStaleDerivedValueIsAChangeItsWindowSavesAndTheExportNamesWher
 }
 
 } // namespace
+
+namespace {
+
+// The windows' own rules, kept by every save that derives another window's values: a value a
+// window refuses is never stored (the save names the window, the row and the box to change first),
+// a save that leaves the balance off its rules goes through and names the balance window, which
+// opens ready to be mended. After each case the judge of the water rows (Recusas_Da_Agua) is empty
+// exactly when the export goes through, and the file exported imports and exports the same.
+struct Regra {
+    const char* nome;
+    QList<std::function<void(Derivados&)>> passos; // each from the menu, the windows closed
+    QStringList avisos;                             // parts of the boxes shown
+    const char* fonte;                              // a value as stored after the steps
+    double valor;
+    bool exporta;
+};
+
+void PrintTo(const Regra& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class Regras : public Derivados, public ::testing::WithParamInterface<Regra> {};
+
+// The balance window, opened ready to be mended: lines retyped, then "OK".
+std::function<void(Derivados&)> noBalanco(QList<std::pair<int, const char*>> linhas) {
+    return [=](Derivados& d) {
+        auto* b = d.mostrar<frmBalancHidrc>("frmBalancHidrc");
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(b->cmdOk->isEnabled()) << "the balance opens altering, to be mended";
+        for (const auto& [linha, texto] : linhas)
+            Derivados::trocar(b->txtqmedia[linha], QString::fromUtf8(texto));
+        clicar(b->cmdOk);
+        ativar();
+    };
+}
+
+const QString kBalancoAVisitar =
+    QStringLiteral("A alteração foi gravada, mas o balanço da janela \"Balanço Hídrico\" não passa mais");
+
+const Regra kRegras[] = {
+    // The sewage's recirculation (12) within its flows: 2,35 continuous and 10 discontinuous.
+    {"funcionários baixados sob a recirculação do esgoto",
+     {noDespejo(999901, {{"txtqvazaorecrc", "12"}}), noCadastro("txtqfuncnprodt", "1")},
+     {QStringLiteral("do despejo 999901/1 da janela \"Fontes de Poluição da Água  -  Efluentes Líquidos "
+                     "(Despejos)\""),
+      QStringLiteral("Diminua antes \"Recirc.\" desse despejo"), QStringLiteral("Nada foi gravado.")},
+     "SELECT QFUNCNPRODT FROM EMPRSINVNT",
+     30,
+     true},
+    {"funcionários subidos sobre a recirculação, o balanço por emendar",
+     {noDespejo(999901, {{"txtqvazaorecrc", "12"}}), noCadastro("txtqfuncnprodt", "60")},
+     {kBalancoAVisitar, QStringLiteral("O \"Total de Uso\" (14,6)")},
+     "SELECT QVAZAOLANCM FROM AGUA WHERE NPROCS=999901",
+     2.03,
+     false},
+    {"funcionários subidos sobre a recirculação, o balanço emendado",
+     {noDespejo(999901, {{"txtqvazaorecrc", "12"}}), noCadastro("txtqfuncnprodt", "60"), noBalanco({{9, "7,46"}})},
+     {kBalancoAVisitar, QStringLiteral("É Maior que o Total Captado = 12,5")},
+     "SELECT QCONSMMEDIA FROM AGUABALNCHIDRC WHERE NRECRSHIDRC=32",
+     7.46,
+     true},
+    // The registration's save derives the sewage flow from the staff again, whatever it changed.
+    {"só o bairro, com a recirculação acima do esgoto dos funcionários",
+     {noDespejo(999901, {{"txtqvazao", "2,8"}}), noDespejo(999901, {{"txtqvazaorecrc", "12,5"}}),
+      noCadastro("txtdbairr", "VILA NOVA")},
+     {QStringLiteral("(\"Recirc.\" = 12,5) do despejo 999901/1")},
+     "SELECT count(*) FROM EMPRS WHERE DBAIRR='VILA NOVA'",
+     0,
+     true},
+    {"vazão do esgoto baixada, o balanço por emendar",
+     {noDespejo(999901, {{"txtqvazao", "1"}})},
+     {kBalancoAVisitar, QStringLiteral("(11,15) é menor que o \"Total Captado\" (12,5)")},
+     "SELECT QCONSMMEDIA FROM AGUABALNCHIDRC WHERE NRECRSHIDRC=61",
+     1,
+     false},
+    {"vazão do esgoto baixada, o balanço emendado",
+     {noDespejo(999901, {{"txtqvazao", "1"}}), noBalanco({{14, "11,5"}})},
+     {kBalancoAVisitar},
+     "SELECT QCONSMMEDIA FROM AGUABALNCHIDRC WHERE NRECRSHIDRC=62",
+     11.5,
+     true},
+    {"vazão do esgoto subida acima do captado",
+     {noDespejo(999901, {{"txtqvazao", "3,5"}})},
+     {},
+     "SELECT QCONSMMEDIA FROM AGUABALNCHIDRC WHERE NRECRSHIDRC=61",
+     3.5,
+     true},
+    // 0,7 + 0,1 shown as 0,8, which the binary sum is not.
+    {"recirculação igual à soma mostrada",
+     {noDespejo(101, {{"txtqvazaorecrc", "0,8"},
+                      {"txtqvazao", "0,7"},
+                      {"txtnperdclancmdia", "01/001"},
+                      {"txtqdesct", "0,1"},
+                      {"txtqdescthora", "1"}})},
+     {},
+     "SELECT QVAZAORECRC + QVAZAOLANCM FROM AGUA WHERE NPROCS=101",
+     0.8,
+     true},
+};
+
+TEST_P(Regras, NoSaveStoresWhatAWindowRefusesAndTheJudgeAgreesWithTheExport) {
+    const Regra& c = GetParam();
+    Respostas caixas;
+    for (const auto& passo : c.passos) {
+        ui::Forms::unload(QStringLiteral("MDIForm1"));
+        QApplication::processEvents();
+        passo(*this);
+    }
+    const QString textos = caixas.textos.join(QStringLiteral(" | "));
+    for (const QString& aviso : c.avisos)
+        EXPECT_TRUE(textos.contains(aviso)) << aviso.toStdString() << "\n" << textos.toStdString();
+    EXPECT_FALSE(textos.contains(QLatin1String("Anote este Numero"))) << textos.toStdString();
+    EXPECT_DOUBLE_EQ(db->campo(QString::fromUtf8(c.fonte), {}).toDouble(), c.valor) << textos.toStdString();
+    EXPECT_EQ(db->campo("SELECT (SELECT count(*) FROM AGUA WHERE QVAZAOLANCM < 0) + (SELECT count(*) FROM "
+                        "AGUAPOLNT WHERE QCARGABRUTA < 0 OR QCARGAFINAL < 0)",
+                        {})
+                  .toLongLong(),
+              0);
+
+    const QStringList recusas = derivados::Recusas_Da_Agua(*menu->mBanco, 350, 1);
+    const auto [boxes, arquivo] = exportar();
+    const bool exportou = boxes.value(boxes.size() - 1) == kExportada;
+    EXPECT_EQ(exportou, c.exporta) << boxes.join(" | ").toStdString();
+    EXPECT_EQ(recusas.isEmpty(), exportou) << recusas.join('\n').toStdString() << "\n" << boxes.join(" | ").toStdString();
+    if (!exportou) return;
+    Banco outro;
+    ASSERT_NO_FATAL_FAILURE(outro.importar(arquivo));
+    const QByteArray deNovo = transfer::Conteudo_Arquivo(*outro.db, 350, 1);
+    EXPECT_TRUE(deNovo == arquivo) << linhasDiferentes(arquivo, deNovo).join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, Regras, ::testing::ValuesIn(kRegras),
+                         [](const auto& info) { return nomeDoCaso(info.param.nome); });
+
+// A sewage parameter in a unit the parameter window never lists (the heading 9100, which cannot
+// convert): the import refuses such a file naming the window, the row and the box; the windows whose
+// save derives its loads say so in Portuguese and store nothing, and the judge names it too.
+TEST_F(Derivados, AParameterInAHeadingUnitIsRefusedByTheImportAndToldByTheSavesInPortuguese) {
+    db->exec("UPDATE AGUAPOLNT SET CUNIDDMEDDA1 = 9100 WHERE NPROCS = 999901 AND NPOLNT = 106", {});
+    const std::string naoListada =
+        "A unidade (\"Unidade\") do parâmetro 106 do despejo 999901/1 da janela \"Fontes de Poluição da Água  -  "
+        "Efluentes Líquidos (Parâmetros)\" não é uma das que essa janela lista. Abra esse parâmetro nessa janela "
+        "com \"Alterar\" e escolha a unidade na lista.";
+    {
+        Banco outro;
+        const transfer::ArquivoLido a = transfer::lerArquivo(transfer::Conteudo_Arquivo(*menu->mBanco, 350, 1),
+                                                             transfer::definicoesImportacao(*outro.db));
+        EXPECT_EQ(a.veredito, transfer::ArquivoLido::NaoAceito);
+        EXPECT_EQ(a.motivo.toStdString(), naoListada);
+    }
+    EXPECT_EQ(derivados::Recusas_Da_Agua(*menu->mBanco, 350, 1).join('\n').toStdString(), naoListada);
+
+    const std::string semConversao =
+        "A unidade (\"Unidade\") do parâmetro 106 do despejo 999901/1 da janela \"Fontes de Poluição da Água  -  "
+        "Efluentes Líquidos (Parâmetros)\" não tem conversão para o cálculo das cargas. Abra esse parâmetro nessa "
+        "janela com \"Alterar\" e escolha a unidade na lista. Nada foi gravado.";
+    for (const auto& [nome, salvar] : {std::pair{"cadastro", noCadastro("txtqfuncnprodt", "31")},
+                                       std::pair{"despejo", noDespejo(999901, {{"txtqvazao", "3"}})}}) {
+        SCOPED_TRACE(nome);
+        Respostas caixas;
+        ui::Forms::unload(QStringLiteral("MDIForm1"));
+        salvar(*this);
+        EXPECT_TRUE(caixas.textos.contains(QString::fromStdString(semConversao)))
+            << caixas.textos.join(" | ").toStdString();
+        EXPECT_FALSE(caixas.textos.join(' ').contains(QLatin1String("Anote"))) << caixas.textos.join(" | ").toStdString();
+        EXPECT_EQ(db->campo("SELECT QFUNCNPRODT FROM EMPRSINVNT", {}).toDouble(), 30);
+        EXPECT_EQ(db->campo("SELECT QVAZAO FROM AGUA WHERE NPROCS = 999901", {}).toDouble(), 2.35);
+    }
+}
+
+} // namespace

@@ -271,12 +271,23 @@ TEST_F(ValoresTest, AFileHoldsOnlyValuesTheWindowsCanShowAndSaveAgain) {
                 a.trocar(tabela, campo, v);
         };
     };
-    // The staff changed with the sanitary use the balance window derives from it (line 31).
+    // The staff changed with the sanitary use the balance window derives from it (line 31), the
+    // water captured (line 1) and the industrial effluent (line 62) following it, as the balance
+    // window's totals ask (the industrial use 9,56 and the sanitary effluent 2,8 kept).
     const auto comUso = [](std::function<void(Arquivo&)> mudar, const char* uso) {
         return [=](Arquivo& a) {
             mudar(a);
+            const double u = QString::fromLatin1(uso).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+            const auto texto = [](double v) {
+                return QString::number(v, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+            };
+            const QString captado = texto(u + 9.56), industrial = texto(u + 9.56 - 2.8);
             a.semLinhas("AGUABALNCHIDRC", "NRECRSHIDRC", "31")
-                .novaLinha("AGUABALNCHIDRC", "EMPRSINVNT", {{"NRECRSHIDRC", "31"}, {"QCONSMMEDIA", uso}});
+                .novaLinha("AGUABALNCHIDRC", "EMPRSINVNT", {{"NRECRSHIDRC", "31"}, {"QCONSMMEDIA", uso}})
+                .semLinhas("AGUABALNCHIDRC", "NRECRSHIDRC", "1")
+                .novaLinha("AGUABALNCHIDRC", "EMPRSINVNT", {{"NRECRSHIDRC", "1"}, {"QCONSMMEDIA", captado}})
+                .semLinhas("AGUABALNCHIDRC", "NRECRSHIDRC", "62")
+                .novaLinha("AGUABALNCHIDRC", "EMPRSINVNT", {{"NRECRSHIDRC", "62"}, {"QCONSMMEDIA", industrial}});
         };
     };
     struct Caso {

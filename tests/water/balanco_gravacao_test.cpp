@@ -166,6 +166,9 @@ TEST_F(GravacaoTest, ExcluirAskedYesEmptiesTheFourTablesAndNoWritesNothing) {
     db->balanco(151, 1, 5, 1.0, kData);
 
     frmBalancHidrc* w = abrir();
+    // A balance its rules refuse opens altering, to be mended: "Cancelar" leaves that first.
+    EXPECT_EQ(w->mModo, QStringLiteral("Alterar"));
+    clicar(w->cmdCancl);
     const std::string mostradas = medias(w);
     clicar(w->cmdExclr);
     rec.answer(ui::vbNo);

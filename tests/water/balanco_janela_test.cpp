@@ -48,17 +48,19 @@ TEST_F(JanelaTest, OpensWithNothingStoredOfferingOnlyIncluirAndTheSanitaryLines)
 }
 
 // A stored balance opens read-only; one whose stored sanitary lines are not what the staff and the
-// sewage derive (a memorial stored before) opens altering, the lines shown derived, "OK" enabled.
+// sewage derive (a memorial stored before) opens altering, the lines shown derived, "OK" enabled; so
+// does one whose outflow no longer reaches the captured water (a save elsewhere moved line 61).
 TEST_F(JanelaTest, OpensAStoredBalanceWithTheSanitaryLinesDerivedAgainReadOnlyUnlessTheyChanged) {
     struct Caso {
         const char* nome;
-        double uso, efluente; // stored lines 31 and 61
+        double uso, efluente, industrial; // stored lines 31, 61 and 62
         const char* botoes;
         bool linhas;
     } casos[] = {
-        {"as derived", 3.5, 2.8, "0110011", false},
-        {"stale sanitary lines", 9.99, 9.99, "0001100", true},
-        {"stale effluent only", 3.5, 2.79, "0001100", true},
+        {"as derived", 3.5, 2.8, 9.7, "0110011", false},
+        {"stale sanitary lines", 9.99, 9.99, 9.7, "0001100", true},
+        {"stale effluent only", 3.5, 2.79, 9.7, "0001100", true},
+        {"outflow below the captured water", 3.5, 2.8, 5.0, "0001100", true},
     };
     memorial(10, 40, 2.8);
     for (const Caso& c : casos) {
@@ -70,6 +72,7 @@ TEST_F(JanelaTest, OpensAStoredBalanceWithTheSanitaryLinesDerivedAgainReadOnlyUn
         db->balanco(kN, kS, 2, 10.0, QDate(2023, 1, 2));
         db->balanco(kN, kS, 31, c.uso, kData);
         db->balanco(kN, kS, 61, c.efluente, kData);
+        db->balanco(kN, kS, 62, c.industrial, kData);
         db->balanco(kN, kS, 32, 9.0, kData);
         db->exec("INSERT INTO AGUABALNCCOMPM (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, DHIDRCCOMPM, NCLASS) "
                  "VALUES (?,?,?,2,'RIO TIETÊ',3)",

@@ -154,6 +154,8 @@ TEST_F(RegrasTest, DeletingRunsNoRule) {
     memorial();
     db->balanco(kN, kS, 33, 5.0, kData); // a use without its complement
     frmBalancHidrc* w = abrir();
+    // Opened altering (its totals differ): "Cancelar", then "Excluir".
+    clicar(w->cmdCancl);
     clicar(w->cmdExclr);
     rec.answer(ui::vbYes).answer(ui::vbOK);
     clicar(w->cmdOk);
