@@ -104,7 +104,8 @@ class AccessKeys : public QObject {
         const QEvent::Type t = e->type();
         if (t != QEvent::ShortcutOverride && t != QEvent::KeyPress) return false;
         if (!watched->isWidgetType()) return false;
-        if (t == QEvent::KeyPress && escapeForWindow(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(e)))
+        if (t == QEvent::KeyPress &&
+            escapeForWindow(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(e)))
             return true;
         const QKeySequence key = accessKeyOf(static_cast<QKeyEvent*>(e));
         if (key.isEmpty()) return false;

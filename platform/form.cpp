@@ -478,7 +478,8 @@ void Form::fieldRefused() {
     // "Fechar" checks the field before it leaves, as the window's Cancel button (the one Esc
     // presses: the registration's "Continuar" or "Fechar") does where it causes validation.
     for (CommandButton* b : ownButtons(this))
-        if (b->CausesValidation() && (b->Cancel() || caption(b) == QLatin1String("Fechar"))) b->setEnabled(false);
+        if (b->CausesValidation() && (b->Cancel() || caption(b) == QLatin1String("Fechar")))
+            b->setEnabled(false);
 }
 
 // ---------------------------------------------------------------- MdiHost

@@ -38,7 +38,7 @@ int boxesShown();
 // dialog, the wait for the print server, the events a long work or a wait for the database lets
 // in. The handler that runs one waits inside it.
 class NestedLoop {
-public:
+  public:
     NestedLoop();
     ~NestedLoop();
     NestedLoop(const NestedLoop&) = delete;

@@ -45,7 +45,8 @@ void substituir(QWidget* moldura, QLineEdit* c, const QString& texto) {
 // The window's "Cancelar" (with or without its access key).
 QAbstractButton* cancelar(const QWidget* janela) {
     for (QAbstractButton* b : janela->findChildren<QAbstractButton*>())
-        if (QString(b->text()).remove(QLatin1Char('&')) == QLatin1String("Cancelar") && b->isVisible()) return b;
+        if (QString(b->text()).remove(QLatin1Char('&')) == QLatin1String("Cancelar") && b->isVisible())
+            return b;
     return nullptr;
 }
 
@@ -75,8 +76,14 @@ struct Janela {
 
 const QList<Janela>& janelas() {
     static const QList<Janela> lista{
-        {"Cadastro", {"cmdAlterar", "cmdfechr", "cmdfechr"}, "frmVTQCadast", "txtndddemprs", "5",
-         "Preenchimento Incorreto do Nº de DDD do Empreendimento.", "EMPRS", "cmdfechar"},
+        {"Cadastro",
+         {"cmdAlterar", "cmdfechr", "cmdfechr"},
+         "frmVTQCadast",
+         "txtndddemprs",
+         "5",
+         "Preenchimento Incorreto do Nº de DDD do Empreendimento.",
+         "EMPRS",
+         "cmdfechar"},
         {"MateriaPrima", continuar(1, {"cmdAlterar"}), "frmMateriaPrima", "txtqMatriPrima", "123456789",
          "Quantidade de Matéria Prima Inválida. Valor tem de ser inferior a 100000000", "MATRIPRIMAPRODT",
          "cmdfechar"},
@@ -91,8 +98,8 @@ const QList<Janela>& janelas() {
          "Teor de Enxofre Inválido. Valor tem de ser inferior a 10", "COMBS", "cmdfechar"},
         {"Estocagem", continuar(5, {"optOperacao:1", "cmdAlterar"}), "frmCombustivel", "txtqCapcdNomnl",
          "1000000000", "Capacidade Não Pode Ser Superior a 99999999,99", "COMBSESTCG", "cmdfechar"},
-        {"Ar", continuar(6, {"cmdAlterar"}), "frmFontesPolucAr", "txtqPerdoFuncmHora", "25", "Preenchimento Incorreto",
-         "AR", "cmdfechar"},
+        {"Ar", continuar(6, {"cmdAlterar"}), "frmFontesPolucAr", "txtqPerdoFuncmHora", "25",
+         "Preenchimento Incorreto", "AR", "cmdfechar"},
         {"Balanco", continuar(7, {"cmdAltrr"}), "frmBalancHidrc", "txtqmedia", "123456789",
          "Vazão Média Incorreta. Vazão Máxima Permitida: 99999999,99", "AGUABALNCHIDRC", "", false},
         {"Efluente", continuar(8, {"optOperacao:0", "cmdAltrr"}), "frminvntagua", "txtqvazao", "123456",
@@ -101,8 +108,8 @@ const QList<Janela>& janelas() {
          "Concentração Bruta Inválida. Valor tem de ser inferior a 100000", "AGUAPOLNT", "cmdfechr"},
         {"Tratamento", continuar(8, {"optOperacao:2", "cmdAltrr"}), "frminvttrat", "TXTSREPTCTRATM", "X",
          "Preenchimento inválido. Utilize R ou deixe em branco", "AGUATRATM", "cmdfechr"},
-        {"Entrega", continuar(9, {"cmdAlterar"}), "frmEntrg", "txtnDDD", "5", "Preenchimento Incorreto do Nº de DDD ",
-         "ENTRG", "cmdContinuar"},
+        {"Entrega", continuar(9, {"cmdAlterar"}), "frmEntrg", "txtnDDD", "5",
+         "Preenchimento Incorreto do Nº de DDD ", "ENTRG", "cmdContinuar"},
     };
     return lista;
 }
@@ -116,10 +123,14 @@ struct Caso {
 };
 const char* nomeDaSaida(Saida s) {
     switch (s) {
-    case Saida::Clique: return "Clique";
-    case Saida::AltC: return "AltC";
-    case Saida::Esc: return "Esc";
-    case Saida::Fechar: return "Fechar";
+    case Saida::Clique:
+        return "Clique";
+    case Saida::AltC:
+        return "AltC";
+    case Saida::Esc:
+        return "Esc";
+    case Saida::Fechar:
+        return "Fechar";
     }
     return "";
 }
@@ -230,26 +241,27 @@ TEST_P(DuasPressoesJuntas, TheRefusalComesOnce) {
     QAbstractButton* fechar = testsupport::botao(janela, QStringLiteral("cmdfechr"));
     ASSERT_NE(fechar, nullptr);
     const QPoint p = fechar->mapToGlobal(fechar->rect().center());
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                                                             QString::number(p.x()), QString::number(p.y())}),
-              0);
+    ASSERT_EQ(
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                                      QString::number(p.x()), QString::number(p.y())}),
+        0);
     ASSERT_TRUE(tela::esperarFoco(moldura));
 
     ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), GetParam().xdotool), 0);
     assentar(caixas, 0);
 
-    EXPECT_EQ(caixas.textos, QStringList{QStringLiteral("Concentração Bruta Inválida. Valor tem de ser inferior a 100000")})
+    EXPECT_EQ(caixas.textos,
+              QStringList{QStringLiteral("Concentração Bruta Inválida. Valor tem de ser inferior a 100000")})
         << caixas.textos.join(" | ").toStdString();
     EXPECT_EQ(ui::Forms::activeChild(), janela);
     EXPECT_EQ(tela::focado(), QStringLiteral("txtqconcnbruta"));
     EXPECT_EQ(linhas(QStringLiteral("AGUAPOLNT")), antes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ordens, DuasPressoesJuntas,
-    ::testing::Values(Juntos{"AltOEntaoClique", {"key", "alt+o", "click", "1"}},
-                      Juntos{"CliqueEntaoAltO", {"click", "1", "key", "alt+o"}}),
-    [](const ::testing::TestParamInfo<Juntos>& i) { return std::string(i.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Ordens, DuasPressoesJuntas,
+                         ::testing::Values(Juntos{"AltOEntaoClique", {"key", "alt+o", "click", "1"}},
+                                           Juntos{"CliqueEntaoAltO", {"click", "1", "key", "alt+o"}}),
+                         [](const ::testing::TestParamInfo<Juntos>& i) { return std::string(i.param.nome); });
 
 } // namespace
 } // namespace saidaaposrecusatest

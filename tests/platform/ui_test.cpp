@@ -1652,10 +1652,12 @@ TEST(FormAndBox, AWindowUnloadedWhileANestedLoopRunsGoesOnlyOnceTheLoopReturns) 
                  meanwhile();
                  answered = true;
              });
-             EXPECT_EQ(sys::waitOnThread([&] {
-                           while (!answered.load()) QThread::msleep(1);
-                       },
-                                    10000),
+             EXPECT_EQ(sys::waitOnThread(
+                           [&] {
+                               while (!answered.load())
+                                   QThread::msleep(1);
+                           },
+                           10000),
                        sys::WaitEnd::Done);
          }},
     };
