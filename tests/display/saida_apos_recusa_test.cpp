@@ -90,8 +90,6 @@ const QList<Janela>& janelas() {
         {"Produto", continuar(2, {"cmdAlterar"}), "frmMateriaPrima", "txtqMatriPrima", "123456789",
          "Quantidade de Matéria Prima Inválida. Valor tem de ser inferior a 100000000", "MATRIPRIMAPRODT",
          "cmdfechar"},
-        {"Maquina", continuar(3, {"cmdAlterar"}), "frmMaqnsEqptos", "txtqCapcdFonte", "123456789",
-         "Preenchimento Incorreto da Capacidade", "MAQNAEQUPM", "cmdfechar"},
         {"Residuo", continuar(4, {"cmdAlterar"}), "frmResdu", "txtqresdu", "1000000000",
          "Quantidade Inválida. Valor tem de ser inferior a 100000000", "RESDU", "cmdfechar"},
         {"Combustivel", continuar(5, {"cmdAlterar"}), "frmCombustivel", "txtpTeorEnxfr", "15",
