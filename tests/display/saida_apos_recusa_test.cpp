@@ -156,7 +156,7 @@ TEST_P(SaidaAposRecusa, TheChangeIsDroppedNothingIsStoredAndTheRefusalComesOnce)
     ASSERT_NE(janela, nullptr);
     ASSERT_NE(tela::ativa(QLatin1String(j.janela)), nullptr);
     const QStringList antes = linhas(QLatin1String(j.tabela));
-    QLineEdit* c = tela::caixa(janela, QLatin1String(j.campo));
+    QPointer<QLineEdit> c = tela::caixa(janela, QLatin1String(j.campo));
     ASSERT_NE(c, nullptr) << j.campo;
     ASSERT_NO_FATAL_FAILURE(substituir(moldura, c, QString::fromUtf8(j.recusado)));
     tela::tecla(moldura, Qt::Key_Tab);
@@ -195,8 +195,11 @@ TEST_P(SaidaAposRecusa, TheChangeIsDroppedNothingIsStoredAndTheRefusalComesOnce)
     }
     }
     // Left, or (the delivery and the water balance, whose Cancelar ends the alteration) the row
-    // shown again.
-    const auto largada = [&] { return !janela || !janela->Visible() || !sair || !sair->isEnabled(); };
+    // shown again, without the refused value.
+    const auto largada = [&] {
+        return !janela || !janela->Visible() ||
+               (sair && !sair->isEnabled() && c && c->text() != QString::fromUtf8(j.recusado));
+    };
     (void)QTest::qWaitFor(largada, tela::prazo(5000));
     tela::emDia();
     tela::eventos();
