@@ -637,14 +637,6 @@ vtq::Value frmFontesPolucAr::invoke(const QString& procedure, const QList<vtq::V
     return {};
 }
 
-// A refused value typed over a stored one is a change that cannot be saved: Cancelar can drop it,
-// "Fechar" (which would check the field again) gives way to it.
-void frmFontesPolucAr::fieldRefused(QWidget*) {
-    if (!gModo.startsWith(QLatin1String("Alterar"))) return;
-    cmdCancelar->setEnabled(true);
-    cmdfechar->setEnabled(false);
-}
-
 void frmFontesPolucAr::habilitarOk(bool ok) {
     cmdOk->setEnabled(ok);
     cmdCancelar->setEnabled(ok);

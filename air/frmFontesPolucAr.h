@@ -19,7 +19,6 @@ class frmFontesPolucAr : public ui::Form {
     frmFontesPolucAr();
 
     void Form_Load() override;
-    void fieldRefused(QWidget* field) override;
     void Form_Activate() override;
     void Form_Resize() override;
     // Leaving the section removes the list's placeholder chimney (air::Remover_Chamine_Provisoria).

@@ -438,14 +438,6 @@ void frmMateriaPrima::Escolher_Item(ui::ListBox* lista) {
     });
 }
 
-// A refused value typed over a stored one is a change that cannot be saved: Cancelar (and Esc)
-// can drop it, "Fechar" (which would check the field again) gives way to it.
-void frmMateriaPrima::fieldRefused(QWidget*) {
-    if (!alterando()) return;
-    cmdCancelar->setEnabled(true);
-    cmdfechar->setEnabled(false);
-}
-
 void frmMateriaPrima::Habilitar_Gravacao() {
     cmdOk->setEnabled(true);
     cmdCancelar->setEnabled(true);

@@ -12,7 +12,6 @@ class frmMateriaPrima : public ui::Form {
     frmMateriaPrima();
 
     void Form_Load() override;
-    void fieldRefused(QWidget* field) override;
     void Form_Activate() override;
 
     void Carrega_Combos();

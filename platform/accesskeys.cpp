@@ -74,6 +74,24 @@ void focusNext(QWidget* window, const QList<QAbstractButton*>& owners) {
     next->window()->setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
+// Esc typed in a control of a window that has an enabled Cancel button or "Cancelar" belongs to
+// the window, as the desktop's Cancel button takes it before the control: it goes to the window
+// itself (where that button takes it), never to the control's own key handling, which may drop
+// it (a numeric box drops every key but digits).
+bool escapeForWindow(QWidget* w, QKeyEvent* e) {
+    if (e->key() != Qt::Key_Escape || (e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    auto* form = qobject_cast<Form*>(programWindow(w));
+    if (!form || form == w) return false;
+    bool takes = false;
+    if (CommandButton* cancelar = form->discardButton(); cancelar && cancelar->isEnabled()) takes = true;
+    const auto buttons = form->findChildren<CommandButton*>();
+    for (CommandButton* b : buttons)
+        if (b->Cancel() && usable(b) && programWindow(b) == form) takes = true;
+    if (!takes) return false;
+    QCoreApplication::sendEvent(form, e);
+    return true;
+}
+
 // Answers Alt+letter in the window in front when a button of it owns the letter. The shortcut
 // override comes first and is taken, so that no shortcut of another window (the frame's menu)
 // gets the key; the key press that follows presses or focuses the owner.
@@ -86,6 +104,9 @@ class AccessKeys : public QObject {
         const QEvent::Type t = e->type();
         if (t != QEvent::ShortcutOverride && t != QEvent::KeyPress) return false;
         if (!watched->isWidgetType()) return false;
+        if (t == QEvent::KeyPress &&
+            escapeForWindow(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(e)))
+            return true;
         const QKeySequence key = accessKeyOf(static_cast<QKeyEvent*>(e));
         if (key.isEmpty()) return false;
         QWidget* window = programWindow(static_cast<QWidget*>(watched));

@@ -1,4 +1,5 @@
 #include "platform/busywork.h"
+#include "platform/msgbox.h"
 
 #include "platform/mensagem_propria.h"
 
@@ -151,14 +152,20 @@ void BusyWork::pulse(bool now) {
     // Every event comes in, through the filter: the user's input is dropped there and a close
     // asked is held. (Input left queued instead would reach the next box the program shows, and
     // a close, blocked by that box, would be lost.)
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    {
+        NestedLoop loop;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
     since_.restart();
 }
 
 void BusyWork::finish() {
     if (finished_) return;
     // What the window system sent since the last pulse passes the filter too.
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    {
+        NestedLoop loop;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
     finished_ = true;
 }
 
@@ -166,8 +173,11 @@ void BusyWork::ready() {
     if (released_) return;
     finish();
     // The windows drawn as they now are, through the filter.
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    catchUpWithDisplay();
+    {
+        NestedLoop loop;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        catchUpWithDisplay();
+    }
     if (released_) return;
     released_ = true;
     qApp->removeEventFilter(this);
@@ -334,7 +344,10 @@ class EsperaBanco : public QObject {
         dentro_ = true;
         esperandoBanco = true;
         qApp->installEventFilter(this);
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
+        {
+            NestedLoop loop;
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
+        }
         qApp->removeEventFilter(this);
         esperandoBanco = false;
         dentro_ = false;

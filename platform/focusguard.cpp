@@ -182,7 +182,7 @@ void FocusGuard::hold(QWidget* scopeWidget, QWidget* field) {
     if (scopes_.contains(scopeWidget)) scope(scopeWidget).held = field;
     // Every refusal comes here: the window is told, so that its Cancelar can drop the value.
     if (auto* form = qobject_cast<Form*>(scopeWidget); form && field && !form->wasUnloaded())
-        run([form, field] { form->fieldRefused(field); });
+        run([form] { form->fieldRefused(); });
 }
 
 // The next control of the window of `lost` that can take the focus, in the Tab order (the window

@@ -2,6 +2,7 @@
 #include "platform/busywork.h"
 
 #include "platform/accesskeys.h"
+#include "platform/controls.h"
 #include "platform/focusguard.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
@@ -220,6 +221,7 @@ void Form::Show(int modal) {
         QEventLoop loop;
         modalLoop_ = &loop;
         QPointer<Form> self(this);
+        NestedLoop nested;
         loop.exec();
         if (self) {
             modalLoop_ = nullptr;
@@ -317,11 +319,12 @@ bool Form::Unload() {
         sub_->hide();
         if (wasActive) activateNextChild();
     }
-    // A handler of the window may be waiting on a box (a check's refusal, a question) while the
-    // window is unloaded: it is destroyed once no box is up, so that the handler comes back to a
-    // window that still exists, finds it unloaded and stops there.
+    // A handler of the window may be waiting inside a nested loop (a check's refusal, a question,
+    // a modal window of its own, the print dialog) while the window is unloaded: it is destroyed
+    // once no such loop runs, so that the handler comes back to a window that still exists, finds
+    // it unloaded and stops there.
     const QPointer<QObject> gone = sub_ ? static_cast<QObject*>(sub_) : this;
-    whenNoBoxOpen([gone] {
+    whenNoLoopWaits([gone] {
         if (gone) gone->deleteLater();
     });
     return true;
@@ -436,7 +439,47 @@ void Form::keyPressEvent(QKeyEvent* e) {
         helpHandler()(helpTopic_);
         return;
     }
+    // Esc no Cancel button took leaves the window as its "Cancelar" does, also after a refusal,
+    // which disables the "Fechar" a window may have made its Cancel button.
+    if (e->key() == Qt::Key_Escape && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+        if (CommandButton* cancelar = discardButton(); cancelar && cancelar->isEnabled()) {
+            cancelar->click();
+            return;
+        }
     QWidget::keyPressEvent(e);
+}
+
+namespace {
+// The buttons of `form` itself (not of a window inside it) shown with the window.
+QList<CommandButton*> ownButtons(const Form* form) {
+    QList<CommandButton*> own;
+    const auto buttons = form->findChildren<CommandButton*>();
+    for (CommandButton* b : buttons)
+        if (programWindow(b->parentWidget()) == form && b->isVisibleTo(form)) own << b;
+    return own;
+}
+
+// A button's caption as the user reads it, the access-key mark left out.
+QString caption(const CommandButton* b) {
+    return QString(b->text()).remove(QLatin1Char('&'));
+}
+} // namespace
+
+CommandButton* Form::discardButton() const {
+    for (CommandButton* b : ownButtons(this))
+        if (!b->CausesValidation() && caption(b) == QLatin1String("Cancelar")) return b;
+    return nullptr;
+}
+
+void Form::fieldRefused() {
+    CommandButton* cancelar = discardButton();
+    if (!cancelar) return;
+    cancelar->setEnabled(true);
+    // "Fechar" checks the field before it leaves, as the window's Cancel button (the one Esc
+    // presses: the registration's "Continuar" or "Fechar") does where it causes validation.
+    for (CommandButton* b : ownButtons(this))
+        if (b->CausesValidation() && (b->Cancel() || caption(b) == QLatin1String("Fechar")))
+            b->setEnabled(false);
 }
 
 // ---------------------------------------------------------------- MdiHost

@@ -20,6 +20,8 @@ class QEventLoop;
 
 namespace ui {
 
+class CommandButton;
+
 // Raised by Form::invoke for a procedure the window does not have: the runtime's error 438,
 // naming the window and the procedure, which the caller's error handler reports.
 class NoSuchProcedure : public vtq::Error {
@@ -65,9 +67,14 @@ class Form : public QWidget {
     virtual void Form_Unload(int& cancel) { (void)cancel; }
     virtual void Form_Resize() {}
     // A field of the window refused the value typed in it (its check, or a save's, kept the focus
-    // there). A window whose Ok and Cancelar wait for a change enables them here: the refused
-    // value is a change, and Cancelar (or Esc) must be able to drop it.
-    virtual void fieldRefused(QWidget* field) { (void)field; }
+    // there; the focus guard tells every refusal here). The refused value is a change that cannot
+    // be saved: the window's "Cancelar" is enabled to drop it, also where it is the first change,
+    // and its "Fechar", which would only check the field again, gives way to it.
+    void fieldRefused();
+    // The window's "Cancelar": its own button so read that leaves without checking the field left
+    // (CausesValidation false), shown with the window; null where it has none. Esc in the window
+    // presses it when enabled, where no Cancel button of the window takes the key.
+    CommandButton* discardButton() const;
     // Public procedures that other windows call by name (e.g. "ativamenu"). A procedure the
     // window does not have raises NoSuchProcedure.
     virtual vtq::Value invoke(const QString& procedure, const QList<vtq::Value>& args = {});

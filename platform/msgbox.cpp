@@ -18,21 +18,8 @@ namespace {
 MsgBoxHandler* gHandler = nullptr;
 int gBoxes = 0;
 int gPointer = vbDefault;
-int gOpen = 0;
-QList<std::function<void()>> gAfterBoxes;
-
-// A box up on the screen for as long as it lives; the last to close runs what waited for none.
-struct Open {
-    Open() { ++gOpen; }
-    ~Open() {
-        if (--gOpen > 0) return;
-        const QList<std::function<void()>> after = std::exchange(gAfterBoxes, {});
-        for (const auto& f : after)
-            f();
-    }
-    Open(const Open&) = delete;
-    Open& operator=(const Open&) = delete;
-};
+int gLoops = 0;
+QList<std::function<void()>> gAfterLoops;
 
 // A box without an escape button (Yes/No, Abort/Retry/Ignore) ignores Esc and the close button,
 // as the legacy boxes did; Qt's own box would take "No" for Esc.
@@ -116,7 +103,7 @@ int showReal(const QString& prompt, int style, const QString& title) {
     if (escape) box.setEscapeButton(escape);
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     {
-        Open open;
+        NestedLoop loop;
         box.exec();
     }
     QApplication::restoreOverrideCursor();
@@ -163,7 +150,7 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     dialog.setTextValue(def);
     bool ok = false;
     {
-        Open open;
+        NestedLoop loop;
         ok = dialog.exec() == QDialog::Accepted;
     }
     giveFocusBack(parent);
@@ -175,12 +162,23 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
 
 int boxesShown() { return gBoxes; }
 
-void whenNoBoxOpen(std::function<void()> f) {
+NestedLoop::NestedLoop() {
+    ++gLoops;
+}
+
+NestedLoop::~NestedLoop() {
+    if (--gLoops > 0) return;
+    const QList<std::function<void()>> after = std::exchange(gAfterLoops, {});
+    for (const auto& f : after)
+        f();
+}
+
+void whenNoLoopWaits(std::function<void()> f) {
     if (!f) return;
-    if (gOpen == 0)
+    if (gLoops == 0)
         f();
     else
-        gAfterBoxes << std::move(f);
+        gAfterLoops << std::move(f);
 }
 
 void setMousePointer(int pointer) {

@@ -55,7 +55,11 @@ QString askWithDialog() {
     owned->setAcceptMode(QFileDialog::AcceptSave);
     ui::listInProgramLanguage(owned);
     ui::keepAboveProgram(owned);
-    const bool chosen = owned->exec() == QDialog::Accepted;
+    bool chosen = false;
+    {
+        ui::NestedLoop loop;
+        chosen = owned->exec() == QDialog::Accepted;
+    }
     if (!owned) return QString();
     const QString file = chosen ? owned->selectedFiles().value(0) : QString();
     delete owned.data();

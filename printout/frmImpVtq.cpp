@@ -42,6 +42,7 @@ void place(QWidget* w, int left, int top, int width, int height) {
 }
 
 void eventos() {
+    ui::NestedLoop loop;
     QApplication::processEvents();
 }
 

@@ -201,7 +201,10 @@ void frmImpVtqGere::Tique() {
     // no click starts other work inside it.
     const auto eventos = [this, &janela] {
         mEntradaRetida = true;
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        {
+            ui::NestedLoop loop;
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
         return !janela.isNull();
     };
     // A close asked meanwhile ends the print as "Cancelar" does, whatever came after it.

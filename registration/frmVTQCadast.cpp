@@ -751,13 +751,6 @@ void frmVTQCadast::Guardar_Cadastro() {
     trap([&] { legendaFechar(); });
 }
 
-// A refused value is a change that cannot be saved: Cancelar can drop it, "Fechar" (which would
-// check the field again) gives way to it.
-void frmVTQCadast::fieldRefused(QWidget*) {
-    cmdCancelar->setEnabled(true);
-    cmdfechar->setEnabled(false);
-}
-
 void frmVTQCadast::fAlterou() {
     Trap trap;
     trap([&] {

@@ -20,7 +20,6 @@ class frmVTQCadast : public ui::Form {
     frmVTQCadast();
 
     void Form_Load() override;
-    void fieldRefused(QWidget* field) override;
     // "Exibir_Cadastro", "Guardar_Cadastro" and "fAlterou" by name.
     vtq::Value invoke(const QString& procedure, const QList<vtq::Value>& args = {}) override;
 

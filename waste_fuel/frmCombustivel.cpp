@@ -246,14 +246,6 @@ bool frmCombustivel::rastreando() const {
     return mRastrear;
 }
 
-// A refused value typed over a stored one is a change that cannot be saved: Cancelar (and Esc)
-// can drop it, "Fechar" (which would check the field again) gives way to it.
-void frmCombustivel::fieldRefused(QWidget*) {
-    if (!rastreando() || !gModo.startsWith(QLatin1String("Alterar"))) return;
-    cmdCancelar->setEnabled(true);
-    cmdfechar->setEnabled(false);
-}
-
 void frmCombustivel::habilitarOk(bool sim) {
     cmdOk->setEnabled(sim);
     cmdCancelar->setEnabled(sim);

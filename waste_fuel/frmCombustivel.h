@@ -12,7 +12,6 @@ class frmCombustivel : public ui::Form {
     frmCombustivel();
 
     void Form_Load() override;
-    void fieldRefused(QWidget* field) override;
     void Form_Activate() override;
 
     // Fills the unit list, the positions and, in the include modes, the fuel and storage lists.

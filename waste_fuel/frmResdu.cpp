@@ -378,14 +378,6 @@ QString frmResdu::sitca() const {
     return QString();
 }
 
-// A refused value typed over a stored one is a change that cannot be saved: Cancelar can drop it,
-// "Fechar" (which would check the field again) gives way to it.
-void frmResdu::fieldRefused(QWidget*) {
-    if (!alteracao() || !mRastrear) return;
-    cmdCancelar->setEnabled(true);
-    cmdfechar->setEnabled(false);
-}
-
 void frmResdu::marcarAlterado(bool diferente) {
     if (!alteracao() || !mRastrear || !diferente) return;
     cmdOk->setEnabled(true);

@@ -13,7 +13,6 @@ class frmResdu : public ui::Form {
     frmResdu();
 
     void Form_Load() override;
-    void fieldRefused(QWidget* field) override;
     void Form_Activate() override;
 
     // Selects the entry of a drop-down list that shows this text (letter case ignored); no entry

@@ -801,6 +801,12 @@ void frminvntaguar::cmdExclr_Click() {
     const auto [codigo, ident] = despejoSelecionado();
     const dao::Params chaveDespejo{chave(gNmuncp), Value(gNseqnc), chave(codigo), chave(ident)};
     const QString onde = QStringLiteral(" WHERE NMUNCP = ? AND NSEQNC = ? AND NPROCS = ? AND NPROCSIDENT = ?");
+    // The sanitary sewage is refused before anything is asked.
+    if (l == QLatin1Char('D') && codigo == 999901) {
+        ui::MsgBox(kEsgoto, ui::vbCritical, kTitulo);
+        ui::setMousePointer(ui::vbDefault);
+        return;
+    }
     QString pergunta;
     if (l == QLatin1Char('D'))
         pergunta = QStringLiteral("Confirma a exclusão do Despejo selecionado,\rjuntamente com todos os seus "
@@ -810,11 +816,6 @@ void frminvntaguar::cmdExclr_Click() {
     else
         pergunta = QStringLiteral("Confirma a exclusão do Tratamento selecionado ?");
     if (ui::MsgBox(pergunta, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, kTitulo) != ui::vbYes) {
-        ui::setMousePointer(ui::vbDefault);
-        return;
-    }
-    if (l == QLatin1Char('D') && codigo == 999901) {
-        ui::MsgBox(kEsgoto, ui::vbCritical, kTitulo);
         ui::setMousePointer(ui::vbDefault);
         return;
     }

@@ -7,6 +7,7 @@
 #include "platform/form.h"
 #include "platform/maskedit.h"
 #include "platform/msgbox.h"
+#include "platform/printserver.h"
 #include "platform/runtime.h"
 #include "platform/twips.h"
 #include "tests/support/events.h"
@@ -28,8 +29,10 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -1619,6 +1622,67 @@ TEST(FormAndBox, AWindowUnloadedWhileItsBoxIsUpGoesOnlyOnceTheBoxIsClosed) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(self.isNull()) << "the window stays once nothing waits on it";
     delete self.data();
+}
+
+// A window unloaded while a handler waits inside another nested loop of the program (a modal
+// window of its own, the wait for the print server) stays, as under a box, until that loop has
+// returned: what the unload left to the event loop cannot destroy it meanwhile. It goes once
+// nothing waits.
+TEST(FormAndBox, AWindowUnloadedWhileANestedLoopRunsGoesOnlyOnceTheLoopReturns) {
+    struct Case {
+        const char* name;
+        // Runs a nested loop that calls `meanwhile` once inside it and returns after it.
+        std::function<void(const std::function<void()>& meanwhile)> loop;
+    };
+    const QList<Case> cases{
+        {"its modal window",
+         [](const std::function<void()>& meanwhile) {
+             Form modal(QStringLiteral("frmModal"));
+             modal.resize(200, 100);
+             QTimer::singleShot(0, &modal, [&] {
+                 meanwhile();
+                 modal.Hide();
+             });
+             modal.Show(vbModal);
+         }},
+        {"the wait for the print server",
+         [](const std::function<void()>& meanwhile) {
+             std::atomic<bool> answered{false};
+             QTimer::singleShot(0, [&] {
+                 meanwhile();
+                 answered = true;
+             });
+             EXPECT_EQ(sys::waitOnThread(
+                           [&] {
+                               while (!answered.load())
+                                   QThread::msleep(1);
+                           },
+                           10000),
+                       sys::WaitEnd::Done);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* form = new Form(QStringLiteral("frmDono"));
+        form->resize(400, 300);
+        form->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        const QPointer<Form> self(form);
+        bool unloaded = false;
+        bool stayedInside = false;
+        c.loop([&] {
+            unloaded = form->Unload();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            stayedInside = !self.isNull();
+        });
+        ASSERT_TRUE(unloaded);
+        EXPECT_TRUE(stayedInside) << "the window was destroyed inside the loop of a handler waiting on it";
+        ASSERT_FALSE(self.isNull());
+        EXPECT_TRUE(self->wasUnloaded());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(self.isNull()) << "the window stays once nothing waits on it";
+        delete self.data();
+    }
 }
 
 // ---------------------------------------------------------------- access keys

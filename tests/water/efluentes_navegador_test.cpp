@@ -207,17 +207,16 @@ TEST_F(NavegadorTest, DeletesAskFirstAndTheSanitaryDischargeStays) {
     EXPECT_EQ(ler("SELECT COUNT(*) FROM AGUAPOLNT WHERE NPOLNT = 106").toLongLong(), 1);
     EXPECT_EQ(w->grdPolnt->Rows(), 2);
 
-    // The sanitary sewage: refused after the confirmation; No ends silently.
+    // The sanitary sewage, by the button and by Delete: refused before anything is asked.
     w->optOperacao[0]->setValue(true);
     clicar(w->grdDespj, 2);
     rec.clear();
-    rec.answer(ui::vbNo);
+    rec.answer(ui::vbOK).answer(ui::vbOK);
     w->cmdExclr->click();
-    EXPECT_EQ(rec.shown().size(), 1);
-    rec.answer(ui::vbYes).answer(ui::vbOK);
     int tecla = ui::vbKeyDelete;
     w->grdDespj_KeyDown(tecla, 0);
-    EXPECT_EQ(rec.lastPrompt(), "Esgoto Sanitário não pode ser Excluído");
+    const QString recusa = QStringLiteral("Esgoto Sanitário não pode ser Excluído");
+    EXPECT_EQ(rec.prompts(), (QStringList{recusa, recusa}));
     EXPECT_EQ(ler("SELECT COUNT(*) FROM AGUA WHERE NPROCS = 999901").toLongLong(), 1);
 
     // A discharge goes with its parameters and treatment units.

@@ -1,0 +1,268 @@
+// Every data-entry window left after a refusal, typed on the X server's keyboard and mouse under the
+// window manager, the boxes answered on the screen:
+// - the refused value as the first change, Tab (its box answered), then "Cancelar" by a click, by
+//   its access key, by Esc, or "Fechar" clicked first: the window drops the change (it is left, or
+//   shows its row again), nothing is stored, and the refusal is not shown again;
+// - the refused value typed, then "&Ok"'s access key and a click on "&Fechar" in one instant, in
+//   either order: the refusal comes once and nothing is stored.
+#include "app/forms.h"
+#include "core/globals.h"
+#include "platform/dao.h"
+#include "platform/form.h"
+#include "tests/display/captura.h"
+#include "tests/display/moldura.h"
+#include "tests/support/percurso.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QProcess>
+
+namespace saidaaposrecusatest {
+namespace {
+
+using testsupport::continuar;
+
+// Every row of a table, each value with its storage class.
+QStringList linhas(const QString& tabela) {
+    for (const dao::TableDef& t : gBanco->TableDefs())
+        if (t.name.compare(tabela, Qt::CaseInsensitive) == 0) return testsupport::linhasDaTabela(*gBanco, t);
+    return {QStringLiteral("sem a tabela ") + tabela};
+}
+
+// Clicks into a box (again where the box left led the focus elsewhere), empties it with the
+// keyboard and types `texto`.
+void substituir(QWidget* moldura, QLineEdit* c, const QString& texto) {
+    for (int i = 0; i < 3 && !c->hasFocus(); ++i)
+        tela::clicar(c);
+    ASSERT_TRUE(c->hasFocus()) << "focus on " << tela::focado().toStdString();
+    tela::tecla(moldura, Qt::Key_End);
+    for (int i = c->text().size(); i > 0; --i)
+        tela::tecla(moldura, Qt::Key_Backspace);
+    tela::digitar(moldura, texto);
+    ASSERT_EQ(c->text(), texto);
+}
+
+// The window's "Cancelar" (with or without its access key).
+QAbstractButton* cancelar(const QWidget* janela) {
+    for (QAbstractButton* b : janela->findChildren<QAbstractButton*>())
+        if (QString(b->text()).remove(QLatin1Char('&')) == QLatin1String("Cancelar") && b->isVisible())
+            return b;
+    return nullptr;
+}
+
+// Waits until the boxes that came have been answered and what the keys started has run; then a
+// round trip with the display server, after which nothing more comes of the input given.
+void assentar(const tela::CaixasNaTela& caixas, int antes) {
+    (void)QTest::qWaitFor([&] { return caixas.textos.size() > antes && !QApplication::activeModalWidget(); },
+                          tela::prazo(5000));
+    tela::aposTeclaDeAcesso();
+    (void)QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, tela::prazo(5000));
+    tela::emDia();
+    tela::eventos();
+}
+
+// An entry window and the value one of its boxes refuses.
+struct Janela {
+    const char* nome;
+    QStringList passos;   // buttons clicked from the chooser to the window
+    const char* janela;   // the window
+    const char* campo;    // the box given the refused value
+    const char* recusado; // the refused value
+    const char* recusa;   // the box the refusal shows
+    const char* tabela;   // the rows that must not change
+    const char* fechar;   // the button that leaves checking the field ("" where the window has none)
+    bool comTecla = true; // its "Cancelar" has an access key (the water balance's has none)
+};
+
+const QList<Janela>& janelas() {
+    static const QList<Janela> lista{
+        {"Cadastro",
+         {"cmdAlterar", "cmdfechr", "cmdfechr"},
+         "frmVTQCadast",
+         "txtndddemprs",
+         "5",
+         "Preenchimento Incorreto do Nº de DDD do Empreendimento.",
+         "EMPRS",
+         "cmdfechar"},
+        {"MateriaPrima", continuar(1, {"cmdAlterar"}), "frmMateriaPrima", "txtqMatriPrima", "123456789",
+         "Quantidade de Matéria Prima Inválida. Valor tem de ser inferior a 100000000", "MATRIPRIMAPRODT",
+         "cmdfechar"},
+        {"Produto", continuar(2, {"cmdAlterar"}), "frmMateriaPrima", "txtqMatriPrima", "123456789",
+         "Quantidade de Matéria Prima Inválida. Valor tem de ser inferior a 100000000", "MATRIPRIMAPRODT",
+         "cmdfechar"},
+        {"Residuo", continuar(4, {"cmdAlterar"}), "frmResdu", "txtqresdu", "1000000000",
+         "Quantidade Inválida. Valor tem de ser inferior a 100000000", "RESDU", "cmdfechar"},
+        {"Combustivel", continuar(5, {"cmdAlterar"}), "frmCombustivel", "txtpTeorEnxfr", "15",
+         "Teor de Enxofre Inválido. Valor tem de ser inferior a 10", "COMBS", "cmdfechar"},
+        {"Estocagem", continuar(5, {"optOperacao:1", "cmdAlterar"}), "frmCombustivel", "txtqCapcdNomnl",
+         "1000000000", "Capacidade Não Pode Ser Superior a 99999999,99", "COMBSESTCG", "cmdfechar"},
+        {"Ar", continuar(6, {"cmdAlterar"}), "frmFontesPolucAr", "txtqPerdoFuncmHora", "25",
+         "Preenchimento Incorreto", "AR", "cmdfechar"},
+        {"Balanco", continuar(7, {"cmdAltrr"}), "frmBalancHidrc", "txtqmedia", "123456789",
+         "Vazão Média Incorreta. Vazão Máxima Permitida: 99999999,99", "AGUABALNCHIDRC", "", false},
+        {"Efluente", continuar(8, {"optOperacao:0", "cmdAltrr"}), "frminvntagua", "txtqvazao", "123456",
+         "Vazão Contínua Inválida. Valor tem de ser inferior a 100000", "AGUA", "cmdfechr"},
+        {"Parametro", continuar(8, {"optOperacao:1", "cmdAltrr"}), "frminvaguap", "txtqconcnbruta", "123456",
+         "Concentração Bruta Inválida. Valor tem de ser inferior a 100000", "AGUAPOLNT", "cmdfechr"},
+        {"Tratamento", continuar(8, {"optOperacao:2", "cmdAltrr"}), "frminvttrat", "TXTSREPTCTRATM", "X",
+         "Preenchimento inválido. Utilize R ou deixe em branco", "AGUATRATM", "cmdfechr"},
+        {"Entrega", continuar(9, {"cmdAlterar"}), "frmEntrg", "txtnDDD", "5",
+         "Preenchimento Incorreto do Nº de DDD ", "ENTRG", "cmdContinuar"},
+    };
+    return lista;
+}
+
+// ---------------------------------------------------------------- a refused first change, then out
+
+enum class Saida { Clique, AltC, Esc, Fechar };
+struct Caso {
+    Janela janela;
+    Saida saida;
+};
+const char* nomeDaSaida(Saida s) {
+    switch (s) {
+    case Saida::Clique:
+        return "Clique";
+    case Saida::AltC:
+        return "AltC";
+    case Saida::Esc:
+        return "Esc";
+    case Saida::Fechar:
+        return "Fechar";
+    }
+    return "";
+}
+void PrintTo(const Caso& c, std::ostream* os) {
+    *os << c.janela.nome << ' ' << nomeDaSaida(c.saida);
+}
+
+QList<Caso> casos() {
+    QList<Caso> l;
+    for (const Janela& j : janelas())
+        for (Saida s : {Saida::Clique, Saida::AltC, Saida::Esc, Saida::Fechar})
+            if ((s != Saida::Fechar || *j.fechar) && (s != Saida::AltC || j.comTecla)) l << Caso{j, s};
+    return l;
+}
+
+class SaidaAposRecusa : public tela::MemorialNaMoldura, public ::testing::WithParamInterface<Caso> {};
+
+TEST_P(SaidaAposRecusa, TheChangeIsDroppedNothingIsStoredAndTheRefusalComesOnce) {
+    const Janela& j = GetParam().janela;
+    const Saida saida = GetParam().saida;
+    const QStringList recusa{QString::fromUtf8(j.recusa)};
+    tela::TecladoDoServidor teclado;
+    tela::CaixasNaTela caixas;
+    QPointer<ui::Form> janela = tela::chegar(j.passos, QLatin1String(j.janela));
+    ASSERT_NE(janela, nullptr);
+    ASSERT_NE(tela::ativa(QLatin1String(j.janela)), nullptr);
+    const QStringList antes = linhas(QLatin1String(j.tabela));
+    QPointer<QLineEdit> c = tela::caixa(janela, QLatin1String(j.campo));
+    ASSERT_NE(c, nullptr) << j.campo;
+    ASSERT_NO_FATAL_FAILURE(substituir(moldura, c, QString::fromUtf8(j.recusado)));
+    tela::tecla(moldura, Qt::Key_Tab);
+    assentar(caixas, 0);
+    ASSERT_EQ(caixas.textos, recusa);
+    ASSERT_EQ(tela::focado(), QLatin1String(j.campo));
+    QPointer<QAbstractButton> sair = cancelar(janela);
+    ASSERT_NE(sair, nullptr);
+    if (saida == Saida::Clique) tela::guardarTela(QStringLiteral("recusa-") + QLatin1String(j.nome));
+    EXPECT_TRUE(sair->isEnabled()) << "the refused change left Cancelar disabled";
+
+    switch (saida) {
+    case Saida::Clique:
+        tela::servidor::clicar(sair);
+        tela::aposTeclaDeAcesso();
+        break;
+    case Saida::AltC:
+        tela::tecla(moldura, Qt::Key_C, Qt::AltModifier);
+        tela::aposTeclaDeAcesso();
+        break;
+    case Saida::Esc:
+        tela::tecla(moldura, Qt::Key_Escape);
+        tela::aposTeclaDeAcesso();
+        break;
+    case Saida::Fechar: {
+        QAbstractButton* fechar = testsupport::botao(janela, QLatin1String(j.fechar));
+        ASSERT_NE(fechar, nullptr) << j.fechar;
+        tela::servidor::clicar(fechar);
+        assentar(caixas, 1);
+        EXPECT_EQ(caixas.textos, recusa) << "\"Fechar\" showed the refusal again";
+        EXPECT_EQ(ui::Forms::activeChild(), janela) << "\"Fechar\" left with the refused value";
+        if (!janela || !sair) break;
+        tela::servidor::clicar(sair);
+        tela::aposTeclaDeAcesso();
+        break;
+    }
+    }
+    // Left, or (the delivery and the water balance, whose Cancelar ends the alteration) the row
+    // shown again, without the refused value.
+    const auto largada = [&] {
+        return !janela || !janela->Visible() ||
+               (sair && !sair->isEnabled() && c && c->text() != QString::fromUtf8(j.recusado));
+    };
+    (void)QTest::qWaitFor(largada, tela::prazo(5000));
+    tela::emDia();
+    tela::eventos();
+    EXPECT_TRUE(largada()) << "the change was not dropped; focus on " << tela::focado().toStdString();
+    EXPECT_EQ(caixas.textos, recusa) << "no further box";
+    EXPECT_EQ(linhas(QLatin1String(j.tabela)), antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Janelas, SaidaAposRecusa, ::testing::ValuesIn(casos()),
+                         [](const ::testing::TestParamInfo<Caso>& i) {
+                             return std::string(i.param.janela.nome) + "_" + nomeDaSaida(i.param.saida);
+                         });
+
+// ---------------------------------------------------------------- two presses in one instant
+
+struct Juntos {
+    const char* nome;
+    QStringList xdotool; // the two presses, given by one xdotool with the pointer on "&Fechar"
+};
+void PrintTo(const Juntos& j, std::ostream* os) {
+    *os << j.nome;
+}
+
+class DuasPressoesJuntas : public tela::MemorialNaMoldura, public ::testing::WithParamInterface<Juntos> {};
+
+// The parameter window altered, the raw concentration given a refused value, then "&Ok"'s access
+// key and a click on "&Fechar" at once, in either order: one box, nothing stored, and the window,
+// still there, with the focus in the field.
+TEST_P(DuasPressoesJuntas, TheRefusalComesOnce) {
+    tela::TecladoDoServidor teclado;
+    tela::CaixasNaTela caixas;
+    QPointer<ui::Form> janela =
+        tela::chegar(continuar(8, {"optOperacao:1", "cmdAltrr"}), QStringLiteral("frminvaguap"));
+    ASSERT_NE(janela, nullptr);
+    ASSERT_NE(tela::ativa(QStringLiteral("frminvaguap")), nullptr);
+    const QStringList antes = linhas(QStringLiteral("AGUAPOLNT"));
+    QLineEdit* c = tela::caixa(janela, QStringLiteral("txtqconcnbruta"));
+    ASSERT_NE(c, nullptr);
+    ASSERT_NO_FATAL_FAILURE(substituir(moldura, c, QStringLiteral("123456")));
+    QAbstractButton* fechar = testsupport::botao(janela, QStringLiteral("cmdfechr"));
+    ASSERT_NE(fechar, nullptr);
+    const QPoint p = fechar->mapToGlobal(fechar->rect().center());
+    ASSERT_EQ(
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                                      QString::number(p.x()), QString::number(p.y())}),
+        0);
+    ASSERT_TRUE(tela::esperarFoco(moldura));
+
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), GetParam().xdotool), 0);
+    assentar(caixas, 0);
+
+    EXPECT_EQ(caixas.textos,
+              QStringList{QStringLiteral("Concentração Bruta Inválida. Valor tem de ser inferior a 100000")})
+        << caixas.textos.join(" | ").toStdString();
+    EXPECT_EQ(ui::Forms::activeChild(), janela);
+    EXPECT_EQ(tela::focado(), QStringLiteral("txtqconcnbruta"));
+    EXPECT_EQ(linhas(QStringLiteral("AGUAPOLNT")), antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ordens, DuasPressoesJuntas,
+                         ::testing::Values(Juntos{"AltOEntaoClique", {"key", "alt+o", "click", "1"}},
+                                           Juntos{"CliqueEntaoAltO", {"click", "1", "key", "alt+o"}}),
+                         [](const ::testing::TestParamInfo<Juntos>& i) { return std::string(i.param.nome); });
+
+} // namespace
+} // namespace saidaaposrecusatest
