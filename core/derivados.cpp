@@ -487,7 +487,7 @@ QStringList Recusas_Do_Balanco(dao::Database& banco, qint32 nmuncp, double nseqn
         if (Igual(linhas.value(linha), Value(mostradas.value(linha)))) continue;
         r << QStringLiteral("%1 (linha %2) da janela \"%3\" não é o que essa janela calcula %4. %5mostra o valor "
                             "calculado e já vem em alteração; confirme com \"OK\" para gravá-lo.")
-                 .arg(QLatin1String(nome)).arg(linha).arg(kJanelaBalanco, QLatin1String(origem), abrir);
+                 .arg(QString::fromUtf8(nome)).arg(linha).arg(kJanelaBalanco, QString::fromUtf8(origem), abrir);
     }
     const Balanco b = Conferir_Balanco([&](int linha) {
         return mostradas.contains(linha) ? mostradas.value(linha) : numero(linhas.value(linha));
@@ -584,7 +584,7 @@ QStringList Recusas_Da_Agua(dao::Database& banco, qint32 nmuncp, double nseqnc) 
                 r << QStringLiteral("%1 do %2 da janela \"%3\" não é a que essa janela calcula das concentrações "
                                     "do parâmetro e das vazões do despejo. Abra esse parâmetro nessa janela com "
                                     "\"Alterar\" e confirme com \"OK\": a janela grava os valores calculados.")
-                         .arg(QLatin1String(nome), linha, kJanelaParametros);
+                         .arg(QString::fromUtf8(nome), linha, kJanelaParametros);
                 break;
             }
         });
