@@ -108,8 +108,9 @@ class TrabalhoNaTela : public testsupport::ImpressaoTest {
 // A memorial of 72 pages printed to a PDF file (a page every tick of the manager); meanwhile the
 // print window is closed and opened on another memorial, whose pages take a while to make. The
 // manager's "Cancelar" clicked, or its close asked of the window manager, while they are made:
-// the print is cancelled at once (no more pages printed, no PDF) and the manager goes before the
-// pages are made; the page making goes on to its end.
+// the print is cancelled at once (no more pages printed, no PDF) and the manager is unloaded
+// before the pages are made (destroyed once the page making, which lets events in, has returned);
+// the page making goes on to its end.
 TEST_F(TrabalhoNaTela, ThePrintManagerCancelsAtOnceWhileAnotherMemorialsPagesAreMade) {
     enum Como { Cancelar, Fechar };
     for (Como como : {Cancelar, Fechar}) {
@@ -135,6 +136,9 @@ TEST_F(TrabalhoNaTela, ThePrintManagerCancelsAtOnceWhileAnotherMemorialsPagesAre
         // as it begins, and watched until it goes.
         int aoPedir = -1, depois = -1;
         bool foiNaMontagem = false;
+        // Unloaded, the manager is off the screen and its print abandoned; the window is destroyed
+        // only once no nested loop of the program runs (the page making's is one).
+        const auto aindaAli = [&] { return g && !g->wasUnloaded(); };
         printout::Definir_Passo(printout::PassoEmpresa, [&](frmImpVtq& w2, Trap& trap) {
             aoPedir = impressas;
             if (como == Cancelar)
@@ -144,15 +148,15 @@ TEST_F(TrabalhoNaTela, ThePrintManagerCancelsAtOnceWhileAnotherMemorialsPagesAre
             // Bounded as a hang: the page is made for as long as the manager takes to go.
             QDeadlineTimer prazo(tela::prazoDoPing());
             bool guardada = false;
-            while (g && !prazo.hasExpired()) {
-                if (!guardada && g && g->lsair->Caption() == QLatin1String("1"))
+            while (aindaAli() && !prazo.hasExpired()) {
+                if (!guardada && g->lsair->Caption() == QLatin1String("1"))
                     guardada = true, tela::guardarTela(como == Cancelar ? QStringLiteral("cancelando-na-montagem")
                                                                   : QStringLiteral("fechando-na-montagem"));
                 // The company's page in the making, until the print manager has gone (bounded).
                 QThread::msleep(10);
                 trap([&] { w2.Mostrar_Carregando(); });
             }
-            foiNaMontagem = !g;
+            foiNaMontagem = !aindaAli();
             depois = impressas;
         });
         gNmuncpImp = QStringLiteral("8");

@@ -29,7 +29,11 @@ class PercursoTest : public testsupport::FrameFixture {
   protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(FrameFixture::SetUp());
-        testsupport::Memoriais(gBanco).deTodasAsSecoes();
+        testsupport::Memoriais memoriais(gBanco);
+        memoriais.deTodasAsSecoes();
+        // Its rows as the windows write them (the discharge's discharged flow among them): a
+        // memorial the delivery's judge takes as complete.
+        memoriais.comoAsJanelas(350, 1);
         // As the registration window leaves them on its way to the raw materials.
         gNmuncp = 350;
         gNseqnc = 1;
