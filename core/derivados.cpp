@@ -32,7 +32,11 @@ qint64 codigo(const Value& v) {
     return v.isNumeric() ? qint64(v.toDouble()) : qint64(rt::Val(v.toString()));
 }
 
-Value gravado(double v) {
+// A computed load or efficiency as stored; nothing when it is not a finite number (an exponent
+// above any the parameter window takes overflows): the rule then leaves the stored value, which the
+// export's check of the exponent box refuses.
+Derivado gravado(double v) {
+    if (!std::isfinite(v)) return std::nullopt;
     return Value(carga::Como_Gravado(v));
 }
 

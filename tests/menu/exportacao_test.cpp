@@ -1,5 +1,6 @@
 // The main menu's export list and export panel: choosing a memorial, its transfer file, the
 // status it gets and the request-form question; failures of the target leave everything as it was.
+#include "core/derivados.h"
 #include "core/unidade.h"
 #include "platform/controls.h"
 #include "platform/filelists.h"
@@ -133,6 +134,7 @@ TEST_F(ExportacaoTest, AMemorialWhoseRowsNoLongerMakeItCompleteIsRefusedAndMarke
         db->exec("DELETE FROM COMBS WHERE NMUNCP=?", {n});
     };
     db->completo(125, 7, QStringLiteral("GAMA Ltda"), 1);
+    db->comoAsJanelas(125, 7);
     // Question 2 asks for fuels and stacks: both memorials answer it.
     db->exec("UPDATE EMPRSQUEST SET SQUEST02=1 WHERE NMUNCP IN (123, 125)", {});
     semCombustiveis(125);
@@ -446,9 +448,19 @@ TEST_F(ExportacaoTest, AValueItsImportWouldRefuseOrReadBackOtherwiseRefusesTheEx
          "CUNIDDMEDDA) VALUES (123,45,?,'B01',1,1,2,'S',2103), (123,45,?,'B01 ',1,1,2,'S',2103)",
          {dado, dado}, "DELETE FROM RESDU WHERE CRESDU LIKE 'B01%'", "Resíduo", "Código"},
     };
+    // The balance as its window keeps it after a change of the staff: the sanitary use (line 31)
+    // derived from it, the water captured (line 1) and the industrial effluent (line 62) following
+    // it beside the industrial use of 10.
+    const auto balancoDoPessoal = [this] {
+        const double uso =
+            derivados::Linha_Uso_Sanitario(derivados::Funcionarios(*menu->mBanco, 123, 45).value());
+        db->exec("UPDATE AGUABALNCHIDRC SET QCONSMMEDIA=? WHERE NMUNCP=123 AND NRECRSHIDRC=31", {uso});
+        db->exec("UPDATE AGUABALNCHIDRC SET QCONSMMEDIA=? WHERE NMUNCP=123 AND NRECRSHIDRC IN (1, 62)", {uso + 10});
+    };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.mudar);
         db->exec(QString::fromUtf8(c.mudar), c.valores);
+        balancoDoPessoal();
         escolher(1);
         rec.clear();
         rec.answer(ui::vbOK);
@@ -463,6 +475,7 @@ TEST_F(ExportacaoTest, AValueItsImportWouldRefuseOrReadBackOtherwiseRefusesTheEx
         EXPECT_EQ(db->situacao(123, 45), Value(qint64(1)));
         EXPECT_TRUE(menuHabilitado());
         db->exec(QString::fromUtf8(c.desfazer), {});
+        balancoDoPessoal();
         db->exec("UPDATE EMPRS SET CSITCA=1 WHERE NMUNCP=123", {});
     }
     // Undone, the memorial is exported.

@@ -344,20 +344,32 @@ INSTANTIATE_TEST_SUITE_P(Casos, Fontes, ::testing::ValuesIn(kCasos),
 namespace {
 
 // A memorial stored before the rule: a discharged flow, balance line 61 and a parameter's final load
-// are not what the windows derive. The export names the window, the row and what to do there;
-// visiting the windows named and pressing their "OK", enabled for what they derive, mends it.
+// are not what the windows derive. The export refuses it with every such row at once, each naming
+// the window, the row, the box and what to do there; visiting the windows named and pressing their
+// "OK", enabled for what they derive, mends them one by one, and the export then writes it.
 TEST_F(Derivados, AStaleDerivedValueIsAChangeItsWindowSavesAndTheExportNamesWhereToMendIt) {
     db->exec("UPDATE AGUA SET QVAZAOLANCM = 79 WHERE NPROCS = 101", {});
     db->exec("UPDATE AGUABALNCHIDRC SET QCONSMMEDIA = 2 WHERE NRECRSHIDRC = 61", {});
     db->exec("UPDATE AGUAPOLNT SET QCARGAFINAL = 0.25 WHERE NPROCS = 999901 AND NPOLNT = 106", {});
+    const QString vazao = QStringLiteral(
+        "A vazão de lançamento (\"Lançam.\") do despejo 101/1 da janela \"Fontes de Poluição da Água  -  "
+        "Efluentes Líquidos (Despejos)\" não é a que essa janela calcula das vazões do despejo. Abra esse despejo "
+        "nessa janela com \"Alterar\" e confirme com \"OK\": a janela grava a vazão calculada.");
+    const QString carga = QStringLiteral(
+        "A carga final (\"Carga\", linha \"Final\") do parâmetro 106 do despejo 999901/1 da janela \"Fontes de "
+        "Poluição da Água  -  Efluentes Líquidos (Parâmetros)\" não é a que essa janela calcula das concentrações "
+        "do parâmetro e das vazões do despejo. Abra esse parâmetro nessa janela com \"Alterar\" e confirme com "
+        "\"OK\": a janela grava os valores calculados.");
+    const QString efluente = QStringLiteral(
+        "O efluente sanitário (linha 61) da janela \"Balanço Hídrico\" não é o que essa janela calcula da vazão "
+        "do esgoto sanitário. Abra a janela \"Balanço Hídrico\": ela mostra o valor calculado e já vem em "
+        "alteração; confirme com \"OK\" para gravá-lo.");
+    const QString incompleto = QStringLiteral("O VTQ não poderá ser exportado por estar INCOMPLETO");
     Respostas caixas;
     auto [boxes, arquivo] = exportar();
     EXPECT_TRUE(arquivo.isEmpty());
     EXPECT_EQ(boxes.join('\n').toStdString(),
-              "A vazão de lançamento do despejo 101/1 da janela \"Fontes de Poluição da Água  -  Efluentes "
-              "Líquidos (Despejos)\" não é a que essa janela calcula das vazões do despejo. Abra esse despejo nessa "
-              "janela com \"Alterar\" e confirme com \"OK\": a janela grava a vazão calculada. Depois exporte de "
-              "novo.");
+              QStringList({vazao, carga, efluente, incompleto}).join('\n').toStdString());
     frminvntagua* d = despejo(101);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->txtqvazaolancm->Text(), "80") << "the flow shown is the one derived";
@@ -367,11 +379,8 @@ TEST_F(Derivados, AStaleDerivedValueIsAChangeItsWindowSavesAndTheExportNamesWher
     ui::Forms::unload(QStringLiteral("MDIForm1"));
 
     std::tie(boxes, arquivo) = exportar();
-    EXPECT_EQ(boxes.join('\n').toStdString(),
-              "A carga final do parâmetro 106 do despejo 999901/1 da janela \"Fontes de Poluição da Água  -  "
-              "Efluentes Líquidos (Parâmetros)\" não é a que essa janela calcula das concentrações do parâmetro e "
-              "das vazões do despejo. Abra esse parâmetro nessa janela com \"Alterar\" e confirme com \"OK\": a "
-              "janela grava os valores calculados. Depois exporte de novo.");
+    EXPECT_TRUE(arquivo.isEmpty());
+    EXPECT_EQ(boxes.join('\n').toStdString(), QStringList({carga, efluente, incompleto}).join('\n').toStdString());
     frminvaguap* p = parametro(999901, 106);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->TXTQCARGAFINAL->Text(), "0,247") << "the load shown is the one derived";
@@ -382,10 +391,8 @@ TEST_F(Derivados, AStaleDerivedValueIsAChangeItsWindowSavesAndTheExportNamesWher
     ui::Forms::unload(QStringLiteral("MDIForm1"));
 
     std::tie(boxes, arquivo) = exportar();
-    EXPECT_EQ(boxes.join('\n').toStdString(),
-              "O efluente sanitário (linha 61) da janela \"Balanço Hídrico\" não é o que essa janela calcula da "
-              "vazão do esgoto sanitário. Abra a janela \"Balanço Hídrico\": ela mostra o valor calculado e já "
-              "vem em alteração; confirme com \"OK\" para gravá-lo e exporte de novo.");
+    EXPECT_TRUE(arquivo.isEmpty());
+    EXPECT_EQ(boxes.join('\n').toStdString(), QStringList({efluente, incompleto}).join('\n').toStdString());
     auto* b = mostrar<frmBalancHidrc>("frmBalancHidrc");
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->txtqmedia[13]->Text(), "2,35");

@@ -25,8 +25,8 @@ struct Caso {
     const char* nome;
     const char* mudanca; // run on the memorial's rows before the save; none for the complete one
     bool ok;             // the one verdict
-    // A refusal only the water windows' rules see (not a gap of the memorial).
-    bool agua = false;
+    // A balance its window's rules refuse: the window opens altering, left as it is by "Cancelar".
+    bool balancoRecusado = false;
 };
 
 void PrintTo(const Caso& c, std::ostream* os) {
@@ -35,10 +35,9 @@ void PrintTo(const Caso& c, std::ostream* os) {
 
 const Caso kCasos[] = {
     {"completo", nullptr, true},
-    {"balancoDesigual", "UPDATE AGUABALNCHIDRC SET QCONSMMEDIA=11 WHERE NRECRSHIDRC=1", false},
-    {"vazaoLancadaDesatualizada", "UPDATE AGUA SET QVAZAOLANCM=0.5 WHERE NPROCS=999901", false, true},
-    {"lancamentoNegativo", "UPDATE AGUA SET QVAZAORECRC=0.85, QVAZAOLANCM=-0.15 WHERE NPROCS=999901", false,
-     true},
+    {"balancoDesigual", "UPDATE AGUABALNCHIDRC SET QCONSMMEDIA=11 WHERE NRECRSHIDRC=1", false, true},
+    {"vazaoLancadaDesatualizada", "UPDATE AGUA SET QVAZAOLANCM=0.5 WHERE NPROCS=999901", false},
+    {"lancamentoNegativo", "UPDATE AGUA SET QVAZAORECRC=0.85, QVAZAOLANCM=-0.15 WHERE NPROCS=999901", false},
 };
 
 class JulgamentoTest : public ComPrograma<::testing::TestWithParam<Caso>> {
@@ -54,8 +53,18 @@ class JulgamentoTest : public ComPrograma<::testing::TestWithParam<Caso>> {
         const dao::Params chave{kMunicipio, kSequencia};
         db.exec("DELETE FROM ENTRG WHERE NMUNCP=? AND NSEQNC=?", chave);
         db.exec("UPDATE EMPRSQUEST SET SQUEST02=0, SQUEST04=0, SQUEST13=1 WHERE NMUNCP=? AND NSEQNC=?", chave);
+        // The balance as its window writes it: 10 m³/d captured and used, the sanitary use derived
+        // from the staff and the sanitary effluent from the sewage's flow, the industrial lines
+        // making up the rest.
+        const double uso = derivados::Linha_Uso_Sanitario(
+            derivados::Funcionarios(*menu->mBanco, kMunicipio, kSequencia).value());
+        const double efluente = derivados::Linha_Efluente_Sanitario(
+            derivados::Primeiro_Esgoto(*menu->mBanco, kMunicipio, kSequencia).value().second);
         db.balanco(kMunicipio, kSequencia, 1, 10);
-        db.balanco(kMunicipio, kSequencia, 32, 10);
+        db.balanco(kMunicipio, kSequencia, 31, uso);
+        db.balanco(kMunicipio, kSequencia, 32, 10 - uso);
+        db.balanco(kMunicipio, kSequencia, 61, efluente);
+        db.balanco(kMunicipio, kSequencia, 62, 10 - efluente);
         if (c.mudanca) db.exec(QString::fromUtf8(c.mudanca) + QStringLiteral(" AND NMUNCP=? AND NSEQNC=?"), chave);
         db.exec("UPDATE EMPRS SET CSITCA=1 WHERE NMUNCP=? AND NSEQNC=?", chave);
     }
@@ -102,8 +111,6 @@ class JulgamentoTest : public ComPrograma<::testing::TestWithParam<Caso>> {
 TEST_P(JulgamentoTest, TheStoredStatusTheListsAndTheExportGiveOneVerdict) {
     const Caso c = GetParam();
     memorial(c);
-    if (c.agua && derivados::Recusas_Da_Agua(*menu->mBanco, kMunicipio, kSequencia).isEmpty())
-        GTEST_SKIP() << "the water windows' rules are not yet asked by the judge";
 
     // The chooser's "&Continuar" and the windows of the sequence, to the delivery.
     menu->Label3_Click();
@@ -113,6 +120,9 @@ TEST_P(JulgamentoTest, TheStoredStatusTheListsAndTheExportGiveOneVerdict) {
     ASSERT_NO_FATAL_FAILURE(pressionar("frmMateriaPrimaConsl", "cmdContinuar"));
     ASSERT_NO_FATAL_FAILURE(pressionar("frmMaqnsEqptosConsl", "cmdContinuar"));
     ASSERT_NO_FATAL_FAILURE(pressionar("frmResduConsl", "cmdContinuar"));
+    if (c.balancoRecusado) {
+        ASSERT_NO_FATAL_FAILURE(pressionar("frmBalancHidrc", "cmdCancl"));
+    }
     ASSERT_NO_FATAL_FAILURE(pressionar("frmBalancHidrc", "cmdContn"));
     ASSERT_NO_FATAL_FAILURE(pressionar("frminvntaguar", "cmdContn"));
     ASSERT_EQ(ativa(), "frmEntrg");
@@ -169,6 +179,8 @@ TEST_P(JulgamentoTest, TheStoredStatusTheListsAndTheExportGiveOneVerdict) {
         vistas = rec.prompts();
         EXPECT_EQ(vistas.contains(kExportada), c.ok) << vistas.join('\n').toStdString();
         EXPECT_EQ(vistas.contains(kRecusado), !c.ok) << vistas.join('\n').toStdString();
+        // A refusal names the window to mend, by its title.
+        EXPECT_EQ(vistas.filter(QStringLiteral("da janela \"")).isEmpty(), c.ok) << vistas.join('\n').toStdString();
         EXPECT_EQ(QDir(disquete.path()).entryList(QDir::Files).size(), c.ok ? 1 : 0);
         EXPECT_EQ(situacao(), c.ok ? 2 : 0);
     }
