@@ -1,5 +1,6 @@
 // The main menu's export list and export panel: choosing a memorial, its transfer file, the
 // status it gets and the request-form question; failures of the target leave everything as it was.
+#include "core/derivados.h"
 #include "core/unidade.h"
 #include "platform/controls.h"
 #include "platform/filelists.h"
@@ -407,6 +408,9 @@ TEST_F(ExportacaoTest, AValueItsImportWouldRefuseOrReadBackOtherwiseRefusesTheEx
         const char* janela;
         const char* campo;
         bool falta = false; // a row the memorial lacks rather than a value
+        // Staff whose sanitary use the balance window derives: the balance stored with it, as its
+        // window and the import keep it (captured, used and let out alike).
+        double funcionarios = 0;
     } casos[] = {
         {"UPDATE EMPRSINVNT SET NDDDRESPN=0", {}, "UPDATE EMPRSINVNT SET NDDDRESPN=NULL", "Informações Cadastrais",
          "DDD do Telefone do Responsável"},
@@ -414,7 +418,7 @@ TEST_F(ExportacaoTest, AValueItsImportWouldRefuseOrReadBackOtherwiseRefusesTheEx
          "UPDATE EMPRSINVNT SET NDDDRESPN=NULL, NTELFNRESPN=NULL", "Informações Cadastrais",
          "Telefone do Responsável"},
         {"UPDATE EMPRSINVNT SET QFUNCNADMNS=150000", {}, "UPDATE EMPRSINVNT SET QFUNCNADMNS=0",
-         "Informações Cadastrais", "Número de Funcionários / Setor: Administrativo"},
+         "Informações Cadastrais", "Número de Funcionários / Setor: Administrativo", false, 150000},
         {"UPDATE EMPRSINVNT SET NPRODTMES=13", {}, "UPDATE EMPRSINVNT SET NPRODTMES=0", "Informações Cadastrais",
          "Meses Prod. / Ano"},
         {"UPDATE EMPRSQUEST SET NESTBLNOVO=0, NAMPLC=3", {}, "UPDATE EMPRSQUEST SET NESTBLNOVO=1, NAMPLC=0",
@@ -446,9 +450,17 @@ TEST_F(ExportacaoTest, AValueItsImportWouldRefuseOrReadBackOtherwiseRefusesTheEx
          "CUNIDDMEDDA) VALUES (123,45,?,'B01',1,1,2,'S',2103), (123,45,?,'B01 ',1,1,2,'S',2103)",
          {dado, dado}, "DELETE FROM RESDU WHERE CRESDU LIKE 'B01%'", "Resíduo", "Código"},
     };
+    // The balance lines that follow the sanitary use: use, water captured and outflow.
+    const auto balanco = [&](double usoSanitario) {
+        for (const auto& [linha, valor] : {std::pair{31, usoSanitario}, std::pair{1, 10 + usoSanitario},
+                                           std::pair{62, 10 + usoSanitario}})
+            db->exec("UPDATE AGUABALNCHIDRC SET QCONSMMEDIA=? WHERE NMUNCP=123 AND NSEQNC=45 AND NRECRSHIDRC=?",
+                     {valor, linha});
+    };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.mudar);
         db->exec(QString::fromUtf8(c.mudar), c.valores);
+        if (c.funcionarios) balanco(derivados::Linha_Uso_Sanitario(c.funcionarios));
         escolher(1);
         rec.clear();
         rec.answer(ui::vbOK);
@@ -463,6 +475,7 @@ TEST_F(ExportacaoTest, AValueItsImportWouldRefuseOrReadBackOtherwiseRefusesTheEx
         EXPECT_EQ(db->situacao(123, 45), Value(qint64(1)));
         EXPECT_TRUE(menuHabilitado());
         db->exec(QString::fromUtf8(c.desfazer), {});
+        if (c.funcionarios) balanco(derivados::Linha_Uso_Sanitario(0));
         db->exec("UPDATE EMPRS SET CSITCA=1 WHERE NMUNCP=123", {});
     }
     // Undone, the memorial is exported.
