@@ -151,8 +151,13 @@ TEST_F(SituacaoTest, CompletionStatusFollowsSituationSectionsAndStoredStatus) {
         if (c.rows & Comb) db->combustivel(20, s);
         if (c.rows & Chamine) db->chamineComProcesso(20, s);
         if (c.rows & ChamineSemProcesso) db->chamine(20, s);
-        if (c.rows & Balanco) db->balanco(20, s, 1, 5);
-        if (c.rows & Desigual) db->balanco(20, s, 31, 4);
+        if (c.rows & Balanco) {
+            // Captured, used (the sanitary use derived from no staff, the rest industrial) and
+            // let out as the balance window's rules ask, but for the use Desigual leaves short.
+            db->balanco(20, s, 1, 5);
+            db->balanco(20, s, 32, c.rows & Desigual ? 4 : 5);
+            db->balanco(20, s, 62, 5);
+        }
         if (c.rows & Despejo) db->despejo(20, s);
         gNmuncp = 20;
         gNseqnc = s;

@@ -1,5 +1,6 @@
 // The memorial chooser, driven as the user drives it: list, activation and export offer,
 // opening a memorial, deletion and the completeness sweep of "Tela inicial".
+#include "core/derivados.h"
 #include "core/globals.h"
 #include "core/mdiform.h"
 #include "menu/F1_TelaPrincipal.h"
@@ -638,18 +639,20 @@ TEST_F(ChooserTest, TelaInicialReportsEachGapWritesStatusAndFlagsAndClosesTheFra
     db->memorial(1, 3, "Exportada", 2);
     db->basicos(1, 3);
     db->exec("DELETE FROM ENTRG WHERE NMUNCP=1 AND NSEQNC=3", {});
-    // 4 water, balanced to the cent (10.004 against 10.0).
+    // 4 water, balanced to the cent (10.004 against 10.0), as much let out.
     db->memorial(1, 4, "Agua ok", 0, 0, {4});
     db->basicos(1, 4);
     db->balanco(1, 4, 1, 6.004);
     db->balanco(1, 4, 7, 4.0);
-    db->balanco(1, 4, 31, 10.0);
+    db->balanco(1, 4, 32, 10.0);
+    db->balanco(1, 4, 62, 10.0);
     db->despejo(1, 4);
-    // 5 water, unbalanced (10.006 against 10.0).
+    // 5 water, unbalanced (10.006 against 10.0), as much as captured let out.
     db->memorial(1, 5, "Agua desequilibrada", 1, 0, {4});
     db->basicos(1, 5);
     db->balanco(1, 5, 1, 10.006);
     db->balanco(1, 5, 33, 10.0);
+    db->balanco(1, 5, 62, 10.01);
     db->despejo(1, 5);
     // 6 water without balance lines and without discharge, empty status.
     db->memorial(1, 6, "Sem agua", Value::null(), 0, {4});
@@ -661,10 +664,13 @@ TEST_F(ChooserTest, TelaInicialReportsEachGapWritesStatusAndFlagsAndClosesTheFra
     // 8 fuels and air required, both missing.
     db->memorial(1, 8, "Sem combustivel", 0, 0, {2, 3});
     db->basicos(1, 8);
-    // 9 captured water without any use line: nothing to compare.
+    // 9 captured water without any use line stored: nothing to compare; the sanitary use the
+    // balance window derives from the staff takes it all, and as much is let out.
     db->memorial(1, 9, "So captacao", 0, 0, {4});
     db->basicos(1, 9);
-    db->balanco(1, 9, 2, 3.0);
+    db->exec("UPDATE EMPRSINVNT SET QFUNCNPRODT=40, QFUNCNADMNS=10 WHERE NMUNCP=1 AND NSEQNC=9", {});
+    db->balanco(1, 9, 2, derivados::Linha_Uso_Sanitario(50));
+    db->balanco(1, 9, 62, derivados::Linha_Uso_Sanitario(50));
     db->despejo(1, 9);
 
     MsgBoxRecorder rec;
@@ -672,6 +678,9 @@ TEST_F(ChooserTest, TelaInicialReportsEachGapWritesStatusAndFlagsAndClosesTheFra
     const QStringList esperado = {
         "Preenchimento Obrigatório da Entrega do VTQ para 001000003",
         "No Balanço Hídrico, o Total Captado Deve ser igual a Total de Uso para 001000005",
+        // The same gap as the balance window's rule words it.
+        "O \"Total de Uso\" (10) da janela \"Balanço Hídrico\" difere do \"Total Captado\" (10,01). Abra a "
+        "janela \"Balanço Hídrico\": ela já vem em alteração; iguale os dois totais e confirme com \"OK\".",
         "Preenchimento Obrigatório do Balanço Hídrico para 001000006",
         "Preenchimento Obrigatório de Efluentes Líquidos para 001000006",
         "Preenchimento Obrigatório de Combustíveis para 001000008",
@@ -886,7 +895,8 @@ class VarreduraComOutroPrograma : public ChooserTest {
         db->memorial(1, 3, "Agua e chamine", 2, 0, {4});
         db->basicos(1, 3);
         db->balanco(1, 3, 1, 10.0);
-        db->balanco(1, 3, 31, 10.0);
+        db->balanco(1, 3, 32, 10.0);
+        db->balanco(1, 3, 62, 10.0);
         db->despejo(1, 3);
         db->chamine(1, 3);
         db->memorial(1, 4, "Sem situacao", Value::null());

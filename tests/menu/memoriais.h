@@ -1,5 +1,6 @@
 #pragma once
 // Builds memorials row by row in a test database, through the dao layer.
+#include "core/derivados.h"
 #include "platform/dao.h"
 
 #include <QDate>
@@ -167,8 +168,10 @@ class Memoriais {
              "(?,?,?,?,?)",
              {n, s, d, recurso, media});
     }
+    // A discharge without flows, its discharged flow ("Lançam.") as its window derives it.
     void despejo(int n, int s, int nprocs = 1) {
-        exec("INSERT INTO AGUA (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT) VALUES (?,?,?,1)", {n, s, nprocs});
+        exec("INSERT INTO AGUA (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, QVAZAOLANCM) VALUES (?,?,?,1,?)",
+             {n, s, nprocs, derivados::Vazao_Lancada(derivados::Vazoes{})});
     }
 
     // A memorial with rows in every one of the twenty-six memorial tables.
