@@ -85,76 +85,28 @@ inline const QDate kData(2024, 3, 15);
 // perguntas).
 inline void memorialCompleto(testsupport::Memoriais& db, int n, int s, const QString& razao, int situacao = 1) {
     db.memorial(n, s, razao, situacao, 0, {2, 3, 4}, kData);
+    // The company and every section as the windows write them: 50 persons (the sanitary use,
+    // line 31, 3,5 and the sewage's flow 2,8); captured 10 + 3,5 = used 3,5 + 10 = outflow
+    // 2 + 1 + 2,8 + 7,7 + 0; the sanitary sewage to the public network and an industrial
+    // discharge of 100 of which 20 are recirculated, 250 mg/L of 100 m³/h raw and 50 mg/L of
+    // 80 m³/h discharged.
+    db.secoesComoAsJanelas(n, s, kData);
     const char* const comandos[] = {
-        "UPDATE EMPRS SET CIBGE=2121100001, DATIVD=(SELECT DCNAE FROM CNAE WHERE NNIVEL=4 AND "
-        "CCNAE=2121100 AND NSEQNC=1), SMICROEMPRS='S', DLOGRD='AV BRASIL', NLOGRD=500, DBAIRR='CENTRO', "
-        "CCEP=7010100, NDDD=11, NTELFN=2345678, CCGC=11222333000181, QUTMN=7400000, QUTME=350000, "
-        "QALTTD=760, IFUSO=23, DDATUM='SAD69' WHERE NMUNCP=? AND NSEQNC=?",
-        "UPDATE EMPRSQUEST SET DOBJTO='RENOVAÇÃO', NESTBLNOVO=1 WHERE NMUNCP=? AND NSEQNC=?",
-        // 50 persons: the sanitary use (line 31) 3,5 and the sewage's flow 2,8.
-        "UPDATE EMPRSINVNT SET CCLASFKESTRO=0, QAREATERRN=1500.5, QAREACONST=800, QFUNCNADMNS=10, "
-        "QFUNCNPRODT=40, HINICIPRODT='07:30:00', HTERMNPRODT='17:00:00', NPRODTMES=12, NPRODTDIA=22, "
-        "DRESPN='ANA', NDDDRESPN=11, NTELFNRESPN=98765432, DCONTT='RUA B' WHERE NMUNCP=? AND NSEQNC=?",
-        "INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, QMATRIPRIMA, "
-        "CUNIDDMEDDA) VALUES (?,?,?,11010001,'M',10,2103), (?,?,?,11010002,'P',5,2103)",
+        "UPDATE EMPRSQUEST SET NESTBLNOVO=1 WHERE NMUNCP=? AND NSEQNC=?",
+        "UPDATE MAQNAEQUPM SET ISITCA=NULL WHERE NMUNCP=? AND NSEQNC=?",
         "INSERT INTO MATRIPRIMAPRODTESTCG (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, CESTCG, "
         "CESTCGIDENT, QCAPCDNOMNL, CUNIDDMEDDA, IPOSCAESTCG) VALUES (?,?,?,11010001,'M',1,1,100,2103,'A')",
-        "INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, QFONTE, QPOTNC, CUNIDDMEDDA, "
-        "CUNIDDMEDDA1, DLOCALRESMD, ISITCA) VALUES (?,?,?,101001,1,2,15,3401,3406,'Galpão',NULL)",
-        "INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, QRESDU, ICLASSRESDU, CESTDOFISCO, "
-        "CUNIDDMEDDA, CIO, KRESDUORIGN) VALUES (?,?,?,'A002',1,2.5,2,'S',2103,'I/O','Escritório')",
-        "INSERT INTO RESDUDESTN (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, CDESTNRESDU, DLOCAL, QRESDU, "
-        "CUNIDDMEDDA, ISITCA) VALUES (?,?,?,'A002',1,'M01','Aterro Norte',2.5,2103,'F')",
-        "INSERT INTO COMBS (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT, QCOMBS, CUNIDDMEDDA, PTEORENXFR) "
-        "VALUES (?,?,?,3,1,100,2103,1.5)",
-        "INSERT INTO COMBSESTCG (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT, CESTCG, CESTCGIDENT, "
-        "QCAPCDNOMNL, CUNIDDMEDDA, IPOSCAESTCG) VALUES (?,?,?,3,1,4,1,5000,1201,'A')",
-        "INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, QALTRA, QAREA) VALUES (?,?,?,1,12,0.5)",
         "INSERT INTO ARCHAMNPOLNT (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, NPOLNT) VALUES (?,?,?,1,1)",
-        "INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NCHAMNIDENT, QCAPCD, "
-        "CUNIDDMEDDA, QFONTE, QHORADIA, QDIAANO, CMATRIPRIMA, QMATRIPRIMA, CUNIDDMEDDA1) VALUES "
-        "(?,?,?,10101,1,101001,1,10.5,3407,1,8,250,11010001,10,2103)",
         "INSERT INTO ARPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NPOLNT) VALUES "
         "(?,?,?,10101,1,101001,1)",
         "INSERT INTO ARECP (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NECP, NSEQNCECP, QECP) "
         "VALUES (?,?,?,10101,1,101001,1,1,1)",
-        // Captured 10 + 3,5 = used 3,5 + 10 = outflow 2 + 1 + 2,8 + 7,7 + 0.
-        "INSERT INTO AGUABALNCHIDRC (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, QCONSMMEDIA) VALUES "
-        "(?,?,?,2,10), (?,?,?,5,3.5), (?,?,?,31,3.5), (?,?,?,32,10), (?,?,?,51,2), (?,?,?,52,1), "
-        "(?,?,?,61,2.8), (?,?,?,62,7.7), (?,?,?,63,0)",
-        "INSERT INTO AGUABALNCCOMPM (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, DHIDRCCOMPM, NCLASS) VALUES "
-        "(?,?,?,2,'RIO TIETÊ',3), (?,?,?,63,'FOSSA SÉPTICA',0)",
-        // The sanitary sewage to the public network, and an industrial discharge of 100 of which 20
-        // are recirculated.
-        "INSERT INTO AGUA (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, QVAZAO, IMETDOVAZAO, NPERDCLANCMDIA, "
-        "QDESCT, QDESCTHORA, NDISPSFINAL, QQ710, QEXPNTQ710, QVAZAORECRC, QVAZAOLANCM) VALUES "
-        "(?,?,?,999901,1,2.8,'E',0,0,0,81,0,0,0,2.8), (?,?,?,101,1,100,'E',0,0,0,81,0,0,20,80)",
-        // 250 mg/L of 100 m³/h raw, 50 mg/L of 80 m³/h discharged.
-        "INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NPOLNT, IFORMAOBTNC, "
-        "QCONCNBRUTA, ISINALCONCNBRUTA, QEXPNTCONCNBRUTA, CUNIDDMEDDA, QCONCNFINAL, ISINALCONCNFINAL, "
-        "QEXPNTCONCNFINAL, CUNIDDMEDDA1, ISINALCARGABRUTA, QEXPNTCARGABRUTA, ISINALCARGAFINAL, "
-        "QEXPNTCARGAFINAL, QCARGABRUTA, QCARGAFINAL, PEFICNTRATM) "
-        "VALUES (?,?,?,101,1,106,'C',250,'+',0,9104,50,'+',0,9104,'+',0,'+',0,25,4,80)",
-        "INSERT INTO AGUATRATM (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NTRATM, NSEQNCTRATM) VALUES "
-        "(?,?,?,101,1,1,2)",
         "INSERT INTO AGUALOCALLANCM (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT) VALUES (?,?,101,1)",
         "INSERT INTO AGUAPOCO (NMUNCP, NSEQNC, NPOCO) VALUES (?,?,1)",
         "INSERT INTO RUIDO (NMUNCP, NSEQNC, CFONTE, NFONTEIDENT) VALUES (?,?,101001,1)",
         "INSERT INTO RUIDOECP (NMUNCP, NSEQNC, CFONTE, NFONTEIDENT, NECP) VALUES (?,?,101001,1,1)",
-        "INSERT INTO ENTRG (NMUNCP, NSEQNC, DNOME, DCARGO, NRG, NDDD, NTELFN, IANEXO, NQUANT) VALUES "
-        "(?,?,'Ana','Diretora',1234567,11,24681357,0,0)",
     };
-    for (const char* c : comandos) {
-        const QString sql = QString::fromUtf8(c);
-        dao::Params p;
-        // Each row's key: the memorial, and its date where the statement has one.
-        const bool comData = sql.contains(QLatin1String("AINFRM"));
-        for (int k = int(sql.count(QLatin1Char('?'))) / (comData ? 3 : 2); k > 0; --k) {
-            p << n << s;
-            if (comData) p << kData;
-        }
-        db.exec(sql, p);
-    }
+    db.porMemorial(n, s, kData, comandos);
     db.exec(QStringLiteral("INSERT INTO SUGESTOES (NMUNCP, NSEQNC, DRAZAOSOCIL, SUGESTAO, COD) VALUES (?,?,?,?,0)"),
             {n, s, razao, QStringLiteral("Sugestão")});
 }

@@ -10,6 +10,7 @@
 #include "registration/frmVTQCadast.h"
 
 #include <benchmark/benchmark.h>
+#include <functional>
 
 namespace {
 
@@ -98,6 +99,28 @@ void preencher(frmVTQCadast* w) {
     w->optEsgtoPublc->setValue(true);
 }
 
+// Times OK of an alteration of memorial (n, s), `mudar` changing its boxes each time beforehand
+// (untimed); the frame opened again after each. Stops at the first OK that does not save.
+void medirAlteracao(benchmark::State& state, Sim& sim, qint32 n, double s,
+                    const std::function<void(frmVTQCadast*)>& mudar) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        frmVTQCadast* w = carregar(n, s, QStringLiteral("Alterar"));
+        mudar(w);
+        sim.ultima.clear();
+        state.ResumeTiming();
+        w->cmkOk_Click();
+        state.PauseTiming();
+        if (sim.ultima != QLatin1String("Alterado com Sucesso")) {
+            bench::parar(state, sim.ultima);
+            break;
+        }
+        ui::Forms::unloadAll();
+        bench::abrirFrame();
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
 // Exibir_Cadastro of a registered memorial: the set-up, the joined row, the names, the discharge.
@@ -179,24 +202,11 @@ static void BM_CadastroSalvarParametros(benchmark::State& state) {
     }
     if (!bench::memorialAceito(state, pasta.path(), 5, 50)) return;
     int funcionarios = 40;
-    for (auto _ : state) {
-        state.PauseTiming();
-        frmVTQCadast* w = carregar(5, 50, QStringLiteral("Alterar"));
+    medirAlteracao(state, sim, 5, 50, [&](frmVTQCadast* w) {
         funcionarios = funcionarios == 40 ? 41 : 40;
         w->txtqfuncnprodt->setText(QString::number(funcionarios));
         w->optEsgtoPublc->setValue(true);
-        sim.ultima.clear();
-        state.ResumeTiming();
-        w->cmkOk_Click();
-        state.PauseTiming();
-        if (sim.ultima != QLatin1String("Alterado com Sucesso")) {
-            bench::parar(state, sim.ultima);
-            break;
-        }
-        ui::Forms::unloadAll();
-        bench::abrirFrame();
-        state.ResumeTiming();
-    }
+    });
     bench::encerrar();
 }
 BENCHMARK(BM_CadastroSalvarParametros)->Unit(benchmark::kMillisecond);
@@ -210,22 +220,9 @@ static void BM_CadastroSalvarMemorialGrande(benchmark::State& state) {
     abrirFrame();
     comoAEscolha(bench::kNmuncpGrande, bench::kNseqncGrande);
     int vez = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        frmVTQCadast* w = carregar(bench::kNmuncpGrande, bench::kNseqncGrande, QStringLiteral("Alterar"));
+    medirAlteracao(state, sim, bench::kNmuncpGrande, bench::kNseqncGrande, [&](frmVTQCadast* w) {
         w->txtdbairr->setText(++vez % 2 ? QStringLiteral("JARDIM") : QStringLiteral("CENTRO"));
-        sim.ultima.clear();
-        state.ResumeTiming();
-        w->cmkOk_Click();
-        state.PauseTiming();
-        if (sim.ultima != QLatin1String("Alterado com Sucesso")) {
-            bench::parar(state, sim.ultima);
-            break;
-        }
-        ui::Forms::unloadAll();
-        bench::abrirFrame();
-        state.ResumeTiming();
-    }
+    });
     if (!state.error_occurred())
         bench::memorialAceito(state, pasta.path(), bench::kNmuncpGrande, bench::kNseqncGrande);
     bench::encerrar();

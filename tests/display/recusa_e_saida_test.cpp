@@ -9,6 +9,7 @@
 #include "platform/dao.h"
 #include "platform/form.h"
 #include "tests/display/moldura.h"
+#include "tests/display/recusa.h"
 #include "tests/support/percurso.h"
 
 #include <QAbstractButton>
@@ -24,54 +25,11 @@ namespace {
 using testsupport::botao;
 using testsupport::continuar;
 
-// Every row of a table, each value with its storage class.
-QStringList linhas(const QString& tabela) {
-    for (const dao::TableDef& t : gBanco->TableDefs())
-        if (t.name.compare(tabela, Qt::CaseInsensitive) == 0) return testsupport::linhasDaTabela(*gBanco, t);
-    return {QStringLiteral("sem a tabela ") + tabela};
-}
-
-// Clicks into a box (again where the box left led the focus elsewhere), empties it with the
-// keyboard and types `texto`.
-void substituir(QWidget* moldura, QLineEdit* c, const QString& texto) {
-    for (int i = 0; i < 3 && !c->hasFocus(); ++i)
-        tela::clicar(c);
-    ASSERT_TRUE(c->hasFocus()) << "focus on " << tela::focado().toStdString();
-    tela::tecla(moldura, Qt::Key_End);
-    for (int i = c->text().size(); i > 0; --i)
-        tela::tecla(moldura, Qt::Key_Backspace);
-    tela::digitar(moldura, texto);
-    ASSERT_EQ(c->text(), texto);
-}
-
-// The window's "&Cancelar".
-QAbstractButton* cancelar(const QWidget* janela) {
-    for (QAbstractButton* b : janela->findChildren<QAbstractButton*>())
-        if (b->text() == QLatin1String("&Cancelar") && b->isVisible()) return b;
-    return nullptr;
-}
-
-// Waits until the boxes that came have been answered and what the keys started has run.
-void assentar(const tela::CaixasNaTela& caixas, int antes) {
-    (void)QTest::qWaitFor([&] { return caixas.textos.size() > antes && !QApplication::activeModalWidget(); },
-                          tela::prazo(5000));
-    tela::aposTeclaDeAcesso();
-    (void)QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, tela::prazo(5000));
-    tela::eventos();
-}
-
 // A window whose box refuses a value and whose "&Cancelar" has its access key (the water balance's
 // "Cancelar" has none).
-struct Janela {
-    const char* nome;
-    QStringList passos;   // buttons clicked from the chooser to the window
-    const char* janela;   // the window
-    const char* mudar;    // a box changed first to a value it accepts, so that Cancelar is enabled
-    const char* aceito;   // that value
-    const char* campo;    // the box given the refused value
-    const char* recusado; // the refused value
-    const char* recusa;   // the box the refusal shows
-    const char* tabela;   // the rows that must not change
+struct Janela : tela::Recusa {
+    const char* mudar;  // a box changed first to a value it accepts, so that Cancelar is enabled
+    const char* aceito; // that value
 };
 void PrintTo(const Janela& j, std::ostream* os) {
     *os << j.nome;
@@ -98,29 +56,16 @@ void PrintTo(const Par& p, std::ostream* os) {
 
 const QList<Janela>& janelasQueRecusam() {
     static const QList<Janela> lista{
-        {"Cadastro", {"cmdAlterar", "cmdfechr", "cmdfechr"}, "frmVTQCadast", "txtdlogrdcompm", "SALA 2",
-         "txtndddemprs", "5", "Preenchimento Incorreto do Nº de DDD do Empreendimento.", "EMPRS"},
-        {"MateriaPrima", continuar(1, {"cmdAlterar"}), "frmMateriaPrima", "txtqMatriPrima", "3,5",
-         "txtqMatriPrima", "123456789",
-         "Quantidade de Matéria Prima Inválida. Valor tem de ser inferior a 100000000", "MATRIPRIMAPRODT"},
-        {"Produto", continuar(2, {"cmdAlterar"}), "frmMateriaPrima", "txtqMatriPrima", "3,5", "txtqMatriPrima",
-         "123456789", "Quantidade de Matéria Prima Inválida. Valor tem de ser inferior a 100000000",
-         "MATRIPRIMAPRODT"},
-        {"Residuo", continuar(4, {"cmdAlterar"}), "frmResdu", "txtqresdu", "7,25", "txtqresdu", "1000000000",
-         "Quantidade Inválida. Valor tem de ser inferior a 100000000", "RESDU"},
-        {"Combustivel", continuar(5, {"cmdAlterar"}), "frmCombustivel", "txtqCombs", "150", "txtpTeorEnxfr", "15",
-         "Teor de Enxofre Inválido. Valor tem de ser inferior a 10", "COMBS"},
-        {"Ar", continuar(6, {"cmdAlterar"}), "frmFontesPolucAr", "txtqPerdoFuncmHora", "10", "txtqPerdoFuncmHora",
-         "25", "Preenchimento Incorreto", "AR"},
-        {"Efluente", continuar(8, {"optOperacao:0", "cmdAltrr"}), "frminvntagua", "txtqdescthora", "8", "txtqvazao",
-         "123456", "Vazão Contínua Inválida. Valor tem de ser inferior a 100000", "AGUA"},
-        {"Poluente", continuar(8, {"optOperacao:1", "cmdAltrr"}), "frminvaguap", "txtqconcnbruta", "5",
-         "txtqconcnbruta", "123456", "Concentração Bruta Inválida. Valor tem de ser inferior a 100000",
-         "AGUAPOLNT"},
-        {"Tratamento", continuar(8, {"optOperacao:2", "cmdAltrr"}), "frminvttrat", "TXTSREPTCTRATM", "R",
-         "TXTSREPTCTRATM", "X", "Preenchimento inválido. Utilize R ou deixe em branco", "AGUATRATM"},
-        {"Entrega", continuar(9, {"cmdAlterar"}), "frmEntrg", "", "", "txtnDDD", "5",
-         "Preenchimento Incorreto do Nº de DDD ", "ENTRG"},
+        {tela::recusa("Cadastro"), "txtdlogrdcompm", "SALA 2"},
+        {tela::recusa("MateriaPrima"), "txtqMatriPrima", "3,5"},
+        {tela::recusa("Produto"), "txtqMatriPrima", "3,5"},
+        {tela::recusa("Residuo"), "txtqresdu", "7,25"},
+        {tela::recusa("Combustivel"), "txtqCombs", "150"},
+        {tela::recusa("Ar"), "txtqPerdoFuncmHora", "10"},
+        {tela::recusa("Efluente"), "txtqdescthora", "8"},
+        {tela::recusa("Parametro", "Poluente"), "txtqconcnbruta", "5"},
+        {tela::recusa("Tratamento"), "TXTSREPTCTRATM", "R"},
+        {tela::recusa("Entrega"), "", ""},
     };
     return lista;
 }
@@ -144,40 +89,38 @@ TEST_P(CancelarEOkJuntos, TheRefusalComesOnceNothingIsStoredAndCancelarThenLeave
     const Janela& j = p.janela;
     tela::TecladoDoServidor teclado;
     tela::CaixasNaTela caixas;
-    QPointer<ui::Form> janela = tela::chegar(j.passos, QLatin1String(j.janela));
-    ASSERT_NE(janela, nullptr);
-    ASSERT_NE(tela::ativa(QLatin1String(j.janela)), nullptr);
-    const QStringList antes = linhas(QLatin1String(j.tabela));
+    QPointer<ui::Form> janela;
+    QStringList antes;
+    ASSERT_NO_FATAL_FAILURE(tela::chegarA(j, janela, antes));
     if (*j.mudar) {
         QLineEdit* m = tela::caixa(janela, QLatin1String(j.mudar));
         ASSERT_NE(m, nullptr) << j.mudar;
-        ASSERT_NO_FATAL_FAILURE(substituir(moldura, m, QString::fromUtf8(j.aceito)));
+        ASSERT_NO_FATAL_FAILURE(tela::substituir(moldura, m, QString::fromUtf8(j.aceito)));
         tela::tecla(moldura, Qt::Key_Tab);
         tela::emDia();
     }
     QLineEdit* c = tela::caixa(janela, QLatin1String(j.campo));
     ASSERT_NE(c, nullptr) << j.campo;
-    ASSERT_NO_FATAL_FAILURE(substituir(moldura, c, QString::fromUtf8(j.recusado)));
+    ASSERT_NO_FATAL_FAILURE(tela::substituir(moldura, c, QString::fromUtf8(j.recusado)));
     ASSERT_EQ(caixas.textos, QStringList());
-    QPointer<QAbstractButton> sair = cancelar(janela);
+    QPointer<QAbstractButton> sair = tela::cancelar(janela);
     ASSERT_NE(sair, nullptr);
     ASSERT_TRUE(sair->isEnabled());
 
     const QString cancelarTecla = QStringLiteral("alt+c");
     const QString outra = QLatin1String(p.outra);
     tela::servidor::enviar({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40"),
-                            p.cancelarPrimeiro ? cancelarTecla : outra, p.cancelarPrimeiro ? outra : cancelarTecla},
+                            p.cancelarPrimeiro ? cancelarTecla : outra,
+                            p.cancelarPrimeiro ? outra : cancelarTecla},
                            moldura);
-    assentar(caixas, 0);
-    tela::emDia();
-    tela::eventos();
+    tela::assentar(caixas, 0);
 
     // At most the refusal, once (none where Tab from "&Cancelar" reached no check before its press
     // left the window); nothing stored.
     EXPECT_EQ(caixas.textos.filter(QString::fromUtf8(j.recusa)).size(), caixas.textos.size())
         << caixas.textos.join(" | ").toStdString();
     EXPECT_LE(caixas.textos.size(), 1) << caixas.textos.join(" | ").toStdString();
-    EXPECT_EQ(linhas(QLatin1String(j.tabela)), antes);
+    EXPECT_EQ(tela::linhas(QLatin1String(j.tabela)), antes);
 
     // The window, still there, drops the change by "&Cancelar" (clicked: in the delivery window
     // "&Continuar" shares its letter): it is left, or (the delivery window) shows its row again.
@@ -188,16 +131,18 @@ TEST_P(CancelarEOkJuntos, TheRefusalComesOnceNothingIsStoredAndCancelarThenLeave
         tela::aposTeclaDeAcesso();
         const auto largada = [&] { return !janela || !janela->Visible() || !sair || !sair->isEnabled(); };
         (void)QTest::qWaitFor(largada, tela::prazo(5000));
-        EXPECT_TRUE(largada()) << "Cancelar did not drop the change; focus on " << tela::focado().toStdString();
+        EXPECT_TRUE(largada()) << "Cancelar did not drop the change; focus on "
+                               << tela::focado().toStdString();
         EXPECT_EQ(caixas.textos.size(), vistas) << caixas.textos.join(" | ").toStdString();
     }
-    EXPECT_EQ(linhas(QLatin1String(j.tabela)), antes);
+    EXPECT_EQ(tela::linhas(QLatin1String(j.tabela)), antes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Janelas, CancelarEOkJuntos, ::testing::ValuesIn(pares()),
                          [](const ::testing::TestParamInfo<Par>& i) {
                              return nomeDoCaso(i.param.janela.nome) +
-                                    (QLatin1String(i.param.outra) == QLatin1String("Tab") ? "_Tab" : "_AltO") +
+                                    (QLatin1String(i.param.outra) == QLatin1String("Tab") ? "_Tab"
+                                                                                          : "_AltO") +
                                     (i.param.cancelarPrimeiro ? "_CancelarPrimeiro" : "_CancelarDepois");
                          });
 
@@ -223,12 +168,14 @@ QList<Primeira> primeiras() {
             n != QLatin1String("Combustivel"))
             continue;
         l << Primeira{j, Saida::AltC};
-        if (n == QLatin1String("MateriaPrima") || n == QLatin1String("Combustivel")) l << Primeira{j, Saida::Esc};
+        if (n == QLatin1String("MateriaPrima") || n == QLatin1String("Combustivel"))
+            l << Primeira{j, Saida::Esc};
     }
     return l;
 }
 
-class PrimeiraMudancaRecusada : public tela::MemorialNaMoldura, public ::testing::WithParamInterface<Primeira> {};
+class PrimeiraMudancaRecusada : public tela::MemorialNaMoldura,
+                                public ::testing::WithParamInterface<Primeira> {};
 
 // The refused value typed over the stored one as the first change, Tab (its box answered), then
 // Alt+C or Esc: the window is left and nothing is stored.
@@ -236,15 +183,14 @@ TEST_P(PrimeiraMudancaRecusada, CancelarLeavesAndNothingIsStored) {
     const Janela& j = GetParam().janela;
     tela::TecladoDoServidor teclado;
     tela::CaixasNaTela caixas;
-    QPointer<ui::Form> janela = tela::chegar(j.passos, QLatin1String(j.janela));
-    ASSERT_NE(janela, nullptr);
-    ASSERT_NE(tela::ativa(QLatin1String(j.janela)), nullptr);
-    const QStringList antes = linhas(QLatin1String(j.tabela));
+    QPointer<ui::Form> janela;
+    QStringList antes;
+    ASSERT_NO_FATAL_FAILURE(tela::chegarA(j, janela, antes));
     QLineEdit* c = tela::caixa(janela, QLatin1String(j.campo));
     ASSERT_NE(c, nullptr) << j.campo;
-    ASSERT_NO_FATAL_FAILURE(substituir(moldura, c, QString::fromUtf8(j.recusado)));
+    ASSERT_NO_FATAL_FAILURE(tela::substituir(moldura, c, QString::fromUtf8(j.recusado)));
     tela::tecla(moldura, Qt::Key_Tab);
-    assentar(caixas, 0);
+    tela::assentar(caixas, 0);
     ASSERT_EQ(caixas.textos, QStringList{QString::fromUtf8(j.recusa)});
     ASSERT_EQ(tela::focado(), QLatin1String(j.campo));
     const bool porEsc = GetParam().saida == Saida::Esc;
@@ -260,9 +206,10 @@ TEST_P(PrimeiraMudancaRecusada, CancelarLeavesAndNothingIsStored) {
     (void)QTest::qWaitFor([&] { return !janela || !janela->Visible(); }, tela::prazo(5000));
     tela::eventos();
 
-    EXPECT_TRUE(!janela || !janela->Visible()) << "the window was not left; focus on " << tela::focado().toStdString();
+    EXPECT_TRUE(!janela || !janela->Visible())
+        << "the window was not left; focus on " << tela::focado().toStdString();
     EXPECT_EQ(caixas.textos, QStringList{QString::fromUtf8(j.recusa)}) << "no further box";
-    EXPECT_EQ(linhas(QLatin1String(j.tabela)), antes);
+    EXPECT_EQ(tela::linhas(QLatin1String(j.tabela)), antes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Janelas, PrimeiraMudancaRecusada, ::testing::ValuesIn(primeiras()),

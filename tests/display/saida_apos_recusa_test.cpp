@@ -11,6 +11,7 @@
 #include "platform/form.h"
 #include "tests/display/captura.h"
 #include "tests/display/moldura.h"
+#include "tests/display/recusa.h"
 #include "tests/support/percurso.h"
 
 #include <QAbstractButton>
@@ -22,92 +23,20 @@ namespace {
 
 using testsupport::continuar;
 
-// Every row of a table, each value with its storage class.
-QStringList linhas(const QString& tabela) {
-    for (const dao::TableDef& t : gBanco->TableDefs())
-        if (t.name.compare(tabela, Qt::CaseInsensitive) == 0) return testsupport::linhasDaTabela(*gBanco, t);
-    return {QStringLiteral("sem a tabela ") + tabela};
-}
-
-// Clicks into a box (again where the box left led the focus elsewhere), empties it with the
-// keyboard and types `texto`.
-void substituir(QWidget* moldura, QLineEdit* c, const QString& texto) {
-    for (int i = 0; i < 3 && !c->hasFocus(); ++i)
-        tela::clicar(c);
-    ASSERT_TRUE(c->hasFocus()) << "focus on " << tela::focado().toStdString();
-    tela::tecla(moldura, Qt::Key_End);
-    for (int i = c->text().size(); i > 0; --i)
-        tela::tecla(moldura, Qt::Key_Backspace);
-    tela::digitar(moldura, texto);
-    ASSERT_EQ(c->text(), texto);
-}
-
-// The window's "Cancelar" (with or without its access key).
-QAbstractButton* cancelar(const QWidget* janela) {
-    for (QAbstractButton* b : janela->findChildren<QAbstractButton*>())
-        if (QString(b->text()).remove(QLatin1Char('&')) == QLatin1String("Cancelar") && b->isVisible())
-            return b;
-    return nullptr;
-}
-
-// Waits until the boxes that came have been answered and what the keys started has run; then a
-// round trip with the display server, after which nothing more comes of the input given.
-void assentar(const tela::CaixasNaTela& caixas, int antes) {
-    (void)QTest::qWaitFor([&] { return caixas.textos.size() > antes && !QApplication::activeModalWidget(); },
-                          tela::prazo(5000));
-    tela::aposTeclaDeAcesso();
-    (void)QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, tela::prazo(5000));
-    tela::emDia();
-    tela::eventos();
-}
-
-// An entry window and the value one of its boxes refuses.
-struct Janela {
-    const char* nome;
-    QStringList passos;   // buttons clicked from the chooser to the window
-    const char* janela;   // the window
-    const char* campo;    // the box given the refused value
-    const char* recusado; // the refused value
-    const char* recusa;   // the box the refusal shows
-    const char* tabela;   // the rows that must not change
+// An entry window, the value one of its boxes refuses, and how it is left.
+struct Janela : tela::Recusa {
     const char* fechar;   // the button that leaves checking the field ("" where the window has none)
     bool comTecla = true; // its "Cancelar" has an access key (the water balance's has none)
 };
 
 const QList<Janela>& janelas() {
     static const QList<Janela> lista{
-        {"Cadastro",
-         {"cmdAlterar", "cmdfechr", "cmdfechr"},
-         "frmVTQCadast",
-         "txtndddemprs",
-         "5",
-         "Preenchimento Incorreto do Nº de DDD do Empreendimento.",
-         "EMPRS",
-         "cmdfechar"},
-        {"MateriaPrima", continuar(1, {"cmdAlterar"}), "frmMateriaPrima", "txtqMatriPrima", "123456789",
-         "Quantidade de Matéria Prima Inválida. Valor tem de ser inferior a 100000000", "MATRIPRIMAPRODT",
-         "cmdfechar"},
-        {"Produto", continuar(2, {"cmdAlterar"}), "frmMateriaPrima", "txtqMatriPrima", "123456789",
-         "Quantidade de Matéria Prima Inválida. Valor tem de ser inferior a 100000000", "MATRIPRIMAPRODT",
-         "cmdfechar"},
-        {"Residuo", continuar(4, {"cmdAlterar"}), "frmResdu", "txtqresdu", "1000000000",
-         "Quantidade Inválida. Valor tem de ser inferior a 100000000", "RESDU", "cmdfechar"},
-        {"Combustivel", continuar(5, {"cmdAlterar"}), "frmCombustivel", "txtpTeorEnxfr", "15",
-         "Teor de Enxofre Inválido. Valor tem de ser inferior a 10", "COMBS", "cmdfechar"},
-        {"Estocagem", continuar(5, {"optOperacao:1", "cmdAlterar"}), "frmCombustivel", "txtqCapcdNomnl",
-         "1000000000", "Capacidade Não Pode Ser Superior a 99999999,99", "COMBSESTCG", "cmdfechar"},
-        {"Ar", continuar(6, {"cmdAlterar"}), "frmFontesPolucAr", "txtqPerdoFuncmHora", "25",
-         "Preenchimento Incorreto", "AR", "cmdfechar"},
-        {"Balanco", continuar(7, {"cmdAltrr"}), "frmBalancHidrc", "txtqmedia", "123456789",
-         "Vazão Média Incorreta. Vazão Máxima Permitida: 99999999,99", "AGUABALNCHIDRC", "", false},
-        {"Efluente", continuar(8, {"optOperacao:0", "cmdAltrr"}), "frminvntagua", "txtqvazao", "123456",
-         "Vazão Contínua Inválida. Valor tem de ser inferior a 100000", "AGUA", "cmdfechr"},
-        {"Parametro", continuar(8, {"optOperacao:1", "cmdAltrr"}), "frminvaguap", "txtqconcnbruta", "123456",
-         "Concentração Bruta Inválida. Valor tem de ser inferior a 100000", "AGUAPOLNT", "cmdfechr"},
-        {"Tratamento", continuar(8, {"optOperacao:2", "cmdAltrr"}), "frminvttrat", "TXTSREPTCTRATM", "X",
-         "Preenchimento inválido. Utilize R ou deixe em branco", "AGUATRATM", "cmdfechr"},
-        {"Entrega", continuar(9, {"cmdAlterar"}), "frmEntrg", "txtnDDD", "5",
-         "Preenchimento Incorreto do Nº de DDD ", "ENTRG", "cmdContinuar"},
+        {tela::recusa("Cadastro"), "cmdfechar"},    {tela::recusa("MateriaPrima"), "cmdfechar"},
+        {tela::recusa("Produto"), "cmdfechar"},     {tela::recusa("Residuo"), "cmdfechar"},
+        {tela::recusa("Combustivel"), "cmdfechar"}, {tela::recusa("Estocagem"), "cmdfechar"},
+        {tela::recusa("Ar"), "cmdfechar"},          {tela::recusa("Balanco"), "", false},
+        {tela::recusa("Efluente"), "cmdfechr"},     {tela::recusa("Parametro"), "cmdfechr"},
+        {tela::recusa("Tratamento"), "cmdfechr"},   {tela::recusa("Entrega"), "cmdContinuar"},
     };
     return lista;
 }
@@ -120,17 +49,8 @@ struct Caso {
     Saida saida;
 };
 const char* nomeDaSaida(Saida s) {
-    switch (s) {
-    case Saida::Clique:
-        return "Clique";
-    case Saida::AltC:
-        return "AltC";
-    case Saida::Esc:
-        return "Esc";
-    case Saida::Fechar:
-        return "Fechar";
-    }
-    return "";
+    static const char* const nomes[] = {"Clique", "AltC", "Esc", "Fechar"};
+    return nomes[int(s)];
 }
 void PrintTo(const Caso& c, std::ostream* os) {
     *os << c.janela.nome << ' ' << nomeDaSaida(c.saida);
@@ -152,18 +72,17 @@ TEST_P(SaidaAposRecusa, TheChangeIsDroppedNothingIsStoredAndTheRefusalComesOnce)
     const QStringList recusa{QString::fromUtf8(j.recusa)};
     tela::TecladoDoServidor teclado;
     tela::CaixasNaTela caixas;
-    QPointer<ui::Form> janela = tela::chegar(j.passos, QLatin1String(j.janela));
-    ASSERT_NE(janela, nullptr);
-    ASSERT_NE(tela::ativa(QLatin1String(j.janela)), nullptr);
-    const QStringList antes = linhas(QLatin1String(j.tabela));
+    QPointer<ui::Form> janela;
+    QStringList antes;
+    ASSERT_NO_FATAL_FAILURE(tela::chegarA(j, janela, antes));
     QPointer<QLineEdit> c = tela::caixa(janela, QLatin1String(j.campo));
     ASSERT_NE(c, nullptr) << j.campo;
-    ASSERT_NO_FATAL_FAILURE(substituir(moldura, c, QString::fromUtf8(j.recusado)));
+    ASSERT_NO_FATAL_FAILURE(tela::substituir(moldura, c, QString::fromUtf8(j.recusado)));
     tela::tecla(moldura, Qt::Key_Tab);
-    assentar(caixas, 0);
+    tela::assentar(caixas, 0);
     ASSERT_EQ(caixas.textos, recusa);
     ASSERT_EQ(tela::focado(), QLatin1String(j.campo));
-    QPointer<QAbstractButton> sair = cancelar(janela);
+    QPointer<QAbstractButton> sair = tela::cancelar(janela);
     ASSERT_NE(sair, nullptr);
     if (saida == Saida::Clique) tela::guardarTela(QStringLiteral("recusa-") + QLatin1String(j.nome));
     EXPECT_TRUE(sair->isEnabled()) << "the refused change left Cancelar disabled";
@@ -185,7 +104,7 @@ TEST_P(SaidaAposRecusa, TheChangeIsDroppedNothingIsStoredAndTheRefusalComesOnce)
         QAbstractButton* fechar = testsupport::botao(janela, QLatin1String(j.fechar));
         ASSERT_NE(fechar, nullptr) << j.fechar;
         tela::servidor::clicar(fechar);
-        assentar(caixas, 1);
+        tela::assentar(caixas, 1);
         EXPECT_EQ(caixas.textos, recusa) << "\"Fechar\" showed the refusal again";
         EXPECT_EQ(ui::Forms::activeChild(), janela) << "\"Fechar\" left with the refused value";
         if (!janela || !sair) break;
@@ -205,7 +124,7 @@ TEST_P(SaidaAposRecusa, TheChangeIsDroppedNothingIsStoredAndTheRefusalComesOnce)
     tela::eventos();
     EXPECT_TRUE(largada()) << "the change was not dropped; focus on " << tela::focado().toStdString();
     EXPECT_EQ(caixas.textos, recusa) << "no further box";
-    EXPECT_EQ(linhas(QLatin1String(j.tabela)), antes);
+    EXPECT_EQ(tela::linhas(QLatin1String(j.tabela)), antes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Janelas, SaidaAposRecusa, ::testing::ValuesIn(casos()),
@@ -235,10 +154,10 @@ TEST_P(DuasPressoesJuntas, TheRefusalComesOnce) {
         tela::chegar(continuar(8, {"optOperacao:1", "cmdAltrr"}), QStringLiteral("frminvaguap"));
     ASSERT_NE(janela, nullptr);
     ASSERT_NE(tela::ativa(QStringLiteral("frminvaguap")), nullptr);
-    const QStringList antes = linhas(QStringLiteral("AGUAPOLNT"));
+    const QStringList antes = tela::linhas(QStringLiteral("AGUAPOLNT"));
     QLineEdit* c = tela::caixa(janela, QStringLiteral("txtqconcnbruta"));
     ASSERT_NE(c, nullptr);
-    ASSERT_NO_FATAL_FAILURE(substituir(moldura, c, QStringLiteral("123456")));
+    ASSERT_NO_FATAL_FAILURE(tela::substituir(moldura, c, QStringLiteral("123456")));
     QAbstractButton* fechar = testsupport::botao(janela, QStringLiteral("cmdfechr"));
     ASSERT_NE(fechar, nullptr);
     const QPoint p = fechar->mapToGlobal(fechar->rect().center());
@@ -249,14 +168,14 @@ TEST_P(DuasPressoesJuntas, TheRefusalComesOnce) {
     ASSERT_TRUE(tela::esperarFoco(moldura));
 
     ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), GetParam().xdotool), 0);
-    assentar(caixas, 0);
+    tela::assentar(caixas, 0);
 
     EXPECT_EQ(caixas.textos,
               QStringList{QStringLiteral("Concentração Bruta Inválida. Valor tem de ser inferior a 100000")})
         << caixas.textos.join(" | ").toStdString();
     EXPECT_EQ(ui::Forms::activeChild(), janela);
     EXPECT_EQ(tela::focado(), QStringLiteral("txtqconcnbruta"));
-    EXPECT_EQ(linhas(QStringLiteral("AGUAPOLNT")), antes);
+    EXPECT_EQ(tela::linhas(QStringLiteral("AGUAPOLNT")), antes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ordens, DuasPressoesJuntas,

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <span>
 
 namespace testsupport {
 
@@ -72,6 +73,12 @@ class Memoriais {
         pergunta(3, false, true, false);
         pergunta(4, false, false, true);
         memorial(n, s, razao, 0, 0, {2, 3, 4}, d);
+        secoesComoAsJanelas(n, s, d);
+    }
+
+    // What emTodasAsSecoes writes of memorial (n, s) besides its master rows and the questions:
+    // its company registered and a row such as the windows write in every section, dated `d`.
+    void secoesComoAsJanelas(int n, int s, const QDate& d = QDate(2024, 3, 15)) {
         const char* const comandos[] = {
             // The activity as the dictionary describes it and the request's micro-enterprise answer,
             // as the request window writes them; the renewal it requests.
@@ -117,12 +124,17 @@ class Memoriais {
             "INSERT INTO ENTRG (NMUNCP, NSEQNC, DNOME, DCARGO, NRG, NDDD, NTELFN, IANEXO, NQUANT) VALUES "
             "(?,?,'Ana','Diretora',1234567,11,24681357,0,0)",
         };
+        porMemorial(n, s, d, comandos);
+    }
+
+    // Runs each statement (UTF-8) for memorial (n, s): its parameters, row after row, the
+    // memorial's key and, where the table has a date (AINFRM), `d`.
+    void porMemorial(int n, int s, const QDate& d, std::span<const char* const> comandos) {
         for (const char* c : comandos) {
             const QString sql = QString::fromUtf8(c);
             dao::Params p;
-            // Each row's key: the memorial, and its date where the table has one.
             const bool comData = sql.contains(QLatin1String("AINFRM"));
-            for (int i = sql.count(QLatin1Char('?')) / (comData ? 3 : 2); i > 0; --i) {
+            for (int i = int(sql.count(QLatin1Char('?'))) / (comData ? 3 : 2); i > 0; --i) {
                 p << n << s;
                 if (comData) p << d;
             }

@@ -5,6 +5,7 @@
 #include "printout/secoes_memorial.h"
 #include "tests/menu/memoriais.h"
 #include "tests/printout/impressao_fixture.h"
+#include "tests/support/vazoes_descontinuas.h"
 
 #include <QImage>
 #include <QRegularExpression>
@@ -329,26 +330,12 @@ TEST_F(SecoesTest, ANullFinalLoadLeavesItsColumnEmpty) {
 // the discharged flow the window rounds to two decimals.
 TEST_F(SecoesTest, TheDiscontinuousFlowIsTheDerivedOne) {
     empresa();
-    const struct {
-        double continua, volume;
-        qint64 periodicidade;
-        double recirculada;
-        const char* descontinua;
-    } casos[] = {
-        {5, 0.002, 1001, 1, "0,002"},                        // 5,002 - 1 discharged as 4
-        {54321.123, 813.698, 1003, 2.25, "271,232666666667"}, // a large continuous flow beside it
-        {1, 10, 1003, 0.5, "3,33333333333333"},               // 10 ÷ 3
-    };
+    const auto& casos = testsupport::kVazoesDescontinuas;
     int nprocs = 0;
     for (const auto& c : casos) {
-        derivados::Vazoes v;
-        v.continua = c.continua;
-        v.volume = c.volume;
-        v.periodicidade = c.periodicidade;
-        v.recirculada = c.recirculada;
         exec("INSERT INTO AGUA (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NDISPSFINAL, QVAZAO, IMETDOVAZAO, NPERDCLANCMDIA, "
              "QDESCT, QDESCTHORA, QVAZAORECRC, QVAZAOLANCM) VALUES (100,1,?,1,81,?,'E',?,?,1,?,?)",
-             {nprocs += 100, c.continua, c.periodicidade, c.volume, c.recirculada, derivados::Vazao_Lancada(v)});
+             {nprocs += 100, c.continua, c.periodicidade, c.volume, c.recirculada, c.lancada()});
     }
     frmImpVtq* w = abrir();
     QStringList impressos;

@@ -1,6 +1,7 @@
 // The effluent navigator as the user meets it: the three linked grids and the DBO/DQO ratios,
 // the option buttons, the return to a saved row, the deletes and the way on and back.
 #include "core/derivados.h"
+#include "tests/support/vazoes_descontinuas.h"
 #include "tests/water/efluentes_fixture.h"
 #include "water/frmBalancHidrc.h"
 
@@ -124,27 +125,13 @@ TEST_F(NavegadorTest, ListsDischargesWithParametersTreatmentsAndRatios) {
 // digits the grid shows of every flow; never worked back from the discharged flow the window
 // rounds to two decimals.
 TEST_F(NavegadorTest, TheDiscontinuousFlowIsTheDerivedOne) {
-    const struct {
-        double continua, volume;
-        qint64 periodicidade;
-        double recirculada;
-        const char* descontinua;
-    } casos[] = {
-        {5, 0.002, 1001, 1, "0,002"},                        // 5,002 - 1 discharged as 4
-        {54321.123, 813.698, 1003, 2.25, "271,232666666667"}, // a large continuous flow beside it
-        {1, 10, 1003, 0.5, "3,33333333333333"},               // 10 ÷ 3
-    };
+    const auto& casos = testsupport::kVazoesDescontinuas;
     int ident = 0;
     for (const auto& c : casos) {
-        derivados::Vazoes v;
-        v.continua = c.continua;
-        v.volume = c.volume;
-        v.periodicidade = c.periodicidade;
-        v.recirculada = c.recirculada;
         exec("INSERT INTO AGUA (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, QVAZAO, IMETDOVAZAO, NPERDCLANCMDIA, "
              "QDESCT, QDESCTHORA, NDISPSFINAL, QQ710, QEXPNTQ710, QVAZAORECRC, QVAZAOLANCM) "
              "VALUES (350,1,?,101,?,?,'E',?,?,1,81,0,0,?,?)",
-             {kData, ++ident, c.continua, c.periodicidade, c.volume, c.recirculada, derivados::Vazao_Lancada(v)});
+             {kData, ++ident, c.continua, c.periodicidade, c.volume, c.recirculada, c.lancada()});
     }
     frminvntaguar* w = abrirNavegador();
     ASSERT_EQ(w->grdDespj->Rows(), 4);
