@@ -254,6 +254,13 @@ const Sequencia kSequencia[] = {
 // How a window of the frame is closed through the window manager and the frame.
 enum class FechoFilha { CaixaDeFechar, CtrlF4 };
 
+const char* nomeDoFecho(FechoFilha f) {
+    return f == FechoFilha::CtrlF4 ? "CtrlF4" : "CaixaDeFechar";
+}
+void PrintTo(FechoFilha f, std::ostream* os) {
+    *os << nomeDoFecho(f);
+}
+
 class SequenciaFechada : public tela::MemorialNaMoldura,
                          public ::testing::WithParamInterface<std::tuple<Sequencia, FechoFilha>> {};
 
@@ -294,8 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
     Janelas, SequenciaFechada,
     ::testing::Combine(::testing::ValuesIn(kSequencia), ::testing::Values(FechoFilha::CaixaDeFechar, FechoFilha::CtrlF4)),
     [](const ::testing::TestParamInfo<std::tuple<Sequencia, FechoFilha>>& i) {
-        return std::string(std::get<0>(i.param).nome) +
-               (std::get<1>(i.param) == FechoFilha::CtrlF4 ? "_CtrlF4" : "_CaixaDeFechar");
+        return std::string(std::get<0>(i.param).nome) + "_" + nomeDoFecho(std::get<1>(i.param));
     });
 
 } // namespace

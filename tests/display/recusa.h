@@ -24,6 +24,15 @@ struct Recusa {
     const char* recusado; // the refused value
     const char* recusa;   // the box the refusal shows
     const char* tabela;   // the rows that must not change
+    // Statements run on the memorial before the window is reached (rows the window alters).
+    const char* antes = "";
+    // The air window in a mode the air list has no level for: `passos` lead to the list, which
+    // hands the mode and the row's fields (`campos`, "name=value") over as its "&Alterar" does.
+    const char* modo = "";
+    QStringList campos = {};
+    // The box takes the value and "&Ok" refuses it (the window has no box that refuses a value
+    // typed): Tab, then "&Ok"'s access key.
+    bool aoGravar = false;
 };
 
 // The refusal of each data-entry window the display tests type a refused value into.
@@ -59,6 +68,53 @@ inline const QList<Recusa>& recusas() {
          "Preenchimento inválido. Utilize R ou deixe em branco", "AGUATRATM"},
         {"Entrega", continuar(9, {"cmdAlterar"}), "frmEntrg", "txtnDDD", "5",
          "Preenchimento Incorreto do Nº de DDD ", "ENTRG"},
+        // A new memorial's request: its registration number is open (a stored one's is locked).
+        {"Solicitacao",
+         {"cmdIncluir"},
+         "frmObjtv",
+         "txtnMuncp",
+         "12",
+         "Número do Cadastro na KESTRO Inválido",
+         "EMPRSQUEST"},
+        // No box of the machine refuses a value typed (the power and the capacity hold no more
+        // digits than their limit): the place, left blank, is refused by "&Ok".
+        {"Maquina",
+         continuar(3, {"cmdAlterar"}),
+         "frmMaqnsEqptos",
+         "txtdLocalResmd",
+         "",
+         "Preenchimento Obrigatório do Local/Setor",
+         "MAQNAEQUPM",
+         "",
+         "",
+         {},
+         true},
+        // The air window's stack, its pollutant and its control equipment.
+        {"Chamine",
+         continuar(6, {}),
+         "frmFontesPolucAr",
+         "txtqTeorOxign",
+         "100",
+         "Teor de Oxigênio Não Pode Ser Superior a 99,9",
+         "ARCHAMN",
+         "",
+         "Alterar_Chamine",
+         {"txtnChamnIdent=1", "txtqAltra=12", "txtqArea=0,5", "txtqDistnRecpt=1,5"}},
+        {"PoluenteDaChamine",
+         continuar(6, {}),
+         "frmFontesPolucAr",
+         "txtqEmiss",
+         "0",
+         "Emissão Amostrada Não Deve Ser Zero",
+         "ARCHAMNPOLNT",
+         "INSERT INTO ARCHAMNPOLNT (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, NPOLNT, QEMISS, CUNIDDMEDDA) "
+         "SELECT NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, 1, 3, 3407 FROM ARCHAMN",
+         "Alterar_Poluente",
+         {"txtnChamnIdent=1", "txtnpolnt=1", "txtqEmiss=3"}},
+        {"EquipamentoDeControle", continuar(6, {"optOperacao:4", "cmdAlterar"}), "frmFontesPolucAr",
+         "txtqECP", "0", "Quantidade de ECP não deve ser zero", "ARECP",
+         "INSERT INTO ARECP (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NECP, NSEQNCECP, QECP) "
+         "SELECT NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, 1, 1, 2 FROM AR"},
     };
     return lista;
 }
@@ -106,7 +162,24 @@ inline QAbstractButton* cancelar(const QWidget* janela) {
 // Goes from the chooser to the window of `r`, waits until it is the active one, and keeps the
 // rows of its table in `antes`.
 inline void chegarA(const Recusa& r, QPointer<ui::Form>& janela, QStringList& antes) {
-    janela = chegar(r.passos, QLatin1String(r.janela));
+    for (const QString& s : QString::fromUtf8(r.antes).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        gBanco->Execute(s, {}, dao::dbFailOnError);
+    if (*r.modo) {
+        QPointer<ui::Form> lista = chegar(r.passos, QStringLiteral("frmFontesPolucArConsl"));
+        ASSERT_NE(lista, nullptr);
+        gModo = QString::fromUtf8(r.modo);
+        ui::Form* entrada = ui::Forms::get(QLatin1String(r.janela));
+        for (const QString& c : r.campos) {
+            auto* t = entrada->findChild<QLineEdit*>(c.section(QLatin1Char('='), 0, 0));
+            ASSERT_NE(t, nullptr) << c.toStdString();
+            t->setText(c.section(QLatin1Char('='), 1));
+        }
+        lista->Unload();
+        entrada->Show();
+        janela = entrada;
+    } else {
+        janela = chegar(r.passos, QLatin1String(r.janela));
+    }
     ASSERT_NE(janela, nullptr);
     ASSERT_NE(ativa(QLatin1String(r.janela)), nullptr);
     antes = linhas(QLatin1String(r.tabela));

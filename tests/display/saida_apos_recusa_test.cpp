@@ -26,17 +26,28 @@ using testsupport::continuar;
 // An entry window, the value one of its boxes refuses, and how it is left.
 struct Janela : tela::Recusa {
     const char* fechar;   // the button that leaves checking the field ("" where the window has none)
-    bool comTecla = true; // its "Cancelar" has an access key (the water balance's has none)
+    bool comTecla = true; // its "Cancelar" has an access key (the water balance's, the request's have none)
 };
 
 const QList<Janela>& janelas() {
     static const QList<Janela> lista{
-        {tela::recusa("Cadastro"), "cmdfechar"},    {tela::recusa("MateriaPrima"), "cmdfechar"},
-        {tela::recusa("Produto"), "cmdfechar"},     {tela::recusa("Residuo"), "cmdfechar"},
-        {tela::recusa("Combustivel"), "cmdfechar"}, {tela::recusa("Estocagem"), "cmdfechar"},
-        {tela::recusa("Ar"), "cmdfechar"},          {tela::recusa("Balanco"), "", false},
-        {tela::recusa("Efluente"), "cmdfechr"},     {tela::recusa("Parametro"), "cmdfechr"},
-        {tela::recusa("Tratamento"), "cmdfechr"},   {tela::recusa("Entrega"), "cmdContinuar"},
+        {tela::recusa("Cadastro"), "cmdfechar"},
+        {tela::recusa("MateriaPrima"), "cmdfechar"},
+        {tela::recusa("Produto"), "cmdfechar"},
+        {tela::recusa("Residuo"), "cmdfechar"},
+        {tela::recusa("Combustivel"), "cmdfechar"},
+        {tela::recusa("Estocagem"), "cmdfechar"},
+        {tela::recusa("Ar"), "cmdfechar"},
+        {tela::recusa("Balanco"), "", false},
+        {tela::recusa("Efluente"), "cmdfechr"},
+        {tela::recusa("Parametro"), "cmdfechr"},
+        {tela::recusa("Tratamento"), "cmdfechr"},
+        {tela::recusa("Entrega"), "cmdContinuar"},
+        {tela::recusa("Solicitacao"), "cmdfechr", false},
+        {tela::recusa("Maquina"), "cmdfechar"},
+        {tela::recusa("Chamine"), "cmdfechar"},
+        {tela::recusa("PoluenteDaChamine"), "cmdfechar"},
+        {tela::recusa("EquipamentoDeControle"), "cmdfechar"},
     };
     return lista;
 }
@@ -79,6 +90,7 @@ TEST_P(SaidaAposRecusa, TheChangeIsDroppedNothingIsStoredAndTheRefusalComesOnce)
     ASSERT_NE(c, nullptr) << j.campo;
     ASSERT_NO_FATAL_FAILURE(tela::substituir(moldura, c, QString::fromUtf8(j.recusado)));
     tela::tecla(moldura, Qt::Key_Tab);
+    if (j.aoGravar) tela::tecla(moldura, Qt::Key_O, Qt::AltModifier);
     tela::assentar(caixas, 0);
     ASSERT_EQ(caixas.textos, recusa);
     ASSERT_EQ(tela::focado(), QLatin1String(j.campo));
