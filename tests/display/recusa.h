@@ -69,6 +69,7 @@ inline const QList<Recusa>& recusas() {
         {"Entrega", continuar(9, {"cmdAlterar"}), "frmEntrg", "txtnDDD", "5",
          "Preenchimento Incorreto do Nº de DDD ", "ENTRG"},
         // A new memorial's request: its registration number is open (a stored one's is locked).
+        // The questionnaire that follows it has no entry: its answers are ticks, none refused.
         {"Solicitacao",
          {"cmdIncluir"},
          "frmObjtv",
