@@ -491,7 +491,7 @@ QString linhaDoBalanco(int codigo) {
                                                  {61, "\"Sanitário\" de \"EFLUENTE\""},
                                                  {62, "\"Industrial\" de \"EFLUENTE\""},
                                                  {63, "\"Outros\" de \"EFLUENTE\""}};
-    return QStringLiteral("a linha ") + QString::fromUtf8(rotulos.value(codigo, ""));
+    return QString::fromUtf8(rotulos.value(codigo, ""));
 }
 
 QString abrirBalanco(const QString& fazer) {
@@ -520,16 +520,16 @@ QList<Preenchimento> Conferir_Preenchimento(const std::function<std::optional<do
                                           "ser menor que a Vazão Média de Uso Industrial"),
                            51, false,
                            naJanela +
-                               QStringLiteral("a %1 de %2 (%3) é maior que a de %4 (%5); não pode ser maior.")
+                               QStringLiteral("a %1 da linha %2 (%3) é maior que a da linha %4 (%5); não pode ser maior.")
                                    .arg(kVazaoMedia, linhaDoBalanco(51), rt::Str(Value(valor(51))),
                                         linhaDoBalanco(32), rt::Str(Value(valor(32)))) +
                                abrirBalanco(QStringLiteral("diminua a incorporação ou aumente o uso industrial"))};
     for (int c : kLinhasComplemento)
         if (!descricao(c).isEmpty() && !vazao(c))
             r << Preenchimento{2, QStringLiteral("Preenchimento Obrigatório da Vazão"), c, false,
-                               naJanela + QStringLiteral("%1 tem a descrição \"%2\" e a %3 vazia.")
+                               naJanela + QStringLiteral("a linha %1 tem a \"Descrição\" \"%2\" e a %3 vazia.")
                                               .arg(linhaDoBalanco(c), descricao(c), kVazaoMedia) +
-                                   abrirBalanco(QStringLiteral("preencha a %1 dessa linha (ou apague a descrição)")
+                                   abrirBalanco(QStringLiteral("preencha a %1 dessa linha (ou apague a \"Descrição\")")
                                                     .arg(kVazaoMedia))};
     for (int c : kLinhasComplemento)
         if (descricao(c).isEmpty() && vazao(c))
@@ -538,10 +538,10 @@ QList<Preenchimento> Conferir_Preenchimento(const std::function<std::optional<do
                                : c == 63 ? QStringLiteral("Informar o Efluente")
                                          : QStringLiteral("Informar a Captação"),
                                c, true,
-                               naJanela + QStringLiteral("%1 tem a %2 (%3) sem a descrição.")
+                               naJanela + QStringLiteral("a linha %1 tem a %2 (%3) sem a \"Descrição\".")
                                               .arg(linhaDoBalanco(c), kVazaoMedia, rt::Str(Value(valor(c)))) +
-                                   abrirBalanco(QStringLiteral("escreva a descrição dessa linha, ao lado do seu "
-                                                               "nome (ou apague a vazão)"))};
+                                   abrirBalanco(QStringLiteral("escreva a \"Descrição\" dessa linha, ao lado do "
+                                                               "seu nome (ou apague a vazão)"))};
     if (total(1, 7) == 0)
         r << Preenchimento{4, QStringLiteral("Preencher Dados de Captação"), 1, false,
                            naJanela + QStringLiteral("o \"Total Captado\" é zero: nenhuma linha de \"CAPTAÇÃO\" "
