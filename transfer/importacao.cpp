@@ -599,8 +599,9 @@ std::optional<Recusa> linhasSanitarias(const ArquivoLido& a, const Definicoes& d
         const derivados::Preenchimento& f = falhas.first();
         // The row named: the line's description without its flow, else its flow, else the first
         // line of the group the rule is about.
-        if (f.regra == 2) return Recusa{QStringLiteral("AGUABALNCCOMPM"), QStringLiteral("DHIDRCCOMPM"), complementos.value(f.linha).second,
-                                        false, false, f.recusa};
+        if (f.regra == 2)
+            return Recusa{QStringLiteral("AGUABALNCCOMPM"), QStringLiteral("DHIDRCCOMPM"),
+                          complementos.value(f.linha).second, false, false, f.recusa};
         QList<int> grupo{f.linha};
         if (f.regra == 4) grupo = {1, 2, 3, 4, 5, 6, 7};
         if (f.regra == 5) grupo = {31, 32, 33, 51, 52};
