@@ -8,20 +8,6 @@
 
 using vtq::Value;
 
-namespace {
-
-// Sum of QCONSMMEDIA over the balance lines of a range of water resources (Null when none).
-Value somaBalanco(dao::Database& banco, qint32 nmuncp, double nseqnc, int acimaDe, int abaixoDe) {
-    gSql = QStringLiteral("SELECT sum(QCONSMMEDIA) as total FROM AGUABALNCHIDRC where NMUNCP=? AND NSEQNC=?"
-                          " and (NRECRSHIDRC>? and NRECRSHIDRC<?)");
-    dao::Recordset rs = banco.OpenRecordset(gSql, {nmuncp, nseqnc, acimaDe, abaixoDe});
-    const Value total = rs.Fields(QStringLiteral("total"));
-    rs.Close();
-    return total;
-}
-
-} // namespace
-
 QString Codigo_Memorial(qint32 nmuncp, double nseqnc) {
     return QStringLiteral("%1%2")
         .arg(qint64(nmuncp), 3, 10, QLatin1Char('0'))
@@ -107,20 +93,10 @@ bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
         });
     }
     if (secoes & 4) {
-        const bool temBalanco =
-            verificar(QStringLiteral("AGUABALNCHIDRC"),
-                      QStringLiteral("Preenchimento Obrigatório do Balanço Hídrico para "));
-        if (temBalanco) {
-            executar([&] {
-                // Water captured (resources 1 to 7) must equal water used (31 to 33), to the cent.
-                const Value cap = somaBalanco(banco, n, s, 0, 8);
-                const Value uso = somaBalanco(banco, n, s, 30, 34);
-                if (!cap.isEmptyOrNull() && !uso.isEmptyOrNull() &&
-                    rt::Round(cap.toDouble(), 2) != rt::Round(uso.toDouble(), 2))
-                    lacuna(QStringLiteral(
-                        "No Balanço Hídrico, o Total Captado Deve ser igual a Total de Uso para "));
-            });
-        }
+        // A balance's own rules (captured equal to used among them) are judged with the other
+        // water rows, by its window's rules (derivados::Recusas_Da_Agua).
+        verificar(QStringLiteral("AGUABALNCHIDRC"),
+                  QStringLiteral("Preenchimento Obrigatório do Balanço Hídrico para "));
         verificar(QStringLiteral("AGUA"),
                   QStringLiteral("Preenchimento Obrigatório de Efluentes Líquidos para "));
     }

@@ -27,9 +27,9 @@ bool Sequencia_Curta(dao::Database& banco, qint32 nmuncp, double nseqnc);
 
 // Judges memorial (nmuncp, nseqnc) with section mask `secoes` (1 fuels, 2 air sources, 4 water):
 // the checks of a complete memorial, in order (a raw material, a product, a machine, a solid
-// waste; fuels, stacks; the water balance, captured water equal to water used (to the cent) where
-// it has lines, the discharges; the delivery; a memorial of the short sequence (Sequencia_Curta)
-// for its delivery only), then the water rows their windows would not take back. Each problem
+// waste; fuels, stacks; the water balance, the discharges; the delivery; a memorial of the short
+// sequence (Sequencia_Curta) for its delivery only), then the water rows their windows would not
+// take back (the balance's rules among them). Each problem
 // found calls `problema` with its whole message (a gap's followed by the memorial's code) before
 // the next check runs. Each check runs as one call of `passo` (the sweep runs each as a step of
 // its trap, so that the error handler decides whether the next one runs); without it the checks

@@ -578,14 +578,41 @@ std::optional<Recusa> linhasSanitarias(const ArquivoLido& a, const Definicoes& d
         if (esperado && !derivados::Igual((*l)[media], Value(*esperado)))
             return Recusa{balanco->name, balanco->fields[media].name, l, false, true};
     }
-    if (porLinha.isEmpty()) return std::nullopt;
+    // The descriptions of the lines, as the window shows them.
+    QHash<int, std::pair<QString, const QList<Value>*>> complementos;
+    if (const auto c = defs.constFind(QStringLiteral("AGUABALNCCOMPM")); c != defs.constEnd())
+        for (const QList<Value>* l : linhasDa(a, c->name))
+            if (const auto linha = valor(*c, *l, "NRECRSHIDRC"))
+                complementos.insert(int(*linha), {campoDe(*c, *l, "DHIDRCCOMPM").toString(), l});
+    if (porLinha.isEmpty() && complementos.isEmpty()) return std::nullopt;
     // The balance's own rules, on its lines as the window shows them (the sanitary ones derived).
-    const derivados::Balanco b = derivados::Conferir_Balanco([&](int linha) {
+    const auto vazao = [&](int linha) -> std::optional<double> {
         if (linha == 31 && uso) return *uso;
         if (linha == 61 && efluente) return *efluente;
         const QList<Value>* l = porLinha.value(linha);
-        return l && numerico((*l)[media]) ? numero((*l)[media]) : 0.0;
-    });
+        if (!l || rt::Str((*l)[media]).isEmpty()) return std::nullopt;
+        return numerico((*l)[media]) ? numero((*l)[media]) : 0.0;
+    };
+    const QList<derivados::Preenchimento> falhas =
+        derivados::Conferir_Preenchimento(vazao, [&](int linha) { return complementos.value(linha).first; });
+    if (!falhas.isEmpty()) {
+        const derivados::Preenchimento& f = falhas.first();
+        // The row named: the line's description without its flow, else its flow, else the first
+        // line of the group the rule is about.
+        if (f.regra == 2)
+            return Recusa{QStringLiteral("AGUABALNCCOMPM"), QStringLiteral("DHIDRCCOMPM"),
+                          complementos.value(f.linha).second, false, false, f.recusa};
+        QList<int> grupo{f.linha};
+        if (f.regra == 4) grupo = {1, 2, 3, 4, 5, 6, 7};
+        if (f.regra == 5) grupo = {31, 32, 33, 51, 52};
+        if (f.regra == 6) grupo = {61, 62, 63};
+        const QList<Value>* nomeada = nullptr;
+        for (int c : grupo)
+            if (!nomeada) nomeada = porLinha.value(c);
+        if (!nomeada && !porLinha.isEmpty()) nomeada = *porLinha.cbegin();
+        return Recusa{balanco->name, balanco->fields[media].name, nomeada, false, false, f.recusa};
+    }
+    const derivados::Balanco b = derivados::Conferir_Balanco([&](int linha) { return vazao(linha).value_or(0); });
     const QStringList regras = derivados::Regras_Do_Balanco(b);
     if (regras.isEmpty()) return std::nullopt;
     // The row named: the first line of the total that differs.

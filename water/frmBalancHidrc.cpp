@@ -769,46 +769,24 @@ void frmBalancHidrc::recusar(const QString& mensagem, QWidget* foco) {
 }
 
 bool frmBalancHidrc::Consistir_Balanco() {
-    // 1. Incorporation above industrial use.
-    if (valor(11) > valor(9)) {
-        recusar(QStringLiteral(
-                    "Preenchimento Incorreto da Vazão Média da Incorporação de Água. Tem de ser menor que "
-                    "a Vazão Média de Uso Industrial"),
-                txtqmedia[11]);
-        return false;
-    }
-    // 2. A complement without its flow.
-    for (int i : mLinhasComplemento) {
-        if (!Cmbdhidrccompm[i]->Text().isEmpty() && txtqmedia[i]->Text().isEmpty()) {
-            recusar(QStringLiteral("Preenchimento Obrigatório da Vazão"), txtqmedia[i]);
-            return false;
-        }
-    }
-    // 3. A flow without its complement.
-    for (size_t pos = 0; pos < mLinhasComplemento.size(); ++pos) {
-        const int i = mLinhasComplemento[pos];
-        if (Cmbdhidrccompm[i]->Text().isEmpty() && !txtqmedia[i]->Text().isEmpty()) {
-            recusar(pos == 4   ? QStringLiteral("Informar o Uso")
-                    : pos == 5 ? QStringLiteral("Informar o Efluente")
-                               : QStringLiteral("Informar a Captação"),
-                    Cmbdhidrccompm[i]);
-            return false;
-        }
-    }
-    // 4 to 6. Capture, use and effluent present.
-    if (valor(kTotalCaptado) == 0) {
-        recusar(QStringLiteral("Preencher Dados de Captação"), txtqmedia[0]);
-        return false;
-    }
-    bool temUso = false;
-    for (int i = 8; i <= 12; ++i)
-        temUso = temUso || valor(i) != 0;
-    if (!temUso) {
-        recusar(QStringLiteral("Preencher Dados de Uso"), nullptr);
-        return false;
-    }
-    if (valor(kTotalEfluentes) == 0) {
-        recusar(QStringLiteral("Preencher Dados de Efluente"), nullptr);
+    // 1 to 6: the filling rules, on the boxes as they are (an empty box has no flow); the first
+    // that fails is told and its box takes the focus.
+    const QList<derivados::Preenchimento> falhas = derivados::Conferir_Preenchimento(
+        [this](int linha) -> std::optional<double> {
+            const int i = Indice_Linha(linha);
+            if (i < 0 || txtqmedia[i]->Text().isEmpty()) return std::nullopt;
+            return valor(i);
+        },
+        [this](int linha) {
+            const int i = Indice_Linha(linha);
+            return i >= 0 && Cmbdhidrccompm[i] ? Cmbdhidrccompm[i]->Text() : QString();
+        });
+    if (!falhas.isEmpty()) {
+        const derivados::Preenchimento& f = falhas.first();
+        QWidget* foco = nullptr;
+        if (const int i = Indice_Linha(f.linha); i >= 0)
+            foco = f.complemento ? static_cast<QWidget*>(Cmbdhidrccompm[i]) : txtqmedia[i];
+        recusar(f.mensagem, foco);
         return false;
     }
     // 7 and 8. Capture equals use, each sum to the cent; the outflow against the captured total

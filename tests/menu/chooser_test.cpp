@@ -643,7 +643,7 @@ TEST_F(ChooserTest, TelaInicialReportsEachGapWritesStatusAndFlagsAndClosesTheFra
     db->memorial(1, 4, "Agua ok", 0, 0, {4});
     db->basicos(1, 4);
     db->balanco(1, 4, 1, 6.004);
-    db->balanco(1, 4, 7, 4.0);
+    db->balanco(1, 4, 5, 4.0);
     db->balanco(1, 4, 32, 10.0);
     db->balanco(1, 4, 62, 10.0);
     db->despejo(1, 4);
@@ -651,7 +651,7 @@ TEST_F(ChooserTest, TelaInicialReportsEachGapWritesStatusAndFlagsAndClosesTheFra
     db->memorial(1, 5, "Agua desequilibrada", 1, 0, {4});
     db->basicos(1, 5);
     db->balanco(1, 5, 1, 10.006);
-    db->balanco(1, 5, 33, 10.0);
+    db->balanco(1, 5, 32, 10.0);
     db->balanco(1, 5, 62, 10.01);
     db->despejo(1, 5);
     // 6 water without balance lines and without discharge, empty status.
@@ -669,7 +669,7 @@ TEST_F(ChooserTest, TelaInicialReportsEachGapWritesStatusAndFlagsAndClosesTheFra
     db->memorial(1, 9, "So captacao", 0, 0, {4});
     db->basicos(1, 9);
     db->exec("UPDATE EMPRSINVNT SET QFUNCNPRODT=40, QFUNCNADMNS=10 WHERE NMUNCP=1 AND NSEQNC=9", {});
-    db->balanco(1, 9, 2, derivados::Linha_Uso_Sanitario(50));
+    db->balanco(1, 9, 1, derivados::Linha_Uso_Sanitario(50));
     db->balanco(1, 9, 62, derivados::Linha_Uso_Sanitario(50));
     db->despejo(1, 9);
 
@@ -677,8 +677,7 @@ TEST_F(ChooserTest, TelaInicialReportsEachGapWritesStatusAndFlagsAndClosesTheFra
     frmVTQ* w = abrir();
     const QStringList esperado = {
         "Preenchimento Obrigatório da Entrega do VTQ para 001000003",
-        "No Balanço Hídrico, o Total Captado Deve ser igual a Total de Uso para 001000005",
-        // The same gap as the balance window's rule words it.
+        // The balance window's rule, told once.
         "O \"Total de Uso\" (10) da janela \"Balanço Hídrico\" difere do \"Total Captado\" (10,01). Abra a "
         "janela \"Balanço Hídrico\": ela já vem em alteração; iguale os dois totais e confirme com \"OK\".",
         "Preenchimento Obrigatório do Balanço Hídrico para 001000006",

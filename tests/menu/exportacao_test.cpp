@@ -449,13 +449,13 @@ TEST_F(ExportacaoTest, AValueItsImportWouldRefuseOrReadBackOtherwiseRefusesTheEx
          {dado, dado}, "DELETE FROM RESDU WHERE CRESDU LIKE 'B01%'", "Resíduo", "Código"},
     };
     // The balance as its window keeps it after a change of the staff: the sanitary use (line 31)
-    // derived from it, the water captured (line 1) and the industrial effluent (line 62) following
+    // derived from it, the water captured (line 2, the river) and the industrial effluent (line 62) following
     // it beside the industrial use of 10.
     const auto balancoDoPessoal = [this] {
         const double uso =
             derivados::Linha_Uso_Sanitario(derivados::Funcionarios(*menu->mBanco, 123, 45).value());
         db->exec("UPDATE AGUABALNCHIDRC SET QCONSMMEDIA=? WHERE NMUNCP=123 AND NRECRSHIDRC=31", {uso});
-        db->exec("UPDATE AGUABALNCHIDRC SET QCONSMMEDIA=? WHERE NMUNCP=123 AND NRECRSHIDRC IN (1, 62)", {uso + 10});
+        db->exec("UPDATE AGUABALNCHIDRC SET QCONSMMEDIA=? WHERE NMUNCP=123 AND NRECRSHIDRC IN (2, 62)", {uso + 10});
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.mudar);

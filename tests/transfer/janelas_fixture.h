@@ -726,7 +726,7 @@ class Janelas {
 
     // "Balanço Hídrico": a flow in every line the balance's rules let be filled together (capture
     // equal to use, the outflow equal to the capture, around the sanitary lines the window
-    // derives), a complement on every line that takes one (the most, 30 blanks), the river's
+    // derives), a complement on every line that takes one (the most, 30 characters), the river's
     // class.
     void balanco() {
         auto* w = janela<frmBalancHidrc>("frmBalancHidrc");
@@ -760,11 +760,11 @@ class Janelas {
                       {14, maior},
                       {15, maior}};
             for (int i : {1, 2, 3, 6, 10, 15})
-                complementos[i] = vezes(30);
+                complementos[i] = vezes(30, 'C');
             classe = QStringLiteral("4");
         } else {
             vazoes = {{1, "0,01"}, {9, "0,01"}, {14, "0,01"}};
-            complementos = {{1, " "}};
+            complementos = {{1, "r"}};
             classe = QStringLiteral("1");
         }
         for (auto it = vazoes.cbegin(); it != vazoes.cend(); ++it)

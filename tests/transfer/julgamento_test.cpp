@@ -10,6 +10,7 @@
 #include "tests/transfer/transfer_fixture.h"
 
 #include <QRegularExpression>
+#include <vector>
 
 using namespace janelastest;
 
@@ -23,21 +24,58 @@ constexpr int kSequencia = 45;
 
 struct Caso {
     const char* nome;
-    const char* mudanca; // run on the memorial's rows before the save; none for the complete one
-    bool ok;             // the one verdict
-    // A balance its window's rules refuse: the window opens altering, left as it is by "Cancelar".
-    bool balancoRecusado = false;
+    std::vector<const char*> mudancas; // run on the memorial's rows before the save; none for the complete one
+    bool ok;                           // the one verdict
+    // A balance its window's rules refuse: the window opens altering, and its "OK" with nothing
+    // changed shows this; "Cancelar" leaves it as it is.
+    const char* janela = nullptr;
+    // The box of the balance the refusal names, by its label.
+    const char* caixa = nullptr;
 };
 
 void PrintTo(const Caso& c, std::ostream* os) {
     *os << c.nome;
 }
 
+// The balance's cases change the balance stored below (10 m³/d captured at the public network,
+// used and let out), one rule of its window broken in each.
 const Caso kCasos[] = {
-    {"completo", nullptr, true},
-    {"balancoDesigual", "UPDATE AGUABALNCHIDRC SET QCONSMMEDIA=11 WHERE NRECRSHIDRC=1", false, true},
-    {"vazaoLancadaDesatualizada", "UPDATE AGUA SET QVAZAOLANCM=0.5 WHERE NPROCS=999901", false},
-    {"lancamentoNegativo", "UPDATE AGUA SET QVAZAORECRC=0.85, QVAZAOLANCM=-0.15 WHERE NPROCS=999901", false},
+    {"completo", {}, true},
+    {"balancoDesigual", {"UPDATE AGUABALNCHIDRC SET QCONSMMEDIA=11 WHERE NRECRSHIDRC=1"}, false,
+     "Preenchimento Incorreto. Total de Uso Difere do Total Captado", "\"Total de Uso\""},
+    // 1 m³/d of industrial use, the rest of the use on the other use (described), the industrial
+    // effluent turned into incorporation: the totals still close.
+    {"incorporacaoAcimaDoUsoIndustrial",
+     {"UPDATE AGUABALNCHIDRC SET NRECRSHIDRC=51 WHERE NRECRSHIDRC=62",
+      "UPDATE AGUABALNCHIDRC SET NRECRSHIDRC=33, QCONSMMEDIA=QCONSMMEDIA-1 WHERE NRECRSHIDRC=32",
+      "INSERT INTO AGUABALNCHIDRC (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, QCONSMMEDIA) SELECT NMUNCP, NSEQNC, "
+      "AINFRM, 32, 1 FROM AGUABALNCHIDRC WHERE NRECRSHIDRC=33",
+      "INSERT INTO AGUABALNCCOMPM (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, DHIDRCCOMPM, NCLASS) SELECT NMUNCP, "
+      "NSEQNC, AINFRM, 33, 'LAVAGEM', 0 FROM AGUABALNCHIDRC WHERE NRECRSHIDRC=33"},
+     false,
+     "Preenchimento Incorreto da Vazão Média da Incorporação de Água. Tem de ser menor que a Vazão Média de Uso "
+     "Industrial",
+     "\"Vazão Média (m³/dia)\" da linha \"Incorporação de Água ao Produto\""},
+    {"descricaoSemVazao",
+     {"INSERT INTO AGUABALNCCOMPM (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, DHIDRCCOMPM, NCLASS) SELECT NMUNCP, "
+      "NSEQNC, AINFRM, 3, 'LAGOA AZUL', 0 FROM AGUABALNCHIDRC WHERE NRECRSHIDRC=1"},
+     false, "Preenchimento Obrigatório da Vazão", "\"Vazão Média (m³/dia)\" vazia"},
+    {"vazaoSemDescricao", {"UPDATE AGUABALNCHIDRC SET NRECRSHIDRC=2 WHERE NRECRSHIDRC=1"}, false,
+     "Informar a Captação", "sem a \"Descrição\""},
+    {"nadaCaptado", {"UPDATE AGUABALNCHIDRC SET QCONSMMEDIA=0 WHERE NRECRSHIDRC=1"}, false,
+     "Preencher Dados de Captação", "o \"Total Captado\" é zero"},
+    // No staff: the sanitary use the window derives is 0 too.
+    {"semUso",
+     {"UPDATE EMPRSINVNT SET QFUNCNPRODT=0, QFUNCNADMNS=0 WHERE 1=1",
+      "UPDATE AGUABALNCHIDRC SET QCONSMMEDIA=0 WHERE NRECRSHIDRC IN (31, 32)"},
+     false, "Preencher Dados de Uso", "nenhuma linha de \"USO\""},
+    // No sewage flow: the sanitary effluent the window derives is 0 too.
+    {"semEfluente",
+     {"UPDATE AGUA SET QVAZAO=0, QVAZAOLANCM=0 WHERE NPROCS=999901",
+      "UPDATE AGUABALNCHIDRC SET QCONSMMEDIA=0 WHERE NRECRSHIDRC IN (61, 62)"},
+     false, "Preencher Dados de Efluente", "o \"Total de Efluentes\" é zero"},
+    {"vazaoLancadaDesatualizada", {"UPDATE AGUA SET QVAZAOLANCM=0.5 WHERE NPROCS=999901"}, false},
+    {"lancamentoNegativo", {"UPDATE AGUA SET QVAZAORECRC=0.85, QVAZAOLANCM=-0.15 WHERE NPROCS=999901"}, false},
 };
 
 class JulgamentoTest : public ComPrograma<::testing::TestWithParam<Caso>> {
@@ -65,7 +103,8 @@ class JulgamentoTest : public ComPrograma<::testing::TestWithParam<Caso>> {
         db.balanco(kMunicipio, kSequencia, 32, 10 - uso);
         db.balanco(kMunicipio, kSequencia, 61, efluente);
         db.balanco(kMunicipio, kSequencia, 62, 10 - efluente);
-        if (c.mudanca) db.exec(QString::fromUtf8(c.mudanca) + QStringLiteral(" AND NMUNCP=? AND NSEQNC=?"), chave);
+        for (const char* m : c.mudancas)
+            db.exec(QString::fromUtf8(m) + QStringLiteral(" AND NMUNCP=? AND NSEQNC=?"), chave);
         db.exec("UPDATE EMPRS SET CSITCA=1 WHERE NMUNCP=? AND NSEQNC=?", chave);
     }
 
@@ -120,7 +159,11 @@ TEST_P(JulgamentoTest, TheStoredStatusTheListsAndTheExportGiveOneVerdict) {
     ASSERT_NO_FATAL_FAILURE(pressionar("frmMateriaPrimaConsl", "cmdContinuar"));
     ASSERT_NO_FATAL_FAILURE(pressionar("frmMaqnsEqptosConsl", "cmdContinuar"));
     ASSERT_NO_FATAL_FAILURE(pressionar("frmResduConsl", "cmdContinuar"));
-    if (c.balancoRecusado) {
+    if (c.janela) {
+        // The window's own "OK", nothing changed, refuses what the judge refuses.
+        caixas.esperar(QString::fromUtf8(c.janela));
+        ASSERT_NO_FATAL_FAILURE(pressionar("frmBalancHidrc", "cmdOk"));
+        EXPECT_TRUE(caixas.pendentes().isEmpty()) << caixas.pendentes().join('\n').toStdString();
         ASSERT_NO_FATAL_FAILURE(pressionar("frmBalancHidrc", "cmdCancl"));
     }
     ASSERT_NO_FATAL_FAILURE(pressionar("frmBalancHidrc", "cmdContn"));
@@ -180,7 +223,11 @@ TEST_P(JulgamentoTest, TheStoredStatusTheListsAndTheExportGiveOneVerdict) {
         EXPECT_EQ(vistas.contains(kExportada), c.ok) << vistas.join('\n').toStdString();
         EXPECT_EQ(vistas.contains(kRecusado), !c.ok) << vistas.join('\n').toStdString();
         // A refusal names the window to mend, by its title.
-        EXPECT_EQ(vistas.filter(QStringLiteral("da janela \"")).isEmpty(), c.ok) << vistas.join('\n').toStdString();
+        EXPECT_EQ(vistas.filter(QStringLiteral("janela \"")).isEmpty(), c.ok) << vistas.join('\n').toStdString();
+        // A balance's refusal names its window and the box.
+        if (c.caixa)
+            EXPECT_FALSE(vistas.filter(QStringLiteral("janela \"Balanço Hídrico\"")).filter(QString::fromUtf8(c.caixa)).isEmpty())
+                << vistas.join('\n').toStdString();
         EXPECT_EQ(QDir(disquete.path()).entryList(QDir::Files).size(), c.ok ? 1 : 0);
         EXPECT_EQ(situacao(), c.ok ? 2 : 0);
     }

@@ -226,6 +226,8 @@ struct Caso {
     const char* tabela = nullptr; // the refusal's table and field; none when the file is taken
     const char* campo = nullptr;  // with the row, where the table has several the user tells apart
     bool semDestino = false; // a waste without its destination row
+    // A balance its window's rules refuse: the import's refusal names the window and this box.
+    const char* balanco = nullptr;
 };
 
 void PrintTo(const Caso& c, std::ostream* os) {
@@ -338,6 +340,27 @@ const Caso kCasos[] = {
      rio({{"NRECRSHIDRC", "2"}, {"DHIDRCCOMPM", "RIO TIETÊ"}, {"NCLASS", "3"}},
          {{"NRECRSHIDRC", "7"}, {"DHIDRCCOMPM", "OUTRA"}, {"NCLASS", "2"}}),
      "AGUABALNCCOMPM", "NCLASS, linha 7"},
+    // The balance's own rules, as its window's "OK" applies them.
+    {"incorporação acima do uso industrial",
+     [](Arquivo& a) {
+         a.cada([](const QString& t, const dao::FieldDef& f, const QString& v) {
+             return t == QLatin1String("AGUABALNCHIDRC") && f.name == QLatin1String("NRECRSHIDRC") &&
+                            v == QLatin1String("62")
+                        ? QStringLiteral("51")
+                        : v;
+         });
+     },
+     nullptr, nullptr, false, "\"Vazão Média (m³/dia)\" da linha \"Incorporação de Água ao Produto\" (9,7)"},
+    {"descrição sem vazão",
+     [](Arquivo& a) {
+         a.novaLinha("AGUABALNCCOMPM", "AGUABALNCHIDRC",
+                     {{"NRECRSHIDRC", "3"}, {"DHIDRCCOMPM", "LAGOA AZUL"}, {"NCLASS", "0"}});
+     },
+     nullptr, nullptr, false, "a linha \"Lagoa\" de \"Águas Superficiais\" tem a \"Descrição\" \"LAGOA AZUL\""},
+    {"rio captado sem descrição", rio({}), nullptr, nullptr, false,
+     "a linha \"Rio\" de \"Águas Superficiais\" tem a \"Vazão Média (m³/dia)\" (12,5) sem a \"Descrição\""},
+    {"nada captado", [](Arquivo& a) { a.semLinhas("AGUABALNCHIDRC", "NRECRSHIDRC", "1"); }, nullptr, nullptr,
+     false, "o \"Total Captado\" é zero"},
     // Wastes and their destinations.
     {"resíduo sem destino", [](Arquivo& a) { a.semLinhas("RESDUDESTN"); }, nullptr, nullptr, true},
     {"resíduo com dois destinos",
@@ -407,6 +430,18 @@ TEST_P(RegravacaoTest, AFileTheImportTakesIsSavedBackUnchangedByEveryWindow) {
     frmImportacao* dialogo = abrirComPasta(*menu, pasta.path());
     dialogo->cmdImprt_Click();
     dialogo->cmdfechr_Click();
+    if (c.balanco) {
+        // Refused in the balance window's words, nothing imported.
+        ASSERT_EQ(caixas.textos.size(), 3) << caixas.textos.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(caixas.textos[0], kContinuar);
+        EXPECT_TRUE(caixas.textos[1].startsWith(QStringLiteral("O Arquivo %1 não pode ser importado. Na janela "
+                                                               "\"Balanço Hídrico\"")
+                                                    .arg(kArquivo)))
+            << caixas.textos[1].toStdString();
+        EXPECT_TRUE(caixas.textos[1].contains(QString::fromUtf8(c.balanco))) << caixas.textos[1].toStdString();
+        EXPECT_EQ(caixas.textos[2], kNenhum);
+        return;
+    }
     if (c.tabela) {
         const QString recusa =
             QStringLiteral("O Arquivo %1 possui um valor que este programa não aceita: tabela %2, campo %3.")

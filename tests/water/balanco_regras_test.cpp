@@ -39,6 +39,8 @@ const QList<Regra> kRegras{
      {{4, "13,5"}, {15, "1"}}, {}, 50, true, {ui::vbOK}, {"Informar o Efluente"}, "Cmbdhidrccompm(15)"},
     {"3: lake without its complement",
      {{2, "1"}}, {}, 50, true, {ui::vbOK}, {"Informar a Captação"}, "Cmbdhidrccompm(2)"},
+    {"3: a complement of blanks is none (the transfer file carries it as Null)",
+     {{2, "1"}}, {{2, "   "}}, 50, true, {ui::vbOK}, {"Informar a Captação"}, "Cmbdhidrccompm(2)"},
     {"3: other underground capture without its complement",
      {{6, "1"}}, {}, 50, true, {ui::vbOK}, {"Informar a Captação"}, "Cmbdhidrccompm(6)"},
     {"4: a complement with its mean typed as 0 passes 2 and 3, no capture stops at 4",
