@@ -1,5 +1,6 @@
 #include "platform/msgbox.h"
 
+#include "platform/busywork.h"
 #include "platform/dialogs.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <optional>
 #include <utility>
 
 namespace ui {
@@ -51,6 +53,22 @@ void giveFocusBack(QWidget* w) {
     if (!w || !w->isVisible()) return;
     const QWidget* modal = QApplication::activeModalWidget();
     if (!modal || modal == w) w->activateWindow();
+}
+
+// Runs a box until it is answered. A click or key given with the answer, in the same instant
+// (still on its way from the display server, or taken in after the answer by the box's own loop),
+// was given to the box: it is dropped, as the box drops what is given while it is up, never carried
+// out by the window under it before the code that asked has the answer (a button pressed past the
+// refusal the box told, that refusal shown again).
+int execTakingWhatCameWithAnswer(QDialog& box) {
+    NestedLoop loop;
+    std::optional<BusyWork> answered;
+    const QMetaObject::Connection c = QObject::connect(&box, &QDialog::finished, &box, [&answered] {
+        if (!answered) answered.emplace(BusyWork::Hold::Everything);
+    });
+    const int result = box.exec();
+    QObject::disconnect(c);
+    return result;
 }
 
 int showReal(const QString& prompt, int style, const QString& title) {
@@ -102,10 +120,7 @@ int showReal(const QString& prompt, int style, const QString& title) {
     box.escapable = escape != nullptr;
     if (escape) box.setEscapeButton(escape);
     QApplication::setOverrideCursor(Qt::ArrowCursor);
-    {
-        NestedLoop loop;
-        box.exec();
-    }
+    execTakingWhatCameWithAnswer(box);
     QApplication::restoreOverrideCursor();
     giveFocusBack(parent);
     int answer = buttons.last().code;
@@ -148,11 +163,7 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     for (QLabel* label : dialog.findChildren<QLabel*>())
         label->setTextFormat(Qt::PlainText);
     dialog.setTextValue(def);
-    bool ok = false;
-    {
-        NestedLoop loop;
-        ok = dialog.exec() == QDialog::Accepted;
-    }
+    const bool ok = execTakingWhatCameWithAnswer(dialog) == QDialog::Accepted;
     giveFocusBack(parent);
     if (!owned) return QString();
     const QString text = ok ? dialog.textValue() : QString();

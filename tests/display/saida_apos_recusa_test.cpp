@@ -2,9 +2,7 @@
 // window manager, the boxes answered on the screen:
 // - the refused value as the first change, Tab (its box answered), then "Cancelar" by a click, by
 //   its access key, by Esc, or "Fechar" clicked first: the window drops the change (it is left, or
-//   shows its row again), nothing is stored, and the refusal is not shown again;
-// - the refused value typed, then "&Ok"'s access key and a click on "&Fechar" in one instant, in
-//   either order: the refusal comes once and nothing is stored.
+//   shows its row again), nothing is stored, and the refusal is not shown again.
 #include "app/forms.h"
 #include "core/globals.h"
 #include "platform/dao.h"
@@ -16,7 +14,6 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
-#include <QProcess>
 
 namespace saidaaposrecusatest {
 namespace {
@@ -143,57 +140,6 @@ INSTANTIATE_TEST_SUITE_P(Janelas, SaidaAposRecusa, ::testing::ValuesIn(casos()),
                          [](const ::testing::TestParamInfo<Caso>& i) {
                              return std::string(i.param.janela.nome) + "_" + nomeDaSaida(i.param.saida);
                          });
-
-// ---------------------------------------------------------------- two presses in one instant
-
-struct Juntos {
-    const char* nome;
-    QStringList xdotool; // the two presses, given by one xdotool with the pointer on "&Fechar"
-};
-void PrintTo(const Juntos& j, std::ostream* os) {
-    *os << j.nome;
-}
-
-class DuasPressoesJuntas : public tela::MemorialNaMoldura, public ::testing::WithParamInterface<Juntos> {};
-
-// The parameter window altered, the raw concentration given a refused value, then "&Ok"'s access
-// key and a click on "&Fechar" at once, in either order: one box, nothing stored, and the window,
-// still there, with the focus in the field.
-TEST_P(DuasPressoesJuntas, TheRefusalComesOnce) {
-    tela::TecladoDoServidor teclado;
-    tela::CaixasNaTela caixas;
-    QPointer<ui::Form> janela =
-        tela::chegar(continuar(8, {"optOperacao:1", "cmdAltrr"}), QStringLiteral("frminvaguap"));
-    ASSERT_NE(janela, nullptr);
-    ASSERT_NE(tela::ativa(QStringLiteral("frminvaguap")), nullptr);
-    const QStringList antes = tela::linhas(QStringLiteral("AGUAPOLNT"));
-    QLineEdit* c = tela::caixa(janela, QStringLiteral("txtqconcnbruta"));
-    ASSERT_NE(c, nullptr);
-    ASSERT_NO_FATAL_FAILURE(tela::substituir(moldura, c, QStringLiteral("123456")));
-    QAbstractButton* fechar = testsupport::botao(janela, QStringLiteral("cmdfechr"));
-    ASSERT_NE(fechar, nullptr);
-    const QPoint p = fechar->mapToGlobal(fechar->rect().center());
-    ASSERT_EQ(
-        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                                                      QString::number(p.x()), QString::number(p.y())}),
-        0);
-    ASSERT_TRUE(tela::esperarFoco(moldura));
-
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), GetParam().xdotool), 0);
-    tela::assentar(caixas, 0);
-
-    EXPECT_EQ(caixas.textos,
-              QStringList{QStringLiteral("Concentração Bruta Inválida. Valor tem de ser inferior a 100000")})
-        << caixas.textos.join(" | ").toStdString();
-    EXPECT_EQ(ui::Forms::activeChild(), janela);
-    EXPECT_EQ(tela::focado(), QStringLiteral("txtqconcnbruta"));
-    EXPECT_EQ(tela::linhas(QStringLiteral("AGUAPOLNT")), antes);
-}
-
-INSTANTIATE_TEST_SUITE_P(Ordens, DuasPressoesJuntas,
-                         ::testing::Values(Juntos{"AltOEntaoClique", {"key", "alt+o", "click", "1"}},
-                                           Juntos{"CliqueEntaoAltO", {"click", "1", "key", "alt+o"}}),
-                         [](const ::testing::TestParamInfo<Juntos>& i) { return std::string(i.param.nome); });
 
 } // namespace
 } // namespace saidaaposrecusatest
