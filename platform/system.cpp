@@ -284,10 +284,10 @@ void setIniFile(const QString& path) {
 }
 
 QChar decimalSeparator() {
-    return separator("sDecimal", QLatin1Char(','));
+    return separator("sdecimal", QLatin1Char(','));
 }
 QChar thousandSeparator() {
-    return separator("sThousand", QLatin1Char('.'));
+    return separator("sthousand", QLatin1Char('.'));
 }
 
 // ---- Date and time formats ----
