@@ -123,7 +123,7 @@ void medirAlteracao(benchmark::State& state, Sim& sim, qint32 n, double s,
             break;
         }
         state.SetIterationTime(std::chrono::duration<double>((ateOAviso ? sim.sucesso : fim) - inicio).count());
-        ui::Forms::unloadAll();
+        bench::fechar(); // the unloaded windows deleted too: none piles up over the iterations
         bench::abrirFrame();
         state.ResumeTiming();
     }
@@ -175,7 +175,7 @@ static void BM_CadastroSalvarMovendo(benchmark::State& state) {
             bench::parar(state, sim.ultima);
             break;
         }
-        ui::Forms::unloadAll();
+        bench::fechar();
         bench::abrirFrame();
         state.ResumeTiming();
     }
