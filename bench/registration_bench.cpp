@@ -10,6 +10,7 @@
 #include "registration/frmVTQCadast.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <functional>
 
 namespace {
@@ -17,13 +18,15 @@ namespace {
 using vtq::Value;
 
 // Answers every box: OK, Yes to "Confirma Alterações?" and No to the chooser's offer to export;
-// keeps the first prompt, or the last success.
+// keeps the first prompt, or the last success and when it was shown.
 struct Sim : bench::Respostas {
     int msgBox(const QString& prompt, int style, const QString&) override {
+        if (prompt.endsWith(QLatin1String("com Sucesso"))) sucesso = std::chrono::steady_clock::now();
         if (ultima.isEmpty() || prompt.endsWith(QLatin1String("com Sucesso"))) ultima = prompt;
         if ((style & 7) != ui::vbYesNo) return ui::vbOK;
         return prompt == QStringLiteral("Confirma Alterações?") ? ui::vbYes : ui::vbNo;
     }
+    std::chrono::steady_clock::time_point sucesso;
 };
 
 // The 1 000 memorials in municipalities 1 to 10, each registered, the full-size memorial, and
@@ -100,22 +103,27 @@ void preencher(frmVTQCadast* w) {
 }
 
 // Times OK of an alteration of memorial (n, s), `mudar` changing its boxes each time beforehand
-// (untimed); the frame opened again after each. Stops at the first OK that does not save.
+// (untimed); the frame opened again after each. Stops at the first OK that does not save. With
+// `ateOAviso` (a benchmark of manual time) only the wait until "Alterado com Sucesso" is timed,
+// not the opening of the next window that follows the box.
 void medirAlteracao(benchmark::State& state, Sim& sim, qint32 n, double s,
-                    const std::function<void(frmVTQCadast*)>& mudar) {
+                    const std::function<void(frmVTQCadast*)>& mudar, bool ateOAviso = false) {
     for (auto _ : state) {
         state.PauseTiming();
         frmVTQCadast* w = carregar(n, s, QStringLiteral("Alterar"));
         mudar(w);
         sim.ultima.clear();
         state.ResumeTiming();
+        const auto inicio = std::chrono::steady_clock::now();
         w->cmkOk_Click();
+        const auto fim = std::chrono::steady_clock::now();
         state.PauseTiming();
         if (sim.ultima != QLatin1String("Alterado com Sucesso")) {
             bench::parar(state, sim.ultima);
             break;
         }
-        ui::Forms::unloadAll();
+        state.SetIterationTime(std::chrono::duration<double>((ateOAviso ? sim.sucesso : fim) - inicio).count());
+        bench::fechar(); // the unloaded windows deleted too: none piles up over the iterations
         bench::abrirFrame();
         state.ResumeTiming();
     }
@@ -167,7 +175,7 @@ static void BM_CadastroSalvarMovendo(benchmark::State& state) {
             bench::parar(state, sim.ultima);
             break;
         }
-        ui::Forms::unloadAll();
+        bench::fechar();
         bench::abrirFrame();
         state.ResumeTiming();
     }
@@ -212,7 +220,10 @@ static void BM_CadastroSalvarParametros(benchmark::State& state) {
 BENCHMARK(BM_CadastroSalvarParametros)->Unit(benchmark::kMillisecond);
 
 // OK of an alteration of the full-size memorial (10 000 items among the 1 000 memorials): only
-// its district changes, in turn, and the memorial stays whole.
+// its district changes, in turn, and the memorial stays whole. Timed through the opening of the
+// next window, the raw materials' list of 5 000 items, that the user waits for too; with 1 as
+// argument, only until "Alterado com Sucesso" shows: the checks, the writes, what derives from the
+// registration and the judgement of the memorial.
 static void BM_CadastroSalvarMemorialGrande(benchmark::State& state) {
     Pasta pasta;
     if (!bench::memorialAceito(state, pasta.path(), bench::kNmuncpGrande, bench::kNseqncGrande)) return;
@@ -220,14 +231,18 @@ static void BM_CadastroSalvarMemorialGrande(benchmark::State& state) {
     abrirFrame();
     comoAEscolha(bench::kNmuncpGrande, bench::kNseqncGrande);
     int vez = 0;
-    medirAlteracao(state, sim, bench::kNmuncpGrande, bench::kNseqncGrande, [&](frmVTQCadast* w) {
-        w->txtdbairr->setText(++vez % 2 ? QStringLiteral("JARDIM") : QStringLiteral("CENTRO"));
-    });
+    medirAlteracao(
+        state, sim, bench::kNmuncpGrande, bench::kNseqncGrande,
+        [&](frmVTQCadast* w) {
+            w->txtdbairr->setText(++vez % 2 ? QStringLiteral("JARDIM") : QStringLiteral("CENTRO"));
+        },
+        state.range(0) == 1);
     if (!state.error_occurred())
         bench::memorialAceito(state, pasta.path(), bench::kNmuncpGrande, bench::kNseqncGrande);
+    state.SetLabel(state.range(0) == 1 ? "until the success box" : "through the next window");
     bench::encerrar();
 }
-BENCHMARK(BM_CadastroSalvarMemorialGrande)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CadastroSalvarMemorialGrande)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Opening the picker: 5 019 municipalities read and placed in the sorted list, one preselected.
 static void BM_PesquisaAbrir(benchmark::State& state) {

@@ -5,6 +5,7 @@
 #include "core/situacao.h"
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
+#include "platform/system.h"
 
 using vtq::Value;
 
@@ -26,6 +27,7 @@ bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
                           const std::function<void(const QString&)>& problema,
                           const std::function<void(const std::function<void()>&)>& passo,
                           QHash<QString, bool>* vistas) {
+    const sys::IniSnapshot separadores; // every number judged with the same separators
     const auto executar = [&](const std::function<void()>& f) {
         if (passo)
             passo(f);

@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "platform/dao.h"
 #include "platform/runtime.h"
+#include "platform/system.h"
 
 #include <QHash>
 #include <cmath>
@@ -371,6 +372,7 @@ QString Unidade_Sem_Conversao(qint64 nprocs, qint64 ident, qint64 npolnt) {
 
 std::optional<QString> Recusa_Ao_Derivar(qint32 nmuncp, double nseqnc, qint64 nprocs, qint64 ident,
                                          const Vazoes& novas) {
+    const sys::IniSnapshot separadores;
     if (!Recirculacao_Cabe(novas)) return recirculacaoRecusada(despejoTexto(nprocs, ident));
     dao::Recordset p = gBanco->OpenRecordset(QStringLiteral("SELECT * FROM AGUAPOLNT") + kOndeDespejo,
                                              chaveDespejo(nmuncp, nseqnc, nprocs, ident), dao::dbOpenSnapshot);
@@ -381,6 +383,7 @@ std::optional<QString> Recusa_Ao_Derivar(qint32 nmuncp, double nseqnc, qint64 np
 }
 
 std::optional<QString> Recusa_Do_Esgoto(qint32 nmuncp, double nseqnc, double funcionarios) {
+    const sys::IniSnapshot separadores;
     QList<std::pair<qint64, Vazoes>> esgotos;
     {
         dao::Recordset rs = gBanco->OpenRecordset(
@@ -566,6 +569,7 @@ QList<Preenchimento> Conferir_Preenchimento(const std::function<std::optional<do
 }
 
 QStringList Recusas_Do_Balanco(dao::Database& banco, qint32 nmuncp, double nseqnc) {
+    const sys::IniSnapshot separadores;
     QHash<int, Value> linhas;
     banco.ForEachRow(QStringLiteral("SELECT NRECRSHIDRC, QCONSMMEDIA FROM AGUABALNCHIDRC WHERE NMUNCP = ? AND "
                                     "NSEQNC = ?"),
@@ -619,6 +623,7 @@ std::optional<QString> Aviso_Do_Balanco(qint32 nmuncp, double nseqnc) {
 }
 
 QStringList Recusas_Da_Agua(dao::Database& banco, qint32 nmuncp, double nseqnc) {
+    const sys::IniSnapshot separadores; // every number judged with the same separators
     QStringList r;
     const dao::Params chave{Value(qint64(nmuncp)), Value(nseqnc)};
     const auto chaveDe = [](qint64 nprocs, qint64 ident) { return std::pair{nprocs, ident}; };

@@ -322,6 +322,8 @@ void Transacao::commit() {
 
 bool Executar_Transacao(const std::function<void()>& statements, bool hourglass) {
     if (hourglass) ui::setMousePointer(ui::vbHourglass);
+    // The save's numbers, derived and judged, all read with the same separators.
+    const sys::IniSnapshot separadores;
     gHouveErro = false;
     bool committed = false;
     auto tratar = [] {

@@ -70,6 +70,7 @@ void Carregar_Grade(const std::shared_ptr<dao::Database>& banco, ui::FlexGrid* g
     };
 
     ui::RedrawGuard pintura(grade); // painting resumes however the fill ends
+    const sys::IniSnapshot separadores; // every number of the list read with the same separators
     passo([&] { grade->setCols(colunas); });
     dao::Recordset rs;
     const bool aberto = passo([&] {
@@ -79,6 +80,10 @@ void Carregar_Grade(const std::shared_ptr<dao::Database>& banco, ui::FlexGrid* g
 
     int linha = 1;
     if (aberto) {
+        // The grid grows to the rows read at once, not a row at a time.
+        passo([&] {
+            if (grade->Rows() < linha + rs.RecordCount()) grade->setRows(linha + rs.RecordCount());
+        });
         while (!rs.EOF_()) {
             if (grade->Rows() <= linha) passo([&] { grade->setRows(linha + 1); });
             for (int i = 0; i != grade->Cols(); ++i) {

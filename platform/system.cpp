@@ -69,6 +69,7 @@ struct IniFile {
     QDateTime modified;
     qint64 size = -1;
     bool exists = false;
+    quint64 checkedIn = 0; // the IniSnapshot under which the file was last looked at, 0 for none
     QHash<QString, QHash<QString, QString>> values; // lower-case section -> lower-case key -> value
 };
 
@@ -76,6 +77,10 @@ QHash<QString, IniFile>& iniCache() {
     static QHash<QString, IniFile> cache;
     return cache;
 }
+
+// The IniSnapshots alive, and the number of the outermost one.
+int gSnapshots = 0;
+quint64 gSnapshot = 0;
 
 QString decodeText(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8);
@@ -126,11 +131,15 @@ QString profilePath(const QString& fileName) {
 
 const IniFile& loadIni(const QString& path) {
     IniFile& cached = iniCache()[path];
+    // Under a snapshot, a file already looked at is taken as it was then.
+    if (gSnapshots > 0 && cached.size >= 0 && cached.checkedIn == gSnapshot) return cached;
     const QFileInfo fi(path);
     const bool exists = fi.exists();
     if (exists == cached.exists && cached.size >= 0 &&
-        (!exists || (fi.lastModified() == cached.modified && fi.size() == cached.size)))
+        (!exists || (fi.lastModified() == cached.modified && fi.size() == cached.size))) {
+        cached.checkedIn = gSnapshots > 0 ? gSnapshot : 0;
         return cached;
+    }
     IniFile fresh;
     fresh.exists = exists;
     fresh.size = exists ? fi.size() : 0;
@@ -147,6 +156,7 @@ const IniFile& loadIni(const QString& path) {
         }
     }
     if (!lido && path == iniFile()) parseIni(QString::fromLatin1(kDefaultIni), fresh);
+    fresh.checkedIn = gSnapshots > 0 ? gSnapshot : 0;
     cached = fresh;
     return cached;
 }
@@ -231,6 +241,14 @@ QChar separator(const char* key, QChar fallback) {
 
 } // namespace
 
+IniSnapshot::IniSnapshot() {
+    if (gSnapshots++ == 0) ++gSnapshot;
+}
+
+IniSnapshot::~IniSnapshot() {
+    --gSnapshots;
+}
+
 QString GetPrivateProfileString(const QString& section, const QString& key, const QString& def,
                                 const QString& fileName) {
     const IniFile& ini = loadIni(profilePath(fileName));
@@ -266,10 +284,10 @@ void setIniFile(const QString& path) {
 }
 
 QChar decimalSeparator() {
-    return separator("sDecimal", QLatin1Char(','));
+    return separator("sdecimal", QLatin1Char(','));
 }
 QChar thousandSeparator() {
-    return separator("sThousand", QLatin1Char('.'));
+    return separator("sthousand", QLatin1Char('.'));
 }
 
 // ---- Date and time formats ----

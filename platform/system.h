@@ -50,6 +50,17 @@ void removeIniValue(const QString& section, const QString& key);
 QString iniFile();
 void setIniFile(const QString& path);
 
+// While one lives (they nest), a file of the store is looked at once: its values are then read as
+// they were, without asking the file system again for each one (a list of thousands of numbers
+// reads the separators once). The program's own writes (setIniValue) are seen at once.
+class IniSnapshot {
+public:
+    IniSnapshot();
+    ~IniSnapshot();
+    IniSnapshot(const IniSnapshot&) = delete;
+    IniSnapshot& operator=(const IniSnapshot&) = delete;
+};
+
 // The number separators used by every conversion of the program: the first character of INTL
 // sDecimal and sThousand. A missing or empty key leaves the Brazilian separator ("," and ".");
 // only the legacy reading of the key itself (GetPrivateProfileString with the default "&")

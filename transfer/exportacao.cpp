@@ -439,6 +439,7 @@ void Anexar_Tabela(dao::Database& banco, const QString& tabela, qint64 nmuncp, d
 
 QByteArray Conteudo_Arquivo(dao::Database& banco, qint64 nmuncp, double nseqnc,
                             const std::function<void()>& progresso, const std::function<void()>& pulso) {
+    const sys::IniSnapshot separadores; // every number of the file written with the same separators
     QSet<QString> existentes;
     for (const dao::TableDef& t : banco.TableDefs())
         existentes.insert(t.name);

@@ -976,6 +976,7 @@ QString Linha_Do_Memorial(const QString& tabela, const std::function<Value(const
 }
 
 ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs, const Progresso& progresso) {
+    const sys::IniSnapshot separadores; // every number of the file read with the same separators
     ArquivoLido a = lerSemLinha(bytes, defs, progresso);
     if (a.registro.isEmpty()) return a;
     const auto t = defs.constFind(a.tabela);

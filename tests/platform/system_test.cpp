@@ -122,6 +122,26 @@ TEST_F(SystemTest, ChangedFileIsReadAgain) {
     EXPECT_EQ(sys::decimalSeparator(), QLatin1Char('.'));
 }
 
+// A snapshot spares the file system a look per value, yet never hides a write of the program's
+// own, nor a change made before the next snapshot or outside any.
+TEST_F(SystemTest, ASnapshotSeesTheProgramsWritesAndTheNextOneSeesEveryChange) {
+    writeFile(ini_, "[intl]\nsDecimal=,\n");
+    {
+        const sys::IniSnapshot lista;
+        EXPECT_EQ(sys::decimalSeparator(), QLatin1Char(','));
+        sys::setIniValue(QStringLiteral("intl"), QStringLiteral("sThousand"), QStringLiteral("'"));
+        EXPECT_EQ(sys::thousandSeparator(), QLatin1Char('\''));
+    }
+    writeFile(ini_, "[intl]\nsDecimal=.x\n");
+    {
+        const sys::IniSnapshot lista;
+        EXPECT_EQ(sys::decimalSeparator(), QLatin1Char('.'));
+        EXPECT_EQ(sys::thousandSeparator(), QLatin1Char('.'));
+    }
+    writeFile(ini_, "[intl]\nsDecimal=;\n");
+    EXPECT_EQ(sys::decimalSeparator(), QLatin1Char(';'));
+}
+
 TEST_F(SystemTest, LocaleInfoIsKeptInsideTheProgram) {
     EXPECT_EQ(S(sys::shortDateFormat()), "dd/MM/yyyy");
     EXPECT_EQ(S(sys::timeFormat()), "HH:mm:ss");
