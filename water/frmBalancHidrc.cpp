@@ -576,7 +576,7 @@ void frmBalancHidrc::Incluir_Balanco() {
     }
     for (int i : mLinhasComplemento) {
         const QString complemento = Cmbdhidrccompm[i]->Text();
-        if (complemento.isEmpty()) continue;
+        if (Texto_Em_Branco(complemento)) continue;
         trap([&] {
             const dao::Params chaveLinha{chave(), gNseqnc, gAinfrm, Codigo_Linha(i), rt::UCase(complemento)};
             if (ui::ComboBox* classe = Cmbdhidrccompmclass[i]) {
@@ -779,7 +779,7 @@ bool frmBalancHidrc::Consistir_Balanco() {
     }
     // 2. A complement without its flow.
     for (int i : mLinhasComplemento) {
-        if (!Cmbdhidrccompm[i]->Text().isEmpty() && txtqmedia[i]->Text().isEmpty()) {
+        if (!Texto_Em_Branco(Cmbdhidrccompm[i]->Text()) && txtqmedia[i]->Text().isEmpty()) {
             recusar(QStringLiteral("Preenchimento Obrigatório da Vazão"), txtqmedia[i]);
             return false;
         }
@@ -787,7 +787,7 @@ bool frmBalancHidrc::Consistir_Balanco() {
     // 3. A flow without its complement.
     for (size_t pos = 0; pos < mLinhasComplemento.size(); ++pos) {
         const int i = mLinhasComplemento[pos];
-        if (Cmbdhidrccompm[i]->Text().isEmpty() && !txtqmedia[i]->Text().isEmpty()) {
+        if (Texto_Em_Branco(Cmbdhidrccompm[i]->Text()) && !txtqmedia[i]->Text().isEmpty()) {
             recusar(pos == 4   ? QStringLiteral("Informar o Uso")
                     : pos == 5 ? QStringLiteral("Informar o Efluente")
                                : QStringLiteral("Informar a Captação"),

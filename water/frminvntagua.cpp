@@ -1,5 +1,6 @@
 #include "water/frminvntagua.h"
 
+#include "core/conversao.h"
 #include "core/errors.h"
 #include "core/filtros.h"
 #include "core/globals.h"
@@ -36,10 +37,6 @@ bool disposicaoComComplemento(double d) {
 // A field's text as the number to store: 0 when blank.
 Value numeroOuZero(const QString& texto) {
     return texto.trimmed().isEmpty() ? Value(0.0) : Value(Valor(texto));
-}
-
-Value textoOuNulo(const QString& texto) {
-    return texto.trimmed().isEmpty() ? Value::null() : Value(texto);
 }
 
 } // namespace
@@ -642,7 +639,7 @@ bool frminvntagua::VerificarDadosDoDespejos() {
             recusar(QStringLiteral("Preenchimento obrigatório do tipo de Despejo"), txtDesp);
             return;
         }
-        if (txtnprocs->Text().trimmed().left(3) == QLatin1String("999") && txtdprocs->Text().isEmpty()) {
+        if (txtnprocs->Text().trimmed().left(3) == QLatin1String("999") && Texto_Em_Branco(txtdprocs->Text())) {
             recusar(QStringLiteral("Preenchimento obrigatório da descrição de Despejo"), txtdprocs);
             return;
         }
@@ -710,11 +707,11 @@ bool frminvntagua::VerificarDadosDoDespejos() {
             return;
         }
         const double disposicao = Numero_Inicial(txtndispsfinal->Text());
-        if (disposicaoComComplemento(disposicao) && txtddispsfinalcompm->Text().isEmpty()) {
+        if (disposicaoComComplemento(disposicao) && Texto_Em_Branco(txtddispsfinalcompm->Text())) {
             recusar(QStringLiteral("Preenchimento obrigatório do Complemento da Disposição Final"), txtddispsfinalcompm);
             return;
         }
-        if (!disposicaoComComplemento(disposicao) && !txtddispsfinalcompm->Text().isEmpty()) {
+        if (!disposicaoComComplemento(disposicao) && !Texto_Em_Branco(txtddispsfinalcompm->Text())) {
             recusar(QStringLiteral("Disposição Final não exige complemento"), txtddispsfinalcompm);
             return;
         }
@@ -740,14 +737,14 @@ void frminvntagua::cmdOk_Click() {
         const auto periodo = Ler_Periodicidade(txtnperdclancmdia->Text());
         valores = {Value(qint64(codigo)),
                    Value(qint64(Numero_Inicial(txtnprocsident->Text()))),
-                   codigo > 999000 ? textoOuNulo(txtdprocs->Text()) : Value::null(),
+                   codigo > 999000 ? Texto_Opcional(txtdprocs->Text()) : Value::null(),
                    numeroOuZero(txtqvazao->Text()),
-                   textoOuNulo(txtimetdovazao->Text()),
+                   Texto_Opcional(txtimetdovazao->Text()),
                    Value(qint64(periodo ? periodo->first * 1000 + periodo->second : 0)),
                    numeroOuZero(txtqdesct->Text()),
                    numeroOuZero(txtqdescthora->Text()),
                    txtndispsfinal->Text().isEmpty() ? Value::null() : Value(qint64(disposicao)),
-                   textoOuNulo(txtddispsfinalcompm->Text()),
+                   Texto_Opcional(txtddispsfinalcompm->Text()),
                    numeroOuZero(txtq710->Text()),
                    Value(qint64(rt::Round(numeroOuZero(txtqexpntq710->Text()).toDouble()))),
                    numeroOuZero(txtqvazaorecrc->Text()),
