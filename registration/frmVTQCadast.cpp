@@ -109,6 +109,11 @@ double numero(const QString& s) {
     return rt::Val(s);
 }
 
+// An optional text box as stored: its text without the blanks around it; Null when nothing is left.
+Value opcional(const ui::TextBox* t) {
+    return Texto_Opcional(rt::Trim(t->Text()));
+}
+
 // A count or code typed in digits: Null when empty, else the number.
 Value inteiroOuNulo(const QString& s) {
     if (vazio(s)) return Value::null();
@@ -597,8 +602,12 @@ void frmVTQCadast::Exibir_Cadastro() {
     for (const auto& [c, col] : numeros)
         if (definido(f(col))) c->setText(texto(f(col)));
 
-    // Production: the hours only once the company is registered
+    // Production: the hours only once the company is registered; so too a staff count of 0, which
+    // the save took and the request's row holds before it (a box left empty is refused).
     if (!razao.isEmptyOrNull() && razao.toString() != QString(kProvisorio)) {
+        for (const auto& [c, col] :
+             {std::pair{txtqfuncnadmns, "QFUNCNADMNS"}, std::pair{txtqfuncnprodt, "QFUNCNPRODT"}})
+            if (!f(col).isEmptyOrNull()) c->setText(texto(f(col)));
         const QString inicio = hora(f("HINICIPRODT"));
         if (!inicio.isEmpty()) mskhInicProdc->typeIntoMask(rt::Right(QStringLiteral("00:00:00") + inicio, 8));
         QString fim = hora(f("HTERMNPRODT"));
@@ -1040,7 +1049,7 @@ void frmVTQCadast::Incluir_Empresa() {
                  provisoria.arg(QStringLiteral("NRCQA")) + QStringLiteral(")"),
              {chave(gNmuncp), Value(gNseqnc), Value(semProvisorio(gDrazaosocil.toString())),
               Value(semProvisorio(txtdLogrd->Text())), inteiroOuNulo(txtnlogrd->Text()),
-              Value(rt::Trim(txtdlogrdcompm->Text())), Value(rt::Trim(txtdbairr->Text())),
+              opcional(txtdlogrdcompm), opcional(txtdbairr),
               inteiroOuNulo(txtccep->ClipText()), inteiroOuNulo(txtndddemprs->Text()), telefone(txtntelfnemprs),
               telefone(txtnfax),
               gCcgcSql == QLatin1String("null") ? Value::null() : Value(double(numero(Tirar_Espacos(Value(gCcgcSql))))),
@@ -1049,7 +1058,7 @@ void frmVTQCadast::Incluir_Empresa() {
               inteiroOuZero(txtqUTME->Text()), inteiroOuNulo(txtqAlttd->Text()), inteiroOuZero(cmbIFuso->Text()),
               cmbDDatum->Text().isEmpty() ? Value::null() : Value(cmbDDatum->Text()),
               Value(chkMEEPP->Value() != ui::vbUnchecked ? QStringLiteral("S") : QStringLiteral("N")),
-              vazio(txtdemail->Text()) ? Value::null() : Value(txtdemail->Text())});
+              Texto_Opcional(txtdemail->Text())});
 }
 
 void frmVTQCadast::Incluir_EmprsInvnt() {
@@ -1067,11 +1076,11 @@ void frmVTQCadast::Incluir_EmprsInvnt() {
               decimal(txtqareaarlivre->Text()), decimal(txtqareaequpm->Text()), decimal(txtqarealavra->Text()),
               inteiroOuZero(txtqfuncnadmns->Text()), inteiroOuZero(txtqfuncnprodt->Text()),
               horaGravada(gHoraInicio, false), horaGravada(gHoraTermino, true), inteiroOuZero(txtnprodtmes->Text()),
-              inteiroOuZero(txtnprodtdia->Text()), Value(txtProdcSznl->Text()), Value(rt::Trim(txtdrespn->Text())),
+              inteiroOuZero(txtnprodtdia->Text()), opcional(txtProdcSznl), Value(rt::Trim(txtdrespn->Text())),
               inteiroOuNulo(txtnDDDResps->Text()), inteiroOuNulo(txtntelfnResps->ClipText()),
               Value(rt::Trim(txtdcontt->Text())), inteiroOuNulo(txtnDDDContt->Text()),
               inteiroOuNulo(txtnTelfnContt->ClipText()),
-              vazio(txtdemailcontt->Text()) ? Value::null() : Value(txtdemailcontt->Text()),
+              Texto_Opcional(txtdemailcontt->Text()),
               Value::currency(decimal(txtvcusto->Text()).toDouble()), Value(rt::Date())});
 }
 
@@ -1081,15 +1090,15 @@ void frmVTQCadast::Alterar_Empresa() {
                             "DATIVD = ?, QUTMN = ?, QUTME = ?, QALTTD = ?, IFUSO = ?, DDATUM = ?, DEMAIL = ? "
                             "WHERE NMUNCP = ? AND NSEQNC = ?"),
              {Value(semProvisorio(txtdRazaoSocil->Text())), Value(semProvisorio(txtdLogrd->Text())),
-              inteiroOuNulo(txtnlogrd->Text()), Value(rt::Trim(txtdlogrdcompm->Text())),
-              Value(rt::Trim(txtdbairr->Text())), inteiroOuNulo(txtccep->ClipText()),
+              inteiroOuNulo(txtnlogrd->Text()), opcional(txtdlogrdcompm),
+              opcional(txtdbairr), inteiroOuNulo(txtccep->ClipText()),
               inteiroOuNulo(txtndddemprs->Text()), inteiroOuNulo(txtntelfnemprs->ClipText()),
               inteiroOuNulo(txtnfax->ClipText()),
               gCcgcSql == QLatin1String("null") ? Value::null() : Value(double(numero(Tirar_Espacos(Value(gCcgcSql))))),
               inteiroOuNulo(txtnBacia->Text()), inteiroOuNulo(txtnUGRHI->Text()), Value(rt::Trim(txtdativd->Text())),
               inteiroOuZero(txtqUTMN->Text()), inteiroOuZero(txtqUTME->Text()), inteiroOuZero(txtqAlttd->Text()),
               inteiroOuZero(cmbIFuso->Text()), cmbDDatum->Text().isEmpty() ? Value::null() : Value(cmbDDatum->Text()),
-              txtdemail->Text().isEmpty() ? Value::null() : Value(txtdemail->Text()),
+              Texto_Opcional(txtdemail->Text()),
               Value(rt::CLng(Value(txtnMuncp->Text()))), Value(gNseqnc)});
     const double funcionarios = numero(txtqfuncnadmns->Text()) + numero(txtqfuncnprodt->Text());
     Executar(QStringLiteral("UPDATE EMPRSQUEST set SQUEST01=? where NMUNCP=? AND NSEQNC=?"),
@@ -1106,12 +1115,12 @@ void frmVTQCadast::Alterar_EmprsInvnt() {
               decimal(txtqareaequpm->Text()), decimal(txtqarealavra->Text()), inteiroOuZero(txtqfuncnadmns->Text()),
               inteiroOuZero(txtqfuncnprodt->Text()), horaGravada(gHoraInicio, false), horaGravada(gHoraTermino, true),
               inteiroOuZero(txtnprodtmes->Text()), inteiroOuZero(txtnprodtdia->Text()),
-              vazio(txtProdcSznl->Text()) ? Value::null() : Value(rt::Trim(txtProdcSznl->Text())),
+              opcional(txtProdcSznl),
               Value(rt::Trim(txtdrespn->Text())),
               inteiroOuNulo(txtnDDDResps->Text()), inteiroOuNulo(txtntelfnResps->ClipText()),
               Value(rt::Trim(txtdcontt->Text())), inteiroOuNulo(txtnDDDContt->Text()),
               inteiroOuNulo(txtnTelfnContt->ClipText()),
-              vazio(txtdemailcontt->Text()) ? Value::null() : Value(txtdemailcontt->Text()),
+              Texto_Opcional(txtdemailcontt->Text()),
               Value::currency(decimal(txtvcusto->Text()).toDouble()), chave(gNmuncp), Value(gNseqnc)});
 }
 
