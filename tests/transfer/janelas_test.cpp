@@ -3,8 +3,9 @@
 // takes every row of it back unchanged ("Alterar", then "OK" with nothing changed: no refusal, no
 // row changed). It is exported by "Geração do Disquete" and imported into a fresh database: the
 // import accepts it, every table comes back as it was (but for what the file's format changes),
-// the memorial opens in every window and prints every page without a box of the central error
-// handler, and its export is the first file byte for byte.
+// every window takes every row of it back unchanged again, the memorial opens in every window and
+// prints every page without a box of the central error handler, and its export is the first file
+// byte for byte.
 #include "tests/transfer/janelas_fixture.h"
 
 #include "platform/system.h"
@@ -91,8 +92,8 @@ TEST_P(JanelasTest, AMemorialTheWindowsFillIsExportedImportedOpenedAndPrinted) {
 
     // Every row of every window saved back unchanged: no box but a save's success, and no row of
     // the memorial changed.
-    const QMap<QString, QStringList> preenchido = tabelasDoArquivo(*menu->mBanco);
-    {
+    const auto regravarSemMudar = [&] {
+        const QMap<QString, QStringList> antes = tabelasDoArquivo(*menu->mBanco);
         transfertest::CaixasDaRegravacao vistas;
         QStringList caminho;
         const QStringList feito = transfertest::regravar(*menu, vistas, caminho);
@@ -109,12 +110,16 @@ TEST_P(JanelasTest, AMemorialTheWindowsFillIsExportedImportedOpenedAndPrinted) {
         EXPECT_EQ(recusas.join(QLatin1Char('\n')).toStdString(), "");
         EXPECT_TRUE(vistas.erros.isEmpty()) << vistas.erros.join(QLatin1Char('\n')).toStdString();
         EXPECT_GE(feito.size(), 14) << feito.join(QLatin1Char('\n')).toStdString();
+        const QMap<QString, QStringList> depois = tabelasDoArquivo(*menu->mBanco);
+        for (const QString& tabela : transfer::tabelas())
+            EXPECT_EQ(depois[tabela].join(QLatin1Char('\n')).toStdString(),
+                      antes[tabela].join(QLatin1Char('\n')).toStdString())
+                << tabela.toStdString();
+    };
+    {
+        SCOPED_TRACE("preenchido pelas janelas");
+        regravarSemMudar();
     }
-    const QMap<QString, QStringList> regravado = tabelasDoArquivo(*menu->mBanco);
-    for (const QString& tabela : transfer::tabelas())
-        EXPECT_EQ(regravado[tabela].join(QLatin1Char('\n')).toStdString(),
-                  preenchido[tabela].join(QLatin1Char('\n')).toStdString())
-            << tabela.toStdString();
 
     // "Geração do Disquete": the memorial chosen from the list, the file written into a folder.
     const auto exportar = [&](const QString& pasta) {
@@ -150,6 +155,11 @@ TEST_P(JanelasTest, AMemorialTheWindowsFillIsExportedImportedOpenedAndPrinted) {
         EXPECT_EQ(importado[tabela].join(QLatin1Char('\n')).toStdString(),
                   original[tabela].join(QLatin1Char('\n')).toStdString())
             << tabela.toStdString();
+
+    {
+        SCOPED_TRACE("importado");
+        regravarSemMudar();
+    }
 
     // The memorial opens in every window and prints every page. The chooser offers the export
     // of the complete memorial when it opens and when the delivery window leads back to it.
