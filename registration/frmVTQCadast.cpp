@@ -8,6 +8,7 @@
 #include "core/filtros.h"
 #include "core/globals.h"
 #include "core/regras_campos.h"
+#include "core/regras_despejo.h"
 #include "core/situacao.h"
 #include "core/utilitarios.h"
 #include "platform/apppath.h"
@@ -960,6 +961,18 @@ void frmVTQCadast::Consistir_Dados() {
                       stop, txtqfuncnprodt);
         },
         [&] {
+            // The sanitary sewage's continuous flow is computed from the staff: none gives a
+            // discharge without flow, which its window refuses.
+            if (valor(txtqfuncnadmns) + valor(txtqfuncnprodt) == 0)
+                falha(QStringLiteral("O total de funcionários (\"Administrativo\" mais \"Produtivo\" em \"Número "
+                                     "de Funcionários / Setor\") não pode ser zero: a vazão do esgoto sanitário "
+                                     "(despejo 999901 da janela \"%1\") é calculada dele, e essa janela não aceita "
+                                     "um despejo sem vazão. Informe ao menos um funcionário em \"Administrativo\" "
+                                     "ou em \"Produtivo\".")
+                          .arg(derivados::kJanelaDespejos),
+                      stop, txtqfuncnadmns);
+        },
+        [&] {
             if (vazio(txtdrespn->Text()))
                 falha(QStringLiteral("Preenchimento Obrigatório do Nome do Responsável"), stop, txtdrespn);
         },
@@ -1173,9 +1186,19 @@ void frmVTQCadast::Alterar_Despejo() {
     // The staff's sewage flow and the disposal answered; the discharged flow, the loads and the
     // balance's sanitary lines are derived again from them by the save (Derivar_Memorial), the
     // discontinuous releases and the recirculation the user gave the discharge kept.
-    Executar(QStringLiteral("UPDATE AGUA SET QVAZAO=?,NDISPSFINAL = ? where NMUNCP = ? and NSEQNC = ? "
-                            "and nprocs = 999901 "),
-             {Value(Vazao_Esgoto(funcionariosDe(this))), disposicao(tmpDisps), chave(gNmuncp), Value(gNseqnc)});
+    // The complement and the Q7,10 pair go with the disposal: a disposal that takes none clears
+    // them; one that takes them keeps those stored.
+    const Value d = disposicao(tmpDisps);
+    const double codigo = d.isNull() ? 0 : d.toDouble();
+    const Value complemento(qint64(regras_despejo::Disposicao_Com_Complemento(codigo)));
+    const Value q710(qint64(regras_despejo::Disposicao_Com_Q710(codigo)));
+    Executar(QStringLiteral("UPDATE AGUA SET QVAZAO=?,NDISPSFINAL = ?, "
+                            "DDISPSFINALCOMPM = CASE WHEN ? = 1 THEN DDISPSFINALCOMPM ELSE NULL END, "
+                            "QQ710 = CASE WHEN ? = 1 THEN QQ710 ELSE 0 END, "
+                            "QEXPNTQ710 = CASE WHEN ? = 1 THEN QEXPNTQ710 ELSE 0 END "
+                            "where NMUNCP = ? and NSEQNC = ? and nprocs = 999901 "),
+             {Value(Vazao_Esgoto(funcionariosDe(this))), d, complemento, q710, q710, chave(gNmuncp),
+              Value(gNseqnc)});
 }
 
 // ---------------------------------------------------------------- buttons
@@ -1310,6 +1333,12 @@ void frmVTQCadast::cmkOk_Click() {
     // longer pass.
     depois([&] {
         if (const auto aviso = derivados::Aviso_Do_Balanco(gNmuncp, gNseqnc))
+            ui::MsgBox(*aviso, ui::vbExclamation, kTitulo);
+    });
+    // The disposal given to the sanitary sewage may ask for a complement its window has: the
+    // discharge window to visit, when the discharge no longer passes its rules.
+    depois([&] {
+        if (const auto aviso = regras_despejo::Aviso_Do_Esgoto(gNmuncp, gNseqnc))
             ui::MsgBox(*aviso, ui::vbExclamation, kTitulo);
     });
     depois([&] { abrirSeguinte(inclusao); });

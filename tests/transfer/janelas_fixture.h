@@ -343,7 +343,7 @@ class Janelas {
             escrever(w->txtnprodtmes, por(p_, "12", "", "1"));
             escrever(w->txtnprodtdia, por(p_, "22", "", "1"));
             escrever(w->txtqfuncnadmns, por(p_, "12", "", "0"));
-            escrever(w->txtqfuncnprodt, por(p_, "30", "", "0"));
+            escrever(w->txtqfuncnprodt, por(p_, "30", "", "1"));
         }
         if (maximo) {
             clicar(w->chkSaznl[0]);
@@ -375,6 +375,15 @@ class Janelas {
         }
         if (ui::Visible(w->Frame1)) escrever(w->txtvcusto, por(p_, "150000", "9999999999,99", "0"));
         caixas_.esperar(QStringLiteral("Incluído com Sucesso"));
+        // The last of "Outros" takes a complement, which the discharge window has: the box after the
+        // save names it (filled there, in efluentes()).
+        if (maximo)
+            caixas_.esperar(QStringLiteral(
+                "A alteração foi gravada, mas o esgoto sanitário da janela \"Fontes de Poluição da Água  -  "
+                "Efluentes Líquidos (Despejos)\" não passa mais nas regras dessa janela:\n\nO despejo 999901/1 da "
+                "janela \"Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)\" não passa na regra dessa "
+                "janela para \"Complemento\": Preenchimento obrigatório do Complemento da Disposição Final. Abra "
+                "esse despejo nessa janela com \"Alterar\", corrija \"Complemento\" e confirme com \"OK\"."));
         clicar(w->cmkOk);
         ativar();
         EXPECT_EQ(ativa(), "frmMateriaPrimaConsl");
@@ -763,7 +772,8 @@ class Janelas {
                 complementos[i] = vezes(30, 'C');
             classe = QStringLiteral("4");
         } else {
-            vazoes = {{1, "0,01"}, {9, "0,01"}, {14, "0,01"}};
+            // The least besides the sanitary lines of the one employee.
+            vazoes = {{1, texto(uso + 0.01)}, {9, "0,01"}, {14, texto(uso + 0.01 - efluente)}};
             complementos = {{1, "c"}};
             classe = QStringLiteral("1");
         }
@@ -792,6 +802,7 @@ class Janelas {
         clicar(n->cmdInclr);
         ativar();
         ASSERT_NO_FATAL_FAILURE(despejos());
+        if (p_ == Preenchimento::Maximo) ASSERT_NO_FATAL_FAILURE(complementoDoEsgoto());
         n = janela<frminvntaguar>("frminvntaguar");
         ASSERT_NE(n, nullptr);
         clicarLinha(n->grdDespj, 1);
@@ -866,6 +877,29 @@ class Janelas {
             clicar(w->cmdOk);
             ativar();
         }
+    }
+
+    // The complement the registration's disposal asks for, filled in the sanitary sewage's row as
+    // the box after the registration's save says.
+    void complementoDoEsgoto() {
+        auto* n = janela<frminvntaguar>("frminvntaguar");
+        ASSERT_NE(n, nullptr);
+        int linha = 0;
+        for (int r = 1; r < n->grdDespj->Rows(); ++r)
+            if (n->grdDespj->TextMatrix(r, 0) == QLatin1String("999901")) linha = r;
+        ASSERT_GT(linha, 0);
+        clicarLinha(n->grdDespj, linha);
+        clicar(n->optOperacao[0]);
+        clicar(n->cmdAltrr);
+        ativar();
+        auto* w = janela<frminvntagua>("frminvntagua");
+        ASSERT_NE(w, nullptr);
+        escrever(w->txtddispsfinalcompm, vezes(60, 'C'));
+        tab(); // the box left: "OK" follows the change
+        caixas_.esperar(QStringLiteral("Alterado com Sucesso"));
+        clicar(w->cmdOk);
+        ativar();
+        EXPECT_TRUE(caixas_.pendentes().isEmpty()) << caixas_.pendentes().join('|').toStdString();
     }
 
     void parametros() {
