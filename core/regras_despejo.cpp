@@ -66,6 +66,32 @@ QString Rotulo(Caixa c) {
     return {};
 }
 
+const char* Coluna(Caixa c) {
+    switch (c) {
+    case Caixa::Tipo:
+        return "NPROCS";
+    case Caixa::Descricao:
+        return "DDESPJ";
+    case Caixa::Vazao:
+        return "QVAZAO";
+    case Caixa::Metodo:
+        return "IMETDOVAZAO";
+    case Caixa::Periodicidade:
+        return "NPERDCLANCMDIA";
+    case Caixa::Volume:
+        return "QDESCT";
+    case Caixa::Duracao:
+        return "QDESCTHORA";
+    case Caixa::Disposicao:
+        return "NDISPSFINAL";
+    case Caixa::Complemento:
+        return "DDISPSFINALCOMPM";
+    case Caixa::Recirculacao:
+        return "QVAZAORECRC";
+    }
+    return "";
+}
+
 bool Disposicao_Com_Complemento(double d) {
     return d == 890 || d == 899 || (d >= 831 && d <= 834);
 }

@@ -16,8 +16,10 @@ namespace regras_despejo {
 // final disposal).
 enum class Caixa { Tipo, Descricao, Vazao, Metodo, Periodicidade, Volume, Duracao, Disposicao, Complemento, Recirculacao };
 
-// A box's caption in the window.
+// A box's caption in the window, and the column of AGUA it stores (the Q7,10 pair's refusal
+// points at the disposal).
 QString Rotulo(Caixa c);
+const char* Coluna(Caixa c);
 
 // A discharge's values as the window's boxes show them.
 struct Textos {

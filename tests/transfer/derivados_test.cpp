@@ -606,7 +606,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, Regras, ::testing::ValuesIn(kRegras),
 // The registration's disposal for the sanitary sewage that its discharge window fills a complement
 // for: the save goes through, and a box after it names the discharge window, the row and the box
 // to fill; the memorial is INCOMPLETO for the judge, the stored status and the export, which names
-// the same. The discharge window's "OK" with the complement filled makes it complete again.
+// the same, and the import refuses its file with those words. The discharge window's "OK" with the complement filled makes it complete again.
 TEST_F(Derivados, ASewageDisposalThatTakesAComplementIsSavedAndTheComplementAskedForInItsWindow) {
     const QString janela = QStringLiteral("O despejo 999901/1 da janela \"Fontes de Poluição da Água  -  Efluentes "
                                           "Líquidos (Despejos)\" não passa na regra dessa janela para "
@@ -628,6 +628,14 @@ TEST_F(Derivados, ASewageDisposalThatTakesAComplementIsSavedAndTheComplementAske
     EXPECT_EQ(db->campo("SELECT NDISPSFINAL FROM AGUA WHERE NPROCS = 999901", {}).toLongLong(), 831);
     EXPECT_EQ(situacao(), 0);
     EXPECT_TRUE(derivados::Recusas_Da_Agua(*menu->mBanco, 350, 1).join('\n').contains(janela));
+    {
+        // A file of it is refused by the import with the same words.
+        Banco outro;
+        const transfer::ArquivoLido a = transfer::lerArquivo(transfer::Conteudo_Arquivo(*menu->mBanco, 350, 1),
+                                                             transfer::definicoesImportacao(*outro.db));
+        EXPECT_EQ(a.veredito, transfer::ArquivoLido::NaoAceito);
+        EXPECT_TRUE(a.motivo.contains(janela)) << a.motivo.toStdString();
+    }
     ui::Forms::unload(QStringLiteral("MDIForm1"));
     auto [boxes, arquivo] = exportar();
     EXPECT_TRUE(arquivo.isEmpty());
