@@ -15,7 +15,8 @@ namespace regras_despejo {
 
 const QString kRecirculacao = QStringLiteral(
     "Vazão de Recirculação deve ser menor ou igual a soma da Vazão Contínua com a Vazão Descontínua");
-const QString kFormatoPeriodo = QStringLiteral("Periodicidade de descarte inválida. Formato tem de ser nn/ddd");
+const QString kFormatoPeriodo =
+    QStringLiteral("Periodicidade de descarte inválida. Formato tem de ser nn/ddd");
 const QString kVazaoContinua = QStringLiteral("Vazão Contínua Inválida. Valor tem de ser inferior a 100000");
 const QString kVazaoDescontinua =
     QStringLiteral("Vazão Descontínua Incorreta. (Vazão Descontínua Máxima Permitida: 999,999)");
@@ -107,8 +108,8 @@ std::optional<std::pair<int, int>> Ler_Periodicidade(const QString& texto) {
     return std::make_pair(m.captured(1).toInt(), m.captured(2).toInt());
 }
 
-derivados::Vazoes Vazoes_Dos_Textos(const QString& continua, const QString& volume, const QString& periodicidade,
-                                    const QString& recirculada) {
+derivados::Vazoes Vazoes_Dos_Textos(const QString& continua, const QString& volume,
+                                    const QString& periodicidade, const QString& recirculada) {
     derivados::Vazoes v;
     v.continua = valor(continua);
     v.volume = valor(volume);
@@ -121,12 +122,14 @@ std::optional<Falha> Primeira_Falha(const Textos& t) {
     const auto falha = [](const QString& m, Caixa c, bool depois = false) {
         return std::optional<Falha>(Falha{m, c, depois});
     };
-    if (t.nprocs.isEmpty()) return falha(QStringLiteral("Preenchimento obrigatório do tipo de Despejo"), Caixa::Tipo);
+    if (t.nprocs.isEmpty())
+        return falha(QStringLiteral("Preenchimento obrigatório do tipo de Despejo"), Caixa::Tipo);
     if (t.nprocs.trimmed().left(3) == QLatin1String("999") && Texto_Em_Branco(t.dprocs))
         return falha(QStringLiteral("Preenchimento obrigatório da descrição de Despejo"), Caixa::Descricao);
     // A text that is no number (pasted or carried in) is refused with its box's message.
     for (const auto& [texto, mensagem, caixa] :
-         {std::tuple{&t.vazao, &kVazaoContinua, Caixa::Vazao}, std::tuple{&t.volume, &kVazaoDescontinua, Caixa::Volume},
+         {std::tuple{&t.vazao, &kVazaoContinua, Caixa::Vazao},
+          std::tuple{&t.volume, &kVazaoDescontinua, Caixa::Volume},
           std::tuple{&t.duracao, &kDuracao, Caixa::Duracao},
           std::tuple{&t.recirculada, &kVazaoRecirculada, Caixa::Recirculacao}})
         if (!numerico(*texto)) return falha(*mensagem, caixa);
@@ -135,11 +138,13 @@ std::optional<Falha> Primeira_Falha(const Textos& t) {
     const QString& periodo = t.periodicidade;
     const QString& volume = t.volume;
     const QString& duracao = t.duracao;
-    if (!periodo.isEmpty() && !Ler_Periodicidade(periodo)) return falha(kFormatoPeriodo, Caixa::Periodicidade);
+    if (!periodo.isEmpty() && !Ler_Periodicidade(periodo))
+        return falha(kFormatoPeriodo, Caixa::Periodicidade);
     if (!vazao.isEmpty() && valor(vazao) == 0)
         return falha(QStringLiteral("A Vazão Contínua não pode ser zero"), Caixa::Vazao);
     if (!vazao.isEmpty() && metodo.isEmpty())
-        return falha(QStringLiteral("Preenchimento obrigatório do Método de medição da Vazão"), Caixa::Metodo);
+        return falha(QStringLiteral("Preenchimento obrigatório do Método de medição da Vazão"),
+                     Caixa::Metodo);
     if (vazao.isEmpty() && !metodo.isEmpty())
         return falha(QStringLiteral("Preenchimento obrigatório da Vazão Contínua"), Caixa::Vazao);
     if (!periodo.isEmpty() && volume.isEmpty())
@@ -155,13 +160,15 @@ std::optional<Falha> Primeira_Falha(const Textos& t) {
     if (!duracao.isEmpty() && volume.isEmpty())
         return falha(QStringLiteral("Preenchimento obrigatório da Vazão Descontínua"), Caixa::Volume);
     if (vazao.isEmpty() && volume.isEmpty())
-        return falha(QStringLiteral("Preenchimento obrigatório da Vazão Contínua ou Descontínua"), Caixa::Vazao);
+        return falha(QStringLiteral("Preenchimento obrigatório da Vazão Contínua ou Descontínua"),
+                     Caixa::Vazao);
     if (t.disposicao.isEmpty())
         return falha(QStringLiteral("Preenchimento obrigatório da Disposição Final"), Caixa::Disposicao);
     const double disposicao = rt::Val(t.disposicao);
     const bool comComplemento = Disposicao_Com_Complemento(disposicao);
     if (comComplemento && Texto_Em_Branco(t.complemento))
-        return falha(QStringLiteral("Preenchimento obrigatório do Complemento da Disposição Final"), Caixa::Complemento);
+        return falha(QStringLiteral("Preenchimento obrigatório do Complemento da Disposição Final"),
+                     Caixa::Complemento);
     if (!comComplemento && !Texto_Em_Branco(t.complemento))
         return falha(QStringLiteral("Disposição Final não exige complemento"), Caixa::Complemento);
     // After each box's own check on leaving: the recirculation within the flows, then the Q7,10
@@ -169,11 +176,13 @@ std::optional<Falha> Primeira_Falha(const Textos& t) {
     if (!derivados::Recirculacao_Cabe(Vazoes_Dos_Textos(vazao, volume, periodo, t.recirculada)))
         return falha(kRecirculacao, Caixa::Recirculacao, true);
     if (!t.q710.isEmpty() && !Disposicao_Com_Q710(disposicao))
-        return falha(QStringLiteral("Preencher campo Q7,10(m³/d), \rsomente para Disposição Final entre 831 e 834"),
-                     Caixa::Disposicao, true);
+        return falha(
+            QStringLiteral("Preencher campo Q7,10(m³/d), \rsomente para Disposição Final entre 831 e 834"),
+            Caixa::Disposicao, true);
     if (t.q710.isEmpty() && !t.expoenteQ710.isEmpty())
         return falha(
-            QStringLiteral("Preencher valor do expoente, \rsomente quando o campo Q7,10(m³/d) estiver preenchido"),
+            QStringLiteral(
+                "Preencher valor do expoente, \rsomente quando o campo Q7,10(m³/d) estiver preenchido"),
             Caixa::Disposicao, true);
     return std::nullopt;
 }
@@ -181,7 +190,8 @@ std::optional<Falha> Primeira_Falha(const Textos& t) {
 QString Texto_Mostrado(const Value& v) {
     if (v.isEmptyOrNull()) return QString();
     if (v.isNumeric()) return v.toDouble() == 0 ? QString() : rt::Str(v);
-    if (v.isText() && rt::IsNumeric(v) && !v.rawText().trimmed().isEmpty() && rt::CDbl(v) == 0) return QString();
+    if (v.isText() && rt::IsNumeric(v) && !v.rawText().trimmed().isEmpty() && rt::CDbl(v) == 0)
+        return QString();
     return rt::Str(v);
 }
 
@@ -213,8 +223,9 @@ Textos Textos_Do_Despejo(const derivados::Campo& campo) {
 }
 
 QString Recusa_Do_Despejo(qint64 nprocs, qint64 ident, const Falha& f) {
-    return QStringLiteral("O despejo %1/%2 da janela \"%3\" não passa na regra dessa janela para \"%4\": %5. Abra "
-                          "esse despejo nessa janela com \"Alterar\", corrija \"%4\" e confirme com \"OK\".")
+    return QStringLiteral(
+               "O despejo %1/%2 da janela \"%3\" não passa na regra dessa janela para \"%4\": %5. Abra "
+               "esse despejo nessa janela com \"Alterar\", corrija \"%4\" e confirme com \"OK\".")
         .arg(nprocs)
         .arg(ident)
         .arg(derivados::kJanelaDespejos, Rotulo(f.caixa), f.mensagem.simplified());
@@ -222,18 +233,20 @@ QString Recusa_Do_Despejo(qint64 nprocs, qint64 ident, const Falha& f) {
 
 std::optional<QString> Aviso_Do_Esgoto(qint32 nmuncp, double nseqnc) {
     dao::Recordset rs = gBanco->OpenRecordset(
-        QStringLiteral("SELECT * FROM AGUA WHERE NMUNCP = ? AND NSEQNC = ? AND NPROCS = ? ORDER BY NPROCSIDENT"),
+        QStringLiteral(
+            "SELECT * FROM AGUA WHERE NMUNCP = ? AND NSEQNC = ? AND NPROCS = ? ORDER BY NPROCSIDENT"),
         {Value(qint64(nmuncp)), Value(nseqnc), Value(derivados::kEsgoto)}, dao::dbOpenSnapshot);
     QStringList r;
     for (; !rs.EOF_(); rs.MoveNext()) {
         const derivados::Campo campo = [&rs](const char* nome) { return rs.Fields(QLatin1String(nome)); };
         if (const auto f = Primeira_Falha(Textos_Do_Despejo(campo)))
-            r << Recusa_Do_Despejo(derivados::kEsgoto, qint64(rs.Fields(QStringLiteral("NPROCSIDENT")).toDouble()),
-                                   *f);
+            r << Recusa_Do_Despejo(derivados::kEsgoto,
+                                   qint64(rs.Fields(QStringLiteral("NPROCSIDENT")).toDouble()), *f);
     }
     if (r.isEmpty()) return std::nullopt;
-    return QStringLiteral("A alteração foi gravada, mas o esgoto sanitário da janela \"%1\" não passa mais nas "
-                          "regras dessa janela:\n\n")
+    return QStringLiteral(
+               "A alteração foi gravada, mas o esgoto sanitário da janela \"%1\" não passa mais nas "
+               "regras dessa janela:\n\n")
                .arg(derivados::kJanelaDespejos) +
            r.join(QStringLiteral("\n\n"));
 }

@@ -14,7 +14,18 @@ namespace regras_despejo {
 
 // The boxes of the window a rule refuses (the Q7,10 pair is hidden: its refusal points at the
 // final disposal).
-enum class Caixa { Tipo, Descricao, Vazao, Metodo, Periodicidade, Volume, Duracao, Disposicao, Complemento, Recirculacao };
+enum class Caixa {
+    Tipo,
+    Descricao,
+    Vazao,
+    Metodo,
+    Periodicidade,
+    Volume,
+    Duracao,
+    Disposicao,
+    Complemento,
+    Recirculacao
+};
 
 // A box's caption in the window, and the column of AGUA it stores (the Q7,10 pair's refusal
 // points at the disposal).
@@ -23,8 +34,8 @@ const char* Coluna(Caixa c);
 
 // A discharge's values as the window's boxes show them.
 struct Textos {
-    QString nprocs, dprocs, vazao, metodo, periodicidade, volume, duracao, disposicao, complemento, recirculada,
-        q710, expoenteQ710;
+    QString nprocs, dprocs, vazao, metodo, periodicidade, volume, duracao, disposicao, complemento,
+        recirculada, q710, expoenteQ710;
 };
 
 // The window's messages of a number out of its box's range.
@@ -54,8 +65,8 @@ bool Disposicao_Com_Q710(double disposicao);
 std::optional<std::pair<int, int>> Ler_Periodicidade(const QString& texto);
 // The flows of the boxes' texts, as the discharge's row stores them. Raises 13 for a text that is
 // not a number.
-derivados::Vazoes Vazoes_Dos_Textos(const QString& continua, const QString& volume, const QString& periodicidade,
-                                    const QString& recirculada);
+derivados::Vazoes Vazoes_Dos_Textos(const QString& continua, const QString& volume,
+                                    const QString& periodicidade, const QString& recirculada);
 // A stored value as the window's box shows it: "" for Null, a number 0 or a text reading as 0.
 QString Texto_Mostrado(const vtq::Value& v);
 // A stored discharge row (as read by derivados::Campo) as the window shows it.

@@ -614,9 +614,9 @@ void frminvntagua::Limpar_Entrada() {
 }
 
 regras_despejo::Textos frminvntagua::Textos() const {
-    return {txtnprocs->Text(),   txtdprocs->Text(),         txtqvazao->Text(),      txtimetdovazao->Text(),
-            txtnperdclancmdia->Text(), txtqdesct->Text(),   txtqdescthora->Text(),  txtndispsfinal->Text(),
-            txtddispsfinalcompm->Text(), txtqvazaorecrc->Text(), txtq710->Text(), txtqexpntq710->Text()};
+    return {txtnprocs->Text(),           txtdprocs->Text(),      txtqvazao->Text(), txtimetdovazao->Text(),
+            txtnperdclancmdia->Text(),   txtqdesct->Text(),      txtqdescthora->Text(), txtndispsfinal->Text(),
+            txtddispsfinalcompm->Text(), txtqvazaorecrc->Text(), txtq710->Text(),   txtqexpntq710->Text()};
 }
 
 void frminvntagua::mostrarFalha(const regras_despejo::Falha& f) {
