@@ -116,8 +116,12 @@ QString Codigo_Atividade(const vtq::Value& cibge) {
     return rt::Right(QStringLiteral("0000000000") + texto, 10);
 }
 
-vtq::Value Texto_Opcional(const QString& texto) {
+bool Texto_Em_Branco(const QString& texto) {
     QString t = texto;
     t.replace(QChar(0xA0), QLatin1Char(' '));
-    return rt::Trim(t).isEmpty() ? vtq::Value::null() : vtq::Value(texto);
+    return rt::Trim(t).isEmpty();
+}
+
+vtq::Value Texto_Opcional(const QString& texto) {
+    return Texto_Em_Branco(texto) ? vtq::Value::null() : vtq::Value(texto);
 }

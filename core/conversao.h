@@ -23,8 +23,13 @@ QString Valor_SQL(const vtq::Value& valor);
 // the database error 3075, as the engine did for the statement that used it.
 vtq::Value Valor_SQL_Numero(const vtq::Value& valor);
 
-// The value a window stores for an optional text box: Null when the text is empty or blanks only
-// (no-break spaces too), as the transfer file carries it; otherwise the text as given.
+// Whether a box's text holds nothing: empty or blanks only (no-break spaces too). The transfer
+// file carries such a text as Null, so a required box refuses it as it refuses an empty one, and a
+// stored Null shows as it.
+bool Texto_Em_Branco(const QString& texto);
+
+// The value a window stores for an optional text box: Null when the text is blank
+// (Texto_Em_Branco), as the transfer file carries it; otherwise the text as given.
 vtq::Value Texto_Opcional(const QString& texto);
 
 // The number a field's text stands for, as a Double (locale notation, end blanks ignored);

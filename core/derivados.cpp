@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/esgoto.h"
 #include "core/globals.h"
+#include "core/regras_despejo.h"
 #include "platform/dao.h"
 #include "platform/runtime.h"
 #include "platform/system.h"
@@ -508,7 +509,10 @@ QList<Preenchimento> Conferir_Preenchimento(const std::function<std::optional<do
                                             const std::function<QString(int linha)>& complemento) {
     const auto valor = [&](int linha) { return vazao(linha).value_or(0); };
     // A description of blanks is none: the transfer file carries it as Null.
-    const auto descricao = [&](int linha) { return complemento(linha).trimmed(); };
+    const auto descricao = [&](int linha) {
+        const QString t = complemento(linha);
+        return Texto_Em_Branco(t) ? QString() : t.trimmed();
+    };
     const auto total = [&](int de, int ate) {
         QList<double> v;
         for (int c = de; c <= ate; ++c)
@@ -628,10 +632,13 @@ QStringList Recusas_Da_Agua(dao::Database& banco, qint32 nmuncp, double nseqnc) 
     const dao::Params chave{Value(qint64(nmuncp)), Value(nseqnc)};
     const auto chaveDe = [](qint64 nprocs, qint64 ident) { return std::pair{nprocs, ident}; };
 
-    // The discharges: the recirculation within the flows, the discharged flow its rule derives.
+    // The discharges: the window's save rules (the recirculation within the flows among them), the
+    // discharged flow its rule derives.
     const Colunas despejo({QStringLiteral("NPROCS"), QStringLiteral("NPROCSIDENT"), QStringLiteral("QVAZAO"),
                            QStringLiteral("QDESCT"), QStringLiteral("NPERDCLANCMDIA"), QStringLiteral("QVAZAORECRC"),
-                           QStringLiteral("QVAZAOLANCM")});
+                           QStringLiteral("QVAZAOLANCM"), QStringLiteral("DDESPJ"), QStringLiteral("IMETDOVAZAO"),
+                           QStringLiteral("QDESCTHORA"), QStringLiteral("NDISPSFINAL"),
+                           QStringLiteral("DDISPSFINALCOMPM"), QStringLiteral("QQ710"), QStringLiteral("QEXPNTQ710")});
     QHash<std::pair<qint64, qint64>, Vazoes> vazoes;
     banco.ForEachRow(QStringLiteral("SELECT ") + despejo.lista() +
                          QStringLiteral(" FROM AGUA WHERE NMUNCP = ? AND NSEQNC = ? ORDER BY NPROCS, NPROCSIDENT"),
@@ -643,6 +650,10 @@ QStringList Recusas_Da_Agua(dao::Database& banco, qint32 nmuncp, double nseqnc) 
                          const QString linha = despejoTexto(nprocs, ident);
                          if (!Recirculacao_Cabe(v)) {
                              r << recirculacaoRecusada(linha);
+                             return;
+                         }
+                         if (const auto f = regras_despejo::Primeira_Falha(regras_despejo::Textos_Do_Despejo(campo))) {
+                             r << regras_despejo::Recusa_Do_Despejo(nprocs, ident, *f);
                              return;
                          }
                          if (!Igual(campo("QVAZAOLANCM"), Value(Vazao_Lancada(v))))

@@ -1,5 +1,6 @@
 #include "delivery/frmEntrg.h"
 
+#include "core/conversao.h"
 #include "core/errors.h"
 #include "core/filtros.h"
 #include "core/globals.h"
@@ -355,9 +356,9 @@ void frmEntrg::Gravar_Entrg() {
     const QString ddd = rt::Trim(txtnDDD->Text());
     const QString telefone = Digitos_Telefone();
     // The boxes take digits only; a text that still is not a number fails the box's own check.
-    if (txtDNOME->Text().isEmpty())
+    if (Texto_Em_Branco(txtDNOME->Text()))
         return recusar(QStringLiteral("Preenchimento obrigatório do Nome"), txtDNOME);
-    if (txtDCARGO->Text().isEmpty())
+    if (Texto_Em_Branco(txtDCARGO->Text()))
         return recusar(QStringLiteral("Preenchimento obrigatório do Cargo do Representante do Empreendimento"),
                        txtDCARGO, ui::vbOKOnly, QString());
     if (!soDigitos(txtNRG->Text())) return recusar(QStringLiteral("Preenchimento obrigatório do RG"), txtNRG);

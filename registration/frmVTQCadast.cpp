@@ -8,6 +8,7 @@
 #include "core/filtros.h"
 #include "core/globals.h"
 #include "core/regras_campos.h"
+#include "core/regras_despejo.h"
 #include "core/situacao.h"
 #include "core/utilitarios.h"
 #include "platform/apppath.h"
@@ -107,6 +108,11 @@ QString texto(const Value& v) {
 // The leading number of a text (0 when it begins with none).
 double numero(const QString& s) {
     return rt::Val(s);
+}
+
+// An optional text box as stored: its text without the blanks around it; Null when nothing is left.
+Value opcional(const ui::TextBox* t) {
+    return Texto_Opcional(rt::Trim(t->Text()));
 }
 
 // A count or code typed in digits: Null when empty, else the number.
@@ -597,8 +603,12 @@ void frmVTQCadast::Exibir_Cadastro() {
     for (const auto& [c, col] : numeros)
         if (definido(f(col))) c->setText(texto(f(col)));
 
-    // Production: the hours only once the company is registered
+    // Production: the hours only once the company is registered; so too a staff count of 0, which
+    // the save took and the request's row holds before it (a box left empty is refused).
     if (!razao.isEmptyOrNull() && razao.toString() != QString(kProvisorio)) {
+        for (const auto& [c, col] :
+             {std::pair{txtqfuncnadmns, "QFUNCNADMNS"}, std::pair{txtqfuncnprodt, "QFUNCNPRODT"}})
+            if (!f(col).isEmptyOrNull()) c->setText(texto(f(col)));
         const QString inicio = hora(f("HINICIPRODT"));
         if (!inicio.isEmpty()) mskhInicProdc->typeIntoMask(rt::Right(QStringLiteral("00:00:00") + inicio, 8));
         QString fim = hora(f("HTERMNPRODT"));
@@ -951,6 +961,18 @@ void frmVTQCadast::Consistir_Dados() {
                       stop, txtqfuncnprodt);
         },
         [&] {
+            // The sanitary sewage's continuous flow is computed from the staff: none gives a
+            // discharge without flow, which its window refuses.
+            if (valor(txtqfuncnadmns) + valor(txtqfuncnprodt) == 0)
+                falha(QStringLiteral("O total de funcionários (\"Administrativo\" mais \"Produtivo\" em \"Número "
+                                     "de Funcionários / Setor\") não pode ser zero: a vazão do esgoto sanitário "
+                                     "(despejo 999901 da janela \"%1\") é calculada dele, e essa janela não aceita "
+                                     "um despejo sem vazão. Informe ao menos um funcionário em \"Administrativo\" "
+                                     "ou em \"Produtivo\".")
+                          .arg(derivados::kJanelaDespejos),
+                      stop, txtqfuncnadmns);
+        },
+        [&] {
             if (vazio(txtdrespn->Text()))
                 falha(QStringLiteral("Preenchimento Obrigatório do Nome do Responsável"), stop, txtdrespn);
         },
@@ -1040,7 +1062,7 @@ void frmVTQCadast::Incluir_Empresa() {
                  provisoria.arg(QStringLiteral("NRCQA")) + QStringLiteral(")"),
              {chave(gNmuncp), Value(gNseqnc), Value(semProvisorio(gDrazaosocil.toString())),
               Value(semProvisorio(txtdLogrd->Text())), inteiroOuNulo(txtnlogrd->Text()),
-              Value(rt::Trim(txtdlogrdcompm->Text())), Value(rt::Trim(txtdbairr->Text())),
+              opcional(txtdlogrdcompm), opcional(txtdbairr),
               inteiroOuNulo(txtccep->ClipText()), inteiroOuNulo(txtndddemprs->Text()), telefone(txtntelfnemprs),
               telefone(txtnfax),
               gCcgcSql == QLatin1String("null") ? Value::null() : Value(double(numero(Tirar_Espacos(Value(gCcgcSql))))),
@@ -1049,7 +1071,7 @@ void frmVTQCadast::Incluir_Empresa() {
               inteiroOuZero(txtqUTME->Text()), inteiroOuNulo(txtqAlttd->Text()), inteiroOuZero(cmbIFuso->Text()),
               cmbDDatum->Text().isEmpty() ? Value::null() : Value(cmbDDatum->Text()),
               Value(chkMEEPP->Value() != ui::vbUnchecked ? QStringLiteral("S") : QStringLiteral("N")),
-              vazio(txtdemail->Text()) ? Value::null() : Value(txtdemail->Text())});
+              Texto_Opcional(txtdemail->Text())});
 }
 
 void frmVTQCadast::Incluir_EmprsInvnt() {
@@ -1067,11 +1089,11 @@ void frmVTQCadast::Incluir_EmprsInvnt() {
               decimal(txtqareaarlivre->Text()), decimal(txtqareaequpm->Text()), decimal(txtqarealavra->Text()),
               inteiroOuZero(txtqfuncnadmns->Text()), inteiroOuZero(txtqfuncnprodt->Text()),
               horaGravada(gHoraInicio, false), horaGravada(gHoraTermino, true), inteiroOuZero(txtnprodtmes->Text()),
-              inteiroOuZero(txtnprodtdia->Text()), Value(txtProdcSznl->Text()), Value(rt::Trim(txtdrespn->Text())),
+              inteiroOuZero(txtnprodtdia->Text()), opcional(txtProdcSznl), Value(rt::Trim(txtdrespn->Text())),
               inteiroOuNulo(txtnDDDResps->Text()), inteiroOuNulo(txtntelfnResps->ClipText()),
               Value(rt::Trim(txtdcontt->Text())), inteiroOuNulo(txtnDDDContt->Text()),
               inteiroOuNulo(txtnTelfnContt->ClipText()),
-              vazio(txtdemailcontt->Text()) ? Value::null() : Value(txtdemailcontt->Text()),
+              Texto_Opcional(txtdemailcontt->Text()),
               Value::currency(decimal(txtvcusto->Text()).toDouble()), Value(rt::Date())});
 }
 
@@ -1081,15 +1103,15 @@ void frmVTQCadast::Alterar_Empresa() {
                             "DATIVD = ?, QUTMN = ?, QUTME = ?, QALTTD = ?, IFUSO = ?, DDATUM = ?, DEMAIL = ? "
                             "WHERE NMUNCP = ? AND NSEQNC = ?"),
              {Value(semProvisorio(txtdRazaoSocil->Text())), Value(semProvisorio(txtdLogrd->Text())),
-              inteiroOuNulo(txtnlogrd->Text()), Value(rt::Trim(txtdlogrdcompm->Text())),
-              Value(rt::Trim(txtdbairr->Text())), inteiroOuNulo(txtccep->ClipText()),
+              inteiroOuNulo(txtnlogrd->Text()), opcional(txtdlogrdcompm),
+              opcional(txtdbairr), inteiroOuNulo(txtccep->ClipText()),
               inteiroOuNulo(txtndddemprs->Text()), inteiroOuNulo(txtntelfnemprs->ClipText()),
               inteiroOuNulo(txtnfax->ClipText()),
               gCcgcSql == QLatin1String("null") ? Value::null() : Value(double(numero(Tirar_Espacos(Value(gCcgcSql))))),
               inteiroOuNulo(txtnBacia->Text()), inteiroOuNulo(txtnUGRHI->Text()), Value(rt::Trim(txtdativd->Text())),
               inteiroOuZero(txtqUTMN->Text()), inteiroOuZero(txtqUTME->Text()), inteiroOuZero(txtqAlttd->Text()),
               inteiroOuZero(cmbIFuso->Text()), cmbDDatum->Text().isEmpty() ? Value::null() : Value(cmbDDatum->Text()),
-              txtdemail->Text().isEmpty() ? Value::null() : Value(txtdemail->Text()),
+              Texto_Opcional(txtdemail->Text()),
               Value(rt::CLng(Value(txtnMuncp->Text()))), Value(gNseqnc)});
     const double funcionarios = numero(txtqfuncnadmns->Text()) + numero(txtqfuncnprodt->Text());
     Executar(QStringLiteral("UPDATE EMPRSQUEST set SQUEST01=? where NMUNCP=? AND NSEQNC=?"),
@@ -1106,12 +1128,12 @@ void frmVTQCadast::Alterar_EmprsInvnt() {
               decimal(txtqareaequpm->Text()), decimal(txtqarealavra->Text()), inteiroOuZero(txtqfuncnadmns->Text()),
               inteiroOuZero(txtqfuncnprodt->Text()), horaGravada(gHoraInicio, false), horaGravada(gHoraTermino, true),
               inteiroOuZero(txtnprodtmes->Text()), inteiroOuZero(txtnprodtdia->Text()),
-              vazio(txtProdcSznl->Text()) ? Value::null() : Value(rt::Trim(txtProdcSznl->Text())),
+              opcional(txtProdcSznl),
               Value(rt::Trim(txtdrespn->Text())),
               inteiroOuNulo(txtnDDDResps->Text()), inteiroOuNulo(txtntelfnResps->ClipText()),
               Value(rt::Trim(txtdcontt->Text())), inteiroOuNulo(txtnDDDContt->Text()),
               inteiroOuNulo(txtnTelfnContt->ClipText()),
-              vazio(txtdemailcontt->Text()) ? Value::null() : Value(txtdemailcontt->Text()),
+              Texto_Opcional(txtdemailcontt->Text()),
               Value::currency(decimal(txtvcusto->Text()).toDouble()), chave(gNmuncp), Value(gNseqnc)});
 }
 
@@ -1164,9 +1186,19 @@ void frmVTQCadast::Alterar_Despejo() {
     // The staff's sewage flow and the disposal answered; the discharged flow, the loads and the
     // balance's sanitary lines are derived again from them by the save (Derivar_Memorial), the
     // discontinuous releases and the recirculation the user gave the discharge kept.
-    Executar(QStringLiteral("UPDATE AGUA SET QVAZAO=?,NDISPSFINAL = ? where NMUNCP = ? and NSEQNC = ? "
-                            "and nprocs = 999901 "),
-             {Value(Vazao_Esgoto(funcionariosDe(this))), disposicao(tmpDisps), chave(gNmuncp), Value(gNseqnc)});
+    // The complement and the Q7,10 pair go with the disposal: a disposal that takes none clears
+    // them; one that takes them keeps those stored.
+    const Value d = disposicao(tmpDisps);
+    const double codigo = d.isNull() ? 0 : d.toDouble();
+    const Value complemento(qint64(regras_despejo::Disposicao_Com_Complemento(codigo)));
+    const Value q710(qint64(regras_despejo::Disposicao_Com_Q710(codigo)));
+    Executar(QStringLiteral("UPDATE AGUA SET QVAZAO=?,NDISPSFINAL = ?, "
+                            "DDISPSFINALCOMPM = CASE WHEN ? = 1 THEN DDISPSFINALCOMPM ELSE NULL END, "
+                            "QQ710 = CASE WHEN ? = 1 THEN QQ710 ELSE 0 END, "
+                            "QEXPNTQ710 = CASE WHEN ? = 1 THEN QEXPNTQ710 ELSE 0 END "
+                            "where NMUNCP = ? and NSEQNC = ? and nprocs = 999901 "),
+             {Value(Vazao_Esgoto(funcionariosDe(this))), d, complemento, q710, q710, chave(gNmuncp),
+              Value(gNseqnc)});
 }
 
 // ---------------------------------------------------------------- buttons
@@ -1301,6 +1333,12 @@ void frmVTQCadast::cmkOk_Click() {
     // longer pass.
     depois([&] {
         if (const auto aviso = derivados::Aviso_Do_Balanco(gNmuncp, gNseqnc))
+            ui::MsgBox(*aviso, ui::vbExclamation, kTitulo);
+    });
+    // The disposal given to the sanitary sewage may ask for a complement its window has: the
+    // discharge window to visit, when the discharge no longer passes its rules.
+    depois([&] {
+        if (const auto aviso = regras_despejo::Aviso_Do_Esgoto(gNmuncp, gNseqnc))
             ui::MsgBox(*aviso, ui::vbExclamation, kTitulo);
     });
     depois([&] { abrirSeguinte(inclusao); });

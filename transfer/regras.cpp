@@ -256,7 +256,6 @@ const Regra kRegras[] = {
     // uses, other effluents.
     lista("AGUABALNCCOMPM", "NRECRSHIDRC", "2|3|4|7|33|63"),
     livre("AGUABALNCCOMPM", "DHIDRCCOMPM"),
-    // DHIDRCCOMPM may be blanks (the window's check does not trim), which the file carries as nothing.
     inteiro("AGUABALNCCOMPM", "NCLASS", 4), // the river's class, 1 to 4; 0 when none
 
     // Discharges, their parameters and treatments. The sanitary-sewage discharge is dated the
@@ -325,8 +324,8 @@ const Regra kRegras[] = {
     nulo("RESDU", "KCOMPS"), // the window writes them empty
     nulo("RESDU", "KMETDO"),
     nulo("RESDU", "KASPCT"),
-    // The origin (KRESDUORIGN) and the place of destination (RESDUDESTN.DLOCAL) may be blanks (the
-    // window's checks do not trim), which the file carries as nothing.
+    // The origin (KRESDUORIGN) and the place of destination (RESDUDESTN.DLOCAL) are required: the
+    // window refuses them blank, and a file's Null is shown empty there, for the user to fill.
     data("RESDUDESTN", "AINFRM", kObrigatorio),
     livre("RESDUDESTN", "CRESDU"),
     inteiro("RESDUDESTN", "NRESDUIDENT", 999),
@@ -339,8 +338,8 @@ const Regra kRegras[] = {
     // optResduDestn: "na Empresa" or "fora da Empresa"; the save asks for one of them.
     lista("RESDUDESTN", "ISITCA", "E|F", kObrigatorio),
 
-    // Delivery: "Entrega do Dossivar", whose save checks every field. Name and post may be blanks,
-    // which the file carries as nothing.
+    // Delivery: "Entrega do Dossivar", whose save checks every field. Name and post are required:
+    // the window refuses them blank, and a file's Null is shown empty there, for the user to fill.
     data("ENTRG", "AINFRM"),
     livre("ENTRG", "DNOME"),
     livre("ENTRG", "DCARGO"),

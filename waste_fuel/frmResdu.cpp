@@ -751,11 +751,11 @@ void frmResdu::cmdOk_Click() {
             return;
         }
         if (quantidade == 0) return falha(QStringLiteral("Quantidade Gerada Deve Ser Diferente de Zero"), txtqresdu);
-        if (txtkresduorign->Text().isEmpty())
+        if (Texto_Em_Branco(txtkresduorign->Text()))
             return falha(QStringLiteral("Preenchimento Obrigatório da Descrição/Origem do Resíduo."), txtkresduorign);
         if (cboRes->Text().isEmpty())
             return falha(QStringLiteral("Seleção Obrigatória da Destinação do Resíduo"), cboRes);
-        if (txtdlocal->Text().isEmpty())
+        if (Texto_Em_Branco(txtdlocal->Text()))
             return falha(QStringLiteral("Preenchimento Obrigatório do Local de Destino."), txtdlocal);
         if (sitca().isEmpty()) {
             falha(QStringLiteral("Indicar se o Local de Destino é na Empresa ou Fora da Empresa."), optResduDestn[0]);

@@ -1,10 +1,12 @@
 #include "water/efluentes.h"
 
+#include "core/regras_despejo.h"
 #include "core/conversao.h"
 #include "core/errors.h"
 #include "core/filtros.h"
 #include "core/globals.h"
 #include "core/pesquisa.h"
+#include "core/regras_despejo.h"
 #include "platform/apppath.h"
 #include "platform/controls.h"
 #include "platform/dao.h"
@@ -132,11 +134,7 @@ bool Numerico(const QString& texto) {
 }
 
 QString Tratar_Nulo(const vtq::Value& v) {
-    if (v.isEmptyOrNull()) return QString();
-    if (v.isNumeric()) return v.toDouble() == 0 ? QString() : rt::Str(v);
-    if (v.isText() && rt::IsNumeric(v) && !v.rawText().trimmed().isEmpty() && rt::CDbl(v) == 0)
-        return QString();
-    return rt::Str(v);
+    return regras_despejo::Texto_Mostrado(v);
 }
 
 void Filtro_Numerico(int& KeyAscii, const ui::TextBox* campo) {
@@ -149,10 +147,7 @@ void Filtro_Numerico(int& KeyAscii, const ui::TextBox* campo) {
 }
 
 std::optional<std::pair<int, int>> Ler_Periodicidade(const QString& texto) {
-    static const QRegularExpression formato(QStringLiteral("^([0-9]{1,2})/([0-9]{1,3})$"));
-    const auto m = formato.match(texto);
-    if (!m.hasMatch()) return std::nullopt;
-    return std::make_pair(m.captured(1).toInt(), m.captured(2).toInt());
+    return regras_despejo::Ler_Periodicidade(texto);
 }
 
 QString Formatar_Periodicidade(int vezes, int dias) {
@@ -161,12 +156,7 @@ QString Formatar_Periodicidade(int vezes, int dias) {
 
 derivados::Vazoes Vazoes_Dos_Textos(const QString& continua, const QString& volume, const QString& periodicidade,
                                     const QString& recirculada) {
-    derivados::Vazoes v;
-    v.continua = Valor(continua);
-    v.volume = Valor(volume);
-    if (const auto p = Ler_Periodicidade(periodicidade)) v.periodicidade = p->first * 1000 + p->second;
-    v.recirculada = Valor(recirculada);
-    return v;
+    return regras_despejo::Vazoes_Dos_Textos(continua, volume, periodicidade, recirculada);
 }
 
 std::optional<double> Vazao_Lancamento(const QString& continua, const QString& volume,

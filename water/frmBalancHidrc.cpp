@@ -576,7 +576,7 @@ void frmBalancHidrc::Incluir_Balanco() {
     }
     for (int i : mLinhasComplemento) {
         const QString complemento = Cmbdhidrccompm[i]->Text();
-        if (complemento.isEmpty()) continue;
+        if (Texto_Em_Branco(complemento)) continue;
         trap([&] {
             const dao::Params chaveLinha{chave(), gNseqnc, gAinfrm, Codigo_Linha(i), rt::UCase(complemento)};
             if (ui::ComboBox* classe = Cmbdhidrccompmclass[i]) {

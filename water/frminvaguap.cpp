@@ -1,5 +1,6 @@
 #include "water/frminvaguap.h"
 
+#include "core/conversao.h"
 #include "core/errors.h"
 #include "core/filtros.h"
 #include "core/globals.h"
@@ -38,10 +39,6 @@ Value numero(const QString& t, const Value& seBranco) {
 Value unidade(const QString& t) {
     const qint64 c = qint64(rt::Round(Numero_Inicial(t)));
     return c == 0 ? Value::null() : Value(c);
-}
-
-Value textoOuNulo(const QString& t) {
-    return branco(t) ? Value::null() : Value(t);
 }
 
 // The keys of a search box: Enter takes the selected row of its list, Down moves into the list.
@@ -629,7 +626,7 @@ void frminvaguap::cmdOk_Click() {
                 "VALUES (?,?,?,?,?,?,?,?,?,'+',0,?,?,'+',0,?,?,?,'+',0,?,'+',0)");
             alteradas = Executar(mSql, {chaveDespejo[0], chaveDespejo[1], Value(gAinfrm), chaveDespejo[2],
                                         chaveDespejo[3], npolnt,
-                                        proprio() ? Value(txtdpolntresmd->Text()) : Value::null(), forma,
+                                        proprio() ? Texto_Opcional(txtdpolntresmd->Text()) : Value::null(), forma,
                                         numero(txtqconcnbruta->Text(), zero), unidade(TXTCUNIDDMEDDA->Text()),
                                         numero(TXTQCONCNFINAL->Text(), zero), unidade(TXTCUNIDDMEDDA1->Text()),
                                         numero(txttotalefici->Text(), Value::null()),
@@ -647,17 +644,17 @@ void frminvaguap::cmdOk_Click() {
                    QStringLiteral(" WHERE NMUNCP = ? AND NSEQNC = ? AND NPROCS = ? AND NPROCSIDENT = ? AND NPOLNT = ?");
             dao::Params p{forma,
                           numero(txtqconcnbruta->Text(), zero),
-                          textoOuNulo(TXTISINALCONCNBRUTA->Text()),
+                          Texto_Opcional(TXTISINALCONCNBRUTA->Text()),
                           expoente(TXTQEXPNTCONCNBRUTA->Text()),
                           unidade(TXTCUNIDDMEDDA->Text()),
                           numero(TXTQCONCNFINAL->Text(), zero),
-                          textoOuNulo(TXTISINALCONCNFINAL->Text()),
+                          Texto_Opcional(TXTISINALCONCNFINAL->Text()),
                           expoente(TXTQEXPNTCONCNFINAL->Text()),
                           unidade(TXTCUNIDDMEDDA1->Text()),
                           numero(txttotalefici->Text(), Value::null()),
                           numero(TXTQCARGABRUTA->Text(), Value::null()),
                           numero(TXTQCARGAFINAL->Text(), Value::null())};
-            if (proprio()) p << Value(txtdpolntresmd->Text());
+            if (proprio()) p << Texto_Opcional(txtdpolntresmd->Text());
             alteradas = Executar(mSql, p + chaveDespejo + dao::Params{npolnt});
         }
         if (alteradas > 0) Gravar_Situacao_Alterada(gNmuncp, gNseqnc);

@@ -1,9 +1,11 @@
 #include "water/frminvntagua.h"
 
+#include "core/conversao.h"
 #include "core/errors.h"
 #include "core/filtros.h"
 #include "core/globals.h"
 #include "core/pesquisa.h"
+#include "core/regras_despejo.h"
 #include "core/situacao.h"
 #include "platform/focusguard.h"
 #include "platform/msgbox.h"
@@ -15,31 +17,13 @@ using vtq::Value;
 
 namespace {
 
-const QString kRecirculacao = QStringLiteral(
-    "Vazão de Recirculação deve ser menor ou igual a soma da Vazão Contínua com a Vazão Descontínua");
-const QString kFormatoPeriodo = QStringLiteral("Periodicidade de descarte inválida. Formato tem de ser nn/ddd");
-const QString kVazaoContinua = QStringLiteral("Vazão Contínua Inválida. Valor tem de ser inferior a 100000");
-const QString kVazaoDescontinua =
-    QStringLiteral("Vazão Descontínua Incorreta. (Vazão Descontínua Máxima Permitida: 999,999)");
-const QString kDuracao = QStringLiteral("Duração Incorreta. (Duração Máxima Permitida: 99,99)");
-const QString kVazaoRecirculada =
-    QStringLiteral("Vazão Recirculatória Incorreta. (Vazão Recirculatória Máxima Permitida: 99999,999)");
-
 void erro(const QString& mensagem) {
     ui::MsgBox(mensagem, ui::vbCritical, kTitulo);
-}
-
-bool disposicaoComComplemento(double d) {
-    return d == 890 || d == 899 || (d >= 831 && d <= 834);
 }
 
 // A field's text as the number to store: 0 when blank.
 Value numeroOuZero(const QString& texto) {
     return texto.trimmed().isEmpty() ? Value(0.0) : Value(Valor(texto));
-}
-
-Value textoOuNulo(const QString& texto) {
-    return texto.trimmed().isEmpty() ? Value::null() : Value(texto);
 }
 
 } // namespace
@@ -486,7 +470,7 @@ bool frminvntagua::txtnperdclancmdia_LostFocus() {
     }
     const auto p = Ler_Periodicidade(t);
     if (!p || p->first < 1 || p->first > 99 || p->second < 1 || p->second > 365) {
-        erro(kFormatoPeriodo);
+        erro(regras_despejo::kFormatoPeriodo);
         return false;
     }
     const QString normal = Formatar_Periodicidade(p->first, p->second);
@@ -530,7 +514,7 @@ bool frminvntagua::txtqvazao_LostFocus() {
     bool sair = true;
     trap([&] {
         if (txtqvazao->Text().isEmpty()) return;
-        if (!numeroValido(txtqvazao->Text(), 99999.999, kVazaoContinua)) {
+        if (!numeroValido(txtqvazao->Text(), 99999.999, regras_despejo::kVazaoContinua)) {
             sair = false;
             return;
         }
@@ -545,7 +529,7 @@ bool frminvntagua::txtqdesct_LostFocus() {
     bool sair = true;
     trap([&] {
         if (txtqdesct->Text().isEmpty()) return;
-        if (!numeroValido(txtqdesct->Text(), 999.999, kVazaoDescontinua)) {
+        if (!numeroValido(txtqdesct->Text(), 999.999, regras_despejo::kVazaoDescontinua)) {
             sair = false;
             return;
         }
@@ -560,7 +544,7 @@ bool frminvntagua::txtqdescthora_LostFocus() {
     bool sair = true;
     trap([&] {
         if (txtqdescthora->Text().isEmpty()) return;
-        if (!numeroValido(txtqdescthora->Text(), 99.99, kDuracao, false)) {
+        if (!numeroValido(txtqdescthora->Text(), 99.99, regras_despejo::kDuracao, false)) {
             sair = false;
             return;
         }
@@ -574,11 +558,11 @@ bool frminvntagua::txtqvazaorecrc_LostFocus() {
     bool sair = true;
     trap([&] {
         if (!txtqvazaorecrc->Text().isEmpty() &&
-            !numeroValido(txtqvazaorecrc->Text(), 99999.999, kVazaoRecirculada)) {
+            !numeroValido(txtqvazaorecrc->Text(), 99999.999, regras_despejo::kVazaoRecirculada)) {
             sair = false;
             return;
         }
-        if (!calcularVazao(true, kRecirculacao)) {
+        if (!calcularVazao(true, regras_despejo::kRecirculacao)) {
             sair = false;
             return;
         }
@@ -629,93 +613,58 @@ void frminvntagua::Limpar_Entrada() {
     });
 }
 
+regras_despejo::Textos frminvntagua::Textos() const {
+    return {txtnprocs->Text(),           txtdprocs->Text(),      txtqvazao->Text(), txtimetdovazao->Text(),
+            txtnperdclancmdia->Text(),   txtqdesct->Text(),      txtqdescthora->Text(), txtndispsfinal->Text(),
+            txtddispsfinalcompm->Text(), txtqvazaorecrc->Text(), txtq710->Text(),   txtqexpntq710->Text()};
+}
+
+void frminvntagua::mostrarFalha(const regras_despejo::Falha& f) {
+    switch (f.caixa) {
+    case regras_despejo::Caixa::Metodo:
+        erro(f.mensagem);
+        txtimetdovazao->setEnabled(false);
+        cboimetdovazao->setVisible(true);
+        focar(cboimetdovazao);
+        return;
+    case regras_despejo::Caixa::Tipo:
+        recusar(f.mensagem, txtDesp);
+        return;
+    case regras_despejo::Caixa::Descricao:
+        recusar(f.mensagem, txtdprocs);
+        return;
+    case regras_despejo::Caixa::Vazao:
+        recusar(f.mensagem, txtqvazao);
+        return;
+    case regras_despejo::Caixa::Periodicidade:
+        recusar(f.mensagem, txtnperdclancmdia);
+        return;
+    case regras_despejo::Caixa::Volume:
+        recusar(f.mensagem, txtqdesct);
+        return;
+    case regras_despejo::Caixa::Duracao:
+        recusar(f.mensagem, txtqdescthora);
+        return;
+    case regras_despejo::Caixa::Disposicao:
+        recusar(f.mensagem, cboddispsresmdfinal);
+        return;
+    case regras_despejo::Caixa::Complemento:
+        recusar(f.mensagem, txtddispsfinalcompm);
+        return;
+    case regras_despejo::Caixa::Recirculacao:
+        recusar(f.mensagem, txtqvazaorecrc);
+        return;
+    }
+}
+
 bool frminvntagua::VerificarDadosDoDespejos() {
     Trap trap;
     bool ok = false;
     trap([&] {
-        const QString vazao = txtqvazao->Text();
-        const QString metodo = txtimetdovazao->Text();
-        const QString periodo = txtnperdclancmdia->Text();
-        const QString volume = txtqdesct->Text();
-        const QString duracao = txtqdescthora->Text();
-        if (txtnprocs->Text().isEmpty()) {
-            recusar(QStringLiteral("Preenchimento obrigatório do tipo de Despejo"), txtDesp);
-            return;
-        }
-        if (txtnprocs->Text().trimmed().left(3) == QLatin1String("999") && txtdprocs->Text().isEmpty()) {
-            recusar(QStringLiteral("Preenchimento obrigatório da descrição de Despejo"), txtdprocs);
-            return;
-        }
-        // A text that is no number (pasted or carried in) is refused with its field's message.
-        const std::initializer_list<std::tuple<ui::TextBox*, const QString*>> numeros{
-            {txtqvazao, &kVazaoContinua},
-            {txtqdesct, &kVazaoDescontinua},
-            {txtqdescthora, &kDuracao},
-            {txtqvazaorecrc, &kVazaoRecirculada}};
-        for (const auto& [campo, mensagem] : numeros) {
-            if (!Numerico(campo->Text())) {
-                recusar(*mensagem, campo);
-                return;
-            }
-        }
-        if (!periodo.isEmpty() && !Ler_Periodicidade(periodo)) {
-            recusar(kFormatoPeriodo, txtnperdclancmdia);
-            return;
-        }
-        if (!vazao.isEmpty() && Valor(vazao) == 0) {
-            recusar(QStringLiteral("A Vazão Contínua não pode ser zero"), txtqvazao);
-            return;
-        }
-        if (!vazao.isEmpty() && metodo.isEmpty()) {
-            erro(QStringLiteral("Preenchimento obrigatório do Método de medição da Vazão"));
-            txtimetdovazao->setEnabled(false);
-            cboimetdovazao->setVisible(true);
-            focar(cboimetdovazao);
-            return;
-        }
-        if (vazao.isEmpty() && !metodo.isEmpty()) {
-            recusar(QStringLiteral("Preenchimento obrigatório da Vazão Contínua"), txtqvazao);
-            return;
-        }
-        if (!periodo.isEmpty() && volume.isEmpty()) {
-            recusar(QStringLiteral("Preenchimento obrigatório da Vazão Descontínua"), txtqdesct);
-            return;
-        }
-        if (!periodo.isEmpty() && duracao.isEmpty()) {
-            recusar(QStringLiteral("Preenchimento obrigatório da Duração do despejo"), txtqdescthora);
-            return;
-        }
-        if (!volume.isEmpty() && Valor(volume) == 0) {
-            recusar(QStringLiteral("Vazão Descontínua não pode ser zero"), txtqdesct);
-            return;
-        }
-        if (!volume.isEmpty() && periodo.isEmpty()) {
-            recusar(QStringLiteral("Preenchimento obrigatório da Periodicidade"), txtnperdclancmdia);
-            return;
-        }
-        if (!duracao.isEmpty() && Valor(duracao) == 0) {
-            recusar(QStringLiteral("Duração do Descarte não pode ser zero"), txtqdescthora);
-            return;
-        }
-        if (!duracao.isEmpty() && volume.isEmpty()) {
-            recusar(QStringLiteral("Preenchimento obrigatório da Vazão Descontínua"), txtqdesct);
-            return;
-        }
-        if (vazao.isEmpty() && volume.isEmpty()) {
-            recusar(QStringLiteral("Preenchimento obrigatório da Vazão Contínua ou Descontínua"), txtqvazao);
-            return;
-        }
-        if (txtndispsfinal->Text().isEmpty()) {
-            recusar(QStringLiteral("Preenchimento obrigatório da Disposição Final"), cboddispsresmdfinal);
-            return;
-        }
-        const double disposicao = Numero_Inicial(txtndispsfinal->Text());
-        if (disposicaoComComplemento(disposicao) && txtddispsfinalcompm->Text().isEmpty()) {
-            recusar(QStringLiteral("Preenchimento obrigatório do Complemento da Disposição Final"), txtddispsfinalcompm);
-            return;
-        }
-        if (!disposicaoComComplemento(disposicao) && !txtddispsfinalcompm->Text().isEmpty()) {
-            recusar(QStringLiteral("Disposição Final não exige complemento"), txtddispsfinalcompm);
+        // The rules before each box's own check on leaving; the others are asked again after it.
+        const auto falha = regras_despejo::Primeira_Falha(Textos());
+        if (falha && !falha->depoisDosCampos) {
+            mostrarFalha(*falha);
             return;
         }
         ok = true;
@@ -729,8 +678,16 @@ void frminvntagua::cmdOk_Click() {
     if (!VerificarDadosDoDespejos()) return;
     // Every field stored is checked again with its own rule, however the focus left it.
     if (!ui::recheckFields({txtqvazao, txtnperdclancmdia, txtqdesct, txtqdescthora, txtqvazaorecrc})) return;
+    // Then the rules that come after them: the recirculation, the Q7,10 pair.
+    std::optional<regras_despejo::Falha> falha;
+    trap([&] { falha = regras_despejo::Primeira_Falha(Textos()); });
+    if (trap.stopped()) return;
+    if (falha) {
+        mostrarFalha(*falha);
+        return;
+    }
     bool seguir = false;
-    trap([&] { seguir = calcularVazao(true, kRecirculacao); });
+    trap([&] { seguir = calcularVazao(true, regras_despejo::kRecirculacao); });
     if (!seguir) return;
 
     dao::Params valores;
@@ -740,32 +697,20 @@ void frminvntagua::cmdOk_Click() {
         const auto periodo = Ler_Periodicidade(txtnperdclancmdia->Text());
         valores = {Value(qint64(codigo)),
                    Value(qint64(Numero_Inicial(txtnprocsident->Text()))),
-                   codigo > 999000 ? textoOuNulo(txtdprocs->Text()) : Value::null(),
+                   codigo > 999000 ? Texto_Opcional(txtdprocs->Text()) : Value::null(),
                    numeroOuZero(txtqvazao->Text()),
-                   textoOuNulo(txtimetdovazao->Text()),
+                   Texto_Opcional(txtimetdovazao->Text()),
                    Value(qint64(periodo ? periodo->first * 1000 + periodo->second : 0)),
                    numeroOuZero(txtqdesct->Text()),
                    numeroOuZero(txtqdescthora->Text()),
                    txtndispsfinal->Text().isEmpty() ? Value::null() : Value(qint64(disposicao)),
-                   textoOuNulo(txtddispsfinalcompm->Text()),
+                   Texto_Opcional(txtddispsfinalcompm->Text()),
                    numeroOuZero(txtq710->Text()),
                    Value(qint64(rt::Round(numeroOuZero(txtqexpntq710->Text()).toDouble()))),
                    numeroOuZero(txtqvazaorecrc->Text()),
                    numeroOuZero(txtqvazaolancm->Text())};
     });
     if (valores.isEmpty()) return;
-
-    // The Q7,10 pair only comes from a stored row; a refusal points at the final disposal.
-    if (!txtq710->Text().isEmpty() && (disposicao < 831 || disposicao > 834)) {
-        recusar(QStringLiteral("Preencher campo Q7,10(m³/d), \rsomente para Disposição Final entre 831 e 834"),
-                cboddispsresmdfinal);
-        return;
-    }
-    if (txtq710->Text().isEmpty() && !txtqexpntq710->Text().isEmpty()) {
-        recusar(QStringLiteral("Preencher valor do expoente, \rsomente quando o campo Q7,10(m³/d) estiver preenchido"),
-                cboddispsresmdfinal);
-        return;
-    }
 
     // What the save derives for the parameters' window, checked before anything is written.
     std::optional<QString> recusa;

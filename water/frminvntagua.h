@@ -5,6 +5,7 @@
 #include "platform/controls.h"
 #include "platform/dao.h"
 #include "platform/form.h"
+#include "core/regras_despejo.h"
 #include "water/efluentes.h"
 
 class frminvntagua : public ui::Form, public efluentes::RecebeDespejo {
@@ -41,6 +42,9 @@ class frminvntagua : public ui::Form, public efluentes::RecebeDespejo {
     void txtddispsfinalcompm_LostFocus();
     void Verificar_Alteracoes();
     void Limpar_Entrada();
+    // The discharge's values as the boxes show them, for the window's save rules (core/regras_despejo).
+    regras_despejo::Textos Textos() const;
+    // The window's rules before each box's own check on leaving; false, the failure shown, when one fails.
     bool VerificarDadosDoDespejos();
     void cmdOk_Click();
     // After a save of the sanitary sewage: the balance window to visit, when its rules no longer pass.
@@ -97,4 +101,6 @@ class frminvntagua : public ui::Form, public efluentes::RecebeDespejo {
     // The discharged flow into its box; false when the recirculated flow was refused.
     bool calcularVazao(bool limite, const QString& mensagem);
     bool recusar(const QString& mensagem, QWidget* foco);
+    // A failed save rule: its message, the focus on its box.
+    void mostrarFalha(const regras_despejo::Falha& f);
 };

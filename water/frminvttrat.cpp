@@ -1,5 +1,6 @@
 #include "water/frminvttrat.h"
 
+#include "core/conversao.h"
 #include "core/errors.h"
 #include "core/filtros.h"
 #include "core/globals.h"
@@ -243,7 +244,7 @@ void frminvttrat::cmdOk_Click() {
                 return recusar(QStringLiteral("Tipo de tratamento já informado para o despejo"), txtTrat);
             if (existe(QStringLiteral("NSEQNCTRATM"), seq))
                 return recusar(QStringLiteral("Seqüência de tratamento já informada"), TXTNSEQNCTRATM);
-            if (gNovoItem && txtDTRATM->Text().isEmpty())
+            if (gNovoItem && Texto_Em_Branco(txtDTRATM->Text()))
                 return recusar(QStringLiteral("Preenchimento Obrigatório da Descrição da Unidade de Tratamento."),
                                txtDTRATM);
             ok = true;
@@ -254,7 +255,7 @@ void frminvttrat::cmdOk_Click() {
             mSql = QStringLiteral("INSERT INTO AGUATRATM (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NTRATM, DTRATM, "
                                   "NSEQNCTRATM, SREPTCTRATM) VALUES (?,?,?,?,?,?,?,?,?)");
             Executar(mSql, {chaveDespejo[0], chaveDespejo[1], Value(gAinfrm), chaveDespejo[2], chaveDespejo[3], ntratm,
-                            proprio() ? Value(txtDTRATM->Text()) : Value::null(), seq, marca});
+                            proprio() ? Texto_Opcional(txtDTRATM->Text()) : Value::null(), seq, marca});
             Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
         });
         // A failed save keeps the entry as it was.
@@ -285,7 +286,7 @@ void frminvttrat::cmdOk_Click() {
                (proprio() ? QStringLiteral(", DTRATM = ?") : QString()) + onde +
                QStringLiteral(" AND NTRATM = ? AND NSEQNCTRATM = ?");
         dao::Params p{marca};
-        if (proprio()) p << Value(txtDTRATM->Text());
+        if (proprio()) p << Texto_Opcional(txtDTRATM->Text());
         alteradas = Executar(mSql, p + chaveDespejo + dao::Params{ntratm, seq});
         if (alteradas > 0) Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });

@@ -137,7 +137,13 @@ TEST_F(EntregaTest, SaveChecksInOrderWriteNothing) {
     } cases[] = {
         {"nome", [](frmEntrg* w) { w->txtDNOME->setText(""); }, "Preenchimento obrigatório do Nome", ui::vbCritical,
          "VTQ", [](frmEntrg* w) { return w->txtDNOME; }},
+        // Blanks are no name: the transfer file carries them as nothing.
+        {"nome em branco", [](frmEntrg* w) { w->txtDNOME->setText("   "); }, "Preenchimento obrigatório do Nome",
+         ui::vbCritical, "VTQ", [](frmEntrg* w) { return w->txtDNOME; }},
         {"cargo", [](frmEntrg* w) { w->txtDCARGO->setText(""); },
+         "Preenchimento obrigatório do Cargo do Representante do Empreendimento", ui::vbOKOnly, "Trelvisa",
+         [](frmEntrg* w) { return w->txtDCARGO; }},
+        {"cargo em branco", [](frmEntrg* w) { w->txtDCARGO->setText(QStringLiteral(" \u00a0 ")); },
          "Preenchimento obrigatório do Cargo do Representante do Empreendimento", ui::vbOKOnly, "Trelvisa",
          [](frmEntrg* w) { return w->txtDCARGO; }},
         {"rg", [](frmEntrg* w) { w->txtNRG->setText(""); }, "Preenchimento obrigatório do RG", ui::vbCritical, "VTQ",
@@ -174,16 +180,6 @@ TEST_F(EntregaTest, SaveChecksInOrderWriteNothing) {
         EXPECT_TRUE(w->cmdOk->isEnabled()); // still entering, with the values typed
         w->Unload();
     }
-    // Blanks pass the name check.
-    frmEntrg* w = abrir();
-    w->cmdIncluir->click();
-    preencher(w);
-    w->txtDNOME->setText("   ");
-    rec.clear();
-    rec.answer(ui::vbOK);
-    w->cmdOk->click();
-    EXPECT_EQ(rec.prompts(), QStringList{"Incluído com Sucesso."});
-    EXPECT_EQ(ler("DNOME").toString(), "   ");
 }
 
 TEST_F(EntregaTest, AreaCodeAndTelephoneRulesOnLeavingTheirBoxes) {

@@ -38,8 +38,8 @@ class Memoriais {
         completo(n, s, QStringLiteral("Grande Indústria S/A"), 1);
         exec(QStringLiteral("UPDATE EMPRS SET CCGC = 11222333000181 WHERE NMUNCP = ?"), {n});
         // The sanitary sewage the registration answers.
-        exec(QStringLiteral("INSERT INTO AGUA (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NDISPSFINAL) "
-                            "VALUES (?,?,999901,1,81)"),
+        exec(QStringLiteral("INSERT INTO AGUA (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, QVAZAO, IMETDOVAZAO, "
+                            "NDISPSFINAL, QVAZAOLANCM) VALUES (?,?,999901,1,0.7,'E',81,0.7)"),
              {n, s});
         comoAsJanelas(n, s);
         exec(QStringLiteral("DELETE FROM MATRIPRIMAPRODT WHERE NMUNCP = ?"), {n});
@@ -180,10 +180,12 @@ class Memoriais {
              "(?,?,?,?,?)",
              {n, s, d, recurso, media});
     }
-    // A discharge without flows, its discharged flow ("Lançam.") as its window derives it.
+    // A discharge of 1 m³/d, estimated, to the public network, as its window stores it (the
+    // discharged flow, "Lançam.", as it derives it).
     void despejo(int n, int s, int nprocs = 1) {
-        exec("INSERT INTO AGUA (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, QVAZAOLANCM) VALUES (?,?,?,1,?)",
-             {n, s, nprocs, derivados::Vazao_Lancada(derivados::Vazoes{})});
+        exec("INSERT INTO AGUA (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, QVAZAO, IMETDOVAZAO, NDISPSFINAL, QVAZAOLANCM) "
+             "VALUES (?,?,?,1,1,'E',81,?)",
+             {n, s, nprocs, derivados::Vazao_Lancada(derivados::Vazoes{1, 0, 0, 0})});
     }
 
     // A memorial with rows in every one of the twenty-six memorial tables.

@@ -50,7 +50,7 @@ class CadastroFixture : public requesttest::RequestFixture {
              "WHERE NMUNCP=? AND NSEQNC=?",
              {n, s});
         exec("INSERT INTO AGUA (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, QVAZAO, IMETDOVAZAO, NDISPSFINAL, "
-             "QVAZAOLANCM, DDISPSFINALCOMPM, QQ710) VALUES (?,?,?,999901,1,1.4,'E',86,1.4,'compl',3)",
+             "QVAZAOLANCM) VALUES (?,?,?,999901,1,1.4,'E',86,1.4)",
              {n, s, QDate(2024, 5, 1)});
     }
 

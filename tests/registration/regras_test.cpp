@@ -21,7 +21,7 @@ TEST_F(Regras, TheImportTakesAValueExactlyWhenTheWindowsCheckOfItsBoxDoes) {
     // The request as the request window shows and keeps it: the renewal of a new establishment.
     exec("UPDATE EMPRSQUEST SET DOBJTO='RENOVAÇÃO', NEQUPMNOVO=0 WHERE NMUNCP=350");
     // The sewage discharge as the registration's save writes it.
-    exec("UPDATE AGUA SET NPERDCLANCMDIA=0, QDESCT=0, QDESCTHORA=0, QEXPNTQ710=0, QVAZAORECRC=0 WHERE "
+    exec("UPDATE AGUA SET NPERDCLANCMDIA=0, QDESCT=0, QDESCTHORA=0, QQ710=0, QEXPNTQ710=0, QVAZAORECRC=0 WHERE "
          "NMUNCP=350");
     const transfer::Definicoes defs = transfer::definicoesImportacao(*gBanco);
     const transfer::ArquivoLido base =

@@ -266,6 +266,8 @@ TEST_F(Salvar, AnAlterationAsksAndUpdatesTheDischargeItsLoadsAndTheBalance) {
          "QEXPNTCONCNBRUTA, CUNIDDMEDDA, QCONCNFINAL, ISINALCONCNFINAL, QEXPNTCONCNFINAL, CUNIDDMEDDA1, "
          "QCARGABRUTA) VALUES (350, 3, 999901, 1, 1, 2.5, '+', 2, 9001, 5, '+', 1, 9001, 77), "
          "(350, 3, 999901, 1, 101, 2.5, '+', 2, 9001, 5, '+', 1, 9001, 77)");
+    // A complement and a Q7,10 the disposal does not take, as an older memorial may carry them.
+    exec("UPDATE AGUA SET DDISPSFINALCOMPM='compl', QQ710=3, QEXPNTQ710=1 WHERE NMUNCP=350");
     frmVTQCadast* w = abrir(350, 3, QStringLiteral("Alterar"));
     EXPECT_FALSE(w->FraMunic->isEnabled());
 
@@ -299,8 +301,10 @@ TEST_F(Salvar, AnAlterationAsksAndUpdatesTheDischargeItsLoadsAndTheBalance) {
     dao::Recordset a = gBanco->OpenRecordset("SELECT * FROM AGUA WHERE NMUNCP=350 AND NSEQNC=3");
     EXPECT_DOUBLE_EQ(a.Fields("QVAZAO").toDouble(), 1.4);
     EXPECT_EQ(a.Fields("NDISPSFINAL").toLongLong(), 81);
-    EXPECT_EQ(a.Fields("DDISPSFINALCOMPM").toString(), QStringLiteral("compl"));
-    EXPECT_EQ(a.Fields("QQ710").toDouble(), 3);
+    // The public network takes no complement and no Q7,10: they go with the disposal.
+    EXPECT_TRUE(a.Fields("DDISPSFINALCOMPM").isNull());
+    EXPECT_EQ(a.Fields("QQ710").toDouble(), 0);
+    EXPECT_EQ(a.Fields("QEXPNTQ710").toDouble(), 0);
     a.MoveNext();
     EXPECT_TRUE(a.EOF_()) << "one discharge row, never a second";
     EXPECT_DOUBLE_EQ(ler("SELECT QCONSMMEDIA FROM AGUABALNCHIDRC WHERE NMUNCP=350 AND NRECRSHIDRC=61").toDouble(), 1.4);

@@ -155,6 +155,9 @@ class Derivados : public testsupport::MenuFixture {
         return janela<frminvaguap>("frminvaguap");
     }
 
+    // A stored value changed as an imported memorial may carry it.
+    void gravar(const char* sql) { db->exec(QString::fromUtf8(sql), {}); }
+
     // A box's text replaced as the user replaces it: emptied, then typed into.
     static void trocar(ui::TextBox* caixa, const QString& texto) {
         caixa->setText(QString());
@@ -205,6 +208,42 @@ std::function<void(Derivados&)> noCadastro(const char* caixa, const char* texto)
         frmVTQCadast* w = d.cadastro();
         ASSERT_NE(w, nullptr);
         Derivados::trocar(w->findChild<ui::TextBox*>(QLatin1String(caixa)), QString::fromUtf8(texto));
+        clicar(w->cmkOk);
+        ativar();
+    };
+}
+
+// The registration's "OK" with several boxes retyped.
+std::function<void(Derivados&)> noCadastro(QList<std::pair<const char*, const char*>> caixas) {
+    return [=](Derivados& d) {
+        frmVTQCadast* w = d.cadastro();
+        ASSERT_NE(w, nullptr);
+        for (const auto& [caixa, texto] : caixas)
+            Derivados::trocar(w->findChild<ui::TextBox*>(QLatin1String(caixa)), QString::fromUtf8(texto));
+        clicar(w->cmkOk);
+        ativar();
+    };
+}
+
+// The registration's "OK" with the sanitary sewage's disposal chosen: 81 the public network, any
+// other from the list of "Outros".
+std::function<void(Derivados&)> esgotoPara(qint64 disposicao) {
+    return [=](Derivados& d) {
+        frmVTQCadast* w = d.cadastro();
+        ASSERT_NE(w, nullptr);
+        if (disposicao == 81) {
+            clicar(w->optEsgtoPublc);
+            janelastest::tab(); // the option left: the window takes the change
+        } else {
+            clicar(w->optEsgtoOutro);
+            w->cboOutraDisps->hidePopup();
+            QString item;
+            for (int i = 0; i < w->cboOutraDisps->ListCount(); ++i)
+                if (w->cboOutraDisps->ItemData(i) == disposicao) item = w->cboOutraDisps->List(i);
+            ASSERT_FALSE(item.isEmpty()) << disposicao;
+            janelastest::escolher(w->cboOutraDisps, item);
+            w->cboOutraDisps->hidePopup();
+        }
         clicar(w->cmkOk);
         ativar();
     };
@@ -504,6 +543,30 @@ const Regra kRegras[] = {
      "SELECT QVAZAORECRC + QVAZAOLANCM FROM AGUA WHERE NPROCS=101",
      0.8,
      true},
+    // The sewage flow is computed from the staff: none is refused before anything is written.
+    {"nenhum funcionário",
+     {noCadastro({{"txtqfuncnadmns", "0"}, {"txtqfuncnprodt", "0"}})},
+     {QStringLiteral("O total de funcionários (\"Administrativo\" mais \"Produtivo\" em \"Número de "
+                     "Funcionários / Setor\") não pode ser zero")},
+     "SELECT QFUNCNADMNS + QFUNCNPRODT + (SELECT QVAZAO FROM AGUA WHERE NPROCS=999901) FROM EMPRSINVNT",
+     44.35,
+     true},
+    // The complement and the Q7,10 pair go with the disposal: one that takes none clears them.
+    {"disposição do esgoto sem complemento depois de uma com ele",
+     {esgotoPara(831), noDespejo(999901, {{"txtddispsfinalcompm", "rio azul"}}),
+      [](Derivados& d) { d.gravar("UPDATE AGUA SET QQ710 = 5, QEXPNTQ710 = 2 WHERE NPROCS = 999901"); },
+      esgotoPara(81)},
+     {QStringLiteral("Alterado com Sucesso")},
+     "SELECT count(*) FROM AGUA WHERE NPROCS=999901 AND NDISPSFINAL=81 AND DDISPSFINALCOMPM IS NULL AND QQ710=0 AND "
+     "QEXPNTQ710=0",
+     1,
+     true},
+    {"disposição do esgoto que pede complemento, o complemento mantido",
+     {esgotoPara(831), noDespejo(999901, {{"txtddispsfinalcompm", "rio azul"}}), noCadastro("txtdbairr", "VILA NOVA")},
+     {QStringLiteral("Alterado com Sucesso")},
+     "SELECT count(*) FROM AGUA WHERE NPROCS=999901 AND NDISPSFINAL=831 AND DDISPSFINALCOMPM='RIO AZUL'",
+     1,
+     true},
 };
 
 TEST_P(Regras, NoSaveStoresWhatAWindowRefusesAndTheJudgeAgreesWithTheExport) {
@@ -539,6 +602,54 @@ TEST_P(Regras, NoSaveStoresWhatAWindowRefusesAndTheJudgeAgreesWithTheExport) {
 
 INSTANTIATE_TEST_SUITE_P(Casos, Regras, ::testing::ValuesIn(kRegras),
                          [](const auto& info) { return nomeDoCaso(info.param.nome); });
+
+// The registration's disposal for the sanitary sewage that its discharge window fills a complement
+// for: the save goes through, and a box after it names the discharge window, the row and the box
+// to fill; the memorial is INCOMPLETO for the judge, the stored status and the export, which names
+// the same, and the import refuses its file with those words. The discharge window's "OK" with the complement filled makes it complete again.
+TEST_F(Derivados, ASewageDisposalThatTakesAComplementIsSavedAndTheComplementAskedForInItsWindow) {
+    const QString janela = QStringLiteral("O despejo 999901/1 da janela \"Fontes de Poluição da Água  -  Efluentes "
+                                          "Líquidos (Despejos)\" não passa na regra dessa janela para "
+                                          "\"Complemento\": Preenchimento obrigatório do Complemento da "
+                                          "Disposição Final.");
+    const auto situacao = [&] { return db->campo("SELECT CSITCA FROM EMPRS", {}).toLongLong(); };
+    ASSERT_EQ(situacao(), 1);
+    {
+        Respostas caixas;
+        esgotoPara(831)(*this);
+        const QStringList t = caixas.textos;
+        const int alterado = int(t.indexOf(QStringLiteral("Alterado com Sucesso")));
+        ASSERT_GE(alterado, 0) << t.join(" | ").toStdString();
+        ASSERT_GT(t.size(), alterado + 1) << t.join(" | ").toStdString();
+        EXPECT_TRUE(t[alterado + 1].startsWith(QStringLiteral("A alteração foi gravada, mas o esgoto sanitário")))
+            << t[alterado + 1].toStdString();
+        EXPECT_TRUE(t[alterado + 1].contains(janela)) << t[alterado + 1].toStdString();
+    }
+    EXPECT_EQ(db->campo("SELECT NDISPSFINAL FROM AGUA WHERE NPROCS = 999901", {}).toLongLong(), 831);
+    EXPECT_EQ(situacao(), 0);
+    EXPECT_TRUE(derivados::Recusas_Da_Agua(*menu->mBanco, 350, 1).join('\n').contains(janela));
+    {
+        // A file of it is refused by the import with the same words.
+        Banco outro;
+        const transfer::ArquivoLido a = transfer::lerArquivo(transfer::Conteudo_Arquivo(*menu->mBanco, 350, 1),
+                                                             transfer::definicoesImportacao(*outro.db));
+        EXPECT_EQ(a.veredito, transfer::ArquivoLido::NaoAceito);
+        EXPECT_TRUE(a.motivo.contains(janela)) << a.motivo.toStdString();
+    }
+    ui::Forms::unload(QStringLiteral("MDIForm1"));
+    auto [boxes, arquivo] = exportar();
+    EXPECT_TRUE(arquivo.isEmpty());
+    EXPECT_TRUE(boxes.join('\n').contains(janela)) << boxes.join(" | ").toStdString();
+
+    Respostas caixas;
+    noDespejo(999901, {{"txtddispsfinalcompm", "rio azul"}})(*this);
+    EXPECT_TRUE(caixas.erros.isEmpty()) << caixas.erros.join('\n').toStdString();
+    EXPECT_EQ(db->campo("SELECT DDISPSFINALCOMPM FROM AGUA WHERE NPROCS = 999901", {}).toString(), "RIO AZUL");
+    EXPECT_EQ(situacao(), 1);
+    ui::Forms::unload(QStringLiteral("MDIForm1"));
+    std::tie(boxes, arquivo) = exportar();
+    EXPECT_EQ(boxes.value(boxes.size() - 1), kExportada) << boxes.join(" | ").toStdString();
+}
 
 // A sewage parameter in a unit the parameter window never lists (the heading 9100, which cannot
 // convert): the import refuses such a file naming the window, the row and the box; the windows whose

@@ -177,9 +177,14 @@ TEST(TransferFormat, DamagedFilesAreRefused) {
             valores.insert(QStringLiteral("NESTBLNOVO"), QStringLiteral("1"));
             valores.insert(QStringLiteral("DOBJTO"), QStringLiteral("RENOVAÇÃO"));
         }
-        // The registration's answer on the sanitary sewage.
+        // The registration's answer on the sanitary sewage, as it writes it for its staff: estimated,
+        // to the public network.
         if (tabela == QLatin1String("AGUA"))
-            valores.insert(QStringLiteral("NPROCS"), QStringLiteral("999901"));
+            valores.insert({{QStringLiteral("NPROCS"), QStringLiteral("999901")},
+                            {QStringLiteral("QVAZAO"), QStringLiteral("0,7")},
+                            {QStringLiteral("IMETDOVAZAO"), QStringLiteral("E")},
+                            {QStringLiteral("NDISPSFINAL"), QStringLiteral("81")},
+                            {QStringLiteral("QVAZAOLANCM"), QStringLiteral("0,7")}});
         for (int i : defs[tabela].obrigatorios)
             if (!valores.contains(defs[tabela].fields[i].name))
                 valores.insert(defs[tabela].fields[i].name, QStringLiteral("0"));

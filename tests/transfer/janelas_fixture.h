@@ -2,7 +2,7 @@
 // A whole memorial filled through the data-entry windows as a user fills them: keys typed into
 // the focused box, entries picked from the lists, buttons pressed. Each window's step takes the
 // values of one of three fillings: ordinary values; the most each box takes (every digit its
-// length and key filter let through, texts of blanks where the window's check does not trim);
+// length and key filter let through, the longest texts, and blanks in the optional text boxes);
 // and the least (boxes left empty where the window stores 0 or Null, the lowest values, the
 // checks a window skips). Every message box must be one the step expects.
 #include "air/frmFontesPolucAr.h"
@@ -343,7 +343,7 @@ class Janelas {
             escrever(w->txtnprodtmes, por(p_, "12", "", "1"));
             escrever(w->txtnprodtdia, por(p_, "22", "", "1"));
             escrever(w->txtqfuncnadmns, por(p_, "12", "", "0"));
-            escrever(w->txtqfuncnprodt, por(p_, "30", "", "0"));
+            escrever(w->txtqfuncnprodt, por(p_, "30", "", "1"));
         }
         if (maximo) {
             clicar(w->chkSaznl[0]);
@@ -375,6 +375,15 @@ class Janelas {
         }
         if (ui::Visible(w->Frame1)) escrever(w->txtvcusto, por(p_, "150000", "9999999999,99", "0"));
         caixas_.esperar(QStringLiteral("Incluído com Sucesso"));
+        // The last of "Outros" takes a complement, which the discharge window has: the box after the
+        // save names it (filled there, in efluentes()).
+        if (maximo)
+            caixas_.esperar(QStringLiteral(
+                "A alteração foi gravada, mas o esgoto sanitário da janela \"Fontes de Poluição da Água  -  "
+                "Efluentes Líquidos (Despejos)\" não passa mais nas regras dessa janela:\n\nO despejo 999901/1 da "
+                "janela \"Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)\" não passa na regra dessa "
+                "janela para \"Complemento\": Preenchimento obrigatório do Complemento da Disposição Final. Abra "
+                "esse despejo nessa janela com \"Alterar\", corrija \"Complemento\" e confirme com \"OK\"."));
         clicar(w->cmkOk);
         ativar();
         EXPECT_EQ(ativa(), "frmMateriaPrimaConsl");
@@ -499,7 +508,7 @@ class Janelas {
 
     // "Resíduos Sólidos": wastes picked from the list (the most, every waste, every physical state,
     // destination and place in turn, the quantity of every digit its box takes, origin and
-    // place typed as blanks, which the window's checks take).
+    // place of every character their boxes take).
     void residuos() {
         auto* l = janela<frmResduConsl>("frmResduConsl");
         ASSERT_NE(l, nullptr);
@@ -522,10 +531,10 @@ class Janelas {
             w->cbocestdofisco->hidePopup();
             if (w->pnlCla->isEnabled()) escrever(w->txticlassresdu, por(p_, "2", "3", "1"));
             escrever(w->txtqresdu, por(p_, "2,5", "99999999,99", "0,01"));
-            escrever(w->txtkresduorign, por(p_, "Corte de chapas\r\ne dobra", vezes(400), " "));
+            escrever(w->txtkresduorign, por(p_, "Corte de chapas\r\ne dobra", vezes(400, 'O'), "o"));
             escolher(w->cboRes, w->cboRes->List(n % w->cboRes->ListCount()));
             w->cboRes->hidePopup();
-            escrever(w->txtdlocal, por(p_, "Sucatas Reunidas", vezes(50), " "));
+            escrever(w->txtdlocal, por(p_, "Sucatas Reunidas", vezes(50, 'D'), "d"));
             clicar(w->optResduDestn[n % 2]);
             caixas_.esperar(QStringLiteral("Incluído com Sucesso. Deseja incluir mais?"),
                             n + 1 == escolhidos.size() ? ui::vbNo : ui::vbYes);
@@ -726,8 +735,8 @@ class Janelas {
 
     // "Balanço Hídrico": a flow in every line the balance's rules let be filled together (capture
     // equal to use, the outflow equal to the capture, around the sanitary lines the window
-    // derives), a complement on every line that takes one (the most, 30 characters), the river's
-    // class.
+    // derives), a complement on every line that takes one (the most, 30 characters), the
+    // river's class.
     void balanco() {
         auto* w = janela<frmBalancHidrc>("frmBalancHidrc");
         ASSERT_NE(w, nullptr);
@@ -763,8 +772,9 @@ class Janelas {
                 complementos[i] = vezes(30, 'C');
             classe = QStringLiteral("4");
         } else {
-            vazoes = {{1, "0,01"}, {9, "0,01"}, {14, "0,01"}};
-            complementos = {{1, "r"}};
+            // The least besides the sanitary lines of the one employee.
+            vazoes = {{1, texto(uso + 0.01)}, {9, "0,01"}, {14, texto(uso + 0.01 - efluente)}};
+            complementos = {{1, "c"}};
             classe = QStringLiteral("1");
         }
         for (auto it = vazoes.cbegin(); it != vazoes.cend(); ++it)
@@ -781,7 +791,8 @@ class Janelas {
 
     // "Efluentes": discharges (the most, every type of every activity, every method and every
     // final disposal in turn, every box with every digit it takes, complements and an own type's
-    // description of blanks; the least, a discontinuous discharge alone), then parameters and
+    // description of every character their boxes take; the least, a discontinuous discharge
+    // alone), then parameters and
     // treatment units on the first discharge the navigator lists (the most, every entry of their
     // lists and an own one of each).
     void efluentes() {
@@ -791,6 +802,7 @@ class Janelas {
         clicar(n->cmdInclr);
         ativar();
         ASSERT_NO_FATAL_FAILURE(despejos());
+        if (p_ == Preenchimento::Maximo) ASSERT_NO_FATAL_FAILURE(complementoDoEsgoto());
         n = janela<frminvntaguar>("frminvntaguar");
         ASSERT_NE(n, nullptr);
         clicarLinha(n->grdDespj, 1);
@@ -839,7 +851,7 @@ class Janelas {
                 caixas_.esperar(QStringLiteral("Cadastrar Despejo?"), ui::vbYes);
                 clicar(w->cmdCadastrar);
                 ASSERT_TRUE(w->txtdprocs->hasFocus());
-                digitar(por(p_, "lavagem de caminhões", vezes(60), ""));
+                digitar(por(p_, "lavagem de caminhões", vezes(60, 'L'), ""));
                 focar(w->txtqvazao);
             }
             if (p_ != Preenchimento::Minimo) {
@@ -858,13 +870,36 @@ class Janelas {
             w->cboddispsresmdfinal->hidePopup();
             const qint64 codigo = w->cboddispsresmdfinal->ItemData(disposicao);
             if (codigo == 890 || codigo == 899 || (codigo >= 831 && codigo <= 834))
-                escrever(w->txtddispsfinalcompm, por(p_, "rio azul", vezes(60), " "));
+                escrever(w->txtddispsfinalcompm, por(p_, "rio azul", vezes(60, 'R'), "r"));
             if (p_ == Preenchimento::Maximo) escrever(w->txtqvazaorecrc, QStringLiteral("99999,999"));
             caixas_.esperar(QStringLiteral("Incluído com Sucesso. Deseja incluir mais?"),
                             k + 1 == total ? ui::vbNo : ui::vbYes);
             clicar(w->cmdOk);
             ativar();
         }
+    }
+
+    // The complement the registration's disposal asks for, filled in the sanitary sewage's row as
+    // the box after the registration's save says.
+    void complementoDoEsgoto() {
+        auto* n = janela<frminvntaguar>("frminvntaguar");
+        ASSERT_NE(n, nullptr);
+        int linha = 0;
+        for (int r = 1; r < n->grdDespj->Rows(); ++r)
+            if (n->grdDespj->TextMatrix(r, 0) == QLatin1String("999901")) linha = r;
+        ASSERT_GT(linha, 0);
+        clicarLinha(n->grdDespj, linha);
+        clicar(n->optOperacao[0]);
+        clicar(n->cmdAltrr);
+        ativar();
+        auto* w = janela<frminvntagua>("frminvntagua");
+        ASSERT_NE(w, nullptr);
+        escrever(w->txtddispsfinalcompm, vezes(60, 'C'));
+        tab(); // the box left: "OK" follows the change
+        caixas_.esperar(QStringLiteral("Alterado com Sucesso"));
+        clicar(w->cmdOk);
+        ativar();
+        EXPECT_TRUE(caixas_.pendentes().isEmpty()) << caixas_.pendentes().join('|').toStdString();
     }
 
     void parametros() {
@@ -918,7 +953,7 @@ class Janelas {
                 caixas_.esperar(QStringLiteral("Cadastrar Unidade de Tratamento?"), ui::vbYes);
                 clicar(w->cmdCadastrar);
                 ASSERT_TRUE(w->txtDTRATM->hasFocus());
-                digitar(por(p_, "wetland", vezes(60), ""));
+                digitar(por(p_, "wetland", vezes(60, 'W'), ""));
             }
             escrever(w->TXTNSEQNCTRATM,
                      p_ == Preenchimento::Maximo ? QString::number(99 - k) : QString::number(k + 1));
@@ -930,15 +965,15 @@ class Janelas {
         }
     }
 
-    // "Entrega do Dossivar": the delivery (the most, name and post typed as blanks, which the
-    // window's checks take, every digit of RG, area code, telephone and the number of annexes);
+    // "Entrega do Dossivar": the delivery (the most, name and post of every character their boxes
+    // take, every digit of RG, area code, telephone and the number of annexes);
     // "&Fechar" then leads back to the chooser, which offers the export: not now.
     void entrega() {
         auto* w = janela<frmEntrg>("frmEntrg");
         ASSERT_NE(w, nullptr);
         clicar(w->cmdIncluir);
-        escrever(w->txtDNOME, por(p_, "ana souza", vezes(50), " "));
-        escrever(w->txtDCARGO, por(p_, "diretora", vezes(50), " "));
+        escrever(w->txtDNOME, por(p_, "ana souza", vezes(50, 'N'), "n"));
+        escrever(w->txtDCARGO, por(p_, "diretora", vezes(50, 'C'), "c"));
         escrever(w->txtNRG, por(p_, "123456789", "9999999999", "0"));
         escrever(w->txtnDDD, por(p_, "11", "99", "10"));
         escrever(w->txtntelfn, por(p_, "24681357", "99999999", "1000000"));

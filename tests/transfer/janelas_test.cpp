@@ -1,12 +1,16 @@
 // A memorial filled through every data-entry window, with ordinary values, with the most every box
-// takes and with the least the windows let through, is exported by "Geração do Disquete" and
-// imported into a fresh database: the import accepts it, every table comes back as it was (but
-// for what the file's format changes), the memorial opens in every window and prints every page
-// without a box of the central error handler, and its export is the first file byte for byte.
+// takes and with the least the windows let through, stores no text of blanks, and every window
+// takes every row of it back unchanged ("Alterar", then "OK" with nothing changed: no refusal, no
+// row changed). It is exported by "Geração do Disquete" and imported into a fresh database: the
+// import accepts it, every table comes back as it was (but for what the file's format changes),
+// every window takes every row of it back unchanged again, the memorial opens in every window and
+// prints every page without a box of the central error handler, and its export is the first file
+// byte for byte.
 #include "tests/transfer/janelas_fixture.h"
 
 #include "platform/system.h"
 #include "tests/transfer/arquivo_fixture.h"
+#include "tests/transfer/regravacao.h"
 #include "tests/transfer/transfer_fixture.h"
 
 #include <QProcess>
@@ -83,13 +87,39 @@ TEST_P(JanelasTest, AMemorialTheWindowsFillIsExportedImportedOpenedAndPrinted) {
     ui::Forms::unload(QStringLiteral("MDIForm1"));
     testsupport::processEvents();
 
-    // The raw-material, machine, fuel, waste and air windows store an optional text left blank
-    // as Null, as the file carries it.
-    EXPECT_EQ(textosEmBranco(*menu->mBanco, {"MATRIPRIMAPRODT", "MAQNAEQUPM", "COMBS", "COMBSESTCG", "RESDU",
-                                             "RESDUDESTN", "ARCHAMN", "AR", "ARECP"})
-                  .join(QLatin1Char(' '))
-                  .toStdString(),
-              "");
+    // Every window stores an optional text left blank as Null, as the file carries it.
+    EXPECT_EQ(textosEmBranco(*menu->mBanco, transfer::tabelas()).join(QLatin1Char(' ')).toStdString(), "");
+
+    // Every row of every window saved back unchanged: no box but a save's success, and no row of
+    // the memorial changed.
+    const auto regravarSemMudar = [&] {
+        const QMap<QString, QStringList> antes = tabelasDoArquivo(*menu->mBanco);
+        transfertest::CaixasDaRegravacao vistas;
+        QStringList caminho;
+        const QStringList feito = transfertest::regravar(*menu, vistas, caminho);
+        EXPECT_EQ(caminho.join(QStringLiteral(" > ")).toStdString(),
+                  "frmObjtv > frmQuest > frmVTQCadast > frmMateriaPrimaConsl > frmMateriaPrimaConsl > "
+                  "frmMaqnsEqptosConsl > frmResduConsl > frmCombustivelConsl > frmFontesPolucArConsl > "
+                  "frmBalancHidrc > frminvntaguar > frmEntrg > frmVTQ");
+        QStringList recusas;
+        for (const QString& f : feito) {
+            const QString caixasDaLinha = f.mid(f.indexOf(QLatin1String(": ")) + 2);
+            if (!caixasDaLinha.isEmpty() && !caixasDaLinha.startsWith(QLatin1String("Alterado com Sucesso")))
+                recusas << f;
+        }
+        EXPECT_EQ(recusas.join(QLatin1Char('\n')).toStdString(), "");
+        EXPECT_TRUE(vistas.erros.isEmpty()) << vistas.erros.join(QLatin1Char('\n')).toStdString();
+        EXPECT_GE(feito.size(), 14) << feito.join(QLatin1Char('\n')).toStdString();
+        const QMap<QString, QStringList> depois = tabelasDoArquivo(*menu->mBanco);
+        for (const QString& tabela : transfer::tabelas())
+            EXPECT_EQ(depois[tabela].join(QLatin1Char('\n')).toStdString(),
+                      antes[tabela].join(QLatin1Char('\n')).toStdString())
+                << tabela.toStdString();
+    };
+    {
+        SCOPED_TRACE("preenchido pelas janelas");
+        regravarSemMudar();
+    }
 
     // "Geração do Disquete": the memorial chosen from the list, the file written into a folder.
     const auto exportar = [&](const QString& pasta) {
@@ -126,6 +156,11 @@ TEST_P(JanelasTest, AMemorialTheWindowsFillIsExportedImportedOpenedAndPrinted) {
                   original[tabela].join(QLatin1Char('\n')).toStdString())
             << tabela.toStdString();
 
+    {
+        SCOPED_TRACE("importado");
+        regravarSemMudar();
+    }
+
     // The memorial opens in every window and prints every page. The chooser offers the export
     // of the complete memorial when it opens and when the delivery window leads back to it.
     caixas.esperar(QStringLiteral("Deseja gerar o disquete ?"), ui::vbNo);
@@ -143,15 +178,17 @@ TEST_P(JanelasTest, AMemorialTheWindowsFillIsExportedImportedOpenedAndPrinted) {
     sys::setPdfOutput(QString());
     EXPECT_GE(paginas, 12);
     if (GetParam() == Preenchimento::Maximo) {
-        // The largest counts printed whole; the name and post the file carried as nothing, empty.
+        // The largest counts printed whole, and the longest name and post.
         QProcess texto;
         texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         texto.waitForFinished(30000);
         const QString impresso = QString::fromUtf8(texto.readAllStandardOutput());
         for (const char* linha :
              {"Funcionários Administrativos: +99999\\n", "Total de Funcionários: +199998\\n",
-              "Uso Sanitário +13999,86\\n", "Nome do Representante: *\\n", "Cargo: *\\n"})
-            EXPECT_TRUE(impresso.contains(QRegularExpression(QString::fromUtf8(linha)))) << linha;
+              "Uso Sanitário +13999,86\\n", "Nome do Representante: *N{10}", "Cargo: *C{10}"})
+            EXPECT_TRUE(impresso.contains(QRegularExpression(QString::fromUtf8(linha))))
+                << linha << "\n"
+                << impresso.mid(impresso.indexOf(QStringLiteral("Representante")) - 200, 600).toStdString();
     }
     // Exported again from the fresh database, after the walk: the same file, byte for byte.
     QTemporaryDir outro;

@@ -8,6 +8,7 @@
 #include "tests/support/events.h"
 #include "tests/support/menu_fixture.h"
 #include "tests/transfer/arquivo_fixture.h"
+#include "tests/transfer/regravacao.h"
 #include "tests/transfer/transfer_fixture.h"
 #include "transfer/frmImportacao.h"
 
@@ -24,201 +25,6 @@ const QString kContinuar = QStringLiteral("Continuar Importação?");
 const QString kConcluida = QStringLiteral("Importação Concluída");
 const QString kNenhum =
     QStringLiteral("Nenhum memorial foi importado: o banco de dados continua como estava.");
-
-// Answers Yes to the import's question, OK to a save's box and No to every other (the chooser's
-// offer of the export, a list's "incluir mais?"); keeps every text and the central error handler's.
-class Caixas : public ui::MsgBoxHandler {
-  public:
-    Caixas() { anterior_ = ui::setMsgBoxHandler(this); }
-    ~Caixas() override { ui::setMsgBoxHandler(anterior_); }
-    int msgBox(const QString& prompt, int estilo, const QString& titulo) override {
-        textos << prompt;
-        if (titulo == QStringLiteral("Atenção") || titulo.startsWith(QLatin1String("-Fonte")))
-            erros << prompt;
-        if (prompt == kContinuar) return ui::vbYes;
-        const int botoes = estilo & 0x7;
-        return botoes == ui::vbYesNo || botoes == ui::vbYesNoCancel ? ui::vbNo : ui::vbOK;
-    }
-    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    QStringList textos, erros;
-
-  private:
-    ui::MsgBoxHandler* anterior_;
-};
-
-// A window's button pressed, as a click presses it; an OK the window's change tracking keeps
-// disabled is enabled first, as after a change the user made and undid.
-void pressionar(ui::Form* f, const char* nome, bool habilitar = false) {
-    auto* b = f ? f->control<ui::CommandButton>(QLatin1String(nome)) : nullptr;
-    if (!b) {
-        ADD_FAILURE() << (f ? f->formName().toStdString() : std::string("?")) << ": no button " << nome;
-        return;
-    }
-    if (habilitar) b->setEnabled(true);
-    b->click();
-    testsupport::processEvents();
-    QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
-    testsupport::processEvents();
-}
-
-QString ativa() {
-    ui::Form* f = ui::Forms::activeChild();
-    return f ? f->formName() : QString();
-}
-
-// A list of the road: its grids (each made current by its option button, when it has one), its
-// "Alterar" and the button that goes on.
-struct Grade {
-    const char* nome;
-    const char* opcao = nullptr; // the option button's name
-    int indice = -1;
-};
-struct Lista {
-    QList<Grade> grades;
-    const char* alterar;
-    const char* seguir;
-};
-
-const QHash<QString, Lista>& listas() {
-    static const QHash<QString, Lista> l = {
-        {QStringLiteral("frmMateriaPrimaConsl"), {{{"fgrProdt"}}, "cmdAlterar", "cmdContinuar"}},
-        {QStringLiteral("frmMaqnsEqptosConsl"), {{{"fgrMaqnaEqupm"}}, "cmdAlterar", "cmdContinuar"}},
-        {QStringLiteral("frmResduConsl"), {{{"fgrResdu"}}, "cmdAlterar", "cmdContinuar"}},
-        {QStringLiteral("frmCombustivelConsl"),
-         {{{"fgrCombs", "optOperacao", 0}, {"fgrCombsEstcg", "optOperacao", 1}},
-          "cmdAlterar",
-          "cmdContinuar"}},
-        {QStringLiteral("frmFontesPolucArConsl"),
-         {{{"fgrProces", "optOperacao", 2}, {"fgrProcesECP", "optOperacao", 4}},
-          "cmdAlterar",
-          "cmdContinuar"}},
-        {QStringLiteral("frminvntaguar"),
-         {{{"grdDespj", "optOperacao", 0}, {"grdPolnt", "optOperacao", 1}, {"grdTratm", "optOperacao", 2}},
-          "cmdAltrr",
-          "cmdContn"}},
-    };
-    return l;
-}
-
-ui::OptionButton* opcao(ui::Form* f, const Grade& g) {
-    for (auto* o : f->findChildren<ui::OptionButton*>())
-        if (o->objectName() == QLatin1String(g.opcao) && o->Index() == g.indice) return o;
-    return nullptr;
-}
-
-// "Alterar" then "OK" on every row of every grid of the list window active. Returns the saves'
-// boxes, by row.
-QStringList alterarLinhas(const QString& janela, const Lista& lista, Caixas& caixas) {
-    QStringList feito;
-    for (const Grade& g : lista.grades) {
-        // Discharges: the parameters and treatments listed are those of the discharge current in
-        // the first grid, which holds them all in these memorials.
-        for (int r = 1;; ++r) {
-            // The list as its entry window left it, or shown again as the entry window's close shows it.
-            ui::Form* l = ui::Forms::get(janela);
-            l->Show();
-            testsupport::processEvents();
-            if (g.opcao) {
-                ui::OptionButton* o = opcao(l, g);
-                if (!o) {
-                    ADD_FAILURE() << janela.toStdString() << ": no option " << g.opcao << g.indice;
-                    break;
-                }
-                o->setValue(true);
-                testsupport::processEvents();
-            }
-            auto* grade = l->control<ui::FlexGrid>(QLatin1String(g.nome));
-            if (!grade) {
-                ADD_FAILURE() << janela.toStdString() << ": no grid " << g.nome;
-                break;
-            }
-            if (r >= grade->Rows()) break;
-            if (grade->TextMatrix(r, 0).trimmed().isEmpty()) continue; // an empty list's blank row
-            grade->setRow(r);
-            grade->setColSel(grade->Cols() - 1);
-            testsupport::processEvents();
-            caixas.textos.clear();
-            pressionar(l, lista.alterar);
-            ui::Form* entrada = ui::Forms::activeChild();
-            if (!entrada || entrada == l) {
-                feito << QStringLiteral("%1 %2: nenhuma janela (%3)")
-                             .arg(QLatin1String(g.nome))
-                             .arg(r)
-                             .arg(caixas.textos.join(QStringLiteral(" / ")));
-                continue;
-            }
-            pressionar(entrada, "cmdOk", true);
-            feito << QStringLiteral("%1 %2: %3")
-                         .arg(QLatin1String(g.nome))
-                         .arg(r)
-                         .arg(caixas.textos.join(QStringLiteral(" / ")));
-            // Back to the list, however the entry window left it.
-            const QString nome = entrada->formName();
-            for (const char* fechar : {"cmdCancelar", "cmdCancl", "cmdfechar", "cmdfechr"}) {
-                ui::Form* e = ui::Forms::loaded(nome);
-                if (!e || !e->isVisible()) break;
-                auto* b = e->control<ui::CommandButton>(QLatin1String(fechar));
-                if (b && b->isEnabled()) pressionar(e, fechar);
-            }
-        }
-    }
-    return feito;
-}
-
-// The memorial opened from the chooser's "&Alterar" and walked to the delivery window and back
-// to the chooser: "OK" pressed in the request, the questionnaire, the registration, the balance
-// (after its "Alterar") and the delivery (after its "Alterar"), "Alterar" and "OK" on every row
-// of every list. The windows reached and what each save said.
-QStringList regravar(F1_TelaPrincipal& menu, Caixas& caixas, QStringList& caminho) {
-    QStringList feito;
-    menu.Label3_Click();
-    testsupport::processEvents();
-    QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
-    testsupport::processEvents();
-    if (ativa() != QLatin1String("frmVTQ")) return {QStringLiteral("sem o escolhedor: ") + ativa()};
-    pressionar(ui::Forms::activeChild(), "cmdAlterar");
-    caminho << ativa();
-    for (int passos = 0; passos < 20; ++passos) {
-        const QString janela = ativa();
-        ui::Form* f = ui::Forms::activeChild();
-        if (janela.isEmpty() || janela == QLatin1String("frmVTQ")) break;
-        caixas.textos.clear();
-        if (listas().contains(janela)) {
-            const Lista& l = listas()[janela];
-            for (const QString& s : alterarLinhas(janela, l, caixas))
-                feito << janela + QLatin1Char(' ') + s;
-            ui::Form* lf = ui::Forms::loaded(janela);
-            if (!lf) break;
-            lf->Show();
-            testsupport::processEvents();
-            pressionar(lf, l.seguir);
-        } else if (janela == QLatin1String("frmObjtv") || janela == QLatin1String("frmQuest") ||
-                   janela == QLatin1String("frmVTQCadast")) {
-            pressionar(f, janela == QLatin1String("frmVTQCadast") ? "cmkOk" : "cmdOk", true);
-            feito << janela + QStringLiteral(": ") + caixas.textos.join(QStringLiteral(" / "));
-            if (ativa() == janela)
-                pressionar(ui::Forms::activeChild(),
-                           janela == QLatin1String("frmVTQCadast") ? "cmdfechar" : "cmdfechr");
-        } else if (janela == QLatin1String("frmBalancHidrc")) {
-            pressionar(f, "cmdAltrr");
-            pressionar(f, "cmdOk", true);
-            feito << janela + QStringLiteral(": ") + caixas.textos.join(QStringLiteral(" / "));
-            pressionar(ui::Forms::activeChild(), "cmdContn");
-        } else if (janela == QLatin1String("frmEntrg")) {
-            pressionar(f, "cmdAlterar");
-            pressionar(f, "cmdOk", true);
-            feito << janela + QStringLiteral(": ") + caixas.textos.join(QStringLiteral(" / "));
-            pressionar(ui::Forms::activeChild(), "cmdContinuar");
-        } else {
-            feito << QStringLiteral("janela inesperada: ") + janela;
-            break;
-        }
-        caminho << ativa();
-    }
-    ui::Forms::unload(QStringLiteral("MDIForm1"));
-    testsupport::processEvents();
-    return feito;
-}
 
 struct Caso {
     const char* nome;
@@ -426,7 +232,7 @@ TEST_P(RegravacaoTest, AFileTheImportTakesIsSavedBackUnchangedByEveryWindow) {
     const QByteArray bytes = arquivo.bytes();
     gravar(pasta.path(), kArquivo, bytes);
 
-    Caixas caixas;
+    CaixasDaRegravacao caixas;
     frmImportacao* dialogo = abrirComPasta(*menu, pasta.path());
     dialogo->cmdImprt_Click();
     dialogo->cmdfechr_Click();

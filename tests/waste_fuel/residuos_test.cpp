@@ -143,11 +143,16 @@ TEST_F(ResiduosTest, OkRunsItsChecksInOrderAndStoresNothingUntilAllPass) {
     w->txtqresdu->typeText(QStringLiteral("99999999,99"));
     EXPECT_TRUE(w->txtqresdu_Validate());
     falha("Preenchimento Obrigatório da Descrição/Origem do Resíduo.");
+    w->txtkresduorign->typeText(QStringLiteral(" \u00a0 ")); // blanks are no origin
+    falha("Preenchimento Obrigatório da Descrição/Origem do Resíduo.");
+    w->txtkresduorign->setText(QString());
     w->txtkresduorign->typeText(QStringLiteral("Ambulatório"));
     falha("Seleção Obrigatória da Destinação do Resíduo");
     escolher(w->cboRes, QStringLiteral("Incineração"));
     falha("Preenchimento Obrigatório do Local de Destino.");
     w->txtdlocal->typeText(QStringLiteral(" "));
+    falha("Preenchimento Obrigatório do Local de Destino.");
+    w->txtdlocal->typeText(QStringLiteral("Incineradora"));
     falha("Indicar se o Local de Destino é na Empresa ou Fora da Empresa.");
     EXPECT_FALSE(w->optResduDestn[0]->Value());
     EXPECT_FALSE(w->optResduDestn[1]->Value());
@@ -160,7 +165,7 @@ TEST_F(ResiduosTest, OkRunsItsChecksInOrderAndStoresNothingUntilAllPass) {
     EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Incluído com Sucesso. Deseja incluir mais?")});
     EXPECT_EQ(ler("SELECT QRESDU FROM RESDU").toDouble(), 99999999.99);
     EXPECT_EQ(ler("SELECT ICLASSRESDU FROM RESDU").toLongLong(), 3);
-    EXPECT_TRUE(ler("SELECT DLOCAL FROM RESDUDESTN").isNull()) << "a place of blanks is stored as none";
+    EXPECT_EQ(ler("SELECT DLOCAL FROM RESDUDESTN").toString(), QStringLiteral(" Incineradora"));
     EXPECT_EQ(ler("SELECT ISITCA FROM RESDUDESTN").toString(), QStringLiteral("E"));
     EXPECT_EQ(ler("SELECT CDESTNRESDU FROM RESDUDESTN").toString(), QStringLiteral("T01"));
     EXPECT_EQ(w->txtcresdu->Text(), QString());

@@ -45,14 +45,15 @@ class BalancoFixture : public testsupport::FrameFixture {
         db = std::make_unique<testsupport::Memoriais>(gBanco);
     }
 
-    // The memorial with its staff and, when `vazao` is not empty, its sanitary-sewage discharge.
+    // The memorial with its staff and, when `vazao` is not empty, its sanitary-sewage discharge as
+    // the registration writes it (estimated, to the public network).
     void memorial(int administrativos = 10, int producao = 40, const Value& vazao = 2.8) {
         db->memorial(kN, kS, QStringLiteral("Metalúrgica Exemplo Ltda"), 1, 0, {}, kData);
         db->exec("UPDATE EMPRSINVNT SET QFUNCNADMNS=?, QFUNCNPRODT=? WHERE NMUNCP=? AND NSEQNC=?",
                  {administrativos, producao, kN, kS});
         if (!vazao.isEmpty())
-            db->exec("INSERT INTO AGUA (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, QVAZAO, QVAZAOLANCM) "
-                     "VALUES (?,?,?,999901,1,?,?)",
+            db->exec("INSERT INTO AGUA (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, QVAZAO, IMETDOVAZAO, NDISPSFINAL, "
+                     "QVAZAOLANCM) VALUES (?,?,?,999901,1,?,'E',81,?)",
                      {kN, kS, kData, vazao, vazao});
     }
 

@@ -43,6 +43,8 @@ const QList<Regra> kRegras{
      {{2, "1"}}, {{2, "   "}}, 50, true, {ui::vbOK}, {"Informar a Captação"}, "Cmbdhidrccompm(2)"},
     {"3: other underground capture without its complement",
      {{6, "1"}}, {}, 50, true, {ui::vbOK}, {"Informar a Captação"}, "Cmbdhidrccompm(6)"},
+    {"3: a complement of blanks is none",
+     {{2, "1"}}, {{2, "  "}}, 50, true, {ui::vbOK}, {"Informar a Captação"}, "Cmbdhidrccompm(2)"},
     {"4: a complement with its mean typed as 0 passes 2 and 3, no capture stops at 4",
      {{2, "0"}}, {{2, "lagoa"}}, 50, true, {ui::vbOK}, {"Preencher Dados de Captação"}, "txtqmedia(0)"},
     {"4: a capture of a lone comma is none",

@@ -175,6 +175,12 @@ TEST_F(DespejoTest, EachCheckShowsItsMessageAndWritesNothing) {
         {"Preenchimento obrigatório do tipo de Despejo", [](frminvntagua*) {}, "txtDesp"},
         {"Preenchimento obrigatório da descrição de Despejo",
          [](frminvntagua* w) { w->txtnprocs->setText("999001"); }, ""},
+        {"Preenchimento obrigatório da descrição de Despejo",
+         [](frminvntagua* w) {
+             w->txtnprocs->setText("999001");
+             w->txtdprocs->setText("   "); // blanks are no description
+         },
+         ""},
         {"A Vazão Contínua não pode ser zero", com({{"txtqvazao", "0"}, {"txtimetdovazao", "E"}}), "txtqvazao"},
         {"Preenchimento obrigatório do Método de medição da Vazão", com({{"txtqvazao", "10"}}), "cboimetdovazao"},
         {"Preenchimento obrigatório da Vazão Contínua", com({{"txtimetdovazao", "E"}}), "txtqvazao"},
@@ -198,6 +204,9 @@ TEST_F(DespejoTest, EachCheckShowsItsMessageAndWritesNothing) {
          "cboddispsresmdfinal"},
         {"Preenchimento obrigatório do Complemento da Disposição Final",
          com({{"txtqvazao", "10"}, {"txtimetdovazao", "E"}, {"txtndispsfinal", "832"}}), "txtddispsfinalcompm"},
+        {"Preenchimento obrigatório do Complemento da Disposição Final",
+         com({{"txtqvazao", "10"}, {"txtimetdovazao", "E"}, {"txtndispsfinal", "832"}, {"txtddispsfinalcompm", "  "}}),
+         "txtddispsfinalcompm"},
         {"Disposição Final não exige complemento",
          com({{"txtqvazao", "10"}, {"txtimetdovazao", "E"}, {"txtddispsfinalcompm", "X"}}), "txtddispsfinalcompm"},
         {"Vazão Contínua Inválida. Valor tem de ser inferior a 100000",

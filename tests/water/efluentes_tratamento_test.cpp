@@ -62,6 +62,11 @@ TEST_F(TratamentoTest, IncludeRefusesRepeatedCodesAndSequencesAndStoresTheMarkIn
         rec.answer(ui::vbOK);
         w->cmdOk->click();
         EXPECT_EQ(rec.lastPrompt(), "Preenchimento Obrigatório da Descrição da Unidade de Tratamento.");
+        w->txtDTRATM->typeText(QStringLiteral("   ")); // blanks are no name
+        rec.answer(ui::vbOK);
+        w->cmdOk->click();
+        EXPECT_EQ(rec.lastPrompt(), "Preenchimento Obrigatório da Descrição da Unidade de Tratamento.");
+        w->txtDTRATM->setText(QString());
         w->txtDTRATM->typeText(QStringLiteral("Wetland ") + QLatin1String(esperado));
         rec.answer(ui::vbYes);
         w->cmdOk->click();

@@ -1,0 +1,254 @@
+#include "core/regras_despejo.h"
+
+#include "core/conversao.h"
+#include "core/globals.h"
+#include "platform/dao.h"
+#include "platform/runtime.h"
+
+#include <QRegularExpression>
+#include <initializer_list>
+#include <tuple>
+
+using vtq::Value;
+
+namespace regras_despejo {
+
+const QString kRecirculacao = QStringLiteral(
+    "Vazão de Recirculação deve ser menor ou igual a soma da Vazão Contínua com a Vazão Descontínua");
+const QString kFormatoPeriodo =
+    QStringLiteral("Periodicidade de descarte inválida. Formato tem de ser nn/ddd");
+const QString kVazaoContinua = QStringLiteral("Vazão Contínua Inválida. Valor tem de ser inferior a 100000");
+const QString kVazaoDescontinua =
+    QStringLiteral("Vazão Descontínua Incorreta. (Vazão Descontínua Máxima Permitida: 999,999)");
+const QString kDuracao = QStringLiteral("Duração Incorreta. (Duração Máxima Permitida: 99,99)");
+const QString kVazaoRecirculada =
+    QStringLiteral("Vazão Recirculatória Incorreta. (Vazão Recirculatória Máxima Permitida: 99999,999)");
+
+namespace {
+
+double valor(const QString& texto) {
+    return Valor_Numerico(texto).toDouble();
+}
+
+bool numerico(const QString& texto) {
+    try {
+        valor(texto);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+QString Rotulo(Caixa c) {
+    switch (c) {
+    case Caixa::Tipo:
+        return QStringLiteral("Despejo");
+    case Caixa::Descricao:
+        return QStringLiteral("Descrição");
+    case Caixa::Vazao:
+        return QStringLiteral("Vazão (m³/d)");
+    case Caixa::Metodo:
+        return QStringLiteral("met");
+    case Caixa::Periodicidade:
+        return QStringLiteral("peri.");
+    case Caixa::Volume:
+        return QStringLiteral("Vol. (m³)");
+    case Caixa::Duracao:
+        return QStringLiteral("Dur.(h)");
+    case Caixa::Disposicao:
+        return QStringLiteral("Disposição Final");
+    case Caixa::Complemento:
+        return QStringLiteral("Complemento");
+    case Caixa::Recirculacao:
+        return QStringLiteral("Recirc.(m³/d)");
+    }
+    return {};
+}
+
+const char* Coluna(Caixa c) {
+    switch (c) {
+    case Caixa::Tipo:
+        return "NPROCS";
+    case Caixa::Descricao:
+        return "DDESPJ";
+    case Caixa::Vazao:
+        return "QVAZAO";
+    case Caixa::Metodo:
+        return "IMETDOVAZAO";
+    case Caixa::Periodicidade:
+        return "NPERDCLANCMDIA";
+    case Caixa::Volume:
+        return "QDESCT";
+    case Caixa::Duracao:
+        return "QDESCTHORA";
+    case Caixa::Disposicao:
+        return "NDISPSFINAL";
+    case Caixa::Complemento:
+        return "DDISPSFINALCOMPM";
+    case Caixa::Recirculacao:
+        return "QVAZAORECRC";
+    }
+    return "";
+}
+
+bool Disposicao_Com_Complemento(double d) {
+    return d == 890 || d == 899 || (d >= 831 && d <= 834);
+}
+
+bool Disposicao_Com_Q710(double d) {
+    return d >= 831 && d <= 834;
+}
+
+std::optional<std::pair<int, int>> Ler_Periodicidade(const QString& texto) {
+    static const QRegularExpression formato(QStringLiteral("^([0-9]{1,2})/([0-9]{1,3})$"));
+    const auto m = formato.match(texto);
+    if (!m.hasMatch()) return std::nullopt;
+    return std::make_pair(m.captured(1).toInt(), m.captured(2).toInt());
+}
+
+derivados::Vazoes Vazoes_Dos_Textos(const QString& continua, const QString& volume,
+                                    const QString& periodicidade, const QString& recirculada) {
+    derivados::Vazoes v;
+    v.continua = valor(continua);
+    v.volume = valor(volume);
+    if (const auto p = Ler_Periodicidade(periodicidade)) v.periodicidade = p->first * 1000 + p->second;
+    v.recirculada = valor(recirculada);
+    return v;
+}
+
+std::optional<Falha> Primeira_Falha(const Textos& t) {
+    const auto falha = [](const QString& m, Caixa c, bool depois = false) {
+        return std::optional<Falha>(Falha{m, c, depois});
+    };
+    if (t.nprocs.isEmpty())
+        return falha(QStringLiteral("Preenchimento obrigatório do tipo de Despejo"), Caixa::Tipo);
+    if (t.nprocs.trimmed().left(3) == QLatin1String("999") && Texto_Em_Branco(t.dprocs))
+        return falha(QStringLiteral("Preenchimento obrigatório da descrição de Despejo"), Caixa::Descricao);
+    // A text that is no number (pasted or carried in) is refused with its box's message.
+    for (const auto& [texto, mensagem, caixa] :
+         {std::tuple{&t.vazao, &kVazaoContinua, Caixa::Vazao},
+          std::tuple{&t.volume, &kVazaoDescontinua, Caixa::Volume},
+          std::tuple{&t.duracao, &kDuracao, Caixa::Duracao},
+          std::tuple{&t.recirculada, &kVazaoRecirculada, Caixa::Recirculacao}})
+        if (!numerico(*texto)) return falha(*mensagem, caixa);
+    const QString& vazao = t.vazao;
+    const QString& metodo = t.metodo;
+    const QString& periodo = t.periodicidade;
+    const QString& volume = t.volume;
+    const QString& duracao = t.duracao;
+    if (!periodo.isEmpty() && !Ler_Periodicidade(periodo))
+        return falha(kFormatoPeriodo, Caixa::Periodicidade);
+    if (!vazao.isEmpty() && valor(vazao) == 0)
+        return falha(QStringLiteral("A Vazão Contínua não pode ser zero"), Caixa::Vazao);
+    if (!vazao.isEmpty() && metodo.isEmpty())
+        return falha(QStringLiteral("Preenchimento obrigatório do Método de medição da Vazão"),
+                     Caixa::Metodo);
+    if (vazao.isEmpty() && !metodo.isEmpty())
+        return falha(QStringLiteral("Preenchimento obrigatório da Vazão Contínua"), Caixa::Vazao);
+    if (!periodo.isEmpty() && volume.isEmpty())
+        return falha(QStringLiteral("Preenchimento obrigatório da Vazão Descontínua"), Caixa::Volume);
+    if (!periodo.isEmpty() && duracao.isEmpty())
+        return falha(QStringLiteral("Preenchimento obrigatório da Duração do despejo"), Caixa::Duracao);
+    if (!volume.isEmpty() && valor(volume) == 0)
+        return falha(QStringLiteral("Vazão Descontínua não pode ser zero"), Caixa::Volume);
+    if (!volume.isEmpty() && periodo.isEmpty())
+        return falha(QStringLiteral("Preenchimento obrigatório da Periodicidade"), Caixa::Periodicidade);
+    if (!duracao.isEmpty() && valor(duracao) == 0)
+        return falha(QStringLiteral("Duração do Descarte não pode ser zero"), Caixa::Duracao);
+    if (!duracao.isEmpty() && volume.isEmpty())
+        return falha(QStringLiteral("Preenchimento obrigatório da Vazão Descontínua"), Caixa::Volume);
+    if (vazao.isEmpty() && volume.isEmpty())
+        return falha(QStringLiteral("Preenchimento obrigatório da Vazão Contínua ou Descontínua"),
+                     Caixa::Vazao);
+    if (t.disposicao.isEmpty())
+        return falha(QStringLiteral("Preenchimento obrigatório da Disposição Final"), Caixa::Disposicao);
+    const double disposicao = rt::Val(t.disposicao);
+    const bool comComplemento = Disposicao_Com_Complemento(disposicao);
+    if (comComplemento && Texto_Em_Branco(t.complemento))
+        return falha(QStringLiteral("Preenchimento obrigatório do Complemento da Disposição Final"),
+                     Caixa::Complemento);
+    if (!comComplemento && !Texto_Em_Branco(t.complemento))
+        return falha(QStringLiteral("Disposição Final não exige complemento"), Caixa::Complemento);
+    // After each box's own check on leaving: the recirculation within the flows, then the Q7,10
+    // pair, which only comes from a stored row.
+    if (!derivados::Recirculacao_Cabe(Vazoes_Dos_Textos(vazao, volume, periodo, t.recirculada)))
+        return falha(kRecirculacao, Caixa::Recirculacao, true);
+    if (!t.q710.isEmpty() && !Disposicao_Com_Q710(disposicao))
+        return falha(
+            QStringLiteral("Preencher campo Q7,10(m³/d), \rsomente para Disposição Final entre 831 e 834"),
+            Caixa::Disposicao, true);
+    if (t.q710.isEmpty() && !t.expoenteQ710.isEmpty())
+        return falha(
+            QStringLiteral(
+                "Preencher valor do expoente, \rsomente quando o campo Q7,10(m³/d) estiver preenchido"),
+            Caixa::Disposicao, true);
+    return std::nullopt;
+}
+
+QString Texto_Mostrado(const Value& v) {
+    if (v.isEmptyOrNull()) return QString();
+    if (v.isNumeric()) return v.toDouble() == 0 ? QString() : rt::Str(v);
+    if (v.isText() && rt::IsNumeric(v) && !v.rawText().trimmed().isEmpty() && rt::CDbl(v) == 0)
+        return QString();
+    return rt::Str(v);
+}
+
+Textos Textos_Do_Despejo(const derivados::Campo& campo) {
+    const auto mostrado = [&](const char* coluna) { return Texto_Mostrado(campo(coluna)); };
+    const auto texto = [&](const char* coluna) {
+        const Value v = campo(coluna);
+        return v.isEmptyOrNull() ? QString() : rt::Str(v);
+    };
+    Textos t;
+    t.nprocs = texto("NPROCS");
+    // The list shows an own type's stored description, any other type's from its dictionary (or
+    // "Não Cadastrado"), never blank.
+    const double nprocs = rt::Val(t.nprocs);
+    t.dprocs = nprocs > 999000 && nprocs < 999900 ? texto("DDESPJ") : QStringLiteral("Não Cadastrado");
+    t.vazao = texto("QVAZAO");
+    if (t.vazao == QLatin1String("0")) t.vazao.clear();
+    t.metodo = mostrado("IMETDOVAZAO");
+    if (!mostrado("NPERDCLANCMDIA").isEmpty())
+        t.periodicidade = rt::Format(campo("NPERDCLANCMDIA"), QStringLiteral("00/000"));
+    t.volume = mostrado("QDESCT");
+    t.duracao = mostrado("QDESCTHORA");
+    t.disposicao = texto("NDISPSFINAL");
+    t.complemento = mostrado("DDISPSFINALCOMPM");
+    t.recirculada = mostrado("QVAZAORECRC");
+    t.q710 = mostrado("QQ710");
+    t.expoenteQ710 = mostrado("QEXPNTQ710");
+    return t;
+}
+
+QString Recusa_Do_Despejo(qint64 nprocs, qint64 ident, const Falha& f) {
+    return QStringLiteral(
+               "O despejo %1/%2 da janela \"%3\" não passa na regra dessa janela para \"%4\": %5. Abra "
+               "esse despejo nessa janela com \"Alterar\", corrija \"%4\" e confirme com \"OK\".")
+        .arg(nprocs)
+        .arg(ident)
+        .arg(derivados::kJanelaDespejos, Rotulo(f.caixa), f.mensagem.simplified());
+}
+
+std::optional<QString> Aviso_Do_Esgoto(qint32 nmuncp, double nseqnc) {
+    dao::Recordset rs = gBanco->OpenRecordset(
+        QStringLiteral(
+            "SELECT * FROM AGUA WHERE NMUNCP = ? AND NSEQNC = ? AND NPROCS = ? ORDER BY NPROCSIDENT"),
+        {Value(qint64(nmuncp)), Value(nseqnc), Value(derivados::kEsgoto)}, dao::dbOpenSnapshot);
+    QStringList r;
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const derivados::Campo campo = [&rs](const char* nome) { return rs.Fields(QLatin1String(nome)); };
+        if (const auto f = Primeira_Falha(Textos_Do_Despejo(campo)))
+            r << Recusa_Do_Despejo(derivados::kEsgoto,
+                                   qint64(rs.Fields(QStringLiteral("NPROCSIDENT")).toDouble()), *f);
+    }
+    if (r.isEmpty()) return std::nullopt;
+    return QStringLiteral(
+               "A alteração foi gravada, mas o esgoto sanitário da janela \"%1\" não passa mais nas "
+               "regras dessa janela:\n\n")
+               .arg(derivados::kJanelaDespejos) +
+           r.join(QStringLiteral("\n\n"));
+}
+
+} // namespace regras_despejo
