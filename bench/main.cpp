@@ -42,7 +42,6 @@ std::unique_ptr<benchmark::BenchmarkReporter> reporter(int argc, char** argv) {
         if (std::strncmp(argv[i], prefixo, std::strlen(prefixo)) != 0) continue;
         const char* formato = argv[i] + std::strlen(prefixo);
         if (std::strcmp(formato, "json") == 0) return std::make_unique<benchmark::JSONReporter>();
-        if (std::strcmp(formato, "csv") == 0) return std::make_unique<benchmark::CSVReporter>();
     }
     const auto cor = isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
                                            : benchmark::ConsoleReporter::OO_Tabular;

@@ -24,20 +24,20 @@ const QString kDuracao = QStringLiteral("Duração Incorreta. (Duração Máxima
 const QString kVazaoRecirculada =
     QStringLiteral("Vazão Recirculatória Incorreta. (Vazão Recirculatória Máxima Permitida: 99999,999)");
 
-namespace {
-
-double valor(const QString& texto) {
+double Valor(const QString& texto) {
     return Valor_Numerico(texto).toDouble();
 }
 
-bool numerico(const QString& texto) {
+bool Numerico(const QString& texto) {
     try {
-        valor(texto);
+        Valor(texto);
         return true;
     } catch (...) {
         return false;
     }
 }
+
+namespace {
 
 } // namespace
 
@@ -111,10 +111,10 @@ std::optional<std::pair<int, int>> Ler_Periodicidade(const QString& texto) {
 derivados::Vazoes Vazoes_Dos_Textos(const QString& continua, const QString& volume,
                                     const QString& periodicidade, const QString& recirculada) {
     derivados::Vazoes v;
-    v.continua = valor(continua);
-    v.volume = valor(volume);
+    v.continua = Valor(continua);
+    v.volume = Valor(volume);
     if (const auto p = Ler_Periodicidade(periodicidade)) v.periodicidade = p->first * 1000 + p->second;
-    v.recirculada = valor(recirculada);
+    v.recirculada = Valor(recirculada);
     return v;
 }
 
@@ -132,7 +132,7 @@ std::optional<Falha> Primeira_Falha(const Textos& t) {
           std::tuple{&t.volume, &kVazaoDescontinua, Caixa::Volume},
           std::tuple{&t.duracao, &kDuracao, Caixa::Duracao},
           std::tuple{&t.recirculada, &kVazaoRecirculada, Caixa::Recirculacao}})
-        if (!numerico(*texto)) return falha(*mensagem, caixa);
+        if (!Numerico(*texto)) return falha(*mensagem, caixa);
     const QString& vazao = t.vazao;
     const QString& metodo = t.metodo;
     const QString& periodo = t.periodicidade;
@@ -140,7 +140,7 @@ std::optional<Falha> Primeira_Falha(const Textos& t) {
     const QString& duracao = t.duracao;
     if (!periodo.isEmpty() && !Ler_Periodicidade(periodo))
         return falha(kFormatoPeriodo, Caixa::Periodicidade);
-    if (!vazao.isEmpty() && valor(vazao) == 0)
+    if (!vazao.isEmpty() && Valor(vazao) == 0)
         return falha(QStringLiteral("A Vazão Contínua não pode ser zero"), Caixa::Vazao);
     if (!vazao.isEmpty() && metodo.isEmpty())
         return falha(QStringLiteral("Preenchimento obrigatório do Método de medição da Vazão"),
@@ -151,11 +151,11 @@ std::optional<Falha> Primeira_Falha(const Textos& t) {
         return falha(QStringLiteral("Preenchimento obrigatório da Vazão Descontínua"), Caixa::Volume);
     if (!periodo.isEmpty() && duracao.isEmpty())
         return falha(QStringLiteral("Preenchimento obrigatório da Duração do despejo"), Caixa::Duracao);
-    if (!volume.isEmpty() && valor(volume) == 0)
+    if (!volume.isEmpty() && Valor(volume) == 0)
         return falha(QStringLiteral("Vazão Descontínua não pode ser zero"), Caixa::Volume);
     if (!volume.isEmpty() && periodo.isEmpty())
         return falha(QStringLiteral("Preenchimento obrigatório da Periodicidade"), Caixa::Periodicidade);
-    if (!duracao.isEmpty() && valor(duracao) == 0)
+    if (!duracao.isEmpty() && Valor(duracao) == 0)
         return falha(QStringLiteral("Duração do Descarte não pode ser zero"), Caixa::Duracao);
     if (!duracao.isEmpty() && volume.isEmpty())
         return falha(QStringLiteral("Preenchimento obrigatório da Vazão Descontínua"), Caixa::Volume);

@@ -57,6 +57,12 @@ struct Falha {
 // window takes them.
 std::optional<Falha> Primeira_Falha(const Textos& t);
 
+// The number a box's text stands for (locale notation; empty 0). Raises 13 for a text that is not
+// a number.
+double Valor(const QString& texto);
+// Whether a box's text reads as a number (an empty text does).
+bool Numerico(const QString& texto);
+
 // The final disposals that take a complement, and those that take a Q7,10.
 bool Disposicao_Com_Complemento(double disposicao);
 bool Disposicao_Com_Q710(double disposicao);

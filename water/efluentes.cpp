@@ -1,6 +1,5 @@
 #include "water/efluentes.h"
 
-#include "core/regras_despejo.h"
 #include "core/conversao.h"
 #include "core/errors.h"
 #include "core/filtros.h"
@@ -121,16 +120,11 @@ double Numero_Inicial(const QString& texto) {
 }
 
 double Valor(const QString& texto) {
-    return Valor_Numerico(texto).toDouble();
+    return regras_despejo::Valor(texto);
 }
 
 bool Numerico(const QString& texto) {
-    try {
-        Valor(texto);
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return regras_despejo::Numerico(texto);
 }
 
 QString Tratar_Nulo(const vtq::Value& v) {

@@ -67,9 +67,8 @@ void PrintTo(const Parametro& p, std::ostream* os) {
 // it holds the input focus: the first with `primeira` where given (its answer and another press in
 // one instant), the rest with Enter. Past four boxes the rest are recorded without being shown,
 // so that a loop of boxes ends.
-class Caixas : public QObject, public ui::MsgBoxHandler {
+class Caixas : public QObject, public tela::CaixasGravadas {
   public:
-    QStringList textos;
     QStringList primeira;
 
     Caixas() {
@@ -82,14 +81,6 @@ class Caixas : public QObject, public ui::MsgBoxHandler {
     ~Caixas() override {
         qApp->removeEventFilter(this);
         ui::setMsgBoxHandler(anterior_);
-    }
-    int msgBox(const QString& prompt, int, const QString&) override {
-        textos << prompt;
-        return ui::vbOK;
-    }
-    QString inputBox(const QString& prompt, const QString&, const QString&) override {
-        textos << prompt;
-        return QString();
     }
 
   protected:
@@ -147,10 +138,8 @@ TEST_P(DuasPressoesJuntas, TheRefusalComesOnce) {
     Caixas caixas;
     QPointer<ui::Form> janela;
     QStringList antes;
-    ASSERT_NO_FATAL_FAILURE(tela::chegarA(j, janela, antes));
-    QLineEdit* c = tela::caixa(janela, QLatin1String(j.campo));
-    ASSERT_NE(c, nullptr) << j.campo;
-    ASSERT_NO_FATAL_FAILURE(tela::substituir(moldura, c, QString::fromUtf8(j.recusado)));
+    QPointer<QLineEdit> c;
+    ASSERT_NO_FATAL_FAILURE(tela::digitarRecusado(moldura, j, janela, antes, c));
     QAbstractButton* fechar = testsupport::botao(janela, QStringLiteral("cmdfechr"));
     ASSERT_NE(fechar, nullptr);
     ASSERT_TRUE(apontar(fechar));

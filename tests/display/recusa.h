@@ -186,6 +186,15 @@ inline void chegarA(const Recusa& r, QPointer<ui::Form>& janela, QStringList& an
     antes = linhas(QLatin1String(r.tabela));
 }
 
+// Goes to the window of `r` (chegarA) and types its refused value into its box, kept in `c`.
+inline void digitarRecusado(QWidget* moldura, const Recusa& r, QPointer<ui::Form>& janela, QStringList& antes,
+                            QPointer<QLineEdit>& c) {
+    ASSERT_NO_FATAL_FAILURE(chegarA(r, janela, antes));
+    c = caixa(janela, QLatin1String(r.campo));
+    ASSERT_NE(c, nullptr) << r.campo;
+    substituir(moldura, c, QString::fromUtf8(r.recusado));
+}
+
 // Waits until the boxes that came after the first `antes` have been answered and what the keys
 // started has run; then a round trip with the display server, after which nothing more comes of
 // the input given.

@@ -185,10 +185,8 @@ TEST_P(PrimeiraMudancaRecusada, CancelarLeavesAndNothingIsStored) {
     tela::CaixasNaTela caixas;
     QPointer<ui::Form> janela;
     QStringList antes;
-    ASSERT_NO_FATAL_FAILURE(tela::chegarA(j, janela, antes));
-    QLineEdit* c = tela::caixa(janela, QLatin1String(j.campo));
-    ASSERT_NE(c, nullptr) << j.campo;
-    ASSERT_NO_FATAL_FAILURE(tela::substituir(moldura, c, QString::fromUtf8(j.recusado)));
+    QPointer<QLineEdit> c;
+    ASSERT_NO_FATAL_FAILURE(tela::digitarRecusado(moldura, j, janela, antes, c));
     tela::tecla(moldura, Qt::Key_Tab);
     tela::assentar(caixas, 0);
     ASSERT_EQ(caixas.textos, QStringList{QString::fromUtf8(j.recusa)});

@@ -82,10 +82,8 @@ TEST_P(SaidaAposRecusa, TheChangeIsDroppedNothingIsStoredAndTheRefusalComesOnce)
     tela::CaixasNaTela caixas;
     QPointer<ui::Form> janela;
     QStringList antes;
-    ASSERT_NO_FATAL_FAILURE(tela::chegarA(j, janela, antes));
-    QPointer<QLineEdit> c = tela::caixa(janela, QLatin1String(j.campo));
-    ASSERT_NE(c, nullptr) << j.campo;
-    ASSERT_NO_FATAL_FAILURE(tela::substituir(moldura, c, QString::fromUtf8(j.recusado)));
+    QPointer<QLineEdit> c;
+    ASSERT_NO_FATAL_FAILURE(tela::digitarRecusado(moldura, j, janela, antes, c));
     tela::tecla(moldura, Qt::Key_Tab);
     if (j.aoGravar) tela::tecla(moldura, Qt::Key_O, Qt::AltModifier);
     tela::assentar(caixas, 0);

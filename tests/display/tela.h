@@ -468,11 +468,27 @@ inline QString focado() {
 
 namespace tela {
 
+// A handler that records the text of every box asked of it and answers OK (an input box: nothing).
+class CaixasGravadas : public ui::MsgBoxHandler {
+  public:
+    // The text of every box shown or asked so far.
+    QStringList textos;
+
+    int msgBox(const QString& prompt, int, const QString&) override {
+        textos << prompt;
+        return ui::vbOK;
+    }
+    QString inputBox(const QString& prompt, const QString&, const QString&) override {
+        textos << prompt;
+        return QString();
+    }
+};
+
 // The program's own message boxes, shown on the screen and answered with the keyboard as a user
 // answers them: each box that comes up is recorded and gets the next key of `teclas` (Enter once
 // they run out: Não to a question, Enter to the rest). A box that keeps coming back is answered `limite`
 // times; the boxes after that are recorded without being shown, so that a test of a loop of boxes ends.
-class CaixasNaTela : public ui::MsgBoxHandler {
+class CaixasNaTela : public CaixasGravadas {
   public:
     explicit CaixasNaTela(QList<Qt::Key> teclas = {}, int limite = 6)
         : teclas_(std::move(teclas)), limite_(limite) {
@@ -488,17 +504,6 @@ class CaixasNaTela : public ui::MsgBoxHandler {
     CaixasNaTela(const CaixasNaTela&) = delete;
     CaixasNaTela& operator=(const CaixasNaTela&) = delete;
 
-    // The text of every box shown so far.
-    QStringList textos;
-
-    int msgBox(const QString& prompt, int, const QString&) override {
-        textos << prompt;
-        return ui::vbOK;
-    }
-    QString inputBox(const QString& prompt, const QString&, const QString&) override {
-        textos << prompt;
-        return QString();
-    }
 
   private:
     void responder() {

@@ -5,6 +5,7 @@
 #include "tests/support/menu_fixture.h"
 #include "tests/transfer/arquivo_fixture.h"
 #include "tests/transfer/janelas_fixture.h"
+#include "tests/transfer/regravacao.h"
 #include "tests/transfer/transfer_fixture.h"
 #include "transfer/exportacao.h"
 #include "transfer/importacao.h"
@@ -25,24 +26,12 @@ const QString kExportada = QStringLiteral("Exportação Concluída.");
 // Answers Yes to a save's or a deletion's confirmation and to the balance's question on a larger
 // outflow, No to every other question (the chooser's offer of the export, "incluir mais?"), OK to
 // the rest; keeps every text, and apart the central error handler's.
-class Respostas : public ui::MsgBoxHandler {
+class Respostas : public transfertest::CaixasDaRegravacao {
   public:
-    Respostas() { anterior_ = ui::setMsgBoxHandler(this); }
-    ~Respostas() override { ui::setMsgBoxHandler(anterior_); }
-    int msgBox(const QString& prompt, int estilo, const QString& titulo) override {
-        textos << prompt;
-        if (titulo == QStringLiteral("Atenção") || titulo.startsWith(QLatin1String("-Fonte"))) erros << prompt;
-        const int botoes = estilo & 0x7;
-        if (botoes != ui::vbYesNo && botoes != ui::vbYesNoCancel) return ui::vbOK;
-        return prompt.startsWith(QLatin1String("Confirma")) || prompt.contains(QLatin1String("Confirma essa"))
-                   ? ui::vbYes
-                   : ui::vbNo;
-    }
-    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    QStringList textos, erros;
-
-  private:
-    ui::MsgBoxHandler* anterior_;
+    Respostas()
+        : CaixasDaRegravacao([](const QString& prompt) {
+              return prompt.startsWith(QLatin1String("Confirma")) || prompt.contains(QLatin1String("Confirma essa"));
+          }) {}
 };
 
 // The memorial of the windows with its sanitary sewage as the registration writes it for its 42

@@ -802,7 +802,9 @@ class Janelas {
         clicar(n->cmdInclr);
         ativar();
         ASSERT_NO_FATAL_FAILURE(despejos());
-        if (p_ == Preenchimento::Maximo) ASSERT_NO_FATAL_FAILURE(complementoDoEsgoto());
+        if (p_ == Preenchimento::Maximo) {
+            ASSERT_NO_FATAL_FAILURE(complementoDoEsgoto());
+        }
         n = janela<frminvntaguar>("frminvntaguar");
         ASSERT_NE(n, nullptr);
         clicarLinha(n->grdDespj, 1);

@@ -90,6 +90,14 @@ TEST_P(JanelasTest, AMemorialTheWindowsFillIsExportedImportedOpenedAndPrinted) {
     // Every window stores an optional text left blank as Null, as the file carries it.
     EXPECT_EQ(textosEmBranco(*menu->mBanco, transfer::tabelas()).join(QLatin1Char(' ')).toStdString(), "");
 
+    // Every table of the file holds the same rows in `agora` as in `esperado`.
+    const auto mesmasTabelas = [](const QMap<QString, QStringList>& agora,
+                                  const QMap<QString, QStringList>& esperado) {
+        for (const QString& tabela : transfer::tabelas())
+            EXPECT_EQ(agora[tabela].join(QLatin1Char('\n')).toStdString(),
+                      esperado[tabela].join(QLatin1Char('\n')).toStdString())
+                << tabela.toStdString();
+    };
     // Every row of every window saved back unchanged: no box but a save's success, and no row of
     // the memorial changed.
     const auto regravarSemMudar = [&] {
@@ -110,11 +118,7 @@ TEST_P(JanelasTest, AMemorialTheWindowsFillIsExportedImportedOpenedAndPrinted) {
         EXPECT_EQ(recusas.join(QLatin1Char('\n')).toStdString(), "");
         EXPECT_TRUE(vistas.erros.isEmpty()) << vistas.erros.join(QLatin1Char('\n')).toStdString();
         EXPECT_GE(feito.size(), 14) << feito.join(QLatin1Char('\n')).toStdString();
-        const QMap<QString, QStringList> depois = tabelasDoArquivo(*menu->mBanco);
-        for (const QString& tabela : transfer::tabelas())
-            EXPECT_EQ(depois[tabela].join(QLatin1Char('\n')).toStdString(),
-                      antes[tabela].join(QLatin1Char('\n')).toStdString())
-                << tabela.toStdString();
+        mesmasTabelas(tabelasDoArquivo(*menu->mBanco), antes);
     };
     {
         SCOPED_TRACE("preenchido pelas janelas");
@@ -150,11 +154,7 @@ TEST_P(JanelasTest, AMemorialTheWindowsFillIsExportedImportedOpenedAndPrinted) {
     dialogo->cmdImprt_Click();
     dialogo->cmdfechr_Click();
     ASSERT_TRUE(caixas.pendentes().isEmpty()) << caixas.pendentes().join('\n').toStdString();
-    const QMap<QString, QStringList> importado = tabelasDoArquivo(*menu->mBanco);
-    for (const QString& tabela : transfer::tabelas())
-        EXPECT_EQ(importado[tabela].join(QLatin1Char('\n')).toStdString(),
-                  original[tabela].join(QLatin1Char('\n')).toStdString())
-            << tabela.toStdString();
+    mesmasTabelas(tabelasDoArquivo(*menu->mBanco), original);
 
     {
         SCOPED_TRACE("importado");

@@ -225,9 +225,10 @@ TEST_P(JulgamentoTest, TheStoredStatusTheListsAndTheExportGiveOneVerdict) {
         // A refusal names the window to mend, by its title.
         EXPECT_EQ(vistas.filter(QStringLiteral("janela \"")).isEmpty(), c.ok) << vistas.join('\n').toStdString();
         // A balance's refusal names its window and the box.
-        if (c.caixa)
+        if (c.caixa) {
             EXPECT_FALSE(vistas.filter(QStringLiteral("janela \"Balanço Hídrico\"")).filter(QString::fromUtf8(c.caixa)).isEmpty())
                 << vistas.join('\n').toStdString();
+        }
         EXPECT_EQ(QDir(disquete.path()).entryList(QDir::Files).size(), c.ok ? 1 : 0);
         EXPECT_EQ(situacao(), c.ok ? 2 : 0);
     }

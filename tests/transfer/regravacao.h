@@ -12,6 +12,7 @@
 #include "tests/support/events.h"
 
 #include <QApplication>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace transfertest {
@@ -19,22 +20,27 @@ namespace transfertest {
 // Answers Yes to the import's question and to the registration's "Confirma Alterações?", OK to a
 // save's box and No to every other question (the chooser's offer of the export, a list's
 // "incluir mais?"); keeps every text, and apart the central error handler's.
+// `sim` picks other questions to answer Yes.
 class CaixasDaRegravacao : public ui::MsgBoxHandler {
   public:
-    CaixasDaRegravacao() { anterior_ = ui::setMsgBoxHandler(this); }
+    explicit CaixasDaRegravacao(std::function<bool(const QString&)> sim = {}) : sim_(std::move(sim)) {
+        anterior_ = ui::setMsgBoxHandler(this);
+    }
     ~CaixasDaRegravacao() override { ui::setMsgBoxHandler(anterior_); }
     int msgBox(const QString& prompt, int estilo, const QString& titulo) override {
         textos << prompt;
         if (titulo == QStringLiteral("Atenção") || titulo.startsWith(QLatin1String("-Fonte"))) erros << prompt;
-        if (prompt == QStringLiteral("Continuar Importação?") || prompt == QStringLiteral("Confirma Alterações?"))
-            return ui::vbYes;
         const int botoes = estilo & 0x7;
-        return botoes == ui::vbYesNo || botoes == ui::vbYesNoCancel ? ui::vbNo : ui::vbOK;
+        if (botoes != ui::vbYesNo && botoes != ui::vbYesNoCancel) return ui::vbOK;
+        const bool s = prompt == QStringLiteral("Continuar Importação?") ||
+                       prompt == QStringLiteral("Confirma Alterações?") || (sim_ && sim_(prompt));
+        return s ? ui::vbYes : ui::vbNo;
     }
     QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
     QStringList textos, erros;
 
   private:
+    std::function<bool(const QString&)> sim_;
     ui::MsgBoxHandler* anterior_;
 };
 
