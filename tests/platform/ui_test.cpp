@@ -1591,11 +1591,16 @@ TEST_F(Focus, AnAccessKeysPressIsDroppedWhenABoxCameOrTheWindowWentMeanwhile) {
         log.clear();
         boxes.clear();
         boxes.answer(vbOK);
-        QTest::keyClick(win.w.windowHandle(), Qt::Key_C, Qt::AltModifier);
+        // The key handed to the focused field as the application hands it, with no turn of the
+        // event loop in which a slow run could let the press act before `act`.
+        QKeyEvent alt(QEvent::KeyPress, Qt::Key_C, Qt::AltModifier, QStringLiteral("c"));
+        QApplication::sendEvent(a, &alt);
         ASSERT_TRUE(cancel->isDown()) << "the press shows before it acts";
         c.act();
         testsupport::aposPressao();
         EXPECT_EQ(log, c.acts ? QStringList{"Cancelar"} : QStringList()) << log.join(", ").toStdString();
+        // A hidden button's press ends on its own timer, which must not end the next case's press.
+        ASSERT_TRUE(testsupport::esperarAte([cancel] { return !cancel->isDown(); })) << "the press never ended";
     }
 }
 
