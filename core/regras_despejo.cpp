@@ -6,6 +6,7 @@
 #include "platform/runtime.h"
 
 #include <QRegularExpression>
+#include <iterator>
 #include <initializer_list>
 #include <tuple>
 
@@ -39,58 +40,33 @@ bool Numerico(const QString& texto) {
 
 namespace {
 
+// Each box's caption in the window and the column it stores, in the order of Caixa.
+struct DaCaixa {
+    const char* rotulo;
+    const char* coluna;
+};
+constexpr DaCaixa kCaixas[] = {
+    {"Despejo", "NPROCS"},
+    {"Descrição", "DDESPJ"},
+    {"Vazão (m³/d)", "QVAZAO"},
+    {"met", "IMETDOVAZAO"},
+    {"peri.", "NPERDCLANCMDIA"},
+    {"Vol. (m³)", "QDESCT"},
+    {"Dur.(h)", "QDESCTHORA"},
+    {"Disposição Final", "NDISPSFINAL"},
+    {"Complemento", "DDISPSFINALCOMPM"},
+    {"Recirc.(m³/d)", "QVAZAORECRC"},
+};
+static_assert(std::size(kCaixas) == size_t(Caixa::Recirculacao) + 1);
+
 } // namespace
 
 QString Rotulo(Caixa c) {
-    switch (c) {
-    case Caixa::Tipo:
-        return QStringLiteral("Despejo");
-    case Caixa::Descricao:
-        return QStringLiteral("Descrição");
-    case Caixa::Vazao:
-        return QStringLiteral("Vazão (m³/d)");
-    case Caixa::Metodo:
-        return QStringLiteral("met");
-    case Caixa::Periodicidade:
-        return QStringLiteral("peri.");
-    case Caixa::Volume:
-        return QStringLiteral("Vol. (m³)");
-    case Caixa::Duracao:
-        return QStringLiteral("Dur.(h)");
-    case Caixa::Disposicao:
-        return QStringLiteral("Disposição Final");
-    case Caixa::Complemento:
-        return QStringLiteral("Complemento");
-    case Caixa::Recirculacao:
-        return QStringLiteral("Recirc.(m³/d)");
-    }
-    return {};
+    return QString::fromUtf8(kCaixas[size_t(c)].rotulo);
 }
 
 const char* Coluna(Caixa c) {
-    switch (c) {
-    case Caixa::Tipo:
-        return "NPROCS";
-    case Caixa::Descricao:
-        return "DDESPJ";
-    case Caixa::Vazao:
-        return "QVAZAO";
-    case Caixa::Metodo:
-        return "IMETDOVAZAO";
-    case Caixa::Periodicidade:
-        return "NPERDCLANCMDIA";
-    case Caixa::Volume:
-        return "QDESCT";
-    case Caixa::Duracao:
-        return "QDESCTHORA";
-    case Caixa::Disposicao:
-        return "NDISPSFINAL";
-    case Caixa::Complemento:
-        return "DDISPSFINALCOMPM";
-    case Caixa::Recirculacao:
-        return "QVAZAORECRC";
-    }
-    return "";
+    return kCaixas[size_t(c)].coluna;
 }
 
 bool Disposicao_Com_Complemento(double d) {
