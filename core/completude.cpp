@@ -1,5 +1,6 @@
 #include "core/completude.h"
 
+#include "core/caixas.h"
 #include "core/derivados.h"
 #include "core/globals.h"
 #include "core/situacao.h"
@@ -55,10 +56,11 @@ bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
                   QStringLiteral("Preenchimento Obrigatório da Entrega do VTQ para "));
     };
     // Whatever the sequence asks, the export writes and the import reads every row the memorial
-    // holds: a water row its window would not take back makes any memorial incomplete.
+    // holds: a row its window would not take back (a box's rule, or the water rows' own rules)
+    // makes any memorial incomplete.
     const auto recusas = [&] {
         executar([&] {
-            for (const QString& m : derivados::Recusas_Da_Agua(banco, n, s)) {
+            for (const QString& m : caixas::Recusas_Do_Memorial(banco, n, s) + derivados::Recusas_Da_Agua(banco, n, s)) {
                 problema(m);
                 incompleto = true;
             }

@@ -5,6 +5,7 @@
 #include "core/completude.h"
 #include "core/conversao.h"
 #include "core/derivados.h"
+#include "core/caixas.h"
 #include "core/regras_despejo.h"
 #include "core/regras_campos.h"
 #include "platform/runtime.h"
@@ -216,6 +217,12 @@ Definicoes definicoesImportacao(dao::Database& banco) {
                 if (const auto valor = Valor_Campo_SQL(v, it->fields[campo])) rc.valores << *valor;
         it->regras << rc;
     }
+    // The boxes the windows type, each looked up once per column: a value is judged by its box's rule.
+    for (auto it = defs.begin(); it != defs.end(); ++it)
+        for (const caixas::Caixa* c : caixas::Da_Tabela(it->name)) {
+            const int campo = posicao(*it, QLatin1String(c->coluna));
+            if (campo >= 0) it->caixas.append({campo, c});
+        }
     return defs;
 }
 
@@ -663,6 +670,13 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
                     return Recusa{s.tabela, t.fields[i].name, &l};
             for (const RegraCampo& r : t.regras)
                 if (!segueRegra(r, l[r.campo], data)) return Recusa{s.tabela, t.fields[r.campo].name, &l};
+            if (!t.caixas.isEmpty()) {
+                const derivados::Campo campo = campos(t, l);
+                for (const auto& [i, c] : t.caixas)
+                    if (const auto m = caixas::Conferir_Guardado(*c, l[i], campo))
+                        return Recusa{s.tabela, t.fields[i].name, &l, false, false,
+                                      caixas::Recusa(*c, caixas::Linha(s.tabela, campo), *m)};
+            }
         }
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The import of transfer files: reading and checking a file, clearing the database, inserting
 // a file's rows. The windows (frmImportacao and its helpers) build on these.
+#include "core/caixas.h"
 #include "core/carga_poluente.h"
 #include "core/errors.h"
 #include "platform/dao.h"
@@ -42,6 +43,8 @@ struct Tabela : dao::TableDef {
     QList<Referencia> referencias;
     QList<int> primaria;
     QList<RegraCampo> regras;
+    // The boxes of its windows (core/caixas), by field position.
+    QList<std::pair<int, const caixas::Caixa*>> caixas;
     // EMPRS: the description the request window shows of each activity it finds, by its code
     // (CIBGE), and writes back at its save.
     QHash<qint64, QString> atividades;

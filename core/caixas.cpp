@@ -1,0 +1,204 @@
+#include "core/caixas.h"
+
+#include "core/conversao.h"
+#include "core/globals.h"
+#include "core/regras_despejo.h"
+#include "platform/runtime.h"
+#include "platform/system.h"
+
+#include <cmath>
+
+using vtq::Value;
+
+namespace caixas {
+
+namespace {
+
+QString u8(const char* s) {
+    return s ? QString::fromUtf8(s) : QString();
+}
+
+// The decimals a typed number holds after its separator ("12,50" 2).
+int Decimais_Digitadas(const QString& texto) {
+    const QString t = texto.trimmed();
+    const QString separador = sys::decimalSeparator();
+    int i = t.lastIndexOf(separador);
+    if (i < 0 && separador != QLatin1String(",")) i = t.lastIndexOf(QLatin1Char(','));
+    return i < 0 ? 0 : int(t.size() - i - 1);
+}
+
+} // namespace
+
+const QList<Caixa>& Todas() {
+    static const QList<Caixa> todas = [] {
+        QList<Caixa> t;
+        t << Caixas_Solicitacao() << Caixas_Cadastro() << Caixas_Materiais() << Caixas_Residuos()
+          << Caixas_Combustiveis() << Caixas_Ar() << Caixas_Agua() << Caixas_Entrega();
+        return t;
+    }();
+    return todas;
+}
+
+namespace {
+
+// The boxes by table, then by column (upper case), looked up once per column by every caller.
+const QHash<QString, QList<const Caixa*>>& Por_Tabela() {
+    static const QHash<QString, QList<const Caixa*>> mapa = [] {
+        QHash<QString, QList<const Caixa*>> m;
+        for (const Caixa& c : Todas())
+            m[QString::fromLatin1(c.tabela).toUpper()] << &c;
+        return m;
+    }();
+    return mapa;
+}
+
+} // namespace
+
+const Caixa* Da_Coluna(const QString& tabela, const QString& coluna) {
+    for (const Caixa* c : Por_Tabela().value(tabela.toUpper()))
+        if (coluna.compare(QLatin1String(c->coluna), Qt::CaseInsensitive) == 0) return c;
+    return nullptr;
+}
+
+QList<const Caixa*> Da_Tabela(const QString& tabela) {
+    return Por_Tabela().value(tabela.toUpper());
+}
+
+bool Texto_Transferivel(const QString& texto) {
+    if (!sys::transferableText(texto)) return false;
+    // The file writes a text trimmed, a no-break space as a blank; "Null" would come back as none.
+    QString t = texto;
+    t.replace(QChar(0xA0), QLatin1Char(' '));
+    return t.trimmed() != QLatin1String("Null");
+}
+
+QString Texto_Nao_Transferivel(const Caixa& c) {
+    return QStringLiteral("O texto de \"%1\" não pode ser gravado no arquivo de transferência (a palavra "
+                          "\"Null\" sozinha, ou um caractere que ele não aceita). Corrija-o.")
+        .arg(u8(c.rotulo));
+}
+
+std::optional<QString> Conferir(const Caixa& c, const QString& texto, const Campo& linha) {
+    const bool branco = Texto_Em_Branco(texto);
+    if (branco) {
+        if (c.obrigatorio) return u8(c.mObrigatorio);
+        return std::nullopt;
+    }
+    switch (c.tipo) {
+    case Tipo::Texto:
+        if (!Texto_Transferivel(texto)) return Texto_Nao_Transferivel(c);
+        if (c.maximo > 0 && texto.size() > c.maximo) return u8(c.mFaixa);
+        break;
+    case Tipo::Lista: {
+        const QStringList valores = u8(c.valores).split(QLatin1Char('|'));
+        if (!valores.contains(texto.trimmed())) return u8(c.mFaixa);
+        break;
+    }
+    case Tipo::Periodo:
+        if (!regras_despejo::Ler_Periodicidade(texto)) return u8(c.mFaixa);
+        break;
+    case Tipo::Numero: {
+        const std::optional<double> n = Numero_Decimal(texto);
+        if (!n) return u8(c.mFaixa);
+        if (Decimais_Digitadas(texto) > c.decimais) return u8(c.mFaixa);
+        if (*n < c.minimo || *n > c.maximo) return u8(c.mFaixa);
+        if (c.zeroRecusado && *n == 0) return u8(c.mZero);
+        if (c.aceita && !c.aceita(*n)) return u8(c.mFaixa);
+        break;
+    }
+    }
+    if (c.conferir) return c.conferir(texto, linha);
+    return std::nullopt;
+}
+
+QString Mostrar(const Caixa& c, const Value& guardado) {
+    if (guardado.isEmptyOrNull()) return QString();
+    switch (c.tipo) {
+    case Tipo::Numero:
+        if (!rt::IsNumeric(guardado)) return rt::Str(guardado);
+        if (c.vazioZero && rt::CDbl(guardado) == 0) return QString();
+        return rt::numberText(rt::CDbl(guardado));
+    case Tipo::Periodo:
+        if (!rt::IsNumeric(guardado)) return rt::Str(guardado);
+        if (rt::CDbl(guardado) == 0) return QString();
+        return rt::Format(guardado, QStringLiteral("00/000"));
+    case Tipo::Texto:
+    case Tipo::Lista:
+        break;
+    }
+    return rt::Str(guardado);
+}
+
+std::optional<QString> Conferir_Guardado(const Caixa& c, const Value& guardado, const Campo& linha) {
+    if (c.aplica && !c.aplica(linha)) return std::nullopt;
+    return Conferir(c, Mostrar(c, guardado), linha);
+}
+
+QString Linha(const QString& tabela, const Campo& campo) {
+    const auto numero = [&](const char* nome) {
+        const Value v = campo(nome);
+        return v.isEmptyOrNull() ? QString() : rt::Str(v);
+    };
+    const QString t = tabela.toUpper();
+    const auto despejo = [&] { return QStringLiteral("despejo %1/%2").arg(numero("NPROCS"), numero("NPROCSIDENT")); };
+    if (t == QLatin1String("AGUABALNCHIDRC") || t == QLatin1String("AGUABALNCCOMPM"))
+        return QStringLiteral("linha %1").arg(numero("NRECRSHIDRC"));
+    if (t == QLatin1String("AGUA") || t == QLatin1String("AGUATRATM")) return despejo();
+    if (t == QLatin1String("AGUAPOLNT"))
+        return QStringLiteral("parâmetro %1 do %2").arg(numero("NPOLNT"), despejo());
+    if (t == QLatin1String("MATRIPRIMAPRODT"))
+        return QStringLiteral("%1 %2")
+            .arg(numero("IMATRIPRIMAPRODT") == QLatin1String("P") ? QStringLiteral("produto")
+                                                                   : QStringLiteral("matéria-prima"),
+                 numero("CMATRIPRIMA"));
+    if (t == QLatin1String("MAQNAEQUPM"))
+        return QStringLiteral("equipamento %1/%2").arg(numero("CFONTE"), numero("NFONTEIDENT"));
+    if (t == QLatin1String("RESDU") || t == QLatin1String("RESDUDESTN"))
+        return QStringLiteral("resíduo %1/%2").arg(numero("CRESDU").trimmed(), numero("NRESDUIDENT"));
+    if (t == QLatin1String("COMBS"))
+        return QStringLiteral("combustível %1/%2").arg(numero("NCOMBS"), numero("NCOMBSIDENT"));
+    if (t == QLatin1String("COMBSESTCG"))
+        return QStringLiteral("estocagem %1/%2 do combustível %3/%4")
+            .arg(numero("CESTCG"), numero("CESTCGIDENT"), numero("NCOMBS"), numero("NCOMBSIDENT"));
+    if (t == QLatin1String("ARCHAMN")) return QStringLiteral("chaminé %1").arg(numero("NCHAMNIDENT"));
+    if (t == QLatin1String("AR"))
+        return QStringLiteral("processo %1/%2 da chaminé %3")
+            .arg(numero("NPROCS"), numero("NPROCSIDENT"), numero("NCHAMNIDENT"));
+    if (t == QLatin1String("ARECP"))
+        return QStringLiteral("equipamento de controle %1/%2 do processo %3/%4")
+            .arg(numero("NECP"), numero("NSEQNCECP"), numero("NPROCS"), numero("NPROCSIDENT"));
+    return QString();
+}
+
+QString Recusa(const Caixa& c, const QString& linha, const QString& mensagem) {
+    const QString onde = linha.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(linha);
+    return QStringLiteral("A janela \"%1\"%2 não aceita o valor de \"%3\": %4. Abra-a, corrija \"%3\" e "
+                          "confirme com \"OK\".")
+        .arg(u8(c.janela), onde, u8(c.rotulo), mensagem.simplified());
+}
+
+QStringList Recusas_Do_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc) {
+    QStringList recusas;
+    // The tables in the order their windows first declare a box.
+    QStringList tabelas;
+    for (const Caixa& c : Todas()) {
+        const QString t = QString::fromLatin1(c.tabela).toUpper();
+        if (!tabelas.contains(t)) tabelas << t;
+    }
+    for (const QString& tabela : tabelas) {
+        const QList<const Caixa*> caixasDaTabela = Da_Tabela(tabela);
+        gSql = QStringLiteral("SELECT * FROM %1 WHERE NMUNCP = ? AND NSEQNC = ?").arg(tabela);
+        dao::Recordset rs = banco.OpenRecordset(gSql, {Value(qint64(nmuncp)), Value(nseqnc)}, dao::dbOpenSnapshot);
+        const Campo campo = [&rs](const char* nome) { return rs.Fields(QLatin1String(nome)); };
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            for (const Caixa* c : caixasDaTabela) {
+                if (const auto m = Conferir_Guardado(*c, rs.Fields(QLatin1String(c->coluna)), campo))
+                    recusas << Recusa(*c, Linha(tabela, campo), *m);
+            }
+        }
+        rs.Close();
+    }
+    return recusas;
+}
+
+} // namespace caixas

@@ -1,0 +1,118 @@
+#pragma once
+// Every box a data-entry window checks, declared once: the window's title, the box's caption, the
+// column it stores, the control it is, and its rule (required, a range with its bounds, the
+// decimals it takes, zero refused, a list, a pattern, a text the transfer file can carry) with the
+// window's own messages. The box's check when it is left and the window's "OK" ask Conferir on the
+// text the box holds; the judge of the memorial (core/completude), the import and the export ask
+// Conferir_Guardado on the stored value, as the window would show it. One rule, one message, for
+// every caller.
+//
+// A window's declarations live in its area's file (caixas_<area>.cpp); Todas() joins them.
+#include "core/derivados.h"
+#include "platform/dao.h"
+#include "platform/value.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace caixas {
+
+using Campo = derivados::Campo;
+
+enum class Tipo {
+    Numero,  // a number in the locale's notation, within [minimo, maximo]
+    Texto,   // a free text (at most maximo characters when maximo > 0)
+    Lista,   // one of `valores` ("|" between them), as stored
+    Periodo, // "nn/ddd", stored nn × 1000 + ddd
+};
+
+struct Caixa {
+    const char* tabela;
+    const char* coluna;
+    const char* janela;   // the window's title, as the messages name it
+    const char* rotulo;   // the box's caption
+    const char* controle; // the box's control name in its window ("" for none typed)
+    Tipo tipo = Tipo::Numero;
+
+    // Empty, or blanks only, refused with mObrigatorio. A box not required takes it: the window
+    // stores Null (a text) or 0 (a number; see vazioZero).
+    bool obrigatorio = false;
+    const char* mObrigatorio = nullptr;
+
+    // Numero: the bounds of what the box takes and the message beyond them (mFaixa also for a text
+    // that is no number, or that has more decimals than `decimais`).
+    double minimo = 0;
+    double maximo = 0;
+    int decimais = 0;
+    const char* mFaixa = nullptr;
+    // Numero: 0 refused, with mZero.
+    bool zeroRecusado = false;
+    const char* mZero = nullptr;
+    // Numero: a rule beyond the range (a telephone's digits, an area code), refused with mFaixa.
+    bool (*aceita)(double) = nullptr;
+    // A stored 0 shows as an empty box (the window stores 0 for an empty box and shows it so).
+    bool vazioZero = false;
+
+    // Lista: the values stored ("|" between them), refused with mFaixa.
+    const char* valores = nullptr;
+
+    // Whether the box is in use for a stored row (a box the window disables or hides for that
+    // row's other values is not judged); nullptr: always.
+    bool (*aplica)(const Campo& linha) = nullptr;
+    // A check of its own, after the declared ones, on the text as the box shows it and the row;
+    // returns the window's message. nullptr: none.
+    std::optional<QString> (*conferir)(const QString& texto, const Campo& linha) = nullptr;
+};
+
+// Every declared box, window after window.
+const QList<Caixa>& Todas();
+// The box of a column; nullptr when no window types it.
+const Caixa* Da_Coluna(const QString& tabela, const QString& coluna);
+// The declared boxes of a table, in declaration order.
+QList<const Caixa*> Da_Tabela(const QString& tabela);
+
+// The text of a box that the transfer file carries back as it is: no character it cannot write,
+// and not the word the file writes for no value ("Null"). Blank texts are carried as none.
+bool Texto_Transferivel(const QString& texto);
+// The message of a text the file cannot carry, naming the box.
+QString Texto_Nao_Transferivel(const Caixa& c);
+
+// The window's message for the text `texto` its box holds, in the order the window checks
+// (required, then the text or number rules, then the box's own); nothing when the box takes it.
+// `linha` gives the row's other values (the window's other boxes) for the box's own check.
+std::optional<QString> Conferir(const Caixa& c, const QString& texto, const Campo& linha = {});
+
+// A stored value as the box shows it: "" for Null (and for 0 where vazioZero), a number in the
+// locale's notation with no more decimals than it has, a period as "nn/ddd", a text as stored.
+QString Mostrar(const Caixa& c, const vtq::Value& guardado);
+
+// The window's message for a stored value, as the window's unchanged "OK" would judge it; nothing
+// when it takes it or the box is not in use for the row.
+std::optional<QString> Conferir_Guardado(const Caixa& c, const vtq::Value& guardado, const Campo& linha);
+
+// A stored row as the user knows it, where its window lists several ("o despejo 101/1", "o
+// resíduo A100/1", "a linha 61"); empty for a window of one row.
+QString Linha(const QString& tabela, const Campo& linha);
+
+// The refusal of a stored value, as the judge, the import and the export word it: the window by
+// its title, the row, the box by its caption, the window's message and what to do.
+QString Recusa(const Caixa& c, const QString& linha, const QString& mensagem);
+
+// Every stored box of the memorial's rows that its window refuses, read on `banco`, one message
+// each (Recusa), in the order of the windows. Empty when every row passes.
+QStringList Recusas_Do_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc);
+
+// The declarations of each area.
+const QList<Caixa>& Caixas_Solicitacao();
+const QList<Caixa>& Caixas_Cadastro();
+const QList<Caixa>& Caixas_Materiais();
+const QList<Caixa>& Caixas_Residuos();
+const QList<Caixa>& Caixas_Combustiveis();
+const QList<Caixa>& Caixas_Ar();
+const QList<Caixa>& Caixas_Agua();
+const QList<Caixa>& Caixas_Entrega();
+
+} // namespace caixas

@@ -1,0 +1,10 @@
+#include "core/caixas.h"
+
+namespace caixas {
+
+const QList<Caixa>& Caixas_Agua() {
+    static const QList<Caixa> lista = {};
+    return lista;
+}
+
+} // namespace caixas
