@@ -27,7 +27,7 @@ bool Sequencia_Curta(dao::Database& banco, qint32 nmuncp, double nseqnc) {
 bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
                           const std::function<void(const QString&)>& problema,
                           const std::function<void(const std::function<void()>&)>& passo,
-                          QHash<QString, bool>* vistas) {
+                          QHash<QString, bool>* vistas, bool nomear) {
     const sys::IniSnapshot separadores; // every number judged with the same separators
     const auto executar = [&](const std::function<void()>& f) {
         if (passo)
@@ -61,7 +61,7 @@ bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
     const auto recusas = [&] {
         executar([&] {
             for (const QString& m : caixas::Recusas_Do_Memorial(banco, n, s) + derivados::Recusas_Da_Agua(banco, n, s)) {
-                problema(m);
+                problema(nomear ? QStringLiteral("Memorial %1: %2").arg(codigo, m) : m);
                 incompleto = true;
             }
         });

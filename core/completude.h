@@ -34,11 +34,13 @@ bool Sequencia_Curta(dao::Database& banco, qint32 nmuncp, double nseqnc);
 // the next check runs. Each check runs as one call of `passo` (the sweep runs each as a step of
 // its trap, so that the error handler decides whether the next one runs); without it the checks
 // run directly and an error passes on. `vistas`, when given, receives for each table looked for
-// whole whether it has the memorial's rows. Returns whether a problem was found.
+// whole whether it has the memorial's rows. `nomear`, where several memorials are judged in turn,
+// names the memorial in a row's refusal too (a gap's message ends with its code already).
+// Returns whether a problem was found.
 bool Verificar_Completude(dao::Database& banco, qint32 nmuncp, double nseqnc, int secoes,
                           const std::function<void(const QString&)>& problema,
                           const std::function<void(const std::function<void()>&)>& passo = {},
-                          QHash<QString, bool>* vistas = nullptr);
+                          QHash<QString, bool>* vistas = nullptr, bool nomear = false);
 
 // The judge's problems with a memorial, with the mask its own answers give, in the order of the
 // checks; empty when it is "OK". Every status written, every list's verdict and the export's

@@ -119,7 +119,7 @@ void Verificar_Memorial(Trap& trap, LoteVarredura& lote, const QString& codigo,
     const bool incompleto = Verificar_Completude(
         *gBanco, n, s, static_cast<int>(gSecoes.toLongLong()),
         [&](const QString& mensagem) { avisar(lote, mensagem); },
-        [&](const std::function<void()>& passo) { trap(passo); }, &vistas);
+        [&](const std::function<void()>& passo) { trap(passo); }, &vistas, /*nomear=*/true);
 
     // A database that can only be read keeps the status as stored: the sweep only examines it.
     bool gravavel = true;

@@ -677,8 +677,8 @@ TEST_F(ChooserTest, TelaInicialReportsEachGapWritesStatusAndFlagsAndClosesTheFra
     frmVTQ* w = abrir();
     const QStringList esperado = {
         "Preenchimento Obrigatório da Entrega do VTQ para 001000003",
-        // The balance window's rule, told once.
-        "O \"Total de Uso\" (10) da janela \"Balanço Hídrico\" difere do \"Total Captado\" (10,01). Abra a "
+        // The balance window's rule, told once, naming the memorial.
+        "Memorial 001000005: O \"Total de Uso\" (10) da janela \"Balanço Hídrico\" difere do \"Total Captado\" (10,01). Abra a "
         "janela \"Balanço Hídrico\": ela já vem em alteração; iguale os dois totais e confirme com \"OK\".",
         "Preenchimento Obrigatório do Balanço Hídrico para 001000006",
         "Preenchimento Obrigatório de Efluentes Líquidos para 001000006",
@@ -715,6 +715,35 @@ TEST_F(ChooserTest, TelaInicialReportsEachGapWritesStatusAndFlagsAndClosesTheFra
     EXPECT_FALSE(ui::Forms::isLoaded("MDIForm1"));
     EXPECT_FALSE(ui::Forms::isLoaded("frmVTQ"));
     EXPECT_EQ(ui::mousePointer(), ui::vbDefault);
+}
+
+// Memorials whose rows a window refuses (the sanitary sewage without its flow, the same in each):
+// each box of the sweep names the memorial it is about.
+TEST_F(ChooserTest, TelaInicialNamesTheMemorialOfEachRowAWindowRefuses) {
+    for (int s = 1; s <= 3; ++s) {
+        db->memorial(1, s, "Sem vazao", 1, 0, {4});
+        db->basicos(1, s);
+        db->balanco(1, s, 1, 10.0);
+        db->balanco(1, s, 32, 10.0);
+        db->balanco(1, s, 62, 10.0);
+        db->despejo(1, s, 999901);
+        db->exec("UPDATE AGUA SET QVAZAO=0, QVAZAOLANCM=0 WHERE NMUNCP=1 AND NSEQNC=?", {s});
+    }
+    MsgBoxRecorder rec;
+    frmVTQ* w = abrir();
+    for (int i = 0; i < 3; ++i)
+        rec.answer(ui::vbOK);
+    w->cmdVoltar->click();
+    const QStringList caixas = rec.prompts();
+    ASSERT_EQ(caixas.size(), 3) << caixas.join(QLatin1Char('\n')).toStdString();
+    for (int s = 1; s <= 3; ++s) {
+        SCOPED_TRACE(s);
+        const QString m = caixas[s - 1];
+        EXPECT_TRUE(m.startsWith(QStringLiteral("Memorial 00100000%1: O despejo 999901/1 da janela").arg(s)))
+            << m.toStdString();
+        EXPECT_TRUE(m.contains(QStringLiteral("\"Vazão (m³/d)\""))) << m.toStdString();
+        EXPECT_EQ(db->situacao(1, s).toLongLong(), 0);
+    }
 }
 
 TEST_F(ChooserTest, TelaInicialStopsAtAMemorialWithoutQuestionnaire) {
