@@ -1,6 +1,7 @@
 #include "transfer/exportacao.h"
 
 #include "core/banco.h"
+#include "core/caixas.h"
 #include "core/completude.h"
 #include "core/errors.h"
 #include "core/globals.h"
@@ -267,6 +268,9 @@ std::optional<std::pair<QString, QString>> lugar(const QString& tabela, const QS
             return QStringLiteral("Questionário");
         return QString::fromUtf8(janela);
     };
+    // A box a window types is named by its declaration; the other fields by the table below.
+    if (const caixas::Caixa* c = caixas::Da_Coluna(tabela, coluna))
+        return std::pair{janelaDa(c->janela), QString::fromUtf8(c->rotulo)};
     for (const Campo& c : kCampos)
         if (tabela == QLatin1String(c.tabela) && coluna == QLatin1String(c.coluna))
             return std::pair{janelaDa(c.janela), QString::fromUtf8(c.rotulo)};
