@@ -190,9 +190,17 @@ QStringList Recusas_Do_Memorial(dao::Database& banco, qint32 nmuncp, double nseq
         gSql = QStringLiteral("SELECT * FROM %1 WHERE NMUNCP = ? AND NSEQNC = ?").arg(tabela);
         dao::Recordset rs = banco.OpenRecordset(gSql, {Value(qint64(nmuncp)), Value(nseqnc)}, dao::dbOpenSnapshot);
         const Campo campo = [&rs](const char* nome) { return rs.Fields(QLatin1String(nome)); };
+        // Each box's field found once for the table, not once per row.
+        QList<std::pair<int, const Caixa*>> campos;
+        for (const Caixa* c : caixasDaTabela) {
+            int indice = -1;
+            for (int i = 0; i < rs.FieldCount() && indice < 0; ++i)
+                if (rs.FieldName(i).compare(QLatin1String(c->coluna), Qt::CaseInsensitive) == 0) indice = i;
+            campos.append({indice, c});
+        }
         for (; !rs.EOF_(); rs.MoveNext()) {
-            for (const Caixa* c : caixasDaTabela) {
-                if (const auto m = Conferir_Guardado(*c, rs.Fields(QLatin1String(c->coluna)), campo))
+            for (const auto& [i, c] : campos) {
+                if (const auto m = Conferir_Guardado(*c, i >= 0 ? rs.Fields(i) : rs.Fields(QLatin1String(c->coluna)), campo))
                     recusas << Recusa(*c, Linha(tabela, campo), *m);
             }
         }
