@@ -6,6 +6,7 @@
 #include "platform/apppath.h"
 #include "platform/busywork.h"
 #include "platform/form.h"
+#include "platform/nestedloop.h"
 #include "platform/system.h"
 
 #include <QApplication>
@@ -29,5 +30,5 @@ int main(int argc, char** argv) {
     // "SAIR", or the main menu closed with no other window open, ends the event loop.
     F1_TelaPrincipal::endProgram() = [] { QApplication::exit(0); };
     ui::Forms::get(QStringLiteral("F1_TelaPrincipal"))->Show();
-    return app.exec();
+    return ui::execProgram();
 }

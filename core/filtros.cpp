@@ -5,6 +5,8 @@
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
 
+#include <algorithm>
+
 namespace {
 qint16 contar(const vtq::Value& valor, QChar a, QChar b) {
     qint16 n = 0;
@@ -94,5 +96,8 @@ void Aplicar_Mascara(ui::TextBox* caixa) {
 }
 
 void Tirar_Mascara(ui::TextBox* caixa) {
-    caixa->setText(Remover_Mascara(caixa->Text(), caixa->Tag()));
+    const QString mascara = caixa->Tag();
+    if (!mascara.isEmpty())
+        caixa->setMaxLength(int(std::count_if(mascara.cbegin(), mascara.cend(), [](QChar c) { return !literal(c); })));
+    caixa->setText(Remover_Mascara(caixa->Text(), mascara));
 }

@@ -39,5 +39,6 @@ QString Remover_Mascara(const QString& texto, const QString& mascara);
 // Sets the box's MaxLength to the length of its mask (Tag) and shows its text through the mask.
 // A box without a mask keeps its text (trimmed) and gets no length limit.
 void Aplicar_Mascara(ui::TextBox* caixa);
-// Removes the mask's literal characters from the box's text.
+// Removes the mask's literal characters from the box's text, for editing: the box then takes as
+// many characters as the mask has places (typed over a selection too, as any box with a maximum).
 void Tirar_Mascara(ui::TextBox* caixa);

@@ -1,5 +1,5 @@
 #include "platform/busywork.h"
-#include "platform/msgbox.h"
+#include "platform/nestedloop.h"
 
 #include "platform/mensagem_propria.h"
 
@@ -131,6 +131,7 @@ class Marca : public QAbstractNativeEventFilter {
 } // namespace
 
 BusyWork::BusyWork(Hold hold) : modalAtStart_(QApplication::activeModalWidget()), hold_(hold) {
+    loop_.emplace();
     // The first pulse lets the events in at once: the work's windows are drawn as it begins.
     since_.invalidate();
     qApp->installEventFilter(this);
@@ -152,20 +153,14 @@ void BusyWork::pulse(bool now) {
     // Every event comes in, through the filter: the user's input is dropped there and a close
     // asked is held. (Input left queued instead would reach the next box the program shows, and
     // a close, blocked by that box, would be lost.)
-    {
-        NestedLoop loop;
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
+    letEventsIn(QEventLoop::AllEvents);
     since_.restart();
 }
 
 void BusyWork::finish() {
     if (finished_) return;
     // What the window system sent since the last pulse passes the filter too.
-    {
-        NestedLoop loop;
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
+    letEventsIn(QEventLoop::AllEvents);
     finished_ = true;
 }
 
@@ -173,15 +168,15 @@ void BusyWork::ready() {
     if (released_) return;
     finish();
     // The windows drawn as they now are, through the filter.
-    {
-        NestedLoop loop;
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        catchUpWithDisplay();
+    letEventsIn(QEventLoop::AllEvents);
+    catchUpWithDisplay();
+    if (!released_) {
+        released_ = true;
+        qApp->removeEventFilter(this);
+        --trabalhosRetendo;
     }
-    if (released_) return;
-    released_ = true;
-    qApp->removeEventFilter(this);
-    --trabalhosRetendo;
+    // The work is over: a window closed meanwhile goes once no other loop runs.
+    loop_.reset();
 }
 
 void BusyWork::catchUpWithDisplay() {
@@ -209,7 +204,7 @@ void BusyWork::catchUpWithDisplay() {
     guarda.setSingleShot(true);
     guarda.start(2000);
     ++emDia;
-    while (!marca.chegou && guarda.isActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (!marca.chegou && guarda.isActive()) letEventsIn(QEventLoop::WaitForMoreEvents);
     --emDia;
     qApp->removeNativeEventFilter(&marca);
 #endif
@@ -344,10 +339,7 @@ class EsperaBanco : public QObject {
         dentro_ = true;
         esperandoBanco = true;
         qApp->installEventFilter(this);
-        {
-            NestedLoop loop;
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
-        }
+        letEventsIn(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
         qApp->removeEventFilter(this);
         esperandoBanco = false;
         dentro_ = false;

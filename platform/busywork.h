@@ -1,8 +1,11 @@
 #pragma once
 // Long work on the window thread (an import, an export) that keeps the program's windows drawn
 // and the window system answered while it runs.
+#include "platform/nestedloop.h"
+
 #include <QElapsedTimer>
 #include <functional>
+#include <optional>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -17,6 +20,9 @@ namespace ui {
 // click or key given then is dropped, as a disabled window drops it. A close the window manager
 // asks of a window is held and carried out as that window's own close once the work has ended
 // (closeAsked(), or the destructor). A message box the work shows takes its answer as usual.
+//
+// From its start until ready() the work counts as one nested loop (ui::NestedLoop): a window
+// closed meanwhile, between two pulses too, stays until the work is over.
 //
 // The input stays held after the work (finish()) until the caller has made its windows usable
 // again (enabled, their buttons shown) and says so (ready(), or the destructor): a click or key
@@ -86,6 +92,7 @@ class BusyWork : public QObject {
     QElapsedTimer since_;
     QPointer<QWidget> modalAtStart_;
     QList<QPointer<QWidget>> closes_;
+    std::optional<NestedLoop> loop_;
     Hold hold_;
     bool finished_ = false;
     bool released_ = false;

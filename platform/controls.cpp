@@ -4,6 +4,7 @@
 #include "platform/controlsupport.h"
 #include "platform/focusguard.h"
 #include "platform/form.h"
+#include "platform/nestedloop.h"
 #include "platform/system.h"
 #include "platform/twips.h"
 
@@ -16,6 +17,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTextDocument>
 #include <algorithm>
 #include <functional>
@@ -75,7 +77,9 @@ EditActions editActionsOf(QPlainTextEdit* w) {
 
 // The edit menu of the text fields, in Portuguese; its paste goes through the key filter.
 void execEditMenu(QWidget* owner, const QPoint& globalPos, const EditActions& a) {
-    QMenu menu(owner);
+    // Owned by the box, the menu goes with it should the box be destroyed meanwhile.
+    const QPointer<QMenu> owned = new QMenu(owner);
+    QMenu& menu = *owned;
     const bool clipboardText = !QGuiApplication::clipboard()->text().isEmpty();
     auto add = [&](const QString& text, bool enabled, const std::function<void()>& fn) {
         QAction* act = menu.addAction(text);
@@ -91,7 +95,8 @@ void execEditMenu(QWidget* owner, const QPoint& globalPos, const EditActions& a)
     add(QStringLiteral("Excluir"), !a.readOnly && a.hasSelection, a.del);
     menu.addSeparator();
     add(QStringLiteral("Selecionar tudo"), true, a.selectAll);
-    menu.exec(globalPos);
+    execMenu(menu, globalPos);
+    delete owned.data();
 }
 
 } // namespace

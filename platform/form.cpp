@@ -5,6 +5,7 @@
 #include "platform/controls.h"
 #include "platform/focusguard.h"
 #include "platform/msgbox.h"
+#include "platform/nestedloop.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -221,8 +222,7 @@ void Form::Show(int modal) {
         QEventLoop loop;
         modalLoop_ = &loop;
         QPointer<Form> self(this);
-        NestedLoop nested;
-        loop.exec();
+        execLoop(loop);
         if (self) {
             modalLoop_ = nullptr;
             setWindowModality(Qt::NonModal);

@@ -1,6 +1,7 @@
 #include "platform/maskedit.h"
 
 #include "platform/controlsupport.h"
+#include "platform/nestedloop.h"
 #include "platform/system.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -398,7 +400,9 @@ void MaskEdBox::inputMethodEvent(QInputMethodEvent* e) {
 }
 
 void MaskEdBox::contextMenuEvent(QContextMenuEvent* e) {
-    QMenu menu(this);
+    // Owned by the box, the menu goes with it should the box be destroyed meanwhile.
+    const QPointer<QMenu> owned = new QMenu(this);
+    QMenu& menu = *owned;
     const bool sel = hasSelectedText();
     const bool ro = isReadOnly();
     QAction* cut = menu.addAction(QStringLiteral("Recortar"));
@@ -419,7 +423,8 @@ void MaskEdBox::contextMenuEvent(QContextMenuEvent* e) {
     menu.addSeparator();
     connect(menu.addAction(QStringLiteral("Selecionar tudo")), &QAction::triggered, this,
             [this] { selectAll(); });
-    menu.exec(e->globalPos());
+    execMenu(menu, e->globalPos());
+    delete owned.data();
 }
 
 void MaskEdBox::mouseReleaseEvent(QMouseEvent* e) {

@@ -2,6 +2,7 @@
 
 #include "platform/busywork.h"
 #include "platform/dialogs.h"
+#include "platform/nestedloop.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,8 +21,6 @@ namespace {
 MsgBoxHandler* gHandler = nullptr;
 int gBoxes = 0;
 int gPointer = vbDefault;
-int gLoops = 0;
-QList<std::function<void()>> gAfterLoops;
 
 // A box without an escape button (Yes/No, Abort/Retry/Ignore) ignores Esc and the close button,
 // as the legacy boxes did; Qt's own box would take "No" for Esc.
@@ -61,12 +60,11 @@ void giveFocusBack(QWidget* w) {
 // out by the window under it before the code that asked has the answer (a button pressed past the
 // refusal the box told, that refusal shown again).
 int execTakingWhatCameWithAnswer(QDialog& box) {
-    NestedLoop loop;
     std::optional<BusyWork> answered;
     const QMetaObject::Connection c = QObject::connect(&box, &QDialog::finished, &box, [&answered] {
         if (!answered) answered.emplace(BusyWork::Hold::Everything);
     });
-    const int result = box.exec();
+    const int result = execDialog(box);
     QObject::disconnect(c);
     return result;
 }
@@ -172,25 +170,6 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
 }
 
 int boxesShown() { return gBoxes; }
-
-NestedLoop::NestedLoop() {
-    ++gLoops;
-}
-
-NestedLoop::~NestedLoop() {
-    if (--gLoops > 0) return;
-    const QList<std::function<void()>> after = std::exchange(gAfterLoops, {});
-    for (const auto& f : after)
-        f();
-}
-
-void whenNoLoopWaits(std::function<void()> f) {
-    if (!f) return;
-    if (gLoops == 0)
-        f();
-    else
-        gAfterLoops << std::move(f);
-}
 
 void setMousePointer(int pointer) {
     if (pointer == gPointer) return;

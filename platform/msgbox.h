@@ -34,20 +34,6 @@ QString InputBox(const QString& prompt, const QString& title = QString(), const 
 // How many boxes (message or input) have been asked for so far, shown or answered by a test's
 // handler alike: the focus guard tells by it whether a field's handler showed one.
 int boxesShown();
-// A nested event loop of the program, for as long as it lives: a box, a modal window, the print
-// dialog, the wait for the print server, the events a long work or a wait for the database lets
-// in. The handler that runs one waits inside it.
-class NestedLoop {
-  public:
-    NestedLoop();
-    ~NestedLoop();
-    NestedLoop(const NestedLoop&) = delete;
-    NestedLoop& operator=(const NestedLoop&) = delete;
-};
-// Runs `f` once no nested loop of the program runs: at once when none does, else as the last one
-// returns, before its caller goes on (a window unloaded meanwhile is destroyed then, so that every
-// handler waiting inside a loop comes back to a window that still exists).
-void whenNoLoopWaits(std::function<void()> f);
 
 // The mouse pointer, with set semantics (never a stack): 0 default, 11 hourglass.
 enum { vbDefault = 0, vbHourglass = 11 };

@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/htmlview.h"
 #include "platform/msgbox.h"
+#include "platform/nestedloop.h"
 #include "platform/printserver.h"
 #include "platform/runtime.h"
 #include "platform/system.h"
@@ -55,11 +56,7 @@ QString askWithDialog() {
     owned->setAcceptMode(QFileDialog::AcceptSave);
     ui::listInProgramLanguage(owned);
     ui::keepAboveProgram(owned);
-    bool chosen = false;
-    {
-        ui::NestedLoop loop;
-        chosen = owned->exec() == QDialog::Accepted;
-    }
+    const bool chosen = ui::execDialog(*owned) == QDialog::Accepted;
     if (!owned) return QString();
     const QString file = chosen ? owned->selectedFiles().value(0) : QString();
     delete owned.data();

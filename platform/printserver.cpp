@@ -1,5 +1,6 @@
 #include "platform/printserver.h"
 #include "platform/msgbox.h"
+#include "platform/nestedloop.h"
 
 #include <QEventLoop>
 #include <QThread>
@@ -347,10 +348,7 @@ WaitEnd waitOnThread(std::function<void()> work, int boundMs, const CancelCheck&
     });
     thread->start();
     look.start();
-    if (!done->load()) {
-        ui::NestedLoop nested;
-        loop.exec();
-    }
+    if (!done->load()) ui::execLoop(loop);
     if (done->load()) return WaitEnd::Done;
     // The loop ended by the program's exit (or would not run: the exit was asked already).
     return ended ? end : WaitEnd::Interrupted;

@@ -6,6 +6,7 @@
 #include "platform/apppath.h"
 #include "platform/busywork.h"
 #include "platform/msgbox.h"
+#include "platform/nestedloop.h"
 #include "platform/runtime.h"
 #include "platform/twips.h"
 #include "printout/contexto.h"
@@ -42,8 +43,7 @@ void place(QWidget* w, int left, int top, int width, int height) {
 }
 
 void eventos() {
-    ui::NestedLoop loop;
-    QApplication::processEvents();
+    ui::letEventsIn();
 }
 
 // A step whose error is ignored (the end of a build, once its outcome is known).

@@ -4,6 +4,7 @@
 #include "core/unidade.h"
 #include "platform/busywork.h"
 #include "platform/msgbox.h"
+#include "platform/nestedloop.h"
 #include "platform/runtime.h"
 #include "platform/twips.h"
 #include "printout/contexto.h"
@@ -201,10 +202,7 @@ void frmImpVtqGere::Tique() {
     // no click starts other work inside it.
     const auto eventos = [this, &janela] {
         mEntradaRetida = true;
-        {
-            ui::NestedLoop loop;
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }
+        ui::letEventsIn(QEventLoop::ExcludeUserInputEvents);
         return !janela.isNull();
     };
     // A close asked meanwhile ends the print as "Cancelar" does, whatever came after it.

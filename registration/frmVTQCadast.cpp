@@ -1412,9 +1412,9 @@ void frmVTQCadast::placeholder_LostFocus(ui::TextBox* c) {
     if (mProvisorioLimpo.contains(c) && vazio(c->Text())) c->setText(QString(kProvisorio));
 }
 
+// Digits only; the box's maximum length (14) limits them, also typed over a selection.
 void frmVTQCadast::txtcCnpj_KeyPress(int& KeyAscii) {
     So_Numeros(KeyAscii);
-    if (rt::Trim(txtcCnpj->Text()).size() > 13 && KeyAscii != 8) KeyAscii = 0;
 }
 
 void frmVTQCadast::txtcCnpj_GotFocus() {

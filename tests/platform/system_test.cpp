@@ -122,23 +122,33 @@ TEST_F(SystemTest, ChangedFileIsReadAgain) {
     EXPECT_EQ(sys::decimalSeparator(), QLatin1Char('.'));
 }
 
-// A snapshot spares the file system a look per value, yet never hides a write of the program's
-// own, nor a change made before the next snapshot or outside any.
-TEST_F(SystemTest, ASnapshotSeesTheProgramsWritesAndTheNextOneSeesEveryChange) {
-    writeFile(ini_, "[intl]\nsDecimal=,\n");
+// A snapshot spares the file system a look per value: a file looked at under it reads as it was
+// then, also after another program changed it, and through a snapshot nested in it; yet it never
+// hides a write of the program's own, nor a change made before the next snapshot or outside any.
+TEST_F(SystemTest, ASnapshotReadsAFileAsItWasAndTheNextOneSeesEveryChange) {
+    // Another program's change: a different size, so that no look at the file could miss it.
+    const auto trocar = [this](const char* conteudo) { writeFile(ini_, conteudo); };
+    trocar("[intl]\nsDecimal=,\n");
     {
         const sys::IniSnapshot lista;
         EXPECT_EQ(sys::decimalSeparator(), QLatin1Char(','));
+        trocar("[intl]\nsDecimal=.x\nsThousand=;\n");
+        EXPECT_EQ(sys::decimalSeparator(), QLatin1Char(',')) << "a snapshot read the file again";
+        {
+            const sys::IniSnapshot aninhado;
+            EXPECT_EQ(sys::thousandSeparator(), QLatin1Char('.')) << "a nested snapshot read the file again";
+        }
+        EXPECT_EQ(sys::decimalSeparator(), QLatin1Char(',')) << "the nested snapshot ended the outer one";
         sys::setIniValue(QStringLiteral("intl"), QStringLiteral("sThousand"), QStringLiteral("'"));
-        EXPECT_EQ(sys::thousandSeparator(), QLatin1Char('\''));
+        EXPECT_EQ(sys::thousandSeparator(), QLatin1Char('\'')) << "the program's own write is hidden";
     }
-    writeFile(ini_, "[intl]\nsDecimal=.x\n");
+    trocar("[intl]\nsDecimal=.x\n");
     {
         const sys::IniSnapshot lista;
         EXPECT_EQ(sys::decimalSeparator(), QLatin1Char('.'));
         EXPECT_EQ(sys::thousandSeparator(), QLatin1Char('.'));
     }
-    writeFile(ini_, "[intl]\nsDecimal=;\n");
+    trocar("[intl]\nsDecimal=;\n");
     EXPECT_EQ(sys::decimalSeparator(), QLatin1Char(';'));
 }
 

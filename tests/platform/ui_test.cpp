@@ -765,6 +765,41 @@ TEST(KeyFilter, EveryWayInPassesKeyPressAndMaxLength) {
     }
 }
 
+// In a box with a maximum length, what comes in over a selection replaces it: only what would
+// pass the maximum once the selection is gone is dropped, every kind of box and way in alike.
+TEST(KeyFilter, WhatComesInOverASelectionReplacesItUpToMaxLength) {
+    struct Case {
+        const char* name;
+        int selectFrom, selectLength; // in "1234"
+        QString entered;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"the whole text selected", 0, 4, "56789", "5678"},
+        {"a part selected", 1, 2, "abc", "1ab4"},
+    };
+    const testsupport::Entry ways[] = {testsupport::Entry::Typed, testsupport::Entry::CtrlV,
+                                       testsupport::Entry::Composed};
+    testsupport::TextBoxes boxes;
+    testsupport::MouseSelection selection;
+    for (const Case& c : cases) {
+        for (const auto& box : boxes.boxes()) {
+            box.setMaxLength(4);
+            for (const testsupport::Entry how : ways) {
+                box.setText(QStringLiteral("1234"));
+                box.widget->setFocus(Qt::OtherFocusReason);
+                QTest::keyClick(box.widget, Qt::Key_Home);
+                for (int i = 0; i < c.selectFrom; ++i)
+                    QTest::keyClick(box.widget, Qt::Key_Right);
+                for (int i = 0; i < c.selectLength; ++i)
+                    QTest::keyClick(box.widget, Qt::Key_Right, Qt::ShiftModifier);
+                testsupport::enter(box.widget, how, c.entered, selection);
+                EXPECT_EQ(box.text(), c.expected) << c.name << ", " << box.kind << ", " << testsupport::nameOf(how);
+            }
+        }
+    }
+}
+
 // A one-line box takes a pasted text up to its first line break, as the legacy box did.
 TEST(KeyFilter, OneLineBoxesEndAPastedTextAtTheFirstLineBreak) {
     testsupport::TextBoxes boxes;

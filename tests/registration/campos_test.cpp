@@ -131,6 +131,25 @@ TEST_F(Campos, ChecksThatKeepTheFocusInTheField) {
     EXPECT_TRUE(sair(w->txtqfuncnadmns, QStringLiteral("100000")).first.isEmpty());
 }
 
+// A CNPJ of 14 digits (a refused one, kept for the user to mend) is typed over: its digits
+// selected with Ctrl+A or a double click, the digits typed replace them, as in every box with a
+// maximum length.
+TEST_F(Campos, TheDigitsTypedOverASelectedCnpjReplaceIt) {
+    const std::pair<const char*, std::function<void(ui::TextBox*)>> selecoes[] = {
+        {"Ctrl+A", [](ui::TextBox* t) { QTest::keyClick(t, Qt::Key_A, Qt::ControlModifier); }},
+        {"a double click", [](ui::TextBox* t) { QTest::mouseDClick(t, Qt::LeftButton, {}, t->rect().center()); }},
+    };
+    for (const auto& [como, selecionar] : selecoes) {
+        SCOPED_TRACE(como);
+        entrar(w->txtcCnpj);
+        w->txtcCnpj->setText(QStringLiteral("11222333000182"));
+        selecionar(w->txtcCnpj);
+        ASSERT_EQ(w->txtcCnpj->SelLength(), 14);
+        QTest::keyClicks(w->txtcCnpj, QStringLiteral("112223330001815"));
+        EXPECT_EQ(w->txtcCnpj->Text().toStdString(), "11222333000181") << "only the digit past the 14th is dropped";
+    }
+}
+
 TEST_F(Campos, KeyFiltersAndLayouts) {
     struct Caso {
         const char* caso;
