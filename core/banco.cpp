@@ -20,14 +20,17 @@ QString pastaDe(const QString& arquivo) {
 // %2 its folder.
 dao::DaoError falhaDoArquivo(long numero, const QString& texto, const QString& arquivo) {
     return dao::DaoError(numero, texto.arg(QFileInfo(arquivo).fileName(), pastaDe(arquivo)), QString(),
-                         QStringLiteral("DAO.Workspace"));
+                         kFonteArquivoBanco);
 }
 
-dao::DaoError ausente(const QString& arquivo) {
+// `nadaGravado`: the file vanished under a window's work, which wrote nothing.
+dao::DaoError ausente(const QString& arquivo, bool nadaGravado = false) {
     return falhaDoArquivo(dao::errCantOpen,
                           QStringLiteral("O arquivo %1, o banco de dados deste programa, não foi encontrado na "
-                                         "pasta %2. Coloque nessa pasta uma cópia do %1 em bom estado (de uma "
-                                         "cópia de segurança, por exemplo)."),
+                                         "pasta %2.") +
+                              (nadaGravado ? QStringLiteral(" Nada foi gravado.") : QString()) +
+                              QStringLiteral(" Coloque nessa pasta uma cópia do %1 em bom estado (de uma "
+                                             "cópia de segurança, por exemplo)."),
                           arquivo);
 }
 
@@ -156,6 +159,14 @@ std::shared_ptr<dao::Database> Abrir_Banco_Programa(std::optional<dao::DaoError>
         return nullptr;
     }
     return banco;
+}
+
+std::shared_ptr<dao::Database> Abrir_Banco_Trabalho() {
+    std::optional<dao::DaoError> falha;
+    std::shared_ptr<dao::Database> banco = Abrir_Banco_Programa(falha);
+    if (banco) return banco;
+    if (falha && falha->number == dao::errCantOpen) falha = ausente(Arquivo_Banco_Programa(), true);
+    Lancar_Falta_Banco(falha);
 }
 
 void Relatar_Falta_Banco(const std::optional<dao::DaoError>& falha) {

@@ -26,6 +26,15 @@ QString Arquivo_Banco_Programa();
 // other connection to it reads it only.
 std::shared_ptr<dao::Database> Abrir_Banco_Programa(std::optional<dao::DaoError>& falha, bool verificar = false);
 
+// Opens the program's database file for a window's work on it (the import, the export, the print),
+// which may come long after the window opened: a file missing by then (removed, its folder
+// unmounted) or damaged raises its failure in the user's words, naming the file and its folder and
+// saying that nothing was written (source kFonteArquivoBanco), which the central handler shows as
+// it is; any other failure of the open as the engine reports it.
+std::shared_ptr<dao::Database> Abrir_Banco_Trabalho();
+// The source of the failures above told in the user's words.
+inline const QString kFonteArquivoBanco = QStringLiteral("DAO.VTQ.MDB");
+
 // Says why there is no connection to the program's database: a missing or damaged file in its
 // own box, any other failure of the open through the central handler, as the database error it
 // is; without a failure, "Object invalid or no longer set.".

@@ -139,6 +139,9 @@ QString Recusa_Banco(const dao::ErrorItem& erro) {
         return QStringLiteral(
             "O banco de dados desfez a gravação em andamento depois de um erro: nada dela foi "
             "salvo.");
+    // The program's database file missing or damaged, already told in the user's words.
+    if ((erro.number == dao::errCantOpen || erro.number == dao::errNotDatabase) && erro.source == kFonteArquivoBanco)
+        return erro.description;
     const QString& d = erro.description;
     if (d.contains(QLatin1String("unique index"), Qt::CaseInsensitive) ||
         d.contains(QLatin1String("PRIMARY KEY"), Qt::CaseInsensitive))

@@ -321,7 +321,7 @@ constexpr int kAvisoEsperaMs = 300;
 // at most every BusyWork::kIntervalMs, what repaints the windows and answers the window system.
 // Nothing else runs meanwhile: no timer fires (a window's tick, a deferred click), the user's keys
 // and clicks are dropped, and a close asked of a window is left to the long work that holds the
-// closes, if one runs, else dropped (the user asks again once the program answers).
+// closes, if one runs, else held and carried out once the wait is over, as the window's own close.
 class EsperaBanco : public QObject {
   public:
     EsperaBanco() {
@@ -350,8 +350,9 @@ class EsperaBanco : public QObject {
     bool eventFilter(QObject* o, QEvent* e) override {
         // (A timer left for later fires again.)
         if (e->type() == QEvent::Timer) return true;
-        if (janelaAFechar(o, e)) {
+        if (QWidget* janela = janelaAFechar(o, e)) {
             if (trabalhosRetendo > 0) return false;
+            if (!fechamentos_.contains(janela)) fechamentos_ << janela;
             e->ignore();
             return true;
         }
@@ -388,10 +389,16 @@ class EsperaBanco : public QObject {
         // The calls held during the wait run now, in the order they came due.
         for (auto& [contexto, f] : std::exchange(adiadasNaEspera(), {}))
             if (contexto) Adiar(contexto, std::move(f));
+        // The closes asked meanwhile, from the event loop, once the handler that waited is done.
+        for (const QPointer<QWidget>& janela : std::exchange(fechamentos_, {}))
+            if (janela) Adiar(janela, [janela] {
+                    if (janela && janela->isVisible()) janela->close();
+                });
     }
 
     QTimer fim_;
     QPointer<QLabel> aviso_;
+    QList<QPointer<QWidget>> fechamentos_;
     QElapsedTimer ultimo_;
     bool dentro_ = false;
 };

@@ -101,7 +101,9 @@ class BusyWork : public QObject {
 // While a connection waits for another program that holds the database (up to a few seconds), the
 // windows are drawn and the window manager answered, the user's input dropped, and after a moment
 // the window the user looks at says that it waits. Nothing the user or a timer would start runs
-// meanwhile (no tick, no deferred click, no key). Set once, at start-up.
+// meanwhile (no tick, no deferred click, no key); a close the window manager asks of a window is
+// carried out once the wait is over (or, during a long work, once the work is). Set once, at
+// start-up.
 void answerWhileDatabaseWaits();
 
 // Runs `f` from the event loop once the handler that asks has returned, as a queued call does, but

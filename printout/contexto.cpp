@@ -1,5 +1,6 @@
 #include "printout/contexto.h"
 
+#include "core/banco.h"
 #include "platform/apppath.h"
 #include "platform/system.h"
 
@@ -12,7 +13,7 @@ ContextoImpressao& Impressao() {
 
 void Abrir_Banco() {
     Fechar_Banco();
-    Impressao().banco = dao::Database::Open(sys::databaseFile());
+    Impressao().banco = Abrir_Banco_Trabalho();
 }
 
 void Fechar_Banco() {

@@ -589,7 +589,7 @@ bool Exportar_Dados(const QString& pasta, ui::ProgressBar* barra,
     try {
         const qint64 nmuncp = rt::CLng(Value(gNmuncpExp.toString()));
         const double nseqnc = rt::CDbl(Value(gNseqncExp.toString()));
-        banco = dao::Database::Open(QDir(sys::AppPath()).filePath(QStringLiteral("vtq.MDB")));
+        banco = Abrir_Banco_Trabalho();
         const QStringList lacunas = Exportar_Momento(*banco, pasta, nmuncp, nseqnc, avancar, pulso);
         if (!lacunas.isEmpty()) {
             terminar();

@@ -225,8 +225,9 @@ void frmImportacao::cmdImprt_Click() {
 int frmImportacao::Executar_Importacao(ui::BusyWork& trabalho) {
     std::shared_ptr<dao::Database> banco;
     try {
-        banco = dao::Database::Open(QDir(sys::AppPath()).filePath(QStringLiteral("vtq.MDB")));
+        banco = Abrir_Banco_Trabalho();
     } catch (...) {
+        trabalho.finish(); // no key typed during the run answers the box
         Tratar_Erro(ErrorInfo::current());
         return -1;
     }

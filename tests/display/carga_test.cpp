@@ -1,7 +1,9 @@
 // An entry window closed while it fills its list from the agency's full dictionary of 60 000 raw
 // materials: the program, run as its user runs it, is closed by the window manager (Alt+F4 on the
-// frame or on the main menu) or by the chooser's "Alterar" at several moments
-// of the load, from the keys typed right behind "Incluir" to a while after it. Whatever the moment,
+// frame or on the main menu) or by the chooser's "Alterar", the close read by the program along with
+// "Incluir" (before its press acts, and the load it starts) or once the entry window has opened. The
+// list is filled in one go, never yielding, so those are the moments a close can come. Each moment
+// is forced, not left to the machine's load. Whatever the moment,
 // the program goes on (and then ends cleanly when its main menu is closed) or ends cleanly, and
 // the database file is whole, every table holding the rows it held.
 #include "platform/dao.h"
@@ -62,11 +64,17 @@ Estado estado(const QString& arquivo) {
 // given the focus, as a user's do.
 enum class Fecho { AltF4NaMoldura, AltF4NoMenu, AlterarNoSeletor };
 
+// When the program reads the close.
+enum class Momento {
+    ComIncluir,      // typed with the program stopped, right behind "Incluir": read along with it
+    JanelaAberta,    // once the entry window has opened and its first events have run
+};
+
 struct Caso {
     std::string nome;
     int continuar; // "&Continuar" pressed from the chooser: 1 the raw materials' list, 2 the products'
     Fecho fecho;
-    int momentoMs; // from "Incluir" to the first key of the close: the user's pace, not a wait
+    Momento momento;
 };
 void PrintTo(const Caso& c, std::ostream* os) {
     *os << c.nome;
@@ -77,14 +85,13 @@ std::vector<Caso> casos() {
     const std::pair<const char*, Fecho> fechos[] = {{"AltF4NaMoldura", Fecho::AltF4NaMoldura},
                                                     {"AltF4NoMenu", Fecho::AltF4NoMenu},
                                                     {"AlterarNoSeletor", Fecho::AlterarNoSeletor}};
-    // Right behind "Incluir", and a moment later: both while the list fills.
-    const int momentos[] = {0, 100, 250};
+    const std::pair<const char*, Momento> momentos[] = {{"ComIncluir", Momento::ComIncluir},
+                                                        {"JanelaAberta", Momento::JanelaAberta}};
     std::vector<Caso> v;
     for (const auto& [lista, vezes] : listas)
         for (const auto& [fecho, como] : fechos)
-            for (const int ms : momentos)
-                v.push_back(
-                    {std::string(lista) + "_" + fecho + "_" + std::to_string(ms) + "ms", vezes, como, ms});
+            for (const auto& [momento, quando] : momentos)
+                v.push_back({std::string(lista) + "_" + fecho + "_" + momento, vezes, como, quando});
     return v;
 }
 
@@ -126,12 +133,22 @@ TEST_P(JanelaFechadaNaCarga, TheProgramGoesOnOrEndsCleanlyAndTheFileIsWhole) {
     const QString moldura = trazida(kMoldura);
     ASSERT_FALSE(moldura.isEmpty()) << "no frame";
     ASSERT_TRUE(ativar(moldura));
-    // "&Continuar" to the list, "&Incluir" there; the close follows at its moment, typed on while
-    // the entry window fills its list (the pause is the user's pace between keys).
-    QStringList comandos{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100")};
-    for (int i = 0; i < c.continuar; ++i)
-        comandos << QStringLiteral("alt+c");
-    comandos << QStringLiteral("alt+i") << QStringLiteral("sleep") << QString::number(c.momentoMs / 1000.0);
+    // "&Continuar" to the list, each key once the window it is meant for has opened.
+    ASSERT_TRUE(emDia(moldura));
+    for (int i = 0; i < c.continuar; ++i) {
+        teclas({QStringLiteral("key"), QStringLiteral("alt+c")});
+        ASSERT_TRUE(emDia(moldura));
+    }
+    // "&Incluir" there, then the close at its moment: typed right behind it while the program is
+    // stopped, so that it reads both together; or once the entry window has opened.
+    const QStringList incluir{QStringLiteral("key"), QStringLiteral("alt+i")};
+    QStringList comandos;
+    if (c.momento == Momento::JanelaAberta) {
+        teclas(incluir);
+        ASSERT_TRUE(emDia(moldura));
+    } else {
+        comandos = incluir;
+    }
     switch (c.fecho) {
     case Fecho::AltF4NaMoldura:
         comandos << QStringLiteral("key") << QStringLiteral("alt+F4");
@@ -147,7 +164,10 @@ TEST_P(JanelaFechadaNaCarga, TheProgramGoesOnOrEndsCleanlyAndTheFileIsWhole) {
                  << QStringLiteral("Escape") << QStringLiteral("alt+a");
         break;
     }
-    teclas(comandos);
+    if (c.momento == Momento::ComIncluir)
+        comProgramaParado([&] { teclas(comandos); });
+    else
+        teclas(comandos);
 
     if (c.fecho != Fecho::AltF4NoMenu && vtq.state() == QProcess::Running) {
         // The program went on (the frame closed, or the chooser's memorial opened): its main menu

@@ -68,7 +68,11 @@ TEST_F(ProgramaNaTela, AltF4OnTheMainMenuWithTheFrameOpenClosesTheFrameAndEndsTh
     ASSERT_TRUE(ativar(menu));
     xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), menu, QStringLiteral("108"),
              QStringLiteral("214"), QStringLiteral("click"), QStringLiteral("1")});
-    ASSERT_FALSE(trazida(QStringLiteral("Dossivar - [VTQ]")).isEmpty());
+    const QString moldura = trazida(QStringLiteral("Dossivar - [VTQ]"));
+    ASSERT_FALSE(moldura.isEmpty());
+    // The key goes once the frame has opened and its first events have run: the program drops
+    // what is typed before a window is usable.
+    ASSERT_TRUE(emDia(moldura));
     altF4(menu);
     EXPECT_TRUE(terminou());
 }

@@ -20,6 +20,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -136,11 +138,12 @@ class ProgramaEmExecucao : public Base {
                  QString::number(p.y()), QStringLiteral("click"), QStringLiteral("1")});
     }
     // The window activated, then, once it holds the server's input focus (the window manager may
-    // give the focus to a window the program raised meanwhile: the window is activated again), the
-    // key typed on the server's keyboard. A window that never gets the focus fails the test, and
-    // the key is not typed.
+    // give the focus to a window the program raised meanwhile: the window is activated again) and
+    // the program has dealt with what it was sent until then (the window usable), the key typed on
+    // the server's keyboard. A window that never gets the focus fails the test, and the key is not
+    // typed.
     void teclar(const QString& janela, const QString& tecla) {
-        if (!ativar(janela)) return;
+        if (!ativar(janela) || !emDia(janela)) return;
         xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), tecla});
     }
     // The window activated through the window manager until it holds the server's input focus:
@@ -180,6 +183,15 @@ class ProgramaEmExecucao : public Base {
             }
             xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
         }
+    }
+    // Runs `f` with the program stopped, then lets it go on: what `f` types waits for it, and it
+    // reads all of it together, in the order typed, as a program too busy to read in between
+    // would. The window manager goes on meanwhile (it activates a window it is asked to).
+    void comProgramaParado(const std::function<void()>& f) {
+        const pid_t pid = pid_t(vtq.processId());
+        ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+        f();
+        ASSERT_EQ(::kill(pid, SIGCONT), 0);
     }
     // The test's own connection to the X server.
     ConexaoX& conexao() {

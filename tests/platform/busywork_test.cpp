@@ -154,4 +154,45 @@ TEST(BusyWork, AWaitForAnotherProgramAtTheDatabaseKeepsTheWindowDrawnAndSaysThat
     EXPECT_EQ(cliques, antes + 1) << "a click after the wait did not act";
 }
 
+// A close the window manager asks of a window while the program waits for another one at the
+// database is not lost: the window stays through the wait, and closes once the wait is over, as
+// its own close.
+TEST(BusyWork, ACloseAskedDuringAWaitForTheDatabaseIsCarriedOutOnceItIsOver) {
+    QTemporaryDir pasta;
+    const QString arquivo = QDir(pasta.path()).filePath(QStringLiteral("VTQ.MDB"));
+    auto banco = dao::Database::Create(arquivo);
+    banco->ExecuteScript(QStringLiteral("CREATE TABLE T (X INT32);"));
+    QPushButton janela(QStringLiteral("Fechar"));
+    janela.resize(300, 100);
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    testsupport::OutroPrograma outro(arquivo, testsupport::OutroPrograma::Gravando);
+    ASSERT_TRUE(outro.segura());
+    // Asked from the wait's first turn; the other program lets go at the next.
+    bool pedido = false;
+    bool abertaNaEspera = false;
+    QMetaObject::invokeMethod(
+        &janela,
+        [&] {
+            fecharPeloSistema(&janela);
+            pedido = true;
+            QMetaObject::invokeMethod(
+                &janela,
+                [&] {
+                    abertaNaEspera = janela.isVisible();
+                    EXPECT_TRUE(outro.liberar());
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+    {
+        dao::Transaction t(banco.get());
+        banco->Execute(QStringLiteral("INSERT INTO T VALUES (1)"), {}, dao::dbFailOnError);
+        t.commit();
+    }
+    ASSERT_TRUE(pedido) << "the wait let no event in";
+    EXPECT_TRUE(abertaNaEspera) << "the window closed inside the wait";
+    EXPECT_TRUE(testsupport::esperarAte([&] { return !janela.isVisible(); })) << "the close was lost";
+}
+
 } // namespace
