@@ -432,12 +432,30 @@ void frmFontesPolucAr::prepararProximoProcesso() {
 }
 
 bool frmFontesPolucAr::fonteAceita() {
-    if (vazio(txtqCapcdFonte) && !vazio(txtcUniddCapcdFonte)) {
-        recusar(QStringLiteral("Preenchimento Obrigatório da Capacidade da Fonte"), txtqCapcdFonte);
+    // The capacity and its unit go together, by the rules declared on the pair (the boxes of no
+    // control): the capacity a unit asks for, then the unit a capacity asks for, picked again.
+    static const auto doPar = [](const char* coluna) {
+        for (const caixas::Caixa* c : caixas::Da_Tabela(QStringLiteral("AR")))
+            if (qstrcmp(c->coluna, coluna) == 0 && !*c->controle) return c;
+        return static_cast<const caixas::Caixa*>(nullptr);
+    };
+    static const caixas::Caixa* capacidade = doPar("QCAPCD");
+    static const caixas::Caixa* unidade = doPar("CUNIDDMEDDA");
+    const caixas::Campo linha = [this](const char* coluna) -> Value {
+        if (qstrcmp(coluna, "QCAPCD") == 0) return Texto_Opcional(txtqCapcdFonte->Text());
+        if (qstrcmp(coluna, "CUNIDDMEDDA") == 0) return Texto_Opcional(txtcUniddCapcdFonte->Text());
+        return Value::null();
+    };
+    const auto mensagem = [&](const caixas::Caixa* c, const QString& texto) -> std::optional<QString> {
+        if (!c || (c->aplica && !c->aplica(linha))) return std::nullopt;
+        return caixas::Conferir(*c, texto, linha);
+    };
+    if (const auto m = mensagem(capacidade, txtqCapcdFonte->Text())) {
+        recusar(*m, txtqCapcdFonte);
         return false;
     }
-    if (!vazio(txtqCapcdFonte) && vazio(txtcUniddCapcdFonte)) {
-        recusar(QStringLiteral("Preenchimento Obrigatório da Unidade da Capacidade da Fonte"), nullptr);
+    if (const auto m = mensagem(unidade, txtcUniddCapcdFonte->Text())) {
+        recusar(*m, nullptr);
         txtqCapcdFonte_LostFocus();
         return false;
     }

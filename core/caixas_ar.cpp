@@ -14,6 +14,14 @@ bool chamineDoUsuario(const Campo& linha) {
     return n.isEmptyOrNull() || n.toLongLong() != 999;
 }
 
+// A source's capacity and its unit go together: either one stored asks for the other.
+bool temCapacidade(const Campo& linha) {
+    return !linha("QCAPCD").isEmptyOrNull();
+}
+bool temUnidade(const Campo& linha) {
+    return !linha("CUNIDDMEDDA").isEmptyOrNull();
+}
+
 // An own process (a code above 99000) has the description the user typed; a dictionary
 // process stores none.
 bool processoProprio(const Campo& linha) {
@@ -103,6 +111,29 @@ const QList<Caixa>& Caixas_Ar() {
          .mFaixa = "Preenchimento Incorreto da Capacidade (deve ser inferior a 99999999)",
          .zeroRecusado = true,
          .mZero = "Capacidade da Fonte não pode ser zero"},
+        // The capacity's unit, picked from a list, and the capacity a unit asks for.
+        {.tabela = "AR",
+         .coluna = "CUNIDDMEDDA",
+         .janela = kJanela,
+         .rotulo = "Unidade",
+         .controle = "",
+         .obrigatorio = true,
+         .mObrigatorio = "Preenchimento Obrigatório da Unidade da Capacidade da Fonte",
+         .maximo = 2147483647,
+         .mFaixa = kIncorreto,
+         .aplica = temCapacidade},
+        {.tabela = "AR",
+         .coluna = "QCAPCD",
+         .janela = kJanela,
+         .rotulo = "Capac.",
+         .controle = "",
+         .obrigatorio = true,
+         .mObrigatorio = "Preenchimento Obrigatório da Capacidade da Fonte",
+         .minimo = -1e300,
+         .maximo = 1e300,
+         .decimais = 15,
+         .mFaixa = "Preenchimento Incorreto da Capacidade (deve ser inferior a 99999999)",
+         .aplica = temUnidade},
         {.tabela = "AR",
          .coluna = "QFONTE",
          .janela = kJanela,

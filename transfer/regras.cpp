@@ -218,7 +218,7 @@ const Regra kRegras[] = {
     inteiro("AR", "NPROCSIDENT", kCodigo),
     inteiro("AR", "CFONTE", kCodigo),
     livre("AR", "QCAPCD"),
-    inteiro("AR", "CUNIDDMEDDA", kCodigo),
+    livre("AR", "CUNIDDMEDDA"),
     livre("AR", "QFONTE"),
     livre("AR", "QHORADIA"),
     livre("AR", "QDIAANO"),

@@ -160,8 +160,9 @@ TEST_F(CaixasArTest, EachBoxRefusesWhatItsRuleRefusesAndStoresWhatItTakes) {
         const QString tabela = QLatin1String(c.tabela);
         // An own process's description is typed in the search strip as the process is included, and
         // the equipment's sequence as the equipment is: an alteration does not change them.
+        // The capacity's unit is picked, not typed: the pair's rules are those of the stored rows below.
         if (QLatin1String(c.coluna) == QLatin1String("DPROCS") ||
-            QLatin1String(c.coluna) == QLatin1String("NSEQNCECP"))
+            QLatin1String(c.coluna) == QLatin1String("NSEQNCECP") || !*c.controle)
             continue;
         for (const QString& valor : valoresDe(c)) {
             SCOPED_TRACE(testing::Message()
@@ -246,6 +247,8 @@ TEST_F(CaixasArTest, AStoredRowIsTakenBackUnchangedOrRefusedAsTheJudgeRefusesIt)
         {"quantidade de material zero", "AR", {{"QMATRIPRIMA", 0.0}}, "QMATRIPRIMA"},
         {"capacidade zero", "AR", {{"QCAPCD", 0.0}}, "QCAPCD"},
         {"capacidade acima do limite", "AR", {{"QCAPCD", 99999998.5}}, "QCAPCD"},
+        {"capacidade sem unidade", "AR", {{"CUNIDDMEDDA", Value::null()}}, "CUNIDDMEDDA"},
+        {"unidade sem capacidade", "AR", {{"QCAPCD", Value::null()}}, "QCAPCD"},
         {"fontes fracionadas", "AR", {{"QFONTE", 2.5}}, "QFONTE"},
         {"teor de enxofre 10", "AR", {{"QTEORS", 10.0}}, "QTEORS"},
         {"equipamento no máximo", "ARECP", {{"QECP", 9999}, {"SREPTCECP", QStringLiteral("R")}}, nullptr},
