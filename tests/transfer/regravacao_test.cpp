@@ -105,6 +105,8 @@ const Caso kCasos[] = {
      "\"Qtd.ano\": Quantidade do Material não pode ser zero."},
     {"equipamento de controle zero", campos({{"ARECP", "QECP", "0"}}), nullptr, nullptr, false, nullptr,
      "\"Qtde.\": Quantidade de ECP não deve ser zero."},
+    {"capacidade sem unidade", campos({{"AR", "CUNIDDMEDDA", "Null"}}), nullptr, nullptr, false, nullptr,
+     "\"Unidade\": Preenchimento Obrigatório da Unidade da Capacidade da Fonte."},
     {"tratamento no máximo", campos({{"AGUATRATM", "NSEQNCTRATM", "99"}})},
     {"entrega no máximo", campos({{"ENTRG", "NRG", "9999999999"}, {"ENTRG", "NQUANT", "9999"}})},
     {"cadastro no máximo", campos({{"EMPRSINVNT", "QAREATERRN", "99999999,99"},
