@@ -541,7 +541,8 @@ void frmFontesPolucAr::ligarEventos() {
 void frmFontesPolucAr::registrarCampos() {
     ui::FocusGuard& guarda = ui::FocusGuard::instance();
     guarda.registerField(
-        txtdProces, {}, [this] { txtdProces_LostFocus(); }, [this] { Arranjar(ColProcesso, true); });
+        txtdProces, [this] { return txtdProces_Validate(); }, [this] { txtdProces_LostFocus(); },
+        [this] { Arranjar(ColProcesso, true); });
     guarda.registerField(txtdFonteConsl, {}, {}, [this] { Arranjar(ColFonte, true); });
     // Leaving a box of the process row while altering moves on to the item's quantity.
     const auto seguirPara = [this](QWidget* painel, QWidget* proximo) {
@@ -588,8 +589,10 @@ void frmFontesPolucAr::registrarCampos() {
     guarda.registerField(txtsRecptECP, {}, [this] { txtsRecptECP_LostFocus(); });
     guarda.registerField(
         txtnChamnIdent, [this] { return txtnChamnIdent_Validate(); }, [this] { txtnChamnIdent_LostFocus(); });
-    for (ui::TextBox* t : {txtqTempr, txtqvazao})
-        guarda.registerField(t, {}, [this] { rastrearChamine(); });
+    guarda.registerField(
+        txtqTempr, [this] { return txtqTempr_Validate(); }, [this] { rastrearChamine(); });
+    guarda.registerField(
+        txtqvazao, [this] { return txtqvazao_Validate(); }, [this] { rastrearChamine(); });
     guarda.registerField(
         txtqAltra, [this] { return txtqAltra_Validate(); }, [this] { rastrearChamine(); });
     guarda.registerField(

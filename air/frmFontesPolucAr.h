@@ -56,6 +56,7 @@ class frmFontesPolucAr : public ui::Form {
 
     // Search boxes
     void txtdProces_KeyPress(int& KeyAscii);
+    bool txtdProces_Validate();
     void txtdProces_LostFocus();
     void txtdFonteConsl_KeyPress(int& KeyAscii);
     void txtdMatrlConsl_KeyPress(int& KeyAscii);
@@ -84,6 +85,8 @@ class frmFontesPolucAr : public ui::Form {
     void txtqTeorOxign_LostFocus();
     void txtqArea_LostFocus();
     void txtqDistnRecpt_LostFocus();
+    bool txtqTempr_Validate();
+    bool txtqvazao_Validate();
     bool txtqAltra_Validate();
     bool txtqArea_Validate();
     bool txtqDistnRecpt_Validate();
@@ -264,7 +267,16 @@ class frmFontesPolucAr : public ui::Form {
     static void filtroDecimal(ui::TextBox* caixa, int& KeyAscii);
     // A refused value: its message (critical, "VTQ") and the focus back on the field.
     void recusar(const QString& mensagem, QWidget* foco);
-    bool periodoAceito(const QString& texto, const QString& seZero, int maximo);
+    // The declared rule of a box (core/caixas_ar.cpp) on the text it holds, for the row the
+    // window shows (its stack and process): the message, or nothing when it takes it or the box
+    // is not in use for the row.
+    std::optional<QString> mensagemDaCaixa(const ui::TextBox* caixa) const;
+    // A box's check when it is left: its message shown, false keeps the focus. vazioAoSair: an
+    // empty box is left to the save.
+    bool caixaAoSair(const ui::TextBox* caixa, bool vazioAoSair = false);
+    // A box's check at "OK": its message shown, its panel (if any) opened again and the focus
+    // put on it.
+    bool caixaAceita(ui::TextBox* caixa, QWidget* painel = nullptr);
     // The fields as whole numbers, read in order; nothing, after refusing the first that is none
     // (on that field, or with no focus move when focarCampo is false).
     std::optional<dao::Params> lerInteiros(std::initializer_list<ui::TextBox*> campos,
@@ -282,11 +294,8 @@ class frmFontesPolucAr : public ui::Form {
         vtq::Value unidade, capacidade, quantidade, enxofre;
     };
     std::optional<MedidasProcesso> lerMedidasProcesso(bool comUnidade);
-    // The stack's height and area required (unless it is number 999), and its six measures
-    // added to p; false after refusing.
-    bool chamineCompleta(qint64 numeroChamine, const QString& faltaArea);
+    // The stack's six measures added to p, as stored; false after refusing.
     bool juntarMedidasChamine(dao::Params& p);
-    bool faixaChamine(const ui::TextBox* t, const QString& mensagem);
     bool medidasChamineAceitas();
     // The process level's change tracking.
     void rastrearProcesso();
@@ -301,4 +310,5 @@ class frmFontesPolucAr : public ui::Form {
     bool alteracaoGravada_ = false; // the last alteration was committed
     bool poluenteSubiu_ = false;    // the pollutant lists moved up once
     bool avisandoRepeticao_ = false;
+    bool conferindoAoSalvar_ = false; // a save checks a box: empty is judged by its rule too
 };

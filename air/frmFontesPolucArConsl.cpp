@@ -2,6 +2,7 @@
 
 #include "air/comum.h"
 #include "air/frmFontesPolucAr.h"
+#include "core/caixas.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/situacao.h"
@@ -74,8 +75,13 @@ QString sqlProcesso() {
 }
 
 // A column copied to a field: its plain text ("" for Null).
+// A process's stored value as its box shows it (the declared box's way where it has one), so that
+// the unchanged "OK" takes it back as stored.
 QString texto(const dao::Recordset& rs, const char* coluna) {
-    return rs.Fields(QLatin1String(coluna)).toString();
+    const Value v = rs.Fields(QLatin1String(coluna));
+    if (const caixas::Caixa* c = caixas::Da_Coluna(QStringLiteral("AR"), QLatin1String(coluna)))
+        return caixas::Mostrar(*c, v);
+    return v.toString();
 }
 
 // The symbol of a unit, or nothing when the dictionary has no row for it.
@@ -612,10 +618,7 @@ void frmFontesPolucArConsl::Exibir_Processo() {
     trap([&] { e->txtcUniddMatrl->setText(texto(rs, "CUNIDDMEDDA1")); });
     trap([&] { e->txtqMatriPrima->setText(texto(rs, "QMATRIPRIMA")); });
     trap([&] { e->txtdMatrl->setText(texto(rs, "DMATRIPRIMARESMD")); });
-    trap([&] {
-        const Value s = rs.Fields(QStringLiteral("QTEORS"));
-        e->txtqTeorS->setText(!s.isEmptyOrNull() && s.toDouble() == 0 ? QString() : s.toString());
-    });
+    trap([&] { e->txtqTeorS->setText(texto(rs, "QTEORS")); });
     trap([&] { e->txtqPerdoFuncmHora->setText(texto(rs, "QHORADIA")); });
     trap([&] { e->txtqPerdoFuncmDia->setText(texto(rs, "QDIAANO")); });
     trap([&] { rs.Close(); });

@@ -3,6 +3,7 @@
 #include "air/comum.h"
 #include "platform/busywork.h"
 #include "air/frmFontesPolucAr.h"
+#include "core/caixas.h"
 #include "core/conversao.h"
 #include "core/errors.h"
 #include "core/filtros.h"
@@ -14,6 +15,7 @@
 #include "platform/twips.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QTimer>
 #include <optional>
 
@@ -22,7 +24,6 @@ using namespace air;
 namespace {
 
 const QString kIncorreto = QStringLiteral("Preenchimento Incorreto");
-const QString kRepeticao = QStringLiteral("Repetição do ECP deve ser 'R' ou deixada em branco");
 const QString kIncluirMais = QStringLiteral("Incluído com Sucesso. Deseja incluir mais?");
 
 void focar(QWidget* w) {
@@ -59,8 +60,18 @@ bool zero(const QString& texto) {
 bool vazio(const ui::TextBox* t) {
     return t->Text().isEmpty();
 }
-bool eZero(const ui::TextBox* t) {
-    return t->Text() == QLatin1String("0");
+
+// The declared box of a control of the window, by its name; looked up once.
+const caixas::Caixa& caixaDe(const ui::TextBox* t) {
+    static const QHash<QString, const caixas::Caixa*> porControle = [] {
+        QHash<QString, const caixas::Caixa*> m;
+        for (const caixas::Caixa& c : caixas::Caixas_Ar())
+            if (*c.controle) m.insert(QString::fromLatin1(c.controle), &c);
+        return m;
+    }();
+    const caixas::Caixa* c = porControle.value(t->objectName());
+    Q_ASSERT(c);
+    return *c;
 }
 
 // Runs an alteration in a writer's transaction and says how it went: naoEncontrado when no row
@@ -88,6 +99,40 @@ bool gravarAlteracao(const QString& sql, const dao::Params& p, const QString& na
 void frmFontesPolucAr::recusar(const QString& mensagem, QWidget* foco) {
     ui::MsgBox(mensagem, ui::vbCritical + ui::vbOKOnly, kVTQ);
     if (foco) focar(foco);
+}
+
+std::optional<QString> frmFontesPolucAr::mensagemDaCaixa(const ui::TextBox* t) const {
+    // The row as the window shows it: its stack and its process.
+    const caixas::Campo linha = [this](const char* coluna) -> Value {
+        const ui::TextBox* caixa = qstrcmp(coluna, "NCHAMNIDENT") == 0 ? txtnChamnIdent
+                                   : qstrcmp(coluna, "NPROCS") == 0    ? txtnprocs
+                                                                       : nullptr;
+        if (!caixa || rt::Trim(caixa->Text()).isEmpty()) return Value::null();
+        return Value(numero(caixa->Text()));
+    };
+    const caixas::Caixa& c = caixaDe(t);
+    if (c.aplica && !c.aplica(linha)) return std::nullopt;
+    return caixas::Conferir(c, t->Text(), linha);
+}
+
+bool frmFontesPolucAr::caixaAoSair(const ui::TextBox* t, bool vazioAoSair) {
+    if (vazioAoSair && !conferindoAoSalvar_ && Texto_Em_Branco(t->Text())) return true;
+    const auto m = mensagemDaCaixa(t);
+    if (m) recusar(*m, nullptr);
+    return !m;
+}
+
+bool frmFontesPolucAr::caixaAceita(ui::TextBox* t, QWidget* painel) {
+    const auto m = mensagemDaCaixa(t);
+    if (!m) return true;
+    if (painel) painel->setEnabled(true);
+    // Refused as its check when left refuses it (an empty box included): the message, then the
+    // focus held in the box. A box with no such check shows the message here.
+    conferindoAoSalvar_ = true;
+    const bool passou = ui::recheckFields({t});
+    conferindoAoSalvar_ = false;
+    if (passou) recusar(*m, t);
+    return false;
 }
 
 std::optional<dao::Params> frmFontesPolucAr::lerInteiros(std::initializer_list<ui::TextBox*> campos,
@@ -154,9 +199,7 @@ void frmFontesPolucAr::txtqCapcdFonte_Change() {
 }
 
 bool frmFontesPolucAr::txtqCapcdFonte_Validate() {
-    if (rt::Val(txtqCapcdFonte->Text()) < 99999999) return true;
-    recusar(QStringLiteral("Preenchimento Incorreto da Capacidade (deve ser inferior a 99999999)"), nullptr);
-    return false;
+    return caixaAoSair(txtqCapcdFonte);
 }
 
 void frmFontesPolucAr::txtqCapcdFonte_LostFocus() {
@@ -186,16 +229,7 @@ void frmFontesPolucAr::txtqCapcdFonte_LostFocus() {
 }
 
 bool frmFontesPolucAr::txtqFonte_Validate() {
-    const QString t = txtqFonte->Text();
-    if (Contar_Separadores(Value(t)) > 1) {
-        recusar(kIncorreto, nullptr);
-        return false;
-    }
-    if (rt::Val(t) >= 32000) {
-        recusar(QStringLiteral("Quantidade Inválida. Deve ser inferior a 32000"), nullptr);
-        return false;
-    }
-    return true;
+    return caixaAoSair(txtqFonte, /*vazioAoSair=*/true);
 }
 
 void frmFontesPolucAr::txtqFonte_LostFocus() {
@@ -220,17 +254,7 @@ void frmFontesPolucAr::txtqFonte_LostFocus() {
 }
 
 bool frmFontesPolucAr::txtqMatriPrima_Validate() {
-    const QString t = txtqMatriPrima->Text();
-    if (rt::Trim(t).isEmpty()) return true;
-    if (Contar_Separadores(Value(t)) > 1) {
-        recusar(kIncorreto, nullptr);
-        return false;
-    }
-    if (rt::Val(t) > 99999999) {
-        recusar(QStringLiteral("Quantidade Inválida. Deve ser inferior a 100000000"), nullptr);
-        return false;
-    }
-    return true;
+    return caixaAoSair(txtqMatriPrima, /*vazioAoSair=*/true);
 }
 
 void frmFontesPolucAr::txtqMatriPrima_LostFocus() {
@@ -252,23 +276,9 @@ void frmFontesPolucAr::txtqMatriPrima_LostFocus() {
     });
 }
 
-// A period of operation: empty is left to the save's own rules; zero and more than `maximo` are refused.
-bool frmFontesPolucAr::periodoAceito(const QString& t, const QString& seZero, int maximo) {
-    if (rt::Trim(t).isEmpty()) return true;
-    if (zero(t)) {
-        recusar(seZero, nullptr);
-        return false;
-    }
-    if (rt::Val(t) > maximo) {
-        recusar(kIncorreto, nullptr);
-        return false;
-    }
-    return true;
-}
-
+// The period of operation: empty is left to the save.
 bool frmFontesPolucAr::txtqPerdoFuncmHora_Validate() {
-    return periodoAceito(txtqPerdoFuncmHora->Text(),
-                         QStringLiteral("Número de horas por dia no período de funcionamento não pode ser zero"), 24);
+    return caixaAoSair(txtqPerdoFuncmHora, /*vazioAoSair=*/true);
 }
 
 void frmFontesPolucAr::txtqPerdoFuncmHora_LostFocus() {
@@ -278,8 +288,7 @@ void frmFontesPolucAr::txtqPerdoFuncmHora_LostFocus() {
 }
 
 bool frmFontesPolucAr::txtqPerdoFuncmDia_Validate() {
-    return periodoAceito(txtqPerdoFuncmDia->Text(),
-                         QStringLiteral("Número de dias por ano no periodo de funcionamento não pode ser zero"), 366);
+    return caixaAoSair(txtqPerdoFuncmDia, /*vazioAoSair=*/true);
 }
 
 void frmFontesPolucAr::txtqPerdoFuncmDia_LostFocus() {
@@ -289,21 +298,21 @@ void frmFontesPolucAr::txtqPerdoFuncmDia_LostFocus() {
 }
 
 bool frmFontesPolucAr::txtqTeorS_Validate() {
-    const QString t = txtqTeorS->Text();
-    if (Contar_Separadores(Value(t)) > 1) {
-        recusar(kIncorreto, nullptr);
-        return false;
-    }
-    if (rt::Val(t) > 9) {
-        recusar(QStringLiteral("Teor de Enxofre Inválido. Valor tem de ser inferior a 10"), nullptr);
-        return false;
-    }
-    return true;
+    return caixaAoSair(txtqTeorS);
 }
 
 void frmFontesPolucAr::txtqTeorS_LostFocus() {
     Trap trap;
     trap([&] { rastrearProcesso(); });
+}
+
+// A keyword becomes an own process's description: a text the transfer file cannot carry is
+// refused where it is typed. A quick search's letters only pick from the dictionary.
+bool frmFontesPolucAr::txtdProces_Validate() {
+    if (OptPesquisa[0]->Value() || Texto_Em_Branco(txtdProces->Text())) return true;
+    const auto m = caixas::Conferir(caixaDe(txtdprocs), txtdProces->Text());
+    if (m) recusar(*m, nullptr);
+    return !m;
 }
 
 void frmFontesPolucAr::txtnprocsident_LostFocus() {
@@ -353,6 +362,7 @@ void frmFontesPolucAr::txtnECP_LostFocus() {
 bool frmFontesPolucAr::txtnSeqncECP_Validate() {
     const QString t = rt::Trim(txtnSeqncECP->Text());
     if (t.isEmpty() || gModo == kAlterarECP) return true;
+    if (!caixaAoSair(txtnSeqncECP)) return false;
     bool livre = true;
     Trap trap;
     trap([&] {
@@ -374,16 +384,7 @@ void frmFontesPolucAr::txtnSeqncECP_LostFocus() {
 }
 
 bool frmFontesPolucAr::txtqECP_Validate() {
-    const QString t = rt::Trim(txtqECP->Text());
-    if (t.isEmpty()) {
-        recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade de ECP"), nullptr);
-        return false;
-    }
-    if (rt::Val(t) == 0) {
-        recusar(QStringLiteral("Quantidade de ECP não deve ser zero"), nullptr);
-        return false;
-    }
-    return true;
+    return caixaAoSair(txtqECP);
 }
 
 void frmFontesPolucAr::txtqECP_LostFocus() {
@@ -397,7 +398,7 @@ void frmFontesPolucAr::txtsRecptECP_Change() {
     // Upper-casing changes the text again; the rule runs once for what was typed.
     if (t != t.toUpper()) txtsRecptECP->setText(t.toUpper());
     avisandoRepeticao_ = false;
-    if (txtsRecptECP->Text() != QLatin1String("R")) recusar(kRepeticao, txtsRecptECP);
+    if (const auto m = mensagemDaCaixa(txtsRecptECP)) recusar(*m, txtsRecptECP);
 }
 
 void frmFontesPolucAr::txtsRecptECP_LostFocus() {
@@ -431,40 +432,40 @@ void frmFontesPolucAr::prepararProximoProcesso() {
 }
 
 bool frmFontesPolucAr::fonteAceita() {
-    if (vazio(txtqCapcdFonte) && !vazio(txtcUniddCapcdFonte)) {
-        recusar(QStringLiteral("Preenchimento Obrigatório da Capacidade da Fonte"), txtqCapcdFonte);
+    // The capacity and its unit go together, by the rules declared on the pair (the boxes of no
+    // control): the capacity a unit asks for, then the unit a capacity asks for, picked again.
+    static const auto doPar = [](const char* coluna) {
+        for (const caixas::Caixa* c : caixas::Da_Tabela(QStringLiteral("AR")))
+            if (qstrcmp(c->coluna, coluna) == 0 && !*c->controle) return c;
+        return static_cast<const caixas::Caixa*>(nullptr);
+    };
+    static const caixas::Caixa* capacidade = doPar("QCAPCD");
+    static const caixas::Caixa* unidade = doPar("CUNIDDMEDDA");
+    const caixas::Campo linha = [this](const char* coluna) -> Value {
+        if (qstrcmp(coluna, "QCAPCD") == 0) return Texto_Opcional(txtqCapcdFonte->Text());
+        if (qstrcmp(coluna, "CUNIDDMEDDA") == 0) return Texto_Opcional(txtcUniddCapcdFonte->Text());
+        return Value::null();
+    };
+    const auto mensagem = [&](const caixas::Caixa* c, const QString& texto) -> std::optional<QString> {
+        if (!c || (c->aplica && !c->aplica(linha))) return std::nullopt;
+        return caixas::Conferir(*c, texto, linha);
+    };
+    if (const auto m = mensagem(capacidade, txtqCapcdFonte->Text())) {
+        recusar(*m, txtqCapcdFonte);
         return false;
     }
-    if (!vazio(txtqCapcdFonte) && vazio(txtcUniddCapcdFonte)) {
-        recusar(QStringLiteral("Preenchimento Obrigatório da Unidade da Capacidade da Fonte"), nullptr);
+    if (const auto m = mensagem(unidade, txtcUniddCapcdFonte->Text())) {
+        recusar(*m, nullptr);
         txtqCapcdFonte_LostFocus();
         return false;
     }
-    if (eZero(txtqCapcdFonte)) {
-        recusar(QStringLiteral("Capacidade da Fonte não pode ser zero"), txtqCapcdFonte);
-        return false;
-    }
-    if (eZero(txtqFonte)) {
-        picqFonte->setEnabled(true);
-        recusar(QStringLiteral("Quantidade da Fonte não pode ser zero"), txtqFonte);
-        return false;
-    }
-    return true;
+    return caixaAceita(txtqCapcdFonte) && caixaAceita(txtqFonte, picqFonte);
 }
 
 bool frmFontesPolucAr::periodoAceito() {
-    if (vazio(txtqPerdoFuncmHora)) {
-        picqTeorS->setEnabled(true);
-        recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade de Horas por Dia"),
-                txtqPerdoFuncmHora);
-        return false;
-    }
-    if (vazio(txtqPerdoFuncmDia)) {
-        picqTeorS->setEnabled(true);
-        recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade de Dias por Ano"), txtqPerdoFuncmDia);
-        return false;
-    }
-    if (!vazio(txtqTeorS) && zero(txtqTeorS->Text())) txtqTeorS->setText(QString());
+    if (!caixaAceita(txtqPerdoFuncmHora, picqTeorS) || !caixaAceita(txtqPerdoFuncmDia, picqTeorS)) return false;
+    // A zero sulphur content is stored as an empty one is, and shown empty.
+    if (Numero_Decimal(txtqTeorS->Text()) == 0.0) txtqTeorS->setText(QString());
     return true;
 }
 
@@ -515,32 +516,21 @@ void frmFontesPolucAr::Incluir_Processo() {
         return recusar(QStringLiteral("Preenchimento Obrigatório da Fonte"), txtdFonteConsl);
     }
     if (!fonteAceita()) return;
-    if (vazio(txtqFonte)) {
-        picqFonte->setEnabled(true);
-        return recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade da Fonte"), txtqFonte);
-    }
     if (rt::Trim(txtcMatrl->Text()).isEmpty()) {
         txtdMatrlConsl->setVisible(true);
         lstdMatrl->setVisible(true);
         return recusar(QStringLiteral("Seleção Obrigatória do Material"), txtdMatrlConsl);
     }
-    if (eZero(txtqMatriPrima)) {
-        picqMatriPrima->setEnabled(true);
-        return recusar(QStringLiteral("Quantidade do Material não pode ser zero"), txtqMatriPrima);
-    }
-    if (vazio(txtqMatriPrima)) {
-        picqMatriPrima->setEnabled(true);
-        return recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade do Material"), txtqMatriPrima);
-    }
+    if (!caixaAceita(txtqMatriPrima, picqMatriPrima)) return;
     if (vazio(txtcUniddMatrl)) {
         fraProces->setEnabled(true);
         txtcSiglaMatrl->setLocked(true);
         return recusar(QStringLiteral("Preenchimento Obrigatório da Unidade de Material"), txtdUniddMatrl);
     }
     if (!periodoAceito()) return;
+    // An own process stores its description (a dictionary process none), by its box's rule.
     const bool proprio = rt::Val(txtnprocs->Text()) > 99000;
-    if (proprio && vazio(txtdprocs))
-        return recusar(QStringLiteral("Preenchimento Obrigatório da Descrição do Processo"), txtdprocs);
+    if (!caixaAceita(txtdprocs)) return;
 
     // Every number is read before the write; a text that is none is refused on its field.
     const auto inteiros = lerInteiros({txtnprocs, txtnprocsident, txtcFonte, txtqFonte, txtqPerdoFuncmHora,
@@ -579,19 +569,7 @@ void frmFontesPolucAr::Alterar_Processo() {
         picqCapcdFonte->setEnabled(true);
         return recusar(QStringLiteral("Preenchimento Obrigatório da Fonte"), txtdFonte);
     }
-    if (!fonteAceita()) return;
-    if (eZero(txtqMatriPrima)) {
-        picqMatriPrima->setEnabled(true);
-        return recusar(QStringLiteral("Quantidade do Material não pode ser zero"), txtqMatriPrima);
-    }
-    if (vazio(txtqFonte)) {
-        picqFonte->setEnabled(true);
-        return recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade da Fonte"), txtqFonte);
-    }
-    if (vazio(txtqMatriPrima)) {
-        picqMatriPrima->setEnabled(true);
-        return recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade do Material"), txtqMatriPrima);
-    }
+    if (!fonteAceita() || !caixaAceita(txtqMatriPrima, picqMatriPrima)) return;
     if (vazio(txtcUniddMatrl)) {
         fraProces->setEnabled(true);
         return recusar(QStringLiteral("Preenchimento Obrigatório da Unidade de Material"), txtcUniddMatrl);
@@ -631,12 +609,8 @@ void frmFontesPolucAr::Incluir_ProcsECP() {
     if (gModo != kIncluirECP) return;
     if (txtnECP->Text().isEmpty())
         return recusar(QStringLiteral("Preenchimento Obrigatório do ECP"), nullptr);
-    if (txtnSeqncECP->Text().isEmpty())
-        return recusar(QStringLiteral("Preenchimento Obrigatório da Sequência do ECP"), txtnSeqncECP);
-    if (txtqECP->Text().isEmpty())
-        return recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade do ECP"), txtqECP);
+    if (!caixaAceita(txtnSeqncECP) || !caixaAceita(txtqECP) || !caixaAceita(txtsRecptECP)) return;
     const QString flag = txtsRecptECP->Text();
-    if (!flag.isEmpty() && flag != QLatin1String("R")) return recusar(kRepeticao, txtsRecptECP);
     dao::Params p = chaveMemorial();
     for (ui::TextBox* t : {txtnprocs, txtnprocsident, txtcFonte, txtnECP, txtnSeqncECP, txtqECP}) {
         const auto v = inteiro(t->Text());
@@ -661,10 +635,8 @@ void frmFontesPolucAr::Incluir_ProcsECP() {
 
 void frmFontesPolucAr::Alterar_ProcsECP() {
     alteracaoGravada_ = false;
-    if (rt::Trim(txtqECP->Text()).isEmpty())
-        return recusar(QStringLiteral("Preenchimento Obrigatório da quantidade do ECP"), txtqECP);
+    if (!caixaAceita(txtqECP) || !caixaAceita(txtsRecptECP)) return;
     const QString flag = txtsRecptECP->Text();
-    if (!flag.isEmpty() && flag != QLatin1String("R")) return recusar(kRepeticao, txtsRecptECP);
     const auto quantidade = inteiro(txtqECP->Text());
     if (!quantidade) return recusar(kIncorreto, txtqECP);
     const auto chave = lerInteiros({txtnprocs, txtnprocsident, txtcFonte, txtnECP, txtnSeqncECP});
@@ -802,30 +774,18 @@ void frmFontesPolucAr::txtnChamnIdent_LostFocus() {
     });
 }
 
-namespace {
-// The stack number is 999: its height, area and receptor distance are not required.
-bool chamine999(const QString& numeroChamine) {
-    try {
-        return Valor_Numerico(numeroChamine).toDouble() == 999;
-    } catch (...) {
-        return false;
-    }
+// The stack's measures, each by its declared rule; the height, the area and the receptor distance
+// of stack 999 (a memorial without stacks) are not judged.
+bool frmFontesPolucAr::txtqTempr_Validate() {
+    return caixaAoSair(txtqTempr);
 }
-} // namespace
 
-// Range check of a stack measure that is filled: more than one separator ("Preenchimento
-// Incorreto", told by the separator count), or a whole part above 99.
-bool frmFontesPolucAr::faixaChamine(const ui::TextBox* t, const QString& mensagem) {
-    if (t->Text().isEmpty()) return true;
-    Verificar_Separador(Value(t->Text()));
-    if (gQtdSeparadores.toLongLong() > 1) return false;
-    if (rt::Val(t->Text()) <= 99) return true;
-    recusar(mensagem, nullptr);
-    return false;
+bool frmFontesPolucAr::txtqvazao_Validate() {
+    return caixaAoSair(txtqvazao);
 }
 
 bool frmFontesPolucAr::txtqTeorOxign_Validate() {
-    return faixaChamine(txtqTeorOxign, QStringLiteral("Teor de Oxigênio Não Pode Ser Superior a 99,9"));
+    return caixaAoSair(txtqTeorOxign);
 }
 
 void frmFontesPolucAr::txtqTeorOxign_LostFocus() {
@@ -847,39 +807,15 @@ void frmFontesPolucAr::txtqDistnRecpt_LostFocus() {
 }
 
 bool frmFontesPolucAr::txtqAltra_Validate() {
-    if (chamine999(txtnChamnIdent->Text())) return true;
-    if (rt::Val(txtqAltra->Text()) == 0) {
-        recusar(QStringLiteral("Preenchimento Obrigatório da Altura."), nullptr);
-        return false;
-    }
-    return true;
+    return caixaAoSair(txtqAltra);
 }
 
 bool frmFontesPolucAr::txtqArea_Validate() {
-    if (!chamine999(txtnChamnIdent->Text()) && zero(txtqArea->Text())) {
-        recusar(QStringLiteral("Preenchimento Obrigatório da Área Interna."), nullptr);
-        return false;
-    }
-    return faixaChamine(
-        txtqArea,
-        QStringLiteral("Preenchimento Incorreto da Área Interna - Valor deve ser inferior a 100"));
+    return caixaAoSair(txtqArea);
 }
 
 bool frmFontesPolucAr::txtqDistnRecpt_Validate() {
-    if (!chamine999(txtnChamnIdent->Text())) {
-        if (rt::Trim(txtqDistnRecpt->Text()).isEmpty()) {
-            recusar(QStringLiteral("Preenchimento Obrigatório da Distância Receptor"), nullptr);
-            return false;
-        }
-        if (zero(txtqDistnRecpt->Text())) {
-            recusar(QStringLiteral("Distância Receptor não deve ser zero."), nullptr);
-            return false;
-        }
-    }
-    return faixaChamine(
-        txtqDistnRecpt,
-        QStringLiteral(
-            "Preenchimento Incorreto da Distância do Receptor - Valor deve ser inferior a 100"));
+    return caixaAoSair(txtqDistnRecpt);
 }
 
 // ---------------------------------------------------------------- emission rules
@@ -958,19 +894,6 @@ std::optional<Value> medidaInteira(const QString& texto, const Value& seVazio = 
 }
 } // namespace
 
-bool frmFontesPolucAr::chamineCompleta(qint64 numeroChamine, const QString& faltaArea) {
-    if (numeroChamine == 999) return true;
-    if (txtqAltra->Text().isEmpty()) {
-        recusar(QStringLiteral("Preenchimento Obrigatório da Altura"), txtqAltra);
-        return false;
-    }
-    if (txtqArea->Text().isEmpty()) {
-        recusar(faltaArea, txtqArea);
-        return false;
-    }
-    return true;
-}
-
 bool frmFontesPolucAr::juntarMedidasChamine(dao::Params& p) {
     struct Medida {
         ui::TextBox* campo;
@@ -990,11 +913,11 @@ bool frmFontesPolucAr::juntarMedidasChamine(dao::Params& p) {
     return true;
 }
 
-// The stack's measures checked again, each filled one by its own field's rule (what an empty one
-// stores is the save's own rule).
+// The stack's measures checked again, each by its declared rule: the height and the area first,
+// then the others as they stand.
 bool frmFontesPolucAr::medidasChamineAceitas() {
-    for (ui::TextBox* t : {txtqTeorOxign, txtqAltra, txtqArea, txtqDistnRecpt})
-        if (!rt::Trim(t->Text()).isEmpty() && !ui::recheckFields({t})) return false;
+    for (ui::TextBox* t : {txtqAltra, txtqArea, txtqTempr, txtqvazao, txtqTeorOxign, txtqDistnRecpt})
+        if (!caixaAceita(t)) return false;
     return true;
 }
 
@@ -1003,11 +926,11 @@ void frmFontesPolucAr::Incluir_Chamine() {
         return recusar(QStringLiteral("Preenchimento Obrigatório do Número da Chaminé"), txtnChamnIdent);
     const auto numeroChamine = inteiro(txtnChamnIdent->Text());
     if (!numeroChamine) return recusar(kIncorreto, txtnChamnIdent);
-    if (!chamineCompleta(*numeroChamine, QStringLiteral("Preenchimento Obrigatório da Área Interna"))) return;
+    if (!medidasChamineAceitas()) return;
     dao::Params p = chaveMemorial();
     p << Value(*numeroChamine);
     if (!juntarMedidasChamine(p)) return;
-    if (!ui::recheckFields({txtnChamnIdent}) || !medidasChamineAceitas()) return;
+    if (!ui::recheckFields({txtnChamnIdent})) return;
     const bool gravado = Executar_Transacao([&] {
         Executar(QStringLiteral(
                      "INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, QTEMPR, QVAZAO, QTEOROXIGN, "
@@ -1030,10 +953,9 @@ void frmFontesPolucAr::Alterar_Chamine() {
     alteracaoGravada_ = false;
     const auto numeroChamine = inteiro(txtnChamnIdent->Text());
     if (!numeroChamine) return recusar(kIncorreto, txtnChamnIdent);
-    if (!chamineCompleta(*numeroChamine, QStringLiteral("Preenchimento Obrigatório da Área"))) return;
+    if (!medidasChamineAceitas()) return;
     dao::Params p;
     if (!juntarMedidasChamine(p)) return;
-    if (!medidasChamineAceitas()) return;
     p << chaveMemorial() << Value(*numeroChamine);
     alteracaoGravada_ = gravarAlteracao(
         QStringLiteral("UPDATE ARCHAMN SET QTEMPR = ?, QVAZAO = ?, QTEOROXIGN = ?, QALTRA = ?, "

@@ -203,28 +203,29 @@ const Regra kRegras[] = {
     // cboiPoscaEstcg: aérea, enterrada, apoiada, semi-enterrada, outras; none for what is no tank.
     lista("COMBSESTCG", "IPOSCAESTCG", "A|E|P|S|O"),
 
-    // Air: stacks, processes and their control equipment (the entry window's box lengths).
+    // Stacks, processes and control equipment: "Fontes de Poluição do Ar". The boxes the window
+    // checks are judged by their declared rules (core/caixas_ar.cpp).
     data("ARCHAMN", "AINFRM", kObrigatorio),
     inteiro("ARCHAMN", "NCHAMNIDENT", 999),
-    decimal("ARCHAMN", "QTEMPR", 999),
-    decimal("ARCHAMN", "QVAZAO", 999999),
-    decimal("ARCHAMN", "QTEOROXIGN", 9999),
-    decimal("ARCHAMN", "QALTRA", 999),
-    decimal("ARCHAMN", "QAREA", 999999),
-    decimal("ARCHAMN", "QDISTNRECPT", 9999),
+    livre("ARCHAMN", "QTEMPR"),
+    livre("ARCHAMN", "QVAZAO"),
+    livre("ARCHAMN", "QTEOROXIGN"),
+    livre("ARCHAMN", "QALTRA"),
+    livre("ARCHAMN", "QAREA"),
+    livre("ARCHAMN", "QDISTNRECPT"),
     data("AR", "AINFRM", kObrigatorio),
     inteiro("AR", "NPROCS", kCodigo),
     inteiro("AR", "NPROCSIDENT", kCodigo),
     inteiro("AR", "CFONTE", kCodigo),
-    decimal("AR", "QCAPCD", 99999999),
-    inteiro("AR", "CUNIDDMEDDA", kCodigo),
-    inteiro("AR", "QFONTE", 31999, kObrigatorio), // the window's check: below 32000
-    inteiro("AR", "QHORADIA", 99, kObrigatorio),
-    inteiro("AR", "QDIAANO", 999, kObrigatorio),
+    livre("AR", "QCAPCD"),
+    livre("AR", "CUNIDDMEDDA"),
+    livre("AR", "QFONTE"),
+    livre("AR", "QHORADIA"),
+    livre("AR", "QDIAANO"),
     inteiro("AR", "CMATRIPRIMA", kCodigo, kObrigatorio),
-    decimal("AR", "QMATRIPRIMA", 99999999999, kObrigatorio),
+    livre("AR", "QMATRIPRIMA"),
     inteiro("AR", "CUNIDDMEDDA1", kCodigo, kObrigatorio),
-    decimal("AR", "QTEORS", 999),
+    livre("AR", "QTEORS"),
     inteiro("AR", "NCHAMNIDENT", 999),
     livre("AR", "DPROCS"),
     data("ARECP", "AINFRM", kObrigatorio),
@@ -232,9 +233,9 @@ const Regra kRegras[] = {
     inteiro("ARECP", "NPROCSIDENT", kCodigo),
     inteiro("ARECP", "CFONTE", kCodigo),
     inteiro("ARECP", "NECP", 999),
-    inteiro("ARECP", "NSEQNCECP", 9),
-    inteiro("ARECP", "QECP", 9999, kObrigatorio),
-    lista("ARECP", "SREPTCECP", "R"), // txtsRecptECP: "R" or left empty
+    livre("ARECP", "NSEQNCECP"),
+    livre("ARECP", "QECP"),
+    livre("ARECP", "SREPTCECP"),
 
     // Water balance.
     data("AGUABALNCHIDRC", "AINFRM", kObrigatorio),

@@ -76,9 +76,13 @@ class AirFixture : public testsupport::FrameFixture {
              "(?,?,?,?,?,?,?,?,2,8,250,?,1200.5,1001,0,?,?)",
              {n, kS, kData, nprocs, ident, cfonte, capacidade, unidade, material, chamine, dprocs});
     }
+    // A stack as the window stores it: 999 with its measures empty, another with its height, area
+    // and receptor distance.
     void chamine(int numero, int n = kN) {
-        exec("INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, QALTRA, QAREA) VALUES (?,?,?,?,0,0)",
-             {n, kS, kData, numero});
+        const bool vazia = numero == 999;
+        exec("INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, QALTRA, QAREA, QDISTNRECPT) VALUES "
+             "(?,?,?,?,?,?,?)",
+             {n, kS, kData, numero, vazia ? 0 : 12, vazia ? 0.0 : 0.5, vazia ? Value::null() : Value(1.5)});
     }
     void ecp(int nprocs, int ident, int cfonte, int necp, int seq, int qtde = 1,
              const QString& r = QString()) {

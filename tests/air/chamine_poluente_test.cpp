@@ -42,8 +42,8 @@ TEST_F(ChaminePoluenteTest, StacksAreStoredWithTheirMeasures) {
     const Caso casos[] = {
         {"999", "", "", "", "", 0.0, 0.0, Value::null()},
         {"5", "12.5", "007", "3,5", "", 7.0, 3.5, 12.5},
-        {"6", "", "", "2", "Preenchimento Obrigatório da Altura", {}, {}, {}},
-        {"7", "", "4", "", "Preenchimento Obrigatório da Área Interna", {}, {}, {}},
+        {"6", "", "", "2", "Preenchimento Obrigatório da Altura.", {}, {}, {}},
+        {"7", "", "4", "", "Preenchimento Obrigatório da Área Interna.", {}, {}, {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.numero);
@@ -59,6 +59,7 @@ TEST_F(ChaminePoluenteTest, StacksAreStoredWithTheirMeasures) {
         e->txtqTeorOxign->typeText(QString::fromUtf8(c.oxigenio));
         e->txtqAltra->typeText(QString::fromUtf8(c.altura));
         e->txtqArea->typeText(QString::fromUtf8(c.area));
+        e->txtqDistnRecpt->typeText(QStringLiteral("1,5"));
         rec.clear();
         rec.answer(*c.mensagem ? ui::vbOK : ui::vbNo);
         e->cmdOk->click();

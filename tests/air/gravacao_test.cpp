@@ -183,7 +183,8 @@ TEST_F(GravacaoTest, IncludeChecksRefuseInOrder) {
          },
          "Preenchimento Obrigatório da Descrição do Processo", [](auto* e) { return (QWidget*)nullptr; }},
         {"capacidade colada com duas vírgulas", [](auto* e) { e->txtqCapcdFonte->setText("1,2,3"); },
-         "Preenchimento Incorreto", [](auto* e) { return e->txtqCapcdFonte; }},
+         "Preenchimento Incorreto da Capacidade (deve ser inferior a 99999999)",
+         [](auto* e) { return e->txtqCapcdFonte; }},
         {"horas importadas com texto", [](auto* e) { e->txtqPerdoFuncmHora->setText("8h"); },
          "Preenchimento Incorreto", [](auto* e) { return e->txtqPerdoFuncmHora; }},
     };
@@ -223,7 +224,7 @@ TEST_F(GravacaoTest, OptionalValuesAreStoredAsTheyAreMeant) {
     };
     const Caso casos[] = {
         {"", "", "", Value::null(), Value::null(), 0.0},
-        {"0,0", "5001", "0,0", 0.0, 5001, 0.0},
+        {"", "", "0,0", Value::null(), Value::null(), 0.0},
         {"7", "5001", "1,5", 7.0, 5001, 1.5},
     };
     for (const Caso& c : casos) {

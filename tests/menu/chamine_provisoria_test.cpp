@@ -222,10 +222,11 @@ TEST_F(ChaminePlaceholderTest, ThePlaceholderGoesHoweverTheSequenceIsLeftAndNeve
 // A stack whose only process was deleted stays, listing nothing: it fills no section. The delete
 // marks the memorial incomplete, and the chooser, "Tela inicial" and the export list say so.
 TEST_F(ChaminePlaceholderTest, AStackLeftWithoutProcessesDoesNotFillTheAirSection) {
-    db->exec("INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, QALTRA, QAREA) VALUES (?,?,?,5,12,0.5)",
+    db->exec("INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, QALTRA, QAREA, QDISTNRECPT) VALUES "
+             "(?,?,?,5,12,0.5,1.5)",
              {kN, kS, QDate(2024, 3, 15)});
-    db->exec("INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NCHAMNIDENT) VALUES "
-             "(?,?,?,1,1,1,5)",
+    db->exec("INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NCHAMNIDENT, QFONTE, QHORADIA, "
+             "QDIAANO, CMATRIPRIMA, QMATRIPRIMA, CUNIDDMEDDA1) VALUES (?,?,?,1,1,1,5,1,8,250,11010001,10,2103)",
              {kN, kS, QDate(2024, 3, 15)});
     db->exec("UPDATE EMPRS SET CSITCA=1 WHERE NMUNCP=?", {kN});
     ASSERT_EQ(Lacunas_Memorial(*menu->mBanco, kN, kS), QStringList());

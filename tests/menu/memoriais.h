@@ -102,7 +102,8 @@ class Memoriais {
             "VALUES (?,?,?,3,1,100,2103,1.5)",
             "INSERT INTO COMBSESTCG (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT, CESTCG, CESTCGIDENT, "
             "QCAPCDNOMNL, CUNIDDMEDDA, IPOSCAESTCG) VALUES (?,?,?,3,1,4,1,5000,1201,'A')",
-            "INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, QALTRA, QAREA) VALUES (?,?,?,1,12,0.5)",
+            "INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, QALTRA, QAREA, QDISTNRECPT) VALUES "
+            "(?,?,?,1,12,0.5,1.5)",
             "INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NCHAMNIDENT, QCAPCD, "
             "CUNIDDMEDDA, QFONTE, QHORADIA, QDIAANO, CMATRIPRIMA, QMATRIPRIMA, CUNIDDMEDDA1) VALUES "
             "(?,?,?,10101,1,101001,1,10.5,3407,1,8,250,11010001,10,2103)",
@@ -165,15 +166,21 @@ class Memoriais {
     void combustivel(int n, int s, const QDate& d = QDate(2024, 3, 15)) {
         exec("INSERT INTO COMBS (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT) VALUES (?,?,?,1,1)", {n, s, d});
     }
+    // A stack, and a process, with the measures their window requires.
     void chamine(int n, int s, const QDate& d = QDate(2024, 3, 15)) {
-        exec("INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT) VALUES (?,?,?,1)", {n, s, d});
+        exec("INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, QALTRA, QAREA, QDISTNRECPT) VALUES "
+             "(?,?,?,1,12,0.5,1.5)",
+             {n, s, d});
+    }
+    void processoAr(int n, int s, const QDate& d) {
+        exec("INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NCHAMNIDENT, QFONTE, QHORADIA, "
+             "QDIAANO, CMATRIPRIMA, QMATRIPRIMA, CUNIDDMEDDA1) VALUES (?,?,?,1,1,1,1,1,8,250,11010001,10,2103)",
+             {n, s, d});
     }
     // A stack with a process under it: what fills the air section.
     void chamineComProcesso(int n, int s, const QDate& d = QDate(2024, 3, 15)) {
         chamine(n, s, d);
-        exec("INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NCHAMNIDENT) VALUES "
-             "(?,?,?,1,1,1,1)",
-             {n, s, d});
+        processoAr(n, s, d);
     }
     void balanco(int n, int s, int recurso, double media, const QDate& d = QDate(2024, 3, 15)) {
         exec("INSERT INTO AGUABALNCHIDRC (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, QCONSMMEDIA) VALUES "
@@ -204,14 +211,12 @@ class Memoriais {
         chamine(n, s, d);
         exec("INSERT INTO ARCHAMNPOLNT (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, NPOLNT) VALUES (?,?,?,1,1)",
              {n, s, d});
-        exec("INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NCHAMNIDENT) VALUES "
-             "(?,?,?,1,1,1,1)",
-             {n, s, d});
+        processoAr(n, s, d);
         exec("INSERT INTO ARPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NPOLNT) VALUES "
              "(?,?,?,1,1,1,1)",
              {n, s, d});
-        exec("INSERT INTO ARECP (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NECP, NSEQNCECP) "
-             "VALUES (?,?,?,1,1,1,1,1)",
+        exec("INSERT INTO ARECP (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NECP, NSEQNCECP, QECP) "
+             "VALUES (?,?,?,1,1,1,1,1,1)",
              {n, s, d});
         balanco(n, s, 1, 10.0, d);
         // The sanitary use as the balance window derives it from the staff (none here), the

@@ -34,6 +34,9 @@ struct Caso {
     bool semDestino = false; // a waste without its destination row
     // A balance its window's rules refuse: the import's refusal names the window and this box.
     const char* balanco = nullptr;
+    // A value a box of "Fontes de Poluição do Ar" refuses: the refusal gives its caption and its
+    // message, in the window's words.
+    const char* doAr = nullptr;
 };
 
 void PrintTo(const Caso& c, std::ostream* os) {
@@ -86,9 +89,24 @@ const Caso kCasos[] = {
     {"combustível no máximo", campos({{"COMBS", "QCOMBS", "99999999,99"},
                                       {"COMBS", "PTEORENXFR", "9,9"},
                                       {"COMBSESTCG", "QCAPCDNOMNL", "99999999,99"}})},
-    {"ar no máximo",
-     campos({{"AR", "QFONTE", "31999"}, {"AR", "QDIAANO", "366"}, {"ARECP", "QECP", "9999"}})},
-    {"32000 fontes de um processo", campos({{"AR", "QFONTE", "32000"}}), "AR", "QFONTE"},
+    {"ar no máximo", campos({{"AR", "QFONTE", "31999"},
+                             {"AR", "QHORADIA", "24"},
+                             {"AR", "QDIAANO", "366"},
+                             {"ARECP", "QECP", "9999"}})},
+    {"32000 fontes de um processo", campos({{"AR", "QFONTE", "32000"}}), nullptr, nullptr, false, nullptr,
+     "\"Qtde.\": Quantidade Inválida. Deve ser inferior a 32000."},
+    {"25 horas por dia", campos({{"AR", "QHORADIA", "25"}}), nullptr, nullptr, false, nullptr,
+     "\"Horas/Dia\": Preenchimento Incorreto."},
+    {"30 horas por dia", campos({{"AR", "QHORADIA", "30"}}), nullptr, nullptr, false, nullptr,
+     "\"Horas/Dia\": Preenchimento Incorreto."},
+    {"400 dias por ano", campos({{"AR", "QDIAANO", "400"}}), nullptr, nullptr, false, nullptr,
+     "\"Dias/Ano\": Preenchimento Incorreto."},
+    {"quantidade de material zero", campos({{"AR", "QMATRIPRIMA", "0"}}), nullptr, nullptr, false, nullptr,
+     "\"Qtd.ano\": Quantidade do Material não pode ser zero."},
+    {"equipamento de controle zero", campos({{"ARECP", "QECP", "0"}}), nullptr, nullptr, false, nullptr,
+     "\"Qtde.\": Quantidade de ECP não deve ser zero."},
+    {"capacidade sem unidade", campos({{"AR", "CUNIDDMEDDA", "Null"}}), nullptr, nullptr, false, nullptr,
+     "\"Unidade\": Preenchimento Obrigatório da Unidade da Capacidade da Fonte."},
     {"tratamento no máximo", campos({{"AGUATRATM", "NSEQNCTRATM", "99"}})},
     {"entrega no máximo", campos({{"ENTRG", "NRG", "9999999999"}, {"ENTRG", "NQUANT", "9999"}})},
     {"cadastro no máximo", campos({{"EMPRSINVNT", "QAREATERRN", "99999999,99"},
@@ -245,6 +263,18 @@ TEST_P(RegravacaoTest, AFileTheImportTakesIsSavedBackUnchangedByEveryWindow) {
                                                     .arg(kArquivo)))
             << caixas.textos[1].toStdString();
         EXPECT_TRUE(caixas.textos[1].contains(QString::fromUtf8(c.balanco))) << caixas.textos[1].toStdString();
+        EXPECT_EQ(caixas.textos[2], kNenhum);
+        return;
+    }
+    if (c.doAr) {
+        // Refused in the air window's words, nothing imported.
+        ASSERT_EQ(caixas.textos.size(), 3) << caixas.textos.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(caixas.textos[0], kContinuar);
+        EXPECT_TRUE(caixas.textos[1].startsWith(QStringLiteral("O Arquivo %1 não pode ser importado. A janela "
+                                                               "\"Fontes de Poluição do Ar\"")
+                                                    .arg(kArquivo)))
+            << caixas.textos[1].toStdString();
+        EXPECT_TRUE(caixas.textos[1].contains(QString::fromUtf8(c.doAr))) << caixas.textos[1].toStdString();
         EXPECT_EQ(caixas.textos[2], kNenhum);
         return;
     }

@@ -1,6 +1,7 @@
 // Files changed from one export by one value each, imported through the main menu: each is
 // refused by name with the database as it was, or its memorial opens in every window and prints
 // every page as the exported memorial does.
+#include "core/caixas.h"
 #include "core/globals.h"
 #include "menu/frmVTQ.h"
 #include "platform/controls.h"
@@ -124,6 +125,16 @@ class ValoresTest : public testsupport::MenuFixture {
     }
 
     QStringList percorrer() { return transfertest::percorrer(*menu); }
+
+    // The refusal of a value a window's box refuses, for the memorial's one row of the box's table.
+    QString recusaDaJanela(const caixas::Caixa& c, const QString& valor) {
+        dao::Recordset rs = menu->mBanco->OpenRecordset(
+            QStringLiteral("SELECT * FROM %1 WHERE NMUNCP = 350").arg(QLatin1String(c.tabela)));
+        const caixas::Campo campo = [&rs](const char* nome) { return rs.Fields(QLatin1String(nome)); };
+        return QStringLiteral("O Arquivo %1 não pode ser importado. %2")
+            .arg(kArquivo, caixas::Recusa(c, caixas::Linha(QLatin1String(c.tabela), campo),
+                                          caixas::Conferir(c, valor).value_or(QString())));
+    }
     int imprimir() { return transfertest::imprimir(*menu, pdf); }
 
     QTemporaryDir pasta, saida;
@@ -714,11 +725,14 @@ TEST_F(ValoresTest, AnIndicatorTakesOnlyTheValuesItsWindowWrites) {
             SCOPED_TRACE((tabela + QLatin1Char('.') + campo + QStringLiteral(" = ") + v).toStdString());
             Arquivo arquivo(exportado, *menu->mBanco);
             arquivo.trocar(tabela, campo, v);
+            // A box its window checks is refused in the window's words, naming the row.
+            const caixas::Caixa* caixa = caixas::Da_Coluna(tabela, campo);
             importarArquivo(
                 arquivo.bytes(),
-                QStringLiteral("O Arquivo %1 possui um valor que este programa não aceita: tabela %2, "
-                               "campo %3.")
-                    .arg(kArquivo, tabela, campo + naLinha(tabela)));
+                caixa ? recusaDaJanela(*caixa, v)
+                      : QStringLiteral("O Arquivo %1 possui um valor que este programa não aceita: tabela %2, "
+                                       "campo %3.")
+                            .arg(kArquivo, tabela, campo + naLinha(tabela)));
         }
         for (const QString& v : c.aceitos) {
             SCOPED_TRACE((tabela + QLatin1Char('.') + campo + QStringLiteral(" = ") + v).toStdString());

@@ -1,0 +1,331 @@
+// The boxes the air entry window checks, against their declared rules (core/caixas_ar.cpp): a
+// value typed into a box and confirmed with "OK" is refused exactly when the box's rule refuses
+// it, in the rule's words, and nothing refused is stored; a stored row the rules take is taken
+// back unchanged by the window's unchanged "OK", and a row they refuse is refused by it and by the
+// judge of the memorial in the same words.
+#include "core/caixas.h"
+#include "core/conversao.h"
+#include "tests/air/air_fixture.h"
+
+#include <cmath>
+
+namespace airtest {
+namespace {
+
+const QString kAlterado = QStringLiteral("Alterado com Sucesso");
+
+class CaixasArTest : public AirFixture {
+  protected:
+    void SetUp() override {
+        AirFixture::SetUp();
+        if (HasFatalFailure()) return;
+        guardar({}, {}, {});
+    }
+
+    // The memorial's stack 5, its process 1010/1 on source 100 and that process's equipment 10/1,
+    // each with the values the window stores, but those given.
+    using Valores = QList<std::pair<const char*, Value>>;
+    void guardar(const Valores& chamine, const Valores& processo, const Valores& equipamento) {
+        for (const char* t : {"ARECP", "AR", "ARCHAMN"})
+            exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        const auto inserir = [this](const char* tabela, Valores v, const Valores& trocas) {
+            for (const auto& [coluna, valor] : trocas)
+                for (auto& par : v)
+                    if (qstrcmp(par.first, coluna) == 0) par.second = valor;
+            QStringList colunas{"NMUNCP", "NSEQNC", "AINFRM"};
+            dao::Params p{kN, kS, kData};
+            for (const auto& [coluna, valor] : v) {
+                colunas << QLatin1String(coluna);
+                p << valor;
+            }
+            exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(QLatin1String(tabela), colunas.join(QLatin1Char(',')),
+                          QStringList(colunas.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                 p);
+        };
+        inserir("ARCHAMN",
+                {{"NCHAMNIDENT", 5},
+                 {"QTEMPR", 80},
+                 {"QVAZAO", 100},
+                 {"QTEOROXIGN", 12.5},
+                 {"QALTRA", 20},
+                 {"QAREA", 2.5},
+                 {"QDISTNRECPT", 1.5}},
+                chamine);
+        inserir("AR",
+                {{"NPROCS", 1010},
+                 {"NPROCSIDENT", 1},
+                 {"CFONTE", 100},
+                 {"QCAPCD", 10.5},
+                 {"CUNIDDMEDDA", 5001},
+                 {"QFONTE", 2},
+                 {"QHORADIA", 8},
+                 {"QDIAANO", 250},
+                 {"CMATRIPRIMA", 3001},
+                 {"QMATRIPRIMA", 1200.5},
+                 {"CUNIDDMEDDA1", 1001},
+                 {"QTEORS", 0.0},
+                 {"NCHAMNIDENT", 5}},
+                processo);
+        inserir("ARECP",
+                {{"NPROCS", 1010},
+                 {"NPROCSIDENT", 1},
+                 {"CFONTE", 100},
+                 {"NECP", 10},
+                 {"NSEQNCECP", 1},
+                 {"QECP", 2},
+                 {"SREPTCECP", Value::null()}},
+                equipamento);
+    }
+
+    // The stored row of a table, every column as text.
+    QString guardada(const QString& tabela) {
+        dao::Recordset rs = gBanco->OpenRecordset(QStringLiteral("SELECT * FROM %1").arg(tabela));
+        QStringList l;
+        for (int i = 0; !rs.EOF_() && i < rs.FieldCount(); ++i)
+            l << rs.Fields(i).toString() + QLatin1Char('/') + QString::number(int(rs.Fields(i).kind()));
+        return l.join(QLatin1Char('|'));
+    }
+
+    // The window opened on the stored row of the table as it is altered: the process and the
+    // equipment from the list, the stack with its measures shown as their boxes show them.
+    frmFontesPolucAr* alterar(const QString& tabela) {
+        if (tabela == QLatin1String("ARCHAMN")) {
+            ui::Forms::unload(QStringLiteral("frmFontesPolucArConsl"));
+            gModo = QStringLiteral("Alterar_Chamine");
+            auto* e = ui::Forms::get<frmFontesPolucAr>(QStringLiteral("frmFontesPolucAr"));
+            e->txtnChamnIdent->setText(QStringLiteral("5"));
+            dao::Recordset rs = gBanco->OpenRecordset(QStringLiteral("SELECT * FROM ARCHAMN"));
+            for (const caixas::Caixa* c : caixas::Da_Tabela(tabela))
+                e->findChild<ui::TextBox*>(QLatin1String(c->controle))
+                    ->setText(caixas::Mostrar(*c, rs.Fields(QLatin1String(c->coluna))));
+            e->Show();
+            QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
+            processar();
+            e->fraChamn->setEnabled(true);
+            return e;
+        }
+        frmFontesPolucArConsl* l = abrirLista();
+        if (tabela == QLatin1String("ARECP")) {
+            l->fgrProcesECP->setRow(1);
+            l->fgrProcesECP_Click();
+        }
+        l->cmdAlterar->click();
+        processar();
+        frmFontesPolucAr* e = entrada();
+        // The panels as the picks leave them open.
+        if (e)
+            for (QWidget* p : {e->picqCapcdFonte, e->picqFonte, e->picqMatriPrima, e->picqTeorS})
+                p->setEnabled(true);
+        return e;
+    }
+
+    // "OK" as a click gives it: the focus moves to the button, which is pressed. An unchanged
+    // window's "OK" is pressed as it would be once enabled.
+    void confirmar(frmFontesPolucAr* e) {
+        e->cmdOk->setEnabled(true);
+        e->cmdOk->setFocus();
+        processar();
+        e->cmdOk->setEnabled(true);
+        e->cmdOk->click();
+        processar();
+    }
+
+    void fechar() {
+        ui::Forms::unloadAll();
+        processar();
+        ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
+    }
+};
+
+// The text of a number as the box would hold it.
+QString texto(double n) {
+    return rt::numberText(n);
+}
+
+// Around each bound, zero, blank and the word the file writes for no value; a list's values and
+// others for a list.
+QStringList valoresDe(const caixas::Caixa& c) {
+    if (c.tipo == caixas::Tipo::Lista)
+        return {QStringLiteral("R"), QStringLiteral("r"), QStringLiteral("X"), {}, QStringLiteral("Null")};
+    const double passo = std::pow(10.0, -c.decimais);
+    return {texto(c.minimo - passo), texto(c.minimo), texto(c.minimo + passo),
+            texto(c.maximo - passo), texto(c.maximo), texto(c.maximo + passo),
+            QStringLiteral("0"),     QString(),       QStringLiteral("Null")};
+}
+
+TEST_F(CaixasArTest, EachBoxRefusesWhatItsRuleRefusesAndStoresWhatItTakes) {
+    int casos = 0;
+    for (const caixas::Caixa& c : caixas::Caixas_Ar()) {
+        const QString tabela = QLatin1String(c.tabela);
+        // An own process's description is typed in the search strip as the process is included, and
+        // the equipment's sequence as the equipment is: an alteration does not change them.
+        // The capacity's unit is picked, not typed: the pair's rules are those of the stored rows below.
+        if (QLatin1String(c.coluna) == QLatin1String("DPROCS") ||
+            QLatin1String(c.coluna) == QLatin1String("NSEQNCECP") || !*c.controle)
+            continue;
+        for (const QString& valor : valoresDe(c)) {
+            SCOPED_TRACE(testing::Message()
+                         << c.tabela << "." << c.coluna << " \"" << valor.toStdString() << "\"");
+            guardar({}, {}, {});
+            const QString antes = guardada(tabela);
+            frmFontesPolucAr* e = alterar(tabela);
+            ASSERT_NE(e, nullptr);
+            auto* caixa = e->findChild<ui::TextBox*>(QLatin1String(c.controle));
+            ASSERT_NE(caixa, nullptr);
+            caixa->setFocus();
+            processar();
+            rec.clear();
+            for (int i = 0; i < 4; ++i)
+                rec.answer(ui::vbOK);
+            caixa->setText(QString());
+            caixa->typeText(valor);
+            const QString digitado = caixa->Text();
+            // Emptying the capacity dropped its unit: the user picks it again.
+            if (caixa == e->txtqCapcdFonte && !Texto_Em_Branco(digitado))
+                e->txtcUniddCapcdFonte->setText(QStringLiteral("5001"));
+            const std::optional<QString> recusa = caixas::Conferir(c, digitado);
+            confirmar(e);
+            ++casos;
+            if (recusa) {
+                EXPECT_EQ(rec.prompts().value(0), *recusa) << digitado.toStdString();
+                EXPECT_EQ(rec.shown().value(0).style, ui::vbCritical + ui::vbOKOnly);
+                EXPECT_FALSE(rec.prompts().contains(kAlterado));
+                EXPECT_EQ(guardada(tabela), antes);
+                EXPECT_EQ(entrada(), e);
+            } else {
+                EXPECT_EQ(rec.prompts(), QStringList{kAlterado}) << digitado.toStdString();
+                const Value v = ler(QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(c.coluna), tabela));
+                if (Texto_Em_Branco(digitado))
+                    EXPECT_TRUE(v.isNull() || (c.vazioZero && v.toDouble() == 0))
+                        << v.toString().toStdString();
+                else if (c.tipo == caixas::Tipo::Numero)
+                    EXPECT_DOUBLE_EQ(v.toDouble(), Numero_Decimal(digitado).value_or(-1));
+                else
+                    EXPECT_EQ(v.toString(), digitado);
+            }
+            fechar();
+        }
+    }
+    EXPECT_GT(casos, 100);
+}
+
+// Stored rows, each with the boxes of one table at the edges their rules take (or just beyond):
+// the window's unchanged "OK" takes back what the rules take, rewriting nothing, and refuses what
+// they refuse with the message the judge of the memorial gives.
+TEST_F(CaixasArTest, AStoredRowIsTakenBackUnchangedOrRefusedAsTheJudgeRefusesIt) {
+    struct Caso {
+        const char* nome;
+        const char* tabela;
+        Valores valores;
+        const char* coluna; // the box refused first; nullptr: the row is taken
+    };
+    const Caso casos[] = {
+        {"processo no máximo",
+         "AR",
+         {{"QCAPCD", 99999998.0},
+          {"QFONTE", 31999},
+          {"QHORADIA", 24},
+          {"QDIAANO", 366},
+          {"QMATRIPRIMA", 99999999.99},
+          {"QTEORS", 9.9}},
+         nullptr},
+        {"processo no mínimo",
+         "AR",
+         {{"QCAPCD", Value::null()},
+          {"CUNIDDMEDDA", Value::null()},
+          {"QFONTE", 1},
+          {"QHORADIA", 1},
+          {"QDIAANO", 1},
+          {"QMATRIPRIMA", 0.01},
+          {"QTEORS", 0.01}},
+         nullptr},
+        {"25 horas por dia", "AR", {{"QHORADIA", 25}}, "QHORADIA"},
+        {"30 horas por dia", "AR", {{"QHORADIA", 30}}, "QHORADIA"},
+        {"400 dias por ano", "AR", {{"QDIAANO", 400}}, "QDIAANO"},
+        {"sem horas", "AR", {{"QHORADIA", Value::null()}}, "QHORADIA"},
+        {"quantidade de material zero", "AR", {{"QMATRIPRIMA", 0.0}}, "QMATRIPRIMA"},
+        {"capacidade zero", "AR", {{"QCAPCD", 0.0}}, "QCAPCD"},
+        {"capacidade acima do limite", "AR", {{"QCAPCD", 99999998.5}}, "QCAPCD"},
+        {"capacidade sem unidade", "AR", {{"CUNIDDMEDDA", Value::null()}}, "CUNIDDMEDDA"},
+        {"unidade sem capacidade", "AR", {{"QCAPCD", Value::null()}}, "QCAPCD"},
+        {"fontes fracionadas", "AR", {{"QFONTE", 2.5}}, "QFONTE"},
+        {"teor de enxofre 10", "AR", {{"QTEORS", 10.0}}, "QTEORS"},
+        {"equipamento no máximo", "ARECP", {{"QECP", 9999}, {"SREPTCECP", QStringLiteral("R")}}, nullptr},
+        {"equipamento zero", "ARECP", {{"QECP", 0}}, "QECP"},
+        {"equipamento sem quantidade", "ARECP", {{"QECP", Value::null()}}, "QECP"},
+        {"repetição X", "ARECP", {{"SREPTCECP", QStringLiteral("X")}}, "SREPTCECP"},
+        {"chaminé no máximo",
+         "ARCHAMN",
+         {{"QTEMPR", 999},
+          {"QVAZAO", 999999},
+          {"QTEOROXIGN", 99.9},
+          {"QALTRA", 999},
+          {"QAREA", 99.999},
+          {"QDISTNRECPT", 99.9}},
+         nullptr},
+        {"chaminé sem as medidas livres",
+         "ARCHAMN",
+         {{"QTEMPR", Value::null()}, {"QVAZAO", Value::null()}, {"QTEOROXIGN", Value::null()}},
+         nullptr},
+        {"chaminé sem distância", "ARCHAMN", {{"QDISTNRECPT", Value::null()}}, "QDISTNRECPT"},
+        {"chaminé de área 100", "ARCHAMN", {{"QAREA", 100.0}}, "QAREA"},
+        {"chaminé de altura zero", "ARCHAMN", {{"QALTRA", 0}}, "QALTRA"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString tabela = QLatin1String(c.tabela);
+        guardar(tabela == QLatin1String("ARCHAMN") ? c.valores : Valores{},
+                tabela == QLatin1String("AR") ? c.valores : Valores{},
+                tabela == QLatin1String("ARECP") ? c.valores : Valores{});
+        const QString antes = guardada(tabela);
+        const QStringList julgamento = caixas::Recusas_Do_Memorial(*gBanco, kN, kS);
+        rec.clear();
+        for (int i = 0; i < 4; ++i)
+            rec.answer(ui::vbOK);
+        frmFontesPolucAr* e = alterar(tabela); // a repetition that is no "R" is refused as it shows
+        ASSERT_NE(e, nullptr);
+        confirmar(e);
+        EXPECT_EQ(guardada(tabela), antes);
+        if (!c.coluna) {
+            EXPECT_EQ(rec.prompts(), QStringList{kAlterado});
+            EXPECT_EQ(julgamento, QStringList());
+        } else {
+            const caixas::Caixa* caixa = caixas::Da_Coluna(tabela, QLatin1String(c.coluna));
+            ASSERT_NE(caixa, nullptr);
+            ASSERT_FALSE(rec.prompts().isEmpty());
+            EXPECT_FALSE(rec.prompts().contains(kAlterado));
+            ASSERT_EQ(julgamento.size(), 1) << julgamento.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(julgamento[0].contains(
+                QStringLiteral("\"%1\": %2.").arg(QString::fromUtf8(caixa->rotulo), rec.prompts().value(0))))
+                << julgamento[0].toStdString() << " / " << rec.prompts().value(0).toStdString();
+        }
+        fechar();
+    }
+}
+
+// An own process's description is typed as a keyword of the search strip: a text the transfer
+// file cannot carry is refused as it is left, naming the box, and the include stores nothing.
+TEST_F(CaixasArTest, AnOwnProcessDescriptionTheFileCannotCarryIsRefusedWhereItIsTyped) {
+    frmFontesPolucAr* e = incluirProcesso();
+    ASSERT_NE(e, nullptr);
+    e->OptPesquisa[1]->setValue(true);
+    processar();
+    for (const QString& descricao : {QStringLiteral("Null"), QStringLiteral(" Null ")}) {
+        SCOPED_TRACE(descricao.toStdString());
+        e->txtdProces->setFocus();
+        processar();
+        e->txtdProces->setText(descricao);
+        rec.clear();
+        rec.answer(ui::vbOK);
+        e->lstdProces2->setFocus();
+        processar();
+        EXPECT_EQ(rec.prompts(), QStringList{caixas::Texto_Nao_Transferivel(
+                                     *caixas::Da_Coluna(QStringLiteral("AR"), QStringLiteral("DPROCS")))});
+        EXPECT_EQ(QApplication::focusWidget(), e->txtdProces);
+    }
+    EXPECT_EQ(contar(QStringLiteral("AR")), 1);
+}
+
+} // namespace
+} // namespace airtest
