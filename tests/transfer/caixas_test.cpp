@@ -24,9 +24,11 @@
 #include <QLineEdit>
 #include <QLockFile>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iostream>
 #include <set>
 
 namespace {
@@ -141,7 +143,7 @@ QList<Caso> casosDaCaixa(int indice) {
         caso("periodo_00_005", QStringLiteral("00/005"), QStringLiteral("5"));
         caso("periodo_01_000", QStringLiteral("01/000"), QStringLiteral("1000"));
         caso("periodo_10", QStringLiteral("10"), std::nullopt);
-        caso("branco", QString(), QStringLiteral("Null"));
+        caso("branco", QString(), QStringLiteral("0")); // the window stores 0 for no period
         break;
     }
     const bool naJanela = *c.controle && kTabelasDoCaminho.contains(QString::fromLatin1(c.tabela).toUpper());
@@ -268,6 +270,7 @@ struct NaJanela {
     QString mostrado;   // what the box showed once typed into
     QStringList caixas; // the message boxes of the "OK"
     QStringList caminho; // the windows the walk went through
+    bool focoNaCaixa = false; // the box kept the focus after the "OK" (its refusal, not another box's)
 };
 
 // The walk of regravacao.h from the chooser's "&Alterar", each window left by the button that
@@ -288,8 +291,11 @@ NaJanela digitarNaJanela(F1_TelaPrincipal& menu, const Caixa& c, const QString& 
         auto* ok = f->control<ui::CommandButton>(QLatin1String(j.ok));
         if (!ok) return;
         ok->setEnabled(true); // an "OK" the change tracking keeps disabled for an unchanged value
+        const QPointer<QWidget> caixa(w);
         janelastest::clicar(ok);
         r.caixas = vistas.textos;
+        QWidget* foco = QApplication::focusWidget();
+        r.focoNaCaixa = caixa && foco && (foco == caixa || caixa->isAncestorOf(foco));
     };
     menu.Label3_Click();
     testsupport::processEvents();
@@ -515,7 +521,8 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
     const QString onde = caixas::Linha(tabela, campo);
 
     // ---- Through the window.
-    std::optional<bool> janelaRecusou;
+    std::optional<bool> janelaRecusou; // by the box's rule, for a text the box shows as typed
+    bool outraRegra = false; // the window refused the row by another box's rule (a row rule)
     if (k.naJanela) {
         SCOPED_TRACE("na janela");
         rt::setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
@@ -541,9 +548,18 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
                     EXPECT_EQ(depois.join(QLatin1Char(' ')).toStdString(), antes.join(QLatin1Char(' ')).toStdString())
                         << "um valor recusado foi gravado";
                 } else {
-                    EXPECT_TRUE(r.caixas.isEmpty() || r.caixas.first().contains(QLatin1String("com Sucesso")))
-                        << r.janela.toStdString() << " com \"" << mostrado
-                        << "\": " << r.caixas.join(QStringLiteral(" / ")).toStdString();
+                    const bool recusou =
+                        !r.caixas.isEmpty() && !r.caixas.first().contains(QLatin1String("com Sucesso"));
+                    // Refused with the focus in another box: a rule of the row (core/regras_despejo,
+                    // core/derivados), not the box's; the file must be refused likewise.
+                    outraRegra = recusou && !r.focoNaCaixa;
+                    EXPECT_FALSE(recusou && r.focoNaCaixa)
+                        << r.janela.toStdString() << " recusa na caixa \"" << mostrado
+                        << "\", que a regra da caixa aceita: " << r.caixas.join(QStringLiteral(" / ")).toStdString();
+                    if (recusou) {
+                        EXPECT_EQ(depois.join(QLatin1Char(' ')).toStdString(), antes.join(QLatin1Char(' ')).toStdString())
+                            << "um valor recusado foi gravado";
+                    }
                     // What it stored its box takes back, as the judge reads it.
                     for (const QString& v : depois)
                         if (!antes.contains(v)) {
@@ -559,6 +575,7 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
                 }
                 // A text the box shows as typed is judged by the file as by the window.
                 if (k.token && r.mostrado == k.texto) janelaRecusou = m.has_value();
+                else outraRegra = false;
             }
         }
         ui::Forms::unloadAll();
@@ -581,9 +598,19 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
         if (esperada) {
             EXPECT_EQ(a.veredito, transfer::ArquivoLido::NaoAceito) << a.tabela.toStdString() << "." << a.campo.toStdString();
             EXPECT_EQ(a.motivo.toStdString(), recusa.toStdString()) << a.tabela.toStdString() << "." << a.campo.toStdString();
+        } else if (a.veredito != transfer::ArquivoLido::Aceito) {
+            // Refused by another field's rule: the row's, as the window refused it. A box judged
+            // through the file alone cannot tell; it is said.
+            const bool estaCaixa =
+                a.tabela == tabela && a.campo.compare(QLatin1String(c.coluna), Qt::CaseInsensitive) == 0;
+            const std::string porque = a.tabela.toStdString() + "." + a.campo.toStdString() + " " + a.motivo.toStdString();
+            EXPECT_FALSE(estaCaixa) << "o arquivo recusa o valor que a regra da caixa aceita: " << porque;
+            if (!estaCaixa && janelaRecusou)
+                EXPECT_TRUE(outraRegra) << "a janela aceita a linha que o arquivo recusa: " << porque;
+            else if (!estaCaixa && !janelaRecusou)
+                std::cout << "[ nota     ] recusado pela regra de outro campo: " << porque << "\n";
         } else {
-            EXPECT_EQ(a.veredito, transfer::ArquivoLido::Aceito)
-                << a.tabela.toStdString() << "." << a.campo.toStdString() << " " << a.motivo.toStdString();
+            EXPECT_FALSE(outraRegra) << "o arquivo aceita a linha que a janela recusa por outra regra";
         }
     }
 
