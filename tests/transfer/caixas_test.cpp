@@ -5,7 +5,12 @@
 // stores a refused value; what it stores, the box's rule takes back. Written into the box's column
 // of that row in the memorial's own transfer file: the import refuses it exactly when the window
 // does, naming the box with the window's message. Stored into that row of the imported memorial:
-// the judge names the box exactly when the window's unchanged "OK" refuses the value.
+// the judge names the box exactly when the window's unchanged "OK" refuses the value. A value the
+// box takes may still be refused by a rule of its row that has its own home (core/regras_despejo,
+// core/derivados): the window then keeps the focus in another box, and the file must be refused too.
+// The box's window is the window of its declared title that holds its control; a box without a
+// control, or of a table the walk (regravacao.h) does not open, is judged through the file and the
+// judge only, and its cases say so.
 //
 // The memorial is filled through the windows once, by the first case that needs it, and kept
 // beside the template database (again once this program is rebuilt); every case works on a copy.
@@ -255,9 +260,15 @@ void selecionarTudo(QWidget* w) {
     else if (auto* c = qobject_cast<QComboBox*>(w); c && c->lineEdit()) c->lineEdit()->selectAll();
 }
 
-// The box's control in a window, where the user can type into it for this row.
+// Whether the window is the box's: its title, with the box's control.
+bool daCaixa(ui::Form* f, const Caixa& c) {
+    return f && f->windowTitle() == QString::fromUtf8(c.janela) &&
+           f->findChild<QWidget*>(QLatin1String(c.controle)) != nullptr;
+}
+
+// The box's control in its window, where the user can type into it for this row.
 QWidget* controleEmUso(ui::Form* f, const Caixa& c) {
-    if (!f) return nullptr;
+    if (!daCaixa(f, c)) return nullptr;
     for (QWidget* w : f->findChildren<QWidget*>(QLatin1String(c.controle)))
         if (w->isVisible() && w->isEnabled()) return w;
     return nullptr;
@@ -311,7 +322,7 @@ NaJanela digitarNaJanela(F1_TelaPrincipal& menu, const Caixa& c, const QString& 
         ui::Form* f = ui::Forms::activeChild();
         if (j->grades.isEmpty()) {
             // The window of the box, put in change; any other left as it is.
-            if (f->findChild<QWidget*>(QLatin1String(c.controle))) {
+            if (daCaixa(f, c)) {
                 if (j->alterar) pressionar(f, j->alterar);
                 if (QWidget* w = controleEmUso(f, c)) digitar(f, w, *j);
                 return r;
@@ -521,8 +532,9 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
     const QString onde = caixas::Linha(tabela, campo);
 
     // ---- Through the window.
-    std::optional<bool> janelaRecusou; // by the box's rule, for a text the box shows as typed
-    bool outraRegra = false; // the window refused the row by another box's rule (a row rule)
+    // Whether the window refused (a box of the box's rule or of another rule of the row), for a
+    // text the box shows as typed: the file carrying it must be refused likewise.
+    std::optional<bool> janelaRecusou;
     if (k.naJanela) {
         SCOPED_TRACE("na janela");
         rt::setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
@@ -536,7 +548,7 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
             const QStringList antes = valoresDaColuna(*menu->mBanco, c);
             const NaJanela r = digitarNaJanela(*menu, c, k.texto, vistas);
             const QStringList depois = valoresDaColuna(*menu->mBanco, c);
-            EXPECT_TRUE(r.alcancada) << "nenhuma janela do caminho mostra a caixa " << c.controle << " em uso: "
+            EXPECT_TRUE(r.alcancada) << "nenhuma janela \"" << c.janela << "\" do caminho mostra a caixa " << c.controle << " em uso: "
                                        << r.caminho.join(QStringLiteral(" > ")).toStdString();
             if (r.alcancada) {
                 const std::optional<QString> m = caixas::Conferir(c, r.mostrado, campo);
@@ -551,8 +563,7 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
                     const bool recusou =
                         !r.caixas.isEmpty() && !r.caixas.first().contains(QLatin1String("com Sucesso"));
                     // Refused with the focus in another box: a rule of the row (core/regras_despejo,
-                    // core/derivados), not the box's; the file must be refused likewise.
-                    outraRegra = recusou && !r.focoNaCaixa;
+                    // core/derivados), not the box's.
                     EXPECT_FALSE(recusou && r.focoNaCaixa)
                         << r.janela.toStdString() << " recusa na caixa \"" << mostrado
                         << "\", que a regra da caixa aceita: " << r.caixas.join(QStringLiteral(" / ")).toStdString();
@@ -573,9 +584,8 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
                                 << "gravou " << v.toStdString() << " de \"" << mostrado << "\"";
                         }
                 }
-                // A text the box shows as typed is judged by the file as by the window.
-                if (k.token && r.mostrado == k.texto) janelaRecusou = m.has_value();
-                else outraRegra = false;
+                if (k.token && r.mostrado == k.texto)
+                    janelaRecusou = !r.caixas.isEmpty() && !r.caixas.first().contains(QLatin1String("com Sucesso"));
             }
         }
         ui::Forms::unloadAll();
@@ -587,30 +597,28 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
     if (!guardado) return;
     const std::optional<QString> esperada = caixas::Conferir_Guardado(c, *guardado, campo);
     const QString recusa = esperada ? caixas::Recusa(c, onde, *esperada) : QString();
-    if (janelaRecusou) {
-        EXPECT_EQ(*janelaRecusou, esperada.has_value()) << "a janela e o arquivo julgam diferente";
-    }
 
     // ---- Through the import: the file with the row's value changed.
     {
         SCOPED_TRACE("na importação");
         const transfer::ArquivoLido a = transfer::lerArquivo(comOValor(bytes, defs, tabela, indiceDaLinha, c.coluna, *k.token), defs);
+        const std::string porque =
+            a.tabela.toStdString() + "." + a.campo.toStdString() + " " + a.motivo.toStdString();
+        if (janelaRecusou) {
+            EXPECT_EQ(*janelaRecusou, a.veredito != transfer::ArquivoLido::Aceito)
+                << "a janela e o arquivo julgam diferente: " << porque;
+        }
         if (esperada) {
             EXPECT_EQ(a.veredito, transfer::ArquivoLido::NaoAceito) << a.tabela.toStdString() << "." << a.campo.toStdString();
             EXPECT_EQ(a.motivo.toStdString(), recusa.toStdString()) << a.tabela.toStdString() << "." << a.campo.toStdString();
         } else if (a.veredito != transfer::ArquivoLido::Aceito) {
-            // Refused by another field's rule: the row's, as the window refused it. A box judged
-            // through the file alone cannot tell; it is said.
+            // Refused by another field's rule: the row's (the window, where it is typed, refuses
+            // it too). A box judged through the file alone cannot tell; it is said.
             const bool estaCaixa =
                 a.tabela == tabela && a.campo.compare(QLatin1String(c.coluna), Qt::CaseInsensitive) == 0;
-            const std::string porque = a.tabela.toStdString() + "." + a.campo.toStdString() + " " + a.motivo.toStdString();
             EXPECT_FALSE(estaCaixa) << "o arquivo recusa o valor que a regra da caixa aceita: " << porque;
-            if (!estaCaixa && janelaRecusou)
-                EXPECT_TRUE(outraRegra) << "a janela aceita a linha que o arquivo recusa: " << porque;
-            else if (!estaCaixa && !janelaRecusou)
+            if (!estaCaixa && !janelaRecusou)
                 std::cout << "[ nota     ] recusado pela regra de outro campo: " << porque << "\n";
-        } else {
-            EXPECT_FALSE(outraRegra) << "o arquivo aceita a linha que a janela recusa por outra regra";
         }
     }
 
