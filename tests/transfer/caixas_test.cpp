@@ -17,8 +17,8 @@
 #include "core/caixas.h"
 #include "core/completude.h"
 #include "tests/transfer/janelas_fixture.h"
-#include "tests/transfer/transfer_fixture.h"
 #include "tests/transfer/regravacao.h"
+#include "tests/transfer/transfer_fixture.h"
 #include "transfer/exportacao.h"
 #include "transfer/formato.h"
 #include "transfer/importacao.h"
@@ -44,18 +44,29 @@ using vtq::Value;
 
 // The tables whose rows the walk of the windows opens (regravacao.h): a box of another table is
 // judged through the file and the judge only.
-const QStringList kTabelasDoCaminho = {
-    QStringLiteral("EMPRSQUEST"),      QStringLiteral("EMPRS"),          QStringLiteral("EMPRSINVNT"),
-    QStringLiteral("MATRIPRIMAPRODT"), QStringLiteral("MAQNAEQUPM"),     QStringLiteral("RESDU"),
-    QStringLiteral("RESDUDESTN"),      QStringLiteral("COMBS"),          QStringLiteral("COMBSESTCG"),
-    QStringLiteral("ARCHAMN"),         QStringLiteral("AR"),             QStringLiteral("ARECP"),
-    QStringLiteral("AGUABALNCHIDRC"),  QStringLiteral("AGUABALNCCOMPM"), QStringLiteral("AGUA"),
-    QStringLiteral("AGUAPOLNT"),       QStringLiteral("AGUATRATM"),      QStringLiteral("ENTRG")};
+const QStringList kTabelasDoCaminho = {QStringLiteral("EMPRSQUEST"),
+                                       QStringLiteral("EMPRS"),
+                                       QStringLiteral("EMPRSINVNT"),
+                                       QStringLiteral("MATRIPRIMAPRODT"),
+                                       QStringLiteral("MAQNAEQUPM"),
+                                       QStringLiteral("RESDU"),
+                                       QStringLiteral("RESDUDESTN"),
+                                       QStringLiteral("COMBS"),
+                                       QStringLiteral("COMBSESTCG"),
+                                       QStringLiteral("ARCHAMN"),
+                                       QStringLiteral("AR"),
+                                       QStringLiteral("ARECP"),
+                                       QStringLiteral("AGUABALNCHIDRC"),
+                                       QStringLiteral("AGUABALNCCOMPM"),
+                                       QStringLiteral("AGUA"),
+                                       QStringLiteral("AGUAPOLNT"),
+                                       QStringLiteral("AGUATRATM"),
+                                       QStringLiteral("ENTRG")};
 
 struct Caso {
-    int caixa = 0;     // in caixas::Todas()
-    std::string nome;  // window_table_column_case, ASCII
-    QString texto;     // typed into the box, as the box would show it
+    int caixa = 0;    // in caixas::Todas()
+    std::string nome; // window_table_column_case, ASCII
+    QString texto;    // typed into the box, as the box would show it
     // The value as the transfer file writes it; none where nothing stored shows as `texto`
     // (a period that is no "nn/ddd", the word "Null", which the file reads as no value).
     std::optional<QString> token;
@@ -117,12 +128,14 @@ QList<Caso> casosDaCaixa(int indice) {
         caso("branco", QString(), c.vazioZero ? QStringLiteral("0") : QStringLiteral("Null"));
         break;
     }
-    case Tipo::Texto:
-        caso("texto", QStringLiteral("Texto de teste 12"), QStringLiteral("Texto de teste 12"));
+    case Tipo::Texto: {
+        const QString texto = QStringLiteral("Texto de teste 12").left(c.maximo > 0 ? int(c.maximo) : 17);
+        caso("texto", texto, texto);
         caso("branco", QString(), QStringLiteral("Null"));
         caso("Null", QStringLiteral("Null"), std::nullopt);
         caso("NullEntreBrancos", QStringLiteral("  Null  "), QStringLiteral("  Null  "));
         break;
+    }
     case Tipo::Lista: {
         const QStringList valores = QString::fromUtf8(c.valores).split(QLatin1Char('|'));
         for (const QString& v : valores) {
@@ -214,7 +227,8 @@ void preencher(testsupport::ProgramFolder& pasta, const QString& destino) {
 // The filled memorial's database: made by the first case of this program that needs it (the
 // cases ctest runs at once take turns through a lock), again once the program is newer than it.
 QString memorialDasJanelas() {
-    const QString arquivo = QFileInfo(testsupport::templateDatabase()).path() + QStringLiteral("/caixas_janelas.MDB");
+    const QString arquivo =
+        QFileInfo(testsupport::templateDatabase()).path() + QStringLiteral("/caixas_janelas.MDB");
     const auto atual = [&] {
         const QFileInfo feito(arquivo);
         return feito.exists() &&
@@ -234,7 +248,8 @@ QString memorialDasJanelas() {
     }
     if (!QFile::exists(parte)) return QString();
     std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(parte).toStdString(), QFile::encodeName(arquivo).toStdString(), ec);
+    std::filesystem::rename(QFile::encodeName(parte).toStdString(), QFile::encodeName(arquivo).toStdString(),
+                            ec);
     return ec ? QString() : arquivo;
 }
 
@@ -255,9 +270,12 @@ QString textoDe(QWidget* w) {
 }
 
 void selecionarTudo(QWidget* w) {
-    if (auto* l = qobject_cast<QLineEdit*>(w)) l->selectAll();
-    else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->selectAll();
-    else if (auto* c = qobject_cast<QComboBox*>(w); c && c->lineEdit()) c->lineEdit()->selectAll();
+    if (auto* l = qobject_cast<QLineEdit*>(w))
+        l->selectAll();
+    else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+        m->selectAll();
+    else if (auto* c = qobject_cast<QComboBox*>(w); c && c->lineEdit())
+        c->lineEdit()->selectAll();
 }
 
 // Whether the window is the box's: its title, with the box's control.
@@ -277,10 +295,10 @@ QWidget* controleEmUso(ui::Form* f, const Caixa& c) {
 // What the window did with a value typed into the box.
 struct NaJanela {
     bool alcancada = false;
-    QString janela;     // the window of the box
-    QString mostrado;   // what the box showed once typed into
-    QStringList caixas; // the message boxes of the "OK"
-    QStringList caminho; // the windows the walk went through
+    QString janela;           // the window of the box
+    QString mostrado;         // what the box showed once typed into
+    QStringList caixas;       // the message boxes of the "OK"
+    QStringList caminho;      // the windows the walk went through
     bool focoNaCaixa = false; // the box kept the focus after the "OK" (its refusal, not another box's)
 };
 
@@ -372,9 +390,9 @@ NaJanela digitarNaJanela(F1_TelaPrincipal& menu, const Caixa& c, const QString& 
 
 // The values of a column in the memorial, as a sorted list (a window may write its rows anew).
 QStringList valoresDaColuna(dao::Database& banco, const Caixa& c) {
-    dao::Recordset rs = banco.OpenRecordset(
-        QStringLiteral("SELECT typeof(\"%2\") || ':' || quote(\"%2\") FROM \"%1\"").arg(QLatin1String(c.tabela),
-                                                                                       QLatin1String(c.coluna)));
+    dao::Recordset rs =
+        banco.OpenRecordset(QStringLiteral("SELECT typeof(\"%2\") || ':' || quote(\"%2\") FROM \"%1\"")
+                                .arg(QLatin1String(c.tabela), QLatin1String(c.coluna)));
     QStringList v;
     for (; !rs.EOF_(); rs.MoveNext())
         v << rs.Fields(0).toString();
@@ -418,9 +436,11 @@ QString* CaixasTest::memorial_ = nullptr;
 derivados::Campo campoDaLinha(const transfer::Tabela& t, const QList<Value>& linha, const Caixa& c,
                               const Value& valor) {
     return [&t, linha, c, valor](const char* nome) {
-        if (QString::fromLatin1(nome).compare(QLatin1String(c.coluna), Qt::CaseInsensitive) == 0) return valor;
+        if (QString::fromLatin1(nome).compare(QLatin1String(c.coluna), Qt::CaseInsensitive) == 0)
+            return valor;
         for (int i = 0; i < t.fields.size(); ++i)
-            if (t.fields[i].name.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0) return linha.value(i);
+            if (t.fields[i].name.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0)
+                return linha.value(i);
         return Value();
     };
 }
@@ -434,8 +454,8 @@ int posicaoDe(const transfer::Tabela& t, const char* coluna) {
 // The file with the box's column of the `indice`-th row of its table holding `token`. A column of
 // the same name in the rows of another table that share the row's own key (past the memorial's)
 // takes it too: the window writes that copy with it (a waste's quantity in its destination).
-QByteArray comOValor(const QByteArray& bytes, const transfer::Definicoes& defs, const QString& tabela, int indice,
-                     const char* coluna, const QString& token) {
+QByteArray comOValor(const QByteArray& bytes, const transfer::Definicoes& defs, const QString& tabela,
+                     int indice, const char* coluna, const QString& token) {
     struct Linha {
         QString tabela;
         QStringList valores; // none: the section's line
@@ -479,8 +499,9 @@ QByteArray comOValor(const QByteArray& bytes, const transfer::Definicoes& defs, 
     }
     QString texto;
     for (const Linha& l : linhas)
-        texto += l.valores.isEmpty() ? QLatin1Char('[') + l.tabela + QStringLiteral("]\r\n")
-                                     : l.valores.join(transfer::kSeparador) + transfer::kSeparador + QStringLiteral("\r\n");
+        texto += l.valores.isEmpty()
+                     ? QLatin1Char('[') + l.tabela + QStringLiteral("]\r\n")
+                     : l.valores.join(transfer::kSeparador) + transfer::kSeparador + QStringLiteral("\r\n");
     return sys::toCp1252(texto);
 }
 
@@ -500,8 +521,8 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
     chave.Close();
     const QByteArray bytes = transfer::Conteudo_Arquivo(*origem, nmuncp, nseqnc);
     const transfer::ArquivoLido lido = transfer::lerArquivo(bytes, defs);
-    ASSERT_EQ(lido.veredito, transfer::ArquivoLido::Aceito) << lido.tabela.toStdString() << "." << lido.campo.toStdString()
-                                                            << " " << lido.motivo.toStdString();
+    ASSERT_EQ(lido.veredito, transfer::ArquivoLido::Aceito)
+        << lido.tabela.toStdString() << "." << lido.campo.toStdString() << " " << lido.motivo.toStdString();
     ASSERT_TRUE(defs.contains(tabela)) << tabela.toStdString();
     const transfer::Tabela& t = *defs.constFind(tabela);
     const int coluna = posicaoDe(t, c.coluna);
@@ -524,10 +545,7 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
 
     // The value the file carries for the case, and the window's message for it as it shows.
     std::optional<Value> guardado;
-    if (k.token) {
-        guardado = transfer::Valor_Campo_SQL(*k.token, t.fields[coluna]);
-        ASSERT_TRUE(guardado) << "\"" << k.token->toStdString() << "\" não é um valor de " << c.coluna;
-    }
+    if (k.token) guardado = transfer::Valor_Campo_SQL(*k.token, t.fields[coluna]);
     const derivados::Campo campo = campoDaLinha(t, *linha, c, guardado.value_or(Value(k.texto)));
     const QString onde = caixas::Linha(tabela, campo);
 
@@ -548,16 +566,19 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
             const QStringList antes = valoresDaColuna(*menu->mBanco, c);
             const NaJanela r = digitarNaJanela(*menu, c, k.texto, vistas);
             const QStringList depois = valoresDaColuna(*menu->mBanco, c);
-            EXPECT_TRUE(r.alcancada) << "nenhuma janela \"" << c.janela << "\" do caminho mostra a caixa " << c.controle << " em uso: "
-                                       << r.caminho.join(QStringLiteral(" > ")).toStdString();
+            EXPECT_TRUE(r.alcancada) << "nenhuma janela \"" << c.janela << "\" do caminho mostra a caixa "
+                                     << c.controle
+                                     << " em uso: " << r.caminho.join(QStringLiteral(" > ")).toStdString();
             if (r.alcancada) {
                 const std::optional<QString> m = caixas::Conferir(c, r.mostrado, campo);
                 const std::string mostrado = r.mostrado.toStdString();
                 if (m) {
-                    EXPECT_TRUE(r.caixas.contains(*m)) << r.janela.toStdString() << " com \"" << mostrado
-                                                       << "\" devia dizer: " << m->toStdString() << "\ndisse: "
-                                                       << r.caixas.join(QStringLiteral(" / ")).toStdString();
-                    EXPECT_EQ(depois.join(QLatin1Char(' ')).toStdString(), antes.join(QLatin1Char(' ')).toStdString())
+                    EXPECT_TRUE(r.caixas.contains(*m))
+                        << r.janela.toStdString() << " com \"" << mostrado
+                        << "\" devia dizer: " << m->toStdString()
+                        << "\ndisse: " << r.caixas.join(QStringLiteral(" / ")).toStdString();
+                    EXPECT_EQ(depois.join(QLatin1Char(' ')).toStdString(),
+                              antes.join(QLatin1Char(' ')).toStdString())
                         << "um valor recusado foi gravado";
                 } else {
                     const bool recusou =
@@ -566,26 +587,31 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
                     // core/derivados), not the box's.
                     EXPECT_FALSE(recusou && r.focoNaCaixa)
                         << r.janela.toStdString() << " recusa na caixa \"" << mostrado
-                        << "\", que a regra da caixa aceita: " << r.caixas.join(QStringLiteral(" / ")).toStdString();
+                        << "\", que a regra da caixa aceita: "
+                        << r.caixas.join(QStringLiteral(" / ")).toStdString();
                     if (recusou) {
-                        EXPECT_EQ(depois.join(QLatin1Char(' ')).toStdString(), antes.join(QLatin1Char(' ')).toStdString())
+                        EXPECT_EQ(depois.join(QLatin1Char(' ')).toStdString(),
+                                  antes.join(QLatin1Char(' ')).toStdString())
                             << "um valor recusado foi gravado";
                     }
                     // What it stored its box takes back, as the judge reads it.
                     for (const QString& v : depois)
                         if (!antes.contains(v)) {
                             dao::Recordset gravado = menu->mBanco->OpenRecordset(
-                                QStringLiteral("SELECT \"%2\" FROM \"%1\" WHERE typeof(\"%2\") || ':' || quote(\"%2\") = ?")
+                                QStringLiteral("SELECT \"%2\" FROM \"%1\" WHERE typeof(\"%2\") || ':' || "
+                                               "quote(\"%2\") = ?")
                                     .arg(tabela, QLatin1String(c.coluna)),
                                 {Value(v)});
                             if (gravado.EOF_()) continue;
                             const Value g = gravado.Fields(0);
-                            EXPECT_EQ(caixas::Conferir_Guardado(c, g, campo).value_or(QString()).toStdString(), "")
+                            EXPECT_EQ(
+                                caixas::Conferir_Guardado(c, g, campo).value_or(QString()).toStdString(), "")
                                 << "gravou " << v.toStdString() << " de \"" << mostrado << "\"";
                         }
                 }
                 if (k.token && r.mostrado == k.texto)
-                    janelaRecusou = !r.caixas.isEmpty() && !r.caixas.first().contains(QLatin1String("com Sucesso"));
+                    janelaRecusou =
+                        !r.caixas.isEmpty() && !r.caixas.first().contains(QLatin1String("com Sucesso"));
             }
         }
         ui::Forms::unloadAll();
@@ -594,6 +620,17 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
         resetGlobals();
         rt::setNow(QDateTime());
     }
+    if (k.token && !guardado) {
+        // A value the column cannot hold (a number past its type's range): the file carrying it is
+        // refused, as the window refuses it.
+        const transfer::ArquivoLido a =
+            transfer::lerArquivo(comOValor(bytes, defs, tabela, indiceDaLinha, c.coluna, *k.token), defs);
+        EXPECT_NE(a.veredito, transfer::ArquivoLido::Aceito);
+        if (janelaRecusou) {
+            EXPECT_TRUE(*janelaRecusou) << "a janela aceita o que a coluna não guarda";
+        }
+        return;
+    }
     if (!guardado) return;
     const std::optional<QString> esperada = caixas::Conferir_Guardado(c, *guardado, campo);
     const QString recusa = esperada ? caixas::Recusa(c, onde, *esperada) : QString();
@@ -601,7 +638,8 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
     // ---- Through the import: the file with the row's value changed.
     {
         SCOPED_TRACE("na importação");
-        const transfer::ArquivoLido a = transfer::lerArquivo(comOValor(bytes, defs, tabela, indiceDaLinha, c.coluna, *k.token), defs);
+        const transfer::ArquivoLido a =
+            transfer::lerArquivo(comOValor(bytes, defs, tabela, indiceDaLinha, c.coluna, *k.token), defs);
         const std::string porque =
             a.tabela.toStdString() + "." + a.campo.toStdString() + " " + a.motivo.toStdString();
         if (janelaRecusou) {
@@ -609,8 +647,10 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
                 << "a janela e o arquivo julgam diferente: " << porque;
         }
         if (esperada) {
-            EXPECT_EQ(a.veredito, transfer::ArquivoLido::NaoAceito) << a.tabela.toStdString() << "." << a.campo.toStdString();
-            EXPECT_EQ(a.motivo.toStdString(), recusa.toStdString()) << a.tabela.toStdString() << "." << a.campo.toStdString();
+            EXPECT_EQ(a.veredito, transfer::ArquivoLido::NaoAceito)
+                << a.tabela.toStdString() << "." << a.campo.toStdString();
+            EXPECT_EQ(a.motivo.toStdString(), recusa.toStdString())
+                << a.tabela.toStdString() << "." << a.campo.toStdString();
         } else if (a.veredito != transfer::ArquivoLido::Aceito) {
             // Refused by another field's rule: the row's (the window, where it is typed, refuses
             // it too). A box judged through the file alone cannot tell; it is said.
@@ -630,18 +670,19 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
         QStringList condicoes;
         QList<Value> valores{*guardado};
         QList<int> chaves = t.primaria;
-        if (chaves.isEmpty())
-            chaves = {posicaoDe(t, "NMUNCP"), posicaoDe(t, "NSEQNC")};
+        if (chaves.isEmpty()) chaves = {posicaoDe(t, "NMUNCP"), posicaoDe(t, "NSEQNC")};
         for (int i : chaves) {
             condicoes << QStringLiteral("\"%1\" = ?").arg(t.fields[i].name);
             valores << linha->value(i);
         }
-        importado.db->Execute(QStringLiteral("UPDATE \"%1\" SET \"%2\" = ? WHERE %3")
-                                  .arg(tabela, QLatin1String(c.coluna), condicoes.join(QStringLiteral(" AND "))),
-                              valores, dao::dbFailOnError);
+        importado.db->Execute(
+            QStringLiteral("UPDATE \"%1\" SET \"%2\" = ? WHERE %3")
+                .arg(tabela, QLatin1String(c.coluna), condicoes.join(QStringLiteral(" AND "))),
+            valores, dao::dbFailOnError);
         const QStringList lacunas = Lacunas_Memorial(*importado.db, nmuncp, nseqnc);
         // The judge's refusals of this box begin so, whatever the message.
-        const QString prefixo = caixas::Recusa(c, caixas::Linha(tabela, campo), QStringLiteral("\x01")).section(QChar(1), 0, 0);
+        const QString prefixo =
+            caixas::Recusa(c, caixas::Linha(tabela, campo), QStringLiteral("\x01")).section(QChar(1), 0, 0);
         QStringList daCaixa;
         for (const QString& l : lacunas)
             if (l.startsWith(prefixo)) daCaixa << l;
