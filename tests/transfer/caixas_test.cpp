@@ -305,16 +305,19 @@ struct NaJanela {
 // The walk of regravacao.h from the chooser's "&Alterar", each window left by the button that
 // goes on, until a window shows the box in use on a row of its table: there the box's text is
 // selected and `texto` typed over it, then the window's "OK" clicked.
-NaJanela digitarNaJanela(F1_TelaPrincipal& menu, const Caixa& c, const QString& texto,
+// Without `texto`, the box is left as its window shows it: the unchanged "OK".
+NaJanela digitarNaJanela(F1_TelaPrincipal& menu, const Caixa& c, const QString* texto,
                          transfertest::CaixasDaRegravacao& vistas) {
     using namespace transfertest::regravacao;
     NaJanela r;
     const auto digitar = [&](ui::Form* f, QWidget* w, const Janela& j) {
         r.alcancada = true;
         r.janela = f->formName();
-        janelastest::focar(w);
-        selecionarTudo(w);
-        janelastest::digitar(texto);
+        if (texto) {
+            janelastest::focar(w);
+            selecionarTudo(w);
+            janelastest::digitar(*texto);
+        }
         r.mostrado = textoDe(w);
         vistas.textos.clear();
         auto* ok = f->control<ui::CommandButton>(QLatin1String(j.ok));
@@ -555,16 +558,29 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
     std::optional<bool> janelaRecusou;
     if (k.naJanela) {
         SCOPED_TRACE("na janela");
-        rt::setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
-        resetGlobals();
-        registerAllForms();
-        auto* menu = ui::Forms::get<F1_TelaPrincipal>(QStringLiteral("F1_TelaPrincipal"));
-        menu->Show();
-        QApplication::processEvents();
+        F1_TelaPrincipal* menu = nullptr;
+        const auto abrir = [&] {
+            rt::setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+            resetGlobals();
+            registerAllForms();
+            menu = ui::Forms::get<F1_TelaPrincipal>(QStringLiteral("F1_TelaPrincipal"));
+            menu->Show();
+            QApplication::processEvents();
+        };
+        const auto fechar = [&] {
+            ui::Forms::unloadAll();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
+            resetGlobals();
+            rt::setNow(QDateTime());
+            menu = nullptr;
+        };
+        abrir();
+        std::optional<Value> gravado; // the value the window stored, where it stored another
         {
             transfertest::CaixasDaRegravacao vistas;
             const QStringList antes = valoresDaColuna(*menu->mBanco, c);
-            const NaJanela r = digitarNaJanela(*menu, c, k.texto, vistas);
+            const NaJanela r = digitarNaJanela(*menu, c, &k.texto, vistas);
             const QStringList depois = valoresDaColuna(*menu->mBanco, c);
             EXPECT_TRUE(r.alcancada) << "nenhuma janela \"" << c.janela << "\" do caminho mostra a caixa "
                                      << c.controle
@@ -597,16 +613,17 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
                     // What it stored its box takes back, as the judge reads it.
                     for (const QString& v : depois)
                         if (!antes.contains(v)) {
-                            dao::Recordset gravado = menu->mBanco->OpenRecordset(
+                            dao::Recordset linhaGravada = menu->mBanco->OpenRecordset(
                                 QStringLiteral("SELECT \"%2\" FROM \"%1\" WHERE typeof(\"%2\") || ':' || "
                                                "quote(\"%2\") = ?")
                                     .arg(tabela, QLatin1String(c.coluna)),
                                 {Value(v)});
-                            if (gravado.EOF_()) continue;
-                            const Value g = gravado.Fields(0);
+                            if (linhaGravada.EOF_()) continue;
+                            const Value g = linhaGravada.Fields(0);
                             EXPECT_EQ(
                                 caixas::Conferir_Guardado(c, g, campo).value_or(QString()).toStdString(), "")
                                 << "gravou " << v.toStdString() << " de \"" << mostrado << "\"";
+                            gravado = g;
                         }
                 }
                 if (k.token && r.mostrado == k.texto)
@@ -614,11 +631,22 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
                         !r.caixas.isEmpty() && !r.caixas.first().contains(QLatin1String("com Sucesso"));
             }
         }
-        ui::Forms::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-        resetGlobals();
-        rt::setNow(QDateTime());
+        fechar();
+        // What the window stored, it shows as its box shows a stored value, and its unchanged "OK"
+        // takes it back rewriting nothing.
+        if (gravado) {
+            SCOPED_TRACE("aberta de novo");
+            abrir();
+            transfertest::CaixasDaRegravacao vistas;
+            const QStringList antes = valoresDaColuna(*menu->mBanco, c);
+            const NaJanela r = digitarNaJanela(*menu, c, nullptr, vistas);
+            EXPECT_EQ(r.mostrado.toStdString(), caixas::Mostrar(c, *gravado).toStdString());
+            EXPECT_TRUE(r.caixas.isEmpty() || r.caixas.first().contains(QLatin1String("com Sucesso")))
+                << r.caixas.join(QStringLiteral(" / ")).toStdString();
+            EXPECT_EQ(valoresDaColuna(*menu->mBanco, c).join(QLatin1Char(' ')).toStdString(),
+                      antes.join(QLatin1Char(' ')).toStdString());
+            fechar();
+        }
     }
     if (k.token && !guardado) {
         // A value the column cannot hold (a number past its type's range): the file carrying it is
