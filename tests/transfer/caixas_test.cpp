@@ -124,7 +124,7 @@ QList<Caso> casosDaCaixa(int indice) {
         numero("acimaDoMaximo", c.maximo + passo);
         numero("abaixoDoMinimo", c.minimo - passo);
         caso("zero", QStringLiteral("0"), QStringLiteral("0"));
-        // The window stores 0 for a blank number box that shows 0 so, Null otherwise.
+        // Blank: the window stores 0 where its box shows a stored 0 as blank (vazioZero), else Null.
         caso("branco", QString(), c.vazioZero ? QStringLiteral("0") : QStringLiteral("Null"));
         break;
     }
