@@ -1,0 +1,725 @@
+// One rule per box, for every box a window declares (core/caixas): values at and around its rule
+// (each bound, just inside and just beyond it, zero, blank, the word "Null"), each judged three
+// ways on a memorial the windows filled. Typed into the box in its own window, on a row of its
+// table, then "OK": the window refuses exactly what Conferir refuses, with its message, and never
+// stores a refused value; what it stores, the box's rule takes back. Written into the box's column
+// of that row in the memorial's own transfer file: the import refuses it exactly when the window
+// does, naming the box with the window's message. Stored into that row of the imported memorial:
+// the judge names the box exactly when the window's unchanged "OK" refuses the value. A value the
+// box takes may still be refused by a rule of its row that has its own home (core/regras_despejo,
+// core/derivados): the window then keeps the focus in another box, and the file must be refused too.
+// The box's window is the window of its declared title that holds its control; a box without a
+// control, or of a table the walk (regravacao.h) does not open, is judged through the file and the
+// judge only, and its cases say so.
+//
+// The memorial is filled through the windows once, by the first case that needs it, and kept
+// beside the template database (again once this program is rebuilt); every case works on a copy.
+#include "core/caixas.h"
+#include "core/completude.h"
+#include "tests/transfer/janelas_fixture.h"
+#include "tests/transfer/regravacao.h"
+#include "tests/transfer/transfer_fixture.h"
+#include "transfer/exportacao.h"
+#include "transfer/formato.h"
+#include "transfer/importacao.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <set>
+
+namespace {
+
+using caixas::Caixa;
+using caixas::Tipo;
+using vtq::Value;
+
+// The tables whose rows the walk of the windows opens (regravacao.h): a box of another table is
+// judged through the file and the judge only.
+const QStringList kTabelasDoCaminho = {QStringLiteral("EMPRSQUEST"),
+                                       QStringLiteral("EMPRS"),
+                                       QStringLiteral("EMPRSINVNT"),
+                                       QStringLiteral("MATRIPRIMAPRODT"),
+                                       QStringLiteral("MAQNAEQUPM"),
+                                       QStringLiteral("RESDU"),
+                                       QStringLiteral("RESDUDESTN"),
+                                       QStringLiteral("COMBS"),
+                                       QStringLiteral("COMBSESTCG"),
+                                       QStringLiteral("ARCHAMN"),
+                                       QStringLiteral("AR"),
+                                       QStringLiteral("ARECP"),
+                                       QStringLiteral("AGUABALNCHIDRC"),
+                                       QStringLiteral("AGUABALNCCOMPM"),
+                                       QStringLiteral("AGUA"),
+                                       QStringLiteral("AGUAPOLNT"),
+                                       QStringLiteral("AGUATRATM"),
+                                       QStringLiteral("ENTRG")};
+
+struct Caso {
+    int caixa = 0;    // in caixas::Todas()
+    std::string nome; // window_table_column_case, ASCII
+    QString texto;    // typed into the box, as the box would show it
+    // The value as the transfer file writes it; none where nothing stored shows as `texto`
+    // (a period that is no "nn/ddd", the word "Null", which the file reads as no value).
+    std::optional<QString> token;
+    bool naJanela = false; // typed in its window; otherwise judged through the file and the judge only
+
+    const Caixa& c() const { return caixas::Todas()[caixa]; }
+};
+
+void PrintTo(const Caso& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+// The ASCII letters and digits of a text, "_" for the rest (no two in a row).
+std::string ascii(const QString& texto) {
+    std::string s;
+    for (const QChar ch : texto.normalized(QString::NormalizationForm_D)) {
+        if (ch.unicode() < 128 && ch.isLetterOrNumber())
+            s += char(ch.unicode());
+        else if (ch.isSpace() || ch.isPunct() || ch.isSymbol())
+            if (!s.empty() && s.back() != '_') s += '_';
+    }
+    while (!s.empty() && s.back() == '_')
+        s.pop_back();
+    return s;
+}
+
+// A number as the box shows it with `decimais` decimals, and as the file writes it.
+QString numeroNaCaixa(double v, int decimais) {
+    return QString::number(v, 'f', decimais).replace(QLatin1Char('.'), sys::decimalSeparator());
+}
+QString numeroNoArquivo(double v, int decimais) {
+    return QString::number(v, 'f', decimais).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// The values of a box's rule: its bounds and just inside and beyond them, zero, blank; a text, the
+// word "Null" alone and amid blanks; each value of a list and one outside it; periods.
+QList<Caso> casosDaCaixa(int indice) {
+    const Caixa& c = caixas::Todas()[indice];
+    QList<Caso> r;
+    QStringList vistos;
+    const auto caso = [&](const char* nome, const QString& texto, std::optional<QString> token) {
+        if (vistos.contains(texto)) return; // one case per value (a minimum of 0 is the zero case too)
+        vistos << texto;
+        r << Caso{indice, nome, texto, std::move(token)};
+    };
+    switch (c.tipo) {
+    case Tipo::Numero: {
+        const double passo = std::pow(10.0, -c.decimais);
+        const auto numero = [&](const char* nome, double v) {
+            caso(nome, numeroNaCaixa(v, c.decimais), numeroNoArquivo(v, c.decimais));
+        };
+        numero("minimo", c.minimo);
+        numero("acimaDoMinimo", c.minimo + passo);
+        numero("maximo", c.maximo);
+        numero("acimaDoMaximo", c.maximo + passo);
+        numero("abaixoDoMinimo", c.minimo - passo);
+        caso("zero", QStringLiteral("0"), QStringLiteral("0"));
+        // Blank: the window stores 0 where its box shows a stored 0 as blank (vazioZero), else Null.
+        caso("branco", QString(), c.vazioZero ? QStringLiteral("0") : QStringLiteral("Null"));
+        break;
+    }
+    case Tipo::Texto: {
+        const QString texto = QStringLiteral("Texto de teste 12").left(c.maximo > 0 ? int(c.maximo) : 17);
+        caso("texto", texto, texto);
+        caso("branco", QString(), QStringLiteral("Null"));
+        caso("Null", QStringLiteral("Null"), std::nullopt);
+        caso("NullEntreBrancos", QStringLiteral("  Null  "), QStringLiteral("  Null  "));
+        break;
+    }
+    case Tipo::Lista: {
+        const QStringList valores = QString::fromUtf8(c.valores).split(QLatin1Char('|'));
+        for (const QString& v : valores) {
+            const std::string nome = "valor_" + ascii(v);
+            if (!vistos.contains(v)) r << Caso{indice, nome, v, v};
+            vistos << v;
+        }
+        // Outside the list: a letter, or a number past the largest where the values are numbers.
+        bool numeros = true;
+        double maior = 0;
+        for (const QString& v : valores) {
+            bool ok = false;
+            maior = std::max(maior, v.toDouble(&ok));
+            numeros = numeros && ok;
+        }
+        const QString fora = numeros ? QString::number(maior + 1) : QStringLiteral("Z");
+        caso("foraDaLista", fora, fora);
+        caso("branco", QString(), QStringLiteral("Null"));
+        break;
+    }
+    case Tipo::Periodo:
+        caso("periodo_01_001", QStringLiteral("01/001"), QStringLiteral("1001"));
+        caso("periodo_00_005", QStringLiteral("00/005"), QStringLiteral("5"));
+        caso("periodo_01_000", QStringLiteral("01/000"), QStringLiteral("1000"));
+        caso("periodo_10", QStringLiteral("10"), std::nullopt);
+        caso("branco", QString(), QStringLiteral("0")); // the window stores 0 for no period
+        break;
+    }
+    const bool naJanela = *c.controle && kTabelasDoCaminho.contains(QString::fromLatin1(c.tabela).toUpper());
+    const std::string prefixo = ascii(QString::fromUtf8(c.janela)) + "_" + c.tabela + "_" + c.coluna + "_";
+    for (Caso& k : r) {
+        k.naJanela = naJanela;
+        k.nome = prefixo + k.nome + (naJanela ? "" : "_soArquivoEJuiz");
+    }
+    return r;
+}
+
+std::vector<Caso> todosOsCasos() {
+    std::vector<Caso> todos;
+    std::set<std::string> nomes;
+    for (int i = 0; i < caixas::Todas().size(); ++i)
+        for (Caso& k : casosDaCaixa(i)) {
+            // A column declared twice keeps its cases apart by the box's place.
+            if (!nomes.insert(k.nome).second) k.nome += "_" + std::to_string(i);
+            nomes.insert(k.nome);
+            todos.push_back(std::move(k));
+        }
+    return todos;
+}
+
+// ---- the memorial the windows fill, made once
+
+// The memorial filled as a user fills it (the ordinary filling of janelas_fixture.h), in `pasta`.
+void preencher(testsupport::ProgramFolder& pasta, const QString& destino) {
+    janelastest::Caixas caixasDoPreenchimento;
+    rt::setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+    resetGlobals();
+    registerAllForms();
+    auto* menu = ui::Forms::get<F1_TelaPrincipal>(QStringLiteral("F1_TelaPrincipal"));
+    menu->Show();
+    QApplication::processEvents();
+    menu->Label3_Click();
+    janelastest::ativar();
+    janelastest::Janelas janelas(janelastest::Preenchimento::Comum, caixasDoPreenchimento);
+    const auto passos = [&] {
+        ASSERT_NO_FATAL_FAILURE(janelas.solicitacao());
+        ASSERT_NO_FATAL_FAILURE(janelas.questionario());
+        ASSERT_NO_FATAL_FAILURE(janelas.cadastro());
+        ASSERT_NO_FATAL_FAILURE(janelas.materias(QStringLiteral("M")));
+        ASSERT_NO_FATAL_FAILURE(janelas.materias(QStringLiteral("P")));
+        ASSERT_NO_FATAL_FAILURE(janelas.maquinas());
+        ASSERT_NO_FATAL_FAILURE(janelas.residuos());
+        ASSERT_NO_FATAL_FAILURE(janelas.combustiveis());
+        ASSERT_NO_FATAL_FAILURE(janelas.ar());
+        ASSERT_NO_FATAL_FAILURE(janelas.balanco());
+        ASSERT_NO_FATAL_FAILURE(janelas.efluentes());
+        ASSERT_NO_FATAL_FAILURE(janelas.entrega());
+    };
+    passos();
+    const bool completo = !::testing::Test::HasFailure() && caixasDoPreenchimento.pendentes().isEmpty();
+    ui::Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    resetGlobals();
+    rt::setNow(QDateTime());
+    if (completo) QFile::copy(pasta.databasePath(), destino);
+}
+
+// The filled memorial's database: made by the first case of this program that needs it (the
+// cases ctest runs at once take turns through a lock), again once the program is newer than it.
+QString memorialDasJanelas() {
+    const QString arquivo =
+        QFileInfo(testsupport::templateDatabase()).path() + QStringLiteral("/caixas_janelas.MDB");
+    const auto atual = [&] {
+        const QFileInfo feito(arquivo);
+        return feito.exists() &&
+               feito.lastModified() > QFileInfo(QCoreApplication::applicationFilePath()).lastModified() &&
+               feito.lastModified() > QFileInfo(testsupport::templateDatabase()).lastModified();
+    };
+    if (atual()) return arquivo;
+    QLockFile trava(arquivo + QStringLiteral(".lock"));
+    trava.setStaleLockTime(0);
+    if (!trava.lock()) return QString();
+    if (atual()) return arquivo;
+    const QString parte = QStringLiteral("%1.%2.part").arg(arquivo).arg(QCoreApplication::applicationPid());
+    QFile::remove(parte);
+    {
+        testsupport::ProgramFolder pasta;
+        preencher(pasta, parte);
+    }
+    if (!QFile::exists(parte)) return QString();
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(parte).toStdString(), QFile::encodeName(arquivo).toStdString(),
+                            ec);
+    return ec ? QString() : arquivo;
+}
+
+// A copy of the filled memorial's database, replacing the one at `caminho`.
+void copiarMemorial(const QString& memorial, const QString& caminho) {
+    QFile::remove(caminho);
+    QFile::copy(memorial, caminho);
+    QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// ---- the user's hands on a box
+
+QString textoDe(QWidget* w) {
+    if (auto* l = qobject_cast<QLineEdit*>(w)) return l->text();
+    if (auto* m = qobject_cast<ui::MultiLineTextBox*>(w)) return m->Text();
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+    return QString();
+}
+
+void selecionarTudo(QWidget* w) {
+    if (auto* l = qobject_cast<QLineEdit*>(w))
+        l->selectAll();
+    else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+        m->selectAll();
+    else if (auto* c = qobject_cast<QComboBox*>(w); c && c->lineEdit())
+        c->lineEdit()->selectAll();
+}
+
+// Whether the window is the box's: its title, with the box's control.
+bool daCaixa(ui::Form* f, const Caixa& c) {
+    return f && f->windowTitle() == QString::fromUtf8(c.janela) &&
+           f->findChild<QWidget*>(QLatin1String(c.controle)) != nullptr;
+}
+
+// The box's control in its window, where the user can type into it for this row.
+QWidget* controleEmUso(ui::Form* f, const Caixa& c) {
+    if (!daCaixa(f, c)) return nullptr;
+    for (QWidget* w : f->findChildren<QWidget*>(QLatin1String(c.controle)))
+        if (w->isVisible() && w->isEnabled()) return w;
+    return nullptr;
+}
+
+// What the window did with a value typed into the box.
+struct NaJanela {
+    bool alcancada = false;
+    QString janela;           // the window of the box
+    QString mostrado;         // what the box showed once typed into
+    QStringList caixas;       // the message boxes of the "OK"
+    QStringList caminho;      // the windows the walk went through
+    bool focoNaCaixa = false; // the box kept the focus after the "OK" (its refusal, not another box's)
+};
+
+// The walk of regravacao.h from the chooser's "&Alterar", each window left by the button that
+// goes on, until a window shows the box in use on a row of its table: there the box's text is
+// selected and `texto` typed over it, then the window's "OK" clicked.
+// Without `texto`, the box is left as its window shows it: the unchanged "OK".
+NaJanela digitarNaJanela(F1_TelaPrincipal& menu, const Caixa& c, const QString* texto,
+                         transfertest::CaixasDaRegravacao& vistas) {
+    using namespace transfertest::regravacao;
+    NaJanela r;
+    const auto digitar = [&](ui::Form* f, QWidget* w, const Janela& j) {
+        r.alcancada = true;
+        r.janela = f->formName();
+        if (texto) {
+            janelastest::focar(w);
+            selecionarTudo(w);
+            janelastest::digitar(*texto);
+        }
+        r.mostrado = textoDe(w);
+        vistas.textos.clear();
+        auto* ok = f->control<ui::CommandButton>(QLatin1String(j.ok));
+        if (!ok) return;
+        ok->setEnabled(true); // an "OK" the change tracking keeps disabled for an unchanged value
+        const QPointer<QWidget> caixa(w);
+        janelastest::clicar(ok);
+        r.caixas = vistas.textos;
+        QWidget* foco = QApplication::focusWidget();
+        r.focoNaCaixa = caixa && foco && (foco == caixa || caixa->isAncestorOf(foco));
+    };
+    menu.Label3_Click();
+    testsupport::processEvents();
+    QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
+    testsupport::processEvents();
+    if (ativa() != QLatin1String("frmVTQ")) return r;
+    pressionar(ui::Forms::activeChild(), "cmdAlterar");
+    for (int passos = 0; passos < 20; ++passos) {
+        const QString nome = ativa();
+        r.caminho << nome;
+        const Janela* j = janela(nome);
+        if (!j) break;
+        ui::Form* f = ui::Forms::activeChild();
+        if (j->grades.isEmpty()) {
+            // The window of the box, put in change; any other left as it is.
+            if (daCaixa(f, c)) {
+                if (j->alterar) pressionar(f, j->alterar);
+                if (QWidget* w = controleEmUso(f, c)) digitar(f, w, *j);
+                return r;
+            }
+            pressionar(f, j->seguir);
+            continue;
+        }
+        for (const Grade& g : j->grades)
+            for (int linha = 1;; ++linha) {
+                ui::Form* l = ui::Forms::get(nome);
+                l->Show();
+                testsupport::processEvents();
+                if (g.opcao)
+                    if (ui::OptionButton* o = opcao(l, g)) {
+                        o->setValue(true);
+                        testsupport::processEvents();
+                    }
+                auto* grade = l->control<ui::FlexGrid>(QLatin1String(g.nome));
+                if (!grade || linha >= grade->Rows()) break;
+                if (grade->TextMatrix(linha, 0).trimmed().isEmpty()) continue;
+                grade->setRow(linha);
+                grade->setColSel(grade->Cols() - 1);
+                testsupport::processEvents();
+                pressionar(l, j->alterar);
+                ui::Form* entrada = ui::Forms::activeChild();
+                if (!entrada || entrada == l) continue;
+                if (QWidget* w = controleEmUso(entrada, c)) {
+                    digitar(entrada, w, *j);
+                    return r;
+                }
+                const QString nomeEntrada = entrada->formName();
+                for (const char* fechar : {"cmdCancelar", "cmdCancl", "cmdfechar", "cmdfechr"}) {
+                    ui::Form* e = ui::Forms::loaded(nomeEntrada);
+                    if (!e || !e->isVisible()) break;
+                    auto* b = e->control<ui::CommandButton>(QLatin1String(fechar));
+                    if (b && b->isEnabled()) pressionar(e, fechar);
+                }
+            }
+        ui::Form* lf = ui::Forms::loaded(nome);
+        if (!lf) break;
+        lf->Show();
+        testsupport::processEvents();
+        pressionar(lf, j->seguir);
+    }
+    return r;
+}
+
+// The values of a column in the memorial, as a sorted list (a window may write its rows anew).
+QStringList valoresDaColuna(dao::Database& banco, const Caixa& c) {
+    dao::Recordset rs =
+        banco.OpenRecordset(QStringLiteral("SELECT typeof(\"%2\") || ':' || quote(\"%2\") FROM \"%1\"")
+                                .arg(QLatin1String(c.tabela), QLatin1String(c.coluna)));
+    QStringList v;
+    for (; !rs.EOF_(); rs.MoveNext())
+        v << rs.Fields(0).toString();
+    v.sort();
+    return v;
+}
+
+// ---- the memorial's file and the judge
+
+// The filled memorial's transfer file, read as the import reads it; made once per program.
+struct Exportado {
+    QByteArray bytes;
+    transfer::ArquivoLido lido;
+};
+
+class CaixasTest : public ::testing::TestWithParam<Caso> {
+  protected:
+    static void SetUpTestSuite() { memorial_ = new QString(memorialDasJanelas()); }
+    static void TearDownTestSuite() {
+        delete memorial_;
+        memorial_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_FALSE(memorial_->isEmpty()) << "o memorial não foi preenchido pelas janelas";
+        copiarMemorial(*memorial_, pasta.databasePath());
+    }
+
+    // Opens a copy of the filled memorial's database outside the program's folder.
+    std::shared_ptr<dao::Database> copia(QTemporaryDir& dir) {
+        const QString caminho = dir.filePath(QStringLiteral("VTQ.MDB"));
+        copiarMemorial(*memorial_, caminho);
+        return dao::Database::Open(caminho);
+    }
+
+    static QString* memorial_;
+    testsupport::ProgramFolder pasta;
+};
+QString* CaixasTest::memorial_ = nullptr;
+
+// A row of a file's table, by field name, with the box's value as the case gives it.
+derivados::Campo campoDaLinha(const transfer::Tabela& t, const QList<Value>& linha, const Caixa& c,
+                              const Value& valor) {
+    return [&t, linha, c, valor](const char* nome) {
+        if (QString::fromLatin1(nome).compare(QLatin1String(c.coluna), Qt::CaseInsensitive) == 0)
+            return valor;
+        for (int i = 0; i < t.fields.size(); ++i)
+            if (t.fields[i].name.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0)
+                return linha.value(i);
+        return Value();
+    };
+}
+
+int posicaoDe(const transfer::Tabela& t, const char* coluna) {
+    for (int i = 0; i < t.fields.size(); ++i)
+        if (t.fields[i].name.compare(QLatin1String(coluna), Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+// The file with the box's column of the `indice`-th row of its table holding `token`. A column of
+// the same name in the rows of another table that share the row's own key (past the memorial's)
+// takes it too: the window writes that copy with it (a waste's quantity in its destination).
+QByteArray comOValor(const QByteArray& bytes, const transfer::Definicoes& defs, const QString& tabela,
+                     int indice, const char* coluna, const QString& token) {
+    struct Linha {
+        QString tabela;
+        QStringList valores; // none: the section's line
+    };
+    QList<Linha> linhas;
+    QString secao;
+    for (const QString& l : transfer::linhasDoArquivo(sys::fromCp1252(bytes))) {
+        if (l.startsWith(QLatin1Char('['))) {
+            secao = l.mid(1, l.size() - 2);
+            linhas << Linha{secao, {}};
+            continue;
+        }
+        QStringList valores = l.split(transfer::kSeparador);
+        valores.removeLast(); // after the last separator
+        linhas << Linha{secao, valores};
+    }
+    const auto posicao = [&](const QString& t, const QString& nome) {
+        return posicaoDe(*defs.constFind(t), nome.toLatin1().constData());
+    };
+    // The row's own key, by field name.
+    QHash<QString, QString> chave;
+    int n = 0;
+    for (Linha& l : linhas) {
+        if (l.tabela != tabela || l.valores.isEmpty() || n++ != indice) continue;
+        const transfer::Tabela& t = *defs.constFind(tabela);
+        for (int i : t.primaria)
+            if (t.fields[i].name != QLatin1String("NMUNCP") && t.fields[i].name != QLatin1String("NSEQNC"))
+                chave.insert(t.fields[i].name, l.valores.value(i));
+        l.valores[posicao(tabela, QLatin1String(coluna))] = token;
+    }
+    for (Linha& l : linhas) {
+        if (l.tabela == tabela || l.valores.isEmpty() || chave.isEmpty()) continue;
+        const int i = posicao(l.tabela, QLatin1String(coluna));
+        if (i < 0) continue;
+        bool mesma = true;
+        for (auto it = chave.cbegin(); it != chave.cend() && mesma; ++it) {
+            const int j = posicao(l.tabela, it.key());
+            mesma = j >= 0 && l.valores.value(j) == it.value();
+        }
+        if (mesma) l.valores[i] = token;
+    }
+    QString texto;
+    for (const Linha& l : linhas)
+        texto += l.valores.isEmpty()
+                     ? QLatin1Char('[') + l.tabela + QStringLiteral("]\r\n")
+                     : l.valores.join(transfer::kSeparador) + transfer::kSeparador + QStringLiteral("\r\n");
+    return sys::toCp1252(texto);
+}
+
+TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
+    const Caso& k = GetParam();
+    const Caixa& c = k.c();
+    const QString tabela = QString::fromLatin1(c.tabela).toUpper();
+
+    // The memorial's own export, read as the import reads it.
+    QTemporaryDir dirOrigem;
+    std::shared_ptr<dao::Database> origem = copia(dirOrigem);
+    const transfer::Definicoes defs = transfer::definicoesImportacao(*origem);
+    dao::Recordset chave = origem->OpenRecordset(QStringLiteral("SELECT NMUNCP, NSEQNC FROM EMPRS"));
+    ASSERT_FALSE(chave.EOF_());
+    const qint32 nmuncp = qint32(chave.Fields(0).toLongLong());
+    const double nseqnc = rt::CDbl(chave.Fields(1));
+    chave.Close();
+    const QByteArray bytes = transfer::Conteudo_Arquivo(*origem, nmuncp, nseqnc);
+    const transfer::ArquivoLido lido = transfer::lerArquivo(bytes, defs);
+    ASSERT_EQ(lido.veredito, transfer::ArquivoLido::Aceito)
+        << lido.tabela.toStdString() << "." << lido.campo.toStdString() << " " << lido.motivo.toStdString();
+    ASSERT_TRUE(defs.contains(tabela)) << tabela.toStdString();
+    const transfer::Tabela& t = *defs.constFind(tabela);
+    const int coluna = posicaoDe(t, c.coluna);
+    ASSERT_GE(coluna, 0) << c.coluna;
+
+    // The row: the first of its table in the file where the box is in use.
+    const QList<Value>* linha = nullptr;
+    int indiceDaLinha = 0;
+    for (const transfer::Secao& s : lido.secoes) {
+        if (s.tabela != tabela) continue;
+        for (const QList<Value>& l : s.linhas) {
+            if (!c.aplica || c.aplica(campoDaLinha(t, l, c, l.value(coluna)))) {
+                linha = &l;
+                break;
+            }
+            ++indiceDaLinha;
+        }
+    }
+    if (!linha) GTEST_SKIP() << "nenhuma linha de " << c.tabela << " do memorial usa a caixa";
+
+    // The value the file carries for the case, and the window's message for it as it shows.
+    std::optional<Value> guardado;
+    if (k.token) guardado = transfer::Valor_Campo_SQL(*k.token, t.fields[coluna]);
+    const derivados::Campo campo = campoDaLinha(t, *linha, c, guardado.value_or(Value(k.texto)));
+    const QString onde = caixas::Linha(tabela, campo);
+
+    // ---- Through the window.
+    // Whether the window refused (a box of the box's rule or of another rule of the row), for a
+    // text the box shows as typed: the file carrying it must be refused likewise.
+    std::optional<bool> janelaRecusou;
+    if (k.naJanela) {
+        SCOPED_TRACE("na janela");
+        F1_TelaPrincipal* menu = nullptr;
+        const auto abrir = [&] {
+            rt::setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+            resetGlobals();
+            registerAllForms();
+            menu = ui::Forms::get<F1_TelaPrincipal>(QStringLiteral("F1_TelaPrincipal"));
+            menu->Show();
+            QApplication::processEvents();
+        };
+        const auto fechar = [&] {
+            ui::Forms::unloadAll();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
+            resetGlobals();
+            rt::setNow(QDateTime());
+            menu = nullptr;
+        };
+        abrir();
+        std::optional<Value> gravado; // the value the window stored, where it stored another
+        {
+            transfertest::CaixasDaRegravacao vistas;
+            const QStringList antes = valoresDaColuna(*menu->mBanco, c);
+            const NaJanela r = digitarNaJanela(*menu, c, &k.texto, vistas);
+            const QStringList depois = valoresDaColuna(*menu->mBanco, c);
+            EXPECT_TRUE(r.alcancada) << "nenhuma janela \"" << c.janela << "\" do caminho mostra a caixa "
+                                     << c.controle
+                                     << " em uso: " << r.caminho.join(QStringLiteral(" > ")).toStdString();
+            if (r.alcancada) {
+                const std::optional<QString> m = caixas::Conferir(c, r.mostrado, campo);
+                const std::string mostrado = r.mostrado.toStdString();
+                if (m) {
+                    EXPECT_TRUE(r.caixas.contains(*m))
+                        << r.janela.toStdString() << " com \"" << mostrado
+                        << "\" devia dizer: " << m->toStdString()
+                        << "\ndisse: " << r.caixas.join(QStringLiteral(" / ")).toStdString();
+                    EXPECT_EQ(depois.join(QLatin1Char(' ')).toStdString(),
+                              antes.join(QLatin1Char(' ')).toStdString())
+                        << "um valor recusado foi gravado";
+                } else {
+                    const bool recusou =
+                        !r.caixas.isEmpty() && !r.caixas.first().contains(QLatin1String("com Sucesso"));
+                    // Refused with the focus in another box: a rule of the row (core/regras_despejo,
+                    // core/derivados), not the box's.
+                    EXPECT_FALSE(recusou && r.focoNaCaixa)
+                        << r.janela.toStdString() << " recusa na caixa \"" << mostrado
+                        << "\", que a regra da caixa aceita: "
+                        << r.caixas.join(QStringLiteral(" / ")).toStdString();
+                    if (recusou) {
+                        EXPECT_EQ(depois.join(QLatin1Char(' ')).toStdString(),
+                                  antes.join(QLatin1Char(' ')).toStdString())
+                            << "um valor recusado foi gravado";
+                    }
+                    // What it stored its box takes back, as the judge reads it.
+                    for (const QString& v : depois)
+                        if (!antes.contains(v)) {
+                            dao::Recordset linhaGravada = menu->mBanco->OpenRecordset(
+                                QStringLiteral("SELECT \"%2\" FROM \"%1\" WHERE typeof(\"%2\") || ':' || "
+                                               "quote(\"%2\") = ?")
+                                    .arg(tabela, QLatin1String(c.coluna)),
+                                {Value(v)});
+                            if (linhaGravada.EOF_()) continue;
+                            const Value g = linhaGravada.Fields(0);
+                            EXPECT_EQ(
+                                caixas::Conferir_Guardado(c, g, campo).value_or(QString()).toStdString(), "")
+                                << "gravou " << v.toStdString() << " de \"" << mostrado << "\"";
+                            gravado = g;
+                        }
+                }
+                if (k.token && r.mostrado == k.texto)
+                    janelaRecusou =
+                        !r.caixas.isEmpty() && !r.caixas.first().contains(QLatin1String("com Sucesso"));
+            }
+        }
+        fechar();
+        // What the window stored, it shows as its box shows a stored value, and its unchanged "OK"
+        // takes it back rewriting nothing.
+        if (gravado) {
+            SCOPED_TRACE("aberta de novo");
+            abrir();
+            transfertest::CaixasDaRegravacao vistas;
+            const QStringList antes = valoresDaColuna(*menu->mBanco, c);
+            const NaJanela r = digitarNaJanela(*menu, c, nullptr, vistas);
+            EXPECT_EQ(r.mostrado.toStdString(), caixas::Mostrar(c, *gravado).toStdString());
+            EXPECT_TRUE(r.caixas.isEmpty() || r.caixas.first().contains(QLatin1String("com Sucesso")))
+                << r.caixas.join(QStringLiteral(" / ")).toStdString();
+            EXPECT_EQ(valoresDaColuna(*menu->mBanco, c).join(QLatin1Char(' ')).toStdString(),
+                      antes.join(QLatin1Char(' ')).toStdString());
+            fechar();
+        }
+    }
+    if (k.token && !guardado) {
+        // A value the column cannot hold (a number past its type's range): the file carrying it is
+        // refused, as the window refuses it.
+        const transfer::ArquivoLido a =
+            transfer::lerArquivo(comOValor(bytes, defs, tabela, indiceDaLinha, c.coluna, *k.token), defs);
+        EXPECT_NE(a.veredito, transfer::ArquivoLido::Aceito);
+        if (janelaRecusou) {
+            EXPECT_TRUE(*janelaRecusou) << "a janela aceita o que a coluna não guarda";
+        }
+        return;
+    }
+    if (!guardado) return;
+    const std::optional<QString> esperada = caixas::Conferir_Guardado(c, *guardado, campo);
+    const QString recusa = esperada ? caixas::Recusa(c, onde, *esperada) : QString();
+
+    // ---- Through the import: the file with the row's value changed.
+    {
+        SCOPED_TRACE("na importação");
+        const transfer::ArquivoLido a =
+            transfer::lerArquivo(comOValor(bytes, defs, tabela, indiceDaLinha, c.coluna, *k.token), defs);
+        const std::string porque =
+            a.tabela.toStdString() + "." + a.campo.toStdString() + " " + a.motivo.toStdString();
+        if (janelaRecusou) {
+            EXPECT_EQ(*janelaRecusou, a.veredito != transfer::ArquivoLido::Aceito)
+                << "a janela e o arquivo julgam diferente: " << porque;
+        }
+        if (esperada) {
+            EXPECT_EQ(a.veredito, transfer::ArquivoLido::NaoAceito)
+                << a.tabela.toStdString() << "." << a.campo.toStdString();
+            EXPECT_EQ(a.motivo.toStdString(), recusa.toStdString())
+                << a.tabela.toStdString() << "." << a.campo.toStdString();
+        } else if (a.veredito != transfer::ArquivoLido::Aceito) {
+            // Refused by another field's rule: the row's (the window, where it is typed, refuses
+            // it too). A box judged through the file alone cannot tell; it is said.
+            const bool estaCaixa =
+                a.tabela == tabela && a.campo.compare(QLatin1String(c.coluna), Qt::CaseInsensitive) == 0;
+            EXPECT_FALSE(estaCaixa) << "o arquivo recusa o valor que a regra da caixa aceita: " << porque;
+            if (!estaCaixa && !janelaRecusou)
+                std::cout << "[ nota     ] recusado pela regra de outro campo: " << porque << "\n";
+        }
+    }
+
+    // ---- The judge: the value stored into the row of the imported memorial.
+    {
+        SCOPED_TRACE("no juiz");
+        transfertest::Banco importado;
+        ASSERT_NO_FATAL_FAILURE(importado.importar(bytes));
+        QStringList condicoes;
+        QList<Value> valores{*guardado};
+        QList<int> chaves = t.primaria;
+        if (chaves.isEmpty()) chaves = {posicaoDe(t, "NMUNCP"), posicaoDe(t, "NSEQNC")};
+        for (int i : chaves) {
+            condicoes << QStringLiteral("\"%1\" = ?").arg(t.fields[i].name);
+            valores << linha->value(i);
+        }
+        importado.db->Execute(
+            QStringLiteral("UPDATE \"%1\" SET \"%2\" = ? WHERE %3")
+                .arg(tabela, QLatin1String(c.coluna), condicoes.join(QStringLiteral(" AND "))),
+            valores, dao::dbFailOnError);
+        const QStringList lacunas = Lacunas_Memorial(*importado.db, nmuncp, nseqnc);
+        // The judge's refusals of this box begin so, whatever the message.
+        const QString prefixo =
+            caixas::Recusa(c, caixas::Linha(tabela, campo), QStringLiteral("\x01")).section(QChar(1), 0, 0);
+        QStringList daCaixa;
+        for (const QString& l : lacunas)
+            if (l.startsWith(prefixo)) daCaixa << l;
+        EXPECT_EQ(daCaixa.join(QLatin1Char('\n')).toStdString(), recusa.toStdString());
+    }
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CaixasTest);
+INSTANTIATE_TEST_SUITE_P(Caixas, CaixasTest, ::testing::ValuesIn(todosOsCasos()),
+                         [](const ::testing::TestParamInfo<Caso>& info) { return info.param.nome; });
+
+} // namespace
