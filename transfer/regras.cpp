@@ -272,7 +272,7 @@ const Regra kRegras[] = {
     // An empty flow or period is stored 0; the boxes' rules hold the rest.
     numeroDaCaixa("AGUA", "QVAZAO", kObrigatorio),
     // cboimetdovazao: the method of a continuous flow, none without one; the registration's "E".
-    livre("AGUA", "IMETDOVAZAO"),
+    lista("AGUA", "IMETDOVAZAO", "R|V|E|C|T|L|O"), // as its box declares
     inteiro("AGUA", "NPERDCLANCMDIA", kCodigo, kObrigatorio), // "nn/ddd" as nn × 1000 + ddd
     numeroDaCaixa("AGUA", "QDESCT", kObrigatorio),
     numeroDaCaixa("AGUA", "QDESCTHORA", kObrigatorio),
@@ -312,7 +312,7 @@ const Regra kRegras[] = {
     inteiro("AGUATRATM", "NTRATM", 999),     // 3 digits
     livre("AGUATRATM", "DTRATM"),
     inteiro("AGUATRATM", "NSEQNCTRATM", 99), // 2 digits
-    livre("AGUATRATM", "SREPTCTRATM"),  // "R" or left empty: its box's rule
+    lista("AGUATRATM", "SREPTCTRATM", "R"),  // "R" or left empty, as its box declares
 
     // Solid waste and its destination.
     data("RESDU", "AINFRM", kObrigatorio),
