@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <cmath>
+#include <initializer_list>
 #include <stdexcept>
 
 using vtq::Value;
@@ -360,6 +361,19 @@ QString Recirculacao_Recusada(qint64 nprocs, qint64 ident) {
     return recirculacaoRecusada(despejoTexto(nprocs, ident));
 }
 
+const QString kConcentracaoFinalObrigatoria = QStringLiteral("Preenchimento obrigatório da concentração final");
+
+bool Sem_Concentracao_Final(const Value& concentracao, const Value& unidade) {
+    return !Mostrado(concentracao) && !Mostrado(unidade);
+}
+
+QString Concentracao_Final_Recusada(qint64 nprocs, qint64 ident, qint64 npolnt) {
+    return QStringLiteral("A janela \"%1\" (%2) não aceita o valor de \"Concentração (Final)\": %3. Abra esse "
+                          "parâmetro nessa janela com \"Alterar\", preencha a concentração final ou a sua unidade e "
+                          "confirme com \"OK\".")
+        .arg(kJanelaParametros, parametroTexto(nprocs, ident, npolnt), kConcentracaoFinalObrigatoria);
+}
+
 QString Unidade_Nao_Listada(qint64 nprocs, qint64 ident, qint64 npolnt) {
     return unidadeNaoListada(parametroTexto(nprocs, ident, npolnt));
 }
@@ -421,22 +435,21 @@ QString Total_Do_Balanco(const QList<double>& valores) {
 }
 
 Balanco Conferir_Balanco(const std::function<double(int linha)>& linha) {
-    QList<double> captacao, efluentes;
-    double captado = 0;
-    for (int c = 1; c <= 7; ++c) {
-        captacao << linha(c);
-        captado += linha(c);
-    }
-    const double uso = linha(31) + linha(32) + linha(33);
-    for (int c = 61; c <= 63; ++c)
-        efluentes << linha(c);
+    // Each total as the window shows it, to the cent: the use and the outflow are compared with
+    // the "Total Captado" the user sees, never with a sum of more decimals.
+    const auto total = [&](std::initializer_list<int> linhas) {
+        QList<double> v;
+        for (int c : linhas)
+            v << linha(c);
+        return Valor_Numerico(Total_Do_Balanco(v)).toDouble();
+    };
     Balanco b;
-    b.usoDifere = rt::Round(captado, 2) != rt::Round(uso, 2);
-    b.uso = rt::Round(uso, 2);
-    b.captado = Valor_Numerico(Total_Do_Balanco(captacao)).toDouble();
-    b.saida = linha(51) + linha(52) + Valor_Numerico(Total_Do_Balanco(efluentes)).toDouble();
-    const double arredondada = rt::Round(b.saida, 2);
-    b.saidaComparada = arredondada > b.captado ? 1 : arredondada < b.captado ? -1 : 0;
+    b.captado = total({1, 2, 3, 4, 5, 6, 7});
+    b.uso = total({31, 32, 33});
+    b.usoDifere = b.uso != b.captado;
+    b.saida = linha(51) + linha(52) + total({61, 62, 63});
+    const double mostrada = Valor_Numerico(Total_Do_Balanco({b.saida})).toDouble();
+    b.saidaComparada = mostrada > b.captado ? 1 : mostrada < b.captado ? -1 : 0;
     return b;
 }
 
@@ -652,8 +665,9 @@ QStringList Recusas_Da_Agua(dao::Database& banco, qint32 nmuncp, double nseqnc) 
                              r << recirculacaoRecusada(linha);
                              return;
                          }
+                         // A box's own rule is told by caixas::Recusas_Do_Memorial, once.
                          if (const auto f = regras_despejo::Primeira_Falha(regras_despejo::Textos_Do_Despejo(campo))) {
-                             r << regras_despejo::Recusa_Do_Despejo(nprocs, ident, *f);
+                             if (!f->daCaixa) r << regras_despejo::Recusa_Do_Despejo(nprocs, ident, *f);
                              return;
                          }
                          if (!Igual(campo("QVAZAOLANCM"), Value(Vazao_Lancada(v))))
@@ -695,6 +709,10 @@ QStringList Recusas_Da_Agua(dao::Database& banco, qint32 nmuncp, double nseqnc) 
             const QString linha = parametroTexto(nprocs, ident, npolnt);
             if (!Unidade_Listada(npolnt, campo("CUNIDDMEDDA")) || !Unidade_Listada(npolnt, campo("CUNIDDMEDDA1"))) {
                 r << unidadeNaoListada(linha);
+                return;
+            }
+            if (Sem_Concentracao_Final(campo("QCONCNFINAL"), campo("CUNIDDMEDDA1"))) {
+                r << Concentracao_Final_Recusada(nprocs, ident, npolnt);
                 return;
             }
             // A discharge whose recirculation is refused is told once, at the discharge.

@@ -156,6 +156,13 @@ std::optional<QString> Recusa_Ao_Derivar(qint32 nmuncp, double nseqnc, qint64 np
 // The same for the registration's save, which gives every sanitary-sewage discharge the sewage
 // flow of the staff.
 std::optional<QString> Recusa_Do_Esgoto(qint32 nmuncp, double nseqnc, double funcionarios);
+// The parameter window's rule on a row's final concentration, for its include and its alter alike:
+// the concentration (an empty box stores 0) or its unit. `concentracao` and `unidade` as stored or
+// as the boxes hold them; true when neither is given.
+extern const QString kConcentracaoFinalObrigatoria;
+bool Sem_Concentracao_Final(const vtq::Value& concentracao, const vtq::Value& unidade);
+// The refusal of such a row, naming its window, row and box.
+QString Concentracao_Final_Recusada(qint64 nprocs, qint64 ident, qint64 npolnt);
 // The messages of a parameter whose unit cannot convert, or is not one the window lists, naming its
 // window, row and box.
 QString Unidade_Sem_Conversao(qint64 nprocs, qint64 ident, qint64 npolnt);

@@ -1,11 +1,13 @@
 #include "core/regras_despejo.h"
 
+#include "core/caixas.h"
 #include "core/conversao.h"
 #include "core/globals.h"
 #include "platform/dao.h"
 #include "platform/runtime.h"
 
 #include <QRegularExpression>
+#include <array>
 #include <iterator>
 #include <initializer_list>
 #include <tuple>
@@ -16,14 +18,6 @@ namespace regras_despejo {
 
 const QString kRecirculacao = QStringLiteral(
     "Vazão de Recirculação deve ser menor ou igual a soma da Vazão Contínua com a Vazão Descontínua");
-const QString kFormatoPeriodo =
-    QStringLiteral("Periodicidade de descarte inválida. Formato tem de ser nn/ddd");
-const QString kVazaoContinua = QStringLiteral("Vazão Contínua Inválida. Valor tem de ser inferior a 100000");
-const QString kVazaoDescontinua =
-    QStringLiteral("Vazão Descontínua Incorreta. (Vazão Descontínua Máxima Permitida: 999,999)");
-const QString kDuracao = QStringLiteral("Duração Incorreta. (Duração Máxima Permitida: 99,99)");
-const QString kVazaoRecirculada =
-    QStringLiteral("Vazão Recirculatória Incorreta. (Vazão Recirculatória Máxima Permitida: 99999,999)");
 
 double Valor(const QString& texto) {
     return Valor_Numerico(texto).toDouble();
@@ -40,28 +34,42 @@ bool Numerico(const QString& texto) {
 
 namespace {
 
-// Each box's caption in the window and the column it stores, in the order of Caixa.
+// Each box's column, and its caption where no declaration (core/caixas_agua.cpp) gives it, in the
+// order of Caixa.
 struct DaCaixa {
     const char* rotulo;
     const char* coluna;
 };
 constexpr DaCaixa kCaixas[] = {
     {"Despejo", "NPROCS"},
-    {"Descrição", "DDESPJ"},
-    {"Vazão (m³/d)", "QVAZAO"},
-    {"met", "IMETDOVAZAO"},
-    {"peri.", "NPERDCLANCMDIA"},
-    {"Vol. (m³)", "QDESCT"},
-    {"Dur.(h)", "QDESCTHORA"},
+    {nullptr, "DDESPJ"},
+    {nullptr, "QVAZAO"},
+    {nullptr, "IMETDOVAZAO"},
+    {nullptr, "NPERDCLANCMDIA"},
+    {nullptr, "QDESCT"},
+    {nullptr, "QDESCTHORA"},
     {"Disposição Final", "NDISPSFINAL"},
-    {"Complemento", "DDISPSFINALCOMPM"},
-    {"Recirc.(m³/d)", "QVAZAORECRC"},
+    {nullptr, "DDISPSFINALCOMPM"},
+    {nullptr, "QVAZAORECRC"},
 };
 static_assert(std::size(kCaixas) == size_t(Caixa::Recirculacao) + 1);
+
+// The declared box of a window's box, looked up once; nullptr for the type and the disposal,
+// which are picked from lists.
+const caixas::Caixa* declarada(Caixa c) {
+    static const auto todas = [] {
+        std::array<const caixas::Caixa*, std::size(kCaixas)> d{};
+        for (size_t i = 0; i < d.size(); ++i)
+            d[i] = caixas::Da_Coluna(QStringLiteral("AGUA"), QLatin1String(kCaixas[i].coluna));
+        return d;
+    }();
+    return todas[size_t(c)];
+}
 
 } // namespace
 
 QString Rotulo(Caixa c) {
+    if (const caixas::Caixa* d = declarada(c)) return QString::fromUtf8(d->rotulo);
     return QString::fromUtf8(kCaixas[size_t(c)].rotulo);
 }
 
@@ -98,26 +106,41 @@ std::optional<Falha> Primeira_Falha(const Textos& t) {
     const auto falha = [](const QString& m, Caixa c, bool depois = false) {
         return std::optional<Falha>(Falha{m, c, depois});
     };
+    // The row's other values that a box's own check reads.
+    const derivados::Campo linha = [&t](const char* coluna) -> Value {
+        const QLatin1String c(coluna);
+        if (c == QLatin1String("NPROCS")) return Value(t.nprocs);
+        if (c == QLatin1String("NDISPSFINAL")) return Value(t.disposicao);
+        return Value::null();
+    };
+    // A box's own rule, as declared, told with the box.
+    const auto caixa = [&](Caixa c, const QString& texto) -> std::optional<Falha> {
+        const caixas::Caixa* d = declarada(c);
+        if (!d) return std::nullopt;
+        if (const auto m = caixas::Conferir(*d, texto, linha)) return Falha{*m, c, false, true};
+        return std::nullopt;
+    };
     if (t.nprocs.isEmpty())
         return falha(QStringLiteral("Preenchimento obrigatório do tipo de Despejo"), Caixa::Tipo);
-    if (t.nprocs.trimmed().left(3) == QLatin1String("999") && Texto_Em_Branco(t.dprocs))
-        return falha(QStringLiteral("Preenchimento obrigatório da descrição de Despejo"), Caixa::Descricao);
-    // A text that is no number (pasted or carried in) is refused with its box's message.
-    for (const auto& [texto, mensagem, caixa] :
-         {std::tuple{&t.vazao, &kVazaoContinua, Caixa::Vazao},
-          std::tuple{&t.volume, &kVazaoDescontinua, Caixa::Volume},
-          std::tuple{&t.duracao, &kDuracao, Caixa::Duracao},
-          std::tuple{&t.recirculada, &kVazaoRecirculada, Caixa::Recirculacao}})
-        if (!Numerico(*texto)) return falha(*mensagem, caixa);
+    if (t.nprocs.trimmed().left(3) == QLatin1String("999"))
+        if (auto f = caixa(Caixa::Descricao, t.dprocs)) return f;
+    // Each box's own rule: a text that is no number, beyond its bounds, 0 where refused, the
+    // method's letters, the periodicity's pattern.
+    for (const auto& [c, texto] : {std::pair{Caixa::Vazao, &t.vazao}, std::pair{Caixa::Metodo, &t.metodo},
+                                   std::pair{Caixa::Periodicidade, &t.periodicidade},
+                                   std::pair{Caixa::Volume, &t.volume}, std::pair{Caixa::Duracao, &t.duracao},
+                                   std::pair{Caixa::Recirculacao, &t.recirculada}})
+        if (auto f = caixa(c, *texto)) return f;
+    // A number the box takes but the flows cannot read is refused with the box's own message.
+    for (const auto& [c, texto] : {std::pair{Caixa::Vazao, &t.vazao}, std::pair{Caixa::Volume, &t.volume},
+                                   std::pair{Caixa::Duracao, &t.duracao},
+                                   std::pair{Caixa::Recirculacao, &t.recirculada}})
+        if (!Numerico(*texto)) return Falha{QString::fromUtf8(declarada(c)->mFaixa), c, false, true};
     const QString& vazao = t.vazao;
     const QString& metodo = t.metodo;
     const QString& periodo = t.periodicidade;
     const QString& volume = t.volume;
     const QString& duracao = t.duracao;
-    if (!periodo.isEmpty() && !Ler_Periodicidade(periodo))
-        return falha(kFormatoPeriodo, Caixa::Periodicidade);
-    if (!vazao.isEmpty() && Valor(vazao) == 0)
-        return falha(QStringLiteral("A Vazão Contínua não pode ser zero"), Caixa::Vazao);
     if (!vazao.isEmpty() && metodo.isEmpty())
         return falha(QStringLiteral("Preenchimento obrigatório do Método de medição da Vazão"),
                      Caixa::Metodo);
@@ -127,12 +150,8 @@ std::optional<Falha> Primeira_Falha(const Textos& t) {
         return falha(QStringLiteral("Preenchimento obrigatório da Vazão Descontínua"), Caixa::Volume);
     if (!periodo.isEmpty() && duracao.isEmpty())
         return falha(QStringLiteral("Preenchimento obrigatório da Duração do despejo"), Caixa::Duracao);
-    if (!volume.isEmpty() && Valor(volume) == 0)
-        return falha(QStringLiteral("Vazão Descontínua não pode ser zero"), Caixa::Volume);
     if (!volume.isEmpty() && periodo.isEmpty())
         return falha(QStringLiteral("Preenchimento obrigatório da Periodicidade"), Caixa::Periodicidade);
-    if (!duracao.isEmpty() && Valor(duracao) == 0)
-        return falha(QStringLiteral("Duração do Descarte não pode ser zero"), Caixa::Duracao);
     if (!duracao.isEmpty() && volume.isEmpty())
         return falha(QStringLiteral("Preenchimento obrigatório da Vazão Descontínua"), Caixa::Volume);
     if (vazao.isEmpty() && volume.isEmpty())
@@ -141,12 +160,10 @@ std::optional<Falha> Primeira_Falha(const Textos& t) {
     if (t.disposicao.isEmpty())
         return falha(QStringLiteral("Preenchimento obrigatório da Disposição Final"), Caixa::Disposicao);
     const double disposicao = rt::Val(t.disposicao);
-    const bool comComplemento = Disposicao_Com_Complemento(disposicao);
-    if (comComplemento && Texto_Em_Branco(t.complemento))
+    if (Disposicao_Com_Complemento(disposicao) && Texto_Em_Branco(t.complemento))
         return falha(QStringLiteral("Preenchimento obrigatório do Complemento da Disposição Final"),
                      Caixa::Complemento);
-    if (!comComplemento && !Texto_Em_Branco(t.complemento))
-        return falha(QStringLiteral("Disposição Final não exige complemento"), Caixa::Complemento);
+    if (auto f = caixa(Caixa::Complemento, t.complemento)) return f;
     // After each box's own check on leaving: the recirculation within the flows, then the Q7,10
     // pair, which only comes from a stored row.
     if (!derivados::Recirculacao_Cabe(Vazoes_Dos_Textos(vazao, volume, periodo, t.recirculada)))
@@ -171,8 +188,14 @@ QString Texto_Mostrado(const Value& v) {
     return rt::Str(v);
 }
 
+QString Mostrado_Na_Caixa(const char* coluna, const Value& v) {
+    if (const caixas::Caixa* c = caixas::Da_Coluna(QStringLiteral("AGUA"), QLatin1String(coluna)))
+        return caixas::Mostrar(*c, v);
+    return Texto_Mostrado(v);
+}
+
 Textos Textos_Do_Despejo(const derivados::Campo& campo) {
-    const auto mostrado = [&](const char* coluna) { return Texto_Mostrado(campo(coluna)); };
+    const auto mostrado = [&](const char* coluna) { return Mostrado_Na_Caixa(coluna, campo(coluna)); };
     const auto texto = [&](const char* coluna) {
         const Value v = campo(coluna);
         return v.isEmptyOrNull() ? QString() : rt::Str(v);
@@ -183,11 +206,9 @@ Textos Textos_Do_Despejo(const derivados::Campo& campo) {
     // "Não Cadastrado"), never blank.
     const double nprocs = rt::Val(t.nprocs);
     t.dprocs = nprocs > 999000 && nprocs < 999900 ? texto("DDESPJ") : QStringLiteral("Não Cadastrado");
-    t.vazao = texto("QVAZAO");
-    if (t.vazao == QLatin1String("0")) t.vazao.clear();
+    t.vazao = mostrado("QVAZAO");
     t.metodo = mostrado("IMETDOVAZAO");
-    if (!mostrado("NPERDCLANCMDIA").isEmpty())
-        t.periodicidade = rt::Format(campo("NPERDCLANCMDIA"), QStringLiteral("00/000"));
+    t.periodicidade = mostrado("NPERDCLANCMDIA");
     t.volume = mostrado("QDESCT");
     t.duracao = mostrado("QDESCTHORA");
     t.disposicao = texto("NDISPSFINAL");

@@ -38,12 +38,10 @@ struct Textos {
         recirculada, q710, expoenteQ710;
 };
 
-// The window's messages of a number out of its box's range.
-extern const QString kVazaoContinua;
-extern const QString kVazaoDescontinua;
-extern const QString kDuracao;
-extern const QString kVazaoRecirculada;
-extern const QString kFormatoPeriodo;
+// The window's messages that the box declarations (core/caixas_agua.cpp) and the rules here share.
+inline constexpr const char* kFormatoPeriodo = "Periodicidade de descarte inválida. Formato tem de ser nn/ddd";
+inline constexpr const char* kPeriodoZero = "Período não pode ser zero";
+inline constexpr const char* kSemComplemento = "Disposição Final não exige complemento";
 extern const QString kRecirculacao;
 
 struct Falha {
@@ -52,6 +50,9 @@ struct Falha {
     // A rule the window checks after each box's own check on leaving (the recirculation, the Q7,10
     // pair); the others come before them.
     bool depoisDosCampos = false;
+    // A box's own rule (core/caixas_agua.cpp): caixas::Recusas_Do_Memorial and the import's box
+    // check report it, so the judge of the water rows does not tell it again.
+    bool daCaixa = false;
 };
 // The first rule of the window's OK that the values fail, in the window's order; nothing when the
 // window takes them.
@@ -75,6 +76,9 @@ derivados::Vazoes Vazoes_Dos_Textos(const QString& continua, const QString& volu
                                     const QString& periodicidade, const QString& recirculada);
 // A stored value as the window's box shows it: "" for Null, a number 0 or a text reading as 0.
 QString Texto_Mostrado(const vtq::Value& v);
+// A stored value of a discharge's column as its box shows it: by the box's declaration
+// (caixas::Mostrar) where the column has one, else as Texto_Mostrado.
+QString Mostrado_Na_Caixa(const char* coluna, const vtq::Value& v);
 // A stored discharge row (as read by derivados::Campo) as the window shows it.
 Textos Textos_Do_Despejo(const derivados::Campo& campo);
 

@@ -40,6 +40,11 @@ constexpr Regra texto(const char* t, const char* c, double maximo) {
 constexpr Regra livre(const char* t, const char* c) {
     return {t, c, Regra::Livre};
 }
+// A number whose bounds, decimals and zero its window's box declares (core/caixas), which the
+// import asks: here only its type, and whether the window ever leaves it Null.
+constexpr Regra numeroDaCaixa(const char* t, const char* c, bool obrigatorio = false) {
+    return {t, c, Regra::Numero, -1e300, 1e300, false, obrigatorio};
+}
 // A field no window writes anything in.
 constexpr Regra nulo(const char* t, const char* c) {
     return {t, c, Regra::Lista};
@@ -243,9 +248,9 @@ const Regra kRegras[] = {
     // incorporation 51, losses 52, effluents 61 to 63. Its save deletes the balance and writes
     // these lines alone.
     lista("AGUABALNCHIDRC", "NRECRSHIDRC", "1|2|3|4|5|6|7|31|32|33|51|52|61|62|63"),
-    // At most 99999999,99 typed; the sanitary use and effluent the window derives from the staff
-    // pass it (the largest staff, 2 × 999999999 people, uses 139999999,86 a day).
-    decimal("AGUABALNCHIDRC", "QCONSMMEDIA", 139999999.86),
+    // The box's rule holds the typed lines; the sanitary use and effluent are derived from the staff
+    // and the sewage, and checked as derived.
+    numeroDaCaixa("AGUABALNCHIDRC", "QCONSMMEDIA"),
     // The window's maximum and minimum columns are hidden and never read: its save writes them
     // empty.
     nulo("AGUABALNCHIDRC", "QCONSMMAXMA"),
@@ -265,18 +270,18 @@ const Regra kRegras[] = {
     inteiro("AGUA", "NPROCS", 999999), // 6 digits
     inteiro("AGUA", "NPROCSIDENT", kCodigo),
     livre("AGUA", "DDESPJ"),
-    // An empty flow or period is stored 0.
-    decimal("AGUA", "QVAZAO", 999999999, kObrigatorio),     // 9 characters
+    // An empty flow or period is stored 0; the boxes' rules hold the rest.
+    numeroDaCaixa("AGUA", "QVAZAO", kObrigatorio),
     // cboimetdovazao: the method of a continuous flow, none without one; the registration's "E".
-    lista("AGUA", "IMETDOVAZAO", "R|V|E|C|T|L|O"),
-    inteiro("AGUA", "NPERDCLANCMDIA", 99999, kObrigatorio), // "nn/ddd" as nn × 1000 + ddd
-    decimal("AGUA", "QDESCT", 9999999, kObrigatorio),
-    decimal("AGUA", "QDESCTHORA", 99999, kObrigatorio),
+    lista("AGUA", "IMETDOVAZAO", "R|V|E|C|T|L|O"), // as its box declares
+    inteiro("AGUA", "NPERDCLANCMDIA", kCodigo, kObrigatorio), // "nn/ddd" as nn × 1000 + ddd
+    numeroDaCaixa("AGUA", "QDESCT", kObrigatorio),
+    numeroDaCaixa("AGUA", "QDESCTHORA", kObrigatorio),
     inteiro("AGUA", "NDISPSFINAL", 9999, kObrigatorio),
     livre("AGUA", "DDISPSFINALCOMPM"),
     decimal("AGUA", "QQ710", 99999, kObrigatorio),
     inteiro("AGUA", "QEXPNTQ710", 99, kObrigatorio, -9),
-    decimal("AGUA", "QVAZAORECRC", 999999999, kObrigatorio),
+    numeroDaCaixa("AGUA", "QVAZAORECRC", kObrigatorio),
     // The discharged flow computed: the continuous flow, plus the volume released up to 99 times a
     // day, less the recirculated flow.
     decimal("AGUA", "QVAZAOLANCM", 999999999 + 9999999 * 99.0, kObrigatorio),
@@ -287,11 +292,11 @@ const Regra kRegras[] = {
     livre("AGUAPOLNT", "DPOLNT"),
     // cboiformaobtnc: theoretical, composite or simple sample; Null where a stored row had none.
     lista("AGUAPOLNT", "IFORMAOBTNC", "T|C|S"),
-    decimal("AGUAPOLNT", "QCONCNBRUTA", 999999999, kObrigatorio), // 9 characters; 0 when empty
+    numeroDaCaixa("AGUAPOLNT", "QCONCNBRUTA", kObrigatorio), // 0 when empty
     lista("AGUAPOLNT", "ISINALCONCNBRUTA", "+|-", kObrigatorio),
     inteiro("AGUAPOLNT", "QEXPNTCONCNBRUTA", 12, kObrigatorio), // below 13
     inteiro("AGUAPOLNT", "CUNIDDMEDDA", kCodigo),
-    decimal("AGUAPOLNT", "QCONCNFINAL", 999999999, kObrigatorio),
+    numeroDaCaixa("AGUAPOLNT", "QCONCNFINAL", kObrigatorio),
     lista("AGUAPOLNT", "ISINALCONCNFINAL", "+|-", kObrigatorio),
     inteiro("AGUAPOLNT", "QEXPNTCONCNFINAL", 12, kObrigatorio),
     inteiro("AGUAPOLNT", "CUNIDDMEDDA1", kCodigo),
@@ -308,7 +313,7 @@ const Regra kRegras[] = {
     inteiro("AGUATRATM", "NTRATM", 999),     // 3 digits
     livre("AGUATRATM", "DTRATM"),
     inteiro("AGUATRATM", "NSEQNCTRATM", 99), // 2 digits
-    lista("AGUATRATM", "SREPTCTRATM", "R"),  // "R" or left empty
+    lista("AGUATRATM", "SREPTCTRATM", "R"),  // "R" or left empty, as its box declares
 
     // Solid waste and its destination.
     data("RESDU", "AINFRM", kObrigatorio),

@@ -1,5 +1,6 @@
 #include "water/frmBalancHidrc.h"
 
+#include "core/caixas.h"
 #include "core/conversao.h"
 #include "core/errors.h"
 #include "core/derivados.h"
@@ -21,7 +22,15 @@ namespace {
 
 const QString kTitulo = QStringLiteral("VTQ");
 const QString kAjuda = QStringLiteral("Manual.chm::/14_balanco_hidrico.htm");
-constexpr double kVazaoMaxima = 99999999.99;
+// The declared boxes of the window (core/caixas_agua.cpp), looked up once.
+const caixas::Caixa& caixaVazao() {
+    static const caixas::Caixa* c = caixas::Da_Coluna(QStringLiteral("AGUABALNCHIDRC"), QStringLiteral("QCONSMMEDIA"));
+    return *c;
+}
+const caixas::Caixa& caixaDescricao() {
+    static const caixas::Caixa* c = caixas::Da_Coluna(QStringLiteral("AGUABALNCCOMPM"), QStringLiteral("DHIDRCCOMPM"));
+    return *c;
+}
 
 // Line indexes of the totals and of the groups they sum.
 constexpr int kTotalCaptado = 7;
@@ -501,7 +510,7 @@ void frmBalancHidrc::Exibir_Balanco() {
         for (; !rs.EOF_(); rs.MoveNext()) {
             const int i = Indice_Linha(int(rs.Fields(QStringLiteral("NRECRSHIDRC")).toLongLong()));
             if (i < 0) continue;
-            txtqmedia[i]->setText(rt::Str(rs.Fields(QStringLiteral("QCONSMMEDIA"))));
+            txtqmedia[i]->setText(caixas::Mostrar(caixaVazao(), rs.Fields(QStringLiteral("QCONSMMEDIA"))));
             mPeriodos.insert(
                 i, {rs.Fields(QStringLiteral("DEPOCAMAXMA")), rs.Fields(QStringLiteral("DEPOCAMINMA"))});
         }
@@ -628,9 +637,8 @@ bool frmBalancHidrc::txtqmedia_Validate(int index) {
     trap([&] {
         // A text with more than one separator is no number: the separator check below refuses it.
         if (Contar_Separadores(campo->Text()) > 1) return;
-        if (Valor_Numerico(campo->Text()).toDouble() > kVazaoMaxima) {
-            ui::MsgBox(QStringLiteral("Vazão Média Incorreta. Vazão Máxima Permitida: 99999999,99"),
-                       ui::vbCritical + ui::vbOKOnly, kTitulo);
+        if (const auto m = caixas::Conferir(caixaVazao(), campo->Text())) {
+            ui::MsgBox(*m, ui::vbCritical + ui::vbOKOnly, kTitulo);
             recusado = true;
         }
     });
@@ -668,11 +676,8 @@ void frmBalancHidrc::Cmbdhidrccompm_LostFocus(int) {
     Trap trap;
     trap([&] {
         for (int i : mLinhasComplemento) {
-            if (Cmbdhidrccompm[i]->Text().size() > 30) {
-                ui::MsgBox(
-                    QStringLiteral("Preenchimento Incorreto. Descrição não pode ter mais de 30 "
-                                   "caracteres."),
-                    ui::vbCritical + ui::vbOKOnly, kTitulo);
+            if (const auto m = caixas::Conferir(caixaDescricao(), Cmbdhidrccompm[i]->Text())) {
+                ui::MsgBox(*m, ui::vbCritical + ui::vbOKOnly, kTitulo);
                 Cmbdhidrccompm[i]->setFocus();
                 return;
             }
@@ -769,6 +774,12 @@ void frmBalancHidrc::recusar(const QString& mensagem, QWidget* foco) {
 }
 
 bool frmBalancHidrc::Consistir_Balanco() {
+    // Each description with its own rule, however the focus left it.
+    for (int i : mLinhasComplemento)
+        if (const auto m = caixas::Conferir(caixaDescricao(), Cmbdhidrccompm[i]->Text())) {
+            recusar(*m, Cmbdhidrccompm[i]);
+            return false;
+        }
     // 1 to 6: the filling rules, on the boxes as they are (an empty box has no flow); the first
     // that fails is told and its box takes the focus.
     const QList<derivados::Preenchimento> falhas = derivados::Conferir_Preenchimento(

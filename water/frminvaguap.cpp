@@ -1,5 +1,6 @@
 #include "water/frminvaguap.h"
 
+#include "core/caixas.h"
 #include "core/conversao.h"
 #include "core/errors.h"
 #include "core/filtros.h"
@@ -18,8 +19,19 @@ using vtq::Value;
 
 namespace {
 
-const QString kBrutaInvalida = QStringLiteral("Concentração Bruta Inválida. Valor tem de ser inferior a 100000");
-const QString kFinalInvalida = QStringLiteral("Concentração Final Inválida. Valor tem de ser inferior a 100000");
+// The declared boxes of the window (core/caixas_agua.cpp), looked up once.
+const caixas::Caixa& caixaBruta() {
+    static const caixas::Caixa* c = caixas::Da_Coluna(QStringLiteral("AGUAPOLNT"), QStringLiteral("QCONCNBRUTA"));
+    return *c;
+}
+const caixas::Caixa& caixaFinal() {
+    static const caixas::Caixa* c = caixas::Da_Coluna(QStringLiteral("AGUAPOLNT"), QStringLiteral("QCONCNFINAL"));
+    return *c;
+}
+const caixas::Caixa& caixaDescricao() {
+    static const caixas::Caixa* c = caixas::Da_Coluna(QStringLiteral("AGUAPOLNT"), QStringLiteral("DPOLNT"));
+    return *c;
+}
 const QString kInformeUnidade = QStringLiteral("Informe a Unidade de Medida");
 
 void erro(const QString& mensagem, int icone = ui::vbCritical) {
@@ -182,7 +194,8 @@ frminvaguap::frminvaguap() : ui::Form(QStringLiteral("frminvaguap"), /*mdiChild=
         if (k == 13 || k == 32) lstUnid_DblClick();
     });
     auto& guarda = ui::FocusGuard::instance();
-    guarda.registerField(txtdpolntresmd, {}, [this] { txtdpolntresmd_LostFocus(); });
+    guarda.registerField(
+        txtdpolntresmd, [this] { return txtdpolntresmd_Validate(); }, [this] { txtdpolntresmd_LostFocus(); });
     // The concentrations' rules are their checks; the unit picker opens once the box is left.
     guarda.registerField(
         txtqconcnbruta, [this] { return txtqconcnbruta_Validate(); }, [this] { txtqconcnbruta_LostFocus(); });
@@ -321,14 +334,13 @@ void frminvaguap::abrirUnidades(const QString& tipo) {
 }
 
 namespace {
-// The leave check of a concentration: one separator at most and below 100000 (a text that is
-// not a number gets the bound's message).
-bool concentracaoValida(const QString& texto, const QString& mensagem) {
+// The leave check of a concentration: one separator at most, then its box's own rule.
+bool concentracaoValida(const QString& texto, const caixas::Caixa& caixa) {
     if (texto.isEmpty()) return true;
     Verificar_Separador(Value(texto));
     if (gQtdSeparadores.toLongLong() > 1) return false;
-    if (!Numerico(texto) || Numero_Inicial(texto) > 99999.999) {
-        ui::MsgBox(mensagem, ui::vbCritical, kTitulo);
+    if (const auto m = caixas::Conferir(caixa, texto)) {
+        ui::MsgBox(*m, ui::vbCritical, kTitulo);
         return false;
     }
     return true;
@@ -336,11 +348,21 @@ bool concentracaoValida(const QString& texto, const QString& mensagem) {
 } // namespace
 
 bool frminvaguap::txtqconcnbruta_Validate() {
-    return concentracaoValida(txtqconcnbruta->Text(), kBrutaInvalida);
+    return concentracaoValida(txtqconcnbruta->Text(), caixaBruta());
 }
 
 bool frminvaguap::TXTQCONCNFINAL_Validate() {
-    return concentracaoValida(TXTQCONCNFINAL->Text(), kFinalInvalida);
+    return concentracaoValida(TXTQCONCNFINAL->Text(), caixaFinal());
+}
+
+bool frminvaguap::txtdpolntresmd_Validate() {
+    // Only an own parameter's description is typed and stored; an empty one is told by "OK".
+    if (!proprio() || !txtdpolntresmd->isEnabled() || branco(txtdpolntresmd->Text())) return true;
+    if (const auto m = caixas::Conferir(caixaDescricao(), txtdpolntresmd->Text())) {
+        erro(*m);
+        return false;
+    }
+    return true;
 }
 
 bool frminvaguap::txtqconcnbruta_LostFocus() {
@@ -539,9 +561,12 @@ void frminvaguap::cmdOk_Click() {
                 pnlPol->setVisible(true);
                 return recusar(QStringLiteral("Preenchimento obrigatório do poluente"), txtPol);
             }
-            if (proprio() && branco(txtdpolntresmd->Text()))
-                return recusar(QStringLiteral("Preenchimento obrigatório da descrição do poluente"), txtdpolntresmd,
-                               ui::vbExclamation);
+        }
+        // An own parameter's description, for the include and the alter alike.
+        if (proprio())
+            if (const auto m = caixas::Conferir(caixaDescricao(), txtdpolntresmd->Text()))
+                return recusar(*m, txtdpolntresmd, ui::vbExclamation);
+        if (incluir) {
             if (cboiformaobtnc->ListIndex() < 0)
                 return recusar(
                     QStringLiteral("Preenchimento obrigatório da forma de Obtenção\rda concentração do poluente"),
@@ -549,7 +574,7 @@ void frminvaguap::cmdOk_Click() {
         }
         // Each concentration is checked again with its own rule (a text that is not a number, one
         // above the bound), however the focus left it, before any write.
-        if (!ui::recheckFields({txtqconcnbruta, TXTQCONCNFINAL})) return;
+        if (!ui::recheckFields({txtdpolntresmd, txtqconcnbruta, TXTQCONCNFINAL})) return;
         if (incluir) {
             if (TXTQCONCNFINAL->Text().isEmpty() && txtqconcnbruta->Text().isEmpty())
                 return recusar(QStringLiteral("Preenchimento obrigatório da concentração bruta ou final"),
@@ -560,9 +585,11 @@ void frminvaguap::cmdOk_Click() {
                 return;
             }
         }
-        if (TXTQCONCNFINAL->Text().isEmpty() && (!incluir || TXTCUNIDDMEDDA1->Text().isEmpty())) {
+        // The final concentration or its unit, for the include and the alter alike (an empty box
+        // stores 0 and shows empty: derivados::Sem_Concentracao_Final on the stored row).
+        if (TXTQCONCNFINAL->Text().isEmpty() && branco(TXTCUNIDDMEDDA1->Text())) {
             pnlUnid->setVisible(true);
-            return recusar(QStringLiteral("Preenchimento obrigatório da concentração final"), TXTQCONCNFINAL);
+            return recusar(derivados::kConcentracaoFinalObrigatoria, TXTQCONCNFINAL);
         }
         if (TXTCUNIDDMEDDA1->Text().isEmpty() && !TXTQCONCNFINAL->Text().isEmpty()) {
             erro(kInformeUnidade);

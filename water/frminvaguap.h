@@ -24,6 +24,7 @@ class frminvaguap : public ui::Form, public efluentes::RecebeDespejo {
     // message) keeps the focus.
     bool txtqconcnbruta_Validate();
     bool TXTQCONCNFINAL_Validate();
+    bool txtdpolntresmd_Validate();
     // Their leave: the rule, then the unit picker of that concentration.
     bool txtqconcnbruta_LostFocus();
     bool TXTQCONCNFINAL_LostFocus(QWidget* destino = nullptr);

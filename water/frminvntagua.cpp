@@ -1,5 +1,6 @@
 #include "water/frminvntagua.h"
 
+#include "core/caixas.h"
 #include "core/conversao.h"
 #include "core/errors.h"
 #include "core/filtros.h"
@@ -19,6 +20,24 @@ namespace {
 
 void erro(const QString& mensagem) {
     ui::MsgBox(mensagem, ui::vbCritical, kTitulo);
+}
+
+// The declared boxes of the window (core/caixas_agua.cpp), looked up once.
+const caixas::Caixa& caixaDe(const char* coluna) {
+    static QHash<QByteArray, const caixas::Caixa*> lidas;
+    const QByteArray chave(coluna);
+    auto it = lidas.constFind(chave);
+    if (it == lidas.cend()) it = lidas.insert(chave, caixas::Da_Coluna(QStringLiteral("AGUA"), QLatin1String(coluna)));
+    return **it;
+}
+
+// A box's own message, as the window shows it: the period's zero as a plain box, every other one
+// as an error.
+void mostrarRecusa(const QString& mensagem) {
+    if (mensagem == QLatin1String(regras_despejo::kPeriodoZero))
+        ui::MsgBox(mensagem, ui::vbOKOnly);
+    else
+        erro(mensagem);
 }
 
 // A field's text as the number to store: 0 when blank.
@@ -193,7 +212,10 @@ frminvntagua::frminvntagua() : ui::Form(QStringLiteral("frminvntagua"), /*mdiChi
             ui::setTwipsWidth(cboddispsresmdfinal, 3650);
             cboddispsresmdfinal->raise();
         });
-    guarda.registerField(txtddispsfinalcompm, {}, [this] { txtddispsfinalcompm_LostFocus(); });
+    guarda.registerField(
+        txtddispsfinalcompm, [this] { return txtddispsfinalcompm_Validate(); },
+        [this] { txtddispsfinalcompm_LostFocus(); });
+    guarda.registerField(txtdprocs, [this] { return txtdprocs_Validate(); });
     guarda.registerField(txtdesp1, {}, [this] { Procurar_Lista(txtdesp1, lstdesp1); });
 
     connect(cmdOk, &ui::CommandButton::Click, this, [this] { cmdOk_Click(); });
@@ -434,9 +456,11 @@ void frminvntagua::txtimetdovazao_Change() {
 bool frminvntagua::txtimetdovazao_LostFocus() {
     const QString t = txtimetdovazao->Text().toUpper();
     if (t != txtimetdovazao->Text()) txtimetdovazao->setText(t);
-    if (t.isEmpty() || (QStringLiteral("RVECOLT").contains(t) && t.size() == 1)) return true;
-    erro(QStringLiteral("Preenchimento inválido. Utilize: R, V, E, C, O, L ou T"));
-    return false;
+    if (const auto m = caixas::Conferir(caixaDe("IMETDOVAZAO"), t)) {
+        erro(*m);
+        return false;
+    }
+    return true;
 }
 
 void frminvntagua::cboimetdovazao_LostFocus() {
@@ -464,15 +488,11 @@ bool frminvntagua::recusar(const QString& mensagem, QWidget* foco) {
 bool frminvntagua::txtnperdclancmdia_LostFocus() {
     const QString t = txtnperdclancmdia->Text();
     if (t.isEmpty()) return true;
-    if (t.left(2) == QLatin1String("00") || rt::Mid(t, 4) == QLatin1String("000")) {
-        ui::MsgBox(QStringLiteral("Período não pode ser zero"), ui::vbOKOnly);
+    if (const auto m = caixas::Conferir(caixaDe("NPERDCLANCMDIA"), t)) {
+        mostrarRecusa(*m);
         return false;
     }
     const auto p = Ler_Periodicidade(t);
-    if (!p || p->first < 1 || p->first > 99 || p->second < 1 || p->second > 365) {
-        erro(regras_despejo::kFormatoPeriodo);
-        return false;
-    }
     const QString normal = Formatar_Periodicidade(p->first, p->second);
     if (normal != t) txtnperdclancmdia->setText(normal);
     Verificar_Alteracoes();
@@ -480,6 +500,9 @@ bool frminvntagua::txtnperdclancmdia_LostFocus() {
 }
 
 bool frminvntagua::calcularVazao(bool limite, const QString& mensagem) {
+    // A flow that is no number is told by its own box's check; nothing is derived from it.
+    for (const ui::TextBox* t : {txtqvazao, txtqdesct, txtqvazaorecrc})
+        if (!Numerico(t->Text())) return true;
     const auto v = Vazao_Lancamento(txtqvazao->Text(), txtqdesct->Text(), txtnperdclancmdia->Text(),
                                     txtqvazaorecrc->Text(), limite);
     if (!v) {
@@ -492,16 +515,15 @@ bool frminvntagua::calcularVazao(bool limite, const QString& mensagem) {
 }
 
 namespace {
-// The leave check of a comma-typed number: separators, then the upper bound (a text that is no
-// number is refused with the bound's message).
-bool numeroValido(const QString& texto, double maximo, const QString& mensagem, bool separadorPrimeiro = true) {
+// The leave check of a comma-typed number: separators, then its box's own rule.
+bool numeroValido(const QString& texto, const char* coluna, bool separadorPrimeiro = true) {
     const auto separadores = [&] {
         Verificar_Separador(Value(texto));
         return gQtdSeparadores.toLongLong() <= 1;
     };
     if (separadorPrimeiro && !separadores()) return false;
-    if (!Numerico(texto) || Valor(texto) > maximo) {
-        erro(mensagem);
+    if (const auto m = caixas::Conferir(caixaDe(coluna), texto)) {
+        erro(*m);
         return false;
     }
     if (!separadorPrimeiro && !separadores()) return false;
@@ -514,7 +536,7 @@ bool frminvntagua::txtqvazao_LostFocus() {
     bool sair = true;
     trap([&] {
         if (txtqvazao->Text().isEmpty()) return;
-        if (!numeroValido(txtqvazao->Text(), 99999.999, regras_despejo::kVazaoContinua)) {
+        if (!numeroValido(txtqvazao->Text(), "QVAZAO")) {
             sair = false;
             return;
         }
@@ -529,7 +551,7 @@ bool frminvntagua::txtqdesct_LostFocus() {
     bool sair = true;
     trap([&] {
         if (txtqdesct->Text().isEmpty()) return;
-        if (!numeroValido(txtqdesct->Text(), 999.999, regras_despejo::kVazaoDescontinua)) {
+        if (!numeroValido(txtqdesct->Text(), "QDESCT")) {
             sair = false;
             return;
         }
@@ -544,7 +566,7 @@ bool frminvntagua::txtqdescthora_LostFocus() {
     bool sair = true;
     trap([&] {
         if (txtqdescthora->Text().isEmpty()) return;
-        if (!numeroValido(txtqdescthora->Text(), 99.99, regras_despejo::kDuracao, false)) {
+        if (!numeroValido(txtqdescthora->Text(), "QDESCTHORA", false)) {
             sair = false;
             return;
         }
@@ -558,7 +580,7 @@ bool frminvntagua::txtqvazaorecrc_LostFocus() {
     bool sair = true;
     trap([&] {
         if (!txtqvazaorecrc->Text().isEmpty() &&
-            !numeroValido(txtqvazaorecrc->Text(), 99999.999, regras_despejo::kVazaoRecirculada)) {
+            !numeroValido(txtqvazaorecrc->Text(), "QVAZAORECRC")) {
             sair = false;
             return;
         }
@@ -588,10 +610,34 @@ void frminvntagua::txtqexpntq710_Change() {
     if (!rt::IsNumeric(Value(txtqexpntq710->Text()))) txtqexpntq710->setText(QString());
 }
 
+bool frminvntagua::txtddispsfinalcompm_Validate() {
+    // Checked as it is stored: in capitals.
+    const QString t = txtddispsfinalcompm->Text().toUpper();
+    const derivados::Campo linha = [this](const char*) { return Value(txtndispsfinal->Text()); };
+    if (const auto m = caixas::Conferir(caixaDe("DDISPSFINALCOMPM"), t, linha)) {
+        erro(*m);
+        return false;
+    }
+    return true;
+}
+
 void frminvntagua::txtddispsfinalcompm_LostFocus() {
     const QString t = txtddispsfinalcompm->Text().toUpper();
     if (t != txtddispsfinalcompm->Text()) txtddispsfinalcompm->setText(t);
     Verificar_Alteracoes();
+}
+
+bool frminvntagua::txtdprocs_Validate() {
+    // Only an own type's description is typed and stored.
+    if (!txtdprocs->isEnabled() || Numero_Inicial(txtnprocs->Text()) <= 999000 ||
+        Numero_Inicial(txtnprocs->Text()) >= 999900)
+        return true;
+    if (Texto_Em_Branco(txtdprocs->Text())) return true; // told by "OK"
+    if (const auto m = caixas::Conferir(caixaDe("DDESPJ"), txtdprocs->Text())) {
+        erro(*m);
+        return false;
+    }
+    return true;
 }
 
 void frminvntagua::Verificar_Alteracoes() {
@@ -614,7 +660,7 @@ void frminvntagua::Limpar_Entrada() {
 }
 
 regras_despejo::Textos frminvntagua::Textos() const {
-    return {txtnprocs->Text(),           txtdprocs->Text(),      txtqvazao->Text(), txtimetdovazao->Text(),
+    return {txtnprocs->Text(),           txtdprocs->Text(),      txtqvazao->Text(), txtimetdovazao->Text().toUpper(),
             txtnperdclancmdia->Text(),   txtqdesct->Text(),      txtqdescthora->Text(), txtndispsfinal->Text(),
             txtddispsfinalcompm->Text(), txtqvazaorecrc->Text(), txtq710->Text(),   txtqexpntq710->Text()};
 }
@@ -637,7 +683,8 @@ void frminvntagua::mostrarFalha(const regras_despejo::Falha& f) {
         recusar(f.mensagem, txtqvazao);
         return;
     case regras_despejo::Caixa::Periodicidade:
-        recusar(f.mensagem, txtnperdclancmdia);
+        mostrarRecusa(f.mensagem);
+        focar(txtnperdclancmdia);
         return;
     case regras_despejo::Caixa::Volume:
         recusar(f.mensagem, txtqdesct);
@@ -677,7 +724,9 @@ void frminvntagua::cmdOk_Click() {
     gResposta = Value(int(ui::vbYes));
     if (!VerificarDadosDoDespejos()) return;
     // Every field stored is checked again with its own rule, however the focus left it.
-    if (!ui::recheckFields({txtqvazao, txtnperdclancmdia, txtqdesct, txtqdescthora, txtqvazaorecrc})) return;
+    if (!ui::recheckFields({txtdprocs, txtqvazao, txtnperdclancmdia, txtqdesct, txtqdescthora,
+                            txtddispsfinalcompm, txtqvazaorecrc}))
+        return;
     // Then the rules that come after them: the recirculation, the Q7,10 pair.
     std::optional<regras_despejo::Falha> falha;
     trap([&] { falha = regras_despejo::Primeira_Falha(Textos()); });
@@ -699,7 +748,7 @@ void frminvntagua::cmdOk_Click() {
                    Value(qint64(Numero_Inicial(txtnprocsident->Text()))),
                    codigo > 999000 ? Texto_Opcional(txtdprocs->Text()) : Value::null(),
                    numeroOuZero(txtqvazao->Text()),
-                   Texto_Opcional(txtimetdovazao->Text()),
+                   Texto_Opcional(txtimetdovazao->Text().toUpper()),
                    Value(qint64(periodo ? periodo->first * 1000 + periodo->second : 0)),
                    numeroOuZero(txtqdesct->Text()),
                    numeroOuZero(txtqdescthora->Text()),

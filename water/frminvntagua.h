@@ -39,7 +39,9 @@ class frminvntagua : public ui::Form, public efluentes::RecebeDespejo {
     bool txtqvazaorecrc_LostFocus();
     void txtndispsfinal_Change();
     void txtqexpntq710_Change();
+    bool txtddispsfinalcompm_Validate();
     void txtddispsfinalcompm_LostFocus();
+    bool txtdprocs_Validate();
     void Verificar_Alteracoes();
     void Limpar_Entrada();
     // The discharge's values as the boxes show them, for the window's save rules (core/regras_despejo).

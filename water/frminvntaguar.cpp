@@ -633,13 +633,15 @@ void escrever(ui::TextBox* campo, const QString& texto) {
 static void escreverDespejo(const dao::Recordset& rs, ui::FlexGrid* g, const efluentes::CamposDespejo& c,
                             bool comDescricaoDisposicao) {
     const int r = g->Row();
-    escrever(c.txtimetdovazao, Tratar_Nulo(rs.Fields(QStringLiteral("IMETDOVAZAO"))));
-    const QString periodo = Tratar_Nulo(rs.Fields(QStringLiteral("NPERDCLANCMDIA")));
-    escrever(c.txtnperdclancmdia,
-             periodo.isEmpty() ? QString() : rt::Format(rs.Fields(QStringLiteral("NPERDCLANCMDIA")), QStringLiteral("00/000")));
-    escrever(c.txtqdescthora, Tratar_Nulo(rs.Fields(QStringLiteral("QDESCTHORA"))));
-    escrever(c.txtddispsfinalcompm, Tratar_Nulo(rs.Fields(QStringLiteral("DDISPSFINALCOMPM"))));
-    escrever(c.txtqvazaorecrc, Tratar_Nulo(rs.Fields(QStringLiteral("QVAZAORECRC"))));
+    // Each stored value as its box shows it, so that an unchanged "OK" takes it back as it is.
+    const auto mostrado = [&](const char* coluna) {
+        return regras_despejo::Mostrado_Na_Caixa(coluna, rs.Fields(QLatin1String(coluna)));
+    };
+    escrever(c.txtimetdovazao, mostrado("IMETDOVAZAO"));
+    escrever(c.txtnperdclancmdia, mostrado("NPERDCLANCMDIA"));
+    escrever(c.txtqdescthora, mostrado("QDESCTHORA"));
+    escrever(c.txtddispsfinalcompm, mostrado("DDISPSFINALCOMPM"));
+    escrever(c.txtqvazaorecrc, mostrado("QVAZAORECRC"));
     escrever(c.txtqvazaolancm, Tratar_Nulo(rs.Fields(QStringLiteral("QVAZAOLANCM"))));
     escrever(c.txtq710, Tratar_Nulo(rs.Fields(QStringLiteral("QQ710"))));
     escrever(c.txtqexpntq710, Tratar_Nulo(rs.Fields(QStringLiteral("QEXPNTQ710"))));
@@ -647,7 +649,7 @@ static void escreverDespejo(const dao::Recordset& rs, ui::FlexGrid* g, const efl
     escrever(c.txtnprocsident, g->TextMatrix(r, 1));
     escrever(c.txtdprocs, g->TextMatrix(r, 2));
     escrever(c.txtqvazao, g->TextMatrix(r, 3) == QLatin1String("0") ? QString() : g->TextMatrix(r, 3));
-    escrever(c.txtqdesct, Tratar_Nulo(rs.Fields(QStringLiteral("QDESCT"))));
+    escrever(c.txtqdesct, mostrado("QDESCT"));
     escrever(c.txtndispsfinal, g->TextMatrix(r, 6));
     if (comDescricaoDisposicao) escrever(c.txtddispsresmdfinal, g->TextMatrix(r, 7));
 }

@@ -1,5 +1,6 @@
 #include "water/frminvttrat.h"
 
+#include "core/caixas.h"
 #include "core/conversao.h"
 #include "core/errors.h"
 #include "core/filtros.h"
@@ -17,6 +18,16 @@ using vtq::Value;
 namespace {
 void erro(const QString& mensagem) {
     ui::MsgBox(mensagem, ui::vbCritical, kTitulo);
+}
+
+// The declared boxes of the window (core/caixas_agua.cpp), looked up once.
+const caixas::Caixa& caixaMarca() {
+    static const caixas::Caixa* c = caixas::Da_Coluna(QStringLiteral("AGUATRATM"), QStringLiteral("SREPTCTRATM"));
+    return *c;
+}
+const caixas::Caixa& caixaDescricao() {
+    static const caixas::Caixa* c = caixas::Da_Coluna(QStringLiteral("AGUATRATM"), QStringLiteral("DTRATM"));
+    return *c;
 }
 } // namespace
 
@@ -84,7 +95,8 @@ frminvttrat::frminvttrat() : ui::Form(QStringLiteral("frminvttrat"), /*mdiChild=
     connect(TXTNSEQNCTRATM, &ui::TextBox::KeyPress, this, [](int& k) { So_Numeros(k); });
     connect(TXTNSEQNCTRATM, &ui::TextBox::Change, this, [this] { TXTNSEQNCTRATM_Change(); });
     auto& guarda = ui::FocusGuard::instance();
-    guarda.registerField(txtDTRATM, {}, [this] { Verificar_Alteracoes(); });
+    guarda.registerField(
+        txtDTRATM, [this] { return txtDTRATM_Validate(); }, [this] { Verificar_Alteracoes(); });
     guarda.registerField(TXTNSEQNCTRATM, {}, [this] { Verificar_Alteracoes(); });
     guarda.registerField(TXTSREPTCTRATM, [this] { return TXTSREPTCTRATM_LostFocus(); });
     connect(cmdCadastrar, &ui::CommandButton::Click, this, [this] { cmdCadastrar_Click(); });
@@ -184,12 +196,22 @@ void frminvttrat::TXTNSEQNCTRATM_Change() {
 bool frminvttrat::TXTSREPTCTRATM_LostFocus() {
     const QString t = TXTSREPTCTRATM->Text().toUpper();
     if (t != TXTSREPTCTRATM->Text()) TXTSREPTCTRATM->setText(t);
-    if (t.isEmpty() || t == QLatin1String("R")) {
-        Verificar_Alteracoes();
-        return true;
+    if (const auto m = caixas::Conferir(caixaMarca(), t)) {
+        erro(*m);
+        return false;
     }
-    erro(QStringLiteral("Preenchimento inválido. Utilize R ou deixe em branco"));
-    return false;
+    Verificar_Alteracoes();
+    return true;
+}
+
+bool frminvttrat::txtDTRATM_Validate() {
+    // Only an own treatment's description is typed and stored; an empty one is told by "OK".
+    if (!proprio() || !txtDTRATM->isEnabled() || Texto_Em_Branco(txtDTRATM->Text())) return true;
+    if (const auto m = caixas::Conferir(caixaDescricao(), txtDTRATM->Text())) {
+        erro(*m);
+        return false;
+    }
+    return true;
 }
 
 void frminvttrat::Verificar_Alteracoes() {
@@ -214,7 +236,7 @@ void frminvttrat::cmdOk_Click() {
         focar(foco);
     };
     // The mark is checked again with its own rule, however the focus left it; stored "R" or Null.
-    if (!ui::recheckFields({TXTSREPTCTRATM})) return;
+    if (!ui::recheckFields({txtDTRATM, TXTSREPTCTRATM})) return;
     const QString marcaTexto = TXTSREPTCTRATM->Text().trimmed().toUpper();
     const Value marca = marcaTexto.isEmpty() ? Value::null() : Value(marcaTexto);
     const dao::Params chaveDespejo{Value(qint64(gNmuncp)), Value(gNseqnc),
@@ -224,6 +246,13 @@ void frminvttrat::cmdOk_Click() {
     const Value seq(qint64(Numero_Inicial(TXTNSEQNCTRATM->Text())));
     const QString onde = QStringLiteral(" WHERE NMUNCP = ? AND NSEQNC = ? AND NPROCS = ? AND NPROCSIDENT = ?");
 
+    // An own treatment's description, for the include and the alter alike.
+    const auto descricaoRecusada = [&] {
+        if (!proprio()) return false;
+        const auto m = caixas::Conferir(caixaDescricao(), txtDTRATM->Text());
+        if (m) recusar(*m, txtDTRATM);
+        return m.has_value();
+    };
     if (incluir) {
         bool ok = false;
         trap([&] {
@@ -244,9 +273,7 @@ void frminvttrat::cmdOk_Click() {
                 return recusar(QStringLiteral("Tipo de tratamento já informado para o despejo"), txtTrat);
             if (existe(QStringLiteral("NSEQNCTRATM"), seq))
                 return recusar(QStringLiteral("Seqüência de tratamento já informada"), TXTNSEQNCTRATM);
-            if (gNovoItem && Texto_Em_Branco(txtDTRATM->Text()))
-                return recusar(QStringLiteral("Preenchimento Obrigatório da Descrição da Unidade de Tratamento."),
-                               txtDTRATM);
+            if (descricaoRecusada()) return;
             ok = true;
         });
         if (!ok) return;
@@ -280,6 +307,7 @@ void frminvttrat::cmdOk_Click() {
     }
 
     // Alter: the row is found by its discharge, code and sequence.
+    if (descricaoRecusada()) return;
     long alteradas = 0;
     const bool gravado = Executar_Transacao([&] {
         mSql = QStringLiteral("UPDATE AGUATRATM SET SREPTCTRATM = ?") +

@@ -21,6 +21,7 @@ class frminvttrat : public ui::Form, public efluentes::RecebeDespejo {
     void cmdCadastrar_Click();
     void TXTNSEQNCTRATM_Change();
     bool TXTSREPTCTRATM_LostFocus();
+    bool txtDTRATM_Validate();
     void Verificar_Alteracoes();
     void Limpar_Entrada();
     void cmdOk_Click();

@@ -227,7 +227,9 @@ class Memoriais {
         balanco(n, s, 62, 10.0, d);
         exec("INSERT INTO AGUABALNCCOMPM (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC) VALUES (?,?,?,2)", {n, s, d});
         despejo(n, s);
-        exec("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NPOLNT) VALUES (?,?,1,1,1)",
+        // As the parameter window stores a final concentration left empty with its unit picked.
+        exec("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NPOLNT, CUNIDDMEDDA1, QCARGAFINAL) "
+             "VALUES (?,?,1,1,1,9104,0)",
              {n, s});
         exec("INSERT INTO AGUATRATM (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NTRATM, NSEQNCTRATM) VALUES "
              "(?,?,1,1,1,1)",

@@ -118,6 +118,15 @@ TEST_P(JanelasTest, AMemorialTheWindowsFillIsExportedImportedOpenedAndPrinted) {
         EXPECT_EQ(recusas.join(QLatin1Char('\n')).toStdString(), "");
         EXPECT_TRUE(vistas.erros.isEmpty()) << vistas.erros.join(QLatin1Char('\n')).toStdString();
         EXPECT_GE(feito.size(), 14) << feito.join(QLatin1Char('\n')).toStdString();
+        // Every parameter and every treatment of every discharge opened and saved.
+        for (const auto& [grade, tabela] : {std::pair{"grdPolnt", "AGUAPOLNT"}, std::pair{"grdTratm", "AGUATRATM"}}) {
+            dao::Recordset rs = menu->mBanco->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela)));
+            const qint64 linhas = rs.Fields(0).toLongLong();
+            rs.Close();
+            EXPECT_GT(linhas, 0) << tabela;
+            EXPECT_EQ(feito.filter(QStringLiteral(" %1 ").arg(QLatin1String(grade))).size(), linhas)
+                << tabela << "\n" << feito.join(QLatin1Char('\n')).toStdString();
+        }
         mesmasTabelas(tabelasDoArquivo(*menu->mBanco), antes);
     };
     {

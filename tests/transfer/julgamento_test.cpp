@@ -76,6 +76,10 @@ const Caso kCasos[] = {
      false, "Preencher Dados de Efluente", "o \"Total de Efluentes\" é zero"},
     {"vazaoLancadaDesatualizada", {"UPDATE AGUA SET QVAZAOLANCM=0.5 WHERE NPROCS=999901"}, false},
     {"lancamentoNegativo", {"UPDATE AGUA SET QVAZAORECRC=0.85, QVAZAOLANCM=-0.15 WHERE NPROCS=999901"}, false},
+    // A periodicity beyond the discharge window's box ("01/400"), the discharged flow derived from it.
+    {"periodicidadeForaDaCaixa",
+     {"UPDATE AGUA SET NPERDCLANCMDIA=1400, QDESCT=1, QDESCTHORA=1, QVAZAOLANCM=QVAZAO+0.0025 WHERE NPROCS=999901"},
+     false},
 };
 
 class JulgamentoTest : public ComPrograma<::testing::TestWithParam<Caso>> {

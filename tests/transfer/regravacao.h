@@ -71,6 +71,9 @@ struct Grade {
     const char* nome;
     const char* opcao = nullptr;
     int indice = -1;
+    // A grid that lists the rows of the row current in another (a discharge's parameters and
+    // treatments): walked once for every row of that grid.
+    const char* mestre = nullptr;
 };
 
 // A window of the road. A list window (with grids): each row of each grid opened by `alterar`,
@@ -104,7 +107,9 @@ inline const QList<Janela>& janelas() {
          "cmdContinuar"},
         {"frmBalancHidrc", {}, "cmdAltrr", "cmdOk", "cmdContn"},
         {"frminvntaguar",
-         {{"grdDespj", "optOperacao", 0}, {"grdPolnt", "optOperacao", 1}, {"grdTratm", "optOperacao", 2}},
+         {{"grdDespj", "optOperacao", 0},
+          {"grdPolnt", "optOperacao", 1, "grdDespj"},
+          {"grdTratm", "optOperacao", 2, "grdDespj"}},
          "cmdAltrr",
          "cmdOk",
          "cmdContn"},
@@ -125,57 +130,105 @@ inline ui::OptionButton* opcao(ui::Form* f, const Grade& g) {
     return nullptr;
 }
 
-// Every row of every grid of the list window active opened and saved. Returns the saves' boxes,
-// by row ("grid row (its code): boxes").
+// A grid's row made current, as a click makes it.
+inline void selecionar(ui::FlexGrid* grade, int r) {
+    grade->setRow(r);
+    grade->setColSel(grade->Cols() - 1);
+    testsupport::processEvents();
+}
+
+// Every row of grid `g` of the list window opened by `alterar` and saved by its entry window's
+// `ok`; `antes` makes the list's other choices (the master row) before each. Returns the saves'
+// boxes, by row ("grid row (its code): boxes"), each prefixed by `prefixo`.
+inline QStringList alterarLinhasDaGrade(const Janela& lista, const Grade& g, CaixasDaRegravacao& caixas,
+                                        const std::function<bool(ui::Form*)>& antes, const QString& prefixo) {
+    const QString janela = QLatin1String(lista.nome);
+    QStringList feito;
+    for (int r = 1;; ++r) {
+        // The list as its entry window left it, or shown again as the entry window's close shows it.
+        ui::Form* l = ui::Forms::get(janela);
+        l->Show();
+        testsupport::processEvents();
+        if (antes && !antes(l)) break;
+        if (g.opcao) {
+            ui::OptionButton* o = opcao(l, g);
+            if (!o) {
+                ADD_FAILURE() << janela.toStdString() << ": no option " << g.opcao << g.indice;
+                break;
+            }
+            o->setValue(true);
+            testsupport::processEvents();
+        }
+        auto* grade = l->control<ui::FlexGrid>(QLatin1String(g.nome));
+        if (!grade) {
+            ADD_FAILURE() << janela.toStdString() << ": no grid " << g.nome;
+            break;
+        }
+        if (r >= grade->Rows()) break;
+        if (grade->TextMatrix(r, 0).trimmed().isEmpty()) continue; // an empty list's blank row
+        selecionar(grade, r);
+        const QString linha = prefixo + QStringLiteral("%1 %2 (%3)")
+                                            .arg(QLatin1String(g.nome))
+                                            .arg(r)
+                                            .arg(grade->TextMatrix(r, 0).trimmed());
+        caixas.textos.clear();
+        pressionar(l, lista.alterar);
+        ui::Form* entrada = ui::Forms::activeChild();
+        if (!entrada || entrada == l) {
+            feito << QStringLiteral("%1: nenhuma janela (%2)").arg(linha, caixas.textos.join(QStringLiteral(" / ")));
+            continue;
+        }
+        pressionar(entrada, lista.ok, true);
+        feito << QStringLiteral("%1: %2").arg(linha, caixas.textos.join(QStringLiteral(" / ")));
+        // Back to the list, however the entry window left it.
+        const QString nome = entrada->formName();
+        for (const char* fechar : {"cmdCancelar", "cmdCancl", "cmdfechar", "cmdfechr"}) {
+            ui::Form* e = ui::Forms::loaded(nome);
+            if (!e || !e->isVisible()) break;
+            auto* b = e->control<ui::CommandButton>(QLatin1String(fechar));
+            if (b && b->isEnabled()) pressionar(e, fechar);
+        }
+    }
+    return feito;
+}
+
+// Every row of every grid of the list window active opened and saved; a grid of a master's rows
+// for every row of its master. Returns the saves' boxes, by row.
 inline QStringList alterarLinhas(const Janela& lista, CaixasDaRegravacao& caixas) {
     const QString janela = QLatin1String(lista.nome);
     QStringList feito;
     for (const Grade& g : lista.grades) {
-        // Discharges: the parameters and treatments listed are those of the discharge current in
-        // the first grid.
-        for (int r = 1;; ++r) {
-            // The list as its entry window left it, or shown again as the entry window's close shows it.
+        if (!g.mestre) {
+            feito << alterarLinhasDaGrade(lista, g, caixas, {}, QString());
+            continue;
+        }
+        for (int m = 1;; ++m) {
             ui::Form* l = ui::Forms::get(janela);
             l->Show();
             testsupport::processEvents();
-            if (g.opcao) {
-                ui::OptionButton* o = opcao(l, g);
-                if (!o) {
-                    ADD_FAILURE() << janela.toStdString() << ": no option " << g.opcao << g.indice;
-                    break;
-                }
-                o->setValue(true);
-                testsupport::processEvents();
-            }
-            auto* grade = l->control<ui::FlexGrid>(QLatin1String(g.nome));
-            if (!grade) {
-                ADD_FAILURE() << janela.toStdString() << ": no grid " << g.nome;
+            auto* mestre = l->control<ui::FlexGrid>(QLatin1String(g.mestre));
+            if (!mestre) {
+                ADD_FAILURE() << janela.toStdString() << ": no grid " << g.mestre;
                 break;
             }
-            if (r >= grade->Rows()) break;
-            if (grade->TextMatrix(r, 0).trimmed().isEmpty()) continue; // an empty list's blank row
-            grade->setRow(r);
-            grade->setColSel(grade->Cols() - 1);
-            testsupport::processEvents();
-            const QString linha =
-                QStringLiteral("%1 %2 (%3)").arg(QLatin1String(g.nome)).arg(r).arg(grade->TextMatrix(r, 0).trimmed());
-            caixas.textos.clear();
-            pressionar(l, lista.alterar);
-            ui::Form* entrada = ui::Forms::activeChild();
-            if (!entrada || entrada == l) {
-                feito << QStringLiteral("%1: nenhuma janela (%2)").arg(linha, caixas.textos.join(QStringLiteral(" / ")));
-                continue;
-            }
-            pressionar(entrada, lista.ok, true);
-            feito << QStringLiteral("%1: %2").arg(linha, caixas.textos.join(QStringLiteral(" / ")));
-            // Back to the list, however the entry window left it.
-            const QString nome = entrada->formName();
-            for (const char* fechar : {"cmdCancelar", "cmdCancl", "cmdfechar", "cmdfechr"}) {
-                ui::Form* e = ui::Forms::loaded(nome);
-                if (!e || !e->isVisible()) break;
-                auto* b = e->control<ui::CommandButton>(QLatin1String(fechar));
-                if (b && b->isEnabled()) pressionar(e, fechar);
-            }
+            if (m >= mestre->Rows()) break;
+            const QString codigo = mestre->TextMatrix(m, 0).trimmed();
+            if (codigo.isEmpty()) continue;
+            const QString prefixo = QStringLiteral("%1 %2 (%3) ").arg(QLatin1String(g.mestre)).arg(m).arg(codigo);
+            feito << alterarLinhasDaGrade(
+                lista, g, caixas,
+                [&](ui::Form* f) {
+                    auto* grade = f->control<ui::FlexGrid>(QLatin1String(g.mestre));
+                    if (!grade || m >= grade->Rows()) return false;
+                    // The master's row is made current as a click on it does, its option first.
+                    for (const Grade& outra : lista.grades)
+                        if (QLatin1String(outra.nome) == QLatin1String(g.mestre) && outra.opcao)
+                            if (ui::OptionButton* o = opcao(f, outra)) o->setValue(true);
+                    testsupport::processEvents();
+                    selecionar(grade, m);
+                    return true;
+                },
+                prefixo);
         }
     }
     return feito;

@@ -34,9 +34,8 @@ struct Caso {
     bool semDestino = false; // a waste without its destination row
     // A balance its window's rules refuse: the import's refusal names the window and this box.
     const char* balanco = nullptr;
-    // A value a box of "Fontes de Poluição do Ar" refuses: the refusal gives its caption and its
-    // message, in the window's words.
-    const char* doAr = nullptr;
+    // A value a window's box refuses: the import's refusal names the window and gives its message.
+    const char* caixa = nullptr;
 };
 
 void PrintTo(const Caso& c, std::ostream* os) {
@@ -185,6 +184,34 @@ const Caso kCasos[] = {
      "a linha \"Rio\" de \"Águas Superficiais\" tem a \"Vazão Média (m³/dia)\" (12,5) sem a \"Descrição\""},
     {"nada captado", [](Arquivo& a) { a.semLinhas("AGUABALNCHIDRC", "NRECRSHIDRC", "1"); }, nullptr, nullptr,
      false, "o \"Total Captado\" é zero"},
+    // Values beyond a water window's box: refused in that box's words.
+    {"vazão contínua de 100000", campos({{"AGUA", "QVAZAO", "100000"}}), nullptr, nullptr, false, nullptr,
+     "Vazão Contínua Inválida. Valor tem de ser inferior a 100000"},
+    {"vazão contínua de 150000", campos({{"AGUA", "QVAZAO", "150000"}}), nullptr, nullptr, false, nullptr,
+     "Vazão Contínua Inválida. Valor tem de ser inferior a 100000"},
+    {"periodicidade 01/000", campos({{"AGUA", "NPERDCLANCMDIA", "1000"}}), nullptr, nullptr, false, nullptr,
+     "Período não pode ser zero"},
+    {"periodicidade 01/999", campos({{"AGUA", "NPERDCLANCMDIA", "1999"}}), nullptr, nullptr, false, nullptr,
+     "Periodicidade de descarte inválida. Formato tem de ser nn/ddd"},
+    {"periodicidade 00/005", campos({{"AGUA", "NPERDCLANCMDIA", "5"}}), nullptr, nullptr, false, nullptr,
+     "Período não pode ser zero"},
+    {"periodicidade 10", campos({{"AGUA", "NPERDCLANCMDIA", "10"}}), nullptr, nullptr, false, nullptr,
+     "Período não pode ser zero"},
+    {"periodicidade 1400", campos({{"AGUA", "NPERDCLANCMDIA", "1400"}}), nullptr, nullptr, false, nullptr,
+     "Periodicidade de descarte inválida. Formato tem de ser nn/ddd"},
+    {"volume de 1000", campos({{"AGUA", "QDESCT", "1000"}}), nullptr, nullptr, false, nullptr,
+     "Vazão Descontínua Incorreta. (Vazão Descontínua Máxima Permitida: 999,999)"},
+    {"duração de 100", campos({{"AGUA", "QDESCTHORA", "100"}}), nullptr, nullptr, false, nullptr,
+     "Duração Incorreta. (Duração Máxima Permitida: 99,99)"},
+    {"concentração bruta de 150000", campos({{"AGUAPOLNT", "QCONCNBRUTA", "150000"}}), nullptr, nullptr, false,
+     nullptr, "Concentração Bruta Inválida. Valor tem de ser inferior a 100000"},
+    {"linha do balanço de 120000000", campos({{"AGUABALNCHIDRC", "QCONSMMEDIA", "120000000"}}), nullptr, nullptr,
+     false, nullptr, "Vazão Média Incorreta. Vazão Máxima Permitida: 99999999,99"},
+    {"parâmetro sem concentração final nem unidade",
+     campos({{"AGUAPOLNT", "QCONCNFINAL", "0"}, {"AGUAPOLNT", "CUNIDDMEDDA1", "Null"}}), nullptr, nullptr, false,
+     nullptr, "Preenchimento obrigatório da concentração final"},
+    {"complemento que a disposição não pede", campos({{"AGUA", "DDISPSFINALCOMPM", "0"}}), nullptr, nullptr, false,
+     nullptr, "Disposição Final não exige complemento"},
     // Wastes and their destinations.
     {"resíduo sem destino", [](Arquivo& a) { a.semLinhas("RESDUDESTN"); }, nullptr, nullptr, true},
     {"resíduo com dois destinos",
@@ -266,15 +293,14 @@ TEST_P(RegravacaoTest, AFileTheImportTakesIsSavedBackUnchangedByEveryWindow) {
         EXPECT_EQ(caixas.textos[2], kNenhum);
         return;
     }
-    if (c.doAr) {
-        // Refused in the air window's words, nothing imported.
+    if (c.caixa) {
+        // Refused in the box's window's words, nothing imported.
         ASSERT_EQ(caixas.textos.size(), 3) << caixas.textos.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(caixas.textos[0], kContinuar);
-        EXPECT_TRUE(caixas.textos[1].startsWith(QStringLiteral("O Arquivo %1 não pode ser importado. A janela "
-                                                               "\"Fontes de Poluição do Ar\"")
+        EXPECT_TRUE(caixas.textos[1].startsWith(QStringLiteral("O Arquivo %1 não pode ser importado. A janela \"")
                                                     .arg(kArquivo)))
             << caixas.textos[1].toStdString();
-        EXPECT_TRUE(caixas.textos[1].contains(QString::fromUtf8(c.doAr))) << caixas.textos[1].toStdString();
+        EXPECT_TRUE(caixas.textos[1].contains(QString::fromUtf8(c.caixa))) << caixas.textos[1].toStdString();
         EXPECT_EQ(caixas.textos[2], kNenhum);
         return;
     }

@@ -58,6 +58,16 @@ const QList<Regra> kRegras{
      {"Preenchimento Incorreto. Total de Uso Difere do Total Captado"}, "txtqmedia(9)"},
     {"7: capture and use equal to the cent, typed with three decimals",
      {{4, "13,504"}, {9, "10,004"}, {14, "10,7"}}, {}, 50, true, {ui::vbOK}, {kIncluido}, "", true},
+    // Captures of 10,004 and 5,001 show "Total Captado" 15,01: the use and the outflow are
+    // compared with that total.
+    {"7 and 8: use and outflow of 15,01 against the 15,01 the capture shows",
+     {{0, "10,004"}, {4, "5,001"}, {9, "11,51"}, {14, "12,21"}}, {}, 50, true, {ui::vbOK}, {kIncluido}, "", true},
+    {"7: use of 15 against the 15,01 the capture shows",
+     {{0, "10,004"}, {4, "5,001"}, {9, "11,5"}, {14, "12,21"}}, {}, 50, true, {ui::vbOK},
+     {"Preenchimento Incorreto. Total de Uso Difere do Total Captado"}, "txtqmedia(9)"},
+    {"8: outflow of 15 against the 15,01 the capture shows",
+     {{0, "10,004"}, {4, "5,001"}, {9, "11,51"}, {14, "12,2"}}, {}, 50, true, {ui::vbOK},
+     {kSoma + "15\n\rÉ Menor que o Total Captado = 15,01. Deve Ser Igual."}, "txtqmedia(11)"},
     {"8: incorporation 10,004 rounds to the capture",
      {{4, "100"}, {9, "96,5"}, {11, "10,004"}, {12, "5"}, {14, "82,2"}}, {}, 50, true, {ui::vbOK}, {kIncluido},
      "", true},

@@ -1,0 +1,197 @@
+// Every declared box of the discharge, parameter and treatment windows driven through its window
+// over a stored row: values just inside, at and just beyond each bound, zero, blank, "Null" and a
+// character the transfer file cannot write typed into the box, then "&Ok". The window refuses
+// exactly what the box's declaration (caixas::Conferir) refuses, with its message, and stores
+// nothing then; what it takes it stores so that its unchanged "&Ok" takes it back and rewrites
+// nothing.
+#include "core/caixas.h"
+#include "core/conversao.h"
+#include "core/derivados.h"
+#include "platform/runtime.h"
+#include "tests/water/efluentes_fixture.h"
+
+#include <cmath>
+
+namespace efluentestest {
+namespace {
+
+using caixas::Caixa;
+using caixas::Tipo;
+
+// A refusal of a blank box that comes from the window's rules between its boxes (another box of
+// the row asks for this one), not from the box's own rule.
+struct RegraDaLinha {
+    const char* coluna;
+    const char* mensagem;
+};
+const RegraDaLinha kRegrasDaLinha[] = {
+    {"QVAZAO", "Preenchimento obrigatório da Vazão Contínua"},
+    {"IMETDOVAZAO", "Preenchimento obrigatório do Método de medição da Vazão"},
+    {"NPERDCLANCMDIA", "Preenchimento obrigatório da Periodicidade"},
+    {"QDESCT", "Preenchimento obrigatório da Vazão Descontínua"},
+    {"QDESCTHORA", "Preenchimento obrigatório da Duração do despejo"},
+    {"DDISPSFINALCOMPM", "Preenchimento obrigatório do Complemento da Disposição Final"},
+};
+
+// The texts typed into a box: around each bound, zero, blank, "Null", a character the file
+// cannot carry, and the values of a list.
+QStringList textos(const Caixa& c) {
+    QStringList t{QString(), QStringLiteral("Null"), QStringLiteral(" Null ")};
+    switch (c.tipo) {
+    case Tipo::Numero: {
+        const QString maximo = rt::numberText(c.maximo);
+        const int casas = maximo.contains(QLatin1Char(',')) ? int(maximo.size() - maximo.indexOf(QLatin1Char(',')) - 1) : 0;
+        const double passo = std::pow(10.0, -casas);
+        t << maximo << rt::numberText(c.maximo - passo) << rt::numberText(c.maximo + passo)
+          << rt::numberText(c.minimo) << rt::numberText(c.minimo + passo) << rt::numberText(c.minimo - passo)
+          << QStringLiteral("0") << QStringLiteral("0,0") << QStringLiteral("1") << QStringLiteral("dez");
+        break;
+    }
+    case Tipo::Texto:
+        t << QStringLiteral("0") << QStringLiteral("RIO AZUL") << QStringLiteral("NULL DE FATO")
+          << QString::fromUtf8("RIO \xe6\xbc\xa2");
+        break;
+    case Tipo::Lista:
+        t << QString::fromUtf8(c.valores).split(QLatin1Char('|')) << QStringLiteral("X");
+        break;
+    case Tipo::Periodo:
+        t << QStringLiteral("01/001") << QStringLiteral("99/365") << QStringLiteral("01/366")
+          << QStringLiteral("00/005") << QStringLiteral("01/000") << QStringLiteral("10") << QStringLiteral("1400");
+        break;
+    }
+    return t;
+}
+
+struct Caso {
+    const Caixa* caixa;
+    QString texto;
+};
+
+std::vector<Caso> casos() {
+    std::vector<Caso> r;
+    for (const Caixa& c : caixas::Caixas_Agua()) {
+        const QLatin1String tabela(c.tabela);
+        if (tabela != QLatin1String("AGUA") && tabela != QLatin1String("AGUAPOLNT") &&
+            tabela != QLatin1String("AGUATRATM"))
+            continue;
+        for (const QString& t : textos(c))
+            r.push_back({&c, t});
+    }
+    return r;
+}
+
+void PrintTo(const Caso& c, std::ostream* os) {
+    *os << c.caixa->tabela << "." << c.caixa->coluna << " \"" << c.texto.toStdString() << "\"";
+}
+
+class CaixasAguaTest : public EfluentesFixture, public ::testing::WithParamInterface<Caso> {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(EfluentesFixture::SetUp());
+        // An own discharge with every box of the window filled, its parameter and its treatment.
+        derivados::Vazoes v;
+        v.continua = 99999.999;
+        v.volume = 1;
+        v.periodicidade = 1001;
+        exec("INSERT INTO AGUA (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, DDESPJ, QVAZAO, IMETDOVAZAO, "
+             "NPERDCLANCMDIA, QDESCT, QDESCTHORA, NDISPSFINAL, DDISPSFINALCOMPM, QQ710, QEXPNTQ710, QVAZAORECRC, "
+             "QVAZAOLANCM) VALUES (350,1,?,999001,1,'LAVAGEM',99999.999,'E',1001,1,1,831,'RIO',0,0,0,?)",
+             {kData, derivados::Vazao_Lancada(v)});
+        parametro(999001, 1, 901, 250, 50);
+        exec("UPDATE AGUAPOLNT SET DPOLNT = 'CROMO'");
+        tratamento(999001, 1, 901, 1, Value::null(), Value(QStringLiteral("WETLAND")));
+    }
+
+    // The stored row of the box's table, every column as text.
+    static QString linha(const char* tabela) {
+        dao::Recordset rs =
+            gBanco->OpenRecordset(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(tabela)), {}, dao::dbOpenSnapshot);
+        QStringList t;
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            t << (rs.Fields(i).isNull() ? QStringLiteral("<Null>") : rt::Str(rs.Fields(i)));
+        return t.join(QLatin1Char('|'));
+    }
+
+    // The row of the box's table as its window's box check reads it.
+    static derivados::Campo campo(const char* tabela) {
+        return [tabela](const char* coluna) {
+            return ler(QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(coluna), QLatin1String(tabela)));
+        };
+    }
+
+    // The window of the box's table opened by the navigator's "Alterar" on the stored row.
+    ui::Form* abrir(const char* tabela) {
+        frminvntaguar* n = abrirNavegador();
+        const QLatin1String t(tabela);
+        if (t == QLatin1String("AGUA")) {
+            n->grdDespj_DblClick();
+        } else if (t == QLatin1String("AGUAPOLNT")) {
+            n->optOperacao[1]->setValue(true);
+            clicar(n->grdPolnt, 1);
+            n->grdPolnt_DblClick();
+        } else {
+            n->optOperacao[2]->setValue(true);
+            clicar(n->grdTratm, 1);
+            n->grdTratm_DblClick();
+        }
+        eventos();
+        if (t == QLatin1String("AGUA")) return entradaDespejo();
+        if (t == QLatin1String("AGUAPOLNT")) return entradaParametro();
+        return entradaTratamento();
+    }
+
+    static void ok(ui::Form* w) {
+        if (auto* d = qobject_cast<frminvntagua*>(w)) d->cmdOk_Click();
+        else if (auto* p = qobject_cast<frminvaguap*>(w)) p->cmdOk_Click();
+        else if (auto* t = qobject_cast<frminvttrat*>(w)) t->cmdOk_Click();
+        eventos();
+    }
+};
+
+TEST_P(CaixasAguaTest, TheWindowRefusesWhatItsBoxRefusesAndTakesBackWhatItStores) {
+    const Caixa& c = *GetParam().caixa;
+    const QString& texto = GetParam().texto;
+    const QString antes = linha(c.tabela);
+    ui::Form* w = abrir(c.tabela);
+    ASSERT_NE(w, nullptr);
+    auto* caixa = w->findChild<ui::TextBox*>(QLatin1String(c.controle));
+    ASSERT_NE(caixa, nullptr) << c.controle;
+
+    // What the box's declaration says of the text, or the row's rule for a blank box another
+    // box asks for.
+    std::optional<QString> esperada = caixas::Conferir(c, texto, campo(c.tabela));
+    if (!esperada && Texto_Em_Branco(texto))
+        for (const RegraDaLinha& r : kRegrasDaLinha)
+            if (QLatin1String(r.coluna) == QLatin1String(c.coluna)) esperada = QString::fromUtf8(r.mensagem);
+
+    caixa->setText(texto);
+    rec.clear();
+    rec.answer(ui::vbOK);
+    ok(w);
+    if (esperada) {
+        ASSERT_FALSE(rec.prompts().isEmpty());
+        EXPECT_EQ(rec.prompts().first(), *esperada);
+        EXPECT_EQ(linha(c.tabela), antes) << "a refused value was stored";
+        return;
+    }
+    EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Alterado com Sucesso")});
+    // Stored so that it shows as the box takes it, and taken back as it is.
+    const QString guardada = linha(c.tabela);
+    EXPECT_FALSE(caixas::Conferir_Guardado(c, campo(c.tabela)(c.coluna), campo(c.tabela)));
+    if (ui::Form* aberta = ui::Forms::loaded(w->formName())) aberta->Unload();
+    eventos();
+    w = abrir(c.tabela);
+    ASSERT_NE(w, nullptr);
+    rec.clear();
+    rec.answer(ui::vbOK);
+    ok(w);
+    EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Alterado com Sucesso")});
+    EXPECT_EQ(linha(c.tabela), guardada) << "the unchanged \"Ok\" rewrote the row";
+}
+
+INSTANTIATE_TEST_SUITE_P(Caixas, CaixasAguaTest, ::testing::ValuesIn(casos()), [](const auto& info) {
+    return QStringLiteral("%1_%2").arg(QLatin1String(info.param.caixa->coluna)).arg(info.index).toStdString();
+});
+
+} // namespace
+} // namespace efluentestest
