@@ -37,6 +37,29 @@ bool inventarioCadastrado(const Campo& linha) {
            numeroDefinido(linha("NPRODTMES")) || numeroDefinido(linha("NPRODTDIA"));
 }
 
+// A value given in a stored row (a number or a text, not Null nor blank).
+bool dado(const Value& v) {
+    return !v.isEmptyOrNull() && !rt::Str(v).trimmed().isEmpty();
+}
+
+// The company's telephone and its area code go together (a stored 0 is none, shown empty).
+bool telefoneComDDD(const Campo& linha) {
+    return empresaCadastrada(linha) && numeroDefinido(linha("NDDD"));
+}
+
+bool dddComTelefone(const Campo& linha) {
+    return empresaCadastrada(linha) && numeroDefinido(linha("NTELFN"));
+}
+
+// So do the contact's fax and its area code.
+bool faxComDDD(const Campo& linha) {
+    return inventarioCadastrado(linha) && dado(linha("NDDDCONTT"));
+}
+
+bool dddComFax(const Campo& linha) {
+    return inventarioCadastrado(linha) && dado(linha("NTELFNCONTT"));
+}
+
 // The street number is required only where no complement is given.
 bool numeroSemComplemento(const Campo& linha) {
     return empresaCadastrada(linha) && !textoPreenchido(linha("DLOGRDCOMPM"));
@@ -181,6 +204,33 @@ const QList<Caixa>& Caixas_Cadastro() {
                    .mFaixa = "Preenchimento Incorreto do Nº do Fax",
                    .aceita = telefone,
                    .vazioZero = true};
+        // The rows' rules of the telephone and its area code: one given, the other too.
+        l << Caixa{.tabela = "EMPRS",
+                   .coluna = "NTELFN",
+                   .janela = kCadastro,
+                   .rotulo = "Tel.",
+                   .controle = "",
+                   .obrigatorio = true,
+                   .mObrigatorio = "Preenchimento Incorreto do Nº do Telefone",
+                   .minimo = 0,
+                   .maximo = 99999999,
+                   .mFaixa = "Preenchimento Incorreto do Nº do Telefone",
+                   .aceita = telefone,
+                   .vazioZero = true,
+                   .aplica = telefoneComDDD};
+        l << Caixa{.tabela = "EMPRS",
+                   .coluna = "NDDD",
+                   .janela = kCadastro,
+                   .rotulo = "DDD do Tel.",
+                   .controle = "",
+                   .obrigatorio = true,
+                   .mObrigatorio = "Preenchimento Obrigatório do Nº de DDD",
+                   .minimo = 0,
+                   .maximo = 99,
+                   .mFaixa = "Preenchimento Incorreto do Nº de DDD do Empreendimento.",
+                   .aceita = ddd,
+                   .vazioZero = true,
+                   .aplica = dddComTelefone};
         l << texto("EMPRS", "DEMAIL", "E-mail", "txtdemail");
 
         // Areas
@@ -313,6 +363,32 @@ const QList<Caixa>& Caixas_Cadastro() {
                    .maximo = 99999999,
                    .mFaixa = "Preenchimento Incorreto do Nº do Fax",
                    .aceita = telefone};
+        // The contact's fax and its area code: one given, the other too; the window words a fax
+        // it refuses there as the contact's.
+        l << Caixa{.tabela = "EMPRSINVNT",
+                   .coluna = "NTELFNCONTT",
+                   .janela = kCadastro,
+                   .rotulo = "Fax do Contato",
+                   .controle = "",
+                   .obrigatorio = true,
+                   .mObrigatorio = "Preenchimento Incorreto do Nº do Fax do Contato",
+                   .minimo = 0,
+                   .maximo = 99999999,
+                   .mFaixa = "Preenchimento Incorreto do Nº do Fax do Contato",
+                   .aceita = telefone,
+                   .aplica = faxComDDD};
+        l << Caixa{.tabela = "EMPRSINVNT",
+                   .coluna = "NDDDCONTT",
+                   .janela = kCadastro,
+                   .rotulo = "DDD do Fax do Contato",
+                   .controle = "",
+                   .obrigatorio = true,
+                   .mObrigatorio = "Preenchimento Obrigatório do Nº de DDD do Contato",
+                   .minimo = 0,
+                   .maximo = 99,
+                   .mFaixa = "Preenchimento Incorreto do Nº de DDD do Contato.",
+                   .aceita = ddd,
+                   .aplica = dddComFax};
         l << texto("EMPRSINVNT", "DEMAILCONTT", "E-mail do Contato", "txtdemailcontt");
 
         // Geographic position: a stored 0 is no position, shown empty.

@@ -183,14 +183,21 @@ const caixas::Caixa& declarada(const QWidget* w) {
     return declarada(w->objectName());
 }
 
-// The row's rule of the street number: a number or a complement given.
-const caixas::Caixa& numeroOuComplemento() {
-    static const caixas::Caixa* const c = [] {
-        for (const caixas::Caixa& d : caixas::Caixas_Cadastro())
-            if (QLatin1String(d.coluna) == QLatin1String("NLOGRD") && !*d.controle) return &d;
-        return static_cast<const caixas::Caixa*>(nullptr);
+// The row's rule of a column, declared apart from its box: the street number or its complement,
+// a telephone and its area code.
+const caixas::Caixa& daLinha(const char* coluna) {
+    static const QHash<QString, const caixas::Caixa*> porColuna = [] {
+        QHash<QString, const caixas::Caixa*> h;
+        for (const caixas::Caixa& c : caixas::Caixas_Cadastro())
+            if (!*c.controle) h.insert(QString::fromLatin1(c.coluna), &c);
+        return h;
     }();
-    return *c;
+    return *porColuna.value(QString::fromLatin1(coluna));
+}
+
+// The row rule's message when the box of its column is blank.
+QString exigido(const char* coluna) {
+    return QString::fromUtf8(daLinha(coluna).mObrigatorio);
 }
 
 // The box's message for what it holds; nothing when it takes it.
@@ -853,7 +860,7 @@ void frmVTQCadast::Consistir_Dados() {
         [&] { conferir(txtdlogrdcompm, textoDe(txtdlogrdcompm)); },
         [&] {
             if (!vazio(txtdlogrdcompm->Text())) return;
-            if (const auto m = caixas::Conferir(numeroOuComplemento(), txtnlogrd->Text())) falha(*m, stop, txtnlogrd);
+            if (const auto m = caixas::Conferir(daLinha("NLOGRD"), txtnlogrd->Text())) falha(*m, stop, txtnlogrd);
         },
         [&] { conferir(txtdbairr, textoDe(txtdbairr)); },
         [&] {
@@ -878,13 +885,13 @@ void frmVTQCadast::Consistir_Dados() {
         [&] {
             const QString d = txtntelfnemprs->ClipText();
             if (!txtndddemprs->Text().isEmpty() && d.isEmpty())
-                falha(QString::fromUtf8(declarada(txtntelfnemprs).mFaixa), stop, txtntelfnemprs);
+                falha(exigido("NTELFN"), stop, txtntelfnemprs);
             else
                 conferir(txtntelfnemprs, d);
         },
         [&] {
             if (!txtntelfnemprs->ClipText().isEmpty() && txtndddemprs->Text().isEmpty())
-                falha(QStringLiteral("Preenchimento Obrigatório do Nº de DDD"), stop, txtndddemprs);
+                falha(exigido("NDDD"), stop, txtndddemprs);
         },
         [&] { conferir(txtnfax, txtnfax->ClipText()); },
         [&] {
@@ -989,11 +996,11 @@ void frmVTQCadast::Consistir_Dados() {
             // code.
             const QString d = txtnTelfnContt->ClipText();
             if (d.isEmpty() ? !txtnDDDContt->Text().isEmpty() : recusa(txtnTelfnContt, d).has_value())
-                falha(QStringLiteral("Preenchimento Incorreto do Nº do Fax do Contato"), stop, txtnTelfnContt);
+                falha(exigido("NTELFNCONTT"), stop, txtnTelfnContt);
         },
         [&] {
             if (!txtnTelfnContt->ClipText().isEmpty() && txtnDDDContt->Text().isEmpty())
-                falha(QStringLiteral("Preenchimento Obrigatório do Nº de DDD do Contato"), stop, txtnDDDContt);
+                falha(exigido("NDDDCONTT"), stop, txtnDDDContt);
         },
         [&] { conferir(txtdemailcontt, textoDe(txtdemailcontt)); },
         [&] { conferir(txtqUTMN, textoDe(txtqUTMN), excl); },

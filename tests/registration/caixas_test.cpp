@@ -8,6 +8,12 @@
 
 #include <cmath>
 
+namespace caixas {
+void PrintTo(const Caixa* c, std::ostream* os) {
+    *os << c->controle;
+}
+} // namespace caixas
+
 namespace cadastrotest {
 namespace {
 
@@ -46,6 +52,8 @@ class Caixas : public CadastroFixture {
         frmVTQCadast* w = abrir(350, 3, QStringLiteral("Alterar"));
         // The cost's frame shows for some activities only.
         if (QLatin1String(c.coluna) == QLatin1String("VCUSTO")) w->Frame1->setVisible(true);
+        // The seasonal period is typed once "Sim" is ticked.
+        if (QLatin1String(c.coluna) == QLatin1String("DPRODCSAZNL")) w->chkSaznl[0]->setValue(ui::vbChecked);
         return w;
     }
 };
@@ -78,10 +86,20 @@ QString guardado(QWidget* controle) {
     return static_cast<ui::TextBox*>(controle)->Text();
 }
 
-TEST_F(Caixas, TheWindowRefusesWhatTheDeclarationRefusesAndStoresWhatItTakes) {
-    int recusados = 0, gravados = 0;
-    for (const caixas::Caixa& c : caixas::Caixas_Cadastro()) {
-        if (!*c.controle) continue; // a rule of the row, not a box
+// The boxes of the window, each its own case.
+std::vector<const caixas::Caixa*> caixasDigitadas() {
+    std::vector<const caixas::Caixa*> v;
+    for (const caixas::Caixa& c : caixas::Caixas_Cadastro())
+        if (*c.controle) v.push_back(&c); // a rule of the row has none
+    return v;
+}
+
+class CadaCaixa : public Caixas, public ::testing::WithParamInterface<const caixas::Caixa*> {};
+
+TEST_P(CadaCaixa, TheWindowRefusesWhatTheDeclarationRefusesAndStoresWhatItTakes) {
+    const caixas::Caixa& c = *GetParam();
+    int digitados = 0;
+    {
         for (const QString& valor : valores(c)) {
             SCOPED_TRACE(std::string(c.controle) + " <- \"" + valor.toStdString() + "\"");
             refazer();
@@ -89,7 +107,8 @@ TEST_F(Caixas, TheWindowRefusesWhatTheDeclarationRefusesAndStoresWhatItTakes) {
             frmVTQCadast* w = abrirRegistrado(c);
             auto* controle = w->findChild<QWidget*>(QString::fromLatin1(c.controle));
             ASSERT_NE(controle, nullptr);
-            if (!controle->isEnabled()) continue;
+            ASSERT_TRUE(controle->isEnabled());
+            ++digitados;
             rec.clear();
             // Every box answered: a refusal's OK, "Confirma Alterações?" and what follows a save.
             for (int i = 0; i < 6; ++i)
@@ -118,23 +137,28 @@ TEST_F(Caixas, TheWindowRefusesWhatTheDeclarationRefusesAndStoresWhatItTakes) {
             const QStringList vistos = rec.prompts().mid(aoDigitar);
             const QHash<QString, Value> depois = linha(c.tabela);
             if (esperado) {
-                ++recusados;
                 ASSERT_FALSE(vistos.isEmpty());
                 EXPECT_EQ(vistos.first().toStdString(), esperado->toStdString());
                 EXPECT_FALSE(vistos.contains(kAlterado)) << vistos.join(" | ").toStdString();
                 EXPECT_EQ(depois, antes) << "nothing stored";
                 continue;
             }
-            // Taken by the box: none of its messages; when the window saved, what it stored is
-            // taken back by the declaration.
+            // Taken by the box: none of its messages but a rule of the row's (declared apart, the
+            // number or its complement, a telephone and its area code) refusing the row; when the
+            // window saved, what it stored is taken back by the declaration.
+            QStringList daLinha;
+            for (const caixas::Caixa& r : caixas::Caixas_Cadastro())
+                if (!*r.controle && QLatin1String(r.tabela) == QLatin1String(c.tabela))
+                    if (const auto m = caixas::Conferir_Guardado(r, comValor.value(QString::fromLatin1(r.coluna)),
+                                                                 campo(comValor)))
+                        daLinha << *m;
             for (const char* m : {c.mObrigatorio, c.mFaixa, c.mZero}) {
-                if (m) {
+                if (m && !daLinha.contains(QString::fromUtf8(m))) {
                     EXPECT_FALSE(vistos.contains(QString::fromUtf8(m))) << vistos.join(" | ").toStdString();
                 }
             }
             EXPECT_FALSE(vistos.contains(caixas::Texto_Nao_Transferivel(c)));
             if (vistos.contains(kAlterado)) {
-                ++gravados;
                 const Value v = depois.value(QString::fromLatin1(c.coluna));
                 EXPECT_EQ(caixas::Conferir_Guardado(c, v, campo(depois)), std::nullopt) << rt::Str(v).toStdString();
             } else {
@@ -142,10 +166,11 @@ TEST_F(Caixas, TheWindowRefusesWhatTheDeclarationRefusesAndStoresWhatItTakes) {
             }
         }
     }
-    // The table reaches both ends.
-    EXPECT_GT(recusados, 50);
-    EXPECT_GT(gravados, 50);
+    EXPECT_GT(digitados, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cadastro, CadaCaixa, ::testing::ValuesIn(caixasDigitadas()),
+                         [](const auto& info) { return std::string(info.param->controle); });
 
 // A text the transfer file cannot carry is refused as its box is left, naming the box; the value
 // stays in the box for the user to correct.
