@@ -31,16 +31,24 @@ bool empresaCadastrada(const Campo& linha) {
 }
 
 // The inventory row once the registration has saved it: the request leaves the responsible
-// person and address empty and the months and days 0, all of which the save requires.
+// person and address empty and the months and days 0, which the save requires; a row that holds
+// both of either pair is the registration's.
 bool inventarioCadastrado(const Campo& linha) {
-    return textoPreenchido(linha("DRESPN")) || textoPreenchido(linha("DCONTT")) ||
-           numeroDefinido(linha("NPRODTMES")) || numeroDefinido(linha("NPRODTDIA"));
+    return (textoPreenchido(linha("DRESPN")) && textoPreenchido(linha("DCONTT"))) ||
+           (numeroDefinido(linha("NPRODTMES")) && numeroDefinido(linha("NPRODTDIA")));
 }
 
 // A value given in a stored row (a number or a text, not Null nor blank).
 bool dado(const Value& v) {
     return !v.isEmptyOrNull() && !rt::Str(v).trimmed().isEmpty();
 }
+
+// A box the save requires: a value given is judged in any row; an empty one (the request's
+// placeholder, or its 0) once the registration is saved.
+#define EXIGIDA_NA_EMPRESA(coluna, dadoNaLinha)                                                        \
+    [](const Campo& linha) { return empresaCadastrada(linha) || dadoNaLinha(linha(coluna)); }
+#define EXIGIDA_NO_INVENTARIO(coluna, dadoNaLinha)                                                     \
+    [](const Campo& linha) { return inventarioCadastrado(linha) || dadoNaLinha(linha(coluna)); }
 
 // The company's telephone and its area code go together (a stored 0 is none, shown empty).
 bool telefoneComDDD(const Campo& linha) {
@@ -131,12 +139,12 @@ const QList<Caixa>& Caixas_Cadastro() {
         Caixa razao = texto("EMPRS", "DRAZAOSOCIL", "Razão Social", "txtdRazaoSocil");
         razao.obrigatorio = true;
         razao.mObrigatorio = "Preenchimento Obrigatório da Razão Social";
-        razao.aplica = empresaCadastrada;
+        razao.aplica = EXIGIDA_NA_EMPRESA("DRAZAOSOCIL", textoPreenchido);
         l << razao;
         Caixa logradouro = texto("EMPRS", "DLOGRD", "Logradouro", "txtdLogrd");
         logradouro.obrigatorio = true;
         logradouro.mObrigatorio = "Preenchimento Obrigatório do Nome do Logradouro";
-        logradouro.aplica = empresaCadastrada;
+        logradouro.aplica = EXIGIDA_NA_EMPRESA("DLOGRD", textoPreenchido);
         l << logradouro;
         l << Caixa{.tabela = "EMPRS",
                    .coluna = "NLOGRD",
@@ -240,7 +248,7 @@ const QList<Caixa>& Caixas_Cadastro() {
         terreno.mObrigatorio = "Preenchimento Obrigatório da Área do Terreno";
         terreno.zeroRecusado = true;
         terreno.mZero = "Preenchimento Obrigatório da Área do Terreno";
-        terreno.aplica = inventarioCadastrado;
+        terreno.aplica = EXIGIDA_NO_INVENTARIO("QAREATERRN", numeroDefinido);
         terreno.conferir = algumaArea;
         l << terreno;
         l << area("QAREACONST", "Construída (m²)", "txtqareaconst",
@@ -257,7 +265,7 @@ const QList<Caixa>& Caixas_Cadastro() {
         l << Caixa{.tabela = "EMPRSINVNT",
                    .coluna = "NPRODTMES",
                    .janela = kCadastro,
-                   .rotulo = "Qtde. Meses",
+                   .rotulo = "Meses Prod. / Ano",
                    .controle = "txtnprodtmes",
                    .obrigatorio = true,
                    .mObrigatorio = "Preenchimento Obrigatório da \rQtde. de Meses de Produção por Ano",
@@ -267,11 +275,11 @@ const QList<Caixa>& Caixas_Cadastro() {
                    .zeroRecusado = true,
                    .mZero = "Preenchimento Obrigatório da Quantidade de Meses Produtivos por Ano",
                    .vazioZero = true,
-                   .aplica = inventarioCadastrado};
+                   .aplica = EXIGIDA_NO_INVENTARIO("NPRODTMES", numeroDefinido)};
         l << Caixa{.tabela = "EMPRSINVNT",
                    .coluna = "NPRODTDIA",
                    .janela = kCadastro,
-                   .rotulo = "Qtde. Dias",
+                   .rotulo = "Dias Prod. / Mês",
                    .controle = "txtnprodtdia",
                    .obrigatorio = true,
                    .mObrigatorio = "Preenchimento Obrigatório da \rQtde. de Dias de Produção por Mês",
@@ -281,31 +289,31 @@ const QList<Caixa>& Caixas_Cadastro() {
                    .zeroRecusado = true,
                    .mZero = "Preenchimento Obrigatório da Quantidade de Dias Produtivos por Mês",
                    .vazioZero = true,
-                   .aplica = inventarioCadastrado};
+                   .aplica = EXIGIDA_NO_INVENTARIO("NPRODTDIA", numeroDefinido)};
         l << texto("EMPRSINVNT", "DPRODCSAZNL", "Período", "txtProdcSznl");
         l << Caixa{.tabela = "EMPRSINVNT",
                    .coluna = "QFUNCNADMNS",
                    .janela = kCadastro,
-                   .rotulo = "Administrativo",
+                   .rotulo = "Número de Funcionários / Setor: Administrativo",
                    .controle = "txtqfuncnadmns",
                    .obrigatorio = true,
                    .mObrigatorio = "Preenchimento Obrigatório da \rQtde. de Funcionários do Setor Administrativo",
                    .minimo = 0,
                    .maximo = 99999,
                    .mFaixa = "Nº de funcionários do Setor Administrativo Inválido. Deve ser inferior a 100000",
-                   .aplica = inventarioCadastrado,
+                   .aplica = EXIGIDA_NO_INVENTARIO("QFUNCNADMNS", numeroDefinido),
                    .conferir = algumFuncionario};
         l << Caixa{.tabela = "EMPRSINVNT",
                    .coluna = "QFUNCNPRODT",
                    .janela = kCadastro,
-                   .rotulo = "Produtivo",
+                   .rotulo = "Número de Funcionários / Setor: Produtivo",
                    .controle = "txtqfuncnprodt",
                    .obrigatorio = true,
                    .mObrigatorio = "Preenchimento Obrigatório da \rQtde. de Funcionários do Setor Produtivo",
                    .minimo = 0,
                    .maximo = 99999,
                    .mFaixa = "Nº de funcionários do Setor Produtivo Inválido. Deve ser inferior a 100000",
-                   .aplica = inventarioCadastrado};
+                   .aplica = EXIGIDA_NO_INVENTARIO("QFUNCNPRODT", numeroDefinido)};
 
         // Responsible person and contact
         Caixa responsavel = texto("EMPRSINVNT", "DRESPN", "Responsável", "txtdrespn");
@@ -314,7 +322,7 @@ const QList<Caixa>& Caixas_Cadastro() {
         // The box takes 30 of the column's 50 characters: a longer name would be cut when shown.
         responsavel.maximo = 30;
         responsavel.mFaixa = "O Nome do Responsável tem no máximo 30 caracteres";
-        responsavel.aplica = inventarioCadastrado;
+        responsavel.aplica = EXIGIDA_NO_INVENTARIO("DRESPN", textoPreenchido);
         l << responsavel;
         l << Caixa{.tabela = "EMPRSINVNT",
                    .coluna = "NDDDRESPN",
@@ -327,7 +335,7 @@ const QList<Caixa>& Caixas_Cadastro() {
                    .maximo = 99,
                    .mFaixa = "Preenchimento Incorreto do Nº de DDD do Responsável.",
                    .aceita = ddd,
-                   .aplica = inventarioCadastrado};
+                   .aplica = EXIGIDA_NO_INVENTARIO("NDDDRESPN", dado)};
         l << Caixa{.tabela = "EMPRSINVNT",
                    .coluna = "NTELFNRESPN",
                    .janela = kCadastro,
@@ -339,16 +347,16 @@ const QList<Caixa>& Caixas_Cadastro() {
                    .maximo = 99999999,
                    .mFaixa = "Preenchimento Incorreto do Nº do Telefone",
                    .aceita = telefone,
-                   .aplica = inventarioCadastrado};
+                   .aplica = EXIGIDA_NO_INVENTARIO("NTELFNRESPN", dado)};
         Caixa endereco = texto("EMPRSINVNT", "DCONTT", "Endereço", "txtdcontt");
         endereco.obrigatorio = true;
         endereco.mObrigatorio = "Preenchimento Obrigatório do Endereço do Responsável";
-        endereco.aplica = inventarioCadastrado;
+        endereco.aplica = EXIGIDA_NO_INVENTARIO("DCONTT", textoPreenchido);
         l << endereco;
         l << Caixa{.tabela = "EMPRSINVNT",
                    .coluna = "NDDDCONTT",
                    .janela = kCadastro,
-                   .rotulo = "DDD do Fax do Contato",
+                   .rotulo = "DDD do Fax do Responsável",
                    .controle = "txtnDDDContt",
                    .minimo = 0,
                    .maximo = 99,
@@ -357,7 +365,7 @@ const QList<Caixa>& Caixas_Cadastro() {
         l << Caixa{.tabela = "EMPRSINVNT",
                    .coluna = "NTELFNCONTT",
                    .janela = kCadastro,
-                   .rotulo = "Fax do Contato",
+                   .rotulo = "Fax do Responsável",
                    .controle = "txtnTelfnContt",
                    .minimo = 0,
                    .maximo = 99999999,
@@ -368,7 +376,7 @@ const QList<Caixa>& Caixas_Cadastro() {
         l << Caixa{.tabela = "EMPRSINVNT",
                    .coluna = "NTELFNCONTT",
                    .janela = kCadastro,
-                   .rotulo = "Fax do Contato",
+                   .rotulo = "Fax do Responsável",
                    .controle = "",
                    .obrigatorio = true,
                    .mObrigatorio = "Preenchimento Incorreto do Nº do Fax do Contato",
@@ -380,7 +388,7 @@ const QList<Caixa>& Caixas_Cadastro() {
         l << Caixa{.tabela = "EMPRSINVNT",
                    .coluna = "NDDDCONTT",
                    .janela = kCadastro,
-                   .rotulo = "DDD do Fax do Contato",
+                   .rotulo = "DDD do Fax do Responsável",
                    .controle = "",
                    .obrigatorio = true,
                    .mObrigatorio = "Preenchimento Obrigatório do Nº de DDD do Contato",
@@ -389,7 +397,7 @@ const QList<Caixa>& Caixas_Cadastro() {
                    .mFaixa = "Preenchimento Incorreto do Nº de DDD do Contato.",
                    .aceita = ddd,
                    .aplica = dddComFax};
-        l << texto("EMPRSINVNT", "DEMAILCONTT", "E-mail do Contato", "txtdemailcontt");
+        l << texto("EMPRSINVNT", "DEMAILCONTT", "E-mail do Responsável", "txtdemailcontt");
 
         // Geographic position: a stored 0 is no position, shown empty.
         l << Caixa{.tabela = "EMPRS",
@@ -426,5 +434,8 @@ const QList<Caixa>& Caixas_Cadastro() {
     }();
     return lista;
 }
+
+#undef EXIGIDA_NA_EMPRESA
+#undef EXIGIDA_NO_INVENTARIO
 
 } // namespace caixas

@@ -438,7 +438,8 @@ TEST_F(ObjtvTest, TheNumberBoxesRefuseWhatTheirDeclarationRefuses) {
         const caixas::Caixa* caixa = caixas::Da_Coluna(QStringLiteral("EMPRSQUEST"), QString::fromLatin1(c.coluna));
         ASSERT_NE(caixa, nullptr);
         frmObjtv* w = abrirSolicitacao();
-        preencher(w, municipio ? QString() : QStringLiteral("150"), municipio ? QStringLiteral("000015") : QString());
+        QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
+        QCoreApplication::processEvents();
         ui::TextBox* box = municipio ? w->txtnMuncp : w->txtnSeqnc;
         rec.clear();
         for (int i = 0; i < 4; ++i)
@@ -457,6 +458,8 @@ TEST_F(ObjtvTest, TheNumberBoxesRefuseWhatTheirDeclarationRefuses) {
         } else {
             EXPECT_EQ(vistos, QStringList());
         }
+        // The rest of the request filled, the other number right.
+        preencher(w, municipio ? texto : QStringLiteral("150"), municipio ? QStringLiteral("000015") : texto);
         rec.clear();
         for (int i = 0; i < 4; ++i)
             rec.answer(ui::vbOK);
