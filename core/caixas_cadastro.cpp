@@ -45,9 +45,9 @@ bool dado(const Value& v) {
 
 // A box the save requires: a value given is judged in any row; an empty one (the request's
 // placeholder, or its 0) once the registration is saved.
-#define EXIGIDA_NA_EMPRESA(coluna, dadoNaLinha)                                                        \
+#define EXIGIDA_NA_EMPRESA(coluna, dadoNaLinha)                                                              \
     [](const Campo& linha) { return empresaCadastrada(linha) || dadoNaLinha(linha(coluna)); }
-#define EXIGIDA_NO_INVENTARIO(coluna, dadoNaLinha)                                                     \
+#define EXIGIDA_NO_INVENTARIO(coluna, dadoNaLinha)                                                           \
     [](const Campo& linha) { return inventarioCadastrado(linha) || dadoNaLinha(linha(coluna)); }
 
 // The company's telephone and its area code go together (a stored 0 is none, shown empty).
@@ -86,16 +86,18 @@ std::optional<QString> algumaArea(const QString&, const Campo& linha) {
 std::optional<QString> areaLivreNoTerreno(const QString& texto, const Campo& linha) {
     if (!linha) return std::nullopt;
     if (Numero_Decimal(texto).value_or(0) > numeroDe(linha("QAREATERRN")))
-        return QStringLiteral("Preenchimento Incorreto da Área Livre - Não pode ser maior que a Área do Terreno");
+        return QStringLiteral(
+            "Preenchimento Incorreto da Área Livre - Não pode ser maior que a Área do Terreno");
     return std::nullopt;
 }
 
 std::optional<QString> algumFuncionario(const QString&, const Campo& linha) {
     if (!linha || numeroDe(linha("QFUNCNADMNS")) + numeroDe(linha("QFUNCNPRODT")) != 0) return std::nullopt;
-    return QStringLiteral("O total de funcionários (\"Administrativo\" mais \"Produtivo\" em \"Número de "
-                          "Funcionários / Setor\") não pode ser zero: a vazão do esgoto sanitário (despejo 999901 "
-                          "da janela \"%1\") é calculada dele, e essa janela não aceita um despejo sem vazão. "
-                          "Informe ao menos um funcionário em \"Administrativo\" ou em \"Produtivo\".")
+    return QStringLiteral(
+               "O total de funcionários (\"Administrativo\" mais \"Produtivo\" em \"Número de "
+               "Funcionários / Setor\") não pode ser zero: a vazão do esgoto sanitário (despejo 999901 "
+               "da janela \"%1\") é calculada dele, e essa janela não aceita um despejo sem vazão. "
+               "Informe ao menos um funcionário em \"Administrativo\" ou em \"Produtivo\".")
         .arg(derivados::kJanelaDespejos);
 }
 
@@ -123,7 +125,11 @@ Caixa area(const char* coluna, const char* rotulo, const char* controle, const c
 }
 
 Caixa texto(const char* tabela, const char* coluna, const char* rotulo, const char* controle) {
-    return {.tabela = tabela, .coluna = coluna, .janela = kCadastro, .rotulo = rotulo, .controle = controle,
+    return {.tabela = tabela,
+            .coluna = coluna,
+            .janela = kCadastro,
+            .rotulo = rotulo,
+            .controle = controle,
             .tipo = Tipo::Texto};
 }
 
@@ -259,7 +265,8 @@ const QList<Caixa>& Caixas_Cadastro() {
         l << livre;
         l << area("QAREAEQUPMNOVO", "Equipamentos (m²)", "txtqareaequpm",
                   "Área de Equipamento Inválida. Deve ser inferior a 100000000");
-        l << area("QAREALAVRA", "Lavra (ha)", "txtqarealavra", "Área de Lavra Inválida. Deve ser inferior a 100000000");
+        l << area("QAREALAVRA", "Lavra (ha)", "txtqarealavra",
+                  "Área de Lavra Inválida. Deve ser inferior a 100000000");
 
         // Production period and staff
         l << Caixa{.tabela = "EMPRSINVNT",
@@ -291,18 +298,19 @@ const QList<Caixa>& Caixas_Cadastro() {
                    .vazioZero = true,
                    .aplica = EXIGIDA_NO_INVENTARIO("NPRODTDIA", numeroDefinido)};
         l << texto("EMPRSINVNT", "DPRODCSAZNL", "Período", "txtProdcSznl");
-        l << Caixa{.tabela = "EMPRSINVNT",
-                   .coluna = "QFUNCNADMNS",
-                   .janela = kCadastro,
-                   .rotulo = "Número de Funcionários / Setor: Administrativo",
-                   .controle = "txtqfuncnadmns",
-                   .obrigatorio = true,
-                   .mObrigatorio = "Preenchimento Obrigatório da \rQtde. de Funcionários do Setor Administrativo",
-                   .minimo = 0,
-                   .maximo = 99999,
-                   .mFaixa = "Nº de funcionários do Setor Administrativo Inválido. Deve ser inferior a 100000",
-                   .aplica = EXIGIDA_NO_INVENTARIO("QFUNCNADMNS", numeroDefinido),
-                   .conferir = algumFuncionario};
+        l << Caixa{
+            .tabela = "EMPRSINVNT",
+            .coluna = "QFUNCNADMNS",
+            .janela = kCadastro,
+            .rotulo = "Número de Funcionários / Setor: Administrativo",
+            .controle = "txtqfuncnadmns",
+            .obrigatorio = true,
+            .mObrigatorio = "Preenchimento Obrigatório da \rQtde. de Funcionários do Setor Administrativo",
+            .minimo = 0,
+            .maximo = 99999,
+            .mFaixa = "Nº de funcionários do Setor Administrativo Inválido. Deve ser inferior a 100000",
+            .aplica = EXIGIDA_NO_INVENTARIO("QFUNCNADMNS", numeroDefinido),
+            .conferir = algumFuncionario};
         l << Caixa{.tabela = "EMPRSINVNT",
                    .coluna = "QFUNCNPRODT",
                    .janela = kCadastro,

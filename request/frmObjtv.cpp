@@ -54,12 +54,14 @@ bool marcada(const ui::CheckBox* c) {
 
 // The two boxes of the registration number, as declared (core/caixas_solicitacao.cpp).
 const caixas::Caixa& caixaMunicipio() {
-    static const caixas::Caixa* const c = caixas::Da_Coluna(QStringLiteral("EMPRSQUEST"), QStringLiteral("NMUNCP"));
+    static const caixas::Caixa* const c =
+        caixas::Da_Coluna(QStringLiteral("EMPRSQUEST"), QStringLiteral("NMUNCP"));
     return *c;
 }
 
 const caixas::Caixa& caixaSequencia() {
-    static const caixas::Caixa* const c = caixas::Da_Coluna(QStringLiteral("EMPRSQUEST"), QStringLiteral("NSEQNC"));
+    static const caixas::Caixa* const c =
+        caixas::Da_Coluna(QStringLiteral("EMPRSQUEST"), QStringLiteral("NSEQNC"));
     return *c;
 }
 

@@ -149,8 +149,8 @@ TEST_P(CadaCaixa, TheWindowRefusesWhatTheDeclarationRefusesAndStoresWhatItTakes)
             QStringList daLinha;
             for (const caixas::Caixa& r : caixas::Caixas_Cadastro())
                 if (!*r.controle && QLatin1String(r.tabela) == QLatin1String(c.tabela))
-                    if (const auto m = caixas::Conferir_Guardado(r, comValor.value(QString::fromLatin1(r.coluna)),
-                                                                 campo(comValor)))
+                    if (const auto m = caixas::Conferir_Guardado(
+                            r, comValor.value(QString::fromLatin1(r.coluna)), campo(comValor)))
                         daLinha << *m;
             for (const char* m : {c.mObrigatorio, c.mFaixa, c.mZero}) {
                 if (m && !daLinha.contains(QString::fromUtf8(m))) {
@@ -160,7 +160,8 @@ TEST_P(CadaCaixa, TheWindowRefusesWhatTheDeclarationRefusesAndStoresWhatItTakes)
             EXPECT_FALSE(vistos.contains(caixas::Texto_Nao_Transferivel(c)));
             if (vistos.contains(kAlterado)) {
                 const Value v = depois.value(QString::fromLatin1(c.coluna));
-                EXPECT_EQ(caixas::Conferir_Guardado(c, v, campo(depois)), std::nullopt) << rt::Str(v).toStdString();
+                EXPECT_EQ(caixas::Conferir_Guardado(c, v, campo(depois)), std::nullopt)
+                    << rt::Str(v).toStdString();
             } else {
                 EXPECT_EQ(depois, antes) << vistos.join(" | ").toStdString();
             }
@@ -185,7 +186,8 @@ TEST_F(Caixas, ATextTheFileCannotCarryIsRefusedWhereItIsTyped) {
     EXPECT_TRUE(rec.lastPrompt().contains(QStringLiteral("\"E-mail\""))) << rec.lastPrompt().toStdString();
     EXPECT_EQ(QApplication::focusWidget(), w->txtdemail);
     EXPECT_EQ(w->txtdemail->Text(), QStringLiteral("Null"));
-    EXPECT_EQ(ler("SELECT DEMAIL FROM EMPRS WHERE NMUNCP=350 AND NSEQNC=3").toString(), QStringLiteral("beta@x.com"));
+    EXPECT_EQ(ler("SELECT DEMAIL FROM EMPRS WHERE NMUNCP=350 AND NSEQNC=3").toString(),
+              QStringLiteral("beta@x.com"));
 }
 
 // Stored rows the declarations take, the window's "Ok" after an unrelated change: every box is
@@ -196,11 +198,14 @@ TEST_F(Caixas, AStoredRowTheDeclarationsTakeComesBackUnchanged) {
         // Optional boxes empty: the complement instead of the number, no telephones, no position.
         "UPDATE EMPRS SET NLOGRD=NULL, DLOGRDCOMPM='SALA 2', NDDD=0, NTELFN=0, NTELEX=0, QUTMN=0, QUTME=0, "
         "QALTTD=NULL, IFUSO=0, DDATUM=NULL WHERE NMUNCP=350",
-        "UPDATE EMPRSINVNT SET QAREACONST=0, QAREAARLIVRE=0.25, NDDDCONTT=NULL, NTELFNCONTT=NULL WHERE NMUNCP=350",
+        "UPDATE EMPRSINVNT SET QAREACONST=0, QAREAARLIVRE=0.25, NDDDCONTT=NULL, NTELFNCONTT=NULL WHERE "
+        "NMUNCP=350",
         // The bounds.
-        "UPDATE EMPRSINVNT SET QAREATERRN=99999999.99, QAREACONST=0.01, NPRODTMES=1, NPRODTDIA=31, QFUNCNADMNS=0, "
+        "UPDATE EMPRSINVNT SET QAREATERRN=99999999.99, QAREACONST=0.01, NPRODTMES=1, NPRODTDIA=31, "
+        "QFUNCNADMNS=0, "
         "QFUNCNPRODT=99999, NDDDCONTT=99, NTELFNCONTT=1000000 WHERE NMUNCP=350",
-        "UPDATE EMPRS SET NLOGRD=99999, QUTMN=7850000, QUTME=50000, NDDD=10, NTELFN=99999999 WHERE NMUNCP=350",
+        "UPDATE EMPRS SET NLOGRD=99999, QUTMN=7850000, QUTME=50000, NDDD=10, NTELFN=99999999 WHERE "
+        "NMUNCP=350",
     };
     for (const char* variante : variantes) {
         SCOPED_TRACE(variante);
@@ -209,8 +214,10 @@ TEST_F(Caixas, AStoredRowTheDeclarationsTakeComesBackUnchanged) {
         if (*variante) exec(QString::fromUtf8(variante));
         const QHash<QString, Value> empresa = linha("EMPRS"), inventario = linha("EMPRSINVNT");
         for (const caixas::Caixa& c : caixas::Caixas_Cadastro()) {
-            const QHash<QString, Value>& l = QLatin1String(c.tabela) == QLatin1String("EMPRS") ? empresa : inventario;
-            ASSERT_EQ(caixas::Conferir_Guardado(c, l.value(QString::fromLatin1(c.coluna)), campo(l)), std::nullopt)
+            const QHash<QString, Value>& l =
+                QLatin1String(c.tabela) == QLatin1String("EMPRS") ? empresa : inventario;
+            ASSERT_EQ(caixas::Conferir_Guardado(c, l.value(QString::fromLatin1(c.coluna)), campo(l)),
+                      std::nullopt)
                 << c.coluna;
         }
         ui::Forms::unload(QStringLiteral("frmVTQCadast"));
@@ -223,8 +230,8 @@ TEST_F(Caixas, AStoredRowTheDeclarationsTakeComesBackUnchanged) {
         entrar(w->txtdativd);
         w->cmkOk->click();
         QCoreApplication::processEvents();
-        ASSERT_TRUE(rec.prompts().contains(kAlterado)) << rec.prompts().join(" | ").toStdString() << " "
-                                                        << focado().toStdString();
+        ASSERT_TRUE(rec.prompts().contains(kAlterado))
+            << rec.prompts().join(" | ").toStdString() << " " << focado().toStdString();
         const QHash<QString, Value> empresaDepois = linha("EMPRS"), inventarioDepois = linha("EMPRSINVNT");
         for (const caixas::Caixa& c : caixas::Caixas_Cadastro()) {
             if (QLatin1String(c.coluna) == QLatin1String("DBAIRR")) continue;

@@ -414,7 +414,6 @@ TEST_F(ObjtvTest, OkChecksInOrderAndKeepsTheFocusOnTheField) {
     EXPECT_EQ(ler("SELECT COUNT(*) FROM EMPRSQUEST").toLongLong(), 0);
 }
 
-
 // The two boxes of the registration number against their declared rule (core/caixas): each value
 // typed into its box (the other one right) and the box left shows what the rule says of what the
 // box holds, or nothing; "Ok" stores the request under a number the rule takes and stores nothing
@@ -423,10 +422,10 @@ TEST_F(ObjtvTest, TheNumberBoxesRefuseWhatTheirDeclarationRefuses) {
     struct Caso {
         const char* coluna;
         const char* digitado;
-    } casos[] = {{"NMUNCP", ""},    {"NMUNCP", "0"},     {"NMUNCP", "Null"},   {"NMUNCP", "99"},
-                 {"NMUNCP", "100"}, {"NMUNCP", "101"},   {"NMUNCP", "149"},    {"NMUNCP", "150"},
-                 {"NMUNCP", "794"}, {"NMUNCP", "795"},   {"NSEQNC", ""},       {"NSEQNC", "0"},
-                 {"NSEQNC", "Null"}, {"NSEQNC", "15"},   {"NSEQNC", "16"},     {"NSEQNC", "999999"},
+    } casos[] = {{"NMUNCP", ""},       {"NMUNCP", "0"},     {"NMUNCP", "Null"}, {"NMUNCP", "99"},
+                 {"NMUNCP", "100"},    {"NMUNCP", "101"},   {"NMUNCP", "149"},  {"NMUNCP", "150"},
+                 {"NMUNCP", "794"},    {"NMUNCP", "795"},   {"NSEQNC", ""},     {"NSEQNC", "0"},
+                 {"NSEQNC", "Null"},   {"NSEQNC", "15"},    {"NSEQNC", "16"},   {"NSEQNC", "999999"},
                  {"NSEQNC", "999990"}, {"NSEQNC", "123450"}};
     int gravados = 0;
     for (const Caso& c : casos) {
@@ -435,7 +434,8 @@ TEST_F(ObjtvTest, TheNumberBoxesRefuseWhatTheirDeclarationRefuses) {
         exec("DELETE FROM EMPRSINVNT");
         exec("DELETE FROM EMPRS");
         const bool municipio = QLatin1String(c.coluna) == QLatin1String("NMUNCP");
-        const caixas::Caixa* caixa = caixas::Da_Coluna(QStringLiteral("EMPRSQUEST"), QString::fromLatin1(c.coluna));
+        const caixas::Caixa* caixa =
+            caixas::Da_Coluna(QStringLiteral("EMPRSQUEST"), QString::fromLatin1(c.coluna));
         ASSERT_NE(caixa, nullptr);
         frmObjtv* w = abrirSolicitacao();
         QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));

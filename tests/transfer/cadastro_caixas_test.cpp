@@ -22,8 +22,8 @@ class CadastroCaixas : public ::testing::Test {
 struct Caso {
     const char* nome;
     std::vector<std::tuple<const char*, const char*, const char*>> valores; // table, field, value in the file
-    const char* coluna;                                                      // the box refused
-    const char* mensagem;                                                    // the window's message
+    const char* coluna;                                                     // the box refused
+    const char* mensagem;                                                   // the window's message
 };
 
 void PrintTo(const Caso& c, std::ostream* os) {
@@ -39,20 +39,35 @@ QString recusa(const Caso& c) {
 }
 
 const Caso kCasos[] = {
-    {"razaoSocialNull", {{"EMPRS", "DRAZAOSOCIL", "Null"}}, "DRAZAOSOCIL", "Preenchimento Obrigatório da Razão Social"},
-    {"logradouroNull", {{"EMPRS", "DLOGRD", "Null"}}, "DLOGRD", "Preenchimento Obrigatório do Nome do Logradouro"},
+    {"razaoSocialNull",
+     {{"EMPRS", "DRAZAOSOCIL", "Null"}},
+     "DRAZAOSOCIL",
+     "Preenchimento Obrigatório da Razão Social"},
+    {"logradouroNull",
+     {{"EMPRS", "DLOGRD", "Null"}},
+     "DLOGRD",
+     "Preenchimento Obrigatório do Nome do Logradouro"},
     {"semNumeroNemComplemento",
      {{"EMPRS", "NLOGRD", "Null"}, {"EMPRS", "DLOGRDCOMPM", "Null"}},
      "NLOGRD",
      "Preenchimento Obrigatório do Número do Logradouro ou do Complemento"},
-    {"terrenoZero", {{"EMPRSINVNT", "QAREATERRN", "0"}}, "QAREATERRN", "Preenchimento Obrigatório da Área do Terreno"},
+    {"terrenoZero",
+     {{"EMPRSINVNT", "QAREATERRN", "0"}},
+     "QAREATERRN",
+     "Preenchimento Obrigatório da Área do Terreno"},
     {"utmN5000000", {{"EMPRS", "QUTMN", "5000000"}}, "QUTMN", "Preenchimento Incorreto do UTM-N"},
     {"emailTomado", {{"EMPRS", "DEMAIL", "Nul"}}, nullptr, nullptr},
-    {"mesesZero", {{"EMPRSINVNT", "NPRODTMES", "0"}}, "NPRODTMES",
+    {"mesesZero",
+     {{"EMPRSINVNT", "NPRODTMES", "0"}},
+     "NPRODTMES",
      "Preenchimento Obrigatório da \rQtde. de Meses de Produção por Ano"},
-    {"responsavelCom31Letras", {{"EMPRSINVNT", "DRESPN", "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDE"}}, "DRESPN",
+    {"responsavelCom31Letras",
+     {{"EMPRSINVNT", "DRESPN", "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDE"}},
+     "DRESPN",
      "O Nome do Responsável tem no máximo 30 caracteres"},
-    {"livreMaiorQueOTerreno", {{"EMPRSINVNT", "QAREAARLIVRE", "5000,01"}}, "QAREAARLIVRE",
+    {"livreMaiorQueOTerreno",
+     {{"EMPRSINVNT", "QAREAARLIVRE", "5000,01"}},
+     "QAREAARLIVRE",
      "Preenchimento Incorreto da Área Livre - Não pode ser maior que a Área do Terreno"},
 };
 
@@ -75,8 +90,8 @@ TEST_P(Refused, TheImportAndTheJudgeSayWhatTheWindowSays) {
     const transfer::ArquivoLido lido = transfer::lerArquivo(arquivo.bytes(), defs);
     if (!c.coluna) {
         // A control case: a value the window takes is taken.
-        EXPECT_EQ(lido.veredito, transfer::ArquivoLido::Aceito) << lido.tabela.toStdString() << " "
-                                                                 << lido.campo.toStdString();
+        EXPECT_EQ(lido.veredito, transfer::ArquivoLido::Aceito)
+            << lido.tabela.toStdString() << " " << lido.campo.toStdString();
         return;
     }
     ASSERT_EQ(lido.veredito, transfer::ArquivoLido::NaoAceito);
@@ -85,7 +100,8 @@ TEST_P(Refused, TheImportAndTheJudgeSayWhatTheWindowSays) {
 
     for (const auto& [tabela, campo, valor] : c.valores) {
         const QString v = QString::fromUtf8(valor);
-        db.exec(QStringLiteral("UPDATE %1 SET %2=? WHERE NMUNCP=350").arg(QLatin1String(tabela), QLatin1String(campo)),
+        db.exec(QStringLiteral("UPDATE %1 SET %2=? WHERE NMUNCP=350")
+                    .arg(QLatin1String(tabela), QLatin1String(campo)),
                 {v == QLatin1String("Null") ? Value::null()
                  : Numero_Decimal(v)        ? Value(*Numero_Decimal(v))
                                             : Value(v)});
@@ -103,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(Cadastro, Refused, ::testing::ValuesIn(kCasos),
 // judge nor the import holds them against it.
 TEST_F(CadastroCaixas, TheRequestsPlaceholdersAreNoRefusal) {
     memorialDasJanelas(db);
-    db.exec("UPDATE EMPRS SET DRAZAOSOCIL=?, DLOGRD=?, NLOGRD=NULL, DLOGRDCOMPM=NULL, DBAIRR=NULL, CCEP=0, NDDD=0, "
+    db.exec("UPDATE EMPRS SET DRAZAOSOCIL=?, DLOGRD=?, NLOGRD=NULL, DLOGRDCOMPM=NULL, DBAIRR=NULL, CCEP=0, "
+            "NDDD=0, "
             "NTELFN=0, NTELEX=0, QUTMN=0, QUTME=0, QALTTD=NULL, IFUSO=0, DDATUM=NULL WHERE NMUNCP=350",
             {QString(QChar(0xA0)), QString(QChar(0xA0))});
     db.exec("UPDATE EMPRSINVNT SET QAREATERRN=0, QAREACONST=0, QAREAARLIVRE=0, NPRODTMES=0, NPRODTDIA=0, "
@@ -112,7 +129,8 @@ TEST_F(CadastroCaixas, TheRequestsPlaceholdersAreNoRefusal) {
             {});
     EXPECT_EQ(Lacunas_Memorial(*banco.db, 350, 1), QStringList());
     const transfer::Definicoes defs = transfer::definicoesImportacao(*banco.db);
-    const transfer::ArquivoLido lido = transfer::lerArquivo(transfer::Conteudo_Arquivo(*banco.db, 350, 1), defs);
+    const transfer::ArquivoLido lido =
+        transfer::lerArquivo(transfer::Conteudo_Arquivo(*banco.db, 350, 1), defs);
     EXPECT_EQ(lido.veredito, transfer::ArquivoLido::Aceito)
         << lido.tabela.toStdString() << " " << lido.campo.toStdString() << " " << lido.motivo.toStdString();
 }
