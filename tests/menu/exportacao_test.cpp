@@ -471,10 +471,12 @@ TEST_F(ExportacaoTest, AValueItsImportWouldRefuseOrReadBackOtherwiseRefusesTheEx
             rec.clear();
             rec.answer(ui::vbOK).answer(ui::vbOK);
             escolher(1);
+            // The window's message as one sentence of the refusal.
+            QString frase = QString::fromUtf8(c.mensagem);
+            if (frase.endsWith(QLatin1Char('.'))) frase.chop(1);
             const QString recusa = QStringLiteral("A janela \"%1\" não aceita o valor de \"%2\": %3. Abra-a, corrija "
                                                   "\"%2\" e confirme com \"OK\".")
-                                       .arg(QString::fromUtf8(c.janela), QString::fromUtf8(c.campo),
-                                            QString::fromUtf8(c.mensagem).simplified());
+                                       .arg(QString::fromUtf8(c.janela), QString::fromUtf8(c.campo), frase);
             EXPECT_EQ(rec.prompts().join(QLatin1Char('\n')).toStdString(),
                       (QStringList{recusa, QStringLiteral("O VTQ não poderá ser exportado por estar INCOMPLETO")})
                           .join(QLatin1Char('\n'))
