@@ -172,9 +172,12 @@ QString Linha(const QString& tabela, const Campo& campo) {
 
 QString Recusa(const Caixa& c, const QString& linha, const QString& mensagem) {
     const QString onde = linha.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(linha);
+    // A message that ends its sentence itself ends it once.
+    QString m = mensagem.simplified();
+    if (m.endsWith(QLatin1Char('.'))) m.chop(1);
     return QStringLiteral("A janela \"%1\"%2 não aceita o valor de \"%3\": %4. Abra-a, corrija \"%3\" e "
                           "confirme com \"OK\".")
-        .arg(u8(c.janela), onde, u8(c.rotulo), mensagem.simplified());
+        .arg(u8(c.janela), onde, u8(c.rotulo), m);
 }
 
 QStringList Recusas_Do_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc) {

@@ -1,9 +1,57 @@
 #include "core/caixas.h"
 
+#include "core/regras_campos.h"
+
 namespace caixas {
 
+namespace {
+
+constexpr const char* kSolicitacao = "Motivo da Solicitação";
+constexpr const char* kCadastroInvalido = "Número do Cadastro na KESTRO Inválido";
+
+bool municipio(double n) {
+    return Municipio_Valido(qint64(n));
+}
+
+std::optional<QString> digitoDaSequencia(const QString& texto, const Campo&) {
+    if (Digito_Sequencia_Valido(texto)) return std::nullopt;
+    return QString::fromUtf8(kCadastroInvalido);
+}
+
+// The number is the memorial's key, in every table: a stored memorial is found by it, and the
+// import checks a file's number with these rules where the request asks for one (not for a new
+// establishment), before its rows are judged. The judge of a stored memorial leaves it alone.
+bool nuncaGuardado(const Campo&) {
+    return false;
+}
+
+} // namespace
+
+// "Motivo da Solicitação" (frmObjtv): the agency registration number, in its two boxes. The
+// questionnaire (frmQuest) types no box: its answers are yes or no.
 const QList<Caixa>& Caixas_Solicitacao() {
-    static const QList<Caixa> lista = {};
+    static const QList<Caixa> lista = {
+        {.tabela = "EMPRSQUEST",
+         .coluna = "NMUNCP",
+         .janela = kSolicitacao,
+         .rotulo = "Nº do Cadastro na KESTRO",
+         .controle = "txtnMuncp",
+         .minimo = 100,
+         .maximo = 794,
+         .mFaixa = kCadastroInvalido,
+         .aceita = municipio,
+         .aplica = nuncaGuardado},
+        {.tabela = "EMPRSQUEST",
+         .coluna = "NSEQNC",
+         .janela = kSolicitacao,
+         .rotulo = "Nº do Cadastro na KESTRO",
+         .controle = "txtnSeqnc",
+         .minimo = 0,
+         .maximo = 999999,
+         .mFaixa = kCadastroInvalido,
+         .aplica = nuncaGuardado,
+         .conferir = digitoDaSequencia},
+    };
     return lista;
 }
 

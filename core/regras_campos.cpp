@@ -33,18 +33,6 @@ bool Digito_Sequencia_Valido(const QString& sequencia) {
     return n && Digito_Sequencia_Valido(*n);
 }
 
-bool Meses_Producao_Validos(double meses) {
-    return meses >= 1 && meses <= 12;
-}
-
-bool Dias_Producao_Validos(double dias) {
-    return dias >= 1 && dias <= 31;
-}
-
-bool Funcionarios_Validos(double funcionarios) {
-    return funcionarios >= 0 && funcionarios <= 99999;
-}
-
 bool DDD_Valido(double ddd) {
     return ddd >= 10 && ddd <= 99;
 }

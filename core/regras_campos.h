@@ -19,13 +19,6 @@ bool Municipio_Valido(qint64 municipio);
 bool Digito_Sequencia_Valido(const QString& sequencia);
 bool Digito_Sequencia_Valido(qint64 sequencia);
 
-// The months of production a year (1 to 12) and the days a month (1 to 31) the registration takes.
-bool Meses_Producao_Validos(double meses);
-bool Dias_Producao_Validos(double dias);
-
-// The staff of a sector the registration takes: at most 99 999.
-bool Funcionarios_Validos(double funcionarios);
-
 // The most characters a comment of "Sugestões" holds (a line break counts two).
 inline constexpr int kCaracteresSugestao = 32767;
 

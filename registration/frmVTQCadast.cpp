@@ -1,5 +1,6 @@
 #include "registration/frmVTQCadast.h"
 
+#include "core/caixas.h"
 #include "core/cgccpf.h"
 #include "core/conversao.h"
 #include "core/errors.h"
@@ -73,13 +74,6 @@ ui::Frame* grupo(QWidget* pai, const QString& nome, const QString& titulo, int l
 
 bool vazio(const QString& s) {
     return rt::Trim(s).isEmpty();
-}
-
-// Blank for the company name and street: spaces only, or the placeholder character alone.
-bool vazioOuProvisorio(const QString& s) {
-    QString t = rt::Trim(s);
-    t.remove(kProvisorio);
-    return t.isEmpty() || rt::Trim(t).isEmpty();
 }
 
 // A company name or street as stored: without the blanks and placeholder characters around it,
@@ -172,6 +166,43 @@ QString estado(bool v) {
 
 Value chave(qint32 n) {
     return Value(qint64(n));
+}
+
+// The declared box of a control of this window (core/caixas_cadastro.cpp), looked up once.
+const caixas::Caixa& declarada(const QString& controle) {
+    static const QHash<QString, const caixas::Caixa*> porControle = [] {
+        QHash<QString, const caixas::Caixa*> h;
+        for (const caixas::Caixa& c : caixas::Caixas_Cadastro())
+            if (*c.controle) h.insert(QString::fromLatin1(c.controle), &c);
+        return h;
+    }();
+    return *porControle.value(controle);
+}
+
+const caixas::Caixa& declarada(const QWidget* w) {
+    return declarada(w->objectName());
+}
+
+// The row's rule of a column, declared apart from its box: the street number or its complement,
+// a telephone and its area code.
+const caixas::Caixa& daLinha(const char* coluna) {
+    static const QHash<QString, const caixas::Caixa*> porColuna = [] {
+        QHash<QString, const caixas::Caixa*> h;
+        for (const caixas::Caixa& c : caixas::Caixas_Cadastro())
+            if (!*c.controle) h.insert(QString::fromLatin1(c.coluna), &c);
+        return h;
+    }();
+    return *porColuna.value(QString::fromLatin1(coluna));
+}
+
+// The row rule's message when the box of its column is blank.
+QString exigido(const char* coluna) {
+    return QString::fromUtf8(daLinha(coluna).mObrigatorio);
+}
+
+// The box's message for what it holds; nothing when it takes it.
+std::optional<QString> recusa(const QWidget* w, const QString& texto, const caixas::Campo& linha = {}) {
+    return caixas::Conferir(declarada(w), texto, linha);
 }
 
 } // namespace
@@ -439,9 +470,14 @@ frmVTQCadast::frmVTQCadast() : ui::Form(QStringLiteral("frmVTQCadast"), /*mdiChi
             fAlterou();
         };
     };
+    // A free text is checked when left only for what the transfer file cannot carry; a required one
+    // left blank is refused by "OK".
+    const auto textoLivre = [this](ui::TextBox* t) -> ui::FocusGuard::Validate {
+        return [this, t] { return texto_Validate(t); };
+    };
     for (ui::TextBox* t : {txtdRazaoSocil, txtdLogrd})
         guard.registerField(
-            t, {},
+            t, textoLivre(t),
             [this, t] {
                 placeholder_LostFocus(t);
                 Converter_Maiusculo(t);
@@ -449,10 +485,11 @@ frmVTQCadast::frmVTQCadast() : ui::Form(QStringLiteral("frmVTQCadast"), /*mdiChi
             },
             [this, t] { placeholder_GotFocus(t); });
     for (ui::TextBox* t : {txtdlogrdcompm, txtdbairr, txtdrespn, txtdcontt})
-        guard.registerField(t, {}, maiusculo(t));
-    for (QWidget* w : QList<QWidget*>{txtnlogrd, txtdemail, txtdativd, txtdemailcontt, cboOutraDisps, optEsgtoPublc,
-                                      optEsgtoOutro, cmbDDatum, cmbIFuso, txtProdcSznl, txtqAlttd, txtqUTME, txtqUTMN,
-                                      chkSaznl[0], chkSaznl[1], cmdCancelar})
+        guard.registerField(t, textoLivre(t), maiusculo(t));
+    for (ui::TextBox* t : {txtdemail, txtdemailcontt, txtProdcSznl})
+        guard.registerField(t, textoLivre(t), alterou);
+    for (QWidget* w : QList<QWidget*>{txtnlogrd, txtdativd, cboOutraDisps, optEsgtoPublc, optEsgtoOutro, cmbDDatum,
+                                      cmbIFuso, txtqAlttd, txtqUTME, txtqUTMN, chkSaznl[0], chkSaznl[1], cmdCancelar})
         guard.registerField(w, {}, alterou);
     guard.setGotFocus(cboOutraDisps, [this] { cboOutraDisps_GotFocus(); });
     // A field that shows what was loaded is the memorial's own, as the save keeps it: its rule
@@ -787,29 +824,49 @@ void frmVTQCadast::Consistir_Dados() {
         if (foco) foco->setFocus();
         falhou = true;
     };
-    const auto valor = [](const ui::TextBox* t) { return Valor_Numerico(t->Text()).toDouble(); };
-    const auto sep = [](const ui::TextBox* t) { return Contar_Separadores(Value(t->Text())); };
-    const QString CR = QStringLiteral("\r");
     const int stop = ui::vbCritical;
     const int excl = ui::vbExclamation;
 
+    // The window's row as the declared row rules read it: the areas, the staff, the complement.
+    const QHash<QString, const ui::TextBox*> caixasDaLinha{
+        {QStringLiteral("QAREATERRN"), txtqareaterrn},   {QStringLiteral("QAREACONST"), txtqareaconst},
+        {QStringLiteral("QAREAARLIVRE"), txtqareaarlivre}, {QStringLiteral("QAREAEQUPMNOVO"), txtqareaequpm},
+        {QStringLiteral("QAREALAVRA"), txtqarealavra},   {QStringLiteral("QFUNCNADMNS"), txtqfuncnadmns},
+        {QStringLiteral("QFUNCNPRODT"), txtqfuncnprodt}, {QStringLiteral("DLOGRDCOMPM"), txtdlogrdcompm}};
+    const caixas::Campo linha = [&caixasDaLinha](const char* coluna) -> Value {
+        const ui::TextBox* t = caixasDaLinha.value(QString::fromLatin1(coluna));
+        if (!t || vazio(t->Text())) return Value();
+        if (const auto n = Numero_Decimal(t->Text())) return Value(*n);
+        return Value(t->Text());
+    };
+    // The areas, the cost and the staff show a value beyond their range as their check on leaving
+    // does.
+    const QList<const QWidget*> faixaInformativa{txtqareaterrn,   txtqareaconst, txtqareaarlivre, txtqareaequpm,
+                                                 txtqarealavra,   txtvcusto,     txtqfuncnadmns,  txtqfuncnprodt};
+    // The box's own rule, as declared, on what it holds.
+    const auto conferir = [&](QWidget* caixa, const QString& texto, int icone = ui::vbCritical,
+                              const caixas::Campo& linha = {}) {
+        const auto m = recusa(caixa, texto, linha);
+        if (!m) return;
+        const char* faixa = declarada(caixa).mFaixa;
+        const bool informativa = faixa && *m == QString::fromUtf8(faixa) && faixaInformativa.contains(caixa);
+        falha(*m, informativa ? ui::vbInformation : icone, caixa);
+    };
+    const auto textoDe = [](const ui::TextBox* t) { return t->Text(); };
     const std::function<void()> regras[] = {
+        [&] { conferir(txtdRazaoSocil, textoDe(txtdRazaoSocil)); },
+        [&] { conferir(txtdLogrd, textoDe(txtdLogrd)); },
+        [&] { conferir(txtnlogrd, textoDe(txtnlogrd)); },
+        [&] { conferir(txtdlogrdcompm, textoDe(txtdlogrdcompm)); },
         [&] {
-            if (vazioOuProvisorio(txtdRazaoSocil->Text()))
-                falha(QStringLiteral("Preenchimento Obrigatório da Razão Social"), stop, txtdRazaoSocil);
+            if (!vazio(txtdlogrdcompm->Text())) return;
+            if (const auto m = caixas::Conferir(daLinha("NLOGRD"), txtnlogrd->Text())) falha(*m, stop, txtnlogrd);
         },
+        [&] { conferir(txtdbairr, textoDe(txtdbairr)); },
         [&] {
-            if (vazioOuProvisorio(txtdLogrd->Text()))
-                falha(QStringLiteral("Preenchimento Obrigatório do Nome do Logradouro"), stop, txtdLogrd);
-        },
-        [&] {
-            if (vazio(txtnlogrd->Text()) && vazio(txtdlogrdcompm->Text()))
-                falha(QStringLiteral("Preenchimento Obrigatório do Número do Logradouro ou do Complemento"), stop,
-                      txtnlogrd);
-        },
-        [&] {
+            // The mask's eight digits, or none.
             const QString d = txtccep->ClipText();
-            if (d.isEmpty() || d.size() != 8) falha(QStringLiteral("Preenchimento Incorreto do CEP"), stop, txtccep);
+            conferir(txtccep, d.size() == 8 ? d : QString());
         },
         [&] {
             if (txtdmuncp->Text().isEmpty()) return;
@@ -826,18 +883,17 @@ void frmVTQCadast::Consistir_Dados() {
                 falha(QStringLiteral("Preenchimento Obrigatório do Município"), stop, txtdmuncp);
         },
         [&] {
-            const int n = int(txtntelfnemprs->ClipText().size());
-            if ((n >= 1 && n <= 5) || (!txtndddemprs->Text().isEmpty() && n == 0))
-                falha(QStringLiteral("Preenchimento Incorreto do Nº do Telefone"), stop, txtntelfnemprs);
+            const QString d = txtntelfnemprs->ClipText();
+            if (!txtndddemprs->Text().isEmpty() && d.isEmpty())
+                falha(exigido("NTELFN"), stop, txtntelfnemprs);
+            else
+                conferir(txtntelfnemprs, d);
         },
         [&] {
             if (!txtntelfnemprs->ClipText().isEmpty() && txtndddemprs->Text().isEmpty())
-                falha(QStringLiteral("Preenchimento Obrigatório do Nº de DDD"), stop, txtndddemprs);
+                falha(exigido("NDDD"), stop, txtndddemprs);
         },
-        [&] {
-            const int n = int(txtnfax->ClipText().size());
-            if (n >= 1 && n <= 5) falha(QStringLiteral("Preenchimento Incorreto do Nº do Fax"), stop, txtnfax);
-        },
+        [&] { conferir(txtnfax, txtnfax->ClipText()); },
         [&] {
             // The CNPJ: its digits, read through the display mask (a box left with the mask's
             // literals alone holds no CNPJ).
@@ -861,52 +917,31 @@ void frmVTQCadast::Consistir_Dados() {
                 gCcgcSql = QStringLiteral("null");
             }
         },
+        [&] { conferir(txtdemail, textoDe(txtdemail)); },
         [&] {
             if (vazio(txtdativd->Text())) {
                 txtdativd->setText(QString());
                 falha(QStringLiteral("Preenchimento Obrigatório da Atividade Principal"), stop, txtdativd);
             }
         },
-        [&] {
-            if (valor(txtqareaterrn) <= 0)
-                falha(QStringLiteral("Preenchimento Obrigatório da Área do Terreno"), stop, txtqareaterrn);
-            else if (sep(txtqareaterrn) > 1)
-                falha(QStringLiteral("Preenchimento Incorreto da Área do Terreno"), stop, txtqareaterrn);
-        },
-        [&] {
-            if (!txtqareaconst->Text().isEmpty() && sep(txtqareaconst) > 1)
-                falha(QStringLiteral("Preenchimento Incorreto da Área Construída"), stop, txtqareaterrn);
-        },
-        [&] {
-            if (!txtqareaarlivre->Text().isEmpty() && sep(txtqareaarlivre) > 1)
-                falha(QStringLiteral("Preenchimento Incorreto da Área Livre"), stop, txtqareaterrn);
-        },
-        [&] {
-            if (valor(txtqareaarlivre) > valor(txtqareaterrn))
-                falha(QStringLiteral("Preenchimento Incorreto da Área Livre - Não pode ser maior que a Área do Terreno"),
-                      stop, txtqareaarlivre);
-        },
-        [&] {
-            if (!txtqareaequpm->Text().isEmpty() && sep(txtqareaequpm) > 1)
-                falha(QStringLiteral("Preenchimento Incorreto da Área de Equipamentos"), stop, txtqareaterrn);
-        },
+        [&] { conferir(txtqareaterrn, textoDe(txtqareaterrn)); },
+        [&] { conferir(txtqareaconst, textoDe(txtqareaconst)); },
+        [&] { conferir(txtqareaarlivre, textoDe(txtqareaarlivre)); },
+        [&] { conferir(txtqareaarlivre, textoDe(txtqareaarlivre), stop, linha); },
+        [&] { conferir(txtqareaequpm, textoDe(txtqareaequpm)); },
         [&] {
             if (txtqarealavra->Text().isEmpty()) return;
             const double ccnae = rt::CDbl(gCcnae.isEmptyOrNull() ? Value(0) : gCcnae);
             if (ccnae >= 1000000 && ccnae <= 1499999) {
-                if (sep(txtqarealavra) > 1)
-                    falha(QStringLiteral("Preenchimento Incorreto da Área da Lavra"), stop, txtqareaterrn);
+                conferir(txtqarealavra, textoDe(txtqarealavra));
             } else {
                 falha(QStringLiteral("Preenchimento Indevido da Área da Lavra Para Atividade Diferente de Minerária"),
                       stop, txtqareaterrn);
             }
         },
         [&] {
-            if (valor(txtqareaconst) == 0 && valor(txtqareaarlivre) == 0 && valor(txtqareaequpm) == 0 &&
-                valor(txtqarealavra) == 0)
-                falha(QStringLiteral("Preenchimento Obrigatório de pelo menos uma das Áreas, além da Área do Terreno ") +
-                          CR + QStringLiteral("(Construída, Livre, para Equipamentos ou Lavra)"),
-                      stop, txtqareaconst);
+            // The land area's row rule: another area besides it.
+            if (const auto m = recusa(txtqareaterrn, textoDe(txtqareaterrn), linha)) falha(*m, stop, txtqareaconst);
         },
         [&] {
             const QString vazia = QStringLiteral("__:__");
@@ -926,18 +961,8 @@ void frmVTQCadast::Consistir_Dados() {
                 gHoraTermino = mskhFimProdc->Text();
             }
         },
-        [&] {
-            if (vazio(txtnprodtmes->Text()))
-                falha(QStringLiteral("Preenchimento Obrigatório da ") + CR +
-                          QStringLiteral("Qtde. de Meses de Produção por Ano"),
-                      stop, txtnprodtmes);
-        },
-        [&] {
-            if (vazio(txtnprodtdia->Text()))
-                falha(QStringLiteral("Preenchimento Obrigatório da ") + CR +
-                          QStringLiteral("Qtde. de Dias de Produção por Mês"),
-                      stop, txtnprodtdia);
-        },
+        [&] { conferir(txtnprodtmes, textoDe(txtnprodtmes)); },
+        [&] { conferir(txtnprodtdia, textoDe(txtnprodtdia)); },
         [&] {
             if (chkSaznl[0]->Value() == 0 && chkSaznl[1]->Value() == 0)
                 falha(QStringLiteral("Seleção Obrigatória da situação de sazonal"), stop, chkSaznl[0]);
@@ -948,65 +973,38 @@ void frmVTQCadast::Consistir_Dados() {
                                      "campo é obrigatório"),
                       stop, txtProdcSznl);
         },
-        [&] {
-            if (vazio(txtqfuncnadmns->Text()))
-                falha(QStringLiteral("Preenchimento Obrigatório da ") + CR +
-                          QStringLiteral("Qtde. de Funcionários do Setor Administrativo"),
-                      stop, txtqfuncnadmns);
-        },
-        [&] {
-            if (vazio(txtqfuncnprodt->Text()))
-                falha(QStringLiteral("Preenchimento Obrigatório da ") + CR +
-                          QStringLiteral("Qtde. de Funcionários do Setor Produtivo"),
-                      stop, txtqfuncnprodt);
-        },
+        [&] { conferir(txtProdcSznl, textoDe(txtProdcSznl)); },
+        [&] { conferir(txtqfuncnadmns, textoDe(txtqfuncnadmns)); },
+        [&] { conferir(txtqfuncnprodt, textoDe(txtqfuncnprodt)); },
         [&] {
             // The sanitary sewage's continuous flow is computed from the staff: none gives a
             // discharge without flow, which its window refuses.
-            if (valor(txtqfuncnadmns) + valor(txtqfuncnprodt) == 0)
-                falha(QStringLiteral("O total de funcionários (\"Administrativo\" mais \"Produtivo\" em \"Número "
-                                     "de Funcionários / Setor\") não pode ser zero: a vazão do esgoto sanitário "
-                                     "(despejo 999901 da janela \"%1\") é calculada dele, e essa janela não aceita "
-                                     "um despejo sem vazão. Informe ao menos um funcionário em \"Administrativo\" "
-                                     "ou em \"Produtivo\".")
-                          .arg(derivados::kJanelaDespejos),
-                      stop, txtqfuncnadmns);
+            conferir(txtqfuncnadmns, textoDe(txtqfuncnadmns), stop, linha);
+        },
+        [&] { conferir(txtdrespn, textoDe(txtdrespn)); },
+        [&] {
+            // A stored area code is checked by its box when changed (an old 0 shown "00" is kept).
+            if (vazio(txtnDDDResps->Text())) conferir(txtnDDDResps, QString());
         },
         [&] {
-            if (vazio(txtdrespn->Text()))
-                falha(QStringLiteral("Preenchimento Obrigatório do Nome do Responsável"), stop, txtdrespn);
+            // The digits of a stored telephone are checked by its box when changed.
+            if (txtntelfnResps->ClipText().isEmpty()) conferir(txtntelfnResps, QString());
         },
+        [&] { conferir(txtdcontt, textoDe(txtdcontt)); },
         [&] {
-            if (vazio(txtnDDDResps->Text()))
-                falha(QStringLiteral("Preenchimento Obrigatório do Nº de DDD do Responsável"), stop, txtnDDDResps);
-        },
-        [&] {
-            if (txtntelfnResps->ClipText().size() < 6)
-                falha(QStringLiteral("Preenchimento Incorreto do Nº do Telefone do Responsável"), stop, txtntelfnResps);
-        },
-        [&] {
-            if (vazio(txtdcontt->Text()))
-                falha(QStringLiteral("Preenchimento Obrigatório do Endereço do Responsável"), stop, txtdcontt);
-        },
-        [&] {
-            const int n = int(txtnTelfnContt->ClipText().size());
-            if ((n >= 1 && n <= 5) || (!txtnDDDContt->Text().isEmpty() && n == 0))
-                falha(QStringLiteral("Preenchimento Incorreto do Nº do Fax do Contato"), stop, txtnTelfnContt);
+            // The contact's fax with its area code: a number its box refuses, or none after an area
+            // code.
+            const QString d = txtnTelfnContt->ClipText();
+            if (d.isEmpty() ? !txtnDDDContt->Text().isEmpty() : recusa(txtnTelfnContt, d).has_value())
+                falha(exigido("NTELFNCONTT"), stop, txtnTelfnContt);
         },
         [&] {
             if (!txtnTelfnContt->ClipText().isEmpty() && txtnDDDContt->Text().isEmpty())
-                falha(QStringLiteral("Preenchimento Obrigatório do Nº de DDD do Contato"), stop, txtnDDDContt);
+                falha(exigido("NDDDCONTT"), stop, txtnDDDContt);
         },
-        [&] {
-            if (txtqUTMN->Text().isEmpty()) return;
-            const double v = rt::CDbl(Value(txtqUTMN->Text()));
-            if (v < 7190000 || v > 7850000) falha(QStringLiteral("Preenchimento Incorreto do UTM-N"), excl, txtqUTMN);
-        },
-        [&] {
-            if (txtqUTME->Text().isEmpty()) return;
-            const double v = rt::CDbl(Value(txtqUTME->Text()));
-            if (v < 50000 || v > 850000) falha(QStringLiteral("Preenchimento Incorreto do UTM-E"), excl, txtqUTME);
-        },
+        [&] { conferir(txtdemailcontt, textoDe(txtdemailcontt)); },
+        [&] { conferir(txtqUTMN, textoDe(txtqUTMN), excl); },
+        [&] { conferir(txtqUTME, textoDe(txtqUTME), excl); },
         [&] {
             const QList<std::pair<QString, QWidget*>> campos{{txtqUTMN->Text(), txtqUTMN},
                                                              {txtqUTME->Text(), txtqUTME},
@@ -1035,8 +1033,8 @@ void frmVTQCadast::Consistir_Dados() {
             if (!ui::Visible(Frame1)) return;
             if (txtvcusto->Text().isEmpty())
                 falha(QStringLiteral("Preenchimento Obrigatório do Custo do Empreendimento"), stop, txtvcusto);
-            else if (sep(txtvcusto) > 1)
-                falha(QStringLiteral("Preenchimento Incorreto do Custo do Empreendimento"), stop, txtvcusto);
+            else
+                conferir(txtvcusto, textoDe(txtvcusto));
         },
     };
     for (const auto& regra : regras) {
@@ -1436,10 +1434,14 @@ void frmVTQCadast::txtcCnpj_LostFocus() {
 void frmVTQCadast::txtccep_LostFocus() {
     Trap trap;
     trap([&] {
-        if (txtccep->ClipText().size() != 8 && !vazio(txtdRazaoSocil->Text())) {
-            ui::MsgBox(QStringLiteral("Preenchimento Incorreto do CEP"), ui::vbCritical, kTitulo);
-            txtccep->setFocus();
-            return;
+        // The mask's eight digits, or none.
+        const QString d = txtccep->ClipText();
+        if (!vazio(txtdRazaoSocil->Text())) {
+            if (const auto m = recusa(txtccep, d.size() == 8 ? d : QString())) {
+                ui::MsgBox(*m, ui::vbCritical, kTitulo);
+                txtccep->setFocus();
+                return;
+            }
         }
         fAlterou();
     });
@@ -1484,33 +1486,27 @@ void frmVTQCadast::txtdmuncp_LostFocus() {
     fAlterou();
 }
 
+// Shows the box's message and keeps the focus in it; true when it takes what it holds.
+bool frmVTQCadast::caixa_Validate(QWidget* c, const QString& texto, int icone) {
+    const auto m = recusa(c, texto);
+    if (!m) return true;
+    ui::MsgBox(*m, icone, kTitulo);
+    c->setFocus();
+    return false;
+}
+
+bool frmVTQCadast::texto_Validate(ui::TextBox* c) {
+    // A required box left blank is refused by "OK", where the user has filled the others.
+    if (Texto_Em_Branco(c->Text())) return true;
+    return caixa_Validate(c, c->Text(), ui::vbCritical);
+}
+
 bool frmVTQCadast::ddd_Validate(ui::TextBox* c) {
     const QString t = c->Text();
-    QString umDigito, baixo;
-    if (c == txtndddemprs) {
-        baixo = QStringLiteral("Preenchimento Incorreto do Nº de DDD do Empreendimento.");
-        umDigito = QStringLiteral("Preenchimento Incorreto do Nº de DDD do Empreendimento.");
-    } else if (c == txtnDDDResps) {
-        baixo = umDigito = QStringLiteral("Preenchimento Incorreto do Nº de DDD do Responsável.");
-    } else {
-        baixo = QStringLiteral("Preenchimento Incorreto do Nº de DDD do Contato.");
-        umDigito = QStringLiteral("Preenchimento Incorreto do Nº de DDD do Contato.");
-    }
-    if (t.size() >= 2) {
-        if (!DDD_Valido(numero(t))) {
-            ui::MsgBox(baixo, ui::vbCritical, kTitulo);
-            c->setFocus();
-            return false;
-        }
-        c->setText(rt::Format(Value(numero(t)), QStringLiteral("##")));
-        return true;
-    }
-    if (t.size() == 1) {
-        ui::MsgBox(umDigito, ui::vbCritical, kTitulo);
-        c->setFocus();
-        return false;
-    }
     // An empty area code lets the focus go on (with Tab, to the telephone of its row).
+    if (t.isEmpty()) return true;
+    if (!caixa_Validate(c, t, ui::vbCritical)) return false;
+    c->setText(rt::Format(Value(numero(t)), QStringLiteral("##")));
     return true;
 }
 
@@ -1524,14 +1520,7 @@ void alinharTelefone(ui::MaskEdBox* m) {
 
 bool frmVTQCadast::telefone_Validate(ui::MaskEdBox* m) {
     const QString d = m->ClipText();
-    const bool fax = m == txtnfax || m == txtnTelfnContt;
-    if (!d.isEmpty() && !Telefone_Valido(numero(d))) {
-        ui::MsgBox(fax ? QStringLiteral("Preenchimento Incorreto do Nº do Fax")
-                       : QStringLiteral("Preenchimento Incorreto do Nº do Telefone"),
-                   ui::vbCritical, kTitulo);
-        m->setFocus();
-        return false;
-    }
+    if (!d.isEmpty() && !caixa_Validate(m, d, ui::vbCritical)) return false;
     // The focus goes where the user moved it: with Tab that is the field that follows.
     alinharTelefone(m);
     return true;
@@ -1543,25 +1532,8 @@ void frmVTQCadast::telefone_LostFocus(ui::MaskEdBox* m) {
 }
 
 bool frmVTQCadast::contagem_Validate(ui::TextBox* c) {
-    if (vazio(txtdRazaoSocil->Text())) return true;
-    const bool meses = c == txtnprodtmes;
-    const std::optional<double> v = Numero_Decimal(c->Text());
-    const QString incorreto = meses ? QStringLiteral("Preenchimento Incorreto da Quantidade de Meses Produtivos por Ano")
-                                    : QStringLiteral("Preenchimento Incorreto da Quantidade de Dias Produtivos por Mês");
-    const bool valido = meses ? Meses_Producao_Validos(v.value_or(1)) : Dias_Producao_Validos(v.value_or(1));
-    if ((!v && !vazio(c->Text())) || (v && *v > 0 && !valido)) {
-        ui::MsgBox(incorreto, ui::vbCritical, kTitulo);
-        c->setFocus();
-        return false;
-    }
-    if (!vazio(c->Text()) && numero(c->Text()) == 0) {
-        ui::MsgBox(meses ? QStringLiteral("Preenchimento Obrigatório da Quantidade de Meses Produtivos por Ano")
-                         : QStringLiteral("Preenchimento Obrigatório da Quantidade de Dias Produtivos por Mês"),
-                   ui::vbCritical, kTitulo);
-        c->setFocus();
-        return false;
-    }
-    return true;
+    if (vazio(txtdRazaoSocil->Text()) || vazio(c->Text())) return true;
+    return caixa_Validate(c, c->Text(), ui::vbCritical);
 }
 
 // ---------------------------------------------------------------- production, areas, staff, sewage
@@ -1591,42 +1563,12 @@ void frmVTQCadast::decimal_Change(ui::TextBox* c) {
 
 bool frmVTQCadast::area_Validate(ui::TextBox* c) {
     if (c->Text().isEmpty()) return true;
-    QString msg;
-    double limite = 99999999.99;
-    if (c == txtqareaarlivre)
-        msg = QStringLiteral("Área Livre Inválida. Deve ser inferior a 100000000");
-    else if (c == txtqareaconst)
-        msg = QStringLiteral("Área Construída Inválida. Deve ser inferior a 100000000");
-    else if (c == txtqareaequpm)
-        msg = QStringLiteral("Área de Equipamento Inválida. Deve ser inferior a 100000000");
-    else if (c == txtqarealavra)
-        msg = QStringLiteral("Área de Lavra Inválida. Deve ser inferior a 100000000");
-    else if (c == txtqareaterrn)
-        msg = QStringLiteral("Área do Terreno Inválida. Deve ser inferior a 100000000");
-    else {
-        msg = QStringLiteral("Custo do Empreendimento Inválido. Deve ser inferior a 10000000000");
-        limite = 9999999999.99;
-    }
-    const std::optional<double> v = Numero_Decimal(c->Text());
-    if (!v || *v > limite) {
-        ui::MsgBox(msg, ui::vbInformation, kTitulo);
-        c->setFocus();
-        return false;
-    }
-    return true;
+    return caixa_Validate(c, c->Text(), ui::vbInformation);
 }
 
 bool frmVTQCadast::funcionarios_Validate(ui::TextBox* c) {
-    if (vazio(txtdRazaoSocil->Text())) return true;
-    if (!Funcionarios_Validos(numero(c->Text()))) {
-        ui::MsgBox(c == txtqfuncnadmns
-                       ? QStringLiteral("Nº de funcionários do Setor Administrativo Inválido. Deve ser inferior a 100000")
-                       : QStringLiteral("Nº de funcionários do Setor Produtivo Inválido. Deve ser inferior a 100000"),
-                   ui::vbInformation, kTitulo);
-        c->setFocus();
-        return false;
-    }
-    return true;
+    if (vazio(txtdRazaoSocil->Text()) || vazio(c->Text())) return true;
+    return caixa_Validate(c, c->Text(), ui::vbInformation);
 }
 
 bool frmVTQCadast::hora_Validate(ui::MaskEdBox* m) {

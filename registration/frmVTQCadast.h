@@ -61,6 +61,11 @@ class frmVTQCadast : public ui::Form {
     void placeholder_GotFocus(ui::TextBox* caixa);
     void placeholder_KeyPress(ui::TextBox* caixa, int KeyAscii);
     void placeholder_LostFocus(ui::TextBox* caixa);
+    // The declared rule of box c (core/caixas_cadastro.cpp) on `texto`: its message shown with the
+    // icon and the focus kept in it; false then.
+    bool caixa_Validate(QWidget* c, const QString& texto, int icone);
+    // A free text: refused when the transfer file cannot carry it.
+    bool texto_Validate(ui::TextBox* caixa);
     // Area codes and telephones: false keeps the focus.
     bool ddd_Validate(ui::TextBox* caixa);
     bool telefone_Validate(ui::MaskEdBox* caixa);

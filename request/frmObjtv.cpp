@@ -1,6 +1,7 @@
 #include "request/frmObjtv.h"
 
 #include "core/cadastro.h"
+#include "core/caixas.h"
 #include "core/errors.h"
 #include "core/filtros.h"
 #include "core/globals.h"
@@ -28,7 +29,6 @@ const QString kDicaEnter = QStringLiteral("(Digite a Atividade da sua Empresa e 
 const QString kRenovacao = QStringLiteral("RENOVAÇÃO");
 const QString kFechar = QStringLiteral("Fechar");
 const QString kContinuar = QStringLiteral("Continuar");
-const QString kCadastroInvalido = QStringLiteral("Número do Cadastro na KESTRO Inválido");
 const QString kSelecionar = QStringLiteral("Selecionar uma das opções para este campo");
 const QString kObrigatorio = QStringLiteral("Preenchimento Obrigatório do Número do Cadastro na KESTRO");
 const QString kCodigoInvalido = QStringLiteral("Código de Cadastro Inválido");
@@ -50,6 +50,19 @@ QString flag(bool on) {
 
 bool marcada(const ui::CheckBox* c) {
     return c->Value() == ui::vbChecked;
+}
+
+// The two boxes of the registration number, as declared (core/caixas_solicitacao.cpp).
+const caixas::Caixa& caixaMunicipio() {
+    static const caixas::Caixa* const c =
+        caixas::Da_Coluna(QStringLiteral("EMPRSQUEST"), QStringLiteral("NMUNCP"));
+    return *c;
+}
+
+const caixas::Caixa& caixaSequencia() {
+    static const caixas::Caixa* const c =
+        caixas::Da_Coluna(QStringLiteral("EMPRSQUEST"), QStringLiteral("NSEQNC"));
+    return *c;
 }
 
 } // namespace
@@ -742,15 +755,14 @@ void frmObjtv::txtnMuncp_Validate(bool& Cancel) {
     Trap trap;
     trap([&] {
         if (txtnMuncp->Locked() || rt::Trim(txtnMuncp->Text()).isEmpty()) return;
-        const std::optional<qint64> v = Numero_Digitado(txtnMuncp->Text());
-        if (!v || !Municipio_Valido(*v)) {
-            ui::MsgBox(kCadastroInvalido, ui::vbExclamation, kTitulo);
+        if (const auto recusa = caixas::Conferir(caixaMunicipio(), txtnMuncp->Text())) {
+            ui::MsgBox(*recusa, ui::vbExclamation, kTitulo);
             txtnMuncp->setFocus();
             Cancel = true;
             return;
         }
         Cancel = false;
-        if (*v != gNmuncp) txtnSeqnc->setFocus();
+        if (Numero_Digitado(txtnMuncp->Text()) != gNmuncp) txtnSeqnc->setFocus();
     });
 }
 
@@ -759,8 +771,8 @@ void frmObjtv::txtnSeqnc_Validate(bool& Cancel) {
     trap([&] {
         if (txtnSeqnc->Locked() || rt::Trim(txtnSeqnc->Text()).isEmpty()) return;
         txtnSeqnc->setText(rt::Right(QStringLiteral("000000") + txtnSeqnc->Text(), 6));
-        if (!Digito_Sequencia_Valido(txtnSeqnc->Text())) {
-            ui::MsgBox(kCadastroInvalido, ui::vbExclamation, kTitulo);
+        if (const auto recusa = caixas::Conferir(caixaSequencia(), txtnSeqnc->Text())) {
+            ui::MsgBox(*recusa, ui::vbExclamation, kTitulo);
             txtnSeqnc->setFocus();
             Cancel = true;
         }
@@ -835,8 +847,9 @@ bool frmObjtv::Consistir_Dados() {
     if (!optMEEPPN->Value() && !optMEEPPS->Value()) return recusar(kSelecionar, optMEEPPS);
     if (!optAltrcS->Value() && !optAltrcN->Value()) return recusar(kSelecionar, optAltrcS);
     if (!novo) {
-        if (!Municipio_Valido(municipio.value_or(0))) return recusar(kCodigoInvalido, txtnMuncp);
-        if (!Digito_Sequencia_Valido(txtnSeqnc->Text())) return recusar(kCodigoInvalido, txtnSeqnc);
+        // A number given that its box refuses: the OK words it as an invalid code.
+        if (caixas::Conferir(caixaMunicipio(), txtnMuncp->Text())) return recusar(kCodigoInvalido, txtnMuncp);
+        if (caixas::Conferir(caixaSequencia(), txtnSeqnc->Text())) return recusar(kCodigoInvalido, txtnSeqnc);
     }
     if (municipio && sequencia && *sequencia != 0 && gModoMemorial.toString() == QLatin1String("Incluir")) {
         gSql = QStringLiteral("SELECT * FROM EMPRSINVNT where nmuncp = ? and NSEQNC = ?");

@@ -52,34 +52,28 @@ constexpr Regra nulo(const char* t, const char* c) {
 constexpr Regra situacao(const char* t, const char* c) {
     return {t, c, Regra::Situacao, 0, 0, false, true};
 }
-// The months and days of a memorial whose registration is not saved yet are the request's 0, which
-// the registration shows empty.
-constexpr bool (*kMeses)(double) = [](double v) { return v == 0 || Meses_Producao_Validos(v); };
-constexpr bool (*kDias)(double) = [](double v) { return v == 0 || Dias_Producao_Validos(v); };
-// The company's area code and telephones of a memorial whose registration is not saved yet are the
-// request's 0, which the registration shows empty.
-constexpr bool (*kDDDEmpresa)(double) = [](double v) { return v == 0 || DDD_Valido(v); };
-constexpr bool (*kTelefoneEmpresa)(double) = [](double v) { return v == 0 || Telefone_Valido(v); };
 
 const Regra kRegras[] = {
-    // Company row: the request window and "Informações Cadastrais".
-    livre("EMPRS", "DRAZAOSOCIL"), // the boxes are as long as their columns
+    // Company row: the request window and "Informações Cadastrais". The boxes of the registration
+    // have their rules declared with the window's (core/caixas_cadastro.cpp), which the import
+    // reads: name, street, number, complement, district, CEP, telephones, e-mail and position.
+    livre("EMPRS", "DRAZAOSOCIL"),
     livre("EMPRS", "DLOGRD"),
-    inteiro("EMPRS", "NLOGRD", 99999),                    // txtnlogrd, 5 digits
+    livre("EMPRS", "NLOGRD"),
     livre("EMPRS", "DLOGRDCOMPM"),
     livre("EMPRS", "DBAIRR"),
-    inteiro("EMPRS", "CCEP", 99999999, kObrigatorio),     // "#####-###"; the request writes 0
-    campo("EMPRS", "NDDD", kDDDEmpresa, 99),              // 2 digits
-    campo("EMPRS", "NTELFN", kTelefoneEmpresa, 99999999), // "####-####"
-    campo("EMPRS", "NTELEX", kTelefoneEmpresa, 99999999), // "####-####"
+    livre("EMPRS", "CCEP"),
+    livre("EMPRS", "NDDD"),
+    livre("EMPRS", "NTELFN"),
+    livre("EMPRS", "NTELEX"),
     inteiro("EMPRS", "CCGC", 99999999999999),             // 14 digits
     inteiro("EMPRS", "NBACIA", kCodigo),
     inteiro("EMPRS", "NUGRHI", kCodigo),
     inteiro("EMPRS", "CIBGE", 9999999999, kObrigatorio),    // activity (7 digits) and sub-code (3)
     preenchido("EMPRS", "DATIVD"),                          // the activity's description
     data("EMPRS", "ACADST", kObrigatorio),                  // the chooser opens the memorial by it
-    inteiro("EMPRS", "QUTMN", 7850000, kObrigatorio),       // 0, or 7190000 to 7850000
-    inteiro("EMPRS", "QUTME", 850000, kObrigatorio),        // 0, or 50000 to 850000
+    livre("EMPRS", "QUTMN"),
+    livre("EMPRS", "QUTME"),
     inteiro("EMPRS", "QALTTD", 9999),                       // 4 digits
     lista("EMPRS", "IFUSO", "0|22|23", kObrigatorio),       // cmbIFuso; 0 when none
     lista("EMPRS", "DDATUM", "Córrego Alegre|SAD69|WGS84"), // cmbDDatum
@@ -88,29 +82,29 @@ const Regra kRegras[] = {
     inteiro("EMPRS", "CSITCA", 2), // incomplete, complete, exported
     inteiro("EMPRS", "NRCQA", kCodigo),
 
-    // Inventory row: "Informações Cadastrais".
+    // Inventory row: "Informações Cadastrais", whose boxes (areas, staff, months and days,
+    // responsible person and contact, cost) have their rules declared with the window's.
     data("EMPRSINVNT", "AINFRM", kObrigatorio),
-    decimal("EMPRSINVNT", "QAREATERRN", 99999999.99, kObrigatorio), // below 100000000
-    decimal("EMPRSINVNT", "QAREACONST", 99999999.99, kObrigatorio),
-    decimal("EMPRSINVNT", "QAREAARLIVRE", 99999999.99, kObrigatorio),
-    decimal("EMPRSINVNT", "QAREAEQUPMNOVO", 99999999.99, kObrigatorio),
-    decimal("EMPRSINVNT", "QAREALAVRA", 99999999.99, kObrigatorio),
-    // Staff, months and days: the save checks them again with the rules of their boxes.
-    campo("EMPRSINVNT", "QFUNCNADMNS", Funcionarios_Validos, 99999, kObrigatorio),
-    campo("EMPRSINVNT", "QFUNCNPRODT", Funcionarios_Validos, 99999, kObrigatorio),
-    campo("EMPRSINVNT", "NPRODTMES", kMeses, 12, kObrigatorio),
-    campo("EMPRSINVNT", "NPRODTDIA", kDias, 31, kObrigatorio),
+    livre("EMPRSINVNT", "QAREATERRN"),
+    livre("EMPRSINVNT", "QAREACONST"),
+    livre("EMPRSINVNT", "QAREAARLIVRE"),
+    livre("EMPRSINVNT", "QAREAEQUPMNOVO"),
+    livre("EMPRSINVNT", "QAREALAVRA"),
+    livre("EMPRSINVNT", "QFUNCNADMNS"),
+    livre("EMPRSINVNT", "QFUNCNPRODT"),
+    livre("EMPRSINVNT", "NPRODTMES"),
+    livre("EMPRSINVNT", "NPRODTDIA"),
     livre("EMPRSINVNT", "HINICIPRODT"), // the times of day chosen; the request's 0
     livre("EMPRSINVNT", "HTERMNPRODT"),
     livre("EMPRSINVNT", "DPRODCSAZNL"),
-    texto("EMPRSINVNT", "DRESPN", 30), // txtdrespn takes 30 of the column's 50
+    livre("EMPRSINVNT", "DRESPN"),
     livre("EMPRSINVNT", "DCONTT"),
     livre("EMPRSINVNT", "DEMAILCONTT"),
-    campo("EMPRSINVNT", "NDDDRESPN", DDD_Valido, 99),
-    campo("EMPRSINVNT", "NTELFNRESPN", Telefone_Valido, 99999999), // "####-####"
-    campo("EMPRSINVNT", "NDDDCONTT", DDD_Valido, 99),
-    campo("EMPRSINVNT", "NTELFNCONTT", Telefone_Valido, 99999999),
-    decimal("EMPRSINVNT", "VCUSTO", 9999999999.99, kObrigatorio), // below 100000000000
+    livre("EMPRSINVNT", "NDDDRESPN"),
+    livre("EMPRSINVNT", "NTELFNRESPN"),
+    livre("EMPRSINVNT", "NDDDCONTT"),
+    livre("EMPRSINVNT", "NTELFNCONTT"),
+    livre("EMPRSINVNT", "VCUSTO"),
     situacao("EMPRSINVNT", "CCLASFKESTRO"),                       // the request's situation, 0 when none
     // Whether the memorial has stacks, discharges, wastes: Null until the sweep of "Tela inicial"
     // or the water window writes them.

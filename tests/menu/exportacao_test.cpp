@@ -409,16 +409,20 @@ TEST_F(ExportacaoTest, AValueItsImportWouldRefuseOrReadBackOtherwiseRefusesTheEx
         const char* janela;
         const char* campo;
         bool falta = false; // a row the memorial lacks rather than a value
+        // A value its window's box refuses (core/caixas): the judge calls the memorial INCOMPLETO
+        // with the window's message as it is chosen for export.
+        const char* mensagem = nullptr;
     } casos[] = {
         {"UPDATE EMPRSINVNT SET NDDDRESPN=0", {}, "UPDATE EMPRSINVNT SET NDDDRESPN=NULL", "Informações Cadastrais",
-         "DDD do Telefone do Responsável"},
+         "DDD do Telefone do Responsável", false, "Preenchimento Incorreto do Nº de DDD do Responsável."},
         {"UPDATE EMPRSINVNT SET NDDDRESPN=11, NTELFNRESPN=123456", {},
          "UPDATE EMPRSINVNT SET NDDDRESPN=NULL, NTELFNRESPN=NULL", "Informações Cadastrais",
-         "Telefone do Responsável"},
+         "Telefone do Responsável", false, "Preenchimento Incorreto do Nº do Telefone"},
         {"UPDATE EMPRSINVNT SET QFUNCNADMNS=150000", {}, "UPDATE EMPRSINVNT SET QFUNCNADMNS=0",
-         "Informações Cadastrais", "Número de Funcionários / Setor: Administrativo"},
+         "Informações Cadastrais", "Número de Funcionários / Setor: Administrativo", false,
+         "Nº de funcionários do Setor Administrativo Inválido. Deve ser inferior a 100000"},
         {"UPDATE EMPRSINVNT SET NPRODTMES=13", {}, "UPDATE EMPRSINVNT SET NPRODTMES=0", "Informações Cadastrais",
-         "Meses Prod. / Ano"},
+         "Meses Prod. / Ano", false, "Preenchimento Incorreto da Quantidade de Meses Produtivos por Ano"},
         {"UPDATE EMPRSQUEST SET NESTBLNOVO=0, NAMPLC=3", {}, "UPDATE EMPRSQUEST SET NESTBLNOVO=1, NAMPLC=0",
          "Motivo da Solicitação", "Nº do Cadastro na KESTRO"},
         {"UPDATE AGUA SET NPROCS=999902 WHERE NPROCS=999901", {}, "UPDATE AGUA SET NPROCS=999901 WHERE NPROCS=999902",
@@ -435,7 +439,9 @@ TEST_F(ExportacaoTest, AValueItsImportWouldRefuseOrReadBackOtherwiseRefusesTheEx
          "Descrição / Origem do Resíduo"},
         {"UPDATE ENTRG SET DNOME='Null'", {}, "UPDATE ENTRG SET DNOME='Ana'", "Entrega do Dossivar", "Nome"},
         {"UPDATE EMPRS SET DLOGRD='Null'", {}, "UPDATE EMPRS SET DLOGRD=NULL", "Informações Cadastrais",
-         "Logradouro"},
+         "Logradouro", false,
+         "O texto de \"Logradouro\" não pode ser gravado no arquivo de transferência (a palavra \"Null\" sozinha, "
+         "ou um caractere que ele não aceita). Corrija-o."},
         // Boxes named by their labels, never by their columns.
         {"UPDATE COMBS SET PTEORENXFR=12", {}, "UPDATE COMBS SET PTEORENXFR=NULL", "Combustível", "Teor S %"},
         {"UPDATE RESDU SET QRESDU=123456789", {}, "UPDATE RESDU SET QRESDU=1", "Resíduo", "Qtde gerada (t/ano)"},
@@ -461,6 +467,27 @@ TEST_F(ExportacaoTest, AValueItsImportWouldRefuseOrReadBackOtherwiseRefusesTheEx
         SCOPED_TRACE(c.mudar);
         db->exec(QString::fromUtf8(c.mudar), c.valores);
         balancoDoPessoal();
+        if (c.mensagem) {
+            rec.clear();
+            rec.answer(ui::vbOK).answer(ui::vbOK);
+            escolher(1);
+            // The window's message as one sentence of the refusal.
+            QString frase = QString::fromUtf8(c.mensagem);
+            if (frase.endsWith(QLatin1Char('.'))) frase.chop(1);
+            const QString recusa = QStringLiteral("A janela \"%1\" não aceita o valor de \"%2\": %3. Abra-a, corrija "
+                                                  "\"%2\" e confirme com \"OK\".")
+                                       .arg(QString::fromUtf8(c.janela), QString::fromUtf8(c.campo), frase);
+            EXPECT_EQ(rec.prompts().join(QLatin1Char('\n')).toStdString(),
+                      (QStringList{recusa, QStringLiteral("O VTQ não poderá ser exportado por estar INCOMPLETO")})
+                          .join(QLatin1Char('\n'))
+                          .toStdString());
+            EXPECT_TRUE(arquivosNoDestino().isEmpty());
+            EXPECT_EQ(db->situacao(123, 45), Value(qint64(0)));
+            db->exec(QString::fromUtf8(c.desfazer), {});
+            balancoDoPessoal();
+            db->exec("UPDATE EMPRS SET CSITCA=1 WHERE NMUNCP=123", {});
+            continue;
+        }
         escolher(1);
         rec.clear();
         rec.answer(ui::vbOK);

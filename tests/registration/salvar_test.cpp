@@ -441,6 +441,9 @@ TEST_F(Salvar, TheStatusASaveWritesFollowsTheMemorialsRows) {
                               "MAQNAEQUPM", "RESDU", "COMBS"})
             exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         registrado(350, 3);
+        // An area code the registration's rules take: the fixture's old 0 makes any memorial
+        // incomplete.
+        exec("UPDATE EMPRSINVNT SET NDDDRESPN=11 WHERE NMUNCP=350");
         exec("UPDATE EMPRSQUEST SET NSITCA=? WHERE NMUNCP=350", {c.situacao});
         exec("UPDATE EMPRS SET CSITCA=? WHERE NMUNCP=350", {c.guardada});
         if (c.entrega) exec("INSERT INTO ENTRG (NMUNCP, NSEQNC) VALUES (350, 3)");

@@ -63,22 +63,22 @@ const Regra kRegras[] = {
     {"14 terreno 0", [](frmVTQCadast* w) { w->txtqareaterrn->setText("0"); },
      "Preenchimento Obrigatório da Área do Terreno", kStop, F(txtqareaterrn)},
     {"15 terreno com dois separadores", [](frmVTQCadast* w) { w->txtqareaterrn->setText("1.500,5"); },
-     "Preenchimento Incorreto da Área do Terreno", kStop, F(txtqareaterrn)},
+     "Área do Terreno Inválida. Deve ser inferior a 100000000", ui::vbInformation, F(txtqareaterrn)},
     {"16 construída com dois separadores", [](frmVTQCadast* w) { w->txtqareaconst->setText("1.234,5"); },
-     "Preenchimento Incorreto da Área Construída", kStop, F(txtqareaterrn)},
+     "Área Construída Inválida. Deve ser inferior a 100000000", ui::vbInformation, F(txtqareaconst)},
     {"17 livre com dois separadores", [](frmVTQCadast* w) { w->txtqareaarlivre->setText("1.234,5"); },
-     "Preenchimento Incorreto da Área Livre", kStop, F(txtqareaterrn)},
+     "Área Livre Inválida. Deve ser inferior a 100000000", ui::vbInformation, F(txtqareaarlivre)},
     {"18 livre maior que o terreno", [](frmVTQCadast* w) { w->txtqareaarlivre->setText("1500,51"); },
      "Preenchimento Incorreto da Área Livre - Não pode ser maior que a Área do Terreno", kStop,
      F(txtqareaarlivre)},
     {"19 equipamentos com dois separadores", [](frmVTQCadast* w) { w->txtqareaequpm->setText("1.234,5"); },
-     "Preenchimento Incorreto da Área de Equipamentos", kStop, F(txtqareaterrn)},
+     "Área de Equipamento Inválida. Deve ser inferior a 100000000", ui::vbInformation, F(txtqareaequpm)},
     {"20 lavra com dois separadores, atividade minerária",
      [](frmVTQCadast* w) {
          gCcnae = QStringLiteral("1499999");
          w->txtqarealavra->setText("1.234,5");
      },
-     "Preenchimento Incorreto da Área da Lavra", kStop, F(txtqareaterrn)},
+     "Área de Lavra Inválida. Deve ser inferior a 100000000", ui::vbInformation, F(txtqarealavra)},
     {"21 lavra 0 em atividade não minerária", [](frmVTQCadast* w) { w->txtqarealavra->setText("0"); },
      "Preenchimento Indevido da Área da Lavra Para Atividade Diferente de Minerária", kStop, F(txtqareaterrn)},
     {"22 nenhuma área além do terreno", [](frmVTQCadast* w) { w->txtqareaconst->setText(""); },
@@ -154,7 +154,7 @@ const Regra kRegras[] = {
          w->Frame1->setVisible(true);
          w->txtvcusto->setText("1.234,5");
      },
-     "Preenchimento Incorreto do Custo do Empreendimento", kStop, F(txtvcusto)},
+     "Custo do Empreendimento Inválido. Deve ser inferior a 10000000000", ui::vbInformation, F(txtvcusto)},
 };
 
 TEST_F(Validacao, TheFirstFailingRuleShowsItsBoxTakesTheFocusAndWritesNothing) {

@@ -2,6 +2,7 @@
 // ways out.
 #include "tests/request/request_fixture.h"
 
+#include "core/caixas.h"
 #include "platform/controls.h"
 
 namespace requesttest {
@@ -411,6 +412,69 @@ TEST_F(ObjtvTest, OkChecksInOrderAndKeepsTheFocusOnTheField) {
         ui::Forms::unload(QStringLiteral("frmObjtv"));
     }
     EXPECT_EQ(ler("SELECT COUNT(*) FROM EMPRSQUEST").toLongLong(), 0);
+}
+
+// The two boxes of the registration number against their declared rule (core/caixas): each value
+// typed into its box (the other one right) and the box left shows what the rule says of what the
+// box holds, or nothing; "Ok" stores the request under a number the rule takes and stores nothing
+// under one it refuses.
+TEST_F(ObjtvTest, TheNumberBoxesRefuseWhatTheirDeclarationRefuses) {
+    struct Caso {
+        const char* coluna;
+        const char* digitado;
+    } casos[] = {{"NMUNCP", ""},       {"NMUNCP", "0"},     {"NMUNCP", "Null"}, {"NMUNCP", "99"},
+                 {"NMUNCP", "100"},    {"NMUNCP", "101"},   {"NMUNCP", "149"},  {"NMUNCP", "150"},
+                 {"NMUNCP", "794"},    {"NMUNCP", "795"},   {"NSEQNC", ""},     {"NSEQNC", "0"},
+                 {"NSEQNC", "Null"},   {"NSEQNC", "15"},    {"NSEQNC", "16"},   {"NSEQNC", "999999"},
+                 {"NSEQNC", "999990"}, {"NSEQNC", "123450"}};
+    int gravados = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.coluna) + " <- " + c.digitado);
+        exec("DELETE FROM EMPRSQUEST");
+        exec("DELETE FROM EMPRSINVNT");
+        exec("DELETE FROM EMPRS");
+        const bool municipio = QLatin1String(c.coluna) == QLatin1String("NMUNCP");
+        const caixas::Caixa* caixa =
+            caixas::Da_Coluna(QStringLiteral("EMPRSQUEST"), QString::fromLatin1(c.coluna));
+        ASSERT_NE(caixa, nullptr);
+        frmObjtv* w = abrirSolicitacao();
+        QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
+        QCoreApplication::processEvents();
+        ui::TextBox* box = municipio ? w->txtnMuncp : w->txtnSeqnc;
+        rec.clear();
+        for (int i = 0; i < 4; ++i)
+            rec.answer(ui::vbOK);
+        box->setFocus();
+        box->typeText(QString::fromLatin1(c.digitado));
+        w->optMEEPPS->setFocus();
+        const QString texto = box->Text();
+        const std::optional<QString> esperado =
+            texto.trimmed().isEmpty() ? std::nullopt : caixas::Conferir(*caixa, texto);
+        QStringList vistos = rec.prompts();
+        if (esperado) {
+            ASSERT_FALSE(vistos.isEmpty());
+            EXPECT_EQ(vistos, QStringList(vistos.size(), *esperado));
+            EXPECT_TRUE(box->hasFocus());
+        } else {
+            EXPECT_EQ(vistos, QStringList());
+        }
+        // The rest of the request filled, the other number right.
+        preencher(w, municipio ? texto : QStringLiteral("150"), municipio ? QStringLiteral("000015") : texto);
+        rec.clear();
+        for (int i = 0; i < 4; ++i)
+            rec.answer(ui::vbOK);
+        w->cmdOk_Click();
+        const qint64 linhas = ler("SELECT COUNT(*) FROM EMPRSQUEST").toLongLong();
+        if (esperado || texto.trimmed().isEmpty()) {
+            EXPECT_EQ(linhas, 0) << rec.prompts().join(" | ").toStdString();
+        } else {
+            EXPECT_EQ(linhas, 1) << rec.prompts().join(" | ").toStdString();
+            gravados += int(linhas);
+        }
+        for (const char* janela : {"frmObjtv", "frmQuest", "frmVTQCadast"})
+            ui::Forms::unload(QString::fromLatin1(janela));
+    }
+    EXPECT_GE(gravados, 5);
 }
 
 } // namespace

@@ -46,6 +46,14 @@ const QString kNenhum =
     QStringLiteral("Nenhum memorial foi importado: o banco de dados continua como estava.");
 const QString kArquivo = QStringLiteral("VTQ_1_5_METALURGICA_3501.TXT");
 
+// A value refused by the rule of its box (core/caixas): the window, the box and the window's own
+// message.
+QString daJanela(const char* tabela, const char* coluna, const char* mensagem) {
+    return QStringLiteral("O Arquivo %1 não pode ser importado. %2")
+        .arg(kArquivo, caixas::Recusa(*caixas::Da_Coluna(QString::fromLatin1(tabela), QString::fromLatin1(coluna)),
+                                      QString(), QString::fromUtf8(mensagem)));
+}
+
 // Answers Yes to the import's question and No to every other box, and keeps every text and the
 // boxes of the central error handler ("Atenção", "-Fonte : ...").
 class Caixas : public ui::MsgBoxHandler {
@@ -174,7 +182,7 @@ TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheEx
     } casos[] = {
         {"o arquivo exportado", [](Arquivo&) {}, {}},
         {"área construída negativa", [](Arquivo& a) { a.trocar("EMPRSINVNT", "QAREACONST", "-1"); },
-         valor("EMPRSINVNT", "QAREACONST")},
+         daJanela("EMPRSINVNT", "QAREACONST", "Área Construída Inválida. Deve ser inferior a 100000000")},
         {"telefone 2147483647 na entrega", [](Arquivo& a) { a.trocar("ENTRG", "NTELFN", "2147483647"); },
          valor("ENTRG", "NTELFN")},
         {"cada número no máximo do seu tipo, as chaves à parte",
@@ -184,7 +192,7 @@ TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheEx
                  return maximo.isEmpty() || fixo(t, c) ? v : maximo;
              });
          },
-         valor("EMPRS", "NLOGRD")},
+         valor("EMPRS", "QALTTD")},
         {"empresa toda Null, ACADST também",
          [](Arquivo& a) {
              a.cada([](const QString& t, const dao::FieldDef& c, const QString& v) {
@@ -194,7 +202,7 @@ TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheEx
                             : QStringLiteral("Null");
              });
          },
-         valor("EMPRS", "CCEP")},
+         valor("EMPRS", "CIBGE")},
         {"cadastro sem ACADST", [](Arquivo& a) { a.trocar("EMPRS", "ACADST", "Null"); },
          valor("EMPRS", "ACADST")},
         {"sem questionário", [](Arquivo& a) { a.semLinhas("EMPRSQUEST"); },
@@ -212,7 +220,7 @@ TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheEx
          valor("MAQNAEQUPM", "AINFRM")},
         {"fuso fora da lista", [](Arquivo& a) { a.trocar("EMPRS", "IFUSO", "24"); }, valor("EMPRS", "IFUSO")},
         {"mês 100", [](Arquivo& a) { a.trocar("EMPRSINVNT", "NPRODTMES", "100"); },
-         valor("EMPRSINVNT", "NPRODTMES")},
+         daJanela("EMPRSINVNT", "NPRODTMES", "Preenchimento Incorreto da Quantidade de Meses Produtivos por Ano")},
         {"entrega sem telefone", [](Arquivo& a) { a.trocar("ENTRG", "NTELFN", "Null"); },
          valor("ENTRG", "NTELFN")},
     };
@@ -301,30 +309,40 @@ TEST_F(ValoresTest, AFileHoldsOnlyValuesTheWindowsCanShowAndSaveAgain) {
                 .novaLinha("AGUABALNCHIDRC", "EMPRSINVNT", {{"NRECRSHIDRC", "62"}, {"QCONSMMEDIA", industrial}});
         };
     };
+    const QString meses =
+        daJanela("EMPRSINVNT", "NPRODTMES", "Preenchimento Incorreto da Quantidade de Meses Produtivos por Ano");
+    const QString dias =
+        daJanela("EMPRSINVNT", "NPRODTDIA", "Preenchimento Incorreto da Quantidade de Dias Produtivos por Mês");
     struct Caso {
         const char* nome;
         std::function<void(Arquivo&)> mudar;
         QString recusa; // the refusal; none when the file is imported
     } casos[] = {
-        {"mês 13", campos({{"EMPRSINVNT", "NPRODTMES", "13"}}), valor("EMPRSINVNT", "NPRODTMES")},
-        {"mês 99", campos({{"EMPRSINVNT", "NPRODTMES", "99"}}), valor("EMPRSINVNT", "NPRODTMES")},
-        {"dia 32", campos({{"EMPRSINVNT", "NPRODTDIA", "32"}}), valor("EMPRSINVNT", "NPRODTDIA")},
-        {"dia 99", campos({{"EMPRSINVNT", "NPRODTDIA", "99"}}), valor("EMPRSINVNT", "NPRODTDIA")},
+        {"mês 13", campos({{"EMPRSINVNT", "NPRODTMES", "13"}}), meses},
+        {"mês 99", campos({{"EMPRSINVNT", "NPRODTMES", "99"}}), meses},
+        {"dia 32", campos({{"EMPRSINVNT", "NPRODTDIA", "32"}}), dias},
+        {"dia 99", campos({{"EMPRSINVNT", "NPRODTDIA", "99"}}), dias},
         {"100000 funcionários administrativos", campos({{"EMPRSINVNT", "QFUNCNADMNS", "100000"}}),
-         valor("EMPRSINVNT", "QFUNCNADMNS")},
+         daJanela("EMPRSINVNT", "QFUNCNADMNS",
+                  "Nº de funcionários do Setor Administrativo Inválido. Deve ser inferior a 100000")},
         {"999999999 funcionários na produção", campos({{"EMPRSINVNT", "QFUNCNPRODT", "999999999"}}),
-         valor("EMPRSINVNT", "QFUNCNPRODT")},
-        {"DDD 9 da empresa", campos({{"EMPRS", "NDDD", "9"}}), valor("EMPRS", "NDDD")},
+         daJanela("EMPRSINVNT", "QFUNCNPRODT",
+                  "Nº de funcionários do Setor Produtivo Inválido. Deve ser inferior a 100000")},
+        {"DDD 9 da empresa", campos({{"EMPRS", "NDDD", "9"}}),
+         daJanela("EMPRS", "NDDD", "Preenchimento Incorreto do Nº de DDD do Empreendimento.")},
         {"DDD 0 do responsável", campos({{"EMPRSINVNT", "NDDDRESPN", "0"}}),
-         valor("EMPRSINVNT", "NDDDRESPN")},
-        {"DDD 9 do contato", campos({{"EMPRSINVNT", "NDDDCONTT", "9"}}), valor("EMPRSINVNT", "NDDDCONTT")},
+         daJanela("EMPRSINVNT", "NDDDRESPN", "Preenchimento Incorreto do Nº de DDD do Responsável.")},
+        {"DDD 9 do contato", campos({{"EMPRSINVNT", "NDDDCONTT", "9"}}),
+         daJanela("EMPRSINVNT", "NDDDCONTT", "Preenchimento Incorreto do Nº de DDD do Contato.")},
         {"DDD 9 da entrega", campos({{"ENTRG", "NDDD", "9"}}), valor("ENTRG", "NDDD")},
-        {"telefone 999999 da empresa", campos({{"EMPRS", "NTELFN", "999999"}}), valor("EMPRS", "NTELFN")},
-        {"fax 1 da empresa", campos({{"EMPRS", "NTELEX", "1"}}), valor("EMPRS", "NTELEX")},
+        {"telefone 999999 da empresa", campos({{"EMPRS", "NTELFN", "999999"}}),
+         daJanela("EMPRS", "NTELFN", "Preenchimento Incorreto do Nº do Telefone")},
+        {"fax 1 da empresa", campos({{"EMPRS", "NTELEX", "1"}}),
+         daJanela("EMPRS", "NTELEX", "Preenchimento Incorreto do Nº do Fax")},
         {"telefone 0 do responsável", campos({{"EMPRSINVNT", "NTELFNRESPN", "0"}}),
-         valor("EMPRSINVNT", "NTELFNRESPN")},
+         daJanela("EMPRSINVNT", "NTELFNRESPN", "Preenchimento Incorreto do Nº do Telefone")},
         {"fax 123456 do contato", campos({{"EMPRSINVNT", "NTELFNCONTT", "123456"}}),
-         valor("EMPRSINVNT", "NTELFNCONTT")},
+         daJanela("EMPRSINVNT", "NTELFNCONTT", "Preenchimento Incorreto do Nº do Fax")},
         {"telefone 999999 da entrega", campos({{"ENTRG", "NTELFN", "999999"}}), valor("ENTRG", "NTELFN")},
         {"município 101 de um estabelecimento existente", existente("101", "15"), valor("EMPRS", "NMUNCP")},
         {"município 149", existente("149", "15"), valor("EMPRS", "NMUNCP")},
@@ -378,6 +396,8 @@ TEST_F(ValoresTest, AFileHoldsOnlyValuesTheWindowsCanShowAndSaveAgain) {
         {"os 0 da solicitação, num cadastro ainda não salvo",
          campos({{"EMPRSINVNT", "NPRODTMES", "0"},
                  {"EMPRSINVNT", "NPRODTDIA", "0"},
+                 {"EMPRSINVNT", "DRESPN", "Null"},
+                 {"EMPRSINVNT", "DCONTT", "Null"},
                  {"EMPRS", "NDDD", "0"},
                  {"EMPRS", "NTELFN", "0"},
                  {"EMPRS", "NTELEX", "0"}}),

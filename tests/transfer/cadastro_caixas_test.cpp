@@ -1,0 +1,138 @@
+// A registration the window of "Informações Cadastrais" would refuse at its unchanged "OK": the
+// judge calls the memorial INCOMPLETO and the import refuses its file, both in the window's words
+// (core/caixas_cadastro.cpp); a memorial whose registration is not saved yet is judged by neither.
+#include "core/caixas.h"
+#include "core/completude.h"
+#include "core/conversao.h"
+#include "tests/transfer/arquivo_fixture.h"
+#include "tests/transfer/transfer_fixture.h"
+
+#include <vector>
+
+using namespace transfertest;
+
+namespace {
+
+class CadastroCaixas : public ::testing::Test {
+  protected:
+    Banco banco;
+    testsupport::Memoriais db{banco.db};
+};
+
+struct Caso {
+    const char* nome;
+    std::vector<std::tuple<const char*, const char*, const char*>> valores; // table, field, value in the file
+    const char* coluna;                                                     // the box refused
+    const char* mensagem;                                                   // the window's message
+};
+
+void PrintTo(const Caso& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+// The refusal the judge and the import word: the window, the box by its caption, the message.
+QString recusa(const Caso& c) {
+    for (const caixas::Caixa& d : caixas::Caixas_Cadastro())
+        if (QLatin1String(d.coluna) == QLatin1String(c.coluna))
+            return caixas::Recusa(d, QString(), QString::fromUtf8(c.mensagem));
+    return {};
+}
+
+const Caso kCasos[] = {
+    {"razaoSocialNull",
+     {{"EMPRS", "DRAZAOSOCIL", "Null"}},
+     "DRAZAOSOCIL",
+     "Preenchimento Obrigatório da Razão Social"},
+    {"logradouroNull",
+     {{"EMPRS", "DLOGRD", "Null"}},
+     "DLOGRD",
+     "Preenchimento Obrigatório do Nome do Logradouro"},
+    {"semNumeroNemComplemento",
+     {{"EMPRS", "NLOGRD", "Null"}, {"EMPRS", "DLOGRDCOMPM", "Null"}},
+     "NLOGRD",
+     "Preenchimento Obrigatório do Número do Logradouro ou do Complemento"},
+    {"terrenoZero",
+     {{"EMPRSINVNT", "QAREATERRN", "0"}},
+     "QAREATERRN",
+     "Preenchimento Obrigatório da Área do Terreno"},
+    {"utmN5000000", {{"EMPRS", "QUTMN", "5000000"}}, "QUTMN", "Preenchimento Incorreto do UTM-N"},
+    {"emailTomado", {{"EMPRS", "DEMAIL", "Nul"}}, nullptr, nullptr},
+    {"mesesZero",
+     {{"EMPRSINVNT", "NPRODTMES", "0"}},
+     "NPRODTMES",
+     "Preenchimento Obrigatório da \rQtde. de Meses de Produção por Ano"},
+    {"responsavelCom31Letras",
+     {{"EMPRSINVNT", "DRESPN", "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDE"}},
+     "DRESPN",
+     "O Nome do Responsável tem no máximo 30 caracteres"},
+    {"livreMaiorQueOTerreno",
+     {{"EMPRSINVNT", "QAREAARLIVRE", "5000,01"}},
+     "QAREAARLIVRE",
+     "Preenchimento Incorreto da Área Livre - Não pode ser maior que a Área do Terreno"},
+};
+
+class Refused : public CadastroCaixas, public ::testing::WithParamInterface<Caso> {};
+
+// The file changed, and the same values stored: the import and the judge refuse both, naming the
+// window, the box and the window's message; the file exported from the memorial of the windows is
+// taken and that memorial has no gap.
+TEST_P(Refused, TheImportAndTheJudgeSayWhatTheWindowSays) {
+    const Caso& c = GetParam();
+    memorialDasJanelas(db);
+    ASSERT_EQ(Lacunas_Memorial(*banco.db, 350, 1), QStringList());
+    const QByteArray exportado = transfer::Conteudo_Arquivo(*banco.db, 350, 1);
+    const transfer::Definicoes defs = transfer::definicoesImportacao(*banco.db);
+    ASSERT_EQ(transfer::lerArquivo(exportado, defs).veredito, transfer::ArquivoLido::Aceito);
+
+    Arquivo arquivo(exportado, *banco.db);
+    for (const auto& [tabela, campo, valor] : c.valores)
+        arquivo.trocar(QString::fromLatin1(tabela), QString::fromLatin1(campo), QString::fromUtf8(valor));
+    const transfer::ArquivoLido lido = transfer::lerArquivo(arquivo.bytes(), defs);
+    if (!c.coluna) {
+        // A control case: a value the window takes is taken.
+        EXPECT_EQ(lido.veredito, transfer::ArquivoLido::Aceito)
+            << lido.tabela.toStdString() << " " << lido.campo.toStdString();
+        return;
+    }
+    ASSERT_EQ(lido.veredito, transfer::ArquivoLido::NaoAceito);
+    EXPECT_EQ(lido.campo, QString::fromLatin1(c.coluna));
+    EXPECT_EQ(lido.motivo.toStdString(), recusa(c).toStdString());
+
+    for (const auto& [tabela, campo, valor] : c.valores) {
+        const QString v = QString::fromUtf8(valor);
+        db.exec(QStringLiteral("UPDATE %1 SET %2=? WHERE NMUNCP=350")
+                    .arg(QLatin1String(tabela), QLatin1String(campo)),
+                {v == QLatin1String("Null") ? Value::null()
+                 : Numero_Decimal(v)        ? Value(*Numero_Decimal(v))
+                                            : Value(v)});
+    }
+    const QStringList lacunas = Lacunas_Memorial(*banco.db, 350, 1);
+    ASSERT_FALSE(lacunas.isEmpty());
+    EXPECT_EQ(lacunas.first().toStdString(), lido.motivo.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cadastro, Refused, ::testing::ValuesIn(kCasos),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// A memorial whose registration is not saved yet holds the request's placeholders (the name and
+// street, CEP, areas, staff, months and days 0), which the registration shows empty: neither the
+// judge nor the import holds them against it.
+TEST_F(CadastroCaixas, TheRequestsPlaceholdersAreNoRefusal) {
+    memorialDasJanelas(db);
+    db.exec("UPDATE EMPRS SET DRAZAOSOCIL=?, DLOGRD=?, NLOGRD=NULL, DLOGRDCOMPM=NULL, DBAIRR=NULL, CCEP=0, "
+            "NDDD=0, "
+            "NTELFN=0, NTELEX=0, QUTMN=0, QUTME=0, QALTTD=NULL, IFUSO=0, DDATUM=NULL WHERE NMUNCP=350",
+            {QString(QChar(0xA0)), QString(QChar(0xA0))});
+    db.exec("UPDATE EMPRSINVNT SET QAREATERRN=0, QAREACONST=0, QAREAARLIVRE=0, NPRODTMES=0, NPRODTDIA=0, "
+            "DRESPN=NULL, NDDDRESPN=NULL, NTELFNRESPN=NULL, DCONTT=NULL, NDDDCONTT=NULL, NTELFNCONTT=NULL "
+            "WHERE NMUNCP=350",
+            {});
+    EXPECT_EQ(Lacunas_Memorial(*banco.db, 350, 1), QStringList());
+    const transfer::Definicoes defs = transfer::definicoesImportacao(*banco.db);
+    const transfer::ArquivoLido lido =
+        transfer::lerArquivo(transfer::Conteudo_Arquivo(*banco.db, 350, 1), defs);
+    EXPECT_EQ(lido.veredito, transfer::ArquivoLido::Aceito)
+        << lido.tabela.toStdString() << " " << lido.campo.toStdString() << " " << lido.motivo.toStdString();
+}
+
+} // namespace
