@@ -110,7 +110,7 @@ static void BM_AirEquipmentSave(benchmark::State& state) {
                                                              {e->txtnprocsident, "1"},
                                                              {e->txtcFonte, "3"},
                                                              {e->txtnECP, QString::number(necp)},
-                                                             {e->txtnSeqncECP, QString::number(necp)},
+                                                             {e->txtnSeqncECP, "3"},
                                                              {e->txtqECP, "1"}};
         for (const auto& [t, v] : campos)
             t->setText(v);
@@ -124,6 +124,9 @@ static void BM_AirEquipmentSave(benchmark::State& state) {
             bench::parar(state, QStringLiteral("equipamento não incluído: ") + respostas.vistas());
             break;
         }
+        // The box takes one digit of sequence: the equipment goes again, so the next one is new.
+        testsupport::Memoriais(gBanco).exec(
+            QStringLiteral("DELETE FROM ARECP WHERE NMUNCP=5 AND NSEQNC=50 AND NPROCS=3 AND NECP=?"), {necp});
         state.ResumeTiming();
     }
     bench::encerrar();
