@@ -266,8 +266,8 @@ const Regra kRegras[] = {
     livre("AGUA", "DDESPJ"),
     // An empty flow or period is stored 0; the boxes' rules hold the rest.
     numeroDaCaixa("AGUA", "QVAZAO", kObrigatorio),
-    // cboimetdovazao: the method of a continuous flow, none without one; the registration's "E".
-    lista("AGUA", "IMETDOVAZAO", "R|V|E|C|T|L|O"), // as its box declares
+    // The method of a continuous flow: its box's list (core/caixas_agua.cpp) judges it.
+    livre("AGUA", "IMETDOVAZAO"),
     inteiro("AGUA", "NPERDCLANCMDIA", kCodigo, kObrigatorio), // "nn/ddd" as nn × 1000 + ddd
     numeroDaCaixa("AGUA", "QDESCT", kObrigatorio),
     numeroDaCaixa("AGUA", "QDESCTHORA", kObrigatorio),
@@ -307,7 +307,7 @@ const Regra kRegras[] = {
     inteiro("AGUATRATM", "NTRATM", 999),     // 3 digits
     livre("AGUATRATM", "DTRATM"),
     inteiro("AGUATRATM", "NSEQNCTRATM", 99), // 2 digits
-    lista("AGUATRATM", "SREPTCTRATM", "R"),  // "R" or left empty, as its box declares
+    livre("AGUATRATM", "SREPTCTRATM"),       // "R" or empty: its box's list judges it
 
     // Solid waste and its destination.
     data("RESDU", "AINFRM", kObrigatorio),

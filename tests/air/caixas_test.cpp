@@ -296,8 +296,11 @@ TEST_F(CaixasArTest, AStoredRowIsTakenBackUnchangedOrRefusedAsTheJudgeRefusesIt)
             ASSERT_FALSE(rec.prompts().isEmpty());
             EXPECT_FALSE(rec.prompts().contains(kAlterado));
             ASSERT_EQ(julgamento.size(), 1) << julgamento.join(QLatin1Char('\n')).toStdString();
+            // The window's message, ended by one full stop.
+            QString mensagem = rec.prompts().value(0);
+            if (!mensagem.endsWith(QLatin1Char('.'))) mensagem += QLatin1Char('.');
             EXPECT_TRUE(julgamento[0].contains(
-                QStringLiteral("\"%1\": %2.").arg(QString::fromUtf8(caixa->rotulo), rec.prompts().value(0))))
+                QStringLiteral("\"%1\": %2 ").arg(QString::fromUtf8(caixa->rotulo), mensagem)))
                 << julgamento[0].toStdString() << " / " << rec.prompts().value(0).toStdString();
         }
         fechar();
