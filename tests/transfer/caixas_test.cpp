@@ -43,24 +43,16 @@ using caixas::Tipo;
 using vtq::Value;
 
 // The tables whose rows the walk of the windows opens (regravacao.h): a box of another table is
-// judged through the file and the judge only.
-const QStringList kTabelasDoCaminho = {QStringLiteral("EMPRSQUEST"),
-                                       QStringLiteral("EMPRS"),
-                                       QStringLiteral("EMPRSINVNT"),
-                                       QStringLiteral("MATRIPRIMAPRODT"),
-                                       QStringLiteral("MAQNAEQUPM"),
-                                       QStringLiteral("RESDU"),
-                                       QStringLiteral("RESDUDESTN"),
-                                       QStringLiteral("COMBS"),
-                                       QStringLiteral("COMBSESTCG"),
-                                       QStringLiteral("ARCHAMN"),
-                                       QStringLiteral("AR"),
-                                       QStringLiteral("ARECP"),
-                                       QStringLiteral("AGUABALNCHIDRC"),
-                                       QStringLiteral("AGUABALNCCOMPM"),
-                                       QStringLiteral("AGUA"),
-                                       QStringLiteral("AGUAPOLNT"),
-                                       QStringLiteral("AGUATRATM"),
+// judged through the file and the judge only. The stacks (ARCHAMN) are not among them: the air
+// list shows no stack the user could open (a memorial's stacks come from a transfer file).
+const QStringList kTabelasDoCaminho = {QStringLiteral("EMPRSQUEST"),     QStringLiteral("EMPRS"),
+                                       QStringLiteral("EMPRSINVNT"),     QStringLiteral("MATRIPRIMAPRODT"),
+                                       QStringLiteral("MAQNAEQUPM"),     QStringLiteral("RESDU"),
+                                       QStringLiteral("RESDUDESTN"),     QStringLiteral("COMBS"),
+                                       QStringLiteral("COMBSESTCG"),     QStringLiteral("AR"),
+                                       QStringLiteral("ARECP"),          QStringLiteral("AGUABALNCHIDRC"),
+                                       QStringLiteral("AGUABALNCCOMPM"), QStringLiteral("AGUA"),
+                                       QStringLiteral("AGUAPOLNT"),      QStringLiteral("AGUATRATM"),
                                        QStringLiteral("ENTRG")};
 
 struct Caso {
@@ -278,9 +270,12 @@ void selecionarTudo(QWidget* w) {
         c->lineEdit()->selectAll();
 }
 
-// Whether the window is the box's: its title, with the box's control.
+// Whether the window is the box's: its title (which a window may follow with its mode, " -
+// Alteração"), with the box's control.
 bool daCaixa(ui::Form* f, const Caixa& c) {
-    return f && f->windowTitle() == QString::fromUtf8(c.janela) &&
+    if (!f) return false;
+    const QString titulo = f->windowTitle(), janela = QString::fromUtf8(c.janela);
+    return (titulo == janela || titulo.startsWith(janela + QStringLiteral(" - "))) &&
            f->findChild<QWidget*>(QLatin1String(c.controle)) != nullptr;
 }
 
@@ -351,37 +346,15 @@ NaJanela digitarNaJanela(F1_TelaPrincipal& menu, const Caixa& c, const QString* 
             pressionar(f, j->seguir);
             continue;
         }
-        for (const Grade& g : j->grades)
-            for (int linha = 1;; ++linha) {
-                ui::Form* l = ui::Forms::get(nome);
-                l->Show();
-                testsupport::processEvents();
-                if (g.opcao)
-                    if (ui::OptionButton* o = opcao(l, g)) {
-                        o->setValue(true);
-                        testsupport::processEvents();
-                    }
-                auto* grade = l->control<ui::FlexGrid>(QLatin1String(g.nome));
-                if (!grade || linha >= grade->Rows()) break;
-                if (grade->TextMatrix(linha, 0).trimmed().isEmpty()) continue;
-                grade->setRow(linha);
-                grade->setColSel(grade->Cols() - 1);
-                testsupport::processEvents();
-                pressionar(l, j->alterar);
-                ui::Form* entrada = ui::Forms::activeChild();
-                if (!entrada || entrada == l) continue;
-                if (QWidget* w = controleEmUso(entrada, c)) {
-                    digitar(entrada, w, *j);
-                    return r;
-                }
-                const QString nomeEntrada = entrada->formName();
-                for (const char* fechar : {"cmdCancelar", "cmdCancl", "cmdfechar", "cmdfechr"}) {
-                    ui::Form* e = ui::Forms::loaded(nomeEntrada);
-                    if (!e || !e->isVisible()) break;
-                    auto* b = e->control<ui::CommandButton>(QLatin1String(fechar));
-                    if (b && b->isEnabled()) pressionar(e, fechar);
-                }
-            }
+        // A list window: each row of each grid opened as the walk opens it (a discharge's
+        // parameters for every discharge), until an entry window shows the box in use.
+        Busca busca{[&](ui::Form* entrada, const Janela& lista) {
+            QWidget* w = controleEmUso(entrada, c);
+            if (w) digitar(entrada, w, lista);
+            return w != nullptr;
+        }};
+        alterarLinhas(*j, vistas, &busca);
+        if (busca.achada) return r;
         ui::Form* lf = ui::Forms::loaded(nome);
         if (!lf) break;
         lf->Show();
@@ -446,6 +419,31 @@ derivados::Campo campoDaLinha(const transfer::Tabela& t, const QList<Value>& lin
                 return linha.value(i);
         return Value();
     };
+}
+
+// Every declaration of the box's column, in the order of the windows: a box and the rule of its
+// row that joins it to another box (the two halves of a telephone), judged together.
+QList<const Caixa*> daMesmaColuna(const Caixa& c) {
+    QList<const Caixa*> r;
+    for (const Caixa* d : caixas::Da_Tabela(QString::fromLatin1(c.tabela)))
+        if (QString::fromLatin1(d->coluna).compare(QLatin1String(c.coluna), Qt::CaseInsensitive) == 0) r << d;
+    return r;
+}
+
+// The column's refusal, as the window words it: the first of its declarations in use for the row
+// that refuses the value (a box is refused once, as the window's "OK" stops at it).
+struct Refusal {
+    const Caixa* caixa = nullptr;
+    QString mensagem;
+};
+std::optional<Refusal> recusaDaColuna(const Caixa& c,
+                                      const std::function<std::optional<QString>(const Caixa&)>& conferir,
+                                      const derivados::Campo& campo) {
+    for (const Caixa* d : daMesmaColuna(c)) {
+        if (d->aplica && !d->aplica(campo)) continue;
+        if (const std::optional<QString> m = conferir(*d)) return Refusal{d, *m};
+    }
+    return std::nullopt;
 }
 
 int posicaoDe(const transfer::Tabela& t, const char* coluna) {
@@ -586,7 +584,10 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
                                      << c.controle
                                      << " em uso: " << r.caminho.join(QStringLiteral(" > ")).toStdString();
             if (r.alcancada) {
-                const std::optional<QString> m = caixas::Conferir(c, r.mostrado, campo);
+                const std::optional<Refusal> recusada = recusaDaColuna(
+                    c, [&](const Caixa& d) { return caixas::Conferir(d, r.mostrado, campo); }, campo);
+                const std::optional<QString> m =
+                    recusada ? std::optional<QString>(recusada->mensagem) : std::nullopt;
                 const std::string mostrado = r.mostrado.toStdString();
                 if (m) {
                     EXPECT_TRUE(r.caixas.contains(*m))
@@ -621,7 +622,12 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
                             if (linhaGravada.EOF_()) continue;
                             const Value g = linhaGravada.Fields(0);
                             EXPECT_EQ(
-                                caixas::Conferir_Guardado(c, g, campo).value_or(QString()).toStdString(), "")
+                                recusaDaColuna(
+                                    c, [&](const Caixa& d) { return caixas::Conferir_Guardado(d, g, campo); },
+                                    campo)
+                                    .value_or(Refusal{})
+                                    .mensagem.toStdString(),
+                                "")
                                 << "gravou " << v.toStdString() << " de \"" << mostrado << "\"";
                             gravado = g;
                         }
@@ -660,8 +666,9 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
         return;
     }
     if (!guardado) return;
-    const std::optional<QString> esperada = caixas::Conferir_Guardado(c, *guardado, campo);
-    const QString recusa = esperada ? caixas::Recusa(c, onde, *esperada) : QString();
+    const std::optional<Refusal> esperada = recusaDaColuna(
+        c, [&](const Caixa& d) { return caixas::Conferir_Guardado(d, *guardado, campo); }, campo);
+    const QString recusa = esperada ? caixas::Recusa(*esperada->caixa, onde, esperada->mensagem) : QString();
 
     // ---- Through the import: the file with the row's value changed.
     {
@@ -708,12 +715,16 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
                 .arg(tabela, QLatin1String(c.coluna), condicoes.join(QStringLiteral(" AND "))),
             valores, dao::dbFailOnError);
         const QStringList lacunas = Lacunas_Memorial(*importado.db, nmuncp, nseqnc);
-        // The judge's refusals of this box begin so, whatever the message.
-        const QString prefixo =
-            caixas::Recusa(c, caixas::Linha(tabela, campo), QStringLiteral("\x01")).section(QChar(1), 0, 0);
+        // The judge's refusals of this column begin so, whatever the message.
+        QStringList prefixos;
+        for (const Caixa* d : daMesmaColuna(c))
+            prefixos << caixas::Recusa(*d, caixas::Linha(tabela, campo), QStringLiteral("\x01"))
+                            .section(QChar(1), 0, 0);
         QStringList daCaixa;
         for (const QString& l : lacunas)
-            if (l.startsWith(prefixo)) daCaixa << l;
+            if (std::any_of(prefixos.cbegin(), prefixos.cend(),
+                            [&](const QString& p) { return l.startsWith(p); }))
+                daCaixa << l;
         EXPECT_EQ(daCaixa.join(QLatin1Char('\n')).toStdString(), recusa.toStdString());
     }
 }
