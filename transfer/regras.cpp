@@ -267,7 +267,7 @@ const Regra kRegras[] = {
     // An empty flow or period is stored 0; the boxes' rules hold the rest.
     numeroDaCaixa("AGUA", "QVAZAO", kObrigatorio),
     // cboimetdovazao: the method of a continuous flow, none without one; the registration's "E".
-    lista("AGUA", "IMETDOVAZAO", "R|V|E|C|T|L|O"), // as its box declares
+    livre("AGUA", "IMETDOVAZAO"), // its box's list judges it
     inteiro("AGUA", "NPERDCLANCMDIA", kCodigo, kObrigatorio), // "nn/ddd" as nn × 1000 + ddd
     numeroDaCaixa("AGUA", "QDESCT", kObrigatorio),
     numeroDaCaixa("AGUA", "QDESCTHORA", kObrigatorio),
@@ -307,7 +307,7 @@ const Regra kRegras[] = {
     inteiro("AGUATRATM", "NTRATM", 999),     // 3 digits
     livre("AGUATRATM", "DTRATM"),
     inteiro("AGUATRATM", "NSEQNCTRATM", 99), // 2 digits
-    lista("AGUATRATM", "SREPTCTRATM", "R"),  // "R" or left empty, as its box declares
+    livre("AGUATRATM", "SREPTCTRATM"),       // "R" or left empty: its box's list judges it
 
     // Solid waste and its destination.
     data("RESDU", "AINFRM", kObrigatorio),

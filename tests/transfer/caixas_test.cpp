@@ -16,6 +16,8 @@
 // beside the template database (again once this program is rebuilt); every case works on a copy.
 #include "core/caixas.h"
 #include "core/completude.h"
+#include "core/conversao.h"
+#include "platform/maskedit.h"
 #include "tests/transfer/janelas_fixture.h"
 #include "tests/transfer/regravacao.h"
 #include "tests/transfer/transfer_fixture.h"
@@ -54,6 +56,11 @@ const QStringList kTabelasDoCaminho = {QStringLiteral("EMPRSQUEST"),     QString
                                        QStringLiteral("AGUABALNCCOMPM"), QStringLiteral("AGUA"),
                                        QStringLiteral("AGUAPOLNT"),      QStringLiteral("AGUATRATM"),
                                        QStringLiteral("ENTRG")};
+
+// Boxes the user types only while their row is included, locked when it is changed (an own air
+// process's description comes from the words typed in its search): judged through the file and
+// the judge only.
+const QStringList kSoNaInclusao = {QStringLiteral("AR.DPROCS")};
 
 struct Caso {
     int caixa = 0;    // in caixas::Todas()
@@ -156,7 +163,9 @@ QList<Caso> casosDaCaixa(int indice) {
         caso("branco", QString(), QStringLiteral("0")); // the window stores 0 for no period
         break;
     }
-    const bool naJanela = *c.controle && kTabelasDoCaminho.contains(QString::fromLatin1(c.tabela).toUpper());
+    const bool naJanela = *c.controle &&
+                          kTabelasDoCaminho.contains(QString::fromLatin1(c.tabela).toUpper()) &&
+                          !kSoNaInclusao.contains(QStringLiteral("%1.%2").arg(c.tabela, c.coluna));
     const std::string prefixo = ascii(QString::fromUtf8(c.janela)) + "_" + c.tabela + "_" + c.coluna + "_";
     for (Caso& k : r) {
         k.naJanela = naJanela;
@@ -254,7 +263,10 @@ void copiarMemorial(const QString& memorial, const QString& caminho) {
 
 // ---- the user's hands on a box
 
+// The text of a box as its window's rule reads it: a mask's digits without its literals and
+// prompts ("12345678" of "12345-678").
 QString textoDe(QWidget* w) {
+    if (auto* m = qobject_cast<ui::MaskEdBox*>(w)) return m->ClipText();
     if (auto* l = qobject_cast<QLineEdit*>(w)) return l->text();
     if (auto* m = qobject_cast<ui::MultiLineTextBox*>(w)) return m->Text();
     if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
@@ -287,6 +299,14 @@ QWidget* controleEmUso(ui::Form* f, const Caixa& c) {
     return nullptr;
 }
 
+// Whether the boxes of a window's "OK" refused: none of them says the row was saved (a question
+// may come before the one that does, the registration's "Confirma Alterações?").
+bool recusou(const QStringList& caixas) {
+    return !caixas.isEmpty() && std::none_of(caixas.cbegin(), caixas.cend(), [](const QString& t) {
+        return t.contains(QLatin1String("com Sucesso"));
+    });
+}
+
 // What the window did with a value typed into the box.
 struct NaJanela {
     bool alcancada = false;
@@ -311,7 +331,12 @@ NaJanela digitarNaJanela(F1_TelaPrincipal& menu, const Caixa& c, const QString* 
         if (texto) {
             janelastest::focar(w);
             selecionarTudo(w);
-            janelastest::digitar(*texto);
+            // A mask is typed in full, as it shows a stored number ("00000-123" of the CEP 123).
+            QString digitado = *texto;
+            if (auto* m = qobject_cast<ui::MaskEdBox*>(w);
+                m && !digitado.isEmpty() && Numero_Decimal(digitado))
+                digitado = digitado.rightJustified(int(m->Mask().count(QLatin1Char('#'))), QLatin1Char('0'));
+            janelastest::digitar(digitado);
         }
         r.mostrado = textoDe(w);
         vistas.textos.clear();
@@ -321,6 +346,11 @@ NaJanela digitarNaJanela(F1_TelaPrincipal& menu, const Caixa& c, const QString* 
         const QPointer<QWidget> caixa(w);
         janelastest::clicar(ok);
         r.caixas = vistas.textos;
+        // A box that turns its text to capitals when left (the discharge's complement) is judged
+        // as it then shows.
+        if (caixa && textoDe(caixa) != r.mostrado &&
+            textoDe(caixa).compare(r.mostrado, Qt::CaseInsensitive) == 0)
+            r.mostrado = textoDe(caixa);
         QWidget* foco = QApplication::focusWidget();
         r.focoNaCaixa = caixa && foco && (foco == caixa || caixa->isAncestorOf(foco));
     };
@@ -446,6 +476,16 @@ std::optional<Refusal> recusaDaColuna(const Caixa& c,
     return std::nullopt;
 }
 
+// Whether the text a box shows is the stored value as the box shows it (a number by its value:
+// "0,000" is 0; a box that shows a stored 0 empty shows no typed "0").
+bool mesmoValor(const Caixa& c, const QString& texto, const Value& guardado) {
+    const QString mostrado = caixas::Mostrar(c, guardado);
+    if (c.tipo != Tipo::Numero) return texto == mostrado;
+    const std::optional<double> a = Numero_Decimal(texto), b = Numero_Decimal(mostrado);
+    if (a && b) return *a == *b;
+    return !a && !b && Texto_Em_Branco(texto) && Texto_Em_Branco(mostrado);
+}
+
 int posicaoDe(const transfer::Tabela& t, const char* coluna) {
     for (int i = 0; i < t.fields.size(); ++i)
         if (t.fields[i].name.compare(QLatin1String(coluna), Qt::CaseInsensitive) == 0) return i;
@@ -550,6 +590,21 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
     const derivados::Campo campo = campoDaLinha(t, *linha, c, guardado.value_or(Value(k.texto)));
     const QString onde = caixas::Linha(tabela, campo);
 
+    // The file with the row's value changed, read as the import reads it.
+    std::optional<transfer::ArquivoLido> arquivo;
+    if (k.token)
+        arquivo =
+            transfer::lerArquivo(comOValor(bytes, defs, tabela, indiceDaLinha, c.coluna, *k.token), defs);
+    // A refusal of this column by its box's rule begins so, whatever the message; a rule of the
+    // row (core/regras_despejo, core/derivados) words its refusal otherwise.
+    QStringList prefixos;
+    for (const Caixa* d : daMesmaColuna(c))
+        prefixos << caixas::Recusa(*d, onde, QStringLiteral("\x01")).section(QChar(1), 0, 0);
+    const auto daRegraDaCaixa = [&](const QString& texto) {
+        return std::any_of(prefixos.cbegin(), prefixos.cend(),
+                           [&](const QString& p) { return texto.startsWith(p); });
+    };
+
     // ---- Through the window.
     // Whether the window refused (a box of the box's rule or of another rule of the row), for a
     // text the box shows as typed: the file carrying it must be refused likewise.
@@ -598,15 +653,17 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
                               antes.join(QLatin1Char(' ')).toStdString())
                         << "um valor recusado foi gravado";
                 } else {
-                    const bool recusou =
-                        !r.caixas.isEmpty() && !r.caixas.first().contains(QLatin1String("com Sucesso"));
-                    // Refused with the focus in another box: a rule of the row (core/regras_despejo,
-                    // core/derivados), not the box's.
-                    EXPECT_FALSE(recusou && r.focoNaCaixa)
+                    // Refused with the focus in another box, or by a rule of the row that the file
+                    // carrying the value meets too (the recirculation within the flows): not the
+                    // box's rule.
+                    const bool daLinha = guardado && mesmoValor(c, r.mostrado, *guardado) && arquivo &&
+                                         arquivo->veredito != transfer::ArquivoLido::Aceito &&
+                                         !daRegraDaCaixa(arquivo->motivo);
+                    EXPECT_FALSE(recusou(r.caixas) && r.focoNaCaixa && !daLinha)
                         << r.janela.toStdString() << " recusa na caixa \"" << mostrado
                         << "\", que a regra da caixa aceita: "
                         << r.caixas.join(QStringLiteral(" / ")).toStdString();
-                    if (recusou) {
+                    if (recusou(r.caixas)) {
                         EXPECT_EQ(depois.join(QLatin1Char(' ')).toStdString(),
                                   antes.join(QLatin1Char(' ')).toStdString())
                             << "um valor recusado foi gravado";
@@ -632,9 +689,7 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
                             gravado = g;
                         }
                 }
-                if (k.token && r.mostrado == k.texto)
-                    janelaRecusou =
-                        !r.caixas.isEmpty() && !r.caixas.first().contains(QLatin1String("com Sucesso"));
+                if (guardado && mesmoValor(c, r.mostrado, *guardado)) janelaRecusou = recusou(r.caixas);
             }
         }
         fechar();
@@ -647,8 +702,7 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
             const QStringList antes = valoresDaColuna(*menu->mBanco, c);
             const NaJanela r = digitarNaJanela(*menu, c, nullptr, vistas);
             EXPECT_EQ(r.mostrado.toStdString(), caixas::Mostrar(c, *gravado).toStdString());
-            EXPECT_TRUE(r.caixas.isEmpty() || r.caixas.first().contains(QLatin1String("com Sucesso")))
-                << r.caixas.join(QStringLiteral(" / ")).toStdString();
+            EXPECT_FALSE(recusou(r.caixas)) << r.caixas.join(QStringLiteral(" / ")).toStdString();
             EXPECT_EQ(valoresDaColuna(*menu->mBanco, c).join(QLatin1Char(' ')).toStdString(),
                       antes.join(QLatin1Char(' ')).toStdString());
             fechar();
@@ -657,9 +711,7 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
     if (k.token && !guardado) {
         // A value the column cannot hold (a number past its type's range): the file carrying it is
         // refused, as the window refuses it.
-        const transfer::ArquivoLido a =
-            transfer::lerArquivo(comOValor(bytes, defs, tabela, indiceDaLinha, c.coluna, *k.token), defs);
-        EXPECT_NE(a.veredito, transfer::ArquivoLido::Aceito);
+        EXPECT_NE(arquivo->veredito, transfer::ArquivoLido::Aceito);
         if (janelaRecusou) {
             EXPECT_TRUE(*janelaRecusou) << "a janela aceita o que a coluna não guarda";
         }
@@ -673,11 +725,21 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
     // ---- Through the import: the file with the row's value changed.
     {
         SCOPED_TRACE("na importação");
-        const transfer::ArquivoLido a =
-            transfer::lerArquivo(comOValor(bytes, defs, tabela, indiceDaLinha, c.coluna, *k.token), defs);
+        const transfer::ArquivoLido& a = *arquivo;
         const std::string porque =
             a.tabela.toStdString() + "." + a.campo.toStdString() + " " + a.motivo.toStdString();
-        if (janelaRecusou) {
+        const bool estaColuna =
+            a.tabela == tabela && a.campo.compare(QLatin1String(c.coluna), Qt::CaseInsensitive) == 0;
+        if (a.veredito == transfer::ArquivoLido::Danificado && estaColuna && esperada) {
+            // A row the value leaves without its key: no table holds it, for the judge to see.
+            std::cout << "[ nota     ] a linha não se grava com esse valor: " << porque << "\n";
+            return;
+        }
+        if (a.derivado && !estaColuna) {
+            // The file changed in the box alone leaves stale what the window derives from it (a
+            // parameter's load): no window writes that file.
+            std::cout << "[ nota     ] valor derivado do campo não refeito no arquivo: " << porque << "\n";
+        } else if (janelaRecusou) {
             EXPECT_EQ(*janelaRecusou, a.veredito != transfer::ArquivoLido::Aceito)
                 << "a janela e o arquivo julgam diferente: " << porque;
         }
@@ -689,8 +751,7 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
         } else if (a.veredito != transfer::ArquivoLido::Aceito) {
             // Refused by another field's rule: the row's (the window, where it is typed, refuses
             // it too). A box judged through the file alone cannot tell; it is said.
-            const bool estaCaixa =
-                a.tabela == tabela && a.campo.compare(QLatin1String(c.coluna), Qt::CaseInsensitive) == 0;
+            const bool estaCaixa = estaColuna && daRegraDaCaixa(a.motivo);
             EXPECT_FALSE(estaCaixa) << "o arquivo recusa o valor que a regra da caixa aceita: " << porque;
             if (!estaCaixa && !janelaRecusou)
                 std::cout << "[ nota     ] recusado pela regra de outro campo: " << porque << "\n";
@@ -715,16 +776,9 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
                 .arg(tabela, QLatin1String(c.coluna), condicoes.join(QStringLiteral(" AND "))),
             valores, dao::dbFailOnError);
         const QStringList lacunas = Lacunas_Memorial(*importado.db, nmuncp, nseqnc);
-        // The judge's refusals of this column begin so, whatever the message.
-        QStringList prefixos;
-        for (const Caixa* d : daMesmaColuna(c))
-            prefixos << caixas::Recusa(*d, caixas::Linha(tabela, campo), QStringLiteral("\x01"))
-                            .section(QChar(1), 0, 0);
         QStringList daCaixa;
         for (const QString& l : lacunas)
-            if (std::any_of(prefixos.cbegin(), prefixos.cend(),
-                            [&](const QString& p) { return l.startsWith(p); }))
-                daCaixa << l;
+            if (daRegraDaCaixa(l)) daCaixa << l;
         EXPECT_EQ(daCaixa.join(QLatin1Char('\n')).toStdString(), recusa.toStdString());
     }
 }
