@@ -310,6 +310,7 @@ bool recusou(const QStringList& caixas) {
 // What the window did with a value typed into the box.
 struct NaJanela {
     bool alcancada = false;
+    bool fora = false;        // the box's window shows it out of use for this memorial (its activity)
     QString janela;           // the window of the box
     QString mostrado;         // what the box showed once typed into
     QStringList caixas;       // the message boxes of the "OK"
@@ -370,7 +371,10 @@ NaJanela digitarNaJanela(F1_TelaPrincipal& menu, const Caixa& c, const QString* 
             // The window of the box, put in change; any other left as it is.
             if (daCaixa(f, c)) {
                 if (j->alterar) pressionar(f, j->alterar);
-                if (QWidget* w = controleEmUso(f, c)) digitar(f, w, *j);
+                if (QWidget* w = controleEmUso(f, c))
+                    digitar(f, w, *j);
+                else
+                    r.janela = f->formName(), r.fora = true;
                 return r;
             }
             pressionar(f, j->seguir);
@@ -635,9 +639,12 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
             const QStringList antes = valoresDaColuna(*menu->mBanco, c);
             const NaJanela r = digitarNaJanela(*menu, c, &k.texto, vistas);
             const QStringList depois = valoresDaColuna(*menu->mBanco, c);
-            EXPECT_TRUE(r.alcancada) << "nenhuma janela \"" << c.janela << "\" do caminho mostra a caixa "
-                                     << c.controle
-                                     << " em uso: " << r.caminho.join(QStringLiteral(" > ")).toStdString();
+            if (r.fora)
+                std::cout << "[ nota     ] " << r.janela.toStdString() << " não mostra a caixa " << c.controle
+                          << " em uso neste memorial: só o arquivo e o juiz a julgam\n";
+            EXPECT_TRUE(r.alcancada || r.fora)
+                << "nenhuma janela \"" << c.janela << "\" do caminho mostra a caixa " << c.controle
+                << " em uso: " << r.caminho.join(QStringLiteral(" > ")).toStdString();
             if (r.alcancada) {
                 const std::optional<Refusal> recusada = recusaDaColuna(
                     c, [&](const Caixa& d) { return caixas::Conferir(d, r.mostrado, campo); }, campo);
@@ -656,9 +663,20 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
                     // Refused with the focus in another box, or by a rule of the row that the file
                     // carrying the value meets too (the recirculation within the flows): not the
                     // box's rule.
-                    const bool daLinha = guardado && mesmoValor(c, r.mostrado, *guardado) && arquivo &&
-                                         arquivo->veredito != transfer::ArquivoLido::Aceito &&
-                                         !daRegraDaCaixa(arquivo->motivo);
+                    std::optional<transfer::ArquivoLido> comoMostrado = arquivo;
+                    if (!(guardado && mesmoValor(c, r.mostrado, *guardado))) {
+                        // The box took another text than the case's (its length): the file carries that.
+                        comoMostrado.reset();
+                        if (c.tipo == Tipo::Numero && Numero_Decimal(r.mostrado))
+                            comoMostrado = transfer::lerArquivo(
+                                comOValor(bytes, defs, tabela, indiceDaLinha, c.coluna,
+                                          QString(r.mostrado)
+                                              .replace(sys::decimalSeparator(), QStringLiteral(","))),
+                                defs);
+                    }
+                    const bool daLinha = comoMostrado &&
+                                         comoMostrado->veredito != transfer::ArquivoLido::Aceito &&
+                                         !daRegraDaCaixa(comoMostrado->motivo);
                     EXPECT_FALSE(recusou(r.caixas) && r.focoNaCaixa && !daLinha)
                         << r.janela.toStdString() << " recusa na caixa \"" << mostrado
                         << "\", que a regra da caixa aceita: "
