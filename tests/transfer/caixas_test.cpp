@@ -613,6 +613,7 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
     // Whether the window refused (a box of the box's rule or of another rule of the row), for a
     // text the box shows as typed: the file carrying it must be refused likewise.
     std::optional<bool> janelaRecusou;
+    QString disseAJanela;
     if (k.naJanela) {
         SCOPED_TRACE("na janela");
         F1_TelaPrincipal* menu = nullptr;
@@ -707,7 +708,10 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
                             gravado = g;
                         }
                 }
-                if (guardado && mesmoValor(c, r.mostrado, *guardado)) janelaRecusou = recusou(r.caixas);
+                if (guardado && mesmoValor(c, r.mostrado, *guardado)) {
+                    janelaRecusou = recusou(r.caixas);
+                    disseAJanela = r.caixas.join(QStringLiteral(" / "));
+                }
             }
         }
         fechar();
@@ -759,7 +763,8 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
             std::cout << "[ nota     ] valor derivado do campo não refeito no arquivo: " << porque << "\n";
         } else if (janelaRecusou) {
             EXPECT_EQ(*janelaRecusou, a.veredito != transfer::ArquivoLido::Aceito)
-                << "a janela e o arquivo julgam diferente: " << porque;
+                << "a janela e o arquivo julgam diferente: " << porque
+                << "\na janela disse: " << disseAJanela.toStdString();
         }
         if (esperada) {
             EXPECT_EQ(a.veredito, transfer::ArquivoLido::NaoAceito)
