@@ -6,6 +6,7 @@
 #include "platform/runtime.h"
 #include "platform/system.h"
 
+#include <algorithm>
 #include <cmath>
 
 using vtq::Value;
@@ -140,17 +141,19 @@ QString Linha(const QString& tabela, const Campo& campo) {
         return v.isEmptyOrNull() ? QString() : rt::Str(v);
     };
     const QString t = tabela.toUpper();
-    const auto despejo = [&] { return QStringLiteral("despejo %1/%2").arg(numero("NPROCS"), numero("NPROCSIDENT")); };
+    const auto despejo = [&] {
+        return QStringLiteral("despejo %1/%2").arg(numero("NPROCS"), numero("NPROCSIDENT"));
+    };
     if (t == QLatin1String("AGUABALNCHIDRC") || t == QLatin1String("AGUABALNCCOMPM"))
         return QStringLiteral("linha %1").arg(numero("NRECRSHIDRC"));
     if (t == QLatin1String("AGUA") || t == QLatin1String("AGUATRATM")) return despejo();
     if (t == QLatin1String("AGUAPOLNT"))
         return QStringLiteral("parâmetro %1 do %2").arg(numero("NPOLNT"), despejo());
     if (t == QLatin1String("MATRIPRIMAPRODT"))
-        return QStringLiteral("%1 %2")
-            .arg(numero("IMATRIPRIMAPRODT") == QLatin1String("P") ? QStringLiteral("produto")
-                                                                   : QStringLiteral("matéria-prima"),
-                 numero("CMATRIPRIMA"));
+        return QStringLiteral("%1 %2").arg(numero("IMATRIPRIMAPRODT") == QLatin1String("P")
+                                               ? QStringLiteral("produto")
+                                               : QStringLiteral("matéria-prima"),
+                                           numero("CMATRIPRIMA"));
     if (t == QLatin1String("MAQNAEQUPM"))
         return QStringLiteral("equipamento %1/%2").arg(numero("CFONTE"), numero("NFONTEIDENT"));
     if (t == QLatin1String("RESDU") || t == QLatin1String("RESDUDESTN"))
@@ -191,7 +194,8 @@ QStringList Recusas_Do_Memorial(dao::Database& banco, qint32 nmuncp, double nseq
     for (const QString& tabela : tabelas) {
         const QList<const Caixa*> caixasDaTabela = Da_Tabela(tabela);
         gSql = QStringLiteral("SELECT * FROM %1 WHERE NMUNCP = ? AND NSEQNC = ?").arg(tabela);
-        dao::Recordset rs = banco.OpenRecordset(gSql, {Value(qint64(nmuncp)), Value(nseqnc)}, dao::dbOpenSnapshot);
+        dao::Recordset rs =
+            banco.OpenRecordset(gSql, {Value(qint64(nmuncp)), Value(nseqnc)}, dao::dbOpenSnapshot);
         const Campo campo = [&rs](const char* nome) { return rs.Fields(QLatin1String(nome)); };
         // Each box's field found once for the table, not once per row.
         QList<std::pair<int, const Caixa*>> campos;
@@ -202,9 +206,19 @@ QStringList Recusas_Do_Memorial(dao::Database& banco, qint32 nmuncp, double nseq
             campos.append({indice, c});
         }
         for (; !rs.EOF_(); rs.MoveNext()) {
+            // A column declared twice (its box and the rule pairing it with another box) is
+            // refused once, by the first declaration that refuses it, as the window's "OK" stops.
+            QList<const char*> recusadas;
             for (const auto& [i, c] : campos) {
-                if (const auto m = Conferir_Guardado(*c, i >= 0 ? rs.Fields(i) : rs.Fields(QLatin1String(c->coluna)), campo))
+                const bool jaRecusada =
+                    std::any_of(recusadas.cbegin(), recusadas.cend(),
+                                [c = c](const char* r) { return qstricmp(r, c->coluna) == 0; });
+                if (jaRecusada) continue;
+                if (const auto m = Conferir_Guardado(
+                        *c, i >= 0 ? rs.Fields(i) : rs.Fields(QLatin1String(c->coluna)), campo)) {
                     recusas << Recusa(*c, Linha(tabela, campo), *m);
+                    recusadas << c->coluna;
+                }
             }
         }
         rs.Close();

@@ -611,10 +611,16 @@ void frminvntagua::txtqexpntq710_Change() {
 }
 
 bool frminvntagua::txtddispsfinalcompm_Validate() {
-    // Checked as it is stored: in capitals.
-    const QString t = txtddispsfinalcompm->Text().toUpper();
+    // Checked as typed (the word "Null" is refused, not taken in capitals), then as it is stored:
+    // in capitals.
+    const QString digitado = txtddispsfinalcompm->Text();
     const derivados::Campo linha = [this](const char*) { return Value(txtndispsfinal->Text()); };
-    if (const auto m = caixas::Conferir(caixaDe("DDISPSFINALCOMPM"), t, linha)) {
+    const caixas::Caixa& c = caixaDe("DDISPSFINALCOMPM");
+    if (!Texto_Em_Branco(digitado) && !caixas::Texto_Transferivel(digitado)) {
+        erro(caixas::Texto_Nao_Transferivel(c));
+        return false;
+    }
+    if (const auto m = caixas::Conferir(c, digitado.toUpper(), linha)) {
         erro(*m);
         return false;
     }

@@ -16,6 +16,8 @@
 // beside the template database (again once this program is rebuilt); every case works on a copy.
 #include "core/caixas.h"
 #include "core/completude.h"
+#include "core/conversao.h"
+#include "platform/maskedit.h"
 #include "tests/transfer/janelas_fixture.h"
 #include "tests/transfer/regravacao.h"
 #include "tests/transfer/transfer_fixture.h"
@@ -43,25 +45,22 @@ using caixas::Tipo;
 using vtq::Value;
 
 // The tables whose rows the walk of the windows opens (regravacao.h): a box of another table is
-// judged through the file and the judge only.
-const QStringList kTabelasDoCaminho = {QStringLiteral("EMPRSQUEST"),
-                                       QStringLiteral("EMPRS"),
-                                       QStringLiteral("EMPRSINVNT"),
-                                       QStringLiteral("MATRIPRIMAPRODT"),
-                                       QStringLiteral("MAQNAEQUPM"),
-                                       QStringLiteral("RESDU"),
-                                       QStringLiteral("RESDUDESTN"),
-                                       QStringLiteral("COMBS"),
-                                       QStringLiteral("COMBSESTCG"),
-                                       QStringLiteral("ARCHAMN"),
-                                       QStringLiteral("AR"),
-                                       QStringLiteral("ARECP"),
-                                       QStringLiteral("AGUABALNCHIDRC"),
-                                       QStringLiteral("AGUABALNCCOMPM"),
-                                       QStringLiteral("AGUA"),
-                                       QStringLiteral("AGUAPOLNT"),
-                                       QStringLiteral("AGUATRATM"),
+// judged through the file and the judge only. The stacks (ARCHAMN) are not among them: the air
+// list shows no stack the user could open (a memorial's stacks come from a transfer file).
+const QStringList kTabelasDoCaminho = {QStringLiteral("EMPRSQUEST"),     QStringLiteral("EMPRS"),
+                                       QStringLiteral("EMPRSINVNT"),     QStringLiteral("MATRIPRIMAPRODT"),
+                                       QStringLiteral("MAQNAEQUPM"),     QStringLiteral("RESDU"),
+                                       QStringLiteral("RESDUDESTN"),     QStringLiteral("COMBS"),
+                                       QStringLiteral("COMBSESTCG"),     QStringLiteral("AR"),
+                                       QStringLiteral("ARECP"),          QStringLiteral("AGUABALNCHIDRC"),
+                                       QStringLiteral("AGUABALNCCOMPM"), QStringLiteral("AGUA"),
+                                       QStringLiteral("AGUAPOLNT"),      QStringLiteral("AGUATRATM"),
                                        QStringLiteral("ENTRG")};
+
+// Boxes the user types only while their row is included, locked when it is changed (an own air
+// process's description comes from the words typed in its search): judged through the file and
+// the judge only.
+const QStringList kSoNaInclusao = {QStringLiteral("AR.DPROCS")};
 
 struct Caso {
     int caixa = 0;    // in caixas::Todas()
@@ -164,7 +163,9 @@ QList<Caso> casosDaCaixa(int indice) {
         caso("branco", QString(), QStringLiteral("0")); // the window stores 0 for no period
         break;
     }
-    const bool naJanela = *c.controle && kTabelasDoCaminho.contains(QString::fromLatin1(c.tabela).toUpper());
+    const bool naJanela = *c.controle &&
+                          kTabelasDoCaminho.contains(QString::fromLatin1(c.tabela).toUpper()) &&
+                          !kSoNaInclusao.contains(QStringLiteral("%1.%2").arg(c.tabela, c.coluna));
     const std::string prefixo = ascii(QString::fromUtf8(c.janela)) + "_" + c.tabela + "_" + c.coluna + "_";
     for (Caso& k : r) {
         k.naJanela = naJanela;
@@ -262,7 +263,10 @@ void copiarMemorial(const QString& memorial, const QString& caminho) {
 
 // ---- the user's hands on a box
 
+// The text of a box as its window's rule reads it: a mask's digits without its literals and
+// prompts ("12345678" of "12345-678").
 QString textoDe(QWidget* w) {
+    if (auto* m = qobject_cast<ui::MaskEdBox*>(w)) return m->ClipText();
     if (auto* l = qobject_cast<QLineEdit*>(w)) return l->text();
     if (auto* m = qobject_cast<ui::MultiLineTextBox*>(w)) return m->Text();
     if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
@@ -278,9 +282,12 @@ void selecionarTudo(QWidget* w) {
         c->lineEdit()->selectAll();
 }
 
-// Whether the window is the box's: its title, with the box's control.
+// Whether the window is the box's: its title (which a window may follow with its mode, " -
+// Alteração"), with the box's control.
 bool daCaixa(ui::Form* f, const Caixa& c) {
-    return f && f->windowTitle() == QString::fromUtf8(c.janela) &&
+    if (!f) return false;
+    const QString titulo = f->windowTitle(), janela = QString::fromUtf8(c.janela);
+    return (titulo == janela || titulo.startsWith(janela + QStringLiteral(" - "))) &&
            f->findChild<QWidget*>(QLatin1String(c.controle)) != nullptr;
 }
 
@@ -292,9 +299,18 @@ QWidget* controleEmUso(ui::Form* f, const Caixa& c) {
     return nullptr;
 }
 
+// Whether the boxes of a window's "OK" refused: none of them says the row was saved (a question
+// may come before the one that does, the registration's "Confirma Alterações?").
+bool recusou(const QStringList& caixas) {
+    return !caixas.isEmpty() && std::none_of(caixas.cbegin(), caixas.cend(), [](const QString& t) {
+        return t.contains(QLatin1String("com Sucesso"));
+    });
+}
+
 // What the window did with a value typed into the box.
 struct NaJanela {
     bool alcancada = false;
+    bool fora = false;        // the box's window shows it out of use for this memorial (its activity)
     QString janela;           // the window of the box
     QString mostrado;         // what the box showed once typed into
     QStringList caixas;       // the message boxes of the "OK"
@@ -316,7 +332,12 @@ NaJanela digitarNaJanela(F1_TelaPrincipal& menu, const Caixa& c, const QString* 
         if (texto) {
             janelastest::focar(w);
             selecionarTudo(w);
-            janelastest::digitar(*texto);
+            // A mask is typed in full, as it shows a stored number ("00000-123" of the CEP 123).
+            QString digitado = *texto;
+            if (auto* m = qobject_cast<ui::MaskEdBox*>(w);
+                m && !digitado.isEmpty() && Numero_Decimal(digitado))
+                digitado = digitado.rightJustified(int(m->Mask().count(QLatin1Char('#'))), QLatin1Char('0'));
+            janelastest::digitar(digitado);
         }
         r.mostrado = textoDe(w);
         vistas.textos.clear();
@@ -326,6 +347,11 @@ NaJanela digitarNaJanela(F1_TelaPrincipal& menu, const Caixa& c, const QString* 
         const QPointer<QWidget> caixa(w);
         janelastest::clicar(ok);
         r.caixas = vistas.textos;
+        // A box that turns its text to capitals when left (the discharge's complement) is judged
+        // as it then shows.
+        if (caixa && textoDe(caixa) != r.mostrado &&
+            textoDe(caixa).compare(r.mostrado, Qt::CaseInsensitive) == 0)
+            r.mostrado = textoDe(caixa);
         QWidget* foco = QApplication::focusWidget();
         r.focoNaCaixa = caixa && foco && (foco == caixa || caixa->isAncestorOf(foco));
     };
@@ -345,43 +371,24 @@ NaJanela digitarNaJanela(F1_TelaPrincipal& menu, const Caixa& c, const QString* 
             // The window of the box, put in change; any other left as it is.
             if (daCaixa(f, c)) {
                 if (j->alterar) pressionar(f, j->alterar);
-                if (QWidget* w = controleEmUso(f, c)) digitar(f, w, *j);
+                if (QWidget* w = controleEmUso(f, c))
+                    digitar(f, w, *j);
+                else
+                    r.janela = f->formName(), r.fora = true;
                 return r;
             }
             pressionar(f, j->seguir);
             continue;
         }
-        for (const Grade& g : j->grades)
-            for (int linha = 1;; ++linha) {
-                ui::Form* l = ui::Forms::get(nome);
-                l->Show();
-                testsupport::processEvents();
-                if (g.opcao)
-                    if (ui::OptionButton* o = opcao(l, g)) {
-                        o->setValue(true);
-                        testsupport::processEvents();
-                    }
-                auto* grade = l->control<ui::FlexGrid>(QLatin1String(g.nome));
-                if (!grade || linha >= grade->Rows()) break;
-                if (grade->TextMatrix(linha, 0).trimmed().isEmpty()) continue;
-                grade->setRow(linha);
-                grade->setColSel(grade->Cols() - 1);
-                testsupport::processEvents();
-                pressionar(l, j->alterar);
-                ui::Form* entrada = ui::Forms::activeChild();
-                if (!entrada || entrada == l) continue;
-                if (QWidget* w = controleEmUso(entrada, c)) {
-                    digitar(entrada, w, *j);
-                    return r;
-                }
-                const QString nomeEntrada = entrada->formName();
-                for (const char* fechar : {"cmdCancelar", "cmdCancl", "cmdfechar", "cmdfechr"}) {
-                    ui::Form* e = ui::Forms::loaded(nomeEntrada);
-                    if (!e || !e->isVisible()) break;
-                    auto* b = e->control<ui::CommandButton>(QLatin1String(fechar));
-                    if (b && b->isEnabled()) pressionar(e, fechar);
-                }
-            }
+        // A list window: each row of each grid opened as the walk opens it (a discharge's
+        // parameters for every discharge), until an entry window shows the box in use.
+        Busca busca{[&](ui::Form* entrada, const Janela& lista) {
+            QWidget* w = controleEmUso(entrada, c);
+            if (w) digitar(entrada, w, lista);
+            return w != nullptr;
+        }};
+        alterarLinhas(*j, vistas, &busca);
+        if (busca.achada) return r;
         ui::Form* lf = ui::Forms::loaded(nome);
         if (!lf) break;
         lf->Show();
@@ -446,6 +453,41 @@ derivados::Campo campoDaLinha(const transfer::Tabela& t, const QList<Value>& lin
                 return linha.value(i);
         return Value();
     };
+}
+
+// Every declaration of the box's column, in the order of the windows: a box and the rule of its
+// row that joins it to another box (the two halves of a telephone), judged together.
+QList<const Caixa*> daMesmaColuna(const Caixa& c) {
+    QList<const Caixa*> r;
+    for (const Caixa* d : caixas::Da_Tabela(QString::fromLatin1(c.tabela)))
+        if (QString::fromLatin1(d->coluna).compare(QLatin1String(c.coluna), Qt::CaseInsensitive) == 0) r << d;
+    return r;
+}
+
+// The column's refusal, as the window words it: the first of its declarations in use for the row
+// that refuses the value (a box is refused once, as the window's "OK" stops at it).
+struct Refusal {
+    const Caixa* caixa = nullptr;
+    QString mensagem;
+};
+std::optional<Refusal> recusaDaColuna(const Caixa& c,
+                                      const std::function<std::optional<QString>(const Caixa&)>& conferir,
+                                      const derivados::Campo& campo) {
+    for (const Caixa* d : daMesmaColuna(c)) {
+        if (d->aplica && !d->aplica(campo)) continue;
+        if (const std::optional<QString> m = conferir(*d)) return Refusal{d, *m};
+    }
+    return std::nullopt;
+}
+
+// Whether the text a box shows is the stored value as the box shows it (a number by its value:
+// "0,000" is 0; a box that shows a stored 0 empty shows no typed "0").
+bool mesmoValor(const Caixa& c, const QString& texto, const Value& guardado) {
+    const QString mostrado = caixas::Mostrar(c, guardado);
+    if (c.tipo != Tipo::Numero) return texto == mostrado;
+    const std::optional<double> a = Numero_Decimal(texto), b = Numero_Decimal(mostrado);
+    if (a && b) return *a == *b;
+    return !a && !b && Texto_Em_Branco(texto) && Texto_Em_Branco(mostrado);
 }
 
 int posicaoDe(const transfer::Tabela& t, const char* coluna) {
@@ -552,10 +594,26 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
     const derivados::Campo campo = campoDaLinha(t, *linha, c, guardado.value_or(Value(k.texto)));
     const QString onde = caixas::Linha(tabela, campo);
 
+    // The file with the row's value changed, read as the import reads it.
+    std::optional<transfer::ArquivoLido> arquivo;
+    if (k.token)
+        arquivo =
+            transfer::lerArquivo(comOValor(bytes, defs, tabela, indiceDaLinha, c.coluna, *k.token), defs);
+    // A refusal of this column by its box's rule begins so, whatever the message; a rule of the
+    // row (core/regras_despejo, core/derivados) words its refusal otherwise.
+    QStringList prefixos;
+    for (const Caixa* d : daMesmaColuna(c))
+        prefixos << caixas::Recusa(*d, onde, QStringLiteral("\x01")).section(QChar(1), 0, 0);
+    const auto daRegraDaCaixa = [&](const QString& texto) {
+        return std::any_of(prefixos.cbegin(), prefixos.cend(),
+                           [&](const QString& p) { return texto.startsWith(p); });
+    };
+
     // ---- Through the window.
     // Whether the window refused (a box of the box's rule or of another rule of the row), for a
     // text the box shows as typed: the file carrying it must be refused likewise.
     std::optional<bool> janelaRecusou;
+    QString disseAJanela;
     if (k.naJanela) {
         SCOPED_TRACE("na janela");
         F1_TelaPrincipal* menu = nullptr;
@@ -582,11 +640,17 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
             const QStringList antes = valoresDaColuna(*menu->mBanco, c);
             const NaJanela r = digitarNaJanela(*menu, c, &k.texto, vistas);
             const QStringList depois = valoresDaColuna(*menu->mBanco, c);
-            EXPECT_TRUE(r.alcancada) << "nenhuma janela \"" << c.janela << "\" do caminho mostra a caixa "
-                                     << c.controle
-                                     << " em uso: " << r.caminho.join(QStringLiteral(" > ")).toStdString();
+            if (r.fora)
+                std::cout << "[ nota     ] " << r.janela.toStdString() << " não mostra a caixa " << c.controle
+                          << " em uso neste memorial: só o arquivo e o juiz a julgam\n";
+            EXPECT_TRUE(r.alcancada || r.fora)
+                << "nenhuma janela \"" << c.janela << "\" do caminho mostra a caixa " << c.controle
+                << " em uso: " << r.caminho.join(QStringLiteral(" > ")).toStdString();
             if (r.alcancada) {
-                const std::optional<QString> m = caixas::Conferir(c, r.mostrado, campo);
+                const std::optional<Refusal> recusada = recusaDaColuna(
+                    c, [&](const Caixa& d) { return caixas::Conferir(d, r.mostrado, campo); }, campo);
+                const std::optional<QString> m =
+                    recusada ? std::optional<QString>(recusada->mensagem) : std::nullopt;
                 const std::string mostrado = r.mostrado.toStdString();
                 if (m) {
                     EXPECT_TRUE(r.caixas.contains(*m))
@@ -597,15 +661,28 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
                               antes.join(QLatin1Char(' ')).toStdString())
                         << "um valor recusado foi gravado";
                 } else {
-                    const bool recusou =
-                        !r.caixas.isEmpty() && !r.caixas.first().contains(QLatin1String("com Sucesso"));
-                    // Refused with the focus in another box: a rule of the row (core/regras_despejo,
-                    // core/derivados), not the box's.
-                    EXPECT_FALSE(recusou && r.focoNaCaixa)
+                    // Refused with the focus in another box, or by a rule of the row that the file
+                    // carrying the value meets too (the recirculation within the flows): not the
+                    // box's rule.
+                    std::optional<transfer::ArquivoLido> comoMostrado = arquivo;
+                    if (!(guardado && mesmoValor(c, r.mostrado, *guardado))) {
+                        // The box took another text than the case's (its length): the file carries that.
+                        comoMostrado.reset();
+                        if (c.tipo == Tipo::Numero && Numero_Decimal(r.mostrado))
+                            comoMostrado = transfer::lerArquivo(
+                                comOValor(bytes, defs, tabela, indiceDaLinha, c.coluna,
+                                          QString(r.mostrado)
+                                              .replace(sys::decimalSeparator(), QStringLiteral(","))),
+                                defs);
+                    }
+                    const bool daLinha = comoMostrado &&
+                                         comoMostrado->veredito != transfer::ArquivoLido::Aceito &&
+                                         !daRegraDaCaixa(comoMostrado->motivo);
+                    EXPECT_FALSE(recusou(r.caixas) && r.focoNaCaixa && !daLinha)
                         << r.janela.toStdString() << " recusa na caixa \"" << mostrado
                         << "\", que a regra da caixa aceita: "
                         << r.caixas.join(QStringLiteral(" / ")).toStdString();
-                    if (recusou) {
+                    if (recusou(r.caixas)) {
                         EXPECT_EQ(depois.join(QLatin1Char(' ')).toStdString(),
                                   antes.join(QLatin1Char(' ')).toStdString())
                             << "um valor recusado foi gravado";
@@ -621,14 +698,20 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
                             if (linhaGravada.EOF_()) continue;
                             const Value g = linhaGravada.Fields(0);
                             EXPECT_EQ(
-                                caixas::Conferir_Guardado(c, g, campo).value_or(QString()).toStdString(), "")
+                                recusaDaColuna(
+                                    c, [&](const Caixa& d) { return caixas::Conferir_Guardado(d, g, campo); },
+                                    campo)
+                                    .value_or(Refusal{})
+                                    .mensagem.toStdString(),
+                                "")
                                 << "gravou " << v.toStdString() << " de \"" << mostrado << "\"";
                             gravado = g;
                         }
                 }
-                if (k.token && r.mostrado == k.texto)
-                    janelaRecusou =
-                        !r.caixas.isEmpty() && !r.caixas.first().contains(QLatin1String("com Sucesso"));
+                if (guardado && mesmoValor(c, r.mostrado, *guardado)) {
+                    janelaRecusou = recusou(r.caixas);
+                    disseAJanela = r.caixas.join(QStringLiteral(" / "));
+                }
             }
         }
         fechar();
@@ -641,8 +724,7 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
             const QStringList antes = valoresDaColuna(*menu->mBanco, c);
             const NaJanela r = digitarNaJanela(*menu, c, nullptr, vistas);
             EXPECT_EQ(r.mostrado.toStdString(), caixas::Mostrar(c, *gravado).toStdString());
-            EXPECT_TRUE(r.caixas.isEmpty() || r.caixas.first().contains(QLatin1String("com Sucesso")))
-                << r.caixas.join(QStringLiteral(" / ")).toStdString();
+            EXPECT_FALSE(recusou(r.caixas)) << r.caixas.join(QStringLiteral(" / ")).toStdString();
             EXPECT_EQ(valoresDaColuna(*menu->mBanco, c).join(QLatin1Char(' ')).toStdString(),
                       antes.join(QLatin1Char(' ')).toStdString());
             fechar();
@@ -651,28 +733,38 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
     if (k.token && !guardado) {
         // A value the column cannot hold (a number past its type's range): the file carrying it is
         // refused, as the window refuses it.
-        const transfer::ArquivoLido a =
-            transfer::lerArquivo(comOValor(bytes, defs, tabela, indiceDaLinha, c.coluna, *k.token), defs);
-        EXPECT_NE(a.veredito, transfer::ArquivoLido::Aceito);
+        EXPECT_NE(arquivo->veredito, transfer::ArquivoLido::Aceito);
         if (janelaRecusou) {
             EXPECT_TRUE(*janelaRecusou) << "a janela aceita o que a coluna não guarda";
         }
         return;
     }
     if (!guardado) return;
-    const std::optional<QString> esperada = caixas::Conferir_Guardado(c, *guardado, campo);
-    const QString recusa = esperada ? caixas::Recusa(c, onde, *esperada) : QString();
+    const std::optional<Refusal> esperada = recusaDaColuna(
+        c, [&](const Caixa& d) { return caixas::Conferir_Guardado(d, *guardado, campo); }, campo);
+    const QString recusa = esperada ? caixas::Recusa(*esperada->caixa, onde, esperada->mensagem) : QString();
 
     // ---- Through the import: the file with the row's value changed.
     {
         SCOPED_TRACE("na importação");
-        const transfer::ArquivoLido a =
-            transfer::lerArquivo(comOValor(bytes, defs, tabela, indiceDaLinha, c.coluna, *k.token), defs);
+        const transfer::ArquivoLido& a = *arquivo;
         const std::string porque =
             a.tabela.toStdString() + "." + a.campo.toStdString() + " " + a.motivo.toStdString();
-        if (janelaRecusou) {
+        const bool estaColuna =
+            a.tabela == tabela && a.campo.compare(QLatin1String(c.coluna), Qt::CaseInsensitive) == 0;
+        if (a.veredito == transfer::ArquivoLido::Danificado && estaColuna && esperada) {
+            // A row the value leaves without its key: no table holds it, for the judge to see.
+            std::cout << "[ nota     ] a linha não se grava com esse valor: " << porque << "\n";
+            return;
+        }
+        if (a.derivado && !estaColuna) {
+            // The file changed in the box alone leaves stale what the window derives from it (a
+            // parameter's load): no window writes that file.
+            std::cout << "[ nota     ] valor derivado do campo não refeito no arquivo: " << porque << "\n";
+        } else if (janelaRecusou) {
             EXPECT_EQ(*janelaRecusou, a.veredito != transfer::ArquivoLido::Aceito)
-                << "a janela e o arquivo julgam diferente: " << porque;
+                << "a janela e o arquivo julgam diferente: " << porque
+                << "\na janela disse: " << disseAJanela.toStdString();
         }
         if (esperada) {
             EXPECT_EQ(a.veredito, transfer::ArquivoLido::NaoAceito)
@@ -682,8 +774,7 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
         } else if (a.veredito != transfer::ArquivoLido::Aceito) {
             // Refused by another field's rule: the row's (the window, where it is typed, refuses
             // it too). A box judged through the file alone cannot tell; it is said.
-            const bool estaCaixa =
-                a.tabela == tabela && a.campo.compare(QLatin1String(c.coluna), Qt::CaseInsensitive) == 0;
+            const bool estaCaixa = estaColuna && daRegraDaCaixa(a.motivo);
             EXPECT_FALSE(estaCaixa) << "o arquivo recusa o valor que a regra da caixa aceita: " << porque;
             if (!estaCaixa && !janelaRecusou)
                 std::cout << "[ nota     ] recusado pela regra de outro campo: " << porque << "\n";
@@ -708,12 +799,9 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
                 .arg(tabela, QLatin1String(c.coluna), condicoes.join(QStringLiteral(" AND "))),
             valores, dao::dbFailOnError);
         const QStringList lacunas = Lacunas_Memorial(*importado.db, nmuncp, nseqnc);
-        // The judge's refusals of this box begin so, whatever the message.
-        const QString prefixo =
-            caixas::Recusa(c, caixas::Linha(tabela, campo), QStringLiteral("\x01")).section(QChar(1), 0, 0);
         QStringList daCaixa;
         for (const QString& l : lacunas)
-            if (l.startsWith(prefixo)) daCaixa << l;
+            if (daRegraDaCaixa(l)) daCaixa << l;
         EXPECT_EQ(daCaixa.join(QLatin1Char('\n')).toStdString(), recusa.toStdString());
     }
 }

@@ -29,7 +29,8 @@ class CaixasDaRegravacao : public ui::MsgBoxHandler {
     ~CaixasDaRegravacao() override { ui::setMsgBoxHandler(anterior_); }
     int msgBox(const QString& prompt, int estilo, const QString& titulo) override {
         textos << prompt;
-        if (titulo == QStringLiteral("Atenção") || titulo.startsWith(QLatin1String("-Fonte"))) erros << prompt;
+        if (titulo == QStringLiteral("Atenção") || titulo.startsWith(QLatin1String("-Fonte")))
+            erros << prompt;
         const int botoes = estilo & 0x7;
         if (botoes != ui::vbYesNo && botoes != ui::vbYesNoCancel) return ui::vbOK;
         const bool s = prompt == QStringLiteral("Continuar Importação?") ||
@@ -101,7 +102,7 @@ inline const QList<Janela>& janelas() {
          "cmdOk",
          "cmdContinuar"},
         {"frmFontesPolucArConsl",
-         {{"fgrProces", "optOperacao", 2}, {"fgrProcesECP", "optOperacao", 4}},
+         {{"fgrProces", "optOperacao", 2}, {"fgrProcesECP", "optOperacao", 4, "fgrProces"}},
          "cmdAlterar",
          "cmdOk",
          "cmdContinuar"},
@@ -137,14 +138,23 @@ inline void selecionar(ui::FlexGrid* grade, int r) {
     testsupport::processEvents();
 }
 
+// A walk that looks for one entry window instead of saving each: `tomar` is shown every entry
+// window the walk opens; true takes it from the walk (the caller does with it what it does) and
+// ends the walk, false closes it unsaved.
+struct Busca {
+    std::function<bool(ui::Form* entrada, const Janela& lista)> tomar;
+    bool achada = false;
+};
+
 // Every row of grid `g` of the list window opened by `alterar` and saved by its entry window's
-// `ok`; `antes` makes the list's other choices (the master row) before each. Returns the saves'
-// boxes, by row ("grid row (its code): boxes"), each prefixed by `prefixo`.
+// `ok` (or shown to `busca`); `antes` makes the list's other choices (the master row) before
+// each. Returns the saves' boxes, by row ("grid row (its code): boxes"), each prefixed by `prefixo`.
 inline QStringList alterarLinhasDaGrade(const Janela& lista, const Grade& g, CaixasDaRegravacao& caixas,
-                                        const std::function<bool(ui::Form*)>& antes, const QString& prefixo) {
+                                        const std::function<bool(ui::Form*)>& antes, const QString& prefixo,
+                                        Busca* busca = nullptr) {
     const QString janela = QLatin1String(lista.nome);
     QStringList feito;
-    for (int r = 1;; ++r) {
+    for (int r = 1; !(busca && busca->achada); ++r) {
         // The list as its entry window left it, or shown again as the entry window's close shows it.
         ui::Form* l = ui::Forms::get(janela);
         l->Show();
@@ -175,11 +185,18 @@ inline QStringList alterarLinhasDaGrade(const Janela& lista, const Grade& g, Cai
         pressionar(l, lista.alterar);
         ui::Form* entrada = ui::Forms::activeChild();
         if (!entrada || entrada == l) {
-            feito << QStringLiteral("%1: nenhuma janela (%2)").arg(linha, caixas.textos.join(QStringLiteral(" / ")));
+            feito << QStringLiteral("%1: nenhuma janela (%2)")
+                         .arg(linha, caixas.textos.join(QStringLiteral(" / ")));
             continue;
         }
-        pressionar(entrada, lista.ok, true);
-        feito << QStringLiteral("%1: %2").arg(linha, caixas.textos.join(QStringLiteral(" / ")));
+        if (busca && busca->tomar(entrada, lista)) {
+            busca->achada = true;
+            break;
+        }
+        if (!busca) {
+            pressionar(entrada, lista.ok, true);
+            feito << QStringLiteral("%1: %2").arg(linha, caixas.textos.join(QStringLiteral(" / ")));
+        }
         // Back to the list, however the entry window left it.
         const QString nome = entrada->formName();
         for (const char* fechar : {"cmdCancelar", "cmdCancl", "cmdfechar", "cmdfechr"}) {
@@ -192,17 +209,18 @@ inline QStringList alterarLinhasDaGrade(const Janela& lista, const Grade& g, Cai
     return feito;
 }
 
-// Every row of every grid of the list window active opened and saved; a grid of a master's rows
-// for every row of its master. Returns the saves' boxes, by row.
-inline QStringList alterarLinhas(const Janela& lista, CaixasDaRegravacao& caixas) {
+// Every row of every grid of the list window active opened and saved (or shown to `busca`); a
+// grid of a master's rows for every row of its master. Returns the saves' boxes, by row.
+inline QStringList alterarLinhas(const Janela& lista, CaixasDaRegravacao& caixas, Busca* busca = nullptr) {
     const QString janela = QLatin1String(lista.nome);
     QStringList feito;
     for (const Grade& g : lista.grades) {
+        if (busca && busca->achada) break;
         if (!g.mestre) {
-            feito << alterarLinhasDaGrade(lista, g, caixas, {}, QString());
+            feito << alterarLinhasDaGrade(lista, g, caixas, {}, QString(), busca);
             continue;
         }
-        for (int m = 1;; ++m) {
+        for (int m = 1; !(busca && busca->achada); ++m) {
             ui::Form* l = ui::Forms::get(janela);
             l->Show();
             testsupport::processEvents();
@@ -214,7 +232,8 @@ inline QStringList alterarLinhas(const Janela& lista, CaixasDaRegravacao& caixas
             if (m >= mestre->Rows()) break;
             const QString codigo = mestre->TextMatrix(m, 0).trimmed();
             if (codigo.isEmpty()) continue;
-            const QString prefixo = QStringLiteral("%1 %2 (%3) ").arg(QLatin1String(g.mestre)).arg(m).arg(codigo);
+            const QString prefixo =
+                QStringLiteral("%1 %2 (%3) ").arg(QLatin1String(g.mestre)).arg(m).arg(codigo);
             feito << alterarLinhasDaGrade(
                 lista, g, caixas,
                 [&](ui::Form* f) {
@@ -228,7 +247,7 @@ inline QStringList alterarLinhas(const Janela& lista, CaixasDaRegravacao& caixas
                     selecionar(grade, m);
                     return true;
                 },
-                prefixo);
+                prefixo, busca);
         }
     }
     return feito;
