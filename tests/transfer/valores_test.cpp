@@ -184,7 +184,7 @@ TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheEx
         {"área construída negativa", [](Arquivo& a) { a.trocar("EMPRSINVNT", "QAREACONST", "-1"); },
          daJanela("EMPRSINVNT", "QAREACONST", "Área Construída Inválida. Deve ser inferior a 100000000")},
         {"telefone 2147483647 na entrega", [](Arquivo& a) { a.trocar("ENTRG", "NTELFN", "2147483647"); },
-         valor("ENTRG", "NTELFN")},
+         daJanela("ENTRG", "NTELFN", "Preenchimento Incorreto do Nº do Telefone")},
         {"cada número no máximo do seu tipo, as chaves à parte",
          [&](Arquivo& a) {
              a.cada([&](const QString& t, const dao::FieldDef& c, const QString& v) {
@@ -222,7 +222,7 @@ TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheEx
         {"mês 100", [](Arquivo& a) { a.trocar("EMPRSINVNT", "NPRODTMES", "100"); },
          daJanela("EMPRSINVNT", "NPRODTMES", "Preenchimento Incorreto da Quantidade de Meses Produtivos por Ano")},
         {"entrega sem telefone", [](Arquivo& a) { a.trocar("ENTRG", "NTELFN", "Null"); },
-         valor("ENTRG", "NTELFN")},
+         daJanela("ENTRG", "NTELFN", "Preenchimento Incorreto do Nº do Telefone")},
     };
 
     QSet<QString> janelasDoExportado;
@@ -457,10 +457,14 @@ TEST_F(ValoresTest, TheImportTakesARegistrationNumberExactlyWhenTheRequestWindow
 // file.
 TEST_F(ValoresTest, TheImportTakesOnlyWhatItsExportWritesBackTheSame) {
     memorialDasJanelas(*db);
-    for (const char* codigo : {"A01", "A02"})
+    for (const char* codigo : {"A01", "A02"}) {
         db->exec("INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, QRESDU, ICLASSRESDU, CESTDOFISCO, "
-                 "CUNIDDMEDDA) VALUES (350,1,?,?,1,1,2,'S',2103)",
+                 "CUNIDDMEDDA, CIO, KRESDUORIGN) VALUES (350,1,?,?,1,1,2,'S',2103,'I/O','Corte')",
                  {QDate(2024, 3, 15), QString::fromLatin1(codigo)});
+        db->exec("INSERT INTO RESDUDESTN (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, CDESTNRESDU, DLOCAL, QRESDU, "
+                 "CUNIDDMEDDA, ISITCA) VALUES (350,1,?,?,1,'M01','Aterro',1,2103,'E')",
+                 {QDate(2024, 3, 15), QString::fromLatin1(codigo)});
+    }
     const QByteArray exportado = transfer::Conteudo_Arquivo(*menu->mBanco, 350, 1);
     const transfer::Definicoes defs = transfer::definicoesImportacao(*menu->mBanco);
     const auto valor = [](const QString& tabela, const QString& campo) {
@@ -485,7 +489,11 @@ TEST_F(ValoresTest, TheImportTakesOnlyWhatItsExportWritesBackTheSame) {
         {"local / setor \" Null\"", campo("MAQNAEQUPM", "DLOCALRESMD", " Null"), valor("MAQNAEQUPM", "DLOCALRESMD")},
         {"descrição opcional \"Null \"", campo("MAQNAEQUPM", "DFONTE", "Null "), valor("MAQNAEQUPM", "DFONTE")},
         {"atividade de um branco", campo("EMPRS", "DATIVD", " "), valor("EMPRS", "DATIVD")},
-        {"estado físico de um branco", campo("RESDU", "CESTDOFISCO", " "), valor("RESDU", "CESTDOFISCO")},
+        {"estado físico de um branco", campo("RESDU", "CESTDOFISCO", " "),
+         QStringLiteral("O Arquivo %1 não pode ser importado. %2")
+             .arg(kArquivo, caixas::Recusa(*caixas::Da_Coluna(QStringLiteral("RESDU"), QStringLiteral("CESTDOFISCO")),
+                                           QStringLiteral("resíduo A004/1"),
+                                           QStringLiteral("Seleção Obrigatória do Estado Físico")))},
         {"destino de brancos", campo("RESDUDESTN", "CDESTNRESDU", "  "), valor("RESDUDESTN", "CDESTNRESDU")},
         {"códigos \"A01\" e \"A01 \"",
          [](Arquivo& a) {
