@@ -1,6 +1,5 @@
 #include "core/caixas.h"
 
-#include "core/conversao.h"
 #include "core/regras_campos.h"
 
 namespace caixas {
@@ -25,10 +24,14 @@ std::optional<QString> soDigitos(const QString& texto, const Campo&) {
     return std::nullopt;
 }
 
-// The telephone's mask holds eight digits: six at least, making a number its rule takes.
+// The telephone's mask ("####-####") holds eight digits: six at least, making a number its rule
+// takes. Its digits are read whether the mask's literals come with them or not.
 std::optional<QString> telefone(const QString& texto, const Campo&) {
-    if (texto.trimmed().size() < 6) return QString::fromUtf8(kTelefoneCurto);
-    if (!Telefone_Valido(Numero_Decimal(texto).value_or(0))) return QString::fromUtf8(kTelefone);
+    QString digitos;
+    for (QChar c : texto)
+        if (c.isDigit()) digitos += c;
+    if (digitos.size() < 6) return QString::fromUtf8(kTelefoneCurto);
+    if (!Telefone_Valido(digitos.toDouble())) return QString::fromUtf8(kTelefone);
     return std::nullopt;
 }
 
@@ -80,16 +83,15 @@ const QList<Caixa>& Caixas_Entrega() {
          .maximo = 99,
          .mFaixa = "Preenchimento Incorreto do Nº de DDD ",
          .aceita = ddd},
-        // The telephone's digits, read through its mask.
+        // The telephone, typed into its mask: judged by its digits.
         {.tabela = "ENTRG",
          .coluna = "NTELFN",
          .janela = kJanela,
          .rotulo = "Telefone",
          .controle = "txtntelfn",
+         .tipo = Tipo::Texto,
          .obrigatorio = true,
          .mObrigatorio = kTelefoneCurto,
-         .maximo = 99999999,
-         .mFaixa = kTelefone,
          .conferir = telefone},
         // optANEXO: "Sim" or "Não", one of them.
         {.tabela = "ENTRG",

@@ -7,14 +7,13 @@ namespace caixas {
 namespace {
 
 constexpr const char* kJanela = "Resíduo";
-constexpr const char* kDestinoObrigatorio = "Seleção Obrigatória da Destinação do Resíduo";
 
 } // namespace
 
 // "Resíduo" (frmResdu): the waste's physical state, class, quantity and origin, and its
-// destination, place and whether the place is the company's, in the order the window's "OK" checks
-// them. The state and the destination are picked from their dictionaries' lists, the place's
-// option clicked: their rule is that one is given.
+// destination's place and whether the place is the company's, in the order the window's "OK"
+// checks them. The state is picked from its dictionary's list, the place's option clicked: their
+// rule is that one is given. The destination picked (Caixa_Destino) is part of its row's key.
 const QList<Caixa>& Caixas_Residuos() {
     static const QList<Caixa> lista = {
         {.tabela = "RESDU",
@@ -59,14 +58,6 @@ const QList<Caixa>& Caixas_Residuos() {
          .obrigatorio = true,
          .mObrigatorio = "Preenchimento Obrigatório da Descrição/Origem do Resíduo."},
         {.tabela = "RESDUDESTN",
-         .coluna = "CDESTNRESDU",
-         .janela = kJanela,
-         .rotulo = "Descrição / Destinação do Resíduo",
-         .controle = "",
-         .tipo = Tipo::Texto,
-         .obrigatorio = true,
-         .mObrigatorio = kDestinoObrigatorio},
-        {.tabela = "RESDUDESTN",
          .coluna = "DLOCAL",
          .janela = kJanela,
          .rotulo = "Local de Destino",
@@ -89,10 +80,21 @@ const QList<Caixa>& Caixas_Residuos() {
     return lista;
 }
 
+const Caixa& Caixa_Destino() {
+    static const Caixa destino{.tabela = "RESDUDESTN",
+                               .coluna = "CDESTNRESDU",
+                               .janela = kJanela,
+                               .rotulo = "Descrição / Destinação do Resíduo",
+                               .controle = "",
+                               .tipo = Tipo::Texto,
+                               .obrigatorio = true,
+                               .mObrigatorio = "Seleção Obrigatória da Destinação do Resíduo"};
+    return destino;
+}
+
 QString Residuo_Sem_Destino(const Campo& residuo) {
-    const Caixa* destino = Da_Coluna(QStringLiteral("RESDUDESTN"), QStringLiteral("CDESTNRESDU"));
-    return Recusa(*destino, Linha(QStringLiteral("RESDU"), residuo),
-                  QString::fromUtf8(destino->mObrigatorio));
+    const Caixa& destino = Caixa_Destino();
+    return Recusa(destino, Linha(QStringLiteral("RESDU"), residuo), QString::fromUtf8(destino.mObrigatorio));
 }
 
 QStringList Recusas_Dos_Residuos(dao::Database& banco, qint32 nmuncp, double nseqnc) {

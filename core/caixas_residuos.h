@@ -1,10 +1,15 @@
 #pragma once
 // The waste window's rule of a whole row: a waste is stored with its destination. The window asks
-// for one (its destination box's declared rule, core/caixas_residuos.cpp); the judge of the
-// memorial and the import refuse a waste that has none, in that box's words.
+// for one (the destination box's rule, Caixa_Destino); the judge of the memorial and the import
+// refuse a waste that has none, in that box's words.
 #include "core/caixas.h"
 
 namespace caixas {
+
+// The destination picked from its list ("Descrição / Destinação do Resíduo"): one is required. Its
+// code is part of the destination row's key, never Null in a stored row: the rule judges the
+// window's pick and a waste stored without a destination row.
+const Caixa& Caixa_Destino();
 
 // The refusal of the waste `residuo` (its RESDU row) stored without a destination row: the window,
 // the row, the destination's box and what to do.

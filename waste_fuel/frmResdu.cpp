@@ -1,6 +1,7 @@
 #include "waste_fuel/frmResdu.h"
 
 #include "core/caixas.h"
+#include "core/caixas_residuos.h"
 #include "core/conversao.h"
 #include "core/errors.h"
 #include "core/filtros.h"
@@ -703,10 +704,13 @@ void frmResdu::cmdOk_Click() {
             ui::setMousePointer(ui::vbDefault);
         };
         // A box by its declared rule (core/caixas_residuos.cpp): its message, the focus on it.
-        const auto aceita = [&](const char* tabela, const char* coluna, const QString& texto, QWidget* foco) {
-            const auto m = caixas::Conferir(declarada(tabela, coluna), texto);
+        const auto aceitaCaixa = [&](const caixas::Caixa& c, const QString& texto, QWidget* foco) {
+            const auto m = caixas::Conferir(c, texto);
             if (m) falha(*m, foco);
             return !m;
+        };
+        const auto aceita = [&](const char* tabela, const char* coluna, const QString& texto, QWidget* foco) {
+            return aceitaCaixa(declarada(tabela, coluna), texto, foco);
         };
         if (txtcresdu->Text().isEmpty()) {
             pnlRes->setVisible(true);
@@ -718,7 +722,7 @@ void frmResdu::cmdOk_Click() {
         if (!aceita("RESDU", "ICLASSRESDU", txticlassresdu->Text(), txticlassresdu) ||
             !aceita("RESDU", "QRESDU", txtqresdu->Text(), txtqresdu) ||
             !aceita("RESDU", "KRESDUORIGN", txtkresduorign->Text(), txtkresduorign) ||
-            !aceita("RESDUDESTN", "CDESTNRESDU", cboRes->Text(), cboRes) ||
+            !aceitaCaixa(caixas::Caixa_Destino(), cboRes->Text(), cboRes) ||
             !aceita("RESDUDESTN", "DLOCAL", txtdlocal->Text(), txtdlocal))
             return;
         if (!aceita("RESDUDESTN", "ISITCA", sitca(), optResduDestn[0])) {

@@ -334,7 +334,8 @@ TEST_F(ValoresTest, AFileHoldsOnlyValuesTheWindowsCanShowAndSaveAgain) {
          daJanela("EMPRSINVNT", "NDDDRESPN", "Preenchimento Incorreto do Nº de DDD do Responsável.")},
         {"DDD 9 do contato", campos({{"EMPRSINVNT", "NDDDCONTT", "9"}}),
          daJanela("EMPRSINVNT", "NDDDCONTT", "Preenchimento Incorreto do Nº de DDD do Contato.")},
-        {"DDD 9 da entrega", campos({{"ENTRG", "NDDD", "9"}}), valor("ENTRG", "NDDD")},
+        {"DDD 9 da entrega", campos({{"ENTRG", "NDDD", "9"}}),
+         daJanela("ENTRG", "NDDD", "Preenchimento Incorreto do Nº de DDD ")},
         {"telefone 999999 da empresa", campos({{"EMPRS", "NTELFN", "999999"}}),
          daJanela("EMPRS", "NTELFN", "Preenchimento Incorreto do Nº do Telefone")},
         {"fax 1 da empresa", campos({{"EMPRS", "NTELEX", "1"}}),
@@ -343,7 +344,8 @@ TEST_F(ValoresTest, AFileHoldsOnlyValuesTheWindowsCanShowAndSaveAgain) {
          daJanela("EMPRSINVNT", "NTELFNRESPN", "Preenchimento Incorreto do Nº do Telefone")},
         {"fax 123456 do contato", campos({{"EMPRSINVNT", "NTELFNCONTT", "123456"}}),
          daJanela("EMPRSINVNT", "NTELFNCONTT", "Preenchimento Incorreto do Nº do Fax")},
-        {"telefone 999999 da entrega", campos({{"ENTRG", "NTELFN", "999999"}}), valor("ENTRG", "NTELFN")},
+        {"telefone 999999 da entrega", campos({{"ENTRG", "NTELFN", "999999"}}),
+         daJanela("ENTRG", "NTELFN", "Preenchimento Incorreto do Nº do Telefone")},
         {"município 101 de um estabelecimento existente", existente("101", "15"), valor("EMPRS", "NMUNCP")},
         {"município 149", existente("149", "15"), valor("EMPRS", "NMUNCP")},
         {"município 795", existente("795", "15"), valor("EMPRS", "NMUNCP")},
@@ -498,7 +500,8 @@ TEST_F(ValoresTest, TheImportTakesOnlyWhatItsExportWritesBackTheSame) {
         {"códigos \"A01\" e \"A01 \"",
          [](Arquivo& a) {
              a.cada([](const QString& t, const dao::FieldDef& c, const QString& v) {
-                 return t == QLatin1String("RESDU") && c.name == QLatin1String("CRESDU") && v == QLatin1String("A02")
+                 return (t == QLatin1String("RESDU") || t == QLatin1String("RESDUDESTN")) &&
+                                c.name == QLatin1String("CRESDU") && v == QLatin1String("A02")
                             ? QStringLiteral("A01 ")
                             : v;
              });

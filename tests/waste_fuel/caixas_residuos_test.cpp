@@ -203,7 +203,7 @@ TEST_F(CaixasResiduosTest, AStoredWasteIsTakenBackUnchangedOrRefusedAsTheJudgeRe
         Valores residuo, destino;
         const char* tabela = nullptr; // the box refused; nullptr: the waste is taken
         const char* coluna = nullptr;
-        bool semDestino = false;
+        bool semDestino = false; // refused by the destination's rule
     };
     const Caso casos[] = {
         {"resíduo no máximo",
@@ -224,7 +224,7 @@ TEST_F(CaixasResiduosTest, AStoredWasteIsTakenBackUnchangedOrRefusedAsTheJudgeRe
         {"sem local", {}, {{"DLOCAL", Value::null()}}, "RESDUDESTN", "DLOCAL"},
         {"local de outra situação", {}, {{"ISITCA", QStringLiteral("X")}}, "RESDUDESTN", "ISITCA"},
         {"sem situação do local", {}, {{"ISITCA", Value::null()}}, "RESDUDESTN", "ISITCA"},
-        {"resíduo sem destino", {}, {}, "RESDUDESTN", "CDESTNRESDU", true},
+        {"resíduo sem destino", {}, {}, nullptr, nullptr, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -238,11 +238,13 @@ TEST_F(CaixasResiduosTest, AStoredWasteIsTakenBackUnchangedOrRefusedAsTheJudgeRe
         ASSERT_NE(w, nullptr);
         confirmar(w);
         EXPECT_EQ(guardadas(), antes);
-        if (!c.coluna) {
+        if (!c.coluna && !c.semDestino) {
             EXPECT_EQ(rec.prompts(), QStringList{kAlterado});
             EXPECT_EQ(julgamento, QStringList());
         } else {
-            const caixas::Caixa* caixa = caixas::Da_Coluna(QLatin1String(c.tabela), QLatin1String(c.coluna));
+            const caixas::Caixa* caixa =
+                c.semDestino ? &caixas::Caixa_Destino()
+                             : caixas::Da_Coluna(QLatin1String(c.tabela), QLatin1String(c.coluna));
             ASSERT_NE(caixa, nullptr);
             ASSERT_FALSE(rec.prompts().isEmpty());
             EXPECT_FALSE(rec.prompts().contains(kAlterado));
