@@ -1,6 +1,7 @@
 #include "core/completude.h"
 
 #include "core/caixas.h"
+#include "core/caixas_residuos.h"
 #include "core/derivados.h"
 #include "core/globals.h"
 #include "core/situacao.h"
@@ -60,7 +61,9 @@ bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
     // makes any memorial incomplete.
     const auto recusas = [&] {
         executar([&] {
-            for (const QString& m : caixas::Recusas_Do_Memorial(banco, n, s) + derivados::Recusas_Da_Agua(banco, n, s)) {
+            for (const QString& m : caixas::Recusas_Do_Memorial(banco, n, s) +
+                                        caixas::Recusas_Dos_Residuos(banco, n, s) +
+                                        derivados::Recusas_Da_Agua(banco, n, s)) {
                 problema(nomear ? QStringLiteral("Memorial %1: %2").arg(codigo, m) : m);
                 incompleto = true;
             }

@@ -1,10 +1,10 @@
 #include "delivery/frmEntrg.h"
 
+#include "core/caixas.h"
 #include "core/conversao.h"
 #include "core/errors.h"
 #include "core/filtros.h"
 #include "core/globals.h"
-#include "core/regras_campos.h"
 #include "core/situacao.h"
 #include "core/utilitarios.h"
 #include "delivery/taxa.h"
@@ -43,11 +43,9 @@ void soDigitos(int& KeyAscii) {
     if (KeyAscii < '0' || KeyAscii > '9') KeyAscii = 0;
 }
 
-bool soDigitos(const QString& s) {
-    if (s.isEmpty()) return false;
-    for (QChar c : s)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    return true;
+// The declared box of a column of the delivery row (core/caixas_entrega.cpp).
+const caixas::Caixa& declarada(const char* coluna) {
+    return *caixas::Da_Coluna(QStringLiteral("ENTRG"), QLatin1String(coluna));
 }
 
 dao::Params chave() {
@@ -172,6 +170,9 @@ frmEntrg::frmEntrg() : ui::Form(QStringLiteral("frmEntrg"), /*mdiChild=*/true) {
         connect(optANEXO[i], &ui::OptionButton::Click, this, [this, i] { optANEXO_Click(i); });
         ui::FocusGuard::instance().registerField(optANEXO[i], {}, [this, i] { optANEXO_LostFocus(i); });
     }
+    // A text the transfer file cannot carry is refused where it is typed; empty is left to "OK".
+    for (ui::TextBox* t : {txtDNOME, txtDCARGO})
+        ui::FocusGuard::instance().registerField(t, [this, t] { return texto_Validate(t); });
     ui::FocusGuard::instance().registerField(txtnDDD, [this] { return txtnDDD_Validate(); });
     ui::FocusGuard::instance().registerField(txtntelfn, [this] { return txtntelfn_Validate(); },
                                              [this] { txtntelfn_LostFocus(); });
@@ -253,17 +254,26 @@ void frmEntrg::CarregarEntrg() {
         return;
     }
     trap([&] {
+        // A row stored without the answer shows neither option, for the user to give it.
         const vtq::Value anexo = rs.Fields(QStringLiteral("IANEXO"));
-        optANEXO[!anexo.isEmptyOrNull() && anexo.toBool() ? 0 : 1]->setValue(true);
+        if (anexo.isEmptyOrNull()) {
+            optANEXO[0]->setValue(false);
+            optANEXO[1]->setValue(false);
+        } else {
+            optANEXO[anexo.toBool() ? 0 : 1]->setValue(true);
+        }
     });
     trap([&] {
-        txtDNOME->setText(rs.Fields(QStringLiteral("DNOME")).toString());
-        txtDCARGO->setText(rs.Fields(QStringLiteral("DCARGO")).toString());
-        txtNRG->setText(rt::Str(rs.Fields(QStringLiteral("NRG"))));
-        txtnDDD->setText(rt::Format(rs.Fields(QStringLiteral("NDDD")), QStringLiteral("00")));
-        txtntelfn->setText(rt::Str(rs.Fields(QStringLiteral("NTELFN"))));
-        const vtq::Value quant = rs.Fields(QStringLiteral("NQUANT"));
-        txtNQUANT->setText(quant.isEmptyOrNull() || quant.toDouble() == 0 ? QString() : rt::Str(quant));
+        // Each value as its box shows a stored one (an empty quantity is stored 0).
+        const auto mostrar = [&rs](const char* coluna) {
+            return caixas::Mostrar(declarada(coluna), rs.Fields(QLatin1String(coluna)));
+        };
+        txtDNOME->setText(mostrar("DNOME"));
+        txtDCARGO->setText(mostrar("DCARGO"));
+        txtNRG->setText(mostrar("NRG"));
+        txtnDDD->setText(mostrar("NDDD"));
+        txtntelfn->setText(mostrar("NTELFN"));
+        txtNQUANT->setText(mostrar("NQUANT"));
     });
     trap([&] { Estado_Gravado(true); });
     trap([&] {
@@ -355,29 +365,32 @@ void frmEntrg::Gravar_Entrg() {
     };
     const QString ddd = rt::Trim(txtnDDD->Text());
     const QString telefone = Digitos_Telefone();
-    // The boxes take digits only; a text that still is not a number fails the box's own check.
-    if (Texto_Em_Branco(txtDNOME->Text()))
-        return recusar(QStringLiteral("Preenchimento obrigatório do Nome"), txtDNOME);
-    if (Texto_Em_Branco(txtDCARGO->Text()))
-        return recusar(QStringLiteral("Preenchimento obrigatório do Cargo do Representante do Empreendimento"),
-                       txtDCARGO, ui::vbOKOnly, QString());
-    if (!soDigitos(txtNRG->Text())) return recusar(QStringLiteral("Preenchimento obrigatório do RG"), txtNRG);
-    if (!soDigitos(ddd)) return recusar(QStringLiteral("Preenchimento Obrigatório do Nº de DDD "), txtnDDD);
-    if (telefone.size() < 6) return recusar(QStringLiteral("Preenchimento Incorreto do Nº do Telefone "), txtntelfn);
-    // The area code and the telephone by their own rules, whatever moved the focus since.
-    if (!ui::recheckFields({txtnDDD, txtntelfn})) {
-        ponteiro(ui::vbDefault);
-        return;
+    const QString anexos = optANEXO[0]->Value()   ? QStringLiteral("Sim")
+                           : optANEXO[1]->Value() ? QStringLiteral("Não")
+                                                  : QString();
+    // The row as the boxes give it, for the rules that read its other values.
+    const caixas::Campo valores = [this](const char* coluna) {
+        if (qstrcmp(coluna, "IANEXO") == 0 && (optANEXO[0]->Value() || optANEXO[1]->Value()))
+            return vtq::Value(optANEXO[0]->Value());
+        return vtq::Value::null();
+    };
+    // Every box by its declared rule, in the window's order; the post's message is a plain box.
+    const std::pair<const char*, std::pair<QString, QWidget*>> caixasDaJanela[] = {
+        {"DNOME", {txtDNOME->Text(), txtDNOME}},    {"DCARGO", {txtDCARGO->Text(), txtDCARGO}},
+        {"NRG", {txtNRG->Text(), txtNRG}},          {"NDDD", {ddd, txtnDDD}},
+        {"NTELFN", {telefone, txtntelfn}},          {"IANEXO", {anexos, optANEXO[1]}},
+        {"NQUANT", {txtNQUANT->Text(), txtNQUANT}},
+    };
+    for (const auto& [coluna, caixa] : caixasDaJanela) {
+        const caixas::Caixa& c = declarada(coluna);
+        if (c.aplica && !c.aplica(valores)) continue;
+        const auto m = caixas::Conferir(c, caixa.first, valores);
+        if (!m) continue;
+        if (qstrcmp(coluna, "DCARGO") == 0) return recusar(*m, caixa.second, ui::vbOKOnly, QString());
+        return recusar(*m, caixa.second);
     }
-    if (!optANEXO[0]->Value() && !optANEXO[1]->Value())
-        return recusar(QStringLiteral("Preenchimento obrigatório da existência ou não de documentos anexos"),
-                       optANEXO[1]);
     const QString quant = txtNQUANT->Text();
-    if (!quant.isEmpty() && !soDigitos(quant))
-        return recusar(QStringLiteral("Preenchimento obrigatório da quantidade de anexos"), txtNQUANT);
-    const double quantidade = quant.isEmpty() ? 0 : rt::Val(quant);
-    if (optANEXO[0]->Value() && quantidade <= 0)
-        return recusar(QStringLiteral("Preenchimento obrigatório da quantidade de anexos"), txtNQUANT);
+    const double quantidade = Texto_Em_Branco(quant) ? 0 : rt::Val(quant);
 
     const dao::Params linha{vtq::Value(qint64(gNmuncp)), vtq::Value(gNseqnc),
                             gAinfrm.isValid() ? vtq::Value(gAinfrm) : vtq::Value::null(),
@@ -463,18 +476,25 @@ void frmEntrg::optANEXO_LostFocus(int index) {
     }
 }
 
+bool frmEntrg::texto_Validate(const ui::TextBox* caixa) {
+    if (Texto_Em_Branco(caixa->Text())) return true;
+    const auto m = caixas::Conferir(declarada(caixa == txtDNOME ? "DNOME" : "DCARGO"), caixa->Text());
+    if (m) ui::MsgBox(*m, ui::vbCritical, kTitulo);
+    return !m;
+}
+
 bool frmEntrg::txtnDDD_Validate() {
     bool aceito = true;
     Trap trap;
     trap([&] {
         const QString t = txtnDDD->Text();
-        if ((t.size() == 2 && !DDD_Valido(rt::Val(t))) || t.size() == 1) {
-            aceito = false;
-            ui::MsgBox(QStringLiteral("Preenchimento Incorreto do Nº de DDD "), ui::vbCritical, kTitulo);
-        } else if (t.size() == 2) {
-            txtnDDD->setText(rt::Format(vtq::Value(t), QStringLiteral("##")));
-        } else if (t.isEmpty()) {
+        if (t.isEmpty()) {
             txtntelfn->setFocus();
+        } else if (const auto m = caixas::Conferir(declarada("NDDD"), t)) {
+            aceito = false;
+            ui::MsgBox(*m, ui::vbCritical, kTitulo);
+        } else {
+            txtnDDD->setText(rt::Format(vtq::Value(t), QStringLiteral("##")));
         }
     });
     return aceito;
@@ -485,9 +505,10 @@ bool frmEntrg::txtntelfn_Validate() {
     Trap trap;
     trap([&] {
         const QString d = Digitos_Telefone();
-        if (!d.isEmpty() && !Telefone_Valido(rt::Val(d))) {
+        const auto m = d.isEmpty() ? std::nullopt : caixas::Conferir(declarada("NTELFN"), d);
+        if (m) {
             aceito = false;
-            ui::MsgBox(QStringLiteral("Preenchimento Incorreto do Nº do Telefone"), ui::vbCritical, kTitulo);
+            ui::MsgBox(*m, ui::vbCritical, kTitulo);
         } else {
             Alinhar_Telefone();
         }

@@ -34,6 +34,8 @@ class frmEntrg : public ui::Form {
     void cmdVoltar_Click();
     void optANEXO_Click(int index);
     void optANEXO_LostFocus(int index);
+    // The name's and the post's check when left: a text the transfer file cannot carry.
+    bool texto_Validate(const ui::TextBox* caixa);
     bool txtnDDD_Validate();
     bool txtntelfn_Validate();
     void txtntelfn_LostFocus();

@@ -6,6 +6,7 @@
 #include "core/conversao.h"
 #include "core/derivados.h"
 #include "core/caixas.h"
+#include "core/caixas_residuos.h"
 #include "core/regras_despejo.h"
 #include "core/regras_campos.h"
 #include "platform/runtime.h"
@@ -428,9 +429,18 @@ bool segueRegra(const RegraCampo& r, const Value& v, const QDate& data) {
     return false;
 }
 
+// A row's field by name, for the rules of core/derivados.
+derivados::Campo campos(const Tabela& t, const QList<Value>& l) {
+    return [&t, &l](const char* nome) {
+        const int i = posicao(t, QLatin1String(nome));
+        if (i < 0) throw std::logic_error(std::string("coluna inexistente: ") + nome);
+        return l[i];
+    };
+}
+
 // A waste's destination the waste windows cannot show and save back: the windows write one
 // destination row per waste, altered and deleted with it, whose quantity is the waste's. A waste
-// without one is listed without a destination and takes one when altered.
+// without one is refused as the window refuses it (caixas::Residuo_Sem_Destino).
 std::optional<Recusa> destinosDosResiduos(const ArquivoLido& a, const Definicoes& defs) {
     const auto residuos = defs.constFind(QStringLiteral("RESDU"));
     const auto destinos = defs.constFind(QStringLiteral("RESDUDESTN"));
@@ -462,16 +472,13 @@ std::optional<Recusa> destinosDosResiduos(const ArquivoLido& a, const Definicoes
         if (const QList<Value>* r = porResiduo.value(*k); r && !mesmoValor((*l)[qDestino], (*r)[qResiduo]))
             return Recusa{destinos->name, QStringLiteral("QRESDU"), l};
     }
+    for (const QList<Value>* r : linhasDa(a, residuos->name)) {
+        const auto k = chave(*r, chaveResiduo);
+        if (k && !vistos.contains(*k))
+            return Recusa{residuos->name, QStringLiteral("CRESDU"), r, false, false,
+                          caixas::Residuo_Sem_Destino(campos(*residuos, *r))};
+    }
     return std::nullopt;
-}
-
-// A row's field by name, for the rules of core/derivados.
-derivados::Campo campos(const Tabela& t, const QList<Value>& l) {
-    return [&t, &l](const char* nome) {
-        const int i = posicao(t, QLatin1String(nome));
-        if (i < 0) throw std::logic_error(std::string("coluna inexistente: ") + nome);
-        return l[i];
-    };
 }
 
 // The discharges' flows and their parameters' loads and efficiency, which the windows derive

@@ -309,13 +309,15 @@ const Regra kRegras[] = {
     inteiro("AGUATRATM", "NSEQNCTRATM", 99), // 2 digits
     livre("AGUATRATM", "SREPTCTRATM"),       // "R" or empty: its box's list judges it
 
-    // Solid waste and its destination.
+    // Solid waste and its destination: "Resíduo". The boxes the window checks (the physical state,
+    // class, quantity, origin, destination, place and whether it is the company's) are judged by
+    // their declared rules (core/caixas_residuos.cpp).
     data("RESDU", "AINFRM", kObrigatorio),
     livre("RESDU", "CRESDU"),
     inteiro("RESDU", "NRESDUIDENT", 999),
-    decimal("RESDU", "QRESDU", 99999999.99, kObrigatorio), // whole part up to 99999999
-    inteiro("RESDU", "ICLASSRESDU", 3, kObrigatorio),
-    preenchido("RESDU", "CESTDOFISCO"),
+    numeroDaCaixa("RESDU", "QRESDU"),
+    numeroDaCaixa("RESDU", "ICLASSRESDU"),
+    livre("RESDU", "CESTDOFISCO"),
     lista("RESDU", "CUNIDDMEDDA", "2103", kObrigatorio), // the window stores 2103 at every save
     lista("RESDU", "CIO", "I/O"), // the window's constant; Null in rows stored without it
     // The origin: a box of 400 characters whose line breaks the file widens, so only its column
@@ -324,8 +326,6 @@ const Regra kRegras[] = {
     nulo("RESDU", "KCOMPS"), // the window writes them empty
     nulo("RESDU", "KMETDO"),
     nulo("RESDU", "KASPCT"),
-    // The origin (KRESDUORIGN) and the place of destination (RESDUDESTN.DLOCAL) are required: the
-    // window refuses them blank, and a file's Null is shown empty there, for the user to fill.
     data("RESDUDESTN", "AINFRM", kObrigatorio),
     livre("RESDUDESTN", "CRESDU"),
     inteiro("RESDUDESTN", "NRESDUIDENT", 999),
@@ -333,21 +333,21 @@ const Regra kRegras[] = {
     livre("RESDUDESTN", "DLOCAL"),
     // The waste's quantity, copied from its RESDU row at every save (the check of the file's rows
     // compares them), in its unit 2103.
-    decimal("RESDUDESTN", "QRESDU", 99999999.99, kObrigatorio),
+    numeroDaCaixa("RESDUDESTN", "QRESDU", kObrigatorio),
     lista("RESDUDESTN", "CUNIDDMEDDA", "2103", kObrigatorio),
-    // optResduDestn: "na Empresa" or "fora da Empresa"; the save asks for one of them.
-    lista("RESDUDESTN", "ISITCA", "E|F", kObrigatorio),
+    livre("RESDUDESTN", "ISITCA"),
 
-    // Delivery: "Entrega do Dossivar", whose save checks every field. Name and post are required:
-    // the window refuses them blank, and a file's Null is shown empty there, for the user to fill.
+    // Delivery: "Entrega do Dossivar", whose boxes (name, post, RG, telephone, attachments and
+    // their quantity) are judged by their declared rules (core/caixas_entrega.cpp). An empty
+    // quantity is stored 0.
     data("ENTRG", "AINFRM"),
     livre("ENTRG", "DNOME"),
     livre("ENTRG", "DCARGO"),
-    inteiro("ENTRG", "NRG", 9999999999, kObrigatorio), // 10 digits
-    campo("ENTRG", "NDDD", DDD_Valido, 99, kObrigatorio),
-    campo("ENTRG", "NTELFN", Telefone_Valido, 99999999, kObrigatorio), // "####-####"
-    preenchido("ENTRG", "IANEXO"),
-    inteiro("ENTRG", "NQUANT", 9999, kObrigatorio),
+    numeroDaCaixa("ENTRG", "NRG"),
+    numeroDaCaixa("ENTRG", "NDDD"),
+    numeroDaCaixa("ENTRG", "NTELFN"),
+    livre("ENTRG", "IANEXO"),
+    numeroDaCaixa("ENTRG", "NQUANT", kObrigatorio),
 
     // Suggestions.
     inteiro("SUGESTOES", "COD", kCodigo, kObrigatorio),

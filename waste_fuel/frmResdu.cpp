@@ -1,5 +1,7 @@
 #include "waste_fuel/frmResdu.h"
 
+#include "core/caixas.h"
+#include "core/caixas_residuos.h"
 #include "core/conversao.h"
 #include "core/errors.h"
 #include "core/filtros.h"
@@ -49,10 +51,18 @@ void desmarcar(ui::OptionButton* opcao) {
     opcao->setAutoExclusive(true);
 }
 
-// The whole part of a typed quantity: the digits before the comma (0 when none).
-double parteInteira(const QString& texto) {
-    const int virgula = texto.indexOf(QLatin1Char(','));
-    return rt::Val(virgula < 0 ? texto : texto.left(virgula));
+// The declared box of a column of the window (core/caixas_residuos.cpp).
+const caixas::Caixa& declarada(const char* tabela, const char* coluna) {
+    return *caixas::Da_Coluna(QLatin1String(tabela), QLatin1String(coluna));
+}
+
+// A box's check when it is left: its declared rule on what it holds, empty being left to "OK";
+// the message shown on a refusal.
+bool aoSair(const caixas::Caixa& c, const QString& texto) {
+    if (Texto_Em_Branco(texto)) return true;
+    const auto m = caixas::Conferir(c, texto);
+    if (m) ui::MsgBox(*m, ui::vbCritical, kVTQ);
+    return !m;
 }
 
 } // namespace
@@ -233,8 +243,12 @@ frmResdu::frmResdu() : ui::Form(QStringLiteral("frmResdu"), /*mdiChild=*/true) {
     ui::FocusGuard& guarda = ui::FocusGuard::instance();
     guarda.registerField(txticlassresdu, [this] { return txticlassresdu_Validate(); });
     guarda.registerField(txtqresdu, [this] { return txtqresdu_Validate(); });
-    guarda.registerField(txtkresduorign, {}, [this] { txtkresduorign_LostFocus(); });
-    guarda.registerField(txtdlocal, {}, [this] { txtdlocal_LostFocus(); });
+    guarda.registerField(
+        txtkresduorign, [this] { return aoSair(declarada("RESDU", "KRESDUORIGN"), txtkresduorign->Text()); },
+        [this] { txtkresduorign_LostFocus(); });
+    guarda.registerField(
+        txtdlocal, [this] { return aoSair(declarada("RESDUDESTN", "DLOCAL"), txtdlocal->Text()); },
+        [this] { txtdlocal_LostFocus(); });
     guarda.registerField(txtnresduident, {}, [this] { txtnresduident_LostFocus(); });
     guarda.registerField(cbocestdofisco, {}, [this] { cbocestdofisco_LostFocus(); },
                          [this] { cbocestdofisco_GotFocus(); });
@@ -338,7 +352,7 @@ void frmResdu::Form_Activate() {
         trap([&] { cbocestdofisco->setFocus(); });
         trap([&] { mEstadoFisicoAnt = cbocestdofisco->Text(); });
         trap([&] { mClasseAnt = txticlassresdu->Text(); });
-        trap([&] { mQtdeAnt = rt::CDbl(vtq::Value(txtqresdu->Text())); });
+        trap([&] { mQtdeAnt = Numero_Decimal(txtqresdu->Text()).value_or(0); });
         trap([&] {
             mUnidadeAnt = TXTCUNIDDMEDDA->Text().isEmpty() ? 0 : qint32(rt::CLng(vtq::Value(TXTCUNIDDMEDDA->Text())));
         });
@@ -411,20 +425,10 @@ void frmResdu::txticlassresdu_KeyPress(int& KeyAscii) {
 }
 
 bool frmResdu::txticlassresdu_Validate() {
-    Trap trap;
-    bool sai = true;
-    trap([&] {
-        const QString classe = txticlassresdu->Text();
-        if (classe.isEmpty()) return;
-        const double n = rt::Val(classe);
-        if (n < 1 || n > 3) {
-            ui::MsgBox(QStringLiteral("Classe Resíduo deve ser 2 ou 3"), ui::vbCritical, kVTQ);
-            sai = false;
-            return;
-        }
-        marcarAlterado(classe != mClasseAnt);
-    });
-    return sai;
+    const QString classe = txticlassresdu->Text();
+    if (!aoSair(declarada("RESDU", "ICLASSRESDU"), classe)) return false;
+    if (!classe.isEmpty()) marcarAlterado(classe != mClasseAnt);
+    return true;
 }
 
 void frmResdu::txtqresdu_KeyPress(int& KeyAscii) {
@@ -437,29 +441,12 @@ void frmResdu::txtqresdu_KeyPress(int& KeyAscii) {
 }
 
 bool frmResdu::txtqresdu_Validate() {
-    Trap trap;
-    bool sai = true;
-    bool mover = false;
-    trap([&] {
-        const QString texto = txtqresdu->Text();
-        if (texto.isEmpty()) return;
-        Verificar_Separador(vtq::Value(texto));
-        if (gQtdSeparadores.toLongLong() > 1) {
-            sai = false;
-            return;
-        }
-        if (parteInteira(texto) > 99999999.99) {
-            ui::MsgBox(QStringLiteral("Quantidade Inválida. Valor tem de ser inferior a 100000000"), ui::vbCritical,
-                       kVTQ);
-            sai = false;
-            return;
-        }
-        if (alteracao() && mRastrear) marcarAlterado(rt::CDbl(vtq::Value(texto)) != mQtdeAnt);
-        mover = true;
-    });
-    // Checked again by a save, the focus stays where the save put it.
-    if (mover && !mConferindo) txtkresduorign->setFocus();
-    return sai;
+    const QString texto = txtqresdu->Text();
+    if (texto.isEmpty()) return true;
+    if (!aoSair(declarada("RESDU", "QRESDU"), texto)) return false;
+    if (alteracao() && mRastrear) marcarAlterado(Numero_Decimal(texto).value_or(0) != mQtdeAnt);
+    txtkresduorign->setFocus();
+    return true;
 }
 
 void frmResdu::txtkresduorign_KeyPress(int& KeyAscii) {
@@ -710,55 +697,35 @@ void frmResdu::OptPesquisa_Click(int) {
 void frmResdu::cmdOk_Click() {
     Trap trap;
     trap([&] { ui::setMousePointer(ui::vbHourglass); });
-    // The class and the quantity are checked again by their own rules, whatever moved the focus
-    // since they were typed: a refused value is never stored.
-    bool conferido = false;
-    trap([&] {
-        mConferindo = true;
-        conferido = ui::recheckFields({txticlassresdu, txtqresdu});
-        mConferindo = false;
-    });
-    mConferindo = false;
-    if (!conferido) {
-        ui::setMousePointer(ui::vbDefault);
-        return;
-    }
     bool valido = false;
     trap([&] {
         const auto falha = [](const QString& m, QWidget* foco) {
             recusar(m, foco);
             ui::setMousePointer(ui::vbDefault);
         };
+        // A box by its declared rule (core/caixas_residuos.cpp): its message, the focus on it.
+        const auto aceitaCaixa = [&](const caixas::Caixa& c, const QString& texto, QWidget* foco) {
+            const auto m = caixas::Conferir(c, texto);
+            if (m) falha(*m, foco);
+            return !m;
+        };
+        const auto aceita = [&](const char* tabela, const char* coluna, const QString& texto, QWidget* foco) {
+            return aceitaCaixa(declarada(tabela, coluna), texto, foco);
+        };
         if (txtcresdu->Text().isEmpty()) {
             pnlRes->setVisible(true);
             return falha(QStringLiteral("Código do resíduo deve ser preenchido"), txtRes);
         }
-        if (cbocestdofisco->Text().isEmpty())
-            return falha(QStringLiteral("Seleção Obrigatória do Estado Físico"), cbocestdofisco);
+        if (!aceita("RESDU", "CESTDOFISCO", cbocestdofisco->Text(), cbocestdofisco)) return;
         if (gModo == kIncluir && cbocestdofisco->ListIndex() == -1)
             return falha(QStringLiteral("Preenchimento Incorreto do Estado Físico"), cbocestdofisco);
-        if (txticlassresdu->Text().isEmpty())
-            return falha(QStringLiteral("Preenchimento Obrigatório da Classe do Resíduo"), txticlassresdu);
-        if (txtqresdu->Text().isEmpty())
-            return falha(QStringLiteral("Preenchimento Obrigatório da Quantidade Gerada"), txtqresdu);
-        double quantidade = 0;
-        Trap conversao;
-        conversao([&] { quantidade = rt::CDbl(vtq::Value(txtqresdu->Text())); });
-        if (conversao.failed()) {
-            // Whatever the answer to the conversion error, nothing is stored.
-            if (!conversao.stopped())
-                falha(QStringLiteral("Quantidade Gerada Deve Ser Diferente de Zero"), txtqresdu);
+        if (!aceita("RESDU", "ICLASSRESDU", txticlassresdu->Text(), txticlassresdu) ||
+            !aceita("RESDU", "QRESDU", txtqresdu->Text(), txtqresdu) ||
+            !aceita("RESDU", "KRESDUORIGN", txtkresduorign->Text(), txtkresduorign) ||
+            !aceitaCaixa(caixas::Caixa_Destino(), cboRes->Text(), cboRes) ||
+            !aceita("RESDUDESTN", "DLOCAL", txtdlocal->Text(), txtdlocal))
             return;
-        }
-        if (quantidade == 0) return falha(QStringLiteral("Quantidade Gerada Deve Ser Diferente de Zero"), txtqresdu);
-        if (Texto_Em_Branco(txtkresduorign->Text()))
-            return falha(QStringLiteral("Preenchimento Obrigatório da Descrição/Origem do Resíduo."), txtkresduorign);
-        if (cboRes->Text().isEmpty())
-            return falha(QStringLiteral("Seleção Obrigatória da Destinação do Resíduo"), cboRes);
-        if (Texto_Em_Branco(txtdlocal->Text()))
-            return falha(QStringLiteral("Preenchimento Obrigatório do Local de Destino."), txtdlocal);
-        if (sitca().isEmpty()) {
-            falha(QStringLiteral("Indicar se o Local de Destino é na Empresa ou Fora da Empresa."), optResduDestn[0]);
+        if (!aceita("RESDUDESTN", "ISITCA", sitca(), optResduDestn[0])) {
             desmarcar(optResduDestn[0]);
             desmarcar(optResduDestn[1]);
             return;

@@ -127,6 +127,4 @@ class frmResdu : public ui::Form {
     QString sitca() const;
     void gravar();
     bool mRastrear = false;
-    // A save is checking the fields again: the quantity's check leads the focus nowhere.
-    bool mConferindo = false;
 };

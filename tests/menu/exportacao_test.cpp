@@ -366,7 +366,6 @@ TEST_F(ExportacaoTest, AValueTheFileCannotCarryRefusesTheExport) {
         const char* janela;
         const char* campo;
     } casos[] = {
-        {"UPDATE ENTRG SET DNOME='Preço ¬ taxa' WHERE NMUNCP=123", "Entrega do Dossivar", "Nome"},
         {"UPDATE MATRIPRIMAPRODT SET DMATRIPRIMA='Papel 中文' WHERE NMUNCP=123 AND IMATRIPRIMAPRODT='P'",
          "Produtos", "Descrição"},
         {"UPDATE MATRIPRIMAPRODT SET DMATRIPRIMA='Celulose π' WHERE NMUNCP=123 AND IMATRIPRIMAPRODT='M'",
@@ -412,6 +411,7 @@ TEST_F(ExportacaoTest, AValueItsImportWouldRefuseOrReadBackOtherwiseRefusesTheEx
         // A value its window's box refuses (core/caixas): the judge calls the memorial INCOMPLETO
         // with the window's message as it is chosen for export.
         const char* mensagem = nullptr;
+        const char* linha = nullptr; // the row the refusal names, where the window lists several
     } casos[] = {
         {"UPDATE EMPRSINVNT SET NDDDRESPN=0", {}, "UPDATE EMPRSINVNT SET NDDDRESPN=NULL", "Informações Cadastrais",
          "DDD do Telefone do Responsável", false, "Preenchimento Incorreto do Nº de DDD do Responsável."},
@@ -436,22 +436,32 @@ TEST_F(ExportacaoTest, AValueItsImportWouldRefuseOrReadBackOtherwiseRefusesTheEx
         {"UPDATE MATRIPRIMAPRODT SET DMATRIPRIMA='Null' WHERE IMATRIPRIMAPRODT='P'", {},
          "UPDATE MATRIPRIMAPRODT SET DMATRIPRIMA=NULL", "Produtos", "Descrição"},
         {"UPDATE RESDU SET KRESDUORIGN='Null'", {}, "UPDATE RESDU SET KRESDUORIGN='Produção'", "Resíduo",
-         "Descrição / Origem do Resíduo"},
-        {"UPDATE ENTRG SET DNOME='Null'", {}, "UPDATE ENTRG SET DNOME='Ana'", "Entrega do Dossivar", "Nome"},
+         "Descrição / Origem do Resíduo", false,
+         "O texto de \"Descrição / Origem do Resíduo\" não pode ser gravado no arquivo de transferência (a palavra \"Null\" sozinha, "
+         "ou um caractere que ele não aceita). Corrija-o.",
+         "resíduo A001/1"},
+        {"UPDATE ENTRG SET DNOME='Null'", {}, "UPDATE ENTRG SET DNOME='Ana'", "Entrega do Dossivar", "Nome", false,
+         "O texto de \"Nome\" não pode ser gravado no arquivo de transferência (a palavra \"Null\" sozinha, "
+         "ou um caractere que ele não aceita). Corrija-o."},
+        {"UPDATE ENTRG SET DNOME='Preço ¬ taxa'", {}, "UPDATE ENTRG SET DNOME='Ana'", "Entrega do Dossivar", "Nome",
+         false, "O texto de \"Nome\" não pode ser gravado no arquivo de transferência (a palavra \"Null\" sozinha, "
+         "ou um caractere que ele não aceita). Corrija-o."},
         {"UPDATE EMPRS SET DLOGRD='Null'", {}, "UPDATE EMPRS SET DLOGRD=NULL", "Informações Cadastrais",
          "Logradouro", false,
          "O texto de \"Logradouro\" não pode ser gravado no arquivo de transferência (a palavra \"Null\" sozinha, "
          "ou um caractere que ele não aceita). Corrija-o."},
         // Boxes named by their labels, never by their columns.
         {"UPDATE COMBS SET PTEORENXFR=12", {}, "UPDATE COMBS SET PTEORENXFR=NULL", "Combustível", "Teor S %"},
-        {"UPDATE RESDU SET QRESDU=123456789", {}, "UPDATE RESDU SET QRESDU=1", "Resíduo", "Qtde gerada (t/ano)"},
+        {"UPDATE RESDU SET QRESDU=123456789", {}, "UPDATE RESDU SET QRESDU=1", "Resíduo", "Qtde gerada (t/ano)",
+         false, "Quantidade Inválida. Valor tem de ser inferior a 100000000", "resíduo A001/1"},
         {"UPDATE EMPRS SET CCGC=11222333000182", {}, "UPDATE EMPRS SET CCGC=NULL", "Informações Cadastrais",
          "CNPJ"},
         {"UPDATE EMPRSINVNT SET DCONTT=?", {quebra}, "UPDATE EMPRSINVNT SET DCONTT=NULL", "Informações Cadastrais",
          "Endereço"},
         // Two waste codes that the file, which trims them, would carry as one.
         {"INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, QRESDU, ICLASSRESDU, CESTDOFISCO, "
-         "CUNIDDMEDDA) VALUES (123,45,?,'B01',1,1,2,'S',2103), (123,45,?,'B01 ',1,1,2,'S',2103)",
+         "CUNIDDMEDDA, CIO, KRESDUORIGN) VALUES (123,45,?,'B01',1,1,2,'S',2103,'I/O','Corte'), "
+         "(123,45,?,'B01 ',1,1,2,'S',2103,'I/O','Corte')",
          {dado, dado}, "DELETE FROM RESDU WHERE CRESDU LIKE 'B01%'", "Resíduo", "Código"},
     };
     // The balance as its window keeps it after a change of the staff: the sanitary use (line 31)
@@ -463,9 +473,22 @@ TEST_F(ExportacaoTest, AValueItsImportWouldRefuseOrReadBackOtherwiseRefusesTheEx
         db->exec("UPDATE AGUABALNCHIDRC SET QCONSMMEDIA=? WHERE NMUNCP=123 AND NRECRSHIDRC=31", {uso});
         db->exec("UPDATE AGUABALNCHIDRC SET QCONSMMEDIA=? WHERE NMUNCP=123 AND NRECRSHIDRC IN (2, 62)", {uso + 10});
     };
+    // A waste a case adds takes its destination, and loses it with the waste, as its window stores it.
+    const auto destinos = [this] {
+        db->exec("INSERT INTO RESDUDESTN (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, CDESTNRESDU, DLOCAL, QRESDU, "
+                 "CUNIDDMEDDA, ISITCA) SELECT NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, 'M01', 'Aterro', QRESDU, "
+                 "2103, 'E' FROM RESDU r WHERE NOT EXISTS (SELECT 1 FROM RESDUDESTN d WHERE d.NMUNCP = r.NMUNCP "
+                 "AND d.NSEQNC = r.NSEQNC AND d.CRESDU = r.CRESDU AND d.NRESDUIDENT = r.NRESDUIDENT)",
+                 {});
+        db->exec("DELETE FROM RESDUDESTN WHERE NOT EXISTS (SELECT 1 FROM RESDU r WHERE r.NMUNCP = RESDUDESTN.NMUNCP "
+                 "AND r.NSEQNC = RESDUDESTN.NSEQNC AND r.CRESDU = RESDUDESTN.CRESDU "
+                 "AND r.NRESDUIDENT = RESDUDESTN.NRESDUIDENT)",
+                 {});
+    };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.mudar);
         db->exec(QString::fromUtf8(c.mudar), c.valores);
+        destinos();
         balancoDoPessoal();
         if (c.mensagem) {
             rec.clear();
@@ -474,9 +497,11 @@ TEST_F(ExportacaoTest, AValueItsImportWouldRefuseOrReadBackOtherwiseRefusesTheEx
             // The window's message as one sentence of the refusal.
             QString frase = QString::fromUtf8(c.mensagem);
             if (frase.endsWith(QLatin1Char('.'))) frase.chop(1);
-            const QString recusa = QStringLiteral("A janela \"%1\" não aceita o valor de \"%2\": %3. Abra-a, corrija "
+            const QString janela = QString::fromUtf8(c.janela) + QLatin1Char('"') +
+                                   (c.linha ? QStringLiteral(" (%1)").arg(QString::fromUtf8(c.linha)) : QString());
+            const QString recusa = QStringLiteral("A janela \"%1 não aceita o valor de \"%2\": %3. Abra-a, corrija "
                                                   "\"%2\" e confirme com \"OK\".")
-                                       .arg(QString::fromUtf8(c.janela), QString::fromUtf8(c.campo), frase);
+                                       .arg(janela, QString::fromUtf8(c.campo), frase);
             EXPECT_EQ(rec.prompts().join(QLatin1Char('\n')).toStdString(),
                       (QStringList{recusa, QStringLiteral("O VTQ não poderá ser exportado por estar INCOMPLETO")})
                           .join(QLatin1Char('\n'))
@@ -484,6 +509,7 @@ TEST_F(ExportacaoTest, AValueItsImportWouldRefuseOrReadBackOtherwiseRefusesTheEx
             EXPECT_TRUE(arquivosNoDestino().isEmpty());
             EXPECT_EQ(db->situacao(123, 45), Value(qint64(0)));
             db->exec(QString::fromUtf8(c.desfazer), {});
+            destinos();
             balancoDoPessoal();
             db->exec("UPDATE EMPRS SET CSITCA=1 WHERE NMUNCP=123", {});
             continue;
@@ -502,6 +528,7 @@ TEST_F(ExportacaoTest, AValueItsImportWouldRefuseOrReadBackOtherwiseRefusesTheEx
         EXPECT_EQ(db->situacao(123, 45), Value(qint64(1)));
         EXPECT_TRUE(menuHabilitado());
         db->exec(QString::fromUtf8(c.desfazer), {});
+        destinos();
         balancoDoPessoal();
         db->exec("UPDATE EMPRS SET CSITCA=1 WHERE NMUNCP=123", {});
     }

@@ -158,11 +158,20 @@ class Memoriais {
              "(?,?,?,?,?)",
              {n, s, d, tipo == 'M' ? 1 : 2, QString(QLatin1Char(tipo))});
     }
+    // A waste with its destination, and the delivery, with what their windows require.
     void residuo(int n, int s, const QDate& d = QDate(2024, 3, 15)) {
-        exec("INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT) VALUES (?,?,?,'A001',1)",
+        exec("INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, QRESDU, ICLASSRESDU, CESTDOFISCO, "
+             "CUNIDDMEDDA, CIO, KRESDUORIGN) VALUES (?,?,?,'A001',1,1,2,'S',2103,'I/O','Produção')",
+             {n, s, d});
+        exec("INSERT INTO RESDUDESTN (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, CDESTNRESDU, DLOCAL, QRESDU, "
+             "CUNIDDMEDDA, ISITCA) VALUES (?,?,?,'A001',1,'M01','Aterro',1,2103,'E')",
              {n, s, d});
     }
-    void entrega(int n, int s) { exec("INSERT INTO ENTRG (NMUNCP, NSEQNC) VALUES (?,?)", {n, s}); }
+    void entrega(int n, int s) {
+        exec("INSERT INTO ENTRG (NMUNCP, NSEQNC, DNOME, DCARGO, NRG, NDDD, NTELFN, IANEXO, NQUANT) VALUES "
+             "(?,?,'Ana','Diretora',1234567,11,24681357,0,0)",
+             {n, s});
+    }
     void combustivel(int n, int s, const QDate& d = QDate(2024, 3, 15)) {
         exec("INSERT INTO COMBS (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT) VALUES (?,?,?,1,1)", {n, s, d});
     }
@@ -236,9 +245,6 @@ class Memoriais {
              {n, s});
         exec("INSERT INTO AGUALOCALLANCM (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT) VALUES (?,?,1,1)", {n, s});
         exec("INSERT INTO AGUAPOCO (NMUNCP, NSEQNC, NPOCO) VALUES (?,?,1)", {n, s});
-        exec("INSERT INTO RESDUDESTN (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, CDESTNRESDU) "
-             "VALUES (?,?,?,'A001',1,'D01')",
-             {n, s, d});
         exec("INSERT INTO RUIDO (NMUNCP, NSEQNC, CFONTE, NFONTEIDENT) VALUES (?,?,1,1)", {n, s});
         exec("INSERT INTO RUIDOECP (NMUNCP, NSEQNC, CFONTE, NFONTEIDENT, NECP) VALUES (?,?,1,1,1)", {n, s});
         exec("INSERT INTO SUGESTOES (NMUNCP, NSEQNC, DRAZAOSOCIL, SUGESTAO) VALUES (?,?,?,'Sugestão')",

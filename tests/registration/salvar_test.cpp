@@ -446,7 +446,9 @@ TEST_F(Salvar, TheStatusASaveWritesFollowsTheMemorialsRows) {
         exec("UPDATE EMPRSINVNT SET NDDDRESPN=11 WHERE NMUNCP=350");
         exec("UPDATE EMPRSQUEST SET NSITCA=? WHERE NMUNCP=350", {c.situacao});
         exec("UPDATE EMPRS SET CSITCA=? WHERE NMUNCP=350", {c.guardada});
-        if (c.entrega) exec("INSERT INTO ENTRG (NMUNCP, NSEQNC) VALUES (350, 3)");
+        if (c.entrega)
+            exec("INSERT INTO ENTRG (NMUNCP, NSEQNC, DNOME, DCARGO, NRG, NDDD, NTELFN, IANEXO, NQUANT) VALUES "
+                 "(350, 3, 'Ana', 'Diretora', 1234567, 11, 24681357, 0, 0)");
         if (c.inventario) {
             // Question 2 (answered yes) asks for fuels.
             const QDate d(2024, 5, 1);
@@ -454,7 +456,12 @@ TEST_F(Salvar, TheStatusASaveWritesFollowsTheMemorialsRows) {
                  "(350, 3, ?, 1, 'M'), (350, 3, ?, 2, 'P')",
                  {d, d});
             exec("INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT) VALUES (350, 3, ?, 1, 1)", {d});
-            exec("INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT) VALUES (350, 3, ?, 'A001', 1)", {d});
+            exec("INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, QRESDU, ICLASSRESDU, CESTDOFISCO, "
+                 "CUNIDDMEDDA, CIO, KRESDUORIGN) VALUES (350, 3, ?, 'A001', 1, 1, 2, 'S', 2103, 'I/O', 'Corte')",
+                 {d});
+            exec("INSERT INTO RESDUDESTN (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, CDESTNRESDU, DLOCAL, QRESDU, "
+                 "CUNIDDMEDDA, ISITCA) VALUES (350, 3, ?, 'A001', 1, 'M01', 'Aterro', 1, 2103, 'E')",
+                 {d});
             exec("INSERT INTO COMBS (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT) VALUES (350, 3, ?, 1, 1)", {d});
         }
         rec.clear();

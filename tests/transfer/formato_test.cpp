@@ -309,7 +309,10 @@ TEST(TransferFormat, DamagedFilesAreRefused) {
         arquivo({{emprs, empresa(QStringLiteral("45"), cnpj)},
                  {QStringLiteral("RESDU"),
                   QStringLiteral("7\u00AC99\u00AC15/03/2024\u00ACA001\u00AC1\u00AC2,5\u00AC2\u00AC"
-                                 "S\u00AC2103\u00ACI/O\u00ACRefeit\u00F3rio\u00AC\r\n")}});
+                                 "S\u00AC2103\u00ACI/O\u00ACRefeit\u00F3rio\u00AC\r\n")},
+                 {QStringLiteral("RESDUDESTN"),
+                  QStringLiteral("7\u00AC99\u00AC15/03/2024\u00ACA001\u00AC1\u00ACM01\u00ACAterro\u00AC"
+                                 "2,5\u00AC2103\u00ACE\u00AC\r\n")}});
     const ArquivoLido a = transfer::lerArquivo(cp(curto), defs);
     ASSERT_EQ(a.veredito, ArquivoLido::Aceito) << a.tabela.toStdString() << " " << a.campo.toStdString();
     const auto residuo = std::find_if(a.secoes.cbegin(), a.secoes.cend(), [](const transfer::Secao& s) {
@@ -363,10 +366,16 @@ TEST(TransferFormat, AFileTheImportTakesIsExportedAgainWithinItsLimit) {
     // Solid wastes enough for a file of some megabytes; the origin of one of them (a memo, which no
     // rule bounds, unlike the suggestion) fills it up to the size asked.
     db.exec("DELETE FROM RESDU", {});
+    db.exec("DELETE FROM RESDUDESTN", {});
     db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 15000) "
             "INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, QRESDU, ICLASSRESDU, CESTDOFISCO, "
             "CUNIDDMEDDA, KRESDUORIGN) SELECT 123, 45, '2024-03-15', "
             "printf('A%03d', i / 999), i % 999 + 1, 2.5, 2, 'S', 2103, 'Produção' FROM n",
+            {});
+    // Each with its destination, as the waste window stores it.
+    db.exec("INSERT INTO RESDUDESTN (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, CDESTNRESDU, DLOCAL, QRESDU, "
+            "CUNIDDMEDDA, ISITCA) SELECT NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, 'M01', 'Aterro', QRESDU, "
+            "2103, 'E' FROM RESDU",
             {});
     const qint64 semSugestao = transfer::Conteudo_Arquivo(*origem.db, 123, 45).size() - 8; // "Produção"
     ASSERT_LT(semSugestao, limite - 1000);

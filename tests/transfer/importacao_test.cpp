@@ -512,12 +512,19 @@ TEST_F(ImportacaoTest, ADiskThatFillsDuringTheRunLeavesTheDatabaseAsItWas) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         db->exec("DELETE FROM RESDU WHERE NMUNCP = 1 AND NRESDUIDENT > 1", {});
+        db->exec("DELETE FROM RESDUDESTN WHERE NMUNCP = 1 AND NRESDUIDENT > 1", {});
         db->exec("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                  "INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, QRESDU, ICLASSRESDU, "
                  "CESTDOFISCO, CUNIDDMEDDA, CIO, KRESDUORIGN, KCOMPS, KMETDO, KASPCT) "
                  "SELECT NMUNCP, NSEQNC, AINFRM, CRESDU, i, QRESDU, ICLASSRESDU, CESTDOFISCO, CUNIDDMEDDA, "
                  "CIO, ?, KCOMPS, KMETDO, KASPCT FROM RESDU, n WHERE NMUNCP = 1 AND NRESDUIDENT = 1",
                  {c.residuos, texto});
+        // Each with its destination, as the waste window stores it.
+        db->exec("INSERT INTO RESDUDESTN (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, CDESTNRESDU, DLOCAL, "
+                 "QRESDU, CUNIDDMEDDA, ISITCA) SELECT r.NMUNCP, r.NSEQNC, r.AINFRM, r.CRESDU, r.NRESDUIDENT, "
+                 "d.CDESTNRESDU, d.DLOCAL, d.QRESDU, d.CUNIDDMEDDA, d.ISITCA FROM RESDU r, RESDUDESTN d "
+                 "WHERE r.NMUNCP = 1 AND r.NRESDUIDENT > 1 AND d.NMUNCP = 1 AND d.NRESDUIDENT = 1",
+                 {});
         for (const QString& f : QDir(pasta.path()).entryList(QDir::Files))
             QFile::remove(QDir(pasta.path()).filePath(f));
         exportar(1, 1, QStringLiteral("VTQ_1_5_A_11.TXT"));

@@ -44,14 +44,12 @@ class NaoCadastradosTest : public testsupport::FrameFixture {
         m.emTodasAsSecoes(kN, kS, QStringLiteral("Metalúrgica Exemplo Ltda"));
         m.comoNaImportacao(kN, kS);
         const char* const desconhecidos[] = {
-            // Wastes: a destination, a waste code; and a waste without a destination row.
+            // Wastes: a destination, a waste code.
             "UPDATE RESDUDESTN SET CDESTNRESDU='ZZZ' WHERE CRESDU='A002' AND NMUNCP=? AND NSEQNC=? AND AINFRM=?",
             "INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, QRESDU, ICLASSRESDU, CESTDOFISCO, "
             "CUNIDDMEDDA, CIO, KRESDUORIGN) VALUES (?,?,?,'Z999',1,1.5,2,'S',2103,'I/O','Fundição')",
             "INSERT INTO RESDUDESTN (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, CDESTNRESDU, DLOCAL, QRESDU, "
             "CUNIDDMEDDA, ISITCA) VALUES (?,?,?,'Z999',1,'M01','Aterro Sul',1.5,2103,'F')",
-            "INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, QRESDU, ICLASSRESDU, CESTDOFISCO, "
-            "CUNIDDMEDDA, CIO, KRESDUORIGN) VALUES (?,?,?,'A002',2,4,2,'S',2103,'I/O','Almoxarifado')",
             // Fuels: a storage type, a storage unit; a fuel code and unit, with its storage.
             "INSERT INTO COMBSESTCG (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT, CESTCG, CESTCGIDENT, "
             "QCAPCDNOMNL, CUNIDDMEDDA, IPOSCAESTCG) VALUES (?,?,?,3,1,77,1,2000,1201,'E')",
@@ -87,6 +85,12 @@ class NaoCadastradosTest : public testsupport::FrameFixture {
         transfer::Limpar_Base(*gBanco);
         transfer::Insercao(*gBanco, defs).inserir(a);
         transacao.commit();
+        // A waste without a destination row, as a database written before the window asked for one
+        // may hold: the import refuses it, the lists show it.
+        gBanco->Execute(QStringLiteral("INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, QRESDU, "
+                                       "ICLASSRESDU, CESTDOFISCO, CUNIDDMEDDA, CIO, KRESDUORIGN) VALUES "
+                                       "(?,?,?,'A002',2,4,2,'S',2103,'I/O','Almoxarifado')"),
+                        {kN, kS, kData}, dao::dbFailOnError);
     }
 
     // The list window shown as the sequence shows it.

@@ -213,7 +213,20 @@ const Caso kCasos[] = {
     {"complemento que a disposição não pede", campos({{"AGUA", "DDISPSFINALCOMPM", "0"}}), nullptr, nullptr, false,
      nullptr, "Disposição Final não exige complemento"},
     // Wastes and their destinations.
-    {"resíduo sem destino", [](Arquivo& a) { a.semLinhas("RESDUDESTN"); }, nullptr, nullptr, true},
+    // A waste's and the delivery's values their windows refuse: refused in the window's words.
+    {"resíduo sem destino", [](Arquivo& a) { a.semLinhas("RESDUDESTN"); }, nullptr, nullptr, false, nullptr,
+     "(resíduo A004/1) não aceita o valor de \"Descrição / Destinação do Resíduo\": Seleção Obrigatória da "
+     "Destinação do Resíduo."},
+    {"quantidade de resíduo zero", campos({{"RESDU", "QRESDU", "0"}, {"RESDUDESTN", "QRESDU", "0"}}), nullptr,
+     nullptr, false, nullptr, "\"Qtde gerada (t/ano)\": Quantidade Gerada Deve Ser Diferente de Zero."},
+    {"classe de resíduo zero", campos({{"RESDU", "ICLASSRESDU", "0"}}), nullptr, nullptr, false, nullptr,
+     "\"Classe\": Classe Resíduo deve ser 2 ou 3."},
+    {"origem do resíduo Null", campos({{"RESDU", "KRESDUORIGN", "Null"}}), nullptr, nullptr, false, nullptr,
+     "\"Descrição / Origem do Resíduo\": Preenchimento Obrigatório da Descrição/Origem do Resíduo."},
+    {"anexos sem quantidade", campos({{"ENTRG", "NQUANT", "0"}}), nullptr, nullptr,
+     false, nullptr, "\"Quantidade\": Preenchimento obrigatório da quantidade de anexos."},
+    {"nome da entrega Null", campos({{"ENTRG", "DNOME", "Null"}}), nullptr, nullptr, false, nullptr,
+     "\"Nome\": Preenchimento obrigatório do Nome."},
     {"resíduo com dois destinos",
      [](Arquivo& a) {
          a.outraLinha("RESDUDESTN", {{"CDESTNRESDU", "B01"}});

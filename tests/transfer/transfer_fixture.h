@@ -58,6 +58,7 @@ inline void memorialCompleto(testsupport::Memoriais& db, int n = 123, int s = 45
     db.basicos(n, s);
     db.exec("UPDATE RESDU SET KRESDUORIGN=?, QRESDU=? WHERE NMUNCP=? AND NSEQNC=?",
             {QStringLiteral("primeira\r\nsegunda"), 0.125, n, s});
+    db.exec("UPDATE RESDUDESTN SET QRESDU=? WHERE NMUNCP=? AND NSEQNC=?", {0.125, n, s});
     db.exec("INSERT INTO SUGESTOES (NMUNCP, NSEQNC, DRAZAOSOCIL, SUGESTAO) VALUES (?,?,?,?)",
             {n, s, razao, QStringLiteral("Ótimo")});
     db.comoAsJanelas(n, s);

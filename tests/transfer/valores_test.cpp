@@ -184,7 +184,7 @@ TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheEx
         {"área construída negativa", [](Arquivo& a) { a.trocar("EMPRSINVNT", "QAREACONST", "-1"); },
          daJanela("EMPRSINVNT", "QAREACONST", "Área Construída Inválida. Deve ser inferior a 100000000")},
         {"telefone 2147483647 na entrega", [](Arquivo& a) { a.trocar("ENTRG", "NTELFN", "2147483647"); },
-         valor("ENTRG", "NTELFN")},
+         daJanela("ENTRG", "NTELFN", "Preenchimento Incorreto do Nº do Telefone")},
         {"cada número no máximo do seu tipo, as chaves à parte",
          [&](Arquivo& a) {
              a.cada([&](const QString& t, const dao::FieldDef& c, const QString& v) {
@@ -222,7 +222,7 @@ TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheEx
         {"mês 100", [](Arquivo& a) { a.trocar("EMPRSINVNT", "NPRODTMES", "100"); },
          daJanela("EMPRSINVNT", "NPRODTMES", "Preenchimento Incorreto da Quantidade de Meses Produtivos por Ano")},
         {"entrega sem telefone", [](Arquivo& a) { a.trocar("ENTRG", "NTELFN", "Null"); },
-         valor("ENTRG", "NTELFN")},
+         daJanela("ENTRG", "NTELFN", "Preenchimento Incorreto do Nº do Telefone")},
     };
 
     QSet<QString> janelasDoExportado;
@@ -334,7 +334,8 @@ TEST_F(ValoresTest, AFileHoldsOnlyValuesTheWindowsCanShowAndSaveAgain) {
          daJanela("EMPRSINVNT", "NDDDRESPN", "Preenchimento Incorreto do Nº de DDD do Responsável.")},
         {"DDD 9 do contato", campos({{"EMPRSINVNT", "NDDDCONTT", "9"}}),
          daJanela("EMPRSINVNT", "NDDDCONTT", "Preenchimento Incorreto do Nº de DDD do Contato.")},
-        {"DDD 9 da entrega", campos({{"ENTRG", "NDDD", "9"}}), valor("ENTRG", "NDDD")},
+        {"DDD 9 da entrega", campos({{"ENTRG", "NDDD", "9"}}),
+         daJanela("ENTRG", "NDDD", "Preenchimento Incorreto do Nº de DDD ")},
         {"telefone 999999 da empresa", campos({{"EMPRS", "NTELFN", "999999"}}),
          daJanela("EMPRS", "NTELFN", "Preenchimento Incorreto do Nº do Telefone")},
         {"fax 1 da empresa", campos({{"EMPRS", "NTELEX", "1"}}),
@@ -343,7 +344,8 @@ TEST_F(ValoresTest, AFileHoldsOnlyValuesTheWindowsCanShowAndSaveAgain) {
          daJanela("EMPRSINVNT", "NTELFNRESPN", "Preenchimento Incorreto do Nº do Telefone")},
         {"fax 123456 do contato", campos({{"EMPRSINVNT", "NTELFNCONTT", "123456"}}),
          daJanela("EMPRSINVNT", "NTELFNCONTT", "Preenchimento Incorreto do Nº do Fax")},
-        {"telefone 999999 da entrega", campos({{"ENTRG", "NTELFN", "999999"}}), valor("ENTRG", "NTELFN")},
+        {"telefone 999999 da entrega", campos({{"ENTRG", "NTELFN", "999999"}}),
+         daJanela("ENTRG", "NTELFN", "Preenchimento Incorreto do Nº do Telefone")},
         {"município 101 de um estabelecimento existente", existente("101", "15"), valor("EMPRS", "NMUNCP")},
         {"município 149", existente("149", "15"), valor("EMPRS", "NMUNCP")},
         {"município 795", existente("795", "15"), valor("EMPRS", "NMUNCP")},
@@ -457,10 +459,14 @@ TEST_F(ValoresTest, TheImportTakesARegistrationNumberExactlyWhenTheRequestWindow
 // file.
 TEST_F(ValoresTest, TheImportTakesOnlyWhatItsExportWritesBackTheSame) {
     memorialDasJanelas(*db);
-    for (const char* codigo : {"A01", "A02"})
+    for (const char* codigo : {"A01", "A02"}) {
         db->exec("INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, QRESDU, ICLASSRESDU, CESTDOFISCO, "
-                 "CUNIDDMEDDA) VALUES (350,1,?,?,1,1,2,'S',2103)",
+                 "CUNIDDMEDDA, CIO, KRESDUORIGN) VALUES (350,1,?,?,1,1,2,'S',2103,'I/O','Corte')",
                  {QDate(2024, 3, 15), QString::fromLatin1(codigo)});
+        db->exec("INSERT INTO RESDUDESTN (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, CDESTNRESDU, DLOCAL, QRESDU, "
+                 "CUNIDDMEDDA, ISITCA) VALUES (350,1,?,?,1,'M01','Aterro',1,2103,'E')",
+                 {QDate(2024, 3, 15), QString::fromLatin1(codigo)});
+    }
     const QByteArray exportado = transfer::Conteudo_Arquivo(*menu->mBanco, 350, 1);
     const transfer::Definicoes defs = transfer::definicoesImportacao(*menu->mBanco);
     const auto valor = [](const QString& tabela, const QString& campo) {
@@ -485,12 +491,17 @@ TEST_F(ValoresTest, TheImportTakesOnlyWhatItsExportWritesBackTheSame) {
         {"local / setor \" Null\"", campo("MAQNAEQUPM", "DLOCALRESMD", " Null"), valor("MAQNAEQUPM", "DLOCALRESMD")},
         {"descrição opcional \"Null \"", campo("MAQNAEQUPM", "DFONTE", "Null "), valor("MAQNAEQUPM", "DFONTE")},
         {"atividade de um branco", campo("EMPRS", "DATIVD", " "), valor("EMPRS", "DATIVD")},
-        {"estado físico de um branco", campo("RESDU", "CESTDOFISCO", " "), valor("RESDU", "CESTDOFISCO")},
+        {"estado físico de um branco", campo("RESDU", "CESTDOFISCO", " "),
+         QStringLiteral("O Arquivo %1 não pode ser importado. %2")
+             .arg(kArquivo, caixas::Recusa(*caixas::Da_Coluna(QStringLiteral("RESDU"), QStringLiteral("CESTDOFISCO")),
+                                           QStringLiteral("resíduo A004/1"),
+                                           QStringLiteral("Seleção Obrigatória do Estado Físico")))},
         {"destino de brancos", campo("RESDUDESTN", "CDESTNRESDU", "  "), valor("RESDUDESTN", "CDESTNRESDU")},
         {"códigos \"A01\" e \"A01 \"",
          [](Arquivo& a) {
              a.cada([](const QString& t, const dao::FieldDef& c, const QString& v) {
-                 return t == QLatin1String("RESDU") && c.name == QLatin1String("CRESDU") && v == QLatin1String("A02")
+                 return (t == QLatin1String("RESDU") || t == QLatin1String("RESDUDESTN")) &&
+                                c.name == QLatin1String("CRESDU") && v == QLatin1String("A02")
                             ? QStringLiteral("A01 ")
                             : v;
              });

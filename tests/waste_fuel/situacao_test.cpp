@@ -32,7 +32,8 @@ TEST_F(SituacaoTest, ADeleteInTheListsMarksTheStatusTheMemorialIsLeftWith) {
                  {kData, QString::fromLatin1(tipo)});
         exec("INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT) VALUES (150, 15, ?, 1, 1)",
              {kData});
-        exec("INSERT INTO ENTRG (NMUNCP, NSEQNC) VALUES (150, 15)");
+        exec("INSERT INTO ENTRG (NMUNCP, NSEQNC, DNOME, DCARGO, NRG, NDDD, NTELFN, IANEXO, NQUANT) VALUES "
+             "(150, 15, 'Ana', 'Diretora', 1234567, 11, 24681357, 0, 0)");
         for (int i = 0; i < c.combustiveis; ++i)
             combustivel(i ? 5 : 1, 1);
         for (int i = 0; i < c.residuos; ++i)
