@@ -310,7 +310,7 @@ bool recusou(const QStringList& caixas) {
 // What the window did with a value typed into the box.
 struct NaJanela {
     bool alcancada = false;
-    bool fora = false;        // the box's window shows it out of use for this memorial (its activity)
+    bool fora = false;        // the box's window shows it out of use on the memorial's rows
     QString janela;           // the window of the box
     QString mostrado;         // what the box showed once typed into
     QStringList caixas;       // the message boxes of the "OK"
@@ -328,6 +328,7 @@ NaJanela digitarNaJanela(F1_TelaPrincipal& menu, const Caixa& c, const QString* 
     NaJanela r;
     const auto digitar = [&](ui::Form* f, QWidget* w, const Janela& j) {
         r.alcancada = true;
+        r.fora = false;
         r.janela = f->formName();
         if (texto) {
             janelastest::focar(w);
@@ -384,7 +385,11 @@ NaJanela digitarNaJanela(F1_TelaPrincipal& menu, const Caixa& c, const QString* 
         // parameters for every discharge), until an entry window shows the box in use.
         Busca busca{[&](ui::Form* entrada, const Janela& lista) {
             QWidget* w = controleEmUso(entrada, c);
-            if (w) digitar(entrada, w, lista);
+            if (w)
+                digitar(entrada, w, lista);
+            else if (daCaixa(entrada, c))
+                // Out of use on this row (a waste's class its code sets): another row may use it.
+                r.janela = entrada->formName(), r.fora = true;
             return w != nullptr;
         }};
         alterarLinhas(*j, vistas, &busca);
