@@ -1,6 +1,6 @@
 #include "core/caixas.h"
 
-#include "core/globals.h"
+#include "core/conversao.h"
 
 namespace caixas {
 
@@ -14,21 +14,21 @@ bool combustivelProprio(const Campo& linha) {
     return !n.isEmptyOrNull() && n.toDouble() > 900;
 }
 
-// A tank (a storage type of the dictionary's kind 1) is stored with its position; the other forms
-// have none to pick.
+// A tank is stored with its position; the other forms have none to pick. The tanks are the storage
+// types of kind 1 in the agency's dictionary (DICNRESTCG, which an import keeps as it is): 1 metal,
+// 2 fibreglass, 3 masonry or concrete. Judged without a database at hand, as the import judges a file.
 bool tanque(const Campo& linha) {
     const vtq::Value tipo = linha("CESTCG");
-    if (tipo.isEmptyOrNull() || !gBanco) return false;
-    try {
-        dao::Recordset rs =
-            gBanco->OpenRecordset(QStringLiteral("SELECT NESTCGTIPO FROM DICNRESTCG WHERE CESTCG = ?"),
-                                  {vtq::Value(tipo.toLongLong())}, dao::dbOpenSnapshot);
-        const bool sim = !rs.EOF_() && rs.Fields(0).toLongLong() == 1;
-        rs.Close();
-        return sim;
-    } catch (...) {
-        return false;
-    }
+    if (tipo.isEmptyOrNull()) return false;
+    const double c = tipo.toDouble();
+    return c >= 1 && c <= 3;
+}
+
+// The position is judged on a tank, and wherever a row holds one: a letter no window writes is
+// shown as none.
+bool comPosicao(const Campo& linha) {
+    const vtq::Value p = linha("IPOSCAESTCG");
+    return tanque(linha) || (!p.isEmptyOrNull() && !Texto_Em_Branco(p.toString()));
 }
 
 } // namespace
@@ -94,7 +94,7 @@ const QList<Caixa>& Caixas_Combustiveis() {
          .mObrigatorio = "Preenchimento Obrigatório da Posição de Estocagem",
          .mFaixa = "Preenchimento Obrigatório da Posição de Estocagem",
          .valores = "A|E|P|S|O",
-         .aplica = tanque},
+         .aplica = comPosicao},
     };
     return lista;
 }

@@ -202,9 +202,9 @@ const Regra kRegras[] = {
     inteiro("COMBSESTCG", "CESTCGIDENT", kCodigo),
     livre("COMBSESTCG", "QCAPCDNOMNL"),
     inteiro("COMBSESTCG", "CUNIDDMEDDA", kCodigo, kObrigatorio),
-    // cboiPoscaEstcg: aérea, enterrada, apoiada, semi-enterrada, outras; none for what is no tank
-    // (a tank's is required by its box's rule).
-    lista("COMBSESTCG", "IPOSCAESTCG", "A|E|P|S|O"),
+    // cboiPoscaEstcg: aérea, enterrada, apoiada, semi-enterrada, outras, required of a tank: its box's
+    // rule.
+    livre("COMBSESTCG", "IPOSCAESTCG"),
 
     // Stacks, processes and control equipment: "Fontes de Poluição do Ar". The boxes the window
     // checks are judged by their declared rules (core/caixas_ar.cpp).

@@ -221,5 +221,31 @@ TEST_F(CaixasCombustiveisTest, AStoredRowIsTakenBackUnchangedOrRefusedAsTheJudge
     }
 }
 
+// Every storage type of the dictionary stored without a position: the tanks (its kind 1) are
+// refused by the window's unchanged "&Ok" and by the judge alike, the other forms taken by both.
+TEST_F(CaixasCombustiveisTest, EveryTankOfTheDictionaryAndOnlyATankNeedsItsPosition) {
+    dao::Recordset tipos = gBanco->OpenRecordset(QStringLiteral("SELECT CESTCG, NESTCGTIPO FROM DICNRESTCG"));
+    int vistos = 0;
+    for (; !tipos.EOF_(); tipos.MoveNext(), ++vistos) {
+        const qint64 tipo = tipos.Fields(0).toLongLong();
+        const bool tanque = tipos.Fields(1).toLongLong() == 1;
+        SCOPED_TRACE(tipo);
+        guardar({}, {{"CESTCG", tipo}, {"IPOSCAESTCG", Value::null()}});
+        const QStringList julgamento = julgar();
+        rec.clear();
+        for (int i = 0; i < 4; ++i)
+            rec.answer(ui::vbOK);
+        frmCombustivel* e = alterar(QStringLiteral("COMBSESTCG"));
+        ASSERT_NE(e, nullptr);
+        confirmar(e);
+        const QString semPosicao = QStringLiteral("Preenchimento Obrigatório da Posição de Estocagem");
+        EXPECT_EQ(rec.prompts().value(0), tanque ? semPosicao : kAlterado);
+        EXPECT_EQ(julgamento.size(), tanque ? 1 : 0) << julgamento.join(QLatin1Char('\n')).toStdString();
+        fecharJanelas();
+    }
+    tipos.Close();
+    EXPECT_GT(vistos, 3);
+}
+
 } // namespace
 } // namespace wastefueltest
