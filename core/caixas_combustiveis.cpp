@@ -88,7 +88,7 @@ const QList<Caixa>& Caixas_Combustiveis() {
          .coluna = "IPOSCAESTCG",
          .janela = kJanela,
          .rotulo = "Posição",
-         .controle = "cboiPoscaEstcg",
+         .controle = "", // picked from its list (cboiPoscaEstcg), which shows "A - AÉREA" for "A"
          .tipo = Tipo::Lista,
          .obrigatorio = true,
          .mObrigatorio = "Preenchimento Obrigatório da Posição de Estocagem",

@@ -64,10 +64,13 @@ void filtroDecimal(ui::TextBox* caixa, int& KeyAscii) {
     So_Numeros_Virgula(KeyAscii);
 }
 
-// The declared box of a control of the window, by its name.
+// The declared box of a control of the window, by its name; the position's (picked, not typed)
+// for none.
 const caixas::Caixa& caixaDe(const QWidget* controle) {
     for (const caixas::Caixa& c : caixas::Caixas_Combustiveis())
-        if (controle->objectName() == QLatin1String(c.controle)) return c;
+        if (controle ? controle->objectName() == QLatin1String(c.controle)
+                     : QLatin1String(c.coluna) == QLatin1String("IPOSCAESTCG"))
+            return c;
     Q_ASSERT(false);
     return caixas::Caixas_Combustiveis().first();
 }
@@ -839,7 +842,7 @@ void frmCombustivel::Checar_Combs() {
 void frmCombustivel::Checar_CombsEstcg() {
     if (!caixaAceita(txtqCapcdNomnl)) return;
     // A tank's position by its declared rule; an include numbers the form by it.
-    std::optional<QString> semPosicao = mensagemDaCaixa(cboiPoscaEstcg, posicao());
+    std::optional<QString> semPosicao = mensagemDaCaixa(nullptr, posicao());
     if (!semPosicao && modo("Incluir_CombsEstcg") && txtcEstcgIdent->Text().isEmpty())
         semPosicao = QStringLiteral("Preenchimento Obrigatório da Posição de Estocagem");
     if (semPosicao) {

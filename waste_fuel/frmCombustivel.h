@@ -126,6 +126,7 @@ class frmCombustivel : public ui::Form {
     // The declared rule of a box (core/caixas_combustiveis.cpp) on the text it holds, for the fuel
     // and storage form the window shows: the message, or nothing when it takes it or the box is not
     // in use for the row.
+    // (caixa nullptr: the position, picked from its list.)
     std::optional<QString> mensagemDaCaixa(const QWidget* caixa, const QString& texto) const;
     std::optional<QString> mensagemDaCaixa(const ui::TextBox* caixa) const;
     // A box's check at "&Ok": its message shown and the focus put in it.
