@@ -1,9 +1,101 @@
 #include "core/caixas.h"
 
+#include "core/conversao.h"
+
 namespace caixas {
 
+namespace {
+
+constexpr const char* kJanela = "Combustível";
+
+// An own fuel (a code above 900) has the description the user typed; a dictionary fuel stores none.
+bool combustivelProprio(const Campo& linha) {
+    const vtq::Value n = linha("NCOMBS");
+    return !n.isEmptyOrNull() && n.toDouble() > 900;
+}
+
+// A tank is stored with its position; the other forms have none to pick. The tanks are the storage
+// types of kind 1 in the agency's dictionary (DICNRESTCG, which an import keeps as it is): 1 metal,
+// 2 fibreglass, 3 masonry or concrete. Judged without a database at hand, as the import judges a file.
+bool tanque(const Campo& linha) {
+    const vtq::Value tipo = linha("CESTCG");
+    if (tipo.isEmptyOrNull()) return false;
+    const double c = tipo.toDouble();
+    return c >= 1 && c <= 3;
+}
+
+// The position is judged on a tank, and wherever a row holds one: a letter no window writes is
+// shown as none.
+bool comPosicao(const Campo& linha) {
+    const vtq::Value p = linha("IPOSCAESTCG");
+    return tanque(linha) || (!p.isEmptyOrNull() && !Texto_Em_Branco(p.toString()));
+}
+
+} // namespace
+
+// "Combustível" (frmCombustivel): the fuel's description, sulphur content and quantity, and its
+// storage's capacity and position, in the order the window checks them. A box takes the decimals
+// its width lets one type.
 const QList<Caixa>& Caixas_Combustiveis() {
-    static const QList<Caixa> lista = {};
+    static const QList<Caixa> lista = {
+        // The fuel (COMBS).
+        {.tabela = "COMBS",
+         .coluna = "DCOMBS",
+         .janela = kJanela,
+         .rotulo = "Descrição",
+         .controle = "txtdCombs",
+         .tipo = Tipo::Texto,
+         .maximo = 60,
+         .mFaixa = "Preenchimento Incorreto",
+         .aplica = combustivelProprio},
+        // Three characters: up to 9,9, or ",12".
+        {.tabela = "COMBS",
+         .coluna = "PTEORENXFR",
+         .janela = kJanela,
+         .rotulo = "Teor S %",
+         .controle = "txtpTeorEnxfr",
+         .maximo = 9.9,
+         .decimais = 2,
+         .mFaixa = "Teor de Enxofre Inválido. Valor tem de ser inferior a 10"},
+        // Eleven characters: up to 99999999,99, or ",1234567890".
+        {.tabela = "COMBS",
+         .coluna = "QCOMBS",
+         .janela = kJanela,
+         .rotulo = "Qtde. Média Ano",
+         .controle = "txtqCombs",
+         .obrigatorio = true,
+         .mObrigatorio = "Preenchimento Obrigatório da Quantidade",
+         .maximo = 99999999.99,
+         .decimais = 10,
+         .mFaixa = "Quantidade de Combustível Não Pode Ser Superior a 99999999,99",
+         .zeroRecusado = true,
+         .mZero = "Preenchimento Obrigatório da Quantidade"},
+
+        // The storage form (COMBSESTCG).
+        {.tabela = "COMBSESTCG",
+         .coluna = "QCAPCDNOMNL",
+         .janela = kJanela,
+         .rotulo = "Capacidade",
+         .controle = "txtqCapcdNomnl",
+         .obrigatorio = true,
+         .mObrigatorio = "Preenchimento Obrigatório da Capacidade Nominal",
+         .maximo = 99999999.99,
+         .decimais = 10,
+         .mFaixa = "Capacidade Não Pode Ser Superior a 99999999,99",
+         .zeroRecusado = true,
+         .mZero = "Capacidade de Estocagem de Combustível não pode ser zero"},
+        {.tabela = "COMBSESTCG",
+         .coluna = "IPOSCAESTCG",
+         .janela = kJanela,
+         .rotulo = "Posição",
+         .controle = "", // picked from its list (cboiPoscaEstcg), which shows "A - AÉREA" for "A"
+         .tipo = Tipo::Lista,
+         .obrigatorio = true,
+         .mObrigatorio = "Preenchimento Obrigatório da Posição de Estocagem",
+         .mFaixa = "Preenchimento Obrigatório da Posição de Estocagem",
+         .valores = "A|E|P|S|O",
+         .aplica = comPosicao},
+    };
     return lista;
 }
 

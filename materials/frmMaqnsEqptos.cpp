@@ -1,5 +1,6 @@
 #include "materials/frmMaqnsEqptos.h"
 
+#include "core/caixas.h"
 #include "core/conversao.h"
 #include "core/errors.h"
 #include "core/filtros.h"
@@ -13,6 +14,8 @@
 #include "platform/runtime.h"
 #include "platform/twips.h"
 
+#include <QHash>
+
 using namespace materiais;
 
 namespace {
@@ -22,7 +25,6 @@ const QString kCapacidade = QStringLiteral("Capacidade");
 constexpr double kLimiteProprio = 999000; // own machines lie above
 constexpr qint64 kNaoSeAplica = 3406;     // the unit stored when none was picked
 constexpr double kAlturaItem = 201;       // the lists' fixed row height for the tooltips
-constexpr double kMaximo = 99999999;
 
 // A field's number, 0 for an empty text.
 double numero(const QString& texto) {
@@ -46,6 +48,19 @@ vtq::Value codigoUnidade(const ui::TextBox* caixa) {
 
 void aviso(const QString& texto) {
     ui::MsgBox(texto, ui::vbOKOnly);
+}
+
+// The declared box of a control of the window, by its name; looked up once.
+const caixas::Caixa& caixaDe(const ui::TextBox* t) {
+    static const QHash<QString, const caixas::Caixa*> porControle = [] {
+        QHash<QString, const caixas::Caixa*> m;
+        for (const caixas::Caixa& c : caixas::Caixas_Materiais())
+            if (qstrcmp(c.tabela, "MAQNAEQUPM") == 0) m.insert(QString::fromLatin1(c.controle), &c);
+        return m;
+    }();
+    const caixas::Caixa* c = porControle.value(t->objectName());
+    Q_ASSERT(c);
+    return *c;
 }
 
 } // namespace
@@ -225,14 +240,17 @@ frmMaqnsEqptos::frmMaqnsEqptos() : ui::Form(QStringLiteral("frmMaqnsEqptos"), /*
     ui::FocusGuard& guard = ui::FocusGuard::instance();
     const auto alterou = [this] { fAlterou(); };
     guard.registerField(txtdMaqEquConsl, {}, [this] { txtdMaqEquConsl_LostFocus(); });
-    guard.registerField(txtdFonte, {}, alterou);
-    guard.registerField(txtqFonte, {}, alterou, alterou);
+    guard.registerField(
+        txtdFonte, [this] { return txtdFonte_Validate(); }, alterou);
+    guard.registerField(
+        txtqFonte, [this] { return txtqFonte_Validate(); }, alterou, alterou);
     guard.registerField(
         txtqPotncFonte, [this] { return txtqPotncFonte_Validate(); }, alterou, alterou);
     guard.registerField(
         txtqCapcdFonte, [this] { return txtqCapcdFonte_Validate(); }, alterou);
     guard.registerField(
-        txtdLocalResmd, {}, [this] { txtdLocalResmd_LostFocus(); }, alterou);
+        txtdLocalResmd, [this] { return txtdLocalResmd_Validate(); }, [this] { txtdLocalResmd_LostFocus(); },
+        alterou);
     guard.registerField(txtcUnidd, {}, {}, [this] { txtcUnidd_GotFocus(); });
     guard.registerField(txtcUnidd1, {}, {}, [this] { txtcUnidd1_GotFocus(); });
     guard.registerField(txtdUniddMedda, {}, {}, alterou);
@@ -618,15 +636,64 @@ void frmMaqnsEqptos::txtqCapcdFonte_Change() {
     });
 }
 
+// Each box by its declared rule; an empty quantity or place is left to "&Ok".
+bool frmMaqnsEqptos::txtdFonte_Validate() {
+    return caixaAoSair(txtdFonte);
+}
+
+bool frmMaqnsEqptos::txtqFonte_Validate() {
+    return caixaAoSair(txtqFonte, /*vazioAoSair=*/true);
+}
+
 bool frmMaqnsEqptos::txtqPotncFonte_Validate() {
-    if (Parte_Inteira(txtqPotncFonte->Text()) <= kMaximo) return true;
-    aviso(QStringLiteral("Preenchimento Incorreto da Potência"));
-    return false;
+    return caixaAoSair(txtqPotncFonte);
 }
 
 bool frmMaqnsEqptos::txtqCapcdFonte_Validate() {
-    if (Parte_Inteira(txtqCapcdFonte->Text()) <= kMaximo) return true;
-    ui::MsgBox(QStringLiteral("Preenchimento Incorreto da Capacidade"), ui::vbCritical, kTitulo);
+    return caixaAoSair(txtqCapcdFonte);
+}
+
+bool frmMaqnsEqptos::txtdLocalResmd_Validate() {
+    return caixaAoSair(txtdLocalResmd, /*vazioAoSair=*/true);
+}
+
+std::optional<QString> frmMaqnsEqptos::mensagemDaCaixa(const ui::TextBox* t) const {
+    // The machine as the window shows it: its code.
+    const caixas::Campo linha = [this](const char* coluna) -> vtq::Value {
+        if (qstrcmp(coluna, "CFONTE") == 0 && !rt::Trim(txtcFonte->Text()).isEmpty())
+            return vtq::Value(rt::Val(txtcFonte->Text()));
+        return vtq::Value::null();
+    };
+    const caixas::Caixa& c = caixaDe(t);
+    if (c.aplica && !c.aplica(linha)) return std::nullopt;
+    return caixas::Conferir(c, t->Text(), linha);
+}
+
+void frmMaqnsEqptos::recusarCaixa(const ui::TextBox* t, const QString& mensagem) {
+    if (t == txtqCapcdFonte)
+        ui::MsgBox(mensagem, ui::vbCritical, kTitulo);
+    else
+        aviso(mensagem);
+}
+
+bool frmMaqnsEqptos::caixaAoSair(const ui::TextBox* t, bool vazioAoSair) {
+    if (vazioAoSair && !conferindoAoSalvar_ && Texto_Em_Branco(t->Text())) return true;
+    const auto m = mensagemDaCaixa(t);
+    if (!m) return true;
+    Trap trap;
+    trap([&] { recusarCaixa(t, *m); });
+    return false;
+}
+
+bool frmMaqnsEqptos::caixaAceita(ui::TextBox* t) {
+    if (!mensagemDaCaixa(t)) return true;
+    conferindoAoSalvar_ = true;
+    const bool passou = ui::recheckFields({t});
+    conferindoAoSalvar_ = false;
+    if (passou) { // refused, though its check when left let it go: said here
+        recusarCaixa(t, *mensagemDaCaixa(t));
+        t->setFocus();
+    }
     return false;
 }
 
@@ -642,9 +709,9 @@ void frmMaqnsEqptos::txtdLocalResmd_LostFocus() {
 
 // ---------------------------------------------------------------- "&Ok"
 
-// The power and the capacity by their own rules, whatever moved the focus since they were typed.
+// The power and the capacity by their declared rules, whatever moved the focus since they were typed.
 bool frmMaqnsEqptos::conferirCampos() {
-    return ui::recheckFields({txtqPotncFonte, txtqCapcdFonte});
+    return caixaAceita(txtqPotncFonte) && caixaAceita(txtqCapcdFonte);
 }
 
 void frmMaqnsEqptos::cmdOk_Click() {
@@ -666,9 +733,8 @@ void frmMaqnsEqptos::Incluir() {
         if (txtcFonte->Text().isEmpty()) {
             aviso(QStringLiteral("Preenchimento Obrigatório do Equipamento"));
             txtdMaqEquConsl->setFocus();
-        } else if (numero(txtqFonte->Text()) == 0) {
-            aviso(QStringLiteral("Preenchimento Obrigatório da Quantidade"));
-            txtqFonte->setFocus();
+        } else if (!caixaAceita(txtdFonte) || !caixaAceita(txtqFonte)) {
+            // refused in its box
         } else if (potencia != 0 && txtcUnidd->Text().isEmpty()) {
             aviso(QStringLiteral("Preenchimento Obrigatório da Unidade de Medida da Potência"));
             mTipoUnidade = kPotencia;
@@ -693,9 +759,8 @@ void frmMaqnsEqptos::Incluir() {
         } else if (!txtcUnidd1->Text().isEmpty() && capacidade == 0 && !naoSeAplica(txtcUnidd1->Text())) {
             aviso(QStringLiteral("Preenchimento Obrigatório da Capacidade"));
             txtqCapcdFonte->setFocus();
-        } else if (rt::Trim(txtdLocalResmd->Text()).isEmpty()) {
-            aviso(QStringLiteral("Preenchimento Obrigatório do Local/Setor"));
-            txtdLocalResmd->setFocus();
+        } else if (!caixaAceita(txtdLocalResmd)) {
+            // refused in its box
         } else {
             mSql = QStringLiteral("SELECT CFONTE, NFONTEIDENT FROM MAQNAEQUPM WHERE NMUNCP=? AND NSEQNC=? "
                                   "AND AINFRM=? AND CFONTE=? AND NFONTEIDENT=?");
@@ -793,12 +858,7 @@ void frmMaqnsEqptos::Alterar() {
     Trap trap;
     bool recusado = true;
     trap([&] {
-        if (!conferirCampos()) return;
-        if (numero(txtqFonte->Text()) == 0) {
-            aviso(QStringLiteral("Preenchimento Obrigatório da Quantidade"));
-            txtqFonte->setFocus();
-            return;
-        }
+        if (!caixaAceita(txtdFonte) || !conferirCampos() || !caixaAceita(txtqFonte)) return;
         // The unit in use must exist: the power unit, else the capacity unit.
         const ui::TextBox* unidade = !txtcUnidd->Text().isEmpty()    ? txtcUnidd
                                      : !txtcUnidd1->Text().isEmpty() ? txtcUnidd1
@@ -813,11 +873,7 @@ void frmMaqnsEqptos::Alterar() {
                 return;
             }
         }
-        if (rt::Trim(txtdLocalResmd->Text()).isEmpty()) {
-            aviso(QStringLiteral("Preenchimento Obrigatório do Local/Setor"));
-            txtdLocalResmd->setFocus();
-            return;
-        }
+        if (!caixaAceita(txtdLocalResmd)) return;
         recusado = false;
     });
     if (recusado || trap.stopped()) return;

@@ -7,6 +7,8 @@
 #include "platform/controls.h"
 #include "platform/form.h"
 
+#include <optional>
+
 class frmMaqnsEqptos : public ui::Form {
     Q_OBJECT
   public:
@@ -45,6 +47,9 @@ class frmMaqnsEqptos : public ui::Form {
     void txtqPotncFonte_KeyPress(int& KeyAscii);
     void txtqPotncFonte_Change();
     bool txtqPotncFonte_Validate();
+    bool txtdFonte_Validate();
+    bool txtqFonte_Validate();
+    bool txtdLocalResmd_Validate();
     void txtqCapcdFonte_KeyPress(int& KeyAscii);
     void txtqCapcdFonte_Change();
     bool txtqCapcdFonte_Validate();
@@ -108,4 +113,15 @@ class frmMaqnsEqptos : public ui::Form {
     void Escolher_Unidade(ui::ListBox* lista, ui::TextBox* caixa, bool potencia);
     ui::ListBox* listaUnidades() const;
     void Filtro_Decimal(ui::TextBox* caixa, int& KeyAscii);
+    // The declared rule of a box (core/caixas_materiais.cpp) on the text it holds, for the machine
+    // the window shows: the message, or nothing when it takes it or the box is not in use for it.
+    std::optional<QString> mensagemDaCaixa(const ui::TextBox* caixa) const;
+    // A refused box's message, as this window shows it for that box.
+    void recusarCaixa(const ui::TextBox* caixa, const QString& mensagem);
+    // A box's check when it is left: its message shown, false keeps the focus. vazioAoSair: an
+    // empty box is left to "&Ok".
+    bool caixaAoSair(const ui::TextBox* caixa, bool vazioAoSair = false);
+    // A box's check at "&Ok": refused as its check when left refuses it, the focus held in it.
+    bool caixaAceita(ui::TextBox* caixa);
+    bool conferindoAoSalvar_ = false; // "&Ok" checks a box: empty is judged by its rule too
 };

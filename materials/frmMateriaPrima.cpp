@@ -1,5 +1,6 @@
 #include "materials/frmMateriaPrima.h"
 
+#include "core/caixas.h"
 #include "core/conversao.h"
 #include "core/errors.h"
 #include "core/filtros.h"
@@ -19,6 +20,16 @@ namespace {
 
 constexpr qint64 kLimiteProprio = 99990000; // own items lie above
 constexpr double kAlturaItem = 201.67;      // the lists' fixed row height for the tooltips
+
+// The declared box of a control of the window, under the caption of the kind it shows.
+const caixas::Caixa& caixaDe(const ui::TextBox* t) {
+    const QString janela = gImatriprimaprodt == QLatin1String("M") ? QStringLiteral("Matéria Prima")
+                                                                   : QStringLiteral("Produtos");
+    for (const caixas::Caixa& c : caixas::Caixas_Materiais())
+        if (t->objectName() == QLatin1String(c.controle) && janela == QString::fromUtf8(c.janela)) return c;
+    Q_ASSERT(false);
+    return caixas::Caixas_Materiais().first();
+}
 
 } // namespace
 
@@ -263,7 +274,9 @@ void frmMateriaPrima::Exibir_MatriPrima() {
         gSql, {qint64(gNmuncp), gNseqnc, gAinfrm, gCmatriprima, gImatriprimaprodt}, dao::dbOpenSnapshot);
     txtcMatriprima->setText(gRsPesquisa.Fields(QStringLiteral("CMATRIPRIMA")).toString());
     txtdMatriPrima->setText(gRsPesquisa.Fields(QStringLiteral("DESCRICAO")).toString());
-    txtqMatriPrima->setText(gRsPesquisa.Fields(QStringLiteral("QMATRIPRIMA")).toString());
+    // The quantity as its box shows it, so that the unchanged "&Ok" takes it back as stored.
+    txtqMatriPrima->setText(
+        caixas::Mostrar(caixaDe(txtqMatriPrima), gRsPesquisa.Fields(QStringLiteral("QMATRIPRIMA"))));
     txtcUnidd->setText(gRsPesquisa.Fields(QStringLiteral("CUNIDDMEDDA")).toString());
     txtcSiglaUnidd->setText(gRsPesquisa.Fields(QStringLiteral("CSIGLAUNIDDMEDDA")).toString());
     gRsPesquisa.Close();
@@ -466,14 +479,11 @@ void frmMateriaPrima::txtdMatriPrima_KeyPress(int& KeyAscii) {
     Trocar_Aspas(KeyAscii);
 }
 
+// The description of an own item, by its declared rule: required, and a text the transfer file
+// can carry.
 bool frmMateriaPrima::txtdMatriPrima_Validate() {
     if (ui::FocusGuard::instance().receivingFocus() == cmdCancelar) return true;
-    if (!rt::Trim(txtdMatriPrima->Text()).isEmpty()) return true;
-    Trap trap;
-    trap([] {
-        ui::MsgBox(QStringLiteral("Descrição da Matéria Prima Não Pode Ser Vazia"), ui::vbCritical, kTitulo);
-    });
-    return false;
+    return caixaAoSair(txtdMatriPrima);
 }
 
 void frmMateriaPrima::txtdMatriPrima_LostFocus() {
@@ -496,15 +506,42 @@ void frmMateriaPrima::txtqMatriPrima_KeyPress(int& KeyAscii) {
     });
 }
 
+// The quantity by its declared rule; an empty one is left to "&Ok".
 bool frmMateriaPrima::txtqMatriPrima_Validate() {
-    const QString texto = txtqMatriPrima->Text();
-    if (texto.isEmpty() || Parte_Inteira(texto) <= 99999999) return true;
+    return caixaAoSair(txtqMatriPrima, /*vazioAoSair=*/true);
+}
+
+std::optional<QString> frmMateriaPrima::mensagemDaCaixa(const ui::TextBox* t) const {
+    // The item as the window shows it: its code and kind.
+    const caixas::Campo linha = [this](const char* coluna) -> vtq::Value {
+        if (qstrcmp(coluna, "IMATRIPRIMAPRODT") == 0) return vtq::Value(gImatriprimaprodt);
+        if (qstrcmp(coluna, "CMATRIPRIMA") == 0 && !rt::Trim(txtcMatriprima->Text()).isEmpty())
+            return vtq::Value(rt::Val(txtcMatriprima->Text()));
+        return vtq::Value::null();
+    };
+    const caixas::Caixa& c = caixaDe(t);
+    if (c.aplica && !c.aplica(linha)) return std::nullopt;
+    return caixas::Conferir(c, t->Text(), linha);
+}
+
+bool frmMateriaPrima::caixaAoSair(const ui::TextBox* t, bool vazioAoSair) {
+    if (vazioAoSair && !conferindoAoSalvar_ && Texto_Em_Branco(t->Text())) return true;
+    const auto m = mensagemDaCaixa(t);
+    if (!m) return true;
     Trap trap;
-    trap([] {
-        ui::MsgBox(
-            QStringLiteral("Quantidade de Matéria Prima Inválida. Valor tem de ser inferior a 100000000"),
-            ui::vbCritical, kTitulo);
-    });
+    trap([&] { ui::MsgBox(*m, ui::vbCritical, kTitulo); });
+    return false;
+}
+
+bool frmMateriaPrima::caixaAceita(ui::TextBox* t) {
+    if (!mensagemDaCaixa(t)) return true;
+    conferindoAoSalvar_ = true;
+    const bool passou = ui::recheckFields({t});
+    conferindoAoSalvar_ = false;
+    if (passou) { // refused, though its check when left let it go: said here
+        ui::MsgBox(*mensagemDaCaixa(t), ui::vbCritical, kTitulo);
+        t->setFocus();
+    }
     return false;
 }
 
@@ -596,16 +633,10 @@ void frmMateriaPrima::cmdOk_Click() {
                            (materias() ? QStringLiteral("da Matéria Prima") : QStringLiteral("do Produto")),
                        ui::vbCritical, kTitulo);
             txtPesquisa->setFocus();
-        } else if (!(txtdMatriPrima->Locked() ? ui::recheckFields({txtqMatriPrima})
-                                              : ui::recheckFields({txtdMatriPrima, txtqMatriPrima}))) {
-            // What is stored, by each field's own rule, whatever moved the focus since: the
+        } else if (!caixaAceita(txtdMatriPrima) || !caixaAceita(txtqMatriPrima)) {
+            // What is stored, by each box's declared rule, whatever moved the focus since: the
             // description of an own item, and the quantity.
             falta = true;
-        } else if (txtqMatriPrima->Text().isEmpty()) {
-            falta = true;
-            ui::MsgBox(QStringLiteral("Preenchimento Obrigatório da Quantidade Média Anual"), ui::vbCritical,
-                       kTitulo);
-            txtqMatriPrima->setFocus();
         } else if (txtcUnidd->Text().isEmpty()) {
             falta = true;
             ui::MsgBox(QStringLiteral("Seleção Obrigatória da Unidade de Medida"), ui::vbCritical, kTitulo);

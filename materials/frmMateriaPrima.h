@@ -6,6 +6,8 @@
 #include "platform/controls.h"
 #include "platform/form.h"
 
+#include <optional>
+
 class frmMateriaPrima : public ui::Form {
     Q_OBJECT
   public:
@@ -89,4 +91,13 @@ class frmMateriaPrima : public ui::Form {
     void Escolher_Item(ui::ListBox* lista);
     void Abrir_Unidades();
     void Habilitar_Gravacao();
+    // The declared rule of a box (core/caixas_materiais.cpp) on the text it holds, for the item the
+    // window shows: the message, or nothing when it takes it or the box is not in use for the item.
+    std::optional<QString> mensagemDaCaixa(const ui::TextBox* caixa) const;
+    // A box's check when it is left: its message shown, false keeps the focus. vazioAoSair: an
+    // empty box is left to "&Ok".
+    bool caixaAoSair(const ui::TextBox* caixa, bool vazioAoSair = false);
+    // A box's check at "&Ok": refused as its check when left refuses it, the focus held in it.
+    bool caixaAceita(ui::TextBox* caixa);
+    bool conferindoAoSalvar_ = false; // "&Ok" checks a box: empty is judged by its rule too
 };

@@ -152,12 +152,13 @@ const Regra kRegras[] = {
     preenchido("EMPRSQUEST", "SQUEST20"),
     nulo("EMPRSQUEST", "ISITCA"), // the request writes Null
 
-    // Raw materials and products.
+    // Raw materials and products: "Matéria Prima" and "Produtos". The boxes the window checks are
+    // judged by their declared rules (core/caixas_materiais.cpp).
     data("MATRIPRIMAPRODT", "AINFRM", kObrigatorio),
     inteiro("MATRIPRIMAPRODT", "CMATRIPRIMA", kCodigo),
     lista("MATRIPRIMAPRODT", "IMATRIPRIMAPRODT", "M|P", kObrigatorio),
     livre("MATRIPRIMAPRODT", "DMATRIPRIMA"),
-    decimal("MATRIPRIMAPRODT", "QMATRIPRIMA", 99999999.99, kObrigatorio), // below 100000000
+    livre("MATRIPRIMAPRODT", "QMATRIPRIMA"),
     inteiro("MATRIPRIMAPRODT", "CUNIDDMEDDA", kCodigo, kObrigatorio),
 
     // Storage of raw materials: no window writes it; its rows only follow the memorial, held as
@@ -171,36 +172,39 @@ const Regra kRegras[] = {
     inteiro("MATRIPRIMAPRODTESTCG", "CUNIDDMEDDA", kCodigo),
     lista("MATRIPRIMAPRODTESTCG", "IPOSCAESTCG", "A|E|P|S|O"),
 
-    // Machines and equipment.
+    // Machines and equipment: "Máquinas e Equipamentos", whose boxes are judged by their declared
+    // rules (core/caixas_materiais.cpp).
     data("MAQNAEQUPM", "AINFRM", kObrigatorio),
     inteiro("MAQNAEQUPM", "CFONTE", kCodigo),
     inteiro("MAQNAEQUPM", "NFONTEIDENT", kCodigo),
-    inteiro("MAQNAEQUPM", "QFONTE", 999999999, kObrigatorio),    // 9 digits
-    decimal("MAQNAEQUPM", "QPOTNC", 99999999),                   // 8 characters, whole part up to 99999999
+    livre("MAQNAEQUPM", "QFONTE"),
+    livre("MAQNAEQUPM", "QPOTNC"),
     inteiro("MAQNAEQUPM", "CUNIDDMEDDA", kCodigo, kObrigatorio), // 3406 when none applies
-    decimal("MAQNAEQUPM", "QCAPCD", 99999999),
+    livre("MAQNAEQUPM", "QCAPCD"),
     inteiro("MAQNAEQUPM", "CUNIDDMEDDA1", kCodigo, kObrigatorio),
-    preenchido("MAQNAEQUPM", "DLOCALRESMD"),
+    livre("MAQNAEQUPM", "DLOCALRESMD"),
     livre("MAQNAEQUPM", "DFONTE"),
     nulo("MAQNAEQUPM", "ISITCA"), // the window writes it empty
 
-    // Fuels and their storage.
+    // Fuels and their storage: "Combustível", whose boxes are judged by their declared rules
+    // (core/caixas_combustiveis.cpp).
     data("COMBS", "AINFRM", kObrigatorio),
     inteiro("COMBS", "NCOMBS", kCodigo),
     inteiro("COMBS", "NCOMBSIDENT", kCodigo),
-    decimal("COMBS", "QCOMBS", 99999999.99, kObrigatorio), // at most 99999999,99
+    livre("COMBS", "QCOMBS"),
     inteiro("COMBS", "CUNIDDMEDDA", kCodigo, kObrigatorio),
-    decimal("COMBS", "PTEORENXFR", 9.9), // 3 characters, below 10
+    livre("COMBS", "PTEORENXFR"),
     livre("COMBS", "DCOMBS"),
     data("COMBSESTCG", "AINFRM", kObrigatorio),
     inteiro("COMBSESTCG", "NCOMBS", kCodigo),
     inteiro("COMBSESTCG", "NCOMBSIDENT", kCodigo),
     inteiro("COMBSESTCG", "CESTCG", kCodigo),
     inteiro("COMBSESTCG", "CESTCGIDENT", kCodigo),
-    decimal("COMBSESTCG", "QCAPCDNOMNL", 99999999.99, kObrigatorio), // at most 99999999,99
+    livre("COMBSESTCG", "QCAPCDNOMNL"),
     inteiro("COMBSESTCG", "CUNIDDMEDDA", kCodigo, kObrigatorio),
-    // cboiPoscaEstcg: aérea, enterrada, apoiada, semi-enterrada, outras; none for what is no tank.
-    lista("COMBSESTCG", "IPOSCAESTCG", "A|E|P|S|O"),
+    // cboiPoscaEstcg: aérea, enterrada, apoiada, semi-enterrada, outras, required of a tank: its box's
+    // rule.
+    livre("COMBSESTCG", "IPOSCAESTCG"),
 
     // Stacks, processes and control equipment: "Fontes de Poluição do Ar". The boxes the window
     // checks are judged by their declared rules (core/caixas_ar.cpp).

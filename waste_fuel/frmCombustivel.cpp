@@ -1,5 +1,6 @@
 #include "waste_fuel/frmCombustivel.h"
 
+#include "core/caixas.h"
 #include "core/conversao.h"
 #include "core/errors.h"
 #include "core/filtros.h"
@@ -42,12 +43,6 @@ void recusar(const QString& mensagem, QWidget* foco = nullptr) {
     if (foco && foco->isVisible() && foco->isEnabled()) foco->setFocus();
 }
 
-// The whole part of a typed decimal: the digits before the comma (0 when none).
-double parteInteira(const QString& texto) {
-    const int virgula = texto.indexOf(QLatin1Char(','));
-    return rt::Val(virgula < 0 ? texto : texto.left(virgula));
-}
-
 // The value of a box in the user's notation; 0 for an empty box and for a text that is no number
 // (a lone comma), which the separator checks and the zero checks then refuse.
 double valor(const QString& texto) {
@@ -69,8 +64,15 @@ void filtroDecimal(ui::TextBox* caixa, int& KeyAscii) {
     So_Numeros_Virgula(KeyAscii);
 }
 
-bool variosSeparadores(const QString& texto) {
-    return Contar_Separadores(vtq::Value(texto)) > 1;
+// The declared box of a control of the window, by its name; the position's (picked, not typed)
+// for none.
+const caixas::Caixa& caixaDe(const QWidget* controle) {
+    for (const caixas::Caixa& c : caixas::Caixas_Combustiveis())
+        if (controle ? controle->objectName() == QLatin1String(c.controle)
+                     : QLatin1String(c.coluna) == QLatin1String("IPOSCAESTCG"))
+            return c;
+    Q_ASSERT(false);
+    return caixas::Caixas_Combustiveis().first();
 }
 
 } // namespace
@@ -232,6 +234,7 @@ frmCombustivel::frmCombustivel() : ui::Form(QStringLiteral("frmCombustivel"), /*
     ui::FocusGuard& guarda = ui::FocusGuard::instance();
     guarda.registerField(txtPesquisa, {}, [this] { txtPesquisa_LostFocus(); }, [this] { txtPesquisa_GotFocus(); });
     guarda.registerField(cboiPoscaEstcg, {}, [this] { cboiPoscaEstcg_LostFocus(); });
+    guarda.registerField(txtdCombs, [this] { return txtdCombs_Validate(); });
     guarda.registerField(txtpTeorEnxfr, {}, [this] { txtpTeorEnxfr_LostFocus(); });
     guarda.registerField(txtqCombs, {}, [this] { txtqCombs_LostFocus(); });
     guarda.registerField(txtqCapcdNomnl, [this] { return txtqCapcdNomnl_Validate(); },
@@ -704,20 +707,25 @@ void frmCombustivel::txtqCapcdNomnl_KeyPress(int& KeyAscii) {
     filtroDecimal(txtqCapcdNomnl, KeyAscii);
 }
 
+// The description of an own fuel, by its declared rule: a text the transfer file can carry.
+bool frmCombustivel::txtdCombs_Validate() {
+    const auto m = mensagemDaCaixa(txtdCombs);
+    if (m) recusar(*m);
+    return !m;
+}
+
+// The sulphur content and the quantity by their declared rules as they are left; an empty quantity
+// is left to "&Ok".
 void frmCombustivel::txtpTeorEnxfr_LostFocus() {
     Trap trap;
     trap([&] {
-        const QString texto = txtpTeorEnxfr->Text();
-        if (parteInteira(texto) > 9) {
-            recusar(QStringLiteral("Teor de Enxofre Inválido. Valor tem de ser inferior a 10"), txtpTeorEnxfr);
+        if (const auto m = mensagemDaCaixa(txtpTeorEnxfr)) {
+            recusar(*m, txtpTeorEnxfr);
             mTeorEnxfrValido = false;
             return;
         }
-        if (variosSeparadores(texto)) {
-            recusar(QStringLiteral("Preenchimento Incorreto"), txtpTeorEnxfr);
-            return;
-        }
-        if (modo("Alterar_Combs") && rastreando() && texto != mTeorEnxfrAnterior) habilitarOk(true);
+        if (modo("Alterar_Combs") && rastreando() && txtpTeorEnxfr->Text() != mTeorEnxfrAnterior)
+            habilitarOk(true);
         mTeorEnxfrValido = true;
     });
 }
@@ -726,14 +734,10 @@ void frmCombustivel::txtqCombs_LostFocus() {
     Trap trap;
     trap([&] {
         const QString texto = txtqCombs->Text();
-        if (rt::Trim(texto).isEmpty() || !mTeorEnxfrValido) return;
-        if (variosSeparadores(texto)) {
-            recusar(QStringLiteral("Preenchimento Incorreto"), txtqCombs);
-            return;
-        }
+        if (Texto_Em_Branco(texto) || !mTeorEnxfrValido) return;
         if (modo("Alterar_Combs") && rastreando() && valor(texto) != mQtdCombsAnterior) habilitarOk(true);
-        if (parteInteira(texto) > 99999999) {
-            recusar(QStringLiteral("Quantidade de Combustível Não Pode Ser Superior a 99999999,99"), txtqCombs);
+        if (const auto m = mensagemDaCaixa(txtqCombs)) {
+            recusar(*m, txtqCombs);
             return;
         }
         if (!ui::Visible(lstdUniddMedda)) {
@@ -754,24 +758,17 @@ void frmCombustivel::mostrarUnidades() {
     txtdUniddMedda->setFocus();
 }
 
+// The capacity by its declared rule: required, above zero, within its bounds.
 bool frmCombustivel::txtqCapcdNomnl_Validate() {
     Trap trap;
     bool sai = false;
     trap([&] {
         const QString texto = txtqCapcdNomnl->Text();
-        if (texto.isEmpty() || (!variosSeparadores(texto) && valor(texto) == 0)) {
-            recusar(QStringLiteral("Preenchimento Obrigatório da Capacidade Nominal"));
-            return;
-        }
-        if (variosSeparadores(texto)) {
-            recusar(QStringLiteral("Preenchimento Incorreto"), txtqCapcdNomnl);
+        if (const auto m = mensagemDaCaixa(txtqCapcdNomnl)) {
+            recusar(*m);
             return;
         }
         if (modo("Alterar_CombsEstcg") && rastreando() && valor(texto) != mCapcdAnterior) habilitarOk(true);
-        if (parteInteira(texto) > 99999999) {
-            recusar(QStringLiteral("Capacidade Não Pode Ser Superior a 99999999,99"), txtqCapcdNomnl);
-            return;
-        }
         if (!ui::Visible(lstdUniddMedda) && ui::FocusGuard::instance().receivingFocus() != cmdfechar) {
             lstdUniddMedda->setVisible(true);
             lblMsgUniddMedda->setVisible(true);
@@ -790,38 +787,43 @@ void frmCombustivel::txtqCapcdNomnl_LostFocus() {
 
 // ---------------------------------------------------------------- checks
 
-bool frmCombustivel::checarLimites(ui::TextBox* caixa, double limite, const QString& mensagem) {
-    const QString texto = caixa->Text();
-    if (variosSeparadores(texto)) {
-        recusar(QStringLiteral("Preenchimento Incorreto"), caixa);
-        return false;
-    }
-    if (parteInteira(texto) > limite) {
-        recusar(mensagem, caixa);
-        return false;
-    }
-    return true;
+std::optional<QString> frmCombustivel::mensagemDaCaixa(const QWidget* controle, const QString& texto) const {
+    // The row as the window shows it: the fuel's code and the storage form's type.
+    const caixas::Campo linha = [this](const char* coluna) -> vtq::Value {
+        const ui::TextBox* caixa = qstrcmp(coluna, "NCOMBS") == 0   ? txtnCombs
+                                   : qstrcmp(coluna, "CESTCG") == 0 ? txtcEstcg
+                                                                    : nullptr;
+        if (!caixa || rt::Trim(caixa->Text()).isEmpty()) return vtq::Value::null();
+        return vtq::Value(rt::Val(caixa->Text()));
+    };
+    const caixas::Caixa& c = caixaDe(controle);
+    if (c.aplica && !c.aplica(linha)) return std::nullopt;
+    return caixas::Conferir(c, texto, linha);
 }
 
-// The fuel checks, with the bounds of sulphur and quantity that leaving their boxes checks.
+std::optional<QString> frmCombustivel::mensagemDaCaixa(const ui::TextBox* caixa) const {
+    return mensagemDaCaixa(caixa, caixa->Text());
+}
+
+bool frmCombustivel::caixaAceita(ui::TextBox* caixa) {
+    const auto m = mensagemDaCaixa(caixa);
+    if (m) recusar(*m, caixa);
+    return !m;
+}
+
+QString frmCombustivel::posicao() const {
+    // Picked now ("Aérea") or shown as stored ("A - AÉREA"): its letter.
+    if (!txtiposcaestcg->Text().isEmpty()) return txtiposcaestcg->Text();
+    return rt::Trim(cboiPoscaEstcg->Text()).left(1).toUpper();
+}
+
+// The fuel checks, by the declared rules of its boxes.
 bool frmCombustivel::checarCombustivel() {
     if (txtnCombs->Text().isEmpty()) {
         recusar(QStringLiteral("Preenchimento Obrigatório do Combustível"), txtPesquisa);
         return false;
     }
-    if (txtqCombs->Text().isEmpty()) {
-        recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade"), txtqCombs);
-        return false;
-    }
-    if (!checarLimites(txtpTeorEnxfr, 9, QStringLiteral("Teor de Enxofre Inválido. Valor tem de ser inferior a 10")))
-        return false;
-    if (!checarLimites(txtqCombs, 99999999,
-                       QStringLiteral("Quantidade de Combustível Não Pode Ser Superior a 99999999,99")))
-        return false;
-    if (valor(txtqCombs->Text()) == 0) {
-        recusar(QStringLiteral("Preenchimento Obrigatório da Quantidade"), txtqCombs);
-        return false;
-    }
+    if (!caixaAceita(txtdCombs) || !caixaAceita(txtpTeorEnxfr) || !caixaAceita(txtqCombs)) return false;
     if (txtcUnidd->Text().isEmpty()) {
         mostrarUnidades();
         recusar(QStringLiteral("Preenchimento Obrigatório da Unidade"), txtdUniddMedda);
@@ -838,23 +840,15 @@ void frmCombustivel::Checar_Combs() {
 }
 
 void frmCombustivel::Checar_CombsEstcg() {
-    const QString capacidade = txtqCapcdNomnl->Text();
-    if (capacidade.isEmpty()) {
-        recusar(QStringLiteral("Capacidade de Estocagem de Combustível não pode ser zero"), txtqCapcdNomnl);
-        return;
-    }
-    if (!variosSeparadores(capacidade) && valor(capacidade) == 0) {
-        recusar(QStringLiteral("Preenchimento Obrigatório da Capacidade Nominal"), txtqCapcdNomnl);
-        return;
-    }
-    if (!checarLimites(txtqCapcdNomnl, 99999999, QStringLiteral("Capacidade Não Pode Ser Superior a 99999999,99")))
-        return;
-    const bool semPosicao = rt::Trim(cboiPoscaEstcg->Text()).isEmpty();
-    if ((rt::UCase(txtdEstcg->Text()).startsWith(QLatin1String("TANQUE")) && semPosicao) ||
-        (modo("Incluir_CombsEstcg") && txtcEstcgIdent->Text().isEmpty())) {
+    if (!caixaAceita(txtqCapcdNomnl)) return;
+    // A tank's position by its declared rule; an include numbers the form by it.
+    std::optional<QString> semPosicao = mensagemDaCaixa(nullptr, posicao());
+    if (!semPosicao && modo("Incluir_CombsEstcg") && txtcEstcgIdent->Text().isEmpty())
+        semPosicao = QStringLiteral("Preenchimento Obrigatório da Posição de Estocagem");
+    if (semPosicao) {
         cboiPoscaEstcg->setLocked(false);
         cboiPoscaEstcg->setEnabled(true);
-        recusar(QStringLiteral("Preenchimento Obrigatório da Posição de Estocagem"), cboiPoscaEstcg);
+        recusar(*semPosicao, cboiPoscaEstcg);
         return;
     }
     if (txtcSiglaUnidd1->Text().isEmpty()) {

@@ -6,6 +6,8 @@
 #include "platform/controls.h"
 #include "platform/form.h"
 
+#include <optional>
+
 class frmCombustivel : public ui::Form {
     Q_OBJECT
   public:
@@ -51,6 +53,7 @@ class frmCombustivel : public ui::Form {
     void txtpTeorEnxfr_KeyPress(int& KeyAscii);
     void txtqCombs_KeyPress(int& KeyAscii);
     void txtqCapcdNomnl_KeyPress(int& KeyAscii);
+    bool txtdCombs_Validate();
     void txtpTeorEnxfr_LostFocus();
     void txtqCombs_LostFocus();
     bool txtqCapcdNomnl_Validate();
@@ -120,6 +123,15 @@ class frmCombustivel : public ui::Form {
     void preencherCombustiveis();
     // The checks that OK repeats; each failure shows its message and moves the focus.
     bool checarCombustivel();
-    bool checarLimites(ui::TextBox* caixa, double limite, const QString& mensagem);
+    // The declared rule of a box (core/caixas_combustiveis.cpp) on the text it holds, for the fuel
+    // and storage form the window shows: the message, or nothing when it takes it or the box is not
+    // in use for the row.
+    // (caixa nullptr: the position, picked from its list.)
+    std::optional<QString> mensagemDaCaixa(const QWidget* caixa, const QString& texto) const;
+    std::optional<QString> mensagemDaCaixa(const ui::TextBox* caixa) const;
+    // A box's check at "&Ok": its message shown and the focus put in it.
+    bool caixaAceita(ui::TextBox* caixa);
+    // The position picked, as stored ("A", "E", ...), or "" for none.
+    QString posicao() const;
     bool mRastrear = false;
 };

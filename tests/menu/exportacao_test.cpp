@@ -428,9 +428,13 @@ TEST_F(ExportacaoTest, AValueItsImportWouldRefuseOrReadBackOtherwiseRefusesTheEx
         {"UPDATE AGUA SET NPROCS=999902 WHERE NPROCS=999901", {}, "UPDATE AGUA SET NPROCS=999901 WHERE NPROCS=999902",
          "Informações Cadastrais", "Disposição dos Esgotos Sanitários", true},
         {"UPDATE MAQNAEQUPM SET DLOCALRESMD='Null'", {}, "UPDATE MAQNAEQUPM SET DLOCALRESMD='Produção'",
-         "Máquinas e Equipamentos", "Local / Setor"},
+         "Máquinas e Equipamentos", "Local / Setor", false,
+         "O texto de \"Local / Setor\" não pode ser gravado no arquivo de transferência (a palavra \"Null\" "
+         "sozinha, ou um caractere que ele não aceita). Corrija-o.",
+         "equipamento 1/1"},
         {"UPDATE MAQNAEQUPM SET DLOCALRESMD='   '", {}, "UPDATE MAQNAEQUPM SET DLOCALRESMD='Produção'",
-         "Máquinas e Equipamentos", "Local / Setor"},
+         "Máquinas e Equipamentos", "Local / Setor", false, "Preenchimento Obrigatório do Local/Setor",
+         "equipamento 1/1"},
         {"UPDATE MAQNAEQUPM SET DFONTE=' Null '", {}, "UPDATE MAQNAEQUPM SET DFONTE=NULL", "Máquinas e Equipamentos",
          "Descrição"},
         {"UPDATE MATRIPRIMAPRODT SET DMATRIPRIMA='Null' WHERE IMATRIPRIMAPRODT='P'", {},
@@ -451,7 +455,8 @@ TEST_F(ExportacaoTest, AValueItsImportWouldRefuseOrReadBackOtherwiseRefusesTheEx
          "O texto de \"Logradouro\" não pode ser gravado no arquivo de transferência (a palavra \"Null\" sozinha, "
          "ou um caractere que ele não aceita). Corrija-o."},
         // Boxes named by their labels, never by their columns.
-        {"UPDATE COMBS SET PTEORENXFR=12", {}, "UPDATE COMBS SET PTEORENXFR=NULL", "Combustível", "Teor S %"},
+        {"UPDATE COMBS SET PTEORENXFR=12", {}, "UPDATE COMBS SET PTEORENXFR=NULL", "Combustível", "Teor S %", false,
+         "Teor de Enxofre Inválido. Valor tem de ser inferior a 10", "combustível 1/1"},
         {"UPDATE RESDU SET QRESDU=123456789", {}, "UPDATE RESDU SET QRESDU=1", "Resíduo", "Qtde gerada (t/ano)",
          false, "Quantidade Inválida. Valor tem de ser inferior a 100000000", "resíduo A001/1"},
         {"UPDATE EMPRS SET CCGC=11222333000182", {}, "UPDATE EMPRS SET CCGC=NULL", "Informações Cadastrais",
@@ -497,11 +502,10 @@ TEST_F(ExportacaoTest, AValueItsImportWouldRefuseOrReadBackOtherwiseRefusesTheEx
             // The window's message as one sentence of the refusal.
             QString frase = QString::fromUtf8(c.mensagem);
             if (frase.endsWith(QLatin1Char('.'))) frase.chop(1);
-            const QString janela = QString::fromUtf8(c.janela) + QLatin1Char('"') +
-                                   (c.linha ? QStringLiteral(" (%1)").arg(QString::fromUtf8(c.linha)) : QString());
-            const QString recusa = QStringLiteral("A janela \"%1 não aceita o valor de \"%2\": %3. Abra-a, corrija "
-                                                  "\"%2\" e confirme com \"OK\".")
-                                       .arg(janela, QString::fromUtf8(c.campo), frase);
+            const QString linha = c.linha ? QStringLiteral(" (%1)").arg(QString::fromUtf8(c.linha)) : QString();
+            const QString recusa = QStringLiteral("A janela \"%1\"%4 não aceita o valor de \"%2\": %3. Abra-a, "
+                                                  "corrija \"%2\" e confirme com \"OK\".")
+                                       .arg(QString::fromUtf8(c.janela), QString::fromUtf8(c.campo), frase, linha);
             EXPECT_EQ(rec.prompts().join(QLatin1Char('\n')).toStdString(),
                       (QStringList{recusa, QStringLiteral("O VTQ não poderá ser exportado por estar INCOMPLETO")})
                           .join(QLatin1Char('\n'))

@@ -148,14 +148,16 @@ class Memoriais {
     void basicos(int n, int s, const QDate& d = QDate(2024, 3, 15)) {
         materia(n, s, 'M', d);
         materia(n, s, 'P', d);
-        exec("INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT) VALUES (?,?,?,1,1)",
+        exec("INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, QFONTE, CUNIDDMEDDA, "
+             "CUNIDDMEDDA1, DLOCALRESMD) VALUES (?,?,?,1,1,1,3406,3406,'Produção')",
              {n, s, d});
         residuo(n, s, d);
         entrega(n, s);
     }
+    // A raw material or a product with the quantity and unit its window requires.
     void materia(int n, int s, char tipo, const QDate& d = QDate(2024, 3, 15)) {
-        exec("INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT) VALUES "
-             "(?,?,?,?,?)",
+        exec("INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, QMATRIPRIMA, "
+             "CUNIDDMEDDA) VALUES (?,?,?,?,?,10,2103)",
              {n, s, d, tipo == 'M' ? 1 : 2, QString(QLatin1Char(tipo))});
     }
     // A waste with its destination, and the delivery, with what their windows require.
@@ -172,8 +174,11 @@ class Memoriais {
              "(?,?,'Ana','Diretora',1234567,11,24681357,0,0)",
              {n, s});
     }
+    // A fuel with the quantity and unit its window requires.
     void combustivel(int n, int s, const QDate& d = QDate(2024, 3, 15)) {
-        exec("INSERT INTO COMBS (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT) VALUES (?,?,?,1,1)", {n, s, d});
+        exec("INSERT INTO COMBS (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT, QCOMBS, CUNIDDMEDDA) VALUES "
+             "(?,?,?,1,1,100,1202)",
+             {n, s, d});
     }
     // A stack, and a process, with the measures their window requires.
     void chamine(int n, int s, const QDate& d = QDate(2024, 3, 15)) {
@@ -214,8 +219,8 @@ class Memoriais {
              "CESTCGIDENT) VALUES (?,?,?,1,'M',1,1)",
              {n, s, d});
         combustivel(n, s, d);
-        exec("INSERT INTO COMBSESTCG (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT, CESTCG, CESTCGIDENT) "
-             "VALUES (?,?,?,1,1,1,1)",
+        exec("INSERT INTO COMBSESTCG (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT, CESTCG, CESTCGIDENT, "
+             "QCAPCDNOMNL, CUNIDDMEDDA, IPOSCAESTCG) VALUES (?,?,?,1,1,1,1,1000,1202,'A')",
              {n, s, d});
         chamine(n, s, d);
         exec("INSERT INTO ARCHAMNPOLNT (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, NPOLNT) VALUES (?,?,?,1,1)",

@@ -237,7 +237,8 @@ TEST(TransferFormat, DamagedFilesAreRefused) {
                              {QStringLiteral("CESTCG"), QStringLiteral("1")},
                              {QStringLiteral("CESTCGIDENT"), QStringLiteral("1")},
                              {QStringLiteral("QCAPCDNOMNL"), QStringLiteral("1000")},
-                             {QStringLiteral("CUNIDDMEDDA"), QStringLiteral("1202")}})};
+                             {QStringLiteral("CUNIDDMEDDA"), QStringLiteral("1202")},
+                             {QStringLiteral("IPOSCAESTCG"), QStringLiteral("A")}})};
     const std::pair<QString, QString> sugestao{
         QStringLiteral("SUGESTOES"),
         linha(QStringLiteral("SUGESTOES"), {{QStringLiteral("NMUNCP"), QStringLiteral("7")},

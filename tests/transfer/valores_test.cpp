@@ -477,6 +477,13 @@ TEST_F(ValoresTest, TheImportTakesOnlyWhatItsExportWritesBackTheSame) {
     const auto campo = [](const char* tabela, const char* nome, const QString& v) {
         return [=](Arquivo& a) { a.trocar(QString::fromLatin1(tabela), QString::fromLatin1(nome), v); };
     };
+    // A machine's place its window refuses, in that window's words.
+    const auto doLocal = [](const QString& mensagem) {
+        return QStringLiteral("O Arquivo %1 não pode ser importado. A janela \"Máquinas e Equipamentos\" (equipamento "
+                              "101001/1) não aceita o valor de \"Local / Setor\": %2. Abra-a, corrija \"Local / "
+                              "Setor\" e confirme com \"OK\".")
+            .arg(kArquivo, mensagem);
+    };
     const QString quebra = QString(34, QLatin1Char('a')) + QLatin1Char('\n') + QString(35, QLatin1Char('b'));
     const QString crLf = QString(34, QLatin1Char('a')) + transfer::kQuebraLinha + QString(34, QLatin1Char('b'));
     const QString sugestao = QStringLiteral("Ótimo programa.\u00A0") + QString(32767 - 17, QLatin1Char('s'));
@@ -487,8 +494,11 @@ TEST_F(ValoresTest, TheImportTakesOnlyWhatItsExportWritesBackTheSame) {
         QString recusa;                             // the refusal; none when the file is imported
         std::function<void(Arquivo&)> exportado{}; // imported: the file the export writes back
     } casos[] = {
-        {"local / setor de brancos", campo("MAQNAEQUPM", "DLOCALRESMD", "   "), valor("MAQNAEQUPM", "DLOCALRESMD")},
-        {"local / setor \" Null\"", campo("MAQNAEQUPM", "DLOCALRESMD", " Null"), valor("MAQNAEQUPM", "DLOCALRESMD")},
+        {"local / setor de brancos", campo("MAQNAEQUPM", "DLOCALRESMD", "   "),
+         doLocal(QStringLiteral("Preenchimento Obrigatório do Local/Setor"))},
+        {"local / setor \" Null\"", campo("MAQNAEQUPM", "DLOCALRESMD", " Null"),
+         doLocal(QStringLiteral("O texto de \"Local / Setor\" não pode ser gravado no arquivo de transferência (a "
+                                "palavra \"Null\" sozinha, ou um caractere que ele não aceita). Corrija-o"))},
         {"descrição opcional \"Null \"", campo("MAQNAEQUPM", "DFONTE", "Null "), valor("MAQNAEQUPM", "DFONTE")},
         {"atividade de um branco", campo("EMPRS", "DATIVD", " "), valor("EMPRS", "DATIVD")},
         {"estado físico de um branco", campo("RESDU", "CESTDOFISCO", " "),
@@ -725,7 +735,8 @@ TEST_F(ValoresTest, AnIndicatorTakesOnlyTheValuesItsWindowWrites) {
     } casos[] = {
         // The waste's destination: "na Empresa" or "fora da Empresa", one of them chosen.
         {"RESDUDESTN", "ISITCA", {"E", "F"}, {"X", "e", "Null"}},
-        {"COMBSESTCG", "IPOSCAESTCG", {"A", "E", "P", "S", "O", "Null"}, {"X", "a"}},
+        // A tank's position (the memorial's storage is a tank): one of them chosen.
+        {"COMBSESTCG", "IPOSCAESTCG", {"A", "E", "P", "S", "O"}, {"X", "a", "Null"}},
         {"MATRIPRIMAPRODTESTCG", "IPOSCAESTCG", {"A", "O", "Null"}, {"X"}},
         {"MATRIPRIMAPRODTESTCG", "IMATRIPRIMAPRODT", {"M", "P"}, {"X"}},
         {"AGUAPOLNT", "IFORMAOBTNC", {"T", "C", "S", "Null"}, {"X", "c"}},

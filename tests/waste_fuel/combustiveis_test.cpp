@@ -235,8 +235,8 @@ TEST_F(CombustiveisTest, StorageRefusals) {
     EXPECT_FALSE(w->txtqCapcdNomnl_Validate());
     w->txtqCapcdNomnl->setText(QString());
     w->cmdOk_Click();
-    EXPECT_EQ(rec.prompts(), (QStringList{QStringLiteral("Preenchimento Obrigatório da Capacidade Nominal"),
-                                          QStringLiteral("Capacidade de Estocagem de Combustível não pode ser zero")}));
+    EXPECT_EQ(rec.prompts(), (QStringList{QStringLiteral("Capacidade de Estocagem de Combustível não pode ser zero"),
+                                          QStringLiteral("Preenchimento Obrigatório da Capacidade Nominal")}));
     rec.clear();
     rec.answer(ui::vbOK);
     w->txtqCapcdNomnl->setText(QStringLiteral("30"));

@@ -27,10 +27,11 @@ TEST_F(SituacaoTest, ADeleteInTheListsMarksTheStatusTheMemorialIsLeftWith) {
             exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         // Complete with its fuels (the questionnaire asks for them), then exported.
         for (const char* tipo : {"M", "P"})
-            exec("INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT) "
-                 "VALUES (150, 15, ?, 1, ?)",
+            exec("INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, "
+                 "QMATRIPRIMA, CUNIDDMEDDA) VALUES (150, 15, ?, 1, ?, 10, 2103)",
                  {kData, QString::fromLatin1(tipo)});
-        exec("INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT) VALUES (150, 15, ?, 1, 1)",
+        exec("INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, QFONTE, CUNIDDMEDDA, "
+             "CUNIDDMEDDA1, DLOCALRESMD) VALUES (150, 15, ?, 1, 1, 1, 3406, 3406, 'Produção')",
              {kData});
         exec("INSERT INTO ENTRG (NMUNCP, NSEQNC, DNOME, DCARGO, NRG, NDDD, NTELFN, IANEXO, NQUANT) VALUES "
              "(150, 15, 'Ana', 'Diretora', 1234567, 11, 24681357, 0, 0)");
