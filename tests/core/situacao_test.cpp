@@ -142,9 +142,7 @@ TEST_F(SituacaoTest, CompletionStatusFollowsSituationSectionsAndStoredStatus) {
         if (c.rows & Basicos) {
             db->materia(20, s, 'M');
             db->materia(20, s, 'P');
-            db->exec(
-                "INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT) VALUES (?,?,?,1,1)",
-                {20, s, QDate(2024, 3, 15)});
+            db->maquina(20, s);
             db->residuo(20, s);
         }
         if (!(c.rows & SemEntrega)) db->entrega(20, s);

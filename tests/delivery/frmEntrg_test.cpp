@@ -366,8 +366,7 @@ TEST_F(EntregaTest, TheNameTakesOnlyWhatTheTransferFileCanCarry) {
 TEST_F(EntregaTest, SaveAndDeleteMarkTheStatusTheMemorialIsLeftWith) {
     db->materia(12, 3, 'M');
     db->materia(12, 3, 'P');
-    db->exec("INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT) VALUES (12,3,?,1,1)",
-             {QDate(2024, 3, 15)});
+    db->maquina(12, 3);
     db->residuo(12, 3);
     const auto situacao = [&] { return db->situacao(12, 3).toLongLong(); };
     frmEntrg* w = abrir();
@@ -392,8 +391,7 @@ TEST_F(EntregaTest, SaveAndDeleteMarkTheStatusTheMemorialIsLeftWith) {
 TEST_F(EntregaTest, AnAlterationThatChangesNothingWritesNothing) {
     db->materia(12, 3, 'M');
     db->materia(12, 3, 'P');
-    db->exec("INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT) VALUES (12,3,?,1,1)",
-             {QDate(2024, 3, 15)});
+    db->maquina(12, 3);
     db->residuo(12, 3);
     const auto linha = [&] {
         return db->campo("SELECT quote(AINFRM)||'|'||quote(DNOME)||'|'||quote(DCARGO)||'|'||quote(NRG)||'|'||"

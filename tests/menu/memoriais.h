@@ -148,11 +148,15 @@ class Memoriais {
     void basicos(int n, int s, const QDate& d = QDate(2024, 3, 15)) {
         materia(n, s, 'M', d);
         materia(n, s, 'P', d);
+        maquina(n, s, d);
+        residuo(n, s, d);
+        entrega(n, s);
+    }
+    // A machine with the quantity, units and place its window requires.
+    void maquina(int n, int s, const QDate& d = QDate(2024, 3, 15)) {
         exec("INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, QFONTE, CUNIDDMEDDA, "
              "CUNIDDMEDDA1, DLOCALRESMD) VALUES (?,?,?,1,1,1,3406,3406,'Produção')",
              {n, s, d});
-        residuo(n, s, d);
-        entrega(n, s);
     }
     // A raw material or a product with the quantity and unit its window requires.
     void materia(int n, int s, char tipo, const QDate& d = QDate(2024, 3, 15)) {

@@ -452,17 +452,21 @@ TEST_F(Salvar, TheStatusASaveWritesFollowsTheMemorialsRows) {
         if (c.inventario) {
             // Question 2 (answered yes) asks for fuels.
             const QDate d(2024, 5, 1);
-            exec("INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT) VALUES "
-                 "(350, 3, ?, 1, 'M'), (350, 3, ?, 2, 'P')",
+            exec("INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, QMATRIPRIMA, "
+                 "CUNIDDMEDDA) VALUES (350, 3, ?, 1, 'M', 10, 2103), (350, 3, ?, 2, 'P', 10, 2103)",
                  {d, d});
-            exec("INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT) VALUES (350, 3, ?, 1, 1)", {d});
+            exec("INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, QFONTE, CUNIDDMEDDA, "
+                 "CUNIDDMEDDA1, DLOCALRESMD) VALUES (350, 3, ?, 1, 1, 1, 3406, 3406, 'Produção')",
+                 {d});
             exec("INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, QRESDU, ICLASSRESDU, CESTDOFISCO, "
                  "CUNIDDMEDDA, CIO, KRESDUORIGN) VALUES (350, 3, ?, 'A001', 1, 1, 2, 'S', 2103, 'I/O', 'Corte')",
                  {d});
             exec("INSERT INTO RESDUDESTN (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, CDESTNRESDU, DLOCAL, QRESDU, "
                  "CUNIDDMEDDA, ISITCA) VALUES (350, 3, ?, 'A001', 1, 'M01', 'Aterro', 1, 2103, 'E')",
                  {d});
-            exec("INSERT INTO COMBS (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT) VALUES (350, 3, ?, 1, 1)", {d});
+            exec("INSERT INTO COMBS (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT, QCOMBS, CUNIDDMEDDA) VALUES "
+                 "(350, 3, ?, 1, 1, 100, 1202)",
+                 {d});
         }
         rec.clear();
         ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
