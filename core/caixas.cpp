@@ -153,12 +153,13 @@ Referencias_De::~Referencias_De() {
 }
 
 Campo Linha_Do_Memorial(const Campo& propria, const std::function<bool(const char*)>& tem,
-                        const QHash<QString, Value>& empresa, const QHash<QString, Value>& pedido) {
+                        const QList<QHash<QString, Value>>& memorial) {
     return [=](const char* nome) -> Value {
         if (tem(nome)) return propria(nome);
         const QString coluna = QString::fromLatin1(nome).toUpper();
-        if (const auto e = empresa.constFind(coluna); e != empresa.cend()) return *e;
-        return pedido.value(coluna);
+        for (const QHash<QString, Value>& l : memorial)
+            if (const auto v = l.constFind(coluna); v != l.cend()) return *v;
+        return Value();
     };
 }
 
@@ -219,11 +220,11 @@ QStringList Recusas_Do_Memorial(dao::Database& banco, qint32 nmuncp, double nseq
         if (!tabelas.contains(t)) tabelas << t;
     }
     const Referencias_De referencias(banco);
-    // The memorial's company and request rows, which every row's rules may read.
-    const auto umaLinha = [&](const char* tabela) {
+    // The memorial's company, inventory and request rows, which every row's rules may read.
+    const auto umaLinha = [&](const QString& tabela) {
         QHash<QString, Value> l;
         dao::Recordset rs = banco.OpenRecordset(
-            QStringLiteral("SELECT * FROM %1 WHERE NMUNCP = ? AND NSEQNC = ?").arg(QLatin1String(tabela)),
+            QStringLiteral("SELECT * FROM %1 WHERE NMUNCP = ? AND NSEQNC = ?").arg(tabela),
             {Value(qint64(nmuncp)), Value(nseqnc)}, dao::dbOpenSnapshot);
         if (!rs.EOF_())
             for (int i = 0; i < rs.FieldCount(); ++i)
@@ -231,7 +232,9 @@ QStringList Recusas_Do_Memorial(dao::Database& banco, qint32 nmuncp, double nseq
         rs.Close();
         return l;
     };
-    const QHash<QString, Value> empresa = umaLinha("EMPRS"), pedido = umaLinha("EMPRSQUEST");
+    QList<QHash<QString, Value>> memorial;
+    for (const QString& t : kLinhasDoMemorial)
+        memorial << umaLinha(t);
     for (const QString& tabela : tabelas) {
         const QList<const Caixa*> caixasDaTabela = Da_Tabela(tabela);
         gSql = QStringLiteral("SELECT * FROM %1 WHERE NMUNCP = ? AND NSEQNC = ?").arg(tabela);
@@ -243,8 +246,8 @@ QStringList Recusas_Do_Memorial(dao::Database& banco, qint32 nmuncp, double nseq
             indices.insert(rs.FieldName(i).toUpper(), i);
         const Campo campo = Linha_Do_Memorial(
             [&rs, &indices](const char* nome) { return rs.Fields(indices.value(QString::fromLatin1(nome).toUpper())); },
-            [&indices](const char* nome) { return indices.contains(QString::fromLatin1(nome).toUpper()); }, empresa,
-            pedido);
+            [&indices](const char* nome) { return indices.contains(QString::fromLatin1(nome).toUpper()); },
+            memorial);
         QList<std::pair<int, const Caixa*>> campos;
         for (const Caixa* c : caixasDaTabela)
             campos.append({indices.value(QString::fromLatin1(c->coluna).toUpper(), -1), c});

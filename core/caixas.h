@@ -62,8 +62,8 @@ struct Caixa {
 
     // Whether the box is in use for a stored row (a box the window disables or hides for that
     // row's other values is not judged); nullptr: always. A stored row answers, past its own
-    // columns, those of the memorial's company row (EMPRS) and request row (EMPRSQUEST), whose
-    // activity and answers decide what the registration shows (Linha_Do_Memorial).
+    // columns, those of the memorial's company, inventory and request rows, whose activity and
+    // answers decide what the registration shows (Linha_Do_Memorial).
     bool (*aplica)(const Campo& linha) = nullptr;
     // A check of its own, after the declared ones, on the text as the box shows it and the row;
     // returns the window's message. nullptr: none.
@@ -98,10 +98,14 @@ class Referencias_De {
     dao::Database* anterior_;
 };
 
+// The memorial's rows whose values the rules of every row may read, in the order they are read:
+// the company (EMPRS), its inventory (EMPRSINVNT) and the request (EMPRSQUEST).
+inline const QStringList kLinhasDoMemorial = {QStringLiteral("EMPRS"), QStringLiteral("EMPRSINVNT"),
+                                              QStringLiteral("EMPRSQUEST")};
 // A stored row as the boxes' rules read it: its own columns (`propria`, where `tem` says the table
-// has the column), else the memorial's company row, else its request row (by upper-case column).
+// has the column), else those of the memorial's rows (kLinhasDoMemorial, each by upper-case column).
 Campo Linha_Do_Memorial(const Campo& propria, const std::function<bool(const char*)>& tem,
-                        const QHash<QString, vtq::Value>& empresa, const QHash<QString, vtq::Value>& pedido);
+                        const QList<QHash<QString, vtq::Value>>& memorial);
 
 // The window's message for the text `texto` its box holds, in the order the window checks
 // (required, then the text or number rules, then the box's own); nothing when the box takes it.

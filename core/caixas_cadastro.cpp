@@ -25,19 +25,19 @@ double numeroDe(const Value& v) {
     return v.isEmptyOrNull() || !rt::IsNumeric(v) ? 0 : rt::CDbl(v);
 }
 
-// The company row once "Informações Cadastrais" has saved it: the request leaves its CEP 0 with
-// the placeholder name and street (blank), and the save takes only a CEP of eight digits and a
-// name.
-bool empresaCadastrada(const Campo& linha) {
-    return numeroDefinido(linha("CCEP")) || textoPreenchido(linha("DRAZAOSOCIL"));
-}
-
 // The inventory row once the registration has saved it: the request leaves the responsible
 // person and address empty and the months and days 0, which the save requires; a row that holds
 // both of either pair is the registration's.
 bool inventarioCadastrado(const Campo& linha) {
     return (textoPreenchido(linha("DRESPN")) && textoPreenchido(linha("DCONTT"))) ||
            (numeroDefinido(linha("NPRODTMES")) && numeroDefinido(linha("NPRODTDIA")));
+}
+
+// The company row once "Informações Cadastrais" has saved it: the request leaves its CEP 0 (with
+// the placeholder name and street), and the save takes only a CEP of eight digits; the save
+// writes the inventory row with it, which a company row read alone lacks.
+bool empresaCadastrada(const Campo& linha) {
+    return numeroDefinido(linha("CCEP")) || inventarioCadastrado(linha);
 }
 
 // A value given in a stored row (a number or a text, not Null nor blank).

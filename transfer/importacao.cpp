@@ -663,8 +663,8 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
 
     for (const QString& t : tabelasMestras())
         if (defs.contains(t) && !primeira(t)) return Recusa{t, QString()};
-    // The boxes' rules read, past a row's own columns, the memorial's company and request rows,
-    // and the reference tables of the importing database.
+    // The boxes' rules read, past a row's own columns, the memorial's company, inventory and
+    // request rows, and the reference tables of the importing database.
     const auto porNome = [&](const QString& tabela) {
         QHash<QString, Value> l;
         const QList<Value>* linha = primeira(tabela);
@@ -674,8 +674,9 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
                 l.insert(t->fields[i].name.toUpper(), linha->value(i));
         return l;
     };
-    const QHash<QString, Value> daEmpresa = porNome(QStringLiteral("EMPRS")),
-                                doPedido = porNome(QStringLiteral("EMPRSQUEST"));
+    QList<QHash<QString, Value>> memorial;
+    for (const QString& t : caixas::kLinhasDoMemorial)
+        memorial << porNome(t);
     std::optional<caixas::Referencias_De> referencias;
     if (empresas.bancoDeReferencia) referencias.emplace(*empresas.bancoDeReferencia);
     for (const Secao& s : a.secoes) {
@@ -685,7 +686,7 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
         const QList<Value>* atual = nullptr;
         const derivados::Campo campo = caixas::Linha_Do_Memorial(
             [&t, &atual](const char* nome) { return (*atual)[posicao(t, QLatin1String(nome))]; },
-            [&t](const char* nome) { return posicao(t, QLatin1String(nome)) >= 0; }, daEmpresa, doPedido);
+            [&t](const char* nome) { return posicao(t, QLatin1String(nome)) >= 0; }, memorial);
         for (const QList<Value>& l : s.linhas) {
             pulso();
             if (chave >= 0 && !mesmoValor(l[chave], nmuncp))

@@ -457,7 +457,7 @@ QHash<QString, Value> primeiraDoArquivo(const transfer::ArquivoLido& lido, const
 }
 
 // A row of a file's table, by field name, with the box's value as the case gives it; past its own
-// fields, the memorial's company and request rows of the file, as the import reads it.
+// fields, the memorial's company, inventory and request rows of the file, as the import reads it.
 derivados::Campo campoDaLinha(const transfer::Tabela& t, const QList<Value>& linha, const Caixa& c,
                               const Value& valor, const transfer::ArquivoLido& lido,
                               const transfer::Definicoes& defs) {
@@ -472,9 +472,12 @@ derivados::Campo campoDaLinha(const transfer::Tabela& t, const QList<Value>& lin
                 return valor;
             return linha.value(indice(nome));
         },
-        [indice](const char* nome) { return indice(nome) >= 0; },
-        primeiraDoArquivo(lido, defs, QStringLiteral("EMPRS")),
-        primeiraDoArquivo(lido, defs, QStringLiteral("EMPRSQUEST")));
+        [indice](const char* nome) { return indice(nome) >= 0; }, [&] {
+            QList<QHash<QString, Value>> memorial;
+            for (const QString& t : caixas::kLinhasDoMemorial)
+                memorial << primeiraDoArquivo(lido, defs, t);
+            return memorial;
+        }());
 }
 
 // Every declaration of the box's column, in the order of the windows: a box and the rule of its
@@ -597,13 +600,19 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
     const int coluna = posicaoDe(t, c.coluna);
     ASSERT_GE(coluna, 0) << c.coluna;
 
-    // The row: the first of its table in the file where the box is in use.
+    // The value the file carries for the case.
+    std::optional<Value> guardado;
+    if (k.token) guardado = transfer::Valor_Campo_SQL(*k.token, t.fields[coluna]);
+
+    // The row: the first of its table in the file where the box is in use, with the value it holds
+    // or the case's (a box in use once it holds a value, the seasonal period).
     const QList<Value>* linha = nullptr;
     int indiceDaLinha = 0;
     for (const transfer::Secao& s : lido.secoes) {
         if (s.tabela != tabela) continue;
         for (const QList<Value>& l : s.linhas) {
-            if (!c.aplica || c.aplica(campoDaLinha(t, l, c, l.value(coluna), lido, defs))) {
+            if (!c.aplica || c.aplica(campoDaLinha(t, l, c, l.value(coluna), lido, defs)) ||
+                (guardado && c.aplica(campoDaLinha(t, l, c, *guardado, lido, defs)))) {
                 linha = &l;
                 break;
             }
@@ -612,9 +621,7 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
     }
     if (!linha) GTEST_SKIP() << "nenhuma linha de " << c.tabela << " do memorial usa a caixa";
 
-    // The value the file carries for the case, and the window's message for it as it shows.
-    std::optional<Value> guardado;
-    if (k.token) guardado = transfer::Valor_Campo_SQL(*k.token, t.fields[coluna]);
+    // The window's message for the case's value as it shows.
     const derivados::Campo campo = campoDaLinha(t, *linha, c, guardado.value_or(Value(k.texto)), lido, defs);
     const QString onde = caixas::Linha(tabela, campo);
 
