@@ -103,8 +103,9 @@ std::optional<QString> algumFuncionario(const QString&, const Campo& linha) {
         .arg(derivados::kJanelaDespejos);
 }
 
-// The CEP against the municipality of the row; judged where the row is given (the window's "OK",
-// the judge, the import), not while the box alone is left.
+// The CEP against the municipality of the row, where the municipality is listed (the window names
+// it); judged where the row is given (the window's "OK", the judge, the import), not while the box
+// alone is left.
 std::optional<QString> cepDoMunicipio(const QString& texto, const Campo& linha) {
     // Leading zeros come from the mask alone, which holds no CEP short of its eight digits.
     const QString t = texto.trimmed();
@@ -113,8 +114,10 @@ std::optional<QString> cepDoMunicipio(const QString& texto, const Campo& linha) 
     dao::Database* banco = Banco_De_Referencia();
     const Value municipio = linha("NMUNCP");
     if (!banco || municipio.isEmptyOrNull() || !rt::IsNumeric(municipio)) return std::nullopt;
+    const qint64 nmuncp = qint64(rt::CDbl(municipio));
+    if (!regras_cadastro::Municipio_Listado(*banco, nmuncp)) return std::nullopt;
     const QString digitos = texto.trimmed().rightJustified(8, QLatin1Char('0'));
-    if (regras_cadastro::Regional_Do_Cep(*banco, digitos, qint64(rt::CDbl(municipio)))) return std::nullopt;
+    if (regras_cadastro::Regional_Do_Cep(*banco, digitos, nmuncp)) return std::nullopt;
     return QString::fromUtf8(regras_cadastro::kCepForaDoMunicipio);
 }
 

@@ -21,6 +21,14 @@ std::optional<qint32> Regional_Do_Cep(dao::Database& banco, const QString& cep, 
     return regional;
 }
 
+bool Municipio_Listado(dao::Database& banco, qint64 nmuncp) {
+    dao::Recordset rs = banco.OpenRecordset(QStringLiteral("SELECT NMUNCP FROM MUNCP WHERE NMUNCP = ?"),
+                                            {Value(nmuncp)}, dao::dbOpenForwardOnly);
+    const bool listado = !rs.EOF_();
+    rs.Close();
+    return listado;
+}
+
 namespace {
 
 // The last ten digits of a stored activity.

@@ -16,6 +16,9 @@ namespace regras_cadastro {
 // among the patterns the CEP table lists for the municipality. The regional office of the first
 // listed; nothing when none is. Database errors pass on.
 std::optional<qint32> Regional_Do_Cep(dao::Database& banco, const QString& cep, qint64 nmuncp);
+// Whether the municipality is listed (MUNCP): the window judges the CEP against a municipality
+// it names only.
+bool Municipio_Listado(dao::Database& banco, qint64 nmuncp);
 inline constexpr const char* kCepForaDoMunicipio = "Preenchimento Incorreto do CEP para este Município";
 
 // A stored activity (CIBGE: the activity's code times 1000 plus its sub-code): its seven-digit
