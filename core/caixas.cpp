@@ -135,6 +135,34 @@ std::optional<QString> Conferir_Guardado(const Caixa& c, const Value& guardado, 
     return Conferir(c, Mostrar(c, guardado), linha);
 }
 
+namespace {
+thread_local dao::Database* referencias = nullptr;
+} // namespace
+
+dao::Database* Banco_De_Referencia() {
+    if (referencias) return referencias;
+    return gBanco && gBanco->isOpen() ? gBanco.get() : nullptr;
+}
+
+Referencias_De::Referencias_De(dao::Database& banco) : anterior_(referencias) {
+    referencias = &banco;
+}
+
+Referencias_De::~Referencias_De() {
+    referencias = anterior_;
+}
+
+Campo Linha_Do_Memorial(const Campo& propria, const std::function<bool(const char*)>& tem,
+                        const QList<QHash<QString, Value>>& memorial) {
+    return [=](const char* nome) -> Value {
+        if (tem(nome)) return propria(nome);
+        const QString coluna = QString::fromLatin1(nome).toUpper();
+        for (const QHash<QString, Value>& l : memorial)
+            if (const auto v = l.constFind(coluna); v != l.cend()) return *v;
+        return Value();
+    };
+}
+
 QString Linha(const QString& tabela, const Campo& campo) {
     const auto numero = [&](const char* nome) {
         const Value v = campo(nome);
@@ -191,20 +219,38 @@ QStringList Recusas_Do_Memorial(dao::Database& banco, qint32 nmuncp, double nseq
         const QString t = QString::fromLatin1(c.tabela).toUpper();
         if (!tabelas.contains(t)) tabelas << t;
     }
+    const Referencias_De referencias(banco);
+    // The memorial's company, inventory and request rows, which every row's rules may read.
+    const auto umaLinha = [&](const QString& tabela) {
+        QHash<QString, Value> l;
+        dao::Recordset rs = banco.OpenRecordset(
+            QStringLiteral("SELECT * FROM %1 WHERE NMUNCP = ? AND NSEQNC = ?").arg(tabela),
+            {Value(qint64(nmuncp)), Value(nseqnc)}, dao::dbOpenSnapshot);
+        if (!rs.EOF_())
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                l.insert(rs.FieldName(i).toUpper(), rs.Fields(i));
+        rs.Close();
+        return l;
+    };
+    QList<QHash<QString, Value>> memorial;
+    for (const QString& t : kLinhasDoMemorial)
+        memorial << umaLinha(t);
     for (const QString& tabela : tabelas) {
         const QList<const Caixa*> caixasDaTabela = Da_Tabela(tabela);
         gSql = QStringLiteral("SELECT * FROM %1 WHERE NMUNCP = ? AND NSEQNC = ?").arg(tabela);
         dao::Recordset rs =
             banco.OpenRecordset(gSql, {Value(qint64(nmuncp)), Value(nseqnc)}, dao::dbOpenSnapshot);
-        const Campo campo = [&rs](const char* nome) { return rs.Fields(QLatin1String(nome)); };
-        // Each box's field found once for the table, not once per row.
+        // The table's fields by name, found once for the table, not once per row.
+        QHash<QString, int> indices;
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            indices.insert(rs.FieldName(i).toUpper(), i);
+        const Campo campo = Linha_Do_Memorial(
+            [&rs, &indices](const char* nome) { return rs.Fields(indices.value(QString::fromLatin1(nome).toUpper())); },
+            [&indices](const char* nome) { return indices.contains(QString::fromLatin1(nome).toUpper()); },
+            memorial);
         QList<std::pair<int, const Caixa*>> campos;
-        for (const Caixa* c : caixasDaTabela) {
-            int indice = -1;
-            for (int i = 0; i < rs.FieldCount() && indice < 0; ++i)
-                if (rs.FieldName(i).compare(QLatin1String(c->coluna), Qt::CaseInsensitive) == 0) indice = i;
-            campos.append({indice, c});
-        }
+        for (const Caixa* c : caixasDaTabela)
+            campos.append({indices.value(QString::fromLatin1(c->coluna).toUpper(), -1), c});
         for (; !rs.EOF_(); rs.MoveNext()) {
             // A column declared twice (its box and the rule pairing it with another box) is
             // refused once, by the first declaration that refuses it, as the window's "OK" stops.

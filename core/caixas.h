@@ -16,6 +16,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace caixas {
@@ -60,7 +61,9 @@ struct Caixa {
     const char* valores = nullptr;
 
     // Whether the box is in use for a stored row (a box the window disables or hides for that
-    // row's other values is not judged); nullptr: always.
+    // row's other values is not judged); nullptr: always. A stored row answers, past its own
+    // columns, those of the memorial's company, inventory and request rows, whose activity and
+    // answers decide what the registration shows (Linha_Do_Memorial).
     bool (*aplica)(const Campo& linha) = nullptr;
     // A check of its own, after the declared ones, on the text as the box shows it and the row;
     // returns the window's message. nullptr: none.
@@ -79,6 +82,30 @@ QList<const Caixa*> Da_Tabela(const QString& tabela);
 bool Texto_Transferivel(const QString& texto);
 // The message of a text the file cannot carry, naming the box.
 QString Texto_Nao_Transferivel(const Caixa& c);
+
+// The database whose reference tables (the CEP patterns, the activities) the boxes' rules read:
+// the one the innermost Referencias_De alive on this thread names, else the program's while it is
+// open; none otherwise (a rule that needs one then takes the value).
+dao::Database* Banco_De_Referencia();
+class Referencias_De {
+  public:
+    explicit Referencias_De(dao::Database& banco);
+    ~Referencias_De();
+    Referencias_De(const Referencias_De&) = delete;
+    Referencias_De& operator=(const Referencias_De&) = delete;
+
+  private:
+    dao::Database* anterior_;
+};
+
+// The memorial's rows whose values the rules of every row may read, in the order they are read:
+// the company (EMPRS), its inventory (EMPRSINVNT) and the request (EMPRSQUEST).
+inline const QStringList kLinhasDoMemorial = {QStringLiteral("EMPRS"), QStringLiteral("EMPRSINVNT"),
+                                              QStringLiteral("EMPRSQUEST")};
+// A stored row as the boxes' rules read it: its own columns (`propria`, where `tem` says the table
+// has the column), else those of the memorial's rows (kLinhasDoMemorial, each by upper-case column).
+Campo Linha_Do_Memorial(const Campo& propria, const std::function<bool(const char*)>& tem,
+                        const QList<QHash<QString, vtq::Value>>& memorial);
 
 // The window's message for the text `texto` its box holds, in the order the window checks
 // (required, then the text or number rules, then the box's own); nothing when the box takes it.

@@ -1,6 +1,7 @@
 #include "core/caixas.h"
 
 #include "core/conversao.h"
+#include "core/regras_cadastro.h"
 #include "core/regras_campos.h"
 #include "platform/runtime.h"
 
@@ -24,18 +25,19 @@ double numeroDe(const Value& v) {
     return v.isEmptyOrNull() || !rt::IsNumeric(v) ? 0 : rt::CDbl(v);
 }
 
-// The company row once "Informações Cadastrais" has saved it: the request leaves its CEP 0 (with
-// the placeholder name and street), and the save takes only a CEP of eight digits.
-bool empresaCadastrada(const Campo& linha) {
-    return numeroDefinido(linha("CCEP"));
-}
-
 // The inventory row once the registration has saved it: the request leaves the responsible
 // person and address empty and the months and days 0, which the save requires; a row that holds
 // both of either pair is the registration's.
 bool inventarioCadastrado(const Campo& linha) {
     return (textoPreenchido(linha("DRESPN")) && textoPreenchido(linha("DCONTT"))) ||
            (numeroDefinido(linha("NPRODTMES")) && numeroDefinido(linha("NPRODTDIA")));
+}
+
+// The company row once "Informações Cadastrais" has saved it: the request leaves its CEP 0 (with
+// the placeholder name and street), and the save takes only a CEP of eight digits; the save
+// writes the inventory row with it, which a company row read alone lacks.
+bool empresaCadastrada(const Campo& linha) {
+    return numeroDefinido(linha("CCEP")) || inventarioCadastrado(linha);
 }
 
 // A value given in a stored row (a number or a text, not Null nor blank).
@@ -99,6 +101,47 @@ std::optional<QString> algumFuncionario(const QString&, const Campo& linha) {
                "da janela \"%1\") é calculada dele, e essa janela não aceita um despejo sem vazão. "
                "Informe ao menos um funcionário em \"Administrativo\" ou em \"Produtivo\".")
         .arg(derivados::kJanelaDespejos);
+}
+
+// The CEP against the municipality of the row, where the municipality is listed (the window names
+// it); judged where the row is given (the window's "OK", the judge, the import), not while the box
+// alone is left.
+std::optional<QString> cepDoMunicipio(const QString& texto, const Campo& linha) {
+    // Leading zeros come from the mask alone, which holds no CEP short of its eight digits.
+    const QString t = texto.trimmed();
+    if (t.startsWith(QLatin1Char('0')) && t.size() != 8) return QStringLiteral("Preenchimento Incorreto do CEP");
+    if (!linha) return std::nullopt;
+    dao::Database* banco = Banco_De_Referencia();
+    const Value municipio = linha("NMUNCP");
+    if (!banco || municipio.isEmptyOrNull() || !rt::IsNumeric(municipio)) return std::nullopt;
+    const qint64 nmuncp = qint64(rt::CDbl(municipio));
+    if (!regras_cadastro::Municipio_Listado(*banco, nmuncp)) return std::nullopt;
+    const QString digitos = texto.trimmed().rightJustified(8, QLatin1Char('0'));
+    if (regras_cadastro::Regional_Do_Cep(*banco, digitos, nmuncp)) return std::nullopt;
+    return QString::fromUtf8(regras_cadastro::kCepForaDoMunicipio);
+}
+
+// A mining area only for a mining activity (the company's); judged where the row is given.
+std::optional<QString> lavraDaMineracao(const QString&, const Campo& linha) {
+    if (!linha || regras_cadastro::Atividade_Mineraria(linha("CIBGE"))) return std::nullopt;
+    return QString::fromUtf8(regras_cadastro::kLavraIndevida);
+}
+
+bool equipamentosEmUso(const Campo& linha) {
+    return regras_cadastro::Area_De_Equipamentos_Em_Uso(linha("DOBJTO"), linha("NEQUPMNOVO"));
+}
+
+// The cost where its frame shows: required once the registration is saved (the request leaves
+// it 0), and judged in any row that gives one.
+bool custoEmUso(const Campo& linha) {
+    dao::Database* banco = Banco_De_Referencia();
+    if (!banco || regras_cadastro::Quadro_Do_Custo(*banco, linha("CIBGE")) != regras_cadastro::Custo::Exibido)
+        return false;
+    return inventarioCadastrado(linha) || numeroDefinido(linha("VCUSTO"));
+}
+
+bool periodoSazonal(const Campo& linha) {
+    return regras_cadastro::Producao_Sazonal(linha("DPRODCSAZNL"));
 }
 
 bool telefone(double numero) {
@@ -175,7 +218,8 @@ const QList<Caixa>& Caixas_Cadastro() {
                    .mFaixa = "Preenchimento Incorreto do Número do Logradouro",
                    .aplica = numeroSemComplemento};
         l << texto("EMPRS", "DBAIRR", "Bairro", "txtdbairr");
-        // The mask's eight digits: an entry short of them is no CEP.
+        // The mask's eight digits: an entry short of them is no CEP; a stored 0 shows empty. The
+        // CEP is one of the municipality's.
         l << Caixa{.tabela = "EMPRS",
                    .coluna = "CCEP",
                    .janela = kCadastro,
@@ -186,7 +230,9 @@ const QList<Caixa>& Caixas_Cadastro() {
                    .minimo = 0,
                    .maximo = 99999999,
                    .mFaixa = "Preenchimento Incorreto do CEP",
-                   .aplica = empresaCadastrada};
+                   .vazioZero = true,
+                   .aplica = empresaCadastrada,
+                   .conferir = cepDoMunicipio};
         // The area codes and telephones: a stored 0 is the request's, shown empty.
         l << Caixa{.tabela = "EMPRS",
                    .coluna = "NDDD",
@@ -263,10 +309,15 @@ const QList<Caixa>& Caixas_Cadastro() {
                            "Área Livre Inválida. Deve ser inferior a 100000000");
         livre.conferir = areaLivreNoTerreno;
         l << livre;
-        l << area("QAREAEQUPMNOVO", "Equipamentos (m²)", "txtqareaequpm",
-                  "Área de Equipamento Inválida. Deve ser inferior a 100000000");
-        l << area("QAREALAVRA", "Lavra (ha)", "txtqarealavra",
-                  "Área de Lavra Inválida. Deve ser inferior a 100000000");
+        // Typed only where the request declares new equipment.
+        Caixa equipamentos = area("QAREAEQUPMNOVO", "Equipamentos (m²)", "txtqareaequpm",
+                                  "Área de Equipamento Inválida. Deve ser inferior a 100000000");
+        equipamentos.aplica = equipamentosEmUso;
+        l << equipamentos;
+        Caixa lavra = area("QAREALAVRA", "Lavra (ha)", "txtqarealavra",
+                           "Área de Lavra Inválida. Deve ser inferior a 100000000");
+        lavra.conferir = lavraDaMineracao;
+        l << lavra;
 
         // Production period and staff
         l << Caixa{.tabela = "EMPRSINVNT",
@@ -297,7 +348,10 @@ const QList<Caixa>& Caixas_Cadastro() {
                    .mZero = "Preenchimento Obrigatório da Quantidade de Dias Produtivos por Mês",
                    .vazioZero = true,
                    .aplica = EXIGIDA_NO_INVENTARIO("NPRODTDIA", numeroDefinido)};
-        l << texto("EMPRSINVNT", "DPRODCSAZNL", "Período", "txtProdcSznl");
+        // Typed once "Sim" is ticked, as it is for a stored period.
+        Caixa sazonal = texto("EMPRSINVNT", "DPRODCSAZNL", "Período", "txtProdcSznl");
+        sazonal.aplica = periodoSazonal;
+        l << sazonal;
         l << Caixa{
             .tabela = "EMPRSINVNT",
             .coluna = "QFUNCNADMNS",
@@ -427,17 +481,23 @@ const QList<Caixa>& Caixas_Cadastro() {
                    .mFaixa = "Preenchimento Incorreto do UTM-E",
                    .vazioZero = true};
 
-        // Cost: required where its frame shows (by the activity), which the window decides.
+        // Cost: required where its frame shows (by the activity). A stored 0 shows empty, so a
+        // typed 0 is refused as no cost.
         l << Caixa{.tabela = "EMPRSINVNT",
                    .coluna = "VCUSTO",
                    .janela = kCadastro,
                    .rotulo = "Custo do Empreendimento",
                    .controle = "txtvcusto",
+                   .obrigatorio = true,
+                   .mObrigatorio = "Preenchimento Obrigatório do Custo do Empreendimento",
                    .minimo = 0,
                    .maximo = 9999999999.99,
                    .decimais = 2,
                    .mFaixa = "Custo do Empreendimento Inválido. Deve ser inferior a 10000000000",
-                   .vazioZero = true};
+                   .zeroRecusado = true,
+                   .mZero = "Preenchimento Obrigatório do Custo do Empreendimento",
+                   .vazioZero = true,
+                   .aplica = custoEmUso};
         return l;
     }();
     return lista;

@@ -8,6 +8,7 @@
 #include "core/esgoto.h"
 #include "core/filtros.h"
 #include "core/globals.h"
+#include "core/regras_cadastro.h"
 #include "core/regras_campos.h"
 #include "core/regras_despejo.h"
 #include "core/situacao.h"
@@ -564,14 +565,9 @@ void frmVTQCadast::Form_Load() {
     trap([&] {
         gSql = QStringLiteral("select dobjto,NEQUPMNOVO from emprsquest where nmuncp = ? and nseqnc = ?");
         dao::Recordset rs = gBanco->OpenRecordset(gSql, {chave(gNmuncp), Value(gNseqnc)}, dao::dbOpenSnapshot);
-        if (!rs.EOF_()) {
-            if (rs.Fields(QStringLiteral("DOBJTO")).toString() == QStringLiteral("RENOVAÇÃO"))
-                txtqareaequpm->setEnabled(false);
-            else if (rs.Fields(QStringLiteral("NEQUPMNOVO")).toDouble() == 5)
-                txtqareaequpm->setEnabled(true);
-            else
-                txtqareaequpm->setEnabled(false);
-        }
+        if (!rs.EOF_())
+            txtqareaequpm->setEnabled(regras_cadastro::Area_De_Equipamentos_Em_Uso(
+                rs.Fields(QStringLiteral("DOBJTO")), rs.Fields(QStringLiteral("NEQUPMNOVO"))));
         rs.Close();
     });
     trap([&] {
@@ -655,7 +651,7 @@ void frmVTQCadast::Exibir_Cadastro() {
     if (definido(f("NPRODTMES"))) txtnprodtmes->setText(texto(f("NPRODTMES")));
     if (definido(f("NPRODTDIA"))) txtnprodtdia->setText(texto(f("NPRODTDIA")));
     txtProdcSznl->setText(texto(f("DPRODCSAZNL")));
-    if (!txtProdcSznl->Text().isEmpty()) {
+    if (regras_cadastro::Producao_Sazonal(f("DPRODCSAZNL"))) {
         chkSaznl[0]->setValue(ui::vbChecked);
         chkSaznl[1]->setValue(ui::vbUnchecked);
     } else {
@@ -722,24 +718,12 @@ void frmVTQCadast::Exibir_Cadastro() {
     // Activity code and the cost panel
     const QString atividade = rt::Right(QStringLiteral("00") + txtcibge->Text(), 10);
     gCcnae = Value(rt::Left(atividade, 7));
-    const QString sequencia = rt::Right(atividade, 3);
-    const double ccnae = rt::Val(gCcnae.toString());
-    if (ccnae == 4011800 || ccnae == 4100901) {
-        Frame1->setVisible(true);
-    } else {
-        Frame1->setVisible(false);
-        if (ccnae >= 9000000 && ccnae <= 9099999) {
-            dao::Recordset c = gBanco->OpenRecordset(
-                QStringLiteral("SELECT w FROM CNAE where NNIVEL=4 and ccnae=? and nseqnc=?"),
-                {Value(qint64(ccnae)), Value(qint64(rt::Val(sequencia)))});
-            if (c.EOF_()) {
-                ui::MsgBox(QStringLiteral("Código da Atividade ") + gCcnae.toString() + QStringLiteral(" Não Cadastrado"));
-                ui::setMousePointer(ui::vbDefault);
-                return;
-            }
-            const double w = c.Fields(0).isEmptyOrNull() ? 0 : c.Fields(0).toDouble();
-            if (w == 0 && !(ccnae == 9000099 && rt::Val(sequencia) == 2)) Frame1->setVisible(true);
-        }
+    const regras_cadastro::Custo custo = regras_cadastro::Quadro_Do_Custo(*gBanco, f("CIBGE"));
+    Frame1->setVisible(custo == regras_cadastro::Custo::Exibido);
+    if (custo == regras_cadastro::Custo::NaoCadastrada) {
+        ui::MsgBox(QStringLiteral("Código da Atividade ") + gCcnae.toString() + QStringLiteral(" Não Cadastrado"));
+        ui::setMousePointer(ui::vbDefault);
+        return;
     }
 
     // A box without a stored CNPJ is laid out from its bare content, so that a mask already
@@ -827,12 +811,14 @@ void frmVTQCadast::Consistir_Dados() {
     const int stop = ui::vbCritical;
     const int excl = ui::vbExclamation;
 
-    // The window's row as the declared row rules read it: the areas, the staff, the complement.
+    // The window's row as the declared row rules read it: the areas, the staff, the complement, the
+    // activity.
     const QHash<QString, const ui::TextBox*> caixasDaLinha{
         {QStringLiteral("QAREATERRN"), txtqareaterrn},   {QStringLiteral("QAREACONST"), txtqareaconst},
         {QStringLiteral("QAREAARLIVRE"), txtqareaarlivre}, {QStringLiteral("QAREAEQUPMNOVO"), txtqareaequpm},
         {QStringLiteral("QAREALAVRA"), txtqarealavra},   {QStringLiteral("QFUNCNADMNS"), txtqfuncnadmns},
-        {QStringLiteral("QFUNCNPRODT"), txtqfuncnprodt}, {QStringLiteral("DLOGRDCOMPM"), txtdlogrdcompm}};
+        {QStringLiteral("QFUNCNPRODT"), txtqfuncnprodt}, {QStringLiteral("DLOGRDCOMPM"), txtdlogrdcompm},
+        {QStringLiteral("CIBGE"), txtcibge}};
     const caixas::Campo linha = [&caixasDaLinha](const char* coluna) -> Value {
         const ui::TextBox* t = caixasDaLinha.value(QString::fromLatin1(coluna));
         if (!t || vazio(t->Text())) return Value();
@@ -871,12 +857,8 @@ void frmVTQCadast::Consistir_Dados() {
         [&] {
             if (txtdmuncp->Text().isEmpty()) return;
             gNmuncp = qint32(rt::CLng(Value(txtnMuncp->Text())));
-            qint32 regional = 0;
-            QString resposta;
-            consscep(txtccep->Text(), gNmuncp, regional, resposta);
-            if (!resposta.isEmpty())
-                falha(QStringLiteral("Preenchimento Incorreto do CEP para este Município"), ui::vbOKOnly, txtccep,
-                      QString());
+            if (!regras_cadastro::Regional_Do_Cep(*gBanco, txtccep->Text(), gNmuncp))
+                falha(QString::fromUtf8(regras_cadastro::kCepForaDoMunicipio), ui::vbOKOnly, txtccep, QString());
         },
         [&] {
             if (vazio(txtdmuncp->Text()))
@@ -930,14 +912,13 @@ void frmVTQCadast::Consistir_Dados() {
         [&] { conferir(txtqareaarlivre, textoDe(txtqareaarlivre), stop, linha); },
         [&] { conferir(txtqareaequpm, textoDe(txtqareaequpm)); },
         [&] {
-            if (txtqarealavra->Text().isEmpty()) return;
-            const double ccnae = rt::CDbl(gCcnae.isEmptyOrNull() ? Value(0) : gCcnae);
-            if (ccnae >= 1000000 && ccnae <= 1499999) {
-                conferir(txtqarealavra, textoDe(txtqarealavra));
-            } else {
-                falha(QStringLiteral("Preenchimento Indevido da Área da Lavra Para Atividade Diferente de Minerária"),
-                      stop, txtqareaterrn);
-            }
+            // The mining area, for a mining activity only: refused so with the focus in the land
+            // area.
+            const auto m = recusa(txtqarealavra, textoDe(txtqarealavra), linha);
+            if (m && *m == QString::fromUtf8(regras_cadastro::kLavraIndevida))
+                falha(*m, stop, txtqareaterrn);
+            else
+                conferir(txtqarealavra, textoDe(txtqarealavra), stop, linha);
         },
         [&] {
             // The land area's row rule: another area besides it.
@@ -1030,11 +1011,7 @@ void frmVTQCadast::Consistir_Dados() {
                       stop, nullptr);
         },
         [&] {
-            if (!ui::Visible(Frame1)) return;
-            if (txtvcusto->Text().isEmpty())
-                falha(QStringLiteral("Preenchimento Obrigatório do Custo do Empreendimento"), stop, txtvcusto);
-            else
-                conferir(txtvcusto, textoDe(txtvcusto));
+            if (ui::Visible(Frame1)) conferir(txtvcusto, textoDe(txtvcusto));
         },
     };
     for (const auto& regra : regras) {

@@ -194,6 +194,7 @@ Definicoes definicoesImportacao(dao::Database& banco) {
 
     // The activities the request window finds by a stored code: its description is written back.
     if (auto empresas = defs.find(QStringLiteral("EMPRS")); empresas != defs.end()) {
+        empresas->bancoDeReferencia = &banco;
         try {
             dao::Recordset cnae = banco.OpenRecordset(
                 QStringLiteral("SELECT CCNAE, NSEQNC, DCNAE FROM CNAE WHERE NNIVEL = 4"), {}, dao::dbOpenForwardOnly);
@@ -669,9 +670,30 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
 
     for (const QString& t : tabelasMestras())
         if (defs.contains(t) && !primeira(t)) return Recusa{t, QString()};
+    // The boxes' rules read, past a row's own columns, the memorial's company, inventory and
+    // request rows, and the reference tables of the importing database.
+    const auto porNome = [&](const QString& tabela) {
+        QHash<QString, Value> l;
+        const QList<Value>* linha = primeira(tabela);
+        const auto t = defs.constFind(tabela);
+        if (linha && t != defs.constEnd())
+            for (int i = 0; i < t->fields.size(); ++i)
+                l.insert(t->fields[i].name.toUpper(), linha->value(i));
+        return l;
+    };
+    QList<QHash<QString, Value>> memorial;
+    for (const QString& t : caixas::kLinhasDoMemorial)
+        memorial << porNome(t);
+    std::optional<caixas::Referencias_De> referencias;
+    if (empresas.bancoDeReferencia) referencias.emplace(*empresas.bancoDeReferencia);
     for (const Secao& s : a.secoes) {
         const Tabela& t = *defs.constFind(s.tabela);
         const int chave = posicao(t, QStringLiteral("NMUNCP"));
+        // The row the boxes judge, made once for the table.
+        const QList<Value>* atual = nullptr;
+        const derivados::Campo campo = caixas::Linha_Do_Memorial(
+            [&t, &atual](const char* nome) { return (*atual)[posicao(t, QLatin1String(nome))]; },
+            [&t](const char* nome) { return posicao(t, QLatin1String(nome)) >= 0; }, memorial);
         for (const QList<Value>& l : s.linhas) {
             pulso();
             if (chave >= 0 && !mesmoValor(l[chave], nmuncp))
@@ -682,7 +704,7 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
             for (const RegraCampo& r : t.regras)
                 if (!segueRegra(r, l[r.campo], data)) return Recusa{s.tabela, t.fields[r.campo].name, &l};
             if (!t.caixas.isEmpty()) {
-                const derivados::Campo campo = campos(t, l);
+                atual = &l;
                 for (const auto& [i, c] : t.caixas)
                     if (const auto m = caixas::Conferir_Guardado(*c, l[i], campo))
                         return Recusa{s.tabela, t.fields[i].name, &l, false, false,

@@ -48,6 +48,9 @@ struct Tabela : dao::TableDef {
     // EMPRS: the description the request window shows of each activity it finds, by its code
     // (CIBGE), and writes back at its save.
     QHash<qint64, QString> atividades;
+    // EMPRS: the database the definitions were read from, which outlives them; the boxes' rules
+    // read its reference tables (the CEP patterns, the activities).
+    dao::Database* bancoDeReferencia = nullptr;
     // AGUAPOLNT: the units of the concentrations, by code, as the parameter window converts them
     // (none for a row without factor or exponent, which it cannot use).
     QHash<qint64, std::optional<carga::Unidade>> unidades;

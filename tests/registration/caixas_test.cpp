@@ -21,13 +21,18 @@ const QString kAlterado = QStringLiteral("Alterado com Sucesso");
 
 class Caixas : public CadastroFixture {
   protected:
-    // Memorial 350/3 registered, as each case finds it.
-    void refazer() {
+    // Memorial 350/3 registered, as each case finds it; for the cost's box, of a public system,
+    // whose cost the window shows and requires.
+    void refazer(const char* coluna = "") {
         for (const char* t : {"AGUA", "EMPRSQUEST", "EMPRSINVNT", "EMPRS"})
             exec(QStringLiteral("DELETE FROM %1 WHERE NMUNCP=350 AND NSEQNC=3").arg(QLatin1String(t)));
         registrado(350, 3);
         // An area code the declarations take (the fixture keeps an old 0).
         exec("UPDATE EMPRSINVNT SET NDDDRESPN=11 WHERE NMUNCP=350 AND NSEQNC=3");
+        if (QLatin1String(coluna) == QLatin1String("VCUSTO")) {
+            exec("UPDATE EMPRS SET CIBGE=4011800001 WHERE NMUNCP=350 AND NSEQNC=3");
+            exec("UPDATE EMPRSINVNT SET VCUSTO=1500 WHERE NMUNCP=350 AND NSEQNC=3");
+        }
     }
 
     // The stored row of the box's table, by column.
@@ -50,8 +55,6 @@ class Caixas : public CadastroFixture {
         ui::Forms::unload(QStringLiteral("frmMateriaPrimaConsl"));
         ui::Forms::unload(QStringLiteral("frmVTQCadast"));
         frmVTQCadast* w = abrir(350, 3, QStringLiteral("Alterar"));
-        // The cost's frame shows for some activities only.
-        if (QLatin1String(c.coluna) == QLatin1String("VCUSTO")) w->Frame1->setVisible(true);
         // The seasonal period is typed once "Sim" is ticked.
         if (QLatin1String(c.coluna) == QLatin1String("DPRODCSAZNL")) w->chkSaznl[0]->setValue(ui::vbChecked);
         return w;
@@ -102,7 +105,7 @@ TEST_P(CadaCaixa, TheWindowRefusesWhatTheDeclarationRefusesAndStoresWhatItTakes)
     {
         for (const QString& valor : valores(c)) {
             SCOPED_TRACE(std::string(c.controle) + " <- \"" + valor.toStdString() + "\"");
-            refazer();
+            refazer(c.coluna);
             const QHash<QString, Value> antes = linha(c.tabela);
             frmVTQCadast* w = abrirRegistrado(c);
             auto* controle = w->findChild<QWidget*>(QString::fromLatin1(c.controle));

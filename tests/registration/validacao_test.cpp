@@ -75,7 +75,7 @@ const Regra kRegras[] = {
      "Área de Equipamento Inválida. Deve ser inferior a 100000000", ui::vbInformation, F(txtqareaequpm)},
     {"20 lavra com dois separadores, atividade minerária",
      [](frmVTQCadast* w) {
-         gCcnae = QStringLiteral("1499999");
+         w->txtcibge->setText("1499999001");
          w->txtqarealavra->setText("1.234,5");
      },
      "Área de Lavra Inválida. Deve ser inferior a 100000000", ui::vbInformation, F(txtqarealavra)},

@@ -69,13 +69,48 @@ const Caso kCasos[] = {
      {{"EMPRSINVNT", "QAREAARLIVRE", "5000,01"}},
      "QAREAARLIVRE",
      "Preenchimento Incorreto da Área Livre - Não pode ser maior que a Área do Terreno"},
+    // The CEP against the municipality (350 lists 070** and 071**).
+    {"cepDeOutroMunicipio",
+     {{"EMPRS", "CCEP", "1310100"}},
+     "CCEP",
+     "Preenchimento Incorreto do CEP para este Município"},
+    {"cepZero", {{"EMPRS", "CCEP", "0"}}, "CCEP", "Preenchimento Incorreto do CEP"},
+    // The mining area, by the company's activity.
+    {"lavraSemMineracao",
+     {{"EMPRSINVNT", "QAREALAVRA", "10"}},
+     "QAREALAVRA",
+     "Preenchimento Indevido da Área da Lavra Para Atividade Diferente de Minerária"},
+    {"lavraNaMineracao",
+     {{"EMPRS", "CIBGE", "1410900001"},
+      {"EMPRS", "DATIVD", "Extração de areia e cascalho"},
+      {"EMPRSINVNT", "QAREALAVRA", "10"}},
+     nullptr,
+     nullptr},
+    // The equipment area, typed only where the request declares new equipment and no renewal.
+    {"equipamentosNaRenovacao", {{"EMPRSINVNT", "QAREAEQUPMNOVO", "100000000"}}, nullptr, nullptr},
+    {"equipamentosNovos",
+     {{"EMPRSQUEST", "DOBJTO", "Null"},
+      {"EMPRSQUEST", "NEDIFCEXIST", "0"},
+      {"EMPRSQUEST", "NEQUPMNOVO", "5"},
+      {"EMPRSINVNT", "QAREAEQUPMNOVO", "100000000"}},
+     "QAREAEQUPMNOVO",
+     "Área de Equipamento Inválida. Deve ser inferior a 100000000"},
+    // The cost, shown and required for some activities only.
+    {"semCustoDeSistemaPublico",
+     {{"EMPRS", "CIBGE", "4011800001"}, {"EMPRS", "DATIVD", "Produção e distribuição de energia elétrica"}},
+     "VCUSTO",
+     "Preenchimento Obrigatório do Custo do Empreendimento"},
+    {"semCustoDaColeta",
+     {{"EMPRS", "CIBGE", "9000099002"}, {"EMPRS", "DATIVD", "Serviço de coleta e transporte de resíduos"}},
+     nullptr,
+     nullptr},
 };
 
 class Refused : public CadastroCaixas, public ::testing::WithParamInterface<Caso> {};
 
 // The file changed, and the same values stored: the import and the judge refuse both, naming the
-// window, the box and the window's message; the file exported from the memorial of the windows is
-// taken and that memorial has no gap.
+// window, the box and the window's message, or take both; the file exported from the memorial of
+// the windows is taken and that memorial has no gap.
 TEST_P(Refused, TheImportAndTheJudgeSayWhatTheWindowSays) {
     const Caso& c = GetParam();
     memorialDasJanelas(db);
@@ -88,16 +123,6 @@ TEST_P(Refused, TheImportAndTheJudgeSayWhatTheWindowSays) {
     for (const auto& [tabela, campo, valor] : c.valores)
         arquivo.trocar(QString::fromLatin1(tabela), QString::fromLatin1(campo), QString::fromUtf8(valor));
     const transfer::ArquivoLido lido = transfer::lerArquivo(arquivo.bytes(), defs);
-    if (!c.coluna) {
-        // A control case: a value the window takes is taken.
-        EXPECT_EQ(lido.veredito, transfer::ArquivoLido::Aceito)
-            << lido.tabela.toStdString() << " " << lido.campo.toStdString();
-        return;
-    }
-    ASSERT_EQ(lido.veredito, transfer::ArquivoLido::NaoAceito);
-    EXPECT_EQ(lido.campo, QString::fromLatin1(c.coluna));
-    EXPECT_EQ(lido.motivo.toStdString(), recusa(c).toStdString());
-
     for (const auto& [tabela, campo, valor] : c.valores) {
         const QString v = QString::fromUtf8(valor);
         db.exec(QStringLiteral("UPDATE %1 SET %2=? WHERE NMUNCP=350")
@@ -107,6 +132,17 @@ TEST_P(Refused, TheImportAndTheJudgeSayWhatTheWindowSays) {
                                             : Value(v)});
     }
     const QStringList lacunas = Lacunas_Memorial(*banco.db, 350, 1);
+    if (!c.coluna) {
+        // A control case: a value the window takes (or a box it does not show) is taken.
+        EXPECT_EQ(lido.veredito, transfer::ArquivoLido::Aceito)
+            << lido.tabela.toStdString() << " " << lido.campo.toStdString() << " " << lido.motivo.toStdString();
+        EXPECT_EQ(lacunas.join(QLatin1Char('\n')).toStdString(), "");
+        return;
+    }
+    ASSERT_EQ(lido.veredito, transfer::ArquivoLido::NaoAceito);
+    EXPECT_EQ(lido.campo, QString::fromLatin1(c.coluna));
+    EXPECT_EQ(lido.motivo.toStdString(), recusa(c).toStdString());
+
     ASSERT_FALSE(lacunas.isEmpty());
     EXPECT_EQ(lacunas.first().toStdString(), lido.motivo.toStdString());
 }

@@ -447,17 +447,42 @@ class CaixasTest : public ::testing::TestWithParam<Caso> {
 };
 QString* CaixasTest::memorial_ = nullptr;
 
-// A row of a file's table, by field name, with the box's value as the case gives it.
+// The first row of a file's table, by upper-case field name.
+QHash<QString, Value> primeiraDoArquivo(const transfer::ArquivoLido& lido, const transfer::Definicoes& defs,
+                                       const QString& tabela) {
+    QHash<QString, Value> l;
+    const auto t = defs.constFind(tabela);
+    for (const transfer::Secao& s : lido.secoes)
+        if (s.tabela == tabela && !s.linhas.isEmpty() && t != defs.constEnd()) {
+            for (int i = 0; i < t->fields.size(); ++i)
+                l.insert(t->fields[i].name.toUpper(), s.linhas.first().value(i));
+            break;
+        }
+    return l;
+}
+
+// A row of a file's table, by field name, with the box's value as the case gives it; past its own
+// fields, the memorial's company, inventory and request rows of the file, as the import reads it.
 derivados::Campo campoDaLinha(const transfer::Tabela& t, const QList<Value>& linha, const Caixa& c,
-                              const Value& valor) {
-    return [&t, linha, c, valor](const char* nome) {
-        if (QString::fromLatin1(nome).compare(QLatin1String(c.coluna), Qt::CaseInsensitive) == 0)
-            return valor;
+                              const Value& valor, const transfer::ArquivoLido& lido,
+                              const transfer::Definicoes& defs) {
+    const auto indice = [&t](const char* nome) {
         for (int i = 0; i < t.fields.size(); ++i)
-            if (t.fields[i].name.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0)
-                return linha.value(i);
-        return Value();
+            if (t.fields[i].name.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0) return i;
+        return -1;
     };
+    return caixas::Linha_Do_Memorial(
+        [indice, linha, c, valor](const char* nome) {
+            if (QString::fromLatin1(nome).compare(QLatin1String(c.coluna), Qt::CaseInsensitive) == 0)
+                return valor;
+            return linha.value(indice(nome));
+        },
+        [indice](const char* nome) { return indice(nome) >= 0; }, [&] {
+            QList<QHash<QString, Value>> memorial;
+            for (const QString& t : caixas::kLinhasDoMemorial)
+                memorial << primeiraDoArquivo(lido, defs, t);
+            return memorial;
+        }());
 }
 
 // Every declaration of the box's column, in the order of the windows: a box and the rule of its
@@ -564,6 +589,8 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
     QTemporaryDir dirOrigem;
     std::shared_ptr<dao::Database> origem = copia(dirOrigem);
     const transfer::Definicoes defs = transfer::definicoesImportacao(*origem);
+    // The boxes' rules read the reference tables (the CEP patterns, the activities) of this copy.
+    const caixas::Referencias_De referencias(*origem);
     dao::Recordset chave = origem->OpenRecordset(QStringLiteral("SELECT NMUNCP, NSEQNC FROM EMPRS"));
     ASSERT_FALSE(chave.EOF_());
     const qint32 nmuncp = qint32(chave.Fields(0).toLongLong());
@@ -578,13 +605,19 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
     const int coluna = posicaoDe(t, c.coluna);
     ASSERT_GE(coluna, 0) << c.coluna;
 
-    // The row: the first of its table in the file where the box is in use.
+    // The value the file carries for the case.
+    std::optional<Value> guardado;
+    if (k.token) guardado = transfer::Valor_Campo_SQL(*k.token, t.fields[coluna]);
+
+    // The row: the first of its table in the file where the box is in use, with the value it holds
+    // or the case's (a box in use once it holds a value, the seasonal period).
     const QList<Value>* linha = nullptr;
     int indiceDaLinha = 0;
     for (const transfer::Secao& s : lido.secoes) {
         if (s.tabela != tabela) continue;
         for (const QList<Value>& l : s.linhas) {
-            if (!c.aplica || c.aplica(campoDaLinha(t, l, c, l.value(coluna)))) {
+            if (!c.aplica || c.aplica(campoDaLinha(t, l, c, l.value(coluna), lido, defs)) ||
+                (guardado && c.aplica(campoDaLinha(t, l, c, *guardado, lido, defs)))) {
                 linha = &l;
                 break;
             }
@@ -593,10 +626,8 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
     }
     if (!linha) GTEST_SKIP() << "nenhuma linha de " << c.tabela << " do memorial usa a caixa";
 
-    // The value the file carries for the case, and the window's message for it as it shows.
-    std::optional<Value> guardado;
-    if (k.token) guardado = transfer::Valor_Campo_SQL(*k.token, t.fields[coluna]);
-    const derivados::Campo campo = campoDaLinha(t, *linha, c, guardado.value_or(Value(k.texto)));
+    // The window's message for the case's value as it shows.
+    const derivados::Campo campo = campoDaLinha(t, *linha, c, guardado.value_or(Value(k.texto)), lido, defs);
     const QString onde = caixas::Linha(tabela, campo);
 
     // The file with the row's value changed, read as the import reads it.

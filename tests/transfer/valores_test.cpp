@@ -277,11 +277,16 @@ TEST_F(ValoresTest, AFileHoldsOnlyValuesTheWindowsCanShowAndSaveAgain) {
                    "O Arquivo %1 possui um valor que este programa não aceita: tabela %2, campo %3.")
             .arg(kArquivo, tabela, campo + naLinha(tabela));
     };
-    // The memorial of an establishment that is not new, under the registration number given.
+    // The memorial of an establishment that is not new, under the registration number given, with
+    // a CEP of its municipality where the CEP table lists one.
     const auto existente = [](const char* municipio, const char* sequencia) {
         return [=](Arquivo& a) {
+            static const QHash<QString, QString> ceps{{QStringLiteral("100"), QStringLiteral("17800000")},
+                                                      {QStringLiteral("150"), QStringLiteral("13460000")},
+                                                      {QStringLiteral("794"), QStringLiteral("12000000")}};
             a.trocar("EMPRSQUEST", "NEDIFCEXIST", "0").trocar("EMPRSQUEST", "NESTBLNOVO", "0");
             a.trocar(QString(), "NMUNCP", municipio).trocar(QString(), "NSEQNC", sequencia);
+            if (ceps.contains(QLatin1String(municipio))) a.trocar("EMPRS", "CCEP", ceps.value(QLatin1String(municipio)));
         };
     };
     const auto campos = [](std::initializer_list<std::tuple<const char*, const char*, const char*>> lista) {
@@ -444,6 +449,10 @@ TEST_F(ValoresTest, TheImportTakesARegistrationNumberExactlyWhenTheRequestWindow
             arquivo.trocar("EMPRSQUEST", "NEDIFCEXIST", "0").trocar("EMPRSQUEST", "NESTBLNOVO", "0");
             arquivo.trocar(QString(), "NMUNCP", QString::fromLatin1(municipio));
             arquivo.trocar(QString(), "NSEQNC", QString::fromLatin1(sequencia));
+            // A CEP of the municipality, where the CEP table lists one.
+            for (const auto& [m, cep] : {std::pair{"100", "17800000"}, std::pair{"150", "13460000"},
+                                         std::pair{"794", "12000000"}})
+                if (qstrcmp(m, municipio) == 0) arquivo.trocar("EMPRS", "CCEP", QString::fromLatin1(cep));
             const transfer::ArquivoLido a = transfer::lerArquivo(arquivo.bytes(), defs);
             EXPECT_EQ(a.veredito == transfer::ArquivoLido::Aceito, !municipioRecusado && !sequenciaRecusada)
                 << a.tabela.toStdString() << " " << a.campo.toStdString();
