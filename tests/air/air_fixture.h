@@ -96,14 +96,14 @@ class AirFixture : public testsupport::FrameFixture {
              {kN, kS, kData, nprocs, ident, cfonte, npolnt});
     }
     void maquina(int cfonte, const QString& d, int n = 200) {
-        exec("INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, DFONTE) VALUES "
-             "(?,?,?,?,1,?)",
+        // With the quantity, units and place the machine's window requires.
+        exec("INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, DFONTE, QFONTE, CUNIDDMEDDA, "
+             "CUNIDDMEDDA1, DLOCALRESMD) VALUES (?,?,?,?,1,?,1,3406,3406,'Produção')",
              {n, kS, kData, cfonte, d});
     }
     void materia(int c, const QString& d, int n = 200) {
         exec("INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, "
-             "DMATRIPRIMA) "
-             "VALUES (?,?,?,?,'M',?)",
+             "DMATRIPRIMA, QMATRIPRIMA, CUNIDDMEDDA) VALUES (?,?,?,?,'M',?,10,2103)",
              {n, kS, kData, c, d});
     }
 
