@@ -179,9 +179,11 @@ const Regra kRegras[] = {
     inteiro("MAQNAEQUPM", "NFONTEIDENT", kCodigo),
     livre("MAQNAEQUPM", "QFONTE"),
     livre("MAQNAEQUPM", "QPOTNC"),
-    inteiro("MAQNAEQUPM", "CUNIDDMEDDA", kCodigo, kObrigatorio), // 3406 when none applies
+    // A unit's code, 3406 when none applies: the window writes no 0, which it would show empty and
+    // store back as 3406.
+    inteiro("MAQNAEQUPM", "CUNIDDMEDDA", kCodigo, kObrigatorio, 1),
     livre("MAQNAEQUPM", "QCAPCD"),
-    inteiro("MAQNAEQUPM", "CUNIDDMEDDA1", kCodigo, kObrigatorio),
+    inteiro("MAQNAEQUPM", "CUNIDDMEDDA1", kCodigo, kObrigatorio, 1),
     livre("MAQNAEQUPM", "DLOCALRESMD"),
     livre("MAQNAEQUPM", "DFONTE"),
     nulo("MAQNAEQUPM", "ISITCA"), // the window writes it empty

@@ -219,6 +219,8 @@ TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheEx
         {"uma AINFRM noutra data", [](Arquivo& a) { a.trocar("MAQNAEQUPM", "AINFRM", "16/03/2024"); },
          valor("MAQNAEQUPM", "AINFRM")},
         {"fuso fora da lista", [](Arquivo& a) { a.trocar("EMPRS", "IFUSO", "24"); }, valor("EMPRS", "IFUSO")},
+        {"unidade de potência 0", [](Arquivo& a) { a.trocar("MAQNAEQUPM", "CUNIDDMEDDA", "0"); },
+         valor("MAQNAEQUPM", "CUNIDDMEDDA")},
         {"mês 100", [](Arquivo& a) { a.trocar("EMPRSINVNT", "NPRODTMES", "100"); },
          daJanela("EMPRSINVNT", "NPRODTMES", "Preenchimento Incorreto da Quantidade de Meses Produtivos por Ano")},
         {"entrega sem telefone", [](Arquivo& a) { a.trocar("ENTRG", "NTELFN", "Null"); },
