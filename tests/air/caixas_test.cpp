@@ -6,6 +6,7 @@
 #include "core/caixas.h"
 #include "core/conversao.h"
 #include "tests/air/air_fixture.h"
+#include "tests/support/linhas_guardadas.h"
 
 #include <cmath>
 
@@ -24,24 +25,14 @@ class CaixasArTest : public AirFixture {
 
     // The memorial's stack 5, its process 1010/1 on source 100 and that process's equipment 10/1,
     // each with the values the window stores, but those given.
-    using Valores = QList<std::pair<const char*, Value>>;
+    using Valores = linhastest::Valores;
     void guardar(const Valores& chamine, const Valores& processo, const Valores& equipamento) {
         for (const char* t : {"ARECP", "AR", "ARCHAMN"})
             exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         const auto inserir = [this](const char* tabela, Valores v, const Valores& trocas) {
-            for (const auto& [coluna, valor] : trocas)
-                for (auto& par : v)
-                    if (qstrcmp(par.first, coluna) == 0) par.second = valor;
-            QStringList colunas{"NMUNCP", "NSEQNC", "AINFRM"};
-            dao::Params p{kN, kS, kData};
-            for (const auto& [coluna, valor] : v) {
-                colunas << QLatin1String(coluna);
-                p << valor;
-            }
-            exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                     .arg(QLatin1String(tabela), colunas.join(QLatin1Char(',')),
-                          QStringList(colunas.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-                 p);
+            const auto [sql, p] =
+                linhastest::insercao(tabela, {"NMUNCP", "NSEQNC", "AINFRM"}, {kN, kS, kData}, v, trocas);
+            exec(sql, p);
         };
         inserir("ARCHAMN",
                 {{"NCHAMNIDENT", 5},
@@ -196,13 +187,7 @@ TEST_F(CaixasArTest, EachBoxRefusesWhatItsRuleRefusesAndStoresWhatItTakes) {
             } else {
                 EXPECT_EQ(rec.prompts(), QStringList{kAlterado}) << digitado.toStdString();
                 const Value v = ler(QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(c.coluna), tabela));
-                if (Texto_Em_Branco(digitado))
-                    EXPECT_TRUE(v.isNull() || (c.vazioZero && v.toDouble() == 0))
-                        << v.toString().toStdString();
-                else if (c.tipo == caixas::Tipo::Numero)
-                    EXPECT_DOUBLE_EQ(v.toDouble(), Numero_Decimal(digitado).value_or(-1));
-                else
-                    EXPECT_EQ(v.toString(), digitado);
+                linhastest::esperarGuardado(c, digitado, v);
             }
             fechar();
         }

@@ -9,6 +9,7 @@
 #include "platform/runtime.h"
 #include "tests/menu/memoriais.h"
 #include "tests/support/frame_fixture.h"
+#include "tests/support/linhas_guardadas.h"
 
 #include <QApplication>
 #include <cmath>
@@ -35,7 +36,7 @@ class CaixasEntregaTest : public testsupport::FrameFixture {
     }
 
     // The memorial's delivery row, with attachments, but for the values given.
-    using Valores = QList<std::pair<const char*, Value>>;
+    using Valores = linhastest::Valores;
     void guardar(const Valores& trocas) {
         db->exec("DELETE FROM ENTRG", {});
         Valores v{{"DNOME", QStringLiteral("Ana")},
@@ -45,19 +46,9 @@ class CaixasEntregaTest : public testsupport::FrameFixture {
                   {"NTELFN", 24681357},
                   {"IANEXO", true},
                   {"NQUANT", 3}};
-        for (const auto& [coluna, valor] : trocas)
-            for (auto& par : v)
-                if (qstrcmp(par.first, coluna) == 0) par.second = valor;
-        QStringList colunas{"NMUNCP", "NSEQNC", "AINFRM"};
-        dao::Params p{12, 3, QDate(2024, 3, 15)};
-        for (const auto& [coluna, valor] : v) {
-            colunas << QLatin1String(coluna);
-            p << valor;
-        }
-        db->exec(QStringLiteral("INSERT INTO ENTRG (%1) VALUES (%2)")
-                     .arg(colunas.join(QLatin1Char(',')),
-                          QStringList(colunas.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-                 p);
+        const auto [sql, p] = linhastest::insercao("ENTRG", {"NMUNCP", "NSEQNC", "AINFRM"},
+                                                   {12, 3, QDate(2024, 3, 15)}, v, trocas);
+        db->exec(sql, p);
     }
     QString guardada() {
         return db

@@ -7,6 +7,7 @@
 #include "core/conversao.h"
 #include "platform/runtime.h"
 #include "tests/materials/materials_fixture.h"
+#include "tests/support/linhas_guardadas.h"
 
 #include <cmath>
 
@@ -14,7 +15,7 @@ namespace materialstest {
 namespace {
 
 const QString kAlterado = QStringLiteral("Alterado com Sucesso");
-using Valores = QList<std::pair<const char*, Value>>;
+using Valores = linhastest::Valores;
 
 class CaixasMateriaisTest : public MaterialsFixture {
   protected:
@@ -44,19 +45,9 @@ class CaixasMateriaisTest : public MaterialsFixture {
                 maquina);
     }
     void inserir(const char* tabela, Valores v, const Valores& trocas) {
-        for (const auto& [coluna, valor] : trocas)
-            for (auto& par : v)
-                if (qstrcmp(par.first, coluna) == 0) par.second = valor;
-        QStringList colunas{"NMUNCP", "NSEQNC", "AINFRM"};
-        dao::Params p{150, 15, kData};
-        for (const auto& [coluna, valor] : v) {
-            colunas << QLatin1String(coluna);
-            p << valor;
-        }
-        exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                 .arg(QLatin1String(tabela), colunas.join(QLatin1Char(',')),
-                      QStringList(colunas.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-             p);
+        const auto [sql, p] =
+            linhastest::insercao(tabela, {"NMUNCP", "NSEQNC", "AINFRM"}, {150, 15, kData}, v, trocas);
+        exec(sql, p);
     }
 
     // The stored row of a table, every column as text.
@@ -155,12 +146,7 @@ TEST_F(CaixasMateriaisTest, EachBoxRefusesWhatItsRuleRefusesAndStoresWhatItTakes
             } else {
                 EXPECT_EQ(rec.prompts(), QStringList{kAlterado}) << digitado.toStdString();
                 const Value v = ler(QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(c.coluna), tabela));
-                if (Texto_Em_Branco(digitado))
-                    EXPECT_TRUE(v.isNull()) << v.toString().toStdString();
-                else if (c.tipo == caixas::Tipo::Numero)
-                    EXPECT_DOUBLE_EQ(v.toDouble(), Numero_Decimal(digitado).value_or(-1));
-                else
-                    EXPECT_EQ(v.toString(), digitado);
+                linhastest::esperarGuardado(c, digitado, v);
             }
             fecharJanelas();
         }

@@ -5,6 +5,7 @@
 // it and by the judge of the memorial in the same words.
 #include "core/caixas.h"
 #include "core/conversao.h"
+#include "tests/support/linhas_guardadas.h"
 #include "tests/waste_fuel/waste_fuel_fixture.h"
 
 #include <cmath>
@@ -13,7 +14,7 @@ namespace wastefueltest {
 namespace {
 
 const QString kAlterado = QStringLiteral("Alterado com Sucesso");
-using Valores = QList<std::pair<const char*, Value>>;
+using Valores = linhastest::Valores;
 
 class CaixasCombustiveisTest : public WasteFuelFixture {
   protected:
@@ -41,19 +42,9 @@ class CaixasCombustiveisTest : public WasteFuelFixture {
                 estocagem);
     }
     void inserir(const char* tabela, Valores v, const Valores& trocas) {
-        for (const auto& [coluna, valor] : trocas)
-            for (auto& par : v)
-                if (qstrcmp(par.first, coluna) == 0) par.second = valor;
-        QStringList colunas{"NMUNCP", "NSEQNC", "AINFRM"};
-        dao::Params p{gNmuncp, gNseqnc, kData};
-        for (const auto& [coluna, valor] : v) {
-            colunas << QLatin1String(coluna);
-            p << valor;
-        }
-        exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                 .arg(QLatin1String(tabela), colunas.join(QLatin1Char(',')),
-                      QStringList(colunas.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-             p);
+        const auto [sql, p] = linhastest::insercao(tabela, {"NMUNCP", "NSEQNC", "AINFRM"},
+                                                   {gNmuncp, gNseqnc, kData}, v, trocas);
+        exec(sql, p);
     }
 
     // The stored row of a table, every column as text.
@@ -147,12 +138,7 @@ TEST_F(CaixasCombustiveisTest, EachBoxRefusesWhatItsRuleRefusesAndStoresWhatItTa
             } else {
                 EXPECT_EQ(rec.prompts(), QStringList{kAlterado}) << digitado.toStdString();
                 const Value v = ler(QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(c.coluna), tabela));
-                if (Texto_Em_Branco(digitado))
-                    EXPECT_TRUE(v.isNull()) << v.toString().toStdString();
-                else if (c.tipo == caixas::Tipo::Numero)
-                    EXPECT_DOUBLE_EQ(v.toDouble(), Numero_Decimal(digitado).value_or(-1));
-                else
-                    EXPECT_EQ(v.toString(), digitado);
+                linhastest::esperarGuardado(c, digitado, v);
             }
             fecharJanelas();
         }

@@ -6,6 +6,7 @@
 #include "core/caixas.h"
 #include "core/caixas_residuos.h"
 #include "core/conversao.h"
+#include "tests/support/linhas_guardadas.h"
 #include "tests/waste_fuel/waste_fuel_fixture.h"
 
 #include <cmath>
@@ -19,24 +20,15 @@ class CaixasResiduosTest : public WasteFuelFixture {
   protected:
     // The memorial's waste B001/1 (its class typed) and its destination, with the values the window
     // stores but those given; `semDestino` leaves the destination out.
-    using Valores = QList<std::pair<const char*, Value>>;
+    using Valores = linhastest::Valores;
     void guardar(const Valores& residuo, const Valores& destino, bool semDestino = false) {
         exec("DELETE FROM RESDUDESTN");
         exec("DELETE FROM RESDU");
         const auto inserir = [this](const char* tabela, Valores v, const Valores& trocas) {
-            for (const auto& [coluna, valor] : trocas)
-                for (auto& par : v)
-                    if (qstrcmp(par.first, coluna) == 0) par.second = valor;
-            QStringList colunas{"NMUNCP", "NSEQNC", "AINFRM", "CRESDU", "NRESDUIDENT"};
-            dao::Params p{gNmuncp, gNseqnc, kData, QStringLiteral("B001"), 1};
-            for (const auto& [coluna, valor] : v) {
-                colunas << QLatin1String(coluna);
-                p << valor;
-            }
-            exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                     .arg(QLatin1String(tabela), colunas.join(QLatin1Char(',')),
-                          QStringList(colunas.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-                 p);
+            const auto [sql, p] =
+                linhastest::insercao(tabela, {"NMUNCP", "NSEQNC", "AINFRM", "CRESDU", "NRESDUIDENT"},
+                                     {gNmuncp, gNseqnc, kData, QStringLiteral("B001"), 1}, v, trocas);
+            exec(sql, p);
         };
         inserir("RESDU",
                 {{"QRESDU", 2.5},
