@@ -7,6 +7,7 @@
 #include "platform/system.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 using vtq::Value;
@@ -26,6 +27,14 @@ int Decimais_Digitadas(const QString& texto) {
     int i = t.lastIndexOf(separador);
     if (i < 0 && separador != QLatin1String(",")) i = t.lastIndexOf(QLatin1Char(','));
     return i < 0 ? 0 : int(t.size() - i - 1);
+}
+
+// The rules of a number box on the number it holds, its decimals aside.
+std::optional<QString> conferirNumero(const Caixa& c, double n) {
+    if (n < c.minimo || n > c.maximo) return u8(c.mFaixa);
+    if (c.zeroRecusado && n == 0) return u8(c.mZero);
+    if (c.aceita && !c.aceita(n)) return u8(c.mFaixa);
+    return std::nullopt;
 }
 
 } // namespace
@@ -54,6 +63,21 @@ const QHash<QString, QList<const Caixa*>>& Por_Tabela() {
 }
 
 } // namespace
+
+Colunas::Colunas(const QStringList& nomes) {
+    for (const QString& n : nomes)
+        nomes_ << n.toUpper().toLatin1();
+}
+
+int Colunas::operator()(const char* nome) const {
+    // The address is the key; the text confirms it, for a name that is not a literal.
+    if (const auto a = achadas_.constFind(nome); a != achadas_.cend() && a->second == nome) return a->first;
+    int i = -1;
+    for (int k = 0; k < nomes_.size() && i < 0; ++k)
+        if (qstricmp(nomes_[k].constData(), nome) == 0) i = k;
+    achadas_.insert(nome, {i, QByteArray(nome)});
+    return i;
+}
 
 const Caixa* Da_Coluna(const QString& tabela, const QString& coluna) {
     for (const Caixa* c : Por_Tabela().value(tabela.toUpper()))
@@ -102,9 +126,7 @@ std::optional<QString> Conferir(const Caixa& c, const QString& texto, const Camp
         const std::optional<double> n = Numero_Decimal(texto);
         if (!n) return u8(c.mFaixa);
         if (Decimais_Digitadas(texto) > c.decimais) return u8(c.mFaixa);
-        if (*n < c.minimo || *n > c.maximo) return u8(c.mFaixa);
-        if (c.zeroRecusado && *n == 0) return u8(c.mZero);
-        if (c.aceita && !c.aceita(*n)) return u8(c.mFaixa);
+        if (const auto m = conferirNumero(c, *n)) return m;
         break;
     }
     }
@@ -132,6 +154,33 @@ QString Mostrar(const Caixa& c, const Value& guardado) {
 
 std::optional<QString> Conferir_Guardado(const Caixa& c, const Value& guardado, const Campo& linha) {
     if (c.aplica && !c.aplica(linha)) return std::nullopt;
+    // A stored number shows with its 15 significant digits (rt::numberText): judged on those
+    // digits, their decimals and the number they read back as, with no text made and read again
+    // (the import and the judge ask this of every row).
+    if (c.tipo == Tipo::Numero && !c.conferir && guardado.isNumeric()) {
+        const double v = guardado.toDouble();
+        if (std::isfinite(v)) {
+            if (v == 0) {
+                if (c.vazioZero)
+                    return c.obrigatorio ? std::optional<QString>(u8(c.mObrigatorio)) : std::nullopt;
+                return conferirNumero(c, 0);
+            }
+            char buf[40];
+            const char* fim = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14).ptr;
+            const char* inicio = buf;
+            const char* e = std::find(inicio, fim, 'e');
+            int digitos = int(std::count_if(inicio, e, [](char ch) { return ch >= '0' && ch <= '9'; }));
+            for (const char* p = e - 1; p > inicio && (*p == '0' || *p == '.'); --p)
+                if (*p == '0') --digitos;
+            int expoente = 0;
+            std::from_chars(e + 1 + (e[1] == '+'), fim, expoente);
+            if (digitos - (expoente + 1) > c.decimais) return u8(c.mFaixa);
+            double n = 0;
+            // Digits beyond the largest number read back as no number, as a box's text does.
+            if (std::from_chars(inicio, fim, n).ec != std::errc() || !std::isfinite(n)) return u8(c.mFaixa);
+            return conferirNumero(c, n);
+        }
+    }
     return Conferir(c, Mostrar(c, guardado), linha);
 }
 
@@ -241,16 +290,19 @@ QStringList Recusas_Do_Memorial(dao::Database& banco, qint32 nmuncp, double nseq
         dao::Recordset rs =
             banco.OpenRecordset(gSql, {Value(qint64(nmuncp)), Value(nseqnc)}, dao::dbOpenSnapshot);
         // The table's fields by name, found once for the table, not once per row.
-        QHash<QString, int> indices;
+        QStringList nomes;
         for (int i = 0; i < rs.FieldCount(); ++i)
-            indices.insert(rs.FieldName(i).toUpper(), i);
+            nomes << rs.FieldName(i);
+        const Colunas indices(nomes);
         const Campo campo = Linha_Do_Memorial(
-            [&rs, &indices](const char* nome) { return rs.Fields(indices.value(QString::fromLatin1(nome).toUpper())); },
-            [&indices](const char* nome) { return indices.contains(QString::fromLatin1(nome).toUpper()); },
-            memorial);
+            [&rs, &indices](const char* nome) {
+                const int i = indices(nome);
+                return i >= 0 ? rs.Fields(i) : Value();
+            },
+            [&indices](const char* nome) { return indices(nome) >= 0; }, memorial);
         QList<std::pair<int, const Caixa*>> campos;
         for (const Caixa* c : caixasDaTabela)
-            campos.append({indices.value(QString::fromLatin1(c->coluna).toUpper(), -1), c});
+            campos.append({indices(c->coluna), c});
         for (; !rs.EOF_(); rs.MoveNext()) {
             // A column declared twice (its box and the rule pairing it with another box) is
             // refused once, by the first declaration that refuses it, as the window's "OK" stops.

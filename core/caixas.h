@@ -72,6 +72,18 @@ struct Caixa {
 
 // Every declared box, window after window.
 const QList<Caixa>& Todas();
+// The position of a column among a table's fields (in any letter case), -1 for none. The rules ask
+// by the same literal names row after row: each name is found once, then by its address.
+class Colunas {
+  public:
+    explicit Colunas(const QStringList& nomes);
+    int operator()(const char* nome) const;
+
+  private:
+    QList<QByteArray> nomes_; // upper case
+    mutable QHash<const char*, std::pair<int, QByteArray>> achadas_;
+};
+
 // The box of a column; nullptr when no window types it.
 const Caixa* Da_Coluna(const QString& tabela, const QString& coluna);
 // The declared boxes of a table, in declaration order.

@@ -28,7 +28,7 @@ bool Sequencia_Curta(dao::Database& banco, qint32 nmuncp, double nseqnc) {
 bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
                           const std::function<void(const QString&)>& problema,
                           const std::function<void(const std::function<void()>&)>& passo,
-                          QHash<QString, bool>* vistas, bool nomear) {
+                          QHash<QString, bool>* vistas, bool nomear, bool caixasJulgadas) {
     const sys::IniSnapshot separadores; // every number judged with the same separators
     const auto executar = [&](const std::function<void()>& f) {
         if (passo)
@@ -61,8 +61,9 @@ bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
     // makes any memorial incomplete.
     const auto recusas = [&] {
         executar([&] {
-            for (const QString& m : caixas::Recusas_Do_Memorial(banco, n, s) +
-                                        caixas::Recusas_Dos_Residuos(banco, n, s) +
+            const QStringList dasCaixas =
+                caixasJulgadas ? QStringList() : caixas::Recusas_Do_Memorial(banco, n, s);
+            for (const QString& m : dasCaixas + caixas::Recusas_Dos_Residuos(banco, n, s) +
                                         derivados::Recusas_Da_Agua(banco, n, s)) {
                 problema(nomear ? QStringLiteral("Memorial %1: %2").arg(codigo, m) : m);
                 incompleto = true;
@@ -112,10 +113,12 @@ bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
     return incompleto;
 }
 
-QStringList Lacunas_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc) {
+QStringList Lacunas_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc, bool caixasJulgadas) {
     const int secoes = Calcular_Secoes(banco, nmuncp, nseqnc);
     QStringList problemas;
-    Verificar_Completude(banco, nmuncp, nseqnc, secoes, [&](const QString& m) { problemas << m; });
+    Verificar_Completude(
+        banco, nmuncp, nseqnc, secoes, [&](const QString& m) { problemas << m; }, {}, nullptr, false,
+        caixasJulgadas);
     return problemas;
 }
 

@@ -36,16 +36,19 @@ bool Sequencia_Curta(dao::Database& banco, qint32 nmuncp, double nseqnc);
 // run directly and an error passes on. `vistas`, when given, receives for each table looked for
 // whole whether it has the memorial's rows. `nomear`, where several memorials are judged in turn,
 // names the memorial in a row's refusal too (a gap's message ends with its code already).
+// `caixasJulgadas`: every stored box was judged by its declaration already (the import refuses a
+// file with a row a box refuses), so the boxes are not read again.
 // Returns whether a problem was found.
 bool Verificar_Completude(dao::Database& banco, qint32 nmuncp, double nseqnc, int secoes,
                           const std::function<void(const QString&)>& problema,
                           const std::function<void(const std::function<void()>&)>& passo = {},
-                          QHash<QString, bool>* vistas = nullptr, bool nomear = false);
+                          QHash<QString, bool>* vistas = nullptr, bool nomear = false,
+                          bool caixasJulgadas = false);
 
 // The judge's problems with a memorial, with the mask its own answers give, in the order of the
 // checks; empty when it is "OK". Every status written, every list's verdict and the export's
 // refusal come from here.
-QStringList Lacunas_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc);
+QStringList Lacunas_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc, bool caixasJulgadas = false);
 
 // The status the judge gives a memorial whose stored status is `guardada`: 0 when it is incomplete
 // (unless 0 is stored); a stored 0 or Null (which the lists read as incomplete) raised to 1 when it

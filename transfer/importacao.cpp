@@ -689,11 +689,18 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
     for (const Secao& s : a.secoes) {
         const Tabela& t = *defs.constFind(s.tabela);
         const int chave = posicao(t, QStringLiteral("NMUNCP"));
-        // The row the boxes judge, made once for the table.
+        // The row the boxes judge, made once for the table, its columns found once by name.
         const QList<Value>* atual = nullptr;
+        QStringList nomes;
+        for (const dao::FieldDef& f : t.fields)
+            nomes << f.name;
+        const caixas::Colunas colunas(nomes);
         const derivados::Campo campo = caixas::Linha_Do_Memorial(
-            [&t, &atual](const char* nome) { return (*atual)[posicao(t, QLatin1String(nome))]; },
-            [&t](const char* nome) { return posicao(t, QLatin1String(nome)) >= 0; }, memorial);
+            [&colunas, &atual](const char* nome) {
+                const int i = colunas(nome);
+                return i >= 0 ? (*atual)[i] : Value();
+            },
+            [&colunas](const char* nome) { return colunas(nome) >= 0; }, memorial);
         for (const QList<Value>& l : s.linhas) {
             pulso();
             if (chave >= 0 && !mesmoValor(l[chave], nmuncp))
@@ -1111,7 +1118,8 @@ void Insercao::inserir(const ArquivoLido& arquivo, const Progresso& progresso) {
         const QList<Value>& empresa = s.linhas.first();
         const qint32 n = qint32(empresa[posicao(t, QStringLiteral("NMUNCP"))].toLongLong());
         const double seq = empresa[posicao(t, QStringLiteral("NSEQNC"))].toDouble();
-        Gravar_Situacao_Verificada(banco_, n, seq, !Lacunas_Memorial(banco_, n, seq).isEmpty());
+        // Its boxes were judged as the file was read (a row one refuses refuses the file).
+        Gravar_Situacao_Verificada(banco_, n, seq, !Lacunas_Memorial(banco_, n, seq, true).isEmpty());
         break;
     }
 }
