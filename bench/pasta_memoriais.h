@@ -147,10 +147,10 @@ inline void perguntas(testsupport::Memoriais& db) {
     db.pergunta(4, false, false, true);
 }
 
-// Municipalities 2 to 10 of the memorials (the template has 1), each with the postcodes of the
-// memorials' address.
+// Municipalities 1 to 10 of the memorials (the template has 1, not with these postcodes), each
+// with the postcodes of the memorials' address.
 inline void municipios(testsupport::Memoriais& db) {
-    for (int m = 2; m <= 10; ++m) {
+    for (int m = 1; m <= 10; ++m) {
         db.exec(QStringLiteral("INSERT OR IGNORE INTO MUNCP (NMUNCP, DMUNCP) VALUES (?, ?)"),
                 {m, QStringLiteral("CIDADE %1").arg(m)});
         db.exec(QStringLiteral("INSERT OR IGNORE INTO CEP (NMUNCP, CCEP, NREGNL) VALUES (?, '070**', 1)"), {m});
