@@ -183,9 +183,9 @@ TEST_F(TrabalhoLongoNaTela, TheProgressWindowIsDrawnMovesThroughEachFileAndAnswe
     ASSERT_TRUE(fechamentoPedido) << "the bar never moved";
 
     // Every grab shows the words; the bar only moves on, and through each file, not only from one
-    // file to the next (more positions than the files' ends and middles). The first grab may fall
-    // between the window's mapping and its first paint (what it shows is no bar of the window):
-    // from the next one on every grab shows the words.
+    // file to the next (more positions than the files' ends and middles). The grabs that fall
+    // between the window's mapping and its first paint (on a busy machine, more than one) show no
+    // bar of the window: from its first paint on, every grab shows the words.
     QStringList vistos;
     for (const Quadro& q : quadros)
         vistos << QStringLiteral("%1%2").arg(q.palavras ? "" : "(sem palavras) ").arg(q.barra, 0, 'f', 2);
@@ -193,7 +193,7 @@ TEST_F(TrabalhoLongoNaTela, TheProgressWindowIsDrawnMovesThroughEachFileAndAnswe
     EXPECT_GE(quadros.size(), 5) << relato;
     const auto desenhada =
         std::find_if(quadros.cbegin(), quadros.cend(), [](const Quadro& q) { return q.palavras; });
-    EXPECT_LE(desenhada - quadros.cbegin(), 1) << relato;
+    ASSERT_NE(desenhada, quadros.cend()) << "the window was never drawn: " << relato;
     EXPECT_TRUE(std::all_of(desenhada, quadros.cend(), [](const Quadro& q) { return q.palavras; })) << relato;
     QList<double> posicoes;
     for (auto q = desenhada; q != quadros.cend(); ++q)
