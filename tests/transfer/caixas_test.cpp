@@ -201,21 +201,7 @@ void preencher(testsupport::ProgramFolder& pasta, const QString& destino) {
     menu->Label3_Click();
     janelastest::ativar();
     janelastest::Janelas janelas(janelastest::Preenchimento::Comum, caixasDoPreenchimento);
-    const auto passos = [&] {
-        ASSERT_NO_FATAL_FAILURE(janelas.solicitacao());
-        ASSERT_NO_FATAL_FAILURE(janelas.questionario());
-        ASSERT_NO_FATAL_FAILURE(janelas.cadastro());
-        ASSERT_NO_FATAL_FAILURE(janelas.materias(QStringLiteral("M")));
-        ASSERT_NO_FATAL_FAILURE(janelas.materias(QStringLiteral("P")));
-        ASSERT_NO_FATAL_FAILURE(janelas.maquinas());
-        ASSERT_NO_FATAL_FAILURE(janelas.residuos());
-        ASSERT_NO_FATAL_FAILURE(janelas.combustiveis());
-        ASSERT_NO_FATAL_FAILURE(janelas.ar());
-        ASSERT_NO_FATAL_FAILURE(janelas.balanco());
-        ASSERT_NO_FATAL_FAILURE(janelas.efluentes());
-        ASSERT_NO_FATAL_FAILURE(janelas.entrega());
-    };
-    passos();
+    janelas.todas();
     const bool completo = !::testing::Test::HasFailure() && caixasDoPreenchimento.pendentes().isEmpty();
     ui::Forms::unloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -967,6 +967,22 @@ class Janelas {
         }
     }
 
+    // The whole sequence, from the request to the delivery, each window as above.
+    void todas() {
+        ASSERT_NO_FATAL_FAILURE(solicitacao());
+        ASSERT_NO_FATAL_FAILURE(questionario());
+        ASSERT_NO_FATAL_FAILURE(cadastro());
+        ASSERT_NO_FATAL_FAILURE(materias(QStringLiteral("M")));
+        ASSERT_NO_FATAL_FAILURE(materias(QStringLiteral("P")));
+        ASSERT_NO_FATAL_FAILURE(maquinas());
+        ASSERT_NO_FATAL_FAILURE(residuos());
+        ASSERT_NO_FATAL_FAILURE(combustiveis());
+        ASSERT_NO_FATAL_FAILURE(ar());
+        ASSERT_NO_FATAL_FAILURE(balanco());
+        ASSERT_NO_FATAL_FAILURE(efluentes());
+        ASSERT_NO_FATAL_FAILURE(entrega());
+    }
+
     // "Entrega do Dossivar": the delivery (the most, name and post of every character their boxes
     // take, every digit of RG, area code, telephone and the number of annexes);
     // "&Fechar" then leads back to the chooser, which offers the export: not now.
