@@ -124,7 +124,7 @@ std::optional<QString> Conferir(const Caixa& c, const QString& texto, const Camp
         break;
     case Tipo::Numero: {
         const std::optional<double> n = Numero_Decimal(texto);
-        if (!n) return u8(c.mFaixa);
+        if (!n) return u8(c.mIncorreto ? c.mIncorreto : c.mFaixa);
         if (Decimais_Digitadas(texto) > c.decimais) return u8(c.mFaixa);
         if (const auto m = conferirNumero(c, *n)) return m;
         break;
@@ -182,6 +182,15 @@ std::optional<QString> Conferir_Guardado(const Caixa& c, const Value& guardado, 
         }
     }
     return Conferir(c, Mostrar(c, guardado), linha);
+}
+
+std::optional<Recusada> Primeira_Recusa(const QList<const Caixa*>& caixas,
+                                        const std::function<QString(const Caixa&)>& texto, const Campo& linha) {
+    for (const Caixa* c : caixas) {
+        if (c->aplica && !c->aplica(linha)) continue;
+        if (auto m = Conferir(*c, texto(*c), linha)) return Recusada{c, *m};
+    }
+    return std::nullopt;
 }
 
 namespace {

@@ -56,6 +56,8 @@ struct Caixa {
     bool (*aceita)(double) = nullptr;
     // A stored 0 shows as an empty box (the window stores 0 for an empty box and shows it so).
     bool vazioZero = false;
+    // Numero: the message for a text that is no number (a pasted "1.234,5"); nullptr: mFaixa.
+    const char* mIncorreto = nullptr;
 
     // Lista: the values stored ("|" between them), refused with mFaixa.
     const char* valores = nullptr;
@@ -68,6 +70,14 @@ struct Caixa {
     // A check of its own, after the declared ones, on the text as the box shows it and the row;
     // returns the window's message. nullptr: none.
     std::optional<QString> (*conferir)(const QString& texto, const Campo& linha) = nullptr;
+
+    // A rule over several boxes of the row (or of the memorial's rows): the other columns it reads,
+    // "|" between them. Its `coluna` is the box the window names and puts the focus in; `conferir`
+    // (or `obrigatorio` with `aplica`) states it. nullptr for a box's own rule.
+    const char* regraDe = nullptr;
+    // The icon of the window's box for this refusal (ui::vbCritical, vbExclamation,
+    // vbInformation); 0: vbCritical.
+    int icone = 0;
 };
 
 // Every declared box, window after window.
@@ -131,6 +141,18 @@ QString Mostrar(const Caixa& c, const vtq::Value& guardado);
 // The window's message for a stored value, as the window's unchanged "OK" would judge it; nothing
 // when it takes it or the box is not in use for the row.
 std::optional<QString> Conferir_Guardado(const Caixa& c, const vtq::Value& guardado, const Campo& linha);
+
+// The first refusal of a window's row, as its "OK" says it: the boxes in the order given (a window's
+// declarations, Da_Tabela), each box in use for the row (`aplica`) judged on the text its control
+// shows (`texto`), the row's other values read from `linha`. The judge reads the same rules on the
+// stored row (Conferir_Guardado), so a window refuses exactly what the judge would say of the row it
+// is about to store.
+struct Recusada {
+    const Caixa* caixa = nullptr;
+    QString mensagem;
+};
+std::optional<Recusada> Primeira_Recusa(const QList<const Caixa*>& caixas,
+                                        const std::function<QString(const Caixa&)>& texto, const Campo& linha);
 
 // A stored row as the user knows it, where its window lists several ("o despejo 101/1", "o
 // resíduo A100/1", "a linha 61"); empty for a window of one row.
