@@ -125,7 +125,7 @@ std::optional<QString> Conferir(const Caixa& c, const QString& texto, const Camp
     case Tipo::Numero: {
         const std::optional<double> n = Numero_Decimal(texto);
         if (!n) return u8(c.mIncorreto ? c.mIncorreto : c.mFaixa);
-        if (Decimais_Digitadas(texto) > c.decimais) return u8(c.mFaixa);
+        if (Decimais_Digitadas(texto) > c.decimais) return u8(c.mDecimais ? c.mDecimais : c.mFaixa);
         if (const auto m = conferirNumero(c, *n)) return m;
         break;
     }
@@ -174,7 +174,7 @@ std::optional<QString> Conferir_Guardado(const Caixa& c, const Value& guardado, 
                 if (*p == '0') --digitos;
             int expoente = 0;
             std::from_chars(e + 1 + (e[1] == '+'), fim, expoente);
-            if (digitos - (expoente + 1) > c.decimais) return u8(c.mFaixa);
+            if (digitos - (expoente + 1) > c.decimais) return u8(c.mDecimais ? c.mDecimais : c.mFaixa);
             double n = 0;
             // Digits beyond the largest number read back as no number, as a box's text does.
             if (std::from_chars(inicio, fim, n).ec != std::errc() || !std::isfinite(n)) return u8(c.mFaixa);

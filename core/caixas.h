@@ -58,6 +58,9 @@ struct Caixa {
     bool vazioZero = false;
     // Numero: the message for a text that is no number (a pasted "1.234,5"); nullptr: mFaixa.
     const char* mIncorreto = nullptr;
+    // Numero: the message for more decimals than `decimais` («Digitar apenas 2 casas decimais»);
+    // nullptr: mFaixa.
+    const char* mDecimais = nullptr;
 
     // Lista: the values stored ("|" between them), refused with mFaixa.
     const char* valores = nullptr;

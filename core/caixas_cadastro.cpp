@@ -1,9 +1,14 @@
 #include "core/caixas.h"
 
+#include "core/cgccpf.h"
 #include "core/conversao.h"
 #include "core/regras_cadastro.h"
 #include "core/regras_campos.h"
 #include "platform/runtime.h"
+#include "platform/msgbox.h"
+
+#include <QRegularExpression>
+#include <cmath>
 
 namespace caixas {
 
@@ -25,11 +30,16 @@ double numeroDe(const Value& v) {
     return v.isEmptyOrNull() || !rt::IsNumeric(v) ? 0 : rt::CDbl(v);
 }
 
+// The window's own row (regras_cadastro::kLinhaDaJanela): what its save is about to store.
+bool naJanela(const Campo& linha) {
+    return !linha(regras_cadastro::kLinhaDaJanela).isEmptyOrNull();
+}
+
 // The inventory row once the registration has saved it: the request leaves the responsible
 // person and address empty and the months and days 0, which the save requires; a row that holds
-// both of either pair is the registration's.
+// both of either pair is the registration's. The window's row is the one its save stores.
 bool inventarioCadastrado(const Campo& linha) {
-    return (textoPreenchido(linha("DRESPN")) && textoPreenchido(linha("DCONTT"))) ||
+    return naJanela(linha) || (textoPreenchido(linha("DRESPN")) && textoPreenchido(linha("DCONTT"))) ||
            (numeroDefinido(linha("NPRODTMES")) && numeroDefinido(linha("NPRODTDIA")));
 }
 
@@ -127,17 +137,129 @@ std::optional<QString> lavraDaMineracao(const QString&, const Campo& linha) {
     return QString::fromUtf8(regras_cadastro::kLavraIndevida);
 }
 
-bool equipamentosEmUso(const Campo& linha) {
-    return regras_cadastro::Area_De_Equipamentos_Em_Uso(linha("DOBJTO"), linha("NEQUPMNOVO"));
+// The cost: judged in any row that gives one (the window shows and stores it back, its frame shown
+// or not); required where its frame shows, once the registration is saved (the request leaves it 0).
+bool custoEmUso(const Campo& linha) {
+    if (numeroDefinido(linha("VCUSTO"))) return true;
+    dao::Database* banco = Banco_De_Referencia();
+    return banco && regras_cadastro::Quadro_Do_Custo(*banco, linha("CIBGE")) == regras_cadastro::Custo::Exibido &&
+           inventarioCadastrado(linha);
 }
 
-// The cost where its frame shows: required once the registration is saved (the request leaves
-// it 0), and judged in any row that gives one.
-bool custoEmUso(const Campo& linha) {
-    dao::Database* banco = Banco_De_Referencia();
-    if (!banco || regras_cadastro::Quadro_Do_Custo(*banco, linha("CIBGE")) != regras_cadastro::Custo::Exibido)
-        return false;
-    return inventarioCadastrado(linha) || numeroDefinido(linha("VCUSTO"));
+// The CNPJ: its fourteen digits (leading zeros from the box's width) with their check digits; a
+// CNPJ of zeros is none. A stored number shows without its leading zeros.
+constexpr const char* kCnpjIncorreto = "Preenchimento Incorreto do Código de CNPJ";
+
+std::optional<QString> cnpjValido(const QString& texto, const Campo&) {
+    const QString t = texto.trimmed();
+    if (t.size() > 14) return QString::fromUtf8(kCnpjIncorreto);
+    const QString digitos = t.rightJustified(14, QLatin1Char('0'));
+    for (QChar c : digitos)
+        if (!c.isDigit()) return QString::fromUtf8(kCnpjIncorreto);
+    if (digitos == QString(14, QLatin1Char('0')) || !Validar_CGCCPF(digitos)) return QString::fromUtf8(kCnpjIncorreto);
+    return std::nullopt;
+}
+
+// Required for the request's object that asks it, once the registration is saved.
+bool cnpjExigido(const Campo& linha) {
+    return regras_cadastro::Objeto_Exige_Cnpj(linha("DOBJTO")) && empresaCadastrada(linha);
+}
+
+// The production hours, as the mask shows them ("hh:mm"), as stored ("hh:mm:ss", a time of the
+// day, the request's 0), or as the mask's digits ("hhmm"): the hour and its minutes, nothing when
+// it is none of them (a mask left short of its digits).
+struct Hora {
+    int h = 0, m = 0, s = 0;
+};
+std::optional<Hora> lerHora(const QString& texto) {
+    const QString t = texto.trimmed();
+    static const QRegularExpression hms(QStringLiteral("(?:^|\\s)(\\d{2}):(\\d{2})(?::(\\d{2}))?$"));
+    static const QRegularExpression digitos(QStringLiteral("^(\\d{2})(\\d{2})$"));
+    if (const auto m = hms.match(t); m.hasMatch())
+        return Hora{m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()};
+    if (const auto m = digitos.match(t); m.hasMatch()) return Hora{m.captured(1).toInt(), m.captured(2).toInt(), 0};
+    // A time stored as a fraction of the day (the request's 0).
+    if (const auto n = Numero_Decimal(t); n && *n >= 0 && *n < 1) {
+        const int segundos = int(std::lround(*n * 86400));
+        return Hora{segundos / 3600, segundos / 60 % 60, segundos % 60};
+    }
+    return std::nullopt;
+}
+
+// The hour as the mask takes it: its four digits, the minutes under 60, the start before 24:00 and
+// the end at 24:00 at most (stored 23:59:59); a stored time the mask shows whole (no seconds but the
+// end's).
+std::optional<QString> hora(const QString& texto, bool termino) {
+    const QString qual = termino ? QStringLiteral("Término") : QStringLiteral("Início");
+    const std::optional<Hora> h = lerHora(texto);
+    if (!h) return QStringLiteral("Preenchimento Incompleto do Horário de %1 do Setor Produtivo ").arg(qual);
+    const bool fimDoDia = termino && h->h == 23 && h->m == 59 && h->s == 59;
+    const bool errado = h->m >= 60 || (h->s != 0 && !fimDoDia) ||
+                        (termino ? (h->h > 24 || (h->h == 24 && h->m > 0)) : h->h >= 24);
+    if (errado) return QStringLiteral("Preenchimento Incorreto do Horário de %1 do Setor Produtivo ").arg(qual);
+    return std::nullopt;
+}
+
+std::optional<QString> horaInicio(const QString& texto, const Campo&) {
+    return hora(texto, false);
+}
+
+std::optional<QString> horaTermino(const QString& texto, const Campo&) {
+    return hora(texto, true);
+}
+
+// Neither hour given: one message for both, in the start's box.
+bool semHorario(const Campo& linha) {
+    return inventarioCadastrado(linha) && !dado(linha("HTERMNPRODT"));
+}
+
+// The geographic position: all of its boxes or none (a stored 0 is none, shown empty).
+constexpr const char* kPosicoes[] = {"QUTMN", "QUTME", "QALTTD", "IFUSO", "DDATUM"};
+constexpr const char* kPosicaoIncompleta = "Preenchimento Incompleto dos campos de Posições Geográficas";
+
+bool posicaoDada(const Value& v) {
+    if (v.isEmptyOrNull() || Texto_Em_Branco(rt::Str(v))) return false;
+    return !rt::IsNumeric(v) || rt::CDbl(v) != 0;
+}
+
+bool outraPosicaoDada(const Campo& linha, const char* coluna) {
+    for (const char* c : kPosicoes)
+        if (qstrcmp(c, coluna) != 0 && posicaoDada(linha(c))) return true;
+    return false;
+}
+
+#define POSICAO_EXIGIDA(coluna) [](const Campo& linha) { return outraPosicaoDada(linha, coluna); }
+
+bool fuso(double n) {
+    return n == 22 || n == 23;
+}
+
+// The seasonal option and its period: the window's row answers the period as ticked (Null under
+// "Não", the text, at least a blank, under "Sim"); a stored row ticks "Sim" for a stored period.
+bool opcaoSazonal(const Campo& linha) {
+    return naJanela(linha);
+}
+
+// The sanitary discharge (999901), whose disposal the window chooses: the public sewer or one of
+// its list.
+bool esgotoSanitario(const Campo& linha) {
+    const Value n = linha("NPROCS");
+    return !n.isEmptyOrNull() && rt::IsNumeric(n) && rt::CDbl(n) == 999901;
+}
+
+const char* disposicoes() {
+    static const QByteArray valores = [] {
+        QStringList v{QString::number(regras_cadastro::kRedePublica)};
+        for (qint32 d : regras_cadastro::kOutrasDisposicoes)
+            v << QString::number(d);
+        return v.join(QLatin1Char('|')).toLatin1();
+    }();
+    return valores.constData();
+}
+
+// The municipality, chosen in the window (a stored row holds its key).
+bool municipioNaJanela(const Campo& linha) {
+    return naJanela(linha);
 }
 
 bool periodoSazonal(const Campo& linha) {
@@ -154,7 +276,10 @@ bool ddd(double numero) {
 
 constexpr double kArea = 99999999.99;
 
-Caixa area(const char* coluna, const char* rotulo, const char* controle, const char* mFaixa) {
+constexpr const char* kDuasCasas = "Digitar apenas 2 casas decimais";
+
+Caixa area(const char* coluna, const char* rotulo, const char* controle, const char* mFaixa,
+           const char* mIncorreto) {
     return {.tabela = "EMPRSINVNT",
             .coluna = coluna,
             .janela = kCadastro,
@@ -164,7 +289,10 @@ Caixa area(const char* coluna, const char* rotulo, const char* controle, const c
             .maximo = kArea,
             .decimais = 2,
             .mFaixa = mFaixa,
-            .vazioZero = true};
+            .vazioZero = true,
+            .mIncorreto = mIncorreto,
+            .mDecimais = kDuasCasas,
+            .icone = ui::vbInformation};
 }
 
 Caixa texto(const char* tabela, const char* coluna, const char* rotulo, const char* controle) {
@@ -233,6 +361,12 @@ const QList<Caixa>& Caixas_Cadastro() {
                    .vazioZero = true,
                    .aplica = empresaCadastrada,
                    .conferir = cepDoMunicipio};
+        // The municipality, chosen in its picker: a stored row holds it as its key.
+        Caixa municipio = texto("EMPRS", "NMUNCP", "Município", "txtdmuncp");
+        municipio.obrigatorio = true;
+        municipio.mObrigatorio = "Preenchimento Obrigatório do Município";
+        municipio.aplica = municipioNaJanela;
+        l << municipio;
         // The area codes and telephones: a stored 0 is the request's, shown empty.
         l << Caixa{.tabela = "EMPRS",
                    .coluna = "NDDD",
@@ -291,11 +425,39 @@ const QList<Caixa>& Caixas_Cadastro() {
                    .aceita = ddd,
                    .vazioZero = true,
                    .aplica = dddComTelefone};
+        // The CNPJ, typed in digits (the box shows them in its mask once left): fourteen with
+        // their check digits; none of zeros. A stored 0 is none, shown empty.
+        const Caixa cnpj{.tabela = "EMPRS",
+                         .coluna = "CCGC",
+                         .janela = kCadastro,
+                         .rotulo = "CNPJ",
+                         .controle = "txtcCnpj",
+                         .minimo = 0,
+                         .maximo = 99999999999999,
+                         .mFaixa = kCnpjIncorreto,
+                         .vazioZero = true,
+                         .mIncorreto = kCnpjIncorreto,
+                         .conferir = cnpjValido};
+        l << cnpj;
+        // Required for a renewal.
+        Caixa cnpjDaRenovacao = cnpj;
+        cnpjDaRenovacao.controle = "";
+        cnpjDaRenovacao.obrigatorio = true;
+        cnpjDaRenovacao.mObrigatorio = "Preenchimento Obrigatório do Código de CNPJ";
+        cnpjDaRenovacao.aplica = cnpjExigido;
+        cnpjDaRenovacao.regraDe = "DOBJTO";
+        l << cnpjDaRenovacao;
         l << texto("EMPRS", "DEMAIL", "E-mail", "txtdemail");
+        // The activity chosen in the request window, shown by its description.
+        Caixa atividade = texto("EMPRS", "DATIVD", "Atividade Principal", "txtdativd");
+        atividade.obrigatorio = true;
+        atividade.mObrigatorio = "Preenchimento Obrigatório da Atividade Principal";
+        l << atividade;
 
         // Areas
         Caixa terreno = area("QAREATERRN", "Terreno (m²)", "txtqareaterrn",
-                             "Área do Terreno Inválida. Deve ser inferior a 100000000");
+                             "Área do Terreno Inválida. Deve ser inferior a 100000000",
+                             "Preenchimento Incorreto da Área do Terreno");
         terreno.obrigatorio = true;
         terreno.mObrigatorio = "Preenchimento Obrigatório da Área do Terreno";
         terreno.zeroRecusado = true;
@@ -304,20 +466,55 @@ const QList<Caixa>& Caixas_Cadastro() {
         terreno.conferir = algumaArea;
         l << terreno;
         l << area("QAREACONST", "Construída (m²)", "txtqareaconst",
-                  "Área Construída Inválida. Deve ser inferior a 100000000");
+                  "Área Construída Inválida. Deve ser inferior a 100000000",
+                  "Preenchimento Incorreto da Área Construída");
         Caixa livre = area("QAREAARLIVRE", "Atividade ao Ar Livre (m²)", "txtqareaarlivre",
-                           "Área Livre Inválida. Deve ser inferior a 100000000");
+                           "Área Livre Inválida. Deve ser inferior a 100000000",
+                           "Preenchimento Incorreto da Área Livre");
         livre.conferir = areaLivreNoTerreno;
         l << livre;
-        // Typed only where the request declares new equipment.
-        Caixa equipamentos = area("QAREAEQUPMNOVO", "Equipamentos (m²)", "txtqareaequpm",
-                                  "Área de Equipamento Inválida. Deve ser inferior a 100000000");
-        equipamentos.aplica = equipamentosEmUso;
-        l << equipamentos;
+        // Typed only where the request declares new equipment; shown, and stored back, always.
+        l << area("QAREAEQUPMNOVO", "Equipamentos (m²)", "txtqareaequpm",
+                  "Área de Equipamento Inválida. Deve ser inferior a 100000000",
+                  "Preenchimento Incorreto da Área de Equipamentos");
         Caixa lavra = area("QAREALAVRA", "Lavra (ha)", "txtqarealavra",
-                           "Área de Lavra Inválida. Deve ser inferior a 100000000");
+                           "Área de Lavra Inválida. Deve ser inferior a 100000000",
+                           "Preenchimento Incorreto da Área da Lavra");
         lavra.conferir = lavraDaMineracao;
         l << lavra;
+
+        // The productive sector's hours: both required, neither given told at once.
+        l << Caixa{.tabela = "EMPRSINVNT",
+                   .coluna = "HINICIPRODT",
+                   .janela = kCadastro,
+                   .rotulo = "Início",
+                   .controle = "",
+                   .tipo = Tipo::Texto,
+                   .obrigatorio = true,
+                   .mObrigatorio = "Preenchimento Obrigatório dos Horários de Início e Término do Setor Produtivo",
+                   .aplica = semHorario,
+                   .conferir = horaInicio,
+                   .regraDe = "HTERMNPRODT"};
+        l << Caixa{.tabela = "EMPRSINVNT",
+                   .coluna = "HINICIPRODT",
+                   .janela = kCadastro,
+                   .rotulo = "Início",
+                   .controle = "mskhInicProdc",
+                   .tipo = Tipo::Texto,
+                   .obrigatorio = true,
+                   .mObrigatorio = "Preenchimento Obrigatório do Horário de Início do Setor Produtivo",
+                   .aplica = EXIGIDA_NO_INVENTARIO("HINICIPRODT", dado),
+                   .conferir = horaInicio};
+        l << Caixa{.tabela = "EMPRSINVNT",
+                   .coluna = "HTERMNPRODT",
+                   .janela = kCadastro,
+                   .rotulo = "Fim",
+                   .controle = "mskhFimProdc",
+                   .tipo = Tipo::Texto,
+                   .obrigatorio = true,
+                   .mObrigatorio = "Preenchimento Obrigatório do Horário de Término do Setor Produtivo",
+                   .aplica = EXIGIDA_NO_INVENTARIO("HTERMNPRODT", dado),
+                   .conferir = horaTermino};
 
         // Production period and staff
         l << Caixa{.tabela = "EMPRSINVNT",
@@ -348,8 +545,23 @@ const QList<Caixa>& Caixas_Cadastro() {
                    .mZero = "Preenchimento Obrigatório da Quantidade de Dias Produtivos por Mês",
                    .vazioZero = true,
                    .aplica = EXIGIDA_NO_INVENTARIO("NPRODTDIA", numeroDefinido)};
-        // Typed once "Sim" is ticked, as it is for a stored period.
+        // "Sim" or "Não", one of them ticked; a stored row ticks "Sim" for a stored period.
+        l << Caixa{.tabela = "EMPRSINVNT",
+                   .coluna = "DPRODCSAZNL",
+                   .janela = kCadastro,
+                   .rotulo = "Sazonal",
+                   .controle = "chkSaznl",
+                   .tipo = Tipo::Lista,
+                   .obrigatorio = true,
+                   .mObrigatorio = "Seleção Obrigatória da situação de sazonal",
+                   .mFaixa = "Seleção Obrigatória da situação de sazonal",
+                   .valores = "Sim|Não",
+                   .aplica = opcaoSazonal};
+        // Typed, and required, once "Sim" is ticked, as it is for a stored period.
         Caixa sazonal = texto("EMPRSINVNT", "DPRODCSAZNL", "Período", "txtProdcSznl");
+        sazonal.obrigatorio = true;
+        sazonal.mObrigatorio =
+            "Ao assinalar a opção de Período de Produção Sazonal, o preenchimento deste campo é obrigatório";
         sazonal.aplica = periodoSazonal;
         l << sazonal;
         l << Caixa{
@@ -364,7 +576,8 @@ const QList<Caixa>& Caixas_Cadastro() {
             .maximo = 99999,
             .mFaixa = "Nº de funcionários do Setor Administrativo Inválido. Deve ser inferior a 100000",
             .aplica = EXIGIDA_NO_INVENTARIO("QFUNCNADMNS", numeroDefinido),
-            .conferir = algumFuncionario};
+            .conferir = algumFuncionario,
+            .icone = ui::vbInformation};
         l << Caixa{.tabela = "EMPRSINVNT",
                    .coluna = "QFUNCNPRODT",
                    .janela = kCadastro,
@@ -375,7 +588,8 @@ const QList<Caixa>& Caixas_Cadastro() {
                    .minimo = 0,
                    .maximo = 99999,
                    .mFaixa = "Nº de funcionários do Setor Produtivo Inválido. Deve ser inferior a 100000",
-                   .aplica = EXIGIDA_NO_INVENTARIO("QFUNCNPRODT", numeroDefinido)};
+                   .aplica = EXIGIDA_NO_INVENTARIO("QFUNCNPRODT", numeroDefinido),
+                   .icone = ui::vbInformation};
 
         // Responsible person and contact
         Caixa responsavel = texto("EMPRSINVNT", "DRESPN", "Responsável", "txtdrespn");
@@ -461,25 +675,95 @@ const QList<Caixa>& Caixas_Cadastro() {
                    .aplica = dddComFax};
         l << texto("EMPRSINVNT", "DEMAILCONTT", "E-mail do Responsável", "txtdemailcontt");
 
-        // Geographic position: a stored 0 is no position, shown empty.
-        l << Caixa{.tabela = "EMPRS",
-                   .coluna = "QUTMN",
+        // Geographic position: a stored 0 is no position, shown empty, so a typed 0 is refused
+        // where it is typed. A zone or datum the lists lack shows empty.
+        QList<Caixa> posicao;
+        posicao << Caixa{.tabela = "EMPRS",
+                         .coluna = "QUTMN",
+                         .janela = kCadastro,
+                         .rotulo = "UTM-N (m)",
+                         .controle = "txtqUTMN",
+                         .minimo = 7190000,
+                         .maximo = 7850000,
+                         .mFaixa = "Preenchimento Incorreto do UTM-N",
+                         .vazioZero = true,
+                         .icone = ui::vbExclamation};
+        posicao << Caixa{.tabela = "EMPRS",
+                         .coluna = "QUTME",
+                         .janela = kCadastro,
+                         .rotulo = "UTM-E (m)",
+                         .controle = "txtqUTME",
+                         .minimo = 50000,
+                         .maximo = 850000,
+                         .mFaixa = "Preenchimento Incorreto do UTM-E",
+                         .vazioZero = true,
+                         .icone = ui::vbExclamation};
+        posicao << Caixa{.tabela = "EMPRS",
+                         .coluna = "QALTTD",
+                         .janela = kCadastro,
+                         .rotulo = "Altitude (m)",
+                         .controle = "txtqAlttd",
+                         .minimo = 0,
+                         .maximo = 9999,
+                         .mFaixa = "Preenchimento Incorreto da Altitude",
+                         .zeroRecusado = true,
+                         .mZero = "Preenchimento Incorreto da Altitude",
+                         .vazioZero = true,
+                         .icone = ui::vbExclamation};
+        posicao << Caixa{.tabela = "EMPRS",
+                         .coluna = "IFUSO",
+                         .janela = kCadastro,
+                         .rotulo = "Fuso",
+                         .controle = "cmbIFuso",
+                         .minimo = 22,
+                         .maximo = 23,
+                         .mFaixa = kPosicaoIncompleta,
+                         .aceita = fuso,
+                         .vazioZero = true,
+                         .icone = ui::vbExclamation};
+        posicao << Caixa{.tabela = "EMPRS",
+                         .coluna = "DDATUM",
+                         .janela = kCadastro,
+                         .rotulo = "Datum",
+                         .controle = "cmbDDatum",
+                         .tipo = Tipo::Lista,
+                         .mFaixa = kPosicaoIncompleta,
+                         .valores = "Córrego Alegre|SAD69|WGS84",
+                         .icone = ui::vbExclamation};
+        l << posicao;
+        // All of them or none: the first empty box named while another is given.
+        using Aplica = bool (*)(const Campo&);
+        const Aplica exigida[] = {POSICAO_EXIGIDA("QUTMN"), POSICAO_EXIGIDA("QUTME"), POSICAO_EXIGIDA("QALTTD"),
+                                  POSICAO_EXIGIDA("IFUSO"), POSICAO_EXIGIDA("DDATUM")};
+        const char* const outras[] = {"QUTME|QALTTD|IFUSO|DDATUM", "QUTMN|QALTTD|IFUSO|DDATUM",
+                                      "QUTMN|QUTME|IFUSO|DDATUM", "QUTMN|QUTME|QALTTD|DDATUM",
+                                      "QUTMN|QUTME|QALTTD|IFUSO"};
+        for (int i = 0; i < posicao.size(); ++i) {
+            Caixa regra = posicao[i];
+            regra.controle = "";
+            regra.obrigatorio = true;
+            regra.mObrigatorio = kPosicaoIncompleta;
+            regra.aplica = exigida[i];
+            regra.regraDe = outras[i];
+            l << regra;
+        }
+
+        // The sanitary sewage's disposal (its discharge 999901): the public sewer, or one of the
+        // list where the region has none.
+        l << Caixa{.tabela = "AGUA",
+                   .coluna = "NDISPSFINAL",
                    .janela = kCadastro,
-                   .rotulo = "UTM-N (m)",
-                   .controle = "txtqUTMN",
-                   .minimo = 7190000,
-                   .maximo = 7850000,
-                   .mFaixa = "Preenchimento Incorreto do UTM-N",
-                   .vazioZero = true};
-        l << Caixa{.tabela = "EMPRS",
-                   .coluna = "QUTME",
-                   .janela = kCadastro,
-                   .rotulo = "UTM-E (m)",
-                   .controle = "txtqUTME",
-                   .minimo = 50000,
-                   .maximo = 850000,
-                   .mFaixa = "Preenchimento Incorreto do UTM-E",
-                   .vazioZero = true};
+                   .rotulo = "Disposição dos Esgotos Sanitários",
+                   .controle = "optEsgtoPublc",
+                   .tipo = Tipo::Lista,
+                   .obrigatorio = true,
+                   .mObrigatorio = "Se a região não é atendida por rede pública coletora de esgotos, selecione a "
+                                   "forma de disposição utilizada",
+                   .mFaixa = "Se a região não é atendida por rede pública coletora de esgotos, selecione a "
+                             "forma de disposição utilizada",
+                   .valores = disposicoes(),
+                   .aplica = esgotoSanitario,
+                   .regraDe = "NPROCS"};
 
         // Cost: required where its frame shows (by the activity). A stored 0 shows empty, so a
         // typed 0 is refused as no cost.
@@ -497,7 +781,10 @@ const QList<Caixa>& Caixas_Cadastro() {
                    .zeroRecusado = true,
                    .mZero = "Preenchimento Obrigatório do Custo do Empreendimento",
                    .vazioZero = true,
-                   .aplica = custoEmUso};
+                   .mIncorreto = "Preenchimento Incorreto do Custo do Empreendimento",
+                   .mDecimais = kDuasCasas,
+                   .aplica = custoEmUso,
+                   .icone = ui::vbInformation};
         return l;
     }();
     return lista;
@@ -505,5 +792,6 @@ const QList<Caixa>& Caixas_Cadastro() {
 
 #undef EXIGIDA_NA_EMPRESA
 #undef EXIGIDA_NO_INVENTARIO
+#undef POSICAO_EXIGIDA
 
 } // namespace caixas

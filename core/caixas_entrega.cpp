@@ -25,11 +25,18 @@ std::optional<QString> soDigitos(const QString& texto, const Campo&) {
 }
 
 // The telephone's mask ("####-####") holds eight digits: six at least, making a number its rule
-// takes. Its digits are read whether the mask's literals come with them or not.
+// takes. Its digits are read whether the mask's literals (its dash, its prompt) come with them or
+// not; a sign or any other character is no telephone the mask can show.
 std::optional<QString> telefone(const QString& texto, const Campo&) {
     QString digitos;
-    for (QChar c : texto)
-        if (c.isDigit()) digitos += c;
+    const QString t = texto.trimmed();
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c.isDigit())
+            digitos += c;
+        else if (!(c == QLatin1Char('_') || (c == QLatin1Char('-') && i == 4)))
+            return QString::fromUtf8(kTelefone);
+    }
     if (digitos.size() < 6) return QString::fromUtf8(kTelefoneCurto);
     if (!Telefone_Valido(digitos.toDouble())) return QString::fromUtf8(kTelefone);
     return std::nullopt;

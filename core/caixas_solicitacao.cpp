@@ -8,6 +8,7 @@ namespace {
 
 constexpr const char* kSolicitacao = "Motivo da Solicitação";
 constexpr const char* kCadastroInvalido = "Número do Cadastro na KESTRO Inválido";
+constexpr const char* kAtividade = "Preencher a atividade da empresa";
 
 bool municipio(double n) {
     return Municipio_Valido(qint64(n));
@@ -51,6 +52,20 @@ const QList<Caixa>& Caixas_Solicitacao() {
          .mFaixa = kCadastroInvalido,
          .aplica = nuncaGuardado,
          .conferir = digitoDaSequencia},
+        // The activity, chosen in its list (stored as its code times 1000 plus its sub-code): a
+        // code the sample dictionary lacks is the agency's and is kept as stored; one no table
+        // holds (0, negative, past its ten digits) is none.
+        {.tabela = "EMPRS",
+         .coluna = "CIBGE",
+         .janela = kSolicitacao,
+         .rotulo = "Atividade",
+         .controle = "lstCNAEbusca",
+         .obrigatorio = true,
+         .mObrigatorio = kAtividade,
+         .minimo = 1000,
+         .maximo = 9999999999,
+         .mFaixa = kAtividade,
+         .mIncorreto = kAtividade},
     };
     return lista;
 }

@@ -75,4 +75,10 @@ bool Producao_Sazonal(const Value& periodo) {
     return !periodo.isEmptyOrNull() && !rt::Str(periodo).isEmpty();
 }
 
+bool Objeto_Exige_Cnpj(const Value& dobjto) {
+    if (dobjto.isEmptyOrNull()) return false;
+    const QString o = rt::Str(dobjto);
+    return o == QStringLiteral("RENOVAÇÃO") || o == QLatin1String("LO");
+}
+
 } // namespace regras_cadastro

@@ -45,4 +45,18 @@ bool Area_De_Equipamentos_Em_Uso(const vtq::Value& dobjto, const vtq::Value& neq
 // The seasonal period is typed once "Sim" is ticked, which the window ticks for a stored period.
 bool Producao_Sazonal(const vtq::Value& periodo);
 
+// The request's object that requires the CNPJ: the renewal (and the operating licence of older
+// requests).
+bool Objeto_Exige_Cnpj(const vtq::Value& dobjto);
+
+// The disposals of the sanitary sewage the window offers: the public sewer (81) and those of its
+// list, as the discharge stores them.
+inline constexpr qint32 kRedePublica = 81;
+inline constexpr qint32 kOutrasDisposicoes[] = {831, 810, 89, 87, 86, 82, 886};
+
+// The column the registration window's own row answers (any value): its boxes are judged as the
+// save judges them, every box the save requires required, whatever the stored row held before.
+// A stored row never holds it.
+inline constexpr const char* kLinhaDaJanela = "JANELA:CADASTRO";
+
 } // namespace regras_cadastro

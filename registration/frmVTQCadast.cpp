@@ -184,23 +184,6 @@ const caixas::Caixa& declarada(const QWidget* w) {
     return declarada(w->objectName());
 }
 
-// The row's rule of a column, declared apart from its box: the street number or its complement,
-// a telephone and its area code.
-const caixas::Caixa& daLinha(const char* coluna) {
-    static const QHash<QString, const caixas::Caixa*> porColuna = [] {
-        QHash<QString, const caixas::Caixa*> h;
-        for (const caixas::Caixa& c : caixas::Caixas_Cadastro())
-            if (!*c.controle) h.insert(QString::fromLatin1(c.coluna), &c);
-        return h;
-    }();
-    return *porColuna.value(QString::fromLatin1(coluna));
-}
-
-// The row rule's message when the box of its column is blank.
-QString exigido(const char* coluna) {
-    return QString::fromUtf8(daLinha(coluna).mObrigatorio);
-}
-
 // The box's message for what it holds; nothing when it takes it.
 std::optional<QString> recusa(const QWidget* w, const QString& texto, const caixas::Campo& linha = {}) {
     return caixas::Conferir(declarada(w), texto, linha);
@@ -552,8 +535,11 @@ void frmVTQCadast::Form_Load() {
     trap([&] { FraMunic->setEnabled(gNmuncp == 100 && gNseqnc == 0); });
     trap([&] {
         cboOutraDisps->Clear();
-        gSql = QStringLiteral("SELECT * FROM DICNRDISPSFINAL where NDISPSFINAL IN (831, 810, 89, 87, 86, 82, 886) "
-                              "order by DDISPSFINAL COLLATE PTBR");
+        QStringList codigos;
+        for (qint32 d : regras_cadastro::kOutrasDisposicoes)
+            codigos << QString::number(d);
+        gSql = QStringLiteral("SELECT * FROM DICNRDISPSFINAL where NDISPSFINAL IN (%1) order by DDISPSFINAL COLLATE PTBR")
+                   .arg(codigos.join(QStringLiteral(", ")));
         dao::Recordset rs = gBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
         while (!rs.EOF_()) {
             cboOutraDisps->AddItem(rs.Fields(1).toString());
@@ -799,226 +785,109 @@ void frmVTQCadast::fAlterou() {
 
 // ---------------------------------------------------------------- save-time check
 
+// The control a declaration names: its own, or for a rule of the row that names none, the box of
+// its column.
+QWidget* frmVTQCadast::controleDe(const caixas::Caixa& c) const {
+    QString nome = QString::fromLatin1(c.controle);
+    if (nome.isEmpty())
+        for (const caixas::Caixa& d : caixas::Caixas_Cadastro())
+            if (*d.controle && qstrcmp(d.tabela, c.tabela) == 0 && qstrcmp(d.coluna, c.coluna) == 0) {
+                nome = QString::fromLatin1(d.controle);
+                break;
+            }
+    if (nome == QLatin1String("chkSaznl")) return chkSaznl[0];
+    return nome.isEmpty() ? nullptr : findChild<QWidget*>(nome);
+}
+
+QString frmVTQCadast::textoDeclarado(const caixas::Caixa& c) const {
+    QWidget* w = controleDe(c);
+    if (w == chkSaznl[0])
+        return chkSaznl[0]->Value() == ui::vbChecked   ? QStringLiteral("Sim")
+               : chkSaznl[1]->Value() == ui::vbChecked ? QStringLiteral("Não")
+                                                       : QString();
+    if (w == optEsgtoPublc) {
+        if (optEsgtoPublc->Value()) return QString::number(regras_cadastro::kRedePublica);
+        const int i = cboOutraDisps->ListIndex();
+        return optEsgtoOutro->Value() && i >= 0 ? QString::number(cboOutraDisps->ItemData(i)) : QString();
+    }
+    if (w == txtcCnpj) {
+        // Its digits, without the display mask's literals and blanks.
+        QString d = txtcCnpj->Text();
+        d.remove(QRegularExpression(QStringLiteral("[./\\-\\s]")));
+        return d;
+    }
+    if (auto* m = qobject_cast<ui::MaskEdBox*>(w)) {
+        const QString d = m->ClipText();
+        // The CEP's mask holds no number until its eight digits are typed.
+        if (m == txtccep) return d.size() == 8 ? d : QString();
+        if (m == mskhInicProdc || m == mskhFimProdc) return d.isEmpty() ? QString() : m->Text();
+        return d;
+    }
+    if (auto* cb = qobject_cast<ui::ComboBox*>(w)) return cb->Text();
+    if (auto* t = qobject_cast<ui::TextBox*>(w)) return t->Text();
+    return QString();
+}
+
+caixas::Campo frmVTQCadast::linhaDaJanela() const {
+    return [this](const char* coluna) -> Value {
+        const auto e = [coluna](const char* nome) { return qstricmp(coluna, nome) == 0; };
+        if (e(regras_cadastro::kLinhaDaJanela)) return Value(true);
+        if (e("DOBJTO")) return gDobjto;
+        if (e("NPROCS")) return Value(qint64(kEsgoto));
+        const auto numeroOuNulo = [](const QString& t) {
+            const std::optional<double> n = Numero_Decimal(t);
+            return n ? Value(*n) : Value::null();
+        };
+        if (e("CIBGE")) return numeroOuNulo(txtcibge->Text());
+        // The municipality chosen; none while its box is empty.
+        if (e("NMUNCP")) return vazio(txtdmuncp->Text()) ? Value::null() : numeroOuNulo(txtnMuncp->Text());
+        // The period as ticked: none under "Não", at least a blank under "Sim".
+        if (e("DPRODCSAZNL")) {
+            if (chkSaznl[0]->Value() != ui::vbChecked) return Value::null();
+            return Value(txtProdcSznl->Text().isEmpty() ? QStringLiteral(" ") : txtProdcSznl->Text());
+        }
+        for (const caixas::Caixa& c : caixas::Caixas_Cadastro()) {
+            if (!*c.controle || !e(c.coluna)) continue;
+            const QString t = textoDeclarado(c);
+            if (Texto_Em_Branco(t)) return Value::null();
+            if (c.tipo == caixas::Tipo::Numero)
+                if (const auto n = Numero_Decimal(t)) return Value(*n);
+            return Value(t);
+        }
+        return Value();
+    };
+}
+
 void frmVTQCadast::Consistir_Dados() {
     Trap trap;
-    bool falhou = false;
-    // Shows the rule's message, moves the focus and ends the check.
-    const auto falha = [&](const QString& msg, int icone, QWidget* foco, const QString& titulo = kTitulo) {
-        ui::MsgBox(msg, icone, titulo);
-        if (foco) foco->setFocus();
-        falhou = true;
-    };
-    const int stop = ui::vbCritical;
-    const int excl = ui::vbExclamation;
-
-    // The window's row as the declared row rules read it: the areas, the staff, the complement, the
-    // activity.
-    const QHash<QString, const ui::TextBox*> caixasDaLinha{
-        {QStringLiteral("QAREATERRN"), txtqareaterrn},   {QStringLiteral("QAREACONST"), txtqareaconst},
-        {QStringLiteral("QAREAARLIVRE"), txtqareaarlivre}, {QStringLiteral("QAREAEQUPMNOVO"), txtqareaequpm},
-        {QStringLiteral("QAREALAVRA"), txtqarealavra},   {QStringLiteral("QFUNCNADMNS"), txtqfuncnadmns},
-        {QStringLiteral("QFUNCNPRODT"), txtqfuncnprodt}, {QStringLiteral("DLOGRDCOMPM"), txtdlogrdcompm},
-        {QStringLiteral("CIBGE"), txtcibge}};
-    const caixas::Campo linha = [&caixasDaLinha](const char* coluna) -> Value {
-        const ui::TextBox* t = caixasDaLinha.value(QString::fromLatin1(coluna));
-        if (!t || vazio(t->Text())) return Value();
-        if (const auto n = Numero_Decimal(t->Text())) return Value(*n);
-        return Value(t->Text());
-    };
-    // The areas, the cost and the staff show a value beyond their range as their check on leaving
-    // does.
-    const QList<const QWidget*> faixaInformativa{txtqareaterrn,   txtqareaconst, txtqareaarlivre, txtqareaequpm,
-                                                 txtqarealavra,   txtvcusto,     txtqfuncnadmns,  txtqfuncnprodt};
-    // The box's own rule, as declared, on what it holds.
-    const auto conferir = [&](QWidget* caixa, const QString& texto, int icone = ui::vbCritical,
-                              const caixas::Campo& linha = {}) {
-        const auto m = recusa(caixa, texto, linha);
-        if (!m) return;
-        const char* faixa = declarada(caixa).mFaixa;
-        const bool informativa = faixa && *m == QString::fromUtf8(faixa) && faixaInformativa.contains(caixa);
-        falha(*m, informativa ? ui::vbInformation : icone, caixa);
-    };
-    const auto textoDe = [](const ui::TextBox* t) { return t->Text(); };
-    const std::function<void()> regras[] = {
-        [&] { conferir(txtdRazaoSocil, textoDe(txtdRazaoSocil)); },
-        [&] { conferir(txtdLogrd, textoDe(txtdLogrd)); },
-        [&] { conferir(txtnlogrd, textoDe(txtnlogrd)); },
-        [&] { conferir(txtdlogrdcompm, textoDe(txtdlogrdcompm)); },
-        [&] {
-            if (!vazio(txtdlogrdcompm->Text())) return;
-            if (const auto m = caixas::Conferir(daLinha("NLOGRD"), txtnlogrd->Text())) falha(*m, stop, txtnlogrd);
-        },
-        [&] { conferir(txtdbairr, textoDe(txtdbairr)); },
-        [&] {
-            // The mask's eight digits, or none.
-            const QString d = txtccep->ClipText();
-            conferir(txtccep, d.size() == 8 ? d : QString());
-        },
-        [&] {
-            if (txtdmuncp->Text().isEmpty()) return;
-            gNmuncp = qint32(rt::CLng(Value(txtnMuncp->Text())));
-            if (!regras_cadastro::Regional_Do_Cep(*gBanco, txtccep->Text(), gNmuncp))
-                falha(QString::fromUtf8(regras_cadastro::kCepForaDoMunicipio), ui::vbOKOnly, txtccep, QString());
-        },
-        [&] {
-            if (vazio(txtdmuncp->Text()))
-                falha(QStringLiteral("Preenchimento Obrigatório do Município"), stop, txtdmuncp);
-        },
-        [&] {
-            const QString d = txtntelfnemprs->ClipText();
-            if (!txtndddemprs->Text().isEmpty() && d.isEmpty())
-                falha(exigido("NTELFN"), stop, txtntelfnemprs);
-            else
-                conferir(txtntelfnemprs, d);
-        },
-        [&] {
-            if (!txtntelfnemprs->ClipText().isEmpty() && txtndddemprs->Text().isEmpty())
-                falha(exigido("NDDD"), stop, txtndddemprs);
-        },
-        [&] { conferir(txtnfax, txtnfax->ClipText()); },
-        [&] {
-            // The CNPJ: its digits, read through the display mask (a box left with the mask's
-            // literals alone holds no CNPJ).
-            const QString incorreto = QStringLiteral("Preenchimento Incorreto do Código de CNPJ");
-            QString digitos = txtcCnpj->Text();
-            digitos.remove(QRegularExpression(QStringLiteral("[./-]")));
-            if (!vazio(digitos)) {
-                QString t = txtcCnpj->Text();
-                if (t.size() != kMascaraCnpj.size()) t = Formatar_Mascara(Tirar_Espacos(Value(t)), kMascaraCnpj);
-                t = t.leftJustified(kMascaraCnpj.size(), QLatin1Char(' '));
-                gCcgcSql = t.mid(0, 2) + t.mid(3, 3) + t.mid(7, 3) + t.mid(11, 4) + t.mid(16, 2);
-                if (Contar_Pontos_Barras(Value(gCcgcSql)) > 0 || !Validar_CGCCPF(gCcgcSql)) {
-                    ui::MsgBox(incorreto, stop, kTitulo);
-                    gCcgcSql = QStringLiteral("null");
-                    txtcCnpj->setFocus();
-                    falhou = true;
-                }
-            } else if (gDobjto.toString() == QStringLiteral("RENOVAÇÃO") || gDobjto.toString() == QLatin1String("LO")) {
-                falha(QStringLiteral("Preenchimento Obrigatório do Código de CNPJ"), stop, txtcCnpj);
-            } else {
-                gCcgcSql = QStringLiteral("null");
-            }
-        },
-        [&] { conferir(txtdemail, textoDe(txtdemail)); },
-        [&] {
-            if (vazio(txtdativd->Text())) {
-                txtdativd->setText(QString());
-                falha(QStringLiteral("Preenchimento Obrigatório da Atividade Principal"), stop, txtdativd);
-            }
-        },
-        [&] { conferir(txtqareaterrn, textoDe(txtqareaterrn)); },
-        [&] { conferir(txtqareaconst, textoDe(txtqareaconst)); },
-        [&] { conferir(txtqareaarlivre, textoDe(txtqareaarlivre)); },
-        [&] { conferir(txtqareaarlivre, textoDe(txtqareaarlivre), stop, linha); },
-        [&] { conferir(txtqareaequpm, textoDe(txtqareaequpm)); },
-        [&] {
-            // The mining area, for a mining activity only: refused so with the focus in the land
-            // area.
-            const auto m = recusa(txtqarealavra, textoDe(txtqarealavra), linha);
-            if (m && *m == QString::fromUtf8(regras_cadastro::kLavraIndevida))
-                falha(*m, stop, txtqareaterrn);
-            else
-                conferir(txtqarealavra, textoDe(txtqarealavra), stop, linha);
-        },
-        [&] {
-            // The land area's row rule: another area besides it.
-            if (const auto m = recusa(txtqareaterrn, textoDe(txtqareaterrn), linha)) falha(*m, stop, txtqareaconst);
-        },
-        [&] {
-            const QString vazia = QStringLiteral("__:__");
-            const bool semInicio = mskhInicProdc->Text() == vazia;
-            const bool semFim = mskhFimProdc->Text() == vazia;
-            if (semInicio && semFim)
-                falha(QStringLiteral("Preenchimento Obrigatório dos Horários de Início e Término do Setor Produtivo"),
-                      stop, mskhInicProdc);
-            else if (semFim)
-                falha(QStringLiteral("Preenchimento Obrigatório do Horário de Término do Setor Produtivo"), stop,
-                      mskhFimProdc);
-            else if (semInicio)
-                falha(QStringLiteral("Preenchimento Obrigatório do Horário de Início do Setor Produtivo"), stop,
-                      mskhInicProdc);
-            else {
-                gHoraInicio = mskhInicProdc->Text();
-                gHoraTermino = mskhFimProdc->Text();
-            }
-        },
-        [&] { conferir(txtnprodtmes, textoDe(txtnprodtmes)); },
-        [&] { conferir(txtnprodtdia, textoDe(txtnprodtdia)); },
-        [&] {
-            if (chkSaznl[0]->Value() == 0 && chkSaznl[1]->Value() == 0)
-                falha(QStringLiteral("Seleção Obrigatória da situação de sazonal"), stop, chkSaznl[0]);
-        },
-        [&] {
-            if (chkSaznl[0]->Value() != 0 && vazio(txtProdcSznl->Text()))
-                falha(QStringLiteral("Ao assinalar a opção de Período de Produção Sazonal, o preenchimento deste "
-                                     "campo é obrigatório"),
-                      stop, txtProdcSznl);
-        },
-        [&] { conferir(txtProdcSznl, textoDe(txtProdcSznl)); },
-        [&] { conferir(txtqfuncnadmns, textoDe(txtqfuncnadmns)); },
-        [&] { conferir(txtqfuncnprodt, textoDe(txtqfuncnprodt)); },
-        [&] {
-            // The sanitary sewage's continuous flow is computed from the staff: none gives a
-            // discharge without flow, which its window refuses.
-            conferir(txtqfuncnadmns, textoDe(txtqfuncnadmns), stop, linha);
-        },
-        [&] { conferir(txtdrespn, textoDe(txtdrespn)); },
-        [&] {
-            // A stored area code is checked by its box when changed (an old 0 shown "00" is kept).
-            if (vazio(txtnDDDResps->Text())) conferir(txtnDDDResps, QString());
-        },
-        [&] {
-            // The digits of a stored telephone are checked by its box when changed.
-            if (txtntelfnResps->ClipText().isEmpty()) conferir(txtntelfnResps, QString());
-        },
-        [&] { conferir(txtdcontt, textoDe(txtdcontt)); },
-        [&] {
-            // The contact's fax with its area code: a number its box refuses, or none after an area
-            // code.
-            const QString d = txtnTelfnContt->ClipText();
-            if (d.isEmpty() ? !txtnDDDContt->Text().isEmpty() : recusa(txtnTelfnContt, d).has_value())
-                falha(exigido("NTELFNCONTT"), stop, txtnTelfnContt);
-        },
-        [&] {
-            if (!txtnTelfnContt->ClipText().isEmpty() && txtnDDDContt->Text().isEmpty())
-                falha(exigido("NDDDCONTT"), stop, txtnDDDContt);
-        },
-        [&] { conferir(txtdemailcontt, textoDe(txtdemailcontt)); },
-        [&] { conferir(txtqUTMN, textoDe(txtqUTMN), excl); },
-        [&] { conferir(txtqUTME, textoDe(txtqUTME), excl); },
-        [&] {
-            const QList<std::pair<QString, QWidget*>> campos{{txtqUTMN->Text(), txtqUTMN},
-                                                             {txtqUTME->Text(), txtqUTME},
-                                                             {txtqAlttd->Text(), txtqAlttd},
-                                                             {cmbIFuso->Text(), cmbIFuso},
-                                                             {cmbDDatum->Text(), cmbDDatum}};
-            QWidget* primeiroVazio = nullptr;
-            bool algumPreenchido = false;
-            for (const auto& [t, w] : campos) {
-                if (t.isEmpty()) {
-                    if (!primeiroVazio) primeiroVazio = w;
-                } else {
-                    algumPreenchido = true;
-                }
-            }
-            if (algumPreenchido && primeiroVazio)
-                falha(QStringLiteral("Preenchimento Incompleto dos campos de Posições Geográficas"), excl, primeiroVazio);
-        },
-        [&] {
-            if (!optEsgtoPublc->Value() && cboOutraDisps->ListIndex() == -1 && cboOutraDisps->Text().isEmpty())
-                falha(QStringLiteral("Se a região não é atendida por rede pública coletora de esgotos, selecione a "
-                                     "forma de disposição utilizada"),
-                      stop, nullptr);
-        },
-        [&] {
-            if (ui::Visible(Frame1)) conferir(txtvcusto, textoDe(txtvcusto));
-        },
-    };
-    for (const auto& regra : regras) {
-        trap(regra);
-        if (falhou || trap.stopped()) return;
+    // The window's declarations, in its order: the first that refuses what the window is about to
+    // store says so and takes the focus.
+    std::optional<caixas::Recusada> recusa;
+    trap([&] {
+        static const QList<const caixas::Caixa*> declaradas = [] {
+            QList<const caixas::Caixa*> l;
+            for (const caixas::Caixa& c : caixas::Caixas_Cadastro())
+                l << &c;
+            return l;
+        }();
+        recusa = caixas::Primeira_Recusa(
+            declaradas, [this](const caixas::Caixa& c) { return textoDeclarado(c); }, linhaDaJanela());
+    });
+    if (trap.stopped()) return;
+    if (recusa) {
+        trap([&] { ui::MsgBox(recusa->mensagem, recusa->caixa->icone ? recusa->caixa->icone : ui::vbCritical, kTitulo); });
+        trap([&] {
+            QWidget* foco = controleDe(*recusa->caixa);
+            if (foco && foco->isVisibleTo(this) && foco->isEnabledTo(this)) foco->setFocus();
+        });
+        return;
     }
     trap([&] {
+        // What the save derives: the CNPJ's fourteen digits (or none), the hours as shown.
+        const QString cnpj = textoDeclarado(*caixas::Da_Coluna(QStringLiteral("EMPRS"), QStringLiteral("CCGC")));
+        gCcgcSql = cnpj.isEmpty() ? QStringLiteral("null") : cnpj.rightJustified(14, QLatin1Char('0'));
+        gHoraInicio = mskhInicProdc->Text();
+        gHoraTermino = mskhFimProdc->Text();
         gValidacaoOk = true;
         gNmuncp = qint32(rt::CLng(Value(txtnMuncp->Text())));
         gDrazaosocil = Value(txtdRazaoSocil->Text());
@@ -1186,20 +1055,6 @@ void frmVTQCadast::cmkOk_Click() {
         ui::setMousePointer(ui::vbHourglass);
         gValidacaoOk = false;
         Consistir_Dados();
-        if (!gValidacaoOk) return;
-        // Every field stored that differs from what was loaded is checked again with its own rule,
-        // however the focus left it (a value stored before the rule, such as an area code 0 shown
-        // as "00", is the memorial's own and is kept as it is, as the field's check on leaving
-        // takes it).
-        for (QLineEdit* campo : camposComRegra()) {
-            if (!campo->isEnabled() || !campo->isVisibleTo(this) || campo->text() == mCarregados.value(campo))
-                continue;
-            if (ui::recheckFields({campo})) continue;
-            gValidacaoOk = false;
-            gNmuncp = municipioAntes;
-            gNseqnc = sequenciaAntes;
-            return;
-        }
     });
     if (trap.stopped() || !gValidacaoOk) {
         ui::setMousePointer(ui::vbDefault);
@@ -1527,9 +1382,9 @@ void frmVTQCadast::decimal_KeyPress(ui::TextBox* c, int& KeyAscii) {
 void frmVTQCadast::decimal_Change(ui::TextBox* c) {
     const QString t = c->Text();
     const int p = int(t.indexOf(QLatin1Char(','))) + 1;
-    if (p != 0 && t.size() - p > 2) {
-        ui::MsgBox(QStringLiteral("Digitar apenas ") + QString::number(2) + QStringLiteral(" casas decimais"),
-                   ui::vbCritical, kTitulo);
+    const caixas::Caixa& caixa = declarada(c);
+    if (p != 0 && t.size() - p > caixa.decimais) {
+        ui::MsgBox(QString::fromUtf8(caixa.mDecimais), ui::vbCritical, kTitulo);
         // The character just typed goes again.
         if (c->cursorPosition() > 0)
             c->backspace();
@@ -1549,26 +1404,9 @@ bool frmVTQCadast::funcionarios_Validate(ui::TextBox* c) {
 }
 
 bool frmVTQCadast::hora_Validate(ui::MaskEdBox* m) {
-    const QString t = m->Text();
-    if (t == QLatin1String("__:__")) return true;
-    const bool inicio = m == mskhInicProdc;
-    const QString qual = inicio ? QStringLiteral("Início") : QStringLiteral("Término");
-    if (m->ClipText().size() < 4) {
-        ui::MsgBox(QStringLiteral("Preenchimento Incompleto do Horário de ") + qual + QStringLiteral(" do Setor Produtivo "),
-                   ui::vbCritical, kTitulo);
-        m->setFocus();
-        return false;
-    }
-    const int h = t.left(2).toInt();
-    const int mi = t.mid(3, 2).toInt();
-    const bool errado = inicio ? (h >= 24 || mi >= 60) : ((h == 24 && mi > 0) || h > 24 || mi >= 60);
-    if (errado) {
-        ui::MsgBox(QStringLiteral("Preenchimento Incorreto do Horário de ") + qual + QStringLiteral(" do Setor Produtivo "),
-                   ui::vbCritical, kTitulo);
-        m->setFocus();
-        return false;
-    }
-    return true;
+    // An empty hour is told by "OK", where the user has filled the others.
+    if (m->ClipText().isEmpty()) return true;
+    return caixa_Validate(m, m->Text(), ui::vbCritical);
 }
 
 void frmVTQCadast::chkSaznl_Click(int index) {

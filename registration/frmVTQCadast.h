@@ -4,6 +4,7 @@
 // chosen municipality, writes the company, inventory and questionnaire rows and the sanitary-
 // sewage discharge, writes the memorial's status by the rule of a complete memorial and goes on to
 // the next window of the sequence.
+#include "core/caixas.h"
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/maskedit.h"
@@ -33,6 +34,11 @@ class frmVTQCadast : public ui::Form {
     // The save-time check: the first failing rule shows its message and takes the focus;
     // gValidacaoOk is true only when every rule passed.
     void Consistir_Dados();
+    // The control a declared box (core/caixas_cadastro.cpp) names, the text it shows as its rule
+    // reads it, and the row the window is about to store as the rules of the row read it.
+    QWidget* controleDe(const caixas::Caixa& c) const;
+    QString textoDeclarado(const caixas::Caixa& c) const;
+    caixas::Campo linhaDaJanela() const;
     void Converter_Maiusculo(ui::TextBox* caixa);
 
     // The writers of the save (inside its transaction; errors pass on).

@@ -66,17 +66,17 @@ const Regra kRegras[] = {
     livre("EMPRS", "NDDD"),
     livre("EMPRS", "NTELFN"),
     livre("EMPRS", "NTELEX"),
-    inteiro("EMPRS", "CCGC", 99999999999999),             // 14 digits
+    numeroDaCaixa("EMPRS", "CCGC"),
     inteiro("EMPRS", "NBACIA", kCodigo),
     inteiro("EMPRS", "NUGRHI", kCodigo),
-    inteiro("EMPRS", "CIBGE", 9999999999, kObrigatorio),    // activity (7 digits) and sub-code (3)
-    preenchido("EMPRS", "DATIVD"),                          // the activity's description
+    numeroDaCaixa("EMPRS", "CIBGE", kObrigatorio), // activity (7 digits) and sub-code (3)
+    livre("EMPRS", "DATIVD"),                       // the activity's description
     data("EMPRS", "ACADST", kObrigatorio),                  // the chooser opens the memorial by it
     livre("EMPRS", "QUTMN"),
     livre("EMPRS", "QUTME"),
-    inteiro("EMPRS", "QALTTD", 9999),                       // 4 digits
-    lista("EMPRS", "IFUSO", "0|22|23", kObrigatorio),       // cmbIFuso; 0 when none
-    lista("EMPRS", "DDATUM", "Córrego Alegre|SAD69|WGS84"), // cmbDDatum
+    numeroDaCaixa("EMPRS", "QALTTD"),
+    numeroDaCaixa("EMPRS", "IFUSO", kObrigatorio), // 0 when none
+    livre("EMPRS", "DDATUM"),
     lista("EMPRS", "SMICROEMPRS", "S|N", kObrigatorio),
     livre("EMPRS", "DEMAIL"),
     inteiro("EMPRS", "CSITCA", 2), // incomplete, complete, exported

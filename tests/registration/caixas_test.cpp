@@ -7,6 +7,7 @@
 #include "tests/registration/cadastro_fixture.h"
 
 #include <cmath>
+#include <functional>
 
 namespace caixas {
 void PrintTo(const Caixa* c, std::ostream* os) {
@@ -175,6 +176,102 @@ TEST_P(CadaCaixa, TheWindowRefusesWhatTheDeclarationRefusesAndStoresWhatItTakes)
 
 INSTANTIATE_TEST_SUITE_P(Cadastro, CadaCaixa, ::testing::ValuesIn(caixasDigitadas()),
                          [](const auto& info) { return std::string(info.param->controle); });
+
+// What the window's "OK" says is what its declarations say of the row it would store, in the
+// order of its boxes, the focus put in the box named; nothing is stored.
+struct Edicao {
+    const char* nome;
+    std::function<void(frmVTQCadast*)> editar;
+    const char* mensagem;
+    const char* foco;
+};
+
+void PrintTo(const Edicao& e, std::ostream* os) {
+    *os << e.nome;
+}
+
+template <class Box> void trocar(Box* caixa, const QString& texto) {
+    caixa->setFocus();
+    QCoreApplication::processEvents();
+    caixa->setText(QString());
+    caixa->typeText(texto);
+}
+
+const Edicao kEdicoes[] = {
+    {"cnpjDeZeros", [](frmVTQCadast* w) { trocar(w->txtcCnpj, QStringLiteral("00000000000000")); },
+     "Preenchimento Incorreto do Código de CNPJ", "txtcCnpj"},
+    {"cnpjDeDigitoErrado", [](frmVTQCadast* w) { trocar(w->txtcCnpj, QStringLiteral("11222333000182")); },
+     "Preenchimento Incorreto do Código de CNPJ", "txtcCnpj"},
+    {"cnpjVazioNaRenovacao",
+     [](frmVTQCadast* w) {
+         gDobjto = QStringLiteral("RENOVAÇÃO");
+         trocar(w->txtcCnpj, QString());
+     },
+     "Preenchimento Obrigatório do Código de CNPJ", "txtcCnpj"},
+    {"altitudeZero", [](frmVTQCadast* w) { trocar(w->txtqAlttd, QStringLiteral("0")); },
+     "Preenchimento Incorreto da Altitude", "txtqAlttd"},
+    {"altitudeZeroZero", [](frmVTQCadast* w) { trocar(w->txtqAlttd, QStringLiteral("00")); },
+     "Preenchimento Incorreto da Altitude", "txtqAlttd"},
+    {"altitudeVazia", [](frmVTQCadast* w) { trocar(w->txtqAlttd, QString()); },
+     "Preenchimento Incompleto dos campos de Posições Geográficas", "txtqAlttd"},
+    {"semFuso", [](frmVTQCadast* w) { w->cmbIFuso->setListIndex(-1); },
+     "Preenchimento Incompleto dos campos de Posições Geográficas", "cmbIFuso"},
+    {"complementoEmBrancoSemNumero",
+     [](frmVTQCadast* w) {
+         trocar(w->txtnlogrd, QString());
+         trocar(w->txtdlogrdcompm, QString(QChar(0xA0)));
+     },
+     "Preenchimento Obrigatório do Número do Logradouro ou do Complemento", "txtnlogrd"},
+    {"areaQueNaoENumero", [](frmVTQCadast* w) { trocar(w->txtqareaconst, QString()); w->txtqareaconst->setText(QStringLiteral("1.234,5")); },
+     "Preenchimento Incorreto da Área Construída", "txtqareaconst"},
+    {"semInicio", [](frmVTQCadast* w) { trocar(w->mskhInicProdc, QString()); },
+     "Preenchimento Obrigatório do Horário de Início do Setor Produtivo", "mskhInicProdc"},
+    {"sazonalSemPeriodo",
+     [](frmVTQCadast* w) {
+         w->chkSaznl[0]->setValue(ui::vbChecked);
+         w->chkSaznl_Click(0);
+     },
+     "Ao assinalar a opção de Período de Produção Sazonal, o preenchimento deste campo é obrigatório",
+     "txtProdcSznl"},
+    {"semDisposicao",
+     [](frmVTQCadast* w) {
+         w->optEsgtoOutro->setValue(true);
+         w->cboOutraDisps->setListIndex(-1);
+     },
+     "Se a região não é atendida por rede pública coletora de esgotos, selecione a forma de disposição "
+     "utilizada",
+     "optEsgtoPublc"},
+};
+
+class CadaEdicao : public Caixas, public ::testing::WithParamInterface<Edicao> {};
+
+TEST_P(CadaEdicao, TheOkSaysWhatTheDeclarationsSayAndStoresNothing) {
+    const Edicao& e = GetParam();
+    refazer();
+    const QHash<QString, Value> empresa = linha("EMPRS"), inventario = linha("EMPRSINVNT"), agua = linha("AGUA");
+    frmVTQCadast* w = abrirRegistrado(caixas::Caixas_Cadastro().first());
+    rec.clear();
+    for (int i = 0; i < 6; ++i)
+        rec.answer(ui::vbYes);
+    e.editar(w);
+    entrar(w->txtdativd);
+    w->fAlterou();
+    const int antes = int(rec.shown().size());
+    w->cmkOk->click();
+    QCoreApplication::processEvents();
+    const QStringList vistos = rec.prompts();
+    ASSERT_FALSE(vistos.isEmpty());
+    // Told where it was typed, or by "OK".
+    EXPECT_EQ(vistos.first().toStdString(), std::string(e.mensagem)) << vistos.join(" | ").toStdString();
+    EXPECT_FALSE(vistos.contains(kAlterado)) << vistos.join(" | ").toStdString();
+    if (antes == 0) EXPECT_EQ(focado().toStdString(), std::string(e.foco));
+    EXPECT_EQ(linha("EMPRS"), empresa);
+    EXPECT_EQ(linha("EMPRSINVNT"), inventario);
+    EXPECT_EQ(linha("AGUA"), agua);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cadastro, CadaEdicao, ::testing::ValuesIn(kEdicoes),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 // A text the transfer file cannot carry is refused as its box is left, naming the box; the value
 // stays in the box for the user to correct.

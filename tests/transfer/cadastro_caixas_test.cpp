@@ -24,6 +24,7 @@ struct Caso {
     std::vector<std::tuple<const char*, const char*, const char*>> valores; // table, field, value in the file
     const char* coluna;                                                     // the box refused
     const char* mensagem;                                                   // the window's message
+    const char* linha = "";                                                 // the row, where the window lists several
 };
 
 void PrintTo(const Caso& c, std::ostream* os) {
@@ -32,9 +33,10 @@ void PrintTo(const Caso& c, std::ostream* os) {
 
 // The refusal the judge and the import word: the window, the box by its caption, the message.
 QString recusa(const Caso& c) {
-    for (const caixas::Caixa& d : caixas::Caixas_Cadastro())
-        if (QLatin1String(d.coluna) == QLatin1String(c.coluna))
-            return caixas::Recusa(d, QString(), QString::fromUtf8(c.mensagem));
+    for (const auto& [tabela, campo, valor] : c.valores)
+        if (QLatin1String(campo) == QLatin1String(c.coluna))
+            if (const caixas::Caixa* d = caixas::Da_Coluna(QLatin1String(tabela), QLatin1String(c.coluna)))
+                return caixas::Recusa(*d, QString::fromUtf8(c.linha), QString::fromUtf8(c.mensagem));
     return {};
 }
 
@@ -86,8 +88,75 @@ const Caso kCasos[] = {
       {"EMPRSINVNT", "QAREALAVRA", "10"}},
      nullptr,
      nullptr},
-    // The equipment area, typed only where the request declares new equipment and no renewal.
-    {"equipamentosNaRenovacao", {{"EMPRSINVNT", "QAREAEQUPMNOVO", "100000000"}}, nullptr, nullptr},
+    // The equipment area, typed only where the request declares new equipment and no renewal, is
+    // shown and stored back in every memorial: the window's "OK" judges it in every one.
+    {"equipamentosNaRenovacao",
+     {{"EMPRSINVNT", "QAREAEQUPMNOVO", "100000000"}},
+     "QAREAEQUPMNOVO",
+     "Área de Equipamento Inválida. Deve ser inferior a 100000000"},
+    {"equipamentosNegativos",
+     {{"EMPRSINVNT", "QAREAEQUPMNOVO", "-1"}},
+     "QAREAEQUPMNOVO",
+     "Área de Equipamento Inválida. Deve ser inferior a 100000000"},
+    {"equipamentosDeQuatroCasas",
+     {{"EMPRSINVNT", "QAREAEQUPMNOVO", "0,0001"}},
+     "QAREAEQUPMNOVO",
+     "Digitar apenas 2 casas decimais"},
+    // The cost, stored back where its frame is hidden too.
+    {"custoDeQuatroCasas", {{"EMPRSINVNT", "VCUSTO", "0,0001"}}, "VCUSTO", "Digitar apenas 2 casas decimais"},
+    // The CNPJ, required for a renewal: a stored 0 shows empty.
+    {"cnpjZeroNaRenovacao",
+     {{"EMPRS", "CCGC", "0"}},
+     "CCGC",
+     "Preenchimento Obrigatório do Código de CNPJ"},
+    {"cnpjNullNaRenovacao", {{"EMPRS", "CCGC", "Null"}}, "CCGC", "Preenchimento Obrigatório do Código de CNPJ"},
+    // The position, all or none: a stored 0 is none, told in the first box left empty.
+    {"altitudeZero",
+     {{"EMPRS", "QALTTD", "0"}},
+     "QALTTD",
+     "Preenchimento Incompleto dos campos de Posições Geográficas"},
+    {"utmNZero", {{"EMPRS", "QUTMN", "0"}}, "QUTMN", "Preenchimento Incompleto dos campos de Posições Geográficas"},
+    {"fusoZero", {{"EMPRS", "IFUSO", "0"}}, "IFUSO", "Preenchimento Incompleto dos campos de Posições Geográficas"},
+    {"fusoForaDaLista", {{"EMPRS", "IFUSO", "5"}}, "IFUSO", "Preenchimento Incompleto dos campos de Posições Geográficas"},
+    {"datumNull", {{"EMPRS", "DDATUM", "Null"}}, "DDATUM", "Preenchimento Incompleto dos campos de Posições Geográficas"},
+    {"datumForaDaLista",
+     {{"EMPRS", "DDATUM", "SIRGAS"}},
+     "DDATUM",
+     "Preenchimento Incompleto dos campos de Posições Geográficas"},
+    {"semPosicao",
+     {{"EMPRS", "QUTMN", "0"}, {"EMPRS", "QUTME", "0"}, {"EMPRS", "QALTTD", "0"}, {"EMPRS", "IFUSO", "0"},
+      {"EMPRS", "DDATUM", "Null"}},
+     nullptr,
+     nullptr},
+    // The productive sector's hours.
+    {"semInicio",
+     {{"EMPRSINVNT", "HINICIPRODT", "Null"}},
+     "HINICIPRODT",
+     "Preenchimento Obrigatório do Horário de Início do Setor Produtivo"},
+    {"semTermino",
+     {{"EMPRSINVNT", "HTERMNPRODT", "Null"}},
+     "HTERMNPRODT",
+     "Preenchimento Obrigatório do Horário de Término do Setor Produtivo"},
+    {"semHorarios",
+     {{"EMPRSINVNT", "HINICIPRODT", "Null"}, {"EMPRSINVNT", "HTERMNPRODT", "Null"}},
+     "HINICIPRODT",
+     "Preenchimento Obrigatório dos Horários de Início e Término do Setor Produtivo"},
+    // The activity: a code no table holds.
+    {"atividadeZero", {{"EMPRS", "CIBGE", "0"}}, "CIBGE", "Preencher a atividade da empresa"},
+    {"atividadeNegativa", {{"EMPRS", "CIBGE", "-2121100001"}}, "CIBGE", "Preencher a atividade da empresa"},
+    {"atividadeDeOnzeDigitos", {{"EMPRS", "CIBGE", "21211000001"}}, "CIBGE", "Preencher a atividade da empresa"},
+    // The sanitary sewage's disposal, none where the region has no public sewer.
+    {"esgotoSemDisposicao",
+     {{"AGUA", "NDISPSFINAL", "0"}},
+     "NDISPSFINAL",
+     "Se a região não é atendida por rede pública coletora de esgotos, selecione a forma de disposição "
+     "utilizada",
+     "despejo 999901/1"},
+    // The delivery's telephone, which its mask cannot show with a sign.
+    {"telefoneDaEntregaNegativo",
+     {{"ENTRG", "NTELFN", "-24681357"}},
+     "NTELFN",
+     "Preenchimento Incorreto do Nº do Telefone"},
     {"equipamentosNovos",
      {{"EMPRSQUEST", "DOBJTO", "Null"},
       {"EMPRSQUEST", "NEDIFCEXIST", "0"},
