@@ -374,20 +374,25 @@ void frmEntrg::Gravar_Entrg() {
             return vtq::Value(optANEXO[0]->Value());
         return vtq::Value::null();
     };
-    // Every box by its declared rule, in the window's order; the post's message is a plain box.
-    const std::pair<const char*, std::pair<QString, QWidget*>> caixasDaJanela[] = {
-        {"DNOME", {txtDNOME->Text(), txtDNOME}},    {"DCARGO", {txtDCARGO->Text(), txtDCARGO}},
-        {"NRG", {txtNRG->Text(), txtNRG}},          {"NDDD", {ddd, txtnDDD}},
-        {"NTELFN", {telefone, txtntelfn}},          {"IANEXO", {anexos, optANEXO[1]}},
-        {"NQUANT", {txtNQUANT->Text(), txtNQUANT}},
+    // The window's declarations, in its order: the first that refuses the row says so, the focus
+    // in its box; the post's message is a plain box.
+    const QHash<QString, std::pair<QString, QWidget*>> caixasDaJanela{
+        {QStringLiteral("DNOME"), {txtDNOME->Text(), txtDNOME}},
+        {QStringLiteral("DCARGO"), {txtDCARGO->Text(), txtDCARGO}},
+        {QStringLiteral("NRG"), {txtNRG->Text(), txtNRG}},
+        {QStringLiteral("NDDD"), {ddd, txtnDDD}},
+        {QStringLiteral("NTELFN"), {telefone, txtntelfn}},
+        {QStringLiteral("IANEXO"), {anexos, optANEXO[1]}},
+        {QStringLiteral("NQUANT"), {txtNQUANT->Text(), txtNQUANT}},
     };
-    for (const auto& [coluna, caixa] : caixasDaJanela) {
-        const caixas::Caixa& c = declarada(coluna);
-        if (c.aplica && !c.aplica(valores)) continue;
-        const auto m = caixas::Conferir(c, caixa.first, valores);
-        if (!m) continue;
-        if (qstrcmp(coluna, "DCARGO") == 0) return recusar(*m, caixa.second, ui::vbOKOnly, QString());
-        return recusar(*m, caixa.second);
+    const auto recusa = caixas::Primeira_Recusa(
+        caixas::Da_Tabela(QStringLiteral("ENTRG")),
+        [&](const caixas::Caixa& c) { return caixasDaJanela.value(QLatin1String(c.coluna)).first; }, valores);
+    if (recusa) {
+        QWidget* foco = caixasDaJanela.value(QLatin1String(recusa->caixa->coluna)).second;
+        if (qstrcmp(recusa->caixa->coluna, "DCARGO") == 0)
+            return recusar(recusa->mensagem, foco, ui::vbOKOnly, QString());
+        return recusar(recusa->mensagem, foco, recusa->caixa->icone ? recusa->caixa->icone : ui::vbCritical);
     }
     const QString quant = txtNQUANT->Text();
     const double quantidade = Texto_Em_Branco(quant) ? 0 : rt::Val(quant);

@@ -259,6 +259,8 @@ void frmObjtv::Form_Load() {
     // The stored activity.
     dao::Recordset rs;
     QString sufixo;
+    vtq::Value cibge;
+    QString descricao;
     trap([&] {
         gSql = QStringLiteral("SELECT CIBGE, DATIVD from EMPRS where NMUNCP=? and NSEQNC=?");
         rs = gBanco->OpenRecordset(gSql, {vtq::Value(qint64(gNmuncp)), vtq::Value(gNseqnc)});
@@ -271,7 +273,9 @@ void frmObjtv::Form_Load() {
     });
     trap([&] {
         if (rs.isOpen() && !rs.EOF_()) {
-            const QString codigo = Codigo_Atividade(rs.Fields(QStringLiteral("CIBGE")));
+            cibge = rs.Fields(QStringLiteral("CIBGE"));
+            descricao = rt::Trim(rs.Fields(QStringLiteral("DATIVD")).toString());
+            const QString codigo = Codigo_Atividade(cibge);
             gCcnae = vtq::Value(rt::Left(codigo, 7));
             sufixo = rt::Right(codigo, 3);
         }
@@ -286,12 +290,22 @@ void frmObjtv::Form_Load() {
             gSql, {vtq::Value(gCcnae.toString().toLongLong()), vtq::Value(sufixo.toLongLong())});
         temAtividade = !cnae.EOF_();
     });
-    if (temAtividade) {
-        trap([&] { txtCNAEbusca->setText(cnae.Fields(QStringLiteral("DCNAE")).toString()); });
+    // A stored code the sample dictionary lacks is the agency's (a memorial imported): kept as
+    // stored, under its stored description; one no table holds is no activity.
+    const caixas::Caixa* atividade = caixas::Da_Coluna(QStringLiteral("EMPRS"), QStringLiteral("CIBGE"));
+    const bool atividadeDaAgencia = !temAtividade && !gCcnae.toString().isEmpty() && atividade &&
+                                    !caixas::Conferir_Guardado(*atividade, cibge, {});
+    if (temAtividade || atividadeDaAgencia) {
+        const QString nome = temAtividade ? cnae.Fields(QStringLiteral("DCNAE")).toString()
+                             : descricao.isEmpty() ? QStringLiteral("Não Cadastrado")
+                                                   : descricao;
+        trap([&] { txtCNAEbusca->setText(nome); });
         trap([&] {
-            cmbCNAEbusca->AddItem(cnae.Fields(QStringLiteral("DCNAE")).toString());
-            lstCNAEbusca->AddItem(Codigo_Atividade(cnae.Fields(QStringLiteral("CCNAE")).toLongLong(),
-                                                   cnae.Fields(QStringLiteral("NSEQNC")).toLongLong()));
+            cmbCNAEbusca->AddItem(nome);
+            lstCNAEbusca->AddItem(temAtividade
+                                      ? Codigo_Atividade(cnae.Fields(QStringLiteral("CCNAE")).toLongLong(),
+                                                         cnae.Fields(QStringLiteral("NSEQNC")).toLongLong())
+                                      : Codigo_Atividade(cibge));
         });
         // Runs the activity selection while the window is still invisible.
         trap([&] { cmbCNAEbusca->setListIndex(0); });
@@ -517,9 +531,16 @@ void frmObjtv::cmbCNAEbusca_Click() {
         rs = gBanco->OpenRecordset(gSql, {vtq::Value(rt::Left(codigo, 7).toLongLong()),
                                           vtq::Value(rt::Right(codigo, 3).toLongLong())});
     });
+    // An activity the dictionary lacks (the agency's, kept as stored) restricts no object and
+    // weighs nothing.
+    bool listada = false;
+    trap([&] { listada = !rs.EOF_(); });
+    const auto campo = [&](const char* nome) {
+        return listada ? rs.Fields(QLatin1String(nome)) : vtq::Value::null();
+    };
     trap([&] {
         const bool objetoAberto = ui::Enabled(frameobjto);
-        if (sim(rs.Fields(QStringLiteral("SPREVICONCM")))) {
+        if (sim(campo("SPREVICONCM"))) {
             optobjto[0]->setValue(false);
             optobjto[0]->setEnabled(false);
             if (objetoAberto) optobjto[1]->setEnabled(true);
@@ -535,7 +556,7 @@ void frmObjtv::cmbCNAEbusca_Click() {
         }
     });
     trap([&] {
-        const vtq::Value w = peso(rs.Fields(QStringLiteral("W")));
+        const vtq::Value w = peso(campo("W"));
         if (!Visible()) {
             mCnaeWInicial = w;
             mCnaeWAtual = mCnaeWInicial;

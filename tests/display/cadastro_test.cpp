@@ -2,7 +2,11 @@
 // manager: a company name still the new memorial's placeholder left without typing changes
 // nothing, OK checks again a field whose rule did not run when it was left, and a value stored
 // before its rule lets the user walk on.
+#include "tests/display/captura.h"
 #include "tests/display/tela.h"
+
+#include <QTimer>
+#include <QWindow>
 #include "tests/registration/cadastro_fixture.h"
 
 namespace cadastrotelatest {
@@ -116,6 +120,53 @@ TEST_F(CadastroComTeclado, OkChecksAgainAFieldLeftWhileItsRuleCouldNotHold) {
     EXPECT_EQ(ler("SELECT NPRODTMES FROM EMPRSINVNT WHERE NMUNCP=350 AND NSEQNC=3").toLongLong(), 12);
     EXPECT_EQ(ler("SELECT DRAZAOSOCIL FROM EMPRS WHERE NMUNCP=350 AND NSEQNC=3").toString(),
               QStringLiteral("BETA LTDA"));
+}
+
+// A CNPJ of zeros typed and "OK": the window refuses it in the words its declaration gives, on the
+// screen, the focus back in the CNPJ, nothing written. The screen is kept with the box up.
+TEST_F(CadastroComTeclado, ACnpjOfZerosIsRefusedOnTheScreen) {
+    registrado(350, 3);
+    frmVTQCadast* w = abrirNaTela(350, 3, QStringLiteral("Alterar"));
+    ASSERT_NE(w, nullptr);
+    tela::TecladoDoServidor teclado;
+
+    tela::clicar(w->txtcCnpj);
+    ASSERT_EQ(tela::focado(), QStringLiteral("txtcCnpj"));
+    tela::tecla(frame, Qt::Key_A, Qt::ControlModifier);
+    tela::digitar(frame, QStringLiteral("00000000000000"));
+    tela::tecla(frame, Qt::Key_Tab);
+    ASSERT_TRUE(w->cmkOk->isEnabled());
+
+    // The refusal shown as the program shows it, kept while it is up, then answered.
+    bool guardada = false;
+    rec.onShown = [&](const testsupport::ShownBox& caixa) {
+        if (guardada) return;
+        guardada = true;
+        ui::MsgBoxHandler* gravador = ui::setMsgBoxHandler(nullptr);
+        QTimer::singleShot(0, [] {
+            (void)QTest::qWaitFor(
+                [] {
+                    QWidget* m = QApplication::activeModalWidget();
+                    return m && m->isVisible() && m->windowHandle() && m->windowHandle()->isExposed();
+                },
+                tela::prazo(5000));
+            tela::eventos();
+            tela::guardarTela(QStringLiteral("cadastro-cnpj-recusado"));
+            if (QWidget* m = QApplication::activeModalWidget()) m->close();
+        });
+        ui::MsgBox(caixa.prompt, caixa.style, caixa.title);
+        ui::setMsgBoxHandler(gravador);
+    };
+    rec.answer(ui::vbOK);
+    tela::tecla(frame, Qt::Key_O, Qt::AltModifier);
+    (void)QTest::qWaitFor([&] { return !rec.prompts().isEmpty(); }, tela::prazo(5000));
+    tela::eventos();
+    rec.onShown = nullptr;
+    EXPECT_TRUE(guardada);
+    EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Preenchimento Incorreto do Código de CNPJ")});
+    EXPECT_EQ(tela::focado(), QStringLiteral("txtcCnpj"));
+    EXPECT_EQ(janela(), w);
+    EXPECT_EQ(ler("SELECT CCGC FROM EMPRS WHERE NMUNCP=350 AND NSEQNC=3").toDouble(), 11222333000181.0);
 }
 
 // A responsible's area code stored as 0 (shown "00", which its rule refuses when typed): the user

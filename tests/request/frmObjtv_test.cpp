@@ -103,6 +103,24 @@ TEST_F(ObjtvTest, ActivityCodeWithALeadingZeroIsShownAgain) {
     EXPECT_EQ(gCcnae.toString(), QStringLiteral("0123456"));
 }
 
+// A stored activity the sample dictionary lacks (the agency's, an imported memorial's) is shown by
+// its stored description and kept: "OK" takes it back as stored.
+TEST_F(ObjtvTest, AnActivityTheDictionaryLacksIsKeptAsStored) {
+    memorial(150, 15, QStringLiteral("RENOVAÇÃO"), QDate(2023, 8, 1), true, 9999999001.0);
+    frmObjtv* w = abrirSolicitacao(150, 15);
+    EXPECT_EQ(w->cmbCNAEbusca->Text(), QStringLiteral("Fabricação de estruturas metálicas"));
+    EXPECT_EQ(w->lstCNAEbusca->Text(), QStringLiteral("9999999001"));
+    EXPECT_TRUE(rec.shown().isEmpty()) << rec.prompts().join(" | ").toStdString();
+    QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
+    rec.clear();
+    for (int i = 0; i < 4; ++i)
+        rec.answer(ui::vbYes);
+    w->cmdOk_Click();
+    EXPECT_FALSE(rec.prompts().contains(QStringLiteral("Preencher a atividade da empresa")))
+        << rec.prompts().join(" | ").toStdString();
+    EXPECT_EQ(ler("SELECT CIBGE FROM EMPRS WHERE NMUNCP=150 AND NSEQNC=15").toDouble(), 9999999001.0);
+}
+
 // ---------------------------------------------------------------- activity search
 
 TEST_F(ObjtvTest, SearchFindsPartOfTheDescriptionAndPickingKeepsItsCode) {
