@@ -140,7 +140,8 @@ std::optional<QString> lavraDaMineracao(const QString&, const Campo& linha) {
 // The cost: judged in any row that gives one (the window shows and stores it back, its frame shown
 // or not); required where its frame shows, once the registration is saved (the request leaves it 0).
 bool custoEmUso(const Campo& linha) {
-    if (numeroDefinido(linha("VCUSTO"))) return true;
+    const Value custo = linha("VCUSTO");
+    if (dado(custo) && !(rt::IsNumeric(custo) && rt::CDbl(custo) == 0)) return true;
     dao::Database* banco = Banco_De_Referencia();
     return banco && regras_cadastro::Quadro_Do_Custo(*banco, linha("CIBGE")) == regras_cadastro::Custo::Exibido &&
            inventarioCadastrado(linha);

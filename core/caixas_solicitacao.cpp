@@ -28,8 +28,9 @@ bool nuncaGuardado(const Campo&) {
 
 } // namespace
 
-// "Motivo da Solicitação" (frmObjtv): the agency registration number, in its two boxes. The
-// questionnaire (frmQuest) types no box: its answers are yes or no.
+// "Motivo da Solicitação" (frmObjtv): the agency registration number, in its two boxes, and the
+// activity chosen in its list. The questionnaire (frmQuest) types no box: its answers are yes or
+// no.
 const QList<Caixa>& Caixas_Solicitacao() {
     static const QList<Caixa> lista = {
         {.tabela = "EMPRSQUEST",

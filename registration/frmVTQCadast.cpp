@@ -875,7 +875,14 @@ void frmVTQCadast::Consistir_Dados() {
     });
     if (trap.stopped()) return;
     if (recusa) {
-        trap([&] { ui::MsgBox(recusa->mensagem, recusa->caixa->icone ? recusa->caixa->icone : ui::vbCritical, kTitulo); });
+        trap([&] {
+            // A box's range is told for information; its other refusals stop.
+            const caixas::Caixa& c = *recusa->caixa;
+            int icone = c.icone ? c.icone : ui::vbCritical;
+            if (icone == ui::vbInformation && !(c.mFaixa && recusa->mensagem == QString::fromUtf8(c.mFaixa)))
+                icone = ui::vbCritical;
+            ui::MsgBox(recusa->mensagem, icone, kTitulo);
+        });
         trap([&] {
             QWidget* foco = controleDe(*recusa->caixa);
             if (foco && foco->isVisibleTo(this) && foco->isEnabledTo(this)) foco->setFocus();

@@ -56,7 +56,8 @@ constexpr Regra situacao(const char* t, const char* c) {
 const Regra kRegras[] = {
     // Company row: the request window and "Informações Cadastrais". The boxes of the registration
     // have their rules declared with the window's (core/caixas_cadastro.cpp), which the import
-    // reads: name, street, number, complement, district, CEP, telephones, e-mail and position.
+    // reads: name, street, number, complement, district, CEP, telephones, CNPJ, e-mail, activity
+    // and position.
     livre("EMPRS", "DRAZAOSOCIL"),
     livre("EMPRS", "DLOGRD"),
     livre("EMPRS", "NLOGRD"),

@@ -173,7 +173,8 @@ TEST_F(CadastroComTeclado, ACnpjOfZerosIsRefusedOnTheScreen) {
 // clicks it, leaves it with Tab, clicks it again and clicks "Continuar"; no message holds the
 // focus, and the window goes on to the next one.
 TEST_F(CadastroComTeclado, AStoredValueItsRuleRefusesNeitherHoldsTheFocusNorKeepsTheWindowOpen) {
-    registrado(350, 3); // its responsible's area code is 0
+    registrado(350, 3);
+    exec("UPDATE EMPRSINVNT SET NDDDRESPN=0 WHERE NMUNCP=350 AND NSEQNC=3");
     frmVTQCadast* w = abrirNaTela(350, 3, QStringLiteral("Alterar"));
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->txtnDDDResps->Text(), QStringLiteral("00"));

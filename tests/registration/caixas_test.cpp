@@ -28,8 +28,6 @@ class Caixas : public CadastroFixture {
         for (const char* t : {"AGUA", "EMPRSQUEST", "EMPRSINVNT", "EMPRS"})
             exec(QStringLiteral("DELETE FROM %1 WHERE NMUNCP=350 AND NSEQNC=3").arg(QLatin1String(t)));
         registrado(350, 3);
-        // An area code the declarations take (the fixture keeps an old 0).
-        exec("UPDATE EMPRSINVNT SET NDDDRESPN=11 WHERE NMUNCP=350 AND NSEQNC=3");
         if (QLatin1String(coluna) == QLatin1String("VCUSTO")) {
             exec("UPDATE EMPRS SET CIBGE=4011800001 WHERE NMUNCP=350 AND NSEQNC=3");
             exec("UPDATE EMPRSINVNT SET VCUSTO=1500 WHERE NMUNCP=350 AND NSEQNC=3");
@@ -90,11 +88,16 @@ QString guardado(QWidget* controle) {
     return static_cast<ui::TextBox*>(controle)->Text();
 }
 
-// The boxes of the window, each its own case.
+// The boxes of the window typed into, each its own case; the controls chosen (a list, an option, a
+// picker, the request's activity) are edited by the cases of CadaEdicao.
 std::vector<const caixas::Caixa*> caixasDigitadas() {
+    const QStringList escolhidos{QStringLiteral("chkSaznl"), QStringLiteral("optEsgtoPublc"),
+                                 QStringLiteral("cmbIFuso"), QStringLiteral("cmbDDatum"),
+                                 QStringLiteral("txtdmuncp"), QStringLiteral("txtdativd")};
     std::vector<const caixas::Caixa*> v;
     for (const caixas::Caixa& c : caixas::Caixas_Cadastro())
-        if (*c.controle) v.push_back(&c); // a rule of the row has none
+        if (*c.controle && !escolhidos.contains(QLatin1String(c.controle)))
+            v.push_back(&c); // a rule of the row has none
     return v;
 }
 

@@ -9,6 +9,7 @@ using Carregar = CadastroFixture;
 
 TEST_F(Carregar, AStoredMemorialShowsItsValuesUnchanged) {
     registrado(350, 3);
+    exec("UPDATE EMPRSINVNT SET NDDDRESPN=0 WHERE NMUNCP=350 AND NSEQNC=3"); // an old 0, shown "00"
     frmVTQCadast* w = abrir(350, 3, QStringLiteral("Alterar"));
     EXPECT_TRUE(rec.shown().isEmpty()) << rec.prompts().join(" | ").toStdString();
     EXPECT_EQ(w->txtdRazaoSocil->Text(), QStringLiteral("BETA LTDA"));
@@ -175,6 +176,7 @@ TEST_F(Carregar, TheActivityDecidesTheCostPanel) {
 
 TEST_F(Carregar, ChangesAreTrackedWhenAFieldIsLeft) {
     registrado(350, 3);
+    exec("UPDATE EMPRSINVNT SET NDDDRESPN=0 WHERE NMUNCP=350 AND NSEQNC=3"); // an old 0, shown "00"
     frmVTQCadast* w = abrir(350, 3, QStringLiteral("Alterar"));
     const auto alterado = [w] { return w->cmkOk->isEnabled() && w->cmdCancelar->isEnabled() && !w->cmdfechar->isEnabled(); };
     const auto igual = [w] { return !w->cmkOk->isEnabled() && !w->cmdCancelar->isEnabled() && w->cmdfechar->isEnabled(); };

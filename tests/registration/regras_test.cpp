@@ -98,10 +98,11 @@ TEST_F(Regras, TheImportTakesAValueExactlyWhenTheWindowsCheckOfItsBoxDoes) {
 }
 
 // A value already stored that its box's check refuses (an area code 0 shows "00"): the window
-// takes it as loaded, so the user walks through it with Tab and goes on with "Continuar"; a save
-// keeps it, as the save keeps every value it did not change.
+// takes it as loaded, so the user walks through it with Tab and goes on with "Continuar" (its
+// "OK" refuses it, as the judge of the memorial does).
 TEST_F(Regras, AStoredValueTheCheckRefusesLetsTheUserWalkOnAndContinue) {
-    registrado(350, 3); // its responsible's area code is 0
+    registrado(350, 3);
+    exec("UPDATE EMPRSINVNT SET NDDDRESPN=0 WHERE NMUNCP=350 AND NSEQNC=3"); // an old 0, shown "00"
     frmVTQCadast* w = abrir(350, 3, QStringLiteral("Alterar"));
     ASSERT_EQ(w->txtnDDDResps->Text(), QStringLiteral("00"));
     entrar(w->txtdrespn);

@@ -42,7 +42,7 @@ const Regra kRegras[] = {
     {"4 CEP de 7 dígitos", [](frmVTQCadast* w) { w->txtccep->setText("0701010"); },
      "Preenchimento Incorreto do CEP", kStop, F(txtccep)},
     {"5 CEP de outro município", [](frmVTQCadast* w) { w->txtccep->setText("13460000"); },
-     "Preenchimento Incorreto do CEP para este Município", ui::vbOKOnly, F(txtccep), false},
+     "Preenchimento Incorreto do CEP para este Município", kStop, F(txtccep)},
     {"6 sem município", [](frmVTQCadast* w) { w->txtdmuncp->setText(""); },
      "Preenchimento Obrigatório do Município", kStop, F(txtdmuncp)},
     {"7 telefone de 5 dígitos", [](frmVTQCadast* w) { w->txtntelfnemprs->setText("12345"); },
@@ -63,28 +63,28 @@ const Regra kRegras[] = {
     {"14 terreno 0", [](frmVTQCadast* w) { w->txtqareaterrn->setText("0"); },
      "Preenchimento Obrigatório da Área do Terreno", kStop, F(txtqareaterrn)},
     {"15 terreno com dois separadores", [](frmVTQCadast* w) { w->txtqareaterrn->setText("1.500,5"); },
-     "Área do Terreno Inválida. Deve ser inferior a 100000000", ui::vbInformation, F(txtqareaterrn)},
+     "Preenchimento Incorreto da Área do Terreno", kStop, F(txtqareaterrn)},
     {"16 construída com dois separadores", [](frmVTQCadast* w) { w->txtqareaconst->setText("1.234,5"); },
-     "Área Construída Inválida. Deve ser inferior a 100000000", ui::vbInformation, F(txtqareaconst)},
+     "Preenchimento Incorreto da Área Construída", kStop, F(txtqareaconst)},
     {"17 livre com dois separadores", [](frmVTQCadast* w) { w->txtqareaarlivre->setText("1.234,5"); },
-     "Área Livre Inválida. Deve ser inferior a 100000000", ui::vbInformation, F(txtqareaarlivre)},
+     "Preenchimento Incorreto da Área Livre", kStop, F(txtqareaarlivre)},
     {"18 livre maior que o terreno", [](frmVTQCadast* w) { w->txtqareaarlivre->setText("1500,51"); },
      "Preenchimento Incorreto da Área Livre - Não pode ser maior que a Área do Terreno", kStop,
      F(txtqareaarlivre)},
     {"19 equipamentos com dois separadores", [](frmVTQCadast* w) { w->txtqareaequpm->setText("1.234,5"); },
-     "Área de Equipamento Inválida. Deve ser inferior a 100000000", ui::vbInformation, F(txtqareaequpm)},
+     "Preenchimento Incorreto da Área de Equipamentos", kStop, F(txtqareaequpm)},
     {"20 lavra com dois separadores, atividade minerária",
      [](frmVTQCadast* w) {
          w->txtcibge->setText("1499999001");
          w->txtqarealavra->setText("1.234,5");
      },
-     "Área de Lavra Inválida. Deve ser inferior a 100000000", ui::vbInformation, F(txtqarealavra)},
+     "Preenchimento Incorreto da Área da Lavra", kStop, F(txtqarealavra)},
     {"21 lavra 0 em atividade não minerária", [](frmVTQCadast* w) { w->txtqarealavra->setText("0"); },
-     "Preenchimento Indevido da Área da Lavra Para Atividade Diferente de Minerária", kStop, F(txtqareaterrn)},
+     "Preenchimento Indevido da Área da Lavra Para Atividade Diferente de Minerária", kStop, F(txtqarealavra)},
     {"22 nenhuma área além do terreno", [](frmVTQCadast* w) { w->txtqareaconst->setText(""); },
      "Preenchimento Obrigatório de pelo menos uma das Áreas, além da Área do Terreno " + CR +
          "(Construída, Livre, para Equipamentos ou Lavra)",
-     kStop, F(txtqareaconst)},
+     kStop, F(txtqareaterrn)},
     {"23 sem horários",
      [](frmVTQCadast* w) {
          w->mskhInicProdc->setText("");
@@ -119,7 +119,7 @@ const Regra kRegras[] = {
     {"35 sem endereço", [](frmVTQCadast* w) { w->txtdcontt->setText(""); },
      "Preenchimento Obrigatório do Endereço do Responsável", kStop, F(txtdcontt)},
     {"36 fax do contato de 5 dígitos", [](frmVTQCadast* w) { w->txtnTelfnContt->setText("12345"); },
-     "Preenchimento Incorreto do Nº do Fax do Contato", kStop, F(txtnTelfnContt)},
+     "Preenchimento Incorreto do Nº do Fax", kStop, F(txtnTelfnContt)},
     {"36 DDD do contato sem fax", [](frmVTQCadast* w) { w->txtnDDDContt->setText("19"); },
      "Preenchimento Incorreto do Nº do Fax do Contato", kStop, F(txtnTelfnContt)},
     {"37 fax do contato sem DDD", [](frmVTQCadast* w) { w->txtnTelfnContt->setText("33334444"); },
@@ -146,15 +146,19 @@ const Regra kRegras[] = {
      "Preenchimento Incompleto dos campos de Posições Geográficas", kExcl, F(txtqUTMN)},
     {"41 sem disposição dos esgotos", [](frmVTQCadast* w) { desmarcar(w->optEsgtoPublc); },
      "Se a região não é atendida por rede pública coletora de esgotos, selecione a forma de disposição utilizada",
-     kStop, nullptr},
-    {"42 custo visível vazio", [](frmVTQCadast* w) { w->Frame1->setVisible(true); },
+     kStop, F(optEsgtoPublc)},
+    {"42 custo de sistema público vazio",
+     [](frmVTQCadast* w) {
+         w->txtcibge->setText("4011800001");
+         w->Frame1->setVisible(true);
+     },
      "Preenchimento Obrigatório do Custo do Empreendimento", kStop, F(txtvcusto)},
     {"43 custo com dois separadores",
      [](frmVTQCadast* w) {
          w->Frame1->setVisible(true);
          w->txtvcusto->setText("1.234,5");
      },
-     "Custo do Empreendimento Inválido. Deve ser inferior a 10000000000", ui::vbInformation, F(txtvcusto)},
+     "Preenchimento Incorreto do Custo do Empreendimento", kStop, F(txtvcusto)},
 };
 
 TEST_F(Validacao, TheFirstFailingRuleShowsItsBoxTakesTheFocusAndWritesNothing) {
@@ -284,16 +288,23 @@ TEST_F(Validacao, WhatTheCheckLeavesForTheWriters) {
     EXPECT_EQ(gCcgcSql, QStringLiteral("11222333000181"));
 
     // An open-air area equal to the land, an equipment area alone and a cost box that is hidden
-    // all pass; a partly typed hour counts as typed.
+    // all pass.
     w->txtqareaconst->setText(QString());
     w->txtqareaequpm->setText(QStringLiteral("10"));
     w->txtqareaarlivre->setText(QStringLiteral("1500,5"));
-    w->mskhFimProdc->setText(QStringLiteral("1"));
     gValidacaoOk = false;
     w->Consistir_Dados();
     EXPECT_TRUE(gValidacaoOk);
-    EXPECT_EQ(gHoraTermino, QStringLiteral("1_:__"));
     EXPECT_TRUE(rec.shown().isEmpty()) << rec.prompts().join(" | ").toStdString();
+
+    // A partly typed hour is refused by "OK" as its box refuses it when left.
+    w->mskhFimProdc->setText(QStringLiteral("1"));
+    rec.answer(ui::vbOK);
+    gValidacaoOk = false;
+    w->Consistir_Dados();
+    EXPECT_FALSE(gValidacaoOk);
+    EXPECT_EQ(rec.prompts(),
+              QStringList{QStringLiteral("Preenchimento Incompleto do Horário de Término do Setor Produtivo ")});
 }
 
 } // namespace

@@ -37,6 +37,9 @@ QString recusa(const Caso& c) {
         if (QLatin1String(campo) == QLatin1String(c.coluna))
             if (const caixas::Caixa* d = caixas::Da_Coluna(QLatin1String(tabela), QLatin1String(c.coluna)))
                 return caixas::Recusa(*d, QString::fromUtf8(c.linha), QString::fromUtf8(c.mensagem));
+    for (const caixas::Caixa& d : caixas::Caixas_Cadastro())
+        if (QLatin1String(d.coluna) == QLatin1String(c.coluna))
+            return caixas::Recusa(d, QString::fromUtf8(c.linha), QString::fromUtf8(c.mensagem));
     return {};
 }
 
