@@ -188,15 +188,12 @@ std::optional<Hora> lerHora(const QString& texto) {
 }
 
 // The hour as the mask takes it: its four digits, the minutes under 60, the start before 24:00 and
-// the end at 24:00 at most (stored 23:59:59); a stored time the mask shows whole (no seconds but the
-// end's).
+// the end at 24:00 at most (stored 23:59:59). A stored time's seconds are not shown.
 std::optional<QString> hora(const QString& texto, bool termino) {
     const QString qual = termino ? QStringLiteral("Término") : QStringLiteral("Início");
     const std::optional<Hora> h = lerHora(texto);
     if (!h) return QStringLiteral("Preenchimento Incompleto do Horário de %1 do Setor Produtivo ").arg(qual);
-    const bool fimDoDia = termino && h->h == 23 && h->m == 59 && h->s == 59;
-    const bool errado = h->m >= 60 || (h->s != 0 && !fimDoDia) ||
-                        (termino ? (h->h > 24 || (h->h == 24 && h->m > 0)) : h->h >= 24);
+    const bool errado = h->m >= 60 || (termino ? (h->h > 24 || (h->h == 24 && h->m > 0)) : h->h >= 24);
     if (errado) return QStringLiteral("Preenchimento Incorreto do Horário de %1 do Setor Produtivo ").arg(qual);
     return std::nullopt;
 }
@@ -223,7 +220,9 @@ bool posicaoDada(const Value& v) {
     return !rt::IsNumeric(v) || rt::CDbl(v) != 0;
 }
 
+// Judged once the registration is saved, as the boxes it requires are.
 bool outraPosicaoDada(const Campo& linha, const char* coluna) {
+    if (!empresaCadastrada(linha)) return false;
     for (const char* c : kPosicoes)
         if (qstrcmp(c, coluna) != 0 && posicaoDada(linha(c))) return true;
     return false;
@@ -453,6 +452,7 @@ const QList<Caixa>& Caixas_Cadastro() {
         Caixa atividade = texto("EMPRS", "DATIVD", "Atividade Principal", "txtdativd");
         atividade.obrigatorio = true;
         atividade.mObrigatorio = "Preenchimento Obrigatório da Atividade Principal";
+        atividade.aplica = EXIGIDA_NA_EMPRESA("DATIVD", textoPreenchido);
         l << atividade;
 
         // Areas

@@ -71,7 +71,7 @@ const Regra kRegras[] = {
     inteiro("EMPRS", "NBACIA", kCodigo),
     inteiro("EMPRS", "NUGRHI", kCodigo),
     numeroDaCaixa("EMPRS", "CIBGE", kObrigatorio), // activity (7 digits) and sub-code (3)
-    livre("EMPRS", "DATIVD"),                       // the activity's description
+    preenchido("EMPRS", "DATIVD"),                  // the activity's description
     data("EMPRS", "ACADST", kObrigatorio),                  // the chooser opens the memorial by it
     livre("EMPRS", "QUTMN"),
     livre("EMPRS", "QUTME"),
