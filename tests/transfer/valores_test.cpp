@@ -218,7 +218,9 @@ TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheEx
          valor("EMPRSINVNT", "AINFRM")},
         {"uma AINFRM noutra data", [](Arquivo& a) { a.trocar("MAQNAEQUPM", "AINFRM", "16/03/2024"); },
          valor("MAQNAEQUPM", "AINFRM")},
-        {"fuso fora da lista", [](Arquivo& a) { a.trocar("EMPRS", "IFUSO", "24"); }, valor("EMPRS", "IFUSO")},
+        // A zone its list lacks shows empty, the other positions given.
+        {"fuso fora da lista", [](Arquivo& a) { a.trocar("EMPRS", "IFUSO", "24"); },
+         daJanela("EMPRS", "IFUSO", "Preenchimento Incompleto dos campos de Posições Geográficas")},
         {"unidade de potência 0", [](Arquivo& a) { a.trocar("MAQNAEQUPM", "CUNIDDMEDDA", "0"); },
          valor("MAQNAEQUPM", "CUNIDDMEDDA")},
         {"mês 100", [](Arquivo& a) { a.trocar("EMPRSINVNT", "NPRODTMES", "100"); },
@@ -694,7 +696,7 @@ TEST_F(ValoresTest, EveryValueTheExportWritesIsReadBackAndExportedAgainTheSame) 
         }
     }
     // Both outcomes met: the table tried what the export writes and what it refuses.
-    EXPECT_GT(exportados, 100);
+    EXPECT_GT(exportados, 95); // most are taken; the position and the hours refuse some
     EXPECT_GT(recusados, 100);
 }
 
@@ -765,7 +767,8 @@ TEST_F(ValoresTest, AnIndicatorTakesOnlyTheValuesItsWindowWrites) {
         {"EMPRSQUEST", "DOBJTO", {"RENOVAÇÃO"}, {"LP", "LP/LI", "LI", "LO", "Null", "lo"}},
         // The request's answer (yes, in this memorial), which the request and the registration write.
         {"EMPRS", "SMICROEMPRS", {"S"}, {"N", "X", "Null"}},
-        {"EMPRS", "DDATUM", {"Córrego Alegre", "SAD69", "WGS84", "Null"}, {"SAD 69"}},
+        // The datum, with the other positions given: none is refused as the list's others are.
+        {"EMPRS", "DDATUM", {"Córrego Alegre", "SAD69", "WGS84"}, {"SAD 69", "Null"}},
         {"AGUAPOLNT", "ISINALCONCNBRUTA", {"+", "-"}, {"X", "Null"}},
         {"RESDU", "CIO", {"I/O"}, {"I", "X"}},
         {"RESDU", "KCOMPS", {"Null"}, {"X"}},
