@@ -65,7 +65,9 @@ void conferirMensagem(const Caixa& c, const QString& mensagem, QString& resto) {
         EXPECT_EQ(c.tipo, Tipo::Numero);
         EXPECT_LT(c.maximo, n);
         EXPECT_GE(c.maximo, n - 1);
-        if (c.decimais == 0) EXPECT_EQ(c.maximo, n - 1);
+        if (c.decimais == 0) {
+            EXPECT_EQ(c.maximo, n - 1);
+        }
         EXPECT_TRUE(faixa(texto(n))) << "a caixa aceita " << texto(n).toStdString();
         EXPECT_FALSE(faixa(texto(c.maximo))) << "a caixa recusa " << texto(c.maximo).toStdString();
     });
