@@ -346,35 +346,72 @@ TEST_F(ObjtvTest, ContinuarHandsTheStoredRequestOn) {
 
 // ---------------------------------------------------------------- OK: the checks
 
+// The OK asks the window's declarations (core/caixas_solicitacao.cpp) in the order of its boxes:
+// the first that refuses says so in the box's own words, with the focus in that box; nothing is
+// stored. The number's key is checked after them.
 TEST_F(ObjtvTest, OkChecksInOrderAndKeepsTheFocusOnTheField) {
     struct Caso {
         const char* nome;
         std::function<void(frmObjtv*)> preparar;
         QString mensagem;
+        const char* foco;
     } casos[] = {
         {"no activity", [](frmObjtv* w) { w->txtnMuncp->setText("150"); },
-         QStringLiteral("Preencher a atividade da empresa")},
-        {"no number", [](frmObjtv* w) { escolherAtividade(w, "arroz"); }, kObrigatorio},
+         QStringLiteral("Preencher a atividade da empresa"), "txtCNAEbusca"},
+        {"no object",
+         [](frmObjtv* w) {
+             escolherAtividade(w, "arroz");
+             w->optobjto[4]->setValue(false);
+             w->frameobjto->setEnabled(true);
+             w->optobjto[0]->setEnabled(true);
+         },
+         QStringLiteral("Preencher este campo"), "optobjto"},
+        {"no purpose for a licence",
+         [](frmObjtv* w) {
+             escolherAtividade(w, "arroz");
+             w->optobjto[0]->setEnabled(true);
+             w->optobjto[0]->setValue(true);
+             w->framefinld->setEnabled(true);
+             w->chknovoestbl->setEnabled(true);
+         },
+         kSelecionar, "chknovoestbl"},
+        {"new establishment without its building",
+         [](frmObjtv* w) {
+             escolherAtividade(w, "arroz");
+             w->framefinld->setEnabled(true); // the purposes, as for an object that is no renewal
+             w->chknovoestbl->setValue(ui::vbChecked);
+         },
+         QStringLiteral("Selecionar uma das opções para Novo Estabelecimento"), "optEdifcExistS"},
+        {"enlargement without its answer",
+         [](frmObjtv* w) {
+             escolherAtividade(w, "arroz");
+             w->framefinld->setEnabled(true);
+             w->chkamplc->setValue(ui::vbChecked);
+         },
+         kSelecionar, "optProcsIndstS"},
+        {"enlargement of another activity without the situation",
+         [](frmObjtv* w) {
+             escolherAtividade(w, "arroz");
+             w->framefinld->setEnabled(true);
+             w->chkamplc->setValue(ui::vbChecked);
+             w->optProcsIndstN->setValue(true);
+         },
+         kSelecionar, "cmbProcsIndstN"},
+        {"no number", [](frmObjtv* w) { escolherAtividade(w, "arroz"); }, kObrigatorio, "txtnMuncp"},
         {"municipality 99",
          [](frmObjtv* w) {
              escolherAtividade(w, "arroz");
              w->txtnMuncp->setText("99");
              w->txtnSeqnc->setText("000015");
          },
-         kObrigatorio},
+         kInvalido, "txtnMuncp"},
         {"sequence empty",
          [](frmObjtv* w) {
              escolherAtividade(w, "arroz");
              w->txtnMuncp->setText("150");
          },
-         kObrigatorio},
-        {"no micro-enterprise answer",
-         [](frmObjtv* w) {
-             escolherAtividade(w, "arroz");
-             w->txtnMuncp->setText("150");
-             w->txtnSeqnc->setText("000015");
-         },
-         kSelecionar},
+         kObrigatorio, "txtnSeqnc"},
+        // Before the micro-enterprise answer: the boxes' order.
         {"municipality 795",
          [](frmObjtv* w) {
              escolherAtividade(w, "arroz");
@@ -383,17 +420,38 @@ TEST_F(ObjtvTest, OkChecksInOrderAndKeepsTheFocusOnTheField) {
              w->txtnMuncp->setText("795");
              w->txtnMuncp->setLocked(false);
              w->txtnSeqnc->setText("000015");
-             w->optMEEPPS->setValue(true);
          },
-         QStringLiteral("Código de Cadastro Inválido")},
+         kInvalido, "txtnMuncp"},
         {"wrong check digit",
          [](frmObjtv* w) {
              escolherAtividade(w, "arroz");
              w->txtnMuncp->setText("150");
              w->txtnSeqnc->setText("123451");
-             w->optMEEPPS->setValue(true);
          },
-         QStringLiteral("Código de Cadastro Inválido")},
+         kInvalido, "txtnSeqnc"},
+        {"sequence of zeros",
+         [](frmObjtv* w) {
+             escolherAtividade(w, "arroz");
+             w->txtnMuncp->setText("150");
+             w->txtnSeqnc->setText("000000");
+         },
+         kInvalido, "txtnSeqnc"},
+        {"no micro-enterprise answer",
+         [](frmObjtv* w) {
+             escolherAtividade(w, "arroz");
+             w->txtnMuncp->setText("150");
+             w->txtnSeqnc->setText("000015");
+         },
+         kSelecionar, "optMEEPPS"},
+        {"no answer about the address",
+         [](frmObjtv* w) {
+             escolherAtividade(w, "arroz");
+             w->txtnMuncp->setText("150");
+             w->txtnSeqnc->setText("000015");
+             w->optMEEPPS->setValue(true);
+             w->optAltrcN->setValue(false);
+         },
+         kSelecionar, "optAltrcS"},
         {"a number already registered",
          [](frmObjtv* w) {
              escolherAtividade(w, "arroz");
@@ -401,14 +459,10 @@ TEST_F(ObjtvTest, OkChecksInOrderAndKeepsTheFocusOnTheField) {
              w->txtnSeqnc->setText("000020");
              w->optMEEPPS->setValue(true);
          },
-         QStringLiteral("Tentativa de Cadastrar Empresa Já Cadastrada")},
+         QStringLiteral("Tentativa de Cadastrar Empresa Já Cadastrada"), "txtnSeqnc"},
     };
-    // Where each check puts the focus.
-    const QList<QString> focos{"txtCNAEbusca", "txtnMuncp", "txtnMuncp", "txtnSeqnc",
-                               "optMEEPPS",    "txtnMuncp", "txtnSeqnc", "txtnSeqnc"};
     exec("INSERT INTO EMPRS (NMUNCP, NSEQNC) VALUES (150, 20)");
     exec("INSERT INTO EMPRSINVNT (NMUNCP, NSEQNC) VALUES (150, 20)");
-    int i = 0;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         frmObjtv* w = abrirSolicitacao();
@@ -417,15 +471,13 @@ TEST_F(ObjtvTest, OkChecksInOrderAndKeepsTheFocusOnTheField) {
         rec.clear();
         rec.answer(ui::vbOK);
         w->cmdOk_Click();
-        EXPECT_EQ(rec.prompts(), QStringList{c.mensagem});
+        EXPECT_EQ(rec.prompts().join(" | ").toStdString(), c.mensagem.toStdString());
         ASSERT_FALSE(rec.shown().isEmpty());
         EXPECT_EQ(rec.shown().first().title, QStringLiteral("VTQ"));
         EXPECT_EQ(rec.shown().first().style, ui::vbExclamation);
-        QWidget* foco = w->findChild<QWidget*>(focos[i++]);
-        EXPECT_TRUE(foco && foco->hasFocus())
-            << "focus on "
-            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
-                                            : std::string("nothing"));
+        QWidget* foco = QApplication::focusWidget();
+        EXPECT_TRUE(foco && foco->objectName() == QLatin1String(c.foco))
+            << "focus on " << (foco ? foco->objectName().toStdString() : std::string("nothing"));
         EXPECT_EQ(solicitacao(), w);
         ui::Forms::unload(QStringLiteral("frmObjtv"));
     }
