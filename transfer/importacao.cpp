@@ -947,10 +947,7 @@ ArquivoLido lerSemLinha(const QByteArray& bytes, const Definicoes& defs, const P
         a.veredito = ArquivoLido::Danificado;
         return a;
     }
-    if (a.ccgc != QLatin1String("Null") && !Validar_CGCCPF(a.ccgc)) {
-        a.veredito = ArquivoLido::CnpjInvalido;
-        return a;
-    }
+    // A CNPJ its box refuses is refused by the box's declared rule, in the window's words.
     if (danificado) {
         a.veredito = ArquivoLido::Danificado;
         return a;
