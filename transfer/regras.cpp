@@ -70,8 +70,8 @@ const Regra kRegras[] = {
     numeroDaCaixa("EMPRS", "CCGC"),
     inteiro("EMPRS", "NBACIA", kCodigo),
     inteiro("EMPRS", "NUGRHI", kCodigo),
-    numeroDaCaixa("EMPRS", "CIBGE", kObrigatorio), // activity (7 digits) and sub-code (3)
-    preenchido("EMPRS", "DATIVD"),                  // the activity's description
+    numeroDaCaixa("EMPRS", "CIBGE"), // activity (7 digits) and sub-code (3), required by its box
+    livre("EMPRS", "DATIVD"),        // the activity's description, required by its box
     data("EMPRS", "ACADST", kObrigatorio),                  // the chooser opens the memorial by it
     livre("EMPRS", "QUTMN"),
     livre("EMPRS", "QUTME"),
