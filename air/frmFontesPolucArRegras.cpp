@@ -583,13 +583,16 @@ void frmFontesPolucAr::Alterar_Processo() {
     if (!m || !medidasProcessoAceitas()) return;
 
     const dao::Params& n = *inteiros;
-    dao::Params p{m->capacidade, m->unidade, n[0], n[1], n[2], m->quantidade, n[3], m->enxofre};
+    dao::Params p{m->capacidade, m->unidade, n[0], n[1], n[2], m->quantidade, n[3]};
+    // The sulphur content as it was shown is kept as stored: an empty box shows none and 0 alike.
+    const bool teorMudou = txtqTeorS->Text() != mTeorSCarregado;
+    if (teorMudou) p << m->enxofre;
     p << chaveMemorial() << n[4] << n[5] << n[6] << n[7];
     if (gravarAlteracao(
-            QStringLiteral(
-                "UPDATE AR SET QCAPCD = ?, CUNIDDMEDDA = ?, QFONTE = ?, QHORADIA = ?, QDIAANO = ?, "
-                "QMATRIPRIMA = ?, CUNIDDMEDDA1 = ?, QTEORS = ? WHERE NMUNCP = ? AND NSEQNC = ? AND "
-                "AINFRM = ? AND NPROCS = ? AND NPROCSIDENT = ? AND CFONTE = ? AND NCHAMNIDENT = ?"),
+            QStringLiteral("UPDATE AR SET QCAPCD = ?, CUNIDDMEDDA = ?, QFONTE = ?, QHORADIA = ?, QDIAANO = ?, "
+                           "QMATRIPRIMA = ?, CUNIDDMEDDA1 = ?%1 WHERE NMUNCP = ? AND NSEQNC = ? AND "
+                           "AINFRM = ? AND NPROCS = ? AND NPROCSIDENT = ? AND CFONTE = ? AND NCHAMNIDENT = ?")
+                .arg(teorMudou ? QStringLiteral(", QTEORS = ?") : QString()),
             p, QStringLiteral("Processo não encontrado: nada foi alterado."), /*ampulheta=*/false))
         mProcessoAlterado = 1;
 }

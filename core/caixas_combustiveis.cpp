@@ -37,7 +37,7 @@ bool comPosicao(const Campo& linha) {
 // storage's capacity and position, in the order the window checks them. A box takes the decimals
 // its width lets one type.
 const QList<Caixa>& Caixas_Combustiveis() {
-    static const QList<Caixa> lista = {
+    static const QList<Caixa> lista = Com_Incorreto({
         // The fuel (COMBS).
         {.tabela = "COMBS",
          .coluna = "DCOMBS",
@@ -95,7 +95,7 @@ const QList<Caixa>& Caixas_Combustiveis() {
          .mFaixa = "Preenchimento Obrigatório da Posição de Estocagem",
          .valores = "A|E|P|S|O",
          .aplica = comPosicao},
-    };
+    });
     return lista;
 }
 

@@ -1,5 +1,7 @@
 #include "core/caixas.h"
 
+#include "core/conversao.h"
+
 namespace caixas {
 
 namespace {
@@ -32,6 +34,94 @@ bool produtoProprio(const Campo& linha) {
 bool maquinaPropria(const Campo& linha) {
     const vtq::Value n = linha("CFONTE");
     return !n.isEmptyOrNull() && n.toDouble() > 999000;
+}
+
+// A machine's power and capacity go with their units: a unit's code, 3406 when none applies (the
+// window stores it for an empty unit box); 0 is none too.
+constexpr double kNaoSeAplica = 3406;
+constexpr const char* kUnidadeNaoCadastrada = "Unidade não Cadastrada";
+
+bool numeroDado(const vtq::Value& v) {
+    if (v.isEmptyOrNull()) return false;
+    const std::optional<double> n = v.isNumeric() ? std::optional<double>(v.toDouble()) : Numero_Decimal(v.toString());
+    return n && *n != 0;
+}
+bool unidadeDada(const vtq::Value& v) {
+    if (v.isEmptyOrNull()) return false;
+    const std::optional<double> n = v.isNumeric() ? std::optional<double>(v.toDouble()) : Numero_Decimal(v.toString());
+    return !n || (*n != 0 && *n != kNaoSeAplica);
+}
+bool comPotencia(const Campo& linha) {
+    return numeroDado(linha("QPOTNC"));
+}
+bool comCapacidade(const Campo& linha) {
+    return numeroDado(linha("QCAPCD"));
+}
+bool comUnidadeDaPotencia(const Campo& linha) {
+    return unidadeDada(linha("CUNIDDMEDDA"));
+}
+bool comUnidadeDaCapacidade(const Campo& linha) {
+    return unidadeDada(linha("CUNIDDMEDDA1"));
+}
+
+// The unit a power or capacity requires: a code, not the one of no unit.
+std::optional<QString> unidadeExigida(const QString& texto, const char* mensagem) {
+    const std::optional<double> n = Numero_Decimal(texto);
+    if (n && (*n == 0 || *n == kNaoSeAplica)) return QString::fromUtf8(mensagem);
+    return std::nullopt;
+}
+constexpr const char* kSemUnidadeDaPotencia = "Preenchimento Obrigatório da Unidade de Medida da Potência";
+constexpr const char* kSemUnidadeDaCapacidade = "Preenchimento Obrigatório da Unidade de Medida da Capacidade";
+std::optional<QString> unidadeDaPotencia(const QString& texto, const Campo&) {
+    return unidadeExigida(texto, kSemUnidadeDaPotencia);
+}
+std::optional<QString> unidadeDaCapacidade(const QString& texto, const Campo&) {
+    return unidadeExigida(texto, kSemUnidadeDaCapacidade);
+}
+
+// A measure (the power, the capacity) and its unit: the measure's box, the measure a unit asks
+// for, the unit the measure asks for, and the unit's code, in the order of the window's boxes.
+QList<Caixa> medidaComUnidade(const char* coluna, const char* rotulo, const char* controle, const char* mFaixa,
+                              const char* colunaUnidade, bool (*comMedida)(const Campo&),
+                              bool (*comUnidade)(const Campo&), const char* mSemMedida,
+                              const char* mSemUnidade,
+                              std::optional<QString> (*unidade)(const QString&, const Campo&)) {
+    // Eight characters: the whole part up to 99999999, or ",1234567".
+    const Caixa medida{.tabela = "MAQNAEQUPM",
+                       .coluna = coluna,
+                       .janela = kMaquinas,
+                       .rotulo = rotulo,
+                       .controle = controle,
+                       .maximo = 99999999,
+                       .decimais = 7,
+                       .mFaixa = mFaixa};
+    Caixa medidaExigida = medida;
+    medidaExigida.controle = "";
+    medidaExigida.obrigatorio = true;
+    medidaExigida.mObrigatorio = mSemMedida;
+    medidaExigida.zeroRecusado = true;
+    medidaExigida.mZero = mSemMedida;
+    medidaExigida.aplica = comUnidade;
+    medidaExigida.regraDe = colunaUnidade;
+    // The unit, picked from its list: any code a unit's table may hold, 3406 for none.
+    const Caixa codigo{.tabela = "MAQNAEQUPM",
+                       .coluna = colunaUnidade,
+                       .janela = kMaquinas,
+                       .rotulo = "Unidade",
+                       .controle = "",
+                       .obrigatorio = true,
+                       .mObrigatorio = kUnidadeNaoCadastrada,
+                       .minimo = 1,
+                       .maximo = 2147483647,
+                       .mFaixa = kUnidadeNaoCadastrada};
+    // A stored 0 shows as no unit: required as one is.
+    Caixa unidadeExigida = codigo;
+    unidadeExigida.minimo = 0;
+    unidadeExigida.mObrigatorio = mSemUnidade;
+    unidadeExigida.aplica = comMedida;
+    unidadeExigida.conferir = unidade;
+    unidadeExigida.regraDe = coluna;
+    return {medida, medidaExigida, unidadeExigida, codigo};
 }
 
 // The boxes of "Matéria Prima" and of "Produtos" (frmMateriaPrima): the same rules under the
@@ -93,23 +183,13 @@ const QList<Caixa>& Caixas_Materiais() {
                    .mFaixa = kIncorreto,
                    .zeroRecusado = true,
                    .mZero = "Preenchimento Obrigatório da Quantidade"}
-          // Eight characters: the whole part up to 99999999, or ",1234567".
-          << Caixa{.tabela = "MAQNAEQUPM",
-                   .coluna = "QPOTNC",
-                   .janela = kMaquinas,
-                   .rotulo = "Potência",
-                   .controle = "txtqPotncFonte",
-                   .maximo = 99999999,
-                   .decimais = 7,
-                   .mFaixa = "Preenchimento Incorreto da Potência"}
-          << Caixa{.tabela = "MAQNAEQUPM",
-                   .coluna = "QCAPCD",
-                   .janela = kMaquinas,
-                   .rotulo = "Capacid.",
-                   .controle = "txtqCapcdFonte",
-                   .maximo = 99999999,
-                   .decimais = 7,
-                   .mFaixa = "Preenchimento Incorreto da Capacidade"}
+          << medidaComUnidade("QPOTNC", "Potência", "txtqPotncFonte", "Preenchimento Incorreto da Potência",
+                              "CUNIDDMEDDA", comPotencia, comUnidadeDaPotencia,
+                              "Preenchimento Obrigatório da Potência", kSemUnidadeDaPotencia, unidadeDaPotencia)
+          << medidaComUnidade("QCAPCD", "Capacid.", "txtqCapcdFonte", "Preenchimento Incorreto da Capacidade",
+                              "CUNIDDMEDDA1", comCapacidade, comUnidadeDaCapacidade,
+                              "Preenchimento Obrigatório da Capacidade", kSemUnidadeDaCapacidade,
+                              unidadeDaCapacidade)
           << Caixa{.tabela = "MAQNAEQUPM",
                    .coluna = "DLOCALRESMD",
                    .janela = kMaquinas,
@@ -120,7 +200,7 @@ const QList<Caixa>& Caixas_Materiais() {
                    .mObrigatorio = "Preenchimento Obrigatório do Local/Setor",
                    .maximo = 30,
                    .mFaixa = kIncorreto};
-        return l;
+        return Com_Incorreto(l);
     }();
     return lista;
 }

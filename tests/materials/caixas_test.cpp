@@ -119,6 +119,9 @@ TEST_F(CaixasMateriaisTest, EachBoxRefusesWhatItsRuleRefusesAndStoresWhatItTakes
     int casos = 0;
     for (const caixas::Caixa& c : caixas::Caixas_Materiais()) {
         const QString tabela = QLatin1String(c.tabela);
+        // A rule of the row (a measure and its unit) or a unit picked from its list: judged on the
+        // stored rows below.
+        if (!*c.controle) continue;
         for (const QString& valor : valoresDe(c)) {
             SCOPED_TRACE(testing::Message()
                          << c.janela << " " << c.coluna << " \"" << valor.toStdString() << "\"");
@@ -133,9 +136,17 @@ TEST_F(CaixasMateriaisTest, EachBoxRefusesWhatItsRuleRefusesAndStoresWhatItTakes
             rec.clear();
             for (int i = 0; i < 4; ++i)
                 rec.answer(ui::vbOK);
+            // Emptying a measure's box empties its unit's (the window's own derivation): the unit is
+            // picked again for a measure typed, as the user picks it.
+            QList<std::pair<ui::TextBox*, QString>> unidades;
+            for (const char* u : {"txtcUnidd", "txtcUnidd1"})
+                if (auto* t = e->findChild<ui::TextBox*>(QLatin1String(u))) unidades.append({t, t->Text()});
             caixa->setText(QString());
             caixa->typeText(valor);
             const QString digitado = caixa->Text();
+            if (Numero_Decimal(digitado).value_or(0) != 0)
+                for (const auto& [t, texto] : unidades)
+                    if (t->Text().isEmpty()) t->setText(texto);
             const std::optional<QString> recusa = caixas::Conferir(c, digitado);
             confirmar(e);
             ++casos;
@@ -210,6 +221,19 @@ TEST_F(CaixasMateriaisTest, AStoredRowIsTakenBackUnchangedOrRefusedAsTheJudgeRef
           {"DFONTE", Value::null()}},
          nullptr},
         {"máquina de quantidade zero", "MAQNAEQUPM", "M", {{"QFONTE", 0}}, "QFONTE"},
+        // A measure and its unit go together; 3406 (or 0) is no unit.
+        {"máquina de potência sem unidade", "MAQNAEQUPM", "M", {{"CUNIDDMEDDA", 3406}}, "CUNIDDMEDDA"},
+        {"máquina de potência de unidade 0", "MAQNAEQUPM", "M", {{"CUNIDDMEDDA", 0}}, "CUNIDDMEDDA"},
+        {"máquina de capacidade sem unidade", "MAQNAEQUPM", "M", {{"CUNIDDMEDDA1", 3406}}, "CUNIDDMEDDA1"},
+        {"máquina de unidade sem potência", "MAQNAEQUPM", "M", {{"QPOTNC", Value::null()}}, "QPOTNC"},
+        {"máquina de unidade e potência zero", "MAQNAEQUPM", "M", {{"QPOTNC", 0.0}}, "QPOTNC"},
+        {"máquina de unidade sem capacidade", "MAQNAEQUPM", "M", {{"QCAPCD", Value::null()}}, "QCAPCD"},
+        // A unit the sample units' table lacks (the agency's may hold it) is taken back as it is.
+        {"máquina de unidades fora da tabela",
+         "MAQNAEQUPM",
+         "M",
+         {{"CUNIDDMEDDA", 3499}, {"CUNIDDMEDDA1", 98765}},
+         nullptr},
         {"máquina sem quantidade", "MAQNAEQUPM", "M", {{"QFONTE", Value::null()}}, "QFONTE"},
         {"máquina de potência acima do limite", "MAQNAEQUPM", "M", {{"QPOTNC", 99999999.5}}, "QPOTNC"},
         {"máquina de capacidade acima do limite", "MAQNAEQUPM", "M", {{"QCAPCD", 100000000.0}}, "QCAPCD"},
