@@ -792,6 +792,7 @@ void frmFontesPolucAr::Form_Activate() {
             picqTeorS->setVisible(true);
             focar(txtqCapcdFonte);
             mTeorSCarregado = txtqTeorS->Text();
+            mCapacidadeCarregada = txtqCapcdFonte->Text();
             mProcessoSalvo = txtqCapcdFonte->Text() + txtqFonte->Text() + txtqMatriPrima->Text() +
                              txtcUniddCapcdFonte->Text() + txtcUniddMatrl->Text() + txtqTeorS->Text() +
                              txtqPerdoFuncmHora->Text() + txtqPerdoFuncmDia->Text();

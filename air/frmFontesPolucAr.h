@@ -240,6 +240,8 @@ class frmFontesPolucAr : public ui::Form {
     // The sulphur content as the process's box showed it when opened: left so, the stored value
     // (none or 0, both shown empty) is kept.
     QString mTeorSCarregado;
+    // The capacity as the process's box showed it when opened: left so, its unit stays.
+    QString mCapacidadeCarregada;
     QString mProcsPolntSalvo, mProcsPolntAtual;
     QString mProcsECPSalvo, mProcsECPAtual;
 

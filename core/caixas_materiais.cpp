@@ -46,22 +46,11 @@ bool numeroDado(const vtq::Value& v) {
     const std::optional<double> n = v.isNumeric() ? std::optional<double>(v.toDouble()) : Numero_Decimal(v.toString());
     return n && *n != 0;
 }
-bool unidadeDada(const vtq::Value& v) {
-    if (v.isEmptyOrNull()) return false;
-    const std::optional<double> n = v.isNumeric() ? std::optional<double>(v.toDouble()) : Numero_Decimal(v.toString());
-    return !n || (*n != 0 && *n != kNaoSeAplica);
-}
 bool comPotencia(const Campo& linha) {
     return numeroDado(linha("QPOTNC"));
 }
 bool comCapacidade(const Campo& linha) {
     return numeroDado(linha("QCAPCD"));
-}
-bool comUnidadeDaPotencia(const Campo& linha) {
-    return unidadeDada(linha("CUNIDDMEDDA"));
-}
-bool comUnidadeDaCapacidade(const Campo& linha) {
-    return unidadeDada(linha("CUNIDDMEDDA1"));
 }
 
 // The unit a power or capacity requires: a code, not the one of no unit.
@@ -79,12 +68,12 @@ std::optional<QString> unidadeDaCapacidade(const QString& texto, const Campo&) {
     return unidadeExigida(texto, kSemUnidadeDaCapacidade);
 }
 
-// A measure (the power, the capacity) and its unit: the measure's box, the measure a unit asks
-// for, the unit the measure asks for, and the unit's code, in the order of the window's boxes.
+// A measure (the power, the capacity) and its unit: the measure's box, the unit the measure asks
+// for, and the unit's code, in the order of the window's boxes. A unit beside no measure is kept as
+// it is stored (the window shows it and takes it back); the window drops the unit of a measure left
+// empty or 0.
 QList<Caixa> medidaComUnidade(const char* coluna, const char* rotulo, const char* controle, const char* mFaixa,
-                              const char* colunaUnidade, bool (*comMedida)(const Campo&),
-                              bool (*comUnidade)(const Campo&), const char* mSemMedida,
-                              const char* mSemUnidade,
+                              const char* colunaUnidade, bool (*comMedida)(const Campo&), const char* mSemUnidade,
                               std::optional<QString> (*unidade)(const QString&, const Campo&)) {
     // Eight characters: the whole part up to 99999999, or ",1234567".
     const Caixa medida{.tabela = "MAQNAEQUPM",
@@ -95,14 +84,6 @@ QList<Caixa> medidaComUnidade(const char* coluna, const char* rotulo, const char
                        .maximo = 99999999,
                        .decimais = 7,
                        .mFaixa = mFaixa};
-    Caixa medidaExigida = medida;
-    medidaExigida.controle = "";
-    medidaExigida.obrigatorio = true;
-    medidaExigida.mObrigatorio = mSemMedida;
-    medidaExigida.zeroRecusado = true;
-    medidaExigida.mZero = mSemMedida;
-    medidaExigida.aplica = comUnidade;
-    medidaExigida.regraDe = colunaUnidade;
     // The unit, picked from its list: any code a unit's table may hold, 3406 for none.
     const Caixa codigo{.tabela = "MAQNAEQUPM",
                        .coluna = colunaUnidade,
@@ -121,7 +102,7 @@ QList<Caixa> medidaComUnidade(const char* coluna, const char* rotulo, const char
     unidadeExigida.aplica = comMedida;
     unidadeExigida.conferir = unidade;
     unidadeExigida.regraDe = coluna;
-    return {medida, medidaExigida, unidadeExigida, codigo};
+    return {medida, unidadeExigida, codigo};
 }
 
 // The boxes of "Matéria Prima" and of "Produtos" (frmMateriaPrima): the same rules under the
@@ -184,12 +165,9 @@ const QList<Caixa>& Caixas_Materiais() {
                    .zeroRecusado = true,
                    .mZero = "Preenchimento Obrigatório da Quantidade"}
           << medidaComUnidade("QPOTNC", "Potência", "txtqPotncFonte", "Preenchimento Incorreto da Potência",
-                              "CUNIDDMEDDA", comPotencia, comUnidadeDaPotencia,
-                              "Preenchimento Obrigatório da Potência", kSemUnidadeDaPotencia, unidadeDaPotencia)
+                              "CUNIDDMEDDA", comPotencia, kSemUnidadeDaPotencia, unidadeDaPotencia)
           << medidaComUnidade("QCAPCD", "Capacid.", "txtqCapcdFonte", "Preenchimento Incorreto da Capacidade",
-                              "CUNIDDMEDDA1", comCapacidade, comUnidadeDaCapacidade,
-                              "Preenchimento Obrigatório da Capacidade", kSemUnidadeDaCapacidade,
-                              unidadeDaCapacidade)
+                              "CUNIDDMEDDA1", comCapacidade, kSemUnidadeDaCapacidade, unidadeDaCapacidade)
           << Caixa{.tabela = "MAQNAEQUPM",
                    .coluna = "DLOCALRESMD",
                    .janela = kMaquinas,

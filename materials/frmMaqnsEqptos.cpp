@@ -225,9 +225,7 @@ frmMaqnsEqptos::frmMaqnsEqptos() : ui::Form(QStringLiteral("frmMaqnsEqptos"), /*
     connect(txtnFonteIdent, &ui::TextBox::KeyPress, this, [this](int& k) { txtnFonteIdent_KeyPress(k); });
     connect(txtqFonte, &ui::TextBox::KeyPress, this, [this](int& k) { txtqFonte_KeyPress(k); });
     connect(txtqPotncFonte, &ui::TextBox::KeyPress, this, [this](int& k) { txtqPotncFonte_KeyPress(k); });
-    connect(txtqPotncFonte, &ui::TextBox::Change, this, [this] { txtqPotncFonte_Change(); });
     connect(txtqCapcdFonte, &ui::TextBox::KeyPress, this, [this](int& k) { txtqCapcdFonte_KeyPress(k); });
-    connect(txtqCapcdFonte, &ui::TextBox::Change, this, [this] { txtqCapcdFonte_Change(); });
     connect(txtdLocalResmd, &ui::TextBox::KeyPress, this, [this](int& k) { txtdLocalResmd_KeyPress(k); });
     connect(cmdOk, &ui::CommandButton::Click, this, [this] { cmdOk_Click(); });
     connect(cmdCancelar, &ui::CommandButton::Click, this, [this] { cmdCancelar_Click(); });
@@ -618,18 +616,11 @@ void frmMaqnsEqptos::txtqCapcdFonte_KeyPress(int& KeyAscii) {
     Filtro_Decimal(txtqCapcdFonte, KeyAscii);
 }
 
-void frmMaqnsEqptos::txtqPotncFonte_Change() {
-    Trap trap;
-    trap([this] {
-        if (numero(txtqPotncFonte->Text()) == 0) txtcUnidd->setText(QString());
-    });
-}
-
-void frmMaqnsEqptos::txtqCapcdFonte_Change() {
-    Trap trap;
-    trap([this] {
-        if (numero(txtqCapcdFonte->Text()) == 0) txtcUnidd1->setText(QString());
-    });
+// A measure the user leaves empty or 0 has no unit: its unit box is emptied (stored 3406). Done as
+// the box is left, with the value it keeps, not on each key (a "0" begins "0,5"); a measure shown as
+// stored keeps its row as it is.
+void frmMaqnsEqptos::semMedidaSemUnidade(const ui::TextBox* medida, ui::TextBox* unidade) {
+    if (medida->isModified() && Numero_Decimal(medida->Text()).value_or(0) == 0) unidade->setText(QString());
 }
 
 // Each box by its declared rule; an empty quantity or place is left to "&Ok".
@@ -642,11 +633,15 @@ bool frmMaqnsEqptos::txtqFonte_Validate() {
 }
 
 bool frmMaqnsEqptos::txtqPotncFonte_Validate() {
-    return caixaAoSair(txtqPotncFonte);
+    if (!caixaAoSair(txtqPotncFonte)) return false;
+    semMedidaSemUnidade(txtqPotncFonte, txtcUnidd);
+    return true;
 }
 
 bool frmMaqnsEqptos::txtqCapcdFonte_Validate() {
-    return caixaAoSair(txtqCapcdFonte);
+    if (!caixaAoSair(txtqCapcdFonte)) return false;
+    semMedidaSemUnidade(txtqCapcdFonte, txtcUnidd1);
+    return true;
 }
 
 bool frmMaqnsEqptos::txtdLocalResmd_Validate() {

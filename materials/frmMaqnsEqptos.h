@@ -46,13 +46,12 @@ class frmMaqnsEqptos : public ui::Form {
     void txtnFonteIdent_KeyPress(int& KeyAscii);
     void txtqFonte_KeyPress(int& KeyAscii);
     void txtqPotncFonte_KeyPress(int& KeyAscii);
-    void txtqPotncFonte_Change();
     bool txtqPotncFonte_Validate();
     bool txtdFonte_Validate();
     bool txtqFonte_Validate();
     bool txtdLocalResmd_Validate();
     void txtqCapcdFonte_KeyPress(int& KeyAscii);
-    void txtqCapcdFonte_Change();
+    static void semMedidaSemUnidade(const ui::TextBox* medida, ui::TextBox* unidade);
     bool txtqCapcdFonte_Validate();
     void txtdLocalResmd_KeyPress(int& KeyAscii);
     void txtdLocalResmd_LostFocus();

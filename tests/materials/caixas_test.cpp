@@ -136,17 +136,9 @@ TEST_F(CaixasMateriaisTest, EachBoxRefusesWhatItsRuleRefusesAndStoresWhatItTakes
             rec.clear();
             for (int i = 0; i < 4; ++i)
                 rec.answer(ui::vbOK);
-            // Emptying a measure's box empties its unit's (the window's own derivation): the unit is
-            // picked again for a measure typed, as the user picks it.
-            QList<std::pair<ui::TextBox*, QString>> unidades;
-            for (const char* u : {"txtcUnidd", "txtcUnidd1"})
-                if (auto* t = e->findChild<ui::TextBox*>(QLatin1String(u))) unidades.append({t, t->Text()});
             caixa->setText(QString());
             caixa->typeText(valor);
             const QString digitado = caixa->Text();
-            if (Numero_Decimal(digitado).value_or(0) != 0)
-                for (const auto& [t, texto] : unidades)
-                    if (t->Text().isEmpty()) t->setText(texto);
             const std::optional<QString> recusa = caixas::Conferir(c, digitado);
             confirmar(e);
             ++casos;
@@ -225,9 +217,14 @@ TEST_F(CaixasMateriaisTest, AStoredRowIsTakenBackUnchangedOrRefusedAsTheJudgeRef
         {"máquina de potência sem unidade", "MAQNAEQUPM", "M", {{"CUNIDDMEDDA", 3406}}, "CUNIDDMEDDA"},
         {"máquina de potência de unidade 0", "MAQNAEQUPM", "M", {{"CUNIDDMEDDA", 0}}, "CUNIDDMEDDA"},
         {"máquina de capacidade sem unidade", "MAQNAEQUPM", "M", {{"CUNIDDMEDDA1", 3406}}, "CUNIDDMEDDA1"},
-        {"máquina de unidade sem potência", "MAQNAEQUPM", "M", {{"QPOTNC", Value::null()}}, "QPOTNC"},
-        {"máquina de unidade e potência zero", "MAQNAEQUPM", "M", {{"QPOTNC", 0.0}}, "QPOTNC"},
-        {"máquina de unidade sem capacidade", "MAQNAEQUPM", "M", {{"QCAPCD", Value::null()}}, "QCAPCD"},
+        // A unit beside no measure is shown and kept as stored.
+        {"máquina de unidade sem potência", "MAQNAEQUPM", "M", {{"QPOTNC", Value::null()}}, nullptr},
+        {"máquina de unidade e potência zero", "MAQNAEQUPM", "M", {{"QPOTNC", 0.0}}, nullptr},
+        {"máquina de unidade fora da tabela sem capacidade",
+         "MAQNAEQUPM",
+         "M",
+         {{"QCAPCD", Value::null()}, {"CUNIDDMEDDA1", 98765}},
+         nullptr},
         // A unit the sample units' table lacks (the agency's may hold it) is taken back as it is.
         {"máquina de unidades fora da tabela",
          "MAQNAEQUPM",

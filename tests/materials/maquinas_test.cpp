@@ -154,12 +154,8 @@ TEST_F(MaquinasTest, IncludeChecksSpeakInTheirOrder) {
          app},
         {"101002", "1", "5", "", "", "", "Sala",
          QStringLiteral("Preenchimento Obrigatório da Unidade de Medida da Potência"), app},
-        {"101002", "1", "", "kW", "", "", "Sala", QStringLiteral("Preenchimento Obrigatório da Potência"),
-         app},
         {"101002", "1", "", "", "3", "", "Sala",
          QStringLiteral("Preenchimento Obrigatório da Unidade de Medida da Capacidade"), app},
-        {"101002", "1", "", "", "", "t", "Sala", QStringLiteral("Preenchimento Obrigatório da Capacidade"),
-         app},
         {"101002", "1", "", "", "", "", "  ", QStringLiteral("Preenchimento Obrigatório do Local/Setor"),
          app},
         {"101001", "1", "", "", "", "", "Sala", QStringLiteral("Equipamento já cadastrado"), vtq},
@@ -198,6 +194,30 @@ TEST_F(MaquinasTest, IncludeChecksSpeakInTheirOrder) {
         fecharJanelas();
     }
     EXPECT_EQ(contar("SELECT COUNT(*) FROM MAQNAEQUPM WHERE CFONTE=101002 AND QPOTNC IS NULL"), 1);
+}
+
+// A measure typed, its unit picked, then the measure emptied and left: the unit goes with it, and the
+// machine is stored with none (3406).
+TEST_F(MaquinasTest, AMeasureLeftEmptyDropsItsUnit) {
+    frmMaqnsEqptos* w = incluir(abrirMaquinas());
+    enter(); // the first machine
+    digitar(QStringLiteral("1"));
+    w->txtdLocalResmd->setText(QStringLiteral("Sala"));
+    focar(w->txtqPotncFonte);
+    digitar(QStringLiteral("0,5")); // a "0" first keeps the unit until the box is left
+    w->txtcUnidd->setText(QStringLiteral("kW"));
+    w->txtcUnidd->setTag(QStringLiteral("3401"));
+    focar(w->txtqPotncFonte);
+    w->txtqPotncFonte->selectAll();
+    tecla(Qt::Key_Delete);
+    focar(w->txtqCapcdFonte);
+    EXPECT_EQ(w->txtcUnidd->Text(), QString());
+    rec.answer(ui::vbNo);
+    w->cmdOk->setEnabled(true);
+    w->cmdOk->click();
+    EXPECT_EQ(rec.prompts(), QStringList{kIncluido});
+    EXPECT_EQ(ler("SELECT CUNIDDMEDDA FROM MAQNAEQUPM WHERE DLOCALRESMD = 'Sala'").toLongLong(), 3406);
+    EXPECT_TRUE(ler("SELECT QPOTNC FROM MAQNAEQUPM WHERE DLOCALRESMD = 'Sala'").isNull());
 }
 
 TEST_F(MaquinasTest, AMissingUnitOpensItsList) {
