@@ -75,7 +75,7 @@ std::optional<QString> unidadeDaCapacidade(const QString& texto, const Campo&) {
 QList<Caixa> medidaComUnidade(const char* coluna, const char* rotulo, const char* controle, const char* mFaixa,
                               const char* colunaUnidade, bool (*comMedida)(const Campo&), const char* mSemUnidade,
                               std::optional<QString> (*unidade)(const QString&, const Campo&)) {
-    // Eight characters: the whole part up to 99999999, or ",1234567".
+    // Up to 99999999, with 7 decimals (",1234567", the decimals of the window's first box of 8).
     const Caixa medida{.tabela = "MAQNAEQUPM",
                        .coluna = coluna,
                        .janela = kMaquinas,
@@ -120,7 +120,7 @@ QList<Caixa> materiais(const char* janela, bool (*doTipo)(const Campo&), bool (*
          .maximo = 100,
          .mFaixa = kIncorreto,
          .aplica = proprio},
-        // Eleven characters: up to 99999999,99, or ",1234567890".
+        // Up to 99999999,99, with 10 decimals (",1234567890").
         {.tabela = "MATRIPRIMAPRODT",
          .coluna = "QMATRIPRIMA",
          .janela = janela,
@@ -139,7 +139,8 @@ QList<Caixa> materiais(const char* janela, bool (*doTipo)(const Campo&), bool (*
 
 // "Matéria Prima", "Produtos" and "Máquinas e Equipamentos" (frmMaqnsEqptos): the description of an
 // own item, the quantities and the machine's place, in the order the windows check them. A box
-// takes the decimals its width lets one type.
+// takes the decimals its window's box first let one type; the box is as wide as the widest value its
+// rule takes (Alargar).
 const QList<Caixa>& Caixas_Materiais() {
     static const QList<Caixa> lista = [] {
         QList<Caixa> l = materiais("Matéria Prima", materiaPrima, materiaPrimaPropria) +

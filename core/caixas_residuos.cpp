@@ -36,7 +36,7 @@ const QList<Caixa>& Caixas_Residuos() {
          .mObrigatorio = "Preenchimento Obrigatório da Classe do Resíduo",
          .mFaixa = "Classe Resíduo deve ser 2 ou 3",
          .valores = "1|2|3"},
-        // A box of 11 characters: up to 99999999,99, or ",1234567890".
+        // Up to 99999999,99, with 10 decimals (",1234567890").
         {.tabela = "RESDU",
          .coluna = "QRESDU",
          .janela = kJanela,
