@@ -36,9 +36,8 @@ bool maquinaPropria(const Campo& linha) {
     return !n.isEmptyOrNull() && n.toDouble() > 999000;
 }
 
-// A machine's power and capacity go with their units: a unit's code, 3406 when none applies (the
-// window stores it for an empty unit box); 0 is none too.
-constexpr double kNaoSeAplica = 3406;
+// A machine's power and capacity go with their units: a unit's code; 3406 ("N/A") is picked from
+// the capacity's list, shown beside a measure and taken; 0 shows as no unit.
 constexpr const char* kUnidadeNaoCadastrada = "Unidade não Cadastrada";
 
 bool numeroDado(const vtq::Value& v) {
@@ -53,10 +52,10 @@ bool comCapacidade(const Campo& linha) {
     return numeroDado(linha("QCAPCD"));
 }
 
-// The unit a power or capacity requires: a code, not the one of no unit.
+// The unit a power or capacity requires: a code the box shows (a stored 0 shows none).
 std::optional<QString> unidadeExigida(const QString& texto, const char* mensagem) {
     const std::optional<double> n = Numero_Decimal(texto);
-    if (n && (*n == 0 || *n == kNaoSeAplica)) return QString::fromUtf8(mensagem);
+    if (n && *n == 0) return QString::fromUtf8(mensagem);
     return std::nullopt;
 }
 constexpr const char* kSemUnidadeDaPotencia = "Preenchimento Obrigatório da Unidade de Medida da Potência";

@@ -676,11 +676,16 @@ bool frmMaqnsEqptos::caixaAoSair(const ui::TextBox* t, bool vazioAoSair) {
     return false;
 }
 
-// A unit as the window stores it: the code kept in the box's tag, 3406 when the box is empty.
+// A unit as the window stores it: the code kept in the box's tag, 3406 when the box is empty; the
+// rule of the measure that requires it reads the box as it shows (empty: none).
 QString frmMaqnsEqptos::textoDeclarado(const caixas::Caixa& c) const {
     if (*c.controle) return findChild<ui::TextBox*>(QLatin1String(c.controle))->Text();
-    if (qstricmp(c.coluna, "CUNIDDMEDDA") == 0) return codigoUnidade(txtcUnidd).toString();
-    if (qstricmp(c.coluna, "CUNIDDMEDDA1") == 0) return codigoUnidade(txtcUnidd1).toString();
+    const auto unidade = [&c](const ui::TextBox* caixa) {
+        if (c.regraDe && caixa->Text().isEmpty()) return QString();
+        return codigoUnidade(caixa).toString();
+    };
+    if (qstricmp(c.coluna, "CUNIDDMEDDA") == 0) return unidade(txtcUnidd);
+    if (qstricmp(c.coluna, "CUNIDDMEDDA1") == 0) return unidade(txtcUnidd1);
     if (const caixas::Caixa* d = caixaDaColuna(c.coluna)) return textoDeclarado(*d);
     return QString();
 }

@@ -72,9 +72,9 @@ const QList<Janela>& janelas() {
          "Beatriz", "txtnDDD", "Preenchimento Incorreto do Nº de DDD ", "ENTRG"},
         {"EntregaTelefone", "UPDATE ENTRG SET NTELFN=123456", continuar(9, {"cmdAlterar"}), "frmEntrg",
          "txtDNOME", "Beatriz", "txtntelfn", "Preenchimento Incorreto do Nº do Telefone", "ENTRG"},
-        // A power stored with no unit (3406): the rule of the row names the unit, whose list opens
-        // with the focus in its search box.
-        {"MaquinaSemUnidade", "UPDATE MAQNAEQUPM SET CUNIDDMEDDA=3406", continuar(3, {"cmdAlterar"}),
+        // A power stored with a unit 0, shown as none: the rule of the row names the unit, whose
+        // list opens with the focus in its search box.
+        {"MaquinaSemUnidade", "UPDATE MAQNAEQUPM SET CUNIDDMEDDA=0", continuar(3, {"cmdAlterar"}),
          "frmMaqnsEqptos", "txtdLocalResmd", "Galpao", "txtdUniddMedda",
          "Preenchimento Obrigatório da Unidade de Medida da Potência", "MAQNAEQUPM"},
     };
@@ -162,11 +162,11 @@ TEST_F(ResiduoEmAlteracao, TakesTheFirstKeysInTheFirstBox) {
 
 using MaquinaEmAlteracao = tela::MemorialNaMoldura;
 
-// A machine whose power is stored with no unit (3406), opened to alter and saved with Alt+O: the
+// A machine whose power is stored with a unit 0 (shown as none), opened to alter and saved with Alt+O: the
 // refusal comes up on the screen in the words of the row's rule (the screen is kept while it is
 // up), then the unit list opens with the focus in its search box, and nothing is written.
 TEST_F(MaquinaEmAlteracao, APowerWithoutItsUnitIsRefusedOnTheScreen) {
-    gBanco->Execute(QStringLiteral("UPDATE MAQNAEQUPM SET CUNIDDMEDDA=3406"), {}, dao::dbFailOnError);
+    gBanco->Execute(QStringLiteral("UPDATE MAQNAEQUPM SET CUNIDDMEDDA=0"), {}, dao::dbFailOnError);
     ASSERT_NE(tela::chegar(continuar(3, {"cmdAlterar"}), QStringLiteral("frmMaqnsEqptos")), nullptr);
     ui::Form* janela = ativa(QStringLiteral("frmMaqnsEqptos"));
     ASSERT_NE(janela, nullptr);

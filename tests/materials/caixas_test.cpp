@@ -213,10 +213,14 @@ TEST_F(CaixasMateriaisTest, AStoredRowIsTakenBackUnchangedOrRefusedAsTheJudgeRef
           {"DFONTE", Value::null()}},
          nullptr},
         {"máquina de quantidade zero", "MAQNAEQUPM", "M", {{"QFONTE", 0}}, "QFONTE"},
-        // A measure and its unit go together; 3406 (or 0) is no unit.
-        {"máquina de potência sem unidade", "MAQNAEQUPM", "M", {{"CUNIDDMEDDA", 3406}}, "CUNIDDMEDDA"},
+        // A measure and its unit go together: a unit 0 shows as none; "N/A" (3406) is shown and taken.
         {"máquina de potência de unidade 0", "MAQNAEQUPM", "M", {{"CUNIDDMEDDA", 0}}, "CUNIDDMEDDA"},
-        {"máquina de capacidade sem unidade", "MAQNAEQUPM", "M", {{"CUNIDDMEDDA1", 3406}}, "CUNIDDMEDDA1"},
+        {"máquina de capacidade de unidade 0", "MAQNAEQUPM", "M", {{"CUNIDDMEDDA1", 0}}, "CUNIDDMEDDA1"},
+        {"máquina de potência e capacidade N/A",
+         "MAQNAEQUPM",
+         "M",
+         {{"CUNIDDMEDDA", 3406}, {"CUNIDDMEDDA1", 3406}},
+         nullptr},
         // A unit beside no measure is shown and kept as stored.
         {"máquina de unidade sem potência", "MAQNAEQUPM", "M", {{"QPOTNC", Value::null()}}, nullptr},
         {"máquina de unidade e potência zero", "MAQNAEQUPM", "M", {{"QPOTNC", 0.0}}, nullptr},
