@@ -180,11 +180,10 @@ const Regra kRegras[] = {
     inteiro("MAQNAEQUPM", "NFONTEIDENT", kCodigo),
     livre("MAQNAEQUPM", "QFONTE"),
     livre("MAQNAEQUPM", "QPOTNC"),
-    // A unit's code, 3406 when none applies: the window writes no 0, which it would show empty and
-    // store back as 3406.
-    inteiro("MAQNAEQUPM", "CUNIDDMEDDA", kCodigo, kObrigatorio, 1),
+    // A unit's code, 3406 when none applies: its box declares it.
+    numeroDaCaixa("MAQNAEQUPM", "CUNIDDMEDDA"),
     livre("MAQNAEQUPM", "QCAPCD"),
-    inteiro("MAQNAEQUPM", "CUNIDDMEDDA1", kCodigo, kObrigatorio, 1),
+    numeroDaCaixa("MAQNAEQUPM", "CUNIDDMEDDA1"),
     livre("MAQNAEQUPM", "DLOCALRESMD"),
     livre("MAQNAEQUPM", "DFONTE"),
     nulo("MAQNAEQUPM", "ISITCA"), // the window writes it empty

@@ -223,8 +223,13 @@ TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheEx
         // A zone its list lacks shows empty, the other positions given.
         {"fuso fora da lista", [](Arquivo& a) { a.trocar("EMPRS", "IFUSO", "24"); },
          daJanela("EMPRS", "IFUSO", "Preenchimento Incompleto dos campos de Posições Geográficas")},
+        // A power's unit 0 shows as none: refused as the window refuses a power without its unit.
         {"unidade de potência 0", [](Arquivo& a) { a.trocar("MAQNAEQUPM", "CUNIDDMEDDA", "0"); },
-         valor("MAQNAEQUPM", "CUNIDDMEDDA")},
+         QStringLiteral("O Arquivo %1 não pode ser importado. %2")
+             .arg(kArquivo, caixas::Recusa(*caixas::Da_Coluna(QStringLiteral("MAQNAEQUPM"),
+                                                              QStringLiteral("CUNIDDMEDDA")),
+                                           QStringLiteral("equipamento 101001/1"),
+                                           QStringLiteral("Preenchimento Obrigatório da Unidade de Medida da Potência")))},
         {"mês 100", [](Arquivo& a) { a.trocar("EMPRSINVNT", "NPRODTMES", "100"); },
          daJanela("EMPRSINVNT", "NPRODTMES", "Preenchimento Incorreto da Quantidade de Meses Produtivos por Ano")},
         {"entrega sem telefone", [](Arquivo& a) { a.trocar("ENTRG", "NTELFN", "Null"); },
