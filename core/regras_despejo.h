@@ -42,6 +42,10 @@ struct Textos {
 inline constexpr const char* kFormatoPeriodo = "Periodicidade de descarte inválida. Formato tem de ser nn/ddd";
 inline constexpr const char* kPeriodoZero = "Período não pode ser zero";
 inline constexpr const char* kSemComplemento = "Disposição Final não exige complemento";
+inline constexpr const char* kQ710SemDisposicao =
+    "Preencher campo Q7,10(m³/d), \rsomente para Disposição Final entre 831 e 834";
+inline constexpr const char* kExpoenteSemQ710 =
+    "Preencher valor do expoente, \rsomente quando o campo Q7,10(m³/d) estiver preenchido";
 extern const QString kRecirculacao;
 
 struct Falha {

@@ -209,8 +209,8 @@ TEST_F(DespejoTest, EachCheckShowsItsMessageAndWritesNothing) {
          "txtddispsfinalcompm"},
         {"Disposição Final não exige complemento",
          com({{"txtqvazao", "10"}, {"txtimetdovazao", "E"}, {"txtddispsfinalcompm", "X"}}), "txtddispsfinalcompm"},
-        {"Vazão Contínua Inválida. Valor tem de ser inferior a 100000",
-         com({{"txtqvazao", "dez"}, {"txtimetdovazao", "E"}}), "txtqvazao"},
+        // A text that is no number, in the window's own word for it.
+        {"Preenchimento Incorreto", com({{"txtqvazao", "dez"}, {"txtimetdovazao", "E"}}), "txtqvazao"},
         {"Vazão de Recirculação deve ser menor ou igual a soma da Vazão Contínua com a Vazão Descontínua",
          com({{"txtqvazao", "10"}, {"txtimetdovazao", "E"}, {"txtqvazaorecrc", "10,5"}}), "txtqvazaorecrc"},
         {"Preencher campo Q7,10(m³/d), \rsomente para Disposição Final entre 831 e 834",
