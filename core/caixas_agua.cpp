@@ -65,8 +65,13 @@ bool brutaDada(const Campo& linha) {
 bool finalDada(const Campo& linha) {
     return derivados::Mostrado(linha("QCONCNFINAL"));
 }
+// The parameter window's row while it is included (parametroIncluido answers it): what only its
+// include asks, of a row no stored parameter answers for.
+bool incluido(const Campo& linha) {
+    return linha && !linha(regras_despejo::kParametroIncluido).isEmptyOrNull();
+}
 bool semFinal(const Campo& linha) {
-    return !finalDada(linha);
+    return incluido(linha) && !finalDada(linha);
 }
 bool semUnidadeFinal(const Campo& linha) {
     return !derivados::Mostrado(linha("CUNIDDMEDDA1"));
@@ -274,7 +279,8 @@ const QList<Caixa>& Caixas_Agua() {
          .mObrigatorio = "Preenchimento obrigatório da descrição do poluente",
          .aplica = parametroProprio,
          .icone = ui::vbExclamation},
-        // How the concentrations were obtained, picked from its list by its letter.
+        // How the concentrations were obtained, picked from its list by its letter while the
+        // parameter is included (a stored row keeps what it holds).
         {.tabela = "AGUAPOLNT",
          .coluna = "IFORMAOBTNC",
          .janela = kParametros,
@@ -284,7 +290,8 @@ const QList<Caixa>& Caixas_Agua() {
          .obrigatorio = true,
          .mObrigatorio = kFormaObrigatoria,
          .mFaixa = kFormaObrigatoria,
-         .valores = "T|C|S"},
+         .valores = "T|C|S",
+         .aplica = incluido},
         {.tabela = "AGUAPOLNT",
          .coluna = "QCONCNBRUTA",
          .janela = kParametros,
@@ -296,7 +303,7 @@ const QList<Caixa>& Caixas_Agua() {
          .mFaixa = "Concentração Bruta Inválida. Valor tem de ser inferior a 100000",
          .vazioZero = true,
          .mIncorreto = kIncorreto},
-        // A parameter gives its raw or its final concentration.
+        // A parameter included gives its raw or its final concentration.
         {.tabela = "AGUAPOLNT",
          .coluna = "QCONCNBRUTA",
          .janela = kParametros,

@@ -47,6 +47,9 @@ inline constexpr const char* kQ710SemDisposicao =
 inline constexpr const char* kExpoenteSemQ710 =
     "Preencher valor do expoente, \rsomente quando o campo Q7,10(m³/d) estiver preenchido";
 extern const QString kRecirculacao;
+// The column the parameter window's row answers (with a value) while its parameter is included:
+// the declarations that only its include asks (core/caixas_agua.cpp) read it.
+inline constexpr const char* kParametroIncluido = "JANELA:PARAMETRO_INCLUIDO";
 
 struct Falha {
     QString mensagem; // the window's own text

@@ -6,6 +6,7 @@
 #include "core/filtros.h"
 #include "core/globals.h"
 #include "core/pesquisa.h"
+#include "core/regras_despejo.h"
 #include "core/situacao.h"
 #include "platform/focusguard.h"
 #include "platform/msgbox.h"
@@ -306,6 +307,8 @@ QString frminvaguap::textoDeclarado(const caixas::Caixa& c) const {
 caixas::Campo frminvaguap::linhaDaJanela() const {
     return [this](const char* coluna) -> Value {
         if (qstricmp(coluna, "NPOLNT") == 0) return Value(qint64(Numero_Inicial(txtnpolnt->Text())));
+        if (qstricmp(coluna, regras_despejo::kParametroIncluido) == 0)
+            return gModo == QLatin1String("IP") ? Value(true) : Value::null();
         for (const caixas::Caixa* c : caixas::Da_Tabela(QStringLiteral("AGUAPOLNT"))) {
             if (!*c->controle || qstricmp(c->coluna, coluna) != 0) continue;
             const QString t = textoDeclarado(*c);

@@ -219,7 +219,8 @@ TEST_F(RegrasDaLinhaTest, AParametersRowRulesAreTheWindowsAndTheJudges) {
         {"12", "", "50", "9104", "Informe a Unidade de Medida", "txtUnid"},
         {"99999,999", "", "50", "9104", "Informe a Unidade de Medida", "txtUnid"},
         {"250", "9104", "50", "", "Informe a Unidade de Medida", "txtUnid"},
-        {"", "9104", "", "9104", "Preenchimento obrigatório da concentração bruta ou final", "txtqconcnbruta"},
+        // Neither concentration, the final one's unit only: asked only while a parameter is included.
+        {"", "9104", "", "9104", "", ""},
         {"250", "9104", "", "", "Preenchimento obrigatório da concentração final", "TXTQCONCNFINAL"},
         {"250", "", "", "9104", "Informe a Unidade de Medida", "txtUnid"},
         {"", "", "50", "9104", "", ""},
