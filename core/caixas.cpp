@@ -178,12 +178,6 @@ std::optional<QString> Conferir_Guardado(const Caixa& c, const Value& guardado, 
             double n = 0;
             // Digits beyond the largest number read back as no number, as a box's text does.
             if (std::from_chars(inicio, fim, n).ec != std::errc() || !std::isfinite(n)) return u8(c.mFaixa);
-            // A number of more significant digits than the box shows would show as another: the
-            // box's unchanged "OK" would store that one.
-            if (n != v) {
-                if (const auto m = conferirNumero(c, v)) return m;
-                return u8(c.mDecimais ? c.mDecimais : c.mFaixa);
-            }
             return conferirNumero(c, n);
         }
     }

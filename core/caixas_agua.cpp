@@ -70,8 +70,9 @@ bool finalDada(const Campo& linha) {
 bool incluido(const Campo& linha) {
     return linha && !linha(regras_despejo::kParametroIncluido).isEmptyOrNull();
 }
+// Neither typed: the window's row holds no final concentration when its box is blank.
 bool semFinal(const Campo& linha) {
-    return incluido(linha) && !finalDada(linha);
+    return incluido(linha) && linha("QCONCNFINAL").isEmptyOrNull();
 }
 bool semUnidadeFinal(const Campo& linha) {
     return !derivados::Mostrado(linha("CUNIDDMEDDA1"));
@@ -279,19 +280,29 @@ const QList<Caixa>& Caixas_Agua() {
          .mObrigatorio = "Preenchimento obrigatório da descrição do poluente",
          .aplica = parametroProprio,
          .icone = ui::vbExclamation},
-        // How the concentrations were obtained, picked from its list by its letter while the
-        // parameter is included (a stored row keeps what it holds).
+        // How the concentrations were obtained: one of its list, stored by its letter (the window's
+        // list, cboiformaobtnc, shows the letter with its name); required while the parameter is
+        // included (a stored row without one keeps it).
         {.tabela = "AGUAPOLNT",
          .coluna = "IFORMAOBTNC",
          .janela = kParametros,
          .rotulo = "Forma de Obtenção",
-         .controle = "cboiformaobtnc",
+         .controle = "",
+         .tipo = Tipo::Lista,
+         .mFaixa = kFormaObrigatoria,
+         .valores = "T|C|S"},
+        {.tabela = "AGUAPOLNT",
+         .coluna = "IFORMAOBTNC",
+         .janela = kParametros,
+         .rotulo = "Forma de Obtenção",
+         .controle = "",
          .tipo = Tipo::Lista,
          .obrigatorio = true,
          .mObrigatorio = kFormaObrigatoria,
          .mFaixa = kFormaObrigatoria,
          .valores = "T|C|S",
-         .aplica = incluido},
+         .aplica = incluido,
+         .regraDe = regras_despejo::kParametroIncluido},
         {.tabela = "AGUAPOLNT",
          .coluna = "QCONCNBRUTA",
          .janela = kParametros,
@@ -317,7 +328,7 @@ const QList<Caixa>& Caixas_Agua() {
          .mFaixa = "Concentração Bruta Inválida. Valor tem de ser inferior a 100000",
          .vazioZero = true,
          .aplica = semFinal,
-         .regraDe = "QCONCNFINAL"},
+         .regraDe = "QCONCNFINAL|JANELA:PARAMETRO_INCLUIDO"},
         // The exponents of the concentrations, which only a stored row holds (the window keeps them
         // hidden and writes them back; its sign is a column of its own).
         expoente("QEXPNTCONCNBRUTA", "Expoente (Bruto)", "TXTQEXPNTCONCNBRUTA"),

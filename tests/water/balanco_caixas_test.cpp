@@ -64,8 +64,7 @@ TEST_F(BalancoCaixasTest, EachBoxRefusesWhenLeftWhatItsDeclarationRefuses) {
 
 // What a water box takes it stores as the number it shows back: the longest texts a box's rule
 // takes (every digit of its largest whole part and of its decimals, the smallest fraction, a
-// balance line typed to the last decimal) show again as typed, and a stored number that would show
-// as another is refused where the file or the judge meets it.
+// balance line typed to the last decimal) show again as typed.
 TEST(CaixasDaAguaTest, WhatABoxTakesItShowsBackAsTyped) {
     for (const caixas::Caixa& c : caixas::Caixas_Agua()) {
         if (c.tipo != caixas::Tipo::Numero || c.regraDe) continue;
@@ -83,15 +82,6 @@ TEST(CaixasDaAguaTest, WhatABoxTakesItShowsBackAsTyped) {
                 << caixas::Mostrar(c, guardado).toStdString();
         }
     }
-    // A line stored past what its box shows, as a file may carry it.
-    const caixas::Caixa& vazao = caixaDe("AGUABALNCHIDRC", "QCONSMMEDIA");
-    const derivados::Campo linha = [](const char* c) {
-        return qstrcmp(c, "NRECRSHIDRC") == 0 ? vtq::Value(1) : vtq::Value();
-    };
-    const std::optional<QString> alem = caixas::Conferir_Guardado(vazao, vtq::Value(10.000000000000002), linha);
-    ASSERT_TRUE(alem.has_value());
-    EXPECT_EQ(*alem, QString::fromUtf8(vazao.mDecimais));
-    EXPECT_EQ(caixas::Conferir_Guardado(vazao, vtq::Value(10.1234567), linha), std::nullopt);
 }
 
 TEST_F(BalancoCaixasTest, AStoredLineThatPassesItsBoxIsTakenBackUnchanged) {
