@@ -386,5 +386,20 @@ TEST_F(DespejoTest, AlteringTheFlowRecomputesTheStoredLoadsInTheSameTransaction)
     EXPECT_EQ(entradaDespejo(), nullptr);
 }
 
+// Two sanitary-sewage discharges, the second stored first: every reader takes them by identifier,
+// so the first is the same for the balance's effluent line, the judge and the printout.
+TEST_F(DespejoTest, TheSewageDischargesAreReadInOneOrder) {
+    despejo(999901, 2, 7, 7, 82);
+    despejo(999901, 1, 3, 3, 81);
+    const auto primeiro = derivados::Primeiro_Esgoto(*gBanco, 350, 1);
+    ASSERT_TRUE(primeiro.has_value());
+    EXPECT_EQ(primeiro->first, 1);
+    EXPECT_EQ(primeiro->second.toDouble(), 3);
+    QList<qint64> lidos;
+    for (dao::Recordset rs = derivados::Esgotos(*gBanco, 350, 1); !rs.EOF_(); rs.MoveNext())
+        lidos << rs.Fields(QStringLiteral("NPROCSIDENT")).toLongLong();
+    EXPECT_EQ(lidos, (QList<qint64>{1, 2}));
+}
+
 } // namespace
 } // namespace efluentestest
