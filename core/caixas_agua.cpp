@@ -1,6 +1,7 @@
 #include "core/caixas.h"
 
 #include "core/regras_despejo.h"
+#include "platform/msgbox.h"
 #include "platform/runtime.h"
 
 namespace caixas {
@@ -51,10 +52,84 @@ std::optional<QString> periodicidade(const QString& texto, const Campo&) {
     return std::nullopt;
 }
 
+// A text that is no number (two separators, a letter), in the windows' own word for it.
+constexpr const char* kIncorreto = "Preenchimento Incorreto";
+constexpr const char* kInformeUnidade = "Informe a Unidade de Medida";
+constexpr const char* kFormaObrigatoria = "Preenchimento obrigatório da forma de Obtenção\rda concentração do poluente";
+
+// A concentration shown (not blank, not 0) needs its unit; a final concentration not shown needs
+// its unit (an empty box stores 0: the row says nothing of its final effluent otherwise).
+bool brutaDada(const Campo& linha) {
+    return derivados::Mostrado(linha("QCONCNBRUTA"));
+}
+bool finalDada(const Campo& linha) {
+    return derivados::Mostrado(linha("QCONCNFINAL"));
+}
+// The parameter window's row while it is included (parametroIncluido answers it): what only its
+// include asks, of a row no stored parameter answers for.
+bool incluido(const Campo& linha) {
+    return linha && !linha(regras_despejo::kParametroIncluido).isEmptyOrNull();
+}
+// Neither typed: the window's row holds no final concentration when its box is blank.
+bool semFinal(const Campo& linha) {
+    return incluido(linha) && linha("QCONCNFINAL").isEmptyOrNull();
+}
+bool semUnidadeFinal(const Campo& linha) {
+    return !derivados::Mostrado(linha("CUNIDDMEDDA1"));
+}
+
+// The Q7,10 pair, which only a stored row holds (the window hides it): the flow only for the
+// disposals that take it, its exponent only with the flow.
+std::optional<QString> q710(const QString&, const Campo& linha) {
+    if (regras_despejo::Disposicao_Com_Q710(numero(linha, "NDISPSFINAL"))) return std::nullopt;
+    return QString::fromUtf8(regras_despejo::kQ710SemDisposicao);
+}
+std::optional<QString> expoenteQ710(const QString&, const Campo& linha) {
+    if (derivados::Mostrado(linha("QQ710"))) return std::nullopt;
+    return QString::fromUtf8(regras_despejo::kExpoenteSemQ710);
+}
+
 // Only the final disposals that take a complement take one.
 std::optional<QString> complemento(const QString&, const Campo& linha) {
     if (regras_despejo::Disposicao_Com_Complemento(numero(linha, "NDISPSFINAL"))) return std::nullopt;
     return QString::fromUtf8(regras_despejo::kSemComplemento);
+}
+
+constexpr const char* kExpoenteInvalido = "Preenchimento inválido. O valor tem de ser inferior a 13";
+
+Caixa expoente(const char* coluna, const char* rotulo, const char* controle) {
+    return {.tabela = "AGUAPOLNT",
+            .coluna = coluna,
+            .janela = kParametros,
+            .rotulo = rotulo,
+            .controle = controle,
+            .minimo = 0,
+            .maximo = 12,
+            .mFaixa = kExpoenteInvalido,
+            .vazioZero = true};
+}
+
+// A unit code (CUNIDDMEDDA, four digits): none, or a code a unit table can hold. Whether the
+// window lists it is derivados::Unidade_Listada's.
+Caixa unidade(const char* coluna, const char* rotulo, const char* controle) {
+    return {.tabela = "AGUAPOLNT",
+            .coluna = coluna,
+            .janela = kParametros,
+            .rotulo = rotulo,
+            .controle = controle,
+            .minimo = 1,
+            .maximo = 9999,
+            .mFaixa = "Unidade não Cadastrada"};
+}
+
+Caixa unidadeExigida(const char* coluna, const char* rotulo, bool (*exigida)(const Campo&), const char* de) {
+    Caixa c = unidade(coluna, rotulo, "");
+    c.obrigatorio = true;
+    c.mObrigatorio = kInformeUnidade;
+    c.vazioZero = true;
+    c.aplica = exigida;
+    c.regraDe = de;
+    return c;
 }
 
 } // namespace
@@ -70,8 +145,12 @@ const QList<Caixa>& Caixas_Agua() {
          .controle = "txtqmedia",
          .minimo = 0,
          .maximo = 99999999.99,
-         .decimais = 15,
+         // The box shows a stored number with 15 significant digits: 8 before the separator at
+         // most leave 7 after it, so what is typed is what is shown back.
+         .decimais = 7,
          .mFaixa = "Vazão Média Incorreta. Vazão Máxima Permitida: 99999999,99",
+         .mIncorreto = kIncorreto,
+         .mDecimais = "Vazão Média Incorreta. Digitar apenas 7 casas decimais",
          .aplica = linhaDigitada},
         {.tabela = "AGUABALNCCOMPM",
          .coluna = "DHIDRCCOMPM",
@@ -102,7 +181,8 @@ const QList<Caixa>& Caixas_Agua() {
          .mFaixa = "Vazão Contínua Inválida. Valor tem de ser inferior a 100000",
          .zeroRecusado = true,
          .mZero = "A Vazão Contínua não pode ser zero",
-         .vazioZero = true},
+         .vazioZero = true,
+         .mIncorreto = kIncorreto},
         {.tabela = "AGUA",
          .coluna = "IMETDOVAZAO",
          .janela = kDespejos,
@@ -130,7 +210,8 @@ const QList<Caixa>& Caixas_Agua() {
          .mFaixa = "Vazão Descontínua Incorreta. (Vazão Descontínua Máxima Permitida: 999,999)",
          .zeroRecusado = true,
          .mZero = "Vazão Descontínua não pode ser zero",
-         .vazioZero = true},
+         .vazioZero = true,
+         .mIncorreto = kIncorreto},
         {.tabela = "AGUA",
          .coluna = "QDESCTHORA",
          .janela = kDespejos,
@@ -142,7 +223,8 @@ const QList<Caixa>& Caixas_Agua() {
          .mFaixa = "Duração Incorreta. (Duração Máxima Permitida: 99,99)",
          .zeroRecusado = true,
          .mZero = "Duração do Descarte não pode ser zero",
-         .vazioZero = true},
+         .vazioZero = true,
+         .mIncorreto = kIncorreto},
         {.tabela = "AGUA",
          .coluna = "DDISPSFINALCOMPM",
          .janela = kDespejos,
@@ -159,7 +241,34 @@ const QList<Caixa>& Caixas_Agua() {
          .maximo = 99999.999,
          .decimais = 8,
          .mFaixa = "Vazão Recirculatória Incorreta. (Vazão Recirculatória Máxima Permitida: 99999,999)",
-         .vazioZero = true},
+         .vazioZero = true,
+         .mIncorreto = kIncorreto},
+        // The Q7,10 pair: only a stored row holds it (the window keeps it hidden and writes it back),
+        // for the disposals that take it, and its exponent with it; refused at the disposal's box.
+        {.tabela = "AGUA",
+         .coluna = "QQ710",
+         .janela = kDespejos,
+         .rotulo = "Q7,10(m³/d)",
+         .controle = "txtq710",
+         .minimo = 0,
+         .maximo = 99999,
+         .decimais = 4,
+         .mFaixa = "Q7,10 Inválida. Valor tem de ser inferior a 100000",
+         .vazioZero = true,
+         .conferir = q710,
+         .regraDe = "NDISPSFINAL"},
+        {.tabela = "AGUA",
+         .coluna = "QEXPNTQ710",
+         .janela = kDespejos,
+         .rotulo = "E",
+         .controle = "txtqexpntq710",
+         // Two characters: a negative exponent of one digit.
+         .minimo = -9,
+         .maximo = 99,
+         .mFaixa = "Expoente da Q7,10 inválido. Valor tem de estar entre -9 e 99",
+         .vazioZero = true,
+         .conferir = expoenteQ710,
+         .regraDe = "QQ710"},
 
         {.tabela = "AGUAPOLNT",
          .coluna = "DPOLNT",
@@ -169,7 +278,31 @@ const QList<Caixa>& Caixas_Agua() {
          .tipo = Tipo::Texto,
          .obrigatorio = true,
          .mObrigatorio = "Preenchimento obrigatório da descrição do poluente",
-         .aplica = parametroProprio},
+         .aplica = parametroProprio,
+         .icone = ui::vbExclamation},
+        // How the concentrations were obtained: one of its list, stored by its letter (the window's
+        // list, cboiformaobtnc, shows the letter with its name); required while the parameter is
+        // included (a stored row without one keeps it).
+        {.tabela = "AGUAPOLNT",
+         .coluna = "IFORMAOBTNC",
+         .janela = kParametros,
+         .rotulo = "Forma de Obtenção",
+         .controle = "",
+         .tipo = Tipo::Lista,
+         .mFaixa = kFormaObrigatoria,
+         .valores = "T|C|S"},
+        {.tabela = "AGUAPOLNT",
+         .coluna = "IFORMAOBTNC",
+         .janela = kParametros,
+         .rotulo = "Forma de Obtenção",
+         .controle = "",
+         .tipo = Tipo::Lista,
+         .obrigatorio = true,
+         .mObrigatorio = kFormaObrigatoria,
+         .mFaixa = kFormaObrigatoria,
+         .valores = "T|C|S",
+         .aplica = incluido,
+         .regraDe = regras_despejo::kParametroIncluido},
         {.tabela = "AGUAPOLNT",
          .coluna = "QCONCNBRUTA",
          .janela = kParametros,
@@ -179,7 +312,30 @@ const QList<Caixa>& Caixas_Agua() {
          .maximo = 99999.999,
          .decimais = 8,
          .mFaixa = "Concentração Bruta Inválida. Valor tem de ser inferior a 100000",
-         .vazioZero = true},
+         .vazioZero = true,
+         .mIncorreto = kIncorreto},
+        // A parameter included gives its raw or its final concentration.
+        {.tabela = "AGUAPOLNT",
+         .coluna = "QCONCNBRUTA",
+         .janela = kParametros,
+         .rotulo = "Concentração (Bruto)",
+         .controle = "",
+         .obrigatorio = true,
+         .mObrigatorio = "Preenchimento obrigatório da concentração bruta ou final",
+         .minimo = 0,
+         .maximo = 99999.999,
+         .decimais = 8,
+         .mFaixa = "Concentração Bruta Inválida. Valor tem de ser inferior a 100000",
+         .vazioZero = true,
+         .aplica = semFinal,
+         .regraDe = "QCONCNFINAL|JANELA:PARAMETRO_INCLUIDO"},
+        // The exponents of the concentrations, which only a stored row holds (the window keeps them
+        // hidden and writes them back; its sign is a column of its own).
+        expoente("QEXPNTCONCNBRUTA", "Expoente (Bruto)", "TXTQEXPNTCONCNBRUTA"),
+        // The unit, picked from the window's list: a code the unit table can hold.
+        unidade("CUNIDDMEDDA", "Unidade (Bruto)", "TXTCUNIDDMEDDA"),
+        // A raw concentration needs its unit: the window opens the unit list.
+        unidadeExigida("CUNIDDMEDDA", "Unidade (Bruto)", brutaDada, "QCONCNBRUTA"),
         {.tabela = "AGUAPOLNT",
          .coluna = "QCONCNFINAL",
          .janela = kParametros,
@@ -189,7 +345,27 @@ const QList<Caixa>& Caixas_Agua() {
          .maximo = 99999.999,
          .decimais = 8,
          .mFaixa = "Concentração Final Inválida. Valor tem de ser inferior a 100000",
-         .vazioZero = true},
+         .vazioZero = true,
+         .mIncorreto = kIncorreto},
+        expoente("QEXPNTCONCNFINAL", "Expoente (Final)", "TXTQEXPNTCONCNFINAL"),
+        unidade("CUNIDDMEDDA1", "Unidade (Final)", "TXTCUNIDDMEDDA1"),
+        // The final concentration or its unit (an empty box stores 0), then the unit of a final
+        // concentration given.
+        {.tabela = "AGUAPOLNT",
+         .coluna = "QCONCNFINAL",
+         .janela = kParametros,
+         .rotulo = "Concentração (Final)",
+         .controle = "",
+         .obrigatorio = true,
+         .mObrigatorio = derivados::kSemConcentracaoFinal,
+         .minimo = 0,
+         .maximo = 99999.999,
+         .decimais = 8,
+         .mFaixa = "Concentração Final Inválida. Valor tem de ser inferior a 100000",
+         .vazioZero = true,
+         .aplica = semUnidadeFinal,
+         .regraDe = "CUNIDDMEDDA1"},
+        unidadeExigida("CUNIDDMEDDA1", "Unidade (Final)", finalDada, "QCONCNFINAL"),
 
         {.tabela = "AGUATRATM",
          .coluna = "DTRATM",
@@ -200,6 +376,21 @@ const QList<Caixa>& Caixas_Agua() {
          .obrigatorio = true,
          .mObrigatorio = "Preenchimento Obrigatório da Descrição da Unidade de Tratamento.",
          .aplica = tratamentoProprio},
+        // The treatment's place in the discharge's sequence, typed while the row is included (it
+        // is part of the row's key).
+        {.tabela = "AGUATRATM",
+         .coluna = "NSEQNCTRATM",
+         .janela = kTratamentos,
+         .rotulo = "SEQ",
+         .controle = "TXTNSEQNCTRATM",
+         .obrigatorio = true,
+         .mObrigatorio = "Preenchimento obrigatório da seqüência do tratamento",
+         .minimo = 0,
+         .maximo = 99,
+         .mFaixa = "Seqüência do tratamento inválida. Valor tem de ser inferior a 100",
+         .zeroRecusado = true,
+         .mZero = "A seqüência do tratamento não pode ser zero ",
+         .vazioZero = true},
         {.tabela = "AGUATRATM",
          .coluna = "SREPTCTRATM",
          .janela = kTratamentos,

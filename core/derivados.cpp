@@ -102,13 +102,16 @@ void gravarLinhaBalanco(qint32 nmuncp, double nseqnc, int linha, double valor) {
 
 } // namespace
 
-std::optional<std::pair<qint64, Value>> Primeiro_Esgoto(dao::Database& banco, qint32 nmuncp, double nseqnc) {
-    dao::Recordset rs = banco.OpenRecordset(
-        QStringLiteral("SELECT NPROCSIDENT, QVAZAO FROM AGUA WHERE NMUNCP = ? AND NSEQNC = ? AND NPROCS = ? "
-                       "ORDER BY NPROCSIDENT LIMIT 1"),
+dao::Recordset Esgotos(dao::Database& banco, qint32 nmuncp, double nseqnc) {
+    return banco.OpenRecordset(
+        QStringLiteral("SELECT * FROM AGUA WHERE NMUNCP = ? AND NSEQNC = ? AND NPROCS = ? ORDER BY NPROCSIDENT"),
         {Value(qint64(nmuncp)), Value(nseqnc), Value(kEsgoto)}, dao::dbOpenSnapshot);
+}
+
+std::optional<std::pair<qint64, Value>> Primeiro_Esgoto(dao::Database& banco, qint32 nmuncp, double nseqnc) {
+    dao::Recordset rs = Esgotos(banco, nmuncp, nseqnc);
     if (rs.EOF_()) return std::nullopt;
-    return std::pair{rs.Fields(0).toLongLong(), rs.Fields(1)};
+    return std::pair{rs.Fields(QStringLiteral("NPROCSIDENT")).toLongLong(), rs.Fields(QStringLiteral("QVAZAO"))};
 }
 
 std::optional<double> Funcionarios(dao::Database& banco, qint32 nmuncp, double nseqnc) {
@@ -303,11 +306,10 @@ void Derivar_Despejo(qint32 nmuncp, double nseqnc, qint64 nprocs, qint64 ident) 
 void Derivar_Memorial(qint32 nmuncp, double nseqnc) {
     QList<std::pair<qint64, qint64>> despejos;
     {
-        dao::Recordset rs = gBanco->OpenRecordset(
-            QStringLiteral("SELECT NPROCS, NPROCSIDENT FROM AGUA WHERE NMUNCP = ? AND NSEQNC = ? AND NPROCS = ?"),
-            {Value(qint64(nmuncp)), Value(nseqnc), Value(kEsgoto)}, dao::dbOpenSnapshot);
+        dao::Recordset rs = Esgotos(*gBanco, nmuncp, nseqnc);
         for (; !rs.EOF_(); rs.MoveNext())
-            despejos << std::pair{rs.Fields(0).toLongLong(), rs.Fields(1).toLongLong()};
+            despejos << std::pair{rs.Fields(QStringLiteral("NPROCS")).toLongLong(),
+                                  rs.Fields(QStringLiteral("NPROCSIDENT")).toLongLong()};
     }
     for (const auto& [nprocs, ident] : despejos)
         Derivar_Despejo(nmuncp, nseqnc, nprocs, ident);
@@ -361,17 +363,10 @@ QString Recirculacao_Recusada(qint64 nprocs, qint64 ident) {
     return recirculacaoRecusada(despejoTexto(nprocs, ident));
 }
 
-const QString kConcentracaoFinalObrigatoria = QStringLiteral("Preenchimento obrigatório da concentração final");
+const QString kConcentracaoFinalObrigatoria = QString::fromUtf8(kSemConcentracaoFinal);
 
 bool Sem_Concentracao_Final(const Value& concentracao, const Value& unidade) {
     return !Mostrado(concentracao) && !Mostrado(unidade);
-}
-
-QString Concentracao_Final_Recusada(qint64 nprocs, qint64 ident, qint64 npolnt) {
-    return QStringLiteral("A janela \"%1\" (%2) não aceita o valor de \"Concentração (Final)\": %3. Abra esse "
-                          "parâmetro nessa janela com \"Alterar\", preencha a concentração final ou a sua unidade e "
-                          "confirme com \"OK\".")
-        .arg(kJanelaParametros, parametroTexto(nprocs, ident, npolnt), kConcentracaoFinalObrigatoria);
 }
 
 QString Unidade_Nao_Listada(qint64 nprocs, qint64 ident, qint64 npolnt) {
@@ -401,9 +396,7 @@ std::optional<QString> Recusa_Do_Esgoto(qint32 nmuncp, double nseqnc, double fun
     const sys::IniSnapshot separadores;
     QList<std::pair<qint64, Vazoes>> esgotos;
     {
-        dao::Recordset rs = gBanco->OpenRecordset(
-            QStringLiteral("SELECT * FROM AGUA WHERE NMUNCP = ? AND NSEQNC = ? AND NPROCS = ? ORDER BY NPROCSIDENT"),
-            {Value(qint64(nmuncp)), Value(nseqnc), Value(kEsgoto)}, dao::dbOpenSnapshot);
+        dao::Recordset rs = Esgotos(*gBanco, nmuncp, nseqnc);
         for (; !rs.EOF_(); rs.MoveNext()) {
             Vazoes v = Vazoes_Do_Despejo(campoDe(rs));
             v.continua = Vazao_Esgoto(funcionarios);
@@ -711,10 +704,14 @@ QStringList Recusas_Da_Agua(dao::Database& banco, qint32 nmuncp, double nseqnc) 
                 r << unidadeNaoListada(linha);
                 return;
             }
-            if (Sem_Concentracao_Final(campo("QCONCNFINAL"), campo("CUNIDDMEDDA1"))) {
-                r << Concentracao_Final_Recusada(nprocs, ident, npolnt);
+            // A concentration without its unit is its box's refusal (caixas::Recusas_Do_Memorial):
+            // no load is judged without it.
+            const auto semUnidade = [&](const char* concentracao, const char* unidade) {
+                return Mostrado(campo(concentracao)) && !Mostrado(campo(unidade));
+            };
+            if (Sem_Concentracao_Final(campo("QCONCNFINAL"), campo("CUNIDDMEDDA1")) ||
+                semUnidade("QCONCNBRUTA", "CUNIDDMEDDA") || semUnidade("QCONCNFINAL", "CUNIDDMEDDA1"))
                 return;
-            }
             // A discharge whose recirculation is refused is told once, at the discharge.
             if (!Recirculacao_Cabe(*v)) return;
             const Cargas c = Cargas_Do_Parametro(campo, *v, lerUnidade);

@@ -97,6 +97,9 @@ double Linha_Efluente_Sanitario(const vtq::Value& vazao);
 // the rule gives a number differs: the windows store the number.
 bool Igual(const vtq::Value& guardado, const Derivado& derivado);
 
+// The memorial's sanitary-sewage discharges (every column of AGUA), in the one order every reader
+// takes them: by identifier. The first is the one whose flow is the balance's sanitary effluent.
+dao::Recordset Esgotos(dao::Database& banco, qint32 nmuncp, double nseqnc);
 // The first sanitary-sewage discharge's identifier and continuous flow; nothing without one.
 std::optional<std::pair<qint64, vtq::Value>> Primeiro_Esgoto(dao::Database& banco, qint32 nmuncp, double nseqnc);
 // The staff of the memorial (production plus administration); nothing without its inventory row.
@@ -159,10 +162,9 @@ std::optional<QString> Recusa_Do_Esgoto(qint32 nmuncp, double nseqnc, double fun
 // The parameter window's rule on a row's final concentration, for its include and its alter alike:
 // the concentration (an empty box stores 0) or its unit. `concentracao` and `unidade` as stored or
 // as the boxes hold them; true when neither is given.
+inline constexpr const char* kSemConcentracaoFinal = "Preenchimento obrigatório da concentração final";
 extern const QString kConcentracaoFinalObrigatoria;
 bool Sem_Concentracao_Final(const vtq::Value& concentracao, const vtq::Value& unidade);
-// The refusal of such a row, naming its window, row and box.
-QString Concentracao_Final_Recusada(qint64 nprocs, qint64 ident, qint64 npolnt);
 // The messages of a parameter whose unit cannot convert, or is not one the window lists, naming its
 // window, row and box.
 QString Unidade_Sem_Conversao(qint64 nprocs, qint64 ident, qint64 npolnt);

@@ -111,6 +111,7 @@ std::optional<Falha> Primeira_Falha(const Textos& t) {
         const QLatin1String c(coluna);
         if (c == QLatin1String("NPROCS")) return Value(t.nprocs);
         if (c == QLatin1String("NDISPSFINAL")) return Value(t.disposicao);
+        if (c == QLatin1String("QQ710")) return Value(t.q710);
         return Value::null();
     };
     // A box's own rule, as declared, told with the box.
@@ -168,15 +169,10 @@ std::optional<Falha> Primeira_Falha(const Textos& t) {
     // pair, which only comes from a stored row.
     if (!derivados::Recirculacao_Cabe(Vazoes_Dos_Textos(vazao, volume, periodo, t.recirculada)))
         return falha(kRecirculacao, Caixa::Recirculacao, true);
-    if (!t.q710.isEmpty() && !Disposicao_Com_Q710(disposicao))
-        return falha(
-            QStringLiteral("Preencher campo Q7,10(m³/d), \rsomente para Disposição Final entre 831 e 834"),
-            Caixa::Disposicao, true);
-    if (t.q710.isEmpty() && !t.expoenteQ710.isEmpty())
-        return falha(
-            QStringLiteral(
-                "Preencher valor do expoente, \rsomente quando o campo Q7,10(m³/d) estiver preenchido"),
-            Caixa::Disposicao, true);
+    // The Q7,10 pair's declarations (core/caixas_agua.cpp), told at the disposal's box.
+    for (const auto& [coluna, texto] : {std::pair{"QQ710", &t.q710}, std::pair{"QEXPNTQ710", &t.expoenteQ710}})
+        if (const caixas::Caixa* d = caixas::Da_Coluna(QStringLiteral("AGUA"), QLatin1String(coluna)))
+            if (const auto m = caixas::Conferir(*d, *texto, linha)) return Falha{*m, Caixa::Disposicao, true, true};
     return std::nullopt;
 }
 
@@ -229,10 +225,7 @@ QString Recusa_Do_Despejo(qint64 nprocs, qint64 ident, const Falha& f) {
 }
 
 std::optional<QString> Aviso_Do_Esgoto(qint32 nmuncp, double nseqnc) {
-    dao::Recordset rs = gBanco->OpenRecordset(
-        QStringLiteral(
-            "SELECT * FROM AGUA WHERE NMUNCP = ? AND NSEQNC = ? AND NPROCS = ? ORDER BY NPROCSIDENT"),
-        {Value(qint64(nmuncp)), Value(nseqnc), Value(derivados::kEsgoto)}, dao::dbOpenSnapshot);
+    dao::Recordset rs = derivados::Esgotos(*gBanco, nmuncp, nseqnc);
     QStringList r;
     for (; !rs.EOF_(); rs.MoveNext()) {
         const derivados::Campo campo = [&rs](const char* nome) { return rs.Fields(QLatin1String(nome)); };

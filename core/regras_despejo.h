@@ -42,7 +42,14 @@ struct Textos {
 inline constexpr const char* kFormatoPeriodo = "Periodicidade de descarte inválida. Formato tem de ser nn/ddd";
 inline constexpr const char* kPeriodoZero = "Período não pode ser zero";
 inline constexpr const char* kSemComplemento = "Disposição Final não exige complemento";
+inline constexpr const char* kQ710SemDisposicao =
+    "Preencher campo Q7,10(m³/d), \rsomente para Disposição Final entre 831 e 834";
+inline constexpr const char* kExpoenteSemQ710 =
+    "Preencher valor do expoente, \rsomente quando o campo Q7,10(m³/d) estiver preenchido";
 extern const QString kRecirculacao;
+// The column the parameter window's row answers (with a value) while its parameter is included:
+// the declarations that only its include asks (core/caixas_agua.cpp) read it.
+inline constexpr const char* kParametroIncluido = "JANELA:PARAMETRO_INCLUIDO";
 
 struct Falha {
     QString mensagem; // the window's own text

@@ -187,7 +187,8 @@ void PaginaEmpresa(frmImpVtq& w, Trap& trap) {
     });
     trap([&] { invnt = consulta(QStringLiteral("SELECT * from EMPRSINVNT") + kOndeChave, Chave()); });
     trap([&] {
-        agua = consulta(QStringLiteral("SELECT * from AGUA where NPROCS=999901 and NMUNCP=? and NSEQNC=?"), Chave());
+        // The first sanitary-sewage discharge, as the balance and the registration read it.
+        agua = derivados::Esgotos(*Impressao().banco, Impressao().nmuncp, Impressao().nseqnc);
         temAgua = !agua.EOF_();
     });
     trap([&] {

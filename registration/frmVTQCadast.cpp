@@ -685,11 +685,14 @@ void frmVTQCadast::Exibir_Cadastro() {
 
     // Sewage disposal
     {
-        gSql = QStringLiteral("SELECT NPROCS, DDISPSFINAL, QVAZAO, a.NDISPSFINAL, QVAZAOLANCM from AGUA a, "
-                              "DICNRDISPSFINAL d where NMUNCP=? and NSEQNC=? and a.NDISPSFINAL=d.NDISPSFINAL and "
-                              "Nprocs=999901");
-        dao::Recordset d = gBanco->OpenRecordset(gSql, {chave(gNmuncp), Value(gNseqnc)}, dao::dbOpenSnapshot);
-        if (!d.EOF_()) {
+        // The first sanitary-sewage discharge, as every reader takes it, with its disposal's name.
+        dao::Recordset esgoto = derivados::Esgotos(*gBanco, gNmuncp, gNseqnc);
+        dao::Recordset d;
+        if (!esgoto.EOF_())
+            d = gBanco->OpenRecordset(QStringLiteral("SELECT NDISPSFINAL, DDISPSFINAL from DICNRDISPSFINAL where "
+                                                     "NDISPSFINAL=?"),
+                                      {esgoto.Fields(QStringLiteral("NDISPSFINAL"))}, dao::dbOpenSnapshot);
+        if (!esgoto.EOF_() && !d.EOF_()) {
             const Value codigo = d.Fields(QStringLiteral("NDISPSFINAL"));
             if (codigo.toDouble() == 81) {
                 optEsgtoPublc->setValue(true);
@@ -1133,10 +1136,7 @@ void frmVTQCadast::cmkOk_Click() {
                 Alterar_Empresa();
                 Alterar_EmprsInvnt();
             }
-            dao::Recordset d = gBanco->OpenRecordset(
-                QStringLiteral("SELECT a.nprocs,d.DDESPJ from AGUA a, dicnrdespj d where NMUNCP=? and NSEQNC=? and "
-                               "a.nprocs = 999901 and nprocs = ndespj"),
-                {chave(gNmuncp), Value(gNseqnc)}, dao::dbOpenSnapshot);
+            dao::Recordset d = derivados::Esgotos(*gBanco, gNmuncp, gNseqnc);
             const bool existe = !d.EOF_();
             d.Close();
             if (existe)

@@ -518,10 +518,6 @@ std::optional<Recusa> valoresDosDespejos(const ArquivoLido& a, const Definicoes&
                 return Recusa{t.name, QLatin1String(coluna), l, false, false,
                               derivados::Unidade_Nao_Listada(codigo(campoDe(t, *l, "NPROCS")),
                                                              codigo(campoDe(t, *l, "NPROCSIDENT")), npolnt)};
-        if (derivados::Sem_Concentracao_Final(campoDe(t, *l, "QCONCNFINAL"), campoDe(t, *l, "CUNIDDMEDDA1")))
-            return Recusa{t.name, QStringLiteral("QCONCNFINAL"), l, false, false,
-                          derivados::Concentracao_Final_Recusada(codigo(campoDe(t, *l, "NPROCS")),
-                                                                 codigo(campoDe(t, *l, "NPROCSIDENT")), npolnt)};
     }
     if (t.unidades.isEmpty()) return std::nullopt;
     const auto unidade = [&](qint64 codigo) {

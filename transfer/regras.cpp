@@ -279,8 +279,8 @@ const Regra kRegras[] = {
     numeroDaCaixa("AGUA", "QDESCTHORA", kObrigatorio),
     inteiro("AGUA", "NDISPSFINAL", 9999, kObrigatorio),
     livre("AGUA", "DDISPSFINALCOMPM"),
-    decimal("AGUA", "QQ710", 99999, kObrigatorio),
-    inteiro("AGUA", "QEXPNTQ710", 99, kObrigatorio, -9),
+    numeroDaCaixa("AGUA", "QQ710", kObrigatorio),
+    numeroDaCaixa("AGUA", "QEXPNTQ710", kObrigatorio),
     numeroDaCaixa("AGUA", "QVAZAORECRC", kObrigatorio),
     // The discharged flow computed: the continuous flow, plus the volume released up to 99 times a
     // day, less the recirculated flow.
@@ -291,15 +291,15 @@ const Regra kRegras[] = {
     inteiro("AGUAPOLNT", "NPOLNT", 999),
     livre("AGUAPOLNT", "DPOLNT"),
     // cboiformaobtnc: theoretical, composite or simple sample; Null where a stored row had none.
-    lista("AGUAPOLNT", "IFORMAOBTNC", "T|C|S"),
+    livre("AGUAPOLNT", "IFORMAOBTNC"),
     numeroDaCaixa("AGUAPOLNT", "QCONCNBRUTA", kObrigatorio), // 0 when empty
     lista("AGUAPOLNT", "ISINALCONCNBRUTA", "+|-", kObrigatorio),
-    inteiro("AGUAPOLNT", "QEXPNTCONCNBRUTA", 12, kObrigatorio), // below 13
-    inteiro("AGUAPOLNT", "CUNIDDMEDDA", kCodigo),
+    numeroDaCaixa("AGUAPOLNT", "QEXPNTCONCNBRUTA", kObrigatorio),
+    numeroDaCaixa("AGUAPOLNT", "CUNIDDMEDDA"),
     numeroDaCaixa("AGUAPOLNT", "QCONCNFINAL", kObrigatorio),
     lista("AGUAPOLNT", "ISINALCONCNFINAL", "+|-", kObrigatorio),
-    inteiro("AGUAPOLNT", "QEXPNTCONCNFINAL", 12, kObrigatorio),
-    inteiro("AGUAPOLNT", "CUNIDDMEDDA1", kCodigo),
+    numeroDaCaixa("AGUAPOLNT", "QEXPNTCONCNFINAL", kObrigatorio),
+    numeroDaCaixa("AGUAPOLNT", "CUNIDDMEDDA1"),
     decimal("AGUAPOLNT", "PEFICNTRATM", 100),   // the efficiency computed, 0 to 100
     decimal("AGUAPOLNT", "QCARGABRUTA", 1e300), // loads computed: any size, never negative
     lista("AGUAPOLNT", "ISINALCARGABRUTA", "+", kObrigatorio),
@@ -312,7 +312,7 @@ const Regra kRegras[] = {
     inteiro("AGUATRATM", "NPROCSIDENT", kCodigo),
     inteiro("AGUATRATM", "NTRATM", 999),     // 3 digits
     livre("AGUATRATM", "DTRATM"),
-    inteiro("AGUATRATM", "NSEQNCTRATM", 99), // 2 digits
+    numeroDaCaixa("AGUATRATM", "NSEQNCTRATM", kObrigatorio),
     livre("AGUATRATM", "SREPTCTRATM"),       // "R" or empty: its box's list judges it
 
     // Solid waste and its destination: "Resíduo". The boxes the window checks (the physical state,

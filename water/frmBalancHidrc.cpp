@@ -635,17 +635,10 @@ bool frmBalancHidrc::txtqmedia_Validate(int index) {
     ui::TextBox* campo = txtqmedia[index];
     bool recusado = false;
     trap([&] {
-        // A text with more than one separator is no number: the separator check below refuses it.
-        if (Contar_Separadores(campo->Text()) > 1) return;
         if (const auto m = caixas::Conferir(caixaVazao(), campo->Text())) {
             ui::MsgBox(*m, ui::vbCritical + ui::vbOKOnly, kTitulo);
             recusado = true;
         }
-    });
-    if (recusado || trap.stopped()) return false;
-    trap([&] {
-        Verificar_Separador(campo->Text());
-        recusado = gQtdSeparadores.toLongLong() > 1;
     });
     return !recusado && !trap.stopped();
 }

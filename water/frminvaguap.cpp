@@ -6,6 +6,7 @@
 #include "core/filtros.h"
 #include "core/globals.h"
 #include "core/pesquisa.h"
+#include "core/regras_despejo.h"
 #include "core/situacao.h"
 #include "platform/focusguard.h"
 #include "platform/msgbox.h"
@@ -32,7 +33,6 @@ const caixas::Caixa& caixaDescricao() {
     static const caixas::Caixa* c = caixas::Da_Coluna(QStringLiteral("AGUAPOLNT"), QStringLiteral("DPOLNT"));
     return *c;
 }
-const QString kInformeUnidade = QStringLiteral("Informe a Unidade de Medida");
 
 void erro(const QString& mensagem, int icone = ui::vbCritical) {
     ui::MsgBox(mensagem, icone, kTitulo);
@@ -279,6 +279,67 @@ bool frminvaguap::proprio() const {
     return Numero_Inicial(txtnpolnt->Text()) > 900;
 }
 
+ui::TextBox* frminvaguap::caixaDeclarada(const caixas::Caixa& c) const {
+    QString nome = QString::fromLatin1(c.controle);
+    // A rule of the row that names no control is told at the box of its column.
+    if (nome.isEmpty())
+        for (const caixas::Caixa* d : caixas::Da_Tabela(QStringLiteral("AGUAPOLNT")))
+            if (*d->controle && qstricmp(d->coluna, c.coluna) == 0) {
+                nome = QString::fromLatin1(d->controle);
+                break;
+            }
+    return nome.isEmpty() ? nullptr : findChild<ui::TextBox*>(nome);
+}
+
+QWidget* frminvaguap::controleDeclarado(const caixas::Caixa& c) const {
+    if (qstricmp(c.coluna, "IFORMAOBTNC") == 0) return cboiformaobtnc;
+    return caixaDeclarada(c);
+}
+
+QString frminvaguap::textoDeclarado(const caixas::Caixa& c) const {
+    // The way the concentrations were obtained, by its letter.
+    if (qstricmp(c.coluna, "IFORMAOBTNC") == 0)
+        return cboiformaobtnc->ListIndex() < 0 ? QString() : cboiformaobtnc->Text().left(1);
+    const ui::TextBox* t = caixaDeclarada(c);
+    return t ? t->Text() : QString();
+}
+
+caixas::Campo frminvaguap::linhaDaJanela() const {
+    return [this](const char* coluna) -> Value {
+        if (qstricmp(coluna, "NPOLNT") == 0) return Value(qint64(Numero_Inicial(txtnpolnt->Text())));
+        if (qstricmp(coluna, regras_despejo::kParametroIncluido) == 0)
+            return gModo == QLatin1String("IP") ? Value(true) : Value::null();
+        for (const caixas::Caixa* c : caixas::Da_Tabela(QStringLiteral("AGUAPOLNT"))) {
+            if (!*c->controle || qstricmp(c->coluna, coluna) != 0) continue;
+            const QString t = textoDeclarado(*c);
+            if (branco(t)) return Value::null();
+            if (c->tipo == caixas::Tipo::Numero)
+                if (const auto n = Numero_Decimal(t)) return Value(*n);
+            return Value(t);
+        }
+        return Value();
+    };
+}
+
+void frminvaguap::focarRecusada(const caixas::Caixa& c) {
+    const QLatin1String coluna(c.coluna);
+    if (coluna == QLatin1String("CUNIDDMEDDA")) {
+        abrirUnidades(QStringLiteral("Bruta"));
+    } else if (coluna == QLatin1String("CUNIDDMEDDA1")) {
+        abrirUnidades(QStringLiteral("Final"));
+    } else if (coluna == QLatin1String("QEXPNTCONCNBRUTA")) {
+        focar(txtqconcnbruta);
+    } else if (coluna == QLatin1String("QEXPNTCONCNFINAL")) {
+        focar(TXTQCONCNFINAL);
+    } else if (coluna == QLatin1String("QCONCNFINAL") && !*c.controle) {
+        // The final concentration or its unit: the unit list beside the box.
+        pnlUnid->setVisible(true);
+        focar(TXTQCONCNFINAL);
+    } else {
+        focar(controleDeclarado(c));
+    }
+}
+
 QString frminvaguap::Valores() const {
     QString v = txtnpolnt->Text() + cboiformaobtnc->Text().left(1) + txtqconcnbruta->Text() +
                 TXTISINALCONCNBRUTA->Text() + TXTQEXPNTCONCNBRUTA->Text() + TXTCUNIDDMEDDA->Text() +
@@ -334,11 +395,9 @@ void frminvaguap::abrirUnidades(const QString& tipo) {
 }
 
 namespace {
-// The leave check of a concentration: one separator at most, then its box's own rule.
+// The leave check of a concentration: its box's own rule.
 bool concentracaoValida(const QString& texto, const caixas::Caixa& caixa) {
     if (texto.isEmpty()) return true;
-    Verificar_Separador(Value(texto));
-    if (gQtdSeparadores.toLongLong() > 1) return false;
     if (const auto m = caixas::Conferir(caixa, texto)) {
         ui::MsgBox(*m, ui::vbCritical, kTitulo);
         return false;
@@ -381,20 +440,10 @@ bool frminvaguap::TXTQCONCNFINAL_LostFocus(QWidget* destino) {
 }
 
 void frminvaguap::TXTQEXPNTCONCNBRUTA_LostFocus() {
-    if (!TXTQEXPNTCONCNBRUTA->Text().isEmpty() && Numero_Inicial(TXTQEXPNTCONCNBRUTA->Text()) > 12) {
-        erro(QStringLiteral("Preenchimento inválido. O valor tem de ser inferior a 13"));
-        TXTQEXPNTCONCNBRUTA->setText(QString());
-        return;
-    }
     abrirUnidades(QStringLiteral("Bruta"));
 }
 
 void frminvaguap::TXTQEXPNTCONCNFINAL_LostFocus() {
-    if (!TXTQEXPNTCONCNFINAL->Text().isEmpty() && Numero_Inicial(TXTQEXPNTCONCNFINAL->Text()) > 12) {
-        erro(QStringLiteral("Preenchimento inválido. O valor tem de ser inferior a 13"));
-        TXTQEXPNTCONCNFINAL->setText(QString());
-        return;
-    }
     if (!TXTQCONCNFINAL->Text().isEmpty()) abrirUnidades(QStringLiteral("Final"));
     Verificar_Alteracoes();
 }
@@ -520,8 +569,9 @@ bool frminvaguap::calclcarg1() {
     bool calculado = true;
     trap([&] {
         const derivados::Cargas c = cargasDaJanela();
+        // A raw concentration without its unit has no loads: its declaration tells it at "OK",
+        // and the unit list is open for it.
         if (c.fim == carga::Fim::SemUnidadeBruta) {
-            ui::MsgBox(QStringLiteral("Unidade não Cadastrada"), ui::vbCritical, kTitulo);
             TXTQEXPNTCONCNBRUTA_LostFocus();
             return;
         }
@@ -562,38 +612,13 @@ void frminvaguap::cmdOk_Click() {
                 return recusar(QStringLiteral("Preenchimento obrigatório do poluente"), txtPol);
             }
         }
-        // An own parameter's description, for the include and the alter alike.
-        if (proprio())
-            if (const auto m = caixas::Conferir(caixaDescricao(), txtdpolntresmd->Text()))
-                return recusar(*m, txtdpolntresmd, ui::vbExclamation);
-        if (incluir) {
-            if (cboiformaobtnc->ListIndex() < 0)
-                return recusar(
-                    QStringLiteral("Preenchimento obrigatório da forma de Obtenção\rda concentração do poluente"),
-                    cboiformaobtnc);
-        }
-        // Each concentration is checked again with its own rule (a text that is not a number, one
-        // above the bound), however the focus left it, before any write.
-        if (!ui::recheckFields({txtdpolntresmd, txtqconcnbruta, TXTQCONCNFINAL})) return;
-        if (incluir) {
-            if (TXTQCONCNFINAL->Text().isEmpty() && txtqconcnbruta->Text().isEmpty())
-                return recusar(QStringLiteral("Preenchimento obrigatório da concentração bruta ou final"),
-                               txtqconcnbruta);
-            if (TXTCUNIDDMEDDA->Text().isEmpty() && !txtqconcnbruta->Text().isEmpty()) {
-                erro(kInformeUnidade);
-                abrirUnidades(QStringLiteral("Bruta"));
-                return;
-            }
-        }
-        // The final concentration or its unit, for the include and the alter alike (an empty box
-        // stores 0 and shows empty: derivados::Sem_Concentracao_Final on the stored row).
-        if (TXTQCONCNFINAL->Text().isEmpty() && branco(TXTCUNIDDMEDDA1->Text())) {
-            pnlUnid->setVisible(true);
-            return recusar(derivados::kConcentracaoFinalObrigatoria, TXTQCONCNFINAL);
-        }
-        if (TXTCUNIDDMEDDA1->Text().isEmpty() && !TXTQCONCNFINAL->Text().isEmpty()) {
-            erro(kInformeUnidade);
-            abrirUnidades(QStringLiteral("Final"));
+        // The window's declarations (core/caixas_agua.cpp), in the order of its boxes: the first that
+        // refuses the row about to be stored says so, and its box takes the focus.
+        if (const auto r = caixas::Primeira_Recusa(
+                caixas::Da_Tabela(QStringLiteral("AGUAPOLNT")),
+                [this](const caixas::Caixa& c) { return textoDeclarado(c); }, linhaDaJanela())) {
+            erro(r->mensagem, r->caixa->icone ? r->caixa->icone : ui::vbCritical);
+            focarRecusada(*r->caixa);
             return;
         }
         if (incluir) {

@@ -2,6 +2,7 @@
 // "Fontes de Poluição da Água - Efluentes Líquidos (Parâmetros)": one pollutant parameter of a
 // discharge: the pollutant (or an own parameter), how its concentrations were obtained, the raw
 // and final concentrations with their units, and the loads and efficiency computed from them.
+#include "core/caixas.h"
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "water/efluentes.h"
@@ -99,6 +100,14 @@ class frminvaguap : public ui::Form, public efluentes::RecebeDespejo {
     QString mValoresAtuais;
 
   private:
+    // The box a declaration of the window (core/caixas_agua.cpp) names (for a rule of the row, the
+    // box of its column), the text the rule reads there, the row the window is about to store as
+    // the rules read it, and the focus put where a refusal names.
+    ui::TextBox* caixaDeclarada(const caixas::Caixa& c) const;
+    QWidget* controleDeclarado(const caixas::Caixa& c) const;
+    QString textoDeclarado(const caixas::Caixa& c) const;
+    caixas::Campo linhaDaJanela() const;
+    void focarRecusada(const caixas::Caixa& c);
     void abrirUnidades(const QString& tipo);
     bool proprio() const;
     // The loads and efficiency of the boxes' row over the header's discharge (core/derivados),

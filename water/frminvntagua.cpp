@@ -192,7 +192,6 @@ frminvntagua::frminvntagua() : ui::Form(QStringLiteral("frminvntagua"), /*mdiChi
     connect(txtnperdclancmdia, &ui::TextBox::Change, this, [this] { txtnperdclancmdia_Change(); });
     connect(txtimetdovazao, &ui::TextBox::Change, this, [this] { txtimetdovazao_Change(); });
     connect(txtndispsfinal, &ui::TextBox::Change, this, [this] { txtndispsfinal_Change(); });
-    connect(txtqexpntq710, &ui::TextBox::Change, this, [this] { txtqexpntq710_Change(); });
     connect(cboddispsresmdfinal, &ui::ComboBox::Click, this, [this] { cboddispsresmdfinal_Click(); });
     connect(txtddispsfinalcompm, &ui::TextBox::KeyPress, this, [](int& k) {
         if (k == 39) k = 96;
@@ -515,18 +514,12 @@ bool frminvntagua::calcularVazao(bool limite, const QString& mensagem) {
 }
 
 namespace {
-// The leave check of a comma-typed number: separators, then its box's own rule.
-bool numeroValido(const QString& texto, const char* coluna, bool separadorPrimeiro = true) {
-    const auto separadores = [&] {
-        Verificar_Separador(Value(texto));
-        return gQtdSeparadores.toLongLong() <= 1;
-    };
-    if (separadorPrimeiro && !separadores()) return false;
+// The leave check of a comma-typed number: its box's own rule.
+bool numeroValido(const QString& texto, const char* coluna) {
     if (const auto m = caixas::Conferir(caixaDe(coluna), texto)) {
         erro(*m);
         return false;
     }
-    if (!separadorPrimeiro && !separadores()) return false;
     return true;
 }
 } // namespace
@@ -566,7 +559,7 @@ bool frminvntagua::txtqdescthora_LostFocus() {
     bool sair = true;
     trap([&] {
         if (txtqdescthora->Text().isEmpty()) return;
-        if (!numeroValido(txtqdescthora->Text(), "QDESCTHORA", false)) {
+        if (!numeroValido(txtqdescthora->Text(), "QDESCTHORA")) {
             sair = false;
             return;
         }
@@ -604,10 +597,6 @@ void frminvntagua::txtndispsfinal_Change() {
             }
         }
     });
-}
-
-void frminvntagua::txtqexpntq710_Change() {
-    if (!rt::IsNumeric(Value(txtqexpntq710->Text()))) txtqexpntq710->setText(QString());
 }
 
 bool frminvntagua::txtddispsfinalcompm_Validate() {

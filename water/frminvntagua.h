@@ -38,7 +38,6 @@ class frminvntagua : public ui::Form, public efluentes::RecebeDespejo {
     bool txtqdescthora_LostFocus();
     bool txtqvazaorecrc_LostFocus();
     void txtndispsfinal_Change();
-    void txtqexpntq710_Change();
     bool txtddispsfinalcompm_Validate();
     void txtddispsfinalcompm_LostFocus();
     bool txtdprocs_Validate();

@@ -235,8 +235,7 @@ void frminvttrat::cmdOk_Click() {
         erro(m);
         focar(foco);
     };
-    // The mark is checked again with its own rule, however the focus left it; stored "R" or Null.
-    if (!ui::recheckFields({txtDTRATM, TXTSREPTCTRATM})) return;
+    // The mark is stored "R" or Null.
     const QString marcaTexto = TXTSREPTCTRATM->Text().trimmed().toUpper();
     const Value marca = marcaTexto.isEmpty() ? Value::null() : Value(marcaTexto);
     const dao::Params chaveDespejo{Value(qint64(gNmuncp)), Value(gNseqnc),
@@ -246,22 +245,30 @@ void frminvttrat::cmdOk_Click() {
     const Value seq(qint64(Numero_Inicial(TXTNSEQNCTRATM->Text())));
     const QString onde = QStringLiteral(" WHERE NMUNCP = ? AND NSEQNC = ? AND NPROCS = ? AND NPROCSIDENT = ?");
 
-    // An own treatment's description, for the include and the alter alike.
-    const auto descricaoRecusada = [&] {
-        if (!proprio()) return false;
-        const auto m = caixas::Conferir(caixaDescricao(), txtDTRATM->Text());
-        if (m) recusar(*m, txtDTRATM);
-        return m.has_value();
+    // The window's declarations (core/caixas_agua.cpp), in the order of its boxes, for the include
+    // and the alter alike: the first that refuses the row about to be stored says so, and its box
+    // takes the focus.
+    const auto declaracaoRecusada = [&] {
+        const std::optional<caixas::Recusada> r = caixas::Primeira_Recusa(
+            caixas::Da_Tabela(QStringLiteral("AGUATRATM")),
+            [this](const caixas::Caixa& c) {
+                const auto* t = findChild<ui::TextBox*>(QLatin1String(c.controle));
+                // The mark as it is stored: in capitals.
+                return !t ? QString() : t == TXTSREPTCTRATM ? t->Text().toUpper() : t->Text();
+            },
+            [this](const char* coluna) -> Value {
+                if (qstricmp(coluna, "NTRATM") == 0) return Value(qint64(Numero_Inicial(txtNTRATM->Text())));
+                return Value();
+            });
+        if (r) recusar(r->mensagem, findChild<QWidget*>(QLatin1String(r->caixa->controle)));
+        return r.has_value();
     };
     if (incluir) {
         bool ok = false;
         trap([&] {
             if (txtNTRATM->Text().isEmpty())
                 return recusar(QStringLiteral("Preenchimento obrigatório do código do tratamento"), txtTrat);
-            if (TXTNSEQNCTRATM->Text().isEmpty())
-                return recusar(QStringLiteral("Preenchimento obrigatório da seqüência do tratamento"), TXTNSEQNCTRATM);
-            if (seq.toLongLong() == 0)
-                return recusar(QStringLiteral("A seqüência do tratamento não pode ser zero "), TXTNSEQNCTRATM);
+            if (declaracaoRecusada()) return;
             const auto existe = [&](const QString& coluna, const Value& v) {
                 dao::Recordset rs = gBanco->OpenRecordset(
                     QStringLiteral("SELECT count(*) AS Nreg FROM AGUATRATM") + onde + QStringLiteral(" AND ") + coluna +
@@ -273,7 +280,6 @@ void frminvttrat::cmdOk_Click() {
                 return recusar(QStringLiteral("Tipo de tratamento já informado para o despejo"), txtTrat);
             if (existe(QStringLiteral("NSEQNCTRATM"), seq))
                 return recusar(QStringLiteral("Seqüência de tratamento já informada"), TXTNSEQNCTRATM);
-            if (descricaoRecusada()) return;
             ok = true;
         });
         if (!ok) return;
@@ -307,7 +313,9 @@ void frminvttrat::cmdOk_Click() {
     }
 
     // Alter: the row is found by its discharge, code and sequence.
-    if (descricaoRecusada()) return;
+    bool recusada = true;
+    trap([&] { recusada = declaracaoRecusada(); });
+    if (recusada) return;
     long alteradas = 0;
     const bool gravado = Executar_Transacao([&] {
         mSql = QStringLiteral("UPDATE AGUATRATM SET SREPTCTRATM = ?") +

@@ -4,8 +4,11 @@
 // refuses them, with its message; a stored balance whose lines pass the rule is taken back
 // unchanged by the window's unchanged "OK".
 #include "core/caixas.h"
+#include "core/conversao.h"
 #include "core/derivados.h"
 #include "tests/water/balanco_fixture.h"
+
+#include <cmath>
 
 namespace balancotest {
 namespace {
@@ -23,7 +26,7 @@ TEST_F(BalancoCaixasTest, EachBoxRefusesWhenLeftWhatItsDeclarationRefuses) {
     const caixas::Caixa& vazao = caixaDe("AGUABALNCHIDRC", "QCONSMMEDIA");
     const caixas::Caixa& descricao = caixaDe("AGUABALNCCOMPM", "DHIDRCCOMPM");
     const QStringList vazoes{"", "Null", "0", "0,01", "99999999,98", "99999999,99", "100000000", "99999999,991",
-                             "-0,01", "dez"};
+                             "-0,01", "dez", "10,000000000000001", "10,1234567"};
     const QStringList descricoes{"", "Null", " Null ", "0", "LAGOA AZUL", QString(30, QLatin1Char('L')),
                                  QString(31, QLatin1Char('L')), QString::fromUtf8("LAGOA \xe6\xbc\xa2")};
     const struct {
@@ -55,6 +58,28 @@ TEST_F(BalancoCaixasTest, EachBoxRefusesWhenLeftWhatItsDeclarationRefuses) {
             EXPECT_EQ(caixa->hasFocus(), esperada.has_value());
             EXPECT_EQ(contar(QStringLiteral("AGUABALNCHIDRC")), 0);
             ui::Forms::unload(QStringLiteral("frmBalancHidrc"));
+        }
+    }
+}
+
+// What a water box takes it stores as the number it shows back: the longest texts a box's rule
+// takes (every digit of its largest whole part and of its decimals, the smallest fraction, a
+// balance line typed to the last decimal) show again as typed.
+TEST(CaixasDaAguaTest, WhatABoxTakesItShowsBackAsTyped) {
+    for (const caixas::Caixa& c : caixas::Caixas_Agua()) {
+        if (c.tipo != caixas::Tipo::Numero || c.regraDe) continue;
+        const QString inteiros = QString::number(std::floor(c.maximo), 'f', 0);
+        QStringList textos{QStringLiteral("10,000000000000001"), QStringLiteral("1,") + QString(c.decimais, '1'),
+                           QStringLiteral("0,") + QString(std::max(c.decimais - 1, 0), '0') + QLatin1Char('1')};
+        if (c.decimais > 0) textos << QString(inteiros.size(), '1') + QLatin1Char(',') + QString(c.decimais, '1');
+        for (const QString& texto : textos) {
+            SCOPED_TRACE((QLatin1String(c.tabela) + QLatin1Char('.') + QLatin1String(c.coluna) +
+                          QStringLiteral(" \"") + texto + QLatin1Char('"'))
+                             .toStdString());
+            if (caixas::Conferir(c, texto, [](const char*) { return vtq::Value(); })) continue;
+            const vtq::Value guardado(*Numero_Decimal(texto));
+            EXPECT_EQ(Numero_Decimal(caixas::Mostrar(c, guardado)), guardado.toDouble())
+                << caixas::Mostrar(c, guardado).toStdString();
         }
     }
 }

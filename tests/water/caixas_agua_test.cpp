@@ -10,6 +10,7 @@
 #include "platform/runtime.h"
 #include "tests/water/efluentes_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace efluentestest {
@@ -67,12 +68,20 @@ struct Caso {
     QString texto;
 };
 
+// Boxes not typed over a stored row: picked from a list (the units, the way the concentrations
+// were obtained), or typed only while the row is included (the treatment's sequence, part of its
+// key). The rules of a row name no box of their own; the table below drives them.
+const char* const kNaoDigitadas[] = {"IFORMAOBTNC", "CUNIDDMEDDA", "CUNIDDMEDDA1", "NSEQNCTRATM"};
+
 std::vector<Caso> casos() {
     std::vector<Caso> r;
     for (const Caixa& c : caixas::Caixas_Agua()) {
         const QLatin1String tabela(c.tabela);
         if (tabela != QLatin1String("AGUA") && tabela != QLatin1String("AGUAPOLNT") &&
             tabela != QLatin1String("AGUATRATM"))
+            continue;
+        if (c.regraDe || std::any_of(std::begin(kNaoDigitadas), std::end(kNaoDigitadas),
+                                     [&c](const char* n) { return qstrcmp(n, c.coluna) == 0; }))
             continue;
         for (const QString& t : textos(c))
             r.push_back({&c, t});
@@ -84,11 +93,11 @@ void PrintTo(const Caso& c, std::ostream* os) {
     *os << c.caixa->tabela << "." << c.caixa->coluna << " \"" << c.texto.toStdString() << "\"";
 }
 
-class CaixasAguaTest : public EfluentesFixture, public ::testing::WithParamInterface<Caso> {
+// An own discharge with every box of the window filled, its parameter and its treatment.
+class RegrasDaLinhaTest : public EfluentesFixture {
   protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(EfluentesFixture::SetUp());
-        // An own discharge with every box of the window filled, its parameter and its treatment.
         derivados::Vazoes v;
         v.continua = 99999.999;
         v.volume = 1;
@@ -148,6 +157,8 @@ class CaixasAguaTest : public EfluentesFixture, public ::testing::WithParamInter
     }
 };
 
+class CaixasAguaTest : public RegrasDaLinhaTest, public ::testing::WithParamInterface<Caso> {};
+
 TEST_P(CaixasAguaTest, TheWindowRefusesWhatItsBoxRefusesAndTakesBackWhatItStores) {
     const Caixa& c = *GetParam().caixa;
     const QString& texto = GetParam().texto;
@@ -187,6 +198,80 @@ TEST_P(CaixasAguaTest, TheWindowRefusesWhatItsBoxRefusesAndTakesBackWhatItStores
     ok(w);
     EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Alterado com Sucesso")});
     EXPECT_EQ(linha(c.tabela), guardada) << "the unchanged \"Ok\" rewrote the row";
+}
+
+// The rules of a parameter's row: a concentration needs its unit, a parameter gives its raw or its
+// final concentration, and its final concentration or that one's unit. Typed over a stored
+// parameter (every box but the ones a case sets as stored), "&Ok" refuses with the rule's message,
+// its box in focus, nothing written; the same row stored is refused by the judge in those words.
+TEST_F(RegrasDaLinhaTest, AParametersRowRulesAreTheWindowsAndTheJudges) {
+    struct Regra {
+        const char* bruta;
+        const char* unidade;
+        const char* final_;
+        const char* unidadeFinal;
+        const char* mensagem; // "" taken
+        const char* foco;
+    };
+    const Regra regras[] = {
+        {"1", "", "50", "9104", "Informe a Unidade de Medida", "txtUnid"},
+        {"1,5", "", "50", "9104", "Informe a Unidade de Medida", "txtUnid"},
+        {"12", "", "50", "9104", "Informe a Unidade de Medida", "txtUnid"},
+        {"99999,999", "", "50", "9104", "Informe a Unidade de Medida", "txtUnid"},
+        {"250", "9104", "50", "", "Informe a Unidade de Medida", "txtUnid"},
+        // Neither concentration, the final one's unit only: asked only while a parameter is included.
+        {"", "9104", "", "9104", "", ""},
+        {"250", "9104", "", "", "Preenchimento obrigatório da concentração final", "TXTQCONCNFINAL"},
+        {"250", "", "", "9104", "Informe a Unidade de Medida", "txtUnid"},
+        {"", "", "50", "9104", "", ""},
+        {"250", "9104", "", "9104", "", ""},
+    };
+    for (const Regra& r : regras) {
+        SCOPED_TRACE(QStringLiteral("%1 [%2] / %3 [%4]")
+                         .arg(QLatin1String(r.bruta), QLatin1String(r.unidade), QLatin1String(r.final_),
+                              QLatin1String(r.unidadeFinal))
+                         .toStdString());
+        const QString antes = linha("AGUAPOLNT");
+        auto* w = qobject_cast<frminvaguap*>(abrir("AGUAPOLNT"));
+        ASSERT_NE(w, nullptr);
+        w->txtqconcnbruta->setText(QLatin1String(r.bruta));
+        w->TXTCUNIDDMEDDA->setText(QLatin1String(r.unidade));
+        w->TXTQCONCNFINAL->setText(QLatin1String(r.final_));
+        w->TXTCUNIDDMEDDA1->setText(QLatin1String(r.unidadeFinal));
+        if (*r.mensagem) {
+            okRecusado(w, r.mensagem, r.foco);
+            EXPECT_EQ(linha("AGUAPOLNT"), antes) << "a refused row was stored";
+        } else {
+            rec.clear();
+            rec.answer(ui::vbOK);
+            ok(w);
+            EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Alterado com Sucesso")});
+        }
+        if (ui::Form* aberta = ui::Forms::loaded(w->formName())) aberta->Unload();
+        eventos();
+
+        // The row stored so, judged: refused in the window's words, or taken.
+        const auto numero = [](const char* t) { return *t ? Value(*Numero_Decimal(QLatin1String(t))) : Value(0.0); };
+        const auto codigo = [](const char* t) { return *t ? Value(QString::fromLatin1(t).toLongLong()) : Value::null(); };
+        exec("UPDATE AGUAPOLNT SET QCONCNBRUTA = ?, CUNIDDMEDDA = ?, QCONCNFINAL = ?, CUNIDDMEDDA1 = ?",
+             {numero(r.bruta), codigo(r.unidade), numero(r.final_), codigo(r.unidadeFinal)});
+        const QStringList recusas = caixas::Recusas_Do_Memorial(*gBanco, 350, 1);
+        const QString doParametro = QStringLiteral("A janela \"%1\" (parâmetro 901 do despejo 999001/1)")
+                                        .arg(derivados::kJanelaParametros);
+        QStringList daLinha;
+        for (const QString& m : recusas)
+            if (m.startsWith(doParametro)) daLinha << m;
+        if (*r.mensagem) {
+            ASSERT_EQ(daLinha.size(), 1) << recusas.join('\n').toStdString();
+            EXPECT_TRUE(daLinha.first().contains(QStringLiteral(": %1. Abra-a").arg(QString::fromUtf8(r.mensagem))))
+                << daLinha.first().toStdString();
+        } else {
+            EXPECT_EQ(daLinha, QStringList{});
+        }
+        exec("DELETE FROM AGUAPOLNT");
+        parametro(999001, 1, 901, 250, 50);
+        exec("UPDATE AGUAPOLNT SET DPOLNT = 'CROMO'");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Caixas, CaixasAguaTest, ::testing::ValuesIn(casos()), [](const auto& info) {

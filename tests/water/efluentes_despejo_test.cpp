@@ -209,8 +209,8 @@ TEST_F(DespejoTest, EachCheckShowsItsMessageAndWritesNothing) {
          "txtddispsfinalcompm"},
         {"Disposição Final não exige complemento",
          com({{"txtqvazao", "10"}, {"txtimetdovazao", "E"}, {"txtddispsfinalcompm", "X"}}), "txtddispsfinalcompm"},
-        {"Vazão Contínua Inválida. Valor tem de ser inferior a 100000",
-         com({{"txtqvazao", "dez"}, {"txtimetdovazao", "E"}}), "txtqvazao"},
+        // A text that is no number, in the window's own word for it.
+        {"Preenchimento Incorreto", com({{"txtqvazao", "dez"}, {"txtimetdovazao", "E"}}), "txtqvazao"},
         {"Vazão de Recirculação deve ser menor ou igual a soma da Vazão Contínua com a Vazão Descontínua",
          com({{"txtqvazao", "10"}, {"txtimetdovazao", "E"}, {"txtqvazaorecrc", "10,5"}}), "txtqvazaorecrc"},
         {"Preencher campo Q7,10(m³/d), \rsomente para Disposição Final entre 831 e 834",
@@ -384,6 +384,21 @@ TEST_F(DespejoTest, AlteringTheFlowRecomputesTheStoredLoadsInTheSameTransaction)
     }
     EXPECT_NE(navegador(), nullptr);
     EXPECT_EQ(entradaDespejo(), nullptr);
+}
+
+// Two sanitary-sewage discharges, the second stored first: every reader takes them by identifier,
+// so the first is the same for the balance's effluent line, the judge and the printout.
+TEST_F(DespejoTest, TheSewageDischargesAreReadInOneOrder) {
+    despejo(999901, 2, 7, 7, 82);
+    despejo(999901, 1, 3, 3, 81);
+    const auto primeiro = derivados::Primeiro_Esgoto(*gBanco, 350, 1);
+    ASSERT_TRUE(primeiro.has_value());
+    EXPECT_EQ(primeiro->first, 1);
+    EXPECT_EQ(primeiro->second.toDouble(), 3);
+    QList<qint64> lidos;
+    for (dao::Recordset rs = derivados::Esgotos(*gBanco, 350, 1); !rs.EOF_(); rs.MoveNext())
+        lidos << rs.Fields(QStringLiteral("NPROCSIDENT")).toLongLong();
+    EXPECT_EQ(lidos, (QList<qint64>{1, 2}));
 }
 
 } // namespace

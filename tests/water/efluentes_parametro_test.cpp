@@ -254,7 +254,8 @@ TEST_F(ParametroTest, EachCheckShowsItsMessageAndWritesNothing) {
              w->TXTQCONCNFINAL->setText("10");
          },
          "txtUnid"},
-        {"Concentração Bruta Inválida. Valor tem de ser inferior a 100000",
+        // A text that is no number, in the window's own word for it.
+        {"Preenchimento Incorreto",
          [base](frminvaguap* w) {
              base(w);
              w->txtqconcnbruta->setText("dez");
