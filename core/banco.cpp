@@ -208,29 +208,25 @@ std::optional<dao::DaoError> retomar(dao::Database& banco, Ausencia quando) {
     if (!banco.FileMoved()) return std::nullopt;
     const QString arquivo = banco.path();
     if (dao::DBEngine().transactionLevel() > 0) return ausente(arquivo, quando);
+    bool integro = false;
     try {
-        // Checked whole on a connection of its own first: a damaged file, or another program's,
-        // is never written.
-        if (!dao::Database::IsKeptReadOnly(arquivo)) {
-            std::shared_ptr<dao::Database> novo = dao::Database::Open(arquivo);
-            const bool integro = Banco_Integro(*novo);
-            novo->Close();
-            if (!integro) dao::Database::KeepReadOnly(arquivo);
-        }
+        // The file now there is checked whole on a connection of its own first: a damaged file,
+        // or another program's, is never written (read only from then on, as one found at
+        // start); a sound one is written even where an earlier file at that path was not.
+        std::shared_ptr<dao::Database> novo = dao::Database::Open(arquivo);
+        integro = Banco_Integro(*novo);
+        novo->Close();
+        if (!integro)
+            dao::Database::KeepReadOnly(arquivo);
+        else if (dao::Database::IsKeptReadOnly(arquivo))
+            dao::Database::ForgetReadOnly();
         banco.Reopen();
     } catch (const dao::DaoError& e) {
         if (e.number == dao::errCantOpen) return ausente(arquivo, quando);
         if (e.number != dao::errNotDatabase) return e;
         dao::Database::KeepReadOnly(arquivo);
     }
-    if (dao::Database::IsKeptReadOnly(arquivo)) {
-        // Read only from now on, as any file found damaged.
-        try {
-            banco.Reopen();
-        } catch (const dao::DaoError&) {
-        }
-        return danificado(arquivo);
-    }
+    if (!integro) return danificado(arquivo);
     return std::nullopt;
 }
 
@@ -238,7 +234,10 @@ std::optional<dao::DaoError> retomar(dao::Database& banco, Ausencia quando) {
 
 bool Banco_Gravavel(dao::Database& banco, const QString& consequencia) {
     if (const std::optional<dao::DaoError> falha = retomar(banco, Ausencia::Pedido)) {
-        if (falha->source != kFonteArquivoBanco) Lancar_Falta_Banco(falha);
+        if (falha->source != kFonteArquivoBanco) {
+            Relatar_Falta_Banco(falha);
+            return false;
+        }
         ui::MsgBox(consequencia + QStringLiteral(". ") + falha->description, ui::vbExclamation + ui::vbOKOnly,
                    kTitulo);
         return false;

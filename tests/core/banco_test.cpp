@@ -87,8 +87,8 @@ class BancoDaGravacao : public ::testing::Test {
 };
 
 // The file removed, renamed, or its folder renamed under an open connection: a save says in words
-// that the file is not in its folder and that nothing was written, writes nothing anywhere and
-// makes no file in its place. Once a copy of the file is in the folder again, the next save
+// that the file is not in its folder and that nothing was written (an action that would write, at
+// once), writes nothing anywhere and makes no file in its place. Once a copy of the file is in the folder again, the next save
 // writes into it, through the same connection.
 TEST_F(BancoDaGravacao, AFileGoneIsToldAsGoneAndTakenBackOnceItReturns) {
     const QString arquivo = pasta.databasePath();
@@ -107,10 +107,21 @@ TEST_F(BancoDaGravacao, AFileGoneIsToldAsGoneAndTakenBackOnceItReturns) {
                        "gravado. Coloque nessa pasta uma cópia do VTQ.MDB em bom estado (de uma cópia de segurança, "
                        "por exemplo) e salve de novo: o que foi digitado continua na janela.")
             .arg(nativa(pasta.path()));
+    const QString pedido =
+        QStringLiteral("Nenhum memorial pode ser excluído. O arquivo VTQ.MDB, o banco de dados deste programa, não foi "
+                       "encontrado na pasta %1. Coloque nessa pasta uma cópia do VTQ.MDB em bom estado (de uma cópia "
+                       "de segurança, por exemplo) e tente de novo.")
+            .arg(nativa(pasta.path()));
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         ASSERT_NO_FATAL_FAILURE(abrir());
         ASSERT_NO_FATAL_FAILURE(c.sumir());
+        // The chooser's "Excluir" says so at once.
+        rec.clear();
+        rec.answer(ui::vbOK);
+        EXPECT_FALSE(Banco_Gravavel(*gBanco, QStringLiteral("Nenhum memorial pode ser excluído")));
+        EXPECT_EQ(rec.prompts().join(QLatin1String(" | ")).toStdString(), pedido.toStdString());
+
         rec.clear();
         rec.answer(ui::vbOK);
         EXPECT_FALSE(salvar(QStringLiteral("Beta")));
@@ -142,6 +153,44 @@ TEST_F(BancoDaGravacao, AFileGoneIsToldAsGoneAndTakenBackOnceItReturns) {
             f.write(copia);
         }
     }
+}
+
+// What is put back in place of a file gone is checked whole before it is written: a file that is
+// not the program's database is told as such and never written; a sound copy put after it is.
+TEST_F(BancoDaGravacao, AFilePutBackIsWrittenOnlyWhenItIsTheProgramsDatabase) {
+    const QString arquivo = pasta.databasePath();
+    ASSERT_NO_FATAL_FAILURE(abrir());
+    ASSERT_TRUE(QFile::remove(arquivo));
+    const QByteArray outro = QByteArray("isto não é um banco de dados. ").repeated(200);
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(outro);
+    }
+    rec.answer(ui::vbOK);
+    EXPECT_FALSE(salvar(QStringLiteral("Beta")));
+    EXPECT_EQ(rec.prompts().join(QLatin1String(" | ")).toStdString(),
+              QStringLiteral("O arquivo VTQ.MDB da pasta %1 está danificado ou não é o banco de dados deste programa. "
+                             "Nada será gravado nele. Coloque nessa pasta uma cópia do VTQ.MDB em bom estado (de uma "
+                             "cópia de segurança, por exemplo).")
+                  .arg(nativa(pasta.path()))
+                  .toStdString());
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), outro);
+    }
+
+    ASSERT_TRUE(QFile::remove(arquivo));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(copia);
+    }
+    rec.clear();
+    EXPECT_TRUE(salvar(QStringLiteral("Beta"))) << rec.prompts().join(QLatin1String(" | ")).toStdString();
+    EXPECT_EQ(gravado().toStdString(), "Beta");
+    dao::Database::ForgetReadOnly();
 }
 
 // A file or folder that can only be read is told as such, not as a file gone.
