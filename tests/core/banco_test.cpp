@@ -96,11 +96,14 @@ TEST_F(BancoDaGravacao, AFileGoneIsToldAsGoneAndTakenBackOnceItReturns) {
     struct Caso {
         const char* nome;
         std::function<void()> sumir;
+        QString onde; // where the file went ("" removed), to be found unwritten
     };
     const Caso casos[] = {
-        {"removed", [&] { ASSERT_TRUE(QFile::remove(arquivo)); }},
-        {"renamed", [&] { ASSERT_TRUE(QFile::rename(arquivo, arquivo + QStringLiteral(".bak"))); }},
-        {"folder renamed", [&] { ASSERT_TRUE(QDir().rename(pasta.path(), outraPasta)); }},
+        {"removed", [&] { ASSERT_TRUE(QFile::remove(arquivo)); }, QString()},
+        {"renamed", [&] { ASSERT_TRUE(QFile::rename(arquivo, arquivo + QStringLiteral(".bak"))); },
+         arquivo + QStringLiteral(".bak")},
+        {"folder renamed", [&] { ASSERT_TRUE(QDir().rename(pasta.path(), outraPasta)); },
+         QDir(outraPasta).filePath(QStringLiteral("VTQ.MDB"))},
     };
     const QString sumido =
         QStringLiteral("O arquivo VTQ.MDB, o banco de dados deste programa, não foi encontrado na pasta %1. Nada foi "
@@ -131,6 +134,11 @@ TEST_F(BancoDaGravacao, AFileGoneIsToldAsGoneAndTakenBackOnceItReturns) {
         EXPECT_EQ(rec.shown()[0].style, ui::vbExclamation);
         EXPECT_FALSE(QFileInfo::exists(arquivo)) << "a file was made in its place";
         EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
+        if (!c.onde.isEmpty()) {
+            QFile f(c.onde);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(f.readAll() == copia) << "the file was written where it went";
+        }
 
         // A copy put back in the folder: the same connection writes into it.
         QDir().mkpath(pasta.path());

@@ -143,6 +143,12 @@ TEST_P(BancoSumido, ASaveSaysTheFileIsGoneKeepsTheTextAndWritesOnceItIsBack) {
     }
     EXPECT_FALSE(QFileInfo::exists(arquivo)) << "a file was made in its place";
     EXPECT_EQ(c.pasta, !QFileInfo::exists(pasta.path()));
+    if (c.pasta) {
+        // Nor was the file written where its folder went.
+        QFile f(QDir(movida).filePath(QStringLiteral("VTQ.MDB")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll() == copia) << "the file was written in the renamed folder";
+    }
     EXPECT_EQ(ui::Forms::activeChild(), janela) << "the window was left";
     EXPECT_EQ(caixa->text(), digitado);
     EXPECT_TRUE(ok->isEnabled());
