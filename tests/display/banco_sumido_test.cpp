@@ -2,9 +2,10 @@
 // typed on the X server's keyboard under the window manager: the save says in Portuguese that the
 // file was not found in its folder and that nothing was written, writes nothing, makes no file in
 // its place and keeps what was typed. Once a copy of the file is back in the folder, "Ok" again in
-// the same window writes into it.
+// the same window writes into it. The chooser's "Excluir" says it at once.
 #include "tests/display/captura.h"
 #include "tests/display/moldura.h"
+#include "platform/flexgrid.h"
 #include "tests/support/percurso.h"
 
 #include <QAbstractButton>
@@ -199,6 +200,62 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"NovoMemorial", {"cmdIncluir"}, "frmObjtv", "txtnSeqnc", "000015", "cmdOk", false, false, "",
              "SELECT count(*) FROM EMPRSQUEST WHERE NMUNCP = 150 AND NSEQNC = 15", novoMemorial}),
     [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
+
+using ExclusaoSemBanco = tela::MemorialNaMoldura;
+
+// The chooser's "Excluir" with the file gone says so at once, asks nothing and keeps the memorial
+// listed; with a copy back in the folder, "Excluir" deletes it from that copy.
+TEST_F(ExclusaoSemBanco, ExcluirSaysAtOnceThatTheFileIsGoneThenDeletesFromItsCopy) {
+    tela::TecladoDoServidor teclado;
+    ui::Form* escolha = tela::ativa(QStringLiteral("frmVTQ"));
+    ASSERT_NE(escolha, nullptr);
+    QAbstractButton* excluir = botao(escolha, QStringLiteral("cmdExcluir"));
+    ASSERT_TRUE(excluir && excluir->isEnabled());
+    const QString arquivo = pasta.databasePath();
+    QByteArray copia;
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        copia = f.readAll();
+    }
+    ASSERT_TRUE(QFile::remove(arquivo));
+    const auto esperar = [](tela::CaixasNaTela& caixas, int n) {
+        (void)QTest::qWaitFor([&] { return caixas.textos.size() >= n && !QApplication::activeModalWidget(); },
+                              tela::prazo(15000));
+        tela::eventos();
+    };
+    {
+        tela::CaixasNaTela caixas;
+        tela::clicar(excluir);
+        esperar(caixas, 1);
+        EXPECT_EQ(caixas.textos.join(" | ").toStdString(),
+                  QStringLiteral("Nenhum memorial pode ser excluído. O arquivo VTQ.MDB, o banco de dados deste "
+                                 "programa, não foi encontrado na pasta %1. Coloque nessa pasta uma cópia do VTQ.MDB "
+                                 "em bom estado (de uma cópia de segurança, por exemplo) e tente de novo.")
+                      .arg(QDir::toNativeSeparators(pasta.path()))
+                      .toStdString());
+    }
+    EXPECT_FALSE(QFileInfo::exists(arquivo)) << "a file was made in its place";
+    EXPECT_EQ(ui::Forms::activeChild(), escolha);
+    auto* lista = escolha->findChild<ui::FlexGrid*>(QStringLiteral("fgrVTQ"));
+    ASSERT_NE(lista, nullptr);
+    EXPECT_EQ(lista->Rows(), 2);
+
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(copia);
+    }
+    {
+        tela::CaixasNaTela caixas({Qt::Key_S});
+        tela::clicar(excluir);
+        esperar(caixas, 2);
+        EXPECT_EQ(caixas.textos.join(" | ").toStdString(), "Confirma a Exclusão ? | Excluído com Sucesso");
+    }
+    auto banco = dao::Database::Open(arquivo);
+    EXPECT_EQ(banco->OpenRecordset(QStringLiteral("SELECT count(*) FROM EMPRS")).Fields(0).toLongLong(), 0);
+    banco->Close();
+}
 
 } // namespace
 } // namespace bancosumidotest
