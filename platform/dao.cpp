@@ -672,7 +672,6 @@ void Database::Reopen() {
     std::swap(path_, fresh->path_);
     std::swap(canonical_, fresh->canonical_);
     sqlite3_busy_handler(db_, &Database::busyHandler, this);
-    sqlite3_busy_handler(fresh->db_, &Database::busyHandler, fresh.get());
     fresh->Close();
 }
 
