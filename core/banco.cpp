@@ -23,15 +23,8 @@ dao::DaoError falhaDoArquivo(long numero, const QString& texto, const QString& a
                          kFonteArquivoBanco);
 }
 
-// `nadaGravado`: the file vanished under a window's work, which wrote nothing.
-dao::DaoError ausente(const QString& arquivo, bool nadaGravado = false) {
-    return falhaDoArquivo(dao::errCantOpen,
-                          QStringLiteral("O arquivo %1, o banco de dados deste programa, não foi encontrado na "
-                                         "pasta %2.") +
-                              (nadaGravado ? QStringLiteral(" Nada foi gravado.") : QString()) +
-                              QStringLiteral(" Coloque nessa pasta uma cópia do %1 em bom estado (de uma "
-                                             "cópia de segurança, por exemplo)."),
-                          arquivo);
+dao::DaoError ausente(const QString& arquivo, Ausencia quando = Ausencia::Abertura) {
+    return dao::DaoError(dao::errCantOpen, Mensagem_Banco_Ausente(arquivo, quando), QString(), kFonteArquivoBanco);
 }
 
 dao::DaoError danificado(const QString& arquivo) {
@@ -43,6 +36,24 @@ dao::DaoError danificado(const QString& arquivo) {
 }
 
 } // namespace
+
+QString Mensagem_Banco_Ausente(const QString& arquivo, Ausencia quando) {
+    QString texto = QStringLiteral("O arquivo %1, o banco de dados deste programa, não foi encontrado na pasta %2.");
+    if (quando != Ausencia::Abertura && quando != Ausencia::Pedido) texto += QStringLiteral(" Nada foi gravado.");
+    texto += QStringLiteral(" Coloque nessa pasta uma cópia do %1 em bom estado (de uma cópia de segurança, por "
+                            "exemplo)");
+    switch (quando) {
+    case Ausencia::Gravacao:
+        texto += QStringLiteral(" e salve de novo: o que foi digitado continua na janela.");
+        break;
+    case Ausencia::Pedido:
+        texto += QStringLiteral(" e tente de novo.");
+        break;
+    default:
+        texto += QLatin1Char('.');
+    }
+    return texto.arg(QFileInfo(arquivo).fileName(), pastaDe(arquivo));
+}
 
 const QStringList& Tabelas_Programa() {
     static const QStringList tabelas = {QStringLiteral("EMPRS"),
@@ -165,7 +176,7 @@ std::shared_ptr<dao::Database> Abrir_Banco_Trabalho() {
     std::optional<dao::DaoError> falha;
     std::shared_ptr<dao::Database> banco = Abrir_Banco_Programa(falha);
     if (banco) return banco;
-    if (falha && falha->number == dao::errCantOpen) falha = ausente(Arquivo_Banco_Programa(), true);
+    if (falha && falha->number == dao::errCantOpen) falha = ausente(Arquivo_Banco_Programa(), Ausencia::Trabalho);
     Lancar_Falta_Banco(falha);
 }
 
@@ -186,7 +197,51 @@ void Lancar_Falta_Banco(const std::optional<dao::DaoError>& falha) {
     throw erro;
 }
 
+namespace {
+
+// A connection whose file has gone from its folder (removed, renamed, its folder removed or
+// renamed, another file put in its place): when a file is at the path again, the connection takes
+// it, checked as at start; else, or when it cannot be taken, why, in the user's words. Nothing
+// when the file is where it was. Outside a transaction only: inside one the connection cannot
+// change files, and a file gone is told as such.
+std::optional<dao::DaoError> retomar(dao::Database& banco, Ausencia quando) {
+    if (!banco.FileMoved()) return std::nullopt;
+    const QString arquivo = banco.path();
+    if (dao::DBEngine().transactionLevel() > 0) return ausente(arquivo, quando);
+    bool integro = false;
+    try {
+        // The file now there is checked whole on a connection of its own first: a damaged file,
+        // or another program's, is never written (read only from then on, as one found at
+        // start); a sound one is written even where an earlier file at that path was not.
+        std::shared_ptr<dao::Database> novo = dao::Database::Open(arquivo);
+        integro = Banco_Integro(*novo);
+        novo->Close();
+        if (!integro)
+            dao::Database::KeepReadOnly(arquivo);
+        else if (dao::Database::IsKeptReadOnly(arquivo))
+            dao::Database::ForgetReadOnly();
+        banco.Reopen();
+    } catch (const dao::DaoError& e) {
+        if (e.number == dao::errCantOpen) return ausente(arquivo, quando);
+        if (e.number != dao::errNotDatabase) return e;
+        dao::Database::KeepReadOnly(arquivo);
+    }
+    if (!integro) return danificado(arquivo);
+    return std::nullopt;
+}
+
+} // namespace
+
 bool Banco_Gravavel(dao::Database& banco, const QString& consequencia) {
+    if (const std::optional<dao::DaoError> falha = retomar(banco, Ausencia::Pedido)) {
+        if (falha->source != kFonteArquivoBanco) {
+            Relatar_Falta_Banco(falha);
+            return false;
+        }
+        ui::MsgBox(consequencia + QStringLiteral(". ") + falha->description, ui::vbExclamation + ui::vbOKOnly,
+                   kTitulo);
+        return false;
+    }
     if (banco.Updatable()) return true;
     const QString motivo = dao::Database::IsKeptReadOnly(banco.path())
                                ? QStringLiteral("está danificado ou não é o banco de dados deste programa")
@@ -198,12 +253,18 @@ bool Banco_Gravavel(dao::Database& banco, const QString& consequencia) {
 }
 
 void Exigir_Gravavel(dao::Database& banco) {
+    if (std::optional<dao::DaoError> falha = retomar(banco, Ausencia::Gravacao)) {
+        // A file gone is a write refused (every level undone, nothing saved), worded as such.
+        if (falha->number == dao::errCantOpen && falha->source == kFonteArquivoBanco) falha->number = dao::errFileGone;
+        Lancar_Falta_Banco(falha);
+    }
     if (!banco.Updatable())
         throw dao::DaoError(dao::errReadOnly, QStringLiteral("attempt to write a readonly database"));
 }
 
 QString Causa_Falha_Gravacao(long numero) {
     const QString arquivo = QDir::toNativeSeparators(QFileInfo(Arquivo_Banco_Programa()).absoluteFilePath());
+    if (numero == dao::errFileGone) return Mensagem_Banco_Ausente(arquivo, Ausencia::Trabalho);
     QString causa;
     switch (numero) {
     case dao::errDiskFull:

@@ -17,6 +17,16 @@ bool Banco_Integro(dao::Database& banco);
 // The program's database file: VTQ.MDB of the program's folder, in the letter case it has there.
 QString Arquivo_Banco_Programa();
 
+// The program's database file `arquivo` not found in its folder, in the user's words: the file, its
+// folder and what to do, as `quando` finds it missing.
+enum class Ausencia {
+    Abertura, // opening it (at start, an option of the menu): a copy to put in that folder
+    Trabalho, // a work on it (the import, the export, the print): nothing was written
+    Gravacao, // a save: nothing was written, and once a copy is back a save writes what is still typed
+    Pedido,   // an action that would write, refused before it began: a copy to put back, then try again
+};
+QString Mensagem_Banco_Ausente(const QString& arquivo, Ausencia quando);
+
 // Opens the program's database file for the main menu (`verificar`: the check at start, by
 // Banco_Integro) or the data-entry frame. Shows nothing. Without a usable file there is no
 // connection and `falha` says why (emptied when it opens): a missing file (errCantOpen) or one
@@ -44,7 +54,9 @@ void Relatar_Falta_Banco(const std::optional<dao::DaoError>& falha);
 [[noreturn]] void Lancar_Falta_Banco(const std::optional<dao::DaoError>& falha);
 
 // Whether changes can be saved to the database. If not, says so at once: `consequencia` (what
-// the user cannot do, e.g. "Nenhum memorial pode ser excluído"), the file and why it is only read.
+// the user cannot do, e.g. "Nenhum memorial pode ser excluído"), the file and why it is only read,
+// or that it is gone from its folder. A connection whose file has gone takes the file back once it
+// is in the folder again (see Exigir_Gravavel).
 bool Banco_Gravavel(dao::Database& banco, const QString& consequencia);
 
 // Says that the memorial a window holds is no longer in the database (deleted meanwhile, in the
@@ -55,11 +67,16 @@ void Avisar_Memorial_Ausente();
 bool Memorial_Existe(dao::Database& banco, qint32 nmuncp, double nseqnc);
 
 // Raises errReadOnly, which the central handler shows as the box below, when changes cannot be
-// saved to the database: a writer calls it before it begins, so that it writes nothing.
+// saved to the database: a writer calls it before it begins, so that it writes nothing. A
+// connection whose file has gone from its folder (removed, renamed, its folder removed or renamed,
+// another file put in its place) first takes the file that is at its path again: reopened in
+// place, outside a transaction, checked whole as at start (a damaged file, or another program's,
+// is only read from then on and raised as damaged). No file there: raises errFileGone, told as
+// Mensagem_Banco_Ausente (Ausencia::Gravacao); no file is ever made in its place.
 void Exigir_Gravavel(dao::Database& banco);
 
-// A write of the database's file that the disk refused, or a file another program held past the
-// wait (dao::isWriteRefused), in the user's words, naming the file: why it could
+// A write of the database's file that the disk refused, a file gone from its folder, or a file
+// another program held past the wait (dao::isWriteRefused), in the user's words, naming the file: why it could
 // not be written, and, when the journal of the failed write is still beside it (the disk refused
 // even its undoing), that the next open puts it back as it was. Empty for any other error.
 QString Causa_Falha_Gravacao(long numero);

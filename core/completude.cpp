@@ -1,5 +1,6 @@
 #include "core/completude.h"
 
+#include "core/banco.h"
 #include "core/caixas.h"
 #include "core/caixas_residuos.h"
 #include "core/derivados.h"
@@ -150,6 +151,8 @@ QStringList Julgar_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc) 
         !rs.EOF_() && Situacao_Verificada(rs.Fields(QStringLiteral("CSITCA")), !lacunas.isEmpty());
     rs.Close();
     if (muda) {
+        // As any writer: a file gone is told as such, and taken back once it is in its folder again.
+        Exigir_Gravavel(banco);
         dao::Transaction transacao(&banco);
         Gravar_Situacao_Verificada(banco, nmuncp, nseqnc, !lacunas.isEmpty());
         transacao.commit();

@@ -219,14 +219,16 @@ void Tratar_Erro(const ErrorInfo& err) {
     gHouveErro = true;
     const bool doBanco = err.source.contains(QLatin1String("DAO"), Qt::CaseInsensitive);
     if (err.arquivo.isEmpty() && doBanco && dao::isWriteRefused(err.number)) {
-        // The disk refused a write of the database, or another program held it past the wait:
-        // nothing of the writer is kept (every level is undone, which also puts the file back as
-        // it was), and the user is told why in words.
+        // The disk refused a write of the database, its file is gone from its folder, or another
+        // program held it past the wait: nothing of the writer is kept (every level is undone,
+        // which also puts the file back as it was), and the user is told why in words.
         gRetomar = false;
         desfazerTransacoes();
         ui::setMousePointer(ui::vbDefault);
-        caixa(Causa_Falha_Gravacao(err.number) + QStringLiteral(" Nada foi salvo."), ui::vbExclamation,
-              QStringLiteral("VTQ"));
+        caixa(err.number == dao::errFileGone
+                  ? Mensagem_Banco_Ausente(Arquivo_Banco_Programa(), Ausencia::Gravacao)
+                  : Causa_Falha_Gravacao(err.number) + QStringLiteral(" Nada foi salvo."),
+              ui::vbExclamation, QStringLiteral("VTQ"));
         return;
     }
     // The engine's first error describes a database failure; it is taken before the transactions

@@ -147,6 +147,13 @@ std::optional<QString> orphanedMaster(sqlite3* db, sqlite3_stmt* failed, const Q
     return result;
 }
 
+// Whether the file the connection reads is no longer at its path (SQLite's own check: the path
+// names no file, or another one than the connection holds open).
+bool fileMoved(sqlite3* db) {
+    int moved = 0;
+    return db && sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
+
 // Maps a failed SQLite call to the legacy error. `failed` (optional) is the statement that
 // failed, used to tell a missing master row from a row still referenced.
 DaoError mapError(sqlite3* db, int extended, const QString& message, const QString& sql,
@@ -225,12 +232,15 @@ DaoError mapError(sqlite3* db, int extended, const QString& message, const QStri
     case SQLITE_CORRUPT:
         return DaoError(errNotDatabase, message, sql, source);
     case SQLITE_CANTOPEN:
+        // A write whose file (or the folder of its journal) is gone from where it was opened.
+        if (fileMoved(db)) return DaoError(errFileGone, message, sql, source);
         return DaoError(errCantOpenFile, message, sql, source);
     case SQLITE_FULL:
     case SQLITE_IOERR:
     case SQLITE_READONLY: {
         // A write the file system refused: named by what refused it.
         const int erro = detail::takeWriteErrno();
+        if (primary != SQLITE_FULL && fileMoved(db)) return DaoError(errFileGone, message, sql, source);
         if (erro == EFBIG) return DaoError(errFileTooLarge, message, sql, source);
         if (primary == SQLITE_FULL || erro == ENOSPC || erro == EDQUOT)
             return DaoError(errDiskFull, message, sql, source);
@@ -505,7 +515,7 @@ void eachRow(sqlite3* db, const QString& sql, const Params& params, QStringList*
 
 bool isWriteRefused(long number) {
     return number == errDiskFull || number == errReadOnly || number == errFileTooLarge || number == errDiskIO ||
-           number == errLocked;
+           number == errFileGone || number == errLocked;
 }
 
 DaoError::DaoError(long number_, QString description_, QString statement_, QString source_)
@@ -629,14 +639,40 @@ std::shared_ptr<Database> Database::Open(const QString& path) {
     const QString file = resolveFile(path);
     if (file.isEmpty())
         raise(errCantOpen, QStringLiteral("Couldn't find file '%1'.").arg(path), QString(), kSrcWorkspace);
-    if (filesReadOnly().contains(QFileInfo(file).canonicalFilePath())) return openImmutable(file);
-    try {
-        return openFile(file, SQLITE_OPEN_READWRITE);
-    } catch (const DaoError&) {
-        if (folderWritable(linkTarget(file))) throw;
-        // SQLite could not make the files beside it that reading needs.
-        return openImmutable(file);
+    std::shared_ptr<Database> db;
+    if (filesReadOnly().contains(QFileInfo(file).canonicalFilePath())) {
+        db = openImmutable(file);
+    } else {
+        try {
+            db = openFile(file, SQLITE_OPEN_READWRITE);
+        } catch (const DaoError&) {
+            if (folderWritable(linkTarget(file))) throw;
+            // SQLite could not make the files beside it that reading needs.
+            db = openImmutable(file);
+        }
     }
+    db->opened_ = path;
+    return db;
+}
+
+bool Database::FileMoved() const {
+    ensureOpen();
+    return fileMoved(db_);
+}
+
+void Database::Reopen() {
+    ensureOpen();
+    if (!sqlite3_get_autocommit(db_) || Engine::instance().transactionLevel() > 0)
+        raise(errGeneric, QStringLiteral("A database cannot be reopened inside a transaction."), QString(),
+              kSrcDatabase);
+    // The new file's connection is made whole first; only then does this object take it, and the
+    // one it held is closed with the other object.
+    std::shared_ptr<Database> fresh = Open(opened_.isEmpty() ? path_ : opened_);
+    std::swap(db_, fresh->db_);
+    std::swap(path_, fresh->path_);
+    std::swap(canonical_, fresh->canonical_);
+    sqlite3_busy_handler(db_, &Database::busyHandler, this);
+    fresh->Close();
 }
 
 // The database read as it stands (immutable: nothing of this program can change it), whose first

@@ -100,12 +100,14 @@ enum : long {
     // The other writes the file system refuses, each with SQLite's message:
     errReadOnly = 3027,        // the file or its folder can only be read
     errFileTooLarge = 3035,    // the file would grow past the size the system allows the process
-    errDiskIO = 3043           // the disk failed the write (or a read)
+    errDiskIO = 3043,          // the disk failed the write (or a read)
+    errFileGone = 3044         // the file is no longer where it was opened (removed, renamed, its folder
+                               // removed or renamed): a write cannot reach it; SQLite's message
 };
 
 // Whether the error is a write of the database's files that could not be made: the file system
-// refused it (a full disk, a file too large, a file that can only be read, a failing disk), or
-// another program held the file past the wait (errLocked).
+// refused it (a full disk, a file too large, a file that can only be read, a failing disk, a file
+// gone from its folder), or another program held the file past the wait (errLocked).
 bool isWriteRefused(long number);
 
 // For tests: `observer` runs each time a connection of this process begins waiting for a lock
@@ -218,6 +220,17 @@ public:
     // journal written beside it; for a symbolic link, the folder of the file it leads to. (A full
     // disk shows only when a write fails.)
     bool Updatable() const;
+    // Whether the file this connection reads is no longer at its path: removed, renamed, its
+    // folder removed or renamed, or another file put in its place. Told by the path and the open
+    // file's identity (its inode), as SQLite tells it before a write. A write then raises
+    // errFileGone; reading goes on from the file as it was opened.
+    bool FileMoved() const;
+    // Opens the file now at the path this connection was opened with (as Open does: nothing is
+    // created, a file that cannot be written opens for reading) and goes on with it in place of
+    // the one it had, the same object for every holder. Only outside a transaction (errGeneric
+    // inside one); when the open fails it raises as Open does and the connection keeps the file
+    // it had.
+    void Reopen();
 
     void Close();
     bool isOpen() const { return db_ != nullptr; }
@@ -245,6 +258,7 @@ private:
     sqlite3* db_ = nullptr;
     QString path_;
     QString canonical_; // canonical file path, to recognise connections to the same file
+    QString opened_;    // the path Open was given (Reopen opens it again)
     long affected_ = 0;
     QElapsedTimer busyWait_; // since the busy handler began waiting for the current lock
 };

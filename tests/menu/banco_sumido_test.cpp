@@ -1,6 +1,6 @@
 // The database file gone (removed, its folder unmounted) after a window that works on it opened:
 // "Importar", "Exportar" and the print chosen from its list name the file and its folder in
-// Portuguese, say that nothing was written, and write nothing.
+// Portuguese, say that nothing was written, and write nothing. A copy put back is written.
 #include "platform/controls.h"
 #include "platform/filelists.h"
 #include "platform/flexgrid.h"
@@ -121,6 +121,32 @@ TEST_F(BancoSumido, ImportExportAndPrintNameTheMissingFileAndWriteNothing) {
         menu->Command4_Click();
     }
     EXPECT_TRUE(arquivos().isEmpty()) << "the export wrote a file";
+}
+
+// A copy of the file put back in place of the one the menu opened: the export list's judgment of
+// the chosen memorial writes its status into that copy, saying nothing.
+TEST_F(BancoSumido, TheExportListMarksTheMemorialInACopyPutBack) {
+    db->exec("UPDATE EMPRS SET CSITCA = 0 WHERE NMUNCP = 123", {});
+    menu->Label12_Click();
+    const QByteArray copia = [&] {
+        QFile f(folder.databasePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_TRUE(QFile::remove(folder.databasePath()));
+    {
+        QFile f(folder.databasePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(copia);
+    }
+    rec.clear();
+    menu->fgrVTQ->setRow(1);
+    menu->Command2_Click();
+    EXPECT_EQ(rec.prompts().join(QLatin1Char('\n')).toStdString(), "");
+    auto banco = dao::Database::Open(folder.databasePath());
+    EXPECT_EQ(banco->OpenRecordset(QStringLiteral("SELECT CSITCA FROM EMPRS WHERE NMUNCP = 123")).Fields(0).toLongLong(),
+              1);
+    banco->Close();
+    menu->Command4_Click();
 }
 
 } // namespace

@@ -599,6 +599,68 @@ TEST_F(DaoTest, ReadOnlyFileOrFolderOpensForReadingAndRefusesWrites) {
     EXPECT_EQ(scalar(*db, QStringLiteral("SELECT count(*) FROM EMPRS")), 2);
 }
 
+// The file removed, renamed or its folder renamed under an open connection: the connection tells
+// it, a write raises errFileGone and makes no file in its place, and reading goes on. Once a copy
+// is at the path again, Reopen takes it and writes go into it; with none there, Reopen raises as
+// Open does and the connection keeps its file.
+TEST_F(DaoTest, AFileGoneFromItsPathRefusesWritesUntilReopenTakesItsCopyBack) {
+    db_->Close();
+    QByteArray copia;
+    {
+        QFile f(path_);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        copia = f.readAll();
+    }
+    const QString movida = dir_.path() + QStringLiteral("-movida");
+    struct Caso {
+        const char* nome;
+        std::function<bool()> sumir;
+    };
+    const Caso casos[] = {
+        {"removed", [&] { return QFile::remove(path_); }},
+        {"renamed", [&] { return QFile::rename(path_, path_ + QStringLiteral(".bak")); }},
+        {"folder renamed", [&] { return QDir().rename(dir_.path(), movida); }},
+    };
+    const QString inserir = QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC) VALUES (9, 0)");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto db = Database::Open(path_);
+        EXPECT_FALSE(db->FileMoved());
+        ASSERT_TRUE(c.sumir());
+        EXPECT_TRUE(db->FileMoved());
+        EXPECT_EQ(daoErrorOf([&] { db->Execute(inserir, {}, dao::dbFailOnError); }).number, dao::errFileGone);
+        EXPECT_EQ(scalar(*db, QStringLiteral("SELECT count(*) FROM EMPRS")), 2);
+        EXPECT_EQ(daoErrorOf([&] { db->Reopen(); }).number, dao::errCantOpen);
+        EXPECT_FALSE(QFileInfo::exists(path_)) << "a file was made in its place";
+        EXPECT_EQ(scalar(*db, QStringLiteral("SELECT count(*) FROM EMPRS")), 2);
+
+        QDir().mkpath(dir_.path());
+        {
+            QFile f(path_);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(copia);
+        }
+        EXPECT_TRUE(db->FileMoved()); // another file at its path
+        db->Reopen();
+        EXPECT_FALSE(db->FileMoved());
+        {
+            dao::Transaction t(db.get());
+            db->Execute(inserir, {}, dao::dbFailOnError);
+            t.commit();
+        }
+        db->Close();
+        auto outra = Database::Open(path_);
+        EXPECT_EQ(scalar(*outra, QStringLiteral("SELECT count(*) FROM EMPRS WHERE NMUNCP = 9")), 1);
+        outra->Close();
+
+        QFile::remove(path_ + QStringLiteral(".bak"));
+        if (QFileInfo::exists(movida)) QDir(movida).removeRecursively();
+        QFile f(path_);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(copia);
+    }
+}
+
 // A database reached through a symbolic link, from a folder that can only be read, to a file in a
 // folder that can be written: SQLite writes the file and its journal where the file is, so the
 // database can be written.
