@@ -5,6 +5,7 @@
 #include "core/completude.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/situacao.h"
 #include "core/unidade.h"
 #include "platform/apppath.h"
 #include "platform/busywork.h"
@@ -478,8 +479,7 @@ QStringList Exportar_Momento(dao::Database& banco, const QString& pasta, qint64 
     }
     pausar(PontoExportacao::ArquivoNoLugar);
     try {
-        banco.Execute(QStringLiteral("UPDATE EMPRS SET CSITCA = 2 WHERE NMUNCP = ? AND NSEQNC = ?"),
-                      {Value(nmuncp), Value(nseqnc)}, dao::dbFailOnError);
+        Escrever_Situacao(qint32(nmuncp), nseqnc, kExportado, &banco);
         momento.commit();
     } catch (...) {
         momento.rollback();
