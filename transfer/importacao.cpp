@@ -663,6 +663,7 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
     const Tabela& empresas = *defs.constFind(QStringLiteral("EMPRS"));
     const QList<Value>& empresa = *primeira(QStringLiteral("EMPRS"));
     const Value nmuncp = empresa[posicao(empresas, QStringLiteral("NMUNCP"))];
+    const Value nseqnc = empresa[posicao(empresas, QStringLiteral("NSEQNC"))];
     const int cadastro = posicao(empresas, QStringLiteral("ACADST"));
     const QDate data = cadastro >= 0 && empresa[cadastro].kind() == Value::Kind::Date
                            ? empresa[cadastro].rawDate().date()
@@ -688,7 +689,9 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
     if (empresas.bancoDeReferencia) referencias.emplace(*empresas.bancoDeReferencia);
     for (const Secao& s : a.secoes) {
         const Tabela& t = *defs.constFind(s.tabela);
+        // The memorial's key: the municipality and the sequence of every row are the company row's.
         const int chave = posicao(t, QStringLiteral("NMUNCP"));
+        const int sequencia = posicao(t, QStringLiteral("NSEQNC"));
         // The row the boxes judge, made once for the table, its columns found once by name.
         const QList<Value>* atual = nullptr;
         QStringList nomes;
@@ -705,6 +708,8 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
             pulso();
             if (chave >= 0 && !mesmoValor(l[chave], nmuncp))
                 return Recusa{s.tabela, t.fields[chave].name, &l};
+            if (sequencia >= 0 && !mesmoValor(l[sequencia], nseqnc))
+                return Recusa{s.tabela, t.fields[sequencia].name, &l};
             for (int i : t.primaria)
                 if (numerico(l[i]) && std::floor(numero(l[i])) != numero(l[i]))
                     return Recusa{s.tabela, t.fields[i].name, &l};
@@ -776,7 +781,6 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
     }
     if (resposta("NESTBLNOVO") != 1 && resposta("NEDIFCEXIST") != 2) {
         if (!Municipio_Valido(qint64(numero(nmuncp)))) return Recusa{empresas.name, QStringLiteral("NMUNCP")};
-        const Value nseqnc = empresa[posicao(empresas, QStringLiteral("NSEQNC"))];
         if (!Digito_Sequencia_Valido(qint64(numero(nseqnc))))
             return Recusa{empresas.name, QStringLiteral("NSEQNC")};
     }
@@ -871,7 +875,6 @@ ArquivoLido lerSemLinha(const QByteArray& bytes, const Definicoes& defs, const P
     // The export ends every line with its line end: a file without it was cut short.
     bool danificado = !bytes.endsWith("\r\n");
     bool temEmpresa = false;
-    Value nseqncEmpresa;
     QList<Reescrito> reescritos;         // values kept as the export writes them back
     std::optional<Reescrito> outroValor; // the first it would write back as another value
     const dao::TableDef* atual = nullptr;
@@ -922,7 +925,6 @@ ArquivoLido lerSemLinha(const QByteArray& bytes, const Definicoes& defs, const P
                 v = relido;
             }
             if (empresa && f.name == QLatin1String("CCGC")) a.ccgc = cnpj14(*v);
-            if (empresa && f.name == QLatin1String("NSEQNC")) nseqncEmpresa = *v;
             valores << *v;
         }
         if (danificado || Sobra_Na_Linha()) {
@@ -954,16 +956,6 @@ ArquivoLido lerSemLinha(const QByteArray& bytes, const Definicoes& defs, const P
     if (danificado) {
         a.veredito = ArquivoLido::Danificado;
         return a;
-    }
-    // Every row of the file belongs to the company row's memorial sequence.
-    for (Secao& s : a.secoes) {
-        const dao::TableDef& def = *defs.constFind(s.tabela);
-        int indice = -1;
-        for (int i = 0; i < def.fields.size(); ++i)
-            if (def.fields[i].name == QLatin1String("NSEQNC")) indice = i;
-        if (indice < 0) continue;
-        for (QList<Value>& l : s.linhas)
-            l[indice] = nseqncEmpresa;
     }
     // The rows as the file writes them: one the inserts would refuse is damage.
     const auto trocar = [&] {

@@ -104,8 +104,7 @@ struct ArquivoLido {
 // section; every row line must lie inside a section, end with its separator and hold no more
 // values than its table has fields (fewer read as Null); every token must be a value of its
 // field; the file must end with its line end (a file cut short ends inside a line). The company
-// row (the first row of EMPRS) supplies the key and the CNPJ; the NSEQNC of every row becomes
-// the company row's. Rows the inserts would refuse make the file damaged too: a required field
+// row (the first row of EMPRS) supplies the key and the CNPJ. Rows the inserts would refuse make the file damaged too: a required field
 // left Null, two rows of one key, a row whose master row the file does not carry (the import
 // empties every table the file fills before it inserts). A file the inserts would take is then
 // checked against what its export writes back (NaoAceito): each value is kept as the export writes
@@ -113,7 +112,8 @@ struct ArquivoLido {
 // a value that comes back as another (a text that becomes the word "Null", one a line break widens
 // past its field) is refused, as are rows that are refused only once so kept (two codes that are
 // one once trimmed, a required text of blanks). Then against what the windows write (NaoAceito):
-// every row belongs to the company row's memorial, which has its company, inventory and
+// every row belongs to the company row's memorial (its NMUNCP and its NSEQNC are the company
+// row's; a row of another is refused, never moved), which has its company, inventory and
 // questionnaire rows; the numbers of every primary key are whole; every field keeps its rule
 // (regras.h); and rows the windows write together are as they write them back (the request's
 // purposes, situation, activity and micro-enterprise answer; one destination row per waste, of the

@@ -211,7 +211,7 @@ TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheEx
         {"sem inventário", [](Arquivo& a) { a.semLinhas("EMPRSINVNT"); },
          QStringLiteral("O Arquivo %1 não possui um registro que este programa exige: tabela EMPRSINVNT.")
              .arg(kArquivo)},
-        {"sequência 45,5", [](Arquivo& a) { a.trocar("EMPRS", "NSEQNC", "45,5"); }, valor("EMPRS", "NSEQNC")},
+        {"sequência 45,5", [](Arquivo& a) { a.trocar(QString(), "NSEQNC", "45,5"); }, valor("EMPRS", "NSEQNC")},
         {"cadastro noutra data que AINFRM", [](Arquivo& a) { a.trocar("EMPRS", "ACADST", "16/03/2024"); },
          valor("EMPRSINVNT", "AINFRM")},
         {"toda AINFRM noutra data", [](Arquivo& a) { a.trocar(QString(), "AINFRM", "16/03/2024"); },
@@ -267,6 +267,34 @@ TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheEx
         EXPECT_EQ(QSet<QString>(janelas.cbegin(), janelas.cend()), janelasDoExportado)
             << janelas.join(QStringLiteral(" > ")).toStdString();
         EXPECT_EQ(paginas, paginasDoExportado);
+    }
+}
+
+// A row of the file that belongs to another memorial is refused alike whether its municipality or
+// its sequence differs from the company row's, in the same words and with the database as it was:
+// it is never moved into the file's memorial.
+TEST_F(ValoresTest, ARowOfAnotherSequenceIsRefusedAsARowOfAnotherMunicipality) {
+    memorialDasJanelas(*db);
+    const QByteArray exportado = transfer::Conteudo_Arquivo(*menu->mBanco, 350, 1);
+    // What the import says of the file with the field changed in every row of the table.
+    const auto importarCom = [&](const char* tabela, const char* campo, const char* valor) {
+        Arquivo arquivo(exportado, *menu->mBanco);
+        arquivo.trocar(QLatin1String(tabela), QLatin1String(campo), QLatin1String(valor));
+        QFile::remove(QDir(pasta.path()).filePath(kArquivo));
+        gravar(pasta.path(), kArquivo, arquivo.bytes());
+        const QMap<QString, QStringList> antes = conteudo(*menu->mBanco);
+        Caixas caixas;
+        importar();
+        EXPECT_TRUE(conteudo(*menu->mBanco) == antes) << tabela << " " << campo << " " << valor;
+        return caixas.textos.join(QLatin1Char('\n'));
+    };
+    for (const char* tabela : {"EMPRSINVNT", "MAQNAEQUPM", "AGUAPOLNT", "RESDU", "ENTRG", "SUGESTOES"}) {
+        QString esperado = importarCom(tabela, "NMUNCP", "351");
+        ASSERT_TRUE(esperado.endsWith(kNenhum)) << tabela << ": " << esperado.toStdString();
+        esperado.replace(QStringLiteral("campo NMUNCP"), QStringLiteral("campo NSEQNC"));
+        for (const char* sequencia : {"2", "0", "-1", "0,0001"})
+            EXPECT_EQ(importarCom(tabela, "NSEQNC", sequencia).toStdString(), esperado.toStdString())
+                << tabela << " NSEQNC " << sequencia;
     }
 }
 
@@ -327,6 +355,24 @@ TEST_F(ValoresTest, AFileHoldsOnlyValuesTheWindowsCanShowAndSaveAgain) {
         std::function<void(Arquivo&)> mudar;
         QString recusa; // the refusal; none when the file is imported
     } casos[] = {
+        // A code no table can hold (0, past the width of its kind's codes) is refused; one the
+        // sample dictionaries lack is the agency's, taken.
+        {"máquina de código 0", campos({{"", "CFONTE", "0"}}), valor("MAQNAEQUPM", "CFONTE")},
+        {"combustível de código 0", campos({{"", "NCOMBS", "0"}}), valor("COMBS", "NCOMBS")},
+        {"unidade 0 do combustível", campos({{"COMBS", "CUNIDDMEDDA", "0"}}), valor("COMBS", "CUNIDDMEDDA")},
+        {"tratamento de código 0", campos({{"AGUATRATM", "NTRATM", "0"}}), valor("AGUATRATM", "NTRATM")},
+        {"tratamento de código 1000", campos({{"AGUATRATM", "NTRATM", "1000"}}), valor("AGUATRATM", "NTRATM")},
+        {"máquina de código 555555, fora da amostra", campos({{"", "CFONTE", "555555"}}), {}},
+        {"unidade 9999 do combustível, fora da amostra", campos({{"COMBS", "CUNIDDMEDDA", "9999"}}), {}},
+        // Blanks around a value are no part of it, as its box shows it: the value is judged by the
+        // box, in the window's words where it refuses it.
+        {"mês \" 12\"", campos({{"EMPRSINVNT", "NPRODTMES", " 12"}}), {}},
+        {"mês \" 13 \"", campos({{"EMPRSINVNT", "NPRODTMES", " 13 "}}), meses},
+        {"forma de obtenção \" C\"", campos({{"AGUAPOLNT", "IFORMAOBTNC", " C"}}), {}},
+        {"bairro \" CUMBICA\"", campos({{"EMPRS", "DBAIRR", " CUMBICA"}}), {}},
+        // A number of 16 digits is judged as the box shows it, by the box's range.
+        {"terreno de 16 dígitos", campos({{"EMPRSINVNT", "QAREATERRN", "1999999999999999"}}),
+         daJanela("EMPRSINVNT", "QAREATERRN", "Área do Terreno Inválida. Deve ser inferior a 100000000")},
         {"mês 13", campos({{"EMPRSINVNT", "NPRODTMES", "13"}}), meses},
         {"mês 99", campos({{"EMPRSINVNT", "NPRODTMES", "99"}}), meses},
         {"dia 32", campos({{"EMPRSINVNT", "NPRODTDIA", "32"}}), dias},
