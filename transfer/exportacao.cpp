@@ -45,7 +45,8 @@ QStringList chave(dao::Database& banco, const QString& tabela) {
 
 // The window and the field caption under which the user typed a stored value: where a value the
 // file cannot carry, or its import would not take back the same, is named. A box a window declares
-// (core/caixas) is named by its declaration; this table names the other fields.
+// (core/caixas) is named by its declaration; this table names the other fields and the
+// memorial's key.
 struct Campo {
     const char* tabela;
     const char* coluna;
@@ -54,6 +55,7 @@ struct Campo {
 };
 
 const Campo kCampos[] = {
+    {"EMPRS", "NMUNCP", "Motivo da Solicitação", "Nº do Cadastro na KESTRO"},
     {"EMPRS", "NSEQNC", "Motivo da Solicitação", "Nº do Cadastro na KESTRO"},
     {"AGUABALNCHIDRC", "DEPOCAMAXMA", "Balanço Hídrico", "Época (Vazão Máxima)"},
     {"AGUABALNCHIDRC", "DEPOCAMINMA", "Balanço Hídrico", "Época (Vazão Mínima)"},
