@@ -148,16 +148,6 @@ QString Restaurar_Quebras(const QString& token) {
 
 namespace {
 
-// Without the blanks at either end.
-QString aparadoDeBrancos(const QString& t) {
-    qsizetype i = 0, f = t.size();
-    while (i < f && t[i] == QLatin1Char(' '))
-        ++i;
-    while (f > i && t[f - 1] == QLatin1Char(' '))
-        --f;
-    return t.mid(i, f - i);
-}
-
 bool digito(QChar c) {
     return c.unicode() >= '0' && c.unicode() <= '9';
 }
@@ -231,15 +221,9 @@ std::optional<QDateTime> dataHora(const QString& t) {
 
 } // namespace
 
-std::optional<Value> Valor_Campo_SQL(const QString& lido, const dao::FieldDef& campo) {
-    if (lido.isEmpty() || lido == QLatin1String("Null")) return Value::null();
+std::optional<Value> Valor_Campo_SQL(const QString& token, const dao::FieldDef& campo) {
+    if (token.isEmpty() || token == QLatin1String("Null")) return Value::null();
     using dao::FieldType;
-    // The export writes every value without a blank at either end, as its box shows it: blanks
-    // around a number, a date or a yes/no are no part of it, and a text's column holds it as it is
-    // kept, trimmed (the checks against what the export writes back trim it).
-    const bool texto = campo.type == FieldType::Text || campo.type == FieldType::Memo;
-    const QString token = texto ? lido : aparadoDeBrancos(lido);
-    if (token.isEmpty()) return Value::null();
     switch (campo.type) {
     case FieldType::Byte:
         if (auto n = inteiro(token, 0, 255)) return Value(*n);
@@ -273,8 +257,7 @@ std::optional<Value> Valor_Campo_SQL(const QString& lido, const dao::FieldDef& c
     case FieldType::Text:
     case FieldType::Memo: {
         const QString t = Restaurar_Quebras(token);
-        if (campo.type == FieldType::Text && campo.size > 0 && aparadoDeBrancos(t).size() > campo.size)
-            return std::nullopt;
+        if (campo.type == FieldType::Text && campo.size > 0 && t.size() > campo.size) return std::nullopt;
         if (!sys::transferableText(t)) return std::nullopt;
         return Value(t);
     }

@@ -66,13 +66,11 @@ bool Sobra_Na_Linha();
 QString Restaurar_Quebras(const QString& token);
 
 // The value a token stands for in a field, parsed strictly by the field's type and size: the
-// token "Null" is Null; blanks around a value other than a text are no part of it (one of blanks
-// only is Null); numbers take "," or "." before a fraction; dates "dd/MM/yyyy" (a time of
+// token "Null" is Null; numbers take "," or "." before a fraction; dates "dd/MM/yyyy" (a time of
 // day after it is dropped, except in HINICIPRODT and HTERMNPRODT, which keep the value as
 // written, a time alone included); texts after the line-break restoration, no longer than the
-// field once the blanks at their ends are left out (the import keeps them trimmed) and holding
-// only characters that a stored text may hold (sys::transferableChar: no control character
-// other than CR and LF; a NUL would cut the text short in the database).
+// field and holding only characters that a stored text may hold (sys::transferableChar: no
+// control character other than CR and LF; a NUL would cut the text short in the database).
 // nullopt when the token is not a value of the field.
 std::optional<Value> Valor_Campo_SQL(const QString& token, const dao::FieldDef& campo);
 

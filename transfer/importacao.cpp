@@ -854,6 +854,16 @@ std::optional<Value> comoReexportado(const QString& token, const Value& v, const
     return relido;
 }
 
+// A token without the blanks at its ends ("Null" for one of blanks only).
+QString semBrancos(const QString& token) {
+    qsizetype i = 0, f = token.size();
+    while (i < f && token[i] == QLatin1Char(' '))
+        ++i;
+    while (f > i && token[f - 1] == QLatin1Char(' '))
+        --f;
+    return i == f ? QStringLiteral("Null") : token.mid(i, f - i);
+}
+
 // A value read from the file that its export would write back otherwise, where it stands.
 struct Reescrito {
     qsizetype secao, linha;
@@ -877,6 +887,9 @@ ArquivoLido lerSemLinha(const QByteArray& bytes, const Definicoes& defs, const P
     bool temEmpresa = false;
     QList<Reescrito> reescritos;         // values kept as the export writes them back
     std::optional<Reescrito> outroValor; // the first it would write back as another value
+    // The first token with a blank at either end, which the export never writes: the value is
+    // judged as its box shows it (a number without the blanks), then the file refused.
+    std::optional<Reescrito> comBrancos;
     const dao::TableDef* atual = nullptr;
     qsizetype lidas = 0;
     for (const QString& linha : linhas) {
@@ -909,7 +922,9 @@ ArquivoLido lerSemLinha(const QByteArray& bytes, const Definicoes& defs, const P
                 else if (f.name == QLatin1String("NSEQNC"))
                     a.nseqnc = gCampoArq;
             }
-            auto v = Valor_Campo_SQL(gCampoArq, f);
+            const bool brancos = gCampoArq.startsWith(QLatin1Char(' ')) || gCampoArq.endsWith(QLatin1Char(' '));
+            const bool texto = f.type == dao::FieldType::Text || f.type == dao::FieldType::Memo;
+            auto v = Valor_Campo_SQL(brancos && !texto ? semBrancos(gCampoArq) : gCampoArq, f);
             if (!v) {
                 danificado = true;
                 a.tabela = atual->name;
@@ -918,6 +933,7 @@ ArquivoLido lerSemLinha(const QByteArray& bytes, const Definicoes& defs, const P
                 break;
             }
             const Reescrito onde{a.secoes.size() - 1, a.secoes.last().linhas.size(), int(valores.size()), *v};
+            if (brancos && !comBrancos) comBrancos = onde;
             if (const auto relido = comoReexportado(gCampoArq, *v, f); !relido) {
                 if (!outroValor) outroValor = onde;
             } else if (!(*relido == *v)) {
@@ -1000,6 +1016,15 @@ ArquivoLido lerSemLinha(const QByteArray& bytes, const Definicoes& defs, const P
         a.tabela = s.tabela;
         a.campo = defs.constFind(s.tabela)->fields[outroValor->campo].name;
         a.registro = s.linhas[outroValor->linha];
+        return a;
+    }
+    // A blank at either end of a value the rules took: the memorial could not be exported as it came.
+    if (comBrancos) {
+        const Secao& s = a.secoes[comBrancos->secao];
+        a.veredito = ArquivoLido::Danificado;
+        a.tabela = s.tabela;
+        a.campo = defs.constFind(s.tabela)->fields[comBrancos->campo].name;
+        a.registro = s.linhas[comBrancos->linha];
         return a;
     }
     if (const qint64 tamanho = tamanhoExportado(a, vivo); tamanho > kLimiteArquivo) {

@@ -119,7 +119,9 @@ struct ArquivoLido {
 // purposes, situation, activity and micro-enterprise answer; one destination row per waste, of the
 // waste's quantity; the values a window derives from another's, by the rules of core/derivados: a
 // discharge's discharged flow, a parameter's loads and efficiency, the balance's sanitary lines).
-// Last, a file whose memorial the
+// A token with a blank at either end, which the export never writes, is judged as its box shows
+// it (a number without the blanks, a text trimmed) and, if nothing refused it before, refuses the
+// file as damaged. Last, a file whose memorial the
 // export would write larger than kLimiteArquivo (a Null left empty, a row cut short, written in
 // full) is refused, so that what is imported can always be exported and imported again.
 ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs, const Progresso& progresso = {});

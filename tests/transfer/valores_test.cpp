@@ -309,6 +309,11 @@ TEST_F(ValoresTest, AFileHoldsOnlyValuesTheWindowsCanShowAndSaveAgain) {
                    "O Arquivo %1 possui um valor que este programa não aceita: tabela %2, campo %3.")
             .arg(kArquivo, tabela, campo + naLinha(tabela));
     };
+    const auto danificado = [](const QString& tabela, const QString& campo) {
+        return QStringLiteral("O Arquivo %1 possui dados que não podem ser importados por este sistema, "
+                              "possivelmente podem estar corrompidos: tabela %2, campo %3.")
+            .arg(kArquivo, tabela, campo + naLinha(tabela));
+    };
     // The memorial of an establishment that is not new, under the registration number given, with
     // a CEP of its municipality where the CEP table lists one.
     const auto existente = [](const char* municipio, const char* sequencia) {
@@ -364,12 +369,15 @@ TEST_F(ValoresTest, AFileHoldsOnlyValuesTheWindowsCanShowAndSaveAgain) {
         {"tratamento de código 1000", campos({{"AGUATRATM", "NTRATM", "1000"}}), valor("AGUATRATM", "NTRATM")},
         {"máquina de código 555555, fora da amostra", campos({{"", "CFONTE", "555555"}}), {}},
         {"unidade 9999 do combustível, fora da amostra", campos({{"COMBS", "CUNIDDMEDDA", "9999"}}), {}},
-        // Blanks around a value are no part of it, as its box shows it: the value is judged by the
-        // box, in the window's words where it refuses it.
-        {"mês \" 12\"", campos({{"EMPRSINVNT", "NPRODTMES", " 12"}}), {}},
-        {"mês \" 13 \"", campos({{"EMPRSINVNT", "NPRODTMES", " 13 "}}), meses},
-        {"forma de obtenção \" C\"", campos({{"AGUAPOLNT", "IFORMAOBTNC", " C"}}), {}},
-        {"bairro \" CUMBICA\"", campos({{"EMPRS", "DBAIRR", " CUMBICA"}}), {}},
+        // A blank at either end of a value, which the export never writes, is refused alike in
+        // every column, a text's as a number's (the memorial could not be exported as it came): in
+        // the window's words where its box refuses the value as it shows it.
+        {"mês \" 12\"", campos({{"EMPRSINVNT", "NPRODTMES", " 12"}}), danificado("EMPRSINVNT", "NPRODTMES")},
+        {"mês \"12 \"", campos({{"EMPRSINVNT", "NPRODTMES", "12 "}}), danificado("EMPRSINVNT", "NPRODTMES")},
+        {"mês \" 13\"", campos({{"EMPRSINVNT", "NPRODTMES", " 13"}}), meses},
+        {"forma de obtenção \" C\"", campos({{"AGUAPOLNT", "IFORMAOBTNC", " C"}}),
+         danificado("AGUAPOLNT", "IFORMAOBTNC")},
+        {"bairro \" CUMBICA\"", campos({{"EMPRS", "DBAIRR", " CUMBICA"}}), danificado("EMPRS", "DBAIRR")},
         // A number of 16 digits is judged as the box shows it, by the box's range.
         {"terreno de 16 dígitos", campos({{"EMPRSINVNT", "QAREATERRN", "1999999999999999"}}),
          daJanela("EMPRSINVNT", "QAREATERRN", "Área do Terreno Inválida. Deve ser inferior a 100000000")},
@@ -512,9 +520,10 @@ TEST_F(ValoresTest, TheImportTakesARegistrationNumberExactlyWhenTheRequestWindow
 }
 
 // A file the export would not write back the same: each is refused naming the field, with the
-// database as it was; one the export writes back the same, or with a text trimmed as the format
-// trims it, is imported, and its memorial exported again is that file as the export writes it, which
-// the import takes again. The waste codes "A01" and "A02" are added, the second made "A01 " in the
+// database as it was (a text with a blank at an end, which the export never writes, too, in its
+// window's words where its box refuses it as trimmed); one the export writes back the same is
+// imported, and its memorial exported again is that file as the export writes it, which the import
+// takes again. The waste codes "A01" and "A02" are added, the second made "A01 " in the
 // file.
 TEST_F(ValoresTest, TheImportTakesOnlyWhatItsExportWritesBackTheSame) {
     memorialDasJanelas(*db);
@@ -535,6 +544,11 @@ TEST_F(ValoresTest, TheImportTakesOnlyWhatItsExportWritesBackTheSame) {
     };
     const auto campo = [](const char* tabela, const char* nome, const QString& v) {
         return [=](Arquivo& a) { a.trocar(QString::fromLatin1(tabela), QString::fromLatin1(nome), v); };
+    };
+    const auto danificado = [](const QString& tabela, const QString& campo) {
+        return QStringLiteral("O Arquivo %1 possui dados que não podem ser importados por este sistema, "
+                              "possivelmente podem estar corrompidos: tabela %2, campo %3.")
+            .arg(kArquivo, tabela, campo + naLinha(tabela));
     };
     // A machine's place its window refuses, in that window's words.
     const auto doLocal = [](const QString& mensagem) {
@@ -588,9 +602,9 @@ TEST_F(ValoresTest, TheImportTakesOnlyWhatItsExportWritesBackTheSame) {
         {"textos com brancos nas pontas", [&](Arquivo& a) {
              campo("EMPRS", "DLOGRDCOMPM", QStringLiteral("  GALPÃO 2  "))(a);
              campo("MAQNAEQUPM", "DLOCALRESMD", QStringLiteral(" CALDEIRARIA"))(a);
-         }, {}, [](Arquivo&) {}},
-        {"complemento de brancos", campo("EMPRS", "DLOGRDCOMPM", QStringLiteral("   ")), {},
-         campo("EMPRS", "DLOGRDCOMPM", QStringLiteral("Null"))},
+         }, danificado("EMPRS", "DLOGRDCOMPM")},
+        {"complemento de brancos", campo("EMPRS", "DLOGRDCOMPM", QStringLiteral("   ")),
+         danificado("EMPRS", "DLOGRDCOMPM")},
         {"razão social de 70 caracteres com uma quebra de linha CR LF", campo("", "DRAZAOSOCIL", crLf), {},
          campo("", "DRAZAOSOCIL", crLf)},
     };
