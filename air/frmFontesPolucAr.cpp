@@ -1,6 +1,7 @@
 #include "air/frmFontesPolucAr.h"
 
 #include "air/comum.h"
+#include "core/caixas.h"
 #include "core/errors.h"
 #include "core/filtros.h"
 #include "core/globals.h"
@@ -381,6 +382,7 @@ void frmFontesPolucAr::criarControles() {
         {txtqECP, 4},           {txtdECP, 30}};
     for (const auto& [caixa, n] : limites)
         caixa->setMaxLength(n);
+    caixas::Alargar(this, caixas::Caixas_Ar());
 }
 
 void frmFontesPolucAr::ligarEventos() {
@@ -790,6 +792,8 @@ void frmFontesPolucAr::Form_Activate() {
         trap([&] {
             picqTeorS->setVisible(true);
             focar(txtqCapcdFonte);
+            mTeorSCarregado = txtqTeorS->Text();
+            mCapacidadeCarregada = txtqCapcdFonte->Text();
             mProcessoSalvo = txtqCapcdFonte->Text() + txtqFonte->Text() + txtqMatriPrima->Text() +
                              txtcUniddCapcdFonte->Text() + txtcUniddMatrl->Text() + txtqTeorS->Text() +
                              txtqPerdoFuncmHora->Text() + txtqPerdoFuncmDia->Text();

@@ -237,6 +237,11 @@ class frmFontesPolucAr : public ui::Form {
     qint16 mProcessoAlterado = 0;
     QString mChamineSalva, mChamineAtual;
     QString mProcessoSalvo, mProcessoAtual;
+    // The sulphur content as the process's box showed it when opened: left so, the stored value
+    // (none or 0, both shown empty) is kept.
+    QString mTeorSCarregado;
+    // The capacity as the process's box showed it when opened: left so, its unit stays.
+    QString mCapacidadeCarregada;
     QString mProcsPolntSalvo, mProcsPolntAtual;
     QString mProcsECPSalvo, mProcsECPAtual;
 

@@ -188,19 +188,18 @@ void frmFontesPolucAr::selecionarUnidade(ui::ListBox* lista, const QString& codi
 
 // ---------------------------------------------------------------- process field rules
 
-void frmFontesPolucAr::txtqCapcdFonte_Change() {
-    // A capacity of zero (or none) drops its unit; a text that is no number leaves it.
-    try {
-        if (Valor_Numerico(txtqCapcdFonte->Text()).toDouble() != 0) return;
-    } catch (...) {
-        return;
-    }
-    txtcSiglaCapcdFonte->setText(QString());
-    txtcUniddCapcdFonte->setText(QString());
-}
+void frmFontesPolucAr::txtqCapcdFonte_Change() {}
 
 bool frmFontesPolucAr::txtqCapcdFonte_Validate() {
-    return caixaAoSair(txtqCapcdFonte);
+    if (!caixaAoSair(txtqCapcdFonte)) return false;
+    // A capacity the user leaves empty (or 0) drops its unit; done with the value the box keeps, not
+    // on each key (a "0" begins "0,5"). One shown as stored keeps its row as it is.
+    const bool mudou = txtqCapcdFonte->isModified() || txtqCapcdFonte->Text() != mCapacidadeCarregada;
+    if (mudou && Numero_Decimal(txtqCapcdFonte->Text()).value_or(0) == 0) {
+        txtcSiglaCapcdFonte->setText(QString());
+        txtcUniddCapcdFonte->setText(QString());
+    }
+    return true;
 }
 
 void frmFontesPolucAr::txtqCapcdFonte_LostFocus() {
@@ -411,7 +410,8 @@ void frmFontesPolucAr::txtsRecptECP_LostFocus() {
 
 void frmFontesPolucAr::prepararProximoProcesso() {
     for (ui::TextBox* t :
-         {txtnprocs, txtnprocsident, txtcFonte, txtqCapcdFonte, txtcSiglaCapcdFonte, txtqFonte, txtcMatrl,
+         {txtnprocs, txtnprocsident, txtcFonte, txtqCapcdFonte, txtcSiglaCapcdFonte, txtcUniddCapcdFonte,
+          txtqFonte, txtcMatrl,
           txtqMatriPrima, txtcSiglaMatrl, txtqTeorS, txtqPerdoFuncmHora, txtqPerdoFuncmDia, txtdprocs,
           txtdFonte, txtdMatrl, txtdProces})
         t->setText(QString());
@@ -584,13 +584,16 @@ void frmFontesPolucAr::Alterar_Processo() {
     if (!m || !medidasProcessoAceitas()) return;
 
     const dao::Params& n = *inteiros;
-    dao::Params p{m->capacidade, m->unidade, n[0], n[1], n[2], m->quantidade, n[3], m->enxofre};
+    dao::Params p{m->capacidade, m->unidade, n[0], n[1], n[2], m->quantidade, n[3]};
+    // The sulphur content as it was shown is kept as stored: an empty box shows none and 0 alike.
+    const bool teorMudou = txtqTeorS->Text() != mTeorSCarregado;
+    if (teorMudou) p << m->enxofre;
     p << chaveMemorial() << n[4] << n[5] << n[6] << n[7];
     if (gravarAlteracao(
-            QStringLiteral(
-                "UPDATE AR SET QCAPCD = ?, CUNIDDMEDDA = ?, QFONTE = ?, QHORADIA = ?, QDIAANO = ?, "
-                "QMATRIPRIMA = ?, CUNIDDMEDDA1 = ?, QTEORS = ? WHERE NMUNCP = ? AND NSEQNC = ? AND "
-                "AINFRM = ? AND NPROCS = ? AND NPROCSIDENT = ? AND CFONTE = ? AND NCHAMNIDENT = ?"),
+            QStringLiteral("UPDATE AR SET QCAPCD = ?, CUNIDDMEDDA = ?, QFONTE = ?, QHORADIA = ?, QDIAANO = ?, "
+                           "QMATRIPRIMA = ?, CUNIDDMEDDA1 = ?%1 WHERE NMUNCP = ? AND NSEQNC = ? AND "
+                           "AINFRM = ? AND NPROCS = ? AND NPROCSIDENT = ? AND CFONTE = ? AND NCHAMNIDENT = ?")
+                .arg(teorMudou ? QStringLiteral(", QTEORS = ?") : QString()),
             p, QStringLiteral("Processo não encontrado: nada foi alterado."), /*ampulheta=*/false))
         mProcessoAlterado = 1;
 }

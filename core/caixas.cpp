@@ -3,6 +3,7 @@
 #include "core/conversao.h"
 #include "core/globals.h"
 #include "core/regras_despejo.h"
+#include "platform/controls.h"
 #include "platform/runtime.h"
 #include "platform/system.h"
 
@@ -38,6 +39,12 @@ std::optional<QString> conferirNumero(const Caixa& c, double n) {
 }
 
 } // namespace
+
+QList<Caixa> Com_Incorreto(QList<Caixa> caixas) {
+    for (Caixa& c : caixas)
+        if (c.tipo == Tipo::Numero && !c.mIncorreto) c.mIncorreto = "Preenchimento Incorreto";
+    return caixas;
+}
 
 const QList<Caixa>& Todas() {
     static const QList<Caixa> todas = [] {
@@ -132,6 +139,33 @@ std::optional<QString> Conferir(const Caixa& c, const QString& texto, const Camp
     }
     if (c.conferir) return c.conferir(texto, linha);
     return std::nullopt;
+}
+
+int Largura(const Caixa& c) {
+    switch (c.tipo) {
+    case Tipo::Texto:
+        return c.maximo > 0 ? int(c.maximo) : 0;
+    case Tipo::Numero: {
+        const double inteira = std::floor(std::max(std::fabs(c.minimo), std::fabs(c.maximo)));
+        int digitos = 1;
+        for (double n = inteira; n >= 10; n = std::floor(n / 10))
+            ++digitos;
+        return (c.minimo < 0 ? 1 : 0) + digitos + (c.decimais > 0 ? 1 + c.decimais : 0);
+    }
+    case Tipo::Lista:
+    case Tipo::Periodo:
+        break;
+    }
+    return 0;
+}
+
+void Alargar(QWidget* janela, const QList<Caixa>& caixas) {
+    for (const Caixa& c : caixas) {
+        if (!*c.controle) continue;
+        const int largura = Largura(c);
+        for (ui::TextBox* t : janela->findChildren<ui::TextBox*>(QLatin1String(c.controle)))
+            if (t->MaxLength() > 0 && t->MaxLength() < largura) t->setMaxLength(largura);
+    }
 }
 
 QString Mostrar(const Caixa& c, const Value& guardado) {

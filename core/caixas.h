@@ -19,6 +19,8 @@
 #include <functional>
 #include <optional>
 
+class QWidget;
+
 namespace caixas {
 
 using Campo = derivados::Campo;
@@ -83,6 +85,11 @@ struct Caixa {
     int icone = 0;
 };
 
+// The boxes with their number boxes' word for a text that is no number set to «Preenchimento
+// Incorreto», the word the windows of raw materials, machines, wastes, fuels and air sources say
+// for it, where a box names none of its own.
+QList<Caixa> Com_Incorreto(QList<Caixa> caixas);
+
 // Every declared box, window after window.
 const QList<Caixa>& Todas();
 // The position of a column among a table's fields (in any letter case), -1 for none. The rules ask
@@ -131,6 +138,15 @@ inline const QStringList kLinhasDoMemorial = {QStringLiteral("EMPRS"), QStringLi
 // has the column), else those of the memorial's rows (kLinhasDoMemorial, each by upper-case column).
 Campo Linha_Do_Memorial(const Campo& propria, const std::function<bool(const char*)>& tem,
                         const QList<QHash<QString, vtq::Value>>& memorial);
+
+// The characters of the widest text the box's rule takes: a text's maximum length; a number's sign
+// (below zero), the digits of its largest whole part, its separator and decimals ("0,02" in a box of
+// 2 decimals up to 9,9: 4). 0 for none (a list, a period, a text of any length). A window's box is
+// at least this wide, so no character the rule takes is dropped as typed.
+int Largura(const Caixa& c);
+// Widens every text box of `janela` that one of `caixas` names to its Largura, where its own
+// length is shorter (a length of 0 takes any text and is kept).
+void Alargar(QWidget* janela, const QList<Caixa>& caixas);
 
 // The window's message for the text `texto` its box holds, in the order the window checks
 // (required, then the text or number rules, then the box's own); nothing when the box takes it.

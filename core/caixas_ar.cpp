@@ -34,9 +34,10 @@ bool processoProprio(const Campo& linha) {
 
 // "Fontes de Poluição do Ar" (frmFontesPolucAr): the stack's measures, the process's quantities
 // and period, the control equipment's quantity and repetition, in the order the window checks
-// them. A box takes the decimals its width lets one type (",1234567" in a box of 8 characters).
+// them. A box takes the decimals its window's box first let one type (",1234567" in a box of 8
+// characters); the box is as wide as the widest value its rule takes (Alargar).
 const QList<Caixa>& Caixas_Ar() {
-    static const QList<Caixa> lista = {
+    static const QList<Caixa> lista = Com_Incorreto({
         // The stack (ARCHAMN). Empty height and area are stored 0, shown empty.
         {.tabela = "ARCHAMN",
          .coluna = "QTEMPR",
@@ -230,7 +231,7 @@ const QList<Caixa>& Caixas_Ar() {
          .tipo = Tipo::Lista,
          .mFaixa = "Repetição do ECP deve ser 'R' ou deixada em branco",
          .valores = "R"},
-    };
+    });
     return lista;
 }
 

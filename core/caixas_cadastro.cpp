@@ -426,7 +426,7 @@ const QList<Caixa>& Caixas_Cadastro() {
                    .vazioZero = true,
                    .aplica = dddComTelefone};
         // The CNPJ, typed in digits (the box shows them in its mask once left): fourteen with
-        // their check digits; none of zeros. A stored 0 is none, shown empty.
+        // their check digits; none of zeros. A stored 0 shows as its zeros and is refused so.
         const Caixa cnpj{.tabela = "EMPRS",
                          .coluna = "CCGC",
                          .janela = kCadastro,
@@ -435,7 +435,6 @@ const QList<Caixa>& Caixas_Cadastro() {
                          .minimo = 0,
                          .maximo = 99999999999999,
                          .mFaixa = kCnpjIncorreto,
-                         .vazioZero = true,
                          .mIncorreto = kCnpjIncorreto,
                          .conferir = cnpjValido};
         l << cnpj;

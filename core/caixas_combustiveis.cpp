@@ -36,9 +36,10 @@ bool comPosicao(const Campo& linha) {
 
 // "Combustível" (frmCombustivel): the fuel's description, sulphur content and quantity, and its
 // storage's capacity and position, in the order the window checks them. A box takes the decimals
-// its width lets one type.
+// its window's box first let one type; the box is as wide as the widest value its rule takes
+// (Alargar: "0,02" whole).
 const QList<Caixa>& Caixas_Combustiveis() {
-    static const QList<Caixa> lista = {
+    static const QList<Caixa> lista = Com_Incorreto({
         // The fuel (COMBS).
         {.tabela = "COMBS",
          .coluna = "DCOMBS",
@@ -49,7 +50,7 @@ const QList<Caixa>& Caixas_Combustiveis() {
          .maximo = 60,
          .mFaixa = "Preenchimento Incorreto",
          .aplica = combustivelProprio},
-        // Three characters: up to 9,9, or ",12".
+        // Up to 9,9, with 2 decimals (",12").
         {.tabela = "COMBS",
          .coluna = "PTEORENXFR",
          .janela = kJanela,
@@ -58,7 +59,7 @@ const QList<Caixa>& Caixas_Combustiveis() {
          .maximo = 9.9,
          .decimais = 2,
          .mFaixa = "Teor de Enxofre Inválido. Valor tem de ser inferior a 10"},
-        // Eleven characters: up to 99999999,99, or ",1234567890".
+        // Up to 99999999,99, with 10 decimals (",1234567890").
         {.tabela = "COMBS",
          .coluna = "QCOMBS",
          .janela = kJanela,
@@ -96,7 +97,7 @@ const QList<Caixa>& Caixas_Combustiveis() {
          .mFaixa = "Preenchimento Obrigatório da Posição de Estocagem",
          .valores = "A|E|P|S|O",
          .aplica = comPosicao},
-    };
+    });
     return lista;
 }
 

@@ -1,6 +1,8 @@
 #include "core/caixas.h"
 
+#include "core/conversao.h"
 #include "core/proprios.h"
+
 namespace caixas {
 
 namespace {
@@ -35,6 +37,74 @@ bool maquinaPropria(const Campo& linha) {
     return !n.isEmptyOrNull() && proprios::kMaquinas.contem(n.toDouble());
 }
 
+// A machine's power and capacity go with their units: a unit's code; 3406 ("N/A") is picked from
+// the capacity's list, shown beside a measure and taken; 0 shows as no unit.
+constexpr const char* kUnidadeNaoCadastrada = "Unidade não Cadastrada";
+
+bool numeroDado(const vtq::Value& v) {
+    if (v.isEmptyOrNull()) return false;
+    const std::optional<double> n = v.isNumeric() ? std::optional<double>(v.toDouble()) : Numero_Decimal(v.toString());
+    return n && *n != 0;
+}
+bool comPotencia(const Campo& linha) {
+    return numeroDado(linha("QPOTNC"));
+}
+bool comCapacidade(const Campo& linha) {
+    return numeroDado(linha("QCAPCD"));
+}
+
+// The unit a power or capacity requires: a code the box shows (a stored 0 shows none).
+std::optional<QString> unidadeExigida(const QString& texto, const char* mensagem) {
+    const std::optional<double> n = Numero_Decimal(texto);
+    if (n && *n == 0) return QString::fromUtf8(mensagem);
+    return std::nullopt;
+}
+constexpr const char* kSemUnidadeDaPotencia = "Preenchimento Obrigatório da Unidade de Medida da Potência";
+constexpr const char* kSemUnidadeDaCapacidade = "Preenchimento Obrigatório da Unidade de Medida da Capacidade";
+std::optional<QString> unidadeDaPotencia(const QString& texto, const Campo&) {
+    return unidadeExigida(texto, kSemUnidadeDaPotencia);
+}
+std::optional<QString> unidadeDaCapacidade(const QString& texto, const Campo&) {
+    return unidadeExigida(texto, kSemUnidadeDaCapacidade);
+}
+
+// A measure (the power, the capacity) and its unit: the measure's box, the unit the measure asks
+// for, and the unit's code, in the order of the window's boxes. A unit beside no measure is kept as
+// it is stored (the window shows it and takes it back); the window drops the unit of a measure left
+// empty or 0.
+QList<Caixa> medidaComUnidade(const char* coluna, const char* rotulo, const char* controle, const char* mFaixa,
+                              const char* colunaUnidade, bool (*comMedida)(const Campo&), const char* mSemUnidade,
+                              std::optional<QString> (*unidade)(const QString&, const Campo&)) {
+    // Up to 99999999, with 7 decimals (",1234567", the decimals of the window's first box of 8).
+    const Caixa medida{.tabela = "MAQNAEQUPM",
+                       .coluna = coluna,
+                       .janela = kMaquinas,
+                       .rotulo = rotulo,
+                       .controle = controle,
+                       .maximo = 99999999,
+                       .decimais = 7,
+                       .mFaixa = mFaixa};
+    // The unit, picked from its list: any code a unit's table may hold, 3406 for none.
+    const Caixa codigo{.tabela = "MAQNAEQUPM",
+                       .coluna = colunaUnidade,
+                       .janela = kMaquinas,
+                       .rotulo = "Unidade",
+                       .controle = "",
+                       .obrigatorio = true,
+                       .mObrigatorio = kUnidadeNaoCadastrada,
+                       .minimo = 1,
+                       .maximo = 2147483647,
+                       .mFaixa = kUnidadeNaoCadastrada};
+    // A stored 0 shows as no unit: required as one is.
+    Caixa unidadeExigida = codigo;
+    unidadeExigida.minimo = 0;
+    unidadeExigida.mObrigatorio = mSemUnidade;
+    unidadeExigida.aplica = comMedida;
+    unidadeExigida.conferir = unidade;
+    unidadeExigida.regraDe = coluna;
+    return {medida, unidadeExigida, codigo};
+}
+
 // The boxes of "Matéria Prima" and of "Produtos" (frmMateriaPrima): the same rules under the
 // window's caption for the row's kind.
 QList<Caixa> materiais(const char* janela, bool (*doTipo)(const Campo&), bool (*proprio)(const Campo&)) {
@@ -50,7 +120,7 @@ QList<Caixa> materiais(const char* janela, bool (*doTipo)(const Campo&), bool (*
          .maximo = 100,
          .mFaixa = kIncorreto,
          .aplica = proprio},
-        // Eleven characters: up to 99999999,99, or ",1234567890".
+        // Up to 99999999,99, with 10 decimals (",1234567890").
         {.tabela = "MATRIPRIMAPRODT",
          .coluna = "QMATRIPRIMA",
          .janela = janela,
@@ -69,7 +139,8 @@ QList<Caixa> materiais(const char* janela, bool (*doTipo)(const Campo&), bool (*
 
 // "Matéria Prima", "Produtos" and "Máquinas e Equipamentos" (frmMaqnsEqptos): the description of an
 // own item, the quantities and the machine's place, in the order the windows check them. A box
-// takes the decimals its width lets one type.
+// takes the decimals its window's box first let one type; the box is as wide as the widest value its
+// rule takes (Alargar).
 const QList<Caixa>& Caixas_Materiais() {
     static const QList<Caixa> lista = [] {
         QList<Caixa> l = materiais("Matéria Prima", materiaPrima, materiaPrimaPropria) +
@@ -94,23 +165,10 @@ const QList<Caixa>& Caixas_Materiais() {
                    .mFaixa = kIncorreto,
                    .zeroRecusado = true,
                    .mZero = "Preenchimento Obrigatório da Quantidade"}
-          // Eight characters: the whole part up to 99999999, or ",1234567".
-          << Caixa{.tabela = "MAQNAEQUPM",
-                   .coluna = "QPOTNC",
-                   .janela = kMaquinas,
-                   .rotulo = "Potência",
-                   .controle = "txtqPotncFonte",
-                   .maximo = 99999999,
-                   .decimais = 7,
-                   .mFaixa = "Preenchimento Incorreto da Potência"}
-          << Caixa{.tabela = "MAQNAEQUPM",
-                   .coluna = "QCAPCD",
-                   .janela = kMaquinas,
-                   .rotulo = "Capacid.",
-                   .controle = "txtqCapcdFonte",
-                   .maximo = 99999999,
-                   .decimais = 7,
-                   .mFaixa = "Preenchimento Incorreto da Capacidade"}
+          << medidaComUnidade("QPOTNC", "Potência", "txtqPotncFonte", "Preenchimento Incorreto da Potência",
+                              "CUNIDDMEDDA", comPotencia, kSemUnidadeDaPotencia, unidadeDaPotencia)
+          << medidaComUnidade("QCAPCD", "Capacid.", "txtqCapcdFonte", "Preenchimento Incorreto da Capacidade",
+                              "CUNIDDMEDDA1", comCapacidade, kSemUnidadeDaCapacidade, unidadeDaCapacidade)
           << Caixa{.tabela = "MAQNAEQUPM",
                    .coluna = "DLOCALRESMD",
                    .janela = kMaquinas,
@@ -121,7 +179,7 @@ const QList<Caixa>& Caixas_Materiais() {
                    .mObrigatorio = "Preenchimento Obrigatório do Local/Setor",
                    .maximo = 30,
                    .mFaixa = kIncorreto};
-        return l;
+        return Com_Incorreto(l);
     }();
     return lista;
 }

@@ -15,7 +15,7 @@ constexpr const char* kJanela = "Resíduo";
 // checks them. The state is picked from its dictionary's list, the place's option clicked: their
 // rule is that one is given. The destination picked (Caixa_Destino) is part of its row's key.
 const QList<Caixa>& Caixas_Residuos() {
-    static const QList<Caixa> lista = {
+    static const QList<Caixa> lista = Com_Incorreto({
         {.tabela = "RESDU",
          .coluna = "CESTDOFISCO",
          .janela = kJanela,
@@ -36,7 +36,7 @@ const QList<Caixa>& Caixas_Residuos() {
          .mObrigatorio = "Preenchimento Obrigatório da Classe do Resíduo",
          .mFaixa = "Classe Resíduo deve ser 2 ou 3",
          .valores = "1|2|3"},
-        // A box of 11 characters: up to 99999999,99, or ",1234567890".
+        // Up to 99999999,99, with 10 decimals (",1234567890").
         {.tabela = "RESDU",
          .coluna = "QRESDU",
          .janela = kJanela,
@@ -76,7 +76,7 @@ const QList<Caixa>& Caixas_Residuos() {
          .mObrigatorio = "Indicar se o Local de Destino é na Empresa ou Fora da Empresa.",
          .mFaixa = "Indicar se o Local de Destino é na Empresa ou Fora da Empresa.",
          .valores = "E|F"},
-    };
+    });
     return lista;
 }
 

@@ -1,6 +1,8 @@
 #include "core/caixas.h"
 
+#include "core/regras_cadastro.h"
 #include "core/regras_campos.h"
+#include "platform/msgbox.h"
 
 namespace caixas {
 
@@ -9,6 +11,23 @@ namespace {
 constexpr const char* kSolicitacao = "Motivo da Solicitação";
 constexpr const char* kCadastroInvalido = "Número do Cadastro na KESTRO Inválido";
 constexpr const char* kAtividade = "Preencher a atividade da empresa";
+constexpr const char* kObrigatorio = "Preenchimento Obrigatório do Número do Cadastro na KESTRO";
+constexpr const char* kPreencher = "Preencher este campo";
+constexpr const char* kSelecionar = "Selecionar uma das opções para este campo";
+constexpr const char* kSimNao = "S|N";
+
+// The window's own row (regras_cadastro::kLinhaDaSolicitacao): what its "OK" is about to store.
+bool naJanela(const Campo& linha) {
+    return !linha(regras_cadastro::kLinhaDaSolicitacao).isEmptyOrNull();
+}
+
+bool marcado(const vtq::Value& v) {
+    return !v.isEmptyOrNull() && v.toBool();
+}
+
+bool novoEstabelecimento(const Campo& linha) {
+    return marcado(linha(regras_cadastro::kNovoEstabelecimento));
+}
 
 bool municipio(double n) {
     return Municipio_Valido(qint64(n));
@@ -21,38 +40,56 @@ std::optional<QString> digitoDaSequencia(const QString& texto, const Campo&) {
 
 // The number is the memorial's key, in every table: a stored memorial is found by it, and the
 // import checks a file's number with these rules where the request asks for one (not for a new
-// establishment), before its rows are judged. The judge of a stored memorial leaves it alone.
-bool nuncaGuardado(const Campo&) {
-    return false;
+// establishment), before its rows are judged. The judge of a stored memorial leaves it alone; the
+// window requires it unless the new establishment is ticked.
+bool numeroExigido(const Campo& linha) {
+    return naJanela(linha) && !novoEstabelecimento(linha);
+}
+
+// The purposes, where the object is no renewal: one of them ticked.
+bool finalidadeExigida(const Campo& linha) {
+    return naJanela(linha) && linha("DOBJTO").toString() != QString::fromUtf8(regras_cadastro::kRenovacao);
+}
+
+// A new establishment: an existing building or one to build.
+bool edificioExigido(const Campo& linha) {
+    return naJanela(linha) && novoEstabelecimento(linha);
+}
+
+// An enlargement (NAMPLC 3): whether it is of the core activity; if not, the company's situation.
+bool ampliacao(const Campo& linha) {
+    return naJanela(linha) && linha("NAMPLC").toLongLong() == 3;
+}
+
+bool situacaoExigida(const Campo& linha) {
+    return ampliacao(linha) && linha(regras_cadastro::kAmpliacaoDaAtividadeFim).toString() == QLatin1String("N");
+}
+
+Caixa simNao(const char* coluna, const char* rotulo, const char* controle) {
+    return {.tabela = "EMPRSQUEST",
+            .coluna = coluna,
+            .janela = kSolicitacao,
+            .rotulo = rotulo,
+            .controle = controle,
+            .tipo = Tipo::Lista,
+            .obrigatorio = true,
+            .mObrigatorio = kSelecionar,
+            .mFaixa = kSelecionar,
+            .valores = kSimNao,
+            .aplica = naJanela,
+            .icone = ui::vbExclamation};
 }
 
 } // namespace
 
-// "Motivo da Solicitação" (frmObjtv): the agency registration number, in its two boxes, and the
-// activity chosen in its list. The questionnaire (frmQuest) types no box: its answers are yes or
-// no.
+// "Motivo da Solicitação" (frmObjtv), in the order of its boxes: the activity chosen in its list,
+// the object, the purposes with their questions, the agency registration number in its two boxes,
+// and the two yes/no questions. The options, the number and the purposes' rules judge the window's
+// row alone: a stored request is shown with every answer given (its object a renewal), and its
+// number is its key. The questionnaire (frmQuest) refuses nothing: each of its boxes stores its
+// own yes or no.
 const QList<Caixa>& Caixas_Solicitacao() {
     static const QList<Caixa> lista = {
-        {.tabela = "EMPRSQUEST",
-         .coluna = "NMUNCP",
-         .janela = kSolicitacao,
-         .rotulo = "Nº do Cadastro na KESTRO",
-         .controle = "txtnMuncp",
-         .minimo = 100,
-         .maximo = 794,
-         .mFaixa = kCadastroInvalido,
-         .aceita = municipio,
-         .aplica = nuncaGuardado},
-        {.tabela = "EMPRSQUEST",
-         .coluna = "NSEQNC",
-         .janela = kSolicitacao,
-         .rotulo = "Nº do Cadastro na KESTRO",
-         .controle = "txtnSeqnc",
-         .minimo = 0,
-         .maximo = 999999,
-         .mFaixa = kCadastroInvalido,
-         .aplica = nuncaGuardado,
-         .conferir = digitoDaSequencia},
         // The activity, chosen in its list (stored as its code times 1000 plus its sub-code): a
         // code the sample dictionary lacks is the agency's and is kept as stored; one no table
         // holds (0, negative, past its ten digits) is none.
@@ -66,7 +103,105 @@ const QList<Caixa>& Caixas_Solicitacao() {
          .minimo = 1000,
          .maximo = 9999999999,
          .mFaixa = kAtividade,
-         .mIncorreto = kAtividade},
+         .mIncorreto = kAtividade,
+         .icone = ui::vbExclamation},
+        // The object, one of its options (their tags).
+        {.tabela = "EMPRSQUEST",
+         .coluna = "DOBJTO",
+         .janela = kSolicitacao,
+         .rotulo = "Objeto da Solicitação",
+         .controle = "optobjto",
+         .tipo = Tipo::Lista,
+         .obrigatorio = true,
+         .mObrigatorio = kPreencher,
+         .mFaixa = kPreencher,
+         .valores = "LP|LP/LI|LI|LO|RENOVAÇÃO",
+         .aplica = naJanela,
+         .icone = ui::vbExclamation},
+        // One purpose at least, where the object is no renewal: the box of the first purpose answers
+        // "S" when one is ticked.
+        {.tabela = "EMPRSQUEST",
+         .coluna = "NESTBLNOVO",
+         .janela = kSolicitacao,
+         .rotulo = "Novo Estabelecimento",
+         .controle = "chknovoestbl",
+         .tipo = Tipo::Lista,
+         .obrigatorio = true,
+         .mObrigatorio = kSelecionar,
+         .mFaixa = kSelecionar,
+         .valores = "S",
+         .aplica = finalidadeExigida,
+         .regraDe = "DOBJTO|NEDIFCEXIST|NAMPLC|NREFRMMODFC|NEQUPMNOVO",
+         .icone = ui::vbExclamation},
+        // The new establishment's building: existing ("S") or to build ("N").
+        {.tabela = "EMPRSQUEST",
+         .coluna = "NEDIFCEXIST",
+         .janela = kSolicitacao,
+         .rotulo = "Edifício Existente",
+         .controle = "optEdifcExistS",
+         .tipo = Tipo::Lista,
+         .obrigatorio = true,
+         .mObrigatorio = "Selecionar uma das opções para Novo Estabelecimento",
+         .mFaixa = "Selecionar uma das opções para Novo Estabelecimento",
+         .valores = kSimNao,
+         .aplica = edificioExigido,
+         .regraDe = regras_cadastro::kNovoEstabelecimento,
+         .icone = ui::vbExclamation},
+        // An enlargement: of the core activity or not; if not, the company's situation from its list.
+        {.tabela = "EMPRSQUEST",
+         .coluna = "NAMPLC",
+         .janela = kSolicitacao,
+         .rotulo = "Ampliação",
+         .controle = "optProcsIndstS",
+         .tipo = Tipo::Lista,
+         .obrigatorio = true,
+         .mObrigatorio = kSelecionar,
+         .mFaixa = kSelecionar,
+         .valores = kSimNao,
+         .aplica = ampliacao,
+         .icone = ui::vbExclamation},
+        {.tabela = "EMPRSQUEST",
+         .coluna = "NSITCA",
+         .janela = kSolicitacao,
+         .rotulo = "Finalidade",
+         .controle = "cmbProcsIndstN",
+         .tipo = Tipo::Texto,
+         .obrigatorio = true,
+         .mObrigatorio = kSelecionar,
+         .mFaixa = kSelecionar,
+         .aplica = situacaoExigida,
+         .regraDe = "NAMPLC",
+         .icone = ui::vbExclamation},
+        // The agency registration number, in its two boxes: required unless the new
+        // establishment is ticked.
+        {.tabela = "EMPRSQUEST",
+         .coluna = "NMUNCP",
+         .janela = kSolicitacao,
+         .rotulo = "Nº do Cadastro na KESTRO",
+         .controle = "txtnMuncp",
+         .obrigatorio = true,
+         .mObrigatorio = kObrigatorio,
+         .minimo = 100,
+         .maximo = 794,
+         .mFaixa = kCadastroInvalido,
+         .aceita = municipio,
+         .aplica = numeroExigido,
+         .icone = ui::vbExclamation},
+        {.tabela = "EMPRSQUEST",
+         .coluna = "NSEQNC",
+         .janela = kSolicitacao,
+         .rotulo = "Nº do Cadastro na KESTRO",
+         .controle = "txtnSeqnc",
+         .obrigatorio = true,
+         .mObrigatorio = kObrigatorio,
+         .minimo = 0,
+         .maximo = 999999,
+         .mFaixa = kCadastroInvalido,
+         .aplica = numeroExigido,
+         .conferir = digitoDaSequencia,
+         .icone = ui::vbExclamation},
+        simNao("SMICROEPP", "É Micro Empresa (ME) ou Empresa de Pequeno Porte (EPP)?", "optMEEPPS"),
+        simNao("SENDRCALTRD", "Ocorreu alteração da Razão Social ou do Nome e/ou nº do logradouro?", "optAltrcS"),
     };
     return lista;
 }

@@ -123,5 +123,6 @@ bool Texto_Em_Branco(const QString& texto) {
 }
 
 vtq::Value Texto_Opcional(const QString& texto) {
-    return Texto_Em_Branco(texto) ? vtq::Value::null() : vtq::Value(texto);
+    // Blanks (no-break spaces too) at either end are dropped, as the box shows the stored text back.
+    return Texto_Em_Branco(texto) ? vtq::Value::null() : vtq::Value(texto.trimmed());
 }

@@ -29,7 +29,8 @@ vtq::Value Valor_SQL_Numero(const vtq::Value& valor);
 bool Texto_Em_Branco(const QString& texto);
 
 // The value a window stores for an optional text box: Null when the text is blank
-// (Texto_Em_Branco), as the transfer file carries it; otherwise the text as given.
+// (Texto_Em_Branco), as the transfer file carries it; otherwise the text without the blanks at its
+// ends, as the window shows it when opened again and the file carries it.
 vtq::Value Texto_Opcional(const QString& texto);
 
 // The number a field's text stands for, as a Double (locale notation, end blanks ignored);

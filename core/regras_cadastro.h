@@ -59,4 +59,13 @@ inline constexpr qint32 kOutrasDisposicoes[] = {831, 810, 89, 87, 86, 82, 886};
 // A stored row never holds it.
 inline constexpr const char* kLinhaDaJanela = "JANELA:CADASTRO";
 
+// The same for "Motivo da Solicitação": its row answers what its options and boxes hold as it is
+// about to store them, with what only the window knows (the new establishment ticked, the answers
+// of its option pairs as "S", "N" or none). A stored row never holds it: the window shows every
+// stored request with all of its answers given, so its rules judge the window alone.
+inline constexpr const char* kLinhaDaSolicitacao = "JANELA:SOLICITACAO";
+inline constexpr const char* kNovoEstabelecimento = "JANELA:NOVO";
+inline constexpr const char* kAmpliacaoDaAtividadeFim = "JANELA:AMPLIACAO";
+inline constexpr const char* kRenovacao = "RENOVAÇÃO";
+
 } // namespace regras_cadastro

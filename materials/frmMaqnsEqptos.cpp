@@ -32,11 +32,6 @@ double numero(const QString& texto) {
     return Valor_Numerico(texto).toDouble();
 }
 
-// A unit box that says the unit does not apply.
-bool naoSeAplica(const QString& unidade) {
-    return unidade == QLatin1String("NA") || unidade == QLatin1String("N/A");
-}
-
 // A quantity, power or capacity as stored: Null when the box is empty.
 vtq::Value valorOpcional(const QString& texto) {
     return texto.isEmpty() ? vtq::Value::null() : Numero_Virgula(texto);
@@ -197,6 +192,7 @@ frmMaqnsEqptos::frmMaqnsEqptos() : ui::Form(QStringLiteral("frmMaqnsEqptos"), /*
                                 cmdCancelar,     cmdfechar,      OptPesquisa[0], OptPesquisa[1]};
     for (int i = 1; i < ordem.size(); ++i)
         QWidget::setTabOrder(ordem[i - 1], ordem[i]);
+    caixas::Alargar(this, caixas::Caixas_Materiais());
 
     for (int i = 0; i < 2; ++i)
         connect(OptPesquisa[i], &ui::OptionButton::Click, this, [this, i] { OptPesquisa_Click(i); });
@@ -230,9 +226,7 @@ frmMaqnsEqptos::frmMaqnsEqptos() : ui::Form(QStringLiteral("frmMaqnsEqptos"), /*
     connect(txtnFonteIdent, &ui::TextBox::KeyPress, this, [this](int& k) { txtnFonteIdent_KeyPress(k); });
     connect(txtqFonte, &ui::TextBox::KeyPress, this, [this](int& k) { txtqFonte_KeyPress(k); });
     connect(txtqPotncFonte, &ui::TextBox::KeyPress, this, [this](int& k) { txtqPotncFonte_KeyPress(k); });
-    connect(txtqPotncFonte, &ui::TextBox::Change, this, [this] { txtqPotncFonte_Change(); });
     connect(txtqCapcdFonte, &ui::TextBox::KeyPress, this, [this](int& k) { txtqCapcdFonte_KeyPress(k); });
-    connect(txtqCapcdFonte, &ui::TextBox::Change, this, [this] { txtqCapcdFonte_Change(); });
     connect(txtdLocalResmd, &ui::TextBox::KeyPress, this, [this](int& k) { txtdLocalResmd_KeyPress(k); });
     connect(cmdOk, &ui::CommandButton::Click, this, [this] { cmdOk_Click(); });
     connect(cmdCancelar, &ui::CommandButton::Click, this, [this] { cmdCancelar_Click(); });
@@ -623,18 +617,11 @@ void frmMaqnsEqptos::txtqCapcdFonte_KeyPress(int& KeyAscii) {
     Filtro_Decimal(txtqCapcdFonte, KeyAscii);
 }
 
-void frmMaqnsEqptos::txtqPotncFonte_Change() {
-    Trap trap;
-    trap([this] {
-        if (numero(txtqPotncFonte->Text()) == 0) txtcUnidd->setText(QString());
-    });
-}
-
-void frmMaqnsEqptos::txtqCapcdFonte_Change() {
-    Trap trap;
-    trap([this] {
-        if (numero(txtqCapcdFonte->Text()) == 0) txtcUnidd1->setText(QString());
-    });
+// A measure the user leaves empty or 0 has no unit: its unit box is emptied (stored 3406). Done as
+// the box is left, with the value it keeps, not on each key (a "0" begins "0,5"); a measure shown as
+// stored keeps its row as it is.
+void frmMaqnsEqptos::semMedidaSemUnidade(const ui::TextBox* medida, ui::TextBox* unidade) {
+    if (medida->isModified() && Numero_Decimal(medida->Text()).value_or(0) == 0) unidade->setText(QString());
 }
 
 // Each box by its declared rule; an empty quantity or place is left to "&Ok".
@@ -647,11 +634,15 @@ bool frmMaqnsEqptos::txtqFonte_Validate() {
 }
 
 bool frmMaqnsEqptos::txtqPotncFonte_Validate() {
-    return caixaAoSair(txtqPotncFonte);
+    if (!caixaAoSair(txtqPotncFonte)) return false;
+    semMedidaSemUnidade(txtqPotncFonte, txtcUnidd);
+    return true;
 }
 
 bool frmMaqnsEqptos::txtqCapcdFonte_Validate() {
-    return caixaAoSair(txtqCapcdFonte);
+    if (!caixaAoSair(txtqCapcdFonte)) return false;
+    semMedidaSemUnidade(txtqCapcdFonte, txtcUnidd1);
+    return true;
 }
 
 bool frmMaqnsEqptos::txtdLocalResmd_Validate() {
@@ -678,7 +669,7 @@ void frmMaqnsEqptos::recusarCaixa(const ui::TextBox* t, const QString& mensagem)
 }
 
 bool frmMaqnsEqptos::caixaAoSair(const ui::TextBox* t, bool vazioAoSair) {
-    if (vazioAoSair && !conferindoAoSalvar_ && Texto_Em_Branco(t->Text())) return true;
+    if (vazioAoSair && Texto_Em_Branco(t->Text())) return true;
     const auto m = mensagemDaCaixa(t);
     if (!m) return true;
     Trap trap;
@@ -686,15 +677,71 @@ bool frmMaqnsEqptos::caixaAoSair(const ui::TextBox* t, bool vazioAoSair) {
     return false;
 }
 
-bool frmMaqnsEqptos::caixaAceita(ui::TextBox* t) {
-    if (!mensagemDaCaixa(t)) return true;
-    conferindoAoSalvar_ = true;
-    const bool passou = ui::recheckFields({t});
-    conferindoAoSalvar_ = false;
-    if (passou) { // refused, though its check when left let it go: said here
-        recusarCaixa(t, *mensagemDaCaixa(t));
-        t->setFocus();
-    }
+// A unit as the window stores it: the code kept in the box's tag, 3406 when the box is empty; the
+// rule of the measure that requires it reads the box as it shows (empty: none).
+QString frmMaqnsEqptos::textoDeclarado(const caixas::Caixa& c) const {
+    if (*c.controle) return findChild<ui::TextBox*>(QLatin1String(c.controle))->Text();
+    const auto unidade = [&c](const ui::TextBox* caixa) {
+        if (c.regraDe && caixa->Text().isEmpty()) return QString();
+        return codigoUnidade(caixa).toString();
+    };
+    if (qstricmp(c.coluna, "CUNIDDMEDDA") == 0) return unidade(txtcUnidd);
+    if (qstricmp(c.coluna, "CUNIDDMEDDA1") == 0) return unidade(txtcUnidd1);
+    if (const caixas::Caixa* d = caixaDaColuna(c.coluna)) return textoDeclarado(*d);
+    return QString();
+}
+
+const caixas::Caixa* frmMaqnsEqptos::caixaDaColuna(const char* coluna) {
+    for (const caixas::Caixa* c : caixas::Da_Tabela(QStringLiteral("MAQNAEQUPM")))
+        if (*c->controle && qstricmp(c->coluna, coluna) == 0) return c;
+    return nullptr;
+}
+
+caixas::Campo frmMaqnsEqptos::linhaDaJanela() const {
+    return [this](const char* coluna) -> vtq::Value {
+        if (qstricmp(coluna, "CFONTE") == 0)
+            return rt::Trim(txtcFonte->Text()).isEmpty() ? vtq::Value::null() : vtq::Value(rt::Val(txtcFonte->Text()));
+        for (const caixas::Caixa* c : caixas::Da_Tabela(QStringLiteral("MAQNAEQUPM"))) {
+            if (qstricmp(c->coluna, coluna) != 0) continue;
+            const QString t = textoDeclarado(*c);
+            if (Texto_Em_Branco(t)) return vtq::Value::null();
+            if (c->tipo == caixas::Tipo::Numero)
+                if (const auto n = Numero_Decimal(t)) return vtq::Value(*n);
+            return vtq::Value(t);
+        }
+        return vtq::Value::null();
+    };
+}
+
+bool frmMaqnsEqptos::declaracoesAceitas() {
+    std::optional<caixas::Recusada> recusa;
+    Trap trap;
+    trap([&] {
+        recusa = caixas::Primeira_Recusa(
+            caixas::Da_Tabela(QStringLiteral("MAQNAEQUPM")),
+            [this](const caixas::Caixa& c) { return textoDeclarado(c); }, linhaDaJanela());
+    });
+    if (trap.stopped()) return false;
+    if (!recusa) return true;
+    const caixas::Caixa& c = *recusa->caixa;
+    const bool unidade = !*c.controle && (qstricmp(c.coluna, "CUNIDDMEDDA") == 0 || qstricmp(c.coluna, "CUNIDDMEDDA1") == 0);
+    const caixas::Caixa* daCaixa = *c.controle ? &c : caixaDaColuna(c.coluna);
+    ui::TextBox* caixa = daCaixa ? findChild<ui::TextBox*>(QLatin1String(daCaixa->controle)) : nullptr;
+    // A box's own rule in its box's words; a rule of the row as the window tells what is missing.
+    trap([&] {
+        if (*c.controle)
+            recusarCaixa(caixa, recusa->mensagem);
+        else
+            aviso(recusa->mensagem);
+    });
+    trap([&] {
+        // A unit is picked from its list, opened for it.
+        if (unidade) {
+            Abrir_Unidades(qstricmp(c.coluna, "CUNIDDMEDDA") == 0);
+        } else if (caixa) {
+            if (caixa->isEnabled() && caixa->isVisibleTo(this)) caixa->setFocus();
+        }
+    });
     return false;
 }
 
@@ -710,11 +757,6 @@ void frmMaqnsEqptos::txtdLocalResmd_LostFocus() {
 
 // ---------------------------------------------------------------- "&Ok"
 
-// The power and the capacity by their declared rules, whatever moved the focus since they were typed.
-bool frmMaqnsEqptos::conferirCampos() {
-    return caixaAceita(txtqPotncFonte) && caixaAceita(txtqCapcdFonte);
-}
-
 void frmMaqnsEqptos::cmdOk_Click() {
     gResposta = 6;
     if (incluindo())
@@ -728,40 +770,12 @@ void frmMaqnsEqptos::Incluir() {
     // The checks, in order; the first that fails says so and ends the event.
     bool recusado = true;
     trap([&] {
-        if (!conferirCampos()) return;
-        const double potencia = numero(txtqPotncFonte->Text());
-        const double capacidade = numero(txtqCapcdFonte->Text());
+        // The machine picked from its list, then the declared boxes of the row.
         if (txtcFonte->Text().isEmpty()) {
             aviso(QStringLiteral("Preenchimento Obrigatório do Equipamento"));
             txtdMaqEquConsl->setFocus();
-        } else if (!caixaAceita(txtdFonte) || !caixaAceita(txtqFonte)) {
-            // refused in its box
-        } else if (potencia != 0 && txtcUnidd->Text().isEmpty()) {
-            aviso(QStringLiteral("Preenchimento Obrigatório da Unidade de Medida da Potência"));
-            mTipoUnidade = kPotencia;
-            lstdUniddMedda1->setVisible(false);
-            lstdUniddMedda->setVisible(true);
-            txtdUniddMedda->setText(QString());
-            txtdUniddMedda->setVisible(true);
-            lblMsgUniddMedda->setVisible(true);
-            txtdUniddMedda->setFocus();
-        } else if (!txtcUnidd->Text().isEmpty() && potencia == 0 && !naoSeAplica(txtcUnidd->Text())) {
-            aviso(QStringLiteral("Preenchimento Obrigatório da Potência"));
-            txtqPotncFonte->setFocus();
-        } else if (capacidade != 0 && txtcUnidd1->Text().isEmpty()) {
-            aviso(QStringLiteral("Preenchimento Obrigatório da Unidade de Medida da Capacidade"));
-            mTipoUnidade = kCapacidade;
-            lstdUniddMedda->setVisible(false);
-            lstdUniddMedda1->setVisible(true);
-            txtdUniddMedda->setText(QString());
-            txtdUniddMedda->setVisible(true);
-            lblMsgUniddMedda->setVisible(true);
-            txtdUniddMedda->setFocus();
-        } else if (!txtcUnidd1->Text().isEmpty() && capacidade == 0 && !naoSeAplica(txtcUnidd1->Text())) {
-            aviso(QStringLiteral("Preenchimento Obrigatório da Capacidade"));
-            txtqCapcdFonte->setFocus();
-        } else if (!caixaAceita(txtdLocalResmd)) {
-            // refused in its box
+        } else if (!declaracoesAceitas()) {
+            // refused, the focus in its box
         } else {
             mSql = QStringLiteral("SELECT CFONTE, NFONTEIDENT FROM MAQNAEQUPM WHERE NMUNCP=? AND NSEQNC=? "
                                   "AND AINFRM=? AND CFONTE=? AND NFONTEIDENT=?");
@@ -859,22 +873,9 @@ void frmMaqnsEqptos::Alterar() {
     Trap trap;
     bool recusado = true;
     trap([&] {
-        if (!caixaAceita(txtdFonte) || !conferirCampos() || !caixaAceita(txtqFonte)) return;
-        // The unit in use must exist: the power unit, else the capacity unit.
-        const ui::TextBox* unidade = !txtcUnidd->Text().isEmpty()    ? txtcUnidd
-                                     : !txtcUnidd1->Text().isEmpty() ? txtcUnidd1
-                                                                     : nullptr;
-        if (unidade) {
-            mSql = QStringLiteral("SELECT * FROM DICNRUNIDDMEDDA WHERE CUNIDDMEDDA = ?");
-            dao::Recordset rs = gBanco->OpenRecordset(mSql, {rt::Val(unidade->Tag())}, dao::dbOpenSnapshot);
-            const bool existe = !rs.EOF_();
-            rs.Close();
-            if (!existe) {
-                aviso(QStringLiteral("Unidade não Cadastrada"));
-                return;
-            }
-        }
-        if (!caixaAceita(txtdLocalResmd)) return;
+        // The declared boxes of the row. A unit kept as stored is taken back as it is, whether or not
+        // the units' table at hand holds it; a unit picked anew comes from the table.
+        if (!declaracoesAceitas()) return;
         recusado = false;
     });
     if (recusado || trap.stopped()) return;

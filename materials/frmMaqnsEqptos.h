@@ -4,6 +4,7 @@
 // The equipment is found in the dictionary and the own machines of every memorial, or
 // registered as a new own machine; quantity, power and capacity with their units and the local
 // are typed, and "&Ok" checks and stores them.
+#include "core/caixas.h"
 #include "platform/controls.h"
 #include "platform/form.h"
 
@@ -45,13 +46,12 @@ class frmMaqnsEqptos : public ui::Form {
     void txtnFonteIdent_KeyPress(int& KeyAscii);
     void txtqFonte_KeyPress(int& KeyAscii);
     void txtqPotncFonte_KeyPress(int& KeyAscii);
-    void txtqPotncFonte_Change();
     bool txtqPotncFonte_Validate();
     bool txtdFonte_Validate();
     bool txtqFonte_Validate();
     bool txtdLocalResmd_Validate();
     void txtqCapcdFonte_KeyPress(int& KeyAscii);
-    void txtqCapcdFonte_Change();
+    static void semMedidaSemUnidade(const ui::TextBox* medida, ui::TextBox* unidade);
     bool txtqCapcdFonte_Validate();
     void txtdLocalResmd_KeyPress(int& KeyAscii);
     void txtdLocalResmd_LostFocus();
@@ -108,7 +108,6 @@ class frmMaqnsEqptos : public ui::Form {
     void Alterar();
     bool Gravar_Inclusao();
     bool Gravar_Alteracao();
-    bool conferirCampos();
     void Abrir_Unidades(bool potencia);
     void Escolher_Unidade(ui::ListBox* lista, ui::TextBox* caixa, bool potencia);
     ui::ListBox* listaUnidades() const;
@@ -121,7 +120,11 @@ class frmMaqnsEqptos : public ui::Form {
     // A box's check when it is left: its message shown, false keeps the focus. vazioAoSair: an
     // empty box is left to "&Ok".
     bool caixaAoSair(const ui::TextBox* caixa, bool vazioAoSair = false);
-    // A box's check at "&Ok": refused as its check when left refuses it, the focus held in it.
-    bool caixaAceita(ui::TextBox* caixa);
-    bool conferindoAoSalvar_ = false; // "&Ok" checks a box: empty is judged by its rule too
+    // The declared boxes of the row (core/caixas_materiais.cpp), in the window's order, as "&Ok" asks
+    // them: the text each holds as its rule reads it, the row they make, and the first refusal shown
+    // with the focus in its box (a unit's list opened for a unit); false when one refuses.
+    QString textoDeclarado(const caixas::Caixa& c) const;
+    static const caixas::Caixa* caixaDaColuna(const char* coluna);
+    caixas::Campo linhaDaJanela() const;
+    bool declaracoesAceitas();
 };

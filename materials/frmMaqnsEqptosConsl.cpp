@@ -35,7 +35,6 @@ const QString kLista = QStringLiteral(
     "WHERE M.NMUNCP=? AND M.NSEQNC=? AND M.AINFRM=? "
     "ORDER BY 3 COLLATE PTBR, 1, 2");
 
-const QString kNaoCadastrado = QStringLiteral("Não Cadastrado");
 const QString kNA = QStringLiteral("N/A");
 
 } // namespace
@@ -258,9 +257,9 @@ void frmMaqnsEqptosConsl::cmdAlterar_Click() {
         (proprio ? caixa("txtdFonte") : caixa("txtqFonte"))->setFocus();
         caixa("txtqFonte")->setText(celula(3));
         caixa("txtqPotncFonte")->setText(celula(4));
-        // A unit that does not apply, or one its dictionary lacks, of no quantity: no unit.
+        // A unit that does not apply, of no quantity: no unit. Any other is shown, and kept, as stored.
         const auto unidade = [](const QString& u, const QString& quantidade) {
-            return (u == kNA || u == kNaoCadastrado) && quantidade.isEmpty() ? QString() : u;
+            return u == kNA && quantidade.isEmpty() ? QString() : u;
         };
         caixa("txtcUnidd")->setText(unidade(celula(5), caixa("txtqPotncFonte")->Text()));
         caixa("txtqCapcdFonte")->setText(celula(6));

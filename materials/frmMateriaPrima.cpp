@@ -139,6 +139,7 @@ frmMateriaPrima::frmMateriaPrima() : ui::Form(QStringLiteral("frmMateriaPrima"),
                                 OptPesquisa[1]};
     for (int i = 1; i < ordem.size(); ++i)
         QWidget::setTabOrder(ordem[i - 1], ordem[i]);
+    caixas::Alargar(this, caixas::Caixas_Materiais());
 
     for (int i = 0; i < 2; ++i)
         connect(OptPesquisa[i], &ui::OptionButton::Click, this, [this, i] { OptPesquisa_Click(i); });

@@ -602,7 +602,8 @@ void frmVTQCadast::Exibir_Cadastro() {
     if (definido(f("NTELFN"))) txtntelfnemprs->typeIntoMask(texto(f("NTELFN")));
     if (definido(f("NTELEX"))) txtnfax->typeIntoMask(texto(f("NTELEX")));
     txtdemail->setText(texto(f("DEMAIL")));
-    if (definido(f("CCGC"))) txtcCnpj->setText(rt::Format(f("CCGC"), QStringLiteral("00000000000000")));
+    // A stored CNPJ of zeros shows as such (its box refuses it), not as none.
+    if (!f("CCGC").isEmptyOrNull()) txtcCnpj->setText(rt::Format(f("CCGC"), QStringLiteral("00000000000000")));
     if (definido(f("NBACIA"))) txtnBacia->setText(texto(f("NBACIA")));
     if (definido(f("NUGRHI"))) txtnUGRHI->setText(texto(f("NUGRHI")));
     chkMEEPP->setValue(gSmicroepp.toBool() ? ui::vbChecked : ui::vbUnchecked);
@@ -714,7 +715,7 @@ void frmVTQCadast::Exibir_Cadastro() {
 
     // A box without a stored CNPJ is laid out from its bare content, so that a mask already
     // applied by the window that opened this one is not laid into the mask again.
-    if (!definido(f("CCGC"))) txtcCnpj->setText(rt::Trim(Remover_Mascara(txtcCnpj->Text(), kMascaraCnpj)));
+    if (f("CCGC").isEmptyOrNull()) txtcCnpj->setText(rt::Trim(Remover_Mascara(txtcCnpj->Text(), kMascaraCnpj)));
     Aplicar_Mascara(txtcCnpj);
     rs.Close();
     Guardar_Cadastro();
@@ -919,7 +920,7 @@ void frmVTQCadast::Incluir_Empresa() {
               gCcgcSql == QLatin1String("null") ? Value::null() : Value(double(numero(Tirar_Espacos(Value(gCcgcSql))))),
               inteiroOuNulo(txtnBacia->Text()), inteiroOuNulo(txtnUGRHI->Text()), Value(double(numero(txtcibge->Text()))),
               Value(rt::Trim(txtdativd->Text())), Value(rt::Date()), inteiroOuZero(txtqUTMN->Text()),
-              inteiroOuZero(txtqUTME->Text()), inteiroOuNulo(txtqAlttd->Text()), inteiroOuZero(cmbIFuso->Text()),
+              inteiroOuZero(txtqUTME->Text()), inteiroOuZero(txtqAlttd->Text()), inteiroOuZero(cmbIFuso->Text()),
               cmbDDatum->Text().isEmpty() ? Value::null() : Value(cmbDDatum->Text()),
               Value(chkMEEPP->Value() != ui::vbUnchecked ? QStringLiteral("S") : QStringLiteral("N")),
               Texto_Opcional(txtdemail->Text())});
@@ -1293,14 +1294,13 @@ void frmVTQCadast::txtdmuncp_Click() {
         ui::Forms::get(QStringLiteral("frmPesqs"))->Show(ui::vbModal);
     });
     trap([&] {
-        const QString cep = txtccep->Text();
         if (gNmuncp == 100) mNmuncpProvisorio = 100;
         gNmuncp = txtnMuncp->Text().isEmpty() ? 0 : qint32(rt::CLng(Value(txtnMuncp->Text())));
-        qint32 regional = 0;
-        QString resposta;
-        consscep(cep, gNmuncp, regional, resposta);
-        if (!resposta.isEmpty()) {
-            ui::MsgBox(QStringLiteral("Preenchimento Incorreto do CEP para este Município"));
+        // The CEP judged by its declared rule against the municipality chosen, in its words: the
+        // mask's eight digits, or none.
+        const QString d = txtccep->ClipText();
+        if (const auto m = recusa(txtccep, d.size() == 8 ? d : QString(), linhaDaJanela())) {
+            ui::MsgBox(*m);
             txtccep->setFocus();
         }
     });

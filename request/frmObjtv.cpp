@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/filtros.h"
 #include "core/globals.h"
+#include "core/regras_cadastro.h"
 #include "platform/focusguard.h"
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
@@ -29,9 +30,6 @@ const QString kDicaEnter = QStringLiteral("(Digite a Atividade da sua Empresa e 
 const QString kRenovacao = QStringLiteral("RENOVAÇÃO");
 const QString kFechar = QStringLiteral("Fechar");
 const QString kContinuar = QStringLiteral("Continuar");
-const QString kSelecionar = QStringLiteral("Selecionar uma das opções para este campo");
-const QString kObrigatorio = QStringLiteral("Preenchimento Obrigatório do Número do Cadastro na KESTRO");
-const QString kCodigoInvalido = QStringLiteral("Código de Cadastro Inválido");
 const QString kJaCadastrada = QStringLiteral("Tentativa de Cadastrar Empresa Já Cadastrada");
 
 // A number column compared with a code: Null counts as no code.
@@ -833,45 +831,74 @@ qint32 frmObjtv::codigoSituacao() const {
     return i == -1 ? 0 : qint32(cmbProcsIndstN->ItemData(i));
 }
 
+// The answer of a pair of options as the declarations read it: "S", "N" or none.
+QString frmObjtv::resposta(const ui::OptionButton* sim, const ui::OptionButton* nao) {
+    return sim->Value() ? QStringLiteral("S") : nao->Value() ? QStringLiteral("N") : QString();
+}
+
+// The text of the control a declaration (core/caixas_solicitacao.cpp) names, as its rule reads it.
+QString frmObjtv::textoDeclarado(const caixas::Caixa& c) const {
+    const QLatin1String nome(c.controle);
+    if (nome == QLatin1String("lstCNAEbusca"))
+        return lstCNAEbusca->ListIndex() == -1 ? QString() : lstCNAEbusca->Text();
+    if (nome == QLatin1String("optobjto")) return tagObjeto();
+    if (nome == QLatin1String("chknovoestbl")) {
+        const bool alguma = marcada(chknovoestbl) || marcada(chkamplc) || marcada(chkequpm) || marcada(chkrefrmmodfc);
+        return alguma ? QStringLiteral("S") : QString();
+    }
+    if (nome == QLatin1String("optEdifcExistS")) return resposta(optEdifcExistS, optEdifcExistN);
+    if (nome == QLatin1String("optProcsIndstS")) return resposta(optProcsIndstS, optProcsIndstN);
+    if (nome == QLatin1String("cmbProcsIndstN")) return cmbProcsIndstN->Text();
+    if (nome == QLatin1String("optMEEPPS")) return resposta(optMEEPPS, optMEEPPN);
+    if (nome == QLatin1String("optAltrcS")) return resposta(optAltrcS, optAltrcN);
+    if (auto* t = findChild<ui::TextBox*>(QString(nome))) return t->Text();
+    return QString();
+}
+
+// The row the window is about to store, as the declarations' rules read it.
+caixas::Campo frmObjtv::linhaDaJanela() const {
+    return [this](const char* coluna) -> vtq::Value {
+        const auto e = [coluna](const char* nome) { return qstricmp(coluna, nome) == 0; };
+        if (e(regras_cadastro::kLinhaDaSolicitacao)) return vtq::Value(true);
+        if (e(regras_cadastro::kNovoEstabelecimento)) return vtq::Value(marcada(chknovoestbl));
+        if (e(regras_cadastro::kAmpliacaoDaAtividadeFim)) return resposta(optProcsIndstS, optProcsIndstN);
+        if (e("DOBJTO")) return tagObjeto();
+        if (e("NAMPLC")) return vtq::Value(marcada(chkamplc) ? 3 : 0);
+        if (e("NESTBLNOVO")) return vtq::Value(optEdifcExistN->Value() ? 1 : 0);
+        if (e("NEDIFCEXIST")) return vtq::Value(optEdifcExistS->Value() ? 2 : 0);
+        if (e("NREFRMMODFC")) return vtq::Value(marcada(chkrefrmmodfc) ? 4 : 0);
+        if (e("NEQUPMNOVO")) return vtq::Value(marcada(chkequpm) ? 5 : 0);
+        if (e("NSITCA")) return vtq::Value(int(codigoSituacao()));
+        return vtq::Value();
+    };
+}
+
+// Where a refusal puts the focus: the box it names, or for a control that cannot take it (the
+// activity's hidden code list, an option disabled) the one where the user acts on the message.
+QWidget* frmObjtv::focoDe(const caixas::Caixa& c) const {
+    const QLatin1String nome(c.controle);
+    if (nome == QLatin1String("lstCNAEbusca"))
+        return ui::Visible(cmbCNAEbusca) ? static_cast<QWidget*>(cmbCNAEbusca) : txtCNAEbusca;
+    if (nome == QLatin1String("optobjto")) return ui::Enabled(optobjto[0]) ? optobjto[0] : optobjto[1];
+    return findChild<QWidget*>(QString(nome));
+}
+
 bool frmObjtv::Consistir_Dados() {
-    const QString atividade = rt::Trim(cmbCNAEbusca->Text());
-    if ((atividade.isEmpty() || atividade.contains(kDicaEnter)) && lstCNAEbusca->ListIndex() == -1)
-        return recusar(QStringLiteral("Preencher a atividade da empresa"), cmbCNAEbusca, txtCNAEbusca);
+    // The window's declarations, in the order of its boxes: the first that refuses the row the
+    // window is about to store says so and takes the focus.
+    static const QList<const caixas::Caixa*> declaradas = [] {
+        QList<const caixas::Caixa*> l;
+        for (const caixas::Caixa& c : caixas::Caixas_Solicitacao())
+            if (qstrcmp(c.janela, "Motivo da Solicitação") == 0) l << &c;
+        return l;
+    }();
+    if (const auto recusa = caixas::Primeira_Recusa(
+            declaradas, [this](const caixas::Caixa& c) { return textoDeclarado(c); }, linhaDaJanela()))
+        return recusar(recusa->mensagem, focoDe(*recusa->caixa), txtCNAEbusca);
 
-    bool algumObjeto = false;
-    for (ui::OptionButton* o : optobjto)
-        algumObjeto = algumObjeto || o->Value();
-    if (!algumObjeto)
-        return recusar(QStringLiteral("Preencher este campo"),
-                       ui::Enabled(optobjto[0]) ? optobjto[0] : optobjto[1]);
-
-    const bool novo = chknovoestbl->Value() == ui::vbChecked;
-    const bool amplc = chkamplc->Value() == ui::vbChecked;
-    if (!novo && !amplc && chkequpm->Value() == ui::vbUnchecked &&
-        chkrefrmmodfc->Value() == ui::vbUnchecked && !optobjto[4]->Value())
-        return recusar(kSelecionar, chknovoestbl);
-    if (novo && !optEdifcExistN->Value() && !optEdifcExistS->Value())
-        return recusar(QStringLiteral("Selecionar uma das opções para Novo Estabelecimento"), optEdifcExistS);
-    if (amplc && !optProcsIndstN->Value() && !optProcsIndstS->Value())
-        return recusar(kSelecionar, optProcsIndstS);
-    if (amplc && optProcsIndstN->Value() && cmbProcsIndstN->Text().isEmpty())
-        return recusar(kSelecionar, cmbProcsIndstN);
-
-    // The typed numbers count only when made of digits; anything else is no number.
+    // The number is the memorial's key: a new memorial takes no number another one holds.
     const std::optional<qint64> municipio = Numero_Digitado(txtnMuncp->Text());
     const std::optional<qint64> sequencia = Numero_Digitado(txtnSeqnc->Text());
-    if (!novo) {
-        const qint64 m = municipio.value_or(0);
-        if (!municipio || m < 100 || (m > 100 && m < 150)) return recusar(kObrigatorio, txtnMuncp);
-        if (sequencia.value_or(0) == 0) return recusar(kObrigatorio, txtnSeqnc);
-    }
-    if (!optMEEPPN->Value() && !optMEEPPS->Value()) return recusar(kSelecionar, optMEEPPS);
-    if (!optAltrcS->Value() && !optAltrcN->Value()) return recusar(kSelecionar, optAltrcS);
-    if (!novo) {
-        // A number given that its box refuses: the OK words it as an invalid code.
-        if (caixas::Conferir(caixaMunicipio(), txtnMuncp->Text())) return recusar(kCodigoInvalido, txtnMuncp);
-        if (caixas::Conferir(caixaSequencia(), txtnSeqnc->Text())) return recusar(kCodigoInvalido, txtnSeqnc);
-    }
     if (municipio && sequencia && *sequencia != 0 && gModoMemorial.toString() == QLatin1String("Incluir")) {
         gSql = QStringLiteral("SELECT * FROM EMPRSINVNT where nmuncp = ? and NSEQNC = ?");
         dao::Recordset rs =

@@ -2,6 +2,7 @@
 // "Motivo da Solicitação": the object of the request, its purposes, the company's activity, the
 // agency registration number and two yes/no questions. Its OK creates a new memorial's master
 // rows (or updates the stored request) and leads on to the questionnaire or to registration.
+#include "core/caixas.h"
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/value.h"
@@ -125,6 +126,12 @@ class frmObjtv : public ui::Form {
     // The checks of OK, in order; false after the first failure (message shown, focus moved).
     bool Consistir_Dados();
     bool recusar(const QString& mensagem, QWidget* foco, QWidget* alternativo = nullptr);
+    // The text of a declared box (core/caixas_solicitacao.cpp) as its rule reads it, the row the
+    // window is about to store as the rules of the row read it, and the control a refusal focuses.
+    static QString resposta(const ui::OptionButton* sim, const ui::OptionButton* nao);
+    QString textoDeclarado(const caixas::Caixa& c) const;
+    caixas::Campo linhaDaJanela() const;
+    QWidget* focoDe(const caixas::Caixa& c) const;
     QString tagObjeto() const;
     qint32 codigoSituacao() const;
     request::Solicitacao solicitacao(qint32 nmuncp, double nseqnc) const;

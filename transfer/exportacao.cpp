@@ -175,8 +175,11 @@ std::optional<std::pair<QString, QString>> lugar(const QString& tabela, const QS
             return QStringLiteral("Questionário");
         return QString::fromUtf8(janela);
     };
-    // A box a window types is named by its declaration; the other fields by the table below.
-    if (const caixas::Caixa* c = caixas::Da_Coluna(tabela, coluna))
+    // A box a window types is named by its declaration; the other fields by the table below. The
+    // memorial's key is the registration number the request window types, though the registration
+    // shows its municipality.
+    const bool chave = coluna == QLatin1String("NMUNCP") || coluna == QLatin1String("NSEQNC");
+    if (const caixas::Caixa* c = chave ? nullptr : caixas::Da_Coluna(tabela, coluna))
         return std::pair{janelaDa(c->janela), QString::fromUtf8(c->rotulo)};
     for (const Campo& c : kCampos)
         if (tabela == QLatin1String(c.tabela) && coluna == QLatin1String(c.coluna))

@@ -779,10 +779,12 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
                 return Recusa{empresas.name, empresas.fields[descricao].name, &empresa};
         }
     }
+    // The registration number the request asks for, named as the request's boxes.
     if (resposta("NESTBLNOVO") != 1 && resposta("NEDIFCEXIST") != 2) {
-        if (!Municipio_Valido(qint64(numero(nmuncp)))) return Recusa{empresas.name, QStringLiteral("NMUNCP")};
+        if (!Municipio_Valido(qint64(numero(nmuncp))))
+            return Recusa{quest.name, QStringLiteral("NMUNCP"), &questionario};
         if (!Digito_Sequencia_Valido(qint64(numero(nseqnc))))
-            return Recusa{empresas.name, QStringLiteral("NSEQNC")};
+            return Recusa{quest.name, QStringLiteral("NSEQNC"), &questionario};
     }
 
     // A saved registration (the company named) has its answer on the sanitary sewage: the
@@ -965,10 +967,7 @@ ArquivoLido lerSemLinha(const QByteArray& bytes, const Definicoes& defs, const P
         a.veredito = ArquivoLido::Danificado;
         return a;
     }
-    if (a.ccgc != QLatin1String("Null") && !Validar_CGCCPF(a.ccgc)) {
-        a.veredito = ArquivoLido::CnpjInvalido;
-        return a;
-    }
+    // A CNPJ its box refuses is refused by the box's declared rule, in the window's words.
     if (danificado) {
         a.veredito = ArquivoLido::Danificado;
         return a;

@@ -81,8 +81,8 @@ const Regra kRegras[] = {
     numeroDaCaixa("EMPRS", "CCGC"),
     inteiro("EMPRS", "NBACIA", kCodigo),
     inteiro("EMPRS", "NUGRHI", kCodigo),
-    numeroDaCaixa("EMPRS", "CIBGE", kObrigatorio), // activity (7 digits) and sub-code (3)
-    preenchido("EMPRS", "DATIVD"),                  // the activity's description
+    numeroDaCaixa("EMPRS", "CIBGE"), // activity (7 digits) and sub-code (3), required by its box
+    livre("EMPRS", "DATIVD"),        // the activity's description, required by its box
     data("EMPRS", "ACADST", kObrigatorio),                  // the chooser opens the memorial by it
     livre("EMPRS", "QUTMN"),
     livre("EMPRS", "QUTME"),
@@ -191,10 +191,10 @@ const Regra kRegras[] = {
     inteiro("MAQNAEQUPM", "NFONTEIDENT", kCodigo),
     livre("MAQNAEQUPM", "QFONTE"),
     livre("MAQNAEQUPM", "QPOTNC"),
-    // A unit's code, 3406 when none applies.
-    unidade("MAQNAEQUPM", "CUNIDDMEDDA", kObrigatorio),
+    // A unit's code, 3406 when none applies: its box declares it.
+    numeroDaCaixa("MAQNAEQUPM", "CUNIDDMEDDA"),
     livre("MAQNAEQUPM", "QCAPCD"),
-    unidade("MAQNAEQUPM", "CUNIDDMEDDA1", kObrigatorio),
+    numeroDaCaixa("MAQNAEQUPM", "CUNIDDMEDDA1"),
     livre("MAQNAEQUPM", "DLOCALRESMD"),
     livre("MAQNAEQUPM", "DFONTE"),
     nulo("MAQNAEQUPM", "ISITCA"), // the window writes it empty

@@ -240,6 +240,7 @@ frmCombustivel::frmCombustivel() : ui::Form(QStringLiteral("frmCombustivel"), /*
     guarda.registerField(txtqCombs, {}, [this] { txtqCombs_LostFocus(); });
     guarda.registerField(txtqCapcdNomnl, [this] { return txtqCapcdNomnl_Validate(); },
                          [this] { txtqCapcdNomnl_LostFocus(); });
+    caixas::Alargar(this, caixas::Caixas_Combustiveis());
 }
 
 bool frmCombustivel::modo(const char* m) const {

@@ -215,6 +215,8 @@ frmResdu::frmResdu() : ui::Form(QStringLiteral("frmResdu"), /*mdiChild=*/true) {
     cmdfechar = new ui::CommandButton(fraBotoes, QStringLiteral("cmdfechar"), QStringLiteral("&Fechar"));
     place(cmdfechar, 2460, 200, 1080, 375);
 
+    caixas::Alargar(this, caixas::Caixas_Residuos());
+
     connect(txtcresdu, &ui::TextBox::Change, this, [this] { txtcresdu_Change(); });
     connect(txticlassresdu, &ui::TextBox::KeyPress, this, [this](int& k) { txticlassresdu_KeyPress(k); });
     connect(txtqresdu, &ui::TextBox::KeyPress, this, [this](int& k) { txtqresdu_KeyPress(k); });

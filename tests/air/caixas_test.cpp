@@ -225,6 +225,8 @@ TEST_F(CaixasArTest, AStoredRowIsTakenBackUnchangedOrRefusedAsTheJudgeRefusesIt)
           {"QMATRIPRIMA", 0.01},
           {"QTEORS", 0.01}},
          nullptr},
+        // No sulphur content shows as a 0 does, empty: kept as stored either way.
+        {"processo sem teor de enxofre", "AR", {{"QTEORS", Value::null()}}, nullptr},
         {"25 horas por dia", "AR", {{"QHORADIA", 25}}, "QHORADIA"},
         {"30 horas por dia", "AR", {{"QHORADIA", 30}}, "QHORADIA"},
         {"400 dias por ano", "AR", {{"QDIAANO", 400}}, "QDIAANO"},
@@ -287,6 +289,56 @@ TEST_F(CaixasArTest, AStoredRowIsTakenBackUnchangedOrRefusedAsTheJudgeRefusesIt)
             EXPECT_TRUE(julgamento[0].contains(
                 QStringLiteral("\"%1\": %2 ").arg(QString::fromUtf8(caixa->rotulo), mensagem)))
                 << julgamento[0].toStdString() << " / " << rec.prompts().value(0).toStdString();
+        }
+        fechar();
+    }
+}
+
+// A value typed over a box's selected text is taken whole where its rule takes it (the box is as
+// wide as the widest value its rule takes) and stored as it shows; a text that is no number is
+// told in the window's words, not its range's, and nothing is stored.
+TEST_F(CaixasArTest, ABoxTakesWholeWhatItsRuleTakesAndTellsATextThatIsNoNumberInItsOwnWords) {
+    struct Caso {
+        const char* controle;
+        const char* coluna;
+        QString texto;
+        bool digitado;     // typed over the box's selected text; otherwise put in whole (a paste)
+        double guardado;   // as the column holds it
+        const char* recusa; // the window's message; nullptr: taken
+    };
+    const Caso casos[] = {
+        {"txtqTeorS", "QTEORS", QStringLiteral("0,02"), true, 0.02, nullptr},
+        {"txtqTeorS", "QTEORS", QStringLiteral("1,2,3"), false, 0, "Preenchimento Incorreto"},
+        {"txtqMatriPrima", "QMATRIPRIMA", QStringLiteral("1.234,5"), false, 0, "Preenchimento Incorreto"},
+        {"txtqMatriPrima", "QMATRIPRIMA", QStringLiteral("0,0000000001"), true, 0.0000000001, nullptr},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(testing::Message() << k.coluna << " \"" << k.texto.toStdString() << "\"");
+        guardar({}, {{"QTEORS", 1.5}}, {});
+        const QString antes = guardada(QStringLiteral("AR"));
+        frmFontesPolucAr* e = alterar(QStringLiteral("AR"));
+        ASSERT_NE(e, nullptr);
+        auto* caixa = e->findChild<ui::TextBox*>(QLatin1String(k.controle));
+        ASSERT_NE(caixa, nullptr);
+        caixa->setFocus();
+        processar();
+        rec.clear();
+        for (int i = 0; i < 4; ++i)
+            rec.answer(ui::vbOK);
+        caixa->selectAll();
+        if (k.digitado)
+            caixa->typeText(k.texto);
+        else
+            caixa->setText(k.texto);
+        EXPECT_EQ(caixa->Text(), k.texto) << "a caixa perdeu o que foi digitado";
+        confirmar(e);
+        if (k.recusa) {
+            EXPECT_EQ(rec.prompts().value(0), QString::fromUtf8(k.recusa));
+            EXPECT_EQ(guardada(QStringLiteral("AR")), antes);
+        } else {
+            EXPECT_EQ(rec.prompts(), QStringList{kAlterado});
+            EXPECT_DOUBLE_EQ(ler(QStringLiteral("SELECT %1 FROM AR").arg(QLatin1String(k.coluna))).toDouble(),
+                             k.guardado);
         }
         fechar();
     }

@@ -182,8 +182,9 @@ TEST_F(GravacaoTest, IncludeChecksRefuseInOrder) {
              e->txtdprocs->setText("");
          },
          "Preenchimento Obrigatório da Descrição do Processo", [](auto* e) { return (QWidget*)nullptr; }},
+        // A text that is no number, in the window's words for it, not the range's.
         {"capacidade colada com duas vírgulas", [](auto* e) { e->txtqCapcdFonte->setText("1,2,3"); },
-         "Preenchimento Incorreto da Capacidade (deve ser inferior a 99999999)",
+         "Preenchimento Incorreto",
          [](auto* e) { return e->txtqCapcdFonte; }},
         {"horas importadas com texto", [](auto* e) { e->txtqPerdoFuncmHora->setText("8h"); },
          "Preenchimento Incorreto", [](auto* e) { return e->txtqPerdoFuncmHora; }},

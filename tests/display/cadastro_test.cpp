@@ -7,6 +7,7 @@
 
 #include <QTimer>
 #include <QWindow>
+#include "request/frmObjtv.h"
 #include "tests/registration/cadastro_fixture.h"
 
 namespace cadastrotelatest {
@@ -192,6 +193,59 @@ TEST_F(CadastroComTeclado, AStoredValueItsRuleRefusesNeitherHoldsTheFocusNorKeep
     EXPECT_EQ(janela(), nullptr) << "the window is still open, the focus in " << tela::focado().toStdString();
     EXPECT_NE(ui::Forms::loaded(QStringLiteral("frmMateriaPrimaConsl")), nullptr);
     EXPECT_EQ(rec.prompts(), QStringList());
+}
+
+// The request of a new memorial with its activity chosen and no registration number, "OK"
+// clicked: the window refuses it in the words of the number's declared box, on the screen, the
+// focus put in the number's first box, nothing written. The screen is kept with the box up.
+TEST_F(CadastroComTeclado, TheRequestRefusesANewMemorialWithoutItsNumberOnTheScreen) {
+    gModoMemorial = QStringLiteral("Incluir");
+    gNmuncp = 0;
+    gNseqnc = 0;
+    auto* w = ui::Forms::get<frmObjtv>(QStringLiteral("frmObjtv"));
+    w->Show();
+    (void)QTest::qWaitFor([&] { return !ui::Forms::activationPending() && w->txtCNAEbusca->hasFocus(); },
+                          tela::prazo(5000));
+    tela::eventos();
+    w->txtCNAEbusca->setText(QStringLiteral("arroz"));
+    w->cmdBusca_Click();
+    w->cmbCNAEbusca->hidePopup();
+    w->cmbCNAEbusca->setListIndex(0);
+    w->optMEEPPN->setValue(true);
+    w->fAlterou();
+    tela::eventos();
+    ASSERT_TRUE(w->cmdOk->isEnabled());
+
+    bool guardada = false;
+    rec.onShown = [&](const testsupport::ShownBox& caixa) {
+        if (guardada) return;
+        guardada = true;
+        ui::MsgBoxHandler* gravador = ui::setMsgBoxHandler(nullptr);
+        QTimer::singleShot(0, [] {
+            (void)QTest::qWaitFor(
+                [] {
+                    QWidget* m = QApplication::activeModalWidget();
+                    return m && m->isVisible() && m->windowHandle() && m->windowHandle()->isExposed();
+                },
+                tela::prazo(5000));
+            tela::eventos();
+            tela::guardarTela(QStringLiteral("solicitacao-sem-numero"));
+            if (QWidget* m = QApplication::activeModalWidget()) m->close();
+        });
+        ui::MsgBox(caixa.prompt, caixa.style, caixa.title);
+        ui::setMsgBoxHandler(gravador);
+    };
+    rec.answer(ui::vbOK);
+    tela::TecladoDoServidor teclado;
+    tela::clicar(w->cmdOk);
+    (void)QTest::qWaitFor([&] { return !rec.prompts().isEmpty(); }, tela::prazo(5000));
+    tela::eventos();
+    rec.onShown = nullptr;
+    EXPECT_TRUE(guardada);
+    EXPECT_EQ(rec.prompts(),
+              QStringList{QStringLiteral("Preenchimento Obrigatório do Número do Cadastro na KESTRO")});
+    EXPECT_EQ(tela::focado(), QStringLiteral("txtnMuncp"));
+    EXPECT_EQ(ler("SELECT COUNT(*) FROM EMPRSQUEST").toLongLong(), 0);
 }
 
 } // namespace

@@ -68,13 +68,13 @@ TEST_F(CancelarNaTela, CancelarAfterTheMunicipalityRefusedThePostalCodeLeavesThe
                               tela::prazo(5000));
         tela::eventos();
 
-        // The municipality picked while the postal code is empty: its box on the screen, answered
-        // with Enter, and the focus in the postal code.
+        // The municipality picked while the postal code is empty: the postal code's box refuses
+        // it on the screen, answered with Enter, and the focus in the postal code.
         tela::CaixasNaTela caixas;
         escolherNaTela(w, QStringLiteral("rib"));
         (void)QTest::qWaitFor([&] { return !caixas.textos.isEmpty() && w->txtccep->hasFocus(); },
                               tela::prazo(5000));
-        ASSERT_EQ(caixas.textos, QStringList{QStringLiteral("Preenchimento Incorreto do CEP para este Município")});
+        ASSERT_EQ(caixas.textos, QStringList{QStringLiteral("Preenchimento Incorreto do CEP")});
         ASSERT_EQ(tela::focado(), QStringLiteral("txtccep"));
         ASSERT_TRUE(w->cmdCancelar->isEnabled());
         tela::guardarTela(QStringLiteral("cancelar-antes-") + QLatin1String(p.nome).left(5));
@@ -86,7 +86,7 @@ TEST_F(CancelarNaTela, CancelarAfterTheMunicipalityRefusedThePostalCodeLeavesThe
         tela::guardarTela(QStringLiteral("cancelar-depois-") + QLatin1String(p.nome).left(5));
         EXPECT_EQ(janela(), nullptr) << "the window is still open, the focus in " << tela::focado().toStdString();
         EXPECT_NE(ui::Forms::loaded(QStringLiteral("frmVTQ")), nullptr);
-        EXPECT_EQ(caixas.textos, QStringList{QStringLiteral("Preenchimento Incorreto do CEP para este Município")})
+        EXPECT_EQ(caixas.textos, QStringList{QStringLiteral("Preenchimento Incorreto do CEP")})
             << "no further box";
         EXPECT_EQ(ler("SELECT COUNT(*) FROM EMPRS").toLongLong(), 1);
         EXPECT_EQ(ler("SELECT NMUNCP FROM EMPRS").toLongLong(), 100) << "nothing stored";

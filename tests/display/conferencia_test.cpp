@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "platform/dao.h"
 #include "platform/form.h"
+#include "tests/display/captura.h"
 #include "tests/display/moldura.h"
 #include "tests/support/percurso.h"
 
@@ -15,6 +16,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTimer>
+#include <QWindow>
 
 namespace conferenciatest {
 namespace {
@@ -69,6 +72,11 @@ const QList<Janela>& janelas() {
          "Beatriz", "txtnDDD", "Preenchimento Incorreto do Nº de DDD ", "ENTRG"},
         {"EntregaTelefone", "UPDATE ENTRG SET NTELFN=123456", continuar(9, {"cmdAlterar"}), "frmEntrg",
          "txtDNOME", "Beatriz", "txtntelfn", "Preenchimento Incorreto do Nº do Telefone", "ENTRG"},
+        // A power stored with a unit 0, shown as none: the rule of the row names the unit, whose
+        // list opens with the focus in its search box.
+        {"MaquinaSemUnidade", "UPDATE MAQNAEQUPM SET CUNIDDMEDDA=0", continuar(3, {"cmdAlterar"}),
+         "frmMaqnsEqptos", "txtdLocalResmd", "Galpao", "txtdUniddMedda",
+         "Preenchimento Obrigatório da Unidade de Medida da Potência", "MAQNAEQUPM"},
     };
     return lista;
 }
@@ -148,6 +156,53 @@ TEST_F(ResiduoEmAlteracao, TakesTheFirstKeysInTheFirstBox) {
     tela::tecla(moldura, Qt::Key_Tab);
     EXPECT_EQ(tela::focado(), QStringLiteral("txtqresdu"));
     EXPECT_EQ(caixas.textos, QStringList());
+}
+
+// ---------------------------------------------------------------- a machine's unit
+
+using MaquinaEmAlteracao = tela::MemorialNaMoldura;
+
+// A machine whose power is stored with a unit 0 (shown as none), opened to alter and saved with Alt+O: the
+// refusal comes up on the screen in the words of the row's rule (the screen is kept while it is
+// up), then the unit list opens with the focus in its search box, and nothing is written.
+TEST_F(MaquinaEmAlteracao, APowerWithoutItsUnitIsRefusedOnTheScreen) {
+    gBanco->Execute(QStringLiteral("UPDATE MAQNAEQUPM SET CUNIDDMEDDA=0"), {}, dao::dbFailOnError);
+    ASSERT_NE(tela::chegar(continuar(3, {"cmdAlterar"}), QStringLiteral("frmMaqnsEqptos")), nullptr);
+    ui::Form* janela = ativa(QStringLiteral("frmMaqnsEqptos"));
+    ASSERT_NE(janela, nullptr);
+    QLineEdit* local = caixa(janela, QStringLiteral("txtdLocalResmd"));
+    ASSERT_NE(local, nullptr);
+    tela::CaixasNaTela caixas;
+    for (int i = 0; i < 3 && !local->hasFocus(); ++i)
+        tela::clicar(local);
+    tela::tecla(moldura, Qt::Key_End);
+    tela::digitar(moldura, QStringLiteral(" Sul"));
+    tela::tecla(moldura, Qt::Key_Tab);
+    ASSERT_EQ(caixas.textos, QStringList());
+    const QStringList antes = linhas(QStringLiteral("MAQNAEQUPM"));
+
+    // The screen kept (VTQ_TELAS) once the refusal is up, before it is answered.
+    QTimer captura;
+    captura.setInterval(10);
+    bool capturada = false;
+    QObject::connect(&captura, &QTimer::timeout, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (capturada || !m || !m->isVisible() || !m->windowHandle() || !m->windowHandle()->isExposed()) return;
+        capturada = true;
+        tela::guardarTela(QStringLiteral("maquina-sem-unidade-recusada"));
+    });
+    captura.start();
+    tela::tecla(moldura, Qt::Key_O, Qt::AltModifier);
+    tela::aposTeclaDeAcesso();
+    (void)QTest::qWaitFor([&] { return !caixas.textos.isEmpty(); }, tela::prazo(5000));
+    tela::eventos();
+    captura.stop();
+
+    EXPECT_TRUE(capturada);
+    EXPECT_EQ(caixas.textos, QStringList{QStringLiteral("Preenchimento Obrigatório da Unidade de Medida da Potência")});
+    EXPECT_EQ(tela::focado(), QStringLiteral("txtdUniddMedda"));
+    EXPECT_EQ(linhas(QStringLiteral("MAQNAEQUPM")), antes);
+    EXPECT_EQ(ui::Forms::activeChild(), janela) << "the window was left";
 }
 
 } // namespace

@@ -77,8 +77,7 @@ inline const QList<Recusa>& recusas() {
          "12",
          "Número do Cadastro na KESTRO Inválido",
          "EMPRSQUEST"},
-        // No box of the machine refuses a value typed (the power and the capacity hold no more
-        // digits than their limit): the place, left blank, is refused by "&Ok".
+        // The machine's place, left blank, is refused by "&Ok".
         {"Maquina",
          continuar(3, {"cmdAlterar"}),
          "frmMaqnsEqptos",

@@ -119,6 +119,9 @@ TEST_F(CaixasMateriaisTest, EachBoxRefusesWhatItsRuleRefusesAndStoresWhatItTakes
     int casos = 0;
     for (const caixas::Caixa& c : caixas::Caixas_Materiais()) {
         const QString tabela = QLatin1String(c.tabela);
+        // A rule of the row (a measure and its unit) or a unit picked from its list: judged on the
+        // stored rows below.
+        if (!*c.controle) continue;
         for (const QString& valor : valoresDe(c)) {
             SCOPED_TRACE(testing::Message()
                          << c.janela << " " << c.coluna << " \"" << valor.toStdString() << "\"");
@@ -210,6 +213,28 @@ TEST_F(CaixasMateriaisTest, AStoredRowIsTakenBackUnchangedOrRefusedAsTheJudgeRef
           {"DFONTE", Value::null()}},
          nullptr},
         {"máquina de quantidade zero", "MAQNAEQUPM", "M", {{"QFONTE", 0}}, "QFONTE"},
+        // A measure and its unit go together: a unit 0 shows as none; "N/A" (3406) is shown and taken.
+        {"máquina de potência de unidade 0", "MAQNAEQUPM", "M", {{"CUNIDDMEDDA", 0}}, "CUNIDDMEDDA"},
+        {"máquina de capacidade de unidade 0", "MAQNAEQUPM", "M", {{"CUNIDDMEDDA1", 0}}, "CUNIDDMEDDA1"},
+        {"máquina de potência e capacidade N/A",
+         "MAQNAEQUPM",
+         "M",
+         {{"CUNIDDMEDDA", 3406}, {"CUNIDDMEDDA1", 3406}},
+         nullptr},
+        // A unit beside no measure is shown and kept as stored.
+        {"máquina de unidade sem potência", "MAQNAEQUPM", "M", {{"QPOTNC", Value::null()}}, nullptr},
+        {"máquina de unidade e potência zero", "MAQNAEQUPM", "M", {{"QPOTNC", 0.0}}, nullptr},
+        {"máquina de unidade fora da tabela sem capacidade",
+         "MAQNAEQUPM",
+         "M",
+         {{"QCAPCD", Value::null()}, {"CUNIDDMEDDA1", 98765}},
+         nullptr},
+        // A unit the sample units' table lacks (the agency's may hold it) is taken back as it is.
+        {"máquina de unidades fora da tabela",
+         "MAQNAEQUPM",
+         "M",
+         {{"CUNIDDMEDDA", 3499}, {"CUNIDDMEDDA1", 98765}},
+         nullptr},
         {"máquina sem quantidade", "MAQNAEQUPM", "M", {{"QFONTE", Value::null()}}, "QFONTE"},
         {"máquina de potência acima do limite", "MAQNAEQUPM", "M", {{"QPOTNC", 99999999.5}}, "QPOTNC"},
         {"máquina de capacidade acima do limite", "MAQNAEQUPM", "M", {{"QCAPCD", 100000000.0}}, "QCAPCD"},

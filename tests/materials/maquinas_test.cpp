@@ -154,12 +154,8 @@ TEST_F(MaquinasTest, IncludeChecksSpeakInTheirOrder) {
          app},
         {"101002", "1", "5", "", "", "", "Sala",
          QStringLiteral("Preenchimento Obrigatório da Unidade de Medida da Potência"), app},
-        {"101002", "1", "", "kW", "", "", "Sala", QStringLiteral("Preenchimento Obrigatório da Potência"),
-         app},
         {"101002", "1", "", "", "3", "", "Sala",
          QStringLiteral("Preenchimento Obrigatório da Unidade de Medida da Capacidade"), app},
-        {"101002", "1", "", "", "", "t", "Sala", QStringLiteral("Preenchimento Obrigatório da Capacidade"),
-         app},
         {"101002", "1", "", "", "", "", "  ", QStringLiteral("Preenchimento Obrigatório do Local/Setor"),
          app},
         {"101001", "1", "", "", "", "", "Sala", QStringLiteral("Equipamento já cadastrado"), vtq},
@@ -172,11 +168,17 @@ TEST_F(MaquinasTest, IncludeChecksSpeakInTheirOrder) {
         w->txtnFonteIdent->setText(QStringLiteral("1"));
         w->txtqFonte->setText(QString::fromLatin1(c.quantidade));
         w->txtqPotncFonte->setText(QString::fromLatin1(c.potencia));
+        // A unit box shows the symbol of the unit picked, its code kept in its tag.
+        const auto codigo = [](const char* sigla) {
+            return qstrcmp(sigla, "kW") == 0 ? QStringLiteral("3401")
+                   : qstrcmp(sigla, "t") == 0 ? QStringLiteral("2103")
+                                              : QStringLiteral("3406");
+        };
         w->txtcUnidd->setText(QString::fromLatin1(c.unidade));
-        w->txtcUnidd->setTag(QStringLiteral("3406"));
+        w->txtcUnidd->setTag(codigo(c.unidade));
         w->txtqCapcdFonte->setText(QString::fromLatin1(c.capacidade));
         w->txtcUnidd1->setText(QString::fromLatin1(c.unidade1));
-        w->txtcUnidd1->setTag(QStringLiteral("3406"));
+        w->txtcUnidd1->setTag(codigo(c.unidade1));
         w->txtdLocalResmd->setText(QString::fromUtf8(c.local));
         w->cmdOk->setEnabled(true);
         rec.clear();
@@ -192,6 +194,30 @@ TEST_F(MaquinasTest, IncludeChecksSpeakInTheirOrder) {
         fecharJanelas();
     }
     EXPECT_EQ(contar("SELECT COUNT(*) FROM MAQNAEQUPM WHERE CFONTE=101002 AND QPOTNC IS NULL"), 1);
+}
+
+// A measure typed, its unit picked, then the measure emptied and left: the unit goes with it, and the
+// machine is stored with none (3406).
+TEST_F(MaquinasTest, AMeasureLeftEmptyDropsItsUnit) {
+    frmMaqnsEqptos* w = incluir(abrirMaquinas());
+    enter(); // the first machine
+    digitar(QStringLiteral("1"));
+    w->txtdLocalResmd->setText(QStringLiteral("Sala"));
+    focar(w->txtqPotncFonte);
+    digitar(QStringLiteral("0,5")); // a "0" first keeps the unit until the box is left
+    w->txtcUnidd->setText(QStringLiteral("kW"));
+    w->txtcUnidd->setTag(QStringLiteral("3401"));
+    focar(w->txtqPotncFonte);
+    w->txtqPotncFonte->selectAll();
+    tecla(Qt::Key_Delete);
+    focar(w->txtqCapcdFonte);
+    EXPECT_EQ(w->txtcUnidd->Text(), QString());
+    rec.answer(ui::vbNo);
+    w->cmdOk->setEnabled(true);
+    w->cmdOk->click();
+    EXPECT_EQ(rec.prompts(), QStringList{kIncluido});
+    EXPECT_EQ(ler("SELECT CUNIDDMEDDA FROM MAQNAEQUPM WHERE DLOCALRESMD = 'Sala'").toLongLong(), 3406);
+    EXPECT_TRUE(ler("SELECT QPOTNC FROM MAQNAEQUPM WHERE DLOCALRESMD = 'Sala'").isNull());
 }
 
 TEST_F(MaquinasTest, AMissingUnitOpensItsList) {
@@ -333,7 +359,6 @@ TEST_F(MaquinasTest, AlterationHandsTheRowOverAndChecksIt) {
     };
     for (const Caso& c :
          {Caso{"0", "3401", "Galpão", QStringLiteral("Preenchimento Obrigatório da Quantidade")},
-          Caso{"3", "9999", "Galpão", QStringLiteral("Unidade não Cadastrada")},
           Caso{"3", "3401", " ", QStringLiteral("Preenchimento Obrigatório do Local/Setor")}}) {
         SCOPED_TRACE(c.mensagem.toStdString());
         w->txtqFonte->setText(QString::fromLatin1(c.quantidade));
@@ -346,9 +371,19 @@ TEST_F(MaquinasTest, AlterationHandsTheRowOverAndChecksIt) {
         EXPECT_EQ(rec.prompts(), QStringList{c.mensagem});
         EXPECT_EQ(linha(*this, "CFONTE=101001").qfonte, Value(2));
     }
-    // A power without a unit is accepted in an alteration; the unit then is "not applicable".
+    // A power without a unit is refused in an alteration too, the unit's list opened for it.
     w->txtcUnidd->setText(QString());
     w->txtdLocalResmd->setText(QStringLiteral("Casa de caldeiras"));
+    rec.clear();
+    rec.answer(ui::vbOK);
+    w->cmdOk->click();
+    EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Preenchimento Obrigatório da Unidade de Medida da Potência")});
+    EXPECT_TRUE(ui::Visible(w->lstdUniddMedda));
+    EXPECT_EQ(linha(*this, "CFONTE=101001").cunidd, Value(3401));
+    // A unit kept as stored is taken back as it is, whether or not the units' table at hand holds
+    // it (the agency's may: an imported memorial's).
+    w->txtcUnidd->setText(QStringLiteral("Não Cadastrado"));
+    w->txtcUnidd->setTag(QStringLiteral("9999"));
     rec.clear();
     rec.answer(ui::vbOK);
     w->cmdOk->click();
@@ -356,7 +391,7 @@ TEST_F(MaquinasTest, AlterationHandsTheRowOverAndChecksIt) {
     Linha r = linha(*this, "CFONTE=101001");
     EXPECT_EQ(r.qfonte, Value(3));
     EXPECT_EQ(r.qpotnc, Value(15.0));
-    EXPECT_EQ(r.cunidd, Value(3406));
+    EXPECT_EQ(r.cunidd, Value(9999));
     EXPECT_EQ(r.local.toString(), QStringLiteral("Casa de caldeiras"));
     ativar();
 

@@ -459,8 +459,9 @@ TEST_F(ExportacaoTest, AValueItsImportWouldRefuseOrReadBackOtherwiseRefusesTheEx
          "Teor de Enxofre Inválido. Valor tem de ser inferior a 10", "combustível 1/1"},
         {"UPDATE RESDU SET QRESDU=123456789", {}, "UPDATE RESDU SET QRESDU=1", "Resíduo", "Qtde gerada (t/ano)",
          false, "Quantidade Inválida. Valor tem de ser inferior a 100000000", "resíduo A001/1"},
+        // A CNPJ its box refuses, in the box's words.
         {"UPDATE EMPRS SET CCGC=11222333000182", {}, "UPDATE EMPRS SET CCGC=NULL", "Informações Cadastrais",
-         "CNPJ"},
+         "CNPJ", false, "Preenchimento Incorreto do Código de CNPJ"},
         {"UPDATE EMPRSINVNT SET DCONTT=?", {quebra}, "UPDATE EMPRSINVNT SET DCONTT=NULL", "Informações Cadastrais",
          "Endereço"},
         // Two waste codes that the file, which trims them, would carry as one.

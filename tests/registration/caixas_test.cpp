@@ -5,6 +5,7 @@
 #include "core/caixas.h"
 #include "core/conversao.h"
 #include "tests/registration/cadastro_fixture.h"
+#include "tests/support/controles_declarados.h"
 
 #include <cmath>
 #include <functional>
@@ -291,6 +292,96 @@ TEST_F(Caixas, ATextTheFileCannotCarryIsRefusedWhereItIsTyped) {
     EXPECT_EQ(w->txtdemail->Text(), QStringLiteral("Null"));
     EXPECT_EQ(ler("SELECT DEMAIL FROM EMPRS WHERE NMUNCP=350 AND NSEQNC=3").toString(),
               QStringLiteral("beta@x.com"));
+}
+
+// Every control of the window a user can type into or choose from, in inclusion and in alteration,
+// is a declared box (core/caixas_cadastro.cpp) or stores nothing of its own, for the reason given.
+TEST_F(Caixas, EveryControlIsDeclaredOrStoresNothing) {
+    const QHash<QString, QString> semDeclaracao{
+        {"optEsgtoOutro", "the disposal's other option, read with its declared box optEsgtoPublc"},
+        {"cboOutraDisps", "the disposal's list, read with its declared box optEsgtoPublc"},
+        {"chkMEEPP", "shows the request's answer; a click puts it back"},
+        {"txtnw", "locked: the activity's weight"},
+        {"txtdBacia", "read-only: the municipality's basin"},
+        {"txtdUGRHI", "read-only: the municipality's water resources unit"},
+        {"txtcibge", "hidden: the activity's code, chosen in the request"},
+        {"txtnMuncp", "hidden: the municipality's key, chosen in its picker"},
+        {"txtnSeqnc", "hidden: the memorial's key"},
+        {"txtnBacia", "hidden: the basin's key, from the municipality"},
+        {"txtnUGRHI", "hidden: the unit's key, from the municipality"},
+        {"txtOutroDisps", "hidden: the disposal's description"},
+        {"tmpDisps", "hidden: the stored disposal, read when the window opens"},
+    };
+    novo(100, 0, QStringLiteral("RENOVAÇÃO"));
+    refazer();
+    for (const auto& [n, s, modo] : {std::tuple{100, 0.0, "Incluir"}, std::tuple{350, 3.0, "Alterar"}}) {
+        SCOPED_TRACE(modo);
+        ui::Forms::unload(QStringLiteral("frmVTQCadast"));
+        frmVTQCadast* w = abrir(n, s, QLatin1String(modo));
+        EXPECT_EQ(testsupport::Controles_Sem_Declaracao(w, caixas::Caixas_Cadastro(), semDeclaracao),
+                  QStringList());
+        EXPECT_EQ(testsupport::Sem_Controle(w, semDeclaracao), QStringList());
+    }
+}
+
+// A stored value that would show empty is shown as stored, and refused so: a CNPJ of zeros shows
+// its zeros, and the "Ok" after an unrelated change refuses it as the typed zeros are refused, in
+// its box, storing nothing (before, it showed empty and the save wrote Null over it).
+TEST_F(Caixas, AStoredCnpjOfZerosIsShownAndRefusedAsTyped) {
+    refazer();
+    exec("UPDATE EMPRS SET CCGC=0 WHERE NMUNCP=350 AND NSEQNC=3");
+    const QHash<QString, Value> empresa = linha("EMPRS");
+    frmVTQCadast* w = abrir(350, 3, QStringLiteral("Alterar"));
+    EXPECT_EQ(w->txtcCnpj->Text(), QStringLiteral("00.000.000/0000-00"));
+    rec.clear();
+    for (int i = 0; i < 4; ++i)
+        rec.answer(ui::vbYes);
+    w->txtdbairr->setText(QString());
+    digitar(w->txtdbairr, QStringLiteral("vila nova"));
+    entrar(w->txtdativd);
+    w->cmkOk->click();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(rec.prompts().isEmpty());
+    EXPECT_EQ(rec.prompts().first(), QStringLiteral("Preenchimento Incorreto do Código de CNPJ"));
+    EXPECT_FALSE(rec.prompts().contains(kAlterado));
+    EXPECT_EQ(focado(), QStringLiteral("txtcCnpj"));
+    EXPECT_EQ(linha("EMPRS"), empresa);
+}
+
+// A position left empty is stored one way, by the inclusion and by the alteration alike, as the
+// box's declaration shows it back (a number box stores 0 for none): the alteration's unchanged
+// boxes rewrite nothing the inclusion stored.
+TEST_F(Caixas, AnEmptyAltitudeIsStoredAlikeByTheInclusionAndTheAlteration) {
+    novo(100, 0, QStringLiteral("RENOVAÇÃO"));
+    frmVTQCadast* w = abrir(100, 0);
+    QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
+    preencher(w);
+    digitar(w->txtcCnpj, QStringLiteral("11222333000181"));
+    entrar(w->txtdemail);
+    ok(w);
+    ASSERT_EQ(rec.prompts(), QStringList{QStringLiteral("Incluído com Sucesso")});
+    const QString posicao = QStringLiteral(
+        "SELECT typeof(QUTMN)||':'||quote(QUTMN)||' '||typeof(QALTTD)||':'||quote(QALTTD) FROM EMPRS "
+        "WHERE NMUNCP=350 AND NSEQNC=1");
+    const QString incluida = ler(posicao).toString();
+    EXPECT_EQ(caixas::Mostrar(*caixas::Da_Coluna(QStringLiteral("EMPRS"), QStringLiteral("QALTTD")),
+                              ler("SELECT QALTTD FROM EMPRS WHERE NMUNCP=350 AND NSEQNC=1")),
+              QString());
+
+    ui::Forms::unload(QStringLiteral("frmMateriaPrimaConsl"));
+    ui::Forms::unload(QStringLiteral("frmVTQCadast"));
+    w = abrir(350, 1, QStringLiteral("Alterar"));
+    EXPECT_EQ(w->txtqAlttd->Text(), QString());
+    rec.clear();
+    for (int i = 0; i < 4; ++i)
+        rec.answer(ui::vbYes);
+    w->txtdbairr->setText(QString());
+    digitar(w->txtdbairr, QStringLiteral("vila nova"));
+    entrar(w->txtdativd);
+    w->cmkOk->click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(rec.prompts().contains(kAlterado)) << rec.prompts().join(" | ").toStdString();
+    EXPECT_EQ(ler(posicao).toString().toStdString(), incluida.toStdString());
 }
 
 // Stored rows the declarations take, the window's "Ok" after an unrelated change: every box is

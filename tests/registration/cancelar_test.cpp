@@ -24,7 +24,7 @@ TEST_F(Cancelar, LeavesAfterARefusedFieldWithoutCheckingItAgainAndStoresNothing)
     const Recusa recusas[] = {
         {"postal code after the municipality pick", true,
          [this](frmVTQCadast* w) { escolherMunicipio(w, QStringLiteral("rib")); },
-         "Preenchimento Incorreto do CEP para este Município", "txtccep"},
+         "Preenchimento Incorreto do CEP", "txtccep"},
         {"postal code left incomplete (masked box)", false,
          [](frmVTQCadast* w) {
              digitar(w->txtdbairr, QStringLiteral("outro"));

@@ -57,8 +57,9 @@ TEST_F(Pesquisa, TheListHoldsTheMunicipalitiesFrom100InAlphabeticalOrder) {
         EXPECT_EQ(p->focusWidget(), p->txt_Pesquisas);
         tecla(p, 27);
     });
-    // Closed without a pick: the postal code is checked against the number the field held.
-    EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Preenchimento Incorreto do CEP para este Município")});
+    // Closed without a pick: no municipality is named, so the postal code's declared rule has none to
+    // judge it against.
+    EXPECT_EQ(rec.prompts(), QStringList());
 }
 
 TEST_F(Pesquisa, TypeAheadThenEnterPicksNameAndNumber) {

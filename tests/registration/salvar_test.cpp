@@ -87,7 +87,9 @@ TEST_F(Salvar, NewMemorialFromTheChooserGetsItsKeyInThePickedMunicipality) {
     EXPECT_EQ(e.Fields("ACADST").toDate(), kHoje);
     EXPECT_EQ(e.Fields("CSITCA").toLongLong(), 0) << "no raw material, product, machine, waste or delivery yet";
     EXPECT_EQ(e.Fields("SMICROEMPRS").toString(), QStringLiteral("S"));
-    EXPECT_TRUE(e.Fields("QALTTD").isNull());
+    // An empty altitude is stored as the alteration stores it, 0, which the box shows empty.
+    EXPECT_FALSE(e.Fields("QALTTD").isNull());
+    EXPECT_EQ(e.Fields("QALTTD").toDouble(), 0);
     dao::Recordset i = gBanco->OpenRecordset("SELECT * FROM EMPRSINVNT WHERE NMUNCP=350 AND NSEQNC=1");
     EXPECT_DOUBLE_EQ(i.Fields("QAREATERRN").toDouble(), 1500.5);
     EXPECT_DOUBLE_EQ(i.Fields("QAREACONST").toDouble(), 800);

@@ -4,6 +4,7 @@
 
 #include "core/caixas.h"
 #include "platform/controls.h"
+#include "tests/support/controles_declarados.h"
 
 namespace requesttest {
 namespace {
@@ -346,35 +347,72 @@ TEST_F(ObjtvTest, ContinuarHandsTheStoredRequestOn) {
 
 // ---------------------------------------------------------------- OK: the checks
 
+// The OK asks the window's declarations (core/caixas_solicitacao.cpp) in the order of its boxes:
+// the first that refuses says so in the box's own words, with the focus in that box; nothing is
+// stored. The number's key is checked after them.
 TEST_F(ObjtvTest, OkChecksInOrderAndKeepsTheFocusOnTheField) {
     struct Caso {
         const char* nome;
         std::function<void(frmObjtv*)> preparar;
         QString mensagem;
+        const char* foco;
     } casos[] = {
         {"no activity", [](frmObjtv* w) { w->txtnMuncp->setText("150"); },
-         QStringLiteral("Preencher a atividade da empresa")},
-        {"no number", [](frmObjtv* w) { escolherAtividade(w, "arroz"); }, kObrigatorio},
+         QStringLiteral("Preencher a atividade da empresa"), "txtCNAEbusca"},
+        {"no object",
+         [](frmObjtv* w) {
+             escolherAtividade(w, "arroz");
+             w->optobjto[4]->setValue(false);
+             w->frameobjto->setEnabled(true);
+             w->optobjto[0]->setEnabled(true);
+         },
+         QStringLiteral("Preencher este campo"), "optobjto"},
+        {"no purpose for a licence",
+         [](frmObjtv* w) {
+             escolherAtividade(w, "arroz");
+             w->optobjto[0]->setEnabled(true);
+             w->optobjto[0]->setValue(true);
+             w->framefinld->setEnabled(true);
+             w->chknovoestbl->setEnabled(true);
+         },
+         kSelecionar, "chknovoestbl"},
+        {"new establishment without its building",
+         [](frmObjtv* w) {
+             escolherAtividade(w, "arroz");
+             w->framefinld->setEnabled(true); // the purposes, as for an object that is no renewal
+             w->chknovoestbl->setValue(ui::vbChecked);
+         },
+         QStringLiteral("Selecionar uma das opções para Novo Estabelecimento"), "optEdifcExistS"},
+        {"enlargement without its answer",
+         [](frmObjtv* w) {
+             escolherAtividade(w, "arroz");
+             w->framefinld->setEnabled(true);
+             w->chkamplc->setValue(ui::vbChecked);
+         },
+         kSelecionar, "optProcsIndstS"},
+        {"enlargement of another activity without the situation",
+         [](frmObjtv* w) {
+             escolherAtividade(w, "arroz");
+             w->framefinld->setEnabled(true);
+             w->chkamplc->setValue(ui::vbChecked);
+             w->optProcsIndstN->setValue(true);
+         },
+         kSelecionar, "cmbProcsIndstN"},
+        {"no number", [](frmObjtv* w) { escolherAtividade(w, "arroz"); }, kObrigatorio, "txtnMuncp"},
         {"municipality 99",
          [](frmObjtv* w) {
              escolherAtividade(w, "arroz");
              w->txtnMuncp->setText("99");
              w->txtnSeqnc->setText("000015");
          },
-         kObrigatorio},
+         kInvalido, "txtnMuncp"},
         {"sequence empty",
          [](frmObjtv* w) {
              escolherAtividade(w, "arroz");
              w->txtnMuncp->setText("150");
          },
-         kObrigatorio},
-        {"no micro-enterprise answer",
-         [](frmObjtv* w) {
-             escolherAtividade(w, "arroz");
-             w->txtnMuncp->setText("150");
-             w->txtnSeqnc->setText("000015");
-         },
-         kSelecionar},
+         kObrigatorio, "txtnSeqnc"},
+        // Before the micro-enterprise answer: the boxes' order.
         {"municipality 795",
          [](frmObjtv* w) {
              escolherAtividade(w, "arroz");
@@ -383,17 +421,38 @@ TEST_F(ObjtvTest, OkChecksInOrderAndKeepsTheFocusOnTheField) {
              w->txtnMuncp->setText("795");
              w->txtnMuncp->setLocked(false);
              w->txtnSeqnc->setText("000015");
-             w->optMEEPPS->setValue(true);
          },
-         QStringLiteral("Código de Cadastro Inválido")},
+         kInvalido, "txtnMuncp"},
         {"wrong check digit",
          [](frmObjtv* w) {
              escolherAtividade(w, "arroz");
              w->txtnMuncp->setText("150");
              w->txtnSeqnc->setText("123451");
-             w->optMEEPPS->setValue(true);
          },
-         QStringLiteral("Código de Cadastro Inválido")},
+         kInvalido, "txtnSeqnc"},
+        {"sequence of zeros",
+         [](frmObjtv* w) {
+             escolherAtividade(w, "arroz");
+             w->txtnMuncp->setText("150");
+             w->txtnSeqnc->setText("000000");
+         },
+         kInvalido, "txtnSeqnc"},
+        {"no micro-enterprise answer",
+         [](frmObjtv* w) {
+             escolherAtividade(w, "arroz");
+             w->txtnMuncp->setText("150");
+             w->txtnSeqnc->setText("000015");
+         },
+         kSelecionar, "optMEEPPS"},
+        {"no answer about the address",
+         [](frmObjtv* w) {
+             escolherAtividade(w, "arroz");
+             w->txtnMuncp->setText("150");
+             w->txtnSeqnc->setText("000015");
+             w->optMEEPPS->setValue(true);
+             w->optAltrcN->setValue(false);
+         },
+         kSelecionar, "optAltrcS"},
         {"a number already registered",
          [](frmObjtv* w) {
              escolherAtividade(w, "arroz");
@@ -401,14 +460,10 @@ TEST_F(ObjtvTest, OkChecksInOrderAndKeepsTheFocusOnTheField) {
              w->txtnSeqnc->setText("000020");
              w->optMEEPPS->setValue(true);
          },
-         QStringLiteral("Tentativa de Cadastrar Empresa Já Cadastrada")},
+         QStringLiteral("Tentativa de Cadastrar Empresa Já Cadastrada"), "txtnSeqnc"},
     };
-    // Where each check puts the focus.
-    const QList<QString> focos{"txtCNAEbusca", "txtnMuncp", "txtnMuncp", "txtnSeqnc",
-                               "optMEEPPS",    "txtnMuncp", "txtnSeqnc", "txtnSeqnc"};
     exec("INSERT INTO EMPRS (NMUNCP, NSEQNC) VALUES (150, 20)");
     exec("INSERT INTO EMPRSINVNT (NMUNCP, NSEQNC) VALUES (150, 20)");
-    int i = 0;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         frmObjtv* w = abrirSolicitacao();
@@ -417,19 +472,53 @@ TEST_F(ObjtvTest, OkChecksInOrderAndKeepsTheFocusOnTheField) {
         rec.clear();
         rec.answer(ui::vbOK);
         w->cmdOk_Click();
-        EXPECT_EQ(rec.prompts(), QStringList{c.mensagem});
+        EXPECT_EQ(rec.prompts().join(" | ").toStdString(), c.mensagem.toStdString());
         ASSERT_FALSE(rec.shown().isEmpty());
         EXPECT_EQ(rec.shown().first().title, QStringLiteral("VTQ"));
         EXPECT_EQ(rec.shown().first().style, ui::vbExclamation);
-        QWidget* foco = w->findChild<QWidget*>(focos[i++]);
-        EXPECT_TRUE(foco && foco->hasFocus())
-            << "focus on "
-            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
-                                            : std::string("nothing"));
+        QWidget* foco = QApplication::focusWidget();
+        EXPECT_TRUE(foco && foco->objectName() == QLatin1String(c.foco))
+            << "focus on " << (foco ? foco->objectName().toStdString() : std::string("nothing"));
         EXPECT_EQ(solicitacao(), w);
         ui::Forms::unload(QStringLiteral("frmObjtv"));
     }
     EXPECT_EQ(ler("SELECT COUNT(*) FROM EMPRSQUEST").toLongLong(), 0);
+}
+
+// Every control of the request a user can type into or choose from, for a new memorial and a
+// stored one, is a declared box (core/caixas_solicitacao.cpp) or stores nothing of its own, for the
+// reason given; so is every box of the questionnaire that follows it.
+TEST_F(ObjtvTest, EveryControlIsDeclaredOrStoresNothing) {
+    const QHash<QString, QString> semDeclaracao{
+        {"txtCNAEbusca", "the search text: it finds the activities; the one chosen is stored"},
+        {"cmbCNAEbusca", "the activities found, by description: the one chosen is stored by its code"},
+        {"optEdifcExistN", "the other answer of the building's pair"},
+        {"optProcsIndstN", "the other answer of the enlargement's pair"},
+        {"optMEEPPN", "the other answer of the micro-enterprise's pair"},
+        {"optAltrcN", "the other answer of the address's pair"},
+        {"chkamplc", "a purpose, read by the purposes' rule of its first box"},
+        {"chkequpm", "a purpose, read by the purposes' rule of its first box"},
+        {"chkrefrmmodfc", "a purpose, read by the purposes' rule of its first box"},
+    };
+    memorial(150, 15, QStringLiteral("RENOVAÇÃO"));
+    for (const qint32 n : {0, 150}) {
+        SCOPED_TRACE(n == 0 ? "inclusão" : "alteração");
+        frmObjtv* w = abrirSolicitacao(n, n == 0 ? 0 : 15);
+        EXPECT_EQ(testsupport::Controles_Sem_Declaracao(w, caixas::Caixas_Solicitacao(), semDeclaracao),
+                  QStringList());
+        EXPECT_EQ(testsupport::Sem_Controle(w, semDeclaracao), QStringList());
+        ui::Forms::unload(QStringLiteral("frmObjtv"));
+    }
+    // The questionnaire: each of its ticks stores its own yes or no, which nothing refuses.
+    gNmuncp = 150;
+    gNseqnc = 15;
+    auto* q = ui::Forms::get(QStringLiteral("frmQuest"));
+    q->Show();
+    testsupport::processEvents();
+    const QHash<QString, QString> respostas{{"chk", "an answer, yes or no"},
+                                            {"grd1", "the questions; Enter or Space ticks the row's answer"}};
+    EXPECT_EQ(testsupport::Controles_Sem_Declaracao(q, {}, respostas), QStringList());
+    ui::Forms::unload(QStringLiteral("frmQuest"));
 }
 
 // The two boxes of the registration number against their declared rule (core/caixas): each value

@@ -33,14 +33,14 @@ inline std::pair<QString, dao::Params> insercao(const char* tabela, QStringList 
 }
 
 // What the window stored of the text `digitado` its box `c` took: Null for a blank box (0 where the
-// box shows a stored 0 empty), the number it reads, or the text as typed.
+// box shows a stored 0 empty), the number it reads, or the text without the blanks at its ends.
 inline void esperarGuardado(const caixas::Caixa& c, const QString& digitado, const vtq::Value& v) {
     if (Texto_Em_Branco(digitado))
         EXPECT_TRUE(v.isNull() || (c.vazioZero && v.toDouble() == 0)) << v.toString().toStdString();
     else if (c.tipo == caixas::Tipo::Numero)
         EXPECT_DOUBLE_EQ(v.toDouble(), Numero_Decimal(digitado).value_or(-1));
     else
-        EXPECT_EQ(v.toString(), digitado);
+        EXPECT_EQ(v.toString(), digitado.trimmed());
 }
 
 } // namespace linhastest

@@ -107,11 +107,12 @@ const Caso kCasos[] = {
      "Digitar apenas 2 casas decimais"},
     // The cost, stored back where its frame is hidden too.
     {"custoDeQuatroCasas", {{"EMPRSINVNT", "VCUSTO", "0,0001"}}, "VCUSTO", "Digitar apenas 2 casas decimais"},
-    // The CNPJ, required for a renewal: a stored 0 shows empty.
-    {"cnpjZeroNaRenovacao",
-     {{"EMPRS", "CCGC", "0"}},
+    // The CNPJ, required for a renewal; a stored 0 shows as its zeros, which its box refuses.
+    {"cnpjZeroNaRenovacao", {{"EMPRS", "CCGC", "0"}}, "CCGC", "Preenchimento Incorreto do Código de CNPJ"},
+    {"cnpjZeroForaDaRenovacao",
+     {{"EMPRSQUEST", "DOBJTO", "LP"}, {"EMPRS", "CCGC", "0"}},
      "CCGC",
-     "Preenchimento Obrigatório do Código de CNPJ"},
+     "Preenchimento Incorreto do Código de CNPJ"},
     {"cnpjNullNaRenovacao", {{"EMPRS", "CCGC", "Null"}}, "CCGC", "Preenchimento Obrigatório do Código de CNPJ"},
     // The position, all or none: a stored 0 is none, told in the first box left empty.
     {"altitudeZero",

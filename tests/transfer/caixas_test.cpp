@@ -17,6 +17,7 @@
 #include "core/caixas.h"
 #include "core/completude.h"
 #include "core/conversao.h"
+#include "core/regras_cadastro.h"
 #include "platform/maskedit.h"
 #include "tests/transfer/janelas_fixture.h"
 #include "tests/transfer/regravacao.h"
@@ -268,6 +269,37 @@ void selecionarTudo(QWidget* w) {
         c->lineEdit()->selectAll();
 }
 
+// A box chosen among options rather than typed: the sanitary sewage's disposal, the public sewer
+// (its option) or one of the other option's list, by the code the list holds for it.
+bool escolhida(const QWidget* w) {
+    return w->objectName() == QLatin1String("optEsgtoPublc");
+}
+
+// What a chosen box holds as its rule reads it: the code chosen, or none.
+QString escolhidoEm(ui::Form* f) {
+    auto* publica = f->findChild<ui::OptionButton*>(QStringLiteral("optEsgtoPublc"));
+    if (publica && publica->Value()) return QString::number(regras_cadastro::kRedePublica);
+    auto* outra = f->findChild<ui::OptionButton*>(QStringLiteral("optEsgtoOutro"));
+    auto* lista = f->findChild<ui::ComboBox*>(QStringLiteral("cboOutraDisps"));
+    if (!outra || !outra->Value() || !lista || lista->ListIndex() < 0) return QString();
+    return QString::number(lista->ItemData(lista->ListIndex()));
+}
+
+// The value chosen as a user chooses it: a value the options do not offer leaves the other option
+// without a choice.
+void escolher(ui::Form* f, QWidget* w, const QString& texto) {
+    if (texto == QString::number(regras_cadastro::kRedePublica)) {
+        janelastest::clicar(w);
+        return;
+    }
+    janelastest::clicar(f->findChild<QWidget*>(QStringLiteral("optEsgtoOutro")));
+    auto* lista = f->findChild<ui::ComboBox*>(QStringLiteral("cboOutraDisps"));
+    int indice = -1;
+    for (int i = 0; lista && i < lista->ListCount(); ++i)
+        if (QString::number(lista->ItemData(i)) == texto) indice = i;
+    if (lista) lista->setListIndex(indice);
+}
+
 // Whether the window is the box's: its title (which a window may follow with its mode, " -
 // Alteração"), with the box's control.
 bool daCaixa(ui::Form* f, const Caixa& c) {
@@ -316,7 +348,8 @@ NaJanela digitarNaJanela(F1_TelaPrincipal& menu, const Caixa& c, const QString* 
         r.alcancada = true;
         r.fora = false;
         r.janela = f->formName();
-        if (texto) {
+        if (texto && escolhida(w)) escolher(f, w, *texto);
+        if (texto && !escolhida(w)) {
             janelastest::focar(w);
             selecionarTudo(w);
             // A mask is typed in full, as it shows a stored number ("00000-123" of the CEP 123).
@@ -326,7 +359,7 @@ NaJanela digitarNaJanela(F1_TelaPrincipal& menu, const Caixa& c, const QString* 
                 digitado = digitado.rightJustified(int(m->Mask().count(QLatin1Char('#'))), QLatin1Char('0'));
             janelastest::digitar(digitado);
         }
-        r.mostrado = textoDe(w);
+        r.mostrado = escolhida(w) ? escolhidoEm(f) : textoDe(w);
         vistas.textos.clear();
         auto* ok = f->control<ui::CommandButton>(QLatin1String(j.ok));
         if (!ok) return;

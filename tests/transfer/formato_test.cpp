@@ -268,8 +268,9 @@ TEST(TransferFormat, DamagedFilesAreRefused) {
         {"vazio", QString(), ArquivoLido::Vazio},
         {"sem empresa", arquivo({}), ArquivoLido::Danificado},
         {"NSEQNC vazio", arquivo({{emprs, empresa(QString(), cnpj)}}), ArquivoLido::Danificado},
+        // Refused by the CNPJ's box, in the window's words.
         {"CNPJ errado", arquivo({{emprs, empresa(QStringLiteral("1"), QStringLiteral("11222333000182"))}}),
-         ArquivoLido::CnpjInvalido},
+         ArquivoLido::NaoAceito},
         {"secao desconhecida", inteiro + QStringLiteral("[RUIDO]\r\n"), ArquivoLido::Danificado},
         {"texto em numero", arquivo({{emprs, empresa(QStringLiteral("x1"), cnpj)}}), ArquivoLido::Danificado},
         {"valor a mais", arquivo({{emprs, empresa(QStringLiteral("1"), cnpj, QString(), 1)}}),

@@ -219,7 +219,10 @@ TEST_F(ImportacaoTest, DamagedFilesAreRefusedByNameAndASecondFileOfOneKeyIsUndon
         rec.prompts(),
         (QStringList{
             kContinuar,
-            QStringLiteral("O Arquivo VTQ_1_5_B_cnpj.TXT possui o CNPJ inválido, não poderá ser importado"),
+            // The CNPJ refused by its box, in the window's words.
+            QStringLiteral("O Arquivo VTQ_1_5_B_cnpj.TXT não pode ser importado. A janela \"Informações "
+                           "Cadastrais\" não aceita o valor de \"CNPJ\": Preenchimento Incorreto do Código de "
+                           "CNPJ. Abra-a, corrija \"CNPJ\" e confirme com \"OK\"."),
             danificado(QStringLiteral("VTQ_1_5_C_secao.TXT")),
             danificado(QStringLiteral("VTQ_1_5_D_texto.TXT"), QStringLiteral("RESDU"),
                        QStringLiteral("QRESDU")),

@@ -333,14 +333,10 @@ TEST_F(NaoCadastradosTest, RowsWithCodesTheDictionariesLackAreAltered) {
         EXPECT_EQ(w->txtdFonte->Text(), kNaoCadastrado);
         EXPECT_EQ(w->txtcUnidd->Text(), kNaoCadastrado);
         EXPECT_EQ(w->txtcUnidd->Tag(), QStringLiteral("9999"));
-        // The unit the dictionary lacks is not stored again; one the user picks is.
-        w->cmdOk->setEnabled(true);
-        EXPECT_EQ(gravar(w->cmdOk), QStringList{QStringLiteral("Unidade não Cadastrada")});
-        w->txtcUnidd->setText(QStringLiteral("kW"));
-        w->txtcUnidd->setTag(QStringLiteral("3401"));
+        // The unit the dictionary lacks (the agency's may hold it) is taken back as it is stored.
         w->cmdOk->setEnabled(true);
         EXPECT_EQ(gravar(w->cmdOk), QStringList{kAlterado});
-        EXPECT_EQ(ler("SELECT CUNIDDMEDDA FROM MAQNAEQUPM WHERE CFONTE=101999").toLongLong(), 3401);
+        EXPECT_EQ(ler("SELECT CUNIDDMEDDA FROM MAQNAEQUPM WHERE CFONTE=101999").toLongLong(), 9999);
         fechar();
     }
 }

@@ -202,7 +202,9 @@ TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheEx
                             : QStringLiteral("Null");
              });
          },
-         valor("EMPRS", "CIBGE")},
+         // The activity's code and description are required by their boxes, judged once the
+         // file's own format (the registration's date) is read.
+         valor("EMPRS", "ACADST")},
         {"cadastro sem ACADST", [](Arquivo& a) { a.trocar("EMPRS", "ACADST", "Null"); },
          valor("EMPRS", "ACADST")},
         {"sem questionário", [](Arquivo& a) { a.semLinhas("EMPRSQUEST"); },
@@ -221,8 +223,13 @@ TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheEx
         // A zone its list lacks shows empty, the other positions given.
         {"fuso fora da lista", [](Arquivo& a) { a.trocar("EMPRS", "IFUSO", "24"); },
          daJanela("EMPRS", "IFUSO", "Preenchimento Incompleto dos campos de Posições Geográficas")},
+        // A power's unit 0 shows as none: refused as the window refuses a power without its unit.
         {"unidade de potência 0", [](Arquivo& a) { a.trocar("MAQNAEQUPM", "CUNIDDMEDDA", "0"); },
-         valor("MAQNAEQUPM", "CUNIDDMEDDA")},
+         QStringLiteral("O Arquivo %1 não pode ser importado. %2")
+             .arg(kArquivo, caixas::Recusa(*caixas::Da_Coluna(QStringLiteral("MAQNAEQUPM"),
+                                                              QStringLiteral("CUNIDDMEDDA")),
+                                           QStringLiteral("equipamento 101001/1"),
+                                           QStringLiteral("Preenchimento Obrigatório da Unidade de Medida da Potência")))},
         {"mês 100", [](Arquivo& a) { a.trocar("EMPRSINVNT", "NPRODTMES", "100"); },
          daJanela("EMPRSINVNT", "NPRODTMES", "Preenchimento Incorreto da Quantidade de Meses Produtivos por Ano")},
         {"entrega sem telefone", [](Arquivo& a) { a.trocar("ENTRG", "NTELFN", "Null"); },
@@ -409,11 +416,11 @@ TEST_F(ValoresTest, AFileHoldsOnlyValuesTheWindowsCanShowAndSaveAgain) {
          daJanela("EMPRSINVNT", "NTELFNCONTT", "Preenchimento Incorreto do Nº do Fax")},
         {"telefone 999999 da entrega", campos({{"ENTRG", "NTELFN", "999999"}}),
          daJanela("ENTRG", "NTELFN", "Preenchimento Incorreto do Nº do Telefone")},
-        {"município 101 de um estabelecimento existente", existente("101", "15"), valor("EMPRS", "NMUNCP")},
-        {"município 149", existente("149", "15"), valor("EMPRS", "NMUNCP")},
-        {"município 795", existente("795", "15"), valor("EMPRS", "NMUNCP")},
-        {"sequência 000016 (dígito errado)", existente("350", "16"), valor("EMPRS", "NSEQNC")},
-        {"sequência 0", existente("350", "0"), valor("EMPRS", "NSEQNC")},
+        {"município 101 de um estabelecimento existente", existente("101", "15"), valor("EMPRSQUEST", "NMUNCP")},
+        {"município 149", existente("149", "15"), valor("EMPRSQUEST", "NMUNCP")},
+        {"município 795", existente("795", "15"), valor("EMPRSQUEST", "NMUNCP")},
+        {"sequência 000016 (dígito errado)", existente("350", "16"), valor("EMPRSQUEST", "NSEQNC")},
+        {"sequência 0", existente("350", "0"), valor("EMPRSQUEST", "NSEQNC")},
         {"situação 1, que a solicitação não oferece", campos({{"EMPRSINVNT", "CCLASFKESTRO", "1"}}),
          valor("EMPRSINVNT", "CCLASFKESTRO")},
         {"situação 60 no questionário", campos({{"EMPRSQUEST", "NSITCA", "60"}}),
@@ -573,7 +580,8 @@ TEST_F(ValoresTest, TheImportTakesOnlyWhatItsExportWritesBackTheSame) {
          doLocal(QStringLiteral("O texto de \"Local / Setor\" não pode ser gravado no arquivo de transferência (a "
                                 "palavra \"Null\" sozinha, ou um caractere que ele não aceita). Corrija-o"))},
         {"descrição opcional \"Null \"", campo("MAQNAEQUPM", "DFONTE", "Null "), valor("MAQNAEQUPM", "DFONTE")},
-        {"atividade de um branco", campo("EMPRS", "DATIVD", " "), valor("EMPRS", "DATIVD")},
+        {"atividade de um branco", campo("EMPRS", "DATIVD", " "),
+         daJanela("EMPRS", "DATIVD", "Preenchimento Obrigatório da Atividade Principal")},
         {"estado físico de um branco", campo("RESDU", "CESTDOFISCO", " "),
          QStringLiteral("O Arquivo %1 não pode ser importado. %2")
              .arg(kArquivo, caixas::Recusa(*caixas::Da_Coluna(QStringLiteral("RESDU"), QStringLiteral("CESTDOFISCO")),
@@ -841,8 +849,19 @@ TEST_F(ValoresTest, AnIndicatorTakesOnlyTheValuesItsWindowWrites) {
             SCOPED_TRACE((tabela + QLatin1Char('.') + campo + QStringLiteral(" = ") + v).toStdString());
             Arquivo arquivo(exportado, *menu->mBanco);
             arquivo.trocar(tabela, campo, v);
-            // A box its window checks is refused in the window's words, naming the row.
+            // A box its window checks on a stored row is refused in the window's words, naming the
+            // row; one whose rule judges the window's row alone (the request's object) leaves the
+            // value to the file's own rule.
             const caixas::Caixa* caixa = caixas::Da_Coluna(tabela, campo);
+            if (caixa && caixa->aplica) {
+                dao::Recordset rs = menu->mBanco->OpenRecordset(
+                    QStringLiteral("SELECT * FROM %1 WHERE NMUNCP = 350").arg(tabela));
+                QHash<QString, Value> linha;
+                for (int i = 0; i < rs.FieldCount(); ++i)
+                    linha.insert(rs.FieldName(i).toUpper(), rs.Fields(i));
+                if (!caixa->aplica([&linha](const char* nome) { return linha.value(QLatin1String(nome).toString()); }))
+                    caixa = nullptr;
+            }
             importarArquivo(
                 arquivo.bytes(),
                 caixa ? recusaDaJanela(*caixa, v)

@@ -146,6 +146,78 @@ TEST_F(CaixasCombustiveisTest, EachBoxRefusesWhatItsRuleRefusesAndStoresWhatItTa
     EXPECT_GT(casos, 20);
 }
 
+// What a box takes is stored as the box shows it when opened again, and the unchanged "&Ok" stores
+// the same bytes: an own fuel's description without the blanks at its ends; a sulphur content
+// typed over a selected one, whole (its box as wide as the widest its rule takes). A text that is
+// no number is told in the window's words, not its range's, and nothing is stored.
+TEST_F(CaixasCombustiveisTest, WhatABoxTakesIsStoredAsShownAndKeptByTheUnchangedOk) {
+    struct Caso {
+        const char* controle;
+        const char* coluna;
+        QString texto;
+        bool digitado;           // typed over the box's selected text; otherwise put in whole (a paste)
+        QString guardado;        // as the column holds it ("" when refused)
+        const char* recusa;      // the window's message; nullptr: taken
+    };
+    const Caso casos[] = {
+        {"txtdCombs", "DCOMBS", QStringLiteral("abc "), true, QStringLiteral("abc"), nullptr},
+        {"txtdCombs", "DCOMBS", QStringLiteral("  Sebo  bovino "), true, QStringLiteral("Sebo  bovino"), nullptr},
+        {"txtpTeorEnxfr", "PTEORENXFR", QStringLiteral("0,02"), true, QStringLiteral("0.02"), nullptr},
+        {"txtpTeorEnxfr", "PTEORENXFR", QStringLiteral("9,89"), true, QStringLiteral("9.89"), nullptr},
+        {"txtpTeorEnxfr", "PTEORENXFR", QStringLiteral("1,2,3"), false, QString(), "Preenchimento Incorreto"},
+        {"txtqCombs", "QCOMBS", QStringLiteral("1.234,5"), false, QString(), "Preenchimento Incorreto"},
+        {"txtqCapcdNomnl", "QCAPCDNOMNL", QStringLiteral("1a"), false, QString(), "Preenchimento Incorreto"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(testing::Message() << k.coluna << " \"" << k.texto.toStdString() << "\"");
+        const caixas::Caixa* c = nullptr;
+        for (const caixas::Caixa& d : caixas::Caixas_Combustiveis())
+            if (qstrcmp(d.controle, k.controle) == 0) c = &d;
+        ASSERT_NE(c, nullptr);
+        const QString tabela = QLatin1String(c->tabela);
+        const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(k.coluna), tabela);
+        guardar({}, {});
+        const QString antes = guardada(tabela);
+        frmCombustivel* e = alterar(tabela);
+        ASSERT_NE(e, nullptr);
+        auto* caixa = e->findChild<ui::TextBox*>(QLatin1String(k.controle));
+        ASSERT_NE(caixa, nullptr);
+        caixa->setFocus();
+        processar();
+        rec.clear();
+        for (int i = 0; i < 4; ++i)
+            rec.answer(ui::vbOK);
+        caixa->selectAll();
+        if (k.digitado)
+            caixa->typeText(k.texto);
+        else
+            caixa->setText(k.texto);
+        EXPECT_EQ(caixa->Text(), k.texto) << "a caixa perdeu o que foi digitado";
+        confirmar(e);
+        fecharJanelas();
+        if (k.recusa) {
+            EXPECT_EQ(rec.prompts().value(0), QString::fromUtf8(k.recusa));
+            EXPECT_EQ(guardada(tabela), antes);
+            continue;
+        }
+        EXPECT_EQ(rec.prompts(), QStringList{kAlterado});
+        const Value v = ler(sql);
+        EXPECT_EQ(c->tipo == caixas::Tipo::Numero ? QString::number(v.toDouble()) : v.toString(), k.guardado);
+        // Opened again: the box shows what is stored, and the unchanged "&Ok" stores it again as it is.
+        const QString gravada = guardada(tabela);
+        rec.clear();
+        for (int i = 0; i < 4; ++i)
+            rec.answer(ui::vbOK);
+        e = alterar(tabela);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->findChild<ui::TextBox*>(QLatin1String(k.controle))->Text(), caixas::Mostrar(*c, v));
+        confirmar(e);
+        EXPECT_EQ(rec.prompts(), QStringList{kAlterado});
+        EXPECT_EQ(guardada(tabela), gravada);
+        fecharJanelas();
+    }
+}
+
 // Stored rows, each with the boxes of one table at the edges their rules take (or just beyond):
 // the window's unchanged "&Ok" takes back what the rules take, rewriting nothing, and refuses what
 // they refuse with the message the judge of the memorial gives.

@@ -165,7 +165,8 @@ TEST_F(ResiduosTest, OkRunsItsChecksInOrderAndStoresNothingUntilAllPass) {
     EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Incluído com Sucesso. Deseja incluir mais?")});
     EXPECT_EQ(ler("SELECT QRESDU FROM RESDU").toDouble(), 99999999.99);
     EXPECT_EQ(ler("SELECT ICLASSRESDU FROM RESDU").toLongLong(), 3);
-    EXPECT_EQ(ler("SELECT DLOCAL FROM RESDUDESTN").toString(), QStringLiteral(" Incineradora"));
+    // Stored without the blank typed before it, as the window shows it again.
+    EXPECT_EQ(ler("SELECT DLOCAL FROM RESDUDESTN").toString(), QStringLiteral("Incineradora"));
     EXPECT_EQ(ler("SELECT ISITCA FROM RESDUDESTN").toString(), QStringLiteral("E"));
     EXPECT_EQ(ler("SELECT CDESTNRESDU FROM RESDUDESTN").toString(), QStringLiteral("T01"));
     EXPECT_EQ(w->txtcresdu->Text(), QString());
