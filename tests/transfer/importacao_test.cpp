@@ -1021,13 +1021,18 @@ TEST(ImportacaoDanificada, EveryDamagedFileIsRefusedWithNothingChangedOrImported
 // For a box a window declares (core/caixas), the import keeps only what the file's format needs:
 // the value's type, and whether the windows ever leave it Null. Its value is judged by the box's
 // rule alone, so that a value the window refuses is refused in the window's words, never first by
-// a rule of the import's own for the same box. The memorial's key, which no stored row's box
-// judges, is the file's.
+// a rule of the import's own for the same box. The memorial's key is the file's; a box that judges
+// only the window's own row (one no stored row, its values all Null, brings into use) leaves the
+// stored value to the import's rule.
 TEST(RegrasDoArquivo, ADeclaredBoxHasNoValueRuleOfTheImportsOwn) {
+    const caixas::Campo nulos = [](const char*) { return vtq::Value(); };
     QStringList proprias;
     for (const transfer::Regra& r : transfer::regras()) {
         if (qstricmp(r.campo, "NMUNCP") == 0 || qstricmp(r.campo, "NSEQNC") == 0) continue;
-        if (!caixas::Da_Coluna(QLatin1String(r.tabela), QLatin1String(r.campo))) continue;
+        bool julgada = false;
+        for (const caixas::Caixa* c : caixas::Da_Tabela(QLatin1String(r.tabela)))
+            julgada = julgada || (qstricmp(c->coluna, r.campo) == 0 && (!c->aplica || c->aplica(nulos)));
+        if (!julgada) continue;
         using transfer::Regra;
         const bool doFormato = r.tipo == Regra::Livre || r.tipo == Regra::Preenchido ||
                                (r.tipo == Regra::Numero && r.minimo <= -1e300 && r.maximo >= 1e300 &&
