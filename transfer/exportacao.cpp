@@ -57,6 +57,8 @@ struct Campo {
 const Campo kCampos[] = {
     {"EMPRS", "NMUNCP", "Motivo da Solicitação", "Nº do Cadastro na KESTRO"},
     {"EMPRS", "NSEQNC", "Motivo da Solicitação", "Nº do Cadastro na KESTRO"},
+    {"EMPRSQUEST", "NMUNCP", "Motivo da Solicitação", "Nº do Cadastro na KESTRO"},
+    {"EMPRSQUEST", "NSEQNC", "Motivo da Solicitação", "Nº do Cadastro na KESTRO"},
     {"AGUABALNCHIDRC", "DEPOCAMAXMA", "Balanço Hídrico", "Época (Vazão Máxima)"},
     {"AGUABALNCHIDRC", "DEPOCAMINMA", "Balanço Hídrico", "Época (Vazão Mínima)"},
     // The registration writes the discharge of the sanitary sewage with its answer.
