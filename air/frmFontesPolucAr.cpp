@@ -6,6 +6,7 @@
 #include "core/filtros.h"
 #include "core/globals.h"
 #include "core/pesquisa.h"
+#include "core/proprios.h"
 #include "platform/focusguard.h"
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
@@ -957,7 +958,8 @@ void frmFontesPolucAr::Carrega_ListFontes() {
     trap([&] { adicionar(lstdUniddMatrl, kUnidadesMaterial); });
     trap([&] {
         adicionar(lstdProces, QStringLiteral("SELECT NPROCS, DPROCS FROM DICNRPROCS"));
-        adicionar(lstdProces, QStringLiteral("SELECT DISTINCT NPROCS, DPROCS FROM AR WHERE NPROCS > 99000"));
+        adicionar(lstdProces, QStringLiteral("SELECT DISTINCT NPROCS, DPROCS FROM AR WHERE ") +
+                                 proprios::kProcessos.sql(QStringLiteral("NPROCS")));
         selecionarPrimeiro(lstdProces);
     });
     trap([&] { carregarFontes(); });
@@ -973,7 +975,8 @@ void frmFontesPolucAr::carregarFontes() {
     adicionar(lstdFonte, QStringLiteral("SELECT d.CFONTE, COALESCE(d.DFONTE, ") + kFonteDaMemoria +
                              QStringLiteral(") FROM DICNRFONTE d WHERE d.SFONTE = 'E'"));
     adicionar(lstdFonte,
-              QStringLiteral("SELECT DISTINCT CFONTE, DFONTE FROM MAQNAEQUPM WHERE CFONTE > 999000"));
+              QStringLiteral("SELECT DISTINCT CFONTE, DFONTE FROM MAQNAEQUPM WHERE ") +
+                  proprios::kMaquinas.sql(QStringLiteral("CFONTE")));
     selecionarPrimeiro(lstdFonte);
 }
 
@@ -983,8 +986,8 @@ void frmFontesPolucAr::carregarMateriais(bool resumida) {
     adicionar(lstdMatrl, QStringLiteral("SELECT d.CMATRIPRIMA, COALESCE(") + coluna + QStringLiteral(", ") +
                              kMaterialDaMemoria + QStringLiteral(") FROM DICNRMATRIPRIMA d WHERE ") +
                              kFiltroMateriais);
-    adicionar(lstdMatrl, QStringLiteral("SELECT DISTINCT CMATRIPRIMA, DMATRIPRIMA FROM MATRIPRIMAPRODT WHERE "
-                                        "CMATRIPRIMA > 99990000"));
+    adicionar(lstdMatrl, QStringLiteral("SELECT DISTINCT CMATRIPRIMA, DMATRIPRIMA FROM MATRIPRIMAPRODT WHERE ") +
+                             proprios::kMateriais.sql(QStringLiteral("CMATRIPRIMA")));
     selecionarPrimeiro(lstdMatrl);
 }
 
@@ -1459,8 +1462,9 @@ void frmFontesPolucAr::Pesquisar_Fonte() {
     });
     trap([&] {
         adicionar(lstdFonte,
-                  QStringLiteral("SELECT DISTINCT CFONTE, DFONTE FROM MAQNAEQUPM WHERE CFONTE > 999000 "
-                                 "AND INSTR(UCASE(DFONTE), UCASE(?)) > 0"),
+                  QStringLiteral("SELECT DISTINCT CFONTE, DFONTE FROM MAQNAEQUPM WHERE ") +
+                      proprios::kMaquinas.sql(QStringLiteral("CFONTE")) +
+                      QStringLiteral(" AND INSTR(UCASE(DFONTE), UCASE(?)) > 0"),
                   {Value(palavra)});
     });
     trap([&] {
@@ -1488,8 +1492,9 @@ void frmFontesPolucAr::Pesquisar_Material() {
     });
     trap([&] {
         adicionar(lstdMatrl,
-                  QStringLiteral("SELECT DISTINCT CMATRIPRIMA, DMATRIPRIMA FROM MATRIPRIMAPRODT WHERE "
-                                 "CMATRIPRIMA > 99990000 AND INSTR(UCASE(DMATRIPRIMA), UCASE(?)) > 0"),
+                  QStringLiteral("SELECT DISTINCT CMATRIPRIMA, DMATRIPRIMA FROM MATRIPRIMAPRODT WHERE ") +
+                      proprios::kMateriais.sql(QStringLiteral("CMATRIPRIMA")) +
+                      QStringLiteral(" AND INSTR(UCASE(DMATRIPRIMA), UCASE(?)) > 0"),
                   {Value(palavra)});
     });
     trap([&] {

@@ -5,6 +5,7 @@
 #include "core/caixas.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/proprios.h"
 #include "core/situacao.h"
 #include "core/utilitarios.h"
 #include "platform/msgbox.h"
@@ -21,9 +22,9 @@ namespace {
 
 // A user-defined process has a code above this; a user-defined machine, a source code above
 // kFonteLimite; a user-defined material, a material code above kMaterialLimite.
-constexpr qint64 kProcessoLimite = 99000;
-constexpr qint64 kFonteLimite = 999000;
-constexpr qint64 kMaterialLimite = 99990000;
+constexpr qint64 kProcessoLimite = proprios::kProcessos.limite;
+constexpr qint64 kFonteLimite = proprios::kMaquinas.limite;
+constexpr qint64 kMaterialLimite = proprios::kMateriais.limite;
 
 // The descriptions of a process row: an own process (code above kProcessoLimite) its stored one,
 // else the dictionary's; a machine of a memorial (source code above kFonteLimite) its description

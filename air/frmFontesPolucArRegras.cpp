@@ -1,6 +1,7 @@
 // The air entry window's saves of processes and control equipment, and the rules of their
 // fields as they are typed and left.
 #include "air/comum.h"
+#include "core/proprios.h"
 #include "platform/busywork.h"
 #include "air/frmFontesPolucAr.h"
 #include "core/caixas.h"
@@ -529,7 +530,7 @@ void frmFontesPolucAr::Incluir_Processo() {
     }
     if (!periodoAceito()) return;
     // An own process stores its description (a dictionary process none), by its box's rule.
-    const bool proprio = rt::Val(txtnprocs->Text()) > 99000;
+    const bool proprio = proprios::kProcessos.contem(rt::Val(txtnprocs->Text()));
     if (!caixaAceita(txtdprocs)) return;
 
     // Every number is read before the write; a text that is none is refused on its field.

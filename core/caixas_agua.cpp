@@ -1,5 +1,6 @@
 #include "core/caixas.h"
 
+#include "core/proprios.h"
 #include "core/regras_despejo.h"
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
@@ -28,16 +29,15 @@ bool linhaDigitada(const Campo& linha) {
 
 // An own discharge type (cadastrado pelo usuário) takes its description.
 bool despejoProprio(const Campo& linha) {
-    const double codigo = numero(linha, "NPROCS");
-    return codigo > 999000 && codigo < 999900;
+    return proprios::kDespejos.contem(numero(linha, "NPROCS"));
 }
 
 bool parametroProprio(const Campo& linha) {
-    return numero(linha, "NPOLNT") > 900;
+    return proprios::kParametros.contem(numero(linha, "NPOLNT"));
 }
 
 bool tratamentoProprio(const Campo& linha) {
-    return numero(linha, "NTRATM") > 900;
+    return proprios::kTratamentos.contem(numero(linha, "NTRATM"));
 }
 
 // "nn/ddd" (the pattern itself is the box's type): "00" releases or "000" days is no period;

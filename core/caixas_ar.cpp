@@ -1,5 +1,6 @@
 #include "core/caixas.h"
 
+#include "core/proprios.h"
 namespace caixas {
 
 namespace {
@@ -22,11 +23,11 @@ bool temUnidade(const Campo& linha) {
     return !linha("CUNIDDMEDDA").isEmptyOrNull();
 }
 
-// An own process (a code above 99000) has the description the user typed; a dictionary
+// An own process (proprios::kProcessos) has the description the user typed; a dictionary
 // process stores none.
 bool processoProprio(const Campo& linha) {
     const vtq::Value n = linha("NPROCS");
-    return !n.isEmptyOrNull() && n.toDouble() > 99000;
+    return !n.isEmptyOrNull() && proprios::kProcessos.contem(n.toDouble());
 }
 
 } // namespace

@@ -2,16 +2,17 @@
 
 #include "core/conversao.h"
 
+#include "core/proprios.h"
 namespace caixas {
 
 namespace {
 
 constexpr const char* kJanela = "Combustível";
 
-// An own fuel (a code above 900) has the description the user typed; a dictionary fuel stores none.
+// An own fuel (proprios::kCombustiveis) has the description the user typed; a dictionary fuel stores none.
 bool combustivelProprio(const Campo& linha) {
     const vtq::Value n = linha("NCOMBS");
-    return !n.isEmptyOrNull() && n.toDouble() > 900;
+    return !n.isEmptyOrNull() && proprios::kCombustiveis.contem(n.toDouble());
 }
 
 // A tank is stored with its position; the other forms have none to pick. The tanks are the storage

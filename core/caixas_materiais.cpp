@@ -1,6 +1,7 @@
 #include "core/caixas.h"
 
 #include "core/conversao.h"
+#include "core/proprios.h"
 
 namespace caixas {
 
@@ -17,11 +18,11 @@ bool materiaPrima(const Campo& linha) {
     return !produto(linha);
 }
 
-// An own item (a code above 99990000) has the description the user typed; a dictionary item
+// An own item (proprios::kMateriais) has the description the user typed; a dictionary item
 // stores none.
 bool itemProprio(const Campo& linha) {
     const vtq::Value n = linha("CMATRIPRIMA");
-    return !n.isEmptyOrNull() && n.toDouble() > 99990000;
+    return !n.isEmptyOrNull() && proprios::kMateriais.contem(n.toDouble());
 }
 bool materiaPrimaPropria(const Campo& linha) {
     return materiaPrima(linha) && itemProprio(linha);
@@ -30,10 +31,10 @@ bool produtoProprio(const Campo& linha) {
     return produto(linha) && itemProprio(linha);
 }
 
-// An own machine (a code above 999000) has the description the user typed.
+// An own machine (proprios::kMaquinas) has the description the user typed.
 bool maquinaPropria(const Campo& linha) {
     const vtq::Value n = linha("CFONTE");
-    return !n.isEmptyOrNull() && n.toDouble() > 999000;
+    return !n.isEmptyOrNull() && proprios::kMaquinas.contem(n.toDouble());
 }
 
 // A machine's power and capacity go with their units: a unit's code; 3406 ("N/A") is picked from

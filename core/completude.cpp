@@ -125,8 +125,8 @@ QStringList Lacunas_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc,
 
 std::optional<int> Situacao_Verificada(const Value& guardada, bool incompleto) {
     const bool zero = !guardada.isEmptyOrNull() && guardada.toDouble() == 0;
-    if (incompleto) return zero ? std::nullopt : std::optional<int>(0);
-    return zero || guardada.isEmptyOrNull() ? std::optional<int>(1) : std::nullopt;
+    if (incompleto) return zero ? std::nullopt : std::optional<int>(kIncompleto);
+    return zero || guardada.isEmptyOrNull() ? std::optional<int>(kCompleto) : std::nullopt;
 }
 
 std::optional<int> Gravar_Situacao_Verificada(dao::Database& banco, qint32 nmuncp, double nseqnc,
@@ -137,8 +137,7 @@ std::optional<int> Gravar_Situacao_Verificada(dao::Database& banco, qint32 nmunc
     const std::optional<int> situacao = Situacao_Verificada(rs.Fields(QStringLiteral("CSITCA")), incompleto);
     rs.Close();
     if (!situacao) return std::nullopt;
-    gSql = QStringLiteral("UPDATE EMPRS SET CSITCA = ? WHERE NMUNCP = ? AND NSEQNC = ?");
-    banco.Execute(gSql, {*situacao, nmuncp, nseqnc}, dao::dbFailOnError);
+    Escrever_Situacao(nmuncp, nseqnc, *situacao, &banco);
     return situacao;
 }
 

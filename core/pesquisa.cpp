@@ -1,6 +1,7 @@
 #include "core/pesquisa.h"
 
 #include "core/globals.h"
+#include "core/proprios.h"
 #include "platform/controls.h"
 #include "platform/dao.h"
 #include "platform/form.h"
@@ -85,25 +86,27 @@ struct Tipo {
 const QList<Tipo>& tipos() {
     static const QList<Tipo> t = {
         {{QStringLiteral("MatriPrima"), QStringLiteral("MATRIPRIMAPRODT"), QStringLiteral("CMATRIPRIMA"),
-          99990000, 99999999},
+          proprios::kMateriais.limite, proprios::kMateriais.ultimo},
          QStringLiteral("DICNRMATRIPRIMA"),
          QStringLiteral("DMATRIPRIMA"),
          QString()},
-        {{QStringLiteral("MaqnsEqupm"), QStringLiteral("MAQNAEQUPM"), QStringLiteral("CFONTE"), 999000,
-          999999},
+        {{QStringLiteral("MaqnsEqupm"), QStringLiteral("MAQNAEQUPM"), QStringLiteral("CFONTE"),
+          proprios::kMaquinas.limite, proprios::kMaquinas.ultimo},
          QStringLiteral("DICNRFONTE"),
          QStringLiteral("DFONTE"),
          QStringLiteral(" AND SFONTE = 'E'")},
-        {{QStringLiteral("Combs"), QStringLiteral("COMBS"), QStringLiteral("NCOMBS"), 900, 999},
+        {{QStringLiteral("Combs"), QStringLiteral("COMBS"), QStringLiteral("NCOMBS"),
+          proprios::kCombustiveis.limite, proprios::kCombustiveis.ultimo},
          QStringLiteral("DICNRCOMBS"),
          QStringLiteral("DCOMBS"),
          QString()},
-        {{QStringLiteral("Fontes"), QStringLiteral("AR"), QStringLiteral("NPROCS"), 99000, 99999},
+        {{QStringLiteral("Fontes"), QStringLiteral("AR"), QStringLiteral("NPROCS"),
+          proprios::kProcessos.limite, proprios::kProcessos.ultimo},
          QStringLiteral("DICNRPROCS"),
          QStringLiteral("DPROCS"),
          QString()},
-        // Discharge types: own codes from 999001 to 999899 (999901 is the sanitary sewage).
-        {{QStringLiteral("Despejos"), QStringLiteral("AGUA"), QStringLiteral("NPROCS"), 999000, 999899},
+        {{QStringLiteral("Despejos"), QStringLiteral("AGUA"), QStringLiteral("NPROCS"),
+          proprios::kDespejos.limite, proprios::kDespejos.ultimo},
          QStringLiteral("DICNRDESPJ"),
          QStringLiteral("DDESPJ"),
          QString()},

@@ -3,6 +3,7 @@
 #include "core/caixas.h"
 #include "core/conversao.h"
 #include "core/globals.h"
+#include "core/proprios.h"
 #include "platform/dao.h"
 #include "platform/runtime.h"
 
@@ -201,7 +202,7 @@ Textos Textos_Do_Despejo(const derivados::Campo& campo) {
     // The list shows an own type's stored description, any other type's from its dictionary (or
     // "Não Cadastrado"), never blank.
     const double nprocs = rt::Val(t.nprocs);
-    t.dprocs = nprocs > 999000 && nprocs < 999900 ? texto("DDESPJ") : QStringLiteral("Não Cadastrado");
+    t.dprocs = proprios::kDespejos.contem(nprocs) ? texto("DDESPJ") : QStringLiteral("Não Cadastrado");
     t.vazao = mostrado("QVAZAO");
     t.metodo = mostrado("IMETDOVAZAO");
     t.periodicidade = mostrado("NPERDCLANCMDIA");

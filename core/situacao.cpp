@@ -37,9 +37,19 @@ void Gravar_Situacao(qint32 nmuncp, double nseqnc, int situacao) {
     // An error rolls the status back and passes on to the caller's trap, which stops.
     gHouveErro = false;
     Transacao transacao;
-    gSql = QStringLiteral("UPDATE EMPRS SET CSITCA = ? WHERE NMUNCP = ? AND NSEQNC = ?");
-    Executar(gSql, {situacao, nmuncp, nseqnc});
+    Escrever_Situacao(nmuncp, nseqnc, situacao);
     transacao.commit();
+}
+
+void Escrever_Situacao(qint32 nmuncp, double nseqnc, int situacao, dao::Database* banco) {
+    const QString sql = QStringLiteral("UPDATE EMPRS SET CSITCA = ? WHERE NMUNCP = ? AND NSEQNC = ?");
+    const dao::Params parametros{Value(situacao), Value(qint64(nmuncp)), Value(nseqnc)};
+    if (!banco) {
+        Executar(sql, parametros);
+        return;
+    }
+    gSql = sql;
+    banco->Execute(sql, parametros, dao::dbFailOnError);
 }
 
 void Gravar_Situacao_Alterada(qint32 nmuncp, double nseqnc, bool dadosMudaram) {
@@ -57,13 +67,12 @@ void Gravar_Situacao_Alterada(qint32 nmuncp, double nseqnc, bool dadosMudaram) {
     rs.Close();
     std::optional<int> situacao = Situacao_Verificada(guardada, incompleto);
     if (dadosMudaram) {
-        const int nova = incompleto ? 0 : 1;
+        const int nova = incompleto ? kIncompleto : kCompleto;
         situacao =
             !guardada.isEmptyOrNull() && guardada.toDouble() == nova ? std::nullopt : std::optional(nova);
     }
     if (!situacao) return;
-    Executar(QStringLiteral("UPDATE EMPRS SET CSITCA = ? WHERE NMUNCP = ? AND NSEQNC = ?"),
-             {*situacao, nmuncp, nseqnc});
+    Escrever_Situacao(nmuncp, nseqnc, *situacao);
 }
 
 int Calcular_Secoes(qint32 nmuncp, double nseqnc, Value* mascara) {

@@ -49,6 +49,19 @@ bool Tem_Linha(dao::Database& banco, const QString& tabela, qint32 nmuncp, doubl
 // complete one keeps its stored 1 or 2.
 void Gravar_Situacao_Alterada(qint32 nmuncp, double nseqnc, bool dadosMudaram = true);
 
+// A memorial's status (CSITCA), as the chooser and the export list show it: incomplete
+// ("INCOMPLETO"), complete ("OK", to export), exported. A new memorial's row holds none until its
+// first save judges it.
+inline constexpr int kIncompleto = 0;
+inline constexpr int kCompleto = 1;
+inline constexpr int kExportado = 2;
+
+// The one statement that writes a memorial's status: every save, the chooser's sweep, the import
+// and the export write it here. On the program's database (`banco` nullptr) through Executar,
+// inside the caller's writer transaction; on another connection with fail-on-error, in the
+// caller's transaction on it.
+void Escrever_Situacao(qint32 nmuncp, double nseqnc, int situacao, dao::Database* banco = nullptr);
+
 // Writes CSITCA of a memorial in one writer's transaction. An error rolls it back and passes on
 // to the trap of the calling event, which reports it and stops.
 void Gravar_Situacao(qint32 nmuncp, double nseqnc, int situacao);

@@ -6,6 +6,7 @@
 #include "core/filtros.h"
 #include "core/globals.h"
 #include "core/pesquisa.h"
+#include "core/proprios.h"
 #include "core/situacao.h"
 #include "core/utilitarios.h"
 #include "materials/comum.h"
@@ -22,7 +23,7 @@ namespace {
 
 const QString kPotencia = QStringLiteral("Potencia");
 const QString kCapacidade = QStringLiteral("Capacidade");
-constexpr double kLimiteProprio = 999000; // own machines lie above
+constexpr double kLimiteProprio = proprios::kMaquinas.limite; // own machines lie above
 constexpr qint64 kNaoSeAplica = 3406;     // the unit stored when none was picked
 constexpr double kAlturaItem = 201;       // the lists' fixed row height for the tooltips
 

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/proprios.h"
 #include "core/situacao.h"
 #include "core/utilitarios.h"
 #include "materials/comum.h"
@@ -16,12 +17,12 @@ namespace {
 
 const QString kEntrada = QStringLiteral("frmMaqnsEqptos");
 
-// Every machine of the memorial: a dictionary machine (code up to 999000) with the dictionary's
+// Every machine of the memorial: a dictionary machine (proprios::kMaquinas) with the dictionary's
 // description, else its own stored one; an own machine with its stored one. A unit only where its
 // code is above 0. A code or unit its dictionary lacks (an imported memorial's) reads kNaoCadastrado.
 const QString kLista = QStringLiteral(
     "SELECT M.CFONTE AS campo1, M.NFONTEIDENT AS campo2, "
-    "CASE WHEN M.CFONTE > 999000 THEN M.DFONTE "
+    "CASE WHEN ") + proprios::kMaquinas.sql(QStringLiteral("M.CFONTE")) + QStringLiteral(" THEN M.DFONTE "
     "ELSE COALESCE(D.DFONTE, NULLIF(TRIM(M.DFONTE), ''), 'Não Cadastrado') END AS campo3, "
     "M.QFONTE AS campo4, M.QPOTNC AS campo5, "
     "CASE WHEN M.CUNIDDMEDDA > 0 THEN COALESCE(U.CSIGLAUNIDDMEDDA, 'Não Cadastrado') ELSE '' END AS campo6, "
@@ -251,7 +252,7 @@ void frmMaqnsEqptosConsl::cmdAlterar_Click() {
         caixa("txtnFonteIdent")->setText(celula(1));
         caixa("txtdFonte")->setText(celula(2));
         QWidget* quadro = entrada->control<QWidget>(QStringLiteral("FrameIdDescr"));
-        const bool proprio = rt::Val(celula(0)) > 999000;
+        const bool proprio = proprios::kMaquinas.contem(rt::Val(celula(0)));
         if (quadro) quadro->setEnabled(proprio);
         (proprio ? caixa("txtdFonte") : caixa("txtqFonte"))->setFocus();
         caixa("txtqFonte")->setText(celula(3));

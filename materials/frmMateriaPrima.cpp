@@ -6,6 +6,7 @@
 #include "core/filtros.h"
 #include "core/globals.h"
 #include "core/pesquisa.h"
+#include "core/proprios.h"
 #include "core/situacao.h"
 #include "core/utilitarios.h"
 #include "materials/comum.h"
@@ -18,7 +19,7 @@ using namespace materiais;
 
 namespace {
 
-constexpr qint64 kLimiteProprio = 99990000; // own items lie above
+constexpr qint64 kLimiteProprio = proprios::kMateriais.limite; // own items lie above
 constexpr double kAlturaItem = 201.67;      // the lists' fixed row height for the tooltips
 
 // The declared box of a control of the window, under the caption of the kind it shows.
@@ -265,7 +266,8 @@ void frmMateriaPrima::Carrega_Combos() {
 void frmMateriaPrima::Exibir_MatriPrima() {
     // The row as its list shows it: a code or unit its dictionary lacks reads "Não Cadastrado".
     gSql = QStringLiteral(
-        "SELECT M.CMATRIPRIMA, CASE WHEN M.CMATRIPRIMA > 99990000 THEN M.DMATRIPRIMA "
+        "SELECT M.CMATRIPRIMA, CASE WHEN ") + proprios::kMateriais.sql(QStringLiteral("M.CMATRIPRIMA")) + QStringLiteral(
+        " THEN M.DMATRIPRIMA "
         "ELSE COALESCE(D.DMATRIPRIMA, NULLIF(TRIM(M.DMATRIPRIMA), ''), 'Não Cadastrado') END "
         "AS DESCRICAO, M.QMATRIPRIMA, M.CUNIDDMEDDA, COALESCE(U.CSIGLAUNIDDMEDDA, 'Não Cadastrado') AS CSIGLAUNIDDMEDDA "
         "FROM MATRIPRIMAPRODT M LEFT JOIN DICNRUNIDDMEDDA U ON U.CUNIDDMEDDA = M.CUNIDDMEDDA "

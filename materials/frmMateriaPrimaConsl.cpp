@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/proprios.h"
 #include "core/situacao.h"
 #include "core/utilitarios.h"
 #include "materials/comum.h"
@@ -16,11 +17,12 @@ namespace {
 
 const QString kNome = QStringLiteral("frmMateriaPrimaConsl");
 
-// The memorial's items of one kind, every one: a dictionary item (code up to 99990000) with the
+// The memorial's items of one kind, every one: a dictionary item (proprios::kMateriais) with the
 // dictionary's description, else its own stored one; an own item with its stored one; sorted by
 // description. A code or unit its dictionary lacks (an imported memorial's) reads "Não Cadastrado".
 const QString kLista =
-    QStringLiteral("SELECT M.CMATRIPRIMA, CASE WHEN M.CMATRIPRIMA > 99990000 THEN M.DMATRIPRIMA "
+    QStringLiteral("SELECT M.CMATRIPRIMA, CASE WHEN ") + proprios::kMateriais.sql(QStringLiteral("M.CMATRIPRIMA")) +
+    QStringLiteral(" THEN M.DMATRIPRIMA "
                    "ELSE COALESCE(D.DMATRIPRIMA, NULLIF(TRIM(M.DMATRIPRIMA), ''), 'Não Cadastrado') END AS DMATRIPRIMA, "
                    "M.QMATRIPRIMA, COALESCE(U.CSIGLAUNIDDMEDDA, 'Não Cadastrado') "
                    "FROM MATRIPRIMAPRODT M LEFT JOIN DICNRMATRIPRIMA D ON D.CMATRIPRIMA = M.CMATRIPRIMA "

@@ -96,8 +96,7 @@ void gravarIndicador(const QString& coluna, bool tem, qint32 nmuncp, double nseq
 }
 
 void gravarSituacao(int situacao, qint32 nmuncp, double nseqnc) {
-    Executar(QStringLiteral("UPDATE EMPRS SET CSITCA = ? WHERE NMUNCP = ? AND NSEQNC = ?"),
-             {situacao, nmuncp, nseqnc});
+    Escrever_Situacao(nmuncp, nseqnc, situacao);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/derivados.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/proprios.h"
 #include "delivery/taxa.h"
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
@@ -802,8 +803,9 @@ void PaginaFontesAgua(frmImpVtq& w, Trap& trap) {
     // Every discharge prints; a type or a disposal missing from its dictionary prints empty.
     trap([&] {
         rs = consulta(QStringLiteral(
-                          "SELECT A.NPROCS, A.NPROCSIDENT, CASE WHEN A.NPROCS<999000 OR A.NPROCS>999900 THEN D.DDESPJ "
-                          "ELSE A.DDESPJ END AS DESCR, A.QVAZAO, "
+                          "SELECT A.NPROCS, A.NPROCSIDENT, CASE WHEN NOT ") +
+                          proprios::kDespejos.sql(QStringLiteral("A.NPROCS")) +
+                          QStringLiteral(" THEN D.DDESPJ ELSE A.DDESPJ END AS DESCR, A.QVAZAO, "
                           "A.QVAZAOLANCM, A.NDISPSFINAL, F.DDISPSFINAL, A.IMETDOVAZAO, A.NPERDCLANCMDIA, A.QDESCT, "
                           "A.QDESCTHORA, A.DDISPSFINALCOMPM, A.QVAZAORECRC, A.QQ710, A.QEXPNTQ710 "
                           "FROM AGUA A LEFT JOIN DICNRDESPJ D ON D.NDESPJ=A.NPROCS "
@@ -898,10 +900,11 @@ void PaginaFontesAgua(frmImpVtq& w, Trap& trap) {
         });
         int tratamentos = 0;
         trap([&] {
-            // Units above 900 are the memorial's own, with their description; every unit prints.
+            // The memorial's own units (proprios::kTratamentos) with their description; every unit prints.
             dao::Recordset r = consulta(
-                QStringLiteral("SELECT T.NTRATM, T.NSEQNCTRATM, T.SREPTCTRATM, CASE WHEN T.NTRATM>900 THEN T.DTRATM "
-                               "ELSE D.DTRATM END AS DESCR FROM AGUATRATM T LEFT JOIN DICNRTRATM D ON D.NTRATM=T.NTRATM "
+                QStringLiteral("SELECT T.NTRATM, T.NSEQNCTRATM, T.SREPTCTRATM, CASE WHEN ") +
+                    proprios::kTratamentos.sql(QStringLiteral("T.NTRATM")) +
+                    QStringLiteral(" THEN T.DTRATM ELSE D.DTRATM END AS DESCR FROM AGUATRATM T LEFT JOIN DICNRTRATM D ON D.NTRATM=T.NTRATM "
                                "WHERE T.NMUNCP=? AND T.NSEQNC=? AND T.NPROCS=? AND T.NPROCSIDENT=? ORDER BY T.NSEQNCTRATM"),
                 chaveMais({processo, ident}));
             Imp_Tabela(tt, 4);

@@ -95,13 +95,14 @@ bool Incluir_Solicitacao(const Solicitacao& s, bool chaveDoMemorialAlterado) {
         if (empresa) {
             atualizarEmpresa(s);
         } else {
-            // A new memorial starts incomplete (0), never without a status.
             Executar(
                 QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, DLOGRD, CCEP, ACADST, "
-                               "SMICROEMPRS, CIBGE, DATIVD, CSITCA) values (?, ?, ?, ?, 0, ?, ?, ?, ?, 0)"),
+                               "SMICROEMPRS, CIBGE, DATIVD) values (?, ?, ?, ?, 0, ?, ?, ?, ?)"),
                 {Value(qint64(s.nmuncp)), Value(s.nseqnc), Value(Razao_Social_Provisoria()),
                  Value(Razao_Social_Provisoria()), Value(data), Value(simNao(s.microEpp)),
                  numeroAtividade(s.atividade), Value(s.dativd)});
+            // A new memorial starts incomplete, never without a status.
+            Escrever_Situacao(s.nmuncp, s.nseqnc, kIncompleto);
         }
 
         if (inventario) {

@@ -5,6 +5,7 @@
 #include "core/completude.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/situacao.h"
 #include "core/unidade.h"
 #include "platform/apppath.h"
 #include "platform/busywork.h"
@@ -43,7 +44,9 @@ QStringList chave(dao::Database& banco, const QString& tabela) {
 }
 
 // The window and the field caption under which the user typed a stored value: where a value the
-// file cannot carry, or its import would not take back the same, is named.
+// file cannot carry, or its import would not take back the same, is named. A box a window declares
+// (core/caixas) is named by its declaration; this table names the other fields and the
+// memorial's key.
 struct Campo {
     const char* tabela;
     const char* coluna;
@@ -54,23 +57,8 @@ struct Campo {
 const Campo kCampos[] = {
     {"EMPRS", "NMUNCP", "Motivo da Solicitação", "Nº do Cadastro na KESTRO"},
     {"EMPRS", "NSEQNC", "Motivo da Solicitação", "Nº do Cadastro na KESTRO"},
-    {"EMPRS", "DRAZAOSOCIL", "Informações Cadastrais", "Razão Social"},
-    {"EMPRS", "DLOGRD", "Informações Cadastrais", "Logradouro"},
-    {"EMPRS", "DLOGRDCOMPM", "Informações Cadastrais", "Complemento"},
-    {"EMPRS", "DBAIRR", "Informações Cadastrais", "Bairro"},
-    {"EMPRS", "CCGC", "Informações Cadastrais", "CNPJ"},
-    {"EMPRS", "DEMAIL", "Informações Cadastrais", "E-mail"},
-    {"EMPRS", "DATIVD", "Informações Cadastrais", "Atividade Principal"},
-    {"EMPRS", "QALTTD", "Informações Cadastrais", "Altitude (m)"},
-    {"EMPRSINVNT", "QAREATERRN", "Informações Cadastrais", "Terreno (m²)"},
-    {"EMPRSINVNT", "QAREACONST", "Informações Cadastrais", "Construída (m²)"},
-    {"EMPRSINVNT", "QAREAARLIVRE", "Informações Cadastrais", "Atividade ao Ar Livre (m²)"},
-    {"EMPRSINVNT", "QAREAEQUPMNOVO", "Informações Cadastrais", "Equipamentos (m²)"},
-    {"EMPRSINVNT", "QAREALAVRA", "Informações Cadastrais", "Lavra (ha)"},
-    {"EMPRSINVNT", "DPRODCSAZNL", "Informações Cadastrais", "Período"},
-    {"EMPRSINVNT", "DRESPN", "Informações Cadastrais", "Responsável"},
-    {"EMPRSINVNT", "DCONTT", "Informações Cadastrais", "Endereço"},
-    {"EMPRSINVNT", "DEMAILCONTT", "Informações Cadastrais", "E-mail"},
+    {"EMPRSQUEST", "NMUNCP", "Motivo da Solicitação", "Nº do Cadastro na KESTRO"},
+    {"EMPRSQUEST", "NSEQNC", "Motivo da Solicitação", "Nº do Cadastro na KESTRO"},
     {"AGUABALNCHIDRC", "DEPOCAMAXMA", "Balanço Hídrico", "Época (Vazão Máxima)"},
     {"AGUABALNCHIDRC", "DEPOCAMINMA", "Balanço Hídrico", "Época (Vazão Mínima)"},
     // The registration writes the discharge of the sanitary sewage with its answer.
@@ -80,12 +68,7 @@ const Campo kCampos[] = {
     {"SUGESTOES", "SUGESTAO", "Sugestões", "Sugestão"},
     {"EMPRS", "NBACIA", "Informações Cadastrais", "Bacia"},
     {"EMPRS", "NUGRHI", "Informações Cadastrais", "UGRHI"},
-    {"EMPRS", "CIBGE", "Motivo da Solicitação", "Atividade da Empresa"},
-    {"EMPRS", "IFUSO", "Informações Cadastrais", "Fuso"},
-    {"EMPRS", "DDATUM", "Informações Cadastrais", "Datum"},
     {"EMPRS", "SMICROEMPRS", "Motivo da Solicitação", "É Micro Empresa (ME) ou Empresa de Pequeno Porte (EPP)?"},
-    {"EMPRSINVNT", "HINICIPRODT", "Informações Cadastrais", "Horário do Setor Produtivo: Início"},
-    {"EMPRSINVNT", "HTERMNPRODT", "Informações Cadastrais", "Horário do Setor Produtivo: Término"},
     {"EMPRSINVNT", "CCLASFKESTRO", "Motivo da Solicitação", "Finalidade"},
     {"EMPRSQUEST", "DOBJTO", "Motivo da Solicitação", "Objeto da Solicitação"},
     {"EMPRSQUEST", "NESTBLNOVO", "Motivo da Solicitação", "Novo Estabelecimento"},
@@ -125,7 +108,6 @@ const Campo kCampos[] = {
     {"AGUABALNCCOMPM", "NCLASS", "Balanço Hídrico", "Classe"},
     {"AGUA", "NPROCS", "Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)", "Despejo: Código"},
     {"AGUA", "NPROCSIDENT", "Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)", "Despejo: Ident."},
-    {"AGUA", "NDISPSFINAL", "Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)", "Disposição Final: Código"},
     {"AGUA", "QQ710", "Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)", "Q7,10(m³/d)"},
     {"AGUA", "QEXPNTQ710", "Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)", "Q7,10(m³/d): E"},
     {"AGUA", "QVAZAOLANCM", "Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)", "Lançam.(m³/d)"},
@@ -481,8 +463,7 @@ QStringList Exportar_Momento(dao::Database& banco, const QString& pasta, qint64 
     }
     pausar(PontoExportacao::ArquivoNoLugar);
     try {
-        banco.Execute(QStringLiteral("UPDATE EMPRS SET CSITCA = 2 WHERE NMUNCP = ? AND NSEQNC = ?"),
-                      {Value(nmuncp), Value(nseqnc)}, dao::dbFailOnError);
+        Escrever_Situacao(qint32(nmuncp), nseqnc, kExportado, &banco);
         momento.commit();
     } catch (...) {
         momento.rollback();

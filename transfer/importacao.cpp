@@ -659,6 +659,7 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
     const Tabela& empresas = *defs.constFind(QStringLiteral("EMPRS"));
     const QList<Value>& empresa = *primeira(QStringLiteral("EMPRS"));
     const Value nmuncp = empresa[posicao(empresas, QStringLiteral("NMUNCP"))];
+    const Value nseqnc = empresa[posicao(empresas, QStringLiteral("NSEQNC"))];
     const int cadastro = posicao(empresas, QStringLiteral("ACADST"));
     const QDate data = cadastro >= 0 && empresa[cadastro].kind() == Value::Kind::Date
                            ? empresa[cadastro].rawDate().date()
@@ -684,7 +685,9 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
     if (empresas.bancoDeReferencia) referencias.emplace(*empresas.bancoDeReferencia);
     for (const Secao& s : a.secoes) {
         const Tabela& t = *defs.constFind(s.tabela);
+        // The memorial's key: the municipality and the sequence of every row are the company row's.
         const int chave = posicao(t, QStringLiteral("NMUNCP"));
+        const int sequencia = posicao(t, QStringLiteral("NSEQNC"));
         // The row the boxes judge, made once for the table, its columns found once by name.
         const QList<Value>* atual = nullptr;
         QStringList nomes;
@@ -701,6 +704,8 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
             pulso();
             if (chave >= 0 && !mesmoValor(l[chave], nmuncp))
                 return Recusa{s.tabela, t.fields[chave].name, &l};
+            if (sequencia >= 0 && !mesmoValor(l[sequencia], nseqnc))
+                return Recusa{s.tabela, t.fields[sequencia].name, &l};
             for (int i : t.primaria)
                 if (numerico(l[i]) && std::floor(numero(l[i])) != numero(l[i]))
                     return Recusa{s.tabela, t.fields[i].name, &l};
@@ -774,7 +779,6 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
     if (resposta("NESTBLNOVO") != 1 && resposta("NEDIFCEXIST") != 2) {
         if (!Municipio_Valido(qint64(numero(nmuncp))))
             return Recusa{quest.name, QStringLiteral("NMUNCP"), &questionario};
-        const Value nseqnc = empresa[posicao(empresas, QStringLiteral("NSEQNC"))];
         if (!Digito_Sequencia_Valido(qint64(numero(nseqnc))))
             return Recusa{quest.name, QStringLiteral("NSEQNC"), &questionario};
     }
@@ -848,6 +852,16 @@ std::optional<Value> comoReexportado(const QString& token, const Value& v, const
     return relido;
 }
 
+// A token without the blanks at its ends ("Null" for one of blanks only).
+QString semBrancos(const QString& token) {
+    qsizetype i = 0, f = token.size();
+    while (i < f && token[i] == QLatin1Char(' '))
+        ++i;
+    while (f > i && token[f - 1] == QLatin1Char(' '))
+        --f;
+    return i == f ? QStringLiteral("Null") : token.mid(i, f - i);
+}
+
 // A value read from the file that its export would write back otherwise, where it stands.
 struct Reescrito {
     qsizetype secao, linha;
@@ -869,9 +883,11 @@ ArquivoLido lerSemLinha(const QByteArray& bytes, const Definicoes& defs, const P
     // The export ends every line with its line end: a file without it was cut short.
     bool danificado = !bytes.endsWith("\r\n");
     bool temEmpresa = false;
-    Value nseqncEmpresa;
     QList<Reescrito> reescritos;         // values kept as the export writes them back
     std::optional<Reescrito> outroValor; // the first it would write back as another value
+    // The first token with a blank at either end, which the export never writes: the value is
+    // judged as its box shows it (a number without the blanks), then the file refused.
+    std::optional<Reescrito> comBrancos;
     const dao::TableDef* atual = nullptr;
     qsizetype lidas = 0;
     for (const QString& linha : linhas) {
@@ -904,7 +920,9 @@ ArquivoLido lerSemLinha(const QByteArray& bytes, const Definicoes& defs, const P
                 else if (f.name == QLatin1String("NSEQNC"))
                     a.nseqnc = gCampoArq;
             }
-            auto v = Valor_Campo_SQL(gCampoArq, f);
+            const bool brancos = gCampoArq.startsWith(QLatin1Char(' ')) || gCampoArq.endsWith(QLatin1Char(' '));
+            const bool texto = f.type == dao::FieldType::Text || f.type == dao::FieldType::Memo;
+            auto v = Valor_Campo_SQL(brancos && !texto ? semBrancos(gCampoArq) : gCampoArq, f);
             if (!v) {
                 danificado = true;
                 a.tabela = atual->name;
@@ -913,6 +931,7 @@ ArquivoLido lerSemLinha(const QByteArray& bytes, const Definicoes& defs, const P
                 break;
             }
             const Reescrito onde{a.secoes.size() - 1, a.secoes.last().linhas.size(), int(valores.size()), *v};
+            if (brancos && !comBrancos) comBrancos = onde;
             if (const auto relido = comoReexportado(gCampoArq, *v, f); !relido) {
                 if (!outroValor) outroValor = onde;
             } else if (!(*relido == *v)) {
@@ -920,7 +939,6 @@ ArquivoLido lerSemLinha(const QByteArray& bytes, const Definicoes& defs, const P
                 v = relido;
             }
             if (empresa && f.name == QLatin1String("CCGC")) a.ccgc = cnpj14(*v);
-            if (empresa && f.name == QLatin1String("NSEQNC")) nseqncEmpresa = *v;
             valores << *v;
         }
         if (danificado || Sobra_Na_Linha()) {
@@ -949,16 +967,6 @@ ArquivoLido lerSemLinha(const QByteArray& bytes, const Definicoes& defs, const P
     if (danificado) {
         a.veredito = ArquivoLido::Danificado;
         return a;
-    }
-    // Every row of the file belongs to the company row's memorial sequence.
-    for (Secao& s : a.secoes) {
-        const dao::TableDef& def = *defs.constFind(s.tabela);
-        int indice = -1;
-        for (int i = 0; i < def.fields.size(); ++i)
-            if (def.fields[i].name == QLatin1String("NSEQNC")) indice = i;
-        if (indice < 0) continue;
-        for (QList<Value>& l : s.linhas)
-            l[indice] = nseqncEmpresa;
     }
     // The rows as the file writes them: one the inserts would refuse is damage.
     const auto trocar = [&] {
@@ -1003,6 +1011,15 @@ ArquivoLido lerSemLinha(const QByteArray& bytes, const Definicoes& defs, const P
         a.tabela = s.tabela;
         a.campo = defs.constFind(s.tabela)->fields[outroValor->campo].name;
         a.registro = s.linhas[outroValor->linha];
+        return a;
+    }
+    // A blank at either end of a value the rules took: the memorial could not be exported as it came.
+    if (comBrancos) {
+        const Secao& s = a.secoes[comBrancos->secao];
+        a.veredito = ArquivoLido::Danificado;
+        a.tabela = s.tabela;
+        a.campo = defs.constFind(s.tabela)->fields[comBrancos->campo].name;
+        a.registro = s.linhas[comBrancos->linha];
         return a;
     }
     if (const qint64 tamanho = tamanhoExportado(a, vivo); tamanho > kLimiteArquivo) {

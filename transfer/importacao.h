@@ -104,8 +104,7 @@ struct ArquivoLido {
 // section; every row line must lie inside a section, end with its separator and hold no more
 // values than its table has fields (fewer read as Null); every token must be a value of its
 // field; the file must end with its line end (a file cut short ends inside a line). The company
-// row (the first row of EMPRS) supplies the key and the CNPJ; the NSEQNC of every row becomes
-// the company row's. Rows the inserts would refuse make the file damaged too: a required field
+// row (the first row of EMPRS) supplies the key and the CNPJ. Rows the inserts would refuse make the file damaged too: a required field
 // left Null, two rows of one key, a row whose master row the file does not carry (the import
 // empties every table the file fills before it inserts). A file the inserts would take is then
 // checked against what its export writes back (NaoAceito): each value is kept as the export writes
@@ -113,13 +112,16 @@ struct ArquivoLido {
 // a value that comes back as another (a text that becomes the word "Null", one a line break widens
 // past its field) is refused, as are rows that are refused only once so kept (two codes that are
 // one once trimmed, a required text of blanks). Then against what the windows write (NaoAceito):
-// every row belongs to the company row's memorial, which has its company, inventory and
+// every row belongs to the company row's memorial (its NMUNCP and its NSEQNC are the company
+// row's; a row of another is refused, never moved), which has its company, inventory and
 // questionnaire rows; the numbers of every primary key are whole; every field keeps its rule
 // (regras.h); and rows the windows write together are as they write them back (the request's
 // purposes, situation, activity and micro-enterprise answer; one destination row per waste, of the
 // waste's quantity; the values a window derives from another's, by the rules of core/derivados: a
 // discharge's discharged flow, a parameter's loads and efficiency, the balance's sanitary lines).
-// Last, a file whose memorial the
+// A token with a blank at either end, which the export never writes, is judged as its box shows
+// it (a number without the blanks, a text trimmed) and, if nothing refused it before, refuses the
+// file as damaged. Last, a file whose memorial the
 // export would write larger than kLimiteArquivo (a Null left empty, a row cut short, written in
 // full) is refused, so that what is imported can always be exported and imported again.
 ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs, const Progresso& progresso = {});

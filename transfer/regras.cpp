@@ -1,5 +1,6 @@
 #include "transfer/regras.h"
 
+#include "core/proprios.h"
 #include "core/regras_campos.h"
 #include "transfer/formato.h"
 
@@ -27,6 +28,16 @@ constexpr Regra data(const char* t, const char* c, bool obrigatorio = false) {
 }
 constexpr Regra preenchido(const char* t, const char* c) {
     return {t, c, Regra::Preenchido, 0, 0, false, true};
+}
+// A dictionary's code, or an own item's (core/proprios.h): a whole number from 1 to the largest code
+// of its kind. A code the sample dictionaries lack is the agency's and is taken (the lists show it
+// "Não Cadastrado"); 0, a negative code or one past its width no table holds.
+constexpr Regra codigo(const char* t, const char* c, const proprios::Faixa& faixa, bool obrigatorio = false) {
+    return {t, c, Regra::Numero, 1, double(faixa.maximo), true, obrigatorio};
+}
+// A unit's code: a whole number from 1, which the units' dictionary may hold.
+constexpr Regra unidade(const char* t, const char* c, bool obrigatorio = false) {
+    return {t, c, Regra::Numero, 1, kCodigo, true, obrigatorio};
 }
 // A whole number the window's own rule for the field takes.
 constexpr Regra campo(const char* t, const char* c, bool (*aceita)(double), double maximo,
@@ -156,11 +167,11 @@ const Regra kRegras[] = {
     // Raw materials and products: "Matéria Prima" and "Produtos". The boxes the window checks are
     // judged by their declared rules (core/caixas_materiais.cpp).
     data("MATRIPRIMAPRODT", "AINFRM", kObrigatorio),
-    inteiro("MATRIPRIMAPRODT", "CMATRIPRIMA", kCodigo),
+    codigo("MATRIPRIMAPRODT", "CMATRIPRIMA", proprios::kMateriais),
     lista("MATRIPRIMAPRODT", "IMATRIPRIMAPRODT", "M|P", kObrigatorio),
     livre("MATRIPRIMAPRODT", "DMATRIPRIMA"),
     livre("MATRIPRIMAPRODT", "QMATRIPRIMA"),
-    inteiro("MATRIPRIMAPRODT", "CUNIDDMEDDA", kCodigo, kObrigatorio),
+    unidade("MATRIPRIMAPRODT", "CUNIDDMEDDA", kObrigatorio),
 
     // Storage of raw materials: no window writes it; its rows only follow the memorial, held as
     // the fuels' storage is.
@@ -176,7 +187,7 @@ const Regra kRegras[] = {
     // Machines and equipment: "Máquinas e Equipamentos", whose boxes are judged by their declared
     // rules (core/caixas_materiais.cpp).
     data("MAQNAEQUPM", "AINFRM", kObrigatorio),
-    inteiro("MAQNAEQUPM", "CFONTE", kCodigo),
+    codigo("MAQNAEQUPM", "CFONTE", proprios::kMaquinas),
     inteiro("MAQNAEQUPM", "NFONTEIDENT", kCodigo),
     livre("MAQNAEQUPM", "QFONTE"),
     livre("MAQNAEQUPM", "QPOTNC"),
@@ -191,19 +202,19 @@ const Regra kRegras[] = {
     // Fuels and their storage: "Combustível", whose boxes are judged by their declared rules
     // (core/caixas_combustiveis.cpp).
     data("COMBS", "AINFRM", kObrigatorio),
-    inteiro("COMBS", "NCOMBS", kCodigo),
+    codigo("COMBS", "NCOMBS", proprios::kCombustiveis),
     inteiro("COMBS", "NCOMBSIDENT", kCodigo),
     livre("COMBS", "QCOMBS"),
-    inteiro("COMBS", "CUNIDDMEDDA", kCodigo, kObrigatorio),
+    unidade("COMBS", "CUNIDDMEDDA", kObrigatorio),
     livre("COMBS", "PTEORENXFR"),
     livre("COMBS", "DCOMBS"),
     data("COMBSESTCG", "AINFRM", kObrigatorio),
-    inteiro("COMBSESTCG", "NCOMBS", kCodigo),
+    codigo("COMBSESTCG", "NCOMBS", proprios::kCombustiveis),
     inteiro("COMBSESTCG", "NCOMBSIDENT", kCodigo),
     inteiro("COMBSESTCG", "CESTCG", kCodigo),
     inteiro("COMBSESTCG", "CESTCGIDENT", kCodigo),
     livre("COMBSESTCG", "QCAPCDNOMNL"),
-    inteiro("COMBSESTCG", "CUNIDDMEDDA", kCodigo, kObrigatorio),
+    unidade("COMBSESTCG", "CUNIDDMEDDA", kObrigatorio),
     // cboiPoscaEstcg: aérea, enterrada, apoiada, semi-enterrada, outras, required of a tank: its box's
     // rule.
     livre("COMBSESTCG", "IPOSCAESTCG"),
@@ -219,24 +230,24 @@ const Regra kRegras[] = {
     livre("ARCHAMN", "QAREA"),
     livre("ARCHAMN", "QDISTNRECPT"),
     data("AR", "AINFRM", kObrigatorio),
-    inteiro("AR", "NPROCS", kCodigo),
+    codigo("AR", "NPROCS", proprios::kProcessos),
     inteiro("AR", "NPROCSIDENT", kCodigo),
-    inteiro("AR", "CFONTE", kCodigo),
+    codigo("AR", "CFONTE", proprios::kMaquinas),
     livre("AR", "QCAPCD"),
     livre("AR", "CUNIDDMEDDA"),
     livre("AR", "QFONTE"),
     livre("AR", "QHORADIA"),
     livre("AR", "QDIAANO"),
-    inteiro("AR", "CMATRIPRIMA", kCodigo, kObrigatorio),
+    codigo("AR", "CMATRIPRIMA", proprios::kMateriais, kObrigatorio),
     livre("AR", "QMATRIPRIMA"),
-    inteiro("AR", "CUNIDDMEDDA1", kCodigo, kObrigatorio),
+    unidade("AR", "CUNIDDMEDDA1", kObrigatorio),
     livre("AR", "QTEORS"),
     inteiro("AR", "NCHAMNIDENT", 999),
     livre("AR", "DPROCS"),
     data("ARECP", "AINFRM", kObrigatorio),
-    inteiro("ARECP", "NPROCS", kCodigo),
+    codigo("ARECP", "NPROCS", proprios::kProcessos),
     inteiro("ARECP", "NPROCSIDENT", kCodigo),
-    inteiro("ARECP", "CFONTE", kCodigo),
+    codigo("ARECP", "CFONTE", proprios::kMaquinas),
     inteiro("ARECP", "NECP", 999),
     livre("ARECP", "NSEQNCECP"),
     livre("ARECP", "QECP"),
@@ -267,17 +278,17 @@ const Regra kRegras[] = {
     // Discharges, their parameters and treatments. The sanitary-sewage discharge is dated the
     // day the registration writes it: AGUA's date is not the memorial's.
     livre("AGUA", "AINFRM"),
-    inteiro("AGUA", "NPROCS", 999999), // 6 digits
+    codigo("AGUA", "NPROCS", proprios::kDespejos),
     inteiro("AGUA", "NPROCSIDENT", kCodigo),
     livre("AGUA", "DDESPJ"),
     // An empty flow or period is stored 0; the boxes' rules hold the rest.
     numeroDaCaixa("AGUA", "QVAZAO", kObrigatorio),
     // The method of a continuous flow: its box's list (core/caixas_agua.cpp) judges it.
     livre("AGUA", "IMETDOVAZAO"),
-    inteiro("AGUA", "NPERDCLANCMDIA", kCodigo, kObrigatorio), // "nn/ddd" as nn × 1000 + ddd
+    numeroDaCaixa("AGUA", "NPERDCLANCMDIA", kObrigatorio), // "nn/ddd" as nn × 1000 + ddd; 0 when none
     numeroDaCaixa("AGUA", "QDESCT", kObrigatorio),
     numeroDaCaixa("AGUA", "QDESCTHORA", kObrigatorio),
-    inteiro("AGUA", "NDISPSFINAL", 9999, kObrigatorio),
+    numeroDaCaixa("AGUA", "NDISPSFINAL", kObrigatorio),
     livre("AGUA", "DDISPSFINALCOMPM"),
     numeroDaCaixa("AGUA", "QQ710", kObrigatorio),
     numeroDaCaixa("AGUA", "QEXPNTQ710", kObrigatorio),
@@ -286,9 +297,9 @@ const Regra kRegras[] = {
     // day, less the recirculated flow.
     decimal("AGUA", "QVAZAOLANCM", 999999999 + 9999999 * 99.0, kObrigatorio),
     data("AGUAPOLNT", "AINFRM"),
-    inteiro("AGUAPOLNT", "NPROCS", 999999),
+    codigo("AGUAPOLNT", "NPROCS", proprios::kDespejos),
     inteiro("AGUAPOLNT", "NPROCSIDENT", kCodigo),
-    inteiro("AGUAPOLNT", "NPOLNT", 999),
+    codigo("AGUAPOLNT", "NPOLNT", proprios::kParametros),
     livre("AGUAPOLNT", "DPOLNT"),
     // cboiformaobtnc: theoretical, composite or simple sample; Null where a stored row had none.
     livre("AGUAPOLNT", "IFORMAOBTNC"),
@@ -308,9 +319,9 @@ const Regra kRegras[] = {
     lista("AGUAPOLNT", "ISINALCARGAFINAL", "+", kObrigatorio),
     inteiro("AGUAPOLNT", "QEXPNTCARGAFINAL", 0, kObrigatorio),
     data("AGUATRATM", "AINFRM"),
-    inteiro("AGUATRATM", "NPROCS", 999999),
+    codigo("AGUATRATM", "NPROCS", proprios::kDespejos),
     inteiro("AGUATRATM", "NPROCSIDENT", kCodigo),
-    inteiro("AGUATRATM", "NTRATM", 999),     // 3 digits
+    codigo("AGUATRATM", "NTRATM", proprios::kTratamentos),
     livre("AGUATRATM", "DTRATM"),
     numeroDaCaixa("AGUATRATM", "NSEQNCTRATM", kObrigatorio),
     livre("AGUATRATM", "SREPTCTRATM"),       // "R" or empty: its box's list judges it

@@ -6,6 +6,7 @@
 #include "core/filtros.h"
 #include "core/globals.h"
 #include "core/pesquisa.h"
+#include "core/proprios.h"
 #include "core/situacao.h"
 #include "core/utilitarios.h"
 #include "platform/focusguard.h"
@@ -340,7 +341,8 @@ void frmCombustivel::Carrega_Combs() {
 
 // The fuel pick list: the dictionary and the own fuels of every memorial of the file.
 void frmCombustivel::preencherCombustiveis() {
-    gSql = QStringLiteral("SELECT DCOMBS, NCOMBS FROM DICNRCOMBS UNION SELECT DCOMBS, NCOMBS FROM COMBS WHERE NCOMBS > 900");
+    gSql = QStringLiteral("SELECT DCOMBS, NCOMBS FROM DICNRCOMBS UNION SELECT DCOMBS, NCOMBS FROM COMBS WHERE ") +
+           proprios::kCombustiveis.sql(QStringLiteral("NCOMBS"));
     dao::Recordset rs = gBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
     lstdCombs->Clear();
     Encher_Lista(lstdCombs, rs, 0, 1);
@@ -364,7 +366,7 @@ void frmCombustivel::Form_Activate() {
             mRastrear = true;
         });
         trap([&] {
-            if (rt::Val(txtnCombs->Text()) > 900) {
+            if (proprios::kCombustiveis.contem(rt::Val(txtnCombs->Text()))) {
                 fraCombs->setEnabled(true);
                 txtdCombs->setEnabled(true);
                 txtdCombs->setFocus();
@@ -682,7 +684,7 @@ void frmCombustivel::txtdCombs_Change() {
     trap([&] {
         if (modo("Incluir_Combs") && !rt::Trim(txtdCombs->Text()).isEmpty()) habilitarOk(true);
         if (modo("Alterar_Combs") && rastreando()) {
-            const bool propria = !txtnCombs->Text().isEmpty() && rt::Val(txtnCombs->Text()) > 900;
+            const bool propria = !txtnCombs->Text().isEmpty() && proprios::kCombustiveis.contem(rt::Val(txtnCombs->Text()));
             habilitarOk(propria && rt::Trim(txtdCombs->Text()) != mDCombsAnterior);
         }
     });
@@ -946,7 +948,7 @@ void frmCombustivel::cmdOk_Click() {
 }
 
 bool frmCombustivel::Incluir_Combs() {
-    const bool propria = rt::Val(txtnCombs->Text()) > 900;
+    const bool propria = proprios::kCombustiveis.contem(rt::Val(txtnCombs->Text()));
     const QString codigo = QString::number(qint64(rt::Val(txtnCombs->Text())));
     const QString item = QString::number(qint64(rt::Val(txtnCombsIdent->Text())));
     const bool feito = Executar_Transacao([&] {
@@ -1026,7 +1028,7 @@ bool frmCombustivel::Incluir_CombsEstcg() {
 }
 
 bool frmCombustivel::Alterar_Combs() {
-    const bool propria = rt::Val(txtnCombs->Text()) > 900;
+    const bool propria = proprios::kCombustiveis.contem(rt::Val(txtnCombs->Text()));
     const bool feito = Executar_Transacao([&] {
         dao::Params p;
         gSql = QStringLiteral("UPDATE COMBS SET ");

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/proprios.h"
 #include "core/situacao.h"
 #include "core/utilitarios.h"
 #include "platform/focusguard.h"
@@ -19,12 +20,12 @@ const QString kVTQ = QStringLiteral("VTQ");
 const QString kAjudaCombs = QStringLiteral("Manual.chm::/07_combustiveis.htm");
 const QString kAjudaEstcg = QStringLiteral("Manual.chm::/08_combustiveis_estocagem.htm");
 
-// The memorial's fuels by code: a dictionary fuel (up to 900) with the dictionary's description,
-// else its own stored one; an own fuel (above 900) with its stored one. Every fuel is listed: a code
+// The memorial's fuels by code: a dictionary fuel with the dictionary's description, else its own
+// stored one; an own fuel (proprios::kCombustiveis) with its stored one. Every fuel is listed: a code
 // or unit its dictionary lacks (an imported memorial's) reads "Não Cadastrado".
 const QString kConsultaCombs = QStringLiteral(
     "SELECT COMBS.NCOMBS AS NCOMBS, COMBS.NCOMBSIDENT AS NCOMBSIDENT, "
-    "CASE WHEN COMBS.NCOMBS > 900 THEN COMBS.DCOMBS "
+    "CASE WHEN ") + proprios::kCombustiveis.sql(QStringLiteral("COMBS.NCOMBS")) + QStringLiteral(" THEN COMBS.DCOMBS "
     "ELSE COALESCE(DICNRCOMBS.DCOMBS, NULLIF(TRIM(COMBS.DCOMBS), ''), 'Não Cadastrado') END AS DCOMBS, "
     "COMBS.PTEORENXFR, COMBS.QCOMBS, COALESCE(DICNRUNIDDMEDDA.CSIGLAUNIDDMEDDA, 'Não Cadastrado'), "
     "COMBS.CUNIDDMEDDA "

@@ -6,6 +6,7 @@
 #include "core/filtros.h"
 #include "core/globals.h"
 #include "core/pesquisa.h"
+#include "core/proprios.h"
 #include "core/regras_despejo.h"
 #include "core/situacao.h"
 #include "platform/focusguard.h"
@@ -234,7 +235,8 @@ void frminvaguap::Form_Load() {
     if (gModo == QLatin1String("IP")) {
         trap([&] {
             mSql = QStringLiteral("SELECT NPOLNT, DPOLNTRESMD AS DPOLNT FROM DICNRPOLNT WHERE IINVNT = 2 "
-                                  "UNION SELECT NPOLNT, DPOLNT FROM AGUAPOLNT WHERE NPOLNT > 900");
+                                  "UNION SELECT NPOLNT, DPOLNT FROM AGUAPOLNT WHERE ") +
+                   proprios::kParametros.sql(QStringLiteral("NPOLNT"));
             lstPol->AddItems(Ler_Uniao(mSql));
             if (lstPol->ListCount() > 0) lstPol->setListIndex(0);
             cboiformaobtnc->setListIndex(-1);
@@ -276,7 +278,7 @@ void frminvaguap::Form_Activate() {
 }
 
 bool frminvaguap::proprio() const {
-    return Numero_Inicial(txtnpolnt->Text()) > 900;
+    return proprios::kParametros.contem(Numero_Inicial(txtnpolnt->Text()));
 }
 
 ui::TextBox* frminvaguap::caixaDeclarada(const caixas::Caixa& c) const {

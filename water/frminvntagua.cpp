@@ -6,6 +6,7 @@
 #include "core/filtros.h"
 #include "core/globals.h"
 #include "core/pesquisa.h"
+#include "core/proprios.h"
 #include "core/regras_despejo.h"
 #include "core/situacao.h"
 #include "platform/focusguard.h"
@@ -277,7 +278,8 @@ void frminvntagua::Form_Load() {
 void frminvntagua::Carregar_Atividades() {
     lstDesp->Clear();
     mSql = QStringLiteral("SELECT NDESPJ, DDESPJ FROM DICNRDESPJ WHERE NDESPJ % 100 = 0 "
-                          "UNION SELECT NPROCS AS NDESPJ, DDESPJ FROM AGUA WHERE NPROCS > 999000 AND NPROCS < 999900");
+                          "UNION SELECT NPROCS AS NDESPJ, DDESPJ FROM AGUA WHERE ") +
+           proprios::kDespejos.sql(QStringLiteral("NPROCS"));
     lstDesp->AddItems(Ler_Uniao(mSql));
     if (lstDesp->ListCount() > 0) {
         if (lstDesp->ListIndex() == 0) lstDesp_Click();
@@ -624,8 +626,7 @@ void frminvntagua::txtddispsfinalcompm_LostFocus() {
 
 bool frminvntagua::txtdprocs_Validate() {
     // Only an own type's description is typed and stored.
-    if (!txtdprocs->isEnabled() || Numero_Inicial(txtnprocs->Text()) <= 999000 ||
-        Numero_Inicial(txtnprocs->Text()) >= 999900)
+    if (!txtdprocs->isEnabled() || !proprios::kDespejos.contem(Numero_Inicial(txtnprocs->Text())))
         return true;
     if (Texto_Em_Branco(txtdprocs->Text())) return true; // told by "OK"
     if (const auto m = caixas::Conferir(caixaDe("DDESPJ"), txtdprocs->Text())) {
@@ -741,7 +742,7 @@ void frminvntagua::cmdOk_Click() {
         const auto periodo = Ler_Periodicidade(txtnperdclancmdia->Text());
         valores = {Value(qint64(codigo)),
                    Value(qint64(Numero_Inicial(txtnprocsident->Text()))),
-                   codigo > 999000 ? Texto_Opcional(txtdprocs->Text()) : Value::null(),
+                   codigo > proprios::kDespejos.limite ? Texto_Opcional(txtdprocs->Text()) : Value::null(),
                    numeroOuZero(txtqvazao->Text()),
                    Texto_Opcional(txtimetdovazao->Text().toUpper()),
                    Value(qint64(periodo ? periodo->first * 1000 + periodo->second : 0)),
@@ -808,7 +809,7 @@ void frminvntagua::cmdOk_Click() {
         long alteradas = 0;
         const bool gravado = Executar_Transacao([&] {
             const double codigo = Numero_Inicial(txtnprocs->Text());
-            const bool proprio = codigo > 999000 && codigo < 999900;
+            const bool proprio = proprios::kDespejos.contem(codigo);
             mSql = QStringLiteral("UPDATE AGUA SET QVAZAO = ?, IMETDOVAZAO = ?, NPERDCLANCMDIA = ?, QDESCT = ?, "
                                   "QDESCTHORA = ?, NDISPSFINAL = ?, DDISPSFINALCOMPM = ?, QQ710 = ?, QEXPNTQ710 = ?, "
                                   "QVAZAORECRC = ?, QVAZAOLANCM = ?") +

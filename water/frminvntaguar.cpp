@@ -4,6 +4,7 @@
 #include "core/derivados.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/proprios.h"
 #include "core/situacao.h"
 #include "platform/focusguard.h"
 #include "platform/msgbox.h"
@@ -269,8 +270,8 @@ void frminvntaguar::Exibir_Despejos() {
         dao::Recordset rs = gBanco->OpenRecordset(
             QStringLiteral(
                 "SELECT A.NPROCS, A.NPROCSIDENT, "
-                "CASE WHEN A.NPROCS < 999000 OR A.NPROCS > 999900 THEN COALESCE(D.DDESPJ, 'Não Cadastrado') "
-                "ELSE A.DDESPJ END, "
+                "CASE WHEN NOT ") + proprios::kDespejos.sql(QStringLiteral("A.NPROCS")) +
+                QStringLiteral(" THEN COALESCE(D.DDESPJ, 'Não Cadastrado') ELSE A.DDESPJ END, "
                 "A.QVAZAO, NULL, A.QVAZAOLANCM, A.NDISPSFINAL, "
                 "CASE WHEN A.NDISPSFINAL IS NULL THEN NULL ELSE COALESCE(F.DDISPSFINAL, 'Não Cadastrado') END, "
                 "A.QDESCT, A.NPERDCLANCMDIA, A.QVAZAORECRC "
@@ -419,7 +420,8 @@ void frminvntaguar::Exibir_Tratamentos() {
         // Every treatment unit: one its dictionary lacks reads "Não Cadastrado".
         dao::Recordset rs = gBanco->OpenRecordset(
             QStringLiteral("SELECT DISTINCT T.NTRATM, T.NSEQNCTRATM, T.SREPTCTRATM, "
-                           "CASE WHEN T.NTRATM > 900 THEN T.DTRATM ELSE COALESCE(D.DTRATM, 'Não Cadastrado') END "
+                           "CASE WHEN ") + proprios::kTratamentos.sql(QStringLiteral("T.NTRATM")) +
+                           QStringLiteral(" THEN T.DTRATM ELSE COALESCE(D.DTRATM, 'Não Cadastrado') END "
                            "FROM AGUATRATM T LEFT JOIN DICNRTRATM D ON D.NTRATM = T.NTRATM "
                            "WHERE T.NMUNCP = ? AND T.NSEQNC = ? AND T.NPROCS = ? AND T.NPROCSIDENT = ? "
                            "ORDER BY T.NSEQNCTRATM"),
@@ -679,7 +681,7 @@ void frminvntaguar::grdDespj_DblClick() {
         if (rs && entrada) {
             escreverDespejo(*rs, grdDespj, entrada->camposDespejo(), false);
             const double codigo = Numero_Inicial(entrada->txtnprocs->Text());
-            if (codigo > 999000 && codigo < 999900) {
+            if (proprios::kDespejos.contem(codigo)) {
                 entrada->pnlDPROCS->setEnabled(true);
                 entrada->txtdprocs->setEnabled(true);
                 focar(entrada->txtdprocs);
@@ -706,7 +708,8 @@ void frminvntaguar::grdPolnt_DblClick() {
         if (!incluir) {
             const QString codigo = grdPolnt->TextMatrix(grdPolnt->Row(), 0);
             dao::Recordset rs = gBanco->OpenRecordset(
-                QStringLiteral("SELECT P.*, CASE WHEN P.NPOLNT > 900 THEN P.DPOLNT ELSE D.DPOLNTRESMD END AS DESCR, "
+                QStringLiteral("SELECT P.*, CASE WHEN ") + proprios::kParametros.sql(QStringLiteral("P.NPOLNT")) +
+                    QStringLiteral(" THEN P.DPOLNT ELSE D.DPOLNTRESMD END AS DESCR, "
                                "U1.CSIGLAUNIDDMEDDA AS SIGLA, U2.CSIGLAUNIDDMEDDA AS SIGLA1 "
                                "FROM AGUAPOLNT P LEFT JOIN DICNRPOLNT D ON D.NPOLNT = P.NPOLNT "
                                "LEFT JOIN DICNRUNIDDMEDDA U1 ON U1.CUNIDDMEDDA = P.CUNIDDMEDDA "
@@ -735,7 +738,7 @@ void frminvntaguar::grdPolnt_DblClick() {
                 p->TXTISINALCARGAFINAL->setText(f("ISINALCARGAFINAL"));
                 p->TXTQEXPNTCARGAFINAL->setText(f("QEXPNTCARGAFINAL"));
                 p->txttotalefici->setText(f("PEFICNTRATM"));
-                if (Numero_Inicial(p->txtnpolnt->Text()) > 900) {
+                if (proprios::kParametros.contem(Numero_Inicial(p->txtnpolnt->Text()))) {
                     p->pnldpolnt->setEnabled(true);
                     p->txtdpolntresmd->setEnabled(true);
                 }
@@ -778,7 +781,7 @@ void frminvntaguar::grdTratm_DblClick() {
             t->TXTNSEQNCTRATM->setText(grdTratm->TextMatrix(r, 1));
             t->TXTSREPTCTRATM->setText(grdTratm->TextMatrix(r, 2));
             t->txtDTRATM->setText(grdTratm->TextMatrix(r, 3));
-            if (Numero_Inicial(t->txtNTRATM->Text()) > 900) {
+            if (proprios::kTratamentos.contem(Numero_Inicial(t->txtNTRATM->Text()))) {
                 t->txtDTRATM->setEnabled(true);
                 t->Panel3D1->setEnabled(true);
                 focar(t->txtDTRATM);

@@ -6,6 +6,7 @@
 #include "core/filtros.h"
 #include "core/globals.h"
 #include "core/pesquisa.h"
+#include "core/proprios.h"
 #include "core/situacao.h"
 #include "platform/focusguard.h"
 #include "platform/msgbox.h"
@@ -114,14 +115,15 @@ void frminvttrat::Form_Load() {
     if (gModo != QLatin1String("IT")) return;
     trap([&] {
         mSql = QStringLiteral("SELECT NTRATM, DTRATM FROM DICNRTRATM "
-                              "UNION SELECT NTRATM, DTRATM FROM AGUATRATM WHERE NTRATM > 900");
+                              "UNION SELECT NTRATM, DTRATM FROM AGUATRATM WHERE ") +
+               proprios::kTratamentos.sql(QStringLiteral("NTRATM"));
         lstTrat->AddItems(Ler_Uniao(mSql));
         if (lstTrat->ListCount() > 0) lstTrat->setListIndex(0);
     });
 }
 
 bool frminvttrat::proprio() const {
-    return Numero_Inicial(txtNTRATM->Text()) > 900;
+    return proprios::kTratamentos.contem(Numero_Inicial(txtNTRATM->Text()));
 }
 
 QString frminvttrat::Valores() const {

@@ -288,7 +288,7 @@ TEST(TransferFormat, DamagedFilesAreRefused) {
          ArquivoLido::Danificado},
         // Rows the inserts would refuse.
         {"linha repetida", arquivo({comEmpresa, fuel, fuel}), ArquivoLido::Danificado},
-        {"repetida depois do NSEQNC da empresa",
+        {"de outra sequência",
          arquivo({comEmpresa, fuel,
                   combustivel(QStringLiteral("7"), QStringLiteral("2"), QStringLiteral("15/03/2024"))}),
          ArquivoLido::Danificado},
@@ -306,14 +306,14 @@ TEST(TransferFormat, DamagedFilesAreRefused) {
             << c.nome << ": " << a.tabela.toStdString() << " " << a.campo.toStdString();
     }
 
-    // Fewer values than fields read as Null; every row takes the company row's NSEQNC.
+    // Fewer values than fields read as Null.
     const QString curto =
-        arquivo({{emprs, empresa(QStringLiteral("45"), cnpj)},
+        arquivo({{emprs, empresa(QStringLiteral("1"), cnpj)},
                  {QStringLiteral("RESDU"),
-                  QStringLiteral("7\u00AC99\u00AC15/03/2024\u00ACA001\u00AC1\u00AC2,5\u00AC2\u00AC"
+                  QStringLiteral("7\u00AC1\u00AC15/03/2024\u00ACA001\u00AC1\u00AC2,5\u00AC2\u00AC"
                                  "S\u00AC2103\u00ACI/O\u00ACRefeit\u00F3rio\u00AC\r\n")},
                  {QStringLiteral("RESDUDESTN"),
-                  QStringLiteral("7\u00AC99\u00AC15/03/2024\u00ACA001\u00AC1\u00ACM01\u00ACAterro\u00AC"
+                  QStringLiteral("7\u00AC1\u00AC15/03/2024\u00ACA001\u00AC1\u00ACM01\u00ACAterro\u00AC"
                                  "2,5\u00AC2103\u00ACE\u00AC\r\n")}});
     const ArquivoLido a = transfer::lerArquivo(cp(curto), defs);
     ASSERT_EQ(a.veredito, ArquivoLido::Aceito) << a.tabela.toStdString() << " " << a.campo.toStdString();
@@ -323,7 +323,7 @@ TEST(TransferFormat, DamagedFilesAreRefused) {
     ASSERT_NE(residuo, a.secoes.cend());
     ASSERT_EQ(residuo->linhas.size(), 1);
     const QList<Value>& linhaResiduo = residuo->linhas.at(0);
-    EXPECT_EQ(linhaResiduo[1], Value(45.0));
+    EXPECT_EQ(linhaResiduo[1], Value(1.0));
     EXPECT_TRUE(linhaResiduo.last().isNull());
     EXPECT_EQ(linhaResiduo.size(), defs[QStringLiteral("RESDU")].fields.size());
 }

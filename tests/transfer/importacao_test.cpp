@@ -2,6 +2,7 @@
 // change, refused by name, each imported under its own savepoint, reference rows kept, a run
 // that imports no file undone whole; and damaged copies of an exported file run as the import
 // runs them.
+#include "core/caixas.h"
 #include "platform/controls.h"
 #include "platform/filelists.h"
 #include "tests/support/child_process.h"
@@ -12,6 +13,7 @@
 #include "tests/transfer/transfer_fixture.h"
 #include "transfer/frmImportacao.h"
 #include "transfer/frmImportacaoDir.h"
+#include "transfer/regras.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -1014,6 +1016,30 @@ TEST(ImportacaoDanificada, EveryDamagedFileIsRefusedWithNothingChangedOrImported
     EXPECT_GT(importados, 100);
     EXPECT_GT(recusadosNaLeitura, 1000);
     EXPECT_EQ(recusadosNaInsercao, 0);
+}
+
+// For a box a window declares (core/caixas), the import keeps only what the file's format needs:
+// the value's type, and whether the windows ever leave it Null. Its value is judged by the box's
+// rule alone, so that a value the window refuses is refused in the window's words, never first by
+// a rule of the import's own for the same box. The memorial's key is the file's; a box that judges
+// only the window's own row (one no stored row, its values all Null, brings into use) leaves the
+// stored value to the import's rule.
+TEST(RegrasDoArquivo, ADeclaredBoxHasNoValueRuleOfTheImportsOwn) {
+    const caixas::Campo nulos = [](const char*) { return vtq::Value(); };
+    QStringList proprias;
+    for (const transfer::Regra& r : transfer::regras()) {
+        if (qstricmp(r.campo, "NMUNCP") == 0 || qstricmp(r.campo, "NSEQNC") == 0) continue;
+        bool julgada = false;
+        for (const caixas::Caixa* c : caixas::Da_Tabela(QLatin1String(r.tabela)))
+            julgada = julgada || (qstricmp(c->coluna, r.campo) == 0 && (!c->aplica || c->aplica(nulos)));
+        if (!julgada) continue;
+        using transfer::Regra;
+        const bool doFormato = r.tipo == Regra::Livre || r.tipo == Regra::Preenchido ||
+                               (r.tipo == Regra::Numero && r.minimo <= -1e300 && r.maximo >= 1e300 &&
+                                !r.inteiro && !r.aceita);
+        if (!doFormato) proprias << QStringLiteral("%1.%2").arg(QLatin1String(r.tabela), QLatin1String(r.campo));
+    }
+    EXPECT_TRUE(proprias.isEmpty()) << proprias.join(QStringLiteral(", ")).toStdString();
 }
 
 } // namespace

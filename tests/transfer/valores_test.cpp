@@ -213,7 +213,7 @@ TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheEx
         {"sem inventário", [](Arquivo& a) { a.semLinhas("EMPRSINVNT"); },
          QStringLiteral("O Arquivo %1 não possui um registro que este programa exige: tabela EMPRSINVNT.")
              .arg(kArquivo)},
-        {"sequência 45,5", [](Arquivo& a) { a.trocar("EMPRS", "NSEQNC", "45,5"); }, valor("EMPRS", "NSEQNC")},
+        {"sequência 45,5", [](Arquivo& a) { a.trocar(QString(), "NSEQNC", "45,5"); }, valor("EMPRS", "NSEQNC")},
         {"cadastro noutra data que AINFRM", [](Arquivo& a) { a.trocar("EMPRS", "ACADST", "16/03/2024"); },
          valor("EMPRSINVNT", "AINFRM")},
         {"toda AINFRM noutra data", [](Arquivo& a) { a.trocar(QString(), "AINFRM", "16/03/2024"); },
@@ -277,6 +277,34 @@ TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheEx
     }
 }
 
+// A row of the file that belongs to another memorial is refused alike whether its municipality or
+// its sequence differs from the company row's, in the same words and with the database as it was:
+// it is never moved into the file's memorial.
+TEST_F(ValoresTest, ARowOfAnotherSequenceIsRefusedAsARowOfAnotherMunicipality) {
+    memorialDasJanelas(*db);
+    const QByteArray exportado = transfer::Conteudo_Arquivo(*menu->mBanco, 350, 1);
+    // What the import says of the file with the field changed in every row of the table.
+    const auto importarCom = [&](const char* tabela, const char* campo, const char* valor) {
+        Arquivo arquivo(exportado, *menu->mBanco);
+        arquivo.trocar(QLatin1String(tabela), QLatin1String(campo), QLatin1String(valor));
+        QFile::remove(QDir(pasta.path()).filePath(kArquivo));
+        gravar(pasta.path(), kArquivo, arquivo.bytes());
+        const QMap<QString, QStringList> antes = conteudo(*menu->mBanco);
+        Caixas caixas;
+        importar();
+        EXPECT_TRUE(conteudo(*menu->mBanco) == antes) << tabela << " " << campo << " " << valor;
+        return caixas.textos.join(QLatin1Char('\n'));
+    };
+    for (const char* tabela : {"EMPRSINVNT", "MAQNAEQUPM", "AGUAPOLNT", "RESDU", "ENTRG", "SUGESTOES"}) {
+        QString esperado = importarCom(tabela, "NMUNCP", "351");
+        ASSERT_TRUE(esperado.endsWith(kNenhum)) << tabela << ": " << esperado.toStdString();
+        esperado.replace(QStringLiteral("campo NMUNCP"), QStringLiteral("campo NSEQNC"));
+        for (const char* sequencia : {"2", "0", "-1", "0,0001"})
+            EXPECT_EQ(importarCom(tabela, "NSEQNC", sequencia).toStdString(), esperado.toStdString())
+                << tabela << " NSEQNC " << sequencia;
+    }
+}
+
 // The values the windows check when their box is left and again at every save: a file carrying one
 // no window can show and save again is refused by name with the database as it was; the largest
 // and smallest values the windows take are imported.
@@ -286,6 +314,11 @@ TEST_F(ValoresTest, AFileHoldsOnlyValuesTheWindowsCanShowAndSaveAgain) {
     const auto valor = [](const QString& tabela, const QString& campo) {
         return QStringLiteral(
                    "O Arquivo %1 possui um valor que este programa não aceita: tabela %2, campo %3.")
+            .arg(kArquivo, tabela, campo + naLinha(tabela));
+    };
+    const auto danificado = [](const QString& tabela, const QString& campo) {
+        return QStringLiteral("O Arquivo %1 possui dados que não podem ser importados por este sistema, "
+                              "possivelmente podem estar corrompidos: tabela %2, campo %3.")
             .arg(kArquivo, tabela, campo + naLinha(tabela));
     };
     // The memorial of an establishment that is not new, under the registration number given, with
@@ -334,6 +367,27 @@ TEST_F(ValoresTest, AFileHoldsOnlyValuesTheWindowsCanShowAndSaveAgain) {
         std::function<void(Arquivo&)> mudar;
         QString recusa; // the refusal; none when the file is imported
     } casos[] = {
+        // A code no table can hold (0, past the width of its kind's codes) is refused; one the
+        // sample dictionaries lack is the agency's, taken.
+        {"máquina de código 0", campos({{"", "CFONTE", "0"}}), valor("MAQNAEQUPM", "CFONTE")},
+        {"combustível de código 0", campos({{"", "NCOMBS", "0"}}), valor("COMBS", "NCOMBS")},
+        {"unidade 0 do combustível", campos({{"COMBS", "CUNIDDMEDDA", "0"}}), valor("COMBS", "CUNIDDMEDDA")},
+        {"tratamento de código 0", campos({{"AGUATRATM", "NTRATM", "0"}}), valor("AGUATRATM", "NTRATM")},
+        {"tratamento de código 1000", campos({{"AGUATRATM", "NTRATM", "1000"}}), valor("AGUATRATM", "NTRATM")},
+        {"máquina de código 555555, fora da amostra", campos({{"", "CFONTE", "555555"}}), {}},
+        {"unidade 9999 do combustível, fora da amostra", campos({{"COMBS", "CUNIDDMEDDA", "9999"}}), {}},
+        // A blank at either end of a value, which the export never writes, is refused alike in
+        // every column, a text's as a number's (the memorial could not be exported as it came): in
+        // the window's words where its box refuses the value as it shows it.
+        {"mês \" 12\"", campos({{"EMPRSINVNT", "NPRODTMES", " 12"}}), danificado("EMPRSINVNT", "NPRODTMES")},
+        {"mês \"12 \"", campos({{"EMPRSINVNT", "NPRODTMES", "12 "}}), danificado("EMPRSINVNT", "NPRODTMES")},
+        {"mês \" 13\"", campos({{"EMPRSINVNT", "NPRODTMES", " 13"}}), meses},
+        {"forma de obtenção \" C\"", campos({{"AGUAPOLNT", "IFORMAOBTNC", " C"}}),
+         danificado("AGUAPOLNT", "IFORMAOBTNC")},
+        {"bairro \" CUMBICA\"", campos({{"EMPRS", "DBAIRR", " CUMBICA"}}), danificado("EMPRS", "DBAIRR")},
+        // A number of 16 digits is judged as the box shows it, by the box's range.
+        {"terreno de 16 dígitos", campos({{"EMPRSINVNT", "QAREATERRN", "1999999999999999"}}),
+         daJanela("EMPRSINVNT", "QAREATERRN", "Área do Terreno Inválida. Deve ser inferior a 100000000")},
         {"mês 13", campos({{"EMPRSINVNT", "NPRODTMES", "13"}}), meses},
         {"mês 99", campos({{"EMPRSINVNT", "NPRODTMES", "99"}}), meses},
         {"dia 32", campos({{"EMPRSINVNT", "NPRODTDIA", "32"}}), dias},
@@ -473,9 +527,10 @@ TEST_F(ValoresTest, TheImportTakesARegistrationNumberExactlyWhenTheRequestWindow
 }
 
 // A file the export would not write back the same: each is refused naming the field, with the
-// database as it was; one the export writes back the same, or with a text trimmed as the format
-// trims it, is imported, and its memorial exported again is that file as the export writes it, which
-// the import takes again. The waste codes "A01" and "A02" are added, the second made "A01 " in the
+// database as it was (a text with a blank at an end, which the export never writes, too, in its
+// window's words where its box refuses it as trimmed); one the export writes back the same is
+// imported, and its memorial exported again is that file as the export writes it, which the import
+// takes again. The waste codes "A01" and "A02" are added, the second made "A01 " in the
 // file.
 TEST_F(ValoresTest, TheImportTakesOnlyWhatItsExportWritesBackTheSame) {
     memorialDasJanelas(*db);
@@ -496,6 +551,11 @@ TEST_F(ValoresTest, TheImportTakesOnlyWhatItsExportWritesBackTheSame) {
     };
     const auto campo = [](const char* tabela, const char* nome, const QString& v) {
         return [=](Arquivo& a) { a.trocar(QString::fromLatin1(tabela), QString::fromLatin1(nome), v); };
+    };
+    const auto danificado = [](const QString& tabela, const QString& campo) {
+        return QStringLiteral("O Arquivo %1 possui dados que não podem ser importados por este sistema, "
+                              "possivelmente podem estar corrompidos: tabela %2, campo %3.")
+            .arg(kArquivo, tabela, campo + naLinha(tabela));
     };
     // A machine's place its window refuses, in that window's words.
     const auto doLocal = [](const QString& mensagem) {
@@ -550,9 +610,9 @@ TEST_F(ValoresTest, TheImportTakesOnlyWhatItsExportWritesBackTheSame) {
         {"textos com brancos nas pontas", [&](Arquivo& a) {
              campo("EMPRS", "DLOGRDCOMPM", QStringLiteral("  GALPÃO 2  "))(a);
              campo("MAQNAEQUPM", "DLOCALRESMD", QStringLiteral(" CALDEIRARIA"))(a);
-         }, {}, [](Arquivo&) {}},
-        {"complemento de brancos", campo("EMPRS", "DLOGRDCOMPM", QStringLiteral("   ")), {},
-         campo("EMPRS", "DLOGRDCOMPM", QStringLiteral("Null"))},
+         }, danificado("EMPRS", "DLOGRDCOMPM")},
+        {"complemento de brancos", campo("EMPRS", "DLOGRDCOMPM", QStringLiteral("   ")),
+         danificado("EMPRS", "DLOGRDCOMPM")},
         {"razão social de 70 caracteres com uma quebra de linha CR LF", campo("", "DRAZAOSOCIL", crLf), {},
          campo("", "DRAZAOSOCIL", crLf)},
     };
