@@ -55,10 +55,6 @@ struct Campo {
 };
 
 const Campo kCampos[] = {
-    {"EMPRS", "NMUNCP", "Motivo da Solicitação", "Nº do Cadastro na KESTRO"},
-    {"EMPRS", "NSEQNC", "Motivo da Solicitação", "Nº do Cadastro na KESTRO"},
-    {"EMPRSQUEST", "NMUNCP", "Motivo da Solicitação", "Nº do Cadastro na KESTRO"},
-    {"EMPRSQUEST", "NSEQNC", "Motivo da Solicitação", "Nº do Cadastro na KESTRO"},
     {"AGUABALNCHIDRC", "DEPOCAMAXMA", "Balanço Hídrico", "Época (Vazão Máxima)"},
     {"AGUABALNCHIDRC", "DEPOCAMINMA", "Balanço Hídrico", "Época (Vazão Mínima)"},
     // The registration writes the discharge of the sanitary sewage with its answer.
@@ -178,10 +174,10 @@ std::optional<std::pair<QString, QString>> lugar(const QString& tabela, const QS
         return QString::fromUtf8(janela);
     };
     // A box a window types is named by its declaration; the other fields by the table below. The
-    // memorial's key is the registration number the request window types, though the registration
-    // shows its municipality.
+    // memorial's key, in any of its tables, is the registration number the request window types,
+    // though the registration shows its municipality.
     const bool chave = coluna == QLatin1String("NMUNCP") || coluna == QLatin1String("NSEQNC");
-    if (const caixas::Caixa* c = chave ? nullptr : caixas::Da_Coluna(tabela, coluna))
+    if (const caixas::Caixa* c = caixas::Da_Coluna(chave ? QStringLiteral("EMPRSQUEST") : tabela, coluna))
         return std::pair{janelaDa(c->janela), QString::fromUtf8(c->rotulo)};
     for (const Campo& c : kCampos)
         if (tabela == QLatin1String(c.tabela) && coluna == QLatin1String(c.coluna))
