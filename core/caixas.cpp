@@ -30,11 +30,27 @@ int Decimais_Digitadas(const QString& texto) {
     return i < 0 ? 0 : int(t.size() - i - 1);
 }
 
+// The refusals of a box, each in the box its declaration gives it (Caixa::icone, zeroSemIcone).
+Aviso faixa(const Caixa& c, const char* mensagem) {
+    return {u8(mensagem), c.icone ? c.icone : ui::vbCritical};
+}
+Aviso outra(const Caixa& c, const QString& mensagem) {
+    return {mensagem, c.icone && c.icone != ui::vbInformation ? c.icone : ui::vbCritical};
+}
+Aviso zero(const Caixa& c) {
+    if (c.zeroSemIcone) return {u8(c.mZero), ui::vbOKOnly, true};
+    return outra(c, u8(c.mZero));
+}
+
+std::optional<QString> mensagemDe(const std::optional<Aviso>& a) {
+    return a ? std::optional<QString>(a->mensagem) : std::nullopt;
+}
+
 // The rules of a number box on the number it holds, its decimals aside.
-std::optional<QString> conferirNumero(const Caixa& c, double n) {
-    if (n < c.minimo || n > c.maximo) return u8(c.mFaixa);
-    if (c.zeroRecusado && n == 0) return u8(c.mZero);
-    if (c.aceita && !c.aceita(n)) return u8(c.mFaixa);
+std::optional<Aviso> conferirNumero(const Caixa& c, double n) {
+    if (n < c.minimo || n > c.maximo) return faixa(c, c.mFaixa);
+    if (c.zeroRecusado && n == 0) return zero(c);
+    if (c.aceita && !c.aceita(n)) return faixa(c, c.mFaixa);
     return std::nullopt;
 }
 
@@ -110,34 +126,38 @@ QString Texto_Nao_Transferivel(const Caixa& c) {
         .arg(u8(c.rotulo));
 }
 
-std::optional<QString> Conferir(const Caixa& c, const QString& texto, const Campo& linha) {
+std::optional<Aviso> Conferir_Aviso(const Caixa& c, const QString& texto, const Campo& linha) {
     const bool branco = Texto_Em_Branco(texto);
     if (branco) {
-        if (c.obrigatorio) return u8(c.mObrigatorio);
+        if (c.obrigatorio) return outra(c, u8(c.mObrigatorio));
         return std::nullopt;
     }
     switch (c.tipo) {
     case Tipo::Texto:
-        if (!Texto_Transferivel(texto)) return Texto_Nao_Transferivel(c);
-        if (c.maximo > 0 && texto.size() > c.maximo) return u8(c.mFaixa);
+        if (!Texto_Transferivel(texto)) return outra(c, Texto_Nao_Transferivel(c));
+        if (c.maximo > 0 && texto.size() > c.maximo) return faixa(c, c.mFaixa);
         break;
     case Tipo::Lista: {
         const QStringList valores = u8(c.valores).split(QLatin1Char('|'));
-        if (!valores.contains(texto.trimmed())) return u8(c.mFaixa);
+        if (!valores.contains(texto.trimmed())) return faixa(c, c.mFaixa);
         break;
     }
-    case Tipo::Periodo:
-        if (!regras_despejo::Ler_Periodicidade(texto)) return u8(c.mFaixa);
+    case Tipo::Periodo: {
+        if (!regras_despejo::Ler_Periodicidade(texto)) return faixa(c, c.mFaixa);
+        const QString t = texto.trimmed();
+        if (c.zeroRecusado && (t.left(2) == QLatin1String("00") || t.mid(3) == QLatin1String("000"))) return zero(c);
         break;
+    }
     case Tipo::Numero: {
         const std::optional<double> n = Numero_Decimal(texto);
-        if (!n) return u8(c.mIncorreto ? c.mIncorreto : c.mFaixa);
-        if (Decimais_Digitadas(texto) > c.decimais) return u8(c.mDecimais ? c.mDecimais : c.mFaixa);
-        if (const auto m = conferirNumero(c, *n)) return m;
+        if (!n) return c.mIncorreto ? outra(c, u8(c.mIncorreto)) : faixa(c, c.mFaixa);
+        if (Decimais_Digitadas(texto) > c.decimais) return c.mDecimais ? outra(c, u8(c.mDecimais)) : faixa(c, c.mFaixa);
+        if (auto a = conferirNumero(c, *n)) return a;
         break;
     }
     }
-    if (c.conferir) return c.conferir(texto, linha);
+    if (c.conferir)
+        if (const auto m = c.conferir(texto, linha)) return outra(c, *m);
     return std::nullopt;
 }
 
@@ -166,6 +186,10 @@ void Alargar(QWidget* janela, const QList<Caixa>& caixas) {
         for (ui::TextBox* t : janela->findChildren<ui::TextBox*>(QLatin1String(c.controle)))
             if (t->MaxLength() > 0 && t->MaxLength() < largura) t->setMaxLength(largura);
     }
+}
+
+std::optional<QString> Conferir(const Caixa& c, const QString& texto, const Campo& linha) {
+    return mensagemDe(Conferir_Aviso(c, texto, linha));
 }
 
 QString Mostrar(const Caixa& c, const Value& guardado) {
@@ -197,7 +221,7 @@ std::optional<QString> Conferir_Guardado(const Caixa& c, const Value& guardado, 
             if (v == 0) {
                 if (c.vazioZero)
                     return c.obrigatorio ? std::optional<QString>(u8(c.mObrigatorio)) : std::nullopt;
-                return conferirNumero(c, 0);
+                return mensagemDe(conferirNumero(c, 0));
             }
             char buf[40];
             const char* fim = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14).ptr;
@@ -212,7 +236,7 @@ std::optional<QString> Conferir_Guardado(const Caixa& c, const Value& guardado, 
             double n = 0;
             // Digits beyond the largest number read back as no number, as a box's text does.
             if (std::from_chars(inicio, fim, n).ec != std::errc() || !std::isfinite(n)) return u8(c.mFaixa);
-            return conferirNumero(c, n);
+            return mensagemDe(conferirNumero(c, n));
         }
     }
     return Conferir(c, Mostrar(c, guardado), linha);
@@ -222,7 +246,7 @@ std::optional<Recusada> Primeira_Recusa(const QList<const Caixa*>& caixas,
                                         const std::function<QString(const Caixa&)>& texto, const Campo& linha) {
     for (const Caixa* c : caixas) {
         if (c->aplica && !c->aplica(linha)) continue;
-        if (auto m = Conferir(*c, texto(*c), linha)) return Recusada{c, *m};
+        if (auto a = Conferir_Aviso(*c, texto(*c), linha)) return Recusada{c, a->mensagem, a->icone, a->tituloDoPrograma};
     }
     return std::nullopt;
 }

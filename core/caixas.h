@@ -10,6 +10,7 @@
 // A window's declarations live in its area's file (caixas_<area>.cpp); Todas() joins them.
 #include "core/derivados.h"
 #include "platform/dao.h"
+#include "platform/msgbox.h"
 #include "platform/value.h"
 
 #include <QHash>
@@ -51,7 +52,7 @@ struct Caixa {
     double maximo = 0;
     int decimais = 0;
     const char* mFaixa = nullptr;
-    // Numero: 0 refused, with mZero.
+    // Numero: 0 refused, with mZero. Periodo: no releases ("00") or no days ("000") refused so.
     bool zeroRecusado = false;
     const char* mZero = nullptr;
     // Numero: a rule beyond the range (a telephone's digits, an area code), refused with mFaixa.
@@ -80,9 +81,21 @@ struct Caixa {
     // "|" between them. Its `coluna` is the box the window names and puts the focus in; `conferir`
     // (or `obrigatorio` with `aplica`) states it. nullptr for a box's own rule.
     const char* regraDe = nullptr;
-    // The icon of the window's box for this refusal (ui::vbCritical, vbExclamation,
-    // vbInformation); 0: vbCritical.
+    // The icon of the window's box for this box's refusals (ui::vbCritical, vbExclamation,
+    // vbInformation); 0: vbCritical. An information icon is for the range only (mFaixa, also where
+    // it stands for mIncorreto or mDecimais): the box's other refusals stop (vbCritical).
     int icone = 0;
+    // The zero refusal (mZero) told as a plain box, no icon, under the program's own title rather
+    // than the window's.
+    bool zeroSemIcone = false;
+};
+
+// A refusal as its window shows it: the message, the icon of the box (ui::vbOKOnly: none) and
+// whether the box bears the program's own title rather than the window's.
+struct Aviso {
+    QString mensagem;
+    int icone = ui::vbCritical;
+    bool tituloDoPrograma = false;
 };
 
 // The boxes with their number boxes' word for a text that is no number set to «Preenchimento
@@ -152,6 +165,8 @@ void Alargar(QWidget* janela, const QList<Caixa>& caixas);
 // (required, then the text or number rules, then the box's own); nothing when the box takes it.
 // `linha` gives the row's other values (the window's other boxes) for the box's own check.
 std::optional<QString> Conferir(const Caixa& c, const QString& texto, const Campo& linha = {});
+// The same, with the box the window shows it in, as the rule that refused declares it.
+std::optional<Aviso> Conferir_Aviso(const Caixa& c, const QString& texto, const Campo& linha = {});
 
 // A stored value as the box shows it: "" for Null (and for 0 where vazioZero), a number in the
 // locale's notation with no more decimals than it has, a period as "nn/ddd", a text as stored.
@@ -169,6 +184,9 @@ std::optional<QString> Conferir_Guardado(const Caixa& c, const vtq::Value& guard
 struct Recusada {
     const Caixa* caixa = nullptr;
     QString mensagem;
+    // The box the window shows it in (Aviso).
+    int icone = ui::vbCritical;
+    bool tituloDoPrograma = false;
 };
 std::optional<Recusada> Primeira_Recusa(const QList<const Caixa*>& caixas,
                                         const std::function<QString(const Caixa&)>& texto, const Campo& linha);

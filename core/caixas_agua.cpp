@@ -40,13 +40,10 @@ bool tratamentoProprio(const Campo& linha) {
     return proprios::kTratamentos.contem(numero(linha, "NTRATM"));
 }
 
-// "nn/ddd" (the pattern itself is the box's type): "00" releases or "000" days is no period;
-// then releases 1 to 99, days 1 to 365.
+// "nn/ddd" (the pattern itself is the box's type, "00" releases or "000" days its zero): releases 1
+// to 99, days 1 to 365.
 std::optional<QString> periodicidade(const QString& texto, const Campo&) {
-    const QString t = texto.trimmed();
-    if (t.left(2) == QLatin1String("00") || t.mid(3) == QLatin1String("000"))
-        return QString::fromUtf8(regras_despejo::kPeriodoZero);
-    const auto p = regras_despejo::Ler_Periodicidade(t);
+    const auto p = regras_despejo::Ler_Periodicidade(texto.trimmed());
     if (p && (p->first < 1 || p->first > 99 || p->second < 1 || p->second > 365))
         return QString::fromUtf8(regras_despejo::kFormatoPeriodo);
     return std::nullopt;
@@ -198,7 +195,10 @@ const QList<Caixa>& Caixas_Agua() {
          .controle = "txtnperdclancmdia",
          .tipo = Tipo::Periodo,
          .mFaixa = regras_despejo::kFormatoPeriodo,
-         .conferir = periodicidade},
+         .zeroRecusado = true,
+         .mZero = regras_despejo::kPeriodoZero,
+         .conferir = periodicidade,
+         .zeroSemIcone = true},
         {.tabela = "AGUA",
          .coluna = "QDESCT",
          .janela = kDespejos,

@@ -119,7 +119,8 @@ std::optional<Falha> Primeira_Falha(const Textos& t) {
     const auto caixa = [&](Caixa c, const QString& texto) -> std::optional<Falha> {
         const caixas::Caixa* d = declarada(c);
         if (!d) return std::nullopt;
-        if (const auto m = caixas::Conferir(*d, texto, linha)) return Falha{*m, c, false, true};
+        if (const auto a = caixas::Conferir_Aviso(*d, texto, linha))
+            return Falha{a->mensagem, c, false, true, a->icone, a->tituloDoPrograma};
         return std::nullopt;
     };
     if (t.nprocs.isEmpty())

@@ -4,6 +4,7 @@
 // the memorial (derivados::Recusas_Da_Agua), the import's check and the registration's save (which
 // writes the sanitary-sewage discharge) all ask Primeira_Falha.
 #include "core/derivados.h"
+#include "platform/msgbox.h"
 #include "platform/value.h"
 
 #include <QString>
@@ -60,6 +61,9 @@ struct Falha {
     // A box's own rule (core/caixas_agua.cpp): caixas::Recusas_Do_Memorial and the import's box
     // check report it, so the judge of the water rows does not tell it again.
     bool daCaixa = false;
+    // The box the window shows it in, as the box's declaration gives it (caixas::Aviso).
+    int icone = ui::vbCritical;
+    bool tituloDoPrograma = false;
 };
 // The first rule of the window's OK that the values fail, in the window's order; nothing when the
 // window takes them.

@@ -664,6 +664,7 @@ ComboBox::ComboBox(QWidget* parent, const QString& name, int style) : ListContro
     if (QLineEdit* le = lineEdit()) {
         setCompleter(nullptr); // type-ahead is the program's own (core/pesquisa)
         le->setAcceptDrops(false);
+        le->setDragEnabled(false);
         le->installEventFilter(this);
         connect(le, &QLineEdit::textEdited, this, [this] {
             settle(); // typing over the text leaves no entry selected, silently
@@ -1023,6 +1024,7 @@ template class TextControl<MultiLineTextBox, QPlainTextEdit>;
 TextBox::TextBox(QWidget* parent, const QString& name) : TextControl(parent) {
     setObjectName(name);
     setAcceptDrops(false);
+    setDragEnabled(false);
     QLineEdit::setMaxLength(32767);
     connectChange(this, this, [this] { emit Change(); });
 }
@@ -1134,6 +1136,11 @@ MultiLineTextBox::MultiLineTextBox(QWidget* parent, const QString& name) : TextC
     setTabChangesFocus(true);
     setAcceptDrops(false);
     connect(this, &QPlainTextEdit::textChanged, this, [this] { emit Change(); });
+}
+
+void MultiLineTextBox::mousePressEvent(QMouseEvent* e) {
+    pressWithoutDrag(this, e);
+    TextControl::mousePressEvent(e);
 }
 
 QString MultiLineTextBox::Text() const {

@@ -484,6 +484,7 @@ class MultiLineTextBox : public TextControl<MultiLineTextBox, QPlainTextEdit> {
     void KeyUp(int& keyCode, int shift);
 
   protected:
+    void mousePressEvent(QMouseEvent* e) override;
     bool canInsertFromMimeData(const QMimeData*) const override { return false; }
     void insertFromMimeData(const QMimeData* source) override;
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -34,6 +35,18 @@ inline int buttonsOf(Qt::MouseButtons b) {
 // Runs a control's MouseMove for a mouse event at a position in the control (pixels).
 template <class Control> void mouseMove(Control* c, const QMouseEvent* e, const QPoint& at) {
     emit c->MouseMove(buttonsOf(e->buttons()), shiftOf(e->modifiers()), pxToTwips(at.x()), pxToTwips(at.y()));
+}
+
+// Text is never dragged out of a box, as nothing is dropped into one: a press of the left button
+// on the selection starts a new selection there, as a press anywhere else does, instead of a drag
+// (whose event loop, QDrag::exec, no count of the program's nested loops would see). Call before
+// the box's own press handling. (A one-line box drags nothing: QLineEdit::dragEnabled is off.)
+template <class Edit> void pressWithoutDrag(Edit* box, const QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton || e->modifiers() == Qt::ShiftModifier) return;
+    QTextCursor c = box->textCursor();
+    if (!c.hasSelection()) return;
+    c.clearSelection();
+    box->setTextCursor(c);
 }
 
 // Whether a button release is a click: the left button, released over the control.

@@ -1,5 +1,6 @@
 #include "platform/htmlview.h"
 
+#include "platform/controlsupport.h"
 #include "platform/system.h"
 
 #include <QFileInfo>
@@ -85,6 +86,11 @@ bool HtmlView::Navigate(const QString& path) {
 
 QVariant HtmlView::loadResource(int type, const QUrl& name) {
     return localResource(document()->baseUrl(), type, name);
+}
+
+void HtmlView::mousePressEvent(QMouseEvent* e) {
+    pressWithoutDrag(this, e);
+    QTextBrowser::mousePressEvent(e);
 }
 
 void HtmlView::focusInEvent(QFocusEvent* e) {

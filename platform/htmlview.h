@@ -34,6 +34,8 @@ class HtmlView : public QTextBrowser, public ControlProps {
   protected:
     QVariant loadResource(int type, const QUrl& name) override;
     void focusInEvent(QFocusEvent* e) override;
+    // Its text is selected, never dragged out (see pressWithoutDrag).
+    void mousePressEvent(QMouseEvent* e) override;
 
   private:
     QString location_;

@@ -21,6 +21,7 @@ namespace ui {
 MaskEdBox::MaskEdBox(QWidget* parent, const QString& name, const QString& mask) : QLineEdit(parent) {
     setObjectName(name);
     setAcceptDrops(false);
+    setDragEnabled(false);
     connectChange(this, this, [this] { emit Change(); });
     setMask(mask);
 }

@@ -880,12 +880,9 @@ void frmVTQCadast::Consistir_Dados() {
     if (trap.stopped()) return;
     if (recusa) {
         trap([&] {
-            // A box's range is told for information; its other refusals stop.
-            const caixas::Caixa& c = *recusa->caixa;
-            int icone = c.icone ? c.icone : ui::vbCritical;
-            if (icone == ui::vbInformation && !(c.mFaixa && recusa->mensagem == QString::fromUtf8(c.mFaixa)))
-                icone = ui::vbCritical;
-            ui::MsgBox(recusa->mensagem, icone, kTitulo);
+            // In the box the refusal's declaration gives it (a box's range is told for information;
+            // its other refusals stop).
+            ui::MsgBox(recusa->mensagem, recusa->icone, recusa->tituloDoPrograma ? QString() : kTitulo);
         });
         trap([&] {
             QWidget* foco = controleDe(*recusa->caixa);

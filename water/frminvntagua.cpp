@@ -32,13 +32,10 @@ const caixas::Caixa& caixaDe(const char* coluna) {
     return **it;
 }
 
-// A box's own message, as the window shows it: the period's zero as a plain box, every other one
-// as an error.
-void mostrarRecusa(const QString& mensagem) {
-    if (mensagem == QLatin1String(regras_despejo::kPeriodoZero))
-        ui::MsgBox(mensagem, ui::vbOKOnly);
-    else
-        erro(mensagem);
+// A box's refusal in the box its declaration gives it (the period's zero is a plain box under the
+// program's own title).
+void mostrarRecusa(const QString& mensagem, int icone, bool tituloDoPrograma) {
+    ui::MsgBox(mensagem, icone, tituloDoPrograma ? QString() : kTitulo);
 }
 
 // A field's text as the number to store: 0 when blank.
@@ -489,8 +486,8 @@ bool frminvntagua::recusar(const QString& mensagem, QWidget* foco) {
 bool frminvntagua::txtnperdclancmdia_LostFocus() {
     const QString t = txtnperdclancmdia->Text();
     if (t.isEmpty()) return true;
-    if (const auto m = caixas::Conferir(caixaDe("NPERDCLANCMDIA"), t)) {
-        mostrarRecusa(*m);
+    if (const auto a = caixas::Conferir_Aviso(caixaDe("NPERDCLANCMDIA"), t)) {
+        mostrarRecusa(a->mensagem, a->icone, a->tituloDoPrograma);
         return false;
     }
     const auto p = Ler_Periodicidade(t);
@@ -679,7 +676,7 @@ void frminvntagua::mostrarFalha(const regras_despejo::Falha& f) {
         recusar(f.mensagem, txtqvazao);
         return;
     case regras_despejo::Caixa::Periodicidade:
-        mostrarRecusa(f.mensagem);
+        mostrarRecusa(f.mensagem, f.icone, f.tituloDoPrograma);
         focar(txtnperdclancmdia);
         return;
     case regras_despejo::Caixa::Volume:

@@ -178,8 +178,10 @@ TEST_F(MontagemNaTela, ThePagesAreMadeDrawnAnsweringTheWindowManagerAndDroppingT
         const Quadro q = ler(imagem);
         if (!telas.isEmpty()) imagens << imagem; // saved afterwards, not to slow the grabs down
         if (q.desenhada && carregando.isNull()) carregando = q.paginas;
-        // Made, the window is enabled, with its page count where the progress was.
-        if (q.habilitada && !q.montando && dadas >= 0) {
+        // Made, the window is enabled, with its page count where the progress was (made before the
+        // input could be given: the test cannot judge it, and says so below).
+        const auto montando = [](const Quadro& m) { return m.montando; };
+        if (q.habilitada && !q.montando && (dadas >= 0 || std::any_of(quadros.cbegin(), quadros.cend(), montando))) {
             pronta = q;
             break;
         }
@@ -192,10 +194,8 @@ TEST_F(MontagemNaTela, ThePagesAreMadeDrawnAnsweringTheWindowManagerAndDroppingT
                                  : "undrawn") +
                   (imagem == anterior ? ", the same as the last grab" : "") + "\n";
         anterior = imagem;
-        // Given once three grabs have shown the progress (or 1.5 s in, whatever the window shows).
-        const auto montando = [](const Quadro& m) { return m.montando; };
-        if (dadas < 0 &&
-            (std::count_if(quadros.cbegin(), quadros.cend(), montando) > 2 || relogio.elapsed() > 1500)) {
+        // Given once three grabs have shown the progress: the pages are being made.
+        if (dadas < 0 && std::count_if(quadros.cbegin(), quadros.cend(), montando) > 2) {
             dadas = int(quadros.size());
             relato += "(keys i, Return, Alt+S, Alt+I; clicks at \"Imprimir \" and \"Imprimir Somente esta "
                       "página\")\n";
@@ -216,7 +216,7 @@ TEST_F(MontagemNaTela, ThePagesAreMadeDrawnAnsweringTheWindowManagerAndDroppingT
     // Every ping answered; the window drawn from its first paint on, its progress shown and moving
     // on (many progress pictures while the pages are made), before and after the input was given.
     ASSERT_FALSE(pronta.progresso.isNull()) << "the pages never showed made:\n" << relato;
-    ASSERT_GE(dadas, 0);
+    ASSERT_GE(dadas, 0) << "the pages were made before three grabs showed their progress:\n" << relato;
     EXPECT_NE(pronta.paginas, carregando) << "the loading page is still shown";
     EXPECT_GE(escritas, 500) << "pages written";
     EXPECT_GE(quadros.size(), 10) << relato;

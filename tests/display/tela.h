@@ -73,21 +73,20 @@ inline QRect moldura(const QWidget* w) {
     return servidorX().moldura(quint32(w->window()->winId()));
 }
 
-// Waits until the window manager has done placing the window: its frame is on, and it has stopped
-// moving (a click aimed at a control lands where the control then is).
+// Waits until the window manager has done placing the window (a click aimed at a control lands
+// where the control then is): the window is on the screen in its frame (the window manager frames
+// and places a window before it maps it), and where the program has it is where the X server has
+// it (every move the program asked of the window manager carried out, and the program told of
+// every move the window manager made).
 inline void esperarPosta(const QWidget* janela) {
     const QWidget* w = janela->window();
     const quint32 id = quint32(w->winId());
-    QRect antes;
-    const QDeadlineTimer limite(prazo(10000));
-    for (int estavel = 0; estavel < 3 && !limite.hasExpired();) {
-        // Three looks at the frame, 20 ms apart, that find it where it was: the window manager
-        // says nowhere that it has done moving a window, so its stillness is what is waited for.
-        QTest::qWait(20);
-        const QRect agora = moldura(w);
-        estavel = agora != servidorX().retangulo(id) && agora == antes ? estavel + 1 : 0;
-        antes = agora;
-    }
+    QTest::qWaitFor(
+        [&] {
+            const QRect noServidor = servidorX().retangulo(id);
+            return servidorX().mapeada(id) && moldura(w) != noServidor && noServidor == w->geometry();
+        },
+        prazo(10000));
 }
 
 // Activates the window and waits until it holds the window system's input focus (see comFoco())

@@ -1,22 +1,27 @@
 // The window controls: legacy click rules, the list grid, key filters, the masked box, the
 // focus guard and the file lists.
 #include "platform/controls.h"
+#include "platform/dao.h"
 #include "platform/filelists.h"
 #include "platform/flexgrid.h"
 #include "platform/focusguard.h"
 #include "platform/form.h"
+#include "platform/htmlview.h"
 #include "platform/maskedit.h"
 #include "platform/msgbox.h"
+#include "platform/nestedloop.h"
 #include "platform/printserver.h"
 #include "platform/runtime.h"
 #include "platform/twips.h"
 #include "tests/support/events.h"
 #include "tests/support/msgbox_recorder.h"
+#include "tests/support/outro_programa.h"
 #include "tests/support/text_entry.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QDrag>
 #include <QFile>
 #include <QHeaderView>
 #include <QInputMethodEvent>
@@ -29,6 +34,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -1057,6 +1063,163 @@ TEST(MaskEdBox, TypingIntoTheMaskDropsWhatDoesNotFitAndRunsNoKeyPress) {
     }
 }
 
+// What is typed over a selection in a masked box replaces the selection: the positions selected are
+// emptied and the typed character fills the first of them the mask takes ("1234-5678", "23"
+// selected, "9" typed: "19_4-5678"), however the selection was made: with the keyboard, a drag of
+// the mouse, a double click on a group of digits or "select all".
+TEST(MaskEdBox, WhatIsTypedOverASelectionReplacesItHoweverItWasSelected) {
+    enum Modo { SetasComShift, Arrasto, CliqueDuplo, Tudo };
+    const struct {
+        const char* mascara;
+        const char* texto;
+        Modo modo;
+        int de, tamanho; // the selection (CliqueDuplo: the character clicked; Tudo: none)
+        const char* selecionado;
+        const char* digitado;
+        const char* fica;
+    } casos[] = {
+        {"#####-###", "01310-100", SetasComShift, 0, 5, "01310", "9", "9____-100"},
+        {"#####-###", "01310-100", Arrasto, 6, 3, "100", "2", "01310-2__"},
+        {"#####-###", "01310-100", CliqueDuplo, 7, 0, "100", "2", "01310-2__"},
+        {"####-####", "1234-5678", SetasComShift, 1, 2, "23", "9", "19_4-5678"},
+        {"####-####", "1234-5678", Arrasto, 3, 3, "4-5", "0", "1230-_678"},
+        {"####-####", "1234-5678", Tudo, 0, 0, "1234-5678", "98", "98__-____"},
+        {"##:##", "09:30", CliqueDuplo, 3, 0, "30", "1", "09:1_"},
+        {"##:##", "09:30", Tudo, 0, 0, "09:30", "1", "1_:__"},
+        {"##/##", "12/34", SetasComShift, 2, 3, "/34", "5", "12/5_"},
+        {"##/##", "12/34", Arrasto, 0, 2, "12", "0", "0_/34"},
+        {"##.###.###/####-##", "12.345.678/0001-90", SetasComShift, 1, 3, "2.3", "7", "17._45.678/0001-90"},
+        {"##.###.###/####-##", "12.345.678/0001-90", CliqueDuplo, 12, 0, "0001", "2", "12.345.678/2___-90"},
+    };
+    const char* const modos[] = {"shift+arrows", "mouse drag", "double click", "select all"};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.mascara) + ", " + modos[c.modo] + ", \"" + c.selecionado + "\"");
+        MaskEdBox box(nullptr, "msk", QString::fromLatin1(c.mascara));
+        box.resize(300, 30);
+        box.setText(QString::fromLatin1(c.texto));
+        static_cast<QWidget&>(box).show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        box.setFocus(Qt::OtherFocusReason);
+        // Where the cursor stands before the character at `i`, in the box.
+        const auto antes = [&box](int i) {
+            box.setCursorPosition(i);
+            return box.inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        };
+        switch (c.modo) {
+        case SetasComShift:
+            QTest::keyClick(&box, Qt::Key_Home);
+            for (int i = 0; i < c.de; ++i)
+                QTest::keyClick(&box, Qt::Key_Right);
+            for (int i = 0; i < c.tamanho; ++i)
+                QTest::keyClick(&box, Qt::Key_Right, Qt::ShiftModifier);
+            break;
+        case Arrasto: {
+            const QPoint de = antes(c.de);
+            const QPoint ate = antes(c.de + c.tamanho);
+            QTest::mousePress(&box, Qt::LeftButton, {}, de);
+            QTest::mouseMove(&box, (de + ate) / 2);
+            QTest::mouseMove(&box, ate);
+            QTest::mouseRelease(&box, Qt::LeftButton, {}, ate);
+            break;
+        }
+        case CliqueDuplo:
+            QTest::mouseDClick(&box, Qt::LeftButton, {}, (antes(c.de) + antes(c.de + 1)) / 2);
+            break;
+        case Tudo:
+            QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+            break;
+        }
+        ASSERT_EQ(box.selectedText(), QString::fromLatin1(c.selecionado));
+        QTest::keyClicks(&box, QString::fromLatin1(c.digitado));
+        EXPECT_EQ(box.Text().toStdString(), c.fica);
+    }
+}
+
+// Text is never dragged out of a box (as nothing is dropped into one): a press on the selection
+// and a move of the mouse start no drag (whose event loop the program would not count), but a new
+// selection from the press, as anywhere else in the box.
+TEST(TextBoxes, ASelectionIsNeverDraggedOutOfABox) {
+    QWidget janela;
+    auto* layout = new QVBoxLayout(&janela);
+    auto* linha = new TextBox(&janela, "linha");
+    auto* mascara = new MaskEdBox(&janela, "mascara");
+    auto* varias = new MultiLineTextBox(&janela, "varias");
+    auto* pagina = new HtmlView(&janela, "pagina");
+    for (QWidget* w : std::initializer_list<QWidget*>{linha, mascara, varias, pagina})
+        layout->addWidget(w);
+    const QString texto = QStringLiteral("alfa beta gama");
+    linha->setText(texto);
+    mascara->setText(texto);
+    varias->setText(texto);
+    pagina->setPlainText(texto);
+    janela.resize(400, 400);
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    struct Caixa {
+        const char* nome;
+        QWidget* recebe;                     // the widget the mouse is given to
+        std::function<QPoint(int)> antes;    // where the cursor stands before character i
+        std::function<void(int, int)> marca; // selects [de, ate)
+        std::function<QString()> selecionado;
+    };
+    const auto deLinha = [](QLineEdit* e) {
+        return Caixa{e->objectName().toLatin1() == "linha" ? "one-line box" : "masked box", e,
+                     [e](int i) {
+                         e->setCursorPosition(i);
+                         return e->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+                     },
+                     [e](int de, int ate) { e->setSelection(de, ate - de); }, [e] { return e->selectedText(); }};
+    };
+    const auto deVarias = [](auto* e, const char* nome) {
+        return Caixa{nome, e->viewport(),
+                     [e](int i) {
+                         QTextCursor c(e->document());
+                         c.setPosition(i);
+                         return e->cursorRect(c).center();
+                     },
+                     [e](int de, int ate) {
+                         QTextCursor c(e->document());
+                         c.setPosition(de);
+                         c.setPosition(ate, QTextCursor::KeepAnchor);
+                         e->setTextCursor(c);
+                     },
+                     [e] { return e->textCursor().selectedText(); }};
+    };
+    const Caixa caixas[] = {deLinha(linha), deLinha(mascara), deVarias(varias, "multi-line box"),
+                            deVarias(pagina, "page view")};
+    for (const Caixa& c : caixas) {
+        SCOPED_TRACE(c.nome);
+        c.marca(5, 9); // "beta"
+        const QPoint de = c.antes(7);
+        const QPoint ate = c.antes(14);
+        // A drag is an object of the box's (QDrag), whose event loop runs until the button is
+        // released (where the platform runs one): seen there, it is ended.
+        const QList<QDrag*> antes = janela.findChildren<QDrag*>();
+        const auto novoArrasto = [&] {
+            const QList<QDrag*> agora = janela.findChildren<QDrag*>();
+            return std::any_of(agora.cbegin(), agora.cend(), [&](QDrag* d) { return !antes.contains(d); });
+        };
+        bool arrastou = false;
+        QTimer olhar;
+        olhar.setInterval(1);
+        QObject::connect(&olhar, &QTimer::timeout, [&] {
+            if (arrastou || !novoArrasto()) return;
+            arrastou = true;
+            QTest::mouseRelease(c.recebe, Qt::LeftButton, {}, ate);
+        });
+        olhar.start();
+        QTest::mousePress(c.recebe, Qt::LeftButton, {}, de);
+        for (int passo = 1; passo <= 4; ++passo)
+            QTest::mouseMove(c.recebe, de + (ate - de) * passo / 4);
+        QTest::mouseRelease(c.recebe, Qt::LeftButton, {}, ate);
+        olhar.stop();
+        EXPECT_FALSE(arrastou || novoArrasto()) << "a drag started";
+        EXPECT_EQ(c.selecionado().toStdString(), "ta gama");
+    }
+    EXPECT_EQ(linha->Text(), texto);
+    EXPECT_EQ(varias->Text(), texto);
+}
+
 // ---------------------------------------------------------------- focus guard
 
 class Focus : public ::testing::Test {
@@ -1665,7 +1828,8 @@ TEST(FormAndBox, AWindowUnloadedWhileItsBoxIsUpGoesOnlyOnceTheBoxIsClosed) {
 }
 
 // A window unloaded while a handler waits inside another nested loop of the program (a modal
-// window of its own, the wait for the print server) stays, as under a box, until that loop has
+// window of its own, the wait for the print server, the events a long work lets in between its
+// steps, the wait for another program at the database) stays, as under a box, until that loop has
 // returned: what the unload left to the event loop cannot destroy it meanwhile. It goes once
 // nothing waits.
 TEST(FormAndBox, AWindowUnloadedWhileANestedLoopRunsGoesOnlyOnceTheLoopReturns) {
@@ -1699,6 +1863,33 @@ TEST(FormAndBox, AWindowUnloadedWhileANestedLoopRunsGoesOnlyOnceTheLoopReturns) 
                            },
                            10000),
                        sys::WaitEnd::Done);
+         }},
+        {"a long work's pulse (the events it lets in)",
+         [](const std::function<void()>& meanwhile) {
+             QMetaObject::invokeMethod(qApp, meanwhile, Qt::QueuedConnection);
+             letEventsIn();
+         }},
+        {"the wait for another program at the database",
+         [](const std::function<void()>& meanwhile) {
+             QTemporaryDir pasta;
+             const QString arquivo = QDir(pasta.path()).filePath(QStringLiteral("VTQ.MDB"));
+             auto banco = dao::Database::Create(arquivo);
+             banco->ExecuteScript(QStringLiteral("CREATE TABLE T (X INT32);"));
+             testsupport::OutroPrograma outro(arquivo, testsupport::OutroPrograma::Gravando);
+             ASSERT_TRUE(outro.segura());
+             // From the wait's first turn (its timers and the window manager's closes are held;
+             // a queued call comes in); the other program lets go then.
+             QMetaObject::invokeMethod(
+                 qApp,
+                 [&] {
+                     meanwhile();
+                     EXPECT_TRUE(outro.liberar());
+                 },
+                 Qt::QueuedConnection);
+             dao::Transaction t(banco.get());
+             banco->Execute(QStringLiteral("INSERT INTO T VALUES (1)"), {}, dao::dbFailOnError);
+             t.commit();
+             EXPECT_EQ(outro.esperas(), 1);
          }},
     };
     for (const Case& c : cases) {

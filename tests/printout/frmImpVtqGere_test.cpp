@@ -6,8 +6,10 @@
 #include "tests/support/events.h"
 #include "tests/support/file_permissions.h"
 
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <climits>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -174,6 +176,40 @@ TEST_F(Impressao, ClosingTheWindowWhilePrintingKeepsThePagesUntilThePrintingEnds
     esperarImpressao();
     EXPECT_EQ(folhas(), 14);
     EXPECT_FALSE(QDir(pastaPaginas).exists());
+}
+
+// The print window closed while the print manager lays out a page (its tick lets events in
+// meanwhile) is destroyed only once the tick is over, never under it; the print goes on whole.
+TEST_F(Impressao, ThePrintWindowClosedInsideAPagesTickGoesOnlyOnceTheTickIsOver) {
+    dozePaginas();
+    const QPointer<frmImpVtq> w = abrir();
+    w->Command3_Click();
+    frmImpVtqGere* g = gere();
+    // The page's document shown, the tick goes on to print it, letting events in: the close comes
+    // from a timer, as the window manager's would.
+    int pagina = 0;       // the page whose tick the close came in
+    bool naPagina = false; // between the page's document and its end
+    bool viva = false;    // the window, at the end of that page's tick
+    QObject::connect(g->web, &ui::HtmlView::DocumentComplete, g, [&] { naPagina = pagina == 0; });
+    QObject::connect(g, &frmImpVtqGere::paginaImpressa, g, [&](int n) {
+        naPagina = false;
+        if (n == pagina) viva = !w.isNull();
+    });
+    QTimer fechar;
+    fechar.setInterval(1);
+    QObject::connect(&fechar, &QTimer::timeout, [&] {
+        if (!naPagina || !w) return;
+        pagina = g->CNL->Caption().toInt() + 1;
+        naPagina = false;
+        w->cmdfechr_Click();
+    });
+    fechar.start();
+    esperarImpressao();
+    fechar.stop();
+    ASSERT_GT(pagina, 0) << "no close came inside a tick";
+    EXPECT_TRUE(viva) << "the print window was destroyed inside the print manager's tick";
+    EXPECT_TRUE(testsupport::esperarAte([&] { return w.isNull(); })) << "the print window stayed";
+    EXPECT_EQ(folhas(), 14);
 }
 
 // A PDF the destination refuses: a disk with no room at all or room for part of it (the

@@ -3,6 +3,7 @@
 // "Cancelar", a configured printer whose server is down, hung or gone, a settings file that
 // cannot be written, what a killed run left, and the paper and printable area of queues of other
 // descriptions.
+#include "platform/nestedloop.h"
 #include "platform/system.h"
 #include "printout/secoes_memorial.h"
 #include "tests/menu/memoriais.h"
@@ -354,34 +355,60 @@ TEST_F(ImpressaoNoServidor, CancelarEndsTheWaitForAServerThatDoesNotAnswer) {
 }
 
 // "Imprimir" pressed right after "Cancelar" while the print manager waits for a server that does
-// not answer: the print asked for after the cancel is printed (once the server answers again) or
-// told; never dropped without a word.
-TEST_F(ImpressaoNoServidor, APrintAskedForRightAfterCancelarIsDoneOrTold) {
+// not answer (or before its wait has begun): the print asked for after the cancel starts over and,
+// once the server answers again, is printed whole, with no box; the cancelled one never prints.
+TEST_F(ImpressaoNoServidor, APrintAskedForRightAfterCancelarIsPrintedOnceTheServerAnswers) {
     secoes({2, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     sys::rememberPrinter(ServidorImpressao::fila());
     sys::setPrintServerBound(600000);
-    servidor.congelar();
-    frmImpVtq* w = abrir();
-    w->Command3_Click();
-    frmImpVtqGere* g = ui::Forms::get<frmImpVtqGere>(QStringLiteral("frmImpVtqGere"));
-    caixas.answer(ui::vbOK);
-    QTimer::singleShot(300, [&] {
-        g->bcancel->click();
+    const struct {
+        const char* quando;
+        bool naEspera; // pressed inside the manager's wait for the server, else before it begins
+    } casos[] = {{"inside the wait for the server", true}, {"before the wait begins", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.quando);
+        caixas.clear();
+        const qsizetype antes = servidor.trabalhos().size();
+        servidor.congelar();
+        frmImpVtq* w = abrir();
         w->Command3_Click();
-        QTimer::singleShot(500, [&] { servidor.descongelar(); });
-    });
-    esperarImpressao();
-    EXPECT_TRUE(servidor.esperarTrabalhos());
-    const auto trabalhos = servidor.trabalhos();
-    std::cout << "boxes: " << caixas.prompts().join(QLatin1Char('|')).toStdString() << "; jobs: " << trabalhos.size()
-              << "\n";
-    const bool feita = trabalhos.size() == 1 && trabalhos[0].estado == IPP_JSTATE_COMPLETED;
-    EXPECT_TRUE(feita != !caixas.shown().isEmpty()) << "done or told";
-    if (feita) {
+        frmImpVtqGere* g = ui::Forms::get<frmImpVtqGere>(QStringLiteral("frmImpVtqGere"));
+        // Each step once the state it needs is there: the manager waiting for the server (the one
+        // nested loop running then) or not yet; the print asked for after the cancel started over
+        // (its queue's run again), and then the server let go.
+        int passo = 0;
+        const auto cancelarEImprimir = [&] {
+            g->bcancel->click();
+            w->Command3_Click();
+            passo = 1;
+        };
+        if (!c.naEspera) cancelarEImprimir();
+        QTimer usuario;
+        usuario.setInterval(5);
+        QObject::connect(&usuario, &QTimer::timeout, [&] {
+            if (passo == 0 && ui::nestedLoops() > 0) cancelarEImprimir();
+            else if (passo == 1 && g->lsair->Caption() == QLatin1String("0")) {
+                servidor.descongelar();
+                passo = 2;
+            }
+        });
+        usuario.start();
+        esperarImpressao();
+        usuario.stop();
+        servidor.descongelar();
+        ASSERT_EQ(passo, 2) << "the print asked for after the cancel never started over";
+        EXPECT_TRUE(servidor.esperarTrabalhos());
+        const auto trabalhos = servidor.trabalhos();
+        ASSERT_EQ(trabalhos.size(), antes + 1);
+        EXPECT_EQ(trabalhos.last().estado, IPP_JSTATE_COMPLETED);
+        EXPECT_TRUE(caixas.shown().isEmpty()) << caixas.prompts().join(QLatin1Char('|')).toStdString();
         pdf = servidor.saida();
         EXPECT_EQ(folhas(), 4);
+        QFile::remove(pdf);
+        EXPECT_EQ(deixados(), QStringList());
+        ui::Forms::unloadAll();
+        QApplication::processEvents();
     }
-    EXPECT_EQ(deixados(), QStringList());
 }
 
 // A settings file that cannot be written (a folder stands at its name): every print still reaches

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <optional>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -298,18 +299,21 @@ TEST_F(FormularioNoServidor, TheWaitForTheServerShowsCancelarAndACloseAskedMeanw
         frmSolctimp* w = abrir();
         servidor.congelar();
         bool viuCancelar = false;
+        // Once the wait shows "Cancelar", it is pressed. A wait that never shows it fails the test:
+        // past a deadline the server is let go, so that the print ends.
+        std::optional<QDeadlineTimer> semCancelar;
         QTimer usuario;
-        usuario.setInterval(200);
+        usuario.setInterval(20);
         QObject::connect(&usuario, &QTimer::timeout, [&] {
             if (!w->Imprimindo()) return;
             if (c.fechar && ui::Forms::isLoaded(QStringLiteral("frmSolctimp"))) w->close();
             if (QAbstractButton* b = cancelarDaEspera()) {
                 viuCancelar = true;
                 b->click();
-            } else {
-                // No way to cancel: the test lets the server go on after a while.
-                QTimer::singleShot(1000, [&] { servidor.descongelar(); });
+                return;
             }
+            if (!semCancelar) semCancelar.emplace(20000);
+            if (semCancelar->hasExpired()) servidor.descongelar();
         });
         usuario.start();
         QDeadlineTimer prazo(30000);

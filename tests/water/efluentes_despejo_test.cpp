@@ -287,6 +287,12 @@ TEST_F(DespejoTest, OkChecksEveryFlowFieldAgainWithItsOwnRule) {
             for (const auto& [nome, texto] : c.campos)
                 w->findChild<ui::TextBox*>(QLatin1String(nome))->setText(QString::fromUtf8(texto));
             okRecusado(w, c.mensagem, c.foco);
+            // The period's zero in a plain box under the program's title, as when the box is left.
+            const bool simples = QString::fromUtf8(c.mensagem) == QStringLiteral("Período não pode ser zero");
+            if (!rec.shown().isEmpty()) {
+                EXPECT_EQ(rec.shown().first().style, simples ? ui::vbOKOnly : ui::vbCritical);
+                EXPECT_EQ(rec.shown().first().title, simples ? ui::appTitle() : QStringLiteral("VTQ"));
+            }
             EXPECT_EQ(contar("AGUA"), 1);
             EXPECT_EQ(ler("SELECT QVAZAO FROM AGUA").toDouble(), 100);
             EXPECT_EQ(ler("SELECT NPERDCLANCMDIA FROM AGUA").toLongLong(), 0);
@@ -298,18 +304,20 @@ TEST_F(DespejoTest, OkChecksEveryFlowFieldAgainWithItsOwnRule) {
     }
 }
 
+// A period of no releases or no days is told in a plain box under the program's title; a period
+// out of the pattern's bounds, as the window's error.
 TEST_F(DespejoTest, PeriodicityIsNormalisedOrRefusedWhenLeft) {
-    const std::tuple<const char*, const char*, const char*> casos[] = {
-        {"1/30", "01/030", ""},
-        {"5/7", "05/007", ""},
-        {"12/365", "12/365", ""},
-        {"00/030", "00/030", "Período não pode ser zero"},
-        {"01/000", "01/000", "Período não pode ser zero"},
-        {"0/30", "0/30", "Periodicidade de descarte inválida. Formato tem de ser nn/ddd"},
-        {"1/366", "1/366", "Periodicidade de descarte inválida. Formato tem de ser nn/ddd"},
-        {"100/30", "100/30", "Periodicidade de descarte inválida. Formato tem de ser nn/ddd"},
-        {"130", "130", "Periodicidade de descarte inválida. Formato tem de ser nn/ddd"},
-        {"1/2/3", "1/2/3", "Periodicidade de descarte inválida. Formato tem de ser nn/ddd"},
+    const char* const zero = "Período não pode ser zero";
+    const char* const formato = "Periodicidade de descarte inválida. Formato tem de ser nn/ddd";
+    const struct {
+        const char* texto;
+        const char* fica;
+        const char* mensagem;
+    } casos[] = {
+        {"1/30", "01/030", ""},    {"5/7", "05/007", ""},       {"12/365", "12/365", ""},
+        {"00/030", "00/030", zero}, {"01/000", "01/000", zero}, {"0/30", "0/30", formato},
+        {"1/366", "1/366", formato}, {"100/30", "100/30", formato}, {"130", "130", formato},
+        {"1/2/3", "1/2/3", formato},
     };
     frminvntagua* w = incluir();
     for (const auto& [texto, fica, mensagem] : casos) {
@@ -320,6 +328,10 @@ TEST_F(DespejoTest, PeriodicityIsNormalisedOrRefusedWhenLeft) {
         EXPECT_EQ(w->txtnperdclancmdia_LostFocus(), !*mensagem) << texto;
         EXPECT_EQ(w->txtnperdclancmdia->Text(), QLatin1String(fica)) << texto;
         EXPECT_EQ(rec.lastPrompt(), QString::fromUtf8(mensagem)) << texto;
+        if (!*mensagem) continue;
+        const bool simples = mensagem == zero;
+        EXPECT_EQ(rec.shown().last().style, simples ? ui::vbOKOnly : ui::vbCritical) << texto;
+        EXPECT_EQ(rec.shown().last().title, simples ? ui::appTitle() : QStringLiteral("VTQ")) << texto;
     }
     // Only digits and "/" are typed.
     w->txtnperdclancmdia->setText(QString());
