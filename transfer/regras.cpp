@@ -277,7 +277,9 @@ const Regra kRegras[] = {
     inteiro("AGUA", "NPERDCLANCMDIA", kCodigo, kObrigatorio), // "nn/ddd" as nn × 1000 + ddd
     numeroDaCaixa("AGUA", "QDESCT", kObrigatorio),
     numeroDaCaixa("AGUA", "QDESCTHORA", kObrigatorio),
-    inteiro("AGUA", "NDISPSFINAL", 9999, kObrigatorio),
+    // The disposal: its boxes' declarations judge an empty one or one past its width (the sanitary
+    // sewage's is the registration's box).
+    inteiro("AGUA", "NDISPSFINAL", kCodigo),
     livre("AGUA", "DDISPSFINALCOMPM"),
     numeroDaCaixa("AGUA", "QQ710", kObrigatorio),
     numeroDaCaixa("AGUA", "QEXPNTQ710", kObrigatorio),
