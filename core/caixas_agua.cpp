@@ -287,19 +287,20 @@ const QList<Caixa>& Caixas_Agua() {
          .maximo = 30,
          .mFaixa = "Preenchimento Incorreto. Descrição não pode ter mais de 30 caracteres."},
 
-        // The discharges, in the order of the window's boxes, each box's rule before the rules that
-        // require it by the row's other boxes.
-        {.tabela = "AGUA",
-         .coluna = "NPROCS",
-         .janela = kDespejos,
-         .rotulo = "Despejo",
-         .controle = "",
-         .obrigatorio = true,
-         .mObrigatorio = "Preenchimento obrigatório do tipo de Despejo",
+        // The river's class of a line that names a river, picked from its list (1 to 4); none
+        // picked stores 0.
+        {.tabela = "AGUABALNCCOMPM",
+         .coluna = "NCLASS",
+         .janela = kBalanco,
+         .rotulo = "Classe",
+         .controle = "Cmbdhidrccompmclass",
          .minimo = 1,
-         .maximo = 999999,
-         .mFaixa = "Preenchimento obrigatório do tipo de Despejo",
+         .maximo = 4,
+         .mFaixa = "Classe do rio inválida. Utilize 1, 2, 3 ou 4",
          .vazioZero = true},
+
+        // The discharges, in the order of the window's boxes: each box's own rule (as it is checked on
+        // leaving it) before the rules between them.
         {.tabela = "AGUA",
          .coluna = "DDESPJ",
          .janela = kDespejos,
@@ -310,17 +311,19 @@ const QList<Caixa>& Caixas_Agua() {
          .mObrigatorio = "Preenchimento obrigatório da descrição de Despejo",
          .aplica = despejoProprio},
         kVazao,
-        exigida(kVazao, "Preenchimento obrigatório da Vazão Contínua", comMetodo, "IMETDOVAZAO"),
         kMetodo,
-        exigida(kMetodo, "Preenchimento obrigatório do Método de medição da Vazão", comVazao, "QVAZAO"),
         kPeriodo,
-        exigida(kPeriodo, "Preenchimento obrigatório da Periodicidade", comVolume, "QDESCT"),
         kVolume,
+        kDuracao,
+        kRecirculada,
+        // Then the rules between the flows' boxes, once each box passed its own.
+        exigida(kMetodo, "Preenchimento obrigatório do Método de medição da Vazão", comVazao, "QVAZAO"),
+        exigida(kVazao, "Preenchimento obrigatório da Vazão Contínua", comMetodo, "IMETDOVAZAO"),
         exigida(kVolume, "Preenchimento obrigatório da Vazão Descontínua", comPeriodoOuDuracao,
                 "NPERDCLANCMDIA|QDESCTHORA"),
-        kDuracao,
         exigida(kDuracao, "Preenchimento obrigatório da Duração do despejo", comPeriodo, "NPERDCLANCMDIA"),
-        // One of the flows, once each flow's boxes passed: told at the continuous flow's box.
+        exigida(kPeriodo, "Preenchimento obrigatório da Periodicidade", comVolume, "QDESCT"),
+        // One of the flows: told at the continuous flow's box.
         exigida(kVazao, "Preenchimento obrigatório da Vazão Contínua ou Descontínua", semVolume, "QDESCT"),
         // The final disposal, picked from the window's list (a code the agency's tables may hold
         // beyond the list kept as it is); the sanitary sewage's is the registration's box.
@@ -336,9 +339,8 @@ const QList<Caixa>& Caixas_Agua() {
          .mFaixa = "Preenchimento obrigatório da Disposição Final",
          .aplica = despejoNaoEsgoto},
         kComplemento,
-        exigida(kComplemento, "Preenchimento obrigatório do Complemento da Disposição Final", disposicaoComComplemento,
-                "NDISPSFINAL"),
-        kRecirculada,
+        exigida(kComplemento, "Preenchimento obrigatório do Complemento da Disposição Final",
+                disposicaoComComplemento, "NDISPSFINAL"),
         // The recirculated flow within the flows discharged.
         [] {
             Caixa c = kRecirculada;

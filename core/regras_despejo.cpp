@@ -76,7 +76,15 @@ std::optional<QString> Aviso_Do_Esgoto(qint32 nmuncp, double nseqnc) {
         for (const caixas::Caixa* c : caixas::Da_Tabela(QStringLiteral("AGUA"))) {
             if (QString::fromUtf8(c->janela) != derivados::kJanelaDespejos) continue;
             if (const auto m = caixas::Conferir_Guardado(*c, campo(c->coluna), campo)) {
-                r << caixas::Recusa(*c, caixas::Linha(QStringLiteral("AGUA"), campo), *m);
+                // The hidden Q7,10 pair is told at the disposal's box.
+                const bool q710 = qstricmp(c->coluna, "QQ710") == 0 || qstricmp(c->coluna, "QEXPNTQ710") == 0;
+                const QString rotulo = q710 ? QStringLiteral("Disposição Final") : QString::fromUtf8(c->rotulo);
+                r << QStringLiteral("O despejo %1/%2 da janela \"%3\" não passa na regra dessa janela para \"%4\": "
+                                    "%5. Abra esse despejo nessa janela com \"Alterar\", corrija \"%4\" e confirme "
+                                    "com \"OK\".")
+                         .arg(derivados::kEsgoto)
+                         .arg(qint64(rs.Fields(QStringLiteral("NPROCSIDENT")).toDouble()))
+                         .arg(derivados::kJanelaDespejos, rotulo, m->simplified());
                 break;
             }
         }

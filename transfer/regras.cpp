@@ -262,7 +262,8 @@ const Regra kRegras[] = {
     // uses, other effluents.
     lista("AGUABALNCCOMPM", "NRECRSHIDRC", "2|3|4|7|33|63"),
     livre("AGUABALNCCOMPM", "DHIDRCCOMPM"),
-    inteiro("AGUABALNCCOMPM", "NCLASS", 4), // the river's class, 1 to 4; 0 when none
+    // The river's class: its box's declaration (1 to 4, 0 when none) judges it.
+    inteiro("AGUABALNCCOMPM", "NCLASS", kCodigo),
 
     // Discharges, their parameters and treatments. The sanitary-sewage discharge is dated the
     // day the registration writes it: AGUA's date is not the memorial's.

@@ -690,7 +690,6 @@ caixas::Campo frminvntagua::linhaDaJanela() const {
 
 QWidget* frminvntagua::controleDe(const caixas::Caixa& c) const {
     const QLatin1String coluna(c.coluna);
-    if (coluna == QLatin1String("NPROCS")) return txtDesp;
     if (coluna == QLatin1String("DDESPJ")) return txtdprocs;
     if (coluna == QLatin1String("QVAZAO")) return txtqvazao;
     if (coluna == QLatin1String("IMETDOVAZAO")) return cboimetdovazao;
@@ -706,6 +705,11 @@ bool frminvntagua::VerificarDadosDoDespejos() {
     Trap trap;
     bool ok = false;
     trap([&] {
+        // The discharge's type, its key, picked from the list before any box is judged.
+        if (txtnprocs->Text().isEmpty()) {
+            recusar(QStringLiteral("Preenchimento obrigatório do tipo de Despejo"), txtDesp);
+            return;
+        }
         QList<const caixas::Caixa*> daJanela;
         for (const caixas::Caixa* c : caixas::Da_Tabela(QStringLiteral("AGUA")))
             if (QString::fromUtf8(c->janela) == derivados::kJanelaDespejos) daJanela << c;

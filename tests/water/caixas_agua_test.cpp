@@ -68,12 +68,11 @@ struct Caso {
     QString texto;
 };
 
-// Boxes not typed over a stored row: picked from a list (the discharge's type and disposal, the
-// units, the way the concentrations were obtained), or typed only while the row is included (the
-// treatment's sequence, part of its key). The rules of a row name no box of their own; the table
-// below drives them.
-const char* const kNaoDigitadas[] = {"NPROCS",       "NDISPSFINAL", "IFORMAOBTNC",
-                                     "CUNIDDMEDDA", "CUNIDDMEDDA1", "NSEQNCTRATM"};
+// Boxes not typed over a stored row: picked from a list (the discharge's disposal, the units, the
+// way the concentrations were obtained), or typed only while the row is included (the treatment's
+// sequence, part of its key). The rules of a row name no box of their own; the table below drives
+// them.
+const char* const kNaoDigitadas[] = {"NDISPSFINAL", "IFORMAOBTNC", "CUNIDDMEDDA", "CUNIDDMEDDA1", "NSEQNCTRATM"};
 
 std::vector<Caso> casos() {
     std::vector<Caso> r;
