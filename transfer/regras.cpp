@@ -268,7 +268,7 @@ const Regra kRegras[] = {
     // Discharges, their parameters and treatments. The sanitary-sewage discharge is dated the
     // day the registration writes it: AGUA's date is not the memorial's.
     livre("AGUA", "AINFRM"),
-    inteiro("AGUA", "NPROCS", 999999), // 6 digits
+    inteiro("AGUA", "NPROCS", 999999, false, 1), // 6 digits; no type is 0
     inteiro("AGUA", "NPROCSIDENT", kCodigo),
     livre("AGUA", "DDESPJ"),
     // An empty flow or period is stored 0; the boxes' rules hold the rest.
@@ -291,7 +291,7 @@ const Regra kRegras[] = {
     data("AGUAPOLNT", "AINFRM"),
     inteiro("AGUAPOLNT", "NPROCS", 999999),
     inteiro("AGUAPOLNT", "NPROCSIDENT", kCodigo),
-    inteiro("AGUAPOLNT", "NPOLNT", 999),
+    inteiro("AGUAPOLNT", "NPOLNT", 999, false, 1), // no parameter is 0
     livre("AGUAPOLNT", "DPOLNT"),
     // cboiformaobtnc: theoretical, composite or simple sample; Null where a stored row had none.
     livre("AGUAPOLNT", "IFORMAOBTNC"),
@@ -313,7 +313,7 @@ const Regra kRegras[] = {
     data("AGUATRATM", "AINFRM"),
     inteiro("AGUATRATM", "NPROCS", 999999),
     inteiro("AGUATRATM", "NPROCSIDENT", kCodigo),
-    inteiro("AGUATRATM", "NTRATM", 999),     // 3 digits
+    inteiro("AGUATRATM", "NTRATM", 999, false, 1), // 3 digits; no treatment is 0
     livre("AGUATRATM", "DTRATM"),
     numeroDaCaixa("AGUATRATM", "NSEQNCTRATM", kObrigatorio),
     livre("AGUATRATM", "SREPTCTRATM"),       // "R" or empty: its box's list judges it
