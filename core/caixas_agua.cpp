@@ -92,6 +92,57 @@ std::optional<QString> complemento(const QString&, const Campo& linha) {
     return QString::fromUtf8(regras_despejo::kSemComplemento);
 }
 
+// The discharge window's rules between its boxes: a box required by what another box holds.
+bool dado(const Campo& linha, const char* coluna) {
+    return linha && derivados::Mostrado(linha(coluna));
+}
+// The sanitary sewage (its discharge 999901): its disposal is the registration's box.
+bool esgoto(const Campo& linha) {
+    return numero(linha, "NPROCS") == 999901;
+}
+bool comMetodo(const Campo& linha) {
+    return dado(linha, "IMETDOVAZAO");
+}
+bool semVolume(const Campo& linha) {
+    return !dado(linha, "QDESCT");
+}
+bool comVazao(const Campo& linha) {
+    return dado(linha, "QVAZAO");
+}
+bool comVolume(const Campo& linha) {
+    return dado(linha, "QDESCT");
+}
+bool comPeriodoOuDuracao(const Campo& linha) {
+    return dado(linha, "NPERDCLANCMDIA") || dado(linha, "QDESCTHORA");
+}
+bool comPeriodo(const Campo& linha) {
+    return dado(linha, "NPERDCLANCMDIA");
+}
+bool despejoNaoEsgoto(const Campo& linha) {
+    return !esgoto(linha);
+}
+bool disposicaoComComplemento(const Campo& linha) {
+    return regras_despejo::Disposicao_Com_Complemento(numero(linha, "NDISPSFINAL"));
+}
+// The recirculated flow within the continuous and the discontinuous flows of the row.
+std::optional<QString> recirculacaoCabe(const QString&, const Campo& linha) {
+    if (derivados::Recirculacao_Cabe(derivados::Vazoes_Do_Despejo(linha))) return std::nullopt;
+    return regras_despejo::kRecirculacao;
+}
+
+// A box required while another box of the row holds a value: the box's own declaration (its
+// bounds are asked again, and pass, where it is given), told with `mensagem`.
+Caixa exigida(Caixa propria, const char* mensagem, bool (*quando)(const Campo&), const char* de) {
+    propria.controle = "";
+    propria.obrigatorio = true;
+    propria.mObrigatorio = mensagem;
+    propria.zeroRecusado = false;
+    propria.conferir = nullptr;
+    propria.aplica = quando;
+    propria.regraDe = de;
+    return propria;
+}
+
 constexpr const char* kExpoenteInvalido = "Preenchimento inválido. O valor tem de ser inferior a 13";
 
 Caixa expoente(const char* coluna, const char* rotulo, const char* controle) {
@@ -134,6 +185,84 @@ Caixa unidadeExigida(const char* coluna, const char* rotulo, bool (*exigida)(con
 // The water windows: the balance, the discharges, their parameters and their treatments. The
 // discharge window's rules between its boxes stay in core/regras_despejo, which reads these.
 const QList<Caixa>& Caixas_Agua() {
+    static const Caixa kVazao = {.tabela = "AGUA",
+                                 .coluna = "QVAZAO",
+                                 .janela = kDespejos,
+                                 .rotulo = "Vazão (m³/d)",
+                                 .controle = "txtqvazao",
+                                 .minimo = 0,
+                                 .maximo = 99999.999,
+                                 .decimais = 8,
+                                 .mFaixa = "Vazão Contínua Inválida. Valor tem de ser inferior a 100000",
+                                 .zeroRecusado = true,
+                                 .mZero = "A Vazão Contínua não pode ser zero",
+                                 .vazioZero = true,
+                                 .mIncorreto = kIncorreto};
+    static const Caixa kMetodo = {.tabela = "AGUA",
+                                  .coluna = "IMETDOVAZAO",
+                                  .janela = kDespejos,
+                                  .rotulo = "met",
+                                  .controle = "txtimetdovazao",
+                                  .tipo = Tipo::Lista,
+                                  .mFaixa = "Preenchimento inválido. Utilize: R, V, E, C, O, L ou T",
+                                  .valores = "R|V|E|C|O|L|T"};
+    static const Caixa kPeriodo = {.tabela = "AGUA",
+                                   .coluna = "NPERDCLANCMDIA",
+                                   .janela = kDespejos,
+                                   .rotulo = "peri.",
+                                   .controle = "txtnperdclancmdia",
+                                   .tipo = Tipo::Periodo,
+                                   .mFaixa = regras_despejo::kFormatoPeriodo,
+                                   .zeroRecusado = true,
+                                   .mZero = regras_despejo::kPeriodoZero,
+                                   .conferir = periodicidade,
+                                   .zeroSemIcone = true};
+    static const Caixa kVolume = {.tabela = "AGUA",
+                                  .coluna = "QDESCT",
+                                  .janela = kDespejos,
+                                  .rotulo = "Vol. (m³)",
+                                  .controle = "txtqdesct",
+                                  .minimo = 0,
+                                  .maximo = 999.999,
+                                  .decimais = 6,
+                                  .mFaixa =
+                                      "Vazão Descontínua Incorreta. (Vazão Descontínua Máxima Permitida: 999,999)",
+                                  .zeroRecusado = true,
+                                  .mZero = "Vazão Descontínua não pode ser zero",
+                                  .vazioZero = true,
+                                  .mIncorreto = kIncorreto};
+    static const Caixa kDuracao = {.tabela = "AGUA",
+                                   .coluna = "QDESCTHORA",
+                                   .janela = kDespejos,
+                                   .rotulo = "Dur.(h)",
+                                   .controle = "txtqdescthora",
+                                   .minimo = 0,
+                                   .maximo = 99.99,
+                                   .decimais = 4,
+                                   .mFaixa = "Duração Incorreta. (Duração Máxima Permitida: 99,99)",
+                                   .zeroRecusado = true,
+                                   .mZero = "Duração do Descarte não pode ser zero",
+                                   .vazioZero = true,
+                                   .mIncorreto = kIncorreto};
+    static const Caixa kRecirculada = {
+        .tabela = "AGUA",
+        .coluna = "QVAZAORECRC",
+        .janela = kDespejos,
+        .rotulo = "Recirc.(m³/d)",
+        .controle = "txtqvazaorecrc",
+        .minimo = 0,
+        .maximo = 99999.999,
+        .decimais = 8,
+        .mFaixa = "Vazão Recirculatória Incorreta. (Vazão Recirculatória Máxima Permitida: 99999,999)",
+        .vazioZero = true,
+        .mIncorreto = kIncorreto};
+    static const Caixa kComplemento = {.tabela = "AGUA",
+                                       .coluna = "DDISPSFINALCOMPM",
+                                       .janela = kDespejos,
+                                       .rotulo = "Complemento",
+                                       .controle = "txtddispsfinalcompm",
+                                       .tipo = Tipo::Texto,
+                                       .conferir = complemento};
     static const QList<Caixa> lista = {
         {.tabela = "AGUABALNCHIDRC",
          .coluna = "QCONSMMEDIA",
@@ -158,6 +287,20 @@ const QList<Caixa>& Caixas_Agua() {
          .maximo = 30,
          .mFaixa = "Preenchimento Incorreto. Descrição não pode ter mais de 30 caracteres."},
 
+        // The river's class of a line that names a river, picked from its list (1 to 4); none
+        // picked stores 0.
+        {.tabela = "AGUABALNCCOMPM",
+         .coluna = "NCLASS",
+         .janela = kBalanco,
+         .rotulo = "Classe",
+         .controle = "Cmbdhidrccompmclass",
+         .minimo = 1,
+         .maximo = 4,
+         .mFaixa = "Classe do rio inválida. Utilize 1, 2, 3 ou 4",
+         .vazioZero = true},
+
+        // The discharges, in the order of the window's boxes: each box's own rule (as it is checked on
+        // leaving it) before the rules between them.
         {.tabela = "AGUA",
          .coluna = "DDESPJ",
          .janela = kDespejos,
@@ -167,82 +310,45 @@ const QList<Caixa>& Caixas_Agua() {
          .obrigatorio = true,
          .mObrigatorio = "Preenchimento obrigatório da descrição de Despejo",
          .aplica = despejoProprio},
+        kVazao,
+        kMetodo,
+        kPeriodo,
+        kVolume,
+        kDuracao,
+        kRecirculada,
+        // Then the rules between the flows' boxes, once each box passed its own.
+        exigida(kMetodo, "Preenchimento obrigatório do Método de medição da Vazão", comVazao, "QVAZAO"),
+        exigida(kVazao, "Preenchimento obrigatório da Vazão Contínua", comMetodo, "IMETDOVAZAO"),
+        exigida(kVolume, "Preenchimento obrigatório da Vazão Descontínua", comPeriodoOuDuracao,
+                "NPERDCLANCMDIA|QDESCTHORA"),
+        exigida(kDuracao, "Preenchimento obrigatório da Duração do despejo", comPeriodo, "NPERDCLANCMDIA"),
+        exigida(kPeriodo, "Preenchimento obrigatório da Periodicidade", comVolume, "QDESCT"),
+        // One of the flows: told at the continuous flow's box.
+        exigida(kVazao, "Preenchimento obrigatório da Vazão Contínua ou Descontínua", semVolume, "QDESCT"),
+        // The final disposal, picked from the window's list (a code the agency's tables may hold
+        // beyond the list kept as it is); the sanitary sewage's is the registration's box.
         {.tabela = "AGUA",
-         .coluna = "QVAZAO",
+         .coluna = "NDISPSFINAL",
          .janela = kDespejos,
-         .rotulo = "Vazão (m³/d)",
-         .controle = "txtqvazao",
-         .minimo = 0,
-         .maximo = 99999.999,
-         .decimais = 8,
-         .mFaixa = "Vazão Contínua Inválida. Valor tem de ser inferior a 100000",
-         .zeroRecusado = true,
-         .mZero = "A Vazão Contínua não pode ser zero",
-         .vazioZero = true,
-         .mIncorreto = kIncorreto},
-        {.tabela = "AGUA",
-         .coluna = "IMETDOVAZAO",
-         .janela = kDespejos,
-         .rotulo = "met",
-         .controle = "txtimetdovazao",
-         .tipo = Tipo::Lista,
-         .mFaixa = "Preenchimento inválido. Utilize: R, V, E, C, O, L ou T",
-         .valores = "R|V|E|C|O|L|T"},
-        {.tabela = "AGUA",
-         .coluna = "NPERDCLANCMDIA",
-         .janela = kDespejos,
-         .rotulo = "peri.",
-         .controle = "txtnperdclancmdia",
-         .tipo = Tipo::Periodo,
-         .mFaixa = regras_despejo::kFormatoPeriodo,
-         .zeroRecusado = true,
-         .mZero = regras_despejo::kPeriodoZero,
-         .conferir = periodicidade,
-         .zeroSemIcone = true},
-        {.tabela = "AGUA",
-         .coluna = "QDESCT",
-         .janela = kDespejos,
-         .rotulo = "Vol. (m³)",
-         .controle = "txtqdesct",
-         .minimo = 0,
-         .maximo = 999.999,
-         .decimais = 6,
-         .mFaixa = "Vazão Descontínua Incorreta. (Vazão Descontínua Máxima Permitida: 999,999)",
-         .zeroRecusado = true,
-         .mZero = "Vazão Descontínua não pode ser zero",
-         .vazioZero = true,
-         .mIncorreto = kIncorreto},
-        {.tabela = "AGUA",
-         .coluna = "QDESCTHORA",
-         .janela = kDespejos,
-         .rotulo = "Dur.(h)",
-         .controle = "txtqdescthora",
-         .minimo = 0,
-         .maximo = 99.99,
-         .decimais = 4,
-         .mFaixa = "Duração Incorreta. (Duração Máxima Permitida: 99,99)",
-         .zeroRecusado = true,
-         .mZero = "Duração do Descarte não pode ser zero",
-         .vazioZero = true,
-         .mIncorreto = kIncorreto},
-        {.tabela = "AGUA",
-         .coluna = "DDISPSFINALCOMPM",
-         .janela = kDespejos,
-         .rotulo = "Complemento",
-         .controle = "txtddispsfinalcompm",
-         .tipo = Tipo::Texto,
-         .conferir = complemento},
-        {.tabela = "AGUA",
-         .coluna = "QVAZAORECRC",
-         .janela = kDespejos,
-         .rotulo = "Recirc.(m³/d)",
-         .controle = "txtqvazaorecrc",
-         .minimo = 0,
-         .maximo = 99999.999,
-         .decimais = 8,
-         .mFaixa = "Vazão Recirculatória Incorreta. (Vazão Recirculatória Máxima Permitida: 99999,999)",
-         .vazioZero = true,
-         .mIncorreto = kIncorreto},
+         .rotulo = "Disposição Final",
+         .controle = "txtndispsfinal",
+         .obrigatorio = true,
+         .mObrigatorio = "Preenchimento obrigatório da Disposição Final",
+         .minimo = 1,
+         .maximo = 9999,
+         .mFaixa = "Preenchimento obrigatório da Disposição Final",
+         .aplica = despejoNaoEsgoto},
+        kComplemento,
+        exigida(kComplemento, "Preenchimento obrigatório do Complemento da Disposição Final",
+                disposicaoComComplemento, "NDISPSFINAL"),
+        // The recirculated flow within the flows discharged.
+        [] {
+            Caixa c = kRecirculada;
+            c.controle = "";
+            c.conferir = recirculacaoCabe;
+            c.regraDe = "QVAZAO|QDESCT|NPERDCLANCMDIA";
+            return c;
+        }(),
         // The Q7,10 pair: only a stored row holds it (the window keeps it hidden and writes it back),
         // for the disposals that take it, and its exponent with it; refused at the disposal's box.
         {.tabela = "AGUA",

@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/esgoto.h"
 #include "core/globals.h"
+#include "core/caixas.h"
 #include "core/regras_despejo.h"
 #include "platform/dao.h"
 #include "platform/runtime.h"
@@ -78,6 +79,14 @@ QString despejoTexto(qint64 nprocs, qint64 ident) {
 
 QString parametroTexto(qint64 nprocs, qint64 ident, qint64 npolnt) {
     return QStringLiteral("parâmetro %1 do %2").arg(npolnt).arg(despejoTexto(nprocs, ident));
+}
+
+// Whether one of the discharge window's declarations refuses the stored row.
+bool despejoRecusado(const Campo& campo) {
+    for (const caixas::Caixa* c : caixas::Da_Tabela(QStringLiteral("AGUA")))
+        if (QString::fromUtf8(c->janela) == kJanelaDespejos && caixas::Conferir_Guardado(*c, campo(c->coluna), campo))
+            return true;
+    return false;
 }
 
 QString recirculacaoRecusada(const QString& despejo) {
@@ -654,15 +663,10 @@ QStringList Recusas_Da_Agua(dao::Database& banco, qint32 nmuncp, double nseqnc) 
                          const Vazoes v = Vazoes_Do_Despejo(campo);
                          vazoes.insert(chaveDe(nprocs, ident), v);
                          const QString linha = despejoTexto(nprocs, ident);
-                         if (!Recirculacao_Cabe(v)) {
-                             r << recirculacaoRecusada(linha);
-                             return;
-                         }
-                         // A box's own rule is told by caixas::Recusas_Do_Memorial, once.
-                         if (const auto f = regras_despejo::Primeira_Falha(regras_despejo::Textos_Do_Despejo(campo))) {
-                             if (!f->daCaixa) r << regras_despejo::Recusa_Do_Despejo(nprocs, ident, *f);
-                             return;
-                         }
+                         // The window's rules (the recirculation within the flows among them) are
+                         // its declarations, told by caixas::Recusas_Do_Memorial: a row they refuse
+                         // derives nothing.
+                         if (!Recirculacao_Cabe(v) || despejoRecusado(campo)) return;
                          if (!Igual(campo("QVAZAOLANCM"), Value(Vazao_Lancada(v))))
                              r << QStringLiteral("A vazão de lançamento (\"Lançam.\") do %1 da janela \"%2\" não é "
                                                  "a que essa janela calcula das vazões do despejo. Abra esse despejo "

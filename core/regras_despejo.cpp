@@ -8,10 +8,6 @@
 #include "platform/runtime.h"
 
 #include <QRegularExpression>
-#include <array>
-#include <iterator>
-#include <initializer_list>
-#include <tuple>
 
 using vtq::Value;
 
@@ -31,51 +27,6 @@ bool Numerico(const QString& texto) {
     } catch (...) {
         return false;
     }
-}
-
-namespace {
-
-// Each box's column, and its caption where no declaration (core/caixas_agua.cpp) gives it, in the
-// order of Caixa.
-struct DaCaixa {
-    const char* rotulo;
-    const char* coluna;
-};
-constexpr DaCaixa kCaixas[] = {
-    {"Despejo", "NPROCS"},
-    {nullptr, "DDESPJ"},
-    {nullptr, "QVAZAO"},
-    {nullptr, "IMETDOVAZAO"},
-    {nullptr, "NPERDCLANCMDIA"},
-    {nullptr, "QDESCT"},
-    {nullptr, "QDESCTHORA"},
-    {"Disposição Final", "NDISPSFINAL"},
-    {nullptr, "DDISPSFINALCOMPM"},
-    {nullptr, "QVAZAORECRC"},
-};
-static_assert(std::size(kCaixas) == size_t(Caixa::Recirculacao) + 1);
-
-// The declared box of a window's box, looked up once; nullptr for the type and the disposal,
-// which are picked from lists.
-const caixas::Caixa* declarada(Caixa c) {
-    static const auto todas = [] {
-        std::array<const caixas::Caixa*, std::size(kCaixas)> d{};
-        for (size_t i = 0; i < d.size(); ++i)
-            d[i] = caixas::Da_Coluna(QStringLiteral("AGUA"), QLatin1String(kCaixas[i].coluna));
-        return d;
-    }();
-    return todas[size_t(c)];
-}
-
-} // namespace
-
-QString Rotulo(Caixa c) {
-    if (const caixas::Caixa* d = declarada(c)) return QString::fromUtf8(d->rotulo);
-    return QString::fromUtf8(kCaixas[size_t(c)].rotulo);
-}
-
-const char* Coluna(Caixa c) {
-    return kCaixas[size_t(c)].coluna;
 }
 
 bool Disposicao_Com_Complemento(double d) {
@@ -103,81 +54,6 @@ derivados::Vazoes Vazoes_Dos_Textos(const QString& continua, const QString& volu
     return v;
 }
 
-std::optional<Falha> Primeira_Falha(const Textos& t) {
-    const auto falha = [](const QString& m, Caixa c, bool depois = false) {
-        return std::optional<Falha>(Falha{m, c, depois});
-    };
-    // The row's other values that a box's own check reads.
-    const derivados::Campo linha = [&t](const char* coluna) -> Value {
-        const QLatin1String c(coluna);
-        if (c == QLatin1String("NPROCS")) return Value(t.nprocs);
-        if (c == QLatin1String("NDISPSFINAL")) return Value(t.disposicao);
-        if (c == QLatin1String("QQ710")) return Value(t.q710);
-        return Value::null();
-    };
-    // A box's own rule, as declared, told with the box.
-    const auto caixa = [&](Caixa c, const QString& texto) -> std::optional<Falha> {
-        const caixas::Caixa* d = declarada(c);
-        if (!d) return std::nullopt;
-        if (const auto a = caixas::Conferir_Aviso(*d, texto, linha))
-            return Falha{a->mensagem, c, false, true, a->icone, a->tituloDoPrograma};
-        return std::nullopt;
-    };
-    if (t.nprocs.isEmpty())
-        return falha(QStringLiteral("Preenchimento obrigatório do tipo de Despejo"), Caixa::Tipo);
-    if (t.nprocs.trimmed().left(3) == QLatin1String("999"))
-        if (auto f = caixa(Caixa::Descricao, t.dprocs)) return f;
-    // Each box's own rule: a text that is no number, beyond its bounds, 0 where refused, the
-    // method's letters, the periodicity's pattern.
-    for (const auto& [c, texto] : {std::pair{Caixa::Vazao, &t.vazao}, std::pair{Caixa::Metodo, &t.metodo},
-                                   std::pair{Caixa::Periodicidade, &t.periodicidade},
-                                   std::pair{Caixa::Volume, &t.volume}, std::pair{Caixa::Duracao, &t.duracao},
-                                   std::pair{Caixa::Recirculacao, &t.recirculada}})
-        if (auto f = caixa(c, *texto)) return f;
-    // A number the box takes but the flows cannot read is refused with the box's own message.
-    for (const auto& [c, texto] : {std::pair{Caixa::Vazao, &t.vazao}, std::pair{Caixa::Volume, &t.volume},
-                                   std::pair{Caixa::Duracao, &t.duracao},
-                                   std::pair{Caixa::Recirculacao, &t.recirculada}})
-        if (!Numerico(*texto)) return Falha{QString::fromUtf8(declarada(c)->mFaixa), c, false, true};
-    const QString& vazao = t.vazao;
-    const QString& metodo = t.metodo;
-    const QString& periodo = t.periodicidade;
-    const QString& volume = t.volume;
-    const QString& duracao = t.duracao;
-    if (!vazao.isEmpty() && metodo.isEmpty())
-        return falha(QStringLiteral("Preenchimento obrigatório do Método de medição da Vazão"),
-                     Caixa::Metodo);
-    if (vazao.isEmpty() && !metodo.isEmpty())
-        return falha(QStringLiteral("Preenchimento obrigatório da Vazão Contínua"), Caixa::Vazao);
-    if (!periodo.isEmpty() && volume.isEmpty())
-        return falha(QStringLiteral("Preenchimento obrigatório da Vazão Descontínua"), Caixa::Volume);
-    if (!periodo.isEmpty() && duracao.isEmpty())
-        return falha(QStringLiteral("Preenchimento obrigatório da Duração do despejo"), Caixa::Duracao);
-    if (!volume.isEmpty() && periodo.isEmpty())
-        return falha(QStringLiteral("Preenchimento obrigatório da Periodicidade"), Caixa::Periodicidade);
-    if (!duracao.isEmpty() && volume.isEmpty())
-        return falha(QStringLiteral("Preenchimento obrigatório da Vazão Descontínua"), Caixa::Volume);
-    if (vazao.isEmpty() && volume.isEmpty())
-        return falha(QStringLiteral("Preenchimento obrigatório da Vazão Contínua ou Descontínua"),
-                     Caixa::Vazao);
-    if (t.disposicao.isEmpty())
-        return falha(QStringLiteral("Preenchimento obrigatório da Disposição Final"), Caixa::Disposicao);
-    const double disposicao = rt::Val(t.disposicao);
-    if (Disposicao_Com_Complemento(disposicao) && Texto_Em_Branco(t.complemento))
-        return falha(QStringLiteral("Preenchimento obrigatório do Complemento da Disposição Final"),
-                     Caixa::Complemento);
-    if (auto f = caixa(Caixa::Complemento, t.complemento)) return f;
-    // After each box's own check on leaving: the recirculation within the flows, then the Q7,10
-    // pair, which only comes from a stored row.
-    if (!derivados::Recirculacao_Cabe(Vazoes_Dos_Textos(vazao, volume, periodo, t.recirculada)))
-        return falha(kRecirculacao, Caixa::Recirculacao, true);
-    // The Q7,10 pair's declarations (core/caixas_agua.cpp), told at the disposal's box.
-    for (const auto& [coluna, texto] : {std::pair{"QQ710", &t.q710}, std::pair{"QEXPNTQ710", &t.expoenteQ710}})
-        if (const caixas::Caixa* d = caixas::Da_Coluna(QStringLiteral("AGUA"), QLatin1String(coluna)))
-            if (const auto m = caixas::Conferir(*d, *texto, linha)) return Falha{*m, Caixa::Disposicao, true, true};
-    return std::nullopt;
-}
-
 QString Texto_Mostrado(const Value& v) {
     if (v.isEmptyOrNull()) return QString();
     if (v.isNumeric()) return v.toDouble() == 0 ? QString() : rt::Str(v);
@@ -192,48 +68,27 @@ QString Mostrado_Na_Caixa(const char* coluna, const Value& v) {
     return Texto_Mostrado(v);
 }
 
-Textos Textos_Do_Despejo(const derivados::Campo& campo) {
-    const auto mostrado = [&](const char* coluna) { return Mostrado_Na_Caixa(coluna, campo(coluna)); };
-    const auto texto = [&](const char* coluna) {
-        const Value v = campo(coluna);
-        return v.isEmptyOrNull() ? QString() : rt::Str(v);
-    };
-    Textos t;
-    t.nprocs = texto("NPROCS");
-    // The list shows an own type's stored description, any other type's from its dictionary (or
-    // "Não Cadastrado"), never blank.
-    const double nprocs = rt::Val(t.nprocs);
-    t.dprocs = proprios::kDespejos.contem(nprocs) ? texto("DDESPJ") : QStringLiteral("Não Cadastrado");
-    t.vazao = mostrado("QVAZAO");
-    t.metodo = mostrado("IMETDOVAZAO");
-    t.periodicidade = mostrado("NPERDCLANCMDIA");
-    t.volume = mostrado("QDESCT");
-    t.duracao = mostrado("QDESCTHORA");
-    t.disposicao = texto("NDISPSFINAL");
-    t.complemento = mostrado("DDISPSFINALCOMPM");
-    t.recirculada = mostrado("QVAZAORECRC");
-    t.q710 = mostrado("QQ710");
-    t.expoenteQ710 = mostrado("QEXPNTQ710");
-    return t;
-}
-
-QString Recusa_Do_Despejo(qint64 nprocs, qint64 ident, const Falha& f) {
-    return QStringLiteral(
-               "O despejo %1/%2 da janela \"%3\" não passa na regra dessa janela para \"%4\": %5. Abra "
-               "esse despejo nessa janela com \"Alterar\", corrija \"%4\" e confirme com \"OK\".")
-        .arg(nprocs)
-        .arg(ident)
-        .arg(derivados::kJanelaDespejos, Rotulo(f.caixa), f.mensagem.simplified());
-}
-
 std::optional<QString> Aviso_Do_Esgoto(qint32 nmuncp, double nseqnc) {
     dao::Recordset rs = derivados::Esgotos(*gBanco, nmuncp, nseqnc);
     QStringList r;
     for (; !rs.EOF_(); rs.MoveNext()) {
         const derivados::Campo campo = [&rs](const char* nome) { return rs.Fields(QLatin1String(nome)); };
-        if (const auto f = Primeira_Falha(Textos_Do_Despejo(campo)))
-            r << Recusa_Do_Despejo(derivados::kEsgoto,
-                                   qint64(rs.Fields(QStringLiteral("NPROCSIDENT")).toDouble()), *f);
+        // The discharge window's declarations: the first that refuses the row, as its OK says it.
+        for (const caixas::Caixa* c : caixas::Da_Tabela(QStringLiteral("AGUA"))) {
+            if (QString::fromUtf8(c->janela) != derivados::kJanelaDespejos) continue;
+            if (const auto m = caixas::Conferir_Guardado(*c, campo(c->coluna), campo)) {
+                // The hidden Q7,10 pair is told at the disposal's box.
+                const bool q710 = qstricmp(c->coluna, "QQ710") == 0 || qstricmp(c->coluna, "QEXPNTQ710") == 0;
+                const QString rotulo = q710 ? QStringLiteral("Disposição Final") : QString::fromUtf8(c->rotulo);
+                r << QStringLiteral("O despejo %1/%2 da janela \"%3\" não passa na regra dessa janela para \"%4\": "
+                                    "%5. Abra esse despejo nessa janela com \"Alterar\", corrija \"%4\" e confirme "
+                                    "com \"OK\".")
+                         .arg(derivados::kEsgoto)
+                         .arg(qint64(rs.Fields(QStringLiteral("NPROCSIDENT")).toDouble()))
+                         .arg(derivados::kJanelaDespejos, rotulo, m->simplified());
+                break;
+            }
+        }
     }
     if (r.isEmpty()) return std::nullopt;
     return QStringLiteral(

@@ -496,12 +496,6 @@ std::optional<Recusa> valoresDosDespejos(const ArquivoLido& a, const Definicoes&
             return Recusa{despejos->name, QStringLiteral("QVAZAORECRC"), d, false, false,
                           derivados::Recirculacao_Recusada(codigo(campoDe(*despejos, *d, "NPROCS")),
                                                            codigo(campoDe(*despejos, *d, "NPROCSIDENT")))};
-        // The discharge window's save rules, on the row as that window would show it.
-        const derivados::Campo campo = [&](const char* nome) { return campoDe(*despejos, *d, nome); };
-        if (const auto f = regras_despejo::Primeira_Falha(regras_despejo::Textos_Do_Despejo(campo)))
-            return Recusa{despejos->name, QLatin1String(regras_despejo::Coluna(f->caixa)), d, false, false,
-                          regras_despejo::Recusa_Do_Despejo(codigo(campoDe(*despejos, *d, "NPROCS")),
-                                                            codigo(campoDe(*despejos, *d, "NPROCSIDENT")), *f)};
         const Value lancada(derivados::Vazao_Lancada(vazoes));
         if (!derivados::Igual(campoDe(*despejos, *d, "QVAZAOLANCM"), lancada))
             return Recusa{despejos->name, QStringLiteral("QVAZAOLANCM"), d, false, true};

@@ -273,7 +273,8 @@ const Regra kRegras[] = {
     // uses, other effluents.
     lista("AGUABALNCCOMPM", "NRECRSHIDRC", "2|3|4|7|33|63"),
     livre("AGUABALNCCOMPM", "DHIDRCCOMPM"),
-    inteiro("AGUABALNCCOMPM", "NCLASS", 4), // the river's class, 1 to 4; 0 when none
+    // The river's class: its box's declaration (1 to 4, 0 when none) judges it.
+    inteiro("AGUABALNCCOMPM", "NCLASS", kCodigo, false, -kCodigo),
 
     // Discharges, their parameters and treatments. The sanitary-sewage discharge is dated the
     // day the registration writes it: AGUA's date is not the memorial's.
@@ -288,7 +289,9 @@ const Regra kRegras[] = {
     numeroDaCaixa("AGUA", "NPERDCLANCMDIA", kObrigatorio), // "nn/ddd" as nn × 1000 + ddd; 0 when none
     numeroDaCaixa("AGUA", "QDESCT", kObrigatorio),
     numeroDaCaixa("AGUA", "QDESCTHORA", kObrigatorio),
-    numeroDaCaixa("AGUA", "NDISPSFINAL", kObrigatorio),
+    // The disposal: its boxes' declarations judge an empty one, a negative one or one past its width (the
+    // sanitary sewage's is the registration's box).
+    inteiro("AGUA", "NDISPSFINAL", kCodigo, false, -kCodigo),
     livre("AGUA", "DDISPSFINALCOMPM"),
     numeroDaCaixa("AGUA", "QQ710", kObrigatorio),
     numeroDaCaixa("AGUA", "QEXPNTQ710", kObrigatorio),

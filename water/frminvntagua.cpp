@@ -652,62 +652,79 @@ void frminvntagua::Limpar_Entrada() {
     });
 }
 
-regras_despejo::Textos frminvntagua::Textos() const {
-    return {txtnprocs->Text(),           txtdprocs->Text(),      txtqvazao->Text(), txtimetdovazao->Text().toUpper(),
-            txtnperdclancmdia->Text(),   txtqdesct->Text(),      txtqdescthora->Text(), txtndispsfinal->Text(),
-            txtddispsfinalcompm->Text(), txtqvazaorecrc->Text(), txtq710->Text(),   txtqexpntq710->Text()};
+QString frminvntagua::textoDeclarado(const caixas::Caixa& c) const {
+    const QLatin1String coluna(c.coluna);
+    if (coluna == QLatin1String("NPROCS")) return txtnprocs->Text();
+    if (coluna == QLatin1String("NDISPSFINAL")) return txtndispsfinal->Text();
+    // The method as it is stored: in capitals.
+    if (coluna == QLatin1String("IMETDOVAZAO")) return txtimetdovazao->Text().toUpper();
+    // A rule between boxes reads the text of the box it names.
+    for (const caixas::Caixa* d : caixas::Da_Tabela(QStringLiteral("AGUA")))
+        if (*d->controle && qstricmp(d->coluna, c.coluna) == 0 && qstrcmp(d->janela, c.janela) == 0)
+            if (const auto* t = findChild<ui::TextBox*>(QLatin1String(d->controle))) return t->Text();
+    return QString();
 }
 
-void frminvntagua::mostrarFalha(const regras_despejo::Falha& f) {
-    switch (f.caixa) {
-    case regras_despejo::Caixa::Metodo:
-        erro(f.mensagem);
-        txtimetdovazao->setEnabled(false);
-        cboimetdovazao->setVisible(true);
-        focar(cboimetdovazao);
-        return;
-    case regras_despejo::Caixa::Tipo:
-        recusar(f.mensagem, txtDesp);
-        return;
-    case regras_despejo::Caixa::Descricao:
-        recusar(f.mensagem, txtdprocs);
-        return;
-    case regras_despejo::Caixa::Vazao:
-        recusar(f.mensagem, txtqvazao);
-        return;
-    case regras_despejo::Caixa::Periodicidade:
-        mostrarRecusa(f.mensagem, f.icone, f.tituloDoPrograma);
-        focar(txtnperdclancmdia);
-        return;
-    case regras_despejo::Caixa::Volume:
-        recusar(f.mensagem, txtqdesct);
-        return;
-    case regras_despejo::Caixa::Duracao:
-        recusar(f.mensagem, txtqdescthora);
-        return;
-    case regras_despejo::Caixa::Disposicao:
-        recusar(f.mensagem, cboddispsresmdfinal);
-        return;
-    case regras_despejo::Caixa::Complemento:
-        recusar(f.mensagem, txtddispsfinalcompm);
-        return;
-    case regras_despejo::Caixa::Recirculacao:
-        recusar(f.mensagem, txtqvazaorecrc);
-        return;
-    }
+caixas::Campo frminvntagua::linhaDaJanela() const {
+    return [this](const char* coluna) -> Value {
+        const QLatin1String c(coluna);
+        if (c == QLatin1String("NPROCS")) return Value(qint64(Numero_Inicial(txtnprocs->Text())));
+        if (c == QLatin1String("NDISPSFINAL"))
+            return txtndispsfinal->Text().isEmpty() ? Value::null()
+                                                     : Value(qint64(Numero_Inicial(txtndispsfinal->Text())));
+        if (c == QLatin1String("NPERDCLANCMDIA")) {
+            const auto p = Ler_Periodicidade(txtnperdclancmdia->Text());
+            return Value(qint64(p ? p->first * 1000 + p->second : 0));
+        }
+        const caixas::Caixa* d = caixas::Da_Coluna(QStringLiteral("AGUA"), c);
+        if (!d) return Value();
+        const QString t = textoDeclarado(*d);
+        if (Texto_Em_Branco(t)) return Value::null();
+        if (d->tipo == caixas::Tipo::Numero)
+            if (const auto n = Numero_Decimal(t)) return Value(*n);
+        return Value(t);
+    };
+}
+
+QWidget* frminvntagua::controleDe(const caixas::Caixa& c) const {
+    const QLatin1String coluna(c.coluna);
+    if (coluna == QLatin1String("DDESPJ")) return txtdprocs;
+    if (coluna == QLatin1String("QVAZAO")) return txtqvazao;
+    if (coluna == QLatin1String("IMETDOVAZAO")) return cboimetdovazao;
+    if (coluna == QLatin1String("NPERDCLANCMDIA")) return txtnperdclancmdia;
+    if (coluna == QLatin1String("QDESCT")) return txtqdesct;
+    if (coluna == QLatin1String("QDESCTHORA")) return txtqdescthora;
+    if (coluna == QLatin1String("DDISPSFINALCOMPM")) return txtddispsfinalcompm;
+    if (coluna == QLatin1String("QVAZAORECRC")) return txtqvazaorecrc;
+    return cboddispsresmdfinal; // the disposal, and the Q7,10 pair it takes
 }
 
 bool frminvntagua::VerificarDadosDoDespejos() {
     Trap trap;
     bool ok = false;
     trap([&] {
-        // The rules before each box's own check on leaving; the others are asked again after it.
-        const auto falha = regras_despejo::Primeira_Falha(Textos());
-        if (falha && !falha->depoisDosCampos) {
-            mostrarFalha(*falha);
+        // The discharge's type, its key, picked from the list before any box is judged.
+        if (txtnprocs->Text().isEmpty()) {
+            recusar(QStringLiteral("Preenchimento obrigatório do tipo de Despejo"), txtDesp);
             return;
         }
-        ok = true;
+        QList<const caixas::Caixa*> daJanela;
+        for (const caixas::Caixa* c : caixas::Da_Tabela(QStringLiteral("AGUA")))
+            if (QString::fromUtf8(c->janela) == derivados::kJanelaDespejos) daJanela << c;
+        const auto r = caixas::Primeira_Recusa(
+            daJanela, [this](const caixas::Caixa& c) { return textoDeclarado(c); }, linhaDaJanela());
+        if (!r) {
+            ok = true;
+            return;
+        }
+        QWidget* foco = controleDe(*r->caixa);
+        // The method is picked from its list.
+        if (foco == cboimetdovazao) {
+            txtimetdovazao->setEnabled(false);
+            cboimetdovazao->setVisible(true);
+        }
+        mostrarRecusa(r->mensagem, r->icone, r->tituloDoPrograma);
+        focar(foco);
     });
     return ok;
 }
@@ -716,18 +733,7 @@ void frminvntagua::cmdOk_Click() {
     Trap trap;
     gResposta = Value(int(ui::vbYes));
     if (!VerificarDadosDoDespejos()) return;
-    // Every field stored is checked again with its own rule, however the focus left it.
-    if (!ui::recheckFields({txtdprocs, txtqvazao, txtnperdclancmdia, txtqdesct, txtqdescthora,
-                            txtddispsfinalcompm, txtqvazaorecrc}))
-        return;
-    // Then the rules that come after them: the recirculation, the Q7,10 pair.
-    std::optional<regras_despejo::Falha> falha;
-    trap([&] { falha = regras_despejo::Primeira_Falha(Textos()); });
-    if (trap.stopped()) return;
-    if (falha) {
-        mostrarFalha(*falha);
-        return;
-    }
+    // The discharged flow, derived from the flows the declarations took.
     bool seguir = false;
     trap([&] { seguir = calcularVazao(true, regras_despejo::kRecirculacao); });
     if (!seguir) return;

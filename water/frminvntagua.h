@@ -5,6 +5,7 @@
 #include "platform/controls.h"
 #include "platform/dao.h"
 #include "platform/form.h"
+#include "core/caixas.h"
 #include "core/regras_despejo.h"
 #include "water/efluentes.h"
 
@@ -43,9 +44,8 @@ class frminvntagua : public ui::Form, public efluentes::RecebeDespejo {
     bool txtdprocs_Validate();
     void Verificar_Alteracoes();
     void Limpar_Entrada();
-    // The discharge's values as the boxes show them, for the window's save rules (core/regras_despejo).
-    regras_despejo::Textos Textos() const;
-    // The window's rules before each box's own check on leaving; false, the failure shown, when one fails.
+    // The window's declarations (core/caixas_agua.cpp), in the order of its boxes, over the row about
+    // to be stored; false, the first refusal shown with the focus on its box, when one refuses it.
     bool VerificarDadosDoDespejos();
     void cmdOk_Click();
     // After a save of the sanitary sewage: the balance window to visit, when its rules no longer pass.
@@ -102,6 +102,9 @@ class frminvntagua : public ui::Form, public efluentes::RecebeDespejo {
     // The discharged flow into its box; false when the recirculated flow was refused.
     bool calcularVazao(bool limite, const QString& mensagem);
     bool recusar(const QString& mensagem, QWidget* foco);
-    // A failed save rule: its message, the focus on its box.
-    void mostrarFalha(const regras_despejo::Falha& f);
+    // A declared box's text as the window holds it, and the row its boxes make (numbers as stored).
+    QString textoDeclarado(const caixas::Caixa& c) const;
+    caixas::Campo linhaDaJanela() const;
+    // The box a refusal names: the hidden Q7,10 pair's at the disposal's.
+    QWidget* controleDe(const caixas::Caixa& c) const;
 };

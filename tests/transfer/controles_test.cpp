@@ -73,6 +73,7 @@ const QList<SemValor> kSemValor = {
     {"frmVTQCadast", "chkMEEPP", "mostra a resposta da solicitação; um clique é desfeito"},
     // A list that writes its choice into a declared box.
     {"frminvntagua", "cboimetdovazao", "escreve o método escolhido em txtimetdovazao, a caixa declarada"},
+    {"frminvntagua", "cboddispsresmdfinal", "escreve o código da disposição escolhida em txtndispsfinal, a caixa declarada"},
 };
 
 bool semValor(const QString& janela, const QString& controle) {

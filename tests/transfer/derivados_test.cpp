@@ -601,6 +601,10 @@ TEST_F(Derivados, ASewageDisposalThatTakesAComplementIsSavedAndTheComplementAske
                                           "Líquidos (Despejos)\" não passa na regra dessa janela para "
                                           "\"Complemento\": Preenchimento obrigatório do Complemento da "
                                           "Disposição Final.");
+    // The judge, the import and the export word it as every declared rule's refusal.
+    const QString recusa = QStringLiteral("A janela \"Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)\" "
+                                          "(despejo 999901/1) não aceita o valor de \"Complemento\": Preenchimento "
+                                          "obrigatório do Complemento da Disposição Final.");
     const auto situacao = [&] { return db->campo("SELECT CSITCA FROM EMPRS", {}).toLongLong(); };
     ASSERT_EQ(situacao(), 1);
     {
@@ -616,19 +620,19 @@ TEST_F(Derivados, ASewageDisposalThatTakesAComplementIsSavedAndTheComplementAske
     }
     EXPECT_EQ(db->campo("SELECT NDISPSFINAL FROM AGUA WHERE NPROCS = 999901", {}).toLongLong(), 831);
     EXPECT_EQ(situacao(), 0);
-    EXPECT_TRUE(derivados::Recusas_Da_Agua(*menu->mBanco, 350, 1).join('\n').contains(janela));
+    EXPECT_TRUE(caixas::Recusas_Do_Memorial(*menu->mBanco, 350, 1).join('\n').contains(recusa));
     {
         // A file of it is refused by the import with the same words.
         Banco outro;
         const transfer::ArquivoLido a = transfer::lerArquivo(transfer::Conteudo_Arquivo(*menu->mBanco, 350, 1),
                                                              transfer::definicoesImportacao(*outro.db));
         EXPECT_EQ(a.veredito, transfer::ArquivoLido::NaoAceito);
-        EXPECT_TRUE(a.motivo.contains(janela)) << a.motivo.toStdString();
+        EXPECT_TRUE(a.motivo.contains(recusa)) << a.motivo.toStdString();
     }
     ui::Forms::unload(QStringLiteral("MDIForm1"));
     auto [boxes, arquivo] = exportar();
     EXPECT_TRUE(arquivo.isEmpty());
-    EXPECT_TRUE(boxes.join('\n').contains(janela)) << boxes.join(" | ").toStdString();
+    EXPECT_TRUE(boxes.join('\n').contains(recusa)) << boxes.join(" | ").toStdString();
 
     Respostas caixas;
     noDespejo(999901, {{"txtddispsfinalcompm", "rio azul"}})(*this);

@@ -68,10 +68,11 @@ struct Caso {
     QString texto;
 };
 
-// Boxes not typed over a stored row: picked from a list (the units, the way the concentrations
-// were obtained), or typed only while the row is included (the treatment's sequence, part of its
-// key). The rules of a row name no box of their own; the table below drives them.
-const char* const kNaoDigitadas[] = {"IFORMAOBTNC", "CUNIDDMEDDA", "CUNIDDMEDDA1", "NSEQNCTRATM"};
+// Boxes not typed over a stored row: picked from a list (the discharge's disposal, the units, the
+// way the concentrations were obtained), or typed only while the row is included (the treatment's
+// sequence, part of its key). The rules of a row name no box of their own; the table below drives
+// them.
+const char* const kNaoDigitadas[] = {"NDISPSFINAL", "IFORMAOBTNC", "CUNIDDMEDDA", "CUNIDDMEDDA1", "NSEQNCTRATM"};
 
 std::vector<Caso> casos() {
     std::vector<Caso> r;
@@ -271,6 +272,97 @@ TEST_F(RegrasDaLinhaTest, AParametersRowRulesAreTheWindowsAndTheJudges) {
         exec("DELETE FROM AGUAPOLNT");
         parametro(999001, 1, 901, 250, 50);
         exec("UPDATE AGUAPOLNT SET DPOLNT = 'CROMO'");
+    }
+}
+
+// The rules between a discharge's boxes: the continuous flow and its method, the period, volume
+// and duration together, one of the flows, the complement of a disposal that takes one, the
+// recirculation within the flows. Typed over the stored discharge (its other boxes as stored),
+// "OK" refuses with the rule's message, the focus on the box it names, nothing written; the same
+// row stored is refused by the judge in those words.
+TEST_F(RegrasDaLinhaTest, ADischargesRowRulesAreTheWindowsAndTheJudges) {
+    struct Regra {
+        const char* vazao;
+        const char* metodo;
+        const char* periodo;
+        const char* volume;
+        const char* duracao;
+        const char* complemento;
+        const char* recirculada;
+        const char* mensagem; // "" taken
+        const char* foco;
+    };
+    const Regra regras[] = {
+        {"", "E", "01/001", "1", "1", "RIO", "", "Preenchimento obrigatório da Vazão Contínua", "txtqvazao"},
+        {"5", "", "01/001", "1", "1", "RIO", "", "Preenchimento obrigatório do Método de medição da Vazão",
+         "cboimetdovazao"},
+        {"", "", "", "", "", "RIO", "", "Preenchimento obrigatório da Vazão Contínua ou Descontínua", "txtqvazao"},
+        {"5", "E", "", "1", "", "RIO", "", "Preenchimento obrigatório da Periodicidade", "txtnperdclancmdia"},
+        {"5", "E", "01/001", "", "1", "RIO", "", "Preenchimento obrigatório da Vazão Descontínua", "txtqdesct"},
+        {"5", "E", "", "", "1", "RIO", "", "Preenchimento obrigatório da Vazão Descontínua", "txtqdesct"},
+        {"5", "E", "01/001", "1", "", "RIO", "", "Preenchimento obrigatório da Duração do despejo", "txtqdescthora"},
+        {"5", "E", "01/001", "1", "1", "", "", "Preenchimento obrigatório do Complemento da Disposição Final",
+         "txtddispsfinalcompm"},
+        {"5", "E", "", "", "", "RIO", "5,001",
+         "Vazão de Recirculação deve ser menor ou igual a soma da Vazão Contínua com a Vazão Descontínua",
+         "txtqvazaorecrc"},
+        {"5", "E", "", "", "", "RIO", "5", "", ""},
+        {"", "", "01/001", "1", "1", "RIO", "", "", ""},
+    };
+    for (const Regra& r : regras) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 | %3 %4 %5 | %6 | %7")
+                         .arg(QLatin1String(r.vazao), QLatin1String(r.metodo), QLatin1String(r.periodo),
+                              QLatin1String(r.volume), QLatin1String(r.duracao), QLatin1String(r.complemento),
+                              QLatin1String(r.recirculada))
+                         .toStdString());
+        const QString antes = linha("AGUA");
+        auto* w = qobject_cast<frminvntagua*>(abrir("AGUA"));
+        ASSERT_NE(w, nullptr);
+        w->txtqvazao->setText(QLatin1String(r.vazao));
+        w->txtimetdovazao->setText(QLatin1String(r.metodo));
+        w->txtnperdclancmdia->setText(QLatin1String(r.periodo));
+        w->txtqdesct->setText(QLatin1String(r.volume));
+        w->txtqdescthora->setText(QLatin1String(r.duracao));
+        w->txtddispsfinalcompm->setText(QLatin1String(r.complemento));
+        w->txtqvazaorecrc->setText(QLatin1String(r.recirculada));
+        if (*r.mensagem) {
+            okRecusado(w, r.mensagem, r.foco);
+            EXPECT_EQ(linha("AGUA"), antes) << "a refused row was stored";
+        } else {
+            rec.clear();
+            rec.answer(ui::vbOK);
+            ok(w);
+            EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Alterado com Sucesso")});
+        }
+        if (ui::Form* aberta = ui::Forms::loaded(w->formName())) aberta->Unload();
+        eventos();
+
+        // The row stored so, judged: refused in the window's words, or taken.
+        const auto numero = [](const char* t) { return *t ? Value(*Numero_Decimal(QLatin1String(t))) : Value(0.0); };
+        const auto periodo = [](const char* t) {
+            const auto p = regras_despejo::Ler_Periodicidade(QLatin1String(t));
+            return Value(qint64(p ? p->first * 1000 + p->second : 0));
+        };
+        const auto texto = [](const char* t) { return *t ? Value(QString::fromLatin1(t)) : Value::null(); };
+        exec("UPDATE AGUA SET QVAZAO = ?, IMETDOVAZAO = ?, NPERDCLANCMDIA = ?, QDESCT = ?, QDESCTHORA = ?, "
+             "DDISPSFINALCOMPM = ?, QVAZAORECRC = ?",
+             {numero(r.vazao), texto(r.metodo), periodo(r.periodo), numero(r.volume), numero(r.duracao),
+              texto(r.complemento), numero(r.recirculada)});
+        const QStringList recusas = caixas::Recusas_Do_Memorial(*gBanco, 350, 1);
+        const QString doDespejo =
+            QStringLiteral("A janela \"%1\" (despejo 999001/1)").arg(derivados::kJanelaDespejos);
+        QStringList daLinha;
+        for (const QString& m : recusas)
+            if (m.startsWith(doDespejo)) daLinha << m;
+        if (*r.mensagem) {
+            ASSERT_EQ(daLinha.size(), 1) << recusas.join('\n').toStdString();
+            EXPECT_TRUE(daLinha.first().contains(QStringLiteral(": %1. Abra-a").arg(QString::fromUtf8(r.mensagem))))
+                << daLinha.first().toStdString();
+        } else {
+            EXPECT_EQ(daLinha, QStringList{});
+        }
+        exec("UPDATE AGUA SET QVAZAO = 99999.999, IMETDOVAZAO = 'E', NPERDCLANCMDIA = 1001, QDESCT = 1, "
+             "QDESCTHORA = 1, DDISPSFINALCOMPM = 'RIO', QVAZAORECRC = 0");
     }
 }
 
