@@ -1,12 +1,61 @@
 #include "core/caixas_residuos.h"
 
 #include "core/globals.h"
+#include "platform/dao.h"
 
 namespace caixas {
 
 namespace {
 
 constexpr const char* kJanela = "Resíduo";
+
+// A code picked from a list the agency's dictionary fills (its table is kept as it is by an
+// import): one the dictionary holds, else the list shows none picked and the window asks for one.
+// Without a database at hand any code is taken.
+std::optional<QString> doDicionario(const char* tabela, const char* coluna, const QString& texto, const char* mensagem) {
+    dao::Database* banco = Banco_De_Referencia();
+    if (!banco) return std::nullopt;
+    dao::Recordset rs = banco->OpenRecordset(QStringLiteral("SELECT 1 FROM %1 WHERE TRIM(%2) = ?")
+                                                 .arg(QLatin1String(tabela), QLatin1String(coluna)),
+                                             {vtq::Value(texto.trimmed())}, dao::dbOpenSnapshot);
+    const bool existe = !rs.EOF_();
+    rs.Close();
+    if (existe) return std::nullopt;
+    return QString::fromUtf8(mensagem);
+}
+
+constexpr const char* kSemEstado = "Seleção Obrigatória do Estado Físico";
+constexpr const char* kSemDestino = "Seleção Obrigatória da Destinação do Resíduo";
+
+std::optional<QString> estadoListado(const QString& texto, const Campo&) {
+    return doDicionario("DICNRESTDOFISCO", "CESTDOFISCO", texto, kSemEstado);
+}
+std::optional<QString> destinoListado(const QString& texto, const Campo&) {
+    return doDicionario("DICNRDESTNRESDU", "CDESTNRESDU", texto, kSemDestino);
+}
+
+// The class follows the waste's code where the code tells it: 1 for a hazardous waste (C, D, G, F,
+// K, P, U), 2 for an A waste (3 for A100), the class box disabled; for the other codes it is typed.
+bool classeDoCodigo(const Campo& linha) {
+    const QString codigo = linha("CRESDU").toString().trimmed();
+    return !codigo.isEmpty() && QStringLiteral("CDGFKPUA").contains(codigo.left(1));
+}
+bool classeDigitada(const Campo& linha) {
+    return !classeDoCodigo(linha);
+}
+
+const Caixa& destino() {
+    static const Caixa d{.tabela = "RESDUDESTN",
+                         .coluna = "CDESTNRESDU",
+                         .janela = kJanela,
+                         .rotulo = "Descrição / Destinação do Resíduo",
+                         .controle = "",
+                         .tipo = Tipo::Texto,
+                         .obrigatorio = true,
+                         .mObrigatorio = kSemDestino,
+                         .conferir = destinoListado};
+    return d;
+}
 
 } // namespace
 
@@ -15,7 +64,7 @@ constexpr const char* kJanela = "Resíduo";
 // checks them. The state is picked from its dictionary's list, the place's option clicked: their
 // rule is that one is given. The destination picked (Caixa_Destino) is part of its row's key.
 const QList<Caixa>& Caixas_Residuos() {
-    static const QList<Caixa> lista = Com_Incorreto({
+    static const QList<Caixa> lista = Com_Incorreto(QList<Caixa>{
         {.tabela = "RESDU",
          .coluna = "CESTDOFISCO",
          .janela = kJanela,
@@ -23,9 +72,9 @@ const QList<Caixa>& Caixas_Residuos() {
          .controle = "",
          .tipo = Tipo::Texto,
          .obrigatorio = true,
-         .mObrigatorio = "Seleção Obrigatória do Estado Físico"},
-        // The class follows the waste's code where the code tells it (1 for a hazardous waste, 2 or
-        // 3 for the others); typed, it is one of them.
+         .mObrigatorio = kSemEstado,
+         .conferir = estadoListado},
+        // The class typed: 2 or 3.
         {.tabela = "RESDU",
          .coluna = "ICLASSRESDU",
          .janela = kJanela,
@@ -35,7 +84,20 @@ const QList<Caixa>& Caixas_Residuos() {
          .obrigatorio = true,
          .mObrigatorio = "Preenchimento Obrigatório da Classe do Resíduo",
          .mFaixa = "Classe Resíduo deve ser 2 ou 3",
-         .valores = "1|2|3"},
+         .valores = "2|3",
+         .aplica = classeDigitada},
+        // The class the code sets, in a disabled box: shown and taken back as stored.
+        {.tabela = "RESDU",
+         .coluna = "ICLASSRESDU",
+         .janela = kJanela,
+         .rotulo = "Classe",
+         .controle = "",
+         .tipo = Tipo::Lista,
+         .obrigatorio = true,
+         .mObrigatorio = "Preenchimento Obrigatório da Classe do Resíduo",
+         .mFaixa = "Classe Resíduo deve ser 1, 2 ou 3",
+         .valores = "1|2|3",
+         .aplica = classeDoCodigo},
         // Up to 99999999,99, with 10 decimals (",1234567890").
         {.tabela = "RESDU",
          .coluna = "QRESDU",
@@ -57,6 +119,8 @@ const QList<Caixa>& Caixas_Residuos() {
          .tipo = Tipo::Texto,
          .obrigatorio = true,
          .mObrigatorio = "Preenchimento Obrigatório da Descrição/Origem do Resíduo."},
+        // The destination picked from its list.
+        destino(),
         {.tabela = "RESDUDESTN",
          .coluna = "DLOCAL",
          .janela = kJanela,
@@ -81,15 +145,7 @@ const QList<Caixa>& Caixas_Residuos() {
 }
 
 const Caixa& Caixa_Destino() {
-    static const Caixa destino{.tabela = "RESDUDESTN",
-                               .coluna = "CDESTNRESDU",
-                               .janela = kJanela,
-                               .rotulo = "Descrição / Destinação do Resíduo",
-                               .controle = "",
-                               .tipo = Tipo::Texto,
-                               .obrigatorio = true,
-                               .mObrigatorio = "Seleção Obrigatória da Destinação do Resíduo"};
-    return destino;
+    return *Da_Coluna(QStringLiteral("RESDUDESTN"), QStringLiteral("CDESTNRESDU"));
 }
 
 QString Residuo_Sem_Destino(const Campo& residuo) {
