@@ -7,6 +7,7 @@ namespace caixas {
 namespace {
 
 constexpr const char* kJanela = "Combustível";
+constexpr const char* kSemCombustivel = "Preenchimento Obrigatório do Combustível";
 
 // An own fuel (a code above 900) has the description the user typed; a dictionary fuel stores none.
 bool combustivelProprio(const Campo& linha) {
@@ -39,7 +40,28 @@ bool comPosicao(const Campo& linha) {
 // (Alargar: "0,02" whole).
 const QList<Caixa>& Caixas_Combustiveis() {
     static const QList<Caixa> lista = Com_Incorreto({
-        // The fuel (COMBS).
+        // The fuel (COMBS), picked from the dictionary's list (or an own one): its code and its
+        // item's number, codes their table can hold, shown in locked boxes.
+        {.tabela = "COMBS",
+         .coluna = "NCOMBS",
+         .janela = kJanela,
+         .rotulo = "Código",
+         .controle = "",
+         .obrigatorio = true,
+         .mObrigatorio = kSemCombustivel,
+         .minimo = 1,
+         .maximo = 2147483647,
+         .mFaixa = kSemCombustivel},
+        {.tabela = "COMBS",
+         .coluna = "NCOMBSIDENT",
+         .janela = kJanela,
+         .rotulo = "Id.",
+         .controle = "",
+         .obrigatorio = true,
+         .mObrigatorio = kSemCombustivel,
+         .minimo = 1,
+         .maximo = 2147483647,
+         .mFaixa = kSemCombustivel},
         {.tabela = "COMBS",
          .coluna = "DCOMBS",
          .janela = kJanela,
@@ -71,6 +93,17 @@ const QList<Caixa>& Caixas_Combustiveis() {
          .mFaixa = "Quantidade de Combustível Não Pode Ser Superior a 99999999,99",
          .zeroRecusado = true,
          .mZero = "Preenchimento Obrigatório da Quantidade"},
+        // The unit picked from its list: a code a unit's table can hold.
+        {.tabela = "COMBS",
+         .coluna = "CUNIDDMEDDA",
+         .janela = kJanela,
+         .rotulo = "Unidade",
+         .controle = "",
+         .obrigatorio = true,
+         .mObrigatorio = "Preenchimento Obrigatório da Unidade",
+         .minimo = 1,
+         .maximo = 2147483647,
+         .mFaixa = "Preenchimento Obrigatório da Unidade"},
 
         // The storage form (COMBSESTCG).
         {.tabela = "COMBSESTCG",
@@ -89,13 +122,24 @@ const QList<Caixa>& Caixas_Combustiveis() {
          .coluna = "IPOSCAESTCG",
          .janela = kJanela,
          .rotulo = "Posição",
-         .controle = "", // picked from its list (cboiPoscaEstcg), which shows "A - AÉREA" for "A"
+         .controle = "cboiPoscaEstcg", // picked from its list, which shows "A - AÉREA" for "A"
          .tipo = Tipo::Lista,
          .obrigatorio = true,
          .mObrigatorio = "Preenchimento Obrigatório da Posição de Estocagem",
          .mFaixa = "Preenchimento Obrigatório da Posição de Estocagem",
          .valores = "A|E|P|S|O",
          .aplica = comPosicao},
+        // The capacity's unit picked from its list: a code a unit's table can hold.
+        {.tabela = "COMBSESTCG",
+         .coluna = "CUNIDDMEDDA",
+         .janela = kJanela,
+         .rotulo = "Unidade",
+         .controle = "",
+         .obrigatorio = true,
+         .mObrigatorio = "Preenchimento Obrigatório da Unidade de Medida",
+         .minimo = 1,
+         .maximo = 2147483647,
+         .mFaixa = "Preenchimento Obrigatório da Unidade de Medida"},
     });
     return lista;
 }
