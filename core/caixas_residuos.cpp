@@ -95,7 +95,7 @@ const QList<Caixa>& Caixas_Residuos() {
          .tipo = Tipo::Lista,
          .obrigatorio = true,
          .mObrigatorio = "Preenchimento Obrigatório da Classe do Resíduo",
-         .mFaixa = "Classe Resíduo deve ser 1, 2 ou 3",
+         .mFaixa = "Preenchimento Incorreto da Classe do Resíduo",
          .valores = "1|2|3",
          .aplica = classeDoCodigo},
         // Up to 99999999,99, with 10 decimals (",1234567890").
