@@ -106,7 +106,7 @@ const QList<Caixa>& Caixas_Ar() {
         {.tabela = "AR",
          .coluna = "NPROCS",
          .janela = kJanela,
-         .rotulo = "Processo",
+         .rotulo = "Código do Processo",
          .controle = "txtnprocs",
          .obrigatorio = true,
          .mObrigatorio = "Preenchimento Obrigatório do Processo",

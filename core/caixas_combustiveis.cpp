@@ -40,22 +40,12 @@ bool comPosicao(const Campo& linha) {
 // (Alargar: "0,02" whole).
 const QList<Caixa>& Caixas_Combustiveis() {
     static const QList<Caixa> lista = Com_Incorreto({
-        // The fuel (COMBS), picked from the dictionary's list (or an own one): its code and its
-        // item's number, codes their table can hold, shown in locked boxes.
+        // The fuel (COMBS), picked from the dictionary's list (or an own one): a code its table can
+        // hold, shown in a locked box.
         {.tabela = "COMBS",
          .coluna = "NCOMBS",
          .janela = kJanela,
          .rotulo = "Código",
-         .controle = "",
-         .obrigatorio = true,
-         .mObrigatorio = kSemCombustivel,
-         .minimo = 1,
-         .maximo = 2147483647,
-         .mFaixa = kSemCombustivel},
-        {.tabela = "COMBS",
-         .coluna = "NCOMBSIDENT",
-         .janela = kJanela,
-         .rotulo = "Id.",
          .controle = "",
          .obrigatorio = true,
          .mObrigatorio = kSemCombustivel,
@@ -122,7 +112,7 @@ const QList<Caixa>& Caixas_Combustiveis() {
          .coluna = "IPOSCAESTCG",
          .janela = kJanela,
          .rotulo = "Posição",
-         .controle = "cboiPoscaEstcg", // picked from its list, which shows "A - AÉREA" for "A"
+         .controle = "", // picked from its list (cboiPoscaEstcg), which shows "A - AÉREA" for "A"
          .tipo = Tipo::Lista,
          .obrigatorio = true,
          .mObrigatorio = "Preenchimento Obrigatório da Posição de Estocagem",

@@ -160,7 +160,7 @@ const Regra kRegras[] = {
     lista("MATRIPRIMAPRODT", "IMATRIPRIMAPRODT", "M|P", kObrigatorio),
     livre("MATRIPRIMAPRODT", "DMATRIPRIMA"),
     livre("MATRIPRIMAPRODT", "QMATRIPRIMA"),
-    inteiro("MATRIPRIMAPRODT", "CUNIDDMEDDA", kCodigo, kObrigatorio),
+    inteiro("MATRIPRIMAPRODT", "CUNIDDMEDDA", kCodigo),
 
     // Storage of raw materials: no window writes it; its rows only follow the memorial, held as
     // the fuels' storage is.
@@ -194,7 +194,7 @@ const Regra kRegras[] = {
     inteiro("COMBS", "NCOMBS", kCodigo),
     inteiro("COMBS", "NCOMBSIDENT", kCodigo),
     livre("COMBS", "QCOMBS"),
-    inteiro("COMBS", "CUNIDDMEDDA", kCodigo, kObrigatorio),
+    inteiro("COMBS", "CUNIDDMEDDA", kCodigo),
     livre("COMBS", "PTEORENXFR"),
     livre("COMBS", "DCOMBS"),
     data("COMBSESTCG", "AINFRM", kObrigatorio),
@@ -203,7 +203,7 @@ const Regra kRegras[] = {
     inteiro("COMBSESTCG", "CESTCG", kCodigo),
     inteiro("COMBSESTCG", "CESTCGIDENT", kCodigo),
     livre("COMBSESTCG", "QCAPCDNOMNL"),
-    inteiro("COMBSESTCG", "CUNIDDMEDDA", kCodigo, kObrigatorio),
+    inteiro("COMBSESTCG", "CUNIDDMEDDA", kCodigo),
     // cboiPoscaEstcg: aérea, enterrada, apoiada, semi-enterrada, outras, required of a tank: its box's
     // rule.
     livre("COMBSESTCG", "IPOSCAESTCG"),
@@ -227,7 +227,7 @@ const Regra kRegras[] = {
     livre("AR", "QFONTE"),
     livre("AR", "QHORADIA"),
     livre("AR", "QDIAANO"),
-    inteiro("AR", "CMATRIPRIMA", kCodigo, kObrigatorio),
+    inteiro("AR", "CMATRIPRIMA", kCodigo),
     livre("AR", "QMATRIPRIMA"),
     inteiro("AR", "CUNIDDMEDDA1", kCodigo, kObrigatorio),
     livre("AR", "QTEORS"),
