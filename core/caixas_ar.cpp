@@ -241,7 +241,7 @@ const QList<Caixa>& Caixas_Ar() {
          .obrigatorio = true,
          .mObrigatorio = "Preenchimento Obrigatório do ECP",
          .minimo = 1,
-         .maximo = 2147483647,
+         .maximo = 999,
          .mFaixa = "Preenchimento Incorreto do ECP"},
         {.tabela = "ARECP",
          .coluna = "NSEQNCECP",

@@ -156,11 +156,11 @@ const Regra kRegras[] = {
     // Raw materials and products: "Matéria Prima" and "Produtos". The boxes the window checks are
     // judged by their declared rules (core/caixas_materiais.cpp).
     data("MATRIPRIMAPRODT", "AINFRM", kObrigatorio),
-    inteiro("MATRIPRIMAPRODT", "CMATRIPRIMA", kCodigo),
+    numeroDaCaixa("MATRIPRIMAPRODT", "CMATRIPRIMA"),
     lista("MATRIPRIMAPRODT", "IMATRIPRIMAPRODT", "M|P", kObrigatorio),
     livre("MATRIPRIMAPRODT", "DMATRIPRIMA"),
     livre("MATRIPRIMAPRODT", "QMATRIPRIMA"),
-    inteiro("MATRIPRIMAPRODT", "CUNIDDMEDDA", kCodigo),
+    numeroDaCaixa("MATRIPRIMAPRODT", "CUNIDDMEDDA"),
 
     // Storage of raw materials: no window writes it; its rows only follow the memorial, held as
     // the fuels' storage is.
@@ -176,7 +176,7 @@ const Regra kRegras[] = {
     // Machines and equipment: "Máquinas e Equipamentos", whose boxes are judged by their declared
     // rules (core/caixas_materiais.cpp).
     data("MAQNAEQUPM", "AINFRM", kObrigatorio),
-    inteiro("MAQNAEQUPM", "CFONTE", kCodigo),
+    numeroDaCaixa("MAQNAEQUPM", "CFONTE"),
     inteiro("MAQNAEQUPM", "NFONTEIDENT", kCodigo),
     livre("MAQNAEQUPM", "QFONTE"),
     livre("MAQNAEQUPM", "QPOTNC"),
@@ -191,10 +191,10 @@ const Regra kRegras[] = {
     // Fuels and their storage: "Combustível", whose boxes are judged by their declared rules
     // (core/caixas_combustiveis.cpp).
     data("COMBS", "AINFRM", kObrigatorio),
-    inteiro("COMBS", "NCOMBS", kCodigo),
+    numeroDaCaixa("COMBS", "NCOMBS"),
     inteiro("COMBS", "NCOMBSIDENT", kCodigo),
     livre("COMBS", "QCOMBS"),
-    inteiro("COMBS", "CUNIDDMEDDA", kCodigo),
+    numeroDaCaixa("COMBS", "CUNIDDMEDDA"),
     livre("COMBS", "PTEORENXFR"),
     livre("COMBS", "DCOMBS"),
     data("COMBSESTCG", "AINFRM", kObrigatorio),
@@ -203,7 +203,7 @@ const Regra kRegras[] = {
     inteiro("COMBSESTCG", "CESTCG", kCodigo),
     inteiro("COMBSESTCG", "CESTCGIDENT", kCodigo),
     livre("COMBSESTCG", "QCAPCDNOMNL"),
-    inteiro("COMBSESTCG", "CUNIDDMEDDA", kCodigo),
+    numeroDaCaixa("COMBSESTCG", "CUNIDDMEDDA"),
     // cboiPoscaEstcg: aérea, enterrada, apoiada, semi-enterrada, outras, required of a tank: its box's
     // rule.
     livre("COMBSESTCG", "IPOSCAESTCG"),
@@ -219,15 +219,15 @@ const Regra kRegras[] = {
     livre("ARCHAMN", "QAREA"),
     livre("ARCHAMN", "QDISTNRECPT"),
     data("AR", "AINFRM", kObrigatorio),
-    inteiro("AR", "NPROCS", kCodigo),
+    numeroDaCaixa("AR", "NPROCS"),
     inteiro("AR", "NPROCSIDENT", kCodigo),
-    inteiro("AR", "CFONTE", kCodigo),
+    numeroDaCaixa("AR", "CFONTE"),
     livre("AR", "QCAPCD"),
     livre("AR", "CUNIDDMEDDA"),
     livre("AR", "QFONTE"),
     livre("AR", "QHORADIA"),
     livre("AR", "QDIAANO"),
-    inteiro("AR", "CMATRIPRIMA", kCodigo),
+    numeroDaCaixa("AR", "CMATRIPRIMA"),
     livre("AR", "QMATRIPRIMA"),
     inteiro("AR", "CUNIDDMEDDA1", kCodigo, kObrigatorio),
     livre("AR", "QTEORS"),
@@ -237,7 +237,7 @@ const Regra kRegras[] = {
     inteiro("ARECP", "NPROCS", kCodigo),
     inteiro("ARECP", "NPROCSIDENT", kCodigo),
     inteiro("ARECP", "CFONTE", kCodigo),
-    inteiro("ARECP", "NECP", 999),
+    numeroDaCaixa("ARECP", "NECP"),
     livre("ARECP", "NSEQNCECP"),
     livre("ARECP", "QECP"),
     livre("ARECP", "SREPTCECP"),
