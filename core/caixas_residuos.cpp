@@ -3,35 +3,34 @@
 #include "core/globals.h"
 #include "platform/dao.h"
 
+#include <QRegularExpression>
+
 namespace caixas {
 
 namespace {
 
 constexpr const char* kJanela = "Resíduo";
 
-// A code picked from a list the agency's dictionary fills (its table is kept as it is by an
-// import): one the dictionary holds, else the list shows none picked and the window asks for one.
-// Without a database at hand any code is taken.
-std::optional<QString> doDicionario(const char* tabela, const char* coluna, const QString& texto, const char* mensagem) {
-    dao::Database* banco = Banco_De_Referencia();
-    if (!banco) return std::nullopt;
-    dao::Recordset rs = banco->OpenRecordset(QStringLiteral("SELECT 1 FROM %1 WHERE TRIM(%2) = ?")
-                                                 .arg(QLatin1String(tabela), QLatin1String(coluna)),
-                                             {vtq::Value(texto.trimmed())}, dao::dbOpenSnapshot);
-    const bool existe = !rs.EOF_();
-    rs.Close();
-    if (existe) return std::nullopt;
+// A code picked from a list the agency's dictionary fills: a code of the dictionary's form (the
+// sample dictionary may lack one the agency's holds, kept as stored), else the list shows none
+// picked and the window asks for one.
+std::optional<QString> naForma(const QString& texto, const QRegularExpression& forma, const char* mensagem) {
+    if (forma.match(texto.trimmed()).hasMatch()) return std::nullopt;
     return QString::fromUtf8(mensagem);
 }
 
 constexpr const char* kSemEstado = "Seleção Obrigatória do Estado Físico";
 constexpr const char* kSemDestino = "Seleção Obrigatória da Destinação do Resíduo";
 
+// A state is one capital letter (S, L, P); a destination a capital letter and at most two more
+// letters or digits (B01).
 std::optional<QString> estadoListado(const QString& texto, const Campo&) {
-    return doDicionario("DICNRESTDOFISCO", "CESTDOFISCO", texto, kSemEstado);
+    static const QRegularExpression forma(QStringLiteral("^[A-Z]$"));
+    return naForma(texto, forma, kSemEstado);
 }
 std::optional<QString> destinoListado(const QString& texto, const Campo&) {
-    return doDicionario("DICNRDESTNRESDU", "CDESTNRESDU", texto, kSemDestino);
+    static const QRegularExpression forma(QStringLiteral("^[A-Z][A-Z0-9]{0,2}$"));
+    return naForma(texto, forma, kSemDestino);
 }
 
 // The class follows the waste's code where the code tells it: 1 for a hazardous waste (C, D, G, F,

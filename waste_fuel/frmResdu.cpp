@@ -385,13 +385,15 @@ void frmResdu::escolherPorTexto(ui::ComboBox* caixa, const QString& texto) {
 }
 
 QString frmResdu::textoDeclarado(const char* coluna) const {
-    // A list shows descriptions; its choice is the code beside it.
-    const auto codigo = [](const ui::ComboBox* caixa, const ui::ListBox* codigos) {
+    // A list shows descriptions; its choice is the code kept beside it (picked now, or as stored:
+    // one the sample dictionary lacks is kept).
+    const auto codigo = [](const ui::TextBox* guardado, const ui::ComboBox* caixa, const ui::ListBox* codigos) {
+        if (!rt::Trim(guardado->Text()).isEmpty()) return rt::Trim(guardado->Text());
         const int i = caixa->ListIndex();
         return i >= 0 && i < codigos->ListCount() ? rt::Trim(codigos->List(i)) : QString();
     };
-    if (qstricmp(coluna, "CESTDOFISCO") == 0) return codigo(cbocestdofisco, lstcestdofisco);
-    if (qstricmp(coluna, "CDESTNRESDU") == 0) return codigo(cboRes, lstCodDestn);
+    if (qstricmp(coluna, "CESTDOFISCO") == 0) return codigo(txtcestdofisco, cbocestdofisco, lstcestdofisco);
+    if (qstricmp(coluna, "CDESTNRESDU") == 0) return codigo(txtcdestn, cboRes, lstCodDestn);
     if (qstricmp(coluna, "ICLASSRESDU") == 0) return txticlassresdu->Text();
     if (qstricmp(coluna, "QRESDU") == 0) return txtqresdu->Text();
     if (qstricmp(coluna, "KRESDUORIGN") == 0) return txtkresduorign->Text();

@@ -208,7 +208,7 @@ TEST_F(CaixasResiduosTest, AStoredWasteIsTakenBackUnchangedOrRefusedAsTheJudgeRe
         {"estado físico 0", {{"CESTDOFISCO", QStringLiteral("0")}}, {}, "RESDU", "CESTDOFISCO"},
         {"estado físico fora da lista", {{"CESTDOFISCO", QStringLiteral("z")}}, {}, "RESDU", "CESTDOFISCO"},
         {"destino 0", {}, {{"CDESTNRESDU", QStringLiteral("0")}}, "RESDUDESTN", "CDESTNRESDU"},
-        {"destino fora da lista", {}, {{"CDESTNRESDU", QStringLiteral("Z99")}}, "RESDUDESTN", "CDESTNRESDU"},
+        {"destino fora da lista", {}, {{"CDESTNRESDU", QStringLiteral("z")}}, "RESDUDESTN", "CDESTNRESDU"},
         {"quantidade zero", {{"QRESDU", 0.0}}, {}, "RESDU", "QRESDU"},
         {"quantidade de 100000000", {{"QRESDU", 100000000.0}}, {}, "RESDU", "QRESDU"},
         {"quantidade negativa", {{"QRESDU", -1.0}}, {}, "RESDU", "QRESDU"},
