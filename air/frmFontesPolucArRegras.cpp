@@ -511,16 +511,17 @@ std::optional<frmFontesPolucAr::MedidasProcesso> frmFontesPolucAr::lerMedidasPro
 
 void frmFontesPolucAr::Incluir_Processo() {
     gResposta = QString();
-    if (vazio(txtnprocs)) return recusar(QStringLiteral("Preenchimento Obrigatório do Processo"), txtnprocs);
-    if (vazio(txtcFonte)) {
+    // The codes picked, by their declared rules; each refusal leads to its search.
+    if (const auto m = mensagemDaCaixa(txtnprocs)) return recusar(*m, txtnprocs);
+    if (const auto m = mensagemDaCaixa(txtcFonte)) {
         picqCapcdFonte->setEnabled(true);
-        return recusar(QStringLiteral("Preenchimento Obrigatório da Fonte"), txtdFonteConsl);
+        return recusar(*m, txtdFonteConsl);
     }
     if (!fonteAceita()) return;
-    if (rt::Trim(txtcMatrl->Text()).isEmpty()) {
+    if (const auto m = mensagemDaCaixa(txtcMatrl)) {
         txtdMatrlConsl->setVisible(true);
         lstdMatrl->setVisible(true);
-        return recusar(QStringLiteral("Seleção Obrigatória do Material"), txtdMatrlConsl);
+        return recusar(*m, txtdMatrlConsl);
     }
     if (!caixaAceita(txtqMatriPrima, picqMatriPrima)) return;
     if (vazio(txtcUniddMatrl)) {
@@ -560,17 +561,19 @@ void frmFontesPolucAr::Incluir_Processo() {
 
 void frmFontesPolucAr::Alterar_Processo() {
     mProcessoAlterado = 0;
-    if (vazio(txtnprocs)) return recusar(QStringLiteral("Preenchimento Obrigatório do Processo"), txtnprocs);
+    if (const auto m = mensagemDaCaixa(txtnprocs)) return recusar(*m, txtnprocs);
     if (vazio(txtnprocsident)) {
         fraProces->setEnabled(true);
         return recusar(QStringLiteral("Preenchimento Obrigatório do Identificador do Processo"),
                        txtnprocsident);
     }
-    if (vazio(txtcFonte)) {
+    if (const auto m = mensagemDaCaixa(txtcFonte)) {
         picqCapcdFonte->setEnabled(true);
-        return recusar(QStringLiteral("Preenchimento Obrigatório da Fonte"), txtdFonte);
+        return recusar(*m, txtdFonte);
     }
-    if (!fonteAceita() || !caixaAceita(txtqMatriPrima, picqMatriPrima)) return;
+    if (!fonteAceita()) return;
+    if (const auto m = mensagemDaCaixa(txtcMatrl)) return recusar(*m, txtdMatrl);
+    if (!caixaAceita(txtqMatriPrima, picqMatriPrima)) return;
     if (vazio(txtcUniddMatrl)) {
         fraProces->setEnabled(true);
         return recusar(QStringLiteral("Preenchimento Obrigatório da Unidade de Material"), txtcUniddMatrl);
@@ -611,8 +614,7 @@ void frmFontesPolucAr::prepararProximoECP() {
 
 void frmFontesPolucAr::Incluir_ProcsECP() {
     if (gModo != kIncluirECP) return;
-    if (txtnECP->Text().isEmpty())
-        return recusar(QStringLiteral("Preenchimento Obrigatório do ECP"), nullptr);
+    if (const auto m = mensagemDaCaixa(txtnECP)) return recusar(*m, nullptr);
     if (!caixaAceita(txtnSeqncECP) || !caixaAceita(txtqECP) || !caixaAceita(txtsRecptECP)) return;
     const QString flag = txtsRecptECP->Text();
     dao::Params p = chaveMemorial();

@@ -8,6 +8,7 @@ namespace caixas {
 namespace {
 
 constexpr const char* kJanela = "Combustível";
+constexpr const char* kSemCombustivel = "Preenchimento Obrigatório do Combustível";
 
 // An own fuel (proprios::kCombustiveis) has the description the user typed; a dictionary fuel stores none.
 bool combustivelProprio(const Campo& linha) {
@@ -40,7 +41,18 @@ bool comPosicao(const Campo& linha) {
 // (Alargar: "0,02" whole).
 const QList<Caixa>& Caixas_Combustiveis() {
     static const QList<Caixa> lista = Com_Incorreto({
-        // The fuel (COMBS).
+        // The fuel (COMBS), picked from the dictionary's list (or an own one): a code its table can
+        // hold, shown in a locked box.
+        {.tabela = "COMBS",
+         .coluna = "NCOMBS",
+         .janela = kJanela,
+         .rotulo = "Código",
+         .controle = "",
+         .obrigatorio = true,
+         .mObrigatorio = kSemCombustivel,
+         .minimo = 1,
+         .maximo = 2147483647,
+         .mFaixa = kSemCombustivel},
         {.tabela = "COMBS",
          .coluna = "DCOMBS",
          .janela = kJanela,
@@ -72,6 +84,17 @@ const QList<Caixa>& Caixas_Combustiveis() {
          .mFaixa = "Quantidade de Combustível Não Pode Ser Superior a 99999999,99",
          .zeroRecusado = true,
          .mZero = "Preenchimento Obrigatório da Quantidade"},
+        // The unit picked from its list: a code a unit's table can hold.
+        {.tabela = "COMBS",
+         .coluna = "CUNIDDMEDDA",
+         .janela = kJanela,
+         .rotulo = "Unidade",
+         .controle = "",
+         .obrigatorio = true,
+         .mObrigatorio = "Preenchimento Obrigatório da Unidade",
+         .minimo = 1,
+         .maximo = 2147483647,
+         .mFaixa = "Preenchimento Obrigatório da Unidade"},
 
         // The storage form (COMBSESTCG).
         {.tabela = "COMBSESTCG",
@@ -97,6 +120,17 @@ const QList<Caixa>& Caixas_Combustiveis() {
          .mFaixa = "Preenchimento Obrigatório da Posição de Estocagem",
          .valores = "A|E|P|S|O",
          .aplica = comPosicao},
+        // The capacity's unit picked from its list: a code a unit's table can hold.
+        {.tabela = "COMBSESTCG",
+         .coluna = "CUNIDDMEDDA",
+         .janela = kJanela,
+         .rotulo = "Unidade",
+         .controle = "",
+         .obrigatorio = true,
+         .mObrigatorio = "Preenchimento Obrigatório da Unidade de Medida",
+         .minimo = 1,
+         .maximo = 2147483647,
+         .mFaixa = "Preenchimento Obrigatório da Unidade de Medida"},
     });
     return lista;
 }

@@ -107,8 +107,21 @@ QList<Caixa> medidaComUnidade(const char* coluna, const char* rotulo, const char
 
 // The boxes of "Matéria Prima" and of "Produtos" (frmMateriaPrima): the same rules under the
 // window's caption for the row's kind.
-QList<Caixa> materiais(const char* janela, bool (*doTipo)(const Campo&), bool (*proprio)(const Campo&)) {
+QList<Caixa> materiais(const char* janela, bool (*doTipo)(const Campo&), bool (*proprio)(const Campo&),
+                       const char* mItem) {
     return {
+        // The item picked from the dictionary's list (or an own one): a code its table can hold.
+        {.tabela = "MATRIPRIMAPRODT",
+         .coluna = "CMATRIPRIMA",
+         .janela = janela,
+         .rotulo = "Código",
+         .controle = "",
+         .obrigatorio = true,
+         .mObrigatorio = mItem,
+         .minimo = 1,
+         .maximo = 2147483647,
+         .mFaixa = mItem,
+         .aplica = doTipo},
         {.tabela = "MATRIPRIMAPRODT",
          .coluna = "DMATRIPRIMA",
          .janela = janela,
@@ -132,6 +145,19 @@ QList<Caixa> materiais(const char* janela, bool (*doTipo)(const Campo&), bool (*
          .decimais = 10,
          .mFaixa = "Quantidade de Matéria Prima Inválida. Valor tem de ser inferior a 100000000",
          .aplica = doTipo},
+        // The unit picked from its list: a code a unit's table can hold (one the sample table lacks is
+        // kept as stored).
+        {.tabela = "MATRIPRIMAPRODT",
+         .coluna = "CUNIDDMEDDA",
+         .janela = janela,
+         .rotulo = "Unidade",
+         .controle = "",
+         .obrigatorio = true,
+         .mObrigatorio = "Seleção Obrigatória da Unidade de Medida",
+         .minimo = 1,
+         .maximo = 2147483647,
+         .mFaixa = "Seleção Obrigatória da Unidade de Medida",
+         .aplica = doTipo},
     };
 }
 
@@ -143,9 +169,21 @@ QList<Caixa> materiais(const char* janela, bool (*doTipo)(const Campo&), bool (*
 // rule takes (Alargar).
 const QList<Caixa>& Caixas_Materiais() {
     static const QList<Caixa> lista = [] {
-        QList<Caixa> l = materiais("Matéria Prima", materiaPrima, materiaPrimaPropria) +
-                         materiais("Produtos", produto, produtoProprio);
+        QList<Caixa> l = materiais("Matéria Prima", materiaPrima, materiaPrimaPropria,
+                                   "Seleção Obrigatória da Matéria Prima") +
+                         materiais("Produtos", produto, produtoProprio, "Seleção Obrigatória do Produto");
+        // The machine picked from its list (or an own one): a code its table can hold.
         l << Caixa{.tabela = "MAQNAEQUPM",
+                   .coluna = "CFONTE",
+                   .janela = kMaquinas,
+                   .rotulo = "Equipamento",
+                   .controle = "",
+                   .obrigatorio = true,
+                   .mObrigatorio = "Preenchimento Obrigatório do Equipamento",
+                   .minimo = 1,
+                   .maximo = 2147483647,
+                   .mFaixa = "Preenchimento Obrigatório do Equipamento"}
+          << Caixa{.tabela = "MAQNAEQUPM",
                    .coluna = "DFONTE",
                    .janela = kMaquinas,
                    .rotulo = "Descrição",

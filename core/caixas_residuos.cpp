@@ -1,12 +1,60 @@
 #include "core/caixas_residuos.h"
 
 #include "core/globals.h"
+#include "platform/dao.h"
+
+#include <QRegularExpression>
 
 namespace caixas {
 
 namespace {
 
 constexpr const char* kJanela = "Resíduo";
+
+// A code picked from a list the agency's dictionary fills: a code of the dictionary's form (the
+// sample dictionary may lack one the agency's holds, kept as stored), else the list shows none
+// picked and the window asks for one.
+std::optional<QString> naForma(const QString& texto, const QRegularExpression& forma, const char* mensagem) {
+    if (forma.match(texto.trimmed()).hasMatch()) return std::nullopt;
+    return QString::fromUtf8(mensagem);
+}
+
+constexpr const char* kSemEstado = "Seleção Obrigatória do Estado Físico";
+constexpr const char* kSemDestino = "Seleção Obrigatória da Destinação do Resíduo";
+
+// A state is one capital letter (S, L, P); a destination a capital letter and at most two more
+// letters or digits (B01).
+std::optional<QString> estadoListado(const QString& texto, const Campo&) {
+    static const QRegularExpression forma(QStringLiteral("^[A-Z]$"));
+    return naForma(texto, forma, kSemEstado);
+}
+std::optional<QString> destinoListado(const QString& texto, const Campo&) {
+    static const QRegularExpression forma(QStringLiteral("^[A-Z][A-Z0-9]{0,2}$"));
+    return naForma(texto, forma, kSemDestino);
+}
+
+// The class follows the waste's code where the code tells it: 1 for a hazardous waste (C, D, G, F,
+// K, P, U), 2 for an A waste (3 for A100), the class box disabled; for the other codes it is typed.
+bool classeDoCodigo(const Campo& linha) {
+    const QString codigo = linha("CRESDU").toString().trimmed();
+    return !codigo.isEmpty() && QStringLiteral("CDGFKPUA").contains(codigo.left(1));
+}
+bool classeDigitada(const Campo& linha) {
+    return !classeDoCodigo(linha);
+}
+
+const Caixa& destino() {
+    static const Caixa d{.tabela = "RESDUDESTN",
+                         .coluna = "CDESTNRESDU",
+                         .janela = kJanela,
+                         .rotulo = "Descrição / Destinação do Resíduo",
+                         .controle = "",
+                         .tipo = Tipo::Texto,
+                         .obrigatorio = true,
+                         .mObrigatorio = kSemDestino,
+                         .conferir = destinoListado};
+    return d;
+}
 
 } // namespace
 
@@ -15,7 +63,7 @@ constexpr const char* kJanela = "Resíduo";
 // checks them. The state is picked from its dictionary's list, the place's option clicked: their
 // rule is that one is given. The destination picked (Caixa_Destino) is part of its row's key.
 const QList<Caixa>& Caixas_Residuos() {
-    static const QList<Caixa> lista = Com_Incorreto({
+    static const QList<Caixa> lista = Com_Incorreto(QList<Caixa>{
         {.tabela = "RESDU",
          .coluna = "CESTDOFISCO",
          .janela = kJanela,
@@ -23,9 +71,9 @@ const QList<Caixa>& Caixas_Residuos() {
          .controle = "",
          .tipo = Tipo::Texto,
          .obrigatorio = true,
-         .mObrigatorio = "Seleção Obrigatória do Estado Físico"},
-        // The class follows the waste's code where the code tells it (1 for a hazardous waste, 2 or
-        // 3 for the others); typed, it is one of them.
+         .mObrigatorio = kSemEstado,
+         .conferir = estadoListado},
+        // The class typed: 2 or 3.
         {.tabela = "RESDU",
          .coluna = "ICLASSRESDU",
          .janela = kJanela,
@@ -35,7 +83,20 @@ const QList<Caixa>& Caixas_Residuos() {
          .obrigatorio = true,
          .mObrigatorio = "Preenchimento Obrigatório da Classe do Resíduo",
          .mFaixa = "Classe Resíduo deve ser 2 ou 3",
-         .valores = "1|2|3"},
+         .valores = "2|3",
+         .aplica = classeDigitada},
+        // The class the code sets, in a disabled box: shown and taken back as stored.
+        {.tabela = "RESDU",
+         .coluna = "ICLASSRESDU",
+         .janela = kJanela,
+         .rotulo = "Classe",
+         .controle = "",
+         .tipo = Tipo::Lista,
+         .obrigatorio = true,
+         .mObrigatorio = "Preenchimento Obrigatório da Classe do Resíduo",
+         .mFaixa = "Preenchimento Incorreto da Classe do Resíduo",
+         .valores = "1|2|3",
+         .aplica = classeDoCodigo},
         // Up to 99999999,99, with 10 decimals (",1234567890").
         {.tabela = "RESDU",
          .coluna = "QRESDU",
@@ -57,6 +118,8 @@ const QList<Caixa>& Caixas_Residuos() {
          .tipo = Tipo::Texto,
          .obrigatorio = true,
          .mObrigatorio = "Preenchimento Obrigatório da Descrição/Origem do Resíduo."},
+        // The destination picked from its list.
+        destino(),
         {.tabela = "RESDUDESTN",
          .coluna = "DLOCAL",
          .janela = kJanela,
@@ -81,15 +144,7 @@ const QList<Caixa>& Caixas_Residuos() {
 }
 
 const Caixa& Caixa_Destino() {
-    static const Caixa destino{.tabela = "RESDUDESTN",
-                               .coluna = "CDESTNRESDU",
-                               .janela = kJanela,
-                               .rotulo = "Descrição / Destinação do Resíduo",
-                               .controle = "",
-                               .tipo = Tipo::Texto,
-                               .obrigatorio = true,
-                               .mObrigatorio = "Seleção Obrigatória da Destinação do Resíduo"};
-    return destino;
+    return *Da_Coluna(QStringLiteral("RESDUDESTN"), QStringLiteral("CDESTNRESDU"));
 }
 
 QString Residuo_Sem_Destino(const Campo& residuo) {

@@ -681,6 +681,7 @@ bool frmMaqnsEqptos::caixaAoSair(const ui::TextBox* t, bool vazioAoSair) {
 // rule of the measure that requires it reads the box as it shows (empty: none).
 QString frmMaqnsEqptos::textoDeclarado(const caixas::Caixa& c) const {
     if (*c.controle) return findChild<ui::TextBox*>(QLatin1String(c.controle))->Text();
+    if (qstricmp(c.coluna, "CFONTE") == 0) return txtcFonte->Text();
     const auto unidade = [&c](const ui::TextBox* caixa) {
         if (c.regraDe && caixa->Text().isEmpty()) return QString();
         return codigoUnidade(caixa).toString();
@@ -735,8 +736,10 @@ bool frmMaqnsEqptos::declaracoesAceitas() {
             aviso(recusa->mensagem);
     });
     trap([&] {
-        // A unit is picked from its list, opened for it.
-        if (unidade) {
+        // A unit is picked from its list, opened for it; the machine from the search of its list.
+        if (qstricmp(c.coluna, "CFONTE") == 0) {
+            if (txtdMaqEquConsl->isEnabled() && txtdMaqEquConsl->isVisibleTo(this)) txtdMaqEquConsl->setFocus();
+        } else if (unidade) {
             Abrir_Unidades(qstricmp(c.coluna, "CUNIDDMEDDA") == 0);
         } else if (caixa) {
             if (caixa->isEnabled() && caixa->isVisibleTo(this)) caixa->setFocus();
@@ -770,11 +773,8 @@ void frmMaqnsEqptos::Incluir() {
     // The checks, in order; the first that fails says so and ends the event.
     bool recusado = true;
     trap([&] {
-        // The machine picked from its list, then the declared boxes of the row.
-        if (txtcFonte->Text().isEmpty()) {
-            aviso(QStringLiteral("Preenchimento Obrigatório do Equipamento"));
-            txtdMaqEquConsl->setFocus();
-        } else if (!declaracoesAceitas()) {
+        // The declared boxes of the row, the machine picked first.
+        if (!declaracoesAceitas()) {
             // refused, the focus in its box
         } else {
             mSql = QStringLiteral("SELECT CFONTE, NFONTEIDENT FROM MAQNAEQUPM WHERE NMUNCP=? AND NSEQNC=? "

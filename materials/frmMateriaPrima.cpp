@@ -548,6 +548,42 @@ bool frmMateriaPrima::caixaAceita(ui::TextBox* t) {
     return false;
 }
 
+bool frmMateriaPrima::declaracoesAceitas() {
+    const caixas::Campo linha = [this](const char* coluna) -> vtq::Value {
+        if (qstricmp(coluna, "IMATRIPRIMAPRODT") == 0) return vtq::Value(gImatriprimaprodt);
+        const ui::TextBox* t = qstricmp(coluna, "CMATRIPRIMA") == 0 ? txtcMatriprima
+                               : qstricmp(coluna, "CUNIDDMEDDA") == 0 ? txtcUnidd
+                                                                      : nullptr;
+        if (t && !rt::Trim(t->Text()).isEmpty()) return vtq::Value(rt::Val(t->Text()));
+        return vtq::Value::null();
+    };
+    // The item and the unit are picked from their lists: their codes are the boxes' texts.
+    const auto texto = [this](const caixas::Caixa& c) -> QString {
+        if (*c.controle) return findChild<ui::TextBox*>(QLatin1String(c.controle))->Text();
+        if (qstricmp(c.coluna, "CMATRIPRIMA") == 0) return txtcMatriprima->Text();
+        if (qstricmp(c.coluna, "CUNIDDMEDDA") == 0) return txtcUnidd->Text();
+        return QString();
+    };
+    const auto recusa = caixas::Primeira_Recusa(caixas::Da_Tabela(QStringLiteral("MATRIPRIMAPRODT")), texto, linha);
+    if (!recusa) return true;
+    const caixas::Caixa& c = *recusa->caixa;
+    if (*c.controle) {
+        // A typed box says it as its own check does, the focus left in it.
+        auto* t = findChild<ui::TextBox*>(QLatin1String(c.controle));
+        if (caixaAceita(t)) {
+            ui::MsgBox(recusa->mensagem, ui::vbCritical, kTitulo);
+            t->setFocus();
+        }
+        return false;
+    }
+    ui::MsgBox(recusa->mensagem, ui::vbCritical, kTitulo);
+    if (qstricmp(c.coluna, "CUNIDDMEDDA") == 0)
+        txtPesquisa_Medidas->setFocus();
+    else
+        txtPesquisa->setFocus();
+    return false;
+}
+
 void frmMateriaPrima::txtqMatriPrima_LostFocus() {
     Trap trap;
     trap([this] {
@@ -628,24 +664,10 @@ void frmMateriaPrima::lstUniddMedda_KeyPress(int& KeyAscii) {
 void frmMateriaPrima::cmdOk_Click() {
     Trap trap;
     trap([] { gResposta = 6; });
+    // The row the window is about to store, by its declarations in the order of its boxes: the
+    // item picked, the description of an own item, the quantity and the unit picked.
     bool falta = false;
-    trap([&] {
-        if (txtcMatriprima->Text().isEmpty()) {
-            falta = true;
-            ui::MsgBox(QStringLiteral("Seleção Obrigatória ") +
-                           (materias() ? QStringLiteral("da Matéria Prima") : QStringLiteral("do Produto")),
-                       ui::vbCritical, kTitulo);
-            txtPesquisa->setFocus();
-        } else if (!caixaAceita(txtdMatriPrima) || !caixaAceita(txtqMatriPrima)) {
-            // What is stored, by each box's declared rule, whatever moved the focus since: the
-            // description of an own item, and the quantity.
-            falta = true;
-        } else if (txtcUnidd->Text().isEmpty()) {
-            falta = true;
-            ui::MsgBox(QStringLiteral("Seleção Obrigatória da Unidade de Medida"), ui::vbCritical, kTitulo);
-            txtPesquisa_Medidas->setFocus();
-        }
-    });
+    trap([&] { falta = !declaracoesAceitas(); });
     if (falta || trap.stopped()) return;
     trap([] { ui::setMousePointer(ui::vbHourglass); });
 

@@ -99,5 +99,8 @@ class frmMateriaPrima : public ui::Form {
     bool caixaAoSair(const ui::TextBox* caixa, bool vazioAoSair = false);
     // A box's check at "&Ok": refused as its check when left refuses it, the focus held in it.
     bool caixaAceita(ui::TextBox* caixa);
+    // The window's row by its declarations (caixas::Primeira_Recusa): the first refusal said, the
+    // focus on its box; true when every box takes it.
+    bool declaracoesAceitas();
     bool conferindoAoSalvar_ = false; // "&Ok" checks a box: empty is judged by its rule too
 };

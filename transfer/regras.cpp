@@ -167,11 +167,11 @@ const Regra kRegras[] = {
     // Raw materials and products: "Matéria Prima" and "Produtos". The boxes the window checks are
     // judged by their declared rules (core/caixas_materiais.cpp).
     data("MATRIPRIMAPRODT", "AINFRM", kObrigatorio),
-    codigo("MATRIPRIMAPRODT", "CMATRIPRIMA", proprios::kMateriais),
+    numeroDaCaixa("MATRIPRIMAPRODT", "CMATRIPRIMA"),
     lista("MATRIPRIMAPRODT", "IMATRIPRIMAPRODT", "M|P", kObrigatorio),
     livre("MATRIPRIMAPRODT", "DMATRIPRIMA"),
     livre("MATRIPRIMAPRODT", "QMATRIPRIMA"),
-    unidade("MATRIPRIMAPRODT", "CUNIDDMEDDA", kObrigatorio),
+    numeroDaCaixa("MATRIPRIMAPRODT", "CUNIDDMEDDA"),
 
     // Storage of raw materials: no window writes it; its rows only follow the memorial, held as
     // the fuels' storage is.
@@ -187,7 +187,7 @@ const Regra kRegras[] = {
     // Machines and equipment: "Máquinas e Equipamentos", whose boxes are judged by their declared
     // rules (core/caixas_materiais.cpp).
     data("MAQNAEQUPM", "AINFRM", kObrigatorio),
-    codigo("MAQNAEQUPM", "CFONTE", proprios::kMaquinas),
+    numeroDaCaixa("MAQNAEQUPM", "CFONTE"),
     inteiro("MAQNAEQUPM", "NFONTEIDENT", kCodigo),
     livre("MAQNAEQUPM", "QFONTE"),
     livre("MAQNAEQUPM", "QPOTNC"),
@@ -202,10 +202,10 @@ const Regra kRegras[] = {
     // Fuels and their storage: "Combustível", whose boxes are judged by their declared rules
     // (core/caixas_combustiveis.cpp).
     data("COMBS", "AINFRM", kObrigatorio),
-    codigo("COMBS", "NCOMBS", proprios::kCombustiveis),
+    numeroDaCaixa("COMBS", "NCOMBS"),
     inteiro("COMBS", "NCOMBSIDENT", kCodigo),
     livre("COMBS", "QCOMBS"),
-    unidade("COMBS", "CUNIDDMEDDA", kObrigatorio),
+    numeroDaCaixa("COMBS", "CUNIDDMEDDA"),
     livre("COMBS", "PTEORENXFR"),
     livre("COMBS", "DCOMBS"),
     data("COMBSESTCG", "AINFRM", kObrigatorio),
@@ -214,7 +214,7 @@ const Regra kRegras[] = {
     inteiro("COMBSESTCG", "CESTCG", kCodigo),
     inteiro("COMBSESTCG", "CESTCGIDENT", kCodigo),
     livre("COMBSESTCG", "QCAPCDNOMNL"),
-    unidade("COMBSESTCG", "CUNIDDMEDDA", kObrigatorio),
+    numeroDaCaixa("COMBSESTCG", "CUNIDDMEDDA"),
     // cboiPoscaEstcg: aérea, enterrada, apoiada, semi-enterrada, outras, required of a tank: its box's
     // rule.
     livre("COMBSESTCG", "IPOSCAESTCG"),
@@ -230,15 +230,15 @@ const Regra kRegras[] = {
     livre("ARCHAMN", "QAREA"),
     livre("ARCHAMN", "QDISTNRECPT"),
     data("AR", "AINFRM", kObrigatorio),
-    codigo("AR", "NPROCS", proprios::kProcessos),
+    numeroDaCaixa("AR", "NPROCS"),
     inteiro("AR", "NPROCSIDENT", kCodigo),
-    codigo("AR", "CFONTE", proprios::kMaquinas),
+    numeroDaCaixa("AR", "CFONTE"),
     livre("AR", "QCAPCD"),
     livre("AR", "CUNIDDMEDDA"),
     livre("AR", "QFONTE"),
     livre("AR", "QHORADIA"),
     livre("AR", "QDIAANO"),
-    codigo("AR", "CMATRIPRIMA", proprios::kMateriais, kObrigatorio),
+    numeroDaCaixa("AR", "CMATRIPRIMA"),
     livre("AR", "QMATRIPRIMA"),
     unidade("AR", "CUNIDDMEDDA1", kObrigatorio),
     livre("AR", "QTEORS"),
@@ -248,7 +248,7 @@ const Regra kRegras[] = {
     codigo("ARECP", "NPROCS", proprios::kProcessos),
     inteiro("ARECP", "NPROCSIDENT", kCodigo),
     codigo("ARECP", "CFONTE", proprios::kMaquinas),
-    inteiro("ARECP", "NECP", 999),
+    numeroDaCaixa("ARECP", "NECP"),
     livre("ARECP", "NSEQNCECP"),
     livre("ARECP", "QECP"),
     livre("ARECP", "SREPTCECP"),

@@ -95,6 +95,9 @@ frmCombustivel::frmCombustivel() : ui::Form(QStringLiteral("frmCombustivel"), /*
     txtnCombs = caixa(fraCombs, "txtnCombs", 60, 540, 700, 300, Qt::AlignHCenter);
     rotulo(fraCombs, QStringLiteral("Id."), 800, 300, 500, 240);
     txtnCombsIdent = caixa(fraCombs, "txtnCombsIdent", 800, 540, 500, 300, Qt::AlignHCenter);
+    // The fuel's code and item number are picked from its list and identify the row: shown, not typed.
+    txtnCombs->setLocked(true);
+    txtnCombsIdent->setLocked(true);
     rotulo(fraCombs, QStringLiteral("Descrição"), 1350, 300, 2000, 240);
     txtdCombs = caixa(fraCombs, "txtdCombs", 1350, 540, 5600, 300);
     txtdCombs->setMaxLength(60);
@@ -820,19 +823,49 @@ QString frmCombustivel::posicao() const {
     return rt::Trim(cboiPoscaEstcg->Text()).left(1).toUpper();
 }
 
-// The fuel checks, by the declared rules of its boxes.
-bool frmCombustivel::checarCombustivel() {
-    if (txtnCombs->Text().isEmpty()) {
-        recusar(QStringLiteral("Preenchimento Obrigatório do Combustível"), txtPesquisa);
-        return false;
-    }
-    if (!caixaAceita(txtdCombs) || !caixaAceita(txtpTeorEnxfr) || !caixaAceita(txtqCombs)) return false;
-    if (txtcUnidd->Text().isEmpty()) {
+QString frmCombustivel::textoDeclarado(const caixas::Caixa& c) const {
+    if (qstricmp(c.coluna, "IPOSCAESTCG") == 0) return posicao();
+    if (*c.controle) return findChild<ui::TextBox*>(QLatin1String(c.controle))->Text();
+    const bool estocagem = qstricmp(c.tabela, "COMBSESTCG") == 0;
+    if (qstricmp(c.coluna, "NCOMBS") == 0) return txtnCombs->Text();
+    if (qstricmp(c.coluna, "NCOMBSIDENT") == 0) return txtnCombsIdent->Text();
+    if (qstricmp(c.coluna, "CUNIDDMEDDA") == 0) return (estocagem ? txtcUnidd1 : txtcUnidd)->Text();
+    return QString();
+}
+
+// The row of `tabela` (the fuel or its storage form) by its declarations, in the order of the
+// window's boxes: the first refusal said, the focus on its box (a list opened for a unit).
+bool frmCombustivel::declaracoesAceitas(const QString& tabela) {
+    const caixas::Campo linha = [this](const char* coluna) -> vtq::Value {
+        if (qstricmp(coluna, "IPOSCAESTCG") == 0) return vtq::Value(posicao());
+        const ui::TextBox* caixa = qstricmp(coluna, "NCOMBS") == 0   ? txtnCombs
+                                   : qstricmp(coluna, "CESTCG") == 0 ? txtcEstcg
+                                                                      : nullptr;
+        if (!caixa || rt::Trim(caixa->Text()).isEmpty()) return vtq::Value::null();
+        return vtq::Value(rt::Val(caixa->Text()));
+    };
+    const auto recusa = caixas::Primeira_Recusa(
+        caixas::Da_Tabela(tabela), [this](const caixas::Caixa& c) { return textoDeclarado(c); }, linha);
+    if (!recusa) return true;
+    const caixas::Caixa& c = *recusa->caixa;
+    if (qstricmp(c.coluna, "IPOSCAESTCG") == 0) {
+        cboiPoscaEstcg->setLocked(false);
+        cboiPoscaEstcg->setEnabled(true);
+        recusar(recusa->mensagem, cboiPoscaEstcg);
+    } else if (*c.controle) {
+        recusar(recusa->mensagem, findChild<ui::TextBox*>(QLatin1String(c.controle)));
+    } else if (qstricmp(c.coluna, "CUNIDDMEDDA") == 0) {
         mostrarUnidades();
-        recusar(QStringLiteral("Preenchimento Obrigatório da Unidade"), txtdUniddMedda);
-        return false;
+        recusar(recusa->mensagem, txtdUniddMedda);
+    } else {
+        recusar(recusa->mensagem, txtPesquisa);
     }
-    return true;
+    return false;
+}
+
+// The fuel checks, by the declarations of its row.
+bool frmCombustivel::checarCombustivel() {
+    return declaracoesAceitas(QStringLiteral("COMBS"));
 }
 
 void frmCombustivel::Checar_Combs() {
@@ -843,20 +876,12 @@ void frmCombustivel::Checar_Combs() {
 }
 
 void frmCombustivel::Checar_CombsEstcg() {
-    if (!caixaAceita(txtqCapcdNomnl)) return;
-    // A tank's position by its declared rule; an include numbers the form by it.
-    std::optional<QString> semPosicao = mensagemDaCaixa(nullptr, posicao());
-    if (!semPosicao && modo("Incluir_CombsEstcg") && txtcEstcgIdent->Text().isEmpty())
-        semPosicao = QStringLiteral("Preenchimento Obrigatório da Posição de Estocagem");
-    if (semPosicao) {
+    if (!declaracoesAceitas(QStringLiteral("COMBSESTCG"))) return;
+    // An include numbers the form by its position: none picked leaves it unnumbered.
+    if (modo("Incluir_CombsEstcg") && txtcEstcgIdent->Text().isEmpty()) {
         cboiPoscaEstcg->setLocked(false);
         cboiPoscaEstcg->setEnabled(true);
-        recusar(*semPosicao, cboiPoscaEstcg);
-        return;
-    }
-    if (txtcSiglaUnidd1->Text().isEmpty()) {
-        mostrarUnidades();
-        recusar(QStringLiteral("Preenchimento Obrigatório da Unidade de Medida"), txtdUniddMedda);
+        recusar(QStringLiteral("Preenchimento Obrigatório da Posição de Estocagem"), cboiPoscaEstcg);
         return;
     }
     if (modo("Incluir_CombsEstcg")) {

@@ -3,6 +3,7 @@
 // yearly quantity, unit, and the description of an own fuel) or one storage form of a fuel item
 // (storage type, item number, capacity, unit and, for tanks, the position), in the mode gModo
 // names ("Incluir_Combs", "Alterar_Combs", "Incluir_CombsEstcg", "Alterar_CombsEstcg").
+#include "core/caixas.h"
 #include "platform/controls.h"
 #include "platform/form.h"
 
@@ -122,6 +123,9 @@ class frmCombustivel : public ui::Form {
     void mostrarUnidades();
     void preencherCombustiveis();
     // The checks that OK repeats; each failure shows its message and moves the focus.
+    // The text a declared box of the row holds in the window: a box's text, a list's code.
+    QString textoDeclarado(const caixas::Caixa& c) const;
+    bool declaracoesAceitas(const QString& tabela);
     bool checarCombustivel();
     // The declared rule of a box (core/caixas_combustiveis.cpp) on the text it holds, for the fuel
     // and storage form the window shows: the message, or nothing when it takes it or the box is not

@@ -384,6 +384,24 @@ void frmResdu::escolherPorTexto(ui::ComboBox* caixa, const QString& texto) {
     caixa->setListIndex(-1);
 }
 
+QString frmResdu::textoDeclarado(const char* coluna) const {
+    // A list shows descriptions; its choice is the code kept beside it (picked now, or as stored:
+    // one the sample dictionary lacks is kept).
+    const auto codigo = [](const ui::TextBox* guardado, const ui::ComboBox* caixa, const ui::ListBox* codigos) {
+        if (!rt::Trim(guardado->Text()).isEmpty()) return rt::Trim(guardado->Text());
+        const int i = caixa->ListIndex();
+        return i >= 0 && i < codigos->ListCount() ? rt::Trim(codigos->List(i)) : QString();
+    };
+    if (qstricmp(coluna, "CESTDOFISCO") == 0) return codigo(txtcestdofisco, cbocestdofisco, lstcestdofisco);
+    if (qstricmp(coluna, "CDESTNRESDU") == 0) return codigo(txtcdestn, cboRes, lstCodDestn);
+    if (qstricmp(coluna, "ICLASSRESDU") == 0) return txticlassresdu->Text();
+    if (qstricmp(coluna, "QRESDU") == 0) return txtqresdu->Text();
+    if (qstricmp(coluna, "KRESDUORIGN") == 0) return txtkresduorign->Text();
+    if (qstricmp(coluna, "DLOCAL") == 0) return txtdlocal->Text();
+    if (qstricmp(coluna, "ISITCA") == 0) return sitca();
+    return QString();
+}
+
 bool frmResdu::alteracao() const {
     return gModo == kAlterar;
 }
@@ -705,31 +723,33 @@ void frmResdu::cmdOk_Click() {
             recusar(m, foco);
             ui::setMousePointer(ui::vbDefault);
         };
-        // A box by its declared rule (core/caixas_residuos.cpp): its message, the focus on it.
-        const auto aceitaCaixa = [&](const caixas::Caixa& c, const QString& texto, QWidget* foco) {
-            const auto m = caixas::Conferir(c, texto);
-            if (m) falha(*m, foco);
-            return !m;
-        };
-        const auto aceita = [&](const char* tabela, const char* coluna, const QString& texto, QWidget* foco) {
-            return aceitaCaixa(declarada(tabela, coluna), texto, foco);
-        };
         if (txtcresdu->Text().isEmpty()) {
             pnlRes->setVisible(true);
             return falha(QStringLiteral("Código do resíduo deve ser preenchido"), txtRes);
         }
-        if (!aceita("RESDU", "CESTDOFISCO", cbocestdofisco->Text(), cbocestdofisco)) return;
-        if (gModo == kIncluir && cbocestdofisco->ListIndex() == -1)
-            return falha(QStringLiteral("Preenchimento Incorreto do Estado Físico"), cbocestdofisco);
-        if (!aceita("RESDU", "ICLASSRESDU", txticlassresdu->Text(), txticlassresdu) ||
-            !aceita("RESDU", "QRESDU", txtqresdu->Text(), txtqresdu) ||
-            !aceita("RESDU", "KRESDUORIGN", txtkresduorign->Text(), txtkresduorign) ||
-            !aceitaCaixa(caixas::Caixa_Destino(), cboRes->Text(), cboRes) ||
-            !aceita("RESDUDESTN", "DLOCAL", txtdlocal->Text(), txtdlocal))
-            return;
-        if (!aceita("RESDUDESTN", "ISITCA", sitca(), optResduDestn[0])) {
-            desmarcar(optResduDestn[0]);
-            desmarcar(optResduDestn[1]);
+        // The row by its declarations (core/caixas_residuos.cpp), in the order of the window's
+        // boxes: the first refusal said, the focus on its box.
+        const auto recusa = caixas::Primeira_Recusa(
+            caixas::Da_Tabela(QStringLiteral("RESDU")) + caixas::Da_Tabela(QStringLiteral("RESDUDESTN")),
+            [this](const caixas::Caixa& c) { return textoDeclarado(c.coluna); },
+            [this](const char* coluna) -> vtq::Value {
+                if (qstricmp(coluna, "CRESDU") == 0) return vtq::Value(txtcresdu->Text());
+                return vtq::Value(textoDeclarado(coluna));
+            });
+        if (recusa) {
+            const char* coluna = recusa->caixa->coluna;
+            QWidget* foco = qstricmp(coluna, "CESTDOFISCO") == 0   ? static_cast<QWidget*>(cbocestdofisco)
+                            : qstricmp(coluna, "ICLASSRESDU") == 0 ? static_cast<QWidget*>(txticlassresdu)
+                            : qstricmp(coluna, "QRESDU") == 0      ? static_cast<QWidget*>(txtqresdu)
+                            : qstricmp(coluna, "KRESDUORIGN") == 0 ? static_cast<QWidget*>(txtkresduorign)
+                            : qstricmp(coluna, "CDESTNRESDU") == 0 ? static_cast<QWidget*>(cboRes)
+                            : qstricmp(coluna, "DLOCAL") == 0      ? static_cast<QWidget*>(txtdlocal)
+                                                                   : static_cast<QWidget*>(optResduDestn[0]);
+            falha(recusa->mensagem, foco);
+            if (qstricmp(coluna, "ISITCA") == 0) {
+                desmarcar(optResduDestn[0]);
+                desmarcar(optResduDestn[1]);
+            }
             return;
         }
         valido = true;

@@ -125,6 +125,8 @@ class frmResdu : public ui::Form {
     void marcarAlterado(bool diferente);
     bool alteracao() const;
     QString sitca() const;
+    // The text a declared column of the row holds in the window: a list's code, a box's text.
+    QString textoDeclarado(const char* coluna) const;
     void gravar();
     bool mRastrear = false;
 };

@@ -152,8 +152,13 @@ TEST_F(CaixasArTest, EachBoxRefusesWhatItsRuleRefusesAndStoresWhatItTakes) {
         // An own process's description is typed in the search strip as the process is included, and
         // the equipment's sequence as the equipment is: an alteration does not change them.
         // The capacity's unit is picked, not typed: the pair's rules are those of the stored rows below.
+        // The codes of the process, its source, its material and the equipment are picked as the row
+        // is included and identify it: an alteration does not change them (the stored rows below).
+        static const QStringList kCodigos = {QStringLiteral("NPROCS"), QStringLiteral("CFONTE"),
+                                             QStringLiteral("CMATRIPRIMA"), QStringLiteral("NECP")};
         if (QLatin1String(c.coluna) == QLatin1String("DPROCS") ||
-            QLatin1String(c.coluna) == QLatin1String("NSEQNCECP") || !*c.controle)
+            QLatin1String(c.coluna) == QLatin1String("NSEQNCECP") || !*c.controle ||
+            kCodigos.contains(QLatin1String(c.coluna)))
             continue;
         for (const QString& valor : valoresDe(c)) {
             SCOPED_TRACE(testing::Message()
@@ -233,6 +238,8 @@ TEST_F(CaixasArTest, AStoredRowIsTakenBackUnchangedOrRefusedAsTheJudgeRefusesIt)
         {"sem horas", "AR", {{"QHORADIA", Value::null()}}, "QHORADIA"},
         {"quantidade de material zero", "AR", {{"QMATRIPRIMA", 0.0}}, "QMATRIPRIMA"},
         {"capacidade zero", "AR", {{"QCAPCD", 0.0}}, "QCAPCD"},
+        // A code picked from a list: 0 is one no table holds.
+        {"material 0", "AR", {{"CMATRIPRIMA", 0}}, "CMATRIPRIMA"},
         {"capacidade acima do limite", "AR", {{"QCAPCD", 99999998.5}}, "QCAPCD"},
         {"capacidade sem unidade", "AR", {{"CUNIDDMEDDA", Value::null()}}, "CUNIDDMEDDA"},
         {"unidade sem capacidade", "AR", {{"QCAPCD", Value::null()}}, "QCAPCD"},

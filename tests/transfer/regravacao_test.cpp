@@ -224,7 +224,7 @@ const Caso kCasos[] = {
     {"quantidade de resíduo zero", campos({{"RESDU", "QRESDU", "0"}, {"RESDUDESTN", "QRESDU", "0"}}), nullptr,
      nullptr, false, nullptr, "\"Qtde gerada (t/ano)\": Quantidade Gerada Deve Ser Diferente de Zero."},
     {"classe de resíduo zero", campos({{"RESDU", "ICLASSRESDU", "0"}}), nullptr, nullptr, false, nullptr,
-     "\"Classe\": Classe Resíduo deve ser 2 ou 3."},
+     "\"Classe\": Preenchimento Incorreto da Classe do Resíduo."},
     {"origem do resíduo Null", campos({{"RESDU", "KRESDUORIGN", "Null"}}), nullptr, nullptr, false, nullptr,
      "\"Descrição / Origem do Resíduo\": Preenchimento Obrigatório da Descrição/Origem do Resíduo."},
     {"anexos sem quantidade", campos({{"ENTRG", "NQUANT", "0"}}), nullptr, nullptr,

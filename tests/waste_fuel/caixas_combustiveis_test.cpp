@@ -110,8 +110,9 @@ TEST_F(CaixasCombustiveisTest, EachBoxRefusesWhatItsRuleRefusesAndStoresWhatItTa
     int casos = 0;
     for (const caixas::Caixa& c : caixas::Caixas_Combustiveis()) {
         const QString tabela = QLatin1String(c.tabela);
-        // The position is picked from its list, not typed: its rule is that of the stored rows below.
-        if (c.tipo == caixas::Tipo::Lista) continue;
+        // The position, the fuel and the units are picked from their lists, not typed: their rules
+        // are those of the stored rows below.
+        if (c.tipo == caixas::Tipo::Lista || !*c.controle) continue;
         for (const QString& valor : valoresDe(c)) {
             SCOPED_TRACE(testing::Message() << c.coluna << " \"" << valor.toStdString() << "\"");
             guardar({}, {});
@@ -245,6 +246,9 @@ TEST_F(CaixasCombustiveisTest, AStoredRowIsTakenBackUnchangedOrRefusedAsTheJudge
         {"estocagem de capacidade zero", "COMBSESTCG", {{"QCAPCDNOMNL", 0.0}}, "QCAPCDNOMNL"},
         {"estocagem acima do limite", "COMBSESTCG", {{"QCAPCDNOMNL", 100000000.0}}, "QCAPCDNOMNL"},
         {"tanque sem posição", "COMBSESTCG", {{"IPOSCAESTCG", Value::null()}}, "IPOSCAESTCG"},
+        // The codes picked from lists: 0 is a code no table holds.
+        {"combustível de unidade 0", "COMBS", {{"CUNIDDMEDDA", 0}}, "CUNIDDMEDDA"},
+        {"estocagem de unidade 0", "COMBSESTCG", {{"CUNIDDMEDDA", 0}}, "CUNIDDMEDDA"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

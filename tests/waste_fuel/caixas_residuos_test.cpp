@@ -201,7 +201,14 @@ TEST_F(CaixasResiduosTest, AStoredWasteIsTakenBackUnchangedOrRefusedAsTheJudgeRe
         {"resíduo no máximo",
          {{"QRESDU", 99999999.99}, {"ICLASSRESDU", 3}},
          {{"ISITCA", QStringLiteral("E")}}},
-        {"resíduo no mínimo", {{"QRESDU", 0.0000000001}, {"ICLASSRESDU", 1}}, {}},
+        {"resíduo no mínimo", {{"QRESDU", 0.0000000001}, {"ICLASSRESDU", 2}}, {}},
+        // A typed class is 2 or 3; 1 is the class the code sets, in a disabled box.
+        {"classe 1 digitada", {{"ICLASSRESDU", 1}}, {}, "RESDU", "ICLASSRESDU"},
+        // The state and the destination are codes their lists hold.
+        {"estado físico 0", {{"CESTDOFISCO", QStringLiteral("0")}}, {}, "RESDU", "CESTDOFISCO"},
+        {"estado físico fora da lista", {{"CESTDOFISCO", QStringLiteral("z")}}, {}, "RESDU", "CESTDOFISCO"},
+        {"destino 0", {}, {{"CDESTNRESDU", QStringLiteral("0")}}, "RESDUDESTN", "CDESTNRESDU"},
+        {"destino fora da lista", {}, {{"CDESTNRESDU", QStringLiteral("z")}}, "RESDUDESTN", "CDESTNRESDU"},
         {"quantidade zero", {{"QRESDU", 0.0}}, {}, "RESDU", "QRESDU"},
         {"quantidade de 100000000", {{"QRESDU", 100000000.0}}, {}, "RESDU", "QRESDU"},
         {"quantidade negativa", {{"QRESDU", -1.0}}, {}, "RESDU", "QRESDU"},

@@ -107,12 +107,14 @@ TEST_F(ResiduosTest, ClassFollowsTheWasteCode) {
         EXPECT_EQ(w->txticlassresdu->Text(), QString::fromUtf8(c.classe)) << c.codigo;
         EXPECT_EQ(w->pnlCla->isEnabled(), c.digitavel) << c.codigo;
     }
-    // A typed class must lie between 1 and 3.
-    w->txticlassresdu->setText(QStringLiteral("4"));
-    rec.answer(ui::vbOK);
-    EXPECT_FALSE(w->txticlassresdu_Validate());
-    EXPECT_EQ(rec.lastPrompt(), QStringLiteral("Classe Resíduo deve ser 2 ou 3"));
-    w->txticlassresdu->setText(QStringLiteral("1"));
+    // A typed class is 2 or 3, as its message says: 1 is the class the code sets.
+    for (const char* classe : {"4", "1"}) {
+        w->txticlassresdu->setText(QString::fromUtf8(classe));
+        rec.answer(ui::vbOK);
+        EXPECT_FALSE(w->txticlassresdu_Validate()) << classe;
+        EXPECT_EQ(rec.lastPrompt(), QStringLiteral("Classe Resíduo deve ser 2 ou 3"));
+    }
+    w->txticlassresdu->setText(QStringLiteral("2"));
     EXPECT_TRUE(w->txticlassresdu_Validate());
 }
 
