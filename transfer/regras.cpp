@@ -274,7 +274,7 @@ const Regra kRegras[] = {
     lista("AGUABALNCCOMPM", "NRECRSHIDRC", "2|3|4|7|33|63"),
     livre("AGUABALNCCOMPM", "DHIDRCCOMPM"),
     // The river's class: its box's declaration (1 to 4, 0 when none) judges it.
-    inteiro("AGUABALNCCOMPM", "NCLASS", kCodigo, false, -kCodigo),
+    numeroDaCaixa("AGUABALNCCOMPM", "NCLASS"),
 
     // Discharges, their parameters and treatments. The sanitary-sewage discharge is dated the
     // day the registration writes it: AGUA's date is not the memorial's.
@@ -291,7 +291,7 @@ const Regra kRegras[] = {
     numeroDaCaixa("AGUA", "QDESCTHORA", kObrigatorio),
     // The disposal: its boxes' declarations judge an empty one, a negative one or one past its width (the
     // sanitary sewage's is the registration's box).
-    inteiro("AGUA", "NDISPSFINAL", kCodigo, false, -kCodigo),
+    numeroDaCaixa("AGUA", "NDISPSFINAL"),
     livre("AGUA", "DDISPSFINALCOMPM"),
     numeroDaCaixa("AGUA", "QQ710", kObrigatorio),
     numeroDaCaixa("AGUA", "QEXPNTQ710", kObrigatorio),

@@ -739,7 +739,9 @@ TEST_F(ChooserTest, TelaInicialNamesTheMemorialOfEachRowAWindowRefuses) {
     for (int s = 1; s <= 3; ++s) {
         SCOPED_TRACE(s);
         const QString m = caixas[s - 1];
-        EXPECT_TRUE(m.startsWith(QStringLiteral("Memorial 00100000%1: O despejo 999901/1 da janela").arg(s)))
+        EXPECT_TRUE(m.startsWith(QStringLiteral("Memorial 00100000%1: A janela \"%2\" (despejo 999901/1) não aceita")
+                                     .arg(s)
+                                     .arg(derivados::kJanelaDespejos)))
             << m.toStdString();
         EXPECT_TRUE(m.contains(QStringLiteral("\"Vazão (m³/d)\""))) << m.toStdString();
         EXPECT_EQ(db->situacao(1, s).toLongLong(), 0);

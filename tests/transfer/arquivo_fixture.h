@@ -128,6 +128,18 @@ class Arquivo {
             return (tabela.isEmpty() || t == tabela) && c.name == campo ? valor : v;
         });
     }
+    // The field in the rows of the table whose field `onde` holds `valorOnde`.
+    Arquivo& trocarOnde(const QString& tabela, const QString& campo, const QString& valor, const QString& onde,
+                        const QString& valorOnde) {
+        qsizetype i = -1, j = -1;
+        for (qsizetype k = 0; k < campos_[tabela].size(); ++k) {
+            if (campos_[tabela][k].name == campo) i = k;
+            if (campos_[tabela][k].name == onde) j = k;
+        }
+        for (QStringList& l : linhas_[tabela])
+            if (i >= 0 && j >= 0 && l[j] == valorOnde) l[i] = valor;
+        return *this;
+    }
     // A copy of the table's first row added, with the fields given changed.
     Arquivo& outraLinha(const QString& tabela, const QHash<QString, QString>& trocas) {
         QStringList l = linhas_[tabela].first();

@@ -32,10 +32,22 @@ void PrintTo(const Caso& c, std::ostream* os) {
 }
 
 // The refusal the judge and the import word: the window, the box by its caption, the message.
+// A case's table, with the rows it changes where it names them ("AGUA:NPROCS=999901"): the table,
+// the field and its value; empty field for every row.
+struct Onde {
+    QString tabela, campo, valor;
+};
+Onde onde(const char* tabela) {
+    const QString t = QString::fromLatin1(tabela);
+    const QString filtro = t.section(QLatin1Char(':'), 1);
+    return {t.section(QLatin1Char(':'), 0, 0), filtro.section(QLatin1Char('='), 0, 0),
+            filtro.section(QLatin1Char('='), 1)};
+}
+
 QString recusa(const Caso& c) {
     for (const auto& [tabela, campo, valor] : c.valores)
         if (QLatin1String(campo) == QLatin1String(c.coluna))
-            if (const caixas::Caixa* d = caixas::Da_Coluna(QLatin1String(tabela), QLatin1String(c.coluna)))
+            if (const caixas::Caixa* d = caixas::Da_Coluna(onde(tabela).tabela, QLatin1String(c.coluna)))
                 return caixas::Recusa(*d, QString::fromUtf8(c.linha), QString::fromUtf8(c.mensagem));
     for (const caixas::Caixa& d : caixas::Caixas_Cadastro())
         if (QLatin1String(d.coluna) == QLatin1String(c.coluna))
@@ -151,7 +163,7 @@ const Caso kCasos[] = {
     {"atividadeDeOnzeDigitos", {{"EMPRS", "CIBGE", "21211000001"}}, "CIBGE", "Preencher a atividade da empresa"},
     // The sanitary sewage's disposal, none where the region has no public sewer.
     {"esgotoSemDisposicao",
-     {{"AGUA", "NDISPSFINAL", "0"}},
+     {{"AGUA:NPROCS=999901", "NDISPSFINAL", "0"}},
      "NDISPSFINAL",
      "Se a região não é atendida por rede pública coletora de esgotos, selecione a forma de disposição "
      "utilizada",
@@ -193,13 +205,20 @@ TEST_P(Refused, TheImportAndTheJudgeSayWhatTheWindowSays) {
     ASSERT_EQ(transfer::lerArquivo(exportado, defs).veredito, transfer::ArquivoLido::Aceito);
 
     Arquivo arquivo(exportado, *banco.db);
-    for (const auto& [tabela, campo, valor] : c.valores)
-        arquivo.trocar(QString::fromLatin1(tabela), QString::fromLatin1(campo), QString::fromUtf8(valor));
+    for (const auto& [tabela, campo, valor] : c.valores) {
+        const Onde o = onde(tabela);
+        if (o.campo.isEmpty())
+            arquivo.trocar(o.tabela, QString::fromLatin1(campo), QString::fromUtf8(valor));
+        else
+            arquivo.trocarOnde(o.tabela, QString::fromLatin1(campo), QString::fromUtf8(valor), o.campo, o.valor);
+    }
     const transfer::ArquivoLido lido = transfer::lerArquivo(arquivo.bytes(), defs);
     for (const auto& [tabela, campo, valor] : c.valores) {
         const QString v = QString::fromUtf8(valor);
-        db.exec(QStringLiteral("UPDATE %1 SET %2=? WHERE NMUNCP=350")
-                    .arg(QLatin1String(tabela), QLatin1String(campo)),
+        const Onde o = onde(tabela);
+        db.exec(QStringLiteral("UPDATE %1 SET %2=? WHERE NMUNCP=350%3")
+                    .arg(o.tabela, QLatin1String(campo),
+                         o.campo.isEmpty() ? QString() : QStringLiteral(" AND %1=%2").arg(o.campo, o.valor)),
                 {v == QLatin1String("Null") ? Value::null()
                  : Numero_Decimal(v)        ? Value(*Numero_Decimal(v))
                                             : Value(v)});
