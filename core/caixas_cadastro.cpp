@@ -3,7 +3,6 @@
 #include "core/cgccpf.h"
 #include "core/conversao.h"
 #include "core/regras_cadastro.h"
-#include "core/regras_despejo.h"
 #include "core/regras_campos.h"
 #include "platform/runtime.h"
 #include "platform/msgbox.h"
@@ -246,19 +245,6 @@ bool opcaoSazonal(const Campo& linha) {
 bool esgotoSanitario(const Campo& linha) {
     const Value n = linha("NPROCS");
     return !n.isEmptyOrNull() && rt::IsNumeric(n) && rt::CDbl(n) == 999901;
-}
-
-// A disposal that takes a complement, typed in the discharge window only: the sewage row the save
-// would store must hold one already, as that window would take it back.
-std::optional<QString> disposicaoComSeuComplemento(const QString& texto, const Campo& linha) {
-    const std::optional<double> disposicao = Numero_Decimal(texto);
-    if (!disposicao || !regras_despejo::Disposicao_Com_Complemento(*disposicao)) return std::nullopt;
-    const Value complemento = linha("DDISPSFINALCOMPM");
-    if (!complemento.isEmptyOrNull() && !Texto_Em_Branco(rt::Str(complemento))) return std::nullopt;
-    return QStringLiteral("A disposição escolhida para os esgotos sanitários pede um complemento, que se digita "
-                          "na janela \"%1\". Escolha aqui outra disposição e, depois de gravar, escolha esta no "
-                          "esgoto sanitário dessa janela, com o seu complemento.")
-        .arg(derivados::kJanelaDespejos);
 }
 
 const char* disposicoes() {
@@ -778,15 +764,6 @@ const QList<Caixa>& Caixas_Cadastro() {
                    .valores = disposicoes(),
                    .aplica = esgotoSanitario,
                    .regraDe = "NPROCS"};
-        l << Caixa{.tabela = "AGUA",
-                   .coluna = "NDISPSFINAL",
-                   .janela = kCadastro,
-                   .rotulo = "Disposição dos Esgotos Sanitários",
-                   .controle = "",
-                   .tipo = Tipo::Texto,
-                   .aplica = esgotoSanitario,
-                   .conferir = disposicaoComSeuComplemento,
-                   .regraDe = "NPROCS|DDISPSFINALCOMPM"};
 
         // Cost: required where its frame shows (by the activity). A stored 0 shows empty, so a
         // typed 0 is refused as no cost.

@@ -838,14 +838,6 @@ caixas::Campo frmVTQCadast::linhaDaJanela() const {
         if (e(regras_cadastro::kLinhaDaJanela)) return Value(true);
         if (e("DOBJTO")) return gDobjto;
         if (e("NPROCS")) return Value(qint64(kEsgoto));
-        // The sewage's complement, typed in the discharge window: as the memorial holds it.
-        if (e("DDISPSFINALCOMPM")) {
-            if (!gBanco) return Value::null();
-            dao::Recordset rs = gBanco->OpenRecordset(
-                QStringLiteral("SELECT DDISPSFINALCOMPM FROM AGUA WHERE NMUNCP=? AND NSEQNC=? AND NPROCS=?"),
-                {chave(gNmuncp), Value(gNseqnc), Value(qint64(kEsgoto))}, dao::dbOpenSnapshot);
-            return rs.EOF_() ? Value::null() : rs.Fields(0);
-        }
         const auto numeroOuNulo = [](const QString& t) {
             const std::optional<double> n = Numero_Decimal(t);
             return n ? Value(*n) : Value::null();

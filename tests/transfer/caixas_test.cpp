@@ -817,7 +817,12 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
             // parameter's load): no window writes that file.
             std::cout << "[ nota     ] valor derivado do campo não refeito no arquivo: " << porque << "\n";
         } else if (janelaRecusou) {
-            EXPECT_EQ(*janelaRecusou, a.veredito != transfer::ArquivoLido::Aceito)
+            // A save that leaves a row of another window refused (the sanitary sewage's disposal
+            // asking the complement its discharge window has) says so and which window to visit:
+            // that memorial is incomplete until then, and no export writes it; its file is refused.
+            const bool deixouOutraJanela =
+                disseAJanela.contains(QStringLiteral("não passa mais nas regras dessa janela"));
+            EXPECT_EQ(*janelaRecusou || deixouOutraJanela, a.veredito != transfer::ArquivoLido::Aceito)
                 << "a janela e o arquivo julgam diferente: " << porque
                 << "\na janela disse: " << disseAJanela.toStdString();
         }
