@@ -48,10 +48,10 @@ const QString kArquivo = QStringLiteral("VTQ_1_5_METALURGICA_3501.TXT");
 
 // A value refused by the rule of its box (core/caixas): the window, the box and the window's own
 // message.
-QString daJanela(const char* tabela, const char* coluna, const char* mensagem) {
+QString daJanela(const char* tabela, const char* coluna, const char* mensagem, const char* linha = "") {
     return QStringLiteral("O Arquivo %1 não pode ser importado. %2")
         .arg(kArquivo, caixas::Recusa(*caixas::Da_Coluna(QString::fromLatin1(tabela), QString::fromLatin1(coluna)),
-                                      QString(), QString::fromUtf8(mensagem)));
+                                      QString::fromUtf8(linha), QString::fromUtf8(mensagem)));
 }
 
 // Answers Yes to the import's question and No to every other box, and keeps every text and the
@@ -369,9 +369,12 @@ TEST_F(ValoresTest, AFileHoldsOnlyValuesTheWindowsCanShowAndSaveAgain) {
     } casos[] = {
         // A code no table can hold (0, past the width of its kind's codes) is refused; one the
         // sample dictionaries lack is the agency's, taken.
-        {"máquina de código 0", campos({{"", "CFONTE", "0"}}), valor("MAQNAEQUPM", "CFONTE")},
-        {"combustível de código 0", campos({{"", "NCOMBS", "0"}}), valor("COMBS", "NCOMBS")},
-        {"unidade 0 do combustível", campos({{"COMBS", "CUNIDDMEDDA", "0"}}), valor("COMBS", "CUNIDDMEDDA")},
+        {"máquina de código 0", campos({{"", "CFONTE", "0"}}),
+         daJanela("MAQNAEQUPM", "CFONTE", "Preenchimento Obrigatório do Equipamento", "equipamento 0/1")},
+        {"combustível de código 0", campos({{"", "NCOMBS", "0"}}),
+         daJanela("COMBS", "NCOMBS", "Preenchimento Obrigatório do Combustível", "combustível 0/1")},
+        {"unidade 0 do combustível", campos({{"COMBS", "CUNIDDMEDDA", "0"}}),
+         daJanela("COMBS", "CUNIDDMEDDA", "Preenchimento Obrigatório da Unidade", "combustível 3/1")},
         {"tratamento de código 0", campos({{"AGUATRATM", "NTRATM", "0"}}), valor("AGUATRATM", "NTRATM")},
         {"tratamento de código 1000", campos({{"AGUATRATM", "NTRATM", "1000"}}), valor("AGUATRATM", "NTRATM")},
         {"máquina de código 555555, fora da amostra", campos({{"", "CFONTE", "555555"}}), {}},
