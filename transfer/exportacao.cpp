@@ -427,9 +427,6 @@ QStringList Exportar_Momento(dao::Database& banco, const QString& pasta, qint64 
             const Definicoes defs = definicoesImportacao(banco);
             const ArquivoLido lido = lerArquivo(conteudo, defs, [&](double) { pulso(); });
             if (lido.veredito == ArquivoLido::GrandeDemais) throw grandeDemais(lido.tamanho);
-            if (lido.veredito == ArquivoLido::CnpjInvalido)
-                throw valorRecusado(QStringLiteral("EMPRS"), QStringLiteral("CCGC"),
-                                    [](const QString&) { return Value::null(); });
             if (lido.veredito != ArquivoLido::Aceito) {
                 const auto t = defs.constFind(lido.tabela);
                 const auto campo = [&](const QString& nome) {

@@ -60,9 +60,6 @@ QString mensagemLeitura(const QString& nome, const transfer::ArquivoLido& a) {
     switch (a.veredito) {
     case transfer::ArquivoLido::Vazio:
         return QStringLiteral("O Arquivo ") + nome + QStringLiteral(" está vazio.");
-    case transfer::ArquivoLido::CnpjInvalido:
-        return QStringLiteral("O Arquivo ") + nome +
-               QStringLiteral(" possui o CNPJ inválido, não poderá ser importado");
     case transfer::ArquivoLido::NaoAceito:
         if (!a.motivo.isEmpty()) return QStringLiteral("O Arquivo %1 não pode ser importado. %2").arg(nome, a.motivo);
         return a.campo.isEmpty()

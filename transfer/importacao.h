@@ -78,7 +78,7 @@ struct ArquivoLido {
     // (of a token, the values before it), when there is one.
     // GrandeDemais: the export would write what the file brings larger than the import takes
     // (tamanho says how large), as it writes every value in full.
-    enum Veredito { Aceito, Vazio, Danificado, CnpjInvalido, NaoAceito, GrandeDemais };
+    enum Veredito { Aceito, Vazio, Danificado, NaoAceito, GrandeDemais };
     Veredito veredito = Danificado;
     QString tabela, campo;
     QList<Value> registro;
