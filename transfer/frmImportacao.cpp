@@ -355,6 +355,9 @@ int frmImportacao::Executar_Importacao(ui::BusyWork& trabalho) {
                     ins.inserir(a, inserido);
             });
             importados << lido->ccgc;
+        } catch (const transfer::Recusado& r) {
+            // Undone alone, told as a file refused when read.
+            recusados.insert(i, mensagemLeitura(nome, r.lido));
         } catch (...) {
             // This file alone is undone and the others go on, unless the database ended the
             // whole run: then nothing of it is kept and the run stops here.

@@ -5,10 +5,12 @@
 #include "core/completude.h"
 #include "core/conversao.h"
 #include "core/derivados.h"
+#include "core/situacao.h"
 #include "core/caixas.h"
 #include "core/caixas_residuos.h"
 #include "core/regras_despejo.h"
 #include "core/regras_campos.h"
+#include "core/regras_cadastro.h"
 #include "platform/runtime.h"
 #include "platform/system.h"
 #include "transfer/formato.h"
@@ -295,7 +297,21 @@ struct Recusa {
     bool repetido = false;
     bool derivado = false; // a value a window derives from another's
     QString motivo = {};   // a window's own refusal, naming the window, the row and the box
+    bool formato = false;  // a value the file's format never carries there (damage)
 };
+
+// The fields of a table a window's box types (by position): their empty values are judged by the
+// box before any rule of the import's own (foraDasRegras).
+QList<bool> declarados(const Tabela& t) {
+    QList<bool> d(t.fields.size(), false);
+    for (const auto& [i, c] : t.caixas)
+        d[i] = true;
+    return d;
+}
+
+bool vazio(const Value& v) {
+    return v.isNull() || v.kind() == Value::Kind::Empty;
+}
 
 // The rows the file carries of a table, in the file's order (from every section of it).
 QList<const QList<Value>*> linhasDa(const ArquivoLido& a, const QString& tabela) {
@@ -339,8 +355,10 @@ class Pulsos {
 
 // The first row the database would refuse into tables that hold nothing else, by its table and
 // field: a required field Null, a second row of one key, a row whose master row the file lacks.
+// With `caixasDepois`, a required field of a declared box left Null is not refused here: its box
+// judges it first (foraDasRegras).
 std::optional<Recusa> linhaRecusada(const ArquivoLido& a, const Definicoes& defs,
-                                    const std::function<void()>& vivo) {
+                                    const std::function<void()>& vivo, bool caixasDepois = false) {
     Pulsos pulso(vivo);
     QHash<QString, QList<Indice>> chaves; // per table, one index per key
     for (const Secao& s : a.secoes) {
@@ -349,11 +367,11 @@ std::optional<Recusa> linhaRecusada(const ArquivoLido& a, const Definicoes& defs
         indices.resize(t.chaves.size());
         for (Indice& i : indices)
             i.reserve(i.size() + s.linhas.size());
+        const QList<bool> declarado = caixasDepois ? declarados(t) : QList<bool>(t.fields.size(), false);
         for (const QList<Value>& l : s.linhas) {
             pulso();
             for (int i : t.obrigatorios)
-                if (l[i].isNull() || l[i].kind() == Value::Kind::Empty)
-                    return Recusa{s.tabela, t.fields[i].name, &l};
+                if (vazio(l[i]) && !declarado[i]) return Recusa{s.tabela, t.fields[i].name, &l};
             for (qsizetype c = 0; c < t.chaves.size(); ++c) {
                 const QList<int>& campos = t.chaves[c];
                 const auto h = hashChave(l, campos);
@@ -640,15 +658,53 @@ std::optional<Recusa> linhasSanitarias(const ArquivoLido& a, const Definicoes& d
     return Recusa{balanco->name, balanco->fields[media].name, nomeada, false, false, regras.first()};
 }
 
+// The first row of a table the file carries, none when it carries none.
+const QList<Value>* primeiraLinha(const ArquivoLido& a, const QString& tabela) {
+    for (const Secao& s : a.secoes)
+        if (s.tabela == tabela && !s.linhas.isEmpty()) return &s.linhas.first();
+    return nullptr;
+}
+
+// The memorial's rows the boxes' rules read past a row's own columns (caixas::kLinhasDoMemorial),
+// each by upper-case column.
+QList<QHash<QString, Value>> memorialDe(const ArquivoLido& a, const Definicoes& defs) {
+    QList<QHash<QString, Value>> memorial;
+    for (const QString& tabela : caixas::kLinhasDoMemorial) {
+        QHash<QString, Value> l;
+        const QList<Value>* linha = primeiraLinha(a, tabela);
+        const auto t = defs.constFind(tabela);
+        if (linha && t != defs.constEnd())
+            for (int i = 0; i < t->fields.size(); ++i)
+                l.insert(t->fields[i].name.toUpper(), linha->value(i));
+        memorial << l;
+    }
+    return memorial;
+}
+
+// A row of a table as the boxes' rules read it (caixas::Linha_Do_Memorial): its columns found once
+// by name, the row the one `atual` points to.
+derivados::Campo linhaDasCaixas(const caixas::Colunas& colunas, const QList<Value>* const& atual,
+                                const QList<QHash<QString, Value>>& memorial) {
+    return caixas::Linha_Do_Memorial(
+        [&colunas, &atual](const char* nome) {
+            const int i = colunas(nome);
+            return i >= 0 ? (*atual)[i] : Value();
+        },
+        [&colunas](const char* nome) { return colunas(nome) >= 0; }, memorial);
+}
+
+caixas::Colunas colunasDe(const dao::TableDef& t) {
+    QStringList nomes;
+    for (const dao::FieldDef& f : t.fields)
+        nomes << f.name;
+    return caixas::Colunas(nomes);
+}
+
 // The first value of the file that no window writes, or the first memorial row it lacks.
 std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs,
                                     const std::function<void()>& vivo) {
     Pulsos pulso(vivo);
-    const auto primeira = [&](const QString& tabela) -> const QList<Value>* {
-        for (const Secao& s : a.secoes)
-            if (s.tabela == tabela && !s.linhas.isEmpty()) return &s.linhas.first();
-        return nullptr;
-    };
+    const auto primeira = [&](const QString& tabela) { return primeiraLinha(a, tabela); };
     // The company row: the first row of EMPRS, whose key and date the memorial's rows share.
     const Tabela& empresas = *defs.constFind(QStringLiteral("EMPRS"));
     const QList<Value>& empresa = *primeira(QStringLiteral("EMPRS"));
@@ -663,20 +719,38 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
         if (defs.contains(t) && !primeira(t)) return Recusa{t, QString()};
     // The boxes' rules read, past a row's own columns, the memorial's company, inventory and
     // request rows, and the reference tables of the importing database.
-    const auto porNome = [&](const QString& tabela) {
-        QHash<QString, Value> l;
-        const QList<Value>* linha = primeira(tabela);
-        const auto t = defs.constFind(tabela);
-        if (linha && t != defs.constEnd())
-            for (int i = 0; i < t->fields.size(); ++i)
-                l.insert(t->fields[i].name.toUpper(), linha->value(i));
-        return l;
-    };
-    QList<QHash<QString, Value>> memorial;
-    for (const QString& t : caixas::kLinhasDoMemorial)
-        memorial << porNome(t);
+    const QList<QHash<QString, Value>> memorial = memorialDe(a, defs);
     std::optional<caixas::Referencias_De> referencias;
     if (empresas.bancoDeReferencia) referencias.emplace(*empresas.bancoDeReferencia);
+    // The request's row, whose boxes its window judges as typed only: the registration number it
+    // asks for (not of a new establishment) is judged by its boxes before it is compared as the
+    // memorial's key; the object is the renewal the window selects and writes back.
+    const Tabela& quest = *defs.constFind(QStringLiteral("EMPRSQUEST"));
+    const QList<Value>& questionario = *primeira(quest.name);
+    const auto resposta = [&](const char* campo) {
+        const int i = posicao(quest, QLatin1String(campo));
+        return i >= 0 && numerico(questionario[i]) ? numero(questionario[i]) : 0.0;
+    };
+    const auto numeroDoCadastro = [&]() -> std::optional<Recusa> {
+        const caixas::Colunas colunas = colunasDe(quest);
+        const QList<Value>* atual = &questionario;
+        const derivados::Campo campo = linhaDasCaixas(colunas, atual, memorial);
+        if (resposta("NESTBLNOVO") != 1 && resposta("NEDIFCEXIST") != 2)
+            for (const auto& [i, c] : quest.caixas) {
+                const QString& nome = quest.fields[i].name;
+                if (c->tipo != caixas::Tipo::Numero ||
+                    (nome != QLatin1String("NMUNCP") && nome != QLatin1String("NSEQNC")))
+                    continue;
+                if (const auto m = caixas::Conferir(*c, caixas::Mostrar(*c, questionario[i]), campo))
+                    return Recusa{quest.name, nome, &questionario, false, false,
+                                  caixas::Recusa(*c, caixas::Linha(quest.name, campo), *m)};
+            }
+        const int objeto = posicao(quest, QStringLiteral("DOBJTO"));
+        if (objeto >= 0 &&
+            !mesmoValor(questionario[objeto], Value(QString::fromUtf8(regras_cadastro::kRenovacao))))
+            return Recusa{quest.name, quest.fields[objeto].name, &questionario, false, true};
+        return std::nullopt;
+    };
     for (const Secao& s : a.secoes) {
         const Tabela& t = *defs.constFind(s.tabela);
         // The memorial's key: the municipality and the sequence of every row are the company row's.
@@ -684,18 +758,20 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
         const int sequencia = posicao(t, QStringLiteral("NSEQNC"));
         // The row the boxes judge, made once for the table, its columns found once by name.
         const QList<Value>* atual = nullptr;
-        QStringList nomes;
-        for (const dao::FieldDef& f : t.fields)
-            nomes << f.name;
-        const caixas::Colunas colunas(nomes);
-        const derivados::Campo campo = caixas::Linha_Do_Memorial(
-            [&colunas, &atual](const char* nome) {
-                const int i = colunas(nome);
-                return i >= 0 ? (*atual)[i] : Value();
-            },
-            [&colunas](const char* nome) { return colunas(nome) >= 0; }, memorial);
+        const caixas::Colunas colunas = colunasDe(t);
+        const derivados::Campo campo = linhaDasCaixas(colunas, atual, memorial);
+        const QList<bool> declarado = declarados(t);
+        // The fields that are never Null: the table's and the rules' required ones.
+        QList<bool> semNulo(t.fields.size(), false);
+        for (int i : t.obrigatorios)
+            semNulo[i] = true;
+        for (const RegraCampo& r : t.regras)
+            semNulo[r.campo] = semNulo[r.campo] || r.regra.obrigatorio;
         for (const QList<Value>& l : s.linhas) {
             pulso();
+            atual = &l;
+            if (&l == &questionario)
+                if (const auto r = numeroDoCadastro()) return r;
             if (chave >= 0 && !mesmoValor(l[chave], nmuncp))
                 return Recusa{s.tabela, t.fields[chave].name, &l};
             if (sequencia >= 0 && !mesmoValor(l[sequencia], nseqnc))
@@ -703,26 +779,21 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
             for (int i : t.primaria)
                 if (numerico(l[i]) && std::floor(numero(l[i])) != numero(l[i]))
                     return Recusa{s.tabela, t.fields[i].name, &l};
+            // An empty value of a declared box is left to its box.
             for (const RegraCampo& r : t.regras)
-                if (!segueRegra(r, l[r.campo], data)) return Recusa{s.tabela, t.fields[r.campo].name, &l};
-            if (!t.caixas.isEmpty()) {
-                atual = &l;
-                for (const auto& [i, c] : t.caixas)
-                    if (const auto m = caixas::Conferir_Guardado(*c, l[i], campo))
-                        return Recusa{s.tabela, t.fields[i].name, &l, false, false,
-                                      caixas::Recusa(*c, caixas::Linha(s.tabela, campo), *m)};
-            }
+                if (!(declarado[r.campo] && vazio(l[r.campo])) && !segueRegra(r, l[r.campo], data))
+                    return Recusa{s.tabela, t.fields[r.campo].name, &l};
+            for (const auto& [i, c] : t.caixas)
+                if (const auto m = caixas::Conferir_Guardado(*c, l[i], campo))
+                    return Recusa{s.tabela, t.fields[i].name, &l, false, false,
+                                  caixas::Recusa(*c, caixas::Linha(s.tabela, campo), *m)};
+            // An empty box its window takes, where no window stores Null (it stores 0 for it, or
+            // never leaves it empty): no window writes the file as it is.
+            for (const auto& [i, c] : t.caixas)
+                if (semNulo[i] && vazio(l[i])) return Recusa{s.tabela, t.fields[i].name, &l, false, false, {}, true};
         }
     }
 
-    // The registration number of a memorial that is not a new establishment: the request window
-    // saves none other.
-    const QList<Value>& questionario = *primeira(QStringLiteral("EMPRSQUEST"));
-    const Tabela& quest = *defs.constFind(QStringLiteral("EMPRSQUEST"));
-    const auto resposta = [&](const char* campo) {
-        const int i = posicao(quest, QLatin1String(campo));
-        return i >= 0 && numerico(questionario[i]) ? numero(questionario[i]) : 0.0;
-    };
     // The purposes the request window shows ticked and writes back: it ticks them in this order as
     // it loads them, and each ticked unticks those it excludes (a new establishment excludes the
     // others, a reform the expansion and new equipment); the new establishment's building is to
@@ -766,7 +837,7 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
             const Value& d = empresa[descricao];
             if (it != empresas.atividades.cend() &&
                 (d.kind() != Value::Kind::Text || QString(d.rawText()).trimmed() != *it))
-                return Recusa{empresas.name, empresas.fields[descricao].name, &empresa};
+                return Recusa{empresas.name, empresas.fields[descricao].name, &empresa, false, true};
         }
     }
     // The registration number the request asks for, named as the request's boxes.
@@ -979,8 +1050,8 @@ ArquivoLido lerSemLinha(const QByteArray& bytes, const Definicoes& defs, const P
         return a;
     }
     // The rows as the export writes them back: two codes that are one once trimmed, a required
-    // text of blanks.
-    if (!reescritos.isEmpty()) recusada = linhaRecusada(a, defs, vivo);
+    // text of blanks (of a declared box: its box's verdict, below).
+    if (!reescritos.isEmpty()) recusada = linhaRecusada(a, defs, vivo, true);
     if (recusada) {
         a.veredito = ArquivoLido::NaoAceito;
         a.tabela = recusada->tabela;
@@ -990,7 +1061,7 @@ ArquivoLido lerSemLinha(const QByteArray& bytes, const Definicoes& defs, const P
     }
     if (progresso) progresso(1.0);
     if (const auto recusa = foraDasRegras(a, defs, vivo)) {
-        a.veredito = ArquivoLido::NaoAceito;
+        a.veredito = recusa->formato ? ArquivoLido::Danificado : ArquivoLido::NaoAceito;
         a.tabela = recusa->tabela;
         a.campo = recusa->campo;
         a.derivado = recusa->derivado;
@@ -1117,7 +1188,10 @@ void Insercao::inserir(const ArquivoLido& arquivo, const Progresso& progresso) {
     }
     if (progresso) progresso(1.0);
     // The memorial's status is what its rows make it, as the chooser's "Tela inicial" would write
-    // it, not what the file says.
+    // it. A memorial the judge finds complete whose file says it is not (0, or no status) is one
+    // no export writes (it judges first): refused as a value derived from the others. A file saying
+    // complete of a memorial today's judge finds incomplete (a rule added since it was exported)
+    // is taken, marked incomplete, for the windows to complete it.
     for (const Secao& s : arquivo.secoes) {
         if (s.tabela != QLatin1String("EMPRS") || s.linhas.isEmpty()) continue;
         const Tabela& t = *defs_.constFind(s.tabela);
@@ -1125,7 +1199,18 @@ void Insercao::inserir(const ArquivoLido& arquivo, const Progresso& progresso) {
         const qint32 n = qint32(empresa[posicao(t, QStringLiteral("NMUNCP"))].toLongLong());
         const double seq = empresa[posicao(t, QStringLiteral("NSEQNC"))].toDouble();
         // Its boxes were judged as the file was read (a row one refuses refuses the file).
-        Gravar_Situacao_Verificada(banco_, n, seq, !Lacunas_Memorial(banco_, n, seq, true).isEmpty());
+        const bool incompleto = !Lacunas_Memorial(banco_, n, seq, true).isEmpty();
+        const int situacao = posicao(t, QStringLiteral("CSITCA"));
+        if (situacao >= 0 && Situacao_Verificada(empresa[situacao], incompleto) == kCompleto) {
+            Recusado r;
+            r.lido.veredito = ArquivoLido::NaoAceito;
+            r.lido.tabela = s.tabela;
+            r.lido.campo = t.fields[situacao].name;
+            r.lido.registro = empresa;
+            r.lido.derivado = true;
+            throw r;
+        }
+        Gravar_Situacao_Verificada(banco_, n, seq, incompleto);
         break;
     }
 }

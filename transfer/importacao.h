@@ -141,8 +141,15 @@ inline constexpr qint64 kLimiteArquivo = qint64(8) << 20;
 // DICNRDISPSFINAL (codes beginning with 9). Raises on the first statement that fails.
 void Limpar_Base(dao::Database& banco);
 
+// A file whose rows were inserted but whose memorial is not what the file says of it (its
+// status): refused as a file read is (`lido`), its rows undone.
+struct Recusado {
+    ArquivoLido lido;
+};
+
 // Inserts a file's rows; each table's insert is prepared once and kept in the cache. Raises on
-// the first row the database refuses and when a row lacks its master row.
+// the first row the database refuses and when a row lacks its master row; raises Recusado when
+// the memorial the judge finds complete is said incomplete by the file (its status is derived).
 class Insercao {
   public:
     Insercao(dao::Database& banco, const Definicoes& defs) : banco_(banco), defs_(defs) {}

@@ -273,8 +273,9 @@ const Regra kRegras[] = {
     // uses, other effluents.
     lista("AGUABALNCCOMPM", "NRECRSHIDRC", "2|3|4|7|33|63"),
     livre("AGUABALNCCOMPM", "DHIDRCCOMPM"),
-    // The river's class: its box's declaration (1 to 4, 0 when none) judges it.
-    numeroDaCaixa("AGUABALNCCOMPM", "NCLASS"),
+    // The river's class: its box's declaration (1 to 4, 0 when none) judges it; never Null (the
+    // window writes 0 for none).
+    numeroDaCaixa("AGUABALNCCOMPM", "NCLASS", kObrigatorio),
 
     // Discharges, their parameters and treatments. The sanitary-sewage discharge is dated the
     // day the registration writes it: AGUA's date is not the memorial's.

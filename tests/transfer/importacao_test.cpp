@@ -111,7 +111,7 @@ TEST_F(ImportacaoTest, ThreeFilesOfWhichTheSecondHasNoSequenceImportTwo) {
     EXPECT_TRUE(dialogo->cmdImprt->isEnabled());
     EXPECT_TRUE(dialogo->txtTotalExis->isReadOnly());
 
-    rec.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK);
+    rec.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK).answer(ui::vbOK);
     dialogo->cmdImprt_Click();
     EXPECT_EQ(rec.prompts(),
               (QStringList{kContinuar, danificado(QStringLiteral("VTQ_1_5_B_21.TXT")), kConcluida}));
@@ -143,16 +143,22 @@ TEST_F(ImportacaoTest, ThreeFilesOfWhichTheSecondHasNoSequenceImportTwo) {
 }
 
 // An imported memorial's status is what its rows make it, as the "Tela inicial" sweep would write
-// it, not what the file says: a file saying complete whose questionnaire asks for fuels and stacks
-// but gives none arrives incomplete; a complete one said incomplete arrives complete; a complete
-// exported one stays exported.
+// it: a file saying complete whose questionnaire asks for fuels and stacks but gives none arrives
+// incomplete (a rule added since it was exported); a complete exported one stays exported. A
+// complete one said incomplete, or with no status, is no file the export writes (it judges first):
+// refused naming the status, the others imported.
 TEST_F(ImportacaoTest, AnImportedMemorialTakesTheStatusItsRowsGiveIt) {
     const struct {
         int n;
-        int guardada;   // in the file
-        bool completo;  // its fuels and stacks given
-        qint64 esperada; // once imported
-    } casos[] = {{1, 1, false, 0}, {2, 0, true, 1}, {3, 2, true, 2}, {4, 0, false, 0}};
+        Value guardada;  // in the file
+        bool completo;   // its fuels and stacks given
+        Value esperada;  // once imported; Empty: refused
+    } casos[] = {{1, Value(1), false, Value(0)},
+                 {2, Value(0), true, Value()},
+                 {3, Value(2), true, Value(2)},
+                 {4, Value(0), false, Value(0)},
+                 {5, Value::null(), true, Value()},
+                 {6, Value(1), true, Value(1)}};
     for (const auto& c : casos) {
         memorialCompleto(*db, c.n, 1, QStringLiteral("Empresa %1").arg(c.n));
         db->exec("UPDATE EMPRS SET CSITCA=? WHERE NMUNCP=?", {c.guardada, c.n});
@@ -164,11 +170,19 @@ TEST_F(ImportacaoTest, AnImportedMemorialTakesTheStatusItsRowsGiveIt) {
         exportar(c.n, 1, QStringLiteral("VTQ_1_5_%1_1.TXT").arg(c.n));
     }
     frmImportacao* dialogo = abrirComPasta();
-    rec.answer(ui::vbYes).answer(ui::vbOK);
+    rec.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK).answer(ui::vbOK);
     dialogo->cmdImprt_Click();
-    EXPECT_EQ(rec.prompts(), (QStringList{kContinuar, kConcluida}));
+    const auto recusa = [](int n) {
+        return QStringLiteral("O Arquivo VTQ_1_5_%1_1.TXT possui um valor que este programa não aceita: tabela "
+                              "EMPRS, campo CSITCA.")
+            .arg(n);
+    };
+    EXPECT_EQ(rec.prompts().join(QLatin1Char('\n')).toStdString(),
+              (QStringList{kContinuar, recusa(2) + QLatin1Char('\n') + recusa(5), kConcluida})
+                  .join(QLatin1Char('\n'))
+                  .toStdString());
     for (const auto& c : casos)
-        EXPECT_EQ(db->situacao(c.n, 1), Value(c.esperada)) << c.n;
+        EXPECT_EQ(db->situacao(c.n, 1), c.esperada) << c.n;
     dialogo->cmdfechr_Click();
 }
 
@@ -272,7 +286,7 @@ TEST_F(ImportacaoTest, NoOrAFolderOfDamagedFilesChangesNothing) {
     dialogo->cmdProcr_Click();
     ASSERT_EQ(dialogo->arquivos(), QStringList{QStringLiteral("VTQ_1_5_B_11.TXT")});
     rec.clear();
-    rec.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK);
+    rec.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK).answer(ui::vbOK);
     dialogo->cmdImprt_Click();
     EXPECT_EQ(rec.prompts(),
               (QStringList{kContinuar, danificado(QStringLiteral("VTQ_1_5_B_11.TXT")), kNenhum}));
@@ -393,7 +407,7 @@ TEST_F(ImportacaoTest, WhenTheDatabaseRefusesEveryFileTheClearingIsUndoneToo) {
     const QMap<QString, QStringList> antes = conteudo();
 
     frmImportacao* dialogo = abrirComPasta();
-    rec.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK);
+    rec.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK).answer(ui::vbOK);
     dialogo->cmdImprt_Click();
     const QStringList p = rec.prompts();
     ASSERT_EQ(p.size(), 3) << p.join('\n').toStdString();
@@ -471,7 +485,7 @@ TEST_F(ImportacaoTest, WhenTheDatabaseEndsTheRunTheDatabaseStaysAsItWas) {
                      {});
         rec.clear();
         frmImportacao* dialogo = abrirComPasta();
-        rec.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK);
+        rec.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK).answer(ui::vbOK);
         sys::setFileWriteFailure(c.falhaEscrita);
         dialogo->cmdImprt_Click();
         sys::setFileWriteFailure(0);
@@ -544,7 +558,7 @@ TEST_F(ImportacaoTest, ADiskThatFillsDuringTheRunLeavesTheDatabaseAsItWas) {
         frmImportacao* dialogo = abrirComPasta();
         const QString achado = testsupport::executarEmFilho({tamanho + 16 * 1024, false}, [&] {
             testsupport::CaixasComArquivo caixas(diario);
-            rec.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK);
+            rec.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK).answer(ui::vbOK);
             dialogo->cmdImprt_Click();
             return caixas.notas().join(QLatin1Char('\n'));
         });
@@ -641,7 +655,7 @@ TEST_F(ImportacaoTest, AGoodFileAndACutOneImportTheGoodOneAndNameTheOther) {
     gravar(pasta.path(), QStringLiteral("VTQ_1_5_B_22.TXT"), segundo.left(segundo.size() - 1));
 
     frmImportacao* dialogo = abrirComPasta();
-    rec.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK);
+    rec.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK).answer(ui::vbOK);
     dialogo->cmdImprt_Click();
     EXPECT_EQ(rec.prompts(),
               (QStringList{kContinuar, danificado(QStringLiteral("VTQ_1_5_B_22.TXT")), kConcluida}));
@@ -755,7 +769,7 @@ TEST_F(ImportacaoTest, AListedFileThatIsNoTransferFileIsNamedAndTheOthersAreImpo
         c.trocar();
         const auto importar = [&] {
             rec.clear();
-            rec.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK);
+            rec.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK).answer(ui::vbOK);
             dialogo->cmdImprt_Click();
             QStringList achado = rec.prompts();
             achado << QStringLiteral("importados: ") + dialogo->txtTotalLidos->Text();

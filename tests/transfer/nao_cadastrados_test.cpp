@@ -76,6 +76,8 @@ class NaoCadastradosTest : public testsupport::FrameFixture {
                 p << kN << kS << kData;
             m.exec(sql, p);
         }
+        // Complete, as the export marks a memorial it writes.
+        m.exec("UPDATE EMPRS SET CSITCA=1 WHERE NMUNCP=? AND NSEQNC=?", {kN, kS});
         const QByteArray bytes = transfer::Conteudo_Arquivo(*origem.db, kN, kS);
 
         const transfer::Definicoes defs = transfer::definicoesImportacao(*gBanco);

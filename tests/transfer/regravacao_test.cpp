@@ -36,6 +36,8 @@ struct Caso {
     const char* balanco = nullptr;
     // A value a window's box refuses: the import's refusal names the window and gives its message.
     const char* caixa = nullptr;
+    // The refusal of tabela and campo is the format's: a Null where the window stores a value.
+    bool danificado = false;
 };
 
 void PrintTo(const Caso& c, std::ostream* os) {
@@ -161,8 +163,9 @@ const Caso kCasos[] = {
     // The complements: the river's class only on the river captured (line 2, the water captured
     // taken from the river instead of line 1's source).
     {"classe do rio captado", rio({{"NRECRSHIDRC", "2"}, {"DHIDRCCOMPM", "RIO TIETÊ"}, {"NCLASS", "3"}})},
+    // No class: the window stores 0 for none, never Null.
     {"rio captado sem classe", rio({{"NRECRSHIDRC", "2"}, {"DHIDRCCOMPM", "RIO TIETÊ"}}), "AGUABALNCCOMPM",
-     "NCLASS, linha 2"},
+     "NCLASS, linha 2", false, nullptr, nullptr, true},
     {"classe num complemento sem classe",
      rio({{"NRECRSHIDRC", "2"}, {"DHIDRCCOMPM", "RIO TIETÊ"}, {"NCLASS", "3"}},
          {{"NRECRSHIDRC", "7"}, {"DHIDRCCOMPM", "OUTRA"}, {"NCLASS", "2"}}),
@@ -323,7 +326,10 @@ TEST_P(RegravacaoTest, AFileTheImportTakesIsSavedBackUnchangedByEveryWindow) {
     }
     if (c.tabela) {
         const QString recusa =
-            QStringLiteral("O Arquivo %1 possui um valor que este programa não aceita: tabela %2, campo %3.")
+            (c.danificado ? QStringLiteral("O Arquivo %1 possui dados que não podem ser importados por este sistema, "
+                                           "possivelmente podem estar corrompidos: tabela %2, campo %3.")
+                          : QStringLiteral("O Arquivo %1 possui um valor que este programa não aceita: tabela %2, "
+                                           "campo %3."))
                 .arg(kArquivo, QLatin1String(c.tabela), QString::fromUtf8(c.campo));
         EXPECT_EQ(caixas.textos.join(QLatin1Char('\n')).toStdString(),
                   QStringList({kContinuar, recusa, kNenhum}).join(QLatin1Char('\n')).toStdString());

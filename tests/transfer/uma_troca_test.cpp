@@ -214,6 +214,46 @@ QStringList soEm(const QStringList& a, const QStringList& b) {
     return r;
 }
 
+// The values a window derives from others (core/derivados), each with the values it derives
+// from: a file whose edit changes what one derives is refused for the derived value it carries,
+// which no longer is the one derived.
+struct Derivado {
+    const char* tabela;
+    const char* campo;
+    const char* deTabela;
+    QStringList de;
+};
+const QList<Derivado>& derivados() {
+    const QStringList vazoes = {QStringLiteral("QVAZAO"), QStringLiteral("NPERDCLANCMDIA"), QStringLiteral("QDESCT"),
+                                QStringLiteral("QDESCTHORA"), QStringLiteral("QVAZAORECRC")};
+    const QStringList concentracoes = {
+        QStringLiteral("QCONCNBRUTA"), QStringLiteral("ISINALCONCNBRUTA"), QStringLiteral("QEXPNTCONCNBRUTA"),
+        QStringLiteral("CUNIDDMEDDA"), QStringLiteral("QCONCNFINAL"),      QStringLiteral("ISINALCONCNFINAL"),
+        QStringLiteral("QEXPNTCONCNFINAL"), QStringLiteral("CUNIDDMEDDA1")};
+    static const QList<Derivado> lista = {
+        {"AGUA", "QVAZAOLANCM", "AGUA", vazoes},
+        {"AGUAPOLNT", "QCARGABRUTA", "AGUAPOLNT", concentracoes},
+        {"AGUAPOLNT", "QCARGAFINAL", "AGUAPOLNT", concentracoes},
+        {"AGUAPOLNT", "PEFICNTRATM", "AGUAPOLNT", concentracoes},
+        {"AGUAPOLNT", "QCARGABRUTA", "AGUA", vazoes},
+        {"AGUAPOLNT", "QCARGAFINAL", "AGUA", vazoes},
+        // The sanitary use from the staff, the sanitary effluent from the sewage's flow.
+        {"AGUABALNCHIDRC", "QCONSMMEDIA", "EMPRSINVNT", {QStringLiteral("QFUNCNADMNS"), QStringLiteral("QFUNCNPRODT")}},
+        {"AGUABALNCHIDRC", "QCONSMMEDIA", "AGUA", {QStringLiteral("QVAZAO")}},
+        // The activity's description, written back from its code.
+        {"EMPRS", "DATIVD", "EMPRS", {QStringLiteral("CIBGE")}},
+    };
+    return lista;
+}
+// Whether the value `campo` of `tabela` refused as derived is, or derives from, the value edited.
+bool derivadoDe(const QString& tabela, const QString& campo, const QString& editada, const QString& editado) {
+    if (tabela == editada && campo == editado) return true;
+    return std::any_of(derivados().cbegin(), derivados().cend(), [&](const Derivado& d) {
+        return tabela == QLatin1String(d.tabela) && campo == QLatin1String(d.campo) &&
+               editada == QLatin1String(d.deTabela) && d.de.contains(editado);
+    });
+}
+
 // The columns of a table are swept in kPartes cases, each of the columns whose place in the table
 // leaves its part as the remainder, so that every case stays short.
 constexpr int kPartes = 6;
@@ -263,7 +303,7 @@ class UmaTrocaTest : public ComPrograma<::testing::TestWithParam<Parte>> {
             using V = transfer::ArquivoLido;
             const bool proprio = a.veredito == V::NaoAceito && !a.motivo.isEmpty();
             const bool formato = a.veredito == V::Danificado || a.veredito == V::GrandeDemais;
-            const bool derivado = a.veredito == V::NaoAceito && a.derivado && a.tabela == tabela && a.campo == campo;
+            const bool derivado = a.veredito == V::NaoAceito && a.derivado && derivadoDe(a.tabela, a.campo, tabela, campo);
             if (!proprio && !formato && !derivado)
                 return QStringLiteral("recusado nas palavras da importação, não nas da janela: ") + textos[1];
             return QString();
@@ -310,7 +350,7 @@ class UmaTrocaTest : public ComPrograma<::testing::TestWithParam<Parte>> {
 };
 QString* UmaTrocaTest::memorial_ = nullptr;
 
-TEST_P(UmaTrocaTest, DISABLED_EveryFileIsRefusedOrTakenBackUnchanged) {
+TEST_P(UmaTrocaTest, EveryFileIsRefusedOrTakenBackUnchanged) {
     const QString tabela = QString::fromStdString(GetParam().tabela);
     const QString memorial = *memorial_;
     ASSERT_FALSE(memorial.isEmpty()) << "o memorial não foi preenchido pelas janelas";

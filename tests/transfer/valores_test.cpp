@@ -234,6 +234,26 @@ TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheEx
          daJanela("EMPRSINVNT", "NPRODTMES", "Preenchimento Incorreto da Quantidade de Meses Produtivos por Ano")},
         {"entrega sem telefone", [](Arquivo& a) { a.trocar("ENTRG", "NTELFN", "Null"); },
          daJanela("ENTRG", "NTELFN", "Preenchimento Incorreto do Nº do Telefone")},
+        // An empty value of a declared box is judged by its box before the import's own rules: in
+        // the window's words where the window refuses the empty box (a flow whose method is
+        // given); as damage where it takes it but would store 0, which no file of it carries as Null.
+        {"vazão contínua em branco com o método dado",
+         [](Arquivo& a) { a.trocarOnde("AGUA", "QVAZAO", "   ", "NPROCS", "101"); },
+         QStringLiteral("O Arquivo %1 não pode ser importado. %2")
+             .arg(kArquivo, caixas::Recusa(*caixas::Da_Coluna(QStringLiteral("AGUA"), QStringLiteral("QVAZAO")),
+                                           QStringLiteral("despejo 101/1"),
+                                           QStringLiteral("Preenchimento obrigatório da Vazão Contínua")))},
+        {"volume descontínuo Null", [](Arquivo& a) { a.trocarOnde("AGUA", "QDESCT", "Null", "NPROCS", "101"); },
+         QStringLiteral("O Arquivo %1 possui dados que não podem ser importados por este sistema, possivelmente "
+                        "podem estar corrompidos: tabela AGUA, campo QDESCT, despejo 101/1.")
+             .arg(kArquivo)},
+        // The registration number the request asks for (of no new establishment), which is also the
+        // memorial's key: judged by its boxes first (the sequence 1 has no valid check digit).
+        {"número do cadastro 795 numa renovação",
+         [](Arquivo& a) { a.trocar("EMPRSQUEST", "NEDIFCEXIST", "0").trocar("EMPRSQUEST", "NMUNCP", "795"); },
+         daJanela("EMPRSQUEST", "NMUNCP", "Número do Cadastro na KESTRO Inválido")},
+        {"sequência 1 numa renovação", [](Arquivo& a) { a.trocar("EMPRSQUEST", "NEDIFCEXIST", "0"); },
+         daJanela("EMPRSQUEST", "NSEQNC", "Número do Cadastro na KESTRO Inválido")},
     };
 
     QSet<QString> janelasDoExportado;
@@ -274,6 +294,35 @@ TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheEx
         EXPECT_EQ(QSet<QString>(janelas.cbegin(), janelas.cend()), janelasDoExportado)
             << janelas.join(QStringLiteral(" > ")).toStdString();
         EXPECT_EQ(paginas, paginasDoExportado);
+    }
+}
+
+// A value a window writes back from others (the request's object, always the renewal; the
+// activity's description, from its code; a parameter's loads, from its concentrations) is refused
+// as derived where the file holds another, naming the value derived.
+TEST_F(ValoresTest, AValueAWindowWritesBackFromOthersIsRefusedAsDerived) {
+    memorialDasJanelas(*db);
+    const QByteArray exportado = transfer::Conteudo_Arquivo(*menu->mBanco, 350, 1);
+    const transfer::Definicoes defs = transfer::definicoesImportacao(*menu->mBanco);
+    const struct {
+        const char *tabela, *campo, *valor;
+        const char *recusadaTabela, *recusadoCampo;
+    } casos[] = {
+        {"EMPRSQUEST", "DOBJTO", "LP", "EMPRSQUEST", "DOBJTO"},
+        {"EMPRSQUEST", "DOBJTO", "0", "EMPRSQUEST", "DOBJTO"},
+        {"EMPRS", "DATIVD", "Outra atividade", "EMPRS", "DATIVD"},
+        // A raw concentration 0 shows empty: the window stores no raw load.
+        {"AGUAPOLNT", "QCONCNBRUTA", "0", "AGUAPOLNT", "QCARGABRUTA"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " = " + c.valor);
+        Arquivo arquivo(exportado, *menu->mBanco);
+        arquivo.trocar(QLatin1String(c.tabela), QLatin1String(c.campo), QString::fromUtf8(c.valor));
+        const transfer::ArquivoLido a = transfer::lerArquivo(arquivo.bytes(), defs);
+        EXPECT_EQ(a.veredito, transfer::ArquivoLido::NaoAceito);
+        EXPECT_TRUE(a.derivado);
+        EXPECT_EQ(a.tabela.toStdString() + " " + a.campo.toStdString(),
+                  std::string(c.recusadaTabela) + " " + c.recusadoCampo);
     }
 }
 
@@ -320,6 +369,9 @@ TEST_F(ValoresTest, AFileHoldsOnlyValuesTheWindowsCanShowAndSaveAgain) {
         return QStringLiteral("O Arquivo %1 possui dados que não podem ser importados por este sistema, "
                               "possivelmente podem estar corrompidos: tabela %2, campo %3.")
             .arg(kArquivo, tabela, campo + naLinha(tabela));
+    };
+    const auto cadastro = [](const char* coluna) {
+        return daJanela("EMPRSQUEST", coluna, "Número do Cadastro na KESTRO Inválido");
     };
     // The memorial of an establishment that is not new, under the registration number given, with
     // a CEP of its municipality where the CEP table lists one.
@@ -419,11 +471,12 @@ TEST_F(ValoresTest, AFileHoldsOnlyValuesTheWindowsCanShowAndSaveAgain) {
          daJanela("EMPRSINVNT", "NTELFNCONTT", "Preenchimento Incorreto do Nº do Fax")},
         {"telefone 999999 da entrega", campos({{"ENTRG", "NTELFN", "999999"}}),
          daJanela("ENTRG", "NTELFN", "Preenchimento Incorreto do Nº do Telefone")},
-        {"município 101 de um estabelecimento existente", existente("101", "15"), valor("EMPRSQUEST", "NMUNCP")},
-        {"município 149", existente("149", "15"), valor("EMPRSQUEST", "NMUNCP")},
-        {"município 795", existente("795", "15"), valor("EMPRSQUEST", "NMUNCP")},
-        {"sequência 000016 (dígito errado)", existente("350", "16"), valor("EMPRSQUEST", "NSEQNC")},
-        {"sequência 0", existente("350", "0"), valor("EMPRSQUEST", "NSEQNC")},
+        // Refused by the request's boxes for the number, in their words.
+        {"município 101 de um estabelecimento existente", existente("101", "15"), cadastro("NMUNCP")},
+        {"município 149", existente("149", "15"), cadastro("NMUNCP")},
+        {"município 795", existente("795", "15"), cadastro("NMUNCP")},
+        {"sequência 000016 (dígito errado)", existente("350", "16"), cadastro("NSEQNC")},
+        {"sequência 0", existente("350", "0"), cadastro("NSEQNC")},
         {"situação 1, que a solicitação não oferece", campos({{"EMPRSINVNT", "CCLASFKESTRO", "1"}}),
          valor("EMPRSINVNT", "CCLASFKESTRO")},
         {"situação 60 no questionário", campos({{"EMPRSQUEST", "NSITCA", "60"}}),
@@ -590,7 +643,12 @@ TEST_F(ValoresTest, TheImportTakesOnlyWhatItsExportWritesBackTheSame) {
              .arg(kArquivo, caixas::Recusa(*caixas::Da_Coluna(QStringLiteral("RESDU"), QStringLiteral("CESTDOFISCO")),
                                            QStringLiteral("resíduo A004/1"),
                                            QStringLiteral("Seleção Obrigatória do Estado Físico")))},
-        {"destino de brancos", campo("RESDUDESTN", "CDESTNRESDU", "  "), valor("RESDUDESTN", "CDESTNRESDU")},
+        // Blanks the export writes as no value: the destination's box refuses none.
+        {"destino de brancos", campo("RESDUDESTN", "CDESTNRESDU", "  "),
+         QStringLiteral("O Arquivo %1 não pode ser importado. %2")
+             .arg(kArquivo, caixas::Recusa(*caixas::Da_Coluna(QStringLiteral("RESDUDESTN"), QStringLiteral("CDESTNRESDU")),
+                                           QStringLiteral("resíduo A004/1"),
+                                           QStringLiteral("Seleção Obrigatória da Destinação do Resíduo")))},
         {"códigos \"A01\" e \"A01 \"",
          [](Arquivo& a) {
              a.cada([](const QString& t, const dao::FieldDef& c, const QString& v) {
