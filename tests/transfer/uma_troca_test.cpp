@@ -295,8 +295,9 @@ class UmaTrocaTest : public ComPrograma<::testing::TestWithParam<Parte>> {
             if (depois != antes) return QStringLiteral("recusado, mas o banco mudou: ") + textos[1];
             // A value of a declared box is refused in its window's words (the import's reading
             // says which words it gives): beside them, only what the file's format refuses (a
-            // token that is no value of its field, a file too large) and a value a window derives
-            // from another, refused as such.
+            // token that is no value of its field, a Null no window stores there, a file too
+            // large) and a value a window derives, refused as such where it is the value edited
+            // or derives from it.
             if (!caixas::Da_Coluna(tabela, campo)) return QString();
             if (!definicoes_) definicoes_.emplace(transfer::definicoesImportacao(*menu->mBanco));
             const transfer::ArquivoLido a = transfer::lerArquivo(bytes, *definicoes_);
