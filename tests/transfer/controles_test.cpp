@@ -1,11 +1,11 @@
 // Every control of a data-entry window that the user can type into or choose from is a declared
 // box (core/caixas: its control or one of its other controls, in its window), or one of the few
-// that store nothing (testsupport::kSemValor, each with its reason). The
-// windows are opened as a user opens them: each filled in inclusion by the ordinary filling of
-// janelas_fixture.h, then each row of the memorial opened in change by the walk of regravacao.h.
-// Each time the focus moves, every entry window on screen is looked at, and each of its text
-// boxes, masked boxes, lists that drop down, check boxes and option buttons shown, enabled and
-// not locked is kept, with the window's title and its mode then.
+// that store nothing (testsupport::kSemValor, each with its reason). The windows are opened as a
+// user opens them: each filled in inclusion by the ordinary filling of janelas_fixture.h, then each
+// row of the memorial opened in change by the walk of regravacao.h. Each time the focus moves,
+// every entry window on screen is looked at, and each of its text boxes, masked boxes, lists that
+// drop down, check boxes and option buttons shown, enabled and not locked is kept, with the
+// window's title and its mode then.
 #include "core/caixas.h"
 #include "platform/maskedit.h"
 #include "tests/support/controles_declarados.h"
