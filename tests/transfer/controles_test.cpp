@@ -54,6 +54,7 @@ class Olhar : public QObject {
     QString modo;
     QMap<QString, QMap<QString, Visto>> vistos; // window, control
     QMap<QString, QSet<QString>> titulos;       // the titles each window showed
+    QMap<QString, QSet<QString>> nomes;         // every named control of each window
     QSet<QString> janelasVistas;
 
   protected:
@@ -69,6 +70,7 @@ class Olhar : public QObject {
             if (!f || !f->isVisible()) continue;
             janelasVistas << nome + QLatin1Char('/') + modo;
             for (QWidget* w : f->findChildren<QWidget*>()) {
+                nomes[nome] << w->objectName();
                 if (w->objectName().isEmpty() || !digitavel(w)) continue;
                 vistos[nome][w->objectName()].modos << modo;
                 titulos[nome] << f->windowTitle();
@@ -138,6 +140,13 @@ TEST_F(ControlesTest, EveryControlTheUserFillsIsADeclaredBox) {
                 soltos << QStringLiteral("%1: %2 [%3]").arg(j.key(), c.key(), modos.join(QLatin1Char('/')));
             }
     EXPECT_EQ(soltos.join(QLatin1Char('\n')).toStdString(), "");
+
+    // The list of controls that store nothing names none that its window lacks.
+    QStringList semJanela;
+    for (const testsupport::SemValor& s : testsupport::kSemValor)
+        if (!olhar.nomes.value(QLatin1String(s.janela)).contains(QLatin1String(s.controle)))
+            semJanela << QStringLiteral("%1: %2").arg(QLatin1String(s.janela), QLatin1String(s.controle));
+    EXPECT_EQ(semJanela.join(QLatin1Char('\n')).toStdString(), "");
 }
 
 } // namespace
