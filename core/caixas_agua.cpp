@@ -76,13 +76,14 @@ bool semUnidadeFinal(const Campo& linha) {
 }
 
 // The Q7,10 pair, which only a stored row holds (the window hides it): the flow only for the
-// disposals that take it, its exponent only with the flow.
+// disposals that take it, its exponent only with the flow. Rules between boxes: judged where the
+// row is given (the window's "OK", the judge, the import), not while the box alone is checked.
 std::optional<QString> q710(const QString&, const Campo& linha) {
-    if (regras_despejo::Disposicao_Com_Q710(numero(linha, "NDISPSFINAL"))) return std::nullopt;
+    if (!linha || regras_despejo::Disposicao_Com_Q710(numero(linha, "NDISPSFINAL"))) return std::nullopt;
     return QString::fromUtf8(regras_despejo::kQ710SemDisposicao);
 }
 std::optional<QString> expoenteQ710(const QString&, const Campo& linha) {
-    if (derivados::Mostrado(linha("QQ710"))) return std::nullopt;
+    if (!linha || derivados::Mostrado(linha("QQ710"))) return std::nullopt;
     return QString::fromUtf8(regras_despejo::kExpoenteSemQ710);
 }
 
@@ -124,9 +125,10 @@ bool despejoNaoEsgoto(const Campo& linha) {
 bool disposicaoComComplemento(const Campo& linha) {
     return regras_despejo::Disposicao_Com_Complemento(numero(linha, "NDISPSFINAL"));
 }
-// The recirculated flow within the continuous and the discontinuous flows of the row.
+// The recirculated flow within the continuous and the discontinuous flows of the row (where the
+// row is given).
 std::optional<QString> recirculacaoCabe(const QString&, const Campo& linha) {
-    if (derivados::Recirculacao_Cabe(derivados::Vazoes_Do_Despejo(linha))) return std::nullopt;
+    if (!linha || derivados::Recirculacao_Cabe(derivados::Vazoes_Do_Despejo(linha))) return std::nullopt;
     return regras_despejo::kRecirculacao;
 }
 
