@@ -484,6 +484,7 @@ void frmBalancHidrc::Limpar_Balanco() {
         Cmbdhidrccompm[i]->Clear();
     Carrega_Classes();
     mPeriodos.clear();
+    mComplementosLidos.clear();
     for (int i = 0; i <= 16; ++i) {
         txtqmedia[i]->setText(QString());
         if (!txtqmaxma[i]) continue;
@@ -528,6 +529,7 @@ void frmBalancHidrc::Exibir_Balanco() {
             const QString complemento = rs.Fields(QStringLiteral("DHIDRCCOMPM")).toString();
             ui::ComboBox* campo = Cmbdhidrccompm[i];
             campo->setText(complemento);
+            mComplementosLidos.insert(i, complemento);
             if (campo->Text() != complemento) {
                 campo->AddItem(complemento);
                 campo->setListIndex(campo->NewIndex());
@@ -587,7 +589,10 @@ void frmBalancHidrc::Incluir_Balanco() {
         const QString complemento = Cmbdhidrccompm[i]->Text();
         if (Texto_Em_Branco(complemento)) continue;
         trap([&] {
-            const dao::Params chaveLinha{chave(), gNseqnc, gAinfrm, Codigo_Linha(i), rt::UCase(complemento)};
+            const auto lido = mComplementosLidos.constFind(i);
+            const QString guardar =
+                lido != mComplementosLidos.cend() && *lido == complemento ? complemento : rt::UCase(complemento);
+            const dao::Params chaveLinha{chave(), gNseqnc, gAinfrm, Codigo_Linha(i), guardar};
             if (ui::ComboBox* classe = Cmbdhidrccompmclass[i]) {
                 // The river's class picked, 0 when none is.
                 const qint64 escolhida = classe->ListIndex() >= 0 ? classe->Text().toLongLong() : 0;
