@@ -105,10 +105,10 @@ std::optional<std::pair<qint64, vtq::Value>> Primeiro_Esgoto(dao::Database& banc
 // The staff of the memorial (production plus administration); nothing without its inventory row.
 std::optional<double> Funcionarios(dao::Database& banco, qint32 nmuncp, double nseqnc);
 
-// The balance's rules on its line values (a line the memorial lacks reads 0), as its window
-// compares them: the captured total equals the use to the cent, and the outflow (effluents,
-// incorporation and losses) against the captured total as the boxes show it: less is refused,
-// more is asked (and taken when confirmed).
+// The balance's totals on its line values (a line the memorial lacks reads 0), as its window
+// compares them: the use against the captured total to the cent, and the outflow (effluents,
+// incorporation and losses) against the captured total as the boxes show it. The rules that read
+// them are declared in core/caixas_balanco.h.
 struct Balanco {
     double captado = 0; // the "Total Captado" box
     double uso = 0;     // the use, to the cent
