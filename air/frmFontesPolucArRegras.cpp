@@ -48,16 +48,6 @@ std::optional<Value> decimal(const QString& texto) {
     }
 }
 
-// Whether the whole text, read as a number of the locale, is zero (an empty text is; a text
-// that is no number counts as zero, so that its zero check refuses it).
-bool zero(const QString& texto) {
-    try {
-        return Valor_Numerico(texto).toDouble() == 0;
-    } catch (...) {
-        return true;
-    }
-}
-
 bool vazio(const ui::TextBox* t) {
     return t->Text().isEmpty();
 }
@@ -119,8 +109,20 @@ std::optional<QString> frmFontesPolucAr::mensagemDaCaixa(const ui::TextBox* t) c
 bool frmFontesPolucAr::caixaAoSair(const ui::TextBox* t, bool vazioAoSair) {
     if (vazioAoSair && !conferindoAoSalvar_ && Texto_Em_Branco(t->Text())) return true;
     const auto m = mensagemDaCaixa(t);
-    if (m) recusar(*m, nullptr);
+    if (m && !recusaDita_) recusar(*m, nullptr);
     return !m;
+}
+
+void frmFontesPolucAr::segurarFoco(ui::TextBox* t) {
+    // The box's own check, run again by the focus guard, refuses as the save did, without saying
+    // it twice: the guard puts the focus back in the box without events (no LostFocus of the box
+    // left leads it elsewhere) and holds it there, as after a refused move.
+    conferindoAoSalvar_ = true;
+    recusaDita_ = true;
+    const bool passou = ui::recheckFields({t});
+    conferindoAoSalvar_ = false;
+    recusaDita_ = false;
+    if (passou) focar(t);
 }
 
 bool frmFontesPolucAr::caixaAceita(ui::TextBox* t, QWidget* painel) {
@@ -745,29 +747,30 @@ void frmFontesPolucAr::rastrearChamine() {
     if (gModo == QLatin1String("Alterar_Chamine") && mChamineAtual != mChamineSalva) habilitarOk(true);
 }
 
-// The stack number, typed when a stack is included: not 0 and not one of the memorial's stacks.
-// A number other than 0 opens the stack's measures and enables the buttons, also when it is taken.
+// The stack number, typed when a stack is included: by its declared rule, then not one of the
+// memorial's stacks. A number its rule takes opens the stack's measures and enables the buttons,
+// also when it is taken.
 bool frmFontesPolucAr::txtnChamnIdent_Validate() {
+    if (!caixaAoSair(txtnChamnIdent, /*vazioAoSair=*/true)) return false;
     const QString t = txtnChamnIdent->Text();
-    if (t.isEmpty()) return true;
-    if (numero(t) == 0) {
-        recusar(QStringLiteral("Preenchimento Incorreto da Chaminé, deve ser Diferente de 0"), nullptr);
-        return false;
-    }
-    if (gModo != QLatin1String("Incluir_Chamine")) return true;
+    if (Texto_Em_Branco(t) || gModo != QLatin1String("Incluir_Chamine")) return true;
     bool livre = true;
     Trap trap;
     trap([&] {
         fraChamn->setEnabled(true);
         habilitarOk(true);
-        gSql = QStringLiteral("SELECT NMUNCP FROM ARCHAMN WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND "
-                              "NCHAMNIDENT = ?");
-        dao::Params p = chaveMemorial();
-        p << Value(numero(t));
-        livre = gBanco->OpenRecordset(gSql, p, dao::dbOpenSnapshot).EOF_();
+        livre = chamineLivre();
     });
     if (!livre) recusar(QStringLiteral("Chaminé já Cadastrada"), nullptr);
     return livre;
+}
+
+bool frmFontesPolucAr::chamineLivre() const {
+    gSql = QStringLiteral("SELECT NMUNCP FROM ARCHAMN WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND "
+                          "NCHAMNIDENT = ?");
+    dao::Params p = chaveMemorial();
+    p << Value(numero(txtnChamnIdent->Text()));
+    return gBanco->OpenRecordset(gSql, p, dao::dbOpenSnapshot).EOF_();
 }
 
 void frmFontesPolucAr::txtnChamnIdent_LostFocus() {
@@ -838,22 +841,9 @@ void frmFontesPolucAr::abrirUnidadesEmissao() {
     focar(txtdUniddMedda);
 }
 
+// The emission by its declared rule; an empty one is left to the save.
 bool frmFontesPolucAr::txtqEmiss_Validate() {
-    const QString t = txtqEmiss->Text();
-    if (t.isEmpty()) return true;
-    if (Contar_Separadores(Value(t)) > 1) {
-        recusar(kIncorreto, nullptr);
-        return false;
-    }
-    if (rt::Val(t) > 9999999) {
-        recusar(QStringLiteral("Emissão Amostrada Não Pode Ser Superior a 9999999,99"), nullptr);
-        return false;
-    }
-    if (zero(t)) {
-        recusar(QStringLiteral("Emissão Amostrada Não Deve Ser Zero"), nullptr);
-        return false;
-    }
-    return true;
+    return caixaAoSair(txtqEmiss, /*vazioAoSair=*/true);
 }
 
 // An emission accepted on leaving: its unit search opens within the move (the focus going to
@@ -887,56 +877,88 @@ bool frmFontesPolucAr::txtqEmissPotnc_Validate() {
 
 // ---------------------------------------------------------------- stack and pollutant storage
 
-namespace {
-// An optional decimal measure: Null when empty, or the value for a blank one (height, area).
-std::optional<Value> medida(const QString& texto, const Value& seVazio = Value::null()) {
-    if (rt::Trim(texto).isEmpty()) return seVazio;
-    return decimal(texto);
+QString frmFontesPolucAr::textoDeclarado(const caixas::Caixa& c) const {
+    if (*c.controle) return findChild<ui::TextBox*>(QLatin1String(c.controle))->Text();
+    // The boxes picked from a list: the code the pick wrote.
+    if (qstricmp(c.tabela, "ARCHAMNPOLNT") == 0) {
+        if (qstricmp(c.coluna, "NPOLNT") == 0) return txtnpolnt->Text();
+        if (qstricmp(c.coluna, "CUNIDDMEDDA") == 0) return txtcUnidd->Text();
+    }
+    return QString();
 }
-std::optional<Value> medidaInteira(const QString& texto, const Value& seVazio = Value::null()) {
-    if (rt::Trim(texto).isEmpty()) return seVazio;
-    const auto v = inteiro(texto);
-    return v ? std::optional<Value>(Value(*v)) : std::nullopt;
+
+std::optional<caixas::Recusada> frmFontesPolucAr::primeiraRecusa(const QString& tabela) const {
+    const QList<const caixas::Caixa*> declaradas = caixas::Da_Tabela(tabela);
+    // The row as the window shows it: its declared boxes, its stack and its process.
+    const caixas::Campo linha = [this, declaradas](const char* coluna) -> Value {
+        QString texto;
+        if (qstricmp(coluna, "NCHAMNIDENT") == 0)
+            texto = txtnChamnIdent->Text();
+        else if (qstricmp(coluna, "NPROCS") == 0)
+            texto = txtnprocs->Text();
+        else
+            for (const caixas::Caixa* c : declaradas)
+                if (qstricmp(c->coluna, coluna) == 0) {
+                    texto = textoDeclarado(*c);
+                    break;
+                }
+        if (Texto_Em_Branco(texto)) return Value::null();
+        if (const auto n = Numero_Decimal(texto)) return Value(*n);
+        return Value(texto);
+    };
+    return caixas::Primeira_Recusa(
+        declaradas, [this](const caixas::Caixa& c) { return textoDeclarado(c); }, linha);
+}
+
+bool frmFontesPolucAr::declaracoesAceitas(const QString& tabela) {
+    std::optional<caixas::Recusada> r;
+    Trap trap;
+    trap([&] { r = primeiraRecusa(tabela); });
+    if (trap.stopped()) return false;
+    if (!r) return true;
+    ui::MsgBox(r->mensagem, r->icone + ui::vbOKOnly, kVTQ);
+    // The focus on the box named: a code in the search of its list, opened for it; a measure in
+    // its box, its panel enabled.
+    const caixas::Caixa& c = *r->caixa;
+    trap([&] {
+        if (!*c.controle && qstricmp(c.coluna, "NPOLNT") == 0) {
+            for (QWidget* w : std::initializer_list<QWidget*>{fraPolnt1, lblMsgPolnt, txtdPolntConsl, lstdPolnt})
+                w->setVisible(true);
+            focar(txtdPolntConsl);
+        } else if (!*c.controle && qstricmp(c.coluna, "CUNIDDMEDDA") == 0) {
+            fraPolnt1->setVisible(true);
+            abrirUnidadesEmissao();
+        } else if (auto* caixa = findChild<ui::TextBox*>(QLatin1String(c.controle))) {
+            if (caixa == txtqEmiss) picPolnt->setEnabled(true);
+            if (caixa->parentWidget() == fraChamn) fraChamn->setEnabled(true);
+            segurarFoco(caixa);
+        }
+    });
+    return false;
+}
+
+namespace {
+// A box's number as stored, its declaration having taken it: `seVazio` when blank (Null, or the 0
+// of a height or an area), a whole number where the box takes no decimals.
+Value medida(const QString& texto, bool inteira, const Value& seVazio = Value::null()) {
+    if (Texto_Em_Branco(texto)) return seVazio;
+    if (inteira) return Value(numero(texto));
+    return decimal(texto).value_or(Value::null());
 }
 } // namespace
 
-bool frmFontesPolucAr::juntarMedidasChamine(dao::Params& p) {
-    struct Medida {
-        ui::TextBox* campo;
-        std::optional<Value> valor;
-    };
-    Medida medidas[] = {
-        {txtqTempr, medidaInteira(txtqTempr->Text())},  {txtqvazao, medidaInteira(txtqvazao->Text())},
-        {txtqTeorOxign, medida(txtqTeorOxign->Text())}, {txtqAltra, medidaInteira(txtqAltra->Text(), 0)},
-        {txtqArea, medida(txtqArea->Text(), 0)},        {txtqDistnRecpt, medida(txtqDistnRecpt->Text())}};
-    for (const Medida& m : medidas) {
-        if (!m.valor) {
-            recusar(kIncorreto, m.campo);
-            return false;
-        }
-        p << *m.valor;
-    }
-    return true;
-}
-
-// The stack's measures checked again, each by its declared rule: the height and the area first,
-// then the others as they stand.
-bool frmFontesPolucAr::medidasChamineAceitas() {
-    for (ui::TextBox* t : {txtqAltra, txtqArea, txtqTempr, txtqvazao, txtqTeorOxign, txtqDistnRecpt})
-        if (!caixaAceita(t)) return false;
-    return true;
+dao::Params frmFontesPolucAr::medidasChamine() const {
+    return {medida(txtqTempr->Text(), true),           medida(txtqvazao->Text(), true),
+            medida(txtqTeorOxign->Text(), false),      medida(txtqAltra->Text(), true, 0),
+            medida(txtqArea->Text(), false, 0),        medida(txtqDistnRecpt->Text(), false)};
 }
 
 void frmFontesPolucAr::Incluir_Chamine() {
-    if (txtnChamnIdent->Text().isEmpty())
-        return recusar(QStringLiteral("Preenchimento Obrigatório do Número da Chaminé"), txtnChamnIdent);
-    const auto numeroChamine = inteiro(txtnChamnIdent->Text());
-    if (!numeroChamine) return recusar(kIncorreto, txtnChamnIdent);
-    if (!medidasChamineAceitas()) return;
+    if (!declaracoesAceitas(QStringLiteral("ARCHAMN"))) return;
+    if (!chamineLivre()) return recusar(QStringLiteral("Chaminé já Cadastrada"), txtnChamnIdent);
+    const qint64 numeroChamine = numero(txtnChamnIdent->Text());
     dao::Params p = chaveMemorial();
-    p << Value(*numeroChamine);
-    if (!juntarMedidasChamine(p)) return;
-    if (!ui::recheckFields({txtnChamnIdent})) return;
+    p << Value(numeroChamine) << medidasChamine();
     const bool gravado = Executar_Transacao([&] {
         Executar(QStringLiteral(
                      "INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, QTEMPR, QVAZAO, QTEOROXIGN, "
@@ -945,7 +967,7 @@ void frmFontesPolucAr::Incluir_Chamine() {
         Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     if (!gravado) return;
-    gUltNchamnident = QString::number(*numeroChamine);
+    gUltNchamnident = QString::number(numeroChamine);
     gResposta = ui::MsgBox(kIncluirMais, ui::vbYesNo + ui::vbInformation, kVTQ);
     habilitarOk(false);
     fraChamn->setEnabled(false);
@@ -957,12 +979,9 @@ void frmFontesPolucAr::Incluir_Chamine() {
 
 void frmFontesPolucAr::Alterar_Chamine() {
     alteracaoGravada_ = false;
-    const auto numeroChamine = inteiro(txtnChamnIdent->Text());
-    if (!numeroChamine) return recusar(kIncorreto, txtnChamnIdent);
-    if (!medidasChamineAceitas()) return;
-    dao::Params p;
-    if (!juntarMedidasChamine(p)) return;
-    p << chaveMemorial() << Value(*numeroChamine);
+    if (!declaracoesAceitas(QStringLiteral("ARCHAMN"))) return;
+    dao::Params p = medidasChamine();
+    p << chaveMemorial() << Value(numero(txtnChamnIdent->Text()));
     alteracaoGravada_ = gravarAlteracao(
         QStringLiteral("UPDATE ARCHAMN SET QTEMPR = ?, QVAZAO = ?, QTEOROXIGN = ?, QALTRA = ?, "
                        "QAREA = ?, QDISTNRECPT = ? WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? "
@@ -971,40 +990,25 @@ void frmFontesPolucAr::Alterar_Chamine() {
 }
 
 void frmFontesPolucAr::Incluir_Poluente() {
-    if (txtnpolnt->Text().isEmpty())
-        return recusar(QStringLiteral("Preenchimento Obrigatório do Poluente"), txtnpolnt);
-    if (txtqEmiss->Text().isEmpty())
-        return recusar(QStringLiteral("Preenchimento Obrigatório da Emissão"), txtqEmiss);
-    if (txtcUnidd->Text().isEmpty())
-        return recusar(QStringLiteral("Preenchimento Obrigatório da Unidade de Medida"), txtdUniddMedda);
-    const auto poluente = inteiro(txtnpolnt->Text());
-    const auto unidade = inteiro(txtcUnidd->Text());
-    const auto chamine = inteiro(txtnChamnIdent->Text());
-    const auto emissao = decimal(txtqEmiss->Text());
-    if (!emissao) return recusar(kIncorreto, txtqEmiss);
-    if (!chamine) return recusar(kIncorreto, txtnChamnIdent);
-    if (!ui::recheckFields({txtqEmiss})) return;
+    if (!declaracoesAceitas(QStringLiteral("ARCHAMNPOLNT"))) return;
+    const qint64 chamine = numero(txtnChamnIdent->Text());
+    const qint64 poluente = numero(txtnpolnt->Text());
     bool seguir = false;
     Trap trap;
     trap([&] {
-        gSql = QStringLiteral("SELECT NPOLNT, CSIGLAPOLNT FROM DICNRPOLNT WHERE NPOLNT = ?");
-        if (!poluente || gBanco->OpenRecordset(gSql, {Value(*poluente)}, dao::dbOpenSnapshot).EOF_())
-            return recusar(QStringLiteral("Poluente Inválido"), nullptr);
-        gSql = QStringLiteral("SELECT * FROM DICNRUNIDDMEDDA WHERE CUNIDDMEDDA = ?");
-        if (!unidade || gBanco->OpenRecordset(gSql, {Value(*unidade)}, dao::dbOpenSnapshot).EOF_())
-            return recusar(QStringLiteral("Unidade não Cadastrada"), txtdUniddMedda);
         gSql = QStringLiteral(
             "SELECT NPOLNT FROM ARCHAMNPOLNT WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND "
             "NCHAMNIDENT = ? AND NPOLNT = ?");
         dao::Params p = chaveMemorial();
-        p << Value(*chamine) << Value(*poluente);
+        p << Value(chamine) << Value(poluente);
         if (!gBanco->OpenRecordset(gSql, p, dao::dbOpenSnapshot).EOF_())
             return recusar(QStringLiteral("Poluente já cadastrado"), txtdUniddMedda);
         seguir = true;
     });
     if (!seguir) return;
     dao::Params p = chaveMemorial();
-    p << Value(*chamine) << Value(*poluente) << *emissao << Value(*unidade);
+    p << Value(chamine) << Value(poluente) << medida(txtqEmiss->Text(), false)
+      << Value(numero(txtcUnidd->Text()));
     const bool gravado = Executar_Transacao([&] {
         Executar(
             QStringLiteral("INSERT INTO ARCHAMNPOLNT (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, NPOLNT, QEMISS, "
@@ -1013,7 +1017,7 @@ void frmFontesPolucAr::Incluir_Poluente() {
         Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     if (!gravado) return;
-    gUltNpolnt = QString::number(*poluente);
+    gUltNpolnt = QString::number(poluente);
     gResposta = ui::MsgBox(kIncluirMais, ui::vbYesNo + ui::vbInformation, kVTQ);
     for (ui::TextBox* t :
          {txtnpolnt, txtdPolnt, txtcSiglaPolnt, txtqEmiss, txtcUnidd, txtcSiglaUnidd, txtdPolntConsl})
@@ -1029,28 +1033,9 @@ void frmFontesPolucAr::Incluir_Poluente() {
 
 void frmFontesPolucAr::Alterar_Poluente() {
     alteracaoGravada_ = false;
-    if (txtqEmiss->Text().isEmpty())
-        return recusar(QStringLiteral("Preenchimento Obrigatório da Emissão"), txtqEmiss);
-    if (txtcUnidd->Text().isEmpty())
-        return recusar(QStringLiteral("Preenchimento Obrigatório da Unidade de Medida"), txtdUniddMedda);
-    const auto unidade = inteiro(txtcUnidd->Text());
-    bool seguir = false;
-    Trap trap;
-    trap([&] {
-        gSql = QStringLiteral("SELECT * FROM DICNRUNIDDMEDDA WHERE CUNIDDMEDDA = ?");
-        if (!unidade || gBanco->OpenRecordset(gSql, {Value(*unidade)}, dao::dbOpenSnapshot).EOF_())
-            return recusar(QStringLiteral("Unidade não Cadastrada"), txtdUniddMedda);
-        seguir = true;
-    });
-    if (!seguir) return;
-    const auto emissao = decimal(txtqEmiss->Text());
-    if (!emissao) return recusar(kIncorreto, txtqEmiss);
-    if (!ui::recheckFields({txtqEmiss})) return;
-    const auto chamine = inteiro(txtnChamnIdent->Text());
-    const auto poluente = inteiro(txtnpolnt->Text());
-    if (!chamine || !poluente) return recusar(kIncorreto, nullptr);
-    dao::Params p{*emissao, Value(*unidade)};
-    p << chaveMemorial() << Value(*chamine) << Value(*poluente);
+    if (!declaracoesAceitas(QStringLiteral("ARCHAMNPOLNT"))) return;
+    dao::Params p{medida(txtqEmiss->Text(), false), Value(numero(txtcUnidd->Text()))};
+    p << chaveMemorial() << Value(numero(txtnChamnIdent->Text())) << Value(numero(txtnpolnt->Text()));
     alteracaoGravada_ = gravarAlteracao(
         QStringLiteral("UPDATE ARCHAMNPOLNT SET QEMISS = ?, CUNIDDMEDDA = ? WHERE NMUNCP = ? AND "
                        "NSEQNC = ? AND AINFRM = ? AND NCHAMNIDENT = ? AND NPOLNT = ?"),

@@ -88,7 +88,6 @@ const Campo kCampos[] = {
     {"COMBSESTCG", "CESTCG", "Combustível", "Formas de Estocagem: Código"},
     {"COMBSESTCG", "CESTCGIDENT", "Combustível", "Formas de Estocagem: Id."},
     {"COMBSESTCG", "CUNIDDMEDDA", "Combustível", "Formas de Estocagem: Unidade"},
-    {"ARCHAMN", "NCHAMNIDENT", "Fontes de Poluição do Ar", "Chaminé"},
     {"AR", "NPROCS", "Fontes de Poluição do Ar", "Processo: Código"},
     {"AR", "NPROCSIDENT", "Fontes de Poluição do Ar", "Processo: Ident."},
     {"AR", "CFONTE", "Fontes de Poluição do Ar", "Fonte: Código"},
