@@ -922,6 +922,8 @@ bool frmFontesPolucAr::declaracoesAceitas(const QString& tabela) {
     const caixas::Caixa& c = *r->caixa;
     trap([&] {
         if (!*c.controle && qstricmp(c.coluna, "NPOLNT") == 0) {
+            // Picked anew only as the pollutant is included.
+            if (gModo != QLatin1String("Incluir_Poluente")) return;
             for (QWidget* w : std::initializer_list<QWidget*>{fraPolnt1, lblMsgPolnt, txtdPolntConsl, lstdPolnt})
                 w->setVisible(true);
             focar(txtdPolntConsl);

@@ -23,11 +23,12 @@ class CaixasArTest : public AirFixture {
         guardar({}, {}, {});
     }
 
-    // The memorial's stack 5, its process 1010/1 on source 100 and that process's equipment 10/1,
-    // each with the values the window stores, but those given.
+    // The memorial's stack 5 with its pollutant 1, its process 1010/1 on source 100 and that
+    // process's equipment 10/1, each with the values the window stores, but those given.
     using Valores = linhastest::Valores;
-    void guardar(const Valores& chamine, const Valores& processo, const Valores& equipamento) {
-        for (const char* t : {"ARECP", "AR", "ARCHAMN"})
+    void guardar(const Valores& chamine, const Valores& processo, const Valores& equipamento,
+                 const Valores& poluente = {}) {
+        for (const char* t : {"ARECP", "AR", "ARCHAMNPOLNT", "ARCHAMN"})
             exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         const auto inserir = [this](const char* tabela, Valores v, const Valores& trocas) {
             const auto [sql, p] =
@@ -43,6 +44,8 @@ class CaixasArTest : public AirFixture {
                  {"QAREA", 2.5},
                  {"QDISTNRECPT", 1.5}},
                 chamine);
+        inserir("ARCHAMNPOLNT", {{"NCHAMNIDENT", 5}, {"NPOLNT", 1}, {"QEMISS", 3.5}, {"CUNIDDMEDDA", 9107}},
+                poluente);
         inserir("AR",
                 {{"NPROCS", 1010},
                  {"NPROCSIDENT", 1},
@@ -78,18 +81,28 @@ class CaixasArTest : public AirFixture {
         return l.join(QLatin1Char('|'));
     }
 
+    // The box of the window that shows a declared box: its control, or the box a pick from a list
+    // writes the code in (a stack pollutant and its unit).
+    static ui::TextBox* caixaDe(frmFontesPolucAr* e, const caixas::Caixa& c) {
+        if (*c.controle) return e->findChild<ui::TextBox*>(QLatin1String(c.controle));
+        if (qstrcmp(c.tabela, "ARCHAMNPOLNT") == 0)
+            return qstrcmp(c.coluna, "NPOLNT") == 0 ? e->txtnpolnt : e->txtcUnidd;
+        return nullptr;
+    }
+
     // The window opened on the stored row of the table as it is altered: the process and the
-    // equipment from the list, the stack with its measures shown as their boxes show them.
+    // equipment from the list, the stack and its pollutant with their boxes showing the stored
+    // values as the boxes show them.
     frmFontesPolucAr* alterar(const QString& tabela) {
-        if (tabela == QLatin1String("ARCHAMN")) {
+        if (tabela == QLatin1String("ARCHAMN") || tabela == QLatin1String("ARCHAMNPOLNT")) {
             ui::Forms::unload(QStringLiteral("frmFontesPolucArConsl"));
-            gModo = QStringLiteral("Alterar_Chamine");
+            gModo = tabela == QLatin1String("ARCHAMN") ? QStringLiteral("Alterar_Chamine")
+                                                       : QStringLiteral("Alterar_Poluente");
             auto* e = ui::Forms::get<frmFontesPolucAr>(QStringLiteral("frmFontesPolucAr"));
             e->txtnChamnIdent->setText(QStringLiteral("5"));
-            dao::Recordset rs = gBanco->OpenRecordset(QStringLiteral("SELECT * FROM ARCHAMN"));
+            dao::Recordset rs = gBanco->OpenRecordset(QStringLiteral("SELECT * FROM %1").arg(tabela));
             for (const caixas::Caixa* c : caixas::Da_Tabela(tabela))
-                e->findChild<ui::TextBox*>(QLatin1String(c->controle))
-                    ->setText(caixas::Mostrar(*c, rs.Fields(QLatin1String(c->coluna))));
+                caixaDe(e, *c)->setText(caixas::Mostrar(*c, rs.Fields(QLatin1String(c->coluna))));
             e->Show();
             QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
             processar();
@@ -153,9 +166,12 @@ TEST_F(CaixasArTest, EachBoxRefusesWhatItsRuleRefusesAndStoresWhatItTakes) {
         // the equipment's sequence as the equipment is: an alteration does not change them.
         // The capacity's unit is picked, not typed: the pair's rules are those of the stored rows below.
         // The codes of the process, its source, its material and the equipment are picked as the row
-        // is included and identify it: an alteration does not change them (the stored rows below).
+        // is included and identify it, as the stack's number identifies the stack: an alteration does
+        // not change them (the stored rows below; the stack's number as a stack is included, further
+        // down).
         static const QStringList kCodigos = {QStringLiteral("NPROCS"), QStringLiteral("CFONTE"),
-                                             QStringLiteral("CMATRIPRIMA"), QStringLiteral("NECP")};
+                                             QStringLiteral("CMATRIPRIMA"), QStringLiteral("NECP"),
+                                             QStringLiteral("NCHAMNIDENT")};
         if (QLatin1String(c.coluna) == QLatin1String("DPROCS") ||
             QLatin1String(c.coluna) == QLatin1String("NSEQNCECP") || !*c.controle ||
             kCodigos.contains(QLatin1String(c.coluna)))
@@ -198,6 +214,43 @@ TEST_F(CaixasArTest, EachBoxRefusesWhatItsRuleRefusesAndStoresWhatItTakes) {
         }
     }
     EXPECT_GT(casos, 100);
+}
+
+// The stack's number, typed as a stack is included (its measures filled as its rules take them):
+// "OK" refuses exactly what the number's rule refuses, in its words, with the focus in the number
+// and nothing stored; a number it takes is stored.
+TEST_F(CaixasArTest, TheStackNumberIsRefusedAsItsRuleRefusesIt) {
+    const caixas::Caixa& c = *caixas::Da_Coluna(QStringLiteral("ARCHAMN"), QStringLiteral("NCHAMNIDENT"));
+    ASSERT_EQ(QLatin1String(c.controle), QLatin1String("txtnChamnIdent"));
+    const QStringList valores = valoresDe(c) << QStringLiteral("00");
+    for (const QString& valor : valores) {
+        SCOPED_TRACE(valor.toStdString());
+        guardar({}, {}, {});
+        frmFontesPolucAr* e = abrirEntrada(QStringLiteral("Incluir_Chamine"));
+        ASSERT_EQ(QApplication::focusWidget(), e->txtnChamnIdent);
+        for (auto [caixa, texto] : {std::pair{e->txtqAltra, "20"}, {e->txtqArea, "2,5"}, {e->txtqDistnRecpt, "1,5"}})
+            caixa->setText(QLatin1String(texto));
+        rec.clear();
+        for (int i = 0; i < 4; ++i)
+            rec.answer(ui::vbOK);
+        e->txtnChamnIdent->typeText(valor);
+        const QString digitado = e->txtnChamnIdent->Text();
+        const std::optional<QString> recusa = caixas::Conferir(c, digitado);
+        confirmar(e);
+        if (recusa) {
+            EXPECT_EQ(rec.prompts().value(0), *recusa) << digitado.toStdString();
+            EXPECT_EQ(rec.shown().value(0).style, ui::vbCritical + ui::vbOKOnly);
+            EXPECT_EQ(QApplication::focusWidget(), e->txtnChamnIdent);
+            EXPECT_EQ(contar(QStringLiteral("ARCHAMN")), 1);
+        } else {
+            EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Incluído com Sucesso. Deseja incluir mais?")})
+                << digitado.toStdString();
+            EXPECT_EQ(contar(QStringLiteral("ARCHAMN"), QStringLiteral("NCHAMNIDENT = ?"),
+                             {Value(Numero_Decimal(digitado).value_or(-1))}),
+                      1);
+        }
+        fechar();
+    }
 }
 
 // Stored rows, each with the boxes of one table at the edges their rules take (or just beyond):
@@ -265,13 +318,26 @@ TEST_F(CaixasArTest, AStoredRowIsTakenBackUnchangedOrRefusedAsTheJudgeRefusesIt)
         {"chaminé sem distância", "ARCHAMN", {{"QDISTNRECPT", Value::null()}}, "QDISTNRECPT"},
         {"chaminé de área 100", "ARCHAMN", {{"QAREA", 100.0}}, "QAREA"},
         {"chaminé de altura zero", "ARCHAMN", {{"QALTRA", 0}}, "QALTRA"},
+        // A stack's pollutant: its emission and the unit picked from the stack's units (9107 to 9109).
+        {"poluente no máximo", "ARCHAMNPOLNT", {{"QEMISS", 9999999.99}, {"CUNIDDMEDDA", 9109}}, nullptr},
+        {"emissão mínima", "ARCHAMNPOLNT", {{"QEMISS", 0.000000001}}, nullptr},
+        {"emissão zero", "ARCHAMNPOLNT", {{"QEMISS", 0.0}}, "QEMISS"},
+        {"emissão sem valor", "ARCHAMNPOLNT", {{"QEMISS", Value::null()}}, "QEMISS"},
+        {"emissão acima do limite", "ARCHAMNPOLNT", {{"QEMISS", 10000000.0}}, "QEMISS"},
+        {"emissão negativa", "ARCHAMNPOLNT", {{"QEMISS", -1.0}}, "QEMISS"},
+        {"emissão com 10 casas", "ARCHAMNPOLNT", {{"QEMISS", 0.0000000001}}, "QEMISS"},
+        {"unidade de processo", "ARCHAMNPOLNT", {{"CUNIDDMEDDA", 2409}}, "CUNIDDMEDDA"},
+        {"unidade 0", "ARCHAMNPOLNT", {{"CUNIDDMEDDA", 0}}, "CUNIDDMEDDA"},
+        {"sem unidade", "ARCHAMNPOLNT", {{"CUNIDDMEDDA", Value::null()}}, "CUNIDDMEDDA"},
+        {"poluente 0", "ARCHAMNPOLNT", {{"NPOLNT", 0}}, "NPOLNT"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         const QString tabela = QLatin1String(c.tabela);
         guardar(tabela == QLatin1String("ARCHAMN") ? c.valores : Valores{},
                 tabela == QLatin1String("AR") ? c.valores : Valores{},
-                tabela == QLatin1String("ARECP") ? c.valores : Valores{});
+                tabela == QLatin1String("ARECP") ? c.valores : Valores{},
+                tabela == QLatin1String("ARCHAMNPOLNT") ? c.valores : Valores{});
         const QString antes = guardada(tabela);
         const QStringList julgamento = caixas::Recusas_Do_Memorial(*gBanco, kN, kS);
         rec.clear();
