@@ -367,6 +367,59 @@ TEST_F(CaixasArTest, AStoredRowIsTakenBackUnchangedOrRefusedAsTheJudgeRefusesIt)
     }
 }
 
+// A stack pollutant stored, opened and confirmed unchanged: its unit is one of the stack's list
+// (9107 to 9109), also one the sample dictionary lacks; its emission is taken up to the bound its
+// message states; what the window refuses, the judge refuses in the same words, naming the row.
+TEST_F(CaixasArTest, AStackPollutantIsTakenBackOrRefusedAsTheJudgeRefusesIt) {
+    struct Caso {
+        const char* nome;
+        Value emissao, unidade;
+        bool foraDaAmostra;  // the unit missing from the sample dictionary
+        const char* recusa;  // the window's message; nullptr: taken
+    };
+    const Caso casos[] = {
+        {"unidade de um processo", 3.5, 2409, false, "Unidade não Cadastrada"},
+        {"unidade que a amostra não tem", 3.5, 9108, true, nullptr},
+        {"emissão no limite da mensagem", 9999999.99, 9107, false, nullptr},
+        {"emissão zero", 0.0, 9107, false, "Emissão Amostrada Não Deve Ser Zero"},
+        {"sem unidade", 3.5, Value::null(), false, "Preenchimento Obrigatório da Unidade de Medida"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        guardar({}, {}, {}, {{"QEMISS", c.emissao}, {"CUNIDDMEDDA", c.unidade}});
+        if (c.foraDaAmostra) exec("DELETE FROM DICNRUNIDDMEDDA WHERE CUNIDDMEDDA = ?", {c.unidade});
+        const QString antes = guardada(QStringLiteral("ARCHAMNPOLNT"));
+        const QStringList julgamento = caixas::Recusas_Do_Memorial(*gBanco, kN, kS);
+        ui::Forms::unload(QStringLiteral("frmFontesPolucArConsl"));
+        gModo = QStringLiteral("Alterar_Poluente");
+        auto* e = ui::Forms::get<frmFontesPolucAr>(QStringLiteral("frmFontesPolucAr"));
+        e->txtnChamnIdent->setText(QStringLiteral("5"));
+        e->txtnpolnt->setText(QStringLiteral("1"));
+        e->txtqEmiss->setText(c.emissao.isNull() ? QString() : rt::numberText(c.emissao.toDouble()));
+        e->txtcUnidd->setText(c.unidade.isNull() ? QString() : c.unidade.toString());
+        e->Show();
+        QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
+        processar();
+        rec.clear();
+        for (int i = 0; i < 4; ++i)
+            rec.answer(ui::vbOK);
+        confirmar(e);
+        EXPECT_EQ(guardada(QStringLiteral("ARCHAMNPOLNT")), antes);
+        if (!c.recusa) {
+            EXPECT_EQ(rec.prompts(), QStringList{kAlterado});
+            EXPECT_EQ(julgamento, QStringList());
+        } else {
+            EXPECT_EQ(rec.prompts(), QStringList{QString::fromUtf8(c.recusa)});
+            EXPECT_EQ(julgamento.size(), 1);
+            const QString julgada = julgamento.value(0);
+            EXPECT_TRUE(julgada.contains(QStringLiteral("(poluente 1 da chaminé 5)"))) << julgada.toStdString();
+            EXPECT_TRUE(julgada.contains(QString::fromUtf8(c.recusa))) << julgada.toStdString();
+        }
+        fechar();
+        semear();
+    }
+}
+
 // A value typed over a box's selected text is taken whole where its rule takes it (the box is as
 // wide as the widest value its rule takes) and stored as it shows; a text that is no number is
 // told in the window's words, not its range's, and nothing is stored.
