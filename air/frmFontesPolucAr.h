@@ -287,13 +287,6 @@ class frmFontesPolucAr : public ui::Form {
     // (on that field, or with no focus move when focarCampo is false).
     std::optional<dao::Params> lerInteiros(std::initializer_list<ui::TextBox*> campos,
                                            bool focarCampo = true);
-    // The process checks the include and the alteration share, each refusing what it finds:
-    // the source's capacity, its unit and its quantity not zero; the hours and days filled (a
-    // zero sulphur content is cleared).
-    bool fonteAceita();
-    bool periodoAceito();
-    // The process's measures checked again, each by its own field's rule.
-    bool medidasProcessoAceitas();
     // The process's decimal measures and capacity unit (Null unless comUnidade), as stored; a
     // text that is no number is refused on its field.
     struct MedidasProcesso {

@@ -434,58 +434,6 @@ void frmFontesPolucAr::prepararProximoProcesso() {
     focar(txtdProces);
 }
 
-bool frmFontesPolucAr::fonteAceita() {
-    // The capacity and its unit go together, by the rules declared on the pair (the boxes of no
-    // control): the capacity a unit asks for, then the unit a capacity asks for, picked again.
-    static const auto doPar = [](const char* coluna) {
-        for (const caixas::Caixa* c : caixas::Da_Tabela(QStringLiteral("AR")))
-            if (qstrcmp(c->coluna, coluna) == 0 && !*c->controle) return c;
-        return static_cast<const caixas::Caixa*>(nullptr);
-    };
-    static const caixas::Caixa* capacidade = doPar("QCAPCD");
-    static const caixas::Caixa* unidade = doPar("CUNIDDMEDDA");
-    const caixas::Campo linha = [this](const char* coluna) -> Value {
-        if (qstrcmp(coluna, "QCAPCD") == 0) return Texto_Opcional(txtqCapcdFonte->Text());
-        if (qstrcmp(coluna, "CUNIDDMEDDA") == 0) return Texto_Opcional(txtcUniddCapcdFonte->Text());
-        return Value::null();
-    };
-    const auto mensagem = [&](const caixas::Caixa* c, const QString& texto) -> std::optional<QString> {
-        if (!c || (c->aplica && !c->aplica(linha))) return std::nullopt;
-        return caixas::Conferir(*c, texto, linha);
-    };
-    if (const auto m = mensagem(capacidade, txtqCapcdFonte->Text())) {
-        recusar(*m, txtqCapcdFonte);
-        return false;
-    }
-    if (const auto m = mensagem(unidade, txtcUniddCapcdFonte->Text())) {
-        recusar(*m, nullptr);
-        txtqCapcdFonte_LostFocus();
-        return false;
-    }
-    return caixaAceita(txtqCapcdFonte) && caixaAceita(txtqFonte, picqFonte);
-}
-
-bool frmFontesPolucAr::periodoAceito() {
-    if (!caixaAceita(txtqPerdoFuncmHora, picqTeorS) || !caixaAceita(txtqPerdoFuncmDia, picqTeorS)) return false;
-    // A zero sulphur content is stored as an empty one is, and shown empty.
-    if (Numero_Decimal(txtqTeorS->Text()) == 0.0) txtqTeorS->setText(QString());
-    return true;
-}
-
-bool frmFontesPolucAr::medidasProcessoAceitas() {
-    // A panel the picks have closed opens again for its refused field.
-    const std::pair<ui::PictureBox*, ui::TextBox*> campos[] = {
-        {picqCapcdFonte, txtqCapcdFonte}, {picqFonte, txtqFonte},          {picqMatriPrima, txtqMatriPrima},
-        {picqTeorS, txtqTeorS},           {picqTeorS, txtqPerdoFuncmHora}, {picqTeorS, txtqPerdoFuncmDia}};
-    for (const auto& [painel, campo] : campos) {
-        if (ui::recheckFields({campo})) continue;
-        painel->setEnabled(true);
-        focar(campo);
-        return false;
-    }
-    return true;
-}
-
 std::optional<frmFontesPolucAr::MedidasProcesso> frmFontesPolucAr::lerMedidasProcesso(bool comUnidade) {
     MedidasProcesso m{Value::null(), Value::null(), Value::null(), Value::null()};
     if (comUnidade) {
@@ -513,35 +461,20 @@ std::optional<frmFontesPolucAr::MedidasProcesso> frmFontesPolucAr::lerMedidasPro
 
 void frmFontesPolucAr::Incluir_Processo() {
     gResposta = QString();
-    // The codes picked, by their declared rules; each refusal leads to its search.
-    if (const auto m = mensagemDaCaixa(txtnprocs)) return recusar(*m, txtnprocs);
-    if (const auto m = mensagemDaCaixa(txtcFonte)) {
-        picqCapcdFonte->setEnabled(true);
-        return recusar(*m, txtdFonteConsl);
-    }
-    if (!fonteAceita()) return;
-    if (const auto m = mensagemDaCaixa(txtcMatrl)) {
-        txtdMatrlConsl->setVisible(true);
-        lstdMatrl->setVisible(true);
-        return recusar(*m, txtdMatrlConsl);
-    }
-    if (!caixaAceita(txtqMatriPrima, picqMatriPrima)) return;
-    if (vazio(txtcUniddMatrl)) {
-        fraProces->setEnabled(true);
-        txtcSiglaMatrl->setLocked(true);
-        return recusar(QStringLiteral("Preenchimento Obrigatório da Unidade de Material"), txtdUniddMatrl);
-    }
-    if (!periodoAceito()) return;
-    // An own process stores its description (a dictionary process none), by its box's rule.
+    // The process row by its declarations (core/caixas_ar.cpp), in the order of its boxes: the
+    // codes picked, the capacity and its unit, the quantities, the material's unit, the sulphur
+    // content, the period and an own process's description.
+    if (!declaracoesAceitas(QStringLiteral("AR"))) return;
+    // A zero sulphur content is stored as an empty one is, and shown empty.
+    if (Numero_Decimal(txtqTeorS->Text()) == 0.0) txtqTeorS->setText(QString());
     const bool proprio = proprios::kProcessos.contem(rt::Val(txtnprocs->Text()));
-    if (!caixaAceita(txtdprocs)) return;
 
     // Every number is read before the write; a text that is none is refused on its field.
     const auto inteiros = lerInteiros({txtnprocs, txtnprocsident, txtcFonte, txtqFonte, txtqPerdoFuncmHora,
                                        txtqPerdoFuncmDia, txtcMatrl, txtcUniddMatrl, txtnChamnIdent});
     if (!inteiros) return;
     const auto m = lerMedidasProcesso(!vazio(txtcUniddCapcdFonte));
-    if (!m || !medidasProcessoAceitas()) return;
+    if (!m) return;
 
     const dao::Params& n = *inteiros;
     dao::Params p = chaveMemorial();
@@ -563,30 +496,20 @@ void frmFontesPolucAr::Incluir_Processo() {
 
 void frmFontesPolucAr::Alterar_Processo() {
     mProcessoAlterado = 0;
-    if (const auto m = mensagemDaCaixa(txtnprocs)) return recusar(*m, txtnprocs);
+    // The row's key as the list handed it over, then the row by its declarations.
     if (vazio(txtnprocsident)) {
         fraProces->setEnabled(true);
         return recusar(QStringLiteral("Preenchimento Obrigatório do Identificador do Processo"),
                        txtnprocsident);
     }
-    if (const auto m = mensagemDaCaixa(txtcFonte)) {
-        picqCapcdFonte->setEnabled(true);
-        return recusar(*m, txtdFonte);
-    }
-    if (!fonteAceita()) return;
-    if (const auto m = mensagemDaCaixa(txtcMatrl)) return recusar(*m, txtdMatrl);
-    if (!caixaAceita(txtqMatriPrima, picqMatriPrima)) return;
-    if (vazio(txtcUniddMatrl)) {
-        fraProces->setEnabled(true);
-        return recusar(QStringLiteral("Preenchimento Obrigatório da Unidade de Material"), txtcUniddMatrl);
-    }
-    if (!periodoAceito()) return;
+    if (!declaracoesAceitas(QStringLiteral("AR"))) return;
+    if (Numero_Decimal(txtqTeorS->Text()) == 0.0) txtqTeorS->setText(QString());
 
     const auto inteiros = lerInteiros({txtqFonte, txtqPerdoFuncmHora, txtqPerdoFuncmDia, txtcUniddMatrl,
                                        txtnprocs, txtnprocsident, txtcFonte, txtnChamnIdent});
     if (!inteiros) return;
     const auto m = lerMedidasProcesso(!rt::Trim(txtcUniddCapcdFonte->Text()).isEmpty());
-    if (!m || !medidasProcessoAceitas()) return;
+    if (!m) return;
 
     const dao::Params& n = *inteiros;
     dao::Params p{m->capacidade, m->unidade, n[0], n[1], n[2], m->quantidade, n[3]};
@@ -879,7 +802,12 @@ bool frmFontesPolucAr::txtqEmissPotnc_Validate() {
 
 QString frmFontesPolucAr::textoDeclarado(const caixas::Caixa& c) const {
     if (*c.controle) return findChild<ui::TextBox*>(QLatin1String(c.controle))->Text();
-    // The boxes picked from a list: the code the pick wrote.
+    // The boxes picked from a list: the code the pick wrote; the capacity a unit asks for, in its box.
+    if (qstricmp(c.tabela, "AR") == 0) {
+        if (qstricmp(c.coluna, "CUNIDDMEDDA") == 0) return txtcUniddCapcdFonte->Text();
+        if (qstricmp(c.coluna, "CUNIDDMEDDA1") == 0) return txtcUniddMatrl->Text();
+        if (qstricmp(c.coluna, "QCAPCD") == 0) return txtqCapcdFonte->Text();
+    }
     if (qstricmp(c.tabela, "ARCHAMNPOLNT") == 0) {
         if (qstricmp(c.coluna, "NPOLNT") == 0) return txtnpolnt->Text();
         if (qstricmp(c.coluna, "CUNIDDMEDDA") == 0) return txtcUnidd->Text();
@@ -920,18 +848,48 @@ bool frmFontesPolucAr::declaracoesAceitas(const QString& tabela) {
     // The focus on the box named: a code in the search of its list, opened for it; a measure in
     // its box, its panel enabled.
     const caixas::Caixa& c = *r->caixa;
+    const bool incluir = gModo == kIncluirProcesso;
     trap([&] {
-        if (!*c.controle && qstricmp(c.coluna, "NPOLNT") == 0) {
+        const auto coluna = [&c](const char* nome) { return qstricmp(c.coluna, nome) == 0; };
+        if (qstricmp(c.tabela, "AR") == 0) {
+            // The codes picked: the source's and the material's in their searches, opened for them.
+            if (coluna("CFONTE")) {
+                picqCapcdFonte->setEnabled(true);
+                return focar(incluir ? txtdFonteConsl : txtdFonte);
+            }
+            if (coluna("CMATRIPRIMA")) {
+                if (incluir) {
+                    txtdMatrlConsl->setVisible(true);
+                    lstdMatrl->setVisible(true);
+                }
+                return focar(incluir ? txtdMatrlConsl : txtdMatrl);
+            }
+            // The capacity's unit in the strip of units, opened for it.
+            if (coluna("CUNIDDMEDDA")) return txtqCapcdFonte_LostFocus();
+            if (coluna("CUNIDDMEDDA1")) {
+                fraProces->setEnabled(true);
+                if (incluir) txtcSiglaMatrl->setLocked(true);
+                return focar(incluir ? txtdUniddMatrl : txtcUniddMatrl);
+            }
+            if (coluna("NPROCS")) return focar(txtnprocs);
+            // The capacity a unit asks for, in its box.
+            if (coluna("QCAPCD") && !*c.controle) {
+                picqCapcdFonte->setEnabled(true);
+                return focar(txtqCapcdFonte);
+            }
+        }
+        if (!*c.controle && coluna("NPOLNT")) {
             // Picked anew only as the pollutant is included.
             if (gModo != QLatin1String("Incluir_Poluente")) return;
             for (QWidget* w : std::initializer_list<QWidget*>{fraPolnt1, lblMsgPolnt, txtdPolntConsl, lstdPolnt})
                 w->setVisible(true);
             focar(txtdPolntConsl);
-        } else if (!*c.controle && qstricmp(c.coluna, "CUNIDDMEDDA") == 0) {
+        } else if (!*c.controle && coluna("CUNIDDMEDDA")) {
             fraPolnt1->setVisible(true);
             abrirUnidadesEmissao();
         } else if (auto* caixa = findChild<ui::TextBox*>(QLatin1String(c.controle))) {
-            if (caixa == txtqEmiss) picPolnt->setEnabled(true);
+            // Its panel, which the picks may have closed, opened again.
+            if (auto* painel = qobject_cast<ui::PictureBox*>(caixa->parentWidget())) painel->setEnabled(true);
             if (caixa->parentWidget() == fraChamn) fraChamn->setEnabled(true);
             segurarFoco(caixa);
         }

@@ -1,6 +1,8 @@
 #include "core/caixas.h"
 
 #include "core/proprios.h"
+
+#include <cmath>
 namespace caixas {
 
 namespace {
@@ -28,6 +30,14 @@ bool temUnidade(const Campo& linha) {
 bool processoProprio(const Campo& linha) {
     const vtq::Value n = linha("NPROCS");
     return !n.isEmptyOrNull() && proprios::kProcessos.contem(n.toDouble());
+}
+
+// The units of a material quantity the window lists: 1001 to 1299 but 1100 and 1200, and 2101 to
+// 2199 but those ending in 00.
+bool unidadeDeMaterial(double n) {
+    const bool peso = n > 1000 && n < 1300 && n != 1100 && n != 1200;
+    const bool volume = n > 2100 && n < 2200 && std::fmod(n, 100) != 0;
+    return peso || volume;
 }
 
 } // namespace
@@ -237,6 +247,18 @@ const QList<Caixa>& Caixas_Ar() {
          .mFaixa = "Quantidade Inválida. Deve ser inferior a 100000000",
          .zeroRecusado = true,
          .mZero = "Quantidade do Material não pode ser zero"},
+        // The material's unit, picked from the list of a material quantity's units.
+        {.tabela = "AR",
+         .coluna = "CUNIDDMEDDA1",
+         .janela = kJanela,
+         .rotulo = "Unidade do Material",
+         .controle = "",
+         .obrigatorio = true,
+         .mObrigatorio = "Preenchimento Obrigatório da Unidade de Material",
+         .minimo = 1001,
+         .maximo = 2199,
+         .mFaixa = "Unidade não Cadastrada",
+         .aceita = unidadeDeMaterial},
         {.tabela = "AR",
          .coluna = "QTEORS",
          .janela = kJanela,

@@ -92,7 +92,6 @@ const Campo kCampos[] = {
     {"AR", "NPROCSIDENT", "Fontes de Poluição do Ar", "Processo: Ident."},
     {"AR", "CFONTE", "Fontes de Poluição do Ar", "Fonte: Código"},
     {"AR", "CMATRIPRIMA", "Fontes de Poluição do Ar", "Material: Código"},
-    {"AR", "CUNIDDMEDDA1", "Fontes de Poluição do Ar", "Unidade do Material"},
     {"AR", "NCHAMNIDENT", "Fontes de Poluição do Ar", "Chaminé"},
     {"ARECP", "NPROCS", "Fontes de Poluição do Ar", "Processo: Código"},
     {"ARECP", "NPROCSIDENT", "Fontes de Poluição do Ar", "Processo: Ident."},

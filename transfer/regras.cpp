@@ -240,7 +240,7 @@ const Regra kRegras[] = {
     livre("AR", "QDIAANO"),
     numeroDaCaixa("AR", "CMATRIPRIMA"),
     livre("AR", "QMATRIPRIMA"),
-    unidade("AR", "CUNIDDMEDDA1", kObrigatorio),
+    numeroDaCaixa("AR", "CUNIDDMEDDA1"),
     livre("AR", "QTEORS"),
     inteiro("AR", "NCHAMNIDENT", 999),
     livre("AR", "DPROCS"),
