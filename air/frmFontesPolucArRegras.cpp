@@ -539,18 +539,13 @@ void frmFontesPolucAr::prepararProximoECP() {
 
 void frmFontesPolucAr::Incluir_ProcsECP() {
     if (gModo != kIncluirECP) return;
-    if (const auto m = mensagemDaCaixa(txtnECP)) return recusar(*m, nullptr);
-    if (!caixaAceita(txtnSeqncECP) || !caixaAceita(txtqECP) || !caixaAceita(txtsRecptECP)) return;
-    const QString flag = txtsRecptECP->Text();
+    // The equipment row by its declarations, in the order of its boxes; then its sequence not one
+    // the process has, as the sequence's check when left says.
+    if (!declaracoesAceitas(QStringLiteral("ARECP")) || !ui::recheckFields({txtnSeqncECP})) return;
     dao::Params p = chaveMemorial();
-    for (ui::TextBox* t : {txtnprocs, txtnprocsident, txtcFonte, txtnECP, txtnSeqncECP, txtqECP}) {
-        const auto v = inteiro(t->Text());
-        if (!v)
-            return recusar(t == txtnECP ? QStringLiteral("Preenchimento Incorreto do ECP") : kIncorreto, t);
-        p << Value(*v);
-    }
-    p << Texto_Opcional(flag);
-    if (!ui::recheckFields({txtnSeqncECP, txtqECP})) return;
+    for (ui::TextBox* t : {txtnprocs, txtnprocsident, txtcFonte, txtnECP, txtnSeqncECP, txtqECP})
+        p << Value(numero(t->Text()));
+    p << Texto_Opcional(txtsRecptECP->Text());
     const bool gravado = Executar_Transacao([&] {
         Executar(
             QStringLiteral("INSERT INTO ARECP (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NECP, "
@@ -566,14 +561,11 @@ void frmFontesPolucAr::Incluir_ProcsECP() {
 
 void frmFontesPolucAr::Alterar_ProcsECP() {
     alteracaoGravada_ = false;
-    if (!caixaAceita(txtqECP) || !caixaAceita(txtsRecptECP)) return;
-    const QString flag = txtsRecptECP->Text();
-    const auto quantidade = inteiro(txtqECP->Text());
-    if (!quantidade) return recusar(kIncorreto, txtqECP);
-    const auto chave = lerInteiros({txtnprocs, txtnprocsident, txtcFonte, txtnECP, txtnSeqncECP});
-    if (!chave || !ui::recheckFields({txtqECP})) return;
-    dao::Params p{Value(*quantidade), Texto_Opcional(flag)};
-    p << chaveMemorial() << *chave;
+    if (!declaracoesAceitas(QStringLiteral("ARECP"))) return;
+    dao::Params p{Value(numero(txtqECP->Text())), Texto_Opcional(txtsRecptECP->Text())};
+    p << chaveMemorial();
+    for (ui::TextBox* t : {txtnprocs, txtnprocsident, txtcFonte, txtnECP, txtnSeqncECP})
+        p << Value(numero(t->Text()));
     alteracaoGravada_ = gravarAlteracao(
         QStringLiteral("UPDATE ARECP SET QECP = ?, SREPTCECP = ? WHERE NMUNCP = ? AND NSEQNC = ? "
                        "AND AINFRM = ? AND NPROCS = ? AND NPROCSIDENT = ? AND CFONTE = ? AND "

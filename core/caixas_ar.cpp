@@ -1,8 +1,6 @@
 #include "core/caixas.h"
 
 #include "core/proprios.h"
-
-#include <cmath>
 namespace caixas {
 
 namespace {
@@ -30,14 +28,6 @@ bool temUnidade(const Campo& linha) {
 bool processoProprio(const Campo& linha) {
     const vtq::Value n = linha("NPROCS");
     return !n.isEmptyOrNull() && proprios::kProcessos.contem(n.toDouble());
-}
-
-// The units of a material quantity the window lists: 1001 to 1299 but 1100 and 1200, and 2101 to
-// 2199 but those ending in 00.
-bool unidadeDeMaterial(double n) {
-    const bool peso = n > 1000 && n < 1300 && n != 1100 && n != 1200;
-    const bool volume = n > 2100 && n < 2200 && std::fmod(n, 100) != 0;
-    return peso || volume;
 }
 
 } // namespace
@@ -125,7 +115,8 @@ const QList<Caixa>& Caixas_Ar() {
          .aplica = chamineDoUsuario},
 
         // A pollutant of a stack (ARCHAMNPOLNT): the pollutant picked from its list, its sampled
-        // emission and the emission's unit, picked from the list of the stack's units (9107 to 9109).
+        // emission and the emission's unit, picked from its list: codes their tables can hold (one the
+        // sample tables lack is kept as stored).
         {.tabela = "ARCHAMNPOLNT",
          .coluna = "NPOLNT",
          .janela = kJanela,
@@ -155,8 +146,8 @@ const QList<Caixa>& Caixas_Ar() {
          .controle = "",
          .obrigatorio = true,
          .mObrigatorio = "Preenchimento Obrigatório da Unidade de Medida",
-         .minimo = 9107,
-         .maximo = 9109,
+         .minimo = 1,
+         .maximo = 2147483647,
          .mFaixa = "Unidade não Cadastrada"},
 
         // The process (AR), its source and its material, picked from their lists as the process is
@@ -247,7 +238,8 @@ const QList<Caixa>& Caixas_Ar() {
          .mFaixa = "Quantidade Inválida. Deve ser inferior a 100000000",
          .zeroRecusado = true,
          .mZero = "Quantidade do Material não pode ser zero"},
-        // The material's unit, picked from the list of a material quantity's units.
+        // The material's unit, picked from its list: a code a unit's table can hold (one the sample
+        // table lacks is kept as stored).
         {.tabela = "AR",
          .coluna = "CUNIDDMEDDA1",
          .janela = kJanela,
@@ -255,10 +247,9 @@ const QList<Caixa>& Caixas_Ar() {
          .controle = "",
          .obrigatorio = true,
          .mObrigatorio = "Preenchimento Obrigatório da Unidade de Material",
-         .minimo = 1001,
-         .maximo = 2199,
-         .mFaixa = "Unidade não Cadastrada",
-         .aceita = unidadeDeMaterial},
+         .minimo = 1,
+         .maximo = 2147483647,
+         .mFaixa = "Unidade não Cadastrada"},
         {.tabela = "AR",
          .coluna = "QTEORS",
          .janela = kJanela,

@@ -318,7 +318,7 @@ TEST_F(CaixasArTest, AStoredRowIsTakenBackUnchangedOrRefusedAsTheJudgeRefusesIt)
         {"chaminé sem distância", "ARCHAMN", {{"QDISTNRECPT", Value::null()}}, "QDISTNRECPT"},
         {"chaminé de área 100", "ARCHAMN", {{"QAREA", 100.0}}, "QAREA"},
         {"chaminé de altura zero", "ARCHAMN", {{"QALTRA", 0}}, "QALTRA"},
-        // A stack's pollutant: its emission and the unit picked from the stack's units (9107 to 9109).
+        // A stack's pollutant: its emission and the unit picked from its list.
         {"poluente no máximo", "ARCHAMNPOLNT", {{"QEMISS", 9999999.99}, {"CUNIDDMEDDA", 9109}}, nullptr},
         {"emissão mínima", "ARCHAMNPOLNT", {{"QEMISS", 0.000000001}}, nullptr},
         {"emissão zero", "ARCHAMNPOLNT", {{"QEMISS", 0.0}}, "QEMISS"},
@@ -326,7 +326,7 @@ TEST_F(CaixasArTest, AStoredRowIsTakenBackUnchangedOrRefusedAsTheJudgeRefusesIt)
         {"emissão acima do limite", "ARCHAMNPOLNT", {{"QEMISS", 10000000.0}}, "QEMISS"},
         {"emissão negativa", "ARCHAMNPOLNT", {{"QEMISS", -1.0}}, "QEMISS"},
         {"emissão com 10 casas", "ARCHAMNPOLNT", {{"QEMISS", 0.0000000001}}, "QEMISS"},
-        {"unidade de processo", "ARCHAMNPOLNT", {{"CUNIDDMEDDA", 2409}}, "CUNIDDMEDDA"},
+        {"unidade negativa", "ARCHAMNPOLNT", {{"CUNIDDMEDDA", -9107}}, "CUNIDDMEDDA"},
         {"unidade 0", "ARCHAMNPOLNT", {{"CUNIDDMEDDA", 0}}, "CUNIDDMEDDA"},
         {"sem unidade", "ARCHAMNPOLNT", {{"CUNIDDMEDDA", Value::null()}}, "CUNIDDMEDDA"},
         {"poluente 0", "ARCHAMNPOLNT", {{"NPOLNT", 0}}, "NPOLNT"},
@@ -367,9 +367,9 @@ TEST_F(CaixasArTest, AStoredRowIsTakenBackUnchangedOrRefusedAsTheJudgeRefusesIt)
     }
 }
 
-// A stack pollutant stored, opened and confirmed unchanged: its unit is one of the stack's list
-// (9107 to 9109), also one the sample dictionary lacks; its emission is taken up to the bound its
-// message states; what the window refuses, the judge refuses in the same words, naming the row.
+// A stack pollutant stored, opened and confirmed unchanged: its unit a code a unit's table can
+// hold, also one the sample dictionary lacks; its emission is taken up to the bound its message
+// states; what the window refuses, the judge refuses in the same words, naming the row.
 TEST_F(CaixasArTest, AStackPollutantIsTakenBackOrRefusedAsTheJudgeRefusesIt) {
     struct Caso {
         const char* nome;
@@ -378,7 +378,7 @@ TEST_F(CaixasArTest, AStackPollutantIsTakenBackOrRefusedAsTheJudgeRefusesIt) {
         const char* recusa;  // the window's message; nullptr: taken
     };
     const Caso casos[] = {
-        {"unidade de um processo", 3.5, 2409, false, "Unidade não Cadastrada"},
+        {"unidade 0", 3.5, 0, false, "Unidade não Cadastrada"},
         {"unidade que a amostra não tem", 3.5, 9108, true, nullptr},
         {"emissão no limite da mensagem", 9999999.99, 9107, false, nullptr},
         {"emissão zero", 0.0, 9107, false, "Emissão Amostrada Não Deve Ser Zero"},
