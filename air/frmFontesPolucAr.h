@@ -280,19 +280,16 @@ class frmFontesPolucAr : public ui::Form {
     // A box's check when it is left: its message shown, false keeps the focus. vazioAoSair: an
     // empty box is left to the save.
     bool caixaAoSair(const ui::TextBox* caixa, bool vazioAoSair = false);
-    // A box's check at "OK": its message shown, its panel (if any) opened again and the focus
-    // put on it.
-    bool caixaAceita(ui::TextBox* caixa, QWidget* painel = nullptr);
     // The fields as whole numbers, read in order; nothing, after refusing the first that is none
     // (on that field, or with no focus move when focarCampo is false).
     std::optional<dao::Params> lerInteiros(std::initializer_list<ui::TextBox*> campos,
                                            bool focarCampo = true);
-    // The process's decimal measures and capacity unit (Null unless comUnidade), as stored; a
-    // text that is no number is refused on its field.
+    // The process's decimal measures and capacity unit (Null unless comUnidade), as stored, its
+    // declarations having taken them.
     struct MedidasProcesso {
         vtq::Value unidade, capacidade, quantidade, enxofre;
     };
-    std::optional<MedidasProcesso> lerMedidasProcesso(bool comUnidade);
+    MedidasProcesso medidasProcesso(bool comUnidade) const;
     // The stack's six measures as stored, in the order of its columns, its declarations having
     // taken them.
     dao::Params medidasChamine() const;

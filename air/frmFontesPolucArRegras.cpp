@@ -125,19 +125,6 @@ void frmFontesPolucAr::segurarFoco(ui::TextBox* t) {
     if (passou) focar(t);
 }
 
-bool frmFontesPolucAr::caixaAceita(ui::TextBox* t, QWidget* painel) {
-    const auto m = mensagemDaCaixa(t);
-    if (!m) return true;
-    if (painel) painel->setEnabled(true);
-    // Refused as its check when left refuses it (an empty box included): the message, then the
-    // focus held in the box. A box with no such check shows the message here.
-    conferindoAoSalvar_ = true;
-    const bool passou = ui::recheckFields({t});
-    conferindoAoSalvar_ = false;
-    if (passou) recusar(*m, t);
-    return false;
-}
-
 std::optional<dao::Params> frmFontesPolucAr::lerInteiros(std::initializer_list<ui::TextBox*> campos,
                                                          bool focarCampo) {
     dao::Params valores;
@@ -434,30 +421,23 @@ void frmFontesPolucAr::prepararProximoProcesso() {
     focar(txtdProces);
 }
 
-std::optional<frmFontesPolucAr::MedidasProcesso> frmFontesPolucAr::lerMedidasProcesso(bool comUnidade) {
-    MedidasProcesso m{Value::null(), Value::null(), Value::null(), Value::null()};
-    if (comUnidade) {
-        const auto u = inteiro(txtcUniddCapcdFonte->Text());
-        if (!u) {
-            recusar(kIncorreto, txtqCapcdFonte);
-            return std::nullopt;
-        }
-        m.unidade = Value(*u);
-    }
-    // Read in this order, each refused on its own field.
-    const std::pair<ui::TextBox*, Value*> decimais[] = {
-        {txtqCapcdFonte, &m.capacidade}, {txtqMatriPrima, &m.quantidade}, {txtqTeorS, &m.enxofre}};
-    for (const auto& [campo, valor] : decimais) {
-        const std::optional<Value> v = decimal(campo->Text());
-        if (!v) {
-            recusar(kIncorreto, campo);
-            return std::nullopt;
-        }
-        *valor = *v;
-    }
+frmFontesPolucAr::MedidasProcesso frmFontesPolucAr::medidasProcesso(bool comUnidade) const {
+    const auto valor = [](const ui::TextBox* t) { return decimal(t->Text()).value_or(Value::null()); };
+    MedidasProcesso m{comUnidade ? Value(numero(txtcUniddCapcdFonte->Text())) : Value::null(),
+                      valor(txtqCapcdFonte), valor(txtqMatriPrima), valor(txtqTeorS)};
     if (m.enxofre.isNull()) m.enxofre = Value(0);
     return m;
 }
+
+namespace {
+// Whole numbers the declarations took (or the row's key), as stored.
+dao::Params inteiros(std::initializer_list<const ui::TextBox*> caixas) {
+    dao::Params p;
+    for (const ui::TextBox* t : caixas)
+        p << Value(numero(t->Text()));
+    return p;
+}
+} // namespace
 
 void frmFontesPolucAr::Incluir_Processo() {
     gResposta = QString();
@@ -469,17 +449,13 @@ void frmFontesPolucAr::Incluir_Processo() {
     if (Numero_Decimal(txtqTeorS->Text()) == 0.0) txtqTeorS->setText(QString());
     const bool proprio = proprios::kProcessos.contem(rt::Val(txtnprocs->Text()));
 
-    // Every number is read before the write; a text that is none is refused on its field.
-    const auto inteiros = lerInteiros({txtnprocs, txtnprocsident, txtcFonte, txtqFonte, txtqPerdoFuncmHora,
-                                       txtqPerdoFuncmDia, txtcMatrl, txtcUniddMatrl, txtnChamnIdent});
-    if (!inteiros) return;
-    const auto m = lerMedidasProcesso(!vazio(txtcUniddCapcdFonte));
-    if (!m) return;
+    const dao::Params n = inteiros({txtnprocs, txtnprocsident, txtcFonte, txtqFonte, txtqPerdoFuncmHora,
+                                    txtqPerdoFuncmDia, txtcMatrl, txtcUniddMatrl, txtnChamnIdent});
+    const MedidasProcesso m = medidasProcesso(!vazio(txtcUniddCapcdFonte));
 
-    const dao::Params& n = *inteiros;
     dao::Params p = chaveMemorial();
-    p << n[0] << n[1] << n[2] << m->capacidade << m->unidade << n[3] << n[4] << n[5] << n[6] << m->quantidade
-      << n[7] << m->enxofre << n[8] << Texto_Opcional(proprio ? txtdprocs->Text() : QString());
+    p << n[0] << n[1] << n[2] << m.capacidade << m.unidade << n[3] << n[4] << n[5] << n[6] << m.quantidade
+      << n[7] << m.enxofre << n[8] << Texto_Opcional(proprio ? txtdprocs->Text() : QString());
     const bool gravado = Executar_Transacao([&] {
         Executar(
             QStringLiteral("INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, QCAPCD, "
@@ -505,17 +481,14 @@ void frmFontesPolucAr::Alterar_Processo() {
     if (!declaracoesAceitas(QStringLiteral("AR"))) return;
     if (Numero_Decimal(txtqTeorS->Text()) == 0.0) txtqTeorS->setText(QString());
 
-    const auto inteiros = lerInteiros({txtqFonte, txtqPerdoFuncmHora, txtqPerdoFuncmDia, txtcUniddMatrl,
-                                       txtnprocs, txtnprocsident, txtcFonte, txtnChamnIdent});
-    if (!inteiros) return;
-    const auto m = lerMedidasProcesso(!rt::Trim(txtcUniddCapcdFonte->Text()).isEmpty());
-    if (!m) return;
+    const dao::Params n = inteiros({txtqFonte, txtqPerdoFuncmHora, txtqPerdoFuncmDia, txtcUniddMatrl, txtnprocs,
+                                    txtnprocsident, txtcFonte, txtnChamnIdent});
+    const MedidasProcesso m = medidasProcesso(!rt::Trim(txtcUniddCapcdFonte->Text()).isEmpty());
 
-    const dao::Params& n = *inteiros;
-    dao::Params p{m->capacidade, m->unidade, n[0], n[1], n[2], m->quantidade, n[3]};
+    dao::Params p{m.capacidade, m.unidade, n[0], n[1], n[2], m.quantidade, n[3]};
     // The sulphur content as it was shown is kept as stored: an empty box shows none and 0 alike.
     const bool teorMudou = txtqTeorS->Text() != mTeorSCarregado;
-    if (teorMudou) p << m->enxofre;
+    if (teorMudou) p << m.enxofre;
     p << chaveMemorial() << n[4] << n[5] << n[6] << n[7];
     if (gravarAlteracao(
             QStringLiteral("UPDATE AR SET QCAPCD = ?, CUNIDDMEDDA = ?, QFONTE = ?, QHORADIA = ?, QDIAANO = ?, "
