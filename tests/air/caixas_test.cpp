@@ -295,6 +295,10 @@ TEST_F(CaixasArTest, AStoredRowIsTakenBackUnchangedOrRefusedAsTheJudgeRefusesIt)
         {"material 0", "AR", {{"CMATRIPRIMA", 0}}, "CMATRIPRIMA"},
         {"capacidade acima do limite", "AR", {{"QCAPCD", 99999998.5}}, "QCAPCD"},
         {"capacidade sem unidade", "AR", {{"CUNIDDMEDDA", Value::null()}}, "CUNIDDMEDDA"},
+        // The material's unit, picked from its list: a code a unit's table can hold.
+        {"material sem unidade", "AR", {{"CUNIDDMEDDA1", Value::null()}}, "CUNIDDMEDDA1"},
+        {"unidade do material 0", "AR", {{"CUNIDDMEDDA1", 0}}, "CUNIDDMEDDA1"},
+        {"unidade do material que a amostra não tem", "AR", {{"CUNIDDMEDDA1", 2199}}, nullptr},
         {"unidade sem capacidade", "AR", {{"QCAPCD", Value::null()}}, "QCAPCD"},
         {"fontes fracionadas", "AR", {{"QFONTE", 2.5}}, "QFONTE"},
         {"teor de enxofre 10", "AR", {{"QTEORS", 10.0}}, "QTEORS"},
