@@ -182,13 +182,17 @@ QList<Caso> casosDaCaixa(int indice) {
 std::vector<Caso> todosOsCasos() {
     std::vector<Caso> todos;
     std::set<std::string> nomes;
-    for (int i = 0; i < caixas::Todas().size(); ++i)
+    for (int i = 0; i < caixas::Todas().size(); ++i) {
+        // A table the transfer file does not carry (a stack's pollutants) is judged by its window and
+        // the judge alone, in its area's tests.
+        if (!transfer::tabelas().contains(QString::fromLatin1(caixas::Todas()[i].tabela).toUpper())) continue;
         for (Caso& k : casosDaCaixa(i)) {
             // A column declared twice keeps its cases apart by the box's place.
             if (!nomes.insert(k.nome).second) k.nome += "_" + std::to_string(i);
             nomes.insert(k.nome);
             todos.push_back(std::move(k));
         }
+    }
     return todos;
 }
 
