@@ -1,5 +1,8 @@
 #include "core/caixas.h"
 
+#include "core/caixas_balanco.h"
+#include "core/conversao.h"
+
 #include "core/proprios.h"
 #include "core/regras_despejo.h"
 #include "platform/msgbox.h"
@@ -53,6 +56,8 @@ std::optional<QString> periodicidade(const QString& texto, const Campo&) {
 constexpr const char* kIncorreto = "Preenchimento Incorreto";
 constexpr const char* kInformeUnidade = "Informe a Unidade de Medida";
 constexpr const char* kFormaObrigatoria = "Preenchimento obrigatório da forma de Obtenção\rda concentração do poluente";
+// The way obtained as its list shows each letter.
+constexpr const char* kFormasMostradas = "T-Dado Teórico|C-Amostragem Composta|S-Amostragem Simples";
 
 // A concentration shown (not blank, not 0) needs its unit; a final concentration not shown needs
 // its unit (an empty box stores 0: the row says nothing of its final effluent otherwise).
@@ -76,13 +81,14 @@ bool semUnidadeFinal(const Campo& linha) {
 }
 
 // The Q7,10 pair, which only a stored row holds (the window hides it): the flow only for the
-// disposals that take it, its exponent only with the flow.
+// disposals that take it, its exponent only with the flow. Rules between boxes: judged where the
+// row is given (the window's "OK", the judge, the import), not while the box alone is checked.
 std::optional<QString> q710(const QString&, const Campo& linha) {
-    if (regras_despejo::Disposicao_Com_Q710(numero(linha, "NDISPSFINAL"))) return std::nullopt;
+    if (!linha || regras_despejo::Disposicao_Com_Q710(numero(linha, "NDISPSFINAL"))) return std::nullopt;
     return QString::fromUtf8(regras_despejo::kQ710SemDisposicao);
 }
 std::optional<QString> expoenteQ710(const QString&, const Campo& linha) {
-    if (derivados::Mostrado(linha("QQ710"))) return std::nullopt;
+    if (!linha || derivados::Mostrado(linha("QQ710"))) return std::nullopt;
     return QString::fromUtf8(regras_despejo::kExpoenteSemQ710);
 }
 
@@ -124,9 +130,10 @@ bool despejoNaoEsgoto(const Campo& linha) {
 bool disposicaoComComplemento(const Campo& linha) {
     return regras_despejo::Disposicao_Com_Complemento(numero(linha, "NDISPSFINAL"));
 }
-// The recirculated flow within the continuous and the discontinuous flows of the row.
+// The recirculated flow within the continuous and the discontinuous flows of the row (where the
+// row is given).
 std::optional<QString> recirculacaoCabe(const QString&, const Campo& linha) {
-    if (derivados::Recirculacao_Cabe(derivados::Vazoes_Do_Despejo(linha))) return std::nullopt;
+    if (!linha || derivados::Recirculacao_Cabe(derivados::Vazoes_Do_Despejo(linha))) return std::nullopt;
     return regras_despejo::kRecirculacao;
 }
 
@@ -396,7 +403,9 @@ const QList<Caixa>& Caixas_Agua() {
          .controle = "",
          .tipo = Tipo::Lista,
          .mFaixa = kFormaObrigatoria,
-         .valores = "T|C|S"},
+         .valores = "T|C|S",
+         .outros = "cboiformaobtnc",
+         .mostrados = kFormasMostradas},
         {.tabela = "AGUAPOLNT",
          .coluna = "IFORMAOBTNC",
          .janela = kParametros,
@@ -408,7 +417,9 @@ const QList<Caixa>& Caixas_Agua() {
          .mFaixa = kFormaObrigatoria,
          .valores = "T|C|S",
          .aplica = incluido,
-         .regraDe = regras_despejo::kParametroIncluido},
+         .regraDe = regras_despejo::kParametroIncluido,
+         .outros = "cboiformaobtnc",
+         .mostrados = kFormasMostradas},
         {.tabela = "AGUAPOLNT",
          .coluna = "QCONCNBRUTA",
          .janela = kParametros,
@@ -507,6 +518,190 @@ const QList<Caixa>& Caixas_Agua() {
          .valores = "R"},
     };
     return lista;
+}
+
+namespace {
+
+const QString kVazaoMedia = QStringLiteral("\"Vazão Média (m³/dia)\"");
+
+// A balance line as its window captions it: the row's label, with its group's heading where the
+// label repeats ("Outros", "Sanitário", ...).
+QString linhaDoBalanco(int codigo) {
+    static const QHash<int, const char*> rotulos{{1, "\"Rede Pública\""},
+                                                 {2, "\"Rio\" de \"Águas Superficiais\""},
+                                                 {3, "\"Lagoa\" de \"Águas Superficiais\""},
+                                                 {4, "\"Outros\" de \"Águas Superficiais\""},
+                                                 {5, "\"Poço Profundo\""},
+                                                 {6, "\"Poço Freático\""},
+                                                 {7, "\"Outros\" de \"Águas Subterrâneas\""},
+                                                 {31, "\"Sanitário\" de \"USO\""},
+                                                 {32, "\"Industrial\" de \"USO\""},
+                                                 {33, "\"Outros\" de \"USO\""},
+                                                 {51, "\"Incorporação de Água ao Produto\""},
+                                                 {52, "\"Perdas (evaporação, irrigação etc)\""},
+                                                 {61, "\"Sanitário\" de \"EFLUENTE\""},
+                                                 {62, "\"Industrial\" de \"EFLUENTE\""},
+                                                 {63, "\"Outros\" de \"EFLUENTE\""}};
+    return QString::fromUtf8(rotulos.value(codigo, ""));
+}
+
+QString naJanela() {
+    return QStringLiteral("Na janela \"%1\", ").arg(QString::fromUtf8(kBalanco));
+}
+QString abrirBalanco(const QString& fazer) {
+    return QStringLiteral(" Abra a janela \"%1\": ela já vem em alteração; %2 e confirme com \"OK\".")
+        .arg(QString::fromUtf8(kBalanco), fazer);
+}
+
+// The lines a rule reads, as its declaration lists them.
+QList<int> linhasDe(const RegraDoBalanco& r) {
+    QList<int> l;
+    for (const QString& c : QString::fromLatin1(r.linhas).split(QLatin1Char('|')))
+        l << c.toInt();
+    return l;
+}
+
+double valor(const LinhasDoBalanco& l, int linha) {
+    return l.vazao(linha).value_or(0);
+}
+// A description of blanks is none: the transfer file carries it as Null.
+QString descricao(const LinhasDoBalanco& l, int linha) {
+    const QString t = l.complemento(linha);
+    return Texto_Em_Branco(t) ? QString() : t.trimmed();
+}
+// A group's total as its total box shows it, to the cent.
+double total(const LinhasDoBalanco& l, const QList<int>& linhas) {
+    QList<double> v;
+    for (int c : linhas)
+        v << valor(l, c);
+    return Valor_Numerico(derivados::Total_Do_Balanco(v)).toDouble();
+}
+FalhaDoBalanco falha(const RegraDoBalanco& r, int linha, bool complemento, const QString& recusa) {
+    return {&r, QString::fromUtf8(r.mensagem), linha, complemento, false, recusa};
+}
+
+QList<FalhaDoBalanco> incorporacaoNoUso(const RegraDoBalanco& r, const LinhasDoBalanco& l) {
+    if (valor(l, 51) <= valor(l, 32)) return {};
+    return {falha(r, 51, false,
+                  naJanela() +
+                      QStringLiteral("a %1 da linha %2 (%3) é maior que a da linha %4 (%5); não pode ser maior.")
+                          .arg(kVazaoMedia, linhaDoBalanco(51), rt::Str(vtq::Value(valor(l, 51))), linhaDoBalanco(32),
+                               rt::Str(vtq::Value(valor(l, 32)))) +
+                      abrirBalanco(QStringLiteral("diminua a incorporação ou aumente o uso industrial")))};
+}
+
+QList<FalhaDoBalanco> descricaoSemVazao(const RegraDoBalanco& r, const LinhasDoBalanco& l) {
+    QList<FalhaDoBalanco> f;
+    for (int c : linhasDe(r))
+        if (!descricao(l, c).isEmpty() && !l.vazao(c))
+            f << falha(r, c, false,
+                       naJanela() + QStringLiteral("a linha %1 tem a \"Descrição\" \"%2\" e a %3 vazia.")
+                                        .arg(linhaDoBalanco(c), descricao(l, c), kVazaoMedia) +
+                           abrirBalanco(QStringLiteral("preencha a %1 dessa linha (ou apague a \"Descrição\")")
+                                            .arg(kVazaoMedia)));
+    return f;
+}
+
+QList<FalhaDoBalanco> vazaoSemDescricao(const RegraDoBalanco& r, const LinhasDoBalanco& l) {
+    QList<FalhaDoBalanco> f;
+    for (int c : linhasDe(r))
+        if (descricao(l, c).isEmpty() && l.vazao(c))
+            f << falha(r, c, true,
+                       naJanela() + QStringLiteral("a linha %1 tem a %2 (%3) sem a \"Descrição\".")
+                                        .arg(linhaDoBalanco(c), kVazaoMedia, rt::Str(vtq::Value(valor(l, c)))) +
+                           abrirBalanco(QStringLiteral("escreva a \"Descrição\" dessa linha, ao lado do "
+                                                       "seu nome (ou apague a vazão)")));
+    return f;
+}
+
+QList<FalhaDoBalanco> captacao(const RegraDoBalanco& r, const LinhasDoBalanco& l) {
+    if (total(l, linhasDe(r)) != 0) return {};
+    return {falha(r, 1, false,
+                  naJanela() +
+                      QStringLiteral("o \"Total Captado\" é zero: nenhuma linha de \"CAPTAÇÃO\" tem vazão.") +
+                      abrirBalanco(QStringLiteral("preencha a %1 das linhas de \"CAPTAÇÃO\"").arg(kVazaoMedia)))};
+}
+
+QList<FalhaDoBalanco> uso(const RegraDoBalanco& r, const LinhasDoBalanco& l) {
+    for (int c : linhasDe(r))
+        if (valor(l, c) != 0) return {};
+    return {falha(r, 0, false,
+                  naJanela() +
+                      QStringLiteral("nenhuma linha de \"USO\", nem a incorporação ou as perdas, tem vazão.") +
+                      abrirBalanco(QStringLiteral("preencha a %1 das linhas de \"USO\"").arg(kVazaoMedia)))};
+}
+
+QList<FalhaDoBalanco> efluente(const RegraDoBalanco& r, const LinhasDoBalanco& l) {
+    if (total(l, linhasDe(r)) != 0) return {};
+    return {falha(r, 0, false,
+                  naJanela() +
+                      QStringLiteral("o \"Total de Efluentes\" é zero: nenhuma linha de \"EFLUENTE\" tem vazão.") +
+                      abrirBalanco(QStringLiteral("preencha a %1 das linhas de \"EFLUENTE\"").arg(kVazaoMedia)))};
+}
+
+// The totals as the window shows them (derivados::Conferir_Balanco), a line the memorial lacks 0.
+derivados::Balanco totais(const LinhasDoBalanco& l) {
+    return derivados::Conferir_Balanco([&](int linha) { return valor(l, linha); });
+}
+
+QList<FalhaDoBalanco> usoIgualAoCaptado(const RegraDoBalanco& r, const LinhasDoBalanco& l) {
+    const derivados::Balanco b = totais(l);
+    if (!b.usoDifere) return {};
+    return {falha(r, 32, false,
+                  QStringLiteral("O \"Total de Uso\" (%1) da janela \"%2\" difere do \"Total Captado\" (%3). Abra "
+                                 "a janela \"%2\": ela já vem em alteração; iguale os dois totais e confirme com "
+                                 "\"OK\".")
+                      .arg(rt::Str(vtq::Value(b.uso)), QString::fromUtf8(kBalanco), rt::Str(vtq::Value(b.captado))))};
+}
+
+// The outflow against the captured total: less is refused, more is asked.
+QList<FalhaDoBalanco> saidaIgualAoCaptado(const RegraDoBalanco& r, const LinhasDoBalanco& l) {
+    const derivados::Balanco b = totais(l);
+    if (b.saidaComparada > 0) return {{&r, derivados::Saida_Maior(b), 51, false, true, QString()}};
+    if (b.saidaComparada == 0) return {};
+    return {{&r, derivados::Saida_Menor(b), 51, false, false,
+             QStringLiteral("Na janela \"%1\", a soma do \"Total de Efluentes\" com as perdas e a incorporação "
+                            "(%2) é menor que o \"Total Captado\" (%3); deve ser igual. Abra a janela \"%1\": ela "
+                            "já vem em alteração; corrija os efluentes, as perdas ou a incorporação e confirme com "
+                            "\"OK\".")
+                 .arg(QString::fromUtf8(kBalanco), rt::Str(vtq::Value(b.saida)), rt::Str(vtq::Value(b.captado)))}};
+}
+
+} // namespace
+
+// The balance's rules over its lines, in the window's order. The lines that take a description
+// are the surface captures, the other underground capture, the other use and the other effluent.
+const QList<RegraDoBalanco>& Regras_Do_Balanco() {
+    static const QList<RegraDoBalanco> regras = {
+        {1, kBalanco, "AGUABALNCHIDRC", "QCONSMMEDIA", "51|32", false,
+         "Preenchimento Incorreto da Vazão Média da Incorporação de Água. Tem de ser menor que a Vazão Média "
+         "de Uso Industrial",
+         incorporacaoNoUso},
+        // A line's description needs its mean flow; then a line's mean flow needs its description.
+        {2, kBalanco, "AGUABALNCHIDRC", "QCONSMMEDIA", "2|3|4|7|33|63", true, "Preenchimento Obrigatório da Vazão",
+         descricaoSemVazao},
+        {3, kBalanco, "AGUABALNCCOMPM", "DHIDRCCOMPM", "2|3|4|7", true, "Informar a Captação", vazaoSemDescricao},
+        {3, kBalanco, "AGUABALNCCOMPM", "DHIDRCCOMPM", "33", true, "Informar o Uso", vazaoSemDescricao},
+        {3, kBalanco, "AGUABALNCCOMPM", "DHIDRCCOMPM", "63", true, "Informar o Efluente", vazaoSemDescricao},
+        {4, kBalanco, "AGUABALNCHIDRC", "QCONSMMEDIA", "1|2|3|4|5|6|7", false, "Preencher Dados de Captação",
+         captacao},
+        {5, kBalanco, "AGUABALNCHIDRC", "QCONSMMEDIA", "31|32|33|51|52", false, "Preencher Dados de Uso", uso},
+        {6, kBalanco, "AGUABALNCHIDRC", "QCONSMMEDIA", "61|62|63", false, "Preencher Dados de Efluente", efluente},
+        // The captured total equals the use to the cent.
+        {7, kBalanco, "AGUABALNCHIDRC", "QCONSMMEDIA", "31|32|33|1|2|3|4|5|6|7", false,
+         "Preenchimento Incorreto. Total de Uso Difere do Total Captado", usoIgualAoCaptado},
+        // The effluents, incorporation and losses against the captured total as the boxes show it.
+        {8, kBalanco, "AGUABALNCHIDRC", "QCONSMMEDIA", "61|62|63|51|52|1|2|3|4|5|6|7", false, nullptr,
+         saidaIgualAoCaptado},
+    };
+    return regras;
+}
+
+QList<FalhaDoBalanco> Falhas_Do_Balanco(const LinhasDoBalanco& linhas) {
+    QList<FalhaDoBalanco> f;
+    for (const RegraDoBalanco& r : Regras_Do_Balanco())
+        f << r.conferir(r, linhas);
+    return f;
 }
 
 } // namespace caixas

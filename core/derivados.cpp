@@ -5,6 +5,7 @@
 #include "core/esgoto.h"
 #include "core/globals.h"
 #include "core/caixas.h"
+#include "core/caixas_balanco.h"
 #include "core/regras_despejo.h"
 #include "platform/dao.h"
 #include "platform/runtime.h"
@@ -426,8 +427,6 @@ std::optional<QString> Recusa_Do_Esgoto(qint32 nmuncp, double nseqnc, double fun
     return std::nullopt;
 }
 
-const QString kUsoDifereDoCaptado = QStringLiteral("Preenchimento Incorreto. Total de Uso Difere do Total Captado");
-
 QString Total_Do_Balanco(const QList<double>& valores) {
     // Summed as the window's total box sums, then shown to the cent.
     QString soma = QStringLiteral("0");
@@ -472,121 +471,6 @@ QString Saida_Maior(const Balanco& b) {
            QStringLiteral(" !! Confirma essa Informação ?");
 }
 
-QStringList Regras_Do_Balanco(const Balanco& b) {
-    QStringList r;
-    const QString abrir = QStringLiteral("Abra a janela \"%1\": ela ").arg(kJanelaBalanco);
-    if (b.usoDifere) {
-        r << QStringLiteral("O \"Total de Uso\" (%1) da janela \"%2\" difere do \"Total Captado\" (%3). %4já vem "
-                            "em alteração; iguale os dois totais e confirme com \"OK\".")
-                 .arg(rt::Str(Value(b.uso)), kJanelaBalanco, rt::Str(Value(b.captado)), abrir);
-    }
-    if (b.saidaComparada < 0)
-        r << QStringLiteral("Na janela \"%1\", a soma do \"Total de Efluentes\" com as perdas e a incorporação "
-                            "(%2) é menor que o \"Total Captado\" (%3); deve ser igual. %4já vem em alteração; "
-                            "corrija os efluentes, as perdas ou a incorporação e confirme com \"OK\".")
-                 .arg(kJanelaBalanco, rt::Str(Value(b.saida)), rt::Str(Value(b.captado)), abrir);
-    return r;
-}
-
-namespace {
-
-const QString kVazaoMedia = QStringLiteral("\"Vazão Média (m³/dia)\"");
-
-// A balance line as its window captions it: the row's label, with its group's heading where the
-// label repeats ("Outros", "Sanitário", ...).
-QString linhaDoBalanco(int codigo) {
-    static const QHash<int, const char*> rotulos{{1, "\"Rede Pública\""},
-                                                 {2, "\"Rio\" de \"Águas Superficiais\""},
-                                                 {3, "\"Lagoa\" de \"Águas Superficiais\""},
-                                                 {4, "\"Outros\" de \"Águas Superficiais\""},
-                                                 {5, "\"Poço Profundo\""},
-                                                 {6, "\"Poço Freático\""},
-                                                 {7, "\"Outros\" de \"Águas Subterrâneas\""},
-                                                 {31, "\"Sanitário\" de \"USO\""},
-                                                 {32, "\"Industrial\" de \"USO\""},
-                                                 {33, "\"Outros\" de \"USO\""},
-                                                 {51, "\"Incorporação de Água ao Produto\""},
-                                                 {52, "\"Perdas (evaporação, irrigação etc)\""},
-                                                 {61, "\"Sanitário\" de \"EFLUENTE\""},
-                                                 {62, "\"Industrial\" de \"EFLUENTE\""},
-                                                 {63, "\"Outros\" de \"EFLUENTE\""}};
-    return QString::fromUtf8(rotulos.value(codigo, ""));
-}
-
-QString abrirBalanco(const QString& fazer) {
-    return QStringLiteral(" Abra a janela \"%1\": ela já vem em alteração; %2 e confirme com \"OK\".")
-        .arg(kJanelaBalanco, fazer);
-}
-
-} // namespace
-
-QList<Preenchimento> Conferir_Preenchimento(const std::function<std::optional<double>(int linha)>& vazao,
-                                            const std::function<QString(int linha)>& complemento) {
-    const auto valor = [&](int linha) { return vazao(linha).value_or(0); };
-    // A description of blanks is none: the transfer file carries it as Null.
-    const auto descricao = [&](int linha) {
-        const QString t = complemento(linha);
-        return Texto_Em_Branco(t) ? QString() : t.trimmed();
-    };
-    const auto total = [&](int de, int ate) {
-        QList<double> v;
-        for (int c = de; c <= ate; ++c)
-            v << valor(c);
-        return Valor_Numerico(Total_Do_Balanco(v)).toDouble();
-    };
-    const QString naJanela = QStringLiteral("Na janela \"%1\", ").arg(kJanelaBalanco);
-    QList<Preenchimento> r;
-    if (valor(51) > valor(32))
-        r << Preenchimento{1,
-                           QStringLiteral("Preenchimento Incorreto da Vazão Média da Incorporação de Água. Tem de "
-                                          "ser menor que a Vazão Média de Uso Industrial"),
-                           51, false,
-                           naJanela +
-                               QStringLiteral("a %1 da linha %2 (%3) é maior que a da linha %4 (%5); não pode ser maior.")
-                                   .arg(kVazaoMedia, linhaDoBalanco(51), rt::Str(Value(valor(51))),
-                                        linhaDoBalanco(32), rt::Str(Value(valor(32)))) +
-                               abrirBalanco(QStringLiteral("diminua a incorporação ou aumente o uso industrial"))};
-    for (int c : kLinhasComplemento)
-        if (!descricao(c).isEmpty() && !vazao(c))
-            r << Preenchimento{2, QStringLiteral("Preenchimento Obrigatório da Vazão"), c, false,
-                               naJanela + QStringLiteral("a linha %1 tem a \"Descrição\" \"%2\" e a %3 vazia.")
-                                              .arg(linhaDoBalanco(c), descricao(c), kVazaoMedia) +
-                                   abrirBalanco(QStringLiteral("preencha a %1 dessa linha (ou apague a \"Descrição\")")
-                                                    .arg(kVazaoMedia))};
-    for (int c : kLinhasComplemento)
-        if (descricao(c).isEmpty() && vazao(c))
-            r << Preenchimento{3,
-                               c == 33   ? QStringLiteral("Informar o Uso")
-                               : c == 63 ? QStringLiteral("Informar o Efluente")
-                                         : QStringLiteral("Informar a Captação"),
-                               c, true,
-                               naJanela + QStringLiteral("a linha %1 tem a %2 (%3) sem a \"Descrição\".")
-                                              .arg(linhaDoBalanco(c), kVazaoMedia, rt::Str(Value(valor(c)))) +
-                                   abrirBalanco(QStringLiteral("escreva a \"Descrição\" dessa linha, ao lado do "
-                                                               "seu nome (ou apague a vazão)"))};
-    if (total(1, 7) == 0)
-        r << Preenchimento{4, QStringLiteral("Preencher Dados de Captação"), 1, false,
-                           naJanela + QStringLiteral("o \"Total Captado\" é zero: nenhuma linha de \"CAPTAÇÃO\" "
-                                                     "tem vazão.") +
-                               abrirBalanco(QStringLiteral("preencha a %1 das linhas de \"CAPTAÇÃO\"")
-                                                .arg(kVazaoMedia))};
-    bool uso = false;
-    for (int c : {31, 32, 33, 51, 52})
-        uso = uso || valor(c) != 0;
-    if (!uso)
-        r << Preenchimento{5, QStringLiteral("Preencher Dados de Uso"), 0, false,
-                           naJanela + QStringLiteral("nenhuma linha de \"USO\", nem a incorporação ou as perdas, "
-                                                     "tem vazão.") +
-                               abrirBalanco(QStringLiteral("preencha a %1 das linhas de \"USO\"").arg(kVazaoMedia))};
-    if (total(61, 63) == 0)
-        r << Preenchimento{6, QStringLiteral("Preencher Dados de Efluente"), 0, false,
-                           naJanela + QStringLiteral("o \"Total de Efluentes\" é zero: nenhuma linha de "
-                                                     "\"EFLUENTE\" tem vazão.") +
-                               abrirBalanco(QStringLiteral("preencha a %1 das linhas de \"EFLUENTE\"")
-                                                .arg(kVazaoMedia))};
-    return r;
-}
-
 QStringList Recusas_Do_Balanco(dao::Database& banco, qint32 nmuncp, double nseqnc) {
     const sys::IniSnapshot separadores;
     QHash<int, Value> linhas;
@@ -626,9 +510,11 @@ QStringList Recusas_Do_Balanco(dao::Database& banco, qint32 nmuncp, double nseqn
         if (rt::Str(v).isEmpty()) return std::nullopt;
         return numero(v);
     };
-    for (const Preenchimento& p : Conferir_Preenchimento(vazao, [&](int linha) { return complementos.value(linha); }))
-        r << p.recusa;
-    r << Regras_Do_Balanco(Conferir_Balanco([&](int linha) { return vazao(linha).value_or(0); }));
+    // The balance's declared rules; a question of the window (an outflow above the captured total,
+    // taken when confirmed) is no refusal.
+    for (const caixas::FalhaDoBalanco& f :
+         caixas::Falhas_Do_Balanco({vazao, [&](int linha) { return complementos.value(linha); }}))
+        if (!f.pergunta) r << f.recusa;
     return r;
 }
 

@@ -105,10 +105,10 @@ std::optional<std::pair<qint64, vtq::Value>> Primeiro_Esgoto(dao::Database& banc
 // The staff of the memorial (production plus administration); nothing without its inventory row.
 std::optional<double> Funcionarios(dao::Database& banco, qint32 nmuncp, double nseqnc);
 
-// The balance's rules on its line values (a line the memorial lacks reads 0), as its window
-// compares them: the captured total equals the use to the cent, and the outflow (effluents,
-// incorporation and losses) against the captured total as the boxes show it: less is refused,
-// more is asked (and taken when confirmed).
+// The balance's totals on its line values (a line the memorial lacks reads 0), as its window
+// compares them: the use against the captured total to the cent, and the outflow (effluents,
+// incorporation and losses) against the captured total as the boxes show it. The rules that read
+// them are declared in core/caixas_balanco.h.
 struct Balanco {
     double captado = 0; // the "Total Captado" box
     double uso = 0;     // the use, to the cent
@@ -119,34 +119,10 @@ struct Balanco {
 Balanco Conferir_Balanco(const std::function<double(int linha)>& linha);
 // A group's total as the balance window shows it in its total box.
 QString Total_Do_Balanco(const QList<double>& valores);
-// The window's own texts for the refused and the asked outflow, and the differing use.
-extern const QString kUsoDifereDoCaptado;
+// The window's own texts for the refused and the asked outflow (the balance's rules are declared
+// in core/caixas_balanco.h).
 QString Saida_Menor(const Balanco& b);
 QString Saida_Maior(const Balanco& b);
-// The balance's rules that fail, as Recusas_Da_Agua words them.
-QStringList Regras_Do_Balanco(const Balanco& b);
-
-// The lines of the balance that take a description (the complement): the surface captures, the
-// other underground capture, the other use and the other effluent, in the window's order.
-inline constexpr std::array<int, 6> kLinhasComplemento{2, 3, 4, 7, 33, 63};
-// A rule of the balance's filling that fails: the window's own text, the line whose box the
-// window puts the focus in (its code; 0 for none), whether that box is the line's description,
-// and the refusal as Recusas_Da_Agua words it (the window, the row, the box, what to do).
-struct Preenchimento {
-    int regra = 0; // 1 to 6, the window's order
-    QString mensagem;
-    int linha = 0;
-    bool complemento = false;
-    QString recusa;
-};
-// The balance's filling rules, in the window's order, each failing line once: (1) incorporation
-// (51) above the industrial use (32); (2) a description without its mean flow; (3) a mean flow
-// without its description; (4) nothing captured ("Total Captado" 0); (5) no use (31 to 33, 51,
-// 52 all 0); (6) no effluent ("Total de Efluentes" 0). `vazao` is a line's mean flow as its box
-// holds it (nothing where the box is empty; a line the memorial lacks is empty), `complemento` a
-// line's description as its box shows it (blanks only are none). Empty when the balance passes them.
-QList<Preenchimento> Conferir_Preenchimento(const std::function<std::optional<double>(int linha)>& vazao,
-                                            const std::function<QString(int linha)>& complemento);
 // The balance's refusals as Recusas_Da_Agua words them (empty when it passes); read on `banco`.
 QStringList Recusas_Do_Balanco(dao::Database& banco, qint32 nmuncp, double nseqnc);
 

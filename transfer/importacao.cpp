@@ -7,6 +7,7 @@
 #include "core/derivados.h"
 #include "core/situacao.h"
 #include "core/caixas.h"
+#include "core/caixas_balanco.h"
 #include "core/caixas_residuos.h"
 #include "core/regras_despejo.h"
 #include "core/regras_campos.h"
@@ -627,35 +628,27 @@ std::optional<Recusa> linhasSanitarias(const ArquivoLido& a, const Definicoes& d
         if (!l || rt::Str((*l)[media]).isEmpty()) return std::nullopt;
         return numerico((*l)[media]) ? numero((*l)[media]) : 0.0;
     };
-    const QList<derivados::Preenchimento> falhas =
-        derivados::Conferir_Preenchimento(vazao, [&](int linha) { return complementos.value(linha).first; });
-    if (!falhas.isEmpty()) {
-        const derivados::Preenchimento& f = falhas.first();
-        // The row named: the line's description without its flow, else its flow, else the first
-        // line of the group the rule is about.
-        if (f.regra == 2)
+    // The balance's declared rules; a question of the window (taken when confirmed) is no refusal.
+    for (const caixas::FalhaDoBalanco& f :
+         caixas::Falhas_Do_Balanco({vazao, [&](int linha) { return complementos.value(linha).first; }})) {
+        if (f.pergunta) continue;
+        // The row named: a line's description without its flow names the description's row; a rule
+        // of one line names that line, else the first line stored of those the rule reads, in its
+        // order.
+        if (f.regra->numero == 2)
             return Recusa{QStringLiteral("AGUABALNCCOMPM"), QStringLiteral("DHIDRCCOMPM"),
                           complementos.value(f.linha).second, false, false, f.recusa};
-        QList<int> grupo{f.linha};
-        if (f.regra == 4) grupo = {1, 2, 3, 4, 5, 6, 7};
-        if (f.regra == 5) grupo = {31, 32, 33, 51, 52};
-        if (f.regra == 6) grupo = {61, 62, 63};
+        QList<int> grupo;
+        if (f.regra->porLinha) grupo << f.linha;
+        for (const QString& c : QString::fromLatin1(f.regra->linhas).split(QLatin1Char('|')))
+            grupo << c.toInt();
         const QList<Value>* nomeada = nullptr;
         for (int c : grupo)
             if (!nomeada) nomeada = porLinha.value(c);
         if (!nomeada && !porLinha.isEmpty()) nomeada = *porLinha.cbegin();
         return Recusa{balanco->name, balanco->fields[media].name, nomeada, false, false, f.recusa};
     }
-    const derivados::Balanco b = derivados::Conferir_Balanco([&](int linha) { return vazao(linha).value_or(0); });
-    const QStringList regras = derivados::Regras_Do_Balanco(b);
-    if (regras.isEmpty()) return std::nullopt;
-    // The row named: the first line of the total that differs.
-    const QList<int> grupo = b.usoDifere ? QList<int>{31, 32, 33, 1, 2, 3, 4, 5, 6, 7}
-                                         : QList<int>{61, 62, 63, 51, 52, 1, 2, 3, 4, 5, 6, 7};
-    const QList<Value>* nomeada = nullptr;
-    for (int c : grupo)
-        if (!nomeada) nomeada = porLinha.value(c);
-    return Recusa{balanco->name, balanco->fields[media].name, nomeada, false, false, regras.first()};
+    return std::nullopt;
 }
 
 // The first row of a table the file carries, none when it carries none.

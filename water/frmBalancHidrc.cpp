@@ -1,6 +1,7 @@
 #include "water/frmBalancHidrc.h"
 
 #include "core/caixas.h"
+#include "core/caixas_balanco.h"
 #include "core/conversao.h"
 #include "core/errors.h"
 #include "core/derivados.h"
@@ -484,6 +485,7 @@ void frmBalancHidrc::Limpar_Balanco() {
         Cmbdhidrccompm[i]->Clear();
     Carrega_Classes();
     mPeriodos.clear();
+    mComplementosLidos.clear();
     for (int i = 0; i <= 16; ++i) {
         txtqmedia[i]->setText(QString());
         if (!txtqmaxma[i]) continue;
@@ -528,6 +530,7 @@ void frmBalancHidrc::Exibir_Balanco() {
             const QString complemento = rs.Fields(QStringLiteral("DHIDRCCOMPM")).toString();
             ui::ComboBox* campo = Cmbdhidrccompm[i];
             campo->setText(complemento);
+            mComplementosLidos.insert(i, complemento);
             if (campo->Text() != complemento) {
                 campo->AddItem(complemento);
                 campo->setListIndex(campo->NewIndex());
@@ -587,7 +590,10 @@ void frmBalancHidrc::Incluir_Balanco() {
         const QString complemento = Cmbdhidrccompm[i]->Text();
         if (Texto_Em_Branco(complemento)) continue;
         trap([&] {
-            const dao::Params chaveLinha{chave(), gNseqnc, gAinfrm, Codigo_Linha(i), rt::UCase(complemento)};
+            const auto lido = mComplementosLidos.constFind(i);
+            const QString guardar =
+                lido != mComplementosLidos.cend() && *lido == complemento ? complemento : rt::UCase(complemento);
+            const dao::Params chaveLinha{chave(), gNseqnc, gAinfrm, Codigo_Linha(i), guardar};
             if (ui::ComboBox* classe = Cmbdhidrccompmclass[i]) {
                 // The river's class picked, 0 when none is.
                 const qint64 escolhida = classe->ListIndex() >= 0 ? classe->Text().toLongLong() : 0;
@@ -773,45 +779,29 @@ bool frmBalancHidrc::Consistir_Balanco() {
             recusar(*m, Cmbdhidrccompm[i]);
             return false;
         }
-    // 1 to 6: the filling rules, on the boxes as they are (an empty box has no flow); the first
-    // that fails is told and its box takes the focus.
-    const QList<derivados::Preenchimento> falhas = derivados::Conferir_Preenchimento(
-        [this](int linha) -> std::optional<double> {
-            const int i = Indice_Linha(linha);
-            if (i < 0 || txtqmedia[i]->Text().isEmpty()) return std::nullopt;
-            return valor(i);
-        },
-        [this](int linha) {
-            const int i = Indice_Linha(linha);
-            return i >= 0 && Cmbdhidrccompm[i] ? Cmbdhidrccompm[i]->Text() : QString();
-        });
-    if (!falhas.isEmpty()) {
-        const derivados::Preenchimento& f = falhas.first();
+    // Then the balance's declared rules, in their order, on the boxes as they are (an empty box has
+    // no flow): the first that fails is told and its box takes the focus; an outflow above the
+    // captured total is asked, and "Sim" takes it.
+    const caixas::LinhasDoBalanco linhas{[this](int linha) -> std::optional<double> {
+                                             const int i = Indice_Linha(linha);
+                                             if (i < 0 || txtqmedia[i]->Text().isEmpty()) return std::nullopt;
+                                             return valor(i);
+                                         },
+                                         [this](int linha) {
+                                             const int i = Indice_Linha(linha);
+                                             return i >= 0 && Cmbdhidrccompm[i] ? Cmbdhidrccompm[i]->Text() : QString();
+                                         }};
+    for (const caixas::FalhaDoBalanco& f : caixas::Falhas_Do_Balanco(linhas)) {
         QWidget* foco = nullptr;
         if (const int i = Indice_Linha(f.linha); i >= 0)
             foco = f.complemento ? static_cast<QWidget*>(Cmbdhidrccompm[i]) : txtqmedia[i];
-        recusar(f.mensagem, foco);
-        return false;
-    }
-    // 7 and 8. Capture equals use, each sum to the cent; the outflow against the captured total
-    // as the boxes show it: more is put to the user, less is refused.
-    const derivados::Balanco b = derivados::Conferir_Balanco([this](int linha) {
-        const int i = Indice_Linha(linha);
-        return i >= 0 && i != kTotalCaptado ? valor(i) : 0.0;
-    });
-    if (b.usoDifere) {
-        recusar(derivados::kUsoDifereDoCaptado, txtqmedia[9]);
-        return false;
-    }
-    if (b.saidaComparada > 0) {
-        const int resposta = ui::MsgBox(derivados::Saida_Maior(b), ui::vbQuestion + ui::vbYesNo + ui::vbDefaultButton2,
-                                        kTitulo);
-        if (resposta != ui::vbYes) {
-            txtqmedia[11]->setFocus();
+        if (f.pergunta) {
+            if (ui::MsgBox(f.mensagem, ui::vbQuestion + ui::vbYesNo + ui::vbDefaultButton2, kTitulo) == ui::vbYes)
+                continue;
+            if (foco) foco->setFocus();
             return false;
         }
-    } else if (b.saidaComparada < 0) {
-        recusar(derivados::Saida_Menor(b), txtqmedia[11]);
+        recusar(f.mensagem, foco);
         return false;
     }
     return true;

@@ -93,6 +93,9 @@ class frmBalancHidrc : public ui::Form {
     // The periods of the maximum and minimum flows of each line read, by line index: their boxes
     // are hidden, so a line saved again keeps what it held (a Null too).
     QHash<int, std::pair<vtq::Value, vtq::Value>> mPeriodos;
+    // The descriptions read, by line index: one the box still shows as read is stored back as it
+    // is (a stored text in other letters than capitals too); one typed is stored in capitals.
+    QHash<int, QString> mComplementosLidos;
     std::array<int, 6> mLinhasComplemento{1, 2, 3, 6, 10, 15};
     std::array<int, 1> mLinhasClasse{1};
 

@@ -164,6 +164,10 @@ QList<Caso> casosDaCaixa(int indice) {
         caso("branco", QString(), QStringLiteral("0")); // the window stores 0 for no period
         break;
     }
+    // Typed in the window where its box is typed (`controle`). A value chosen with no box typed
+    // (`controle` "", its list or options among `outros`: a fuel's position, a waste's state,
+    // destination and place, a parameter's way obtained, a questionnaire's tick) is judged through
+    // the file and the judge alone (the case's name says "_soArquivoEJuiz").
     const bool naJanela = *c.controle &&
                           kTabelasDoCaminho.contains(QString::fromLatin1(c.tabela).toUpper()) &&
                           !kSoNaInclusao.contains(QStringLiteral("%1.%2").arg(c.tabela, c.coluna));
@@ -178,13 +182,17 @@ QList<Caso> casosDaCaixa(int indice) {
 std::vector<Caso> todosOsCasos() {
     std::vector<Caso> todos;
     std::set<std::string> nomes;
-    for (int i = 0; i < caixas::Todas().size(); ++i)
+    for (int i = 0; i < caixas::Todas().size(); ++i) {
+        // A table the transfer file does not carry (a stack's pollutants) is judged by its window and
+        // the judge alone, in its area's tests.
+        if (!transfer::tabelas().contains(QString::fromLatin1(caixas::Todas()[i].tabela).toUpper())) continue;
         for (Caso& k : casosDaCaixa(i)) {
             // A column declared twice keeps its cases apart by the box's place.
             if (!nomes.insert(k.nome).second) k.nome += "_" + std::to_string(i);
             nomes.insert(k.nome);
             todos.push_back(std::move(k));
         }
+    }
     return todos;
 }
 

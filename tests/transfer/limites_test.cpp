@@ -45,6 +45,8 @@ std::string nome(const Caixa& c) {
 // matched are erased from `resto`, so that a number left over is a bound no reading understood.
 void conferirMensagem(const Caixa& c, const QString& mensagem, QString& resto) {
     static const QString num = QStringLiteral("(\\d+(?:,\\d+)?)");
+    // A bound below zero ("entre -9 e 99").
+    static const QString comSinal = QStringLiteral("(-?\\d+(?:,\\d+)?)");
     const auto achar = [&](const QString& padrao, auto&& conferir) {
         const QRegularExpression re(padrao, QRegularExpression::CaseInsensitiveOption);
         for (auto it = re.globalMatch(mensagem); it.hasNext();) {
@@ -80,10 +82,15 @@ void conferirMensagem(const Caixa& c, const QString& mensagem, QString& resto) {
         EXPECT_FALSE(faixa(texto(x))) << "a caixa recusa " << texto(x).toStdString();
         EXPECT_TRUE(faixa(texto(x + 1))) << "a caixa aceita " << texto(x + 1).toStdString();
     });
-    // "entre X e Y".
-    achar(QStringLiteral("entre ") + num + QStringLiteral(" e ") + num, [&](const QRegularExpressionMatch& m) {
-        EXPECT_EQ(c.minimo, lerNumero(m.captured(1)));
-        EXPECT_EQ(c.maximo, lerNumero(m.captured(2)));
+    // "entre X e Y": the box takes X and Y, and nothing beyond them.
+    achar(QStringLiteral("entre ") + comSinal + QStringLiteral(" e ") + comSinal, [&](const QRegularExpressionMatch& m) {
+        const double x = lerNumero(m.captured(1)), y = lerNumero(m.captured(2));
+        EXPECT_EQ(c.minimo, x);
+        EXPECT_EQ(c.maximo, y);
+        for (double v : {x, y})
+            EXPECT_FALSE(faixa(texto(v))) << "a caixa recusa " << texto(v).toStdString();
+        for (double v : {x - 1, y + 1})
+            EXPECT_TRUE(faixa(texto(v))) << "a caixa aceita " << texto(v).toStdString();
     });
     // "no máximo N caracteres", "mais de N caracteres": a text of N characters, not N + 1.
     achar(QStringLiteral("(?:no m[aá]ximo|mais de) ") + num + QStringLiteral(" caracteres"),
@@ -101,6 +108,32 @@ void conferirMensagem(const Caixa& c, const QString& mensagem, QString& resto) {
         const QString mais = QStringLiteral("1") + rt::numberText(0.5).mid(1, 1) + QString(n + 1, QLatin1Char('1'));
         EXPECT_EQ(caixas::Conferir(c, mais).value_or(QString()), mensagem) << mais.toStdString();
     });
+    // "Utilize 1, 2, 3 ou 4": the numbers a box picked from a list takes, those and no others: a
+    // list's values, or every whole number of a number box's range.
+    achar(QStringLiteral("utilize:? (") + num + QStringLiteral("(?:, ") + num + QStringLiteral(")* ou ") + num +
+              QStringLiteral(")"),
+          [&](const QRegularExpressionMatch& m) {
+              QString nomeados = m.captured(1);
+              nomeados.replace(QStringLiteral(" ou "), QStringLiteral(", "));
+              const QStringList valores = nomeados.split(QStringLiteral(", "));
+              if (c.tipo == Tipo::Lista) {
+                  EXPECT_EQ(valores.join(QLatin1Char('|')).toStdString(), std::string(c.valores));
+              } else {
+                  EXPECT_EQ(c.tipo, Tipo::Numero);
+                  EXPECT_EQ(c.decimais, 0);
+                  QStringList faixaInteira;
+                  for (double v = c.minimo; v <= c.maximo; ++v)
+                      faixaInteira << texto(v);
+                  EXPECT_EQ(valores, faixaInteira);
+                  EXPECT_TRUE(faixa(texto(c.minimo - 1))) << "a caixa aceita " << texto(c.minimo - 1).toStdString();
+                  EXPECT_TRUE(faixa(texto(c.maximo + 1))) << "a caixa aceita " << texto(c.maximo + 1).toStdString();
+              }
+              for (const QString& v : valores)
+                  EXPECT_FALSE(faixa(v)) << "a caixa recusa " << v.toStdString();
+          });
+    // The names the messages spell with digits: the river's reference low flow, "Q7,10" (the
+    // lowest flow of seven days in ten years), a name and no bound.
+    achar(QStringLiteral("\\bQ7,10\\b"), [](const QRegularExpressionMatch&) {});
     // "deve ser A ou B": those values and no others.
     achar(QStringLiteral("deve ser ") + num + QStringLiteral(" ou ") + num, [&](const QRegularExpressionMatch& m) {
         const double a = lerNumero(m.captured(1)), b = lerNumero(m.captured(2));
@@ -117,7 +150,7 @@ void conferirMensagem(const Caixa& c, const QString& mensagem, QString& resto) {
     });
 }
 
-TEST(LimitesTest, DISABLED_EveryBoundAMessageStatesIsTheDeclaredOne) {
+TEST(LimitesTest, EveryBoundAMessageStatesIsTheDeclaredOne) {
     int lidas = 0;
     for (const Caixa& c : caixas::Todas()) {
         SCOPED_TRACE(nome(c));

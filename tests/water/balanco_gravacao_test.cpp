@@ -152,6 +152,37 @@ TEST_F(GravacaoTest, TheRiversClassIsStoredShownAgainAndExported) {
     EXPECT_EQ(complementos().first(), "2 RIO TIETÊ 4");
 }
 
+// A description is stored in capitals as typed; one stored otherwise (imported "z") is taken back
+// by the unchanged "OK" as it is, and a text typed over it is stored in capitals again.
+TEST_F(GravacaoTest, AStoredDescriptionIsTakenBackAsStoredAndATypedOneInCapitals) {
+    const struct {
+        const char* guardada;
+        const char* digitada; // nullptr: left as shown
+        const char* esperada;
+    } casos[] = {{"z", nullptr, "z"}, {"Rio Tietê", nullptr, "Rio Tietê"}, {"z", "lagoa azul", "LAGOA AZUL"}};
+    memorial();
+    frmBalancHidrc* w = abrir();
+    clicar(w->cmdInclr);
+    preencher(w);
+    rec.answer(ui::vbOK);
+    clicar(w->cmdOk);
+    ASSERT_EQ(complementos(), (QStringList{"2 RIO TIETÊ 0", "63 FOSSA SÉPTICA 0"}));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.guardada) + " " + (c.digitada ? c.digitada : "-"));
+        db->exec("UPDATE AGUABALNCCOMPM SET DHIDRCCOMPM=? WHERE NRECRSHIDRC=2", {QString::fromUtf8(c.guardada)});
+        ui::Forms::unload(QStringLiteral("frmBalancHidrc"));
+        w = abrir();
+        EXPECT_EQ(w->Cmbdhidrccompm[1]->Text(), QString::fromUtf8(c.guardada));
+        clicar(w->cmdAltrr);
+        if (c.digitada) complemento(w, 1, QString::fromUtf8(c.digitada));
+        rec.clear();
+        rec.answer(ui::vbOK);
+        clicar(w->cmdOk);
+        EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Alterado com Sucesso")});
+        EXPECT_EQ(complementos(), (QStringList{"2 " + QString::fromUtf8(c.esperada) + " 0", "63 FOSSA SÉPTICA 0"}));
+    }
+}
+
 TEST_F(GravacaoTest, ExcluirAskedYesEmptiesTheFourTablesAndNoWritesNothing) {
     memorial();
     db->balanco(kN, kS, 5, 3.5, kData);

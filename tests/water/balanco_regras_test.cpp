@@ -2,6 +2,9 @@
 // whether the balance is stored.
 #include "tests/water/balanco_fixture.h"
 
+#include "core/caixas_balanco.h"
+#include "core/derivados.h"
+
 namespace balancotest {
 namespace {
 
@@ -162,6 +165,90 @@ TEST_F(RegrasTest, OkChecksEveryFlowAgainWithItsOwnRule) {
         EXPECT_EQ(w->mModo, inclusao ? QStringLiteral("Incluir") : QStringLiteral("Alterar"));
         ui::Forms::unload(QStringLiteral("frmBalancHidrc"));
     }
+}
+
+// A stored balance as the judge and the window read it: each declared rule of the balance (and a
+// balance that passes them) stored as lines, the window opened on it and its unchanged "OK"
+// pressed. The window refuses exactly when the judge does, with the declared rule's message and
+// the focus in the box the rule names; what passes is stored back.
+TEST_F(RegrasTest, AStoredBalanceIsRefusedByTheWindowExactlyWhenTheJudgeRefusesIt) {
+    const struct Caso {
+        const char* nome;
+        QMap<int, double> vazoes;       // line code -> stored mean flow
+        QMap<int, QString> descricoes;  // line code -> stored description
+        int funcionarios = 50;          // sanitary use 3,5
+        bool esgoto = true;             // sanitary effluent 2,8
+        int regra = -1;                 // the declared rule refused (its place in the list); -1 none
+        std::string foco;
+    } casos[] = {
+        {"incorporation above the industrial use", {{5, 13.5}, {31, 3.5}, {32, 10}, {51, 10.01}, {61, 2.8}, {62, 0.69}},
+         {}, 50, true, 0, "txtqmedia(11)"},
+        {"a description without its flow", {{1, 10}, {31, 3.5}, {61, 2.8}}, {{63, "REDE"}}, 50, true, 1, "txtqmedia(15)"},
+        {"a capture without its description", {{3, 1}, {31, 3.5}, {61, 2.8}}, {}, 50, true, 2, "Cmbdhidrccompm(2)"},
+        {"another use without its description", {{5, 13.5}, {31, 3.5}, {33, 1}, {61, 2.8}}, {}, 50, true, 3,
+         "Cmbdhidrccompm(10)"},
+        {"another effluent without its description", {{5, 13.5}, {31, 3.5}, {61, 2.8}, {63, 1}}, {}, 50, true, 4,
+         "Cmbdhidrccompm(15)"},
+        {"nothing captured", {{31, 3.5}, {32, 1}, {61, 2.8}}, {}, 50, true, 5, "txtqmedia(0)"},
+        {"no use", {{5, 5}, {31, 0}, {61, 2.8}}, {}, 0, true, 6, "cmdOk"},
+        {"no effluent", {{5, 3.5}, {31, 3.5}}, {}, 50, false, 7, "cmdOk"},
+        {"the use differs from the capture", {{5, 100}, {31, 3.5}, {32, 96.49}, {61, 2.8}, {62, 97.19}}, {}, 50, true,
+         8, "txtqmedia(9)"},
+        {"the outflow below the capture", {{5, 100}, {31, 3.5}, {32, 96.5}, {51, 9.99}, {52, 5}, {61, 2.8}, {62, 82.2}},
+         {}, 50, true, 9, "txtqmedia(11)"},
+        {"a balance that passes", {{3, 13.5}, {31, 3.5}, {32, 10}, {61, 2.8}, {63, 10.7}},
+         {{3, "Lagoa azul"}, {63, "rede"}}, 50, true, -1, ""},
+    };
+    const QList<caixas::RegraDoBalanco>& regras = caixas::Regras_Do_Balanco();
+    QSet<int> vistas;
+    memorial();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const char* t : {"AGUABALNCHIDRC", "AGUABALNCCOMPM", "AGUA"})
+            db->exec(QStringLiteral("DELETE FROM ") + t, {});
+        db->exec("UPDATE EMPRSINVNT SET QFUNCNADMNS=0, QFUNCNPRODT=? WHERE NMUNCP=? AND NSEQNC=?",
+                 {c.funcionarios, kN, kS});
+        if (c.esgoto)
+            db->exec("INSERT INTO AGUA (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, QVAZAO) VALUES (?,?,999901,1,2.8)",
+                     {kN, kS});
+        for (auto it = c.vazoes.begin(); it != c.vazoes.end(); ++it)
+            db->balanco(kN, kS, it.key(), it.value(), kData);
+        for (auto it = c.descricoes.begin(); it != c.descricoes.end(); ++it)
+            db->exec("INSERT INTO AGUABALNCCOMPM (NMUNCP, NSEQNC, AINFRM, NRECRSHIDRC, DHIDRCCOMPM) VALUES (?,?,?,?,?)",
+                     {kN, kS, kData, it.key(), it.value()});
+        const QStringList juiz = derivados::Recusas_Do_Balanco(*gBanco, kN, kS);
+        EXPECT_EQ(juiz.isEmpty(), c.regra < 0) << juiz.join('\n').toStdString();
+        const QList<Linha> antes = linhas();
+
+        frmBalancHidrc* w = abrir();
+        // A refused balance opens altering; one that passes is altered with "Alterar".
+        if (!w->cmdOk->isEnabled()) clicar(w->cmdAltrr);
+        rec.clear();
+        rec.answer(ui::vbOK);
+        clicar(w->cmdOk);
+        if (c.regra < 0) {
+            EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Alterado com Sucesso")});
+            EXPECT_EQ(linhas(), antes);
+        } else {
+            const caixas::RegraDoBalanco& r = regras[c.regra];
+            vistas << c.regra;
+            ASSERT_EQ(rec.prompts().size(), 1) << rec.prompts().join(" | ").toStdString();
+            if (r.mensagem) {
+                EXPECT_EQ(rec.prompts().first(), QString::fromUtf8(r.mensagem));
+            } else {
+                EXPECT_TRUE(rec.prompts().first().startsWith(QStringLiteral("A Soma do Total de Efluentes")));
+            }
+            // The focus in the box the rule names: a line's description or its mean flow (none for a
+            // rule of the whole group: the focus stays on "OK").
+            EXPECT_EQ(focado(), c.foco);
+            if (c.foco.rfind("Cmbdhidrccompm", 0) == 0) EXPECT_STREQ(r.coluna, "DHIDRCCOMPM");
+            if (c.foco.rfind("txtqmedia", 0) == 0) EXPECT_STREQ(r.coluna, "QCONSMMEDIA");
+            EXPECT_EQ(linhas(), antes);
+        }
+        ui::Forms::unload(QStringLiteral("frmBalancHidrc"));
+    }
+    // Every declared rule of the balance is among the cases.
+    EXPECT_EQ(vistas.size(), regras.size());
 }
 
 TEST_F(RegrasTest, DeletingRunsNoRule) {
