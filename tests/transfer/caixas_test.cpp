@@ -390,7 +390,11 @@ NaJanela digitarNaJanela(F1_TelaPrincipal& menu, const Caixa& c, const QString* 
             if (auto* m = qobject_cast<ui::MaskEdBox*>(w);
                 m && !digitado.isEmpty() && Numero_Decimal(digitado))
                 digitado = digitado.rightJustified(int(m->Mask().count(QLatin1Char('#'))), QLatin1Char('0'));
-            janelastest::digitar(digitado);
+            // An empty text deletes the selection, as a user empties a box.
+            if (digitado.isEmpty())
+                janelastest::tecla(Qt::Key_Delete);
+            else
+                janelastest::digitar(digitado);
         }
         r.mostrado = escolhida(w) ? escolhidoEm(f) : textoDe(w);
         vistas.textos.clear();
@@ -643,6 +647,20 @@ QByteArray comOValor(const QByteArray& bytes, const transfer::Definicoes& defs, 
     return sys::toCp1252(texto);
 }
 
+// The lines of a table's section of a transfer file.
+QStringList linhasDaSecao(const QByteArray& bytes, const QString& tabela) {
+    QStringList r;
+    bool dentro = false;
+    for (const QString& l : transfer::linhasDoArquivo(sys::fromCp1252(bytes))) {
+        if (l.startsWith(QLatin1Char('['))) {
+            dentro = l == QLatin1Char('[') + tabela + QLatin1Char(']');
+            continue;
+        }
+        if (dentro) r << l;
+    }
+    return r;
+}
+
 TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
     const Caso& k = GetParam();
     const Caixa& c = k.c();
@@ -713,6 +731,7 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
     // text the box shows as typed: the file carrying it must be refused likewise.
     std::optional<bool> janelaRecusou;
     QString disseAJanela;
+    std::optional<QByteArray> daJanela; // the file of the memorial the window's save left
     if (k.naJanela) {
         SCOPED_TRACE("na janela");
         F1_TelaPrincipal* menu = nullptr;
@@ -751,7 +770,26 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
                 const std::optional<QString> m =
                     recusada ? std::optional<QString>(recusada->mensagem) : std::nullopt;
                 const std::string mostrado = r.mostrado.toStdString();
-                if (m) {
+                // Whether the save stored the row with another of its boxes derived from this one
+                // (a capacity emptied drops its unit): the rule judges that row, which its own file
+                // carries, and the import must take it.
+                const auto derivada = [&] {
+                    if (recusou(r.caixas) || !k.token || !guardado || !mesmoValor(c, r.mostrado, *guardado))
+                        return false;
+                    const QByteArray proprio = transfer::Conteudo_Arquivo(*menu->mBanco, nmuncp, nseqnc);
+                    if (linhasDaSecao(proprio, tabela) ==
+                        linhasDaSecao(comOValor(bytes, defs, tabela, indiceDaLinha, c.coluna, *k.token), tabela))
+                        return false;
+                    const transfer::ArquivoLido l = transfer::lerArquivo(proprio, defs);
+                    EXPECT_EQ(l.veredito, transfer::ArquivoLido::Aceito)
+                        << "o arquivo da janela: " << l.tabela.toStdString() << "." << l.campo.toStdString() << " "
+                        << l.motivo.toStdString();
+                    return true;
+                };
+                if (m && derivada()) {
+                    std::cout << "[ nota     ] " << r.janela.toStdString() << " grava \"" << mostrado
+                              << "\" com outra caixa da linha derivada desta\n";
+                } else if (m) {
                     EXPECT_TRUE(r.caixas.contains(*m))
                         << r.janela.toStdString() << " com \"" << mostrado
                         << "\" devia dizer: " << m->toStdString()
@@ -810,6 +848,8 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
                 if (guardado && mesmoValor(c, r.mostrado, *guardado)) {
                     janelaRecusou = recusou(r.caixas);
                     disseAJanela = r.caixas.join(QStringLiteral(" / "));
+                    // The memorial as the window's save left it, in its own file.
+                    if (!*janelaRecusou) daJanela = transfer::Conteudo_Arquivo(*menu->mBanco, nmuncp, nseqnc);
                 }
             }
         }
@@ -866,9 +906,26 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
             // that memorial is incomplete until then, and no export writes it; its file is refused.
             const bool deixouOutraJanela =
                 disseAJanela.contains(QStringLiteral("não passa mais nas regras dessa janela"));
-            EXPECT_EQ(*janelaRecusou || deixouOutraJanela, a.veredito != transfer::ArquivoLido::Aceito)
-                << "a janela e o arquivo julgam diferente: " << porque
-                << "\na janela disse: " << disseAJanela.toStdString();
+            // A save that derives another box of the row from this one (a capacity emptied drops
+            // its unit) stores another row than the file changed in the box alone: its own file
+            // is what the import must take.
+            const bool derivou = daJanela && linhasDaSecao(*daJanela, tabela) !=
+                                                 linhasDaSecao(comOValor(bytes, defs, tabela, indiceDaLinha,
+                                                                         c.coluna, *k.token),
+                                                               tabela);
+            if (derivou && !*janelaRecusou && a.veredito != transfer::ArquivoLido::Aceito) {
+                const transfer::ArquivoLido proprio = transfer::lerArquivo(*daJanela, defs);
+                EXPECT_EQ(proprio.veredito, transfer::ArquivoLido::Aceito)
+                    << "o arquivo da janela: " << proprio.tabela.toStdString() << "."
+                    << proprio.campo.toStdString() << " " << proprio.motivo.toStdString();
+                std::cout << "[ nota     ] a janela grava a linha com outra caixa derivada desta; o arquivo "
+                             "mudado só na caixa: "
+                          << porque << "\n";
+            } else {
+                EXPECT_EQ(*janelaRecusou || deixouOutraJanela, a.veredito != transfer::ArquivoLido::Aceito)
+                    << "a janela e o arquivo julgam diferente: " << porque
+                    << "\na janela disse: " << disseAJanela.toStdString();
+            }
         }
         if (esperada) {
             EXPECT_EQ(a.veredito, transfer::ArquivoLido::NaoAceito)
