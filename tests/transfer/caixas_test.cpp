@@ -335,7 +335,23 @@ struct NaJanela {
     QStringList caminho;      // the windows the walk went through
     bool focoNaCaixa = false; // the box kept the focus after the "OK" (its refusal, not another box's)
     QPointer<QWidget> foco;   // the control with the focus after the "OK"
+    bool semItem = false;     // the box is a list that offers no item for the value
 };
+
+// The item of a drop-down list a user picks for a stored value: the one that shows it, that begins
+// with it as its code ("T-Dado Teórico" for "T"), or that carries it as its code; -1 for none.
+int itemDoValor(const ui::ComboBox& lista, const QString& valor) {
+    if (valor.isEmpty()) return -1;
+    const std::optional<double> numero = Numero_Decimal(valor);
+    for (int i = 0; i < lista.ListCount(); ++i) {
+        const QString item = lista.List(i);
+        if (item == valor || (item.size() > valor.size() && item.startsWith(valor) &&
+                              !item.at(valor.size()).isLetterOrNumber()))
+            return i;
+        if (numero && lista.ItemData(i) != 0 && double(lista.ItemData(i)) == *numero) return i;
+    }
+    return -1;
+}
 
 // The control named `controle` of the window that a user can type into or choose from now.
 QWidget* controleVisivel(ui::Form* f, const char* controle) {
@@ -382,7 +398,23 @@ NaJanela digitarNaJanela(F1_TelaPrincipal& menu, const Caixa& c, const QString* 
         r.janela = f->formName();
         if (teclas) teclas(f);
         if (texto && escolhida(w)) escolher(f, w, *texto);
-        if (texto && !escolhida(w)) {
+        auto* lista = qobject_cast<ui::ComboBox*>(w);
+        if (lista && lista->lineEdit()) lista = nullptr;
+        if (texto && lista) {
+            // A drop-down list: its item for the value picked, as the user picks it; a value it
+            // offers no item for cannot be chosen.
+            const int item = itemDoValor(*lista, *texto);
+            if (item < 0) {
+                r.alcancada = false;
+                r.semItem = true;
+                return;
+            }
+            janelastest::focar(w);
+            lista->setListIndex(item);
+            lista->hidePopup();
+            QCoreApplication::processEvents();
+        }
+        if (texto && !escolhida(w) && !lista) {
             janelastest::focar(w);
             selecionarTudo(w);
             // A mask is typed in full, as it shows a stored number ("00000-123" of the CEP 123).
@@ -396,7 +428,7 @@ NaJanela digitarNaJanela(F1_TelaPrincipal& menu, const Caixa& c, const QString* 
             else
                 janelastest::digitar(digitado);
         }
-        r.mostrado = escolhida(w) ? escolhidoEm(f) : textoDe(w);
+        r.mostrado = escolhida(w) ? escolhidoEm(f) : texto && lista ? *texto : textoDe(w);
         vistas.textos.clear();
         auto* ok = f->control<ui::CommandButton>(QLatin1String(j.ok));
         if (!ok) return;
@@ -761,7 +793,10 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
             if (r.fora)
                 std::cout << "[ nota     ] " << r.janela.toStdString() << " não mostra a caixa " << c.controle
                           << " em uso neste memorial: só o arquivo e o juiz a julgam\n";
-            EXPECT_TRUE(r.alcancada || r.fora)
+            if (r.semItem)
+                std::cout << "[ nota     ] a lista " << c.controle << " não oferece \"" << k.texto.toStdString()
+                          << "\": só o arquivo e o juiz julgam o valor\n";
+            EXPECT_TRUE(r.alcancada || r.fora || r.semItem)
                 << "nenhuma janela \"" << c.janela << "\" do caminho mostra a caixa " << c.controle
                 << " em uso: " << r.caminho.join(QStringLiteral(" > ")).toStdString();
             if (r.alcancada) {
