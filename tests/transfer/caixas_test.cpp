@@ -325,6 +325,39 @@ bool recusou(const QStringList& caixas) {
     });
 }
 
+// The items of a drop-down list.
+struct Itens {
+    QStringList textos;
+    QList<qint64> codigos; // ItemData
+    int escolhido = -1;    // ListIndex
+};
+Itens itensDe(const ui::ComboBox& lista) {
+    Itens r;
+    for (int i = 0; i < lista.ListCount(); ++i) {
+        r.textos << lista.List(i);
+        r.codigos << lista.ItemData(i);
+    }
+    r.escolhido = lista.ListIndex();
+    return r;
+}
+// The options a list box is chosen by, one for each of its values in their order (the options of
+// its control's name, by their index); none for another control, or where they do not match.
+QList<ui::OptionButton*> opcoesDaLista(ui::Form* f, QWidget* w, const Caixa& c) {
+    if (!qobject_cast<ui::OptionButton*>(w) || escolhida(w) || c.tipo != Tipo::Lista || !c.valores) return {};
+    QList<ui::OptionButton*> opcoes = f->findChildren<ui::OptionButton*>(QLatin1String(c.controle));
+    std::sort(opcoes.begin(), opcoes.end(),
+              [](const ui::OptionButton* a, const ui::OptionButton* b) { return a->Index() < b->Index(); });
+    if (opcoes.size() != QString::fromUtf8(c.valores).split(QLatin1Char('|')).size()) return {};
+    return opcoes;
+}
+// The value of the option checked; empty for none.
+QString valorDasOpcoes(const QList<ui::OptionButton*>& opcoes, const Caixa& c) {
+    const QStringList valores = QString::fromUtf8(c.valores).split(QLatin1Char('|'));
+    for (int i = 0; i < opcoes.size(); ++i)
+        if (opcoes[i]->Value()) return valores.value(i);
+    return QString();
+}
+
 // What the window did with a value typed into the box.
 struct NaJanela {
     bool alcancada = false;
@@ -336,19 +369,20 @@ struct NaJanela {
     bool focoNaCaixa = false; // the box kept the focus after the "OK" (its refusal, not another box's)
     QPointer<QWidget> foco;   // the control with the focus after the "OK"
     bool semItem = false;     // the box is a list that offers no item for the value
+    std::optional<Itens> itens; // the box is a drop-down list: its items, the one chosen as "OK" is clicked
 };
 
 // The item of a drop-down list a user picks for a stored value: the one that shows it, that begins
 // with it as its code ("T-Dado Teórico" for "T"), or that carries it as its code; -1 for none.
-int itemDoValor(const ui::ComboBox& lista, const QString& valor) {
+int itemDoValor(const Itens& itens, const QString& valor) {
     if (valor.isEmpty()) return -1;
     const std::optional<double> numero = Numero_Decimal(valor);
-    for (int i = 0; i < lista.ListCount(); ++i) {
-        const QString item = lista.List(i);
+    for (int i = 0; i < itens.textos.size(); ++i) {
+        const QString& item = itens.textos[i];
         if (item == valor || (item.size() > valor.size() && item.startsWith(valor) &&
                               !item.at(valor.size()).isLetterOrNumber()))
             return i;
-        if (numero && lista.ItemData(i) != 0 && double(lista.ItemData(i)) == *numero) return i;
+        if (numero && itens.codigos[i] != 0 && double(itens.codigos[i]) == *numero) return i;
     }
     return -1;
 }
@@ -398,23 +432,39 @@ NaJanela digitarNaJanela(F1_TelaPrincipal& menu, const Caixa& c, const QString* 
         r.janela = f->formName();
         if (teclas) teclas(f);
         if (texto && escolhida(w)) escolher(f, w, *texto);
+        // A list: its item for the value picked, as the user picks it (a list that takes a typed
+        // text is typed where it has none); a value it offers no item for cannot be chosen.
         auto* lista = qobject_cast<ui::ComboBox*>(w);
-        if (lista && lista->lineEdit()) lista = nullptr;
-        if (texto && lista) {
-            // A drop-down list: its item for the value picked, as the user picks it; a value it
-            // offers no item for cannot be chosen.
-            const int item = itemDoValor(*lista, *texto);
-            if (item < 0) {
+        if (lista && texto) {
+            const int item = itemDoValor(itensDe(*lista), *texto);
+            if (item < 0 && !lista->lineEdit()) {
                 r.alcancada = false;
                 r.semItem = true;
                 return;
             }
-            janelastest::focar(w);
-            lista->setListIndex(item);
-            lista->hidePopup();
-            QCoreApplication::processEvents();
+            if (item >= 0) {
+                janelastest::focar(w);
+                lista->setListIndex(item);
+                lista->hidePopup();
+                QCoreApplication::processEvents();
+            } else {
+                lista = nullptr;
+            }
+        } else if (lista && lista->lineEdit()) {
+            lista = nullptr;
         }
-        if (texto && !escolhida(w) && !lista) {
+        // Options, one for each value of the box's list in their order: the value's option clicked.
+        const QList<ui::OptionButton*> opcoes = opcoesDaLista(f, w, c);
+        if (texto && !opcoes.isEmpty()) {
+            const qsizetype i = QString::fromUtf8(c.valores).split(QLatin1Char('|')).indexOf(*texto);
+            if (i < 0) {
+                r.alcancada = false;
+                r.semItem = true;
+                return;
+            }
+            janelastest::clicar(opcoes[i]);
+        }
+        if (texto && !escolhida(w) && !lista && opcoes.isEmpty()) {
             janelastest::focar(w);
             selecionarTudo(w);
             // A mask is typed in full, as it shows a stored number ("00000-123" of the CEP 123).
@@ -428,7 +478,11 @@ NaJanela digitarNaJanela(F1_TelaPrincipal& menu, const Caixa& c, const QString* 
             else
                 janelastest::digitar(digitado);
         }
-        r.mostrado = escolhida(w) ? escolhidoEm(f) : texto && lista ? *texto : textoDe(w);
+        r.mostrado = escolhida(w)          ? escolhidoEm(f)
+                     : !opcoes.isEmpty()   ? valorDasOpcoes(opcoes, c)
+                     : texto && lista      ? *texto
+                                           : textoDe(w);
+        if (lista) r.itens = itensDe(*lista);
         vistas.textos.clear();
         auto* ok = f->control<ui::CommandButton>(QLatin1String(j.ok));
         if (!ok) return;
@@ -897,7 +951,13 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
             transfertest::CaixasDaRegravacao vistas;
             const QStringList antes = valoresDaColuna(*menu->mBanco, c);
             const NaJanela r = digitarNaJanela(*menu, c, nullptr, vistas);
-            EXPECT_EQ(r.mostrado.toStdString(), caixas::Mostrar(c, *gravado).toStdString());
+            if (r.itens)
+                // A list shows the item of the stored value.
+                EXPECT_EQ(r.itens->escolhido, itemDoValor(*r.itens, caixas::Mostrar(c, *gravado)))
+                    << r.itens->textos.join(QLatin1Char('|')).toStdString() << " para "
+                    << caixas::Mostrar(c, *gravado).toStdString();
+            else
+                EXPECT_EQ(r.mostrado.toStdString(), caixas::Mostrar(c, *gravado).toStdString());
             EXPECT_FALSE(recusou(r.caixas)) << r.caixas.join(QStringLiteral(" / ")).toStdString();
             EXPECT_EQ(valoresDaColuna(*menu->mBanco, c).join(QLatin1Char(' ')).toStdString(),
                       antes.join(QLatin1Char(' ')).toStdString());
