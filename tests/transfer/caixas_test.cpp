@@ -1353,12 +1353,29 @@ TEST_P(RegraDaLinhaTest, TheWindowTheImportAndTheJudgeAgree) {
                 if (!caixa && qstrcmp(c.controle, tecla.controle) == 0 && qstrcmp(c.janela, regra->janela) == 0)
                     caixa = &c;
         ASSERT_NE(caixa, nullptr) << "nenhuma caixa declarada entre as digitadas";
-        rt::setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
-        resetGlobals();
-        registerAllForms();
-        auto* menu = ui::Forms::get<F1_TelaPrincipal>(QStringLiteral("F1_TelaPrincipal"));
-        menu->Show();
-        QApplication::processEvents();
+        F1_TelaPrincipal* menu = nullptr;
+        const auto abrir = [&] {
+            rt::setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+            resetGlobals();
+            registerAllForms();
+            menu = ui::Forms::get<F1_TelaPrincipal>(QStringLiteral("F1_TelaPrincipal"));
+            menu->Show();
+            QApplication::processEvents();
+        };
+        const auto fechar = [&] {
+            ui::Forms::unloadAll();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
+            resetGlobals();
+            rt::setNow(QDateTime());
+            menu = nullptr;
+        };
+        const auto daLinha = [&](ui::Form* f) {
+            if (!k.controleDaChave) return true;
+            QWidget* w = f->findChild<QWidget*>(QLatin1String(k.controleDaChave));
+            return w && Numero_Decimal(textoDe(w)) == std::optional<double>(k.valorDaChave);
+        };
+        abrir();
         QStringList antes;
         for (const Valor& v : k.depois)
             antes << valoresDaColuna(*menu->mBanco, k.tabela, v.coluna);
@@ -1369,11 +1386,7 @@ TEST_P(RegraDaLinhaTest, TheWindowTheImportAndTheJudgeAgree) {
                 for (const Tecla& tecla : k.teclas)
                     digitarEm(f, tecla.controle, tecla.texto);
             },
-            [&](ui::Form* f) {
-                if (!k.controleDaChave) return true;
-                QWidget* w = f->findChild<QWidget*>(QLatin1String(k.controleDaChave));
-                return w && Numero_Decimal(textoDe(w)) == std::optional<double>(k.valorDaChave);
-            });
+            daLinha);
         QStringList depois;
         for (const Valor& v : k.depois)
             depois << valoresDaColuna(*menu->mBanco, k.tabela, v.coluna);
@@ -1403,11 +1416,37 @@ TEST_P(RegraDaLinhaTest, TheWindowTheImportAndTheJudgeAgree) {
             comOsValores = transfer::Conteudo_Arquivo(*menu->mBanco, nmuncp, nseqnc);
             daJanela = true;
         }
-        ui::Forms::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-        resetGlobals();
-        rt::setNow(QDateTime());
+        fechar();
+        if (daJanela) {
+            // Opened again, the window shows what was typed, and its unchanged "OK" stores the
+            // same bytes.
+            SCOPED_TRACE("aberta de novo");
+            abrir();
+            QStringList gravados;
+            for (const Valor& v : k.depois)
+                gravados << valoresDaColuna(*menu->mBanco, k.tabela, v.coluna);
+            QStringList mostrados, digitados;
+            transfertest::CaixasDaRegravacao vistas;
+            const NaJanela r = digitarNaJanela(
+                *menu, *caixa, nullptr, vistas,
+                [&](ui::Form* f) {
+                    for (const Tecla& tecla : k.teclas) {
+                        if (!tecla.texto) continue;
+                        QWidget* w = controleVisivel(f, tecla.controle);
+                        mostrados << QStringLiteral("%1=%2").arg(QLatin1String(tecla.controle), w ? textoDe(w) : QString());
+                        digitados << QStringLiteral("%1=%2").arg(QLatin1String(tecla.controle), *tecla.texto);
+                    }
+                },
+                daLinha);
+            EXPECT_TRUE(r.alcancada);
+            EXPECT_EQ(mostrados.join(QLatin1Char(' ')).toStdString(), digitados.join(QLatin1Char(' ')).toStdString());
+            EXPECT_FALSE(recusou(r.caixas)) << r.caixas.join(QStringLiteral(" / ")).toStdString();
+            QStringList depoisDoOk;
+            for (const Valor& v : k.depois)
+                depoisDoOk << valoresDaColuna(*menu->mBanco, k.tabela, v.coluna);
+            EXPECT_EQ(depoisDoOk.join(QLatin1Char(' ')).toStdString(), gravados.join(QLatin1Char(' ')).toStdString());
+            fechar();
+        }
     }
 
     // ---- Through the import.
