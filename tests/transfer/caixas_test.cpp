@@ -361,14 +361,14 @@ QString valorDasOpcoes(const QList<ui::OptionButton*>& opcoes, const Caixa& c) {
 // What the window did with a value typed into the box.
 struct NaJanela {
     bool alcancada = false;
-    bool fora = false;        // the box's window shows it out of use on the memorial's rows
-    QString janela;           // the window of the box
-    QString mostrado;         // what the box showed once typed into
-    QStringList caixas;       // the message boxes of the "OK"
-    QStringList caminho;      // the windows the walk went through
-    bool focoNaCaixa = false; // the box kept the focus after the "OK" (its refusal, not another box's)
-    QPointer<QWidget> foco;   // the control with the focus after the "OK"
-    bool semItem = false;     // the box is a list that offers no item for the value
+    bool fora = false;          // the box's window shows it out of use on the memorial's rows
+    QString janela;             // the window of the box
+    QString mostrado;           // what the box showed once typed into
+    QStringList caixas;         // the message boxes of the "OK"
+    QStringList caminho;        // the windows the walk went through
+    bool focoNaCaixa = false;   // the box kept the focus after the "OK" (its refusal, not another box's)
+    QPointer<QWidget> foco;     // the control with the focus after the "OK"
+    bool semItem = false;       // the box is a list that offers no item for the value
     std::optional<Itens> itens; // the box is a drop-down list: its items, the one chosen as "OK" is clicked
 };
 
@@ -478,10 +478,10 @@ NaJanela digitarNaJanela(F1_TelaPrincipal& menu, const Caixa& c, const QString* 
             else
                 janelastest::digitar(digitado);
         }
-        r.mostrado = escolhida(w)          ? escolhidoEm(f)
-                     : !opcoes.isEmpty()   ? valorDasOpcoes(opcoes, c)
-                     : texto && lista      ? *texto
-                                           : textoDe(w);
+        r.mostrado = escolhida(w)        ? escolhidoEm(f)
+                     : !opcoes.isEmpty() ? valorDasOpcoes(opcoes, c)
+                     : texto && lista    ? *texto
+                                         : textoDe(w);
         if (lista) r.itens = itensDe(*lista);
         vistas.textos.clear();
         auto* ok = f->control<ui::CommandButton>(QLatin1String(j.ok));
@@ -596,7 +596,7 @@ QString* CaixasTest::memorial_ = nullptr;
 
 // The first row of a file's table, by upper-case field name.
 QHash<QString, Value> primeiraDoArquivo(const transfer::ArquivoLido& lido, const transfer::Definicoes& defs,
-                                       const QString& tabela) {
+                                        const QString& tabela) {
     QHash<QString, Value> l;
     const auto t = defs.constFind(tabela);
     for (const transfer::Secao& s : lido.secoes)
@@ -625,7 +625,8 @@ derivados::Campo campoComValores(const transfer::Tabela& t, const QList<Value>& 
             if (v != valores.constEnd()) return *v;
             return linha.value(indice(nome));
         },
-        [indice](const char* nome) { return indice(nome) >= 0; }, [&] {
+        [indice](const char* nome) { return indice(nome) >= 0; },
+        [&] {
             QList<QHash<QString, Value>> memorial;
             for (const QString& t : caixas::kLinhasDoMemorial)
                 memorial << primeiraDoArquivo(lido, defs, t);
@@ -848,8 +849,8 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
                 std::cout << "[ nota     ] " << r.janela.toStdString() << " não mostra a caixa " << c.controle
                           << " em uso neste memorial: só o arquivo e o juiz a julgam\n";
             if (r.semItem)
-                std::cout << "[ nota     ] a lista " << c.controle << " não oferece \"" << k.texto.toStdString()
-                          << "\": só o arquivo e o juiz julgam o valor\n";
+                std::cout << "[ nota     ] a lista " << c.controle << " não oferece \""
+                          << k.texto.toStdString() << "\": só o arquivo e o juiz julgam o valor\n";
             EXPECT_TRUE(r.alcancada || r.fora || r.semItem)
                 << "nenhuma janela \"" << c.janela << "\" do caminho mostra a caixa " << c.controle
                 << " em uso: " << r.caminho.join(QStringLiteral(" > ")).toStdString();
@@ -867,12 +868,13 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
                         return false;
                     const QByteArray proprio = transfer::Conteudo_Arquivo(*menu->mBanco, nmuncp, nseqnc);
                     if (linhasDaSecao(proprio, tabela) ==
-                        linhasDaSecao(comOValor(bytes, defs, tabela, indiceDaLinha, c.coluna, *k.token), tabela))
+                        linhasDaSecao(comOValor(bytes, defs, tabela, indiceDaLinha, c.coluna, *k.token),
+                                      tabela))
                         return false;
                     const transfer::ArquivoLido l = transfer::lerArquivo(proprio, defs);
                     EXPECT_EQ(l.veredito, transfer::ArquivoLido::Aceito)
-                        << "o arquivo da janela: " << l.tabela.toStdString() << "." << l.campo.toStdString() << " "
-                        << l.motivo.toStdString();
+                        << "o arquivo da janela: " << l.tabela.toStdString() << "." << l.campo.toStdString()
+                        << " " << l.motivo.toStdString();
                     return true;
                 };
                 if (m && derivada()) {
@@ -1004,10 +1006,10 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
             // A save that derives another box of the row from this one (a capacity emptied drops
             // its unit) stores another row than the file changed in the box alone: its own file
             // is what the import must take.
-            const bool derivou = daJanela && linhasDaSecao(*daJanela, tabela) !=
-                                                 linhasDaSecao(comOValor(bytes, defs, tabela, indiceDaLinha,
-                                                                         c.coluna, *k.token),
-                                                               tabela);
+            const bool derivou =
+                daJanela &&
+                linhasDaSecao(*daJanela, tabela) !=
+                    linhasDaSecao(comOValor(bytes, defs, tabela, indiceDaLinha, c.coluna, *k.token), tabela);
             if (derivou && !*janelaRecusou && a.veredito != transfer::ArquivoLido::Aceito) {
                 const transfer::ArquivoLido proprio = transfer::lerArquivo(*daJanela, defs);
                 EXPECT_EQ(proprio.veredito, transfer::ArquivoLido::Aceito)
@@ -1103,9 +1105,9 @@ struct CasoDaRegra {
     const char* chave;
     const char* controleDaChave;
     double valorDaChave;
-    QList<Valor> antes;   // the row as it was stored before (a memorial typed so earlier)
-    QList<Tecla> teclas;  // typed in the window, in order, then "OK"
-    QList<Valor> depois;  // the columns the typing changes, as the window would store them
+    QList<Valor> antes;              // the row as it was stored before (a memorial typed so earlier)
+    QList<Tecla> teclas;             // typed in the window, in order, then "OK"
+    QList<Valor> depois;             // the columns the typing changes, as the window would store them
     const char* semJanela = nullptr; // why no window types it: judged through the file and the judge
 };
 
@@ -1125,105 +1127,342 @@ const caixas::Caixa* regraDoCaso(const char* tabela, const char* coluna, const c
 // stored row never answers the window's JANELA: columns), so neither the file nor the judge can, and
 // their window's tests type them (tests/request, tests/water); or the box table types the rule's own
 // control (it has one).
-const QList<std::pair<QString, const char*>> kRegrasSemCaso = {
-    {QStringLiteral("EMPRSQUEST.NESTBLNOVO"), "só a linha da janela de solicitação a responde: tests/request"},
-    {QStringLiteral("EMPRSQUEST.NEDIFCEXIST"), "só a linha da janela de solicitação a responde: tests/request"},
-    {QStringLiteral("EMPRSQUEST.NSITCA"), "só a linha da janela de solicitação a responde: tests/request"},
-    {QStringLiteral("AGUAPOLNT.IFORMAOBTNC"), "só a inclusão do parâmetro a julga: tests/water"},
-    {QStringLiteral("AGUAPOLNT.QCONCNBRUTA"), "só a inclusão do parâmetro a julga: tests/water"},
-    {QStringLiteral("AGUA.NDISPSFINAL"),
+struct SemCaso {
+    const char* tabela;
+    const char* coluna;
+    const char* regraDe;
+    const char* motivo;
+};
+const SemCaso kRegrasSemCaso[] = {
+    {"EMPRSQUEST", "NESTBLNOVO", "DOBJTO|NEDIFCEXIST|NAMPLC|NREFRMMODFC|NEQUPMNOVO",
+     "só a linha da janela de solicitação a responde: tests/request"},
+    {"EMPRSQUEST", "NEDIFCEXIST", "JANELA:NOVO",
+     "só a linha da janela de solicitação a responde: tests/request"},
+    {"EMPRSQUEST", "NSITCA", "NAMPLC", "só a linha da janela de solicitação a responde: tests/request"},
+    {"AGUAPOLNT", "IFORMAOBTNC", "JANELA:PARAMETRO_INCLUIDO",
+     "só a inclusão do parâmetro a julga: tests/water"},
+    {"AGUAPOLNT", "QCONCNBRUTA", "QCONCNFINAL|JANELA:PARAMETRO_INCLUIDO",
+     "só a inclusão do parâmetro a julga: tests/water"},
+    {"AGUA", "NDISPSFINAL", "NPROCS",
      "a disposição dos esgotos tem controle próprio (optEsgtoPublc): a tabela das caixas a escolhe"},
 };
 
-const char* kSemLinha = nullptr;
+const char* const kSemLinha = nullptr; // a table of one row
 
 std::vector<CasoDaRegra> casosDasRegras() {
-    const QList<Valor> semPosicao = {{"QUTMN", "0"}, {"QUTME", "0"}, {"QALTTD", "0"}, {"IFUSO", "0"}, {"DDATUM", "Null"}};
+    const QList<Valor> semPosicao = {
+        {"QUTMN", "0"}, {"QUTME", "0"}, {"QALTTD", "0"}, {"IFUSO", "0"}, {"DDATUM", "Null"}};
     std::vector<CasoDaRegra> r = {
         // The registration, the memorial's only company row (a renewal: its CNPJ is required).
-        {"cnpjDaRenovacaoVazio", "EMPRS", "CCGC", "DOBJTO", true, kSemLinha, nullptr, 0, {},
-         {{"txtcCnpj", QString()}}, {{"CCGC", "Null"}}},
-        {"horariosDoSetorProdutivoVazios", "EMPRSINVNT", "HINICIPRODT", "HTERMNPRODT", true, kSemLinha, nullptr,
-         0, {}, {{"mskhInicProdc", QString()}, {"mskhFimProdc", QString()}},
+        {"cnpjDaRenovacaoVazio",
+         "EMPRS",
+         "CCGC",
+         "DOBJTO",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {{"txtcCnpj", QString()}},
+         {{"CCGC", "Null"}}},
+        {"horariosDoSetorProdutivoVazios",
+         "EMPRSINVNT",
+         "HINICIPRODT",
+         "HTERMNPRODT",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {{"mskhInicProdc", QString()}, {"mskhFimProdc", QString()}},
          {{"HINICIPRODT", "Null"}, {"HTERMNPRODT", "Null"}}},
-        {"posicaoSemUtmN", "EMPRS", "QUTMN", "QUTME|QALTTD|IFUSO|DDATUM", true, kSemLinha, nullptr, 0, {},
-         {{"txtqUTMN", QString()}}, {{"QUTMN", "0"}}},
-        {"posicaoSemUtmE", "EMPRS", "QUTME", "QUTMN|QALTTD|IFUSO|DDATUM", true, kSemLinha, nullptr, 0, {},
-         {{"txtqUTME", QString()}}, {{"QUTME", "0"}}},
-        {"posicaoSemAltitude", "EMPRS", "QALTTD", "QUTMN|QUTME|IFUSO|DDATUM", true, kSemLinha, nullptr, 0, {},
-         {{"txtqAlttd", QString()}}, {{"QALTTD", "0"}}},
+        {"posicaoSemUtmN",
+         "EMPRS",
+         "QUTMN",
+         "QUTME|QALTTD|IFUSO|DDATUM",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {{"txtqUTMN", QString()}},
+         {{"QUTMN", "0"}}},
+        {"posicaoSemUtmE",
+         "EMPRS",
+         "QUTME",
+         "QUTMN|QALTTD|IFUSO|DDATUM",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {{"txtqUTME", QString()}},
+         {{"QUTME", "0"}}},
+        {"posicaoSemAltitude",
+         "EMPRS",
+         "QALTTD",
+         "QUTMN|QUTME|IFUSO|DDATUM",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {{"txtqAlttd", QString()}},
+         {{"QALTTD", "0"}}},
         // A memorial typed with no position: the fuse and the datum are lists a user cannot empty
         // once chosen, so a position is begun there.
-        {"posicaoSemFuso", "EMPRS", "IFUSO", "QUTMN|QUTME|QALTTD|DDATUM", true, kSemLinha, nullptr, 0, semPosicao,
-         {{"txtqUTMN", QStringLiteral("7395000")}, {"txtqUTME", QStringLiteral("345000")},
+        {"posicaoSemFuso",
+         "EMPRS",
+         "IFUSO",
+         "QUTMN|QUTME|QALTTD|DDATUM",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         semPosicao,
+         {{"txtqUTMN", QStringLiteral("7395000")},
+          {"txtqUTME", QStringLiteral("345000")},
           {"txtqAlttd", QStringLiteral("760")}},
          {{"QUTMN", "7395000"}, {"QUTME", "345000"}, {"QALTTD", "760"}}},
-        {"posicaoSemDatum", "EMPRS", "DDATUM", "QUTMN|QUTME|QALTTD|IFUSO", true, kSemLinha, nullptr, 0, semPosicao,
-         {{"txtqUTMN", QStringLiteral("7395000")}, {"txtqUTME", QStringLiteral("345000")},
-          {"txtqAlttd", QStringLiteral("760")}, {"cmbIFuso", QStringLiteral("23")}},
-         {{"QUTMN", "7395000"}, {"QUTME", "345000"}, {"QALTTD", "760"}, {"IFUSO", "23"}}},
-        {"posicaoCompleta", "EMPRS", "DDATUM", "QUTMN|QUTME|QALTTD|IFUSO", false, kSemLinha, nullptr, 0,
+        {"posicaoSemDatum",
+         "EMPRS",
+         "DDATUM",
+         "QUTMN|QUTME|QALTTD|IFUSO",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
          semPosicao,
-         {{"txtqUTMN", QStringLiteral("7395000")}, {"txtqUTME", QStringLiteral("345000")},
-          {"txtqAlttd", QStringLiteral("760")}, {"cmbIFuso", QStringLiteral("23")},
+         {{"txtqUTMN", QStringLiteral("7395000")},
+          {"txtqUTME", QStringLiteral("345000")},
+          {"txtqAlttd", QStringLiteral("760")},
+          {"cmbIFuso", QStringLiteral("23")}},
+         {{"QUTMN", "7395000"}, {"QUTME", "345000"}, {"QALTTD", "760"}, {"IFUSO", "23"}}},
+        {"posicaoCompleta",
+         "EMPRS",
+         "DDATUM",
+         "QUTMN|QUTME|QALTTD|IFUSO",
+         false,
+         kSemLinha,
+         nullptr,
+         0,
+         semPosicao,
+         {{"txtqUTMN", QStringLiteral("7395000")},
+          {"txtqUTME", QStringLiteral("345000")},
+          {"txtqAlttd", QStringLiteral("760")},
+          {"cmbIFuso", QStringLiteral("23")},
           {"cmbDDatum", QStringLiteral("SAD69")}},
-         {{"QUTMN", "7395000"}, {"QUTME", "345000"}, {"QALTTD", "760"}, {"IFUSO", "23"}, {"DDATUM", "SAD69"}}},
+         {{"QUTMN", "7395000"},
+          {"QUTME", "345000"},
+          {"QALTTD", "760"},
+          {"IFUSO", "23"},
+          {"DDATUM", "SAD69"}}},
 
         // A machine's power and capacity: a measure left 0 drops its unit as its box is left; a
         // measure typed again then asks for one.
-        {"potenciaSemUnidade", "MAQNAEQUPM", "CUNIDDMEDDA", "QPOTNC", true, "CFONTE", "txtcFonte", 101003, {},
-         {{"txtqPotncFonte", QStringLiteral("0")}, {"txtqFonte", std::nullopt},
+        {"potenciaSemUnidade",
+         "MAQNAEQUPM",
+         "CUNIDDMEDDA",
+         "QPOTNC",
+         true,
+         "CFONTE",
+         "txtcFonte",
+         101003,
+         {},
+         {{"txtqPotncFonte", QStringLiteral("0")},
+          {"txtqFonte", std::nullopt},
           {"txtqPotncFonte", QStringLiteral("150")}},
          {{"QPOTNC", "150"}, {"CUNIDDMEDDA", "0"}}},
-        {"capacidadeSemUnidade", "MAQNAEQUPM", "CUNIDDMEDDA1", "QCAPCD", true, "CFONTE", "txtcFonte", 101003, {},
-         {{"txtqCapcdFonte", QStringLiteral("0")}, {"txtqFonte", std::nullopt},
+        {"capacidadeSemUnidade",
+         "MAQNAEQUPM",
+         "CUNIDDMEDDA1",
+         "QCAPCD",
+         true,
+         "CFONTE",
+         "txtcFonte",
+         101003,
+         {},
+         {{"txtqCapcdFonte", QStringLiteral("0")},
+          {"txtqFonte", std::nullopt},
           {"txtqCapcdFonte", QStringLiteral("12,5")}},
          {{"QCAPCD", "12,5"}, {"CUNIDDMEDDA1", "0"}}},
 
         // The discharges: 101 has a continuous flow measured "R", final disposal 89; 999001 the
         // disposal 831, which takes a complement.
-        {"vazaoSemMetodo", "AGUA", "IMETDOVAZAO", "QVAZAO", true, "NPROCS", "txtnprocs", 101, {},
-         {{"txtimetdovazao", std::nullopt}, {"cboimetdovazao", QString()}}, {{"IMETDOVAZAO", "Null"}}},
-        {"metodoSemVazao", "AGUA", "QVAZAO", "IMETDOVAZAO", true, "NPROCS", "txtnprocs", 101, {},
-         {{"txtqvazao", QString()}}, {{"QVAZAO", "0"}}},
-        {"nenhumaVazao", "AGUA", "QVAZAO", "QDESCT", true, "NPROCS", "txtnprocs", 101, {},
+        {"vazaoSemMetodo",
+         "AGUA",
+         "IMETDOVAZAO",
+         "QVAZAO",
+         true,
+         "NPROCS",
+         "txtnprocs",
+         101,
+         {},
+         {{"txtimetdovazao", std::nullopt}, {"cboimetdovazao", QString()}},
+         {{"IMETDOVAZAO", "Null"}}},
+        {"metodoSemVazao",
+         "AGUA",
+         "QVAZAO",
+         "IMETDOVAZAO",
+         true,
+         "NPROCS",
+         "txtnprocs",
+         101,
+         {},
+         {{"txtqvazao", QString()}},
+         {{"QVAZAO", "0"}}},
+        {"nenhumaVazao",
+         "AGUA",
+         "QVAZAO",
+         "QDESCT",
+         true,
+         "NPROCS",
+         "txtnprocs",
+         101,
+         {},
          {{"txtqvazao", QString()}, {"txtimetdovazao", std::nullopt}, {"cboimetdovazao", QString()}},
          {{"IMETDOVAZAO", "Null"}, {"QVAZAO", "0"}}},
-        {"periodoEDuracaoSemVolume", "AGUA", "QDESCT", "NPERDCLANCMDIA|QDESCTHORA", true, "NPROCS", "txtnprocs",
-         101, {}, {{"txtnperdclancmdia", QStringLiteral("01/001")}, {"txtqdescthora", QStringLiteral("1")}},
+        {"periodoEDuracaoSemVolume",
+         "AGUA",
+         "QDESCT",
+         "NPERDCLANCMDIA|QDESCTHORA",
+         true,
+         "NPROCS",
+         "txtnprocs",
+         101,
+         {},
+         {{"txtnperdclancmdia", QStringLiteral("01/001")}, {"txtqdescthora", QStringLiteral("1")}},
          {{"NPERDCLANCMDIA", "1001"}, {"QDESCTHORA", "1"}}},
-        {"periodoSemDuracao", "AGUA", "QDESCTHORA", "NPERDCLANCMDIA", true, "NPROCS", "txtnprocs", 101, {},
+        {"periodoSemDuracao",
+         "AGUA",
+         "QDESCTHORA",
+         "NPERDCLANCMDIA",
+         true,
+         "NPROCS",
+         "txtnprocs",
+         101,
+         {},
          {{"txtnperdclancmdia", QStringLiteral("01/001")}, {"txtqdesct", QStringLiteral("1")}},
          {{"NPERDCLANCMDIA", "1001"}, {"QDESCT", "1"}}},
-        {"volumeSemPeriodo", "AGUA", "NPERDCLANCMDIA", "QDESCT", true, "NPROCS", "txtnprocs", 101, {},
+        {"volumeSemPeriodo",
+         "AGUA",
+         "NPERDCLANCMDIA",
+         "QDESCT",
+         true,
+         "NPROCS",
+         "txtnprocs",
+         101,
+         {},
          {{"txtqdesct", QStringLiteral("1")}, {"txtqdescthora", QStringLiteral("1")}},
          {{"QDESCT", "1"}, {"QDESCTHORA", "1"}}},
-        {"vazaoDescontinuaCompleta", "AGUA", "NPERDCLANCMDIA", "QDESCT", false, "NPROCS", "txtnprocs", 101, {},
-         {{"txtnperdclancmdia", QStringLiteral("01/001")}, {"txtqdesct", QStringLiteral("1")},
+        {"vazaoDescontinuaCompleta",
+         "AGUA",
+         "NPERDCLANCMDIA",
+         "QDESCT",
+         false,
+         "NPROCS",
+         "txtnprocs",
+         101,
+         {},
+         {{"txtnperdclancmdia", QStringLiteral("01/001")},
+          {"txtqdesct", QStringLiteral("1")},
           {"txtqdescthora", QStringLiteral("1")}},
          {{"NPERDCLANCMDIA", "1001"}, {"QDESCT", "1"}, {"QDESCTHORA", "1"}}},
-        {"disposicaoSemComplemento", "AGUA", "DDISPSFINALCOMPM", "NDISPSFINAL", true, "NPROCS", "txtnprocs",
-         999001, {}, {{"txtddispsfinalcompm", QString()}}, {{"DDISPSFINALCOMPM", "Null"}}},
-        {"recirculadaAlemDaVazao", "AGUA", "QVAZAORECRC", "QVAZAO|QDESCT|NPERDCLANCMDIA", true, "NPROCS",
-         "txtnprocs", 101, {}, {{"txtqvazaorecrc", QStringLiteral("200")}}, {{"QVAZAORECRC", "200"}}},
-        {"recirculadaDentroDaVazao", "AGUA", "QVAZAORECRC", "QVAZAO|QDESCT|NPERDCLANCMDIA", false, "NPROCS",
-         "txtnprocs", 101, {}, {{"txtqvazaorecrc", QStringLiteral("50")}}, {{"QVAZAORECRC", "50"}}},
-        {"q710SemDisposicaoQueATome", "AGUA", "QQ710", "NDISPSFINAL", true, "NPROCS", "txtnprocs", 101, {}, {},
-         {{"QQ710", "5"}}, "a janela mantém a Q7,10 oculta e a grava de volta"},
-        {"expoenteSemQ710", "AGUA", "QEXPNTQ710", "QQ710", true, "NPROCS", "txtnprocs", 999001, {}, {},
-         {{"QEXPNTQ710", "2"}}, "a janela mantém a Q7,10 oculta e a grava de volta"},
+        {"disposicaoSemComplemento",
+         "AGUA",
+         "DDISPSFINALCOMPM",
+         "NDISPSFINAL",
+         true,
+         "NPROCS",
+         "txtnprocs",
+         999001,
+         {},
+         {{"txtddispsfinalcompm", QString()}},
+         {{"DDISPSFINALCOMPM", "Null"}}},
+        {"recirculadaAlemDaVazao",
+         "AGUA",
+         "QVAZAORECRC",
+         "QVAZAO|QDESCT|NPERDCLANCMDIA",
+         true,
+         "NPROCS",
+         "txtnprocs",
+         101,
+         {},
+         {{"txtqvazaorecrc", QStringLiteral("200")}},
+         {{"QVAZAORECRC", "200"}}},
+        {"recirculadaDentroDaVazao",
+         "AGUA",
+         "QVAZAORECRC",
+         "QVAZAO|QDESCT|NPERDCLANCMDIA",
+         false,
+         "NPROCS",
+         "txtnprocs",
+         101,
+         {},
+         {{"txtqvazaorecrc", QStringLiteral("50")}},
+         {{"QVAZAORECRC", "50"}}},
+        {"q710SemDisposicaoQueATome",
+         "AGUA",
+         "QQ710",
+         "NDISPSFINAL",
+         true,
+         "NPROCS",
+         "txtnprocs",
+         101,
+         {},
+         {},
+         {{"QQ710", "5"}},
+         "a janela mantém a Q7,10 oculta e a grava de volta"},
+        {"expoenteSemQ710",
+         "AGUA",
+         "QEXPNTQ710",
+         "QQ710",
+         true,
+         "NPROCS",
+         "txtnprocs",
+         999001,
+         {},
+         {},
+         {{"QEXPNTQ710", "2"}},
+         "a janela mantém a Q7,10 oculta e a grava de volta"},
 
         // A parameter of the discharge 101. Stored with no raw concentration (typed so earlier): a
         // raw concentration typed then asks for its unit.
-        {"concentracaoBrutaSemUnidade", "AGUAPOLNT", "CUNIDDMEDDA", "QCONCNBRUTA", true, "NPOLNT", "txtnpolnt", 205,
+        {"concentracaoBrutaSemUnidade",
+         "AGUAPOLNT",
+         "CUNIDDMEDDA",
+         "QCONCNBRUTA",
+         true,
+         "NPOLNT",
+         "txtnpolnt",
+         205,
          {{"QCONCNBRUTA", "0"}, {"CUNIDDMEDDA", "Null"}, {"QCARGABRUTA", "Null"}, {"PEFICNTRATM", "Null"}},
-         {{"txtqconcnbruta", QStringLiteral("1")}}, {{"QCONCNBRUTA", "1"}}},
-        {"concentracaoFinalSemUnidade", "AGUAPOLNT", "CUNIDDMEDDA1", "QCONCNFINAL", true, "NPOLNT", "txtnpolnt",
-         205, {}, {}, {{"CUNIDDMEDDA1", "Null"}},
-         "a unidade final, escolhida na lista, a janela não esvazia: só uma linha de arquivo a deixa vazia"},
-        {"semConcentracaoNemUnidadeFinal", "AGUAPOLNT", "QCONCNFINAL", "CUNIDDMEDDA1", true, "NPOLNT", "txtnpolnt",
-         205, {}, {}, {{"QCONCNFINAL", "0"}, {"CUNIDDMEDDA1", "Null"}, {"QCARGAFINAL", "Null"}},
-         "a unidade final, escolhida na lista, a janela não esvazia: só uma linha de arquivo a deixa vazia"},
+         {{"txtqconcnbruta", QStringLiteral("1")}},
+         {{"QCONCNBRUTA", "1"}}},
+        {"concentracaoFinalSemUnidade",
+         "AGUAPOLNT",
+         "CUNIDDMEDDA1",
+         "QCONCNFINAL",
+         true,
+         "NPOLNT",
+         "txtnpolnt",
+         205,
+         {},
+         {},
+         {{"CUNIDDMEDDA1", "Null"}},
+         "numa alteração a unidade final escolhida não se esvazia; na inclusão, tests/water a digita"},
+        {"semConcentracaoNemUnidadeFinal",
+         "AGUAPOLNT",
+         "QCONCNFINAL",
+         "CUNIDDMEDDA1",
+         true,
+         "NPOLNT",
+         "txtnpolnt",
+         205,
+         {},
+         {},
+         {{"QCONCNFINAL", "0"}, {"CUNIDDMEDDA1", "Null"}, {"QCARGAFINAL", "Null"}},
+         "numa alteração a unidade final escolhida não se esvazia; na inclusão, tests/water a digita"},
     };
     for (CasoDaRegra& k : r)
         if (k.semJanela) k.nome += "_soArquivoEJuiz";
@@ -1235,14 +1474,14 @@ TEST(CaixasDasRegras, EveryRuleOfARowHasACase) {
     const std::vector<CasoDaRegra> casos = casosDasRegras();
     for (const Caixa& c : caixas::Todas()) {
         if (!c.regraDe) continue;
-        const QString nome = QStringLiteral("%1.%2").arg(c.tabela, c.coluna);
         const bool comCaso = std::any_of(casos.cbegin(), casos.cend(), [&](const CasoDaRegra& k) {
             return regraDoCaso(k.tabela, k.coluna, k.regraDe) == &c;
         });
-        const bool comMotivo = std::any_of(kRegrasSemCaso.cbegin(), kRegrasSemCaso.cend(),
-                                           [&](const auto& m) { return m.first == nome; });
-        EXPECT_TRUE(comCaso || comMotivo) << "a regra de " << nome.toStdString() << " (de " << c.regraDe
-                                          << ") não tem caso";
+        const bool comMotivo =
+            std::any_of(std::cbegin(kRegrasSemCaso), std::cend(kRegrasSemCaso),
+                        [&](const SemCaso& m) { return regraDoCaso(m.tabela, m.coluna, m.regraDe) == &c; });
+        EXPECT_TRUE(comCaso || comMotivo)
+            << "a regra de " << c.tabela << "." << c.coluna << " (de " << c.regraDe << ") não tem caso";
     }
 }
 
@@ -1264,13 +1503,15 @@ void gravarValores(dao::Database& banco, const transfer::Tabela& t, const CasoDa
     for (const Valor& v : valores) {
         const int i = posicaoDe(t, v.coluna);
         ASSERT_GE(i, 0) << v.coluna;
-        const QString onde = k.chave ? QStringLiteral(" WHERE \"%1\" = ?").arg(QLatin1String(k.chave)) : QString();
+        const QString onde =
+            k.chave ? QStringLiteral(" WHERE \"%1\" = ?").arg(QLatin1String(k.chave)) : QString();
         const std::optional<Value> valor = transfer::Valor_Campo_SQL(v.token, t.fields[i]);
         ASSERT_TRUE(valor) << v.coluna << " " << v.token.toStdString();
         dao::Params p{*valor};
         if (k.chave) p << Value(k.valorDaChave);
-        banco.Execute(QStringLiteral("UPDATE \"%1\" SET \"%2\" = ?%3").arg(t.name, QLatin1String(v.coluna), onde), p,
-                      dao::dbFailOnError);
+        banco.Execute(
+            QStringLiteral("UPDATE \"%1\" SET \"%2\" = ?%3").arg(t.name, QLatin1String(v.coluna), onde), p,
+            dao::dbFailOnError);
     }
 }
 
@@ -1285,7 +1526,8 @@ TEST_P(RegraDaLinhaTest, TheWindowTheImportAndTheJudgeAgree) {
     copiarMemorial(*memorial_, pasta.databasePath());
     QTemporaryDir dirOrigem;
     copiarMemorial(*memorial_, dirOrigem.filePath(QStringLiteral("VTQ.MDB")));
-    std::shared_ptr<dao::Database> origem = dao::Database::Open(dirOrigem.filePath(QStringLiteral("VTQ.MDB")));
+    std::shared_ptr<dao::Database> origem =
+        dao::Database::Open(dirOrigem.filePath(QStringLiteral("VTQ.MDB")));
     const transfer::Definicoes defs = transfer::definicoesImportacao(*origem);
     ASSERT_TRUE(defs.contains(tabela));
     const transfer::Tabela& t = *defs.constFind(tabela);
@@ -1335,7 +1577,8 @@ TEST_P(RegraDaLinhaTest, TheWindowTheImportAndTheJudgeAgree) {
     }
     const derivados::Campo campo = campoComValores(t, *linha, valores, lido, defs);
     const std::optional<QString> mensagem = caixas::Conferir_Guardado(*regra, campo(regra->coluna), campo);
-    ASSERT_EQ(mensagem.has_value(), k.recusa) << "a regra, na linha do caso: " << mensagem.value_or(QString()).toStdString();
+    ASSERT_EQ(mensagem.has_value(), k.recusa)
+        << "a regra, na linha do caso: " << mensagem.value_or(QString()).toStdString();
     const QString onde = caixas::Linha(tabela, campo);
     const QString recusa = mensagem ? caixas::Recusa(*regra, onde, *mensagem) : QString();
     const QString prefixo = caixas::Recusa(*regra, onde, QStringLiteral("\x01")).section(QChar(1), 0, 0);
@@ -1350,7 +1593,8 @@ TEST_P(RegraDaLinhaTest, TheWindowTheImportAndTheJudgeAgree) {
         const Caixa* caixa = nullptr;
         for (const Tecla& tecla : k.teclas)
             for (const Caixa& c : caixas::Todas())
-                if (!caixa && qstrcmp(c.controle, tecla.controle) == 0 && qstrcmp(c.janela, regra->janela) == 0)
+                if (!caixa && qstrcmp(c.controle, tecla.controle) == 0 &&
+                    qstrcmp(c.janela, regra->janela) == 0)
                     caixa = &c;
         ASSERT_NE(caixa, nullptr) << "nenhuma caixa declarada entre as digitadas";
         F1_TelaPrincipal* menu = nullptr;
@@ -1394,7 +1638,8 @@ TEST_P(RegraDaLinhaTest, TheWindowTheImportAndTheJudgeAgree) {
                                  << r.caminho.join(QStringLiteral(" > ")).toStdString();
         const std::string disse = r.caixas.join(QStringLiteral(" / ")).toStdString();
         if (r.alcancada && mensagem) {
-            EXPECT_TRUE(r.caixas.contains(*mensagem)) << "devia dizer: " << mensagem->toStdString() << "\ndisse: " << disse;
+            EXPECT_TRUE(r.caixas.contains(*mensagem))
+                << "devia dizer: " << mensagem->toStdString() << "\ndisse: " << disse;
             EXPECT_EQ(depois.join(QLatin1Char(' ')).toStdString(), antes.join(QLatin1Char(' ')).toStdString())
                 << "um valor recusado foi gravado";
             // The focus in the box the rule names, where the window has one for its column.
@@ -1403,8 +1648,9 @@ TEST_P(RegraDaLinhaTest, TheWindowTheImportAndTheJudgeAgree) {
                 QWidget* w = r.foco;
                 while (w && w->objectName() != QLatin1String(d->controle))
                     w = w->parentWidget();
-                EXPECT_NE(w, nullptr) << "o foco não está em " << d->controle << " mas em "
-                                      << (r.foco ? r.foco->objectName().toStdString() : std::string("nenhum"));
+                EXPECT_NE(w, nullptr)
+                    << "o foco não está em " << d->controle << " mas em "
+                    << (r.foco ? r.foco->objectName().toStdString() : std::string("nenhum"));
                 break;
             }
         } else if (r.alcancada) {
@@ -1433,18 +1679,21 @@ TEST_P(RegraDaLinhaTest, TheWindowTheImportAndTheJudgeAgree) {
                     for (const Tecla& tecla : k.teclas) {
                         if (!tecla.texto) continue;
                         QWidget* w = controleVisivel(f, tecla.controle);
-                        mostrados << QStringLiteral("%1=%2").arg(QLatin1String(tecla.controle), w ? textoDe(w) : QString());
+                        mostrados << QStringLiteral("%1=%2").arg(QLatin1String(tecla.controle),
+                                                                 w ? textoDe(w) : QString());
                         digitados << QStringLiteral("%1=%2").arg(QLatin1String(tecla.controle), *tecla.texto);
                     }
                 },
                 daLinha);
             EXPECT_TRUE(r.alcancada);
-            EXPECT_EQ(mostrados.join(QLatin1Char(' ')).toStdString(), digitados.join(QLatin1Char(' ')).toStdString());
+            EXPECT_EQ(mostrados.join(QLatin1Char(' ')).toStdString(),
+                      digitados.join(QLatin1Char(' ')).toStdString());
             EXPECT_FALSE(recusou(r.caixas)) << r.caixas.join(QStringLiteral(" / ")).toStdString();
             QStringList depoisDoOk;
             for (const Valor& v : k.depois)
                 depoisDoOk << valoresDaColuna(*menu->mBanco, k.tabela, v.coluna);
-            EXPECT_EQ(depoisDoOk.join(QLatin1Char(' ')).toStdString(), gravados.join(QLatin1Char(' ')).toStdString());
+            EXPECT_EQ(depoisDoOk.join(QLatin1Char(' ')).toStdString(),
+                      gravados.join(QLatin1Char(' ')).toStdString());
             fechar();
         }
     }
@@ -1456,7 +1705,8 @@ TEST_P(RegraDaLinhaTest, TheWindowTheImportAndTheJudgeAgree) {
         const std::string porque =
             a.tabela.toStdString() + "." + a.campo.toStdString() + " " + a.motivo.toStdString();
         if (mensagem) {
-            EXPECT_EQ(a.veredito, transfer::ArquivoLido::NaoAceito) << porque << (a.derivado ? " (derivado)" : "");
+            EXPECT_EQ(a.veredito, transfer::ArquivoLido::NaoAceito)
+                << porque << (a.derivado ? " (derivado)" : "");
             EXPECT_EQ(a.motivo.toStdString(), recusa.toStdString()) << porque;
         } else {
             EXPECT_EQ(a.veredito, transfer::ArquivoLido::Aceito) << porque;
@@ -1468,8 +1718,9 @@ TEST_P(RegraDaLinhaTest, TheWindowTheImportAndTheJudgeAgree) {
                     for (const Valor& v : k.depois) {
                         const Value gravado = l.value(posicaoDe(t, v.coluna));
                         const Value esperado = valores.value(QString::fromLatin1(v.coluna).toUpper());
-                        EXPECT_TRUE(esperado.isNumeric() ? gravado.isNumeric() && gravado.toDouble() == esperado.toDouble()
-                                                         : gravado.toString() == esperado.toString())
+                        EXPECT_TRUE(esperado.isNumeric()
+                                        ? gravado.isNumeric() && gravado.toDouble() == esperado.toDouble()
+                                        : gravado.toString() == esperado.toString())
                             << v.coluna << " gravado " << gravado.toString().toStdString();
                     }
                     break;
@@ -1497,9 +1748,10 @@ TEST_P(RegraDaLinhaTest, TheWindowTheImportAndTheJudgeAgree) {
             params << linha->value(i);
         }
         if (!daJanela)
-            importado.db->Execute(QStringLiteral("UPDATE \"%1\" SET %2 WHERE %3")
-                                  .arg(tabela, colunas.join(QStringLiteral(", ")), condicoes.join(QStringLiteral(" AND "))),
-                              params, dao::dbFailOnError);
+            importado.db->Execute(
+                QStringLiteral("UPDATE \"%1\" SET %2 WHERE %3")
+                    .arg(tabela, colunas.join(QStringLiteral(", ")), condicoes.join(QStringLiteral(" AND "))),
+                params, dao::dbFailOnError);
         QStringList daRegra;
         const QStringList lacunas = Lacunas_Memorial(*importado.db, nmuncp, nseqnc);
         for (const QString& l : lacunas)
