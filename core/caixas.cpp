@@ -161,6 +161,29 @@ std::optional<Aviso> Conferir_Aviso(const Caixa& c, const QString& texto, const 
     return std::nullopt;
 }
 
+QStringList Controles(const Caixa& c) {
+    QStringList r;
+    if (*c.controle) r << QString::fromLatin1(c.controle);
+    if (c.outros) r << QString::fromLatin1(c.outros).split(QLatin1Char('|'));
+    return r;
+}
+
+QStringList Mostrados(const Caixa& c) {
+    if (c.tipo != Tipo::Lista || !c.valores) return {};
+    return u8(c.mostrados ? c.mostrados : c.valores).split(QLatin1Char('|'));
+}
+
+QString Codigo_Mostrado(const Caixa& c, const QString& mostrado) {
+    const int i = Mostrados(c).indexOf(mostrado);
+    return i < 0 ? QString() : u8(c.valores).split(QLatin1Char('|')).value(i);
+}
+
+QString Mostrado_Do_Codigo(const Caixa& c, const QString& codigo) {
+    if (c.tipo != Tipo::Lista || !c.valores) return QString();
+    const int i = u8(c.valores).split(QLatin1Char('|')).indexOf(codigo);
+    return i < 0 ? QString() : Mostrados(c).value(i);
+}
+
 int Largura(const Caixa& c) {
     switch (c.tipo) {
     case Tipo::Texto:

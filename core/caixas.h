@@ -88,7 +88,25 @@ struct Caixa {
     // The zero refusal (mZero) told as a plain box, no icon, under the program's own title rather
     // than the window's.
     bool zeroSemIcone = false;
+
+    // The window's other controls that give this box its value, "|" between them: the list or the
+    // options a value is chosen from where no box is typed (`controle` ""), a yes/no pair's other
+    // option (the "N" where `controle` is the "S"), the ticks a rule of several reads, the list of
+    // entries found whose choice the box takes. The window's "OK" reads them through this box.
+    // nullptr: none.
+    const char* outros = nullptr;
+    // Lista: what the window's list or options show for each of `valores`, in the same order and
+    // "|" between them, where that is not the stored code ("Aérea" for "A"). nullptr: the codes.
+    const char* mostrados = nullptr;
 };
+
+// The names of the window's controls that give the box its value: `controle` and `outros`.
+QStringList Controles(const Caixa& c);
+// Lista: the texts its list shows (`mostrados`, else the codes), in the order of `valores`.
+QStringList Mostrados(const Caixa& c);
+// Lista: the code of a text its list shows, and the text shown for a code; "" for none.
+QString Codigo_Mostrado(const Caixa& c, const QString& mostrado);
+QString Mostrado_Do_Codigo(const Caixa& c, const QString& codigo);
 
 // A refusal as its window shows it: the message, the icon of the box (ui::vbOKOnly: none) and
 // whether the box bears the program's own title rather than the window's.

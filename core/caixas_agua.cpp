@@ -53,6 +53,8 @@ std::optional<QString> periodicidade(const QString& texto, const Campo&) {
 constexpr const char* kIncorreto = "Preenchimento Incorreto";
 constexpr const char* kInformeUnidade = "Informe a Unidade de Medida";
 constexpr const char* kFormaObrigatoria = "Preenchimento obrigatório da forma de Obtenção\rda concentração do poluente";
+// The way obtained as its list shows each letter.
+constexpr const char* kFormasMostradas = "T-Dado Teórico|C-Amostragem Composta|S-Amostragem Simples";
 
 // A concentration shown (not blank, not 0) needs its unit; a final concentration not shown needs
 // its unit (an empty box stores 0: the row says nothing of its final effluent otherwise).
@@ -396,7 +398,9 @@ const QList<Caixa>& Caixas_Agua() {
          .controle = "",
          .tipo = Tipo::Lista,
          .mFaixa = kFormaObrigatoria,
-         .valores = "T|C|S"},
+         .valores = "T|C|S",
+         .outros = "cboiformaobtnc",
+         .mostrados = kFormasMostradas},
         {.tabela = "AGUAPOLNT",
          .coluna = "IFORMAOBTNC",
          .janela = kParametros,
@@ -408,7 +412,9 @@ const QList<Caixa>& Caixas_Agua() {
          .mFaixa = kFormaObrigatoria,
          .valores = "T|C|S",
          .aplica = incluido,
-         .regraDe = regras_despejo::kParametroIncluido},
+         .regraDe = regras_despejo::kParametroIncluido,
+         .outros = "cboiformaobtnc",
+         .mostrados = kFormasMostradas},
         {.tabela = "AGUAPOLNT",
          .coluna = "QCONCNBRUTA",
          .janela = kParametros,

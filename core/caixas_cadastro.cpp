@@ -763,7 +763,8 @@ const QList<Caixa>& Caixas_Cadastro() {
                              "forma de disposição utilizada",
                    .valores = disposicoes(),
                    .aplica = esgotoSanitario,
-                   .regraDe = "NPROCS"};
+                   .regraDe = "NPROCS",
+                   .outros = "optEsgtoOutro|cboOutraDisps"}; // the other option, and its list by code
 
         // Cost: required where its frame shows (by the activity). A stored 0 shows empty, so a
         // typed 0 is refused as no cost.

@@ -113,13 +113,15 @@ const QList<Caixa>& Caixas_Combustiveis() {
          .coluna = "IPOSCAESTCG",
          .janela = kJanela,
          .rotulo = "Posição",
-         .controle = "", // picked from its list (cboiPoscaEstcg), which shows "A - AÉREA" for "A"
+         .controle = "",
          .tipo = Tipo::Lista,
          .obrigatorio = true,
          .mObrigatorio = "Preenchimento Obrigatório da Posição de Estocagem",
          .mFaixa = "Preenchimento Obrigatório da Posição de Estocagem",
          .valores = "A|E|P|S|O",
-         .aplica = comPosicao},
+         .aplica = comPosicao,
+         .outros = "cboiPoscaEstcg", // picked from its list by name; a stored one shows "A - AÉREA"
+         .mostrados = "Aérea|Enterrada|Apoiada|Semi-Enterrada|Outras"},
         // The capacity's unit picked from its list: a code a unit's table can hold.
         {.tabela = "COMBSESTCG",
          .coluna = "CUNIDDMEDDA",

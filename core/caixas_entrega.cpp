@@ -100,7 +100,7 @@ const QList<Caixa>& Caixas_Entrega() {
          .obrigatorio = true,
          .mObrigatorio = kTelefoneCurto,
          .conferir = telefone},
-        // optANEXO: "Sim" or "Não", one of them.
+        // One of the options optANEXO, "Sim" or "Não".
         {.tabela = "ENTRG",
          .coluna = "IANEXO",
          .janela = kJanela,
@@ -108,7 +108,8 @@ const QList<Caixa>& Caixas_Entrega() {
          .controle = "",
          .tipo = Tipo::Texto,
          .obrigatorio = true,
-         .mObrigatorio = "Preenchimento obrigatório da existência ou não de documentos anexos"},
+         .mObrigatorio = "Preenchimento obrigatório da existência ou não de documentos anexos",
+         .outros = "optANEXO"},
         {.tabela = "ENTRG",
          .coluna = "NQUANT",
          .janela = kJanela,

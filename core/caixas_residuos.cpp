@@ -52,7 +52,8 @@ const Caixa& destino() {
                          .tipo = Tipo::Texto,
                          .obrigatorio = true,
                          .mObrigatorio = kSemDestino,
-                         .conferir = destinoListado};
+                         .conferir = destinoListado,
+                         .outros = "cboRes"}; // its dictionary's descriptions, the codes in lstCodDestn
     return d;
 }
 
@@ -72,7 +73,8 @@ const QList<Caixa>& Caixas_Residuos() {
          .tipo = Tipo::Texto,
          .obrigatorio = true,
          .mObrigatorio = kSemEstado,
-         .conferir = estadoListado},
+         .conferir = estadoListado,
+         .outros = "cbocestdofisco"}, // its dictionary's descriptions, the codes in lstcestdofisco
         // The class typed: 2 or 3.
         {.tabela = "RESDU",
          .coluna = "ICLASSRESDU",
@@ -128,7 +130,7 @@ const QList<Caixa>& Caixas_Residuos() {
          .tipo = Tipo::Texto,
          .obrigatorio = true,
          .mObrigatorio = "Preenchimento Obrigatório do Local de Destino."},
-        // optResduDestn: "na Empresa" (E) or "fora da Empresa" (F).
+        // One of the options optResduDestn: "na Empresa" (E) or "fora da Empresa" (F).
         {.tabela = "RESDUDESTN",
          .coluna = "ISITCA",
          .janela = kJanela,
@@ -138,7 +140,9 @@ const QList<Caixa>& Caixas_Residuos() {
          .obrigatorio = true,
          .mObrigatorio = "Indicar se o Local de Destino é na Empresa ou Fora da Empresa.",
          .mFaixa = "Indicar se o Local de Destino é na Empresa ou Fora da Empresa.",
-         .valores = "E|F"},
+         .valores = "E|F",
+         .outros = "optResduDestn",
+         .mostrados = "na Empresa|fora da Empresa"},
     });
     return lista;
 }

@@ -65,7 +65,7 @@ bool situacaoExigida(const Campo& linha) {
     return ampliacao(linha) && linha(regras_cadastro::kAmpliacaoDaAtividadeFim).toString() == QLatin1String("N");
 }
 
-Caixa simNao(const char* coluna, const char* rotulo, const char* controle) {
+Caixa simNao(const char* coluna, const char* rotulo, const char* controle, const char* nao) {
     return {.tabela = "EMPRSQUEST",
             .coluna = coluna,
             .janela = kSolicitacao,
@@ -77,7 +77,33 @@ Caixa simNao(const char* coluna, const char* rotulo, const char* controle) {
             .mFaixa = kSelecionar,
             .valores = kSimNao,
             .aplica = naJanela,
-            .icone = ui::vbExclamation};
+            .icone = ui::vbExclamation,
+            .outros = nao};
+}
+
+// The boxes followed by the questionnaire's answers (frmQuest) to questions 2 to 20, columns
+// SQUEST02 to SQUEST20: each a tick of the control array chk, stored yes or no, which nothing
+// refuses.
+QList<Caixa> comRespostas(QList<Caixa> l) {
+    static const char* const colunas[] = {"SQUEST02", "SQUEST03", "SQUEST04", "SQUEST05", "SQUEST06",
+                                          "SQUEST07", "SQUEST08", "SQUEST09", "SQUEST10", "SQUEST11",
+                                          "SQUEST12", "SQUEST13", "SQUEST14", "SQUEST15", "SQUEST16",
+                                          "SQUEST17", "SQUEST18", "SQUEST19", "SQUEST20"};
+    static const char* const rotulos[] = {"Pergunta 2",  "Pergunta 3",  "Pergunta 4",  "Pergunta 5",
+                                          "Pergunta 6",  "Pergunta 7",  "Pergunta 8",  "Pergunta 9",
+                                          "Pergunta 10", "Pergunta 11", "Pergunta 12", "Pergunta 13",
+                                          "Pergunta 14", "Pergunta 15", "Pergunta 16", "Pergunta 17",
+                                          "Pergunta 18", "Pergunta 19", "Pergunta 20"};
+    for (int i = 0; i < 19; ++i)
+        l << Caixa{.tabela = "EMPRSQUEST",
+                   .coluna = colunas[i],
+                   .janela = "Questionário",
+                   .rotulo = rotulos[i],
+                   .controle = "",
+                   .tipo = Tipo::Lista,
+                   .valores = "Verdadeiro|Falso", // a stored yes or no, as it reads
+                   .outros = "chk"};
+    return l;
 }
 
 } // namespace
@@ -86,10 +112,10 @@ Caixa simNao(const char* coluna, const char* rotulo, const char* controle) {
 // the object, the purposes with their questions, the agency registration number in its two boxes,
 // and the two yes/no questions. The options, the number and the purposes' rules judge the window's
 // row alone: a stored request is shown with every answer given (its object a renewal), and its
-// number is its key. The questionnaire (frmQuest) refuses nothing: each of its boxes stores its
-// own yes or no.
+// number is its key. Then the questionnaire (frmQuest), which refuses nothing: each of its boxes
+// stores its own yes or no.
 const QList<Caixa>& Caixas_Solicitacao() {
-    static const QList<Caixa> lista = {
+    static const QList<Caixa> lista = comRespostas({
         // The activity, chosen in its list (stored as its code times 1000 plus its sub-code): a
         // code the sample dictionary lacks is the agency's and is kept as stored; one no table
         // holds (0, negative, past its ten digits) is none.
@@ -104,7 +130,8 @@ const QList<Caixa>& Caixas_Solicitacao() {
          .maximo = 9999999999,
          .mFaixa = kAtividade,
          .mIncorreto = kAtividade,
-         .icone = ui::vbExclamation},
+         .icone = ui::vbExclamation,
+         .outros = "cmbCNAEbusca"}, // the activities found, by description: a choice picks its code
         // The object, one of its options (their tags).
         {.tabela = "EMPRSQUEST",
          .coluna = "DOBJTO",
@@ -132,7 +159,8 @@ const QList<Caixa>& Caixas_Solicitacao() {
          .valores = "S",
          .aplica = finalidadeExigida,
          .regraDe = "DOBJTO|NEDIFCEXIST|NAMPLC|NREFRMMODFC|NEQUPMNOVO",
-         .icone = ui::vbExclamation},
+         .icone = ui::vbExclamation,
+         .outros = "chkamplc|chkequpm|chkrefrmmodfc"}, // the other purposes the rule reads
         // The new establishment's building: existing ("S") or to build ("N").
         {.tabela = "EMPRSQUEST",
          .coluna = "NEDIFCEXIST",
@@ -146,7 +174,8 @@ const QList<Caixa>& Caixas_Solicitacao() {
          .valores = kSimNao,
          .aplica = edificioExigido,
          .regraDe = regras_cadastro::kNovoEstabelecimento,
-         .icone = ui::vbExclamation},
+         .icone = ui::vbExclamation,
+         .outros = "optEdifcExistN"},
         // An enlargement: of the core activity or not; if not, the company's situation from its list.
         {.tabela = "EMPRSQUEST",
          .coluna = "NAMPLC",
@@ -159,7 +188,8 @@ const QList<Caixa>& Caixas_Solicitacao() {
          .mFaixa = kSelecionar,
          .valores = kSimNao,
          .aplica = ampliacao,
-         .icone = ui::vbExclamation},
+         .icone = ui::vbExclamation,
+         .outros = "optProcsIndstN"},
         {.tabela = "EMPRSQUEST",
          .coluna = "NSITCA",
          .janela = kSolicitacao,
@@ -200,9 +230,10 @@ const QList<Caixa>& Caixas_Solicitacao() {
          .aplica = numeroExigido,
          .conferir = digitoDaSequencia,
          .icone = ui::vbExclamation},
-        simNao("SMICROEPP", "É Micro Empresa (ME) ou Empresa de Pequeno Porte (EPP)?", "optMEEPPS"),
-        simNao("SENDRCALTRD", "Ocorreu alteração da Razão Social ou do Nome e/ou nº do logradouro?", "optAltrcS"),
-    };
+        simNao("SMICROEPP", "É Micro Empresa (ME) ou Empresa de Pequeno Porte (EPP)?", "optMEEPPS",
+               "optMEEPPN"),
+        simNao("SENDRCALTRD", "Ocorreu alteração da Razão Social ou do Nome e/ou nº do logradouro?", "optAltrcS", "optAltrcN"),
+    });
     return lista;
 }
 

@@ -321,12 +321,10 @@ void frmCombustivel::Carrega_Combs() {
     gRsUnidades.Close();
     if (lstdUniddMedda->ListCount() > 0) lstdUniddMedda->setListIndex(0);
 
-    const char* const posicoes[] = {"A - Aérea", "E - Enterrada", "P - Apoiada", "S - Semi-Enterrada", "O - Outras", ""};
+    // The positions as their declaration shows them, stored by its letter (letraDaPosicao).
     cboiPoscaEstcg->Clear();
-    for (int i = 0; i < 6; ++i)
-        mPosicoes[i] = QString::fromUtf8(posicoes[i]);
-    for (int i = 0; i < 5; ++i)
-        cboiPoscaEstcg->AddItem(mPosicoes[i].mid(4));
+    for (const QString& p : caixas::Mostrados(posicaoDeclarada()))
+        cboiPoscaEstcg->AddItem(p);
 
     if (modo("Alterar_Combs") || modo("Alterar_CombsEstcg")) {
         ui::setMousePointer(ui::vbDefault);
@@ -598,8 +596,7 @@ void frmCombustivel::lstEstcgCombs_KeyPress(int& KeyAscii) {
 
 void frmCombustivel::cboiPoscaEstcg_Click() {
     Trap trap;
-    const int i = cboiPoscaEstcg->ListIndex();
-    const QString letra = i >= 0 && i < 5 ? mPosicoes[i].left(1) : QString();
+    const QString letra = letraDaPosicao();
     trap([&] { txtiposcaestcg->setText(letra); });
     if (letra.isEmpty()) return;
     if (!(modo("Incluir_CombsEstcg") || (modo("Alterar_CombsEstcg") && !txtcEstcg->Text().isEmpty()))) return;
@@ -815,6 +812,17 @@ bool frmCombustivel::caixaAceita(ui::TextBox* caixa) {
     const auto m = mensagemDaCaixa(caixa);
     if (m) recusar(*m, caixa);
     return !m;
+}
+
+const caixas::Caixa& frmCombustivel::posicaoDeclarada() {
+    return *caixas::Da_Coluna(QStringLiteral("COMBSESTCG"), QStringLiteral("IPOSCAESTCG"));
+}
+
+// The letter of the position chosen in the list now; "" where none is (a stored one shown as it
+// reads, "A - AÉREA").
+QString frmCombustivel::letraDaPosicao() const {
+    const int i = cboiPoscaEstcg->ListIndex();
+    return i < 0 ? QString() : caixas::Codigo_Mostrado(posicaoDeclarada(), cboiPoscaEstcg->List(i));
 }
 
 QString frmCombustivel::posicao() const {
@@ -1083,10 +1091,9 @@ bool frmCombustivel::Alterar_CombsEstcg() {
     const bool feito = Executar_Transacao([&] {
         dao::Params p;
         gSql = QStringLiteral("UPDATE COMBSESTCG SET ");
-        const int i = cboiPoscaEstcg->ListIndex();
-        if (i >= 0 && i < 5) {
+        if (const QString letra = letraDaPosicao(); !letra.isEmpty()) {
             gSql += QStringLiteral("IPOSCAESTCG = ?, ");
-            p << mPosicoes[i].left(1);
+            p << letra;
         }
         gSql += QStringLiteral("QCAPCDNOMNL = ?, CUNIDDMEDDA = ? WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? "
                                "AND NCOMBS = ? AND NCOMBSIDENT = ? AND CESTCG = ? AND CESTCGIDENT = ?");

@@ -112,7 +112,6 @@ class frmCombustivel : public ui::Form {
     qint32 mUniddAnterior = 0;
     double mCapcdAnterior = 0;
     QString mPoscaAnterior;
-    QString mPosicoes[6];
     bool mTeorEnxfrValido = false;
 
   private:
@@ -137,5 +136,8 @@ class frmCombustivel : public ui::Form {
     bool caixaAceita(ui::TextBox* caixa);
     // The position picked, as stored ("A", "E", ...), or "" for none.
     QString posicao() const;
+    // The position's declaration (core/caixas_combustiveis.cpp) and the letter chosen in its list.
+    static const caixas::Caixa& posicaoDeclarada();
+    QString letraDaPosicao() const;
     bool mRastrear = false;
 };

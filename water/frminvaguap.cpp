@@ -217,9 +217,8 @@ void frminvaguap::Form_Load() {
     trap([&] { centreChild(400); });
     trap([&] { Mostrar_Cabecalho_Memorial(txtVTQ, txtRazaoSocil, txtAinfrm); });
     trap([&] {
-        cboiformaobtnc->AddItem(QStringLiteral("T-Dado Teórico"));
-        cboiformaobtnc->AddItem(QStringLiteral("C-Amostragem Composta"));
-        cboiformaobtnc->AddItem(QStringLiteral("S-Amostragem Simples"));
+        for (const QString& f : caixas::Mostrados(formaDeclarada()))
+            cboiformaobtnc->AddItem(f);
     });
     trap([&] {
         QStringList codigos;
@@ -298,10 +297,19 @@ QWidget* frminvaguap::controleDeclarado(const caixas::Caixa& c) const {
     return caixaDeclarada(c);
 }
 
+const caixas::Caixa& frminvaguap::formaDeclarada() {
+    return *caixas::Da_Coluna(QStringLiteral("AGUAPOLNT"), QStringLiteral("IFORMAOBTNC"));
+}
+
+QString frminvaguap::formaEscolhida() const {
+    const int i = cboiformaobtnc->ListIndex();
+    return i < 0 ? QString() : caixas::Codigo_Mostrado(formaDeclarada(), cboiformaobtnc->List(i));
+}
+
 QString frminvaguap::textoDeclarado(const caixas::Caixa& c) const {
     // The way the concentrations were obtained, by its letter.
     if (qstricmp(c.coluna, "IFORMAOBTNC") == 0)
-        return cboiformaobtnc->ListIndex() < 0 ? QString() : cboiformaobtnc->Text().left(1);
+        return formaEscolhida();
     const ui::TextBox* t = caixaDeclarada(c);
     return t ? t->Text() : QString();
 }
@@ -667,7 +675,7 @@ void frminvaguap::cmdOk_Click() {
 
     const QString codigo = txtnpolnt->Text();
     const Value npolnt(qint64(Numero_Inicial(codigo)));
-    const Value forma = cboiformaobtnc->ListIndex() < 0 ? Value::null() : Value(cboiformaobtnc->Text().left(1));
+    const Value forma = cboiformaobtnc->ListIndex() < 0 ? Value::null() : Value(formaEscolhida());
     const Value zero(0.0);
     long alteradas = 0;
     const bool gravado = Executar_Transacao([&] {

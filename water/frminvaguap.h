@@ -99,6 +99,11 @@ class frminvaguap : public ui::Form, public efluentes::RecebeDespejo {
     QString mValoresIniciais;
     QString mValoresAtuais;
 
+    // How the concentrations were obtained: its declaration (core/caixas_agua.cpp), whose texts the
+    // list shows, and the letter chosen in the list ("" for none).
+    static const caixas::Caixa& formaDeclarada();
+    QString formaEscolhida() const;
+
   private:
     // The box a declaration of the window (core/caixas_agua.cpp) names (for a rule of the row, the
     // box of its column), the text the rule reads there, the row the window is about to store as

@@ -746,9 +746,11 @@ void frminvntaguar::grdPolnt_DblClick() {
                     p->TXTSIGLA->setText(rs.Fields(QStringLiteral("SIGLA")).toString());
                 if (!p->TXTCUNIDDMEDDA1->Text().isEmpty() && !rs.Fields(QStringLiteral("SIGLA1")).toString().isEmpty())
                     p->TXTSIGLA1->setText(rs.Fields(QStringLiteral("SIGLA1")).toString());
-                const QString forma = rs.Fields(QStringLiteral("IFORMAOBTNC")).toString();
+                // The stored letter, chosen as its list shows it (none for a letter the list lacks).
+                const QString forma = caixas::Mostrado_Do_Codigo(
+                    frminvaguap::formaDeclarada(), rs.Fields(QStringLiteral("IFORMAOBTNC")).toString());
                 for (int i = 0; i < p->cboiformaobtnc->ListCount(); ++i) {
-                    if (!forma.isEmpty() && p->cboiformaobtnc->List(i).startsWith(forma.left(1))) {
+                    if (!forma.isEmpty() && p->cboiformaobtnc->List(i) == forma) {
                         p->cboiformaobtnc->setListIndex(i);
                         break;
                     }

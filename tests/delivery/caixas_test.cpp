@@ -200,23 +200,17 @@ TEST_F(CaixasEntregaTest, AStoredRowIsTakenBackUnchangedOrRefusedAsTheJudgeRefus
 }
 
 // Every control of the window a user can type into or choose from, in inclusion and in alteration,
-// is a declared box (core/caixas_entrega.cpp) or stores nothing of its own, for the reason given.
+// is a declared box (core/caixas_entrega.cpp) or stores nothing, for the reason its list gives
+// (tests/support/controles_declarados.h).
 TEST_F(CaixasEntregaTest, EveryControlIsDeclaredOrStoresNothing) {
-    const QHash<QString, QString> semDeclaracao{
-        {"optANEXO", "the attachments' pair, declared as its column IANEXO and read by the window"},
-        {"txtVTQ", "read-only: the memorial's number"},
-        {"txtRazaoSocil", "read-only: the company's name"},
-        {"txtAinfrm", "read-only: the memorial's date"},
-        {"txtvrecta", "read-only: the request's price"},
-    };
     for (const bool guardada : {false, true}) {
         SCOPED_TRACE(guardada ? "alteração" : "inclusão");
         if (guardada) guardar({});
         auto* w = ui::Forms::get<frmEntrg>(QStringLiteral("frmEntrg"));
         w->Show();
         QApplication::processEvents();
-        EXPECT_EQ(testsupport::Controles_Sem_Declaracao(w, caixas::Caixas_Entrega(), semDeclaracao), QStringList());
-        EXPECT_EQ(testsupport::Sem_Controle(w, semDeclaracao), QStringList());
+        EXPECT_EQ(testsupport::Controles_Sem_Declaracao(w, caixas::Caixas_Entrega()), QStringList());
+        EXPECT_EQ(testsupport::Sem_Controle(w), QStringList());
         ui::Forms::unload(QStringLiteral("frmEntrg"));
     }
 }

@@ -295,32 +295,17 @@ TEST_F(Caixas, ATextTheFileCannotCarryIsRefusedWhereItIsTyped) {
 }
 
 // Every control of the window a user can type into or choose from, in inclusion and in alteration,
-// is a declared box (core/caixas_cadastro.cpp) or stores nothing of its own, for the reason given.
+// is a declared box (core/caixas_cadastro.cpp) or stores nothing, for the reason its list gives
+// (tests/support/controles_declarados.h).
 TEST_F(Caixas, EveryControlIsDeclaredOrStoresNothing) {
-    const QHash<QString, QString> semDeclaracao{
-        {"optEsgtoOutro", "the disposal's other option, read with its declared box optEsgtoPublc"},
-        {"cboOutraDisps", "the disposal's list, read with its declared box optEsgtoPublc"},
-        {"chkMEEPP", "shows the request's answer; a click puts it back"},
-        {"txtnw", "locked: the activity's weight"},
-        {"txtdBacia", "read-only: the municipality's basin"},
-        {"txtdUGRHI", "read-only: the municipality's water resources unit"},
-        {"txtcibge", "hidden: the activity's code, chosen in the request"},
-        {"txtnMuncp", "hidden: the municipality's key, chosen in its picker"},
-        {"txtnSeqnc", "hidden: the memorial's key"},
-        {"txtnBacia", "hidden: the basin's key, from the municipality"},
-        {"txtnUGRHI", "hidden: the unit's key, from the municipality"},
-        {"txtOutroDisps", "hidden: the disposal's description"},
-        {"tmpDisps", "hidden: the stored disposal, read when the window opens"},
-    };
     novo(100, 0, QStringLiteral("RENOVAÇÃO"));
     refazer();
     for (const auto& [n, s, modo] : {std::tuple{100, 0.0, "Incluir"}, std::tuple{350, 3.0, "Alterar"}}) {
         SCOPED_TRACE(modo);
         ui::Forms::unload(QStringLiteral("frmVTQCadast"));
         frmVTQCadast* w = abrir(n, s, QLatin1String(modo));
-        EXPECT_EQ(testsupport::Controles_Sem_Declaracao(w, caixas::Caixas_Cadastro(), semDeclaracao),
-                  QStringList());
-        EXPECT_EQ(testsupport::Sem_Controle(w, semDeclaracao), QStringList());
+        EXPECT_EQ(testsupport::Controles_Sem_Declaracao(w, caixas::Caixas_Cadastro()), QStringList());
+        EXPECT_EQ(testsupport::Sem_Controle(w), QStringList());
     }
 }
 

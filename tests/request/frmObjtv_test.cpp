@@ -486,38 +486,26 @@ TEST_F(ObjtvTest, OkChecksInOrderAndKeepsTheFocusOnTheField) {
 }
 
 // Every control of the request a user can type into or choose from, for a new memorial and a
-// stored one, is a declared box (core/caixas_solicitacao.cpp) or stores nothing of its own, for the
-// reason given; so is every box of the questionnaire that follows it.
+// stored one, is a declared box (core/caixas_solicitacao.cpp) or stores nothing, for the reason its
+// list gives (tests/support/controles_declarados.h); so is every box of the questionnaire that
+// follows it.
 TEST_F(ObjtvTest, EveryControlIsDeclaredOrStoresNothing) {
-    const QHash<QString, QString> semDeclaracao{
-        {"txtCNAEbusca", "the search text: it finds the activities; the one chosen is stored"},
-        {"cmbCNAEbusca", "the activities found, by description: the one chosen is stored by its code"},
-        {"optEdifcExistN", "the other answer of the building's pair"},
-        {"optProcsIndstN", "the other answer of the enlargement's pair"},
-        {"optMEEPPN", "the other answer of the micro-enterprise's pair"},
-        {"optAltrcN", "the other answer of the address's pair"},
-        {"chkamplc", "a purpose, read by the purposes' rule of its first box"},
-        {"chkequpm", "a purpose, read by the purposes' rule of its first box"},
-        {"chkrefrmmodfc", "a purpose, read by the purposes' rule of its first box"},
-    };
     memorial(150, 15, QStringLiteral("RENOVAÇÃO"));
     for (const qint32 n : {0, 150}) {
         SCOPED_TRACE(n == 0 ? "inclusão" : "alteração");
         frmObjtv* w = abrirSolicitacao(n, n == 0 ? 0 : 15);
-        EXPECT_EQ(testsupport::Controles_Sem_Declaracao(w, caixas::Caixas_Solicitacao(), semDeclaracao),
-                  QStringList());
-        EXPECT_EQ(testsupport::Sem_Controle(w, semDeclaracao), QStringList());
+        EXPECT_EQ(testsupport::Controles_Sem_Declaracao(w, caixas::Caixas_Solicitacao()), QStringList());
+        EXPECT_EQ(testsupport::Sem_Controle(w), QStringList());
         ui::Forms::unload(QStringLiteral("frmObjtv"));
     }
-    // The questionnaire: each of its ticks stores its own yes or no, which nothing refuses.
+    // The questionnaire: each of its ticks is the declared box of its answer.
     gNmuncp = 150;
     gNseqnc = 15;
     auto* q = ui::Forms::get(QStringLiteral("frmQuest"));
     q->Show();
     testsupport::processEvents();
-    const QHash<QString, QString> respostas{{"chk", "an answer, yes or no"},
-                                            {"grd1", "the questions; Enter or Space ticks the row's answer"}};
-    EXPECT_EQ(testsupport::Controles_Sem_Declaracao(q, {}, respostas), QStringList());
+    EXPECT_EQ(testsupport::Controles_Sem_Declaracao(q, caixas::Caixas_Solicitacao()), QStringList());
+    EXPECT_EQ(testsupport::Sem_Controle(q), QStringList());
     ui::Forms::unload(QStringLiteral("frmQuest"));
 }
 

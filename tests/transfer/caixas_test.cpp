@@ -164,6 +164,10 @@ QList<Caso> casosDaCaixa(int indice) {
         caso("branco", QString(), QStringLiteral("0")); // the window stores 0 for no period
         break;
     }
+    // Typed in the window where its box is typed (`controle`). A value chosen with no box typed
+    // (`controle` "", its list or options among `outros`: a fuel's position, a waste's state,
+    // destination and place, a parameter's way obtained, a questionnaire's tick) is judged through
+    // the file and the judge alone (the case's name says "_soArquivoEJuiz").
     const bool naJanela = *c.controle &&
                           kTabelasDoCaminho.contains(QString::fromLatin1(c.tabela).toUpper()) &&
                           !kSoNaInclusao.contains(QStringLiteral("%1.%2").arg(c.tabela, c.coluna));

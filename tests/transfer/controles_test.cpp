@@ -1,12 +1,14 @@
 // Every control of a data-entry window that the user can type into or choose from is a declared
-// box (core/caixas: its control, in its window), or one of the few below that store nothing. The
-// windows are opened as a user opens them: each filled in inclusion by the ordinary filling of
-// janelas_fixture.h, then each row of the memorial opened in change by the walk of regravacao.h.
-// Each time the focus moves, every entry window on screen is looked at, and each of its text
-// boxes, masked boxes, lists that drop down, check boxes and option buttons shown, enabled and
-// not locked is kept, with the window's title and its mode then.
+// box (core/caixas: its control or one of its other controls, in its window), or one of the few
+// that store nothing (testsupport::kSemValor, each with its reason). The windows are opened as a
+// user opens them: each filled in inclusion by the ordinary filling of janelas_fixture.h, then each
+// row of the memorial opened in change by the walk of regravacao.h. Each time the focus moves,
+// every entry window on screen is looked at, and each of its text boxes, masked boxes, lists that
+// drop down, check boxes and option buttons shown, enabled and not locked is kept, with the
+// window's title and its mode then.
 #include "core/caixas.h"
 #include "platform/maskedit.h"
+#include "tests/support/controles_declarados.h"
 #include "tests/transfer/janelas_fixture.h"
 #include "tests/transfer/regravacao.h"
 
@@ -26,61 +28,6 @@ const QStringList kJanelas = {
     QStringLiteral("frmCombustivel"), QStringLiteral("frmFontesPolucAr"), QStringLiteral("frmBalancHidrc"),
     QStringLiteral("frminvntagua"),  QStringLiteral("frminvaguap"),     QStringLiteral("frminvttrat"),
     QStringLiteral("frmEntrg")};
-
-// Controls that store nothing, by window and control, each with why.
-struct SemValor {
-    const char* janela;
-    const char* controle;
-    const char* motivo;
-};
-const QList<SemValor> kSemValor = {
-    // Searches: the words typed find an entry of the list below them; the mode options choose how.
-    {"frmObjtv", "txtCNAEbusca", "procura a atividade pela palavra digitada"},
-    {"frmMateriaPrima", "txtPesquisa", "procura o material"},
-    {"frmMateriaPrima", "txtPesquisa_Medidas", "procura a unidade"},
-    {"frmMateriaPrima", "OptPesquisa", "escolhe como a procura compara"},
-    {"frmMaqnsEqptos", "txtdMaqEquConsl",
-     "procura a máquina; as palavras que nada acham vão para a descrição, a caixa declarada"},
-    {"frmMaqnsEqptos", "txtdUniddMedda", "procura a unidade"},
-    {"frmMaqnsEqptos", "OptPesquisa", "escolhe como a procura compara"},
-    {"frmResdu", "txtRes", "procura o resíduo"},
-    {"frmResdu", "OptPesquisa", "escolhe como a procura compara"},
-    {"frmCombustivel", "txtPesquisa", "procura o combustível"},
-    {"frmCombustivel", "txtdUniddMedda", "procura a unidade"},
-    {"frmCombustivel", "OptPesquisa", "escolhe como a procura compara"},
-    {"frmFontesPolucAr", "txtdProces",
-     "procura o processo; as palavras que nada acham vão para a descrição, a caixa declarada"},
-    {"frmFontesPolucAr", "txtdFonteConsl", "procura a fonte"},
-    {"frmFontesPolucAr", "txtdMatrlConsl", "procura o material"},
-    {"frmFontesPolucAr", "txtdUniddFonte", "procura a unidade da capacidade"},
-    {"frmFontesPolucAr", "txtdUniddMatrl", "procura a unidade do material"},
-    {"frmFontesPolucAr", "txtdECPConsl", "procura o equipamento de controle"},
-    {"frmFontesPolucAr", "OptPesquisa", "escolhe como a procura compara"},
-    {"frmFontesPolucAr", "OptPesquisaFonte", "escolhe como a procura compara"},
-    {"frmFontesPolucAr", "OptPesquisaMatrl", "escolhe como a procura compara"},
-    {"frminvntagua", "txtDesp", "procura a atividade do despejo"},
-    {"frminvntagua", "txtdesp1", "procura o tipo de despejo"},
-    {"frminvaguap", "txtPol", "procura o parâmetro"},
-    {"frminvaguap", "txtUnid", "procura a unidade"},
-    {"frminvttrat", "txtTrat", "procura a unidade de tratamento"},
-    // Shown, never read by the save.
-    {"frmResdu", "Text1", "mostra a descrição do resíduo achado"},
-    {"frmCombustivel", "txtcSiglaUnidd", "mostra a sigla da unidade escolhida; a unidade é gravada pelo código"},
-    {"frmFontesPolucAr", "txtcSiglaCapcdFonte", "mostra a sigla da unidade escolhida; a unidade é gravada pelo código"},
-    {"frmFontesPolucAr", "txtcSiglaMatrl", "mostra a sigla da unidade escolhida; a unidade é gravada pelo código"},
-    {"frmFontesPolucAr", "txtdFonte", "mostra a descrição da fonte escolhida"},
-    {"frmFontesPolucAr", "txtdMatrl", "mostra a descrição do material escolhido"},
-    {"frmVTQCadast", "chkMEEPP", "mostra a resposta da solicitação; um clique é desfeito"},
-    // A list that writes its choice into a declared box.
-    {"frminvntagua", "cboimetdovazao", "escreve o método escolhido em txtimetdovazao, a caixa declarada"},
-    {"frminvntagua", "cboddispsresmdfinal", "escreve o código da disposição escolhida em txtndispsfinal, a caixa declarada"},
-};
-
-bool semValor(const QString& janela, const QString& controle) {
-    for (const SemValor& s : kSemValor)
-        if (janela == QLatin1String(s.janela) && controle == QLatin1String(s.controle)) return true;
-    return false;
-}
 
 // Whether the user can type into the control or choose from it now.
 bool digitavel(QWidget* w) {
@@ -107,6 +54,7 @@ class Olhar : public QObject {
     QString modo;
     QMap<QString, QMap<QString, Visto>> vistos; // window, control
     QMap<QString, QSet<QString>> titulos;       // the titles each window showed
+    QMap<QString, QSet<QString>> nomes;         // every named control of each window
     QSet<QString> janelasVistas;
 
   protected:
@@ -122,6 +70,7 @@ class Olhar : public QObject {
             if (!f || !f->isVisible()) continue;
             janelasVistas << nome + QLatin1Char('/') + modo;
             for (QWidget* w : f->findChildren<QWidget*>()) {
+                nomes[nome] << w->objectName();
                 if (w->objectName().isEmpty() || !digitavel(w)) continue;
                 vistos[nome][w->objectName()].modos << modo;
                 titulos[nome] << f->windowTitle();
@@ -134,7 +83,7 @@ class Olhar : public QObject {
 // followed by the window's mode, " - Alteração").
 bool declarado(const QSet<QString>& titulos, const QString& controle) {
     for (const caixas::Caixa& c : caixas::Todas()) {
-        if (controle != QLatin1String(c.controle)) continue;
+        if (!caixas::Controles(c).contains(controle)) continue;
         const QString janela = QString::fromUtf8(c.janela);
         for (const QString& titulo : titulos)
             if (titulo == janela || titulo.startsWith(janela + QLatin1Char(' '))) return true;
@@ -144,7 +93,7 @@ bool declarado(const QSet<QString>& titulos, const QString& controle) {
 
 class ControlesTest : public ComPrograma<::testing::Test> {};
 
-TEST_F(ControlesTest, DISABLED_EveryControlTheUserFillsIsADeclaredBox) {
+TEST_F(ControlesTest, EveryControlTheUserFillsIsADeclaredBox) {
     Olhar olhar;
     // Two memorials: the ordinary values, and the most every box takes (the user's own types,
     // every entry of every list, the boxes some answers open).
@@ -185,12 +134,19 @@ TEST_F(ControlesTest, DISABLED_EveryControlTheUserFillsIsADeclaredBox) {
     QStringList soltos;
     for (auto j = olhar.vistos.cbegin(); j != olhar.vistos.cend(); ++j)
         for (auto c = j->cbegin(); c != j->cend(); ++c)
-            if (!declarado(olhar.titulos[j.key()], c.key()) && !semValor(j.key(), c.key())) {
+            if (!declarado(olhar.titulos[j.key()], c.key()) && !testsupport::Sem_Valor(j.key(), c.key())) {
                 QStringList modos(c->modos.cbegin(), c->modos.cend());
                 modos.sort();
                 soltos << QStringLiteral("%1: %2 [%3]").arg(j.key(), c.key(), modos.join(QLatin1Char('/')));
             }
     EXPECT_EQ(soltos.join(QLatin1Char('\n')).toStdString(), "");
+
+    // The list of controls that store nothing names none that its window lacks.
+    QStringList semJanela;
+    for (const testsupport::SemValor& s : testsupport::kSemValor)
+        if (!olhar.nomes.value(QLatin1String(s.janela)).contains(QLatin1String(s.controle)))
+            semJanela << QStringLiteral("%1: %2").arg(QLatin1String(s.janela), QLatin1String(s.controle));
+    EXPECT_EQ(semJanela.join(QLatin1Char('\n')).toStdString(), "");
 }
 
 } // namespace
