@@ -101,6 +101,20 @@ QString numeroNoArquivo(double v, int decimais) {
     return QString::number(v, 'f', decimais).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
+// The control a box's value is typed or chosen in: its box; for a list chosen with no box typed, the
+// list or options that show its values (the first of `outros`, where `mostrados` gives its texts).
+// Empty for none.
+QString controleDe(const Caixa& c) {
+    if (*c.controle) return QLatin1String(c.controle);
+    if (c.tipo == Tipo::Lista && c.outros && c.mostrados)
+        return QString::fromLatin1(c.outros).section(QLatin1Char('|'), 0, 0);
+    return QString();
+}
+// Whether the box's value is chosen from the texts its list or options show.
+bool escolhidaNaLista(const Caixa& c) {
+    return !*c.controle && !controleDe(c).isEmpty();
+}
+
 // The values of a box's rule: its bounds and just inside and beyond them, zero, blank; a text, the
 // word "Null" alone and amid blanks; each value of a list and one outside it; periods.
 QList<Caso> casosDaCaixa(int indice) {
@@ -164,11 +178,12 @@ QList<Caso> casosDaCaixa(int indice) {
         caso("branco", QString(), QStringLiteral("0")); // the window stores 0 for no period
         break;
     }
-    // Typed in the window where its box is typed (`controle`). A value chosen with no box typed
-    // (`controle` "", its list or options among `outros`: a fuel's position, a waste's state,
-    // destination and place, a parameter's way obtained, a questionnaire's tick) is judged through
-    // the file and the judge alone (the case's name says "_soArquivoEJuiz").
-    const bool naJanela = *c.controle &&
+    // Typed in the window where its box is typed (`controle`), or chosen there from the list or
+    // options that show its values (`outros`, with `mostrados`: a fuel's position, a waste's place,
+    // a parameter's way obtained). A value chosen from a list of the dictionary's descriptions (a
+    // waste's state and destination) or ticked (the questionnaire) is judged through the file and
+    // the judge alone (the case's name says "_soArquivoEJuiz").
+    const bool naJanela = !controleDe(c).isEmpty() &&
                           kTabelasDoCaminho.contains(QString::fromLatin1(c.tabela).toUpper()) &&
                           !kSoNaInclusao.contains(QStringLiteral("%1.%2").arg(c.tabela, c.coluna));
     const std::string prefixo = ascii(QString::fromUtf8(c.janela)) + "_" + c.tabela + "_" + c.coluna + "_";
@@ -310,13 +325,13 @@ bool daCaixa(ui::Form* f, const Caixa& c) {
     if (!f) return false;
     const QString titulo = f->windowTitle(), janela = QString::fromUtf8(c.janela);
     return (titulo == janela || titulo.startsWith(janela + QStringLiteral(" - "))) &&
-           f->findChild<QWidget*>(QLatin1String(c.controle)) != nullptr;
+           f->findChild<QWidget*>(controleDe(c)) != nullptr;
 }
 
 // The box's control in its window, where the user can type into it for this row.
 QWidget* controleEmUso(ui::Form* f, const Caixa& c) {
     if (!daCaixa(f, c)) return nullptr;
-    for (QWidget* w : f->findChildren<QWidget*>(QLatin1String(c.controle)))
+    for (QWidget* w : f->findChildren<QWidget*>(controleDe(c)))
         if (w->isVisible() && w->isEnabled()) return w;
     return nullptr;
 }
@@ -436,9 +451,50 @@ NaJanela digitarNaJanela(F1_TelaPrincipal& menu, const Caixa& c, const QString* 
         r.janela = f->formName();
         if (teclas) teclas(f);
         if (texto && escolhida(w)) escolher(f, w, *texto);
+        if (escolhidaNaLista(c)) {
+            // The text its list or options show for the value chosen; a value they show none for
+            // cannot be chosen.
+            const QString mostrado = caixas::Mostrado_Do_Codigo(c, texto ? *texto : QString());
+            auto* l = qobject_cast<ui::ComboBox*>(w);
+            const QList<ui::OptionButton*> opcoes = f->findChildren<ui::OptionButton*>(controleDe(c));
+            if (texto) {
+                int item = -1;
+                for (int i = 0; l && i < l->ListCount(); ++i)
+                    if (l->List(i) == mostrado) item = i;
+                ui::OptionButton* opcao = nullptr;
+                for (ui::OptionButton* o : opcoes)
+                    if (!l && o->text() == mostrado) opcao = o;
+                if (mostrado.isEmpty() || (item < 0 && !opcao)) {
+                    r.alcancada = false;
+                    r.semItem = true;
+                    return;
+                }
+                if (l) {
+                    janelastest::focar(w);
+                    l->setListIndex(item);
+                    l->hidePopup();
+                    QCoreApplication::processEvents();
+                } else {
+                    janelastest::clicar(opcao);
+                }
+            }
+            // What it shows, as the value it stands for: its item, or a stored value shown in
+            // the words of its item ("P - APOIADA" for "Apoiada", the fuel's position); any other
+            // text as it is (to be told so).
+            QString visto;
+            if (l) visto = l->ListIndex() < 0 ? l->Text() : l->List(l->ListIndex());
+            for (ui::OptionButton* o : opcoes)
+                if (!l && o->Value()) visto = o->text();
+            QString item;
+            for (const QString& m : caixas::Mostrados(c))
+                if (visto == m || (visto.contains(m, Qt::CaseInsensitive) && m.size() > item.size())) item = m;
+            r.mostrado = Texto_Em_Branco(visto) ? QString()
+                         : item.isEmpty()        ? visto
+                                                 : caixas::Codigo_Mostrado(c, item);
+        }
         // A list: its item for the value picked, as the user picks it (a list that takes a typed
         // text is typed where it has none); a value it offers no item for cannot be chosen.
-        auto* lista = qobject_cast<ui::ComboBox*>(w);
+        auto* lista = escolhidaNaLista(c) ? nullptr : qobject_cast<ui::ComboBox*>(w);
         if (lista && texto) {
             const int item = itemDoValor(itensDe(*lista), *texto);
             if (item < 0 && !lista->lineEdit()) {
@@ -458,7 +514,8 @@ NaJanela digitarNaJanela(F1_TelaPrincipal& menu, const Caixa& c, const QString* 
             lista = nullptr;
         }
         // Options, one for each value of the box's list in their order: the value's option clicked.
-        const QList<ui::OptionButton*> opcoes = opcoesDaLista(f, w, c);
+        const QList<ui::OptionButton*> opcoes =
+            escolhidaNaLista(c) ? QList<ui::OptionButton*>() : opcoesDaLista(f, w, c);
         if (texto && !opcoes.isEmpty()) {
             const qsizetype i = QString::fromUtf8(c.valores).split(QLatin1Char('|')).indexOf(*texto);
             if (i < 0) {
@@ -468,7 +525,7 @@ NaJanela digitarNaJanela(F1_TelaPrincipal& menu, const Caixa& c, const QString* 
             }
             janelastest::clicar(opcoes[i]);
         }
-        if (texto && !escolhida(w) && !lista && opcoes.isEmpty()) {
+        if (texto && !escolhida(w) && !lista && opcoes.isEmpty() && !escolhidaNaLista(c)) {
             janelastest::focar(w);
             selecionarTudo(w);
             // A mask is typed in full, as it shows a stored number ("00000-123" of the CEP 123).
@@ -482,7 +539,8 @@ NaJanela digitarNaJanela(F1_TelaPrincipal& menu, const Caixa& c, const QString* 
             else
                 janelastest::digitar(digitado);
         }
-        r.mostrado = escolhida(w)        ? escolhidoEm(f)
+        if (!escolhidaNaLista(c))
+            r.mostrado = escolhida(w)        ? escolhidoEm(f)
                      : !opcoes.isEmpty() ? valorDasOpcoes(opcoes, c)
                      : texto && lista    ? *texto
                                          : textoDe(w);
@@ -600,7 +658,7 @@ QString* CaixasTest::memorial_ = nullptr;
 
 // The first row of a file's table, by upper-case field name.
 QHash<QString, Value> primeiraDoArquivo(const transfer::ArquivoLido& lido, const transfer::Definicoes& defs,
-                                        const QString& tabela) {
+                                       const QString& tabela) {
     QHash<QString, Value> l;
     const auto t = defs.constFind(tabela);
     for (const transfer::Secao& s : lido.secoes)
@@ -850,13 +908,13 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
             const NaJanela r = digitarNaJanela(*menu, c, &k.texto, vistas);
             const QStringList depois = valoresDaColuna(*menu->mBanco, c);
             if (r.fora)
-                std::cout << "[ nota     ] " << r.janela.toStdString() << " não mostra a caixa " << c.controle
+                std::cout << "[ nota     ] " << r.janela.toStdString() << " não mostra a caixa " << controleDe(c).toStdString()
                           << " em uso neste memorial: só o arquivo e o juiz a julgam\n";
             if (r.semItem)
-                std::cout << "[ nota     ] a lista " << c.controle << " não oferece \""
+                std::cout << "[ nota     ] a lista " << controleDe(c).toStdString() << " não oferece \""
                           << k.texto.toStdString() << "\": só o arquivo e o juiz julgam o valor\n";
             EXPECT_TRUE(r.alcancada || r.fora || r.semItem)
-                << "nenhuma janela \"" << c.janela << "\" do caminho mostra a caixa " << c.controle
+                << "nenhuma janela \"" << c.janela << "\" do caminho mostra a caixa " << controleDe(c).toStdString()
                 << " em uso: " << r.caminho.join(QStringLiteral(" > ")).toStdString();
             if (r.alcancada) {
                 const std::optional<Refusal> recusada = recusaDaColuna(
