@@ -8,9 +8,12 @@
 // the judge names the box exactly when the window's unchanged "OK" refuses the value. A value the
 // box takes may still be refused by a rule of its row that has its own home (core/regras_despejo,
 // core/derivados): the window then keeps the focus in another box, and the file must be refused too.
-// The box's window is the window of its declared title that holds its control; a box without a
-// control, or of a table the walk (regravacao.h) does not open, is judged through the file and the
-// judge only, and its cases say so.
+// The box's window is the window of its declared title that holds its control (for a value chosen
+// from a list or options, the one its declaration names); a box without a control, a value its list
+// does not offer, or a box of a table the walk (regravacao.h) does not open, is judged through the
+// file and the judge only, and its cases say so. A value the window takes, it stores as shown.
+//
+// The rules over several boxes of a row are typed with the other boxes they read, further below.
 //
 // The memorial is filled through the windows once, by the first case that needs it, and kept
 // beside the template database (again once this program is rebuilt); every case works on a copy.
@@ -1001,8 +1004,28 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
                 if (guardado && mesmoValor(c, r.mostrado, *guardado)) {
                     janelaRecusou = recusou(r.caixas);
                     disseAJanela = r.caixas.join(QStringLiteral(" / "));
-                    // The memorial as the window's save left it, in its own file.
-                    if (!*janelaRecusou) daJanela = transfer::Conteudo_Arquivo(*menu->mBanco, nmuncp, nseqnc);
+                    // The memorial as the window's save left it, in its own file; a row of the
+                    // table holds the value the box showed.
+                    if (!*janelaRecusou) {
+                        daJanela = transfer::Conteudo_Arquivo(*menu->mBanco, nmuncp, nseqnc);
+                        dao::Recordset n = menu->mBanco->OpenRecordset(
+                            QStringLiteral("SELECT \"%2\" FROM \"%1\"")
+                                .arg(QLatin1String(c.tabela), QLatin1String(c.coluna)));
+                        bool gravou = false, emOutraCaixa = false;
+                        for (; !n.EOF_(); n.MoveNext()) {
+                            const QString v = caixas::Mostrar(c, n.Fields(0));
+                            gravou = gravou || mesmoValor(c, v, *guardado);
+                            emOutraCaixa = emOutraCaixa || (c.tipo == Tipo::Texto &&
+                                                            v.compare(r.mostrado, Qt::CaseInsensitive) == 0);
+                        }
+                        if (!gravou && emOutraCaixa)
+                            // A text the window stores in capitals (the balance's complement).
+                            std::cout << "[ nota     ] " << r.janela.toStdString() << " grava \"" << mostrado
+                                      << "\" noutra caixa de letra\n";
+                        else
+                            EXPECT_TRUE(gravou) << "a janela mostrou \"" << mostrado << "\" e não o gravou: "
+                                                << valoresDaColuna(*menu->mBanco, c).join(QLatin1Char(' ')).toStdString();
+                    }
                 }
             }
         }
