@@ -5,6 +5,7 @@
 // by the list window before it first touches this window. The process is composed from a
 // strip of pick lists searched by first letters or by keyword; the equipment from the
 // equipment dictionary.
+#include "core/caixas.h"
 #include "platform/controls.h"
 #include "platform/dao.h"
 #include "platform/form.h"
@@ -279,29 +280,30 @@ class frmFontesPolucAr : public ui::Form {
     // A box's check when it is left: its message shown, false keeps the focus. vazioAoSair: an
     // empty box is left to the save.
     bool caixaAoSair(const ui::TextBox* caixa, bool vazioAoSair = false);
-    // A box's check at "OK": its message shown, its panel (if any) opened again and the focus
-    // put on it.
-    bool caixaAceita(ui::TextBox* caixa, QWidget* painel = nullptr);
     // The fields as whole numbers, read in order; nothing, after refusing the first that is none
     // (on that field, or with no focus move when focarCampo is false).
     std::optional<dao::Params> lerInteiros(std::initializer_list<ui::TextBox*> campos,
                                            bool focarCampo = true);
-    // The process checks the include and the alteration share, each refusing what it finds:
-    // the source's capacity, its unit and its quantity not zero; the hours and days filled (a
-    // zero sulphur content is cleared).
-    bool fonteAceita();
-    bool periodoAceito();
-    // The process's measures checked again, each by its own field's rule.
-    bool medidasProcessoAceitas();
-    // The process's decimal measures and capacity unit (Null unless comUnidade), as stored; a
-    // text that is no number is refused on its field.
+    // The process's decimal measures and capacity unit (Null unless comUnidade), as stored, its
+    // declarations having taken them.
     struct MedidasProcesso {
         vtq::Value unidade, capacidade, quantidade, enxofre;
     };
-    std::optional<MedidasProcesso> lerMedidasProcesso(bool comUnidade);
-    // The stack's six measures added to p, as stored; false after refusing.
-    bool juntarMedidasChamine(dao::Params& p);
-    bool medidasChamineAceitas();
+    MedidasProcesso medidasProcesso(bool comUnidade) const;
+    // The stack's six measures as stored, in the order of its columns, its declarations having
+    // taken them.
+    dao::Params medidasChamine() const;
+    // Whether the memorial has no stack of the number typed.
+    bool chamineLivre() const;
+    // A declared box's text as the window holds it: its control's, or the code its list's pick
+    // wrote (a stack pollutant and its unit).
+    QString textoDeclarado(const caixas::Caixa& c) const;
+    // The first of the table's declarations (core/caixas_ar.cpp) that refuses the row the window
+    // shows, in the order of its boxes; nothing when they all take it.
+    std::optional<caixas::Recusada> primeiraRecusa(const QString& tabela) const;
+    // The row by its table's declarations: the first refusal said, in its box's icon, and the
+    // focus put on the box it names (a code's list opened for it); false then.
+    bool declaracoesAceitas(const QString& tabela);
     // The process level's change tracking.
     void rastrearProcesso();
     void rastrearECP();
@@ -316,4 +318,7 @@ class frmFontesPolucAr : public ui::Form {
     bool poluenteSubiu_ = false;    // the pollutant lists moved up once
     bool avisandoRepeticao_ = false;
     bool conferindoAoSalvar_ = false; // a save checks a box: empty is judged by its rule too
+    bool recusaDita_ = false;         // the save has said the box's refusal
+    // The focus put in a box the save refused and held there.
+    void segurarFoco(ui::TextBox* t);
 };

@@ -48,16 +48,6 @@ std::optional<Value> decimal(const QString& texto) {
     }
 }
 
-// Whether the whole text, read as a number of the locale, is zero (an empty text is; a text
-// that is no number counts as zero, so that its zero check refuses it).
-bool zero(const QString& texto) {
-    try {
-        return Valor_Numerico(texto).toDouble() == 0;
-    } catch (...) {
-        return true;
-    }
-}
-
 bool vazio(const ui::TextBox* t) {
     return t->Text().isEmpty();
 }
@@ -119,21 +109,20 @@ std::optional<QString> frmFontesPolucAr::mensagemDaCaixa(const ui::TextBox* t) c
 bool frmFontesPolucAr::caixaAoSair(const ui::TextBox* t, bool vazioAoSair) {
     if (vazioAoSair && !conferindoAoSalvar_ && Texto_Em_Branco(t->Text())) return true;
     const auto m = mensagemDaCaixa(t);
-    if (m) recusar(*m, nullptr);
+    if (m && !recusaDita_) recusar(*m, nullptr);
     return !m;
 }
 
-bool frmFontesPolucAr::caixaAceita(ui::TextBox* t, QWidget* painel) {
-    const auto m = mensagemDaCaixa(t);
-    if (!m) return true;
-    if (painel) painel->setEnabled(true);
-    // Refused as its check when left refuses it (an empty box included): the message, then the
-    // focus held in the box. A box with no such check shows the message here.
+void frmFontesPolucAr::segurarFoco(ui::TextBox* t) {
+    // The box's own check, run again by the focus guard, refuses as the save did, without saying
+    // it twice: the guard puts the focus back in the box without events (no LostFocus of the box
+    // left leads it elsewhere) and holds it there, as after a refused move.
     conferindoAoSalvar_ = true;
+    recusaDita_ = true;
     const bool passou = ui::recheckFields({t});
     conferindoAoSalvar_ = false;
-    if (passou) recusar(*m, t);
-    return false;
+    recusaDita_ = false;
+    if (passou) focar(t);
 }
 
 std::optional<dao::Params> frmFontesPolucAr::lerInteiros(std::initializer_list<ui::TextBox*> campos,
@@ -432,119 +421,41 @@ void frmFontesPolucAr::prepararProximoProcesso() {
     focar(txtdProces);
 }
 
-bool frmFontesPolucAr::fonteAceita() {
-    // The capacity and its unit go together, by the rules declared on the pair (the boxes of no
-    // control): the capacity a unit asks for, then the unit a capacity asks for, picked again.
-    static const auto doPar = [](const char* coluna) {
-        for (const caixas::Caixa* c : caixas::Da_Tabela(QStringLiteral("AR")))
-            if (qstrcmp(c->coluna, coluna) == 0 && !*c->controle) return c;
-        return static_cast<const caixas::Caixa*>(nullptr);
-    };
-    static const caixas::Caixa* capacidade = doPar("QCAPCD");
-    static const caixas::Caixa* unidade = doPar("CUNIDDMEDDA");
-    const caixas::Campo linha = [this](const char* coluna) -> Value {
-        if (qstrcmp(coluna, "QCAPCD") == 0) return Texto_Opcional(txtqCapcdFonte->Text());
-        if (qstrcmp(coluna, "CUNIDDMEDDA") == 0) return Texto_Opcional(txtcUniddCapcdFonte->Text());
-        return Value::null();
-    };
-    const auto mensagem = [&](const caixas::Caixa* c, const QString& texto) -> std::optional<QString> {
-        if (!c || (c->aplica && !c->aplica(linha))) return std::nullopt;
-        return caixas::Conferir(*c, texto, linha);
-    };
-    if (const auto m = mensagem(capacidade, txtqCapcdFonte->Text())) {
-        recusar(*m, txtqCapcdFonte);
-        return false;
-    }
-    if (const auto m = mensagem(unidade, txtcUniddCapcdFonte->Text())) {
-        recusar(*m, nullptr);
-        txtqCapcdFonte_LostFocus();
-        return false;
-    }
-    return caixaAceita(txtqCapcdFonte) && caixaAceita(txtqFonte, picqFonte);
-}
-
-bool frmFontesPolucAr::periodoAceito() {
-    if (!caixaAceita(txtqPerdoFuncmHora, picqTeorS) || !caixaAceita(txtqPerdoFuncmDia, picqTeorS)) return false;
-    // A zero sulphur content is stored as an empty one is, and shown empty.
-    if (Numero_Decimal(txtqTeorS->Text()) == 0.0) txtqTeorS->setText(QString());
-    return true;
-}
-
-bool frmFontesPolucAr::medidasProcessoAceitas() {
-    // A panel the picks have closed opens again for its refused field.
-    const std::pair<ui::PictureBox*, ui::TextBox*> campos[] = {
-        {picqCapcdFonte, txtqCapcdFonte}, {picqFonte, txtqFonte},          {picqMatriPrima, txtqMatriPrima},
-        {picqTeorS, txtqTeorS},           {picqTeorS, txtqPerdoFuncmHora}, {picqTeorS, txtqPerdoFuncmDia}};
-    for (const auto& [painel, campo] : campos) {
-        if (ui::recheckFields({campo})) continue;
-        painel->setEnabled(true);
-        focar(campo);
-        return false;
-    }
-    return true;
-}
-
-std::optional<frmFontesPolucAr::MedidasProcesso> frmFontesPolucAr::lerMedidasProcesso(bool comUnidade) {
-    MedidasProcesso m{Value::null(), Value::null(), Value::null(), Value::null()};
-    if (comUnidade) {
-        const auto u = inteiro(txtcUniddCapcdFonte->Text());
-        if (!u) {
-            recusar(kIncorreto, txtqCapcdFonte);
-            return std::nullopt;
-        }
-        m.unidade = Value(*u);
-    }
-    // Read in this order, each refused on its own field.
-    const std::pair<ui::TextBox*, Value*> decimais[] = {
-        {txtqCapcdFonte, &m.capacidade}, {txtqMatriPrima, &m.quantidade}, {txtqTeorS, &m.enxofre}};
-    for (const auto& [campo, valor] : decimais) {
-        const std::optional<Value> v = decimal(campo->Text());
-        if (!v) {
-            recusar(kIncorreto, campo);
-            return std::nullopt;
-        }
-        *valor = *v;
-    }
+frmFontesPolucAr::MedidasProcesso frmFontesPolucAr::medidasProcesso(bool comUnidade) const {
+    const auto valor = [](const ui::TextBox* t) { return decimal(t->Text()).value_or(Value::null()); };
+    MedidasProcesso m{comUnidade ? Value(numero(txtcUniddCapcdFonte->Text())) : Value::null(),
+                      valor(txtqCapcdFonte), valor(txtqMatriPrima), valor(txtqTeorS)};
     if (m.enxofre.isNull()) m.enxofre = Value(0);
     return m;
 }
 
+namespace {
+// Whole numbers the declarations took (or the row's key), as stored.
+dao::Params inteiros(std::initializer_list<const ui::TextBox*> caixas) {
+    dao::Params p;
+    for (const ui::TextBox* t : caixas)
+        p << Value(numero(t->Text()));
+    return p;
+}
+} // namespace
+
 void frmFontesPolucAr::Incluir_Processo() {
     gResposta = QString();
-    // The codes picked, by their declared rules; each refusal leads to its search.
-    if (const auto m = mensagemDaCaixa(txtnprocs)) return recusar(*m, txtnprocs);
-    if (const auto m = mensagemDaCaixa(txtcFonte)) {
-        picqCapcdFonte->setEnabled(true);
-        return recusar(*m, txtdFonteConsl);
-    }
-    if (!fonteAceita()) return;
-    if (const auto m = mensagemDaCaixa(txtcMatrl)) {
-        txtdMatrlConsl->setVisible(true);
-        lstdMatrl->setVisible(true);
-        return recusar(*m, txtdMatrlConsl);
-    }
-    if (!caixaAceita(txtqMatriPrima, picqMatriPrima)) return;
-    if (vazio(txtcUniddMatrl)) {
-        fraProces->setEnabled(true);
-        txtcSiglaMatrl->setLocked(true);
-        return recusar(QStringLiteral("Preenchimento Obrigatório da Unidade de Material"), txtdUniddMatrl);
-    }
-    if (!periodoAceito()) return;
-    // An own process stores its description (a dictionary process none), by its box's rule.
+    // The process row by its declarations (core/caixas_ar.cpp), in the order of its boxes: the
+    // codes picked, the capacity and its unit, the quantities, the material's unit, the sulphur
+    // content, the period and an own process's description.
+    if (!declaracoesAceitas(QStringLiteral("AR"))) return;
+    // A zero sulphur content is stored as an empty one is, and shown empty.
+    if (Numero_Decimal(txtqTeorS->Text()) == 0.0) txtqTeorS->setText(QString());
     const bool proprio = proprios::kProcessos.contem(rt::Val(txtnprocs->Text()));
-    if (!caixaAceita(txtdprocs)) return;
 
-    // Every number is read before the write; a text that is none is refused on its field.
-    const auto inteiros = lerInteiros({txtnprocs, txtnprocsident, txtcFonte, txtqFonte, txtqPerdoFuncmHora,
-                                       txtqPerdoFuncmDia, txtcMatrl, txtcUniddMatrl, txtnChamnIdent});
-    if (!inteiros) return;
-    const auto m = lerMedidasProcesso(!vazio(txtcUniddCapcdFonte));
-    if (!m || !medidasProcessoAceitas()) return;
+    const dao::Params n = inteiros({txtnprocs, txtnprocsident, txtcFonte, txtqFonte, txtqPerdoFuncmHora,
+                                    txtqPerdoFuncmDia, txtcMatrl, txtcUniddMatrl, txtnChamnIdent});
+    const MedidasProcesso m = medidasProcesso(!vazio(txtcUniddCapcdFonte));
 
-    const dao::Params& n = *inteiros;
     dao::Params p = chaveMemorial();
-    p << n[0] << n[1] << n[2] << m->capacidade << m->unidade << n[3] << n[4] << n[5] << n[6] << m->quantidade
-      << n[7] << m->enxofre << n[8] << Texto_Opcional(proprio ? txtdprocs->Text() : QString());
+    p << n[0] << n[1] << n[2] << m.capacidade << m.unidade << n[3] << n[4] << n[5] << n[6] << m.quantidade
+      << n[7] << m.enxofre << n[8] << Texto_Opcional(proprio ? txtdprocs->Text() : QString());
     const bool gravado = Executar_Transacao([&] {
         Executar(
             QStringLiteral("INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, QCAPCD, "
@@ -561,36 +472,23 @@ void frmFontesPolucAr::Incluir_Processo() {
 
 void frmFontesPolucAr::Alterar_Processo() {
     mProcessoAlterado = 0;
-    if (const auto m = mensagemDaCaixa(txtnprocs)) return recusar(*m, txtnprocs);
+    // The row's key as the list handed it over, then the row by its declarations.
     if (vazio(txtnprocsident)) {
         fraProces->setEnabled(true);
         return recusar(QStringLiteral("Preenchimento Obrigatório do Identificador do Processo"),
                        txtnprocsident);
     }
-    if (const auto m = mensagemDaCaixa(txtcFonte)) {
-        picqCapcdFonte->setEnabled(true);
-        return recusar(*m, txtdFonte);
-    }
-    if (!fonteAceita()) return;
-    if (const auto m = mensagemDaCaixa(txtcMatrl)) return recusar(*m, txtdMatrl);
-    if (!caixaAceita(txtqMatriPrima, picqMatriPrima)) return;
-    if (vazio(txtcUniddMatrl)) {
-        fraProces->setEnabled(true);
-        return recusar(QStringLiteral("Preenchimento Obrigatório da Unidade de Material"), txtcUniddMatrl);
-    }
-    if (!periodoAceito()) return;
+    if (!declaracoesAceitas(QStringLiteral("AR"))) return;
+    if (Numero_Decimal(txtqTeorS->Text()) == 0.0) txtqTeorS->setText(QString());
 
-    const auto inteiros = lerInteiros({txtqFonte, txtqPerdoFuncmHora, txtqPerdoFuncmDia, txtcUniddMatrl,
-                                       txtnprocs, txtnprocsident, txtcFonte, txtnChamnIdent});
-    if (!inteiros) return;
-    const auto m = lerMedidasProcesso(!rt::Trim(txtcUniddCapcdFonte->Text()).isEmpty());
-    if (!m || !medidasProcessoAceitas()) return;
+    const dao::Params n = inteiros({txtqFonte, txtqPerdoFuncmHora, txtqPerdoFuncmDia, txtcUniddMatrl, txtnprocs,
+                                    txtnprocsident, txtcFonte, txtnChamnIdent});
+    const MedidasProcesso m = medidasProcesso(!rt::Trim(txtcUniddCapcdFonte->Text()).isEmpty());
 
-    const dao::Params& n = *inteiros;
-    dao::Params p{m->capacidade, m->unidade, n[0], n[1], n[2], m->quantidade, n[3]};
+    dao::Params p{m.capacidade, m.unidade, n[0], n[1], n[2], m.quantidade, n[3]};
     // The sulphur content as it was shown is kept as stored: an empty box shows none and 0 alike.
     const bool teorMudou = txtqTeorS->Text() != mTeorSCarregado;
-    if (teorMudou) p << m->enxofre;
+    if (teorMudou) p << m.enxofre;
     p << chaveMemorial() << n[4] << n[5] << n[6] << n[7];
     if (gravarAlteracao(
             QStringLiteral("UPDATE AR SET QCAPCD = ?, CUNIDDMEDDA = ?, QFONTE = ?, QHORADIA = ?, QDIAANO = ?, "
@@ -614,18 +512,13 @@ void frmFontesPolucAr::prepararProximoECP() {
 
 void frmFontesPolucAr::Incluir_ProcsECP() {
     if (gModo != kIncluirECP) return;
-    if (const auto m = mensagemDaCaixa(txtnECP)) return recusar(*m, nullptr);
-    if (!caixaAceita(txtnSeqncECP) || !caixaAceita(txtqECP) || !caixaAceita(txtsRecptECP)) return;
-    const QString flag = txtsRecptECP->Text();
+    // The equipment row by its declarations, in the order of its boxes; then its sequence not one
+    // the process has, as the sequence's check when left says.
+    if (!declaracoesAceitas(QStringLiteral("ARECP")) || !ui::recheckFields({txtnSeqncECP})) return;
     dao::Params p = chaveMemorial();
-    for (ui::TextBox* t : {txtnprocs, txtnprocsident, txtcFonte, txtnECP, txtnSeqncECP, txtqECP}) {
-        const auto v = inteiro(t->Text());
-        if (!v)
-            return recusar(t == txtnECP ? QStringLiteral("Preenchimento Incorreto do ECP") : kIncorreto, t);
-        p << Value(*v);
-    }
-    p << Texto_Opcional(flag);
-    if (!ui::recheckFields({txtnSeqncECP, txtqECP})) return;
+    for (ui::TextBox* t : {txtnprocs, txtnprocsident, txtcFonte, txtnECP, txtnSeqncECP, txtqECP})
+        p << Value(numero(t->Text()));
+    p << Texto_Opcional(txtsRecptECP->Text());
     const bool gravado = Executar_Transacao([&] {
         Executar(
             QStringLiteral("INSERT INTO ARECP (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NECP, "
@@ -641,14 +534,11 @@ void frmFontesPolucAr::Incluir_ProcsECP() {
 
 void frmFontesPolucAr::Alterar_ProcsECP() {
     alteracaoGravada_ = false;
-    if (!caixaAceita(txtqECP) || !caixaAceita(txtsRecptECP)) return;
-    const QString flag = txtsRecptECP->Text();
-    const auto quantidade = inteiro(txtqECP->Text());
-    if (!quantidade) return recusar(kIncorreto, txtqECP);
-    const auto chave = lerInteiros({txtnprocs, txtnprocsident, txtcFonte, txtnECP, txtnSeqncECP});
-    if (!chave || !ui::recheckFields({txtqECP})) return;
-    dao::Params p{Value(*quantidade), Texto_Opcional(flag)};
-    p << chaveMemorial() << *chave;
+    if (!declaracoesAceitas(QStringLiteral("ARECP"))) return;
+    dao::Params p{Value(numero(txtqECP->Text())), Texto_Opcional(txtsRecptECP->Text())};
+    p << chaveMemorial();
+    for (ui::TextBox* t : {txtnprocs, txtnprocsident, txtcFonte, txtnECP, txtnSeqncECP})
+        p << Value(numero(t->Text()));
     alteracaoGravada_ = gravarAlteracao(
         QStringLiteral("UPDATE ARECP SET QECP = ?, SREPTCECP = ? WHERE NMUNCP = ? AND NSEQNC = ? "
                        "AND AINFRM = ? AND NPROCS = ? AND NPROCSIDENT = ? AND CFONTE = ? AND "
@@ -745,29 +635,30 @@ void frmFontesPolucAr::rastrearChamine() {
     if (gModo == QLatin1String("Alterar_Chamine") && mChamineAtual != mChamineSalva) habilitarOk(true);
 }
 
-// The stack number, typed when a stack is included: not 0 and not one of the memorial's stacks.
-// A number other than 0 opens the stack's measures and enables the buttons, also when it is taken.
+// The stack number, typed when a stack is included: by its declared rule, then not one of the
+// memorial's stacks. A number its rule takes opens the stack's measures and enables the buttons,
+// also when it is taken.
 bool frmFontesPolucAr::txtnChamnIdent_Validate() {
+    if (!caixaAoSair(txtnChamnIdent, /*vazioAoSair=*/true)) return false;
     const QString t = txtnChamnIdent->Text();
-    if (t.isEmpty()) return true;
-    if (numero(t) == 0) {
-        recusar(QStringLiteral("Preenchimento Incorreto da Chaminé, deve ser Diferente de 0"), nullptr);
-        return false;
-    }
-    if (gModo != QLatin1String("Incluir_Chamine")) return true;
+    if (Texto_Em_Branco(t) || gModo != QLatin1String("Incluir_Chamine")) return true;
     bool livre = true;
     Trap trap;
     trap([&] {
         fraChamn->setEnabled(true);
         habilitarOk(true);
-        gSql = QStringLiteral("SELECT NMUNCP FROM ARCHAMN WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND "
-                              "NCHAMNIDENT = ?");
-        dao::Params p = chaveMemorial();
-        p << Value(numero(t));
-        livre = gBanco->OpenRecordset(gSql, p, dao::dbOpenSnapshot).EOF_();
+        livre = chamineLivre();
     });
     if (!livre) recusar(QStringLiteral("Chaminé já Cadastrada"), nullptr);
     return livre;
+}
+
+bool frmFontesPolucAr::chamineLivre() const {
+    gSql = QStringLiteral("SELECT NMUNCP FROM ARCHAMN WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND "
+                          "NCHAMNIDENT = ?");
+    dao::Params p = chaveMemorial();
+    p << Value(numero(txtnChamnIdent->Text()));
+    return gBanco->OpenRecordset(gSql, p, dao::dbOpenSnapshot).EOF_();
 }
 
 void frmFontesPolucAr::txtnChamnIdent_LostFocus() {
@@ -838,22 +729,9 @@ void frmFontesPolucAr::abrirUnidadesEmissao() {
     focar(txtdUniddMedda);
 }
 
+// The emission by its declared rule; an empty one is left to the save.
 bool frmFontesPolucAr::txtqEmiss_Validate() {
-    const QString t = txtqEmiss->Text();
-    if (t.isEmpty()) return true;
-    if (Contar_Separadores(Value(t)) > 1) {
-        recusar(kIncorreto, nullptr);
-        return false;
-    }
-    if (rt::Val(t) > 9999999) {
-        recusar(QStringLiteral("Emissão Amostrada Não Pode Ser Superior a 9999999,99"), nullptr);
-        return false;
-    }
-    if (zero(t)) {
-        recusar(QStringLiteral("Emissão Amostrada Não Deve Ser Zero"), nullptr);
-        return false;
-    }
-    return true;
+    return caixaAoSair(txtqEmiss, /*vazioAoSair=*/true);
 }
 
 // An emission accepted on leaving: its unit search opens within the move (the focus going to
@@ -887,56 +765,125 @@ bool frmFontesPolucAr::txtqEmissPotnc_Validate() {
 
 // ---------------------------------------------------------------- stack and pollutant storage
 
-namespace {
-// An optional decimal measure: Null when empty, or the value for a blank one (height, area).
-std::optional<Value> medida(const QString& texto, const Value& seVazio = Value::null()) {
-    if (rt::Trim(texto).isEmpty()) return seVazio;
-    return decimal(texto);
+QString frmFontesPolucAr::textoDeclarado(const caixas::Caixa& c) const {
+    if (*c.controle) return findChild<ui::TextBox*>(QLatin1String(c.controle))->Text();
+    // The boxes picked from a list: the code the pick wrote; the capacity a unit asks for, in its box.
+    if (qstricmp(c.tabela, "AR") == 0) {
+        if (qstricmp(c.coluna, "CUNIDDMEDDA") == 0) return txtcUniddCapcdFonte->Text();
+        if (qstricmp(c.coluna, "CUNIDDMEDDA1") == 0) return txtcUniddMatrl->Text();
+        if (qstricmp(c.coluna, "QCAPCD") == 0) return txtqCapcdFonte->Text();
+    }
+    if (qstricmp(c.tabela, "ARCHAMNPOLNT") == 0) {
+        if (qstricmp(c.coluna, "NPOLNT") == 0) return txtnpolnt->Text();
+        if (qstricmp(c.coluna, "CUNIDDMEDDA") == 0) return txtcUnidd->Text();
+    }
+    return QString();
 }
-std::optional<Value> medidaInteira(const QString& texto, const Value& seVazio = Value::null()) {
-    if (rt::Trim(texto).isEmpty()) return seVazio;
-    const auto v = inteiro(texto);
-    return v ? std::optional<Value>(Value(*v)) : std::nullopt;
+
+std::optional<caixas::Recusada> frmFontesPolucAr::primeiraRecusa(const QString& tabela) const {
+    const QList<const caixas::Caixa*> declaradas = caixas::Da_Tabela(tabela);
+    // The row as the window shows it: its declared boxes, its stack and its process.
+    const caixas::Campo linha = [this, declaradas](const char* coluna) -> Value {
+        QString texto;
+        if (qstricmp(coluna, "NCHAMNIDENT") == 0)
+            texto = txtnChamnIdent->Text();
+        else if (qstricmp(coluna, "NPROCS") == 0)
+            texto = txtnprocs->Text();
+        else
+            for (const caixas::Caixa* c : declaradas)
+                if (qstricmp(c->coluna, coluna) == 0) {
+                    texto = textoDeclarado(*c);
+                    break;
+                }
+        if (Texto_Em_Branco(texto)) return Value::null();
+        if (const auto n = Numero_Decimal(texto)) return Value(*n);
+        return Value(texto);
+    };
+    return caixas::Primeira_Recusa(
+        declaradas, [this](const caixas::Caixa& c) { return textoDeclarado(c); }, linha);
+}
+
+bool frmFontesPolucAr::declaracoesAceitas(const QString& tabela) {
+    std::optional<caixas::Recusada> r;
+    Trap trap;
+    trap([&] { r = primeiraRecusa(tabela); });
+    if (trap.stopped()) return false;
+    if (!r) return true;
+    ui::MsgBox(r->mensagem, r->icone + ui::vbOKOnly, kVTQ);
+    // The focus on the box named: a code in the search of its list, opened for it; a measure in
+    // its box, its panel enabled.
+    const caixas::Caixa& c = *r->caixa;
+    const bool incluir = gModo == kIncluirProcesso;
+    trap([&] {
+        const auto coluna = [&c](const char* nome) { return qstricmp(c.coluna, nome) == 0; };
+        if (qstricmp(c.tabela, "AR") == 0) {
+            // The codes picked: the source's and the material's in their searches, opened for them.
+            if (coluna("CFONTE")) {
+                picqCapcdFonte->setEnabled(true);
+                return focar(incluir ? txtdFonteConsl : txtdFonte);
+            }
+            if (coluna("CMATRIPRIMA")) {
+                if (incluir) {
+                    txtdMatrlConsl->setVisible(true);
+                    lstdMatrl->setVisible(true);
+                }
+                return focar(incluir ? txtdMatrlConsl : txtdMatrl);
+            }
+            // The capacity's unit in the strip of units, opened for it.
+            if (coluna("CUNIDDMEDDA")) return txtqCapcdFonte_LostFocus();
+            if (coluna("CUNIDDMEDDA1")) {
+                fraProces->setEnabled(true);
+                if (incluir) txtcSiglaMatrl->setLocked(true);
+                return focar(incluir ? txtdUniddMatrl : txtcUniddMatrl);
+            }
+            if (coluna("NPROCS")) return focar(txtnprocs);
+            // The capacity a unit asks for, in its box.
+            if (coluna("QCAPCD") && !*c.controle) {
+                picqCapcdFonte->setEnabled(true);
+                return focar(txtqCapcdFonte);
+            }
+        }
+        if (!*c.controle && coluna("NPOLNT")) {
+            // Picked anew only as the pollutant is included.
+            if (gModo != QLatin1String("Incluir_Poluente")) return;
+            for (QWidget* w : std::initializer_list<QWidget*>{fraPolnt1, lblMsgPolnt, txtdPolntConsl, lstdPolnt})
+                w->setVisible(true);
+            focar(txtdPolntConsl);
+        } else if (!*c.controle && coluna("CUNIDDMEDDA")) {
+            fraPolnt1->setVisible(true);
+            abrirUnidadesEmissao();
+        } else if (auto* caixa = findChild<ui::TextBox*>(QLatin1String(c.controle))) {
+            // Its panel, which the picks may have closed, opened again.
+            if (auto* painel = qobject_cast<ui::PictureBox*>(caixa->parentWidget())) painel->setEnabled(true);
+            if (caixa->parentWidget() == fraChamn) fraChamn->setEnabled(true);
+            segurarFoco(caixa);
+        }
+    });
+    return false;
+}
+
+namespace {
+// A box's number as stored, its declaration having taken it: `seVazio` when blank (Null, or the 0
+// of a height or an area), a whole number where the box takes no decimals.
+Value medida(const QString& texto, bool inteira, const Value& seVazio = Value::null()) {
+    if (Texto_Em_Branco(texto)) return seVazio;
+    if (inteira) return Value(numero(texto));
+    return decimal(texto).value_or(Value::null());
 }
 } // namespace
 
-bool frmFontesPolucAr::juntarMedidasChamine(dao::Params& p) {
-    struct Medida {
-        ui::TextBox* campo;
-        std::optional<Value> valor;
-    };
-    Medida medidas[] = {
-        {txtqTempr, medidaInteira(txtqTempr->Text())},  {txtqvazao, medidaInteira(txtqvazao->Text())},
-        {txtqTeorOxign, medida(txtqTeorOxign->Text())}, {txtqAltra, medidaInteira(txtqAltra->Text(), 0)},
-        {txtqArea, medida(txtqArea->Text(), 0)},        {txtqDistnRecpt, medida(txtqDistnRecpt->Text())}};
-    for (const Medida& m : medidas) {
-        if (!m.valor) {
-            recusar(kIncorreto, m.campo);
-            return false;
-        }
-        p << *m.valor;
-    }
-    return true;
-}
-
-// The stack's measures checked again, each by its declared rule: the height and the area first,
-// then the others as they stand.
-bool frmFontesPolucAr::medidasChamineAceitas() {
-    for (ui::TextBox* t : {txtqAltra, txtqArea, txtqTempr, txtqvazao, txtqTeorOxign, txtqDistnRecpt})
-        if (!caixaAceita(t)) return false;
-    return true;
+dao::Params frmFontesPolucAr::medidasChamine() const {
+    return {medida(txtqTempr->Text(), true),           medida(txtqvazao->Text(), true),
+            medida(txtqTeorOxign->Text(), false),      medida(txtqAltra->Text(), true, 0),
+            medida(txtqArea->Text(), false, 0),        medida(txtqDistnRecpt->Text(), false)};
 }
 
 void frmFontesPolucAr::Incluir_Chamine() {
-    if (txtnChamnIdent->Text().isEmpty())
-        return recusar(QStringLiteral("Preenchimento Obrigatório do Número da Chaminé"), txtnChamnIdent);
-    const auto numeroChamine = inteiro(txtnChamnIdent->Text());
-    if (!numeroChamine) return recusar(kIncorreto, txtnChamnIdent);
-    if (!medidasChamineAceitas()) return;
+    if (!declaracoesAceitas(QStringLiteral("ARCHAMN"))) return;
+    if (!chamineLivre()) return recusar(QStringLiteral("Chaminé já Cadastrada"), txtnChamnIdent);
+    const qint64 numeroChamine = numero(txtnChamnIdent->Text());
     dao::Params p = chaveMemorial();
-    p << Value(*numeroChamine);
-    if (!juntarMedidasChamine(p)) return;
-    if (!ui::recheckFields({txtnChamnIdent})) return;
+    p << Value(numeroChamine) << medidasChamine();
     const bool gravado = Executar_Transacao([&] {
         Executar(QStringLiteral(
                      "INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, QTEMPR, QVAZAO, QTEOROXIGN, "
@@ -945,7 +892,7 @@ void frmFontesPolucAr::Incluir_Chamine() {
         Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     if (!gravado) return;
-    gUltNchamnident = QString::number(*numeroChamine);
+    gUltNchamnident = QString::number(numeroChamine);
     gResposta = ui::MsgBox(kIncluirMais, ui::vbYesNo + ui::vbInformation, kVTQ);
     habilitarOk(false);
     fraChamn->setEnabled(false);
@@ -957,12 +904,9 @@ void frmFontesPolucAr::Incluir_Chamine() {
 
 void frmFontesPolucAr::Alterar_Chamine() {
     alteracaoGravada_ = false;
-    const auto numeroChamine = inteiro(txtnChamnIdent->Text());
-    if (!numeroChamine) return recusar(kIncorreto, txtnChamnIdent);
-    if (!medidasChamineAceitas()) return;
-    dao::Params p;
-    if (!juntarMedidasChamine(p)) return;
-    p << chaveMemorial() << Value(*numeroChamine);
+    if (!declaracoesAceitas(QStringLiteral("ARCHAMN"))) return;
+    dao::Params p = medidasChamine();
+    p << chaveMemorial() << Value(numero(txtnChamnIdent->Text()));
     alteracaoGravada_ = gravarAlteracao(
         QStringLiteral("UPDATE ARCHAMN SET QTEMPR = ?, QVAZAO = ?, QTEOROXIGN = ?, QALTRA = ?, "
                        "QAREA = ?, QDISTNRECPT = ? WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? "
@@ -971,40 +915,25 @@ void frmFontesPolucAr::Alterar_Chamine() {
 }
 
 void frmFontesPolucAr::Incluir_Poluente() {
-    if (txtnpolnt->Text().isEmpty())
-        return recusar(QStringLiteral("Preenchimento Obrigatório do Poluente"), txtnpolnt);
-    if (txtqEmiss->Text().isEmpty())
-        return recusar(QStringLiteral("Preenchimento Obrigatório da Emissão"), txtqEmiss);
-    if (txtcUnidd->Text().isEmpty())
-        return recusar(QStringLiteral("Preenchimento Obrigatório da Unidade de Medida"), txtdUniddMedda);
-    const auto poluente = inteiro(txtnpolnt->Text());
-    const auto unidade = inteiro(txtcUnidd->Text());
-    const auto chamine = inteiro(txtnChamnIdent->Text());
-    const auto emissao = decimal(txtqEmiss->Text());
-    if (!emissao) return recusar(kIncorreto, txtqEmiss);
-    if (!chamine) return recusar(kIncorreto, txtnChamnIdent);
-    if (!ui::recheckFields({txtqEmiss})) return;
+    if (!declaracoesAceitas(QStringLiteral("ARCHAMNPOLNT"))) return;
+    const qint64 chamine = numero(txtnChamnIdent->Text());
+    const qint64 poluente = numero(txtnpolnt->Text());
     bool seguir = false;
     Trap trap;
     trap([&] {
-        gSql = QStringLiteral("SELECT NPOLNT, CSIGLAPOLNT FROM DICNRPOLNT WHERE NPOLNT = ?");
-        if (!poluente || gBanco->OpenRecordset(gSql, {Value(*poluente)}, dao::dbOpenSnapshot).EOF_())
-            return recusar(QStringLiteral("Poluente Inválido"), nullptr);
-        gSql = QStringLiteral("SELECT * FROM DICNRUNIDDMEDDA WHERE CUNIDDMEDDA = ?");
-        if (!unidade || gBanco->OpenRecordset(gSql, {Value(*unidade)}, dao::dbOpenSnapshot).EOF_())
-            return recusar(QStringLiteral("Unidade não Cadastrada"), txtdUniddMedda);
         gSql = QStringLiteral(
             "SELECT NPOLNT FROM ARCHAMNPOLNT WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND "
             "NCHAMNIDENT = ? AND NPOLNT = ?");
         dao::Params p = chaveMemorial();
-        p << Value(*chamine) << Value(*poluente);
+        p << Value(chamine) << Value(poluente);
         if (!gBanco->OpenRecordset(gSql, p, dao::dbOpenSnapshot).EOF_())
             return recusar(QStringLiteral("Poluente já cadastrado"), txtdUniddMedda);
         seguir = true;
     });
     if (!seguir) return;
     dao::Params p = chaveMemorial();
-    p << Value(*chamine) << Value(*poluente) << *emissao << Value(*unidade);
+    p << Value(chamine) << Value(poluente) << medida(txtqEmiss->Text(), false)
+      << Value(numero(txtcUnidd->Text()));
     const bool gravado = Executar_Transacao([&] {
         Executar(
             QStringLiteral("INSERT INTO ARCHAMNPOLNT (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, NPOLNT, QEMISS, "
@@ -1013,7 +942,7 @@ void frmFontesPolucAr::Incluir_Poluente() {
         Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     if (!gravado) return;
-    gUltNpolnt = QString::number(*poluente);
+    gUltNpolnt = QString::number(poluente);
     gResposta = ui::MsgBox(kIncluirMais, ui::vbYesNo + ui::vbInformation, kVTQ);
     for (ui::TextBox* t :
          {txtnpolnt, txtdPolnt, txtcSiglaPolnt, txtqEmiss, txtcUnidd, txtcSiglaUnidd, txtdPolntConsl})
@@ -1029,28 +958,9 @@ void frmFontesPolucAr::Incluir_Poluente() {
 
 void frmFontesPolucAr::Alterar_Poluente() {
     alteracaoGravada_ = false;
-    if (txtqEmiss->Text().isEmpty())
-        return recusar(QStringLiteral("Preenchimento Obrigatório da Emissão"), txtqEmiss);
-    if (txtcUnidd->Text().isEmpty())
-        return recusar(QStringLiteral("Preenchimento Obrigatório da Unidade de Medida"), txtdUniddMedda);
-    const auto unidade = inteiro(txtcUnidd->Text());
-    bool seguir = false;
-    Trap trap;
-    trap([&] {
-        gSql = QStringLiteral("SELECT * FROM DICNRUNIDDMEDDA WHERE CUNIDDMEDDA = ?");
-        if (!unidade || gBanco->OpenRecordset(gSql, {Value(*unidade)}, dao::dbOpenSnapshot).EOF_())
-            return recusar(QStringLiteral("Unidade não Cadastrada"), txtdUniddMedda);
-        seguir = true;
-    });
-    if (!seguir) return;
-    const auto emissao = decimal(txtqEmiss->Text());
-    if (!emissao) return recusar(kIncorreto, txtqEmiss);
-    if (!ui::recheckFields({txtqEmiss})) return;
-    const auto chamine = inteiro(txtnChamnIdent->Text());
-    const auto poluente = inteiro(txtnpolnt->Text());
-    if (!chamine || !poluente) return recusar(kIncorreto, nullptr);
-    dao::Params p{*emissao, Value(*unidade)};
-    p << chaveMemorial() << Value(*chamine) << Value(*poluente);
+    if (!declaracoesAceitas(QStringLiteral("ARCHAMNPOLNT"))) return;
+    dao::Params p{medida(txtqEmiss->Text(), false), Value(numero(txtcUnidd->Text()))};
+    p << chaveMemorial() << Value(numero(txtnChamnIdent->Text())) << Value(numero(txtnpolnt->Text()));
     alteracaoGravada_ = gravarAlteracao(
         QStringLiteral("UPDATE ARCHAMNPOLNT SET QEMISS = ?, CUNIDDMEDDA = ? WHERE NMUNCP = ? AND "
                        "NSEQNC = ? AND AINFRM = ? AND NCHAMNIDENT = ? AND NPOLNT = ?"),

@@ -331,6 +331,8 @@ QString Linha(const QString& tabela, const Campo& campo) {
         return QStringLiteral("estocagem %1/%2 do combustível %3/%4")
             .arg(numero("CESTCG"), numero("CESTCGIDENT"), numero("NCOMBS"), numero("NCOMBSIDENT"));
     if (t == QLatin1String("ARCHAMN")) return QStringLiteral("chaminé %1").arg(numero("NCHAMNIDENT"));
+    if (t == QLatin1String("ARCHAMNPOLNT"))
+        return QStringLiteral("poluente %1 da chaminé %2").arg(numero("NPOLNT"), numero("NCHAMNIDENT"));
     if (t == QLatin1String("AR"))
         return QStringLiteral("processo %1/%2 da chaminé %3")
             .arg(numero("NPROCS"), numero("NPROCSIDENT"), numero("NCHAMNIDENT"));

@@ -38,7 +38,19 @@ bool processoProprio(const Campo& linha) {
 // characters); the box is as wide as the widest value its rule takes (Alargar).
 const QList<Caixa>& Caixas_Ar() {
     static const QList<Caixa> lista = Com_Incorreto({
-        // The stack (ARCHAMN). Empty height and area are stored 0, shown empty.
+        // The stack (ARCHAMN): its number, typed as it is included (999 for a memorial without
+        // stacks), then its measures. Empty height and area are stored 0, shown empty.
+        {.tabela = "ARCHAMN",
+         .coluna = "NCHAMNIDENT",
+         .janela = kJanela,
+         .rotulo = "Chaminé",
+         .controle = "txtnChamnIdent",
+         .obrigatorio = true,
+         .mObrigatorio = "Preenchimento Obrigatório do Número da Chaminé",
+         .maximo = 999,
+         .mFaixa = kIncorreto,
+         .zeroRecusado = true,
+         .mZero = "Preenchimento Incorreto da Chaminé, deve ser Diferente de 0"},
         {.tabela = "ARCHAMN",
          .coluna = "QTEMPR",
          .janela = kJanela,
@@ -101,6 +113,42 @@ const QList<Caixa>& Caixas_Ar() {
          .zeroRecusado = true,
          .mZero = "Distância Receptor não deve ser zero.",
          .aplica = chamineDoUsuario},
+
+        // A pollutant of a stack (ARCHAMNPOLNT): the pollutant picked from its list, its sampled
+        // emission and the emission's unit, picked from its list: codes their tables can hold (one the
+        // sample tables lack is kept as stored).
+        {.tabela = "ARCHAMNPOLNT",
+         .coluna = "NPOLNT",
+         .janela = kJanela,
+         .rotulo = "Poluente",
+         .controle = "",
+         .obrigatorio = true,
+         .mObrigatorio = "Preenchimento Obrigatório do Poluente",
+         .minimo = 1,
+         .maximo = 32767,
+         .mFaixa = "Poluente Inválido"},
+        {.tabela = "ARCHAMNPOLNT",
+         .coluna = "QEMISS",
+         .janela = kJanela,
+         .rotulo = "Emissão",
+         .controle = "txtqEmiss",
+         .obrigatorio = true,
+         .mObrigatorio = "Preenchimento Obrigatório da Emissão",
+         .maximo = 9999999.99,
+         .decimais = 9,
+         .mFaixa = "Emissão Amostrada Não Pode Ser Superior a 9999999,99",
+         .zeroRecusado = true,
+         .mZero = "Emissão Amostrada Não Deve Ser Zero"},
+        {.tabela = "ARCHAMNPOLNT",
+         .coluna = "CUNIDDMEDDA",
+         .janela = kJanela,
+         .rotulo = "Unidade",
+         .controle = "",
+         .obrigatorio = true,
+         .mObrigatorio = "Preenchimento Obrigatório da Unidade de Medida",
+         .minimo = 1,
+         .maximo = 2147483647,
+         .mFaixa = "Unidade não Cadastrada"},
 
         // The process (AR), its source and its material, picked from their lists as the process is
         // included (or an own one): codes their tables can hold.
@@ -190,6 +238,18 @@ const QList<Caixa>& Caixas_Ar() {
          .mFaixa = "Quantidade Inválida. Deve ser inferior a 100000000",
          .zeroRecusado = true,
          .mZero = "Quantidade do Material não pode ser zero"},
+        // The material's unit, picked from its list: a code a unit's table can hold (one the sample
+        // table lacks is kept as stored).
+        {.tabela = "AR",
+         .coluna = "CUNIDDMEDDA1",
+         .janela = kJanela,
+         .rotulo = "Unidade do Material",
+         .controle = "",
+         .obrigatorio = true,
+         .mObrigatorio = "Preenchimento Obrigatório da Unidade de Material",
+         .minimo = 1,
+         .maximo = 2147483647,
+         .mFaixa = "Unidade não Cadastrada"},
         {.tabela = "AR",
          .coluna = "QTEORS",
          .janela = kJanela,

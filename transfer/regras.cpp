@@ -222,7 +222,7 @@ const Regra kRegras[] = {
     // Stacks, processes and control equipment: "Fontes de Poluição do Ar". The boxes the window
     // checks are judged by their declared rules (core/caixas_ar.cpp).
     data("ARCHAMN", "AINFRM", kObrigatorio),
-    inteiro("ARCHAMN", "NCHAMNIDENT", 999),
+    numeroDaCaixa("ARCHAMN", "NCHAMNIDENT"),
     livre("ARCHAMN", "QTEMPR"),
     livre("ARCHAMN", "QVAZAO"),
     livre("ARCHAMN", "QTEOROXIGN"),
@@ -240,7 +240,7 @@ const Regra kRegras[] = {
     livre("AR", "QDIAANO"),
     numeroDaCaixa("AR", "CMATRIPRIMA"),
     livre("AR", "QMATRIPRIMA"),
-    unidade("AR", "CUNIDDMEDDA1", kObrigatorio),
+    numeroDaCaixa("AR", "CUNIDDMEDDA1"),
     livre("AR", "QTEORS"),
     inteiro("AR", "NCHAMNIDENT", 999),
     livre("AR", "DPROCS"),

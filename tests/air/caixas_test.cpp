@@ -23,11 +23,12 @@ class CaixasArTest : public AirFixture {
         guardar({}, {}, {});
     }
 
-    // The memorial's stack 5, its process 1010/1 on source 100 and that process's equipment 10/1,
-    // each with the values the window stores, but those given.
+    // The memorial's stack 5 with its pollutant 1, its process 1010/1 on source 100 and that
+    // process's equipment 10/1, each with the values the window stores, but those given.
     using Valores = linhastest::Valores;
-    void guardar(const Valores& chamine, const Valores& processo, const Valores& equipamento) {
-        for (const char* t : {"ARECP", "AR", "ARCHAMN"})
+    void guardar(const Valores& chamine, const Valores& processo, const Valores& equipamento,
+                 const Valores& poluente = {}) {
+        for (const char* t : {"ARECP", "AR", "ARCHAMNPOLNT", "ARCHAMN"})
             exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         const auto inserir = [this](const char* tabela, Valores v, const Valores& trocas) {
             const auto [sql, p] =
@@ -43,6 +44,8 @@ class CaixasArTest : public AirFixture {
                  {"QAREA", 2.5},
                  {"QDISTNRECPT", 1.5}},
                 chamine);
+        inserir("ARCHAMNPOLNT", {{"NCHAMNIDENT", 5}, {"NPOLNT", 1}, {"QEMISS", 3.5}, {"CUNIDDMEDDA", 9107}},
+                poluente);
         inserir("AR",
                 {{"NPROCS", 1010},
                  {"NPROCSIDENT", 1},
@@ -78,18 +81,28 @@ class CaixasArTest : public AirFixture {
         return l.join(QLatin1Char('|'));
     }
 
+    // The box of the window that shows a declared box: its control, or the box a pick from a list
+    // writes the code in (a stack pollutant and its unit).
+    static ui::TextBox* caixaDe(frmFontesPolucAr* e, const caixas::Caixa& c) {
+        if (*c.controle) return e->findChild<ui::TextBox*>(QLatin1String(c.controle));
+        if (qstrcmp(c.tabela, "ARCHAMNPOLNT") == 0)
+            return qstrcmp(c.coluna, "NPOLNT") == 0 ? e->txtnpolnt : e->txtcUnidd;
+        return nullptr;
+    }
+
     // The window opened on the stored row of the table as it is altered: the process and the
-    // equipment from the list, the stack with its measures shown as their boxes show them.
+    // equipment from the list, the stack and its pollutant with their boxes showing the stored
+    // values as the boxes show them.
     frmFontesPolucAr* alterar(const QString& tabela) {
-        if (tabela == QLatin1String("ARCHAMN")) {
+        if (tabela == QLatin1String("ARCHAMN") || tabela == QLatin1String("ARCHAMNPOLNT")) {
             ui::Forms::unload(QStringLiteral("frmFontesPolucArConsl"));
-            gModo = QStringLiteral("Alterar_Chamine");
+            gModo = tabela == QLatin1String("ARCHAMN") ? QStringLiteral("Alterar_Chamine")
+                                                       : QStringLiteral("Alterar_Poluente");
             auto* e = ui::Forms::get<frmFontesPolucAr>(QStringLiteral("frmFontesPolucAr"));
             e->txtnChamnIdent->setText(QStringLiteral("5"));
-            dao::Recordset rs = gBanco->OpenRecordset(QStringLiteral("SELECT * FROM ARCHAMN"));
+            dao::Recordset rs = gBanco->OpenRecordset(QStringLiteral("SELECT * FROM %1").arg(tabela));
             for (const caixas::Caixa* c : caixas::Da_Tabela(tabela))
-                e->findChild<ui::TextBox*>(QLatin1String(c->controle))
-                    ->setText(caixas::Mostrar(*c, rs.Fields(QLatin1String(c->coluna))));
+                caixaDe(e, *c)->setText(caixas::Mostrar(*c, rs.Fields(QLatin1String(c->coluna))));
             e->Show();
             QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
             processar();
@@ -153,9 +166,12 @@ TEST_F(CaixasArTest, EachBoxRefusesWhatItsRuleRefusesAndStoresWhatItTakes) {
         // the equipment's sequence as the equipment is: an alteration does not change them.
         // The capacity's unit is picked, not typed: the pair's rules are those of the stored rows below.
         // The codes of the process, its source, its material and the equipment are picked as the row
-        // is included and identify it: an alteration does not change them (the stored rows below).
+        // is included and identify it, as the stack's number identifies the stack: an alteration does
+        // not change them (the stored rows below; the stack's number as a stack is included, further
+        // down).
         static const QStringList kCodigos = {QStringLiteral("NPROCS"), QStringLiteral("CFONTE"),
-                                             QStringLiteral("CMATRIPRIMA"), QStringLiteral("NECP")};
+                                             QStringLiteral("CMATRIPRIMA"), QStringLiteral("NECP"),
+                                             QStringLiteral("NCHAMNIDENT")};
         if (QLatin1String(c.coluna) == QLatin1String("DPROCS") ||
             QLatin1String(c.coluna) == QLatin1String("NSEQNCECP") || !*c.controle ||
             kCodigos.contains(QLatin1String(c.coluna)))
@@ -200,6 +216,43 @@ TEST_F(CaixasArTest, EachBoxRefusesWhatItsRuleRefusesAndStoresWhatItTakes) {
     EXPECT_GT(casos, 100);
 }
 
+// The stack's number, typed as a stack is included (its measures filled as its rules take them):
+// "OK" refuses exactly what the number's rule refuses, in its words, with the focus in the number
+// and nothing stored; a number it takes is stored.
+TEST_F(CaixasArTest, TheStackNumberIsRefusedAsItsRuleRefusesIt) {
+    const caixas::Caixa& c = *caixas::Da_Coluna(QStringLiteral("ARCHAMN"), QStringLiteral("NCHAMNIDENT"));
+    ASSERT_EQ(QLatin1String(c.controle), QLatin1String("txtnChamnIdent"));
+    const QStringList valores = valoresDe(c) << QStringLiteral("00");
+    for (const QString& valor : valores) {
+        SCOPED_TRACE(valor.toStdString());
+        guardar({}, {}, {});
+        frmFontesPolucAr* e = abrirEntrada(QStringLiteral("Incluir_Chamine"));
+        ASSERT_EQ(QApplication::focusWidget(), e->txtnChamnIdent);
+        for (auto [caixa, texto] : {std::pair{e->txtqAltra, "20"}, {e->txtqArea, "2,5"}, {e->txtqDistnRecpt, "1,5"}})
+            caixa->setText(QLatin1String(texto));
+        rec.clear();
+        for (int i = 0; i < 4; ++i)
+            rec.answer(ui::vbOK);
+        e->txtnChamnIdent->typeText(valor);
+        const QString digitado = e->txtnChamnIdent->Text();
+        const std::optional<QString> recusa = caixas::Conferir(c, digitado);
+        confirmar(e);
+        if (recusa) {
+            EXPECT_EQ(rec.prompts().value(0), *recusa) << digitado.toStdString();
+            EXPECT_EQ(rec.shown().value(0).style, ui::vbCritical + ui::vbOKOnly);
+            EXPECT_EQ(QApplication::focusWidget(), e->txtnChamnIdent);
+            EXPECT_EQ(contar(QStringLiteral("ARCHAMN")), 1);
+        } else {
+            EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Incluído com Sucesso. Deseja incluir mais?")})
+                << digitado.toStdString();
+            EXPECT_EQ(contar(QStringLiteral("ARCHAMN"), QStringLiteral("NCHAMNIDENT = ?"),
+                             {Value(Numero_Decimal(digitado).value_or(-1))}),
+                      1);
+        }
+        fechar();
+    }
+}
+
 // Stored rows, each with the boxes of one table at the edges their rules take (or just beyond):
 // the window's unchanged "OK" takes back what the rules take, rewriting nothing, and refuses what
 // they refuse with the message the judge of the memorial gives.
@@ -242,6 +295,10 @@ TEST_F(CaixasArTest, AStoredRowIsTakenBackUnchangedOrRefusedAsTheJudgeRefusesIt)
         {"material 0", "AR", {{"CMATRIPRIMA", 0}}, "CMATRIPRIMA"},
         {"capacidade acima do limite", "AR", {{"QCAPCD", 99999999.0}}, "QCAPCD"},
         {"capacidade sem unidade", "AR", {{"CUNIDDMEDDA", Value::null()}}, "CUNIDDMEDDA"},
+        // The material's unit, picked from its list: a code a unit's table can hold.
+        {"material sem unidade", "AR", {{"CUNIDDMEDDA1", Value::null()}}, "CUNIDDMEDDA1"},
+        {"unidade do material 0", "AR", {{"CUNIDDMEDDA1", 0}}, "CUNIDDMEDDA1"},
+        {"unidade do material que a amostra não tem", "AR", {{"CUNIDDMEDDA1", 2199}}, nullptr},
         {"unidade sem capacidade", "AR", {{"QCAPCD", Value::null()}}, "QCAPCD"},
         {"fontes fracionadas", "AR", {{"QFONTE", 2.5}}, "QFONTE"},
         {"teor de enxofre 10", "AR", {{"QTEORS", 10.0}}, "QTEORS"},
@@ -265,13 +322,26 @@ TEST_F(CaixasArTest, AStoredRowIsTakenBackUnchangedOrRefusedAsTheJudgeRefusesIt)
         {"chaminé sem distância", "ARCHAMN", {{"QDISTNRECPT", Value::null()}}, "QDISTNRECPT"},
         {"chaminé de área 100", "ARCHAMN", {{"QAREA", 100.0}}, "QAREA"},
         {"chaminé de altura zero", "ARCHAMN", {{"QALTRA", 0}}, "QALTRA"},
+        // A stack's pollutant: its emission and the unit picked from its list.
+        {"poluente no máximo", "ARCHAMNPOLNT", {{"QEMISS", 9999999.99}, {"CUNIDDMEDDA", 9109}}, nullptr},
+        {"emissão mínima", "ARCHAMNPOLNT", {{"QEMISS", 0.000000001}}, nullptr},
+        {"emissão zero", "ARCHAMNPOLNT", {{"QEMISS", 0.0}}, "QEMISS"},
+        {"emissão sem valor", "ARCHAMNPOLNT", {{"QEMISS", Value::null()}}, "QEMISS"},
+        {"emissão acima do limite", "ARCHAMNPOLNT", {{"QEMISS", 10000000.0}}, "QEMISS"},
+        {"emissão negativa", "ARCHAMNPOLNT", {{"QEMISS", -1.0}}, "QEMISS"},
+        {"emissão com 10 casas", "ARCHAMNPOLNT", {{"QEMISS", 0.0000000001}}, "QEMISS"},
+        {"unidade negativa", "ARCHAMNPOLNT", {{"CUNIDDMEDDA", -9107}}, "CUNIDDMEDDA"},
+        {"unidade 0", "ARCHAMNPOLNT", {{"CUNIDDMEDDA", 0}}, "CUNIDDMEDDA"},
+        {"sem unidade", "ARCHAMNPOLNT", {{"CUNIDDMEDDA", Value::null()}}, "CUNIDDMEDDA"},
+        {"poluente 0", "ARCHAMNPOLNT", {{"NPOLNT", 0}}, "NPOLNT"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         const QString tabela = QLatin1String(c.tabela);
         guardar(tabela == QLatin1String("ARCHAMN") ? c.valores : Valores{},
                 tabela == QLatin1String("AR") ? c.valores : Valores{},
-                tabela == QLatin1String("ARECP") ? c.valores : Valores{});
+                tabela == QLatin1String("ARECP") ? c.valores : Valores{},
+                tabela == QLatin1String("ARCHAMNPOLNT") ? c.valores : Valores{});
         const QString antes = guardada(tabela);
         const QStringList julgamento = caixas::Recusas_Do_Memorial(*gBanco, kN, kS);
         rec.clear();
@@ -298,6 +368,59 @@ TEST_F(CaixasArTest, AStoredRowIsTakenBackUnchangedOrRefusedAsTheJudgeRefusesIt)
                 << julgamento[0].toStdString() << " / " << rec.prompts().value(0).toStdString();
         }
         fechar();
+    }
+}
+
+// A stack pollutant stored, opened and confirmed unchanged: its unit a code a unit's table can
+// hold, also one the sample dictionary lacks; its emission is taken up to the bound its message
+// states; what the window refuses, the judge refuses in the same words, naming the row.
+TEST_F(CaixasArTest, AStackPollutantIsTakenBackOrRefusedAsTheJudgeRefusesIt) {
+    struct Caso {
+        const char* nome;
+        Value emissao, unidade;
+        bool foraDaAmostra;  // the unit missing from the sample dictionary
+        const char* recusa;  // the window's message; nullptr: taken
+    };
+    const Caso casos[] = {
+        {"unidade 0", 3.5, 0, false, "Unidade não Cadastrada"},
+        {"unidade que a amostra não tem", 3.5, 9108, true, nullptr},
+        {"emissão no limite da mensagem", 9999999.99, 9107, false, nullptr},
+        {"emissão zero", 0.0, 9107, false, "Emissão Amostrada Não Deve Ser Zero"},
+        {"sem unidade", 3.5, Value::null(), false, "Preenchimento Obrigatório da Unidade de Medida"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        guardar({}, {}, {}, {{"QEMISS", c.emissao}, {"CUNIDDMEDDA", c.unidade}});
+        if (c.foraDaAmostra) exec("DELETE FROM DICNRUNIDDMEDDA WHERE CUNIDDMEDDA = ?", {c.unidade});
+        const QString antes = guardada(QStringLiteral("ARCHAMNPOLNT"));
+        const QStringList julgamento = caixas::Recusas_Do_Memorial(*gBanco, kN, kS);
+        ui::Forms::unload(QStringLiteral("frmFontesPolucArConsl"));
+        gModo = QStringLiteral("Alterar_Poluente");
+        auto* e = ui::Forms::get<frmFontesPolucAr>(QStringLiteral("frmFontesPolucAr"));
+        e->txtnChamnIdent->setText(QStringLiteral("5"));
+        e->txtnpolnt->setText(QStringLiteral("1"));
+        e->txtqEmiss->setText(c.emissao.isNull() ? QString() : rt::numberText(c.emissao.toDouble()));
+        e->txtcUnidd->setText(c.unidade.isNull() ? QString() : c.unidade.toString());
+        e->Show();
+        QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
+        processar();
+        rec.clear();
+        for (int i = 0; i < 4; ++i)
+            rec.answer(ui::vbOK);
+        confirmar(e);
+        EXPECT_EQ(guardada(QStringLiteral("ARCHAMNPOLNT")), antes);
+        if (!c.recusa) {
+            EXPECT_EQ(rec.prompts(), QStringList{kAlterado});
+            EXPECT_EQ(julgamento, QStringList());
+        } else {
+            EXPECT_EQ(rec.prompts(), QStringList{QString::fromUtf8(c.recusa)});
+            EXPECT_EQ(julgamento.size(), 1);
+            const QString julgada = julgamento.value(0);
+            EXPECT_TRUE(julgada.contains(QStringLiteral("(poluente 1 da chaminé 5)"))) << julgada.toStdString();
+            EXPECT_TRUE(julgada.contains(QString::fromUtf8(c.recusa))) << julgada.toStdString();
+        }
+        fechar();
+        semear();
     }
 }
 

@@ -227,7 +227,8 @@ class Memoriais {
              "QCAPCDNOMNL, CUNIDDMEDDA, IPOSCAESTCG) VALUES (?,?,?,1,1,1,1,1000,1202,'A')",
              {n, s, d});
         chamine(n, s, d);
-        exec("INSERT INTO ARCHAMNPOLNT (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, NPOLNT) VALUES (?,?,?,1,1)",
+        exec("INSERT INTO ARCHAMNPOLNT (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, NPOLNT, QEMISS, CUNIDDMEDDA) VALUES "
+        "(?,?,?,1,1,3.5,9107)",
              {n, s, d});
         processoAr(n, s, d);
         exec("INSERT INTO ARPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NPOLNT) VALUES "

@@ -8,9 +8,12 @@
 // the judge names the box exactly when the window's unchanged "OK" refuses the value. A value the
 // box takes may still be refused by a rule of its row that has its own home (core/regras_despejo,
 // core/derivados): the window then keeps the focus in another box, and the file must be refused too.
-// The box's window is the window of its declared title that holds its control; a box without a
-// control, or of a table the walk (regravacao.h) does not open, is judged through the file and the
-// judge only, and its cases say so.
+// The box's window is the window of its declared title that holds its control (for a value chosen
+// from a list or options, the one its declaration names); a box without a control, a value its list
+// does not offer, or a box of a table the walk (regravacao.h) does not open, is judged through the
+// file and the judge only, and its cases say so. A value the window takes, it stores as shown.
+//
+// The rules over several boxes of a row are typed with the other boxes they read, further below.
 //
 // The memorial is filled through the windows once, by the first case that needs it, and kept
 // beside the template database (again once this program is rebuilt); every case works on a copy.
@@ -101,6 +104,20 @@ QString numeroNoArquivo(double v, int decimais) {
     return QString::number(v, 'f', decimais).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
+// The control a box's value is typed or chosen in: its box; for a list chosen with no box typed, the
+// list or options that show its values (the first of `outros`, where `mostrados` gives its texts).
+// Empty for none.
+QString controleDe(const Caixa& c) {
+    if (*c.controle) return QLatin1String(c.controle);
+    if (c.tipo == Tipo::Lista && c.outros && c.mostrados)
+        return QString::fromLatin1(c.outros).section(QLatin1Char('|'), 0, 0);
+    return QString();
+}
+// Whether the box's value is chosen from the texts its list or options show.
+bool escolhidaNaLista(const Caixa& c) {
+    return !*c.controle && !controleDe(c).isEmpty();
+}
+
 // The values of a box's rule: its bounds and just inside and beyond them, zero, blank; a text, the
 // word "Null" alone and amid blanks; each value of a list and one outside it; periods.
 QList<Caso> casosDaCaixa(int indice) {
@@ -164,11 +181,12 @@ QList<Caso> casosDaCaixa(int indice) {
         caso("branco", QString(), QStringLiteral("0")); // the window stores 0 for no period
         break;
     }
-    // Typed in the window where its box is typed (`controle`). A value chosen with no box typed
-    // (`controle` "", its list or options among `outros`: a fuel's position, a waste's state,
-    // destination and place, a parameter's way obtained, a questionnaire's tick) is judged through
-    // the file and the judge alone (the case's name says "_soArquivoEJuiz").
-    const bool naJanela = *c.controle &&
+    // Typed in the window where its box is typed (`controle`), or chosen there from the list or
+    // options that show its values (`outros`, with `mostrados`: a fuel's position, a waste's place,
+    // a parameter's way obtained). A value chosen from a list of the dictionary's descriptions (a
+    // waste's state and destination) or ticked (the questionnaire) is judged through the file and
+    // the judge alone (the case's name says "_soArquivoEJuiz").
+    const bool naJanela = !controleDe(c).isEmpty() &&
                           kTabelasDoCaminho.contains(QString::fromLatin1(c.tabela).toUpper()) &&
                           !kSoNaInclusao.contains(QStringLiteral("%1.%2").arg(c.tabela, c.coluna));
     const std::string prefixo = ascii(QString::fromUtf8(c.janela)) + "_" + c.tabela + "_" + c.coluna + "_";
@@ -182,13 +200,17 @@ QList<Caso> casosDaCaixa(int indice) {
 std::vector<Caso> todosOsCasos() {
     std::vector<Caso> todos;
     std::set<std::string> nomes;
-    for (int i = 0; i < caixas::Todas().size(); ++i)
+    for (int i = 0; i < caixas::Todas().size(); ++i) {
+        // A table the transfer file does not carry (a stack's pollutants) is judged by its window and
+        // the judge alone, in its area's tests.
+        if (!transfer::tabelas().contains(QString::fromLatin1(caixas::Todas()[i].tabela).toUpper())) continue;
         for (Caso& k : casosDaCaixa(i)) {
             // A column declared twice keeps its cases apart by the box's place.
             if (!nomes.insert(k.nome).second) k.nome += "_" + std::to_string(i);
             nomes.insert(k.nome);
             todos.push_back(std::move(k));
         }
+    }
     return todos;
 }
 
@@ -310,13 +332,13 @@ bool daCaixa(ui::Form* f, const Caixa& c) {
     if (!f) return false;
     const QString titulo = f->windowTitle(), janela = QString::fromUtf8(c.janela);
     return (titulo == janela || titulo.startsWith(janela + QStringLiteral(" - "))) &&
-           f->findChild<QWidget*>(QLatin1String(c.controle)) != nullptr;
+           f->findChild<QWidget*>(controleDe(c)) != nullptr;
 }
 
 // The box's control in its window, where the user can type into it for this row.
 QWidget* controleEmUso(ui::Form* f, const Caixa& c) {
     if (!daCaixa(f, c)) return nullptr;
-    for (QWidget* w : f->findChildren<QWidget*>(QLatin1String(c.controle)))
+    for (QWidget* w : f->findChildren<QWidget*>(controleDe(c)))
         if (w->isVisible() && w->isEnabled()) return w;
     return nullptr;
 }
@@ -329,31 +351,188 @@ bool recusou(const QStringList& caixas) {
     });
 }
 
+// The items of a drop-down list.
+struct Itens {
+    QStringList textos;
+    QList<qint64> codigos; // ItemData
+    int escolhido = -1;    // ListIndex
+};
+Itens itensDe(const ui::ComboBox& lista) {
+    Itens r;
+    for (int i = 0; i < lista.ListCount(); ++i) {
+        r.textos << lista.List(i);
+        r.codigos << lista.ItemData(i);
+    }
+    r.escolhido = lista.ListIndex();
+    return r;
+}
+// The options a list box is chosen by, one for each of its values in their order (the options of
+// its control's name, by their index); none for another control, or where they do not match.
+QList<ui::OptionButton*> opcoesDaLista(ui::Form* f, QWidget* w, const Caixa& c) {
+    if (!qobject_cast<ui::OptionButton*>(w) || escolhida(w) || c.tipo != Tipo::Lista || !c.valores) return {};
+    QList<ui::OptionButton*> opcoes = f->findChildren<ui::OptionButton*>(QLatin1String(c.controle));
+    std::sort(opcoes.begin(), opcoes.end(),
+              [](const ui::OptionButton* a, const ui::OptionButton* b) { return a->Index() < b->Index(); });
+    if (opcoes.size() != QString::fromUtf8(c.valores).split(QLatin1Char('|')).size()) return {};
+    return opcoes;
+}
+// The value of the option checked; empty for none.
+QString valorDasOpcoes(const QList<ui::OptionButton*>& opcoes, const Caixa& c) {
+    const QStringList valores = QString::fromUtf8(c.valores).split(QLatin1Char('|'));
+    for (int i = 0; i < opcoes.size(); ++i)
+        if (opcoes[i]->Value()) return valores.value(i);
+    return QString();
+}
+
 // What the window did with a value typed into the box.
 struct NaJanela {
     bool alcancada = false;
-    bool fora = false;        // the box's window shows it out of use on the memorial's rows
-    QString janela;           // the window of the box
-    QString mostrado;         // what the box showed once typed into
-    QStringList caixas;       // the message boxes of the "OK"
-    QStringList caminho;      // the windows the walk went through
-    bool focoNaCaixa = false; // the box kept the focus after the "OK" (its refusal, not another box's)
+    bool fora = false;          // the box's window shows it out of use on the memorial's rows
+    QString janela;             // the window of the box
+    QString mostrado;           // what the box showed once typed into
+    QStringList caixas;         // the message boxes of the "OK"
+    QStringList caminho;        // the windows the walk went through
+    bool focoNaCaixa = false;   // the box kept the focus after the "OK" (its refusal, not another box's)
+    QPointer<QWidget> foco;     // the control with the focus after the "OK"
+    bool semItem = false;       // the box is a list that offers no item for the value
+    std::optional<Itens> itens; // the box is a drop-down list: its items, the one chosen as "OK" is clicked
 };
+
+// The item of a drop-down list a user picks for a stored value: the one that shows it, that begins
+// with it as its code ("T-Dado Teórico" for "T"), or that carries it as its code; -1 for none.
+int itemDoValor(const Itens& itens, const QString& valor) {
+    if (valor.isEmpty()) return -1;
+    const std::optional<double> numero = Numero_Decimal(valor);
+    for (int i = 0; i < itens.textos.size(); ++i) {
+        const QString& item = itens.textos[i];
+        if (item == valor || (item.size() > valor.size() && item.startsWith(valor) &&
+                              !item.at(valor.size()).isLetterOrNumber()))
+            return i;
+        if (numero && itens.codigos[i] != 0 && double(itens.codigos[i]) == *numero) return i;
+    }
+    return -1;
+}
+
+// The control named `controle` of the window that a user can type into or choose from now.
+QWidget* controleVisivel(ui::Form* f, const char* controle) {
+    for (QWidget* w : f->findChildren<QWidget*>(QLatin1String(controle)))
+        if (w->isVisible() && w->isEnabled()) return w;
+    return nullptr;
+}
+
+// A box typed over as a user does: given the focus (the box before it left), selected whole and
+// typed, emptied with Delete; a drop-down list's item chosen by its text. Without a text, the box
+// only takes the focus.
+void digitarEm(ui::Form* f, const char* controle, const std::optional<QString>& texto) {
+    QWidget* w = controleVisivel(f, controle);
+    ASSERT_NE(w, nullptr) << f->formName().toStdString() << " não mostra " << controle << " em uso";
+    janelastest::focar(w);
+    if (!texto) return;
+    if (auto* lista = qobject_cast<ui::ComboBox*>(w); lista && !lista->lineEdit()) {
+        janelastest::escolher(lista, *texto);
+        lista->hidePopup();
+        return;
+    }
+    selecionarTudo(w);
+    if (texto->isEmpty())
+        janelastest::tecla(Qt::Key_Delete);
+    else
+        janelastest::digitar(*texto);
+}
 
 // The walk of regravacao.h from the chooser's "&Alterar", each window left by the button that
 // goes on, until a window shows the box in use on a row of its table: there the box's text is
 // selected and `texto` typed over it, then the window's "OK" clicked.
-// Without `texto`, the box is left as its window shows it: the unchanged "OK".
+// Without `texto`, the box is left as its window shows it: the unchanged "OK". `teclas`, where
+// given, types the window's boxes instead (the boxes a rule of the row reads), and `naLinha` picks
+// the row among those its list opens.
 NaJanela digitarNaJanela(F1_TelaPrincipal& menu, const Caixa& c, const QString* texto,
-                         transfertest::CaixasDaRegravacao& vistas) {
+                         transfertest::CaixasDaRegravacao& vistas,
+                         const std::function<void(ui::Form*)>& teclas = {},
+                         const std::function<bool(ui::Form*)>& naLinha = {}) {
     using namespace transfertest::regravacao;
     NaJanela r;
     const auto digitar = [&](ui::Form* f, QWidget* w, const Janela& j) {
         r.alcancada = true;
         r.fora = false;
         r.janela = f->formName();
+        if (teclas) teclas(f);
         if (texto && escolhida(w)) escolher(f, w, *texto);
-        if (texto && !escolhida(w)) {
+        if (escolhidaNaLista(c)) {
+            // The text its list or options show for the value chosen; a value they show none for
+            // cannot be chosen.
+            const QString mostrado = caixas::Mostrado_Do_Codigo(c, texto ? *texto : QString());
+            auto* l = qobject_cast<ui::ComboBox*>(w);
+            const QList<ui::OptionButton*> opcoes = f->findChildren<ui::OptionButton*>(controleDe(c));
+            if (texto) {
+                int item = -1;
+                for (int i = 0; l && i < l->ListCount(); ++i)
+                    if (l->List(i) == mostrado) item = i;
+                ui::OptionButton* opcao = nullptr;
+                for (ui::OptionButton* o : opcoes)
+                    if (!l && o->text() == mostrado) opcao = o;
+                if (mostrado.isEmpty() || (item < 0 && !opcao)) {
+                    r.alcancada = false;
+                    r.semItem = true;
+                    return;
+                }
+                if (l) {
+                    janelastest::focar(w);
+                    l->setListIndex(item);
+                    l->hidePopup();
+                    QCoreApplication::processEvents();
+                } else {
+                    janelastest::clicar(opcao);
+                }
+            }
+            // What it shows, as the value it stands for: its item, or a stored value shown in
+            // the words of its item ("P - APOIADA" for "Apoiada", the fuel's position); any other
+            // text as it is (to be told so).
+            QString visto;
+            if (l) visto = l->ListIndex() < 0 ? l->Text() : l->List(l->ListIndex());
+            for (ui::OptionButton* o : opcoes)
+                if (!l && o->Value()) visto = o->text();
+            QString item;
+            for (const QString& m : caixas::Mostrados(c))
+                if (visto == m || (visto.contains(m, Qt::CaseInsensitive) && m.size() > item.size())) item = m;
+            r.mostrado = Texto_Em_Branco(visto) ? QString()
+                         : item.isEmpty()        ? visto
+                                                 : caixas::Codigo_Mostrado(c, item);
+        }
+        // A list: its item for the value picked, as the user picks it (a list that takes a typed
+        // text is typed where it has none); a value it offers no item for cannot be chosen.
+        auto* lista = escolhidaNaLista(c) ? nullptr : qobject_cast<ui::ComboBox*>(w);
+        if (lista && texto) {
+            const int item = itemDoValor(itensDe(*lista), *texto);
+            if (item < 0 && !lista->lineEdit()) {
+                r.alcancada = false;
+                r.semItem = true;
+                return;
+            }
+            if (item >= 0) {
+                janelastest::focar(w);
+                lista->setListIndex(item);
+                lista->hidePopup();
+                QCoreApplication::processEvents();
+            } else {
+                lista = nullptr;
+            }
+        } else if (lista && lista->lineEdit()) {
+            lista = nullptr;
+        }
+        // Options, one for each value of the box's list in their order: the value's option clicked.
+        const QList<ui::OptionButton*> opcoes =
+            escolhidaNaLista(c) ? QList<ui::OptionButton*>() : opcoesDaLista(f, w, c);
+        if (texto && !opcoes.isEmpty()) {
+            const qsizetype i = QString::fromUtf8(c.valores).split(QLatin1Char('|')).indexOf(*texto);
+            if (i < 0) {
+                r.alcancada = false;
+                r.semItem = true;
+                return;
+            }
+            janelastest::clicar(opcoes[i]);
+        }
+        if (texto && !escolhida(w) && !lista && opcoes.isEmpty() && !escolhidaNaLista(c)) {
             janelastest::focar(w);
             selecionarTudo(w);
             // A mask is typed in full, as it shows a stored number ("00000-123" of the CEP 123).
@@ -361,9 +540,18 @@ NaJanela digitarNaJanela(F1_TelaPrincipal& menu, const Caixa& c, const QString* 
             if (auto* m = qobject_cast<ui::MaskEdBox*>(w);
                 m && !digitado.isEmpty() && Numero_Decimal(digitado))
                 digitado = digitado.rightJustified(int(m->Mask().count(QLatin1Char('#'))), QLatin1Char('0'));
-            janelastest::digitar(digitado);
+            // An empty text deletes the selection, as a user empties a box.
+            if (digitado.isEmpty())
+                janelastest::tecla(Qt::Key_Delete);
+            else
+                janelastest::digitar(digitado);
         }
-        r.mostrado = escolhida(w) ? escolhidoEm(f) : textoDe(w);
+        if (!escolhidaNaLista(c))
+            r.mostrado = escolhida(w)        ? escolhidoEm(f)
+                     : !opcoes.isEmpty() ? valorDasOpcoes(opcoes, c)
+                     : texto && lista    ? *texto
+                                         : textoDe(w);
+        if (lista) r.itens = itensDe(*lista);
         vistas.textos.clear();
         auto* ok = f->control<ui::CommandButton>(QLatin1String(j.ok));
         if (!ok) return;
@@ -378,6 +566,7 @@ NaJanela digitarNaJanela(F1_TelaPrincipal& menu, const Caixa& c, const QString* 
             r.mostrado = textoDe(caixa);
         QWidget* foco = QApplication::focusWidget();
         r.focoNaCaixa = caixa && foco && (foco == caixa || caixa->isAncestorOf(foco));
+        r.foco = foco;
     };
     menu.Label3_Click();
     testsupport::processEvents();
@@ -408,6 +597,7 @@ NaJanela digitarNaJanela(F1_TelaPrincipal& menu, const Caixa& c, const QString* 
         // parameters for every discharge), until an entry window shows the box in use.
         Busca busca{[&](ui::Form* entrada, const Janela& lista) {
             QWidget* w = controleEmUso(entrada, c);
+            if (w && naLinha && !naLinha(entrada)) return false; // another row of the list
             if (w)
                 digitar(entrada, w, lista);
             else if (daCaixa(entrada, c))
@@ -427,15 +617,18 @@ NaJanela digitarNaJanela(F1_TelaPrincipal& menu, const Caixa& c, const QString* 
 }
 
 // The values of a column in the memorial, as a sorted list (a window may write its rows anew).
-QStringList valoresDaColuna(dao::Database& banco, const Caixa& c) {
+QStringList valoresDaColuna(dao::Database& banco, const char* tabela, const char* coluna) {
     dao::Recordset rs =
         banco.OpenRecordset(QStringLiteral("SELECT typeof(\"%2\") || ':' || quote(\"%2\") FROM \"%1\"")
-                                .arg(QLatin1String(c.tabela), QLatin1String(c.coluna)));
+                                .arg(QLatin1String(tabela), QLatin1String(coluna)));
     QStringList v;
     for (; !rs.EOF_(); rs.MoveNext())
         v << rs.Fields(0).toString();
     v.sort();
     return v;
+}
+QStringList valoresDaColuna(dao::Database& banco, const Caixa& c) {
+    return valoresDaColuna(banco, c.tabela, c.coluna);
 }
 
 // ---- the memorial's file and the judge
@@ -486,26 +679,33 @@ QHash<QString, Value> primeiraDoArquivo(const transfer::ArquivoLido& lido, const
 
 // A row of a file's table, by field name, with the box's value as the case gives it; past its own
 // fields, the memorial's company, inventory and request rows of the file, as the import reads it.
-derivados::Campo campoDaLinha(const transfer::Tabela& t, const QList<Value>& linha, const Caixa& c,
-                              const Value& valor, const transfer::ArquivoLido& lido,
-                              const transfer::Definicoes& defs) {
+// The same with several of its values given (by upper-case field name).
+derivados::Campo campoComValores(const transfer::Tabela& t, const QList<Value>& linha,
+                                 const QHash<QString, Value>& valores, const transfer::ArquivoLido& lido,
+                                 const transfer::Definicoes& defs) {
     const auto indice = [&t](const char* nome) {
         for (int i = 0; i < t.fields.size(); ++i)
             if (t.fields[i].name.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0) return i;
         return -1;
     };
     return caixas::Linha_Do_Memorial(
-        [indice, linha, c, valor](const char* nome) {
-            if (QString::fromLatin1(nome).compare(QLatin1String(c.coluna), Qt::CaseInsensitive) == 0)
-                return valor;
+        [indice, linha, valores](const char* nome) {
+            const auto v = valores.constFind(QString::fromLatin1(nome).toUpper());
+            if (v != valores.constEnd()) return *v;
             return linha.value(indice(nome));
         },
-        [indice](const char* nome) { return indice(nome) >= 0; }, [&] {
+        [indice](const char* nome) { return indice(nome) >= 0; },
+        [&] {
             QList<QHash<QString, Value>> memorial;
             for (const QString& t : caixas::kLinhasDoMemorial)
                 memorial << primeiraDoArquivo(lido, defs, t);
             return memorial;
         }());
+}
+derivados::Campo campoDaLinha(const transfer::Tabela& t, const QList<Value>& linha, const Caixa& c,
+                              const Value& valor, const transfer::ArquivoLido& lido,
+                              const transfer::Definicoes& defs) {
+    return campoComValores(t, linha, {{QString::fromLatin1(c.coluna).toUpper(), valor}}, lido, defs);
 }
 
 // Every declaration of the box's column, in the order of the windows: a box and the rule of its
@@ -603,6 +803,20 @@ QByteArray comOValor(const QByteArray& bytes, const transfer::Definicoes& defs, 
     return sys::toCp1252(texto);
 }
 
+// The lines of a table's section of a transfer file.
+QStringList linhasDaSecao(const QByteArray& bytes, const QString& tabela) {
+    QStringList r;
+    bool dentro = false;
+    for (const QString& l : transfer::linhasDoArquivo(sys::fromCp1252(bytes))) {
+        if (l.startsWith(QLatin1Char('['))) {
+            dentro = l == QLatin1Char('[') + tabela + QLatin1Char(']');
+            continue;
+        }
+        if (dentro) r << l;
+    }
+    return r;
+}
+
 TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
     const Caso& k = GetParam();
     const Caixa& c = k.c();
@@ -673,6 +887,7 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
     // text the box shows as typed: the file carrying it must be refused likewise.
     std::optional<bool> janelaRecusou;
     QString disseAJanela;
+    std::optional<QByteArray> daJanela; // the file of the memorial the window's save left
     if (k.naJanela) {
         SCOPED_TRACE("na janela");
         F1_TelaPrincipal* menu = nullptr;
@@ -700,10 +915,13 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
             const NaJanela r = digitarNaJanela(*menu, c, &k.texto, vistas);
             const QStringList depois = valoresDaColuna(*menu->mBanco, c);
             if (r.fora)
-                std::cout << "[ nota     ] " << r.janela.toStdString() << " não mostra a caixa " << c.controle
+                std::cout << "[ nota     ] " << r.janela.toStdString() << " não mostra a caixa " << controleDe(c).toStdString()
                           << " em uso neste memorial: só o arquivo e o juiz a julgam\n";
-            EXPECT_TRUE(r.alcancada || r.fora)
-                << "nenhuma janela \"" << c.janela << "\" do caminho mostra a caixa " << c.controle
+            if (r.semItem)
+                std::cout << "[ nota     ] a lista " << controleDe(c).toStdString() << " não oferece \""
+                          << k.texto.toStdString() << "\": só o arquivo e o juiz julgam o valor\n";
+            EXPECT_TRUE(r.alcancada || r.fora || r.semItem)
+                << "nenhuma janela \"" << c.janela << "\" do caminho mostra a caixa " << controleDe(c).toStdString()
                 << " em uso: " << r.caminho.join(QStringLiteral(" > ")).toStdString();
             if (r.alcancada) {
                 const std::optional<Refusal> recusada = recusaDaColuna(
@@ -711,7 +929,27 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
                 const std::optional<QString> m =
                     recusada ? std::optional<QString>(recusada->mensagem) : std::nullopt;
                 const std::string mostrado = r.mostrado.toStdString();
-                if (m) {
+                // Whether the save stored the row with another of its boxes derived from this one
+                // (a capacity emptied drops its unit): the rule judges that row, which its own file
+                // carries, and the import must take it.
+                const auto derivada = [&] {
+                    if (recusou(r.caixas) || !k.token || !guardado || !mesmoValor(c, r.mostrado, *guardado))
+                        return false;
+                    const QByteArray proprio = transfer::Conteudo_Arquivo(*menu->mBanco, nmuncp, nseqnc);
+                    if (linhasDaSecao(proprio, tabela) ==
+                        linhasDaSecao(comOValor(bytes, defs, tabela, indiceDaLinha, c.coluna, *k.token),
+                                      tabela))
+                        return false;
+                    const transfer::ArquivoLido l = transfer::lerArquivo(proprio, defs);
+                    EXPECT_EQ(l.veredito, transfer::ArquivoLido::Aceito)
+                        << "o arquivo da janela: " << l.tabela.toStdString() << "." << l.campo.toStdString()
+                        << " " << l.motivo.toStdString();
+                    return true;
+                };
+                if (m && derivada()) {
+                    std::cout << "[ nota     ] " << r.janela.toStdString() << " grava \"" << mostrado
+                              << "\" com outra caixa da linha derivada desta\n";
+                } else if (m) {
                     EXPECT_TRUE(r.caixas.contains(*m))
                         << r.janela.toStdString() << " com \"" << mostrado
                         << "\" devia dizer: " << m->toStdString()
@@ -770,6 +1008,28 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
                 if (guardado && mesmoValor(c, r.mostrado, *guardado)) {
                     janelaRecusou = recusou(r.caixas);
                     disseAJanela = r.caixas.join(QStringLiteral(" / "));
+                    // The memorial as the window's save left it, in its own file; a row of the
+                    // table holds the value the box showed.
+                    if (!*janelaRecusou) {
+                        daJanela = transfer::Conteudo_Arquivo(*menu->mBanco, nmuncp, nseqnc);
+                        dao::Recordset n = menu->mBanco->OpenRecordset(
+                            QStringLiteral("SELECT \"%2\" FROM \"%1\"")
+                                .arg(QLatin1String(c.tabela), QLatin1String(c.coluna)));
+                        bool gravou = false, emOutraCaixa = false;
+                        for (; !n.EOF_(); n.MoveNext()) {
+                            const QString v = caixas::Mostrar(c, n.Fields(0));
+                            gravou = gravou || mesmoValor(c, v, *guardado);
+                            emOutraCaixa = emOutraCaixa || (c.tipo == Tipo::Texto &&
+                                                            v.compare(r.mostrado, Qt::CaseInsensitive) == 0);
+                        }
+                        if (!gravou && emOutraCaixa)
+                            // A text the window stores in capitals (the balance's complement).
+                            std::cout << "[ nota     ] " << r.janela.toStdString() << " grava \"" << mostrado
+                                      << "\" noutra caixa de letra\n";
+                        else
+                            EXPECT_TRUE(gravou) << "a janela mostrou \"" << mostrado << "\" e não o gravou: "
+                                                << valoresDaColuna(*menu->mBanco, c).join(QLatin1Char(' ')).toStdString();
+                    }
                 }
             }
         }
@@ -782,7 +1042,13 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
             transfertest::CaixasDaRegravacao vistas;
             const QStringList antes = valoresDaColuna(*menu->mBanco, c);
             const NaJanela r = digitarNaJanela(*menu, c, nullptr, vistas);
-            EXPECT_EQ(r.mostrado.toStdString(), caixas::Mostrar(c, *gravado).toStdString());
+            if (r.itens)
+                // A list shows the item of the stored value.
+                EXPECT_EQ(r.itens->escolhido, itemDoValor(*r.itens, caixas::Mostrar(c, *gravado)))
+                    << r.itens->textos.join(QLatin1Char('|')).toStdString() << " para "
+                    << caixas::Mostrar(c, *gravado).toStdString();
+            else
+                EXPECT_EQ(r.mostrado.toStdString(), caixas::Mostrar(c, *gravado).toStdString());
             EXPECT_FALSE(recusou(r.caixas)) << r.caixas.join(QStringLiteral(" / ")).toStdString();
             EXPECT_EQ(valoresDaColuna(*menu->mBanco, c).join(QLatin1Char(' ')).toStdString(),
                       antes.join(QLatin1Char(' ')).toStdString());
@@ -826,9 +1092,26 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
             // that memorial is incomplete until then, and no export writes it; its file is refused.
             const bool deixouOutraJanela =
                 disseAJanela.contains(QStringLiteral("não passa mais nas regras dessa janela"));
-            EXPECT_EQ(*janelaRecusou || deixouOutraJanela, a.veredito != transfer::ArquivoLido::Aceito)
-                << "a janela e o arquivo julgam diferente: " << porque
-                << "\na janela disse: " << disseAJanela.toStdString();
+            // A save that derives another box of the row from this one (a capacity emptied drops
+            // its unit) stores another row than the file changed in the box alone: its own file
+            // is what the import must take.
+            const bool derivou =
+                daJanela &&
+                linhasDaSecao(*daJanela, tabela) !=
+                    linhasDaSecao(comOValor(bytes, defs, tabela, indiceDaLinha, c.coluna, *k.token), tabela);
+            if (derivou && !*janelaRecusou && a.veredito != transfer::ArquivoLido::Aceito) {
+                const transfer::ArquivoLido proprio = transfer::lerArquivo(*daJanela, defs);
+                EXPECT_EQ(proprio.veredito, transfer::ArquivoLido::Aceito)
+                    << "o arquivo da janela: " << proprio.tabela.toStdString() << "."
+                    << proprio.campo.toStdString() << " " << proprio.motivo.toStdString();
+                std::cout << "[ nota     ] a janela grava a linha com outra caixa derivada desta; o arquivo "
+                             "mudado só na caixa: "
+                          << porque << "\n";
+            } else {
+                EXPECT_EQ(*janelaRecusou || deixouOutraJanela, a.veredito != transfer::ArquivoLido::Aceito)
+                    << "a janela e o arquivo julgam diferente: " << porque
+                    << "\na janela disse: " << disseAJanela.toStdString();
+            }
         }
         if (esperada) {
             EXPECT_EQ(a.veredito, transfer::ArquivoLido::NaoAceito)
@@ -876,6 +1159,699 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
         EXPECT_EQ(daCaixa.join(QLatin1Char('\n')).toStdString(), recusa.toStdString());
     }
 }
+
+// ---- the rules of a row, typed in their window
+
+// A rule over several boxes of a row (caixas::Caixa::regraDe) is typed with the boxes it reads: each
+// case leaves the row's other boxes as the rule needs them, in the window as a user types them, and
+// then "OK". The window refuses in the rule's words with the focus in the box it names and stores
+// nothing, or stores the row; the memorial's file carrying the same row is refused by the import in
+// those words, or taken; the judge names the box on the same row stored. A rule no window can be
+// brought to (a box the window keeps hidden, a row its change cannot reach) has its case judged
+// through the file and the judge only, and says why.
+
+// A box of the window as the case leaves it: typed over (a drop-down list's item chosen by its
+// text, an empty text deleted), or only given the focus (nullopt: the box before it is left).
+struct Tecla {
+    const char* controle;
+    std::optional<QString> texto;
+};
+// A column of the row as the file writes it.
+struct Valor {
+    const char* coluna;
+    QString token;
+};
+
+struct CasoDaRegra {
+    std::string nome;
+    // The rule: its table, the column it names and the columns it reads, as declared.
+    const char* tabela;
+    const char* coluna;
+    const char* regraDe;
+    bool recusa; // the rule refuses the row so left
+    // The row: the first of its table whose `chave` (shown in the window's `controleDaChave`) holds
+    // `valorDaChave`; the table's only row without one.
+    const char* chave;
+    const char* controleDaChave;
+    double valorDaChave;
+    QList<Valor> antes;              // the row as it was stored before (a memorial typed so earlier)
+    QList<Tecla> teclas;             // typed in the window, in order, then "OK"
+    QList<Valor> depois;             // the columns the typing changes, as the window would store them
+    const char* semJanela = nullptr; // why no window types it: judged through the file and the judge
+};
+
+void PrintTo(const CasoDaRegra& k, std::ostream* os) {
+    *os << k.nome;
+}
+
+const caixas::Caixa* regraDoCaso(const char* tabela, const char* coluna, const char* regraDe) {
+    for (const Caixa& c : caixas::Todas())
+        if (c.regraDe && qstrcmp(c.tabela, tabela) == 0 && qstrcmp(c.coluna, coluna) == 0 &&
+            qstrcmp(c.regraDe, regraDe) == 0)
+            return &c;
+    return nullptr;
+}
+
+// The rules of a row no case types, with the reason: the window's own row is all they judge (a
+// stored row never answers the window's JANELA: columns), so neither the file nor the judge can, and
+// their window's tests type them (tests/request, tests/water); or the box table types the rule's own
+// control (it has one).
+struct SemCaso {
+    const char* tabela;
+    const char* coluna;
+    const char* regraDe;
+    const char* motivo;
+};
+const SemCaso kRegrasSemCaso[] = {
+    {"EMPRSQUEST", "NESTBLNOVO", "DOBJTO|NEDIFCEXIST|NAMPLC|NREFRMMODFC|NEQUPMNOVO",
+     "só a linha da janela de solicitação a responde: tests/request"},
+    {"EMPRSQUEST", "NEDIFCEXIST", "JANELA:NOVO",
+     "só a linha da janela de solicitação a responde: tests/request"},
+    {"EMPRSQUEST", "NSITCA", "NAMPLC", "só a linha da janela de solicitação a responde: tests/request"},
+    {"AGUAPOLNT", "IFORMAOBTNC", "JANELA:PARAMETRO_INCLUIDO",
+     "só a inclusão do parâmetro a julga: tests/water"},
+    {"AGUAPOLNT", "QCONCNBRUTA", "QCONCNFINAL|JANELA:PARAMETRO_INCLUIDO",
+     "só a inclusão do parâmetro a julga: tests/water"},
+    {"AGUA", "NDISPSFINAL", "NPROCS",
+     "a disposição dos esgotos tem controle próprio (optEsgtoPublc): a tabela das caixas a escolhe"},
+};
+
+const char* const kSemLinha = nullptr; // a table of one row
+
+std::vector<CasoDaRegra> casosDasRegras() {
+    const QList<Valor> semPosicao = {
+        {"QUTMN", "0"}, {"QUTME", "0"}, {"QALTTD", "0"}, {"IFUSO", "0"}, {"DDATUM", "Null"}};
+    std::vector<CasoDaRegra> r = {
+        // The registration, the memorial's only company row (a renewal: its CNPJ is required).
+        {"cnpjDaRenovacaoVazio",
+         "EMPRS",
+         "CCGC",
+         "DOBJTO",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {{"txtcCnpj", QString()}},
+         {{"CCGC", "Null"}}},
+        {"horariosDoSetorProdutivoVazios",
+         "EMPRSINVNT",
+         "HINICIPRODT",
+         "HTERMNPRODT",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {{"mskhInicProdc", QString()}, {"mskhFimProdc", QString()}},
+         {{"HINICIPRODT", "Null"}, {"HTERMNPRODT", "Null"}}},
+        {"posicaoSemUtmN",
+         "EMPRS",
+         "QUTMN",
+         "QUTME|QALTTD|IFUSO|DDATUM",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {{"txtqUTMN", QString()}},
+         {{"QUTMN", "0"}}},
+        {"posicaoSemUtmE",
+         "EMPRS",
+         "QUTME",
+         "QUTMN|QALTTD|IFUSO|DDATUM",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {{"txtqUTME", QString()}},
+         {{"QUTME", "0"}}},
+        {"posicaoSemAltitude",
+         "EMPRS",
+         "QALTTD",
+         "QUTMN|QUTME|IFUSO|DDATUM",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {{"txtqAlttd", QString()}},
+         {{"QALTTD", "0"}}},
+        // A memorial typed with no position: the fuse and the datum are lists a user cannot empty
+        // once chosen, so a position is begun there.
+        {"posicaoSemFuso",
+         "EMPRS",
+         "IFUSO",
+         "QUTMN|QUTME|QALTTD|DDATUM",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         semPosicao,
+         {{"txtqUTMN", QStringLiteral("7395000")},
+          {"txtqUTME", QStringLiteral("345000")},
+          {"txtqAlttd", QStringLiteral("760")}},
+         {{"QUTMN", "7395000"}, {"QUTME", "345000"}, {"QALTTD", "760"}}},
+        {"posicaoSemDatum",
+         "EMPRS",
+         "DDATUM",
+         "QUTMN|QUTME|QALTTD|IFUSO",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         semPosicao,
+         {{"txtqUTMN", QStringLiteral("7395000")},
+          {"txtqUTME", QStringLiteral("345000")},
+          {"txtqAlttd", QStringLiteral("760")},
+          {"cmbIFuso", QStringLiteral("23")}},
+         {{"QUTMN", "7395000"}, {"QUTME", "345000"}, {"QALTTD", "760"}, {"IFUSO", "23"}}},
+        {"posicaoCompleta",
+         "EMPRS",
+         "DDATUM",
+         "QUTMN|QUTME|QALTTD|IFUSO",
+         false,
+         kSemLinha,
+         nullptr,
+         0,
+         semPosicao,
+         {{"txtqUTMN", QStringLiteral("7395000")},
+          {"txtqUTME", QStringLiteral("345000")},
+          {"txtqAlttd", QStringLiteral("760")},
+          {"cmbIFuso", QStringLiteral("23")},
+          {"cmbDDatum", QStringLiteral("SAD69")}},
+         {{"QUTMN", "7395000"},
+          {"QUTME", "345000"},
+          {"QALTTD", "760"},
+          {"IFUSO", "23"},
+          {"DDATUM", "SAD69"}}},
+
+        // A machine's power and capacity: a measure left 0 drops its unit as its box is left; a
+        // measure typed again then asks for one.
+        {"potenciaSemUnidade",
+         "MAQNAEQUPM",
+         "CUNIDDMEDDA",
+         "QPOTNC",
+         true,
+         "CFONTE",
+         "txtcFonte",
+         101003,
+         {},
+         {{"txtqPotncFonte", QStringLiteral("0")},
+          {"txtqFonte", std::nullopt},
+          {"txtqPotncFonte", QStringLiteral("150")}},
+         {{"QPOTNC", "150"}, {"CUNIDDMEDDA", "0"}}},
+        {"capacidadeSemUnidade",
+         "MAQNAEQUPM",
+         "CUNIDDMEDDA1",
+         "QCAPCD",
+         true,
+         "CFONTE",
+         "txtcFonte",
+         101003,
+         {},
+         {{"txtqCapcdFonte", QStringLiteral("0")},
+          {"txtqFonte", std::nullopt},
+          {"txtqCapcdFonte", QStringLiteral("12,5")}},
+         {{"QCAPCD", "12,5"}, {"CUNIDDMEDDA1", "0"}}},
+
+        // The discharges: 101 has a continuous flow measured "R", final disposal 89; 999001 the
+        // disposal 831, which takes a complement.
+        {"vazaoSemMetodo",
+         "AGUA",
+         "IMETDOVAZAO",
+         "QVAZAO",
+         true,
+         "NPROCS",
+         "txtnprocs",
+         101,
+         {},
+         {{"txtimetdovazao", std::nullopt}, {"cboimetdovazao", QString()}},
+         {{"IMETDOVAZAO", "Null"}}},
+        {"metodoSemVazao",
+         "AGUA",
+         "QVAZAO",
+         "IMETDOVAZAO",
+         true,
+         "NPROCS",
+         "txtnprocs",
+         101,
+         {},
+         {{"txtqvazao", QString()}},
+         {{"QVAZAO", "0"}}},
+        {"nenhumaVazao",
+         "AGUA",
+         "QVAZAO",
+         "QDESCT",
+         true,
+         "NPROCS",
+         "txtnprocs",
+         101,
+         {},
+         {{"txtqvazao", QString()}, {"txtimetdovazao", std::nullopt}, {"cboimetdovazao", QString()}},
+         {{"IMETDOVAZAO", "Null"}, {"QVAZAO", "0"}}},
+        {"periodoEDuracaoSemVolume",
+         "AGUA",
+         "QDESCT",
+         "NPERDCLANCMDIA|QDESCTHORA",
+         true,
+         "NPROCS",
+         "txtnprocs",
+         101,
+         {},
+         {{"txtnperdclancmdia", QStringLiteral("01/001")}, {"txtqdescthora", QStringLiteral("1")}},
+         {{"NPERDCLANCMDIA", "1001"}, {"QDESCTHORA", "1"}}},
+        {"periodoSemDuracao",
+         "AGUA",
+         "QDESCTHORA",
+         "NPERDCLANCMDIA",
+         true,
+         "NPROCS",
+         "txtnprocs",
+         101,
+         {},
+         {{"txtnperdclancmdia", QStringLiteral("01/001")}, {"txtqdesct", QStringLiteral("1")}},
+         {{"NPERDCLANCMDIA", "1001"}, {"QDESCT", "1"}}},
+        {"volumeSemPeriodo",
+         "AGUA",
+         "NPERDCLANCMDIA",
+         "QDESCT",
+         true,
+         "NPROCS",
+         "txtnprocs",
+         101,
+         {},
+         {{"txtqdesct", QStringLiteral("1")}, {"txtqdescthora", QStringLiteral("1")}},
+         {{"QDESCT", "1"}, {"QDESCTHORA", "1"}}},
+        {"vazaoDescontinuaCompleta",
+         "AGUA",
+         "NPERDCLANCMDIA",
+         "QDESCT",
+         false,
+         "NPROCS",
+         "txtnprocs",
+         101,
+         {},
+         {{"txtnperdclancmdia", QStringLiteral("01/001")},
+          {"txtqdesct", QStringLiteral("1")},
+          {"txtqdescthora", QStringLiteral("1")}},
+         {{"NPERDCLANCMDIA", "1001"}, {"QDESCT", "1"}, {"QDESCTHORA", "1"}}},
+        {"disposicaoSemComplemento",
+         "AGUA",
+         "DDISPSFINALCOMPM",
+         "NDISPSFINAL",
+         true,
+         "NPROCS",
+         "txtnprocs",
+         999001,
+         {},
+         {{"txtddispsfinalcompm", QString()}},
+         {{"DDISPSFINALCOMPM", "Null"}}},
+        {"recirculadaAlemDaVazao",
+         "AGUA",
+         "QVAZAORECRC",
+         "QVAZAO|QDESCT|NPERDCLANCMDIA",
+         true,
+         "NPROCS",
+         "txtnprocs",
+         101,
+         {},
+         {{"txtqvazaorecrc", QStringLiteral("200")}},
+         {{"QVAZAORECRC", "200"}}},
+        {"recirculadaDentroDaVazao",
+         "AGUA",
+         "QVAZAORECRC",
+         "QVAZAO|QDESCT|NPERDCLANCMDIA",
+         false,
+         "NPROCS",
+         "txtnprocs",
+         101,
+         {},
+         {{"txtqvazaorecrc", QStringLiteral("50")}},
+         {{"QVAZAORECRC", "50"}}},
+        {"q710SemDisposicaoQueATome",
+         "AGUA",
+         "QQ710",
+         "NDISPSFINAL",
+         true,
+         "NPROCS",
+         "txtnprocs",
+         101,
+         {},
+         {},
+         {{"QQ710", "5"}},
+         "a janela mantém a Q7,10 oculta e a grava de volta"},
+        {"expoenteSemQ710",
+         "AGUA",
+         "QEXPNTQ710",
+         "QQ710",
+         true,
+         "NPROCS",
+         "txtnprocs",
+         999001,
+         {},
+         {},
+         {{"QEXPNTQ710", "2"}},
+         "a janela mantém a Q7,10 oculta e a grava de volta"},
+
+        // A parameter of the discharge 101. Stored with no raw concentration (typed so earlier): a
+        // raw concentration typed then asks for its unit.
+        {"concentracaoBrutaSemUnidade",
+         "AGUAPOLNT",
+         "CUNIDDMEDDA",
+         "QCONCNBRUTA",
+         true,
+         "NPOLNT",
+         "txtnpolnt",
+         205,
+         {{"QCONCNBRUTA", "0"}, {"CUNIDDMEDDA", "Null"}, {"QCARGABRUTA", "Null"}, {"PEFICNTRATM", "Null"}},
+         {{"txtqconcnbruta", QStringLiteral("1")}},
+         {{"QCONCNBRUTA", "1"}}},
+        {"concentracaoFinalSemUnidade",
+         "AGUAPOLNT",
+         "CUNIDDMEDDA1",
+         "QCONCNFINAL",
+         true,
+         "NPOLNT",
+         "txtnpolnt",
+         205,
+         {},
+         {},
+         {{"CUNIDDMEDDA1", "Null"}},
+         "numa alteração a unidade final escolhida não se esvazia; na inclusão, tests/water a digita"},
+        {"semConcentracaoNemUnidadeFinal",
+         "AGUAPOLNT",
+         "QCONCNFINAL",
+         "CUNIDDMEDDA1",
+         true,
+         "NPOLNT",
+         "txtnpolnt",
+         205,
+         {},
+         {},
+         {{"QCONCNFINAL", "0"}, {"CUNIDDMEDDA1", "Null"}, {"QCARGAFINAL", "Null"}},
+         "numa alteração a unidade final escolhida não se esvazia; na inclusão, tests/water a digita"},
+    };
+    for (CasoDaRegra& k : r)
+        if (k.semJanela) k.nome += "_soArquivoEJuiz";
+    return r;
+}
+
+// Every rule of a row has a case, or its reason for none.
+TEST(CaixasDasRegras, EveryRuleOfARowHasACase) {
+    const std::vector<CasoDaRegra> casos = casosDasRegras();
+    for (const Caixa& c : caixas::Todas()) {
+        if (!c.regraDe) continue;
+        const bool comCaso = std::any_of(casos.cbegin(), casos.cend(), [&](const CasoDaRegra& k) {
+            return regraDoCaso(k.tabela, k.coluna, k.regraDe) == &c;
+        });
+        const bool comMotivo =
+            std::any_of(std::cbegin(kRegrasSemCaso), std::cend(kRegrasSemCaso),
+                        [&](const SemCaso& m) { return regraDoCaso(m.tabela, m.coluna, m.regraDe) == &c; });
+        EXPECT_TRUE(comCaso || comMotivo)
+            << "a regra de " << c.tabela << "." << c.coluna << " (de " << c.regraDe << ") não tem caso";
+    }
+}
+
+class RegraDaLinhaTest : public ::testing::TestWithParam<CasoDaRegra> {
+  protected:
+    static void SetUpTestSuite() { memorial_ = new QString(memorialDasJanelas()); }
+    static void TearDownTestSuite() {
+        delete memorial_;
+        memorial_ = nullptr;
+    }
+    static QString* memorial_;
+    testsupport::ProgramFolder pasta;
+};
+QString* RegraDaLinhaTest::memorial_ = nullptr;
+
+// The row's stored values changed to `valores`, on the rows the case names.
+void gravarValores(dao::Database& banco, const transfer::Tabela& t, const CasoDaRegra& k,
+                   const QList<Valor>& valores) {
+    for (const Valor& v : valores) {
+        const int i = posicaoDe(t, v.coluna);
+        ASSERT_GE(i, 0) << v.coluna;
+        const QString onde =
+            k.chave ? QStringLiteral(" WHERE \"%1\" = ?").arg(QLatin1String(k.chave)) : QString();
+        const std::optional<Value> valor = transfer::Valor_Campo_SQL(v.token, t.fields[i]);
+        ASSERT_TRUE(valor) << v.coluna << " " << v.token.toStdString();
+        dao::Params p{*valor};
+        if (k.chave) p << Value(k.valorDaChave);
+        banco.Execute(
+            QStringLiteral("UPDATE \"%1\" SET \"%2\" = ?%3").arg(t.name, QLatin1String(v.coluna), onde), p,
+            dao::dbFailOnError);
+    }
+}
+
+TEST_P(RegraDaLinhaTest, TheWindowTheImportAndTheJudgeAgree) {
+    const CasoDaRegra& k = GetParam();
+    const Caixa* regra = regraDoCaso(k.tabela, k.coluna, k.regraDe);
+    ASSERT_NE(regra, nullptr) << "nenhuma regra de " << k.tabela << "." << k.coluna << " de " << k.regraDe;
+    ASSERT_FALSE(memorial_->isEmpty()) << "o memorial não foi preenchido pelas janelas";
+    const QString tabela = QString::fromLatin1(k.tabela);
+
+    // The memorial as stored before the case, in the program's folder and in a copy that exports it.
+    copiarMemorial(*memorial_, pasta.databasePath());
+    QTemporaryDir dirOrigem;
+    copiarMemorial(*memorial_, dirOrigem.filePath(QStringLiteral("VTQ.MDB")));
+    std::shared_ptr<dao::Database> origem =
+        dao::Database::Open(dirOrigem.filePath(QStringLiteral("VTQ.MDB")));
+    const transfer::Definicoes defs = transfer::definicoesImportacao(*origem);
+    ASSERT_TRUE(defs.contains(tabela));
+    const transfer::Tabela& t = *defs.constFind(tabela);
+    ASSERT_NO_FATAL_FAILURE(gravarValores(*origem, t, k, k.antes));
+    {
+        std::shared_ptr<dao::Database> doPrograma = dao::Database::Open(pasta.databasePath());
+        ASSERT_NO_FATAL_FAILURE(gravarValores(*doPrograma, t, k, k.antes));
+        doPrograma->Close();
+    }
+    const caixas::Referencias_De referencias(*origem);
+    dao::Recordset chave = origem->OpenRecordset(QStringLiteral("SELECT NMUNCP, NSEQNC FROM EMPRS"));
+    ASSERT_FALSE(chave.EOF_());
+    const qint32 nmuncp = qint32(chave.Fields(0).toLongLong());
+    const double nseqnc = rt::CDbl(chave.Fields(1));
+    chave.Close();
+    const QByteArray bytes = transfer::Conteudo_Arquivo(*origem, nmuncp, nseqnc);
+    const transfer::ArquivoLido lido = transfer::lerArquivo(bytes, defs);
+    ASSERT_EQ(lido.veredito, transfer::ArquivoLido::Aceito)
+        << "o memorial de antes: " << lido.tabela.toStdString() << "." << lido.campo.toStdString() << " "
+        << lido.motivo.toStdString() << (lido.derivado ? " (derivado)" : "");
+
+    // The row in the file.
+    const QList<Value>* linha = nullptr;
+    int indiceDaLinha = 0;
+    for (const transfer::Secao& s : lido.secoes) {
+        if (s.tabela != tabela) continue;
+        for (const QList<Value>& l : s.linhas) {
+            if (!k.chave || l.value(posicaoDe(t, k.chave)).toDouble() == k.valorDaChave) {
+                linha = &l;
+                break;
+            }
+            ++indiceDaLinha;
+        }
+    }
+    ASSERT_NE(linha, nullptr) << "nenhuma linha de " << k.tabela << " com " << (k.chave ? k.chave : "");
+
+    // The row as the case leaves it, the rule's verdict on it, and the file carrying it.
+    QHash<QString, Value> valores;
+    QByteArray comOsValores = bytes;
+    for (const Valor& v : k.depois) {
+        const int i = posicaoDe(t, v.coluna);
+        ASSERT_GE(i, 0) << v.coluna;
+        const std::optional<Value> valor = transfer::Valor_Campo_SQL(v.token, t.fields[i]);
+        ASSERT_TRUE(valor) << v.coluna << " " << v.token.toStdString();
+        valores.insert(QString::fromLatin1(v.coluna).toUpper(), *valor);
+        comOsValores = comOValor(comOsValores, defs, tabela, indiceDaLinha, v.coluna, v.token);
+    }
+    const derivados::Campo campo = campoComValores(t, *linha, valores, lido, defs);
+    const std::optional<QString> mensagem = caixas::Conferir_Guardado(*regra, campo(regra->coluna), campo);
+    ASSERT_EQ(mensagem.has_value(), k.recusa)
+        << "a regra, na linha do caso: " << mensagem.value_or(QString()).toStdString();
+    const QString onde = caixas::Linha(tabela, campo);
+    const QString recusa = mensagem ? caixas::Recusa(*regra, onde, *mensagem) : QString();
+    const QString prefixo = caixas::Recusa(*regra, onde, QStringLiteral("\x01")).section(QChar(1), 0, 0);
+
+    // ---- Through the window.
+    bool daJanela = false; // the file is the one the window's save leaves
+    if (k.semJanela) {
+        std::cout << "[ nota     ] só o arquivo e o juiz julgam a regra: " << k.semJanela << "\n";
+    } else {
+        SCOPED_TRACE("na janela");
+        // The box the window is found by: the first one typed that its declarations name.
+        const Caixa* caixa = nullptr;
+        for (const Tecla& tecla : k.teclas)
+            for (const Caixa& c : caixas::Todas())
+                if (!caixa && qstrcmp(c.controle, tecla.controle) == 0 &&
+                    qstrcmp(c.janela, regra->janela) == 0)
+                    caixa = &c;
+        ASSERT_NE(caixa, nullptr) << "nenhuma caixa declarada entre as digitadas";
+        F1_TelaPrincipal* menu = nullptr;
+        const auto abrir = [&] {
+            rt::setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+            resetGlobals();
+            registerAllForms();
+            menu = ui::Forms::get<F1_TelaPrincipal>(QStringLiteral("F1_TelaPrincipal"));
+            menu->Show();
+            QApplication::processEvents();
+        };
+        const auto fechar = [&] {
+            ui::Forms::unloadAll();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
+            resetGlobals();
+            rt::setNow(QDateTime());
+            menu = nullptr;
+        };
+        const auto daLinha = [&](ui::Form* f) {
+            if (!k.controleDaChave) return true;
+            QWidget* w = f->findChild<QWidget*>(QLatin1String(k.controleDaChave));
+            return w && Numero_Decimal(textoDe(w)) == std::optional<double>(k.valorDaChave);
+        };
+        abrir();
+        QStringList antes;
+        for (const Valor& v : k.depois)
+            antes << valoresDaColuna(*menu->mBanco, k.tabela, v.coluna);
+        transfertest::CaixasDaRegravacao vistas;
+        const NaJanela r = digitarNaJanela(
+            *menu, *caixa, nullptr, vistas,
+            [&](ui::Form* f) {
+                for (const Tecla& tecla : k.teclas)
+                    digitarEm(f, tecla.controle, tecla.texto);
+            },
+            daLinha);
+        QStringList depois;
+        for (const Valor& v : k.depois)
+            depois << valoresDaColuna(*menu->mBanco, k.tabela, v.coluna);
+        EXPECT_TRUE(r.alcancada) << "nenhuma janela \"" << regra->janela << "\" do caminho mostra a linha: "
+                                 << r.caminho.join(QStringLiteral(" > ")).toStdString();
+        const std::string disse = r.caixas.join(QStringLiteral(" / ")).toStdString();
+        if (r.alcancada && mensagem) {
+            EXPECT_TRUE(r.caixas.contains(*mensagem))
+                << "devia dizer: " << mensagem->toStdString() << "\ndisse: " << disse;
+            EXPECT_EQ(depois.join(QLatin1Char(' ')).toStdString(), antes.join(QLatin1Char(' ')).toStdString())
+                << "um valor recusado foi gravado";
+            // The focus in the box the rule names, where the window has one for its column.
+            for (const Caixa* d : daMesmaColuna(*regra)) {
+                if (!*d->controle || !controleVisivel(ui::Forms::activeChild(), d->controle)) continue;
+                QWidget* w = r.foco;
+                while (w && w->objectName() != QLatin1String(d->controle))
+                    w = w->parentWidget();
+                EXPECT_NE(w, nullptr)
+                    << "o foco não está em " << d->controle << " mas em "
+                    << (r.foco ? r.foco->objectName().toStdString() : std::string("nenhum"));
+                break;
+            }
+        } else if (r.alcancada) {
+            EXPECT_FALSE(recusou(r.caixas)) << disse;
+            EXPECT_NE(depois.join(QLatin1Char(' ')).toStdString(), antes.join(QLatin1Char(' ')).toStdString())
+                << "nada foi gravado";
+            // The memorial the window stored, with what it derives from the row: its own file is
+            // what the import and the judge read.
+            comOsValores = transfer::Conteudo_Arquivo(*menu->mBanco, nmuncp, nseqnc);
+            daJanela = true;
+        }
+        fechar();
+        if (daJanela) {
+            // Opened again, the window shows what was typed, and its unchanged "OK" stores the
+            // same bytes.
+            SCOPED_TRACE("aberta de novo");
+            abrir();
+            QStringList gravados;
+            for (const Valor& v : k.depois)
+                gravados << valoresDaColuna(*menu->mBanco, k.tabela, v.coluna);
+            QStringList mostrados, digitados;
+            transfertest::CaixasDaRegravacao vistas;
+            const NaJanela r = digitarNaJanela(
+                *menu, *caixa, nullptr, vistas,
+                [&](ui::Form* f) {
+                    for (const Tecla& tecla : k.teclas) {
+                        if (!tecla.texto) continue;
+                        QWidget* w = controleVisivel(f, tecla.controle);
+                        mostrados << QStringLiteral("%1=%2").arg(QLatin1String(tecla.controle),
+                                                                 w ? textoDe(w) : QString());
+                        digitados << QStringLiteral("%1=%2").arg(QLatin1String(tecla.controle), *tecla.texto);
+                    }
+                },
+                daLinha);
+            EXPECT_TRUE(r.alcancada);
+            EXPECT_EQ(mostrados.join(QLatin1Char(' ')).toStdString(),
+                      digitados.join(QLatin1Char(' ')).toStdString());
+            EXPECT_FALSE(recusou(r.caixas)) << r.caixas.join(QStringLiteral(" / ")).toStdString();
+            QStringList depoisDoOk;
+            for (const Valor& v : k.depois)
+                depoisDoOk << valoresDaColuna(*menu->mBanco, k.tabela, v.coluna);
+            EXPECT_EQ(depoisDoOk.join(QLatin1Char(' ')).toStdString(),
+                      gravados.join(QLatin1Char(' ')).toStdString());
+            fechar();
+        }
+    }
+
+    // ---- Through the import.
+    {
+        SCOPED_TRACE("na importação");
+        const transfer::ArquivoLido a = transfer::lerArquivo(comOsValores, defs);
+        const std::string porque =
+            a.tabela.toStdString() + "." + a.campo.toStdString() + " " + a.motivo.toStdString();
+        if (mensagem) {
+            EXPECT_EQ(a.veredito, transfer::ArquivoLido::NaoAceito)
+                << porque << (a.derivado ? " (derivado)" : "");
+            EXPECT_EQ(a.motivo.toStdString(), recusa.toStdString()) << porque;
+        } else {
+            EXPECT_EQ(a.veredito, transfer::ArquivoLido::Aceito) << porque;
+            // The row stored as the case says.
+            for (const transfer::Secao& s : a.secoes) {
+                if (s.tabela != tabela) continue;
+                for (const QList<Value>& l : s.linhas) {
+                    if (k.chave && l.value(posicaoDe(t, k.chave)).toDouble() != k.valorDaChave) continue;
+                    for (const Valor& v : k.depois) {
+                        const Value gravado = l.value(posicaoDe(t, v.coluna));
+                        const Value esperado = valores.value(QString::fromLatin1(v.coluna).toUpper());
+                        EXPECT_TRUE(esperado.isNumeric()
+                                        ? gravado.isNumeric() && gravado.toDouble() == esperado.toDouble()
+                                        : gravado.toString() == esperado.toString())
+                            << v.coluna << " gravado " << gravado.toString().toStdString();
+                    }
+                    break;
+                }
+            }
+        }
+    }
+
+    // ---- The judge: the row so left stored into the imported memorial.
+    {
+        SCOPED_TRACE("no juiz");
+        transfertest::Banco importado;
+        ASSERT_NO_FATAL_FAILURE(importado.importar(daJanela ? comOsValores : bytes));
+        QStringList colunas;
+        QList<Value> params;
+        for (const Valor& v : k.depois) {
+            colunas << QStringLiteral("\"%1\" = ?").arg(QLatin1String(v.coluna));
+            params << valores.value(QString::fromLatin1(v.coluna).toUpper());
+        }
+        QStringList condicoes;
+        QList<int> chaves = t.primaria;
+        if (chaves.isEmpty()) chaves = {posicaoDe(t, "NMUNCP"), posicaoDe(t, "NSEQNC")};
+        for (int i : chaves) {
+            condicoes << QStringLiteral("\"%1\" = ?").arg(t.fields[i].name);
+            params << linha->value(i);
+        }
+        if (!daJanela)
+            importado.db->Execute(
+                QStringLiteral("UPDATE \"%1\" SET %2 WHERE %3")
+                    .arg(tabela, colunas.join(QStringLiteral(", ")), condicoes.join(QStringLiteral(" AND "))),
+                params, dao::dbFailOnError);
+        QStringList daRegra;
+        const QStringList lacunas = Lacunas_Memorial(*importado.db, nmuncp, nseqnc);
+        for (const QString& l : lacunas)
+            if (l.startsWith(prefixo)) daRegra << l;
+        EXPECT_EQ(daRegra.join(QLatin1Char('\n')).toStdString(), recusa.toStdString())
+            << "o juiz disse: " << lacunas.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Caixas, RegraDaLinhaTest, ::testing::ValuesIn(casosDasRegras()),
+                         [](const ::testing::TestParamInfo<CasoDaRegra>& info) { return info.param.nome; });
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CaixasTest);
 INSTANTIATE_TEST_SUITE_P(Caixas, CaixasTest, ::testing::ValuesIn(todosOsCasos()),

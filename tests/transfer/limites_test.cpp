@@ -137,6 +137,11 @@ void conferirMensagem(const Caixa& c, const QString& mensagem, QString& resto) {
     // The names the messages spell with digits: the river's reference low flow, "Q7,10" (the
     // lowest flow of seven days in ten years), a name and no bound.
     achar(QStringLiteral("\\bQ7,10\\b"), [](const QRegularExpressionMatch&) {});
+    // "diferente de 0", "não pode ser 0": the box refuses 0 in these very words.
+    achar(QStringLiteral("(?:diferente de|n[aã]o pode ser) 0\\b"), [&](const QRegularExpressionMatch&) {
+        EXPECT_TRUE(c.zeroRecusado);
+        EXPECT_EQ(caixas::Conferir(c, QStringLiteral("0")).value_or(QString()), mensagem);
+    });
     // "deve ser A ou B": those values and no others.
     achar(QStringLiteral("deve ser ") + num + QStringLiteral(" ou ") + num, [&](const QRegularExpressionMatch& m) {
         const double a = lerNumero(m.captured(1)), b = lerNumero(m.captured(2));
