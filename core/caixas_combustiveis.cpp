@@ -62,13 +62,13 @@ const QList<Caixa>& Caixas_Combustiveis() {
          .maximo = 60,
          .mFaixa = "Preenchimento Incorreto",
          .aplica = combustivelProprio},
-        // Up to 9,9, with 2 decimals (",12").
+        // Below 10, with 2 decimals (",12"): up to 9,99.
         {.tabela = "COMBS",
          .coluna = "PTEORENXFR",
          .janela = kJanela,
          .rotulo = "Teor S %",
          .controle = "txtpTeorEnxfr",
-         .maximo = 9.9,
+         .maximo = 9.99,
          .decimais = 2,
          .mFaixa = "Teor de Enxofre Inválido. Valor tem de ser inferior a 10"},
         // Up to 99999999,99, with 10 decimals (",1234567890").

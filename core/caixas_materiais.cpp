@@ -133,7 +133,8 @@ QList<Caixa> materiais(const char* janela, bool (*doTipo)(const Campo&), bool (*
          .maximo = 100,
          .mFaixa = kIncorreto,
          .aplica = proprio},
-        // Up to 99999999,99, with 10 decimals (",1234567890").
+        // Below 100000000, with 10 decimals (",1234567890"): up to 99999999,9999999, the most a
+        // number of 15 significant digits writes.
         {.tabela = "MATRIPRIMAPRODT",
          .coluna = "QMATRIPRIMA",
          .janela = janela,
@@ -141,7 +142,7 @@ QList<Caixa> materiais(const char* janela, bool (*doTipo)(const Campo&), bool (*
          .controle = "txtqMatriPrima",
          .obrigatorio = true,
          .mObrigatorio = "Preenchimento Obrigatório da Quantidade Média Anual",
-         .maximo = 99999999.99,
+         .maximo = 99999999.9999999,
          .decimais = 10,
          .mFaixa = "Quantidade de Matéria Prima Inválida. Valor tem de ser inferior a 100000000",
          .aplica = doTipo},

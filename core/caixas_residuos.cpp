@@ -99,7 +99,8 @@ const QList<Caixa>& Caixas_Residuos() {
          .mFaixa = "Preenchimento Incorreto da Classe do Resíduo",
          .valores = "1|2|3",
          .aplica = classeDoCodigo},
-        // Up to 99999999,99, with 10 decimals (",1234567890").
+        // Below 100000000, with 10 decimals (",1234567890"): up to 99999999,9999999, the most a
+        // number of 15 significant digits writes.
         {.tabela = "RESDU",
          .coluna = "QRESDU",
          .janela = kJanela,
@@ -107,7 +108,7 @@ const QList<Caixa>& Caixas_Residuos() {
          .controle = "txtqresdu",
          .obrigatorio = true,
          .mObrigatorio = "Preenchimento Obrigatório da Quantidade Gerada",
-         .maximo = 99999999.99,
+         .maximo = 99999999.9999999,
          .decimais = 10,
          .mFaixa = "Quantidade Inválida. Valor tem de ser inferior a 100000000",
          .zeroRecusado = true,

@@ -126,6 +126,11 @@ frminvaguap::frminvaguap() : ui::Form(QStringLiteral("frminvaguap"), /*mdiChild=
     pnleficn = painel(this, "pnleficn", 6400, 3120, 1200);
     txttotalefici = caixa(pnleficn, "txttotalefici", 0, 0, 1200, 300);
     txttotalefici->setMaxLength(7);
+    // Each box takes the widest value its rule takes ("99999,99999999").
+    QList<caixas::Caixa> proprias;
+    for (const caixas::Caixa& c : caixas::Caixas_Agua())
+        if (QString::fromUtf8(c.janela) == derivados::kJanelaParametros) proprias << c;
+    caixas::Alargar(this, proprias);
     for (ui::TextBox* t : {txtqconcnbruta, TXTQCONCNFINAL, TXTQCARGABRUTA, TXTQCARGAFINAL, txttotalefici})
         t->setAlignment(Qt::AlignRight);
 

@@ -115,6 +115,11 @@ frminvntagua::frminvntagua() : ui::Form(QStringLiteral("frminvntagua"), /*mdiChi
         w->setVisible(false);
         w->setEnabled(false);
     }
+    // Each box takes the widest value its rule takes ("99999,99999999").
+    QList<caixas::Caixa> proprias;
+    for (const caixas::Caixa& c : caixas::Caixas_Agua())
+        if (QString::fromUtf8(c.janela) == derivados::kJanelaDespejos) proprias << c;
+    caixas::Alargar(this, proprias);
 
     pnlDesp = new ui::PictureBox(this, QStringLiteral("pnlDesp"));
     place(pnlDesp, 120, 2100, 5700, 4350);

@@ -293,7 +293,7 @@ TEST_F(CaixasArTest, AStoredRowIsTakenBackUnchangedOrRefusedAsTheJudgeRefusesIt)
         {"capacidade zero", "AR", {{"QCAPCD", 0.0}}, "QCAPCD"},
         // A code picked from a list: 0 is one no table holds.
         {"material 0", "AR", {{"CMATRIPRIMA", 0}}, "CMATRIPRIMA"},
-        {"capacidade acima do limite", "AR", {{"QCAPCD", 99999998.5}}, "QCAPCD"},
+        {"capacidade acima do limite", "AR", {{"QCAPCD", 99999999.0}}, "QCAPCD"},
         {"capacidade sem unidade", "AR", {{"CUNIDDMEDDA", Value::null()}}, "CUNIDDMEDDA"},
         // The material's unit, picked from its list: a code a unit's table can hold.
         {"material sem unidade", "AR", {{"CUNIDDMEDDA1", Value::null()}}, "CUNIDDMEDDA1"},
@@ -312,8 +312,8 @@ TEST_F(CaixasArTest, AStoredRowIsTakenBackUnchangedOrRefusedAsTheJudgeRefusesIt)
           {"QVAZAO", 999999},
           {"QTEOROXIGN", 99.9},
           {"QALTRA", 999},
-          {"QAREA", 99.999},
-          {"QDISTNRECPT", 99.9}},
+          {"QAREA", 99.99999},
+          {"QDISTNRECPT", 99.999}},
          nullptr},
         {"chaminé sem as medidas livres",
          "ARCHAMN",

@@ -170,7 +170,7 @@ TEST_F(CaixasMateriaisTest, AStoredRowIsTakenBackUnchangedOrRefusedAsTheJudgeRef
     };
     const QString trinta(30, QLatin1Char('L'));
     const Caso casos[] = {
-        {"matéria-prima no máximo", "MATRIPRIMAPRODT", "M", {{"QMATRIPRIMA", 99999999.99}}, nullptr},
+        {"matéria-prima no máximo", "MATRIPRIMAPRODT", "M", {{"QMATRIPRIMA", 99999999.9999999}}, nullptr},
         {"matéria-prima de quantidade zero", "MATRIPRIMAPRODT", "M", {{"QMATRIPRIMA", 0.0}}, nullptr},
         {"matéria-prima acima do limite",
          "MATRIPRIMAPRODT",

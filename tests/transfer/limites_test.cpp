@@ -8,6 +8,7 @@
 #include "platform/runtime.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -61,17 +62,19 @@ void conferirMensagem(const Caixa& c, const QString& mensagem, QString& resto) {
         return r && *r == QString::fromUtf8(c.mFaixa);
     };
 
-    // "inferior a N": the box takes up to just under N, and refuses N.
+    // "inferior a N": the box takes every value below N its decimals can write, and refuses N;
+    // its maximum is N less one unit of its last decimal (99999,9999 at 4 decimals, N - 1 at 0).
+    // The program writes a number at 15 significant digits (the box shown again, the transfer
+    // file), so below 100000000 a box of 10 decimals writes 7 of them: 99999999,9999999.
     achar(QStringLiteral("inferior a ") + num, [&](const QRegularExpressionMatch& m) {
         const double n = lerNumero(m.captured(1));
         EXPECT_EQ(c.tipo, Tipo::Numero);
-        EXPECT_LT(c.maximo, n);
-        EXPECT_GE(c.maximo, n - 1);
-        if (c.decimais == 0) {
-            EXPECT_EQ(c.maximo, n - 1);
-        }
+        const int inteiros = int(texto(std::floor(n - 0.5)).size());
+        const double unidade = std::pow(10.0, -std::min(c.decimais, std::max(0, 15 - inteiros)));
+        const double ultimo = n - unidade;
+        EXPECT_NEAR(c.maximo, ultimo, unidade / 2) << "o maior valor abaixo de " << texto(n).toStdString();
         EXPECT_TRUE(faixa(texto(n))) << "a caixa aceita " << texto(n).toStdString();
-        EXPECT_FALSE(faixa(texto(c.maximo))) << "a caixa recusa " << texto(c.maximo).toStdString();
+        EXPECT_FALSE(faixa(texto(ultimo))) << "a caixa recusa " << texto(ultimo).toStdString();
     });
     // "Superior a X", "Máxima Permitida: X": the box takes X and nothing above it.
     achar(QStringLiteral("(?:superior a|m[aá]xima permitida:) ") + num, [&](const QRegularExpressionMatch& m) {

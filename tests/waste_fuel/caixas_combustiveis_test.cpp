@@ -165,6 +165,10 @@ TEST_F(CaixasCombustiveisTest, WhatABoxTakesIsStoredAsShownAndKeptByTheUnchanged
         {"txtdCombs", "DCOMBS", QStringLiteral("  Sebo  bovino "), true, QStringLiteral("Sebo  bovino"), nullptr},
         {"txtpTeorEnxfr", "PTEORENXFR", QStringLiteral("0,02"), true, QStringLiteral("0.02"), nullptr},
         {"txtpTeorEnxfr", "PTEORENXFR", QStringLiteral("9,89"), true, QStringLiteral("9.89"), nullptr},
+        // «inferior a 10»: the largest value below it at the box's 2 decimals is taken, 10 is not.
+        {"txtpTeorEnxfr", "PTEORENXFR", QStringLiteral("9,99"), true, QStringLiteral("9.99"), nullptr},
+        {"txtpTeorEnxfr", "PTEORENXFR", QStringLiteral("10"), true, QString(),
+         "Teor de Enxofre Inválido. Valor tem de ser inferior a 10"},
         {"txtpTeorEnxfr", "PTEORENXFR", QStringLiteral("1,2,3"), false, QString(), "Preenchimento Incorreto"},
         {"txtqCombs", "QCOMBS", QStringLiteral("1.234,5"), false, QString(), "Preenchimento Incorreto"},
         {"txtqCapcdNomnl", "QCAPCDNOMNL", QStringLiteral("1a"), false, QString(), "Preenchimento Incorreto"},
@@ -230,7 +234,7 @@ TEST_F(CaixasCombustiveisTest, AStoredRowIsTakenBackUnchangedOrRefusedAsTheJudge
         const char* coluna; // the box refused; nullptr: the row is taken
     };
     const Caso casos[] = {
-        {"combustível no máximo", "COMBS", {{"QCOMBS", 99999999.99}, {"PTEORENXFR", 9.9}}, nullptr},
+        {"combustível no máximo", "COMBS", {{"QCOMBS", 99999999.99}, {"PTEORENXFR", 9.99}}, nullptr},
         {"combustível sem teor e sem descrição",
          "COMBS",
          {{"PTEORENXFR", Value::null()}, {"DCOMBS", Value::null()}},

@@ -199,7 +199,7 @@ TEST_F(CaixasResiduosTest, AStoredWasteIsTakenBackUnchangedOrRefusedAsTheJudgeRe
     };
     const Caso casos[] = {
         {"resíduo no máximo",
-         {{"QRESDU", 99999999.99}, {"ICLASSRESDU", 3}},
+         {{"QRESDU", 99999999.9999999}, {"ICLASSRESDU", 3}},
          {{"ISITCA", QStringLiteral("E")}}},
         {"resíduo no mínimo", {{"QRESDU", 0.0000000001}, {"ICLASSRESDU", 2}}, {}},
         // A typed class is 2 or 3; 1 is the class the code sets, in a disabled box.
