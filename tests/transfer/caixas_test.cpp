@@ -17,10 +17,16 @@
 //
 // The memorial is filled through the windows once, by the first case that needs it, and kept
 // beside the template database (again once this program is rebuilt); every case works on a copy.
+// A box no row of the ordinary filling uses is judged on the fullest filling (the user's own types,
+// every entry of every list, the boxes some answers open), made and kept the same way; a stack's
+// measures, on a stack of the user's stored into the copy (only a transfer file brings one). A box
+// in use only on the row a window is about to store, or only on a row its row's rule refuses, is
+// not judged here, and its cases say why.
 #include "core/caixas.h"
 #include "core/completude.h"
 #include "core/conversao.h"
 #include "core/regras_cadastro.h"
+#include "core/regras_despejo.h"
 #include "platform/maskedit.h"
 #include "tests/transfer/janelas_fixture.h"
 #include "tests/transfer/regravacao.h"
@@ -280,9 +286,10 @@ void guardarUmaChamine(dao::Database& banco) {
                   {}, dao::dbFailOnError);
 }
 
-// The columns a window's own row answers (the registration's, the request's: "JANELA:…", which a
-// stored row never holds) that put the box in use on a row that does not use it: none where the
-// box is not so in use.
+// The columns a window's own row answers ("JANELA:…", which a stored row never holds) that the
+// box's use reads on a row that does not use it, where the box is in use only on such a row: one
+// the window's columns put in use, or any row where its use asks first for the request's window or
+// the parameter's include (the rules of those rows judge the window alone). None otherwise.
 QStringList daJanelaQueLe(const Caixa& c, const derivados::Campo& linha) {
     QStringList lidas;
     const bool emUso = c.aplica && c.aplica([&](const char* coluna) {
@@ -290,7 +297,9 @@ QStringList daJanelaQueLe(const Caixa& c, const derivados::Campo& linha) {
         if (!lidas.contains(QLatin1String(coluna))) lidas << QLatin1String(coluna);
         return Value(true);
     });
-    return emUso ? lidas : QStringList();
+    const bool soDaJanela = lidas.contains(QLatin1String(regras_cadastro::kLinhaDaSolicitacao)) ||
+                            lidas.contains(QLatin1String(regras_despejo::kParametroIncluido));
+    return emUso || soDaJanela ? lidas : QStringList();
 }
 
 // A copy of the filled memorial's database, replacing the one at `caminho`.
@@ -927,7 +936,14 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
         GTEST_SKIP() << "a caixa só está em uso na linha que a janela \"" << c.janela
                      << "\" está para gravar (" << soDaJanela.join(QStringLiteral(", ")).toStdString()
                      << "), nunca numa linha guardada: o arquivo e o juiz não a julgam";
-    if (!linha) GTEST_SKIP() << "nenhuma linha de " << c.tabela << " dos memoriais das janelas usa a caixa";
+    if (!linha && c.regraDe)
+        GTEST_SKIP() << "a caixa é a de uma regra da linha (lê " << c.regraDe
+                     << "), em uso só numa linha que os memoriais das janelas não guardam: os casos de "
+                        "Caixas/RegraDaLinhaTest a digitam com as caixas que ela lê";
+    if (!linha)
+        GTEST_SKIP() << "nenhuma linha de " << c.tabela
+                     << " dos memoriais que as janelas preenchem (o comum e o mais cheio) usa a caixa, nem com "
+                        "o valor do caso: as janelas não a preenchem em uso";
     const transfer::Tabela& t = *defs.constFind(tabela);
 
     // The window's message for the case's value as it shows.
