@@ -17,10 +17,16 @@
 //
 // The memorial is filled through the windows once, by the first case that needs it, and kept
 // beside the template database (again once this program is rebuilt); every case works on a copy.
+// A box no row of the ordinary filling uses is judged on the fullest filling (the user's own types,
+// every entry of every list, the boxes some answers open), made and kept the same way; a stack's
+// measures, on a stack of the user's stored into the copy (only a transfer file brings one). A box
+// in use only on the row a window is about to store, or only on a row its row's rule refuses, is
+// not judged here, and its cases say why.
 #include "core/caixas.h"
 #include "core/completude.h"
 #include "core/conversao.h"
 #include "core/regras_cadastro.h"
+#include "core/regras_despejo.h"
 #include "platform/maskedit.h"
 #include "tests/transfer/janelas_fixture.h"
 #include "tests/transfer/regravacao.h"
@@ -216,8 +222,8 @@ std::vector<Caso> todosOsCasos() {
 
 // ---- the memorial the windows fill, made once
 
-// The memorial filled as a user fills it (the ordinary filling of janelas_fixture.h), in `pasta`.
-void preencher(testsupport::ProgramFolder& pasta, const QString& destino) {
+// The memorial filled as a user fills it (a filling of janelas_fixture.h), in `pasta`.
+void preencher(testsupport::ProgramFolder& pasta, const QString& destino, janelastest::Preenchimento como) {
     janelastest::Caixas caixasDoPreenchimento;
     rt::setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
     resetGlobals();
@@ -227,7 +233,7 @@ void preencher(testsupport::ProgramFolder& pasta, const QString& destino) {
     QApplication::processEvents();
     menu->Label3_Click();
     janelastest::ativar();
-    janelastest::Janelas janelas(janelastest::Preenchimento::Comum, caixasDoPreenchimento);
+    janelastest::Janelas janelas(como, caixasDoPreenchimento);
     janelas.todas();
     const bool completo = !::testing::Test::HasFailure() && caixasDoPreenchimento.pendentes().isEmpty();
     ui::Forms::unloadAll();
@@ -240,9 +246,13 @@ void preencher(testsupport::ProgramFolder& pasta, const QString& destino) {
 
 // The filled memorial's database: made by the first case of this program that needs it (the
 // cases ctest runs at once take turns through a lock), again once the program is newer than it.
-QString memorialDasJanelas() {
-    const QString arquivo =
-        QFileInfo(testsupport::templateDatabase()).path() + QStringLiteral("/caixas_janelas.MDB");
+// The ordinary filling serves every box some row of it uses; the fullest (the user's own types,
+// every entry of every list, the boxes some answers open) serves the others.
+QString memorialDasJanelas(janelastest::Preenchimento como = janelastest::Preenchimento::Comum) {
+    const QString arquivo = QFileInfo(testsupport::templateDatabase()).path() +
+                            (como == janelastest::Preenchimento::Comum
+                                 ? QStringLiteral("/caixas_janelas.MDB")
+                                 : QStringLiteral("/caixas_janelas_%1.MDB").arg(QLatin1String(janelastest::nome(como))));
     const auto atual = [&] {
         const QFileInfo feito(arquivo);
         return feito.exists() &&
@@ -258,13 +268,38 @@ QString memorialDasJanelas() {
     QFile::remove(parte);
     {
         testsupport::ProgramFolder pasta;
-        preencher(pasta, parte);
+        preencher(pasta, parte, como);
     }
     if (!QFile::exists(parte)) return QString();
     std::error_code ec;
     std::filesystem::rename(QFile::encodeName(parte).toStdString(), QFile::encodeName(arquivo).toStdString(),
                             ec);
     return ec ? QString() : arquivo;
+}
+
+// A stack of the user's, stored beside the memorial's stack 999 (a memorial without stacks, which
+// the air window stores): no window fills one, a memorial's stacks come from a transfer file.
+void guardarUmaChamine(dao::Database& banco) {
+    banco.Execute(QStringLiteral("INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, QTEMPR, QVAZAO, "
+                                 "QTEOROXIGN, QALTRA, QAREA, QDISTNRECPT) SELECT NMUNCP, NSEQNC, AINFRM, 1, "
+                                 "120, 5000, 12.5, 15, 1.5, 2 FROM ARCHAMN WHERE NCHAMNIDENT = 999"),
+                  {}, dao::dbFailOnError);
+}
+
+// The columns a window's own row answers ("JANELA:…", which a stored row never holds) that the
+// box's use reads on a row that does not use it, where the box is in use only on such a row: one
+// the window's columns put in use, or any row where its use asks first for the request's window or
+// the parameter's include (the rules of those rows judge the window alone). None otherwise.
+QStringList daJanelaQueLe(const Caixa& c, const derivados::Campo& linha) {
+    QStringList lidas;
+    const bool emUso = c.aplica && c.aplica([&](const char* coluna) {
+        if (!QLatin1String(coluna).startsWith(QLatin1String("JANELA:"))) return linha(coluna);
+        if (!lidas.contains(QLatin1String(coluna))) lidas << QLatin1String(coluna);
+        return Value(true);
+    });
+    const bool soDaJanela = lidas.contains(QLatin1String(regras_cadastro::kLinhaDaSolicitacao)) ||
+                            lidas.contains(QLatin1String(regras_despejo::kParametroIncluido));
+    return emUso || soDaJanela ? lidas : QStringList();
 }
 
 // A copy of the filled memorial's database, replacing the one at `caminho`.
@@ -654,11 +689,20 @@ class CaixasTest : public ::testing::TestWithParam<Caso> {
     // Opens a copy of the filled memorial's database outside the program's folder.
     std::shared_ptr<dao::Database> copia(QTemporaryDir& dir) {
         const QString caminho = dir.filePath(QStringLiteral("VTQ.MDB"));
-        copiarMemorial(*memorial_, caminho);
+        copiarMemorial(escolhido_, caminho);
         return dao::Database::Open(caminho);
+    }
+    // The fullest memorial the windows fill, in place of the ordinary one, in the program's folder
+    // too: false where it could not be filled.
+    bool usarOMaximo() {
+        escolhido_ = memorialDasJanelas(janelastest::Preenchimento::Maximo);
+        if (escolhido_.isEmpty()) return false;
+        copiarMemorial(escolhido_, pasta.databasePath());
+        return true;
     }
 
     static QString* memorial_;
+    QString escolhido_ = *memorial_; // the memorial the case works on
     testsupport::ProgramFolder pasta;
 };
 QString* CaixasTest::memorial_ = nullptr;
@@ -822,46 +866,85 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
     const Caixa& c = k.c();
     const QString tabela = QString::fromLatin1(c.tabela).toUpper();
 
-    // The memorial's own export, read as the import reads it.
+    // The memorial's own export, read as the import reads it: of the ordinary memorial, else of the
+    // fullest where only it has a row that uses the box.
     QTemporaryDir dirOrigem;
-    std::shared_ptr<dao::Database> origem = copia(dirOrigem);
-    const transfer::Definicoes defs = transfer::definicoesImportacao(*origem);
+    std::shared_ptr<dao::Database> origem;
+    transfer::Definicoes defs;
     // The boxes' rules read the reference tables (the CEP patterns, the activities) of this copy.
-    const caixas::Referencias_De referencias(*origem);
-    dao::Recordset chave = origem->OpenRecordset(QStringLiteral("SELECT NMUNCP, NSEQNC FROM EMPRS"));
-    ASSERT_FALSE(chave.EOF_());
-    const qint32 nmuncp = qint32(chave.Fields(0).toLongLong());
-    const double nseqnc = rt::CDbl(chave.Fields(1));
-    chave.Close();
-    const QByteArray bytes = transfer::Conteudo_Arquivo(*origem, nmuncp, nseqnc);
-    const transfer::ArquivoLido lido = transfer::lerArquivo(bytes, defs);
-    ASSERT_EQ(lido.veredito, transfer::ArquivoLido::Aceito)
-        << lido.tabela.toStdString() << "." << lido.campo.toStdString() << " " << lido.motivo.toStdString();
-    ASSERT_TRUE(defs.contains(tabela)) << tabela.toStdString();
-    const transfer::Tabela& t = *defs.constFind(tabela);
-    const int coluna = posicaoDe(t, c.coluna);
-    ASSERT_GE(coluna, 0) << c.coluna;
-
+    std::optional<caixas::Referencias_De> referencias;
+    qint32 nmuncp = 0;
+    double nseqnc = 0;
+    QByteArray bytes;
+    transfer::ArquivoLido lido;
     // The value the file carries for the case.
     std::optional<Value> guardado;
-    if (k.token) guardado = transfer::Valor_Campo_SQL(*k.token, t.fields[coluna]);
-
     // The row: the first of its table in the file where the box is in use, with the value it holds
     // or the case's (a box in use once it holds a value, the seasonal period).
     const QList<Value>* linha = nullptr;
     int indiceDaLinha = 0;
-    for (const transfer::Secao& s : lido.secoes) {
-        if (s.tabela != tabela) continue;
-        for (const QList<Value>& l : s.linhas) {
-            if (!c.aplica || c.aplica(campoDaLinha(t, l, c, l.value(coluna), lido, defs)) ||
-                (guardado && c.aplica(campoDaLinha(t, l, c, *guardado, lido, defs)))) {
-                linha = &l;
-                break;
-            }
-            ++indiceDaLinha;
+    QStringList soDaJanela; // what of the window's own row the box's use reads, where no row uses it
+    const auto ler = [&](bool comChamine) {
+        referencias.reset();
+        origem = copia(dirOrigem);
+        if (comChamine) {
+            ASSERT_NO_THROW(guardarUmaChamine(*origem));
         }
+        defs = transfer::definicoesImportacao(*origem);
+        referencias.emplace(*origem);
+        dao::Recordset chave = origem->OpenRecordset(QStringLiteral("SELECT NMUNCP, NSEQNC FROM EMPRS"));
+        ASSERT_FALSE(chave.EOF_());
+        nmuncp = qint32(chave.Fields(0).toLongLong());
+        nseqnc = rt::CDbl(chave.Fields(1));
+        chave.Close();
+        bytes = transfer::Conteudo_Arquivo(*origem, nmuncp, nseqnc);
+        lido = transfer::lerArquivo(bytes, defs);
+        ASSERT_EQ(lido.veredito, transfer::ArquivoLido::Aceito)
+            << lido.tabela.toStdString() << "." << lido.campo.toStdString() << " " << lido.motivo.toStdString();
+        ASSERT_TRUE(defs.contains(tabela)) << tabela.toStdString();
+        const transfer::Tabela& t = *defs.constFind(tabela);
+        const int coluna = posicaoDe(t, c.coluna);
+        ASSERT_GE(coluna, 0) << c.coluna;
+        guardado.reset();
+        if (k.token) guardado = transfer::Valor_Campo_SQL(*k.token, t.fields[coluna]);
+        linha = nullptr;
+        indiceDaLinha = 0;
+        for (const transfer::Secao& s : lido.secoes) {
+            if (s.tabela != tabela) continue;
+            for (const QList<Value>& l : s.linhas) {
+                if (!c.aplica || c.aplica(campoDaLinha(t, l, c, l.value(coluna), lido, defs)) ||
+                    (guardado && c.aplica(campoDaLinha(t, l, c, *guardado, lido, defs)))) {
+                    linha = &l;
+                    break;
+                }
+                for (const QString& d : daJanelaQueLe(c, campoDaLinha(t, l, c, l.value(coluna), lido, defs)))
+                    if (!soDaJanela.contains(d)) soDaJanela << d;
+                ++indiceDaLinha;
+            }
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(ler(false));
+    if (!linha) {
+        ASSERT_TRUE(usarOMaximo()) << "o memorial mais cheio não foi preenchido pelas janelas";
+        ASSERT_NO_FATAL_FAILURE(ler(false));
     }
-    if (!linha) GTEST_SKIP() << "nenhuma linha de " << c.tabela << " do memorial usa a caixa";
+    // The stack's measures are in use on a stack of the user's, which only a transfer file brings.
+    if (!linha && tabela == QLatin1String("ARCHAMN")) {
+        ASSERT_NO_FATAL_FAILURE(ler(true));
+    }
+    if (!linha && !soDaJanela.isEmpty())
+        GTEST_SKIP() << "a caixa só está em uso na linha que a janela \"" << c.janela
+                     << "\" está para gravar (" << soDaJanela.join(QStringLiteral(", ")).toStdString()
+                     << "), nunca numa linha guardada: o arquivo e o juiz não a julgam";
+    if (!linha && c.regraDe)
+        GTEST_SKIP() << "a caixa é a de uma regra da linha (lê " << c.regraDe
+                     << "), em uso só numa linha que os memoriais das janelas não guardam: os casos de "
+                        "Caixas/RegraDaLinhaTest a digitam com as caixas que ela lê";
+    if (!linha)
+        GTEST_SKIP() << "nenhuma linha de " << c.tabela
+                     << " dos memoriais que as janelas preenchem (o comum e o mais cheio) usa a caixa, nem com "
+                        "o valor do caso: as janelas não a preenchem em uso";
+    const transfer::Tabela& t = *defs.constFind(tabela);
 
     // The window's message for the case's value as it shows.
     const derivados::Campo campo = campoDaLinha(t, *linha, c, guardado.value_or(Value(k.texto)), lido, defs);
@@ -924,6 +1007,7 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
                 << "nenhuma janela \"" << c.janela << "\" do caminho mostra a caixa " << controleDe(c).toStdString()
                 << " em uso: " << r.caminho.join(QStringLiteral(" > ")).toStdString();
             if (r.alcancada) {
+                bool foraDeUso = false;
                 const std::optional<Refusal> recusada = recusaDaColuna(
                     c, [&](const Caixa& d) { return caixas::Conferir(d, r.mostrado, campo); }, campo);
                 const std::optional<QString> m =
@@ -975,7 +1059,19 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
                     const bool daLinha = comoMostrado &&
                                          comoMostrado->veredito != transfer::ArquivoLido::Aceito &&
                                          !daRegraDaCaixa(comoMostrado->motivo);
-                    EXPECT_FALSE(recusou(r.caixas) && r.focoNaCaixa && !daLinha)
+                    // The value leaves the box out of use on the stored row, which tells its use
+                    // by the box's own value alone (the seasonal period: a stored row under "Não"
+                    // holds none), while the window's row keeps it in use (under "Sim" the period is
+                    // at least a blank): the window asks for it in the box's words; the file
+                    // carrying it is the row without it.
+                    foraDeUso = c.aplica && !c.aplica(campo) &&
+                                c.aplica(campoDaLinha(t, *linha, c, linha->value(posicaoDe(t, c.coluna)), lido, defs)) &&
+                                recusou(r.caixas) && r.focoNaCaixa &&
+                                r.caixas.contains(QString::fromUtf8(c.mObrigatorio));
+                    if (foraDeUso)
+                        std::cout << "[ nota     ] " << r.janela.toStdString() << " pede a caixa com \"" << mostrado
+                                  << "\", que a linha guardada com esse valor não usa: " << c.mObrigatorio << "\n";
+                    EXPECT_FALSE(recusou(r.caixas) && r.focoNaCaixa && !daLinha && !foraDeUso)
                         << r.janela.toStdString() << " recusa na caixa \"" << mostrado
                         << "\", que a regra da caixa aceita: "
                         << r.caixas.join(QStringLiteral(" / ")).toStdString();
@@ -1005,7 +1101,7 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
                             gravado = g;
                         }
                 }
-                if (guardado && mesmoValor(c, r.mostrado, *guardado)) {
+                if (guardado && mesmoValor(c, r.mostrado, *guardado) && !foraDeUso) {
                     janelaRecusou = recusou(r.caixas);
                     disseAJanela = r.caixas.join(QStringLiteral(" / "));
                     // The memorial as the window's save left it, in its own file; a row of the
