@@ -1,6 +1,7 @@
 // The air entry window's saves with a value a field refuses, typed with the keys of the X server
 // under the window manager: whatever moved the focus since the refusal, "&Ok" (Alt+O) stores
 // nothing, only the field's own message is shown and the focus stays in that field.
+#include "tests/display/captura.h"
 #include "tests/air/air_fixture.h"
 #include "tests/display/moldura.h"
 #include "tests/support/percurso.h"
@@ -177,6 +178,7 @@ TEST_P(InclusaoRecusada, AClickElsewhereThenAltOIncludesNothing) {
         << caixas.textos.join(" | ").toStdString();
     EXPECT_EQ(entrada(), e) << "the entry window was left";
     EXPECT_EQ(tela::focado(), QLatin1String(c.campo));
+    tela::guardarTela(QStringLiteral("ar-inclusao-recusada-") + QLatin1String(c.nome));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -250,6 +252,7 @@ TEST_P(ChamineRecusada, AClickElsewhereThenAltOAltersNothing) {
         << caixas.textos.join(" | ").toStdString();
     EXPECT_EQ(entrada(), e) << "the entry window was left";
     EXPECT_EQ(tela::focado(), QLatin1String(c.campo));
+    tela::guardarTela(QStringLiteral("chamine-recusada-") + QLatin1String(c.nome));
 }
 
 INSTANTIATE_TEST_SUITE_P(
