@@ -502,16 +502,15 @@ NaJanela digitarNaJanela(F1_TelaPrincipal& menu, const Caixa& c, const QString* 
                     janelastest::clicar(opcao);
                 }
             }
-            // What it shows, as the value it stands for: its item, or a stored value shown in
-            // the words of its item ("P - APOIADA" for "Apoiada", the fuel's position); any other
-            // text as it is (to be told so).
+            // What it shows, as the value it stands for: the text its declaration gives the
+            // item (a stored value shows so too); any other text as it is (to be told so).
             QString visto;
             if (l) visto = l->ListIndex() < 0 ? l->Text() : l->List(l->ListIndex());
             for (ui::OptionButton* o : opcoes)
                 if (!l && o->Value()) visto = o->text();
             QString item;
             for (const QString& m : caixas::Mostrados(c))
-                if (visto == m || (visto.contains(m, Qt::CaseInsensitive) && m.size() > item.size())) item = m;
+                if (visto == m) item = m;
             r.mostrado = Texto_Em_Branco(visto) ? QString()
                          : codigos && l && l->ListIndex() >= 0 ? codigoDe(l->ListIndex())
                          : item.isEmpty()        ? visto
