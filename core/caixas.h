@@ -98,6 +98,10 @@ struct Caixa {
     // Lista: what the window's list or options show for each of `valores`, in the same order and
     // "|" between them, where that is not the stored code ("Aérea" for "A"). nullptr: the codes.
     const char* mostrados = nullptr;
+    // A list of descriptions the window reads from the database (a dictionary's), its box `outros`:
+    // the window's list that holds each item's code, item by item, the code its save reads back for
+    // the item picked. nullptr: none.
+    const char* codigos = nullptr;
 };
 
 // The names of the window's controls that give the box its value: `controle` and `outros`.

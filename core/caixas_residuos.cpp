@@ -53,7 +53,8 @@ const Caixa& destino() {
                          .obrigatorio = true,
                          .mObrigatorio = kSemDestino,
                          .conferir = destinoListado,
-                         .outros = "cboRes"}; // its dictionary's descriptions, the codes in lstCodDestn
+                         .outros = "cboRes", // its dictionary's descriptions
+                         .codigos = "lstCodDestn"};
     return d;
 }
 
@@ -74,7 +75,8 @@ const QList<Caixa>& Caixas_Residuos() {
          .obrigatorio = true,
          .mObrigatorio = kSemEstado,
          .conferir = estadoListado,
-         .outros = "cbocestdofisco"}, // its dictionary's descriptions, the codes in lstcestdofisco
+         .outros = "cbocestdofisco", // its dictionary's descriptions
+         .codigos = "lstcestdofisco"},
         // The class typed: 2 or 3.
         {.tabela = "RESDU",
          .coluna = "ICLASSRESDU",

@@ -600,6 +600,8 @@ void frmCombustivel::cboiPoscaEstcg_Click() {
     trap([&] { txtiposcaestcg->setText(letra); });
     if (letra.isEmpty()) return;
     if (!(modo("Incluir_CombsEstcg") || (modo("Alterar_CombsEstcg") && !txtcEstcg->Text().isEmpty()))) return;
+    // The position the changed row holds is its own, not another's.
+    if (modo("Alterar_CombsEstcg") && letra == caixas::Codigo_Mostrado(posicaoDeclarada(), mPoscaAnterior)) return;
     trap([&] {
         const dao::Params tipo =
             chave({numero(txtnCombs->Text()), numero(txtnCombsIdent->Text()), numero(txtcEstcg->Text())});
@@ -818,17 +820,17 @@ const caixas::Caixa& frmCombustivel::posicaoDeclarada() {
     return *caixas::Da_Coluna(QStringLiteral("COMBSESTCG"), QStringLiteral("IPOSCAESTCG"));
 }
 
-// The letter of the position chosen in the list now; "" where none is (a stored one shown as it
-// reads, "A - AÉREA").
+// The letter of the position chosen in the list now; "" where none is (a stored one shown in its
+// item's words, the list's index untouched).
 QString frmCombustivel::letraDaPosicao() const {
     const int i = cboiPoscaEstcg->ListIndex();
     return i < 0 ? QString() : caixas::Codigo_Mostrado(posicaoDeclarada(), cboiPoscaEstcg->List(i));
 }
 
 QString frmCombustivel::posicao() const {
-    // Picked now ("Aérea") or shown as stored ("A - AÉREA"): its letter.
+    // Picked now, or shown as stored: the letter of the text its list shows for it ("Aérea").
     if (!txtiposcaestcg->Text().isEmpty()) return txtiposcaestcg->Text();
-    return rt::Trim(cboiPoscaEstcg->Text()).left(1).toUpper();
+    return caixas::Codigo_Mostrado(posicaoDeclarada(), rt::Trim(cboiPoscaEstcg->Text()));
 }
 
 QString frmCombustivel::textoDeclarado(const caixas::Caixa& c) const {

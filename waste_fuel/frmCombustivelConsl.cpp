@@ -1,5 +1,6 @@
 #include "waste_fuel/frmCombustivelConsl.h"
 
+#include "core/caixas.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/proprios.h"
@@ -433,7 +434,10 @@ void frmCombustivelConsl::cmdAlterar_Click() {
             w->txtcEstcg->setText(gCestcg.toString());
             w->txtcEstcgIdent->setText(gCestcgident.toString());
             w->txtdEstcg->setText(gDestcg.toString());
-            w->cboiPoscaEstcg->setText(gSposcaestcg.toString());
+            // The position in the words its list shows ("Apoiada" for the grid's "P - APOIADA").
+            w->cboiPoscaEstcg->setText(caixas::Mostrado_Do_Codigo(
+                *caixas::Da_Coluna(QStringLiteral("COMBSESTCG"), QStringLiteral("IPOSCAESTCG")),
+                gSposcaestcg.toString().section(QStringLiteral(" - "), 0, 0)));
             w->txtqCapcdNomnl->setText(gQcapcdnomnl.toString());
             w->txtcUnidd1->setText(fgrCombsEstcg->TextMatrix(re, 6));
             w->txtcSiglaUnidd1->setText(gCsiglauniddmedda);

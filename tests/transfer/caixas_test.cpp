@@ -80,6 +80,9 @@ struct Caso {
     // (a period that is no "nn/ddd", the word "Null", which the file reads as no value).
     std::optional<QString> token;
     bool naJanela = false; // typed in its window; otherwise judged through the file and the judge only
+    // A box chosen from a list the window reads from the database (Caixa::codigos): the item picked,
+    // from the first (-1 the last), its code the value (found as the window lists it).
+    std::optional<int> item;
 
     const Caixa& c() const { return caixas::Todas()[caixa]; }
 };
@@ -115,7 +118,7 @@ QString numeroNoArquivo(double v, int decimais) {
 // Empty for none.
 QString controleDe(const Caixa& c) {
     if (*c.controle) return QLatin1String(c.controle);
-    if (c.tipo == Tipo::Lista && c.outros && c.mostrados)
+    if (c.outros && ((c.tipo == Tipo::Lista && c.mostrados) || c.codigos))
         return QString::fromLatin1(c.outros).section(QLatin1Char('|'), 0, 0);
     return QString();
 }
@@ -187,11 +190,18 @@ QList<Caso> casosDaCaixa(int indice) {
         caso("branco", QString(), QStringLiteral("0")); // the window stores 0 for no period
         break;
     }
+    // A list of the dictionary's descriptions (a waste's state and destination): its first and last
+    // items, picked by the code the window keeps for each.
+    if (c.codigos) {
+        r << Caso{indice, "itemPrimeiro", {}, {}, false, 0};
+        r << Caso{indice, "itemUltimo", {}, {}, false, -1};
+    }
     // Typed in the window where its box is typed (`controle`), or chosen there from the list or
     // options that show its values (`outros`, with `mostrados`: a fuel's position, a waste's place,
-    // a parameter's way obtained). A value chosen from a list of the dictionary's descriptions (a
-    // waste's state and destination) or ticked (the questionnaire) is judged through the file and
-    // the judge alone (the case's name says "_soArquivoEJuiz").
+    // a parameter's way obtained; with `codigos`: a waste's state and destination, a value its
+    // dictionary lacks judged through the file and the judge alone). A value ticked (the
+    // questionnaire) is judged through the file and the judge alone (the case's name says
+    // "_soArquivoEJuiz").
     const bool naJanela = !controleDe(c).isEmpty() &&
                           kTabelasDoCaminho.contains(QString::fromLatin1(c.tabela).toUpper()) &&
                           !kSoNaInclusao.contains(QStringLiteral("%1.%2").arg(c.tabela, c.coluna));
@@ -498,15 +508,22 @@ NaJanela digitarNaJanela(F1_TelaPrincipal& menu, const Caixa& c, const QString* 
             // cannot be chosen.
             const QString mostrado = caixas::Mostrado_Do_Codigo(c, texto ? *texto : QString());
             auto* l = qobject_cast<ui::ComboBox*>(w);
+            // A list of descriptions: the code the window keeps for each item.
+            auto* codigos = c.codigos ? f->findChild<ui::ListBox*>(QLatin1String(c.codigos)) : nullptr;
+            const auto codigoDe = [&](int i) {
+                return codigos && i >= 0 && i < codigos->ListCount() ? codigos->List(i).trimmed() : QString();
+            };
             const QList<ui::OptionButton*> opcoes = f->findChildren<ui::OptionButton*>(controleDe(c));
             if (texto) {
                 int item = -1;
                 for (int i = 0; l && i < l->ListCount(); ++i)
-                    if (l->List(i) == mostrado) item = i;
+                    if (c.codigos ? !texto->trimmed().isEmpty() && codigoDe(i) == texto->trimmed()
+                                  : l->List(i) == mostrado)
+                        item = i;
                 ui::OptionButton* opcao = nullptr;
                 for (ui::OptionButton* o : opcoes)
                     if (!l && o->text() == mostrado) opcao = o;
-                if (mostrado.isEmpty() || (item < 0 && !opcao)) {
+                if ((!c.codigos && mostrado.isEmpty()) || (item < 0 && !opcao)) {
                     r.alcancada = false;
                     r.semItem = true;
                     return;
@@ -520,17 +537,17 @@ NaJanela digitarNaJanela(F1_TelaPrincipal& menu, const Caixa& c, const QString* 
                     janelastest::clicar(opcao);
                 }
             }
-            // What it shows, as the value it stands for: its item, or a stored value shown in
-            // the words of its item ("P - APOIADA" for "Apoiada", the fuel's position); any other
-            // text as it is (to be told so).
+            // What it shows, as the value it stands for: the text its declaration gives the
+            // item (a stored value shows so too); any other text as it is (to be told so).
             QString visto;
             if (l) visto = l->ListIndex() < 0 ? l->Text() : l->List(l->ListIndex());
             for (ui::OptionButton* o : opcoes)
                 if (!l && o->Value()) visto = o->text();
             QString item;
             for (const QString& m : caixas::Mostrados(c))
-                if (visto == m || (visto.contains(m, Qt::CaseInsensitive) && m.size() > item.size())) item = m;
+                if (visto == m) item = m;
             r.mostrado = Texto_Em_Branco(visto) ? QString()
+                         : codigos && l && l->ListIndex() >= 0 ? codigoDe(l->ListIndex())
                          : item.isEmpty()        ? visto
                                                  : caixas::Codigo_Mostrado(c, item);
         }
@@ -649,6 +666,30 @@ NaJanela digitarNaJanela(F1_TelaPrincipal& menu, const Caixa& c, const QString* 
         pressionar(lf, j->seguir);
     }
     return r;
+}
+
+// The code of an item of a list the window reads from the database (Caixa::codigos), as the box's
+// window lists it on the memorial in the program's folder: `item` from the first, -1 the last; ""
+// where no window of the walk shows the list.
+QString codigoDoItem(const Caixa& c, int item) {
+    rt::setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+    resetGlobals();
+    registerAllForms();
+    auto* menu = ui::Forms::get<F1_TelaPrincipal>(QStringLiteral("F1_TelaPrincipal"));
+    menu->Show();
+    QApplication::processEvents();
+    transfertest::CaixasDaRegravacao vistas;
+    QString codigo;
+    digitarNaJanela(*menu, c, nullptr, vistas, [&](ui::Form* f) {
+        if (auto* l = f->findChild<ui::ListBox*>(QLatin1String(c.codigos)); l && l->ListCount() > 0)
+            codigo = l->List(item < 0 ? l->ListCount() + item : item).trimmed();
+    });
+    ui::Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    resetGlobals();
+    rt::setNow(QDateTime());
+    return codigo;
 }
 
 // The values of a column in the memorial, as a sorted list (a window may write its rows anew).
@@ -862,8 +903,14 @@ QStringList linhasDaSecao(const QByteArray& bytes, const QString& tabela) {
 }
 
 TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
-    const Caso& k = GetParam();
+    Caso k = GetParam();
     const Caixa& c = k.c();
+    if (k.item) {
+        k.texto = codigoDoItem(c, *k.item);
+        ASSERT_FALSE(k.texto.isEmpty()) << "nenhuma janela \"" << c.janela << "\" lista " << c.codigos;
+        k.token = k.texto;
+        copiarMemorial(*memorial_, pasta.databasePath()); // as the case found it
+    }
     const QString tabela = QString::fromLatin1(c.tabela).toUpper();
 
     // The memorial's own export, read as the import reads it: of the ordinary memorial, else of the
@@ -1471,6 +1518,33 @@ std::vector<CasoDaRegra> casosDasRegras() {
           {"txtqFonte", std::nullopt},
           {"txtqCapcdFonte", QStringLiteral("12,5")}},
          {{"QCAPCD", "12,5"}, {"CUNIDDMEDDA1", "0"}}},
+
+        // An air process's capacity (the process 10102), stored with neither capacity nor unit (a
+        // capacity emptied drops its unit as its box is left): a capacity typed then asks for its
+        // unit. A unit with no capacity the window cannot leave (emptying the capacity drops it).
+        {"capacidadeDaFonteSemUnidade",
+         "AR",
+         "CUNIDDMEDDA",
+         "QCAPCD",
+         true,
+         "NPROCS",
+         "txtnprocs",
+         10102,
+         {{"QCAPCD", "Null"}, {"CUNIDDMEDDA", "Null"}},
+         {{"txtqCapcdFonte", QStringLiteral("12,5")}},
+         {{"QCAPCD", "12,5"}}},
+        {"unidadeDaFonteSemCapacidade",
+         "AR",
+         "QCAPCD",
+         "CUNIDDMEDDA",
+         true,
+         "NPROCS",
+         "txtnprocs",
+         10102,
+         {},
+         {},
+         {{"QCAPCD", "Null"}},
+         "a janela apaga a unidade ao esvaziar a capacidade"},
 
         // The discharges: 101 has a continuous flow measured "R", final disposal 89; 999001 the
         // disposal 831, which takes a complement.

@@ -302,7 +302,7 @@ TEST_F(NaoCadastradosTest, RowsWithCodesTheDictionariesLackAreAltered) {
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->txtcEstcg->Text(), QStringLiteral("77"));
         EXPECT_EQ(w->txtdEstcg->Text(), kNaoCadastrado);
-        EXPECT_EQ(w->cboiPoscaEstcg->Text(), QStringLiteral("E - ENTERRADA"));
+        EXPECT_EQ(w->cboiPoscaEstcg->Text(), QStringLiteral("Enterrada"));
         w->txtqCapcdNomnl->setText(QStringLiteral("2500"));
         EXPECT_TRUE(w->txtqCapcdNomnl_Validate());
         ASSERT_TRUE(w->cmdOk->isEnabled());

@@ -395,7 +395,7 @@ TEST_F(CombustiveisTest, AlteringAFuelAndAStorageForm) {
     processar();
     w = aberta<frmCombustivel>("frmCombustivel");
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->cboiPoscaEstcg->Text(), QStringLiteral("P - APOIADA"));
+    EXPECT_EQ(w->cboiPoscaEstcg->Text(), QStringLiteral("Apoiada"));
     EXPECT_FALSE(w->cmdOk->isEnabled());
     w->txtqCapcdNomnl->setText(QStringLiteral("7500,5"));
     EXPECT_TRUE(w->txtqCapcdNomnl_Validate());
