@@ -37,14 +37,11 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QLineEdit>
-#include <QLockFile>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <iostream>
 #include <set>
 
@@ -230,62 +227,10 @@ std::vector<Caso> todosOsCasos() {
     return todos;
 }
 
-// ---- the memorial the windows fill, made once
-
-// The memorial filled as a user fills it (a filling of janelas_fixture.h), in `pasta`.
-void preencher(testsupport::ProgramFolder& pasta, const QString& destino, janelastest::Preenchimento como) {
-    janelastest::Caixas caixasDoPreenchimento;
-    rt::setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
-    resetGlobals();
-    registerAllForms();
-    auto* menu = ui::Forms::get<F1_TelaPrincipal>(QStringLiteral("F1_TelaPrincipal"));
-    menu->Show();
-    QApplication::processEvents();
-    menu->Label3_Click();
-    janelastest::ativar();
-    janelastest::Janelas janelas(como, caixasDoPreenchimento);
-    janelas.todas();
-    const bool completo = !::testing::Test::HasFailure() && caixasDoPreenchimento.pendentes().isEmpty();
-    ui::Forms::unloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-    resetGlobals();
-    rt::setNow(QDateTime());
-    if (completo) QFile::copy(pasta.databasePath(), destino);
-}
-
-// The filled memorial's database: made by the first case of this program that needs it (the
-// cases ctest runs at once take turns through a lock), again once the program is newer than it.
-// The ordinary filling serves every box some row of it uses; the fullest (the user's own types,
-// every entry of every list, the boxes some answers open) serves the others.
-QString memorialDasJanelas(janelastest::Preenchimento como = janelastest::Preenchimento::Comum) {
-    const QString arquivo = QFileInfo(testsupport::templateDatabase()).path() +
-                            (como == janelastest::Preenchimento::Comum
-                                 ? QStringLiteral("/caixas_janelas.MDB")
-                                 : QStringLiteral("/caixas_janelas_%1.MDB").arg(QLatin1String(janelastest::nome(como))));
-    const auto atual = [&] {
-        const QFileInfo feito(arquivo);
-        return feito.exists() &&
-               feito.lastModified() > QFileInfo(QCoreApplication::applicationFilePath()).lastModified() &&
-               feito.lastModified() > QFileInfo(testsupport::templateDatabase()).lastModified();
-    };
-    if (atual()) return arquivo;
-    QLockFile trava(arquivo + QStringLiteral(".lock"));
-    trava.setStaleLockTime(0);
-    if (!trava.lock()) return QString();
-    if (atual()) return arquivo;
-    const QString parte = QStringLiteral("%1.%2.part").arg(arquivo).arg(QCoreApplication::applicationPid());
-    QFile::remove(parte);
-    {
-        testsupport::ProgramFolder pasta;
-        preencher(pasta, parte, como);
-    }
-    if (!QFile::exists(parte)) return QString();
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(parte).toStdString(), QFile::encodeName(arquivo).toStdString(),
-                            ec);
-    return ec ? QString() : arquivo;
-}
+// ---- the memorial the windows fill, made once (janelastest::memorialDasJanelas): the ordinary
+// filling serves every box some row of it uses; the fullest (the user's own types, every entry of
+// every list, the boxes some answers open) serves the others.
+using janelastest::memorialDasJanelas;
 
 // A stack of the user's, stored beside the memorial's stack 999 (a memorial without stacks, which
 // the air window stores): no window fills one, a memorial's stacks come from a transfer file.

@@ -38,8 +38,11 @@
 #include "water/frminvttrat.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QKeyEvent>
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace janelastest {
@@ -1009,5 +1012,59 @@ class Janelas {
     Preenchimento p_;
     Caixas& caixas_;
 };
+
+// ---- a memorial the windows fill, made once
+
+// The memorial filled as a user fills it (`como`), copied to `destino` when the filling went
+// through with no failure and no box left unanswered.
+inline void preencherMemorial(const QString& destino, Preenchimento como) {
+    testsupport::ProgramFolder pasta;
+    Caixas caixas;
+    rt::setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+    resetGlobals();
+    registerAllForms();
+    auto* menu = ui::Forms::get<F1_TelaPrincipal>(QStringLiteral("F1_TelaPrincipal"));
+    menu->Show();
+    QApplication::processEvents();
+    menu->Label3_Click();
+    ativar();
+    Janelas janelas(como, caixas);
+    janelas.todas();
+    const bool completo = !::testing::Test::HasFailure() && caixas.pendentes().isEmpty();
+    ui::Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    resetGlobals();
+    rt::setNow(QDateTime());
+    if (completo) QFile::copy(pasta.databasePath(), destino);
+}
+
+// The database of a memorial the windows fill (`como`), kept beside the template database: made
+// by the first case of this program that needs it (the cases ctest runs at once take turns
+// through a lock), again once this program or the template is newer than it. Empty when the
+// filling failed.
+inline QString memorialDasJanelas(Preenchimento como = Preenchimento::Comum) {
+    const QString arquivo = QFileInfo(testsupport::templateDatabase()).path() +
+                            QStringLiteral("/janelas_%1.MDB").arg(QLatin1String(nome(como)));
+    const auto atual = [&] {
+        const QFileInfo feito(arquivo);
+        return feito.exists() &&
+               feito.lastModified() > QFileInfo(QCoreApplication::applicationFilePath()).lastModified() &&
+               feito.lastModified() > QFileInfo(testsupport::templateDatabase()).lastModified();
+    };
+    if (atual()) return arquivo;
+    QLockFile trava(arquivo + QStringLiteral(".lock"));
+    trava.setStaleLockTime(0);
+    if (!trava.lock()) return QString();
+    if (atual()) return arquivo;
+    const QString parte = QStringLiteral("%1.%2.part").arg(arquivo).arg(QCoreApplication::applicationPid());
+    QFile::remove(parte);
+    preencherMemorial(parte, como);
+    if (!QFile::exists(parte)) return QString();
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(parte).toStdString(), QFile::encodeName(arquivo).toStdString(),
+                            ec);
+    return ec ? QString() : arquivo;
+}
 
 } // namespace janelastest

@@ -18,10 +18,7 @@
 #include "transfer/formato.h"
 #include "transfer/importacao.h"
 
-#include <QFileInfo>
-#include <QLockFile>
 #include <cmath>
-#include <filesystem>
 #include <optional>
 
 using namespace janelastest;
@@ -31,56 +28,6 @@ namespace {
 const QString kArquivo = QStringLiteral("VTQ_1_5_EXEMPLO_350123.TXT");
 const QString kNenhum =
     QStringLiteral("Nenhum memorial foi importado: o banco de dados continua como estava.");
-
-// ---- the memorial the windows fill, made once
-
-void preencher(const QString& destino) {
-    testsupport::ProgramFolder pasta;
-    janelastest::Caixas caixas;
-    rt::setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
-    resetGlobals();
-    registerAllForms();
-    auto* menu = ui::Forms::get<F1_TelaPrincipal>(QStringLiteral("F1_TelaPrincipal"));
-    menu->Show();
-    QApplication::processEvents();
-    menu->Label3_Click();
-    ativar();
-    Janelas janelas(Preenchimento::Comum, caixas);
-    janelas.todas();
-    const bool completo = !::testing::Test::HasFailure() && caixas.pendentes().isEmpty();
-    ui::Forms::unloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-    resetGlobals();
-    rt::setNow(QDateTime());
-    if (completo) QFile::copy(pasta.databasePath(), destino);
-}
-
-// The filled memorial's database: made by the first case that needs it (cases run at once take
-// turns through a lock), again once this program or the template is newer than it.
-QString memorialPreenchido() {
-    const QString arquivo =
-        QFileInfo(testsupport::templateDatabase()).path() + QStringLiteral("/uma_troca_janelas.MDB");
-    const auto atual = [&] {
-        const QFileInfo feito(arquivo);
-        return feito.exists() &&
-               feito.lastModified() > QFileInfo(QCoreApplication::applicationFilePath()).lastModified() &&
-               feito.lastModified() > QFileInfo(testsupport::templateDatabase()).lastModified();
-    };
-    if (atual()) return arquivo;
-    QLockFile trava(arquivo + QStringLiteral(".lock"));
-    trava.setStaleLockTime(0);
-    if (!trava.lock()) return QString();
-    if (atual()) return arquivo;
-    const QString parte = QStringLiteral("%1.%2.part").arg(arquivo).arg(QCoreApplication::applicationPid());
-    QFile::remove(parte);
-    preencher(parte);
-    if (!QFile::exists(parte)) return QString();
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(parte).toStdString(), QFile::encodeName(arquivo).toStdString(),
-                            ec);
-    return ec ? QString() : arquivo;
-}
 
 // ---- the file, value by value
 
@@ -269,7 +216,7 @@ void PrintTo(const Parte& p, std::ostream* os) {
 class UmaTrocaTest : public ComPrograma<::testing::TestWithParam<Parte>> {
   protected:
     // Filled before any program of a case is open.
-    static void SetUpTestSuite() { memorial_ = new QString(memorialPreenchido()); }
+    static void SetUpTestSuite() { memorial_ = new QString(memorialDasJanelas()); }
     static void TearDownTestSuite() {
         delete memorial_;
         memorial_ = nullptr;
