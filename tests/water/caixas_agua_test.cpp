@@ -156,6 +156,40 @@ class RegrasDaLinhaTest : public EfluentesFixture {
         else if (auto* t = qobject_cast<frminvttrat*>(w)) t->cmdOk_Click();
         eventos();
     }
+
+    // "OK" on the window filled by a row rule's case: refused with `mensagem`, the focus in `foco`,
+    // the stored row of `tabela` unchanged; or, for no message, «Alterado com Sucesso». The window
+    // is closed after.
+    template <class W> void salvarComo(W* w, const char* tabela, const char* mensagem, const char* foco) {
+        const QString antes = linha(tabela);
+        if (*mensagem) {
+            okRecusado(w, mensagem, foco);
+            EXPECT_EQ(linha(tabela), antes) << "a refused row was stored";
+        } else {
+            rec.clear();
+            rec.answer(ui::vbOK);
+            ok(w);
+            EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Alterado com Sucesso")});
+        }
+        if (ui::Form* aberta = ui::Forms::loaded(w->formName())) aberta->Unload();
+        eventos();
+    }
+
+    // The judge on the stored memorial: the row the refusals name after `janela` refused once in
+    // the window's words `mensagem`, or, for no message, not refused.
+    static void julgadoComo(const QString& janela, const char* mensagem) {
+        const QStringList recusas = caixas::Recusas_Do_Memorial(*gBanco, 350, 1);
+        QStringList daLinha;
+        for (const QString& m : recusas)
+            if (m.startsWith(janela)) daLinha << m;
+        if (*mensagem) {
+            ASSERT_EQ(daLinha.size(), 1) << recusas.join('\n').toStdString();
+            EXPECT_TRUE(daLinha.first().contains(QStringLiteral(": %1. Abra-a").arg(QString::fromUtf8(mensagem))))
+                << daLinha.first().toStdString();
+        } else {
+            EXPECT_EQ(daLinha, QStringList{});
+        }
+    }
 };
 
 class CaixasAguaTest : public RegrasDaLinhaTest, public ::testing::WithParamInterface<Caso> {};
@@ -232,43 +266,22 @@ TEST_F(RegrasDaLinhaTest, AParametersRowRulesAreTheWindowsAndTheJudges) {
                          .arg(QLatin1String(r.bruta), QLatin1String(r.unidade), QLatin1String(r.final_),
                               QLatin1String(r.unidadeFinal))
                          .toStdString());
-        const QString antes = linha("AGUAPOLNT");
         auto* w = qobject_cast<frminvaguap*>(abrir("AGUAPOLNT"));
         ASSERT_NE(w, nullptr);
         w->txtqconcnbruta->setText(QLatin1String(r.bruta));
         w->TXTCUNIDDMEDDA->setText(QLatin1String(r.unidade));
         w->TXTQCONCNFINAL->setText(QLatin1String(r.final_));
         w->TXTCUNIDDMEDDA1->setText(QLatin1String(r.unidadeFinal));
-        if (*r.mensagem) {
-            okRecusado(w, r.mensagem, r.foco);
-            EXPECT_EQ(linha("AGUAPOLNT"), antes) << "a refused row was stored";
-        } else {
-            rec.clear();
-            rec.answer(ui::vbOK);
-            ok(w);
-            EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Alterado com Sucesso")});
-        }
-        if (ui::Form* aberta = ui::Forms::loaded(w->formName())) aberta->Unload();
-        eventos();
+        salvarComo(w, "AGUAPOLNT", r.mensagem, r.foco);
 
         // The row stored so, judged: refused in the window's words, or taken.
         const auto numero = [](const char* t) { return *t ? Value(*Numero_Decimal(QLatin1String(t))) : Value(0.0); };
         const auto codigo = [](const char* t) { return *t ? Value(QString::fromLatin1(t).toLongLong()) : Value::null(); };
         exec("UPDATE AGUAPOLNT SET QCONCNBRUTA = ?, CUNIDDMEDDA = ?, QCONCNFINAL = ?, CUNIDDMEDDA1 = ?",
              {numero(r.bruta), codigo(r.unidade), numero(r.final_), codigo(r.unidadeFinal)});
-        const QStringList recusas = caixas::Recusas_Do_Memorial(*gBanco, 350, 1);
-        const QString doParametro = QStringLiteral("A janela \"%1\" (parâmetro 901 do despejo 999001/1)")
-                                        .arg(derivados::kJanelaParametros);
-        QStringList daLinha;
-        for (const QString& m : recusas)
-            if (m.startsWith(doParametro)) daLinha << m;
-        if (*r.mensagem) {
-            ASSERT_EQ(daLinha.size(), 1) << recusas.join('\n').toStdString();
-            EXPECT_TRUE(daLinha.first().contains(QStringLiteral(": %1. Abra-a").arg(QString::fromUtf8(r.mensagem))))
-                << daLinha.first().toStdString();
-        } else {
-            EXPECT_EQ(daLinha, QStringList{});
-        }
+        ASSERT_NO_FATAL_FAILURE(julgadoComo(
+            QStringLiteral("A janela \"%1\" (parâmetro 901 do despejo 999001/1)").arg(derivados::kJanelaParametros),
+            r.mensagem));
         exec("DELETE FROM AGUAPOLNT");
         parametro(999001, 1, 901, 250, 50);
         exec("UPDATE AGUAPOLNT SET DPOLNT = 'CROMO'");
@@ -315,7 +328,6 @@ TEST_F(RegrasDaLinhaTest, ADischargesRowRulesAreTheWindowsAndTheJudges) {
                               QLatin1String(r.volume), QLatin1String(r.duracao), QLatin1String(r.complemento),
                               QLatin1String(r.recirculada))
                          .toStdString());
-        const QString antes = linha("AGUA");
         auto* w = qobject_cast<frminvntagua*>(abrir("AGUA"));
         ASSERT_NE(w, nullptr);
         w->txtqvazao->setText(QLatin1String(r.vazao));
@@ -325,17 +337,7 @@ TEST_F(RegrasDaLinhaTest, ADischargesRowRulesAreTheWindowsAndTheJudges) {
         w->txtqdescthora->setText(QLatin1String(r.duracao));
         w->txtddispsfinalcompm->setText(QLatin1String(r.complemento));
         w->txtqvazaorecrc->setText(QLatin1String(r.recirculada));
-        if (*r.mensagem) {
-            okRecusado(w, r.mensagem, r.foco);
-            EXPECT_EQ(linha("AGUA"), antes) << "a refused row was stored";
-        } else {
-            rec.clear();
-            rec.answer(ui::vbOK);
-            ok(w);
-            EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Alterado com Sucesso")});
-        }
-        if (ui::Form* aberta = ui::Forms::loaded(w->formName())) aberta->Unload();
-        eventos();
+        salvarComo(w, "AGUA", r.mensagem, r.foco);
 
         // The row stored so, judged: refused in the window's words, or taken.
         const auto numero = [](const char* t) { return *t ? Value(*Numero_Decimal(QLatin1String(t))) : Value(0.0); };
@@ -348,19 +350,9 @@ TEST_F(RegrasDaLinhaTest, ADischargesRowRulesAreTheWindowsAndTheJudges) {
              "DDISPSFINALCOMPM = ?, QVAZAORECRC = ?",
              {numero(r.vazao), texto(r.metodo), periodo(r.periodo), numero(r.volume), numero(r.duracao),
               texto(r.complemento), numero(r.recirculada)});
-        const QStringList recusas = caixas::Recusas_Do_Memorial(*gBanco, 350, 1);
-        const QString doDespejo =
-            QStringLiteral("A janela \"%1\" (despejo 999001/1)").arg(derivados::kJanelaDespejos);
-        QStringList daLinha;
-        for (const QString& m : recusas)
-            if (m.startsWith(doDespejo)) daLinha << m;
-        if (*r.mensagem) {
-            ASSERT_EQ(daLinha.size(), 1) << recusas.join('\n').toStdString();
-            EXPECT_TRUE(daLinha.first().contains(QStringLiteral(": %1. Abra-a").arg(QString::fromUtf8(r.mensagem))))
-                << daLinha.first().toStdString();
-        } else {
-            EXPECT_EQ(daLinha, QStringList{});
-        }
+        ASSERT_NO_FATAL_FAILURE(
+            julgadoComo(QStringLiteral("A janela \"%1\" (despejo 999001/1)").arg(derivados::kJanelaDespejos),
+                        r.mensagem));
         exec("UPDATE AGUA SET QVAZAO = 99999.999, IMETDOVAZAO = 'E', NPERDCLANCMDIA = 1001, QDESCT = 1, "
              "QDESCTHORA = 1, DDISPSFINALCOMPM = 'RIO', QVAZAORECRC = 0");
     }
