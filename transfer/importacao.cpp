@@ -697,10 +697,9 @@ caixas::Colunas colunasDe(const dao::TableDef& t) {
 std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs,
                                     const std::function<void()>& vivo) {
     Pulsos pulso(vivo);
-    const auto primeira = [&](const QString& tabela) { return primeiraLinha(a, tabela); };
     // The company row: the first row of EMPRS, whose key and date the memorial's rows share.
     const Tabela& empresas = *defs.constFind(QStringLiteral("EMPRS"));
-    const QList<Value>& empresa = *primeira(QStringLiteral("EMPRS"));
+    const QList<Value>& empresa = *primeiraLinha(a, QStringLiteral("EMPRS"));
     const Value nmuncp = empresa[posicao(empresas, QStringLiteral("NMUNCP"))];
     const Value nseqnc = empresa[posicao(empresas, QStringLiteral("NSEQNC"))];
     const int cadastro = posicao(empresas, QStringLiteral("ACADST"));
@@ -709,7 +708,7 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
                            : QDate();
 
     for (const QString& t : tabelasMestras())
-        if (defs.contains(t) && !primeira(t)) return Recusa{t, QString()};
+        if (defs.contains(t) && !primeiraLinha(a, t)) return Recusa{t, QString()};
     // The boxes' rules read, past a row's own columns, the memorial's company, inventory and
     // request rows, and the reference tables of the importing database.
     const QList<QHash<QString, Value>> memorial = memorialDe(a, defs);
@@ -719,7 +718,7 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
     // asks for (not of a new establishment) is judged by its boxes before it is compared as the
     // memorial's key; the object is the renewal the window selects and writes back.
     const Tabela& quest = *defs.constFind(QStringLiteral("EMPRSQUEST"));
-    const QList<Value>& questionario = *primeira(quest.name);
+    const QList<Value>& questionario = *primeiraLinha(a, quest.name);
     const auto resposta = [&](const char* campo) {
         const int i = posicao(quest, QLatin1String(campo));
         return i >= 0 && numerico(questionario[i]) ? numero(questionario[i]) : 0.0;
@@ -803,7 +802,7 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
         if ((novo || reforma) && resposta("NEQUPMNOVO") == 5) return recusa("NEQUPMNOVO");
         // The situation: the window shows the inventory's and writes it back.
         const Tabela& inventarios = *defs.constFind(QStringLiteral("EMPRSINVNT"));
-        const QList<Value>& inventario = *primeira(inventarios.name);
+        const QList<Value>& inventario = *primeiraLinha(a, inventarios.name);
         const int situacao = posicao(inventarios, QStringLiteral("CCLASFKESTRO"));
         const int nsitca = posicao(quest, QStringLiteral("NSITCA"));
         if (situacao >= 0 && nsitca >= 0 && !mesmoValor(questionario[nsitca], inventario[situacao]))
@@ -833,14 +832,6 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
                 return Recusa{empresas.name, empresas.fields[descricao].name, &empresa, false, true};
         }
     }
-    // The registration number the request asks for, named as the request's boxes.
-    if (resposta("NESTBLNOVO") != 1 && resposta("NEDIFCEXIST") != 2) {
-        if (!Municipio_Valido(qint64(numero(nmuncp))))
-            return Recusa{quest.name, QStringLiteral("NMUNCP"), &questionario};
-        if (!Digito_Sequencia_Valido(qint64(numero(nseqnc))))
-            return Recusa{quest.name, QStringLiteral("NSEQNC"), &questionario};
-    }
-
     // A saved registration (the company named) has its answer on the sanitary sewage: the
     // discharge 999901 it writes.
     const int razao = posicao(empresas, QStringLiteral("DRAZAOSOCIL"));
