@@ -9,6 +9,7 @@
 #include "core/errors.h"
 #include "core/filtros.h"
 #include "core/globals.h"
+#include "core/referencias.h"
 #include "core/situacao.h"
 #include "platform/focusguard.h"
 #include "platform/msgbox.h"
@@ -799,8 +800,17 @@ std::optional<caixas::Recusada> frmFontesPolucAr::primeiraRecusa(const QString& 
         if (const auto n = Numero_Decimal(texto)) return Value(*n);
         return Value(texto);
     };
-    return caixas::Primeira_Recusa(
-        declaradas, [this](const caixas::Caixa& c) { return textoDeclarado(c); }, linha);
+    if (auto r = caixas::Primeira_Recusa(
+            declaradas, [this](const caixas::Caixa& c) { return textoDeclarado(c); }, linha))
+        return r;
+    // A code picked that names a row of another window (an own machine, an own material) which
+    // this memorial does not hold (core/referencias), refused in the words the judge gives.
+    for (const referencias::Referencia& ref : referencias::Todas()) {
+        if (tabela.compare(QLatin1String(ref.tabela), Qt::CaseInsensitive) != 0) continue;
+        if (const auto m = referencias::Codigo_Recusado(*gBanco, ref, linha(ref.coluna), gNmuncp, gNseqnc))
+            return caixas::Recusada{caixas::Da_Coluna(tabela, QLatin1String(ref.coluna)), *m};
+    }
+    return std::nullopt;
 }
 
 bool frmFontesPolucAr::declaracoesAceitas(const QString& tabela) {

@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "core/proprios.h"
+#include "core/referencias.h"
 #include "platform/controls.h"
 #include "platform/dao.h"
 #include "platform/form.h"
@@ -309,13 +310,18 @@ std::optional<qint64> Proximo_Codigo(const QString& tipo) {
     const Tipo* t = tipoDe(tipo);
     if (!t) return std::nullopt;
     const TipoItemProprio& item = t->item;
-    gSql = QStringLiteral("SELECT MAX(%1) AS MaxCodigo FROM %2 WHERE %1 > ? AND %1 <= ?")
-               .arg(item.coluna, item.tabela);
+    // The largest own code any row holds or names (core/referencias): a code a row still names is
+    // never given to a new item, also once the row that held it is gone.
+    const referencias::Consulta emUso = referencias::Codigos_Em_Uso(item.tabela, item.coluna);
+    gSql = QStringLiteral("SELECT MAX(CODIGO) AS MaxCodigo FROM (%1)").arg(emUso.sql);
+    dao::Params limites;
+    for (int i = 0; i < emUso.ramos; ++i)
+        limites << Value(item.limite) << Value(item.ultimo);
     if (!gBanco) throw dao::DaoError(3420, QStringLiteral("Object invalid or no longer set."));
     // Materials and machines use the shared recordset; fuels and processes one of their own.
     dao::Recordset proprio;
     dao::Recordset& rs = usaRecordsetCompartilhado(tipo) ? gRsDicionario : proprio;
-    rs = gBanco->OpenRecordset(gSql, {Value(item.limite), Value(item.ultimo)}, dao::dbOpenSnapshot);
+    rs = gBanco->OpenRecordset(gSql, limites, dao::dbOpenSnapshot);
     const Value maior = rs.Fields(0);
     rs.Close();
     if (maior.isEmptyOrNull()) return item.limite + 1;

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/proprios.h"
+#include "core/referencias.h"
 #include "core/situacao.h"
 #include "core/utilitarios.h"
 #include "materials/comum.h"
@@ -278,6 +279,20 @@ void frmMaqnsEqptosConsl::cmdExcluir_Click() {
         ui::setMousePointer(ui::vbDefault);
         return;
     }
+    const int r = fgrMaqnaEqupm->Row();
+    const double codigo = rt::Val(rt::Trim(fgrMaqnaEqupm->TextMatrix(r, 0)));
+    const double item = rt::Val(rt::Trim(fgrMaqnaEqupm->TextMatrix(r, 1)));
+    // A machine another window's row names (an air process's source) is refused before anything
+    // is asked.
+    bool permitida = false;
+    trap([&] {
+        permitida = referencias::Exclusao_Permitida(
+            QStringLiteral("MAQNAEQUPM"), {{"AINFRM", gAinfrm}, {"CFONTE", codigo}, {"NFONTEIDENT", item}}, kTitulo);
+    });
+    if (!permitida) {
+        ui::setMousePointer(ui::vbDefault);
+        return;
+    }
     int resposta = 0;
     trap([&] {
         resposta = ui::MsgBox(QStringLiteral("Confirma a Exclusão?"),
@@ -287,9 +302,6 @@ void frmMaqnsEqptosConsl::cmdExcluir_Click() {
         ui::setMousePointer(ui::vbDefault);
         return;
     }
-    const int r = fgrMaqnaEqupm->Row();
-    const double codigo = rt::Val(rt::Trim(fgrMaqnaEqupm->TextMatrix(r, 0)));
-    const double item = rt::Val(rt::Trim(fgrMaqnaEqupm->TextMatrix(r, 1)));
     // All or nothing, and a delete the database refuses is reported, not called a success.
     long excluidas = 0;
     const bool gravado = Executar_Transacao([&] {

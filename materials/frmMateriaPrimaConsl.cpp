@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/proprios.h"
+#include "core/referencias.h"
 #include "core/situacao.h"
 #include "core/utilitarios.h"
 #include "materials/comum.h"
@@ -236,6 +237,18 @@ void frmMateriaPrimaConsl::cmdAlterar_Click() {
 
 void frmMateriaPrimaConsl::cmdExcluir_Click() {
     Trap trap;
+    // An item another window's row names (an air process's material) is refused before anything is
+    // asked.
+    bool permitida = false;
+    trap([&] {
+        permitida = referencias::Exclusao_Permitida(
+            QStringLiteral("MATRIPRIMAPRODT"),
+            {{"AINFRM", gAinfrm},
+             {"CMATRIPRIMA", rt::Val(fgrProdt->TextMatrix(fgrProdt->Row(), 0))},
+             {"IMATRIPRIMAPRODT", gImatriprimaprodt}},
+            kTitulo);
+    });
+    if (!permitida) return;
     int resposta = 0;
     trap([&] {
         resposta = ui::MsgBox(QStringLiteral("Confirma Exclusão?"), ui::vbYesNo + ui::vbQuestion, kTitulo);

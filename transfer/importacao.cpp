@@ -12,6 +12,7 @@
 #include "core/regras_despejo.h"
 #include "core/regras_campos.h"
 #include "core/regras_cadastro.h"
+#include "core/referencias.h"
 #include "platform/runtime.h"
 #include "platform/system.h"
 #include "transfer/formato.h"
@@ -693,6 +694,30 @@ caixas::Colunas colunasDe(const dao::TableDef& t) {
     return caixas::Colunas(nomes);
 }
 
+// The first row of the file naming an own code (core/referencias) that no row the file carries
+// holds: the naming window's refusal, as the judge words it.
+std::optional<Recusa> referenciasDoArquivo(const ArquivoLido& a, const Definicoes& defs) {
+    for (const referencias::Referencia& r : referencias::Todas()) {
+        const auto nomeia = defs.constFind(QLatin1String(r.tabela));
+        const auto guarda = defs.constFind(QLatin1String(r.referida));
+        if (nomeia == defs.cend() || guarda == defs.cend()) continue;
+        const int coluna = posicao(*nomeia, QLatin1String(r.coluna));
+        const int codigo = posicao(*guarda, QLatin1String(r.colunaReferida));
+        if (coluna < 0 || codigo < 0) continue;
+        QSet<double> guardados;
+        for (const QList<Value>* l : linhasDa(a, guarda->name))
+            if (numerico((*l)[codigo])) guardados.insert(numero((*l)[codigo]));
+        for (const QList<Value>* l : linhasDa(a, nomeia->name)) {
+            const Value& v = (*l)[coluna];
+            if (!numerico(v) || !r.faixa.contem(numero(v)) || guardados.contains(numero(v))) continue;
+            const Tabela& t = *nomeia;
+            return Recusa{t.name, t.fields[coluna].name, l, false, false,
+                          referencias::Recusa(r, [&](const char* nome) { return campoDe(t, *l, nome); })};
+        }
+    }
+    return std::nullopt;
+}
+
 // The first value of the file that no window writes, or the first memorial row it lacks.
 std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs,
                                     const std::function<void()>& vivo) {
@@ -808,6 +833,7 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
         if (situacao >= 0 && nsitca >= 0 && !mesmoValor(questionario[nsitca], inventario[situacao]))
             return recusa("NSITCA");
     }
+    if (const auto r = referenciasDoArquivo(a, defs)) return r;
     if (const auto r = destinosDosResiduos(a, defs)) return r;
     if (const auto r = valoresDosDespejos(a, defs)) return r;
     if (const auto r = classesDosRios(a, defs)) return r;

@@ -5,6 +5,7 @@
 #include "core/filtros.h"
 #include "core/globals.h"
 #include "core/pesquisa.h"
+#include "core/referencias.h"
 #include "core/regras_despejo.h"
 #include "platform/apppath.h"
 #include "platform/controls.h"
@@ -171,8 +172,13 @@ derivados::Vazoes Vazoes_Do_Cabecalho(const CamposDespejo& c) {
 }
 
 std::optional<int> Primeiro_Codigo_Livre(const QString& tabela, const QString& coluna) {
-    gSql = QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 BETWEEN 901 AND 999 ORDER BY %1").arg(coluna, tabela);
-    dao::Recordset rs = gBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
+    // Every code from 901 to 999 a row holds or names (core/referencias).
+    const referencias::Consulta emUso = referencias::Codigos_Em_Uso(tabela, coluna);
+    gSql = QStringLiteral("SELECT DISTINCT CODIGO FROM (%1) ORDER BY CODIGO").arg(emUso.sql);
+    dao::Params limites;
+    for (int i = 0; i < emUso.ramos; ++i)
+        limites << vtq::Value(900) << vtq::Value(999);
+    dao::Recordset rs = gBanco->OpenRecordset(gSql, limites, dao::dbOpenSnapshot);
     int livre = 901;
     for (; !rs.EOF_(); rs.MoveNext()) {
         if (rs.Fields(0).toLongLong() != livre) break;

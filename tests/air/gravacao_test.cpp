@@ -188,7 +188,16 @@ TEST_F(GravacaoTest, IncludeChecksRefuseInOrder) {
          [](auto* e) { return e->txtqCapcdFonte; }},
         {"horas importadas com texto", [](auto* e) { e->txtqPerdoFuncmHora->setText("8h"); },
          "Preenchimento Incorreto", [](auto* e) { return e->txtqPerdoFuncmHora; }},
+        // Own items another memorial holds and this one does not: its file could not carry them.
+        {"fonte própria de outro memorial", [](auto* e) { e->txtcFonte->setText("999001"); },
+         "Fonte não Cadastrada em \"Máquinas e Equipamentos\" (código 999001)",
+         [](auto* e) { return e->txtdFonteConsl; }},
+        {"material próprio de outro memorial", [](auto* e) { e->txtcMatrl->setText("99990001"); },
+         "Material não Cadastrado em \"Matéria Prima\" nem em \"Produtos\" (código 99990001)",
+         [](auto* e) { return e->txtdMatrlConsl; }},
     };
+    maquina(999001, QStringLiteral("Máquina própria"));
+    materia(99990001, QStringLiteral("Escória própria"));
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         frmFontesPolucAr* e = comporProcesso();

@@ -1,0 +1,184 @@
+#include "core/referencias.h"
+
+#include "core/caixas.h"
+#include "core/globals.h"
+#include "platform/msgbox.h"
+
+using vtq::Value;
+
+namespace referencias {
+
+namespace {
+
+// The code a value names, when it is a whole number (a text of one, as a window's box holds it).
+std::optional<qint64> codigoDe(const Value& v) {
+    if (v.isEmptyOrNull()) return std::nullopt;
+    bool ok = v.isNumeric();
+    double d = ok ? v.toDouble() : v.toString().trimmed().toDouble(&ok);
+    if (!ok || d != double(qint64(d))) return std::nullopt;
+    return qint64(d);
+}
+
+bool mesmaTabela(const char* a, const QString& b) {
+    return b.compare(QLatin1String(a), Qt::CaseInsensitive) == 0;
+}
+
+// The deleted row as its delete's refusal names it.
+QString este(const QString& tabela, const Chave& chave) {
+    if (mesmaTabela("MATRIPRIMAPRODT", tabela)) {
+        for (const auto& [coluna, valor] : chave)
+            if (qstricmp(coluna, "IMATRIPRIMAPRODT") == 0 && valor.toString() == QLatin1String("P"))
+                return QStringLiteral("Este produto é usado");
+        return QStringLiteral("Esta matéria-prima é usada");
+    }
+    if (mesmaTabela("MAQNAEQUPM", tabela)) return QStringLiteral("Este equipamento é usado");
+    return QStringLiteral("Este item é usado");
+}
+
+// A row of a recordset by column name, for caixas::Linha.
+derivados::Campo campoDe(const dao::Recordset& rs) {
+    return [&rs](const char* nome) { return rs.Fields(QLatin1String(nome)); };
+}
+
+const caixas::Caixa& caixaDe(const Referencia& r) {
+    const caixas::Caixa* c = caixas::Da_Coluna(QLatin1String(r.tabela), QLatin1String(r.coluna));
+    Q_ASSERT(c); // every naming column is a box its window declares
+    return *c;
+}
+
+} // namespace
+
+const QList<Referencia>& Todas() {
+    // An air process's source and material, picked from the memorial's machines and its raw
+    // materials and products (beside the dictionaries').
+    static const QList<Referencia> todas = {
+        {"AR", "CFONTE", proprios::kMaquinas, "MAQNAEQUPM", "CFONTE", "fonte", "processos",
+         "Fonte não Cadastrada em \"Máquinas e Equipamentos\" (código %1)"},
+        {"AR", "CMATRIPRIMA", proprios::kMateriais, "MATRIPRIMAPRODT", "CMATRIPRIMA", "material", "processos",
+         "Material não Cadastrado em \"Matéria Prima\" nem em \"Produtos\" (código %1)"},
+    };
+    return todas;
+}
+
+const Referencia* Da_Coluna(const QString& tabela, const QString& coluna) {
+    for (const Referencia& r : Todas())
+        if (mesmaTabela(r.tabela, tabela) && mesmaTabela(r.coluna, coluna)) return &r;
+    return nullptr;
+}
+
+std::optional<QString> Codigo_Recusado(dao::Database& banco, const Referencia& r, const Value& codigo,
+                                       qint32 nmuncp, double nseqnc) {
+    const std::optional<qint64> c = codigoDe(codigo);
+    if (!c || !r.faixa.contem(double(*c))) return std::nullopt;
+    dao::Recordset rs = banco.OpenRecordset(
+        QStringLiteral("SELECT 1 FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? AND %2 = ? LIMIT 1")
+            .arg(QLatin1String(r.referida), QLatin1String(r.colunaReferida)),
+        {Value(qint64(nmuncp)), Value(nseqnc), Value(*c)}, dao::dbOpenSnapshot);
+    const bool tem = !rs.EOF_();
+    rs.Close();
+    if (tem) return std::nullopt;
+    return QString::fromUtf8(r.mNaoCadastrado).arg(*c);
+}
+
+QString Recusa(const Referencia& r, const derivados::Campo& linha) {
+    const std::optional<qint64> c = codigoDe(linha(r.coluna));
+    return caixas::Recusa(caixaDe(r), caixas::Linha(QLatin1String(r.tabela), linha),
+                          QString::fromUtf8(r.mNaoCadastrado).arg(c ? QString::number(*c) : QString()));
+}
+
+QStringList Recusas_Do_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc) {
+    QStringList recusas;
+    for (const Referencia& r : Todas()) {
+        // The naming rows whose own code no row of their memorial holds.
+        const QString sql =
+            QStringLiteral("SELECT * FROM %1 N WHERE N.NMUNCP = ? AND N.NSEQNC = ? AND %2 AND NOT EXISTS "
+                           "(SELECT 1 FROM %3 H WHERE H.NMUNCP = N.NMUNCP AND H.NSEQNC = N.NSEQNC AND "
+                           "H.%4 = N.%5) ORDER BY N.rowid")
+                .arg(QLatin1String(r.tabela), r.faixa.sql(QStringLiteral("N.") + QLatin1String(r.coluna)),
+                     QLatin1String(r.referida), QLatin1String(r.colunaReferida), QLatin1String(r.coluna));
+        dao::Recordset rs =
+            banco.OpenRecordset(sql, {Value(qint64(nmuncp)), Value(nseqnc)}, dao::dbOpenSnapshot);
+        const derivados::Campo campo = campoDe(rs);
+        for (; !rs.EOF_(); rs.MoveNext())
+            recusas << Recusa(r, campo);
+        rs.Close();
+    }
+    return recusas;
+}
+
+std::optional<QString> Exclusao_Recusada(dao::Database& banco, const QString& tabela, qint32 nmuncp,
+                                         double nseqnc, const Chave& chave) {
+    QStringList partes;
+    for (const Referencia& r : Todas()) {
+        if (!mesmaTabela(r.referida, tabela)) continue;
+        std::optional<qint64> codigo;
+        for (const auto& [coluna, valor] : chave)
+            if (qstricmp(coluna, r.colunaReferida) == 0) codigo = codigoDe(valor);
+        if (!codigo || !r.faixa.contem(double(*codigo))) continue;
+        const dao::Params memorial{Value(qint64(nmuncp)), Value(nseqnc)};
+        // Another row of the memorial holding the code keeps it named.
+        QStringList outra;
+        dao::Params p = memorial;
+        p << Value(*codigo);
+        for (const auto& [coluna, valor] : chave) {
+            outra << QStringLiteral("%1 = ?").arg(QLatin1String(coluna));
+            p << valor;
+        }
+        dao::Recordset rs = banco.OpenRecordset(
+            QStringLiteral("SELECT 1 FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? AND %2 = ? AND NOT (%3) LIMIT 1")
+                .arg(tabela, QLatin1String(r.colunaReferida), outra.join(QStringLiteral(" AND "))),
+            p, dao::dbOpenSnapshot);
+        const bool mantido = !rs.EOF_();
+        rs.Close();
+        if (mantido) continue;
+        // The rows that name it.
+        QStringList linhas;
+        rs = banco.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? AND %2 = ? "
+                                                "ORDER BY rowid")
+                                     .arg(QLatin1String(r.tabela), QLatin1String(r.coluna)),
+                                 memorial + dao::Params{Value(*codigo)}, dao::dbOpenSnapshot);
+        const derivados::Campo campo = campoDe(rs);
+        for (; !rs.EOF_(); rs.MoveNext())
+            linhas << caixas::Linha(QLatin1String(r.tabela), campo);
+        rs.Close();
+        if (linhas.isEmpty()) continue;
+        const QString janela = QString::fromUtf8(caixaDe(r).janela);
+        const QString papel = QString::fromUtf8(r.papel);
+        if (linhas.size() == 1) {
+            partes << QStringLiteral("%1 como %2 do %3, na janela \"%4\". Altere ou exclua esse %5 antes.")
+                          .arg(este(tabela, chave), papel, linhas.first(), janela,
+                               QString::fromUtf8(r.plural).chopped(1));
+        } else {
+            const QString ultima = linhas.takeLast();
+            partes << QStringLiteral("%1 como %2 de %3 %4, na janela \"%5\": %6 e %7. Altere ou exclua esses %4 "
+                                     "antes.")
+                          .arg(este(tabela, chave), papel)
+                          .arg(linhas.size() + 1)
+                          .arg(QString::fromUtf8(r.plural), janela, linhas.join(QStringLiteral(", ")), ultima);
+        }
+    }
+    if (partes.isEmpty()) return std::nullopt;
+    return partes.join(QLatin1Char('\n'));
+}
+
+bool Exclusao_Permitida(const QString& tabela, const Chave& chave, const QString& titulo) {
+    const std::optional<QString> recusa = Exclusao_Recusada(*gBanco, tabela, gNmuncp, gNseqnc, chave);
+    if (!recusa) return true;
+    ui::MsgBox(*recusa, ui::vbCritical + ui::vbOKOnly, titulo);
+    return false;
+}
+
+Consulta Codigos_Em_Uso(const QString& tabela, const QString& coluna) {
+    const auto ramo = [](const QString& t, const QString& c) {
+        return QStringLiteral("SELECT %2 AS CODIGO FROM %1 WHERE %2 > ? AND %2 <= ?").arg(t, c);
+    };
+    Consulta q{ramo(tabela, coluna), 1};
+    for (const Referencia& r : Todas())
+        if (mesmaTabela(r.referida, tabela) && mesmaTabela(r.colunaReferida, coluna)) {
+            q.sql += QStringLiteral(" UNION ALL ") + ramo(QLatin1String(r.tabela), QLatin1String(r.coluna));
+            ++q.ramos;
+        }
+    return q;
+}
+
+} // namespace referencias
