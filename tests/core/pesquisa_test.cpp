@@ -387,6 +387,12 @@ class Pesquisa : public ::testing::Test {
              "VALUES (?, 1, ?, ?, 1, 1, 1, ?)",
              {m, kData, codigo, d});
     }
+    // An air process of memorial m whose source and material are the codes given.
+    static void processoNomeando(int m, int cfonte, int cmatriprima) {
+        exec("INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NCHAMNIDENT, CMATRIPRIMA) "
+             "VALUES (?, 1, ?, 101, 1, ?, 1, ?)",
+             {m, kData, cfonte, cmatriprima});
+    }
     // Fills a code column's range up to its last code.
     static void esgotar(const QString& tipo) {
         const TipoItemProprio t = *Tipo_Item_Proprio(tipo);
@@ -616,6 +622,19 @@ INSTANTIATE_TEST_SUITE_P(
         Codigo{"MaqnsEqupm", [] { Pesquisa::maquina(3, 999041, "x"); }, 999042, "some"},
         Codigo{"MaqnsEqupm", [] { Pesquisa::esgotar(QStringLiteral("MaqnsEqupm")); }, std::nullopt,
                "range used up"},
+        // A code an air process names, though no row holds it, is never given again.
+        Codigo{"MaqnsEqupm",
+               [] {
+                   Pesquisa::maquina(1, 999004, "x");
+                   Pesquisa::processoNomeando(2, 999009, 3001);
+               },
+               999010, "a machine code an air process names"},
+        Codigo{"MatriPrima",
+               [] {
+                   Pesquisa::materia(1, 99990004, "x", "P");
+                   Pesquisa::processoNomeando(2, 100, 99990009);
+               },
+               99990010, "an item code an air process names as its material"},
         // a dictionary fuel code beginning with 9 is no own code
         Codigo{"Combs", [] { Pesquisa::combustivel(1, 95); }, 901, "none yet, dictionary code 95"},
         Codigo{"Combs",
