@@ -4,8 +4,8 @@
 #include "core/caixas.h"
 #include "core/caixas_residuos.h"
 #include "core/derivados.h"
-#include "core/referencias.h"
 #include "core/globals.h"
+#include "core/referencias.h"
 #include "core/situacao.h"
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
@@ -65,9 +65,9 @@ bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
         executar([&] {
             // A row naming an own code no row of the memorial holds (core/referencias): the import
             // refuses such a file as it judges the boxes.
-            const QStringList dasCaixas =
-                caixasJulgadas ? QStringList()
-                               : caixas::Recusas_Do_Memorial(banco, n, s) + referencias::Recusas_Do_Memorial(banco, n, s);
+            const QStringList dasCaixas = caixasJulgadas ? QStringList()
+                                                         : caixas::Recusas_Do_Memorial(banco, n, s) +
+                                                               referencias::Recusas_Do_Memorial(banco, n, s);
             for (const QString& m : dasCaixas + caixas::Recusas_Dos_Residuos(banco, n, s) +
                                         derivados::Recusas_Da_Agua(banco, n, s)) {
                 problema(nomear ? QStringLiteral("Memorial %1: %2").arg(codigo, m) : m);
