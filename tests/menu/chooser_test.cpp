@@ -883,7 +883,8 @@ TEST_F(ChooserTest, TelaInicialsErrorBoxLetsAnotherProgramSave) {
                       {QDate(2024, 3, 15)});
          },
          "3021:", 1},
-        {"a table missing while reading", [&] { db->exec("DROP TABLE MAQNAEQUPM", {}); }, "MAQNAEQUPM", 0},
+        {"a table missing while reading", [&] { db->exec("DROP TABLE MAQNAEQUPM", {}); },
+         "está danificado ou não é o banco de dados deste programa", 0},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -894,7 +895,7 @@ TEST_F(ChooserTest, TelaInicialsErrorBoxLetsAnotherProgramSave) {
             OutroGravaNaCaixa outro(folder.databasePath());
             w->cmdVoltar_Click();
             ASSERT_EQ(outro.perguntas.size(), 1);
-            EXPECT_TRUE(outro.perguntas[0].contains(QLatin1String(c.erro)))
+            EXPECT_TRUE(outro.perguntas[0].contains(QString::fromUtf8(c.erro)))
                 << outro.perguntas[0].toStdString();
             EXPECT_EQ(outro.gravacoes[0].toStdString(), "") << "the other program's save was refused";
         }
