@@ -33,6 +33,11 @@ const caixas::Caixa& caixaDescricao() {
     return *c;
 }
 
+const caixas::Caixa& caixaClasse() {
+    static const caixas::Caixa* c = caixas::Da_Coluna(QStringLiteral("AGUABALNCCOMPM"), QStringLiteral("NCLASS"));
+    return *c;
+}
+
 // Line indexes of the totals and of the groups they sum.
 constexpr int kTotalCaptado = 7;
 constexpr int kTotalEfluentes = 16;
@@ -535,12 +540,13 @@ void frmBalancHidrc::Exibir_Balanco() {
                 campo->AddItem(complemento);
                 campo->setListIndex(campo->NewIndex());
             }
-            // The river's class as stored; 0, Null or a class the list lacks leaves no selection.
+            // The river's class as stored (a class the list lacks as it is); 0 or Null leaves no
+            // selection.
             if (ui::ComboBox* classe = Cmbdhidrccompmclass[i]) {
-                const QString guardada = rt::Str(rs.Fields(QStringLiteral("NCLASS")));
+                const vtq::Value guardada = rs.Fields(QStringLiteral("NCLASS"));
                 classe->setListIndex(-1);
-                for (int k = 0; k < classe->ListCount(); ++k)
-                    if (classe->List(k) == guardada) classe->setListIndex(k);
+                if (!guardada.isEmptyOrNull() && !(rt::IsNumeric(guardada) && rt::CDbl(guardada) == 0))
+                    Mostrar_Guardado(classe, rt::Str(guardada));
             }
         }
         rs.Close();
@@ -789,6 +795,13 @@ bool frmBalancHidrc::Consistir_Balanco() {
             recusar(*m, Cmbdhidrccompm[i]);
             return false;
         }
+    // Each river's class picked, with its own rule (a stored class the list lacks shows as it is).
+    for (int i : mLinhasClasse)
+        if (ui::ComboBox* classe = Cmbdhidrccompmclass[i]; classe && classe->ListIndex() >= 0)
+            if (const auto m = caixas::Conferir(caixaClasse(), classe->Text())) {
+                recusar(*m, classe);
+                return false;
+            }
     // Then the balance's declared rules, in their order, on the boxes as they are (an empty box has
     // no flow): the first that fails is told and its box takes the focus; an outflow above the
     // captured total is asked, and "Sim" takes it.
