@@ -62,10 +62,10 @@ bool removerProvisoria(const dao::Params& chave) {
     const dao::Params params = chave + chave + chave + dao::Params{chave[0], chave[1]};
     // Nothing to remove writes nothing: leaving never asks a read-only database to write.
     if (gBanco->OpenRecordset(QStringLiteral("SELECT 1 ") + sql, params, dao::dbOpenSnapshot).EOF_()) return true;
-    return Executar_Transacao([&] {
-        if (Executar(QStringLiteral("DELETE ") + sql, params) > 0)
-            Gravar_Situacao_Alterada(qint32(chave[0].toLongLong()), chave[1].toDouble(), /*dadosMudaram=*/false);
-    });
+    const qint32 n = qint32(chave[0].toLongLong());
+    const double s = chave[1].toDouble();
+    return Gravar_Memorial(
+        n, s, [&] { Executar(QStringLiteral("DELETE ") + sql, params); }, /*hourglass=*/true, /*dadosMudaram=*/false);
 }
 } // namespace
 

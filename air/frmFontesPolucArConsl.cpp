@@ -667,7 +667,9 @@ void frmFontesPolucArConsl::Exibir_ProcsECP() {
 // ---------------------------------------------------------------- placeholder chimney and delete
 
 bool frmFontesPolucArConsl::Incluir_Chamine() {
-    return Executar_Transacao(
+    // The placeholder fills no section: the status stays as the rule judges the memorial.
+    return Gravar_Memorial(
+        gNmuncp, gNseqnc,
         [] {
             dao::Params p = chaveMemorial();
             Executar(
@@ -675,10 +677,8 @@ bool frmFontesPolucArConsl::Incluir_Chamine() {
                                "QTEOROXIGN, QALTRA, QAREA, QDISTNRECPT) VALUES (?, ?, ?, 999, NULL, NULL, "
                                "NULL, 0, 0, NULL)"),
                 p);
-            // The placeholder fills no section: the status stays as the rule judges the memorial.
-            Gravar_Situacao_Alterada(gNmuncp, gNseqnc, /*dadosMudaram=*/false);
         },
-        /*hourglass=*/false);
+        /*hourglass=*/false, /*dadosMudaram=*/false);
 }
 
 void frmFontesPolucArConsl::cmdExcluir_Click() {
@@ -732,19 +732,17 @@ void frmFontesPolucArConsl::Excluir_Chamine() {
              << Value(numero(celulaProcesso(3)));
     const QString chaveSql = QStringLiteral(
         "NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND NPROCS = ? AND NPROCSIDENT = ? AND CFONTE = ?");
-    long excluidas = 0;
     bool gravado = false;
     if (gModo == QLatin1String("Excluir_ProcsECP")) {
         const int r = fgrProcesECP->RowSel();
         dao::Params p = processo;
         p << Value(numero(fgrProcesECP->TextMatrix(r, 0))) << Value(numero(fgrProcesECP->TextMatrix(r, 1)));
-        gravado = Executar_Transacao([&] {
-            excluidas = Executar(QStringLiteral("DELETE FROM ARECP WHERE ") + chaveSql +
-                                     QStringLiteral(" AND NECP = ? AND NSEQNCECP = ?"),
-                                 p);
-            if (excluidas > 0) Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
+        gravado = Gravar_Memorial(gNmuncp, gNseqnc, [&] {
+            Executar_Exigido(QStringLiteral("DELETE FROM ARECP WHERE ") + chaveSql +
+                                 QStringLiteral(" AND NECP = ? AND NSEQNCECP = ?"),
+                             p);
         });
-        if (gravado && excluidas > 0)
+        if (gravado)
             ui::MsgBox(QStringLiteral("Excluído com Sucesso"), ui::vbInformation + ui::vbOKOnly, kVTQ);
         if (!gravado) return; // the central handler has reported it; no reload
         Trap trap;
@@ -752,15 +750,13 @@ void frmFontesPolucArConsl::Excluir_Chamine() {
     } else {
         dao::Params p = processo;
         p << Value(mChamine);
-        gravado = Executar_Transacao([&] {
+        gravado = Gravar_Memorial(gNmuncp, gNseqnc, [&] {
             Executar(QStringLiteral("DELETE FROM ARPOLNT WHERE ") + chaveSql, processo);
             Executar(QStringLiteral("DELETE FROM ARECP WHERE ") + chaveSql, processo);
-            excluidas = Executar(QStringLiteral("DELETE FROM AR WHERE ") + chaveSql +
-                                     QStringLiteral(" AND NCHAMNIDENT = ?"),
-                                 p);
-            if (excluidas > 0) Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
+            Executar_Exigido(QStringLiteral("DELETE FROM AR WHERE ") + chaveSql + QStringLiteral(" AND NCHAMNIDENT = ?"),
+                             p);
         });
-        if (gravado && excluidas > 0)
+        if (gravado)
             ui::MsgBox(QStringLiteral("Excluído com Sucesso"), ui::vbInformation + ui::vbOKOnly, kVTQ);
         if (!gravado) return;
         Trap trap;

@@ -66,22 +66,11 @@ const caixas::Caixa& caixaDe(const ui::TextBox* t) {
     return *c;
 }
 
-// Runs an alteration in a writer's transaction and says how it went: naoEncontrado when no row
-// changed, else "Alterado com Sucesso". Whether a row was changed.
-bool gravarAlteracao(const QString& sql, const dao::Params& p, const QString& naoEncontrado,
-                     bool ampulheta = true) {
-    long alteradas = 0;
-    const bool gravado = Executar_Transacao(
-        [&] {
-            alteradas = Executar(sql, p);
-            if (alteradas > 0) Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
-        },
-        ampulheta);
+// Runs an alteration of the memorial's rows (Gravar_Memorial) and says "Alterado com Sucesso" once
+// it is stored; a row the file does not hold is refused there. Whether it was stored.
+bool gravarAlteracao(const QString& sql, const dao::Params& p, bool ampulheta = true) {
+    const bool gravado = Gravar_Memorial(gNmuncp, gNseqnc, [&] { Executar_Exigido(sql, p); }, ampulheta);
     if (!gravado) return false; // reported by the central handler
-    if (alteradas == 0) {
-        ui::MsgBox(naoEncontrado, ui::vbExclamation + ui::vbOKOnly, kVTQ);
-        return false;
-    }
     ui::MsgBox(QStringLiteral("Alterado com Sucesso"), ui::vbInformation + ui::vbOKOnly, kVTQ);
     return true;
 }
@@ -457,13 +446,12 @@ void frmFontesPolucAr::Incluir_Processo() {
     dao::Params p = chaveMemorial();
     p << n[0] << n[1] << n[2] << m.capacidade << m.unidade << n[3] << n[4] << n[5] << n[6] << m.quantidade
       << n[7] << m.enxofre << n[8] << Texto_Opcional(proprio ? txtdprocs->Text() : QString());
-    const bool gravado = Executar_Transacao([&] {
+    const bool gravado = Gravar_Memorial(gNmuncp, gNseqnc, [&] {
         Executar(
             QStringLiteral("INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, QCAPCD, "
                            "CUNIDDMEDDA, QFONTE, QHORADIA, QDIAANO, CMATRIPRIMA, QMATRIPRIMA, CUNIDDMEDDA1, "
                            "QTEORS, NCHAMNIDENT, DPROCS) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
             p);
-        Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     if (!gravado) return; // reported by the central handler; the entry stays as it was
     gUltNprocs = chaveProcesso(txtnprocs->Text(), txtnprocsident->Text(), txtcFonte->Text());
@@ -496,7 +484,7 @@ void frmFontesPolucAr::Alterar_Processo() {
                            "QMATRIPRIMA = ?, CUNIDDMEDDA1 = ?%1 WHERE NMUNCP = ? AND NSEQNC = ? AND "
                            "AINFRM = ? AND NPROCS = ? AND NPROCSIDENT = ? AND CFONTE = ? AND NCHAMNIDENT = ?")
                 .arg(teorMudou ? QStringLiteral(", QTEORS = ?") : QString()),
-            p, QStringLiteral("Processo não encontrado: nada foi alterado."), /*ampulheta=*/false))
+            p, /*ampulheta=*/false))
         mProcessoAlterado = 1;
 }
 
@@ -520,12 +508,11 @@ void frmFontesPolucAr::Incluir_ProcsECP() {
     for (ui::TextBox* t : {txtnprocs, txtnprocsident, txtcFonte, txtnECP, txtnSeqncECP, txtqECP})
         p << Value(numero(t->Text()));
     p << Texto_Opcional(txtsRecptECP->Text());
-    const bool gravado = Executar_Transacao([&] {
+    const bool gravado = Gravar_Memorial(gNmuncp, gNseqnc, [&] {
         Executar(
             QStringLiteral("INSERT INTO ARECP (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NECP, "
                            "NSEQNCECP, QECP, SREPTCECP) VALUES (?,?,?,?,?,?,?,?,?,?)"),
             p);
-        Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     if (!gravado) return;
     gUltNecp = QString::number(numero(txtnECP->Text()));
@@ -544,7 +531,7 @@ void frmFontesPolucAr::Alterar_ProcsECP() {
         QStringLiteral("UPDATE ARECP SET QECP = ?, SREPTCECP = ? WHERE NMUNCP = ? AND NSEQNC = ? "
                        "AND AINFRM = ? AND NPROCS = ? AND NPROCSIDENT = ? AND CFONTE = ? AND "
                        "NECP = ? AND NSEQNCECP = ?"),
-        p, QStringLiteral("Equipamento não encontrado: nada foi alterado."));
+        p);
 }
 
 // ---------------------------------------------------------------- pollutant picks
@@ -894,12 +881,11 @@ void frmFontesPolucAr::Incluir_Chamine() {
     const qint64 numeroChamine = numero(txtnChamnIdent->Text());
     dao::Params p = chaveMemorial();
     p << Value(numeroChamine) << medidasChamine();
-    const bool gravado = Executar_Transacao([&] {
+    const bool gravado = Gravar_Memorial(gNmuncp, gNseqnc, [&] {
         Executar(QStringLiteral(
                      "INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, QTEMPR, QVAZAO, QTEOROXIGN, "
                      "QALTRA, QAREA, QDISTNRECPT) VALUES (?,?,?,?,?,?,?,?,?,?)"),
                  p);
-        Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     if (!gravado) return;
     gUltNchamnident = QString::number(numeroChamine);
@@ -921,7 +907,7 @@ void frmFontesPolucAr::Alterar_Chamine() {
         QStringLiteral("UPDATE ARCHAMN SET QTEMPR = ?, QVAZAO = ?, QTEOROXIGN = ?, QALTRA = ?, "
                        "QAREA = ?, QDISTNRECPT = ? WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? "
                        "AND NCHAMNIDENT = ?"),
-        p, QStringLiteral("Chaminé não encontrada: nada foi alterado."));
+        p);
 }
 
 void frmFontesPolucAr::Incluir_Poluente() {
@@ -944,12 +930,11 @@ void frmFontesPolucAr::Incluir_Poluente() {
     dao::Params p = chaveMemorial();
     p << Value(chamine) << Value(poluente) << medida(txtqEmiss->Text(), false)
       << Value(numero(txtcUnidd->Text()));
-    const bool gravado = Executar_Transacao([&] {
+    const bool gravado = Gravar_Memorial(gNmuncp, gNseqnc, [&] {
         Executar(
             QStringLiteral("INSERT INTO ARCHAMNPOLNT (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, NPOLNT, QEMISS, "
                            "CUNIDDMEDDA) VALUES (?,?,?,?,?,?,?)"),
             p);
-        Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     if (!gravado) return;
     gUltNpolnt = QString::number(poluente);
@@ -974,7 +959,7 @@ void frmFontesPolucAr::Alterar_Poluente() {
     alteracaoGravada_ = gravarAlteracao(
         QStringLiteral("UPDATE ARCHAMNPOLNT SET QEMISS = ?, CUNIDDMEDDA = ? WHERE NMUNCP = ? AND "
                        "NSEQNC = ? AND AINFRM = ? AND NCHAMNIDENT = ? AND NPOLNT = ?"),
-        p, QStringLiteral("Poluente não encontrado: nada foi alterado."));
+        p);
 }
 
 void frmFontesPolucAr::Incluir_ProcsPolnt() {
@@ -1003,13 +988,12 @@ void frmFontesPolucAr::Incluir_ProcsPolnt() {
     const auto unidade = inteiro(txtcUniddPotnc->Text());
     if (!unidade) return recusar(kIncorreto, txtdUniddMedda);
     p << Value(0) << Value(2103) << *emissao << Value(*unidade) << Value(0) << Value(2103);
-    const bool gravado = Executar_Transacao([&] {
+    const bool gravado = Gravar_Memorial(gNmuncp, gNseqnc, [&] {
         Executar(QStringLiteral(
                      "INSERT INTO ARPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NPOLNT, "
                      "QEMISSPOTNCTEORC, CUNIDDMEDDA, QEMISSPOTNCAMOST, CUNIDDMEDDA1, QEMISSREMNSTEORC, "
                      "CUNIDDMEDDA2) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
                  p);
-        Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     if (!gravado) return;
     gUltProcsPolnt = QString::number(numero(txtcPolnt->Text()));
@@ -1046,5 +1030,5 @@ void frmFontesPolucAr::Alterar_ProcsPolnt() {
         QStringLiteral("UPDATE ARPOLNT SET QEMISSPOTNCAMOST = ?, CUNIDDMEDDA1 = ? WHERE NMUNCP = ? "
                        "AND NSEQNC = ? AND AINFRM = ? AND NPROCS = ? AND NPROCSIDENT = ? AND "
                        "CFONTE = ? AND NPOLNT = ?"),
-        p, QStringLiteral("Poluente não encontrado: nada foi alterado."));
+        p);
 }

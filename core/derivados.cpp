@@ -326,6 +326,21 @@ void Derivar_Memorial(qint32 nmuncp, double nseqnc) {
     if (const auto f = Funcionarios(*gBanco, nmuncp, nseqnc)) gravarLinhaBalanco(nmuncp, nseqnc, 31, Linha_Uso_Sanitario(*f));
 }
 
+void Derivar_Balanco(qint32 nmuncp, double nseqnc) {
+    const auto f = Funcionarios(*gBanco, nmuncp, nseqnc);
+    const auto esgoto = Primeiro_Esgoto(*gBanco, nmuncp, nseqnc);
+    for (const auto& [linha, valor] : {std::pair{31, f ? std::optional(Linha_Uso_Sanitario(*f)) : std::nullopt},
+                                       std::pair{61, esgoto ? std::optional(Linha_Efluente_Sanitario(esgoto->second))
+                                                            : std::nullopt}}) {
+        if (valor) {
+            gravarLinhaBalanco(nmuncp, nseqnc, linha, *valor);
+            continue;
+        }
+        Executar(QStringLiteral("DELETE FROM AGUABALNCHIDRC WHERE NMUNCP = ? AND NSEQNC = ? AND NRECRSHIDRC = ?"),
+                 {Value(qint64(nmuncp)), Value(nseqnc), Value(linha)});
+    }
+}
+
 bool Despejo_Desatualizado(qint32 nmuncp, double nseqnc, qint64 nprocs, qint64 ident) {
     dao::Recordset d = gBanco->OpenRecordset(QStringLiteral("SELECT * FROM AGUA") + kOndeDespejo,
                                              chaveDespejo(nmuncp, nseqnc, nprocs, ident), dao::dbOpenSnapshot);

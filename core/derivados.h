@@ -160,6 +160,12 @@ void Derivar_Despejo(qint32 nmuncp, double nseqnc, qint64 nprocs, qint64 ident);
 // (their flow comes from the staff), and balance line 31 from the staff. Other discharges depend on
 // nothing it writes and are left as they are.
 void Derivar_Memorial(qint32 nmuncp, double nseqnc);
+// The balance's sanitary lines as the file's rows give them, through Executar inside the caller's
+// writer transaction, after the balance's own lines were written: line 31 from the staff, line 61
+// from the first sanitary-sewage discharge. A line whose source the file does not hold (no
+// inventory row, no sanitary discharge) is not kept: never a value derived from rows that are not
+// there.
+void Derivar_Balanco(qint32 nmuncp, double nseqnc);
 
 // What the stored memorial holds that its rule derives otherwise (read on gBanco), for the window
 // that shows it to count as a change (the discharge window compares the flow its own boxes show).

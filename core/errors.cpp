@@ -19,6 +19,8 @@ namespace {
 // Engine transaction levels of the innermost and of the outermost writer running, 0 when none.
 int nivelEscritor = 0;
 int nivelPrimeiroEscritor = 0;
+// Rows changed by Executar inside writers' transactions (Linhas_Gravadas).
+long long linhasGravadas = 0;
 
 // The batches' levels marked as ones the handler may commit.
 QList<const dao::Transaction*>& lotesMarcados() {
@@ -255,8 +257,9 @@ void Tratar_Erro(const ErrorInfo& err) {
     }
     if (doBanco) {
         // A refusal the program can name is told in its words alone; any other failure of the
-        // database keeps the engine's number and description, for whoever looks into it.
-        const QString recusa = Recusa_Banco(doMotor);
+        // database keeps the engine's number and description, for whoever looks into it. A row
+        // the writer refused itself (a row it did not find) is told in the words it was raised with.
+        const QString recusa = err.source == kFonteRecusa ? err.description : Recusa_Banco(doMotor);
         if (!recusa.isEmpty())
             caixa(recusa, ui::vbExclamation, QStringLiteral("VTQ"));
         else
@@ -366,7 +369,35 @@ long Executar(const QString& sql, const dao::Params& params, int options) {
                               !dao::DBEngine().transactionAlive()))
         return 0;
     if (!gBanco) throw dao::DaoError(3420, QStringLiteral("Object invalid or no longer set."));
-    const long linhas = gBanco->Execute(sql, params, options);
+    long linhas = 0;
+    try {
+        linhas = gBanco->Execute(sql, params, options);
+    } catch (const dao::DaoError& e) {
+        // A writer's row under a row the file does not hold (another company's file, an older
+        // copy, the row removed meanwhile): told as not found, the memorial's own missing row as
+        // the memorial not found.
+        if (nivelEscritor > 0 && e.number == dao::errNoMaster)
+            Recusar_Gravacao(e.description.contains(QLatin1String("table 'EMPRS'")) ? kMemorialAusente
+                                                                                    : kRegistroAusente);
+        throw;
+    }
+    if (nivelEscritor > 0) linhasGravadas += linhas;
     if (gPausaEscrita && nivelEscritor > 0) gPausaEscrita(PontoEscrita::Comando);
     return linhas;
+}
+
+void Recusar_Gravacao(const QString& palavras) {
+    throw dao::DaoError(dao::errNoCurrentRecord, palavras, gSql, kFonteRecusa);
+}
+
+long Executar_Exigido(const QString& sql, const dao::Params& params) {
+    const long linhas = Executar(sql, params);
+    const bool desfeito = gHouveErro || (nivelEscritor > 0 && (dao::DBEngine().transactionLevel() < nivelEscritor ||
+                                                               !dao::DBEngine().transactionAlive()));
+    if (linhas == 0 && !desfeito) Recusar_Gravacao();
+    return linhas;
+}
+
+long long Linhas_Gravadas() {
+    return linhasGravadas;
 }

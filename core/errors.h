@@ -136,5 +136,25 @@ enum class PontoEscrita { Comando, AntesDoCommit, DepoisDoCommit };
 extern void (*gPausaEscrita)(PontoEscrita);
 
 // Runs gSql (or the given statement) on gBanco with fail-on-error and bound parameters. Inside
-// a writer whose transaction an error has rolled back it writes nothing.
+// a writer whose transaction an error has rolled back it writes nothing. Inside a writer, a row
+// whose master row the file does not hold is refused through Recusar_Gravacao: as kMemorialAusente
+// (core/banco.h) when that is the memorial's own row (EMPRS), else as kRegistroAusente.
 long Executar(const QString& sql, const dao::Params& params = {}, int options = dao::dbFailOnError);
+
+// A writer's refusal in the program's words, raised inside its transaction: a database error of
+// source kFonteRecusa whose description the central handler shows as it is, alone (title "VTQ"),
+// the transaction rolled back, so that nothing is stored and the window keeps what was typed. Its
+// default words say that a row the writer meant to change is not in the file it holds (an older
+// copy or another company's file put in its place, another program having removed it meanwhile).
+inline const QString kRegistroAusente = QStringLiteral("Registro não encontrado. Nada foi alterado.");
+inline const QString kFonteRecusa = QStringLiteral("DAO.VTQ.Recusa");
+[[noreturn]] void Recusar_Gravacao(const QString& palavras = kRegistroAusente);
+
+// Executar for a statement that must find its rows (the row a window alters or deletes): none
+// changed raises kRegistroAusente. Inside a writer an error has already rolled back it raises
+// nothing (that error has been told).
+long Executar_Exigido(const QString& sql, const dao::Params& params = {});
+
+// How many rows Executar has changed inside writers' transactions since the program began: a
+// writer compares it before and after its statements to know whether they found any row.
+long long Linhas_Gravadas();

@@ -1,5 +1,6 @@
 #include "core/situacao.h"
 
+#include "core/banco.h"
 #include "core/completude.h"
 #include "core/errors.h"
 #include "core/globals.h"
@@ -62,7 +63,8 @@ void Gravar_Situacao_Alterada(qint32 nmuncp, double nseqnc, bool dadosMudaram) {
     }
     gSql = QStringLiteral("SELECT CSITCA FROM EMPRS where NMUNCP=? AND NSEQNC=?");
     dao::Recordset rs = gBanco->OpenRecordset(gSql, {nmuncp, nseqnc});
-    if (rs.EOF_()) return; // no company row: nothing to mark
+    // No company row: the memorial is not in this file, and no change of its rows is kept.
+    if (rs.EOF_()) Recusar_Gravacao(kMemorialAusente);
     const Value guardada = rs.Fields(QStringLiteral("CSITCA"));
     rs.Close();
     std::optional<int> situacao = Situacao_Verificada(guardada, incompleto);
@@ -135,4 +137,17 @@ void Atualizar_Situacao() {
         emprs.EOF_() ? std::nullopt : Situacao_Verificada(emprs.Fields(QStringLiteral("CSITCA")), incompleto);
     emprs.Close();
     if (situacao) Gravar_Situacao(n, s, *situacao);
+}
+
+bool Gravar_Memorial(const qint32& nmuncp, const double& nseqnc, const std::function<void()>& comandos,
+                     bool hourglass, bool dadosMudaram) {
+    return Executar_Transacao(
+        [&] {
+            const long long antes = Linhas_Gravadas();
+            comandos();
+            if (gHouveErro) return; // told already, and rolled back
+            if (Linhas_Gravadas() == antes) Recusar_Gravacao();
+            Gravar_Situacao_Alterada(nmuncp, nseqnc, dadosMudaram);
+        },
+        hourglass);
 }

@@ -7,6 +7,7 @@
 #include "platform/value.h"
 
 #include <QString>
+#include <functional>
 
 // Computes the section mask of the current memorial (gNmuncp, gNseqnc) from its questionnaire
 // answers and stores it in gSecoes: 1 fuels, 2 air sources, 4 water.
@@ -47,7 +48,21 @@ bool Tem_Linha(dao::Database& banco, const QString& tabela, qint32 nmuncp, doubl
 // list's placeholder chimney, the memorial's data as the user entered it unchanged) the status is
 // written as the chooser's sweep judges it (Situacao_Verificada): an incomplete memorial to 0, a
 // complete one keeps its stored 1 or 2.
+// A memorial without its company row (another company's file, or the memorial removed meanwhile)
+// raises kMemorialAusente (core/banco.h) as a row not found (Recusar_Gravacao, core/errors.h):
+// the change is undone with it.
 void Gravar_Situacao_Alterada(qint32 nmuncp, double nseqnc, bool dadosMudaram = true);
+
+// A change of memorial (nmuncp, nseqnc)'s rows, the one way every window includes, alters and
+// deletes them: `comandos` run in one writer's transaction (Executar_Transacao); a statement that
+// must find its row runs through Executar_Exigido, and when the statements together changed no row
+// of the file the change is refused the same way («Registro não encontrado. Nada foi alterado.»).
+// The memorial's status is then written (Gravar_Situacao_Alterada, `dadosMudaram`) in the same
+// transaction. True only once committed: the window says its success then, and only then; on false
+// nothing was stored, the failure has been told and the window keeps what was typed.
+// The key is read once the statements have run (a save that numbers a new memorial sets it).
+bool Gravar_Memorial(const qint32& nmuncp, const double& nseqnc, const std::function<void()>& comandos,
+                     bool hourglass = true, bool dadosMudaram = true);
 
 // A memorial's status (CSITCA), as the chooser and the export list show it: incomplete
 // ("INCOMPLETO"), complete ("OK", to export), exported. A new memorial's row holds none until its

@@ -418,14 +418,18 @@ void frmEntrg::Gravar_Entrg() {
         return;
     }
 
-    // One row per memorial: the stored row is replaced, or nothing changes.
-    const bool gravado = Executar_Transacao([&] {
+    // One row per memorial: the stored row is replaced, or nothing changes. An alteration replaces
+    // the row the window shows: one the file no longer holds is not made anew.
+    const bool alteracao = gModo != QLatin1String("Incluir");
+    const bool gravado = Gravar_Memorial(gNmuncp, gNseqnc, [&] {
         gSql = QStringLiteral("DELETE FROM ENTRG WHERE NMUNCP=? AND NSEQNC=?");
-        Executar(gSql, chave());
+        if (alteracao)
+            Executar_Exigido(gSql, chave());
+        else
+            Executar(gSql, chave());
         gSql = QStringLiteral("INSERT INTO ENTRG (NMUNCP, NSEQNC, AINFRM, DNOME, DCARGO, NRG, NDDD, NTELFN, IANEXO, "
                               "NQUANT) VALUES (?,?,?,?,?,?,?,?,?,?)");
         Executar(gSql, linha);
-        Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     if (!gravado) {
         ponteiro(ui::vbDefault);
@@ -448,9 +452,9 @@ void frmEntrg::cmdExcluir_Click() {
     });
     if (resposta != ui::vbYes) return;
     trap([&] {
-        Executar_Transacao([&] {
+        Gravar_Memorial(gNmuncp, gNseqnc, [&] {
             gSql = QStringLiteral("DELETE FROM ENTRG WHERE NMUNCP=? AND NSEQNC=?");
-            if (Executar(gSql, chave()) > 0) Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
+            Executar_Exigido(gSql, chave());
         });
     });
     trap([&] {

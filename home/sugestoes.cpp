@@ -1,16 +1,19 @@
 #include "home/sugestoes.h"
 
 #include "core/banco.h"
+#include "core/errors.h"
 
 namespace home {
 
 namespace {
 // Runs one write of the suggestion box as a transaction of its own, on a database that can be
-// written.
+// written. A write that finds no row (the comment gone meanwhile, another copy of the file) is
+// refused as the windows' writes are (Recusar_Gravacao): nothing is kept, and no success follows.
 long gravar(dao::Database& banco, const QString& sql, const dao::Params& params) {
     Exigir_Gravavel(banco);
     dao::Transaction transacao(&banco);
     const long linhas = banco.Execute(sql, params, dao::dbFailOnError);
+    if (linhas == 0) Recusar_Gravacao();
     transacao.commit();
     return linhas;
 }
@@ -28,6 +31,7 @@ void Inserir_Sugestao(dao::Database& banco, qint32 nmuncp, double nseqnc, const 
     dao::Recordset rs =
         banco.OpenRecordset(QStringLiteral("SELECT NMUNCP, NSEQNC, DRAZAOSOCIL FROM EMPRS WHERE NMUNCP=? AND NSEQNC=?"),
                             {vtq::Value(qint64(nmuncp)), vtq::Value(nseqnc)}, dao::dbOpenForwardOnly);
+    if (rs.EOF_()) Recusar_Gravacao(kMemorialAusente);
     const vtq::Value n = rs.Fields(QStringLiteral("NMUNCP"));
     const vtq::Value s = rs.Fields(QStringLiteral("NSEQNC"));
     const vtq::Value razao = rs.Fields(QStringLiteral("DRAZAOSOCIL"));

@@ -17,9 +17,10 @@ inline constexpr int kLimiteSugestao = kCaracteresSugestao;
 // The comment stored for a company name, if any.
 std::optional<QString> Sugestao_Da_Empresa(dao::Database& banco, const QString& razaoSocial);
 // Stores a new comment for memorial (nmuncp, nseqnc), with the company name of its EMPRS row and
-// COD 0. A memorial that no longer exists raises "No current record." (3021).
+// COD 0. A memorial that is not in the file is refused (Recusar_Gravacao) with kMemorialAusente.
 void Inserir_Sugestao(dao::Database& banco, qint32 nmuncp, double nseqnc, const QString& texto);
-// Replaces and deletes the comment of a company name; return the rows changed.
+// Replaces and deletes the comment of a company name; return the rows changed. None found is
+// refused (Recusar_Gravacao): «Registro não encontrado. Nada foi alterado.».
 long Atualizar_Sugestao(dao::Database& banco, const QString& razaoSocial, const QString& texto);
 long Apagar_Sugestao(dao::Database& banco, const QString& razaoSocial);
 

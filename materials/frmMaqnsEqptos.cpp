@@ -853,13 +853,12 @@ bool frmMaqnsEqptos::Gravar_Inclusao() {
         pronto = true;
     });
     if (!pronto) return false;
-    const bool gravado = Executar_Transacao([&] {
+    const bool gravado = Gravar_Memorial(gNmuncp, gNseqnc, [&] {
         mSql = QStringLiteral(
             "INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, QFONTE, QPOTNC, "
             "CUNIDDMEDDA, QCAPCD, CUNIDDMEDDA1, DLOCALRESMD, DFONTE, ISITCA) "
             "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
         Executar(mSql, valores);
-        Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     if (!gravado) return false;
     trap([] {
@@ -906,9 +905,9 @@ bool frmMaqnsEqptos::Gravar_Alteracao() {
         pronto = true;
     });
     if (!pronto) return false;
-    const bool gravado = Executar_Transacao([&] {
+    const bool gravado = Gravar_Memorial(gNmuncp, gNseqnc, [&] {
         mSql = sql;
-        if (Executar(mSql, valores) > 0) Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
+        Executar_Exigido(mSql, valores);
     });
     if (!gravado) return false;
     trap([] { ui::MsgBox(QStringLiteral("Alterado com Sucesso"), ui::vbInformation, kTitulo); });

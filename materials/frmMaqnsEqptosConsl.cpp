@@ -303,15 +303,13 @@ void frmMaqnsEqptosConsl::cmdExcluir_Click() {
         return;
     }
     // All or nothing, and a delete the database refuses is reported, not called a success.
-    long excluidas = 0;
-    const bool gravado = Executar_Transacao([&] {
+    const bool gravado = Gravar_Memorial(gNmuncp, gNseqnc, [&] {
         mSql = QStringLiteral("DELETE FROM MAQNAEQUPM WHERE NMUNCP=? AND NSEQNC=? AND AINFRM=? AND CFONTE=? "
                               "AND NFONTEIDENT=?");
-        excluidas = Executar(mSql, {qint64(gNmuncp), gNseqnc, gAinfrm, codigo, item});
-        if (excluidas > 0) Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
+        Executar_Exigido(mSql, {qint64(gNmuncp), gNseqnc, gAinfrm, codigo, item});
     });
     trap([this] { Carregar(); });
-    if (gravado && excluidas > 0)
+    if (gravado)
         trap([] { ui::MsgBox(QStringLiteral("Excluído com Sucesso"), ui::vbInformation, kTitulo); });
     trap([this] {
         if (!temLinhas()) {

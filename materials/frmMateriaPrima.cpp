@@ -737,13 +737,12 @@ void frmMateriaPrima::Incluir_MateriaPrima() {
     const vtq::Value descricao = Texto_Opcional(codigo > kLimiteProprio ? rt::Trim(txtdMatriPrima->Text()) : QString());
     const vtq::Value quantidade = Numero_Virgula(txtqMatriPrima->Text());
     const qint64 unidade = qint64(rt::Val(txtcUnidd->Text()));
-    const bool gravado = Executar_Transacao([&] {
+    const bool gravado = Gravar_Memorial(gNmuncp, gNseqnc, [&] {
         Executar(
             QStringLiteral(
                 "INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, "
                 "DMATRIPRIMA, QMATRIPRIMA, CUNIDDMEDDA) VALUES (?,?,?,?,?,?,?,?)"),
             {qint64(gNmuncp), gNseqnc, gAinfrm, codigo, gImatriprimaprodt, descricao, quantidade, unidade});
-        Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     if (!gravado) return; // gHouveErro stays set: no question, the caller keeps the window
     gResposta = ui::MsgBox(QStringLiteral("Incluído com Sucesso. Deseja incluir mais?"),
@@ -762,9 +761,7 @@ void frmMateriaPrima::Alterar_MateriaPrima() {
         "AND IMATRIPRIMAPRODT=?");
     valores << Numero_Virgula(txtqMatriPrima->Text()) << qint64(rt::Val(txtcUnidd->Text())) << qint64(gNmuncp)
             << gNseqnc << gAinfrm << gCmatriprima << gImatriprimaprodt;
-    const bool gravado = Executar_Transacao([&] {
-        if (Executar(sql, valores) > 0) Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
-    });
+    const bool gravado = Gravar_Memorial(gNmuncp, gNseqnc, [&] { Executar_Exigido(sql, valores); });
     if (!gravado) return;
     gCmatriprima = rt::Val(txtcMatriprima->Text());
     ui::MsgBox(QStringLiteral("Alterado com Sucesso"), ui::vbInformation, kTitulo);

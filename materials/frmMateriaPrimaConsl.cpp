@@ -258,17 +258,14 @@ void frmMateriaPrimaConsl::cmdExcluir_Click() {
     trap([this] { gCmatriprima = rt::Val(fgrProdt->TextMatrix(fgrProdt->Row(), 0)); });
     if (trap.stopped()) return;
     // All or nothing, and a delete the database refuses is reported, not called a success.
-    long excluidas = 0;
-    const bool gravado = Executar_Transacao([&] {
-        excluidas =
-            Executar(QStringLiteral("DELETE FROM MATRIPRIMAPRODT WHERE NMUNCP=? AND NSEQNC=? AND AINFRM=? "
-                                    "AND CMATRIPRIMA=? AND IMATRIPRIMAPRODT=?"),
-                     {qint64(gNmuncp), gNseqnc, gAinfrm, gCmatriprima, gImatriprimaprodt});
-        if (excluidas > 0) Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
+    const bool gravado = Gravar_Memorial(gNmuncp, gNseqnc, [&] {
+        Executar_Exigido(QStringLiteral("DELETE FROM MATRIPRIMAPRODT WHERE NMUNCP=? AND NSEQNC=? AND AINFRM=? "
+                                        "AND CMATRIPRIMA=? AND IMATRIPRIMAPRODT=?"),
+                         {qint64(gNmuncp), gNseqnc, gAinfrm, gCmatriprima, gImatriprimaprodt});
     });
     trap([this] { Carregar(); });
     trap([this] { fgrProdt_RowColChange(); });
-    if (gravado && excluidas > 0)
+    if (gravado)
         trap([] { ui::MsgBox(QStringLiteral("Excluído com Sucesso"), ui::vbInformation, kTitulo); });
     trap([] { ui::setMousePointer(ui::vbDefault); });
     trap([this] {

@@ -421,21 +421,20 @@ void frmVTQ::Excluir_Dados() {
     double s = 0;
     trap([&] { std::tie(n, s) = chaveDoCodigo(fgrVTQ->TextMatrix(fgrVTQ->Row(), 0)); });
     trap([&] {
-        long removidos = 0;
-        const bool excluiu =
-            Executar_Transacao([&] { removidos = Excluir_Memorial(n, s); }, /*hourglass=*/false);
+        // The memorial may have gone meanwhile (an import, another copy of the file): nothing is
+        // removed, and that is told instead of a success.
+        const bool excluiu = Executar_Transacao(
+            [&] {
+                if (Excluir_Memorial(n, s) == 0) Recusar_Gravacao();
+            },
+            /*hourglass=*/false);
         if (gNmuncp == n && gNseqnc == s) {
             gNmuncp = 0;
             gNseqnc = 0;
             gAinfrm = QDate();
         }
         if (!excluiu) return;
-        // The memorial may have gone meanwhile (an import, say): success only when one was removed.
-        if (removidos > 0)
-            ui::MsgBox(QStringLiteral("Excluído com Sucesso"), ui::vbInformation + ui::vbOKOnly, kTitulo);
-        else
-            ui::MsgBox(QStringLiteral("O memorial não foi encontrado: nada foi excluído."),
-                       ui::vbExclamation + ui::vbOKOnly, kTitulo);
+        ui::MsgBox(QStringLiteral("Excluído com Sucesso"), ui::vbInformation + ui::vbOKOnly, kTitulo);
     });
     trap([] { ui::setMousePointer(ui::vbDefault); });
 }

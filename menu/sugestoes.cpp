@@ -261,13 +261,9 @@ void F1_TelaPrincipal::Alterar_Sugestao() {
         return;
     }
     if (!sugestaoCabe(Text1->Text())) return;
-    long linhas = -1;
-    trap([&] { linhas = home::Atualizar_Sugestao(banco(), razaoDaLinha(), Text1->Text()); });
-    if (linhas < 0) return;
-    trap([&] {
-        avisar(linhas == 0 ? QStringLiteral("Registro não encontrado. Nada foi alterado.")
-                           : QStringLiteral("Sua sugestão foi alterada com sucesso."));
-    });
+    // A comment not found is refused by the write, and the box keeps the text.
+    if (!trap([&] { home::Atualizar_Sugestao(banco(), razaoDaLinha(), Text1->Text()); })) return;
+    trap([&] { avisar(QStringLiteral("Sua sugestão foi alterada com sucesso.")); });
     trap([&] { Text1->setText(QString()); });
     trap([&] { mSugestaoGravada = 1; });
     trap([&] { Selecionar_Memorial(); });
@@ -275,13 +271,8 @@ void F1_TelaPrincipal::Alterar_Sugestao() {
 
 void F1_TelaPrincipal::cmdExcluir_Click() {
     Trap trap;
-    long linhas = -1;
-    trap([&] { linhas = home::Apagar_Sugestao(banco(), razaoDaLinha()); });
-    if (linhas < 0) return;
-    trap([&] {
-        avisar(linhas == 0 ? QStringLiteral("Registro não encontrado. Nada foi alterado.")
-                           : QStringLiteral("Sua sugestão foi excluída com sucesso."));
-    });
+    if (!trap([&] { home::Apagar_Sugestao(banco(), razaoDaLinha()); })) return;
+    trap([&] { avisar(QStringLiteral("Sua sugestão foi excluída com sucesso.")); });
     trap([&] { Text1->setText(QString()); });
     trap([&] { Selecionar_Memorial(); });
 }

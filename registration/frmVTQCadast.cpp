@@ -122,16 +122,10 @@ Value inteiroOuZero(const QString& s) {
     return Value(qint64(numero(s)));
 }
 
-// A raised error of the memorial's rows.
-[[noreturn]] void registroNaoEncontrado(const QString& sql) {
-    const dao::DaoError erro(dao::errNoCurrentRecord, QStringLiteral("Registro do memorial não encontrado"), sql);
-    dao::DBEngine().setLastError({erro.number, erro.source, erro.description});
-    throw erro;
-}
-
-// A statement of the save that must write exactly one row of the memorial.
+// A statement of the save that must write its row of the memorial (one, by the key): a row the
+// file does not hold is told as not found, and nothing of the save is kept.
 void umaLinha(const QString& sql, const dao::Params& p) {
-    if (Executar(sql, p) != 1) registroNaoEncontrado(sql);
+    Executar_Exigido(sql, p);
 }
 
 // A number typed with the decimal comma, as the column stores it; an empty text gives 0.
@@ -1004,16 +998,6 @@ void frmVTQCadast::Incluir_EmprsQuest() {
              {chave(gNmuncp), Value(gNseqnc), Value(rt::Date()), Value(funcionarios > 40)});
 }
 
-// The status the save leaves, judged by the rule of a complete memorial on the rows just written
-// (in the save's transaction): an incomplete memorial is set to 0, as the delivery sets it, and
-// is never marked complete. A complete one is set to 1 whatever it held, an exported one (2)
-// included: the save has just changed its company or inventory data, so it goes back among those
-// to export ("A EXPORTAR"). A memorial whose rows cannot be judged (it lacks its questionnaire
-// row) is not complete; any other error passes on and rolls the save back.
-void frmVTQCadast::Marcar_Situacao() {
-    Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
-}
-
 // ---------------------------------------------------------------- sanitary-sewage discharge
 
 namespace {
@@ -1106,8 +1090,11 @@ void frmVTQCadast::cmkOk_Click() {
         }
     }
 
-    bool recusado = false;
-    const bool gravado = Executar_Transacao(
+    // The status the save leaves is judged on the rows just written, in the save's transaction
+    // (Gravar_Memorial): an exported memorial whose company or inventory data changed goes back
+    // among those to export.
+    const bool gravado = Gravar_Memorial(
+        gNmuncp, gNseqnc,
         [&] {
             if (novaChave) {
                 dao::Recordset rs = gBanco->OpenRecordset(
@@ -1121,8 +1108,8 @@ void frmVTQCadast::cmkOk_Click() {
                 } else if (!inclusao || maior.toDouble() < 14) {
                     gNseqnc = maior.toDouble() + 1;
                 } else {
-                    recusado = true;
-                    return;
+                    Recusar_Gravacao(
+                        QStringLiteral("Não é possível cadastrar mais novos empreendimentos para este município"));
                 }
                 Incluir_Empresa();
                 Incluir_EmprsInvnt();
@@ -1141,18 +1128,9 @@ void frmVTQCadast::cmkOk_Click() {
             else
                 Incluir_Despejo();
             derivados::Derivar_Memorial(gNmuncp, gNseqnc);
-            Marcar_Situacao();
         },
         /*hourglass=*/false);
 
-    if (recusado) {
-        gNmuncp = municipioAntes;
-        gNseqnc = sequenciaAntes;
-        ui::MsgBox(QStringLiteral("Não é possível cadastrar mais novos empreendimentos para este município"),
-                   ui::vbExclamation, kTitulo);
-        ui::setMousePointer(ui::vbDefault);
-        return;
-    }
     if (!gravado) {
         // Nothing was written: the memorial stays where it was, the window keeps its values.
         gHouveErro = false;

@@ -47,7 +47,6 @@ class frmVTQCadast : public ui::Form {
     void Alterar_Empresa();
     void Alterar_EmprsInvnt();
     void Incluir_EmprsQuest();
-    void Marcar_Situacao();
     void Incluir_Despejo();
     void Alterar_Despejo();
 

@@ -228,19 +228,8 @@ void frmQuest::cmdOk_Click() {
         valores << vtq::Value(qint64(gNmuncp)) << vtq::Value(gNseqnc);
         gSql = QStringLiteral("UPDATE emprsquest set ") + colunas.join(QLatin1Char(',')) +
                QStringLiteral(" where nmuncp=? and nseqnc=?");
-        long linhas = 0;
-        const bool gravou = Executar_Transacao(
-            [&] {
-                linhas = Executar(gSql, valores);
-                // The answers decide the sections the memorial must fill.
-                if (linhas > 0) Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
-            },
-            false);
-        if (!gravou) return;
-        gravado = linhas > 0;
-        if (!gravado)
-            ui::MsgBox(QStringLiteral("As respostas não foram gravadas: o memorial não foi encontrado."),
-                       ui::vbExclamation, QStringLiteral("VTQ"));
+        // The answers decide the sections the memorial must fill: its status is judged again.
+        gravado = Gravar_Memorial(gNmuncp, gNseqnc, [&] { Executar_Exigido(gSql, valores); }, false);
     });
     // Answers that were not stored stay on screen.
     if (!gravado) return;

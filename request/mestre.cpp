@@ -57,12 +57,12 @@ bool temInventario(const Solicitacao& s) {
 }
 
 void atualizarEmpresa(const Solicitacao& s) {
-    Executar(QStringLiteral("UPDATE EMPRS SET CIBGE=?, DATIVD=?, SMICROEMPRS=? WHERE NMUNCP=? AND NSEQNC=?"),
+    Executar_Exigido(QStringLiteral("UPDATE EMPRS SET CIBGE=?, DATIVD=?, SMICROEMPRS=? WHERE NMUNCP=? AND NSEQNC=?"),
              comChave({numeroAtividade(s.atividade), Value(s.dativd), Value(simNao(s.microEpp))}, s));
 }
 
 void atualizarInventario(const Solicitacao& s) {
-    Executar(QStringLiteral("UPDATE EMPRSINVNT SET CCLASFKESTRO=? WHERE NMUNCP=? AND NSEQNC=?"),
+    Executar_Exigido(QStringLiteral("UPDATE EMPRSINVNT SET CCLASFKESTRO=? WHERE NMUNCP=? AND NSEQNC=?"),
              comChave({Value(int(s.situacao))}, s));
 }
 
@@ -73,13 +73,16 @@ QString Razao_Social_Provisoria() {
 }
 
 bool Incluir_Solicitacao(const Solicitacao& s, bool chaveDoMemorialAlterado) {
-    return Executar_Transacao([&] {
+    return Gravar_Memorial(s.nmuncp, s.nseqnc, [&] {
         QDate data = rt::Date();
         bool empresa = false, inventario = false;
         if (chaveDoMemorialAlterado) {
             QDate cadastro;
             empresa = temEmpresa(s, cadastro);
             inventario = temInventario(s);
+            // The memorial being altered is not in the file at all (another copy put in its
+            // place, or removed meanwhile): nothing of it is made anew.
+            if (!empresa) Recusar_Gravacao();
             // The request row is found by the date the memorial was registered on.
             if (cadastro.isValid()) data = cadastro;
         }
@@ -114,19 +117,17 @@ bool Incluir_Solicitacao(const Solicitacao& s, bool chaveDoMemorialAlterado) {
                          "values (?, ?, 0, 0, 0, 0, 0, 0, 0, ?, ?)"),
                      {Value(qint64(s.nmuncp)), Value(s.nseqnc), Value(int(s.situacao)), Value(data)});
         }
-        Gravar_Situacao_Alterada(s.nmuncp, s.nseqnc);
     });
 }
 
 bool Alterar_Solicitacao(const Solicitacao& s) {
-    return Executar_Transacao([&] {
-        Executar(QStringLiteral("UPDATE EMPRSQUEST SET DOBJTO=?, NESTBLNOVO=?, NEDIFCEXIST=?, NAMPLC=?, "
-                                "NREFRMMODFC=?, NEQUPMNOVO=?, NSITCA=?, SMICROEPP=?, SENDRCALTRD=? "
-                                "WHERE NMUNCP=? AND NSEQNC=?"),
-                 comChave(finalidades(s), s));
+    return Gravar_Memorial(s.nmuncp, s.nseqnc, [&] {
+        Executar_Exigido(QStringLiteral("UPDATE EMPRSQUEST SET DOBJTO=?, NESTBLNOVO=?, NEDIFCEXIST=?, NAMPLC=?, "
+                                        "NREFRMMODFC=?, NEQUPMNOVO=?, NSITCA=?, SMICROEPP=?, SENDRCALTRD=? "
+                                        "WHERE NMUNCP=? AND NSEQNC=?"),
+                         comChave(finalidades(s), s));
         atualizarEmpresa(s);
         atualizarInventario(s);
-        Gravar_Situacao_Alterada(s.nmuncp, s.nseqnc);
     });
 }
 

@@ -31,10 +31,12 @@ QString Razao_Social_Provisoria();
 // the request and inventory rows is the creation date, the same as ACADST of the company row.
 // When the memorial being altered already holds its company and inventory rows under the key
 // (a stored memorial without its request row), they are kept and completed instead of being
-// inserted again, and the request row takes their date. A new company row starts with status 0
-// (incomplete); the memorial's status is then judged as after any change of its rows
-// (Gravar_Situacao_Alterada, core/situacao.h), in the same transaction. Returns true when
-// committed; a failure has been reported by the central error handler.
+// inserted again, and the request row takes their date; without its company row the memorial
+// being altered is not in the file, and nothing is written («Registro não encontrado. Nada foi
+// alterado.»). A new company row starts with status 0 (incomplete); the memorial's status is then
+// judged as after any change of its rows (Gravar_Memorial, core/situacao.h), in the same
+// transaction. Returns true when committed; a failure has been reported by the central error
+// handler.
 bool Incluir_Solicitacao(const Solicitacao& s, bool chaveDoMemorialAlterado);
 
 // Updates the columns the request window owns in the three rows of the key, in one transaction.

@@ -986,7 +986,7 @@ bool frmCombustivel::Incluir_Combs() {
     const bool propria = proprios::kCombustiveis.contem(rt::Val(txtnCombs->Text()));
     const QString codigo = QString::number(qint64(rt::Val(txtnCombs->Text())));
     const QString item = QString::number(qint64(rt::Val(txtnCombsIdent->Text())));
-    const bool feito = Executar_Transacao([&] {
+    const bool feito = Gravar_Memorial(gNmuncp, gNseqnc, [&] {
         gSql = QStringLiteral("INSERT INTO COMBS (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT, QCOMBS, CUNIDDMEDDA, "
                               "PTEORENXFR, DCOMBS) VALUES (?,?,?,?,?,?,?,?,?)");
         const vtq::Value teor = txtpTeorEnxfr->Text().isEmpty() ? vtq::Value::null()
@@ -994,7 +994,6 @@ bool frmCombustivel::Incluir_Combs() {
         Executar(gSql, chave({numero(txtnCombs->Text()), numero(txtnCombsIdent->Text()),
                               Valor_SQL_Numero(vtq::Value(txtqCombs->Text())), numero(txtcUnidd->Text()), teor,
                               Texto_Opcional(propria ? txtdCombs->Text() : QString())}));
-        Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     if (!feito) {
         gHouveErro = false;
@@ -1021,13 +1020,12 @@ bool frmCombustivel::Incluir_CombsEstcg() {
     ui::setMousePointer(ui::vbHourglass);
     const QString tipo = QString::number(qint64(rt::Val(txtcEstcg->Text())));
     const QString item = QString::number(qint64(rt::Val(txtcEstcgIdent->Text())));
-    const bool feito = Executar_Transacao([&] {
+    const bool feito = Gravar_Memorial(gNmuncp, gNseqnc, [&] {
         gSql = QStringLiteral("INSERT INTO COMBSESTCG (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT, CESTCG, CESTCGIDENT, "
                               "QCAPCDNOMNL, CUNIDDMEDDA, IPOSCAESTCG) VALUES (?,?,?,?,?,?,?,?,?,?)");
         Executar(gSql, chave({numero(txtnCombs->Text()), numero(txtnCombsIdent->Text()), numero(txtcEstcg->Text()),
                               numero(txtcEstcgIdent->Text()), Valor_SQL_Numero(vtq::Value(txtqCapcdNomnl->Text())),
                               numero(txtcUnidd1->Text()), Texto_Opcional(txtiposcaestcg->Text())}));
-        Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     if (!feito) {
         gHouveErro = false;
@@ -1064,7 +1062,7 @@ bool frmCombustivel::Incluir_CombsEstcg() {
 
 bool frmCombustivel::Alterar_Combs() {
     const bool propria = proprios::kCombustiveis.contem(rt::Val(txtnCombs->Text()));
-    const bool feito = Executar_Transacao([&] {
+    const bool feito = Gravar_Memorial(gNmuncp, gNseqnc, [&] {
         dao::Params p;
         gSql = QStringLiteral("UPDATE COMBS SET ");
         if (propria) {
@@ -1076,8 +1074,7 @@ bool frmCombustivel::Alterar_Combs() {
         p << (rt::Trim(txtpTeorEnxfr->Text()).isEmpty() ? vtq::Value::null()
                                                         : Valor_SQL_Numero(vtq::Value(txtpTeorEnxfr->Text())))
           << Valor_SQL_Numero(vtq::Value(txtqCombs->Text())) << numero(txtcUnidd->Text());
-        if (Executar(gSql, p + chave({numero(txtnCombs->Text()), numero(txtnCombsIdent->Text())})) > 0)
-            Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
+        Executar_Exigido(gSql, p + chave({numero(txtnCombs->Text()), numero(txtnCombsIdent->Text())}));
     });
     if (!feito) {
         gHouveErro = false;
@@ -1090,7 +1087,7 @@ bool frmCombustivel::Alterar_Combs() {
 }
 
 bool frmCombustivel::Alterar_CombsEstcg() {
-    const bool feito = Executar_Transacao([&] {
+    const bool feito = Gravar_Memorial(gNmuncp, gNseqnc, [&] {
         dao::Params p;
         gSql = QStringLiteral("UPDATE COMBSESTCG SET ");
         if (const QString letra = letraDaPosicao(); !letra.isEmpty()) {
@@ -1100,9 +1097,8 @@ bool frmCombustivel::Alterar_CombsEstcg() {
         gSql += QStringLiteral("QCAPCDNOMNL = ?, CUNIDDMEDDA = ? WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? "
                                "AND NCOMBS = ? AND NCOMBSIDENT = ? AND CESTCG = ? AND CESTCGIDENT = ?");
         p << Valor_SQL_Numero(vtq::Value(txtqCapcdNomnl->Text())) << numero(txtcUnidd1->Text());
-        if (Executar(gSql, p + chave({numero(txtnCombs->Text()), numero(txtnCombsIdent->Text()),
-                                      numero(txtcEstcg->Text()), numero(txtcEstcgIdent->Text())})) > 0)
-            Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
+        Executar_Exigido(gSql, p + chave({numero(txtnCombs->Text()), numero(txtnCombsIdent->Text()),
+                                          numero(txtcEstcg->Text()), numero(txtcEstcgIdent->Text())}));
     });
     if (!feito) {
         gHouveErro = false;

@@ -495,30 +495,22 @@ void frmCombustivelConsl::cmdExcluir_Click() {
                                            vtq::Value(qint64(numeroCelula(fgrCombs->TextMatrix(r, 1))))});
     const QString condicao =
         QStringLiteral(" WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND NCOMBS = ? AND NCOMBSIDENT = ?");
-    long removidas = 0;
-    const bool feito = Executar_Transacao([&] {
+    const bool feito = Gravar_Memorial(gNmuncp, gNseqnc, [&] {
         if (!estocagem) {
             gSql = QStringLiteral("DELETE FROM COMBSESTCG") + condicao;
             Executar(gSql, combustivel);
             gSql = QStringLiteral("DELETE FROM COMBS") + condicao;
-            removidas = Executar(gSql, combustivel);
+            Executar_Exigido(gSql, combustivel);
         } else {
             gSql = QStringLiteral("DELETE FROM COMBSESTCG") + condicao + QStringLiteral(" AND CESTCG = ? AND CESTCGIDENT = ?");
-            removidas = Executar(gSql, combustivel + dao::Params{
+            Executar_Exigido(gSql, combustivel + dao::Params{
                                                          vtq::Value(qint64(numeroCelula(fgrCombsEstcg->TextMatrix(re, 0)))),
                                                          vtq::Value(qint64(numeroCelula(fgrCombsEstcg->TextMatrix(re, 1))))});
         }
-        if (removidas > 0) Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
-    if (!feito) {
-        gHouveErro = false;
-        ui::setMousePointer(ui::vbDefault);
-        return;
-    }
-    if (removidas > 0)
-        ui::MsgBox(QStringLiteral("Excluído com Sucesso"), ui::vbInformation, kVTQ);
-    else
-        ui::MsgBox(QStringLiteral("O item não foi encontrado: nada foi excluído."), ui::vbExclamation, kVTQ);
+    if (feito) ui::MsgBox(QStringLiteral("Excluído com Sucesso"), ui::vbInformation, kVTQ);
+    gHouveErro = false;
+    // The list shows what the file holds, the item not found there included.
     trap([&] { carregar(); });
     trap([&] {
         if (!estocagem && fgrCombs->Rows() <= 1) {

@@ -779,16 +779,15 @@ void frmResdu::gravar() {
         QStringLiteral(" WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND CRESDU = ? AND NRESDUIDENT = ?");
     const dao::Params chaveItem = chave({codigo, item});
 
-    const bool feito = Executar_Transacao([&] {
-        long gravadas = 0;
+    const bool feito = Gravar_Memorial(gNmuncp, gNseqnc, [&] {
         if (inclusao) {
             gSql = QStringLiteral("INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, QRESDU, "
                                   "ICLASSRESDU, CESTDOFISCO, CUNIDDMEDDA) VALUES (?,?,?,?,?,?,?,?,2103)");
-            gravadas = Executar(gSql, chave({codigo, item, quantidade, classe, estado}));
+            Executar(gSql, chave({codigo, item, quantidade, classe, estado}));
         } else {
             gSql = QStringLiteral("UPDATE RESDU SET QRESDU = ?, ICLASSRESDU = ?, CESTDOFISCO = ?, CUNIDDMEDDA = 2103") +
                    condicao;
-            gravadas = Executar(gSql, dao::Params{quantidade, classe, estado} + chaveItem);
+            Executar_Exigido(gSql, dao::Params{quantidade, classe, estado} + chaveItem);
         }
         // The fields the window has no box for are left empty, as the transfer file carries them;
         // the input/output indicator is set when the item is included and kept as stored after (a
@@ -812,7 +811,6 @@ void frmResdu::gravar() {
                                   "DLOCAL, QRESDU, CUNIDDMEDDA, ISITCA) VALUES (?,?,?,?,?,?,?,?,2103,?)");
             Executar(gSql, chave({codigo, item, destino, Texto_Opcional(txtdlocal->Text()), quantidade, sitca()}));
         }
-        if (gravadas > 0) Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     // A refused write leaves the window as it was before OK.
     if (!feito) {

@@ -303,24 +303,17 @@ void frmResduConsl::Excluir_Resdu() {
     const vtq::Value item(qint64(numeroCelula(fgrResdu->TextMatrix(r, 1))));
     const QString condicao =
         QStringLiteral("WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? AND CRESDU = ? AND NRESDUIDENT = ?");
-    long removidas = 0;
-    const bool feito = Executar_Transacao([&] {
+    const bool feito = Gravar_Memorial(gNmuncp, gNseqnc, [&] {
         gSql = QStringLiteral("DELETE FROM RESDUDESTN ") + condicao;
         Executar(gSql, chave({codigo, item}));
         gSql = QStringLiteral("DELETE FROM RESDU ") + condicao;
-        removidas = Executar(gSql, chave({codigo, item}));
-        if (removidas > 0) Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
+        // The item may have gone already (another delete, an import): then nothing is removed.
+        Executar_Exigido(gSql, chave({codigo, item}));
     });
-    if (!feito) {
-        gHouveErro = false;
-        return;
-    }
+    gHouveErro = false;
+    // The list shows what the file holds, the item not found there included.
     carregar();
-    // The item may have gone already (another delete, an import): success only when one was removed.
-    if (removidas > 0)
-        ui::MsgBox(QStringLiteral("Excluído com Sucesso"), ui::vbInformation, kVTQ);
-    else
-        ui::MsgBox(QStringLiteral("O item não foi encontrado: nada foi excluído."), ui::vbExclamation, kVTQ);
+    if (feito) ui::MsgBox(QStringLiteral("Excluído com Sucesso"), ui::vbInformation, kVTQ);
 }
 
 bool frmResduConsl::Verificar_Grade() {

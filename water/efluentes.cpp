@@ -105,11 +105,8 @@ void habilitarBotoes(bool alterado, ui::CommandButton* ok, ui::CommandButton* ca
     fechar->setEnabled(!alterado);
 }
 
-void Avisar_Alteracao(long alteradas) {
-    if (alteradas > 0)
-        ui::MsgBox(QStringLiteral("Alterado com Sucesso"), ui::vbInformation, kTitulo);
-    else
-        ui::MsgBox(QStringLiteral("Registro não encontrado. Nada foi alterado."), ui::vbExclamation, kTitulo);
+void Avisar_Alteracao() {
+    ui::MsgBox(QStringLiteral("Alterado com Sucesso"), ui::vbInformation, kTitulo);
 }
 
 void focar(QWidget* w) {

@@ -57,8 +57,8 @@ bool Tomar_Da_Lista(ui::ListBox* lista, QWidget* painel, ui::TextBox* descricao,
 // OK and Cancelar enabled while the values differ from the snapshot, Fechar while equal.
 void habilitarBotoes(bool alterado, ui::CommandButton* ok, ui::CommandButton* cancelar,
                      ui::CommandButton* fechar);
-// The outcome of an alteration: "Alterado com Sucesso" when a row changed, else that none was found.
-void Avisar_Alteracao(long alteradas);
+// The success of an alteration stored (Gravar_Memorial): "Alterado com Sucesso".
+void Avisar_Alteracao();
 // Moves the focus when the window is on screen (a move asked for while it loads is dropped).
 void focar(QWidget* w);
 

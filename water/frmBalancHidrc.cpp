@@ -555,12 +555,12 @@ void frmBalancHidrc::Exibir_Balanco() {
 }
 
 void frmBalancHidrc::Exibir_Sanitarios() {
-    // Sanitary effluent: the flow of the sanitary-sewage discharge.
-    if (const auto esgoto = derivados::Primeiro_Esgoto(*gBanco, gNmuncp, gNseqnc))
-        txtqmedia[13]->setText(Balanco_Efluente_Sanitario(esgoto->second));
+    // Sanitary effluent: the flow of the sanitary-sewage discharge; none without one.
+    const auto esgoto = derivados::Primeiro_Esgoto(*gBanco, gNmuncp, gNseqnc);
+    txtqmedia[13]->setText(esgoto ? Balanco_Efluente_Sanitario(esgoto->second) : QString());
     // Sanitary use: from the staff, as the registration derives it.
-    if (const auto funcionarios = derivados::Funcionarios(*gBanco, gNmuncp, gNseqnc))
-        txtqmedia[8]->setText(Balanco_Uso_Sanitario(*funcionarios));
+    const auto funcionarios = derivados::Funcionarios(*gBanco, gNmuncp, gNseqnc);
+    txtqmedia[8]->setText(funcionarios ? Balanco_Uso_Sanitario(*funcionarios) : QString());
     txtqmedia_LostFocus(8);
     txtqmedia_LostFocus(13);
 }
@@ -810,6 +810,10 @@ bool frmBalancHidrc::Consistir_Balanco() {
 void frmBalancHidrc::cmdOk_Click() {
     Trap trap;
     if (mModo != QLatin1String("Excluir")) {
+        // The sanitary lines as the file's rows give them now: the balance is judged and stored
+        // with them (another copy of the file may hold no sanitary discharge).
+        trap([&] { Exibir_Sanitarios(); });
+        if (trap.stopped()) return;
         // Every flow stored is checked again with its own rule, however the focus left it.
         for (ui::TextBox* campo : txtqmedia)
             if (campo->isEnabled() && campo->focusPolicy() != Qt::NoFocus && !ui::recheckFields({campo}))
@@ -824,26 +828,24 @@ void frmBalancHidrc::cmdOk_Click() {
     bool gravado = false;
     trap([&] {
         if (mModo == QLatin1String("Incluir")) {
-            gravado = Executar_Transacao([&] {
+            gravado = Gravar_Memorial(gNmuncp, gNseqnc, [&] {
                 Incluir_Balanco();
-                Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
+                derivados::Derivar_Balanco(gNmuncp, gNseqnc);
             });
         } else if (mModo == QLatin1String("Alterar")) {
-            // Replaced as a whole, or not at all.
-            gravado = Executar_Transacao([&] {
+            // Replaced as a whole, or not at all; a balance the file no longer holds is not made anew.
+            gravado = Gravar_Memorial(gNmuncp, gNseqnc, [&] {
+                const long long antes = Linhas_Gravadas();
                 Excluir_Balanco();
+                if (!gHouveErro && Linhas_Gravadas() == antes) Recusar_Gravacao();
                 Incluir_Balanco();
-                Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
+                derivados::Derivar_Balanco(gNmuncp, gNseqnc);
             });
         } else if (mModo == QLatin1String("Excluir")) {
             confirmada =
                 ui::MsgBox(QStringLiteral("Confirma a Exclusão dos Dados \n\rdo Balanço Hídrico ?"),
                            ui::vbQuestion + ui::vbYesNo + ui::vbDefaultButton2, kTitulo) == ui::vbYes;
-            if (confirmada)
-                gravado = Executar_Transacao([&] {
-                    Excluir_Balanco();
-                    Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
-                });
+            if (confirmada) gravado = Gravar_Memorial(gNmuncp, gNseqnc, [&] { Excluir_Balanco(); });
         }
     });
     gHouveErro = false;

@@ -682,8 +682,7 @@ void frminvaguap::cmdOk_Click() {
     const Value npolnt(qint64(Numero_Inicial(codigo)));
     const Value forma = cboiformaobtnc->ListIndex() < 0 ? Value::null() : Value(formaEscolhida());
     const Value zero(0.0);
-    long alteradas = 0;
-    const bool gravado = Executar_Transacao([&] {
+    const bool gravado = Gravar_Memorial(gNmuncp, gNseqnc, [&] {
         if (incluir) {
             mSql = QStringLiteral(
                 "INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NPOLNT, DPOLNT, IFORMAOBTNC, "
@@ -691,7 +690,7 @@ void frminvaguap::cmdOk_Click() {
                 "QEXPNTCONCNFINAL, CUNIDDMEDDA1, PEFICNTRATM, QCARGABRUTA, ISINALCARGABRUTA, QEXPNTCARGABRUTA, "
                 "QCARGAFINAL, ISINALCARGAFINAL, QEXPNTCARGAFINAL) "
                 "VALUES (?,?,?,?,?,?,?,?,?,'+',0,?,?,'+',0,?,?,?,'+',0,?,'+',0)");
-            alteradas = Executar(mSql, {chaveDespejo[0], chaveDespejo[1], Value(gAinfrm), chaveDespejo[2],
+            Executar(mSql, {chaveDespejo[0], chaveDespejo[1], Value(gAinfrm), chaveDespejo[2],
                                         chaveDespejo[3], npolnt,
                                         proprio() ? Texto_Opcional(txtdpolntresmd->Text()) : Value::null(), forma,
                                         numero(txtqconcnbruta->Text(), zero), unidade(TXTCUNIDDMEDDA->Text()),
@@ -722,14 +721,13 @@ void frminvaguap::cmdOk_Click() {
                           numero(TXTQCARGABRUTA->Text(), Value::null()),
                           numero(TXTQCARGAFINAL->Text(), Value::null())};
             if (proprio()) p << Texto_Opcional(txtdpolntresmd->Text());
-            alteradas = Executar(mSql, p + chaveDespejo + dao::Params{npolnt});
+            Executar_Exigido(mSql, p + chaveDespejo + dao::Params{npolnt});
         }
-        if (alteradas > 0) Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     // A failed save keeps the entry as it was.
     if (!gravado) return;
     if (!incluir) {
-        Avisar_Alteracao(alteradas);
+        Avisar_Alteracao();
         cmdfechr_Click();
         return;
     }

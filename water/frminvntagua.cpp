@@ -783,7 +783,7 @@ void frminvntagua::cmdOk_Click() {
     const Value nmuncp{qint64(gNmuncp)};
     const Value nseqnc(gNseqnc);
     if (gModo == QLatin1String("ID")) {
-        const bool gravado = Executar_Transacao([&] {
+        const bool gravado = Gravar_Memorial(gNmuncp, gNseqnc, [&] {
             mSql = QStringLiteral(
                 "INSERT INTO AGUA (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, DDESPJ, QVAZAO, IMETDOVAZAO, "
                 "NPERDCLANCMDIA, QDESCT, QDESCTHORA, NDISPSFINAL, DDISPSFINALCOMPM, QQ710, QEXPNTQ710, QVAZAORECRC, "
@@ -792,7 +792,6 @@ void frminvntagua::cmdOk_Click() {
             derivados::Derivar_Despejo(gNmuncp, gNseqnc, valores[0].toLongLong(), valores[1].toLongLong());
             mSql = QStringLiteral("UPDATE EMPRSINVNT SET SINVNTAGUA = -1 WHERE NMUNCP = ? AND NSEQNC = ?");
             Executar(mSql, {nmuncp, nseqnc});
-            Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
         });
         // A failed include keeps the entry as it was.
         if (!gravado) return;
@@ -814,8 +813,7 @@ void frminvntagua::cmdOk_Click() {
         }
         focar(txtDesp);
     } else if (gModo == QLatin1String("AD")) {
-        long alteradas = 0;
-        const bool gravado = Executar_Transacao([&] {
+        const bool gravado = Gravar_Memorial(gNmuncp, gNseqnc, [&] {
             const double codigo = Numero_Inicial(txtnprocs->Text());
             const bool proprio = proprios::kDespejos.contem(codigo);
             mSql = QStringLiteral("UPDATE AGUA SET QVAZAO = ?, IMETDOVAZAO = ?, NPERDCLANCMDIA = ?, QDESCT = ?, "
@@ -826,15 +824,14 @@ void frminvntagua::cmdOk_Click() {
             dao::Params p = valores.mid(3);
             if (proprio) p << Value(txtdprocs->Text());
             p << nmuncp << nseqnc << valores[0] << valores[1];
-            alteradas = Executar(mSql, p);
-            if (alteradas == 0) return;
+            Executar_Exigido(mSql, p);
             // What is derived from the discharge's flows follows them, in the same transaction.
             derivados::Derivar_Despejo(gNmuncp, gNseqnc, valores[0].toLongLong(), valores[1].toLongLong());
-            Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
         });
+        // A discharge the file does not hold has been told; the window keeps what was typed.
         if (!gravado) return;
-        Avisar_Alteracao(alteradas);
-        if (esgoto && alteradas > 0) avisarBalanco();
+        Avisar_Alteracao();
+        if (esgoto) avisarBalanco();
         cmdfechr_Click();
     }
 }

@@ -826,26 +826,24 @@ void frminvntaguar::cmdExclr_Click() {
         ui::setMousePointer(ui::vbDefault);
         return;
     }
-    long excluidas = 0;
-    const bool ok = Executar_Transacao([&] {
+    const bool ok = Gravar_Memorial(gNmuncp, gNseqnc, [&] {
         if (l == QLatin1Char('D')) {
             Executar(QStringLiteral("DELETE FROM AGUAPOLNT") + onde, chaveDespejo);
             Executar(QStringLiteral("DELETE FROM AGUATRATM") + onde, chaveDespejo);
-            excluidas = Executar(QStringLiteral("DELETE FROM AGUA") + onde, chaveDespejo);
+            Executar_Exigido(QStringLiteral("DELETE FROM AGUA") + onde, chaveDespejo);
         } else if (l == QLatin1Char('P')) {
-            excluidas = Executar(QStringLiteral("DELETE FROM AGUAPOLNT") + onde + QStringLiteral(" AND NPOLNT = ?"),
-                                 chaveDespejo + dao::Params{Value(inteiro(grdPolnt->TextMatrix(grdPolnt->Row(), 0)))});
+            Executar_Exigido(QStringLiteral("DELETE FROM AGUAPOLNT") + onde + QStringLiteral(" AND NPOLNT = ?"),
+                             chaveDespejo + dao::Params{Value(inteiro(grdPolnt->TextMatrix(grdPolnt->Row(), 0)))});
         } else {
             const int r = grdTratm->Row();
-            excluidas = Executar(QStringLiteral("DELETE FROM AGUATRATM") + onde +
-                                     QStringLiteral(" AND NTRATM = ? AND NSEQNCTRATM = ?"),
-                                 chaveDespejo + dao::Params{Value(inteiro(grdTratm->TextMatrix(r, 0))),
-                                                            Value(inteiro(grdTratm->TextMatrix(r, 1)))});
+            Executar_Exigido(QStringLiteral("DELETE FROM AGUATRATM") + onde +
+                                 QStringLiteral(" AND NTRATM = ? AND NSEQNCTRATM = ?"),
+                             chaveDespejo + dao::Params{Value(inteiro(grdTratm->TextMatrix(r, 0))),
+                                                        Value(inteiro(grdTratm->TextMatrix(r, 1)))});
         }
-        if (excluidas > 0) Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
     });
     if (!ok) return;
-    if (excluidas > 0) ui::MsgBox(QStringLiteral("Excluído com Sucesso"), ui::vbInformation, kTitulo);
+    ui::MsgBox(QStringLiteral("Excluído com Sucesso"), ui::vbInformation, kTitulo);
     if (l == QLatin1Char('D'))
         Atualizar_Grades();
     else if (l == QLatin1Char('P'))

@@ -286,12 +286,11 @@ void frminvttrat::cmdOk_Click() {
         });
         if (!ok) return;
         const QString codigo = txtNTRATM->Text();
-        const bool gravado = Executar_Transacao([&] {
+        const bool gravado = Gravar_Memorial(gNmuncp, gNseqnc, [&] {
             mSql = QStringLiteral("INSERT INTO AGUATRATM (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NTRATM, DTRATM, "
                                   "NSEQNCTRATM, SREPTCTRATM) VALUES (?,?,?,?,?,?,?,?,?)");
             Executar(mSql, {chaveDespejo[0], chaveDespejo[1], Value(gAinfrm), chaveDespejo[2], chaveDespejo[3], ntratm,
                             proprio() ? Texto_Opcional(txtDTRATM->Text()) : Value::null(), seq, marca});
-            Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
         });
         // A failed save keeps the entry as it was.
         if (!gravado) return;
@@ -318,18 +317,16 @@ void frminvttrat::cmdOk_Click() {
     bool recusada = true;
     trap([&] { recusada = declaracaoRecusada(); });
     if (recusada) return;
-    long alteradas = 0;
-    const bool gravado = Executar_Transacao([&] {
+    const bool gravado = Gravar_Memorial(gNmuncp, gNseqnc, [&] {
         mSql = QStringLiteral("UPDATE AGUATRATM SET SREPTCTRATM = ?") +
                (proprio() ? QStringLiteral(", DTRATM = ?") : QString()) + onde +
                QStringLiteral(" AND NTRATM = ? AND NSEQNCTRATM = ?");
         dao::Params p{marca};
         if (proprio()) p << Texto_Opcional(txtDTRATM->Text());
-        alteradas = Executar(mSql, p + chaveDespejo + dao::Params{ntratm, seq});
-        if (alteradas > 0) Gravar_Situacao_Alterada(gNmuncp, gNseqnc);
+        Executar_Exigido(mSql, p + chaveDespejo + dao::Params{ntratm, seq});
     });
     if (!gravado) return;
-    Avisar_Alteracao(alteradas);
+    Avisar_Alteracao();
     cmdfechr_Click();
 }
 

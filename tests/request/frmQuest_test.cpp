@@ -111,7 +111,7 @@ TEST_F(QuestTest, OkThatFindsNoRequestRowSaysSoAndKeepsTheAnswers) {
     rec.answer(ui::vbOK);
     w->cmdOk->click();
     EXPECT_EQ(rec.prompts(),
-              QStringList{QStringLiteral("As respostas não foram gravadas: o memorial não foi encontrado.")});
+              QStringList{QStringLiteral("Registro não encontrado. Nada foi alterado.")});
     EXPECT_EQ(questionario(), w);
     EXPECT_EQ(w->Respostas(), QStringLiteral("010"));
     EXPECT_FALSE(ui::Forms::isLoaded(QStringLiteral("frmVTQCadast")));

@@ -295,7 +295,7 @@ TEST_F(ResiduosTest, DeleteOfAnItemAlreadyGoneReportsNothingDeleted) {
     rec.answer(ui::vbYes).answer(ui::vbOK);
     lista->cmdExcluir->click();
     EXPECT_EQ(rec.prompts(), (QStringList{QStringLiteral("Confirma Exclusão?"),
-                                          QStringLiteral("O item não foi encontrado: nada foi excluído.")}));
+                                          QStringLiteral("Registro não encontrado. Nada foi alterado.")}));
     EXPECT_EQ(rec.shown().last().style, ui::vbExclamation);
     EXPECT_EQ(contar("RESDU"), 1);
     EXPECT_EQ(lista->fgrResdu->Rows(), 2); // the list shows what is stored

@@ -1,0 +1,468 @@
+// Every include, alteration and delete of the data-entry windows, made when the file under the
+// program no longer holds the row it changes: another program removed it meanwhile, or an older
+// copy that lacks it (another company's file) was put in place of VTQ.MDB. The save says in words
+// that the row was not found, stores nothing (the file value for value as it was) and the window
+// keeps what was typed; never a success. The same saves on the file that holds the row succeed and
+// write the memorial's status.
+#include "app/forms.h"
+#include "core/banco.h"
+#include "core/errors.h"
+#include "core/globals.h"
+#include "platform/controls.h"
+#include "platform/dao.h"
+#include "platform/focusguard.h"
+#include "platform/form.h"
+#include "platform/msgbox.h"
+#include "platform/runtime.h"
+#include "tests/menu/memoriais.h"
+#include "tests/support/events.h"
+#include "tests/support/msgbox_recorder.h"
+#include "tests/support/outro_programa.h"
+#include "tests/support/percurso.h"
+#include "tests/support/program_folder.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+using testsupport::botao;
+using testsupport::continuar;
+
+constexpr int kN = 350, kS = 15;
+
+// ---------------------------------------------------------------- the user's hands
+
+void eventos() {
+    testsupport::processEvents();
+    QCoreApplication::processEvents();
+}
+
+void tecla(int key, const QString& texto = QString()) {
+    QWidget* w = QApplication::focusWidget();
+    if (!w) return;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, texto);
+    QCoreApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, texto);
+    QCoreApplication::sendEvent(w, &release);
+    QCoreApplication::processEvents();
+}
+
+// Clicks into a box, selects what it holds and types over it, key by key; then `saida` leaves it.
+void digitar(QWidget* campo, const QString& texto, int saida = Qt::Key_Tab) {
+    ASSERT_NE(campo, nullptr);
+    campo->setFocus();
+    QCoreApplication::processEvents();
+    if (auto* l = qobject_cast<QLineEdit*>(campo)) l->selectAll();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(campo)) p->selectAll();
+    if (auto* c = qobject_cast<QComboBox*>(campo); c && c->lineEdit()) c->lineEdit()->selectAll();
+    for (const QChar c : texto)
+        tecla(0, QString(c));
+    if (saida) tecla(saida);
+}
+
+void clicar(QAbstractButton* b) {
+    b->setFocus();
+    QCoreApplication::processEvents();
+    if (ui::FocusGuard::instance().consumeRefused(b)) return;
+    b->click();
+    eventos();
+}
+
+template <class T> T* campo(const ui::Form* f, const char* nome, int indice = -1) {
+    for (T* c : f->findChildren<T*>(QLatin1String(nome))) {
+        const auto* p = dynamic_cast<const ui::ControlProps*>(c);
+        if (indice < 0 || (p && p->Index() == indice)) return c;
+    }
+    return nullptr;
+}
+
+// Every box's text of the window, by control.
+QStringList textos(const QWidget* janela) {
+    QStringList v;
+    for (const QWidget* w : janela->findChildren<QWidget*>()) {
+        if (auto* l = qobject_cast<const QLineEdit*>(w)) {
+            if (!qobject_cast<const QComboBox*>(w->parentWidget())) v << w->objectName() + QLatin1Char('=') + l->text();
+        } else if (auto* c = qobject_cast<const QComboBox*>(w)) {
+            v << w->objectName() + QLatin1Char('=') + c->currentText();
+        }
+    }
+    return v;
+}
+
+// What the user typed that the window no longer shows (a box filled by the save is no loss).
+QString perdido(const QStringList& antes, const QStringList& depois) {
+    if (antes.size() != depois.size()) return QStringLiteral("outros controles");
+    QStringList r;
+    for (int i = 0; i < antes.size(); ++i)
+        if (antes[i] != depois[i] && !antes[i].endsWith(QLatin1Char('=')))
+            r << antes[i] + QStringLiteral(" → ") + depois[i];
+    return r.join(QStringLiteral("; "));
+}
+
+// Every box shown; Yes to every question but the offer to include more (or to export), OK else.
+class Caixas : public ui::MsgBoxHandler {
+  public:
+    Caixas() { anterior_ = ui::setMsgBoxHandler(this); }
+    ~Caixas() override { ui::setMsgBoxHandler(anterior_); }
+    int msgBox(const QString& prompt, int style, const QString& title) override {
+        const int botoes = style & 0x7;
+        const bool pergunta = botoes == ui::vbYesNo || botoes == ui::vbYesNoCancel;
+        if (!pergunta) avisos << testsupport::ShownBox{prompt, style, title, false};
+        if (!pergunta) return ui::vbOK;
+        return prompt.contains(QLatin1String("incluir mais")) || prompt.contains(QLatin1String("disquete"))
+                   ? ui::vbNo
+                   : ui::vbYes;
+    }
+    QString inputBox(const QString&, const QString&, const QString&) override { return QString(); }
+    QString textos() const {
+        QStringList t;
+        for (const auto& c : avisos)
+            t << c.prompt;
+        return t.join(QStringLiteral(" | "));
+    }
+    QList<testsupport::ShownBox> avisos; // every box but the questions
+
+  private:
+    ui::MsgBoxHandler* anterior_ = nullptr;
+};
+
+// ---------------------------------------------------------------- the file
+
+QStringList conteudo(const QString& arquivo) {
+    auto banco = dao::Database::Open(arquivo);
+    QStringList linhas;
+    for (const dao::TableDef& t : banco->TableDefs())
+        for (const QString& linha : testsupport::linhasDaTabela(*banco, t))
+            linhas << t.name + QLatin1Char(' ') + linha;
+    banco->Close();
+    return linhas;
+}
+
+vtq::Value situacao(const QString& arquivo) {
+    auto banco = dao::Database::Open(arquivo);
+    dao::Recordset rs = banco->OpenRecordset(QStringLiteral("SELECT CSITCA FROM EMPRS WHERE NMUNCP=? AND NSEQNC=?"),
+                                             {kN, kS}, dao::dbOpenSnapshot);
+    const vtq::Value v = rs.EOF_() ? vtq::Value(QStringLiteral("sem memorial")) : rs.Fields(0);
+    rs.Close();
+    banco->Close();
+    return v;
+}
+
+// The memorial's key in a statement of the cases.
+QString comChave(const char* sql) {
+    return QString::fromUtf8(sql).replace(QLatin1String("$K"), QStringLiteral("NMUNCP=%1 AND NSEQNC=%2").arg(kN).arg(kS));
+}
+
+// The whole memorial, as another company's file lacks it (the other program keeps foreign keys off).
+const char* const kSemMemorial =
+    "DELETE FROM AGUAPOLNT WHERE $K; DELETE FROM AGUATRATM WHERE $K; DELETE FROM AGUA WHERE $K; "
+    "DELETE FROM AGUABALNCCOMPM WHERE $K; DELETE FROM AGUABALNCHIDRC WHERE $K; DELETE FROM ARPOLNT WHERE $K; "
+    "DELETE FROM ARECP WHERE $K; DELETE FROM AR WHERE $K; DELETE FROM ARCHAMNPOLNT WHERE $K; "
+    "DELETE FROM ARCHAMN WHERE $K; DELETE FROM COMBSESTCG WHERE $K; DELETE FROM COMBS WHERE $K; "
+    "DELETE FROM RESDUDESTN WHERE $K; DELETE FROM RESDU WHERE $K; DELETE FROM MAQNAEQUPM WHERE $K; "
+    "DELETE FROM MATRIPRIMAPRODT WHERE $K; DELETE FROM ENTRG WHERE $K; DELETE FROM EMPRSQUEST WHERE $K; "
+    "DELETE FROM EMPRSINVNT WHERE $K; DELETE FROM EMPRS WHERE $K";
+
+// ---------------------------------------------------------------- the cases
+
+struct Caso {
+    const char* nome;
+    QStringList passos;                      // the buttons pressed from the chooser on
+    std::function<void(ui::Form*)> digitar;  // what the user types (none for a delete)
+    const char* botao;                       // the button that saves or deletes
+    const char* ausente;                     // what the file lacks ($K the memorial's key)
+    QString aviso;                           // what the save says then
+    bool situacao = true;                    // a success writes the memorial's status
+};
+
+void PrintTo(const Caso& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+void caldeira(ui::Form* f) {
+    digitar(campo<ui::TextBox>(f, "txtdMaqEquConsl"), QStringLiteral("Caldeira"), Qt::Key_Return);
+    digitar(campo<ui::TextBox>(f, "txtqFonte"), QStringLiteral("3"));
+    digitar(campo<ui::TextBox>(f, "txtdLocalResmd"), QStringLiteral("Patio"));
+}
+
+void tanque(ui::Form* f) {
+    digitar(campo<ui::TextBox>(f, "txtTrat"), QStringLiteral("Tanque"), 0);
+    tecla(Qt::Key_Down);
+    tecla(Qt::Key_Return);
+    digitar(campo<ui::TextBox>(f, "TXTNSEQNCTRATM"), QStringLiteral("5"));
+}
+
+const QList<Caso>& casos() {
+    static const QList<Caso> lista{
+        // Alterations.
+        {"RequestAlter", {"cmdAlterar"},
+         [](ui::Form* f) {
+             clicar(campo<ui::OptionButton>(f, "optMEEPPN"));
+             tecla(Qt::Key_Tab);
+         },
+         "cmdOk", kSemMemorial, kRegistroAusente},
+        {"QuestionnaireAlter", {"cmdAlterar", "cmdfechr"},
+         [](ui::Form* f) {
+             clicar(campo<ui::CheckBox>(f, "chk", 0));
+             tecla(Qt::Key_Tab);
+         },
+         "cmdOk", kSemMemorial, kRegistroAusente},
+        {"RegistrationAlter", {"cmdAlterar", "cmdfechr", "cmdfechr"},
+         [](ui::Form* f) { digitar(campo<ui::TextBox>(f, "txtqfuncnadmns"), QStringLiteral("12")); }, "cmkOk",
+         kSemMemorial, kRegistroAusente},
+        {"RawMaterialAlter", continuar(1, {"cmdAlterar"}),
+         [](ui::Form* f) { digitar(campo<ui::TextBox>(f, "txtqMatriPrima"), QStringLiteral("3,5")); }, "cmdOk",
+         "DELETE FROM MATRIPRIMAPRODT WHERE $K AND IMATRIPRIMAPRODT='M'", kRegistroAusente},
+        {"MachineAlter", continuar(3, {"cmdAlterar"}),
+         [](ui::Form* f) { digitar(campo<ui::TextBox>(f, "txtqFonte"), QStringLiteral("3")); }, "cmdOk",
+         "DELETE FROM MAQNAEQUPM WHERE $K", kRegistroAusente},
+        {"WasteAlter", continuar(4, {"cmdAlterar"}),
+         [](ui::Form* f) { digitar(campo<ui::TextBox>(f, "txtqresdu"), QStringLiteral("7,25")); }, "cmdOk",
+         "DELETE FROM RESDUDESTN WHERE $K; DELETE FROM RESDU WHERE $K", kRegistroAusente},
+        {"FuelAlter", continuar(5, {"cmdAlterar"}),
+         [](ui::Form* f) { digitar(campo<ui::TextBox>(f, "txtqCombs"), QStringLiteral("150")); }, "cmdOk",
+         "DELETE FROM COMBSESTCG WHERE $K; DELETE FROM COMBS WHERE $K", kRegistroAusente},
+        {"FuelStorageAlter", continuar(5, {"optOperacao:1", "cmdAlterar"}),
+         [](ui::Form* f) { digitar(campo<ui::TextBox>(f, "txtqCapcdNomnl"), QStringLiteral("6000")); }, "cmdOk",
+         "DELETE FROM COMBSESTCG WHERE $K", kRegistroAusente},
+        {"AirProcessAlter", continuar(6, {"cmdAlterar"}),
+         [](ui::Form* f) { digitar(campo<ui::TextBox>(f, "txtqCapcdFonte"), QStringLiteral("12,5")); }, "cmdOk",
+         "DELETE FROM ARPOLNT WHERE $K; DELETE FROM ARECP WHERE $K; DELETE FROM AR WHERE $K", kRegistroAusente},
+        {"BalanceAlter", continuar(7, {"cmdAltrr"}),
+         [](ui::Form* f) {
+             digitar(campo<ui::ComboBox>(f, "Cmbdhidrccompm", 1), QStringLiteral("rio pinheiros"));
+         },
+         "cmdOk", "DELETE FROM AGUABALNCCOMPM WHERE $K; DELETE FROM AGUABALNCHIDRC WHERE $K", kRegistroAusente},
+        {"DischargeAlter", continuar(8, {"optOperacao:0", "cmdAltrr"}),
+         [](ui::Form* f) { digitar(campo<ui::TextBox>(f, "txtqvazao"), QStringLiteral("120")); }, "cmdOk",
+         "DELETE FROM AGUAPOLNT WHERE $K; DELETE FROM AGUATRATM WHERE $K; DELETE FROM AGUA WHERE $K AND NPROCS=101",
+         kRegistroAusente},
+        {"ParameterAlter", continuar(8, {"optOperacao:1", "cmdAltrr"}),
+         [](ui::Form* f) { digitar(campo<ui::TextBox>(f, "txtqconcnbruta"), QStringLiteral("250,0")); }, "cmdOk",
+         "DELETE FROM AGUAPOLNT WHERE $K", kRegistroAusente},
+        {"TreatmentAlter", continuar(8, {"optOperacao:2", "cmdAltrr"}),
+         [](ui::Form* f) { digitar(campo<ui::TextBox>(f, "TXTSREPTCTRATM"), QStringLiteral("R")); }, "cmdOk",
+         "DELETE FROM AGUATRATM WHERE $K", kRegistroAusente},
+        {"DeliveryAlter", continuar(9, {"cmdAlterar"}),
+         [](ui::Form* f) { digitar(campo<ui::TextBox>(f, "txtDNOME"), QStringLiteral("Beatriz")); }, "cmdOk",
+         "DELETE FROM ENTRG WHERE $K", kRegistroAusente},
+        // Includes: the memorial, or the discharge the row hangs under, is not in the file.
+        {"MachineInclude", continuar(3, {"cmdIncluir"}), caldeira, "cmdOk", kSemMemorial, kMemorialAusente},
+        {"TreatmentInclude", continuar(8, {"optOperacao:2", "cmdInclr"}), tanque, "cmdOk",
+         "DELETE FROM AGUAPOLNT WHERE $K; DELETE FROM AGUATRATM WHERE $K; DELETE FROM AGUA WHERE $K AND NPROCS=101",
+         kRegistroAusente},
+        // Deletes of the row the list shows.
+        {"RawMaterialDelete", continuar(1, {}), nullptr, "cmdExcluir",
+         "DELETE FROM MATRIPRIMAPRODT WHERE $K AND IMATRIPRIMAPRODT='M'", kRegistroAusente},
+        {"MachineDelete", continuar(3, {}), nullptr, "cmdExcluir", "DELETE FROM MAQNAEQUPM WHERE $K",
+         kRegistroAusente},
+        {"WasteDelete", continuar(4, {}), nullptr, "cmdExcluir",
+         "DELETE FROM RESDUDESTN WHERE $K; DELETE FROM RESDU WHERE $K", kRegistroAusente},
+        {"FuelDelete", continuar(5, {}), nullptr, "cmdExcluir",
+         "DELETE FROM COMBSESTCG WHERE $K; DELETE FROM COMBS WHERE $K", kRegistroAusente},
+        {"BalanceDelete", continuar(7, {"cmdExclr"}), nullptr, "cmdOk",
+         "DELETE FROM AGUABALNCCOMPM WHERE $K; DELETE FROM AGUABALNCHIDRC WHERE $K", kRegistroAusente},
+        {"DeliveryDelete", continuar(9, {}), nullptr, "cmdExcluir", "DELETE FROM ENTRG WHERE $K",
+         kRegistroAusente},
+        {"ChooserDelete", {}, nullptr, "cmdExcluir", kSemMemorial, kRegistroAusente, /*situacao=*/false},
+    };
+    return lista;
+}
+
+// How the row comes to be missing from the file under the program.
+enum class Falta {
+    OutroPrograma, // another program removes it meanwhile
+    CopiaAntiga,   // an older copy that lacks it is put in place of VTQ.MDB
+};
+
+struct Parametro {
+    Caso caso;
+    Falta falta;
+};
+
+void PrintTo(const Parametro& p, std::ostream* os) {
+    *os << p.caso.nome << (p.falta == Falta::OutroPrograma ? "_OtherProgram" : "_OlderCopy");
+}
+
+class Janelas : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        resetGlobals();
+        registerAllForms();
+        rt::setNow(QDateTime(QDate(2024, 5, 20), QTime(10, 0)));
+        testsupport::Memoriais(dao::Database::Open(pasta.databasePath()))
+            .emTodasAsSecoes(kN, kS, QStringLiteral("Metalúrgica Exemplo Ltda"));
+        dao::DBEngine().clearErrors();
+    }
+    void TearDown() override {
+        fecharTudo();
+        rt::setNow(QDateTime());
+        resetGlobals();
+    }
+    static void fecharTudo() {
+        ui::Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        gBanco.reset();
+    }
+
+    // The program started on the chooser, walked to the window of `c` and, for a change, typed into
+    // it. The findings when it could not.
+    QString chegar(const Caso& c, ui::Form*& janela) {
+        ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
+        eventos();
+        QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
+        eventos();
+        if (!gBanco || !gBanco->isOpen()) return QStringLiteral("o banco de dados não foi aberto");
+        for (const QString& passo : c.passos) {
+            ui::Form* f = ui::Forms::activeChild();
+            QAbstractButton* b = f ? botao(f, passo) : nullptr;
+            if (!b || !b->isEnabled()) return QStringLiteral("sem o botão %1").arg(passo);
+            clicar(b);
+            QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
+            eventos();
+        }
+        janela = ui::Forms::activeChild();
+        if (!janela) return QStringLiteral("nenhuma janela ativa");
+        if (c.digitar) c.digitar(janela);
+        return QString();
+    }
+
+    testsupport::ProgramFolder pasta;
+};
+
+class LinhaAusente : public Janelas, public ::testing::WithParamInterface<Parametro> {};
+class Gravacao : public Janelas, public ::testing::WithParamInterface<Caso> {};
+
+// The row is missing from the file when the user saves: the words, nothing stored, the window as
+// typed, no transaction left open.
+TEST_P(LinhaAusente, SaysTheRowWasNotFoundStoresNothingAndKeepsTheWindow) {
+    const Caso& c = GetParam().caso;
+    const QString ausente = comChave(c.ausente);
+    // The older copy: the file as it is, less the row.
+    QTemporaryDir outra;
+    const QString copia = QDir(outra.path()).filePath(QStringLiteral("VTQ.MDB"));
+    if (GetParam().falta == Falta::CopiaAntiga) {
+        ASSERT_TRUE(QFile::copy(pasta.databasePath(), copia));
+        ASSERT_EQ(testsupport::OutroPrograma::gravar(copia, ausente).toStdString(), "");
+    }
+    Caixas caixas;
+    ui::Form* janela = nullptr;
+    ASSERT_EQ(chegar(c, janela).toStdString(), "");
+    ASSERT_EQ(caixas.textos().toStdString(), "");
+    const QString nome = janela->formName();
+    const QStringList digitado = textos(janela);
+
+    if (GetParam().falta == Falta::OutroPrograma) {
+        ASSERT_EQ(testsupport::OutroPrograma::gravar(pasta.databasePath(), ausente).toStdString(), "");
+    } else {
+        QFile::remove(pasta.databasePath() + QStringLiteral(".velho"));
+        ASSERT_TRUE(QFile::rename(pasta.databasePath(), pasta.databasePath() + QStringLiteral(".velho")));
+        ASSERT_TRUE(QFile::rename(copia, pasta.databasePath()));
+    }
+    const QStringList antes = conteudo(pasta.databasePath());
+
+    QAbstractButton* b = botao(janela, QLatin1String(c.botao));
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->isEnabled());
+    clicar(b);
+
+    EXPECT_EQ(caixas.textos().toStdString(), c.aviso.toStdString());
+    if (caixas.avisos.size() == 1) {
+        EXPECT_EQ(caixas.avisos[0].title.toStdString(), "VTQ");
+        EXPECT_EQ(caixas.avisos[0].style & 0x70, ui::vbExclamation);
+    }
+    EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
+    if (c.digitar) {
+        ASSERT_EQ(ui::Forms::loaded(nome), janela) << "the window was closed";
+        EXPECT_TRUE(janela->isVisible());
+        EXPECT_EQ(perdido(digitado, textos(janela)).toStdString(), "");
+    }
+    fecharTudo();
+    EXPECT_TRUE(conteudo(pasta.databasePath()) == antes) << "the file changed";
+}
+
+// The same save on the file that holds the row succeeds and writes the memorial's status: an
+// exported memorial whose rows changed goes back among those to export.
+TEST_P(Gravacao, OnTheFileThatHoldsTheRowSucceedsAndWritesTheStatus) {
+    const Caso& c = GetParam();
+    {
+        auto banco = dao::Database::Open(pasta.databasePath());
+        banco->Execute(QStringLiteral("UPDATE EMPRS SET CSITCA = 2 WHERE NMUNCP=? AND NSEQNC=?"), {kN, kS},
+                       dao::dbFailOnError);
+        banco->Close();
+    }
+    Caixas caixas;
+    ui::Form* janela = nullptr;
+    ASSERT_EQ(chegar(c, janela).toStdString(), "");
+    QAbstractButton* b = botao(janela, QLatin1String(c.botao));
+    ASSERT_NE(b, nullptr);
+    clicar(b);
+    EXPECT_TRUE(caixas.textos().contains(QLatin1String("ucesso"))) << caixas.textos().toStdString();
+    EXPECT_FALSE(caixas.textos().contains(QLatin1String("encontrado"))) << caixas.textos().toStdString();
+    fecharTudo();
+    if (c.situacao) EXPECT_NE(situacao(pasta.databasePath()).toString().toStdString(), "2");
+}
+
+// The water balance saved on an older copy that holds no discharge: its sanitary effluent (line 61)
+// is derived from the rows the file holds, never from the sanitary discharge the window read
+// before; without it the balance no longer adds up, which the window tells, and nothing is stored.
+TEST_F(Janelas, ABalanceOnACopyWithoutTheSanitaryDischargeStoresNoLineDerivedFromIt) {
+    QTemporaryDir outra;
+    const QString copia = QDir(outra.path()).filePath(QStringLiteral("VTQ.MDB"));
+    ASSERT_TRUE(QFile::copy(pasta.databasePath(), copia));
+    ASSERT_EQ(testsupport::OutroPrograma::gravar(
+                  copia, comChave("DELETE FROM AGUAPOLNT WHERE $K; DELETE FROM AGUATRATM WHERE $K; "
+                                  "DELETE FROM AGUA WHERE $K"))
+                  .toStdString(),
+              "");
+    const Caso& balanco = *std::find_if(casos().begin(), casos().end(),
+                                        [](const Caso& c) { return QLatin1String(c.nome) == "BalanceAlter"; });
+    Caixas caixas;
+    ui::Form* janela = nullptr;
+    ASSERT_EQ(chegar(balanco, janela).toStdString(), "");
+    auto* linha61 = campo<ui::TextBox>(janela, "txtqmedia", 13);
+    ASSERT_NE(linha61, nullptr);
+    ASSERT_EQ(linha61->Text().toStdString(), "2,80");
+    ASSERT_TRUE(QFile::rename(pasta.databasePath(), pasta.databasePath() + QStringLiteral(".velho")));
+    ASSERT_TRUE(QFile::rename(copia, pasta.databasePath()));
+    const QStringList antes = conteudo(pasta.databasePath());
+
+    clicar(botao(janela, QStringLiteral("cmdOk")));
+
+    EXPECT_EQ(caixas.textos().toStdString(), "?");
+    EXPECT_EQ(linha61->Text().toStdString(), "");
+    EXPECT_EQ(ui::Forms::loaded(QStringLiteral("frmBalancHidrc")), janela);
+    fecharTudo();
+    EXPECT_TRUE(conteudo(pasta.databasePath()) == antes) << "the file changed";
+}
+
+std::vector<Parametro> parametros() {
+    std::vector<Parametro> r;
+    for (const Caso& c : casos())
+        for (const Falta f : {Falta::OutroPrograma, Falta::CopiaAntiga})
+            r.push_back({c, f});
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, LinhaAusente, ::testing::ValuesIn(parametros()),
+                         [](const ::testing::TestParamInfo<Parametro>& info) {
+                             return std::string(info.param.caso.nome) +
+                                    (info.param.falta == Falta::OutroPrograma ? "_OtherProgram" : "_OlderCopy");
+                         });
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, Gravacao, ::testing::ValuesIn(casos()),
+                         [](const ::testing::TestParamInfo<Caso>& info) { return std::string(info.param.nome); });
+
+} // namespace
