@@ -178,6 +178,10 @@ QString Codigo_Mostrado(const Caixa& c, const QString& mostrado) {
     return i < 0 ? QString() : u8(c.valores).split(QLatin1Char('|')).value(i);
 }
 
+QString Codigo_Escolhido(const Caixa& c, const QString& escolhido) {
+    return Mostrados(c).contains(escolhido) ? Codigo_Mostrado(c, escolhido) : escolhido;
+}
+
 QString Mostrado_Do_Codigo(const Caixa& c, const QString& codigo) {
     if (c.tipo != Tipo::Lista || !c.valores) return QString();
     const int i = u8(c.valores).split(QLatin1Char('|')).indexOf(codigo);
@@ -265,8 +269,33 @@ std::optional<QString> Conferir_Guardado(const Caixa& c, const Value& guardado, 
     return Conferir(c, Mostrar(c, guardado), linha);
 }
 
+namespace {
+Ao_Julgar& observador() {
+    static Ao_Julgar o;
+    return o;
+}
+} // namespace
+
+void Observar_Julgamento(Ao_Julgar o) {
+    observador() = std::move(o);
+}
+
+QStringList Fora_De_Uso(const QList<const Caixa*>& caixas, const Campo& linha) {
+    QStringList emUso, fora;
+    for (const Caixa* c : caixas) {
+        const bool usa = !c->aplica || c->aplica(linha);
+        for (const QString& n : Controles(*c))
+            (usa ? emUso : fora) << n;
+    }
+    QStringList r;
+    for (const QString& n : fora)
+        if (!emUso.contains(n) && !r.contains(n)) r << n;
+    return r;
+}
+
 std::optional<Recusada> Primeira_Recusa(const QList<const Caixa*>& caixas,
                                         const std::function<QString(const Caixa&)>& texto, const Campo& linha) {
+    if (observador()) observador()(caixas, linha);
     for (const Caixa* c : caixas) {
         if (c->aplica && !c->aplica(linha)) continue;
         if (auto a = Conferir_Aviso(*c, texto(*c), linha)) return Recusada{c, a->mensagem, a->icone, a->tituloDoPrograma};

@@ -111,6 +111,9 @@ QStringList Mostrados(const Caixa& c);
 // Lista: the code of a text its list shows, and the text shown for a code; "" for none.
 QString Codigo_Mostrado(const Caixa& c, const QString& mostrado);
 QString Mostrado_Do_Codigo(const Caixa& c, const QString& codigo);
+// Lista: the code of the entry a window's list has chosen: the code of a text it shows for one, else
+// the text itself (a stored value the list lacks, shown as it is stored: Mostrar_Guardado).
+QString Codigo_Escolhido(const Caixa& c, const QString& escolhido);
 
 // A refusal as its window shows it: the message, the icon of the box (ui::vbOKOnly: none) and
 // whether the box bears the program's own title rather than the window's.
@@ -224,6 +227,23 @@ QString Recusa(const Caixa& c, const QString& linha, const QString& mensagem);
 // Every stored box of the memorial's rows that its window refuses, read on `banco`, one message
 // each (Recusa), in the order of the windows. Empty when every row passes.
 QStringList Recusas_Do_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc);
+
+// The sanitary sewage's disposal (its discharge 999901): one box, the registration's, chosen in
+// "Informações Cadastrais" (the public sewer or another disposal of its list). The discharge
+// window's disposal is not in use for that row: the window shows it and leaves it to the
+// registration.
+const Caixa& Disposicao_Do_Esgoto();
+
+// The controls of `caixas` (a window's declarations) that no declaration among them naming the
+// control (Controles) puts in use for the row (`aplica`): the boxes the window shows for the row
+// and does not judge, which it keeps from the user.
+QStringList Fora_De_Uso(const QList<const Caixa*>& caixas, const Campo& linha);
+
+// Called, where set, each time a window judges the row it is about to store (Primeira_Recusa),
+// before it is judged, with the declarations and the row: what the window then shows can be
+// compared with what its declarations judge. nullptr: none.
+using Ao_Julgar = std::function<void(const QList<const Caixa*>&, const Campo&)>;
+void Observar_Julgamento(Ao_Julgar observador);
 
 // The declarations of each area.
 const QList<Caixa>& Caixas_Solicitacao();

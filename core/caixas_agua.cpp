@@ -102,10 +102,6 @@ std::optional<QString> complemento(const QString&, const Campo& linha) {
 bool dado(const Campo& linha, const char* coluna) {
     return linha && derivados::Mostrado(linha(coluna));
 }
-// The sanitary sewage (its discharge 999901): its disposal is the registration's box.
-bool esgoto(const Campo& linha) {
-    return numero(linha, "NPROCS") == 999901;
-}
 bool comMetodo(const Campo& linha) {
     return dado(linha, "IMETDOVAZAO");
 }
@@ -124,8 +120,10 @@ bool comPeriodoOuDuracao(const Campo& linha) {
 bool comPeriodo(const Campo& linha) {
     return dado(linha, "NPERDCLANCMDIA");
 }
-bool despejoNaoEsgoto(const Campo& linha) {
-    return !esgoto(linha);
+// Every row's disposal but the one the registration's box holds (the sanitary sewage's).
+bool disposicaoDaJanela(const Campo& linha) {
+    const Caixa& esgoto = Disposicao_Do_Esgoto();
+    return !esgoto.aplica(linha);
 }
 bool disposicaoComComplemento(const Campo& linha) {
     return regras_despejo::Disposicao_Com_Complemento(numero(linha, "NDISPSFINAL"));
@@ -332,8 +330,9 @@ const QList<Caixa>& Caixas_Agua() {
         exigida(kPeriodo, "Preenchimento obrigatório da Periodicidade", comVolume, "QDESCT"),
         // One of the flows: told at the continuous flow's box.
         exigida(kVazao, "Preenchimento obrigatório da Vazão Contínua ou Descontínua", semVolume, "QDESCT"),
-        // The final disposal, picked from the window's list (a code the agency's tables may hold
-        // beyond the list kept as it is); the sanitary sewage's is the registration's box.
+        // The final disposal, picked from the window's list, which writes its code into the box (a
+        // code the agency's tables may hold beyond the list kept as it is); the sanitary sewage's is
+        // the registration's box (Disposicao_Do_Esgoto), which the window leaves to it.
         {.tabela = "AGUA",
          .coluna = "NDISPSFINAL",
          .janela = kDespejos,
@@ -344,7 +343,8 @@ const QList<Caixa>& Caixas_Agua() {
          .minimo = 1,
          .maximo = 9999,
          .mFaixa = "Preenchimento obrigatório da Disposição Final",
-         .aplica = despejoNaoEsgoto},
+         .aplica = disposicaoDaJanela,
+         .outros = "cboddispsresmdfinal"},
         kComplemento,
         exigida(kComplemento, "Preenchimento obrigatório do Complemento da Disposição Final",
                 disposicaoComComplemento, "NDISPSFINAL"),

@@ -244,7 +244,7 @@ bool opcaoSazonal(const Campo& linha) {
 // its list.
 bool esgotoSanitario(const Campo& linha) {
     const Value n = linha("NPROCS");
-    return !n.isEmptyOrNull() && rt::IsNumeric(n) && rt::CDbl(n) == 999901;
+    return !n.isEmptyOrNull() && rt::IsNumeric(n) && rt::CDbl(n) == derivados::kEsgoto;
 }
 
 const char* disposicoes() {
@@ -305,6 +305,27 @@ Caixa texto(const char* tabela, const char* coluna, const char* rotulo, const ch
 }
 
 } // namespace
+
+// The sanitary sewage's disposal (its discharge 999901): the public sewer, or one of the list
+// where the region has none.
+const Caixa& Disposicao_Do_Esgoto() {
+    static const Caixa c{.tabela = "AGUA",
+                         .coluna = "NDISPSFINAL",
+                         .janela = kCadastro,
+                         .rotulo = "Disposição dos Esgotos Sanitários",
+                         .controle = "optEsgtoPublc",
+                         .tipo = Tipo::Lista,
+                         .obrigatorio = true,
+                         .mObrigatorio = "Se a região não é atendida por rede pública coletora de esgotos, "
+                                         "selecione a forma de disposição utilizada",
+                         .mFaixa = "Se a região não é atendida por rede pública coletora de esgotos, selecione "
+                                   "a forma de disposição utilizada",
+                         .valores = disposicoes(),
+                         .aplica = esgotoSanitario,
+                         .regraDe = "NPROCS",
+                         .outros = "optEsgtoOutro|cboOutraDisps"}; // the other option, and its list by code
+    return c;
+}
 
 // "Informações Cadastrais" (frmVTQCadast): its boxes in the order its "OK" checks them. The
 // boxes the save requires are judged on a stored row once the registration has saved it: before
@@ -748,23 +769,7 @@ const QList<Caixa>& Caixas_Cadastro() {
             l << regra;
         }
 
-        // The sanitary sewage's disposal (its discharge 999901): the public sewer, or one of the
-        // list where the region has none.
-        l << Caixa{.tabela = "AGUA",
-                   .coluna = "NDISPSFINAL",
-                   .janela = kCadastro,
-                   .rotulo = "Disposição dos Esgotos Sanitários",
-                   .controle = "optEsgtoPublc",
-                   .tipo = Tipo::Lista,
-                   .obrigatorio = true,
-                   .mObrigatorio = "Se a região não é atendida por rede pública coletora de esgotos, selecione a "
-                                   "forma de disposição utilizada",
-                   .mFaixa = "Se a região não é atendida por rede pública coletora de esgotos, selecione a "
-                             "forma de disposição utilizada",
-                   .valores = disposicoes(),
-                   .aplica = esgotoSanitario,
-                   .regraDe = "NPROCS",
-                   .outros = "optEsgtoOutro|cboOutraDisps"}; // the other option, and its list by code
+        l << Disposicao_Do_Esgoto();
 
         // Cost: required where its frame shows (by the activity). A stored 0 shows empty, so a
         // typed 0 is refused as no cost.

@@ -32,6 +32,20 @@ void Limpar_Campos() {
     Limpar_Campos(janela);
 }
 
+void Mostrar_Guardado(ui::ComboBox* lista, const QString& texto, std::optional<qint64> codigo) {
+    if (!lista) return;
+    int achada = -1;
+    for (int i = 0; i < lista->ListCount() && achada < 0; ++i)
+        if (codigo ? lista->ItemData(i) == *codigo : lista->List(i).compare(texto, Qt::CaseInsensitive) == 0)
+            achada = i;
+    if (achada < 0) {
+        lista->AddItem(texto);
+        achada = lista->NewIndex();
+        if (codigo) lista->setItemData(achada, *codigo);
+    }
+    lista->setListIndex(achada);
+}
+
 QString Codigo_Memorial() {
     return rt::Format(vtq::Value(qint64(gNmuncp)), QStringLiteral("000")) +
            rt::Format(vtq::Value(gNseqnc), QStringLiteral("000"));

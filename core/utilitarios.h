@@ -4,10 +4,12 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
 namespace ui {
+class ComboBox;
 class Form;
 class FlexGrid;
 } // namespace ui
@@ -18,6 +20,13 @@ void Limpar_Campos();
 // The same on a given window (nullptr does nothing); the boxes inside `manter` (the header band
 // of the memorial, say) keep what they hold.
 void Limpar_Campos(ui::Form* janela, const QWidget* manter = nullptr);
+
+// A stored value shown in a list the user chooses from (a drop-down list): the entry that holds it
+// chosen, by `codigo` where the list keeps each entry's code, else by its text (letter case
+// ignored). A value the list lacks is shown as it is, an entry of its own (at the end of a list not sorted), chosen:
+// the window loads whole and shows what is stored, and its "OK" refuses the value in the box's
+// words. A stored value never stops a window's loading.
+void Mostrar_Guardado(ui::ComboBox* lista, const QString& texto, std::optional<qint64> codigo = std::nullopt);
 
 // The open memorial's code as the header bands show it: municipality and sequence, at least
 // three digits each.

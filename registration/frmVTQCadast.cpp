@@ -606,8 +606,8 @@ void frmVTQCadast::Exibir_Cadastro() {
     if (definido(f("QUTMN"))) txtqUTMN->setText(texto(f("QUTMN")));
     if (definido(f("QUTME"))) txtqUTME->setText(texto(f("QUTME")));
     if (definido(f("QALTTD"))) txtqAlttd->setText(texto(f("QALTTD")));
-    if (definido(f("IFUSO"))) cmbIFuso->setText(texto(f("IFUSO")));
-    if (!f("DDATUM").isEmptyOrNull()) cmbDDatum->setText(texto(f("DDATUM")));
+    if (definido(f("IFUSO"))) Mostrar_Guardado(cmbIFuso, texto(f("IFUSO")));
+    if (!f("DDATUM").isEmptyOrNull()) Mostrar_Guardado(cmbDDatum, texto(f("DDATUM")));
 
     // Areas and staff
     const std::pair<ui::TextBox*, const char*> numeros[] = {
@@ -679,22 +679,22 @@ void frmVTQCadast::Exibir_Cadastro() {
 
     // Sewage disposal
     {
-        // The first sanitary-sewage discharge, as every reader takes it, with its disposal's name.
+        // The first sanitary-sewage discharge, as every reader takes it, with its disposal's name
+        // (its code where the dictionary lacks it): the public sewer, or another disposal chosen in
+        // the list, which shows a disposal it does not offer as it is stored.
         dao::Recordset esgoto = derivados::Esgotos(*gBanco, gNmuncp, gNseqnc);
-        dao::Recordset d;
-        if (!esgoto.EOF_())
-            d = gBanco->OpenRecordset(QStringLiteral("SELECT NDISPSFINAL, DDISPSFINAL from DICNRDISPSFINAL where "
-                                                     "NDISPSFINAL=?"),
-                                      {esgoto.Fields(QStringLiteral("NDISPSFINAL"))}, dao::dbOpenSnapshot);
-        if (!esgoto.EOF_() && !d.EOF_()) {
-            const Value codigo = d.Fields(QStringLiteral("NDISPSFINAL"));
-            if (codigo.toDouble() == 81) {
+        const Value codigo = esgoto.EOF_() ? Value::null() : esgoto.Fields(QStringLiteral("NDISPSFINAL"));
+        if (!codigo.isEmptyOrNull() && rt::IsNumeric(codigo)) {
+            tmpDisps->setText(texto(codigo));
+            if (rt::CDbl(codigo) == regras_cadastro::kRedePublica) {
                 optEsgtoPublc->setValue(true);
-                tmpDisps->setText(texto(codigo));
             } else {
                 optEsgtoOutro->setValue(true);
-                tmpDisps->setText(texto(codigo));
-                cboOutraDisps->setText(texto(d.Fields(QStringLiteral("DDISPSFINAL"))));
+                dao::Recordset d = gBanco->OpenRecordset(
+                    QStringLiteral("SELECT DDISPSFINAL from DICNRDISPSFINAL where NDISPSFINAL=?"), {codigo},
+                    dao::dbOpenSnapshot);
+                Mostrar_Guardado(cboOutraDisps, d.EOF_() ? texto(codigo) : texto(d.Fields(0)),
+                                 qint64(rt::CDbl(codigo)));
             }
         }
     }

@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/filtros.h"
 #include "core/globals.h"
+#include "core/utilitarios.h"
 #include "core/regras_cadastro.h"
 #include "platform/focusguard.h"
 #include "platform/msgbox.h"
@@ -410,7 +411,8 @@ void frmObjtv::Form_Load() {
                 const vtq::Value codigo = inv.Fields(QStringLiteral("CCLASFKESTRO"));
                 if (!codigo.isEmptyOrNull() && codigo.toDouble() > 0) {
                     optProcsIndstN->setValue(true);
-                    cmbProcsIndstN->setText(inv.Fields(QStringLiteral("DSITCA")).toString());
+                    Mostrar_Guardado(cmbProcsIndstN, inv.Fields(QStringLiteral("DSITCA")).toString(),
+                                     qint64(codigo.toDouble()));
                 }
             }
             inv.Close();

@@ -535,12 +535,13 @@ void frmBalancHidrc::Exibir_Balanco() {
                 campo->AddItem(complemento);
                 campo->setListIndex(campo->NewIndex());
             }
-            // The river's class as stored; 0, Null or a class the list lacks leaves no selection.
+            // The river's class as stored (a class the list lacks as it is); 0 or Null leaves no
+            // selection.
             if (ui::ComboBox* classe = Cmbdhidrccompmclass[i]) {
-                const QString guardada = rt::Str(rs.Fields(QStringLiteral("NCLASS")));
+                const vtq::Value guardada = rs.Fields(QStringLiteral("NCLASS"));
                 classe->setListIndex(-1);
-                for (int k = 0; k < classe->ListCount(); ++k)
-                    if (classe->List(k) == guardada) classe->setListIndex(k);
+                if (!guardada.isEmptyOrNull() && !(rt::IsNumeric(guardada) && rt::CDbl(guardada) == 0))
+                    Mostrar_Guardado(classe, rt::Str(guardada));
             }
         }
         rs.Close();

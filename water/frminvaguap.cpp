@@ -308,7 +308,7 @@ const caixas::Caixa& frminvaguap::formaDeclarada() {
 
 QString frminvaguap::formaEscolhida() const {
     const int i = cboiformaobtnc->ListIndex();
-    return i < 0 ? QString() : caixas::Codigo_Mostrado(formaDeclarada(), cboiformaobtnc->List(i));
+    return i < 0 ? QString() : caixas::Codigo_Escolhido(formaDeclarada(), cboiformaobtnc->List(i));
 }
 
 QString frminvaguap::textoDeclarado(const caixas::Caixa& c) const {

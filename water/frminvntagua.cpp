@@ -38,6 +38,17 @@ void mostrarRecusa(const QString& mensagem, int icone, bool tituloDoPrograma) {
     ui::MsgBox(mensagem, icone, tituloDoPrograma ? QString() : kTitulo);
 }
 
+// The window's declarations (core/caixas_agua.cpp), in the order of its boxes.
+const QList<const caixas::Caixa*>& declaracoesDaJanela() {
+    static const QList<const caixas::Caixa*> l = [] {
+        QList<const caixas::Caixa*> r;
+        for (const caixas::Caixa* c : caixas::Da_Tabela(QStringLiteral("AGUA")))
+            if (QString::fromUtf8(c->janela) == derivados::kJanelaDespejos) r << c;
+        return r;
+    }();
+    return l;
+}
+
 // A field's text as the number to store: 0 when blank.
 Value numeroOuZero(const QString& texto) {
     return texto.trimmed().isEmpty() ? Value(0.0) : Value(Valor(texto));
@@ -195,6 +206,8 @@ frminvntagua::frminvntagua() : ui::Form(QStringLiteral("frminvntagua"), /*mdiChi
     connect(txtnperdclancmdia, &ui::TextBox::Change, this, [this] { txtnperdclancmdia_Change(); });
     connect(txtimetdovazao, &ui::TextBox::Change, this, [this] { txtimetdovazao_Change(); });
     connect(txtndispsfinal, &ui::TextBox::Change, this, [this] { txtndispsfinal_Change(); });
+    // The discharge shown decides which of the boxes are the window's to fill.
+    connect(txtnprocs, &ui::TextBox::Change, this, [this] { habilitarDeclaradas(); });
     connect(cboddispsresmdfinal, &ui::ComboBox::Click, this, [this] { cboddispsresmdfinal_Click(); });
     connect(txtddispsfinalcompm, &ui::TextBox::KeyPress, this, [](int& k) {
         if (k == 39) k = 96;
@@ -691,6 +704,26 @@ caixas::Campo frminvntagua::linhaDaJanela() const {
     };
 }
 
+void frminvntagua::habilitarDeclaradas() {
+    Trap trap;
+    trap([&] {
+        const QStringList fora = caixas::Fora_De_Uso(declaracoesDaJanela(), linhaDaJanela());
+        for (const QString& nome : fora)
+            if (auto* w = findChild<QWidget*>(nome); w && w->isEnabled()) {
+                w->setEnabled(false);
+                mForaDeUso << nome;
+            }
+        for (auto it = mForaDeUso.begin(); it != mForaDeUso.end();) {
+            if (fora.contains(*it)) {
+                ++it;
+                continue;
+            }
+            if (auto* w = findChild<QWidget*>(*it)) w->setEnabled(true);
+            it = mForaDeUso.erase(it);
+        }
+    });
+}
+
 QWidget* frminvntagua::controleDe(const caixas::Caixa& c) const {
     const QLatin1String coluna(c.coluna);
     if (coluna == QLatin1String("DDESPJ")) return txtdprocs;
@@ -713,11 +746,8 @@ bool frminvntagua::VerificarDadosDoDespejos() {
             recusar(QStringLiteral("Preenchimento obrigatório do tipo de Despejo"), txtDesp);
             return;
         }
-        QList<const caixas::Caixa*> daJanela;
-        for (const caixas::Caixa* c : caixas::Da_Tabela(QStringLiteral("AGUA")))
-            if (QString::fromUtf8(c->janela) == derivados::kJanelaDespejos) daJanela << c;
         const auto r = caixas::Primeira_Recusa(
-            daJanela, [this](const caixas::Caixa& c) { return textoDeclarado(c); }, linhaDaJanela());
+            declaracoesDaJanela(), [this](const caixas::Caixa& c) { return textoDeclarado(c); }, linhaDaJanela());
         if (!r) {
             ok = true;
             return;

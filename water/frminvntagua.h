@@ -9,6 +9,8 @@
 #include "core/regras_despejo.h"
 #include "water/efluentes.h"
 
+#include <QSet>
+
 class frminvntagua : public ui::Form, public efluentes::RecebeDespejo {
     Q_OBJECT
   public:
@@ -105,6 +107,10 @@ class frminvntagua : public ui::Form, public efluentes::RecebeDespejo {
     // A declared box's text as the window holds it, and the row its boxes make (numbers as stored).
     QString textoDeclarado(const caixas::Caixa& c) const;
     caixas::Campo linhaDaJanela() const;
+    // The boxes the declarations leave out of use for the discharge shown (the sanitary sewage's
+    // disposal is the registration's) disabled; enabled again for another discharge.
+    void habilitarDeclaradas();
+    QSet<QString> mForaDeUso;
     // The box a refusal names: the hidden Q7,10 pair's at the disposal's.
     QWidget* controleDe(const caixas::Caixa& c) const;
 };

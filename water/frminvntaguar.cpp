@@ -1,11 +1,13 @@
 #include "water/frminvntaguar.h"
 
+#include "core/caixas.h"
 #include "core/conversao.h"
 #include "core/derivados.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/proprios.h"
 #include "core/situacao.h"
+#include "core/utilitarios.h"
 #include "platform/focusguard.h"
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
@@ -746,15 +748,10 @@ void frminvntaguar::grdPolnt_DblClick() {
                     p->TXTSIGLA->setText(rs.Fields(QStringLiteral("SIGLA")).toString());
                 if (!p->TXTCUNIDDMEDDA1->Text().isEmpty() && !rs.Fields(QStringLiteral("SIGLA1")).toString().isEmpty())
                     p->TXTSIGLA1->setText(rs.Fields(QStringLiteral("SIGLA1")).toString());
-                // The stored letter, chosen as its list shows it (none for a letter the list lacks).
-                const QString forma = caixas::Mostrado_Do_Codigo(
-                    frminvaguap::formaDeclarada(), rs.Fields(QStringLiteral("IFORMAOBTNC")).toString());
-                for (int i = 0; i < p->cboiformaobtnc->ListCount(); ++i) {
-                    if (!forma.isEmpty() && p->cboiformaobtnc->List(i) == forma) {
-                        p->cboiformaobtnc->setListIndex(i);
-                        break;
-                    }
-                }
+                // The stored letter, chosen as its list shows it (a letter the list lacks as it is).
+                const QString letra = rs.Fields(QStringLiteral("IFORMAOBTNC")).toString();
+                const QString forma = caixas::Mostrado_Do_Codigo(frminvaguap::formaDeclarada(), letra);
+                if (!Texto_Em_Branco(letra)) Mostrar_Guardado(p->cboiformaobtnc, forma.isEmpty() ? letra : forma);
             }
         }
         Unload();

@@ -68,8 +68,6 @@ inline const QList<SemValor> kSemValor = {
     {"frmQuest", "grd1", "lista as perguntas; Enter ou Espaço marca a resposta da linha na caixa declarada chk"},
     // Lists that write their choice into a declared box.
     {"frminvntagua", "cboimetdovazao", "escreve o método escolhido em txtimetdovazao, a caixa declarada"},
-    {"frminvntagua", "cboddispsresmdfinal",
-     "escreve o código da disposição escolhida em txtndispsfinal, a caixa declarada"},
 };
 
 // Whether the control of the window (its form's name) is one of kSemValor.

@@ -255,6 +255,47 @@ inline QStringList alterarLinhas(const Janela& lista, CaixasDaRegravacao& caixas
 
 } // namespace regravacao
 
+// The memorial the chooser's "&Alterar" opens walked along its road to the first window `esta`
+// takes (an entry window of a list on the first row that opens one it takes, each row before it
+// closed unsaved), put in change where it has to be; nullptr where the road shows none.
+inline ui::Form* abrirAte(F1_TelaPrincipal& menu, CaixasDaRegravacao& caixas,
+                          const std::function<bool(ui::Form*)>& esta) {
+    using namespace regravacao;
+    menu.Label3_Click();
+    testsupport::processEvents();
+    QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
+    testsupport::processEvents();
+    if (ativa() != QLatin1String("frmVTQ")) return nullptr;
+    pressionar(ui::Forms::activeChild(), "cmdAlterar");
+    for (int passos = 0; passos < 20; ++passos) {
+        const Janela* j = janela(ativa());
+        if (!j) return nullptr;
+        ui::Form* f = ui::Forms::activeChild();
+        if (j->grades.isEmpty()) {
+            if (esta(f)) {
+                if (j->alterar) pressionar(f, j->alterar);
+                return f;
+            }
+            pressionar(f, j->seguir);
+            continue;
+        }
+        ui::Form* achada = nullptr;
+        Busca busca{[&](ui::Form* entrada, const Janela&) {
+            if (!esta(entrada)) return false;
+            achada = entrada;
+            return true;
+        }};
+        alterarLinhas(*j, caixas, &busca);
+        if (achada) return achada;
+        ui::Form* lf = ui::Forms::loaded(QLatin1String(j->nome));
+        if (!lf) return nullptr;
+        lf->Show();
+        testsupport::processEvents();
+        pressionar(lf, j->seguir);
+    }
+    return nullptr;
+}
+
 // The memorial the chooser's "&Alterar" opens walked through every window of its road, to the
 // delivery and back to the chooser, every row of every window saved unchanged. Returns what each
 // save said ("window[ grid row]: boxes"); `caminho` gets the windows reached, in order.

@@ -1,0 +1,150 @@
+// A window never lets the user change a box its declarations do not judge for the row it shows:
+// each time a window judges the row it is about to store (its "OK", caixas::Primeira_Recusa),
+// every control of the declarations it judges by that none of them puts in use for the row
+// (`aplica`; caixas::Fora_De_Uso) is out of the user's reach: hidden, disabled or locked. The rows
+// are every row of the memorials the windows fill (the ordinary and the fullest), each opened by
+// its list's "Alterar" and saved unchanged through its window (regravacao.h).
+#include "core/caixas.h"
+#include "platform/maskedit.h"
+#include "tests/transfer/janelas_fixture.h"
+#include "tests/transfer/regravacao.h"
+#include "water/frminvntagua.h"
+
+#include <QMap>
+#include <QSet>
+
+namespace {
+
+using caixas::Caixa;
+using janelastest::Preenchimento;
+
+// Whether the user can type into the control or choose from it now.
+bool digitavel(const QWidget* w) {
+    if (!w->isVisible() || !w->isEnabled()) return false;
+    if (auto* t = qobject_cast<const ui::TextBox*>(w)) return !t->Locked();
+    if (auto* t = qobject_cast<const ui::MultiLineTextBox*>(w)) return !t->Locked();
+    if (auto* m = qobject_cast<const ui::MaskEdBox*>(w)) return !m->isReadOnly();
+    if (auto* c = qobject_cast<const ui::ComboBox*>(w)) return !c->Locked();
+    return true;
+}
+
+bool daJanela(const ui::Form* f, const char* janela) {
+    const QString titulo = f ? f->windowTitle() : QString(), j = QString::fromUtf8(janela);
+    return titulo == j || titulo.startsWith(j + QLatin1Char(' '));
+}
+
+// What the windows judged: by window, the controls in the user's reach that the declarations
+// judged by leave out of use for the row, with the rows.
+class Julgamentos {
+  public:
+    Julgamentos() {
+        caixas::Observar_Julgamento([this](const QList<const Caixa*>& declaradas, const caixas::Campo& linha) {
+            julgar(declaradas, linha);
+        });
+    }
+    ~Julgamentos() { caixas::Observar_Julgamento(nullptr); }
+    QMap<QString, QSet<QString>> soltos; // "window: control" → the rows
+    QSet<QString> janelas;               // the windows that judged a row
+
+  private:
+    void julgar(const QList<const Caixa*>& declaradas, const caixas::Campo& linha) {
+        if (declaradas.isEmpty()) return;
+        const Caixa& primeira = *declaradas.first();
+        ui::Form* f = ui::Forms::activeChild();
+        if (!daJanela(f, primeira.janela)) {
+            soltos[QStringLiteral("\"%1\": janela não encontrada").arg(QString::fromUtf8(primeira.janela))]
+                << QString();
+            return;
+        }
+        janelas << f->formName();
+        // The controls the window's other declarations name (another table's boxes in the same
+        // window) are judged with their own rows.
+        QSet<QString> tabelas, deOutras;
+        for (const Caixa* c : declaradas)
+            tabelas << QString::fromLatin1(c->tabela).toUpper();
+        for (const Caixa& c : caixas::Todas())
+            if (daJanela(f, c.janela) && !tabelas.contains(QString::fromLatin1(c.tabela).toUpper()))
+                for (const QString& n : caixas::Controles(c))
+                    deOutras << n;
+        for (const QString& nome : caixas::Fora_De_Uso(declaradas, linha)) {
+            if (deOutras.contains(nome)) continue;
+            for (const QWidget* w : f->findChildren<QWidget*>(nome))
+                if (digitavel(w))
+                    soltos[QStringLiteral("%1: %2").arg(f->formName(), nome)]
+                        << caixas::Linha(QString::fromLatin1(primeira.tabela), linha);
+        }
+    }
+};
+
+class EmUsoTest : public janelastest::ComPrograma<::testing::Test> {
+  protected:
+    // The memorial the windows fill (`p`) in the program's folder, the program opened on it.
+    void comMemorial(Preenchimento p = Preenchimento::Comum) {
+        const QString memorial = janelastest::memorialDasJanelas(p);
+        ASSERT_FALSE(memorial.isEmpty()) << "o memorial não foi preenchido pelas janelas";
+        fecharPrograma();
+        QFile::remove(pasta.databasePath());
+        ASSERT_TRUE(QFile::copy(memorial, pasta.databasePath()));
+        QFile::setPermissions(pasta.databasePath(), QFile::ReadOwner | QFile::WriteOwner);
+        abrirPrograma();
+    }
+    static QString disposicaoDoEsgoto() {
+        dao::Recordset rs = gBanco->OpenRecordset(QStringLiteral("SELECT NDISPSFINAL FROM AGUA WHERE NPROCS = 999901"));
+        return rs.EOF_() ? QString() : rs.Fields(0).toString();
+    }
+};
+
+// The sanitary sewage's disposal is the registration's box: the discharge window, opened on the
+// sanitary discharge from the navigator, shows it and keeps its list from the user; the memorial
+// stays as the registration left it, and judged whole.
+TEST_F(EmUsoTest, TheSanitaryDischargesDisposalIsLeftToTheRegistration) {
+    ASSERT_NO_FATAL_FAILURE(comMemorial());
+    const QString antes = disposicaoDoEsgoto();
+    ASSERT_FALSE(antes.isEmpty());
+    transfertest::CaixasDaRegravacao vistas;
+    auto* w = qobject_cast<frminvntagua*>(transfertest::abrirAte(*menu, vistas, [](ui::Form* f) {
+        auto* d = qobject_cast<frminvntagua*>(f);
+        return d && d->txtnprocs->Text() == QLatin1String("999901");
+    }));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->txtndispsfinal->Text(), antes);
+    EXPECT_FALSE(digitavel(w->cboddispsresmdfinal)) << "a lista da disposição está ao alcance do usuário";
+    EXPECT_FALSE(digitavel(w->txtndispsfinal));
+    if (digitavel(w->cboddispsresmdfinal)) {
+        // What a user then does: another disposal, its complement, "Ok".
+        janelastest::escolher(w->cboddispsresmdfinal, QStringLiteral("Córrego ou ribeirão"));
+        w->cboddispsresmdfinal->hidePopup();
+        janelastest::escrever(w->txtddispsfinalcompm, QStringLiteral("rio x"));
+        janelastest::tab();
+        vistas.textos.clear();
+        transfertest::regravacao::pressionar(w, "cmdOk");
+        ADD_FAILURE() << "\"Ok\" disse: " << vistas.textos.join(QStringLiteral(" / ")).toStdString();
+    }
+    EXPECT_EQ(disposicaoDoEsgoto(), antes);
+    EXPECT_EQ(caixas::Recusas_Do_Memorial(*gBanco, gNmuncp, gNseqnc).join(QLatin1Char('\n')).toStdString(), "");
+}
+
+TEST_F(EmUsoTest, NoWindowLetsTheUserChangeABoxItsDeclarationsSkipForTheRow) {
+    Julgamentos julgados;
+    for (const Preenchimento p : {Preenchimento::Comum, Preenchimento::Maximo}) {
+        SCOPED_TRACE(janelastest::nome(p));
+        ASSERT_NO_FATAL_FAILURE(comMemorial(p));
+        transfertest::CaixasDaRegravacao vistas;
+        QStringList caminho;
+        transfertest::regravar(*menu, vistas, caminho);
+    }
+    // Every entry window judged rows.
+    for (const char* nome : {"frmObjtv", "frmVTQCadast", "frmMateriaPrima", "frmMaqnsEqptos", "frmResdu",
+                             "frmCombustivel", "frmFontesPolucAr", "frminvntagua", "frminvaguap", "frminvttrat",
+                             "frmEntrg"})
+        EXPECT_TRUE(julgados.janelas.contains(QLatin1String(nome))) << nome;
+    QStringList soltos;
+    for (auto it = julgados.soltos.cbegin(); it != julgados.soltos.cend(); ++it) {
+        QStringList linhas(it->cbegin(), it->cend());
+        linhas.sort();
+        soltos << QStringLiteral("%1 (%2)").arg(it.key(), linhas.join(QStringLiteral(", ")));
+    }
+    EXPECT_EQ(soltos.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+} // namespace
