@@ -381,6 +381,68 @@ QString Recusa(const Caixa& c, const QString& linha, const QString& mensagem) {
         .arg(u8(c.janela), onde, u8(c.rotulo), m);
 }
 
+const QList<RegraDasLinhas>& Regras_Das_Linhas() {
+    static const QList<RegraDasLinhas> todas = [] {
+        QList<RegraDasLinhas> t;
+        t << Linhas_Combustiveis();
+        return t;
+    }();
+    return todas;
+}
+
+QList<const RegraDasLinhas*> Regras_Da_Tabela(const QString& tabela) {
+    QList<const RegraDasLinhas*> r;
+    for (const RegraDasLinhas& regra : Regras_Das_Linhas())
+        if (tabela.compare(QLatin1String(regra.tabela), Qt::CaseInsensitive) == 0) r << &regra;
+    return r;
+}
+
+std::optional<QString> Conferir_Linhas(const RegraDasLinhas& r, const Campo& linha, qint64 filhas) {
+    if (r.aplica && !r.aplica(linha)) return std::nullopt;
+    if (filhas < r.minimo || filhas > r.maximo) return u8(r.mensagem);
+    return std::nullopt;
+}
+
+QString Recusa_Das_Linhas(const RegraDasLinhas& r, const QString& linha, const QString& mensagem) {
+    const QString onde = linha.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(linha);
+    QString m = mensagem.simplified();
+    if (m.endsWith(QLatin1Char('.'))) m.chop(1);
+    return QStringLiteral("A janela \"%1\"%2 não aceita as linhas de \"%3\" que tem: %4. Abra-a, inclua ou "
+                          "exclua as linhas de \"%3\" desse item e siga com \"Continuar\".")
+        .arg(u8(r.janela), onde, u8(r.rotulo), m);
+}
+
+QList<LinhasRecusadas> Linhas_Recusadas(dao::Database& banco, qint32 nmuncp, double nseqnc,
+                                        const QString& tabela) {
+    QList<LinhasRecusadas> recusadas;
+    for (const RegraDasLinhas& r : Regras_Das_Linhas()) {
+        if (!tabela.isEmpty() && tabela.compare(QLatin1String(r.tabela), Qt::CaseInsensitive) != 0) continue;
+        // The names are the declaration's own: no value of the user's reaches the statement.
+        const QStringList chave = QString::fromLatin1(r.chave).split(QLatin1Char('|'));
+        QStringList ligacao;
+        for (const QString& c : chave)
+            ligacao << QStringLiteral("F.%1 = P.%1").arg(c);
+        gSql = QStringLiteral("SELECT P.*, (SELECT count(*) FROM %1 F WHERE F.NMUNCP = P.NMUNCP AND "
+                              "F.NSEQNC = P.NSEQNC AND %2) AS VTQ_FILHAS FROM %3 P WHERE P.NMUNCP = ? AND "
+                              "P.NSEQNC = ? ORDER BY P.%4")
+                   .arg(QLatin1String(r.filhas), ligacao.join(QStringLiteral(" AND ")), QLatin1String(r.tabela),
+                        chave.join(QStringLiteral(", P.")));
+        dao::Recordset rs =
+            banco.OpenRecordset(gSql, {Value(qint64(nmuncp)), Value(nseqnc)}, dao::dbOpenSnapshot);
+        const Campo campo = [&rs](const char* nome) { return rs.Fields(QLatin1String(nome)); };
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            const auto m = Conferir_Linhas(r, campo, rs.Fields(QStringLiteral("VTQ_FILHAS")).toLongLong());
+            if (!m) continue;
+            LinhasRecusadas l{&r, {}, *m, Recusa_Das_Linhas(r, Linha(QLatin1String(r.tabela), campo), *m)};
+            for (const QString& c : chave)
+                l.chave << rs.Fields(c);
+            recusadas << l;
+        }
+        rs.Close();
+    }
+    return recusadas;
+}
+
 QStringList Recusas_Do_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc) {
     QStringList recusas;
     // The tables in the order their windows first declare a box.

@@ -245,6 +245,48 @@ QStringList Fora_De_Uso(const QList<const Caixa*>& caixas, const Campo& linha);
 using Ao_Julgar = std::function<void(const QList<const Caixa*>&, const Campo&)>;
 void Observar_Julgamento(Ao_Julgar observador);
 
+// A rule over a window's rows: each row of `tabela` (a list's upper grid) that the rule judges
+// (`aplica`; nullptr: every one) has, under it, between `minimo` and `maximo` rows of `filhas` (those
+// whose `chave` columns hold its values). The list asks it of every row before it lets the user go
+// on or back ("Continuar", "Voltar"), and of the row it is about to add one under ("Incluir"); the
+// judge of the memorial and the import refuse a memorial so stored in the list's words.
+struct RegraDasLinhas {
+    const char* tabela;
+    const char* filhas;
+    const char* chave;    // the columns a row of `filhas` names its row of `tabela` by, "|" between them
+    const char* janela;   // the list's title, as the messages name it
+    const char* rotulo;   // the caption of the lower grid, whose rows are counted
+    const char* mensagem; // the list's message
+    int icone = ui::vbInformation; // of the list's box (ui::vbOKOnly: none), titled "VTQ"
+    bool tituloDoPrograma = false;  // the box bears the program's own title rather than "VTQ"
+    int minimo = 0;
+    int maximo = 2147483647;
+    bool (*aplica)(const Campo& linha) = nullptr;
+};
+
+// Every rule over a window's rows.
+const QList<RegraDasLinhas>& Regras_Das_Linhas();
+// The rules over the rows of `tabela`.
+QList<const RegraDasLinhas*> Regras_Da_Tabela(const QString& tabela);
+// The list's message for a row that has `filhas` rows under it; nothing when the rule takes it.
+std::optional<QString> Conferir_Linhas(const RegraDasLinhas& r, const Campo& linha, qint64 filhas);
+// The refusal of a stored row, as the judge and the import word it: the list by its title, the row,
+// the lower grid by its caption, the list's message and what to do.
+QString Recusa_Das_Linhas(const RegraDasLinhas& r, const QString& linha, const QString& mensagem);
+
+// A stored row a rule over its window's rows refuses: its key (the rule's `chave` columns, in order),
+// the list's message and the refusal as the judge words it.
+struct LinhasRecusadas {
+    const RegraDasLinhas* regra = nullptr;
+    QList<vtq::Value> chave;
+    QString mensagem;
+    QString recusa;
+};
+// The memorial's rows these rules refuse, read on `banco`, rule after rule and row after row in the
+// order of their keys; only those of `tabela` where it is given.
+QList<LinhasRecusadas> Linhas_Recusadas(dao::Database& banco, qint32 nmuncp, double nseqnc,
+                                        const QString& tabela = {});
+
 // The declarations of each area.
 const QList<Caixa>& Caixas_Solicitacao();
 const QList<Caixa>& Caixas_Cadastro();
@@ -254,5 +296,7 @@ const QList<Caixa>& Caixas_Combustiveis();
 const QList<Caixa>& Caixas_Ar();
 const QList<Caixa>& Caixas_Agua();
 const QList<Caixa>& Caixas_Entrega();
+// The rules over the rows of each area's lists.
+const QList<RegraDasLinhas>& Linhas_Combustiveis();
 
 } // namespace caixas

@@ -1,5 +1,6 @@
 #include "core/caixas.h"
 
+#include "core/conversao.h"
 #include "core/regras_cadastro.h"
 #include "core/regras_campos.h"
 #include "platform/msgbox.h"
@@ -63,6 +64,80 @@ bool ampliacao(const Campo& linha) {
 
 bool situacaoExigida(const Campo& linha) {
     return ampliacao(linha) && linha(regras_cadastro::kAmpliacaoDaAtividadeFim).toString() == QLatin1String("N");
+}
+
+// A stored request, as the window loads it (not the row its "OK" is about to store): the window
+// selects the renewal for every memorial and shows the purposes as stored, greyed; a value it cannot
+// show it does not store back as it was.
+bool guardada(const Campo& linha) {
+    return !naJanela(linha);
+}
+
+bool vale(const Campo& linha, const char* coluna, double n) {
+    const vtq::Value v = linha(coluna);
+    return v.isNumeric() && v.toDouble() == n;
+}
+bool novo(const Campo& linha) {
+    return vale(linha, "NESTBLNOVO", 1) || vale(linha, "NEDIFCEXIST", 2);
+}
+// The purposes that exclude one another, as the window ticks them (each ticked unticks those it
+// excludes): a new establishment's building is one answer; a new establishment excludes the others;
+// a reform, the enlargement and new equipment.
+bool edificioRespondido(const Campo& linha) {
+    return guardada(linha) && vale(linha, "NESTBLNOVO", 1);
+}
+bool semAmpliacao(const Campo& linha) {
+    return guardada(linha) && novo(linha);
+}
+bool semReforma(const Campo& linha) {
+    return guardada(linha) && (novo(linha) || vale(linha, "NAMPLC", 3));
+}
+bool semEquipamentos(const Campo& linha) {
+    return guardada(linha) && (novo(linha) || vale(linha, "NREFRMMODFC", 4));
+}
+
+constexpr const char* kRenovacaoSomente = "O objeto da solicitação de todo memorial é a Renovação da Licença de "
+                                          "Operação (RENOVAÇÃO)";
+constexpr const char* kExcluidas = "Novo Estabelecimento e Reforma ou Modificação não se marcam com outra "
+                                   "finalidade";
+
+// A purpose as stored: 0, or its own number where it is ticked. None stored (a row written before
+// the purposes were) the window shows unticked, as 0.
+Caixa finalidade(const char* coluna, const char* rotulo, const char* valores) {
+    return {.tabela = "EMPRSQUEST",
+            .coluna = coluna,
+            .janela = kSolicitacao,
+            .rotulo = rotulo,
+            .controle = "",
+            .tipo = Tipo::Lista,
+            .mFaixa = kSelecionar,
+            .valores = valores,
+            .aplica = guardada,
+            .icone = ui::vbExclamation};
+}
+// A purpose a purpose ticked before it excludes: stored unticked (0).
+Caixa excluida(const char* coluna, const char* rotulo, bool (*aplica)(const Campo&), const char* regraDe,
+               const char* mensagem = kExcluidas) {
+    return {.tabela = "EMPRSQUEST",
+            .coluna = coluna,
+            .janela = kSolicitacao,
+            .rotulo = rotulo,
+            .controle = "",
+            .tipo = Tipo::Lista,
+            .mFaixa = mensagem,
+            .valores = "0",
+            .aplica = aplica,
+            .regraDe = regraDe,
+            .icone = ui::vbExclamation};
+}
+
+// The company's situation as stored: the one of the registration's inventory (the window shows it
+// and writes it back), 0 for none; any, where the inventory was stored without its answer.
+std::optional<QString> situacaoDoInventario(const QString& texto, const Campo& linha) {
+    const vtq::Value inventario = linha("CCLASFKESTRO");
+    if (inventario.isEmptyOrNull() || Numero_Decimal(texto) == std::optional<double>(inventario.toDouble()))
+        return std::nullopt;
+    return QString::fromUtf8(kSelecionar);
 }
 
 Caixa simNao(const char* coluna, const char* rotulo, const char* controle, const char* nao) {
@@ -233,6 +308,42 @@ const QList<Caixa>& Caixas_Solicitacao() {
         simNao("SMICROEPP", "É Micro Empresa (ME) ou Empresa de Pequeno Porte (EPP)?", "optMEEPPS",
                "optMEEPPN"),
         simNao("SENDRCALTRD", "Ocorreu alteração da Razão Social ou do Nome e/ou nº do logradouro?", "optAltrcS", "optAltrcN"),
+        // A stored request: its object the renewal, its purposes as the window ticks them (each 0 or
+        // its own number; none a purpose ticked before it excludes), its situation the inventory's.
+        // None stored is what the window shows for none (the renewal, unticked, no situation); the
+        // transfer file never carries none (transfer/regras.cpp).
+        {.tabela = "EMPRSQUEST",
+         .coluna = "DOBJTO",
+         .janela = kSolicitacao,
+         .rotulo = "Objeto da Solicitação",
+         .controle = "",
+         .tipo = Tipo::Lista,
+         .mFaixa = kRenovacaoSomente,
+         .valores = regras_cadastro::kRenovacao,
+         .aplica = guardada,
+         .icone = ui::vbExclamation},
+        finalidade("NESTBLNOVO", "Edifício a Construir", "0|1"),
+        finalidade("NEDIFCEXIST", "Edifício Existente", "0|2"),
+        finalidade("NAMPLC", "Ampliação", "0|3"),
+        finalidade("NREFRMMODFC", "Reforma ou Modificação", "0|4"),
+        finalidade("NEQUPMNOVO", "Novos Equipamentos", "0|5"),
+        excluida("NEDIFCEXIST", "Edifício Existente", edificioRespondido, "NESTBLNOVO",
+                 "Selecionar uma das opções para Novo Estabelecimento"),
+        excluida("NAMPLC", "Ampliação", semAmpliacao, "NESTBLNOVO|NEDIFCEXIST"),
+        excluida("NREFRMMODFC", "Reforma ou Modificação", semReforma, "NESTBLNOVO|NEDIFCEXIST|NAMPLC"),
+        excluida("NEQUPMNOVO", "Novos Equipamentos", semEquipamentos, "NESTBLNOVO|NEDIFCEXIST|NREFRMMODFC"),
+        {.tabela = "EMPRSQUEST",
+         .coluna = "NSITCA",
+         .janela = kSolicitacao,
+         .rotulo = "Finalidade",
+         .controle = "",
+         .minimo = 0,
+         .maximo = 2147483647,
+         .mFaixa = kSelecionar,
+         .aplica = guardada,
+         .conferir = situacaoDoInventario,
+         .regraDe = "CCLASFKESTRO",
+         .icone = ui::vbExclamation},
     });
     return lista;
 }

@@ -141,10 +141,9 @@ std::optional<QString> Recusa_Do_Esgoto(qint32 nmuncp, double nseqnc, double fun
 inline constexpr const char* kSemConcentracaoFinal = "Preenchimento obrigatório da concentração final";
 extern const QString kConcentracaoFinalObrigatoria;
 bool Sem_Concentracao_Final(const vtq::Value& concentracao, const vtq::Value& unidade);
-// The messages of a parameter whose unit cannot convert, or is not one the window lists, naming its
-// window, row and box.
+// The message of a save that would derive the loads of a parameter whose unit cannot convert,
+// naming its window, row and box.
 QString Unidade_Sem_Conversao(qint64 nprocs, qint64 ident, qint64 npolnt);
-QString Unidade_Nao_Listada(qint64 nprocs, qint64 ident, qint64 npolnt);
 // The message of a discharge whose recirculation is above its flows.
 QString Recirculacao_Recusada(qint64 nprocs, qint64 ident);
 // The box a save shows after it went through when the balance no longer passes its rules: the

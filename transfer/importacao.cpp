@@ -502,6 +502,40 @@ std::optional<Recusa> destinosDosResiduos(const ArquivoLido& a, const Definicoes
     return std::nullopt;
 }
 
+// The rules over a list's rows (caixas::Regras_Das_Linhas): a row the list would keep the user on
+// (a fuel without a storage form, natural gas with one) is refused in the list's words.
+std::optional<Recusa> linhasDasListas(const ArquivoLido& a, const Definicoes& defs) {
+    for (const caixas::RegraDasLinhas& r : caixas::Regras_Das_Linhas()) {
+        const auto pais = defs.constFind(QString::fromLatin1(r.tabela));
+        const auto filhas = defs.constFind(QString::fromLatin1(r.filhas));
+        if (pais == defs.constEnd() || filhas == defs.constEnd()) continue;
+        const QStringList colunas = QString::fromLatin1(r.chave).split(QLatin1Char('|'));
+        QList<int> chavePai, chaveFilha;
+        for (const QString& c : colunas) {
+            chavePai << posicao(*pais, c);
+            chaveFilha << posicao(*filhas, c);
+        }
+        if (chavePai.contains(-1) || chaveFilha.contains(-1)) continue;
+        // A row's key as one text: each value as a number where it is one, else as its text.
+        const auto chave = [](const QList<Value>& l, const QList<int>& campos) {
+            QString k;
+            for (int i : campos)
+                k += (numerico(l[i]) ? QString::number(numero(l[i]), 'g', 17) : l[i].toString()) + QChar(0x1F);
+            return k;
+        };
+        QHash<QString, qint64> contadas;
+        for (const QList<Value>* l : linhasDa(a, filhas->name))
+            ++contadas[chave(*l, chaveFilha)];
+        for (const QList<Value>* l : linhasDa(a, pais->name)) {
+            const derivados::Campo campo = campos(*pais, *l);
+            if (const auto m = caixas::Conferir_Linhas(r, campo, contadas.value(chave(*l, chavePai))))
+                return Recusa{pais->name, colunas.first(), l, false, false,
+                              caixas::Recusa_Das_Linhas(r, caixas::Linha(pais->name, campo), *m)};
+        }
+    }
+    return std::nullopt;
+}
+
 // The discharges' flows and their parameters' loads and efficiency, which the windows derive
 // (core/derivados) from the discharge's flows, the parameter's row and the units' rows: a file
 // whose value differs from what the rule derives is refused. A value the rule leaves (an unknown
@@ -523,16 +557,8 @@ std::optional<Recusa> valoresDosDespejos(const ArquivoLido& a, const Definicoes&
     const auto parametros = defs.constFind(QStringLiteral("AGUAPOLNT"));
     if (parametros == defs.constEnd()) return std::nullopt;
     const Tabela& t = *parametros;
-    // A unit the parameter window does not list (a heading, another kind of unit): the window
-    // could not take the row back.
-    for (const QList<Value>* l : linhasDa(a, t.name)) {
-        const qint64 npolnt = codigo(campoDe(t, *l, "NPOLNT"));
-        for (const char* coluna : {"CUNIDDMEDDA", "CUNIDDMEDDA1"})
-            if (!derivados::Unidade_Listada(npolnt, campoDe(t, *l, coluna)))
-                return Recusa{t.name, QLatin1String(coluna), l, false, false,
-                              derivados::Unidade_Nao_Listada(codigo(campoDe(t, *l, "NPROCS")),
-                                                             codigo(campoDe(t, *l, "NPROCSIDENT")), npolnt)};
-    }
+    // A unit the parameter window does not list or cannot convert is refused by its box's
+    // declaration with the row, before.
     if (t.unidades.isEmpty()) return std::nullopt;
     const auto unidade = [&](qint64 codigo) {
         derivados::UnidadeLida u;
@@ -741,7 +767,7 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
     if (empresas.bancoDeReferencia) referencias.emplace(*empresas.bancoDeReferencia);
     // The request's row, whose boxes its window judges as typed only: the registration number it
     // asks for (not of a new establishment) is judged by its boxes before it is compared as the
-    // memorial's key; the object is the renewal the window selects and writes back.
+    // memorial's key. Its object, purposes and situation are judged by their boxes with the row.
     const Tabela& quest = *defs.constFind(QStringLiteral("EMPRSQUEST"));
     const QList<Value>& questionario = *primeiraLinha(a, quest.name);
     const auto resposta = [&](const char* campo) {
@@ -762,10 +788,6 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
                     return Recusa{quest.name, nome, &questionario, false, false,
                                   caixas::Recusa(*c, caixas::Linha(quest.name, campo), *m)};
             }
-        const int objeto = posicao(quest, QStringLiteral("DOBJTO"));
-        if (objeto >= 0 &&
-            !mesmoValor(questionario[objeto], Value(QString::fromUtf8(regras_cadastro::kRenovacao))))
-            return Recusa{quest.name, quest.fields[objeto].name, &questionario, false, true};
         return std::nullopt;
     };
     for (const Secao& s : a.secoes) {
@@ -811,30 +833,9 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
         }
     }
 
-    // The purposes the request window shows ticked and writes back: it ticks them in this order as
-    // it loads them, and each ticked unticks those it excludes (a new establishment excludes the
-    // others, a reform the expansion and new equipment); the new establishment's building is to
-    // be built or exists, one answer.
-    {
-        const bool novo = resposta("NESTBLNOVO") == 1 || resposta("NEDIFCEXIST") == 2;
-        const bool ampliacao = resposta("NAMPLC") == 3, reforma = resposta("NREFRMMODFC") == 4;
-        const auto recusa = [&](const char* campo) {
-            return Recusa{quest.name, QLatin1String(campo), &questionario};
-        };
-        if (resposta("NESTBLNOVO") == 1 && resposta("NEDIFCEXIST") == 2) return recusa("NEDIFCEXIST");
-        if (novo && ampliacao) return recusa("NAMPLC");
-        if ((novo || ampliacao) && reforma) return recusa("NREFRMMODFC");
-        if ((novo || reforma) && resposta("NEQUPMNOVO") == 5) return recusa("NEQUPMNOVO");
-        // The situation: the window shows the inventory's and writes it back.
-        const Tabela& inventarios = *defs.constFind(QStringLiteral("EMPRSINVNT"));
-        const QList<Value>& inventario = *primeiraLinha(a, inventarios.name);
-        const int situacao = posicao(inventarios, QStringLiteral("CCLASFKESTRO"));
-        const int nsitca = posicao(quest, QStringLiteral("NSITCA"));
-        if (situacao >= 0 && nsitca >= 0 && !mesmoValor(questionario[nsitca], inventario[situacao]))
-            return recusa("NSITCA");
-    }
     if (const auto r = referenciasDoArquivo(a, defs)) return r;
     if (const auto r = destinosDosResiduos(a, defs)) return r;
+    if (const auto r = linhasDasListas(a, defs)) return r;
     if (const auto r = valoresDosDespejos(a, defs)) return r;
     if (const auto r = classesDosRios(a, defs)) return r;
     if (const auto r = linhasSanitarias(a, defs)) return r;

@@ -349,6 +349,28 @@ TEST_F(Salvar, AParameterInAHeadingUnitFailsTheAlterationAndWritesNothing) {
     EXPECT_TRUE(gTransacao.isEmpty());
 }
 
+// The staff gives the sanitary sewage its continuous flow: a flow the discharge's recirculated flow
+// would exceed is refused as that window's declaration refuses it, naming its row and box, and the
+// save writes nothing.
+TEST_F(Salvar, AStaffWhoseSewageFlowTheRecirculationExceedsIsRefusedInTheDischargesWords) {
+    registrado(350, 3);
+    exec("UPDATE AGUA SET QVAZAORECRC = 1 WHERE NMUNCP = 350 AND NPROCS = 999901");
+    frmVTQCadast* w = abrir(350, 3, QStringLiteral("Alterar"));
+    w->txtqfuncnprodt->setText(QStringLiteral("5"));
+    w->txtqfuncnadmns->setText(QStringLiteral("2"));
+    w->fAlterou();
+    ok(w, {ui::vbYes, ui::vbOK});
+    EXPECT_EQ(rec.lastPrompt().toStdString(),
+              "Com 7 funcionários a vazão contínua do esgoto sanitário passa a 0,39 m³/d. A janela \"Fontes de "
+              "Poluição da Água  -  Efluentes Líquidos (Despejos)\" (despejo 999901/1) não aceita o valor de "
+              "\"Recirc.(m³/d)\": Vazão de Recirculação deve ser menor ou igual a soma da Vazão Contínua com a Vazão "
+              "Descontínua. Abra-a, corrija \"Recirc.(m³/d)\" e confirme com \"OK\". Nada foi gravado.");
+    EXPECT_FALSE(rec.prompts().contains(QStringLiteral("Alterado com Sucesso")));
+    EXPECT_EQ(ler("SELECT QFUNCNPRODT FROM EMPRSINVNT WHERE NMUNCP=350").toDouble(), 15);
+    EXPECT_DOUBLE_EQ(ler("SELECT QVAZAO FROM AGUA WHERE NMUNCP=350 AND NPROCS=999901").toDouble(), 1.4);
+    EXPECT_EQ(janela(), w);
+}
+
 // Another discharge depends on nothing the registration writes: its parameter in a heading unit
 // neither fails the registration's save nor is touched by it.
 TEST_F(Salvar, AParameterInAHeadingUnitOfAnotherDischargeLeavesTheAlterationAlone) {

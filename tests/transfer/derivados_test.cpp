@@ -645,14 +645,16 @@ TEST_F(Derivados, ASewageDisposalThatTakesAComplementIsSavedAndTheComplementAske
 }
 
 // A sewage parameter in a unit the parameter window never lists (the heading 9100, which cannot
-// convert): the import refuses such a file naming the window, the row and the box; the windows whose
-// save derives its loads say so in Portuguese and store nothing, and the judge names it too.
+// convert): the import refuses such a file naming the window, the row and the box, as its box's
+// declaration words it, and the judge names it so too; the windows whose save derives its loads say
+// so in Portuguese and store nothing.
 TEST_F(Derivados, AParameterInAHeadingUnitIsRefusedByTheImportAndToldByTheSavesInPortuguese) {
     db->exec("UPDATE AGUAPOLNT SET CUNIDDMEDDA1 = 9100 WHERE NPROCS = 999901 AND NPOLNT = 106", {});
+    // The unit's box declares it (core/caixas_agua.cpp): refused in its words.
     const std::string naoListada =
-        "A unidade (\"Unidade\") do parâmetro 106 do despejo 999901/1 da janela \"Fontes de Poluição da Água  -  "
-        "Efluentes Líquidos (Parâmetros)\" não é uma das que essa janela lista. Abra esse parâmetro nessa janela "
-        "com \"Alterar\" e escolha a unidade na lista.";
+        "A janela \"Fontes de Poluição da Água  -  Efluentes Líquidos (Parâmetros)\" (parâmetro 106 do despejo "
+        "999901/1) não aceita o valor de \"Unidade (Final)\": Unidade que esta janela não lista para o parâmetro. "
+        "Escolha a unidade na lista. Abra-a, corrija \"Unidade (Final)\" e confirme com \"OK\".";
     {
         Banco outro;
         const transfer::ArquivoLido a = transfer::lerArquivo(transfer::Conteudo_Arquivo(*menu->mBanco, 350, 1),
@@ -660,7 +662,8 @@ TEST_F(Derivados, AParameterInAHeadingUnitIsRefusedByTheImportAndToldByTheSavesI
         EXPECT_EQ(a.veredito, transfer::ArquivoLido::NaoAceito);
         EXPECT_EQ(a.motivo.toStdString(), naoListada);
     }
-    EXPECT_EQ(derivados::Recusas_Da_Agua(*menu->mBanco, 350, 1).join('\n').toStdString(), naoListada);
+    EXPECT_EQ(caixas::Recusas_Do_Memorial(*menu->mBanco, 350, 1).join('\n').toStdString(), naoListada);
+    EXPECT_EQ(derivados::Recusas_Da_Agua(*menu->mBanco, 350, 1), QStringList());
 
     const std::string semConversao =
         "A unidade (\"Unidade\") do parâmetro 106 do despejo 999901/1 da janela \"Fontes de Poluição da Água  -  "

@@ -3,6 +3,7 @@
 #include "tests/waste_fuel/waste_fuel_fixture.h"
 
 #include "platform/msgbox.h"
+#include "printout/secoes_memorial.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -194,6 +195,47 @@ TEST_F(CombustiveisTest, TankStorageFormsAreNumberedByPositionAndARepeatedPositi
     EXPECT_EQ(lista->fgrCombsEstcg->Row(), 2);
     EXPECT_EQ(lista->fgrCombsEstcg->TextMatrix(2, 3), QStringLiteral("E - ENTERRADA"));
     EXPECT_TRUE(lista->optOperacao[1]->Value());
+}
+
+// A tank's position: the words its list shows, the letter each is stored as, and the words the
+// printout shows for the letter stored, which are the list's.
+TEST_F(CombustiveisTest, APositionIsShownInTheSameWordsByItsListAndByThePrintout) {
+    const QList<std::pair<QString, QString>> posicoes = {{QStringLiteral("Aérea"), QStringLiteral("A")},
+                                                         {QStringLiteral("Enterrada"), QStringLiteral("E")},
+                                                         {QStringLiteral("Apoiada"), QStringLiteral("P")},
+                                                         {QStringLiteral("Semi-Enterrada"), QStringLiteral("S")},
+                                                         {QStringLiteral("Outras"), QStringLiteral("O")}};
+    combustivel(12, 3, 2.0);
+    frmCombustivel* w = incluirEstocagem(mostrar<frmCombustivelConsl>("frmCombustivelConsl"));
+    ASSERT_NE(w, nullptr);
+    escolher(w->lstEstcgCombs, QStringLiteral("TANQUE METÁLICO"));
+    w->lstEstcgCombs_DblClick();
+    QStringList lista, esperada;
+    for (int i = 0; i < w->cboiPoscaEstcg->ListCount(); ++i)
+        lista << w->cboiPoscaEstcg->List(i);
+    for (const auto& [texto, codigo] : posicoes)
+        esperada << texto;
+    EXPECT_EQ(lista, esperada);
+
+    for (const auto& [texto, codigo] : posicoes) {
+        SCOPED_TRACE(texto.toStdString());
+        if (w->txtcEstcg->Text().isEmpty()) {
+            escolher(w->lstEstcgCombs, QStringLiteral("TANQUE METÁLICO"));
+            w->lstEstcgCombs_DblClick();
+        }
+        escolher(w->cboiPoscaEstcg, texto);
+        w->txtqCapcdNomnl->setText(QStringLiteral("1000"));
+        EXPECT_TRUE(w->txtqCapcdNomnl_Validate());
+        unidade(w, QStringLiteral("Metro cúbico"));
+        rec.clear();
+        rec.answer(ui::vbYes);
+        w->cmdOk->click();
+        EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Incluído com Sucesso. Deseja incluir mais?")});
+        const Value guardada = ler("SELECT IPOSCAESTCG FROM COMBSESTCG ORDER BY rowid DESC LIMIT 1");
+        EXPECT_EQ(guardada.toString(), codigo);
+        EXPECT_EQ(printout::DicPosição(guardada), texto);
+    }
+    EXPECT_EQ(contar("COMBSESTCG"), int(posicoes.size()));
 }
 
 TEST_F(CombustiveisTest, StorageRefusals) {
