@@ -555,6 +555,15 @@ void frmBalancHidrc::Exibir_Balanco() {
     ui::setMousePointer(ui::vbDefault);
 }
 
+void frmBalancHidrc::Derivar_E_Conferir() {
+    // The sanitary lines from the rows the file holds, then the balance's rules on what is stored:
+    // a balance that no longer adds up with them (the file holds no sanitary discharge, say) is
+    // refused in the rule's words, and nothing is stored.
+    derivados::Derivar_Balanco(gNmuncp, gNseqnc);
+    const QStringList recusas = derivados::Recusas_Do_Balanco(*gBanco, gNmuncp, gNseqnc);
+    if (!recusas.isEmpty()) Recusar_Gravacao(recusas.first());
+}
+
 void frmBalancHidrc::Exibir_Sanitarios() {
     // Sanitary effluent: the flow of the sanitary-sewage discharge; none without one.
     const auto esgoto = derivados::Primeiro_Esgoto(*gBanco, gNmuncp, gNseqnc);
@@ -831,7 +840,7 @@ void frmBalancHidrc::cmdOk_Click() {
         if (mModo == QLatin1String("Incluir")) {
             gravado = Gravar_Memorial(gNmuncp, gNseqnc, [&] {
                 Incluir_Balanco();
-                derivados::Derivar_Balanco(gNmuncp, gNseqnc);
+                Derivar_E_Conferir();
             });
         } else if (mModo == QLatin1String("Alterar")) {
             // Replaced as a whole, or not at all; a balance the file no longer holds is not made anew.
@@ -840,7 +849,7 @@ void frmBalancHidrc::cmdOk_Click() {
                 Excluir_Balanco();
                 if (!gHouveErro && Linhas_Gravadas() == antes) Recusar_Gravacao();
                 Incluir_Balanco();
-                derivados::Derivar_Balanco(gNmuncp, gNseqnc);
+                Derivar_E_Conferir();
             });
         } else if (mModo == QLatin1String("Excluir")) {
             confirmada =
@@ -851,6 +860,8 @@ void frmBalancHidrc::cmdOk_Click() {
     });
     gHouveErro = false;
     gTransacao.clear();
+    // The sanitary lines the file gives, whether or not the balance was stored.
+    if (mModo != QLatin1String("Excluir")) trap([&] { Exibir_Sanitarios(); });
     // A write that was rolled back left nothing stored: the window stays in its mode, as it was,
     // so that the user can correct or cancel.
     if (confirmada && !gravado) return;

@@ -107,8 +107,11 @@ class frmBalancHidrc : public ui::Form {
     void Limpar_Balanco();
     void Carrega_Classes();
     void Exibir_Balanco();
-    // The two sanitary lines from the staff and the sanitary-sewage discharge, then the use and
-    // effluent totals.
+    // In the save's transaction: the sanitary lines derived from the file's rows, and the balance's
+    // rules judged on what is stored (Recusar_Gravacao with the first refusal).
+    void Derivar_E_Conferir();
+    // The two sanitary lines from the staff and the sanitary-sewage discharge (empty without
+    // them), then the use and effluent totals.
     void Exibir_Sanitarios();
     void Incluir_Balanco();
     void Excluir_Balanco();

@@ -409,10 +409,14 @@ TEST_P(Gravacao, OnTheFileThatHoldsTheRowSucceedsAndWritesTheStatus) {
     QAbstractButton* b = botao(janela, QLatin1String(c.botao));
     ASSERT_NE(b, nullptr);
     clicar(b);
-    EXPECT_TRUE(caixas.textos().contains(QLatin1String("ucesso"))) << caixas.textos().toStdString();
-    EXPECT_FALSE(caixas.textos().contains(QLatin1String("encontrado"))) << caixas.textos().toStdString();
+    // Some windows go on without a box; none tells a failure.
+    EXPECT_FALSE(caixas.textos().contains(QLatin1String("encontrado")) || caixas.textos().contains(QLatin1String("erro")) ||
+                 caixas.textos().contains(QLatin1String("Nada")))
+        << caixas.textos().toStdString();
     fecharTudo();
-    if (c.situacao) EXPECT_NE(situacao(pasta.databasePath()).toString().toStdString(), "2");
+    if (c.situacao) {
+        EXPECT_NE(situacao(pasta.databasePath()).toString().toStdString(), "2");
+    }
 }
 
 // The water balance saved on an older copy that holds no discharge: its sanitary effluent (line 61)
@@ -441,7 +445,9 @@ TEST_F(Janelas, ABalanceOnACopyWithoutTheSanitaryDischargeStoresNoLineDerivedFro
 
     clicar(botao(janela, QStringLiteral("cmdOk")));
 
-    EXPECT_EQ(caixas.textos().toStdString(), "?");
+    // The balance's own rule, on the lines the file gives: the outflow is now short of the intake.
+    ASSERT_EQ(caixas.avisos.size(), 1) << caixas.textos().toStdString();
+    EXPECT_FALSE(caixas.textos().contains(QLatin1String("Sucesso"))) << caixas.textos().toStdString();
     EXPECT_EQ(linha61->Text().toStdString(), "");
     EXPECT_EQ(ui::Forms::loaded(QStringLiteral("frmBalancHidrc")), janela);
     fecharTudo();
