@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -16,30 +17,16 @@ QString pastaDe(const QString& arquivo) {
     return QDir::toNativeSeparators(QFileInfo(arquivo).absolutePath());
 }
 
-// The failures of the open the user can mend, named in the user's words: %1 the file's name,
-// %2 its folder.
-dao::DaoError falhaDoArquivo(long numero, const QString& texto, const QString& arquivo) {
-    return dao::DaoError(numero, texto.arg(QFileInfo(arquivo).fileName(), pastaDe(arquivo)), QString(),
-                         kFonteArquivoBanco);
-}
-
 dao::DaoError ausente(const QString& arquivo, Ausencia quando = Ausencia::Abertura) {
     return dao::DaoError(dao::errCantOpen, Mensagem_Banco_Ausente(arquivo, quando), QString(), kFonteArquivoBanco);
 }
 
-dao::DaoError danificado(const QString& arquivo) {
-    return falhaDoArquivo(dao::errNotDatabase,
-                          QStringLiteral("O arquivo %1 da pasta %2 está danificado ou não é o banco de dados "
-                                         "deste programa. Nada será gravado nele. Coloque nessa pasta uma cópia "
-                                         "do %1 em bom estado (de uma cópia de segurança, por exemplo)."),
-                          arquivo);
-}
-
-} // namespace
-
-QString Mensagem_Banco_Ausente(const QString& arquivo, Ausencia quando) {
-    QString texto = QStringLiteral("O arquivo %1, o banco de dados deste programa, não foi encontrado na pasta %2.");
-    if (quando != Ausencia::Abertura && quando != Ausencia::Pedido) texto += QStringLiteral(" Nada foi gravado.");
+// What happened to the file (`texto`: %1 the file's name, %2 its folder), whether anything was
+// written (`nadaAntes`: what an opening or a request says of it) and what the user does about it,
+// as `quando` meets it.
+QString comCopiaBoa(QString texto, const QString& arquivo, Ausencia quando, const QString& nadaAntes) {
+    texto += quando == Ausencia::Abertura || quando == Ausencia::Pedido ? nadaAntes
+                                                                       : QStringLiteral(" Nada foi gravado.");
     texto += QStringLiteral(" Coloque nessa pasta uma cópia do %1 em bom estado (de uma cópia de segurança, por "
                             "exemplo)");
     switch (quando) {
@@ -53,6 +40,56 @@ QString Mensagem_Banco_Ausente(const QString& arquivo, Ausencia quando) {
         texto += QLatin1Char('.');
     }
     return texto.arg(QFileInfo(arquivo).fileName(), pastaDe(arquivo));
+}
+
+QString mensagemDanificado(const QString& arquivo, Ausencia quando) {
+    return comCopiaBoa(QStringLiteral("O arquivo %1 da pasta %2 está danificado ou não é o banco de dados deste "
+                                      "programa."),
+                       arquivo, quando, QStringLiteral(" Nada será gravado nele."));
+}
+
+dao::DaoError danificado(const QString& arquivo, Ausencia quando = Ausencia::Abertura) {
+    return dao::DaoError(dao::errNotDatabase, mensagemDanificado(arquivo, quando), QString(), kFonteArquivoBanco);
+}
+
+// Whether the file at `arquivo`, found damaged before, is the program's sound database now (a good
+// copy put in its place), checked whole on a connection of its own: then it is no longer kept
+// read-only.
+bool boaOutraVez(const QString& arquivo) {
+    try {
+        std::shared_ptr<dao::Database> banco = dao::Database::Open(arquivo);
+        const bool integro = Banco_Integro(*banco);
+        banco->Close();
+        if (integro) dao::Database::ForgetReadOnly();
+        return integro;
+    } catch (const dao::DaoError&) {
+        return false;
+    }
+}
+
+} // namespace
+
+QString Mensagem_Banco_Ausente(const QString& arquivo, Ausencia quando) {
+    return comCopiaBoa(QStringLiteral("O arquivo %1, o banco de dados deste programa, não foi encontrado na pasta %2."),
+                       arquivo, quando, QString());
+}
+
+QString Mensagem_Banco_Danificado(const dao::ErrorItem& erro, Ausencia quando) {
+    // Already told in the user's words.
+    if (erro.source == kFonteArquivoBanco) return QString();
+    bool dano = erro.number == dao::errNotDatabase;
+    if (!dano && erro.number == dao::errGeneric) {
+        // Every table the program names is in its database: one missing is a file emptied or
+        // replaced under the program, not a fault of the statement.
+        static const QRegularExpression semTabela(QStringLiteral("^no such table: (?:\\w+\\.)?(\\w+)"));
+        const QRegularExpressionMatch m = semTabela.match(erro.description);
+        dano = m.hasMatch() && Tabelas_Programa().contains(m.captured(1), Qt::CaseInsensitive);
+    }
+    if (!dano) return QString();
+    const QString arquivo = Arquivo_Banco_Programa();
+    // Written no more until it is found sound again (Exigir_Gravavel, Abrir_Banco_Programa).
+    dao::Database::KeepReadOnly(arquivo);
+    return mensagemDanificado(arquivo, quando);
 }
 
 const QStringList& Tabelas_Programa() {
@@ -121,15 +158,16 @@ const QStringList& Tabelas_Programa() {
     return tabelas;
 }
 
-bool Banco_Integro(dao::Database& banco) {
+namespace {
+
+// Whether the file holds every table of the program (a file it cannot read holds none).
+bool temTabelas(dao::Database& banco) {
     try {
-        dao::Recordset rs =
-            banco.OpenRecordset(QStringLiteral("PRAGMA integrity_check(1)"), {}, dao::dbOpenForwardOnly);
-        if (rs.EOF_() || rs.Fields(0).toString() != QLatin1String("ok")) return false;
         QSet<QString> existentes;
-        rs = banco.OpenRecordset(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), {},
-                                 dao::dbOpenForwardOnly);
-        for (; !rs.EOF_(); rs.MoveNext())
+        for (dao::Recordset rs = banco.OpenRecordset(QStringLiteral("SELECT name FROM sqlite_master WHERE type = "
+                                                                    "'table'"),
+                                                     {}, dao::dbOpenForwardOnly);
+             !rs.EOF_(); rs.MoveNext())
             existentes.insert(rs.Fields(0).toString().toUpper());
         for (const QString& t : Tabelas_Programa())
             if (!existentes.contains(t.toUpper())) return false;
@@ -139,12 +177,25 @@ bool Banco_Integro(dao::Database& banco) {
     }
 }
 
+} // namespace
+
+bool Banco_Integro(dao::Database& banco) {
+    try {
+        dao::Recordset rs =
+            banco.OpenRecordset(QStringLiteral("PRAGMA integrity_check(1)"), {}, dao::dbOpenForwardOnly);
+        if (rs.EOF_() || rs.Fields(0).toString() != QLatin1String("ok")) return false;
+    } catch (const dao::DaoError&) {
+        return false;
+    }
+    return temTabelas(banco);
+}
+
 QString Arquivo_Banco_Programa() { return sys::databaseFile(); }
 
 std::shared_ptr<dao::Database> Abrir_Banco_Programa(std::optional<dao::DaoError>& falha, bool verificar) {
     falha.reset();
     const QString arquivo = Arquivo_Banco_Programa();
-    if (dao::Database::IsKeptReadOnly(arquivo)) {
+    if (dao::Database::IsKeptReadOnly(arquivo) && !boaOutraVez(arquivo)) {
         falha = danificado(arquivo);
         return nullptr;
     }
@@ -180,6 +231,14 @@ std::shared_ptr<dao::Database> Abrir_Banco_Trabalho() {
     Lancar_Falta_Banco(falha);
 }
 
+dao::DaoError Falta_Banco_Trabalho() {
+    return ausente(Arquivo_Banco_Programa(), Ausencia::Trabalho);
+}
+
+void Exigir_Banco_Presente(dao::Database& banco) {
+    if (banco.FileMoved()) Lancar_Falta_Banco(ausente(banco.path(), Ausencia::Trabalho));
+}
+
 void Relatar_Falta_Banco(const std::optional<dao::DaoError>& falha) {
     if (falha && (falha->number == dao::errCantOpen || falha->number == dao::errNotDatabase)) {
         ui::MsgBox(falha->description, ui::vbExclamation + ui::vbOKOnly, kTitulo);
@@ -199,15 +258,44 @@ void Lancar_Falta_Banco(const std::optional<dao::DaoError>& falha) {
 
 namespace {
 
-// A connection whose file has gone from its folder (removed, renamed, its folder removed or
-// renamed, another file put in its place): when a file is at the path again, the connection takes
-// it, checked as at start; else, or when it cannot be taken, why, in the user's words. Nothing
-// when the file is where it was. Outside a transaction only: inside one the connection cannot
-// change files, and a file gone is told as such.
+// Whether the connection is to the program's database file (VTQ.MDB of the program's folder).
+bool doPrograma(const dao::Database& banco) {
+    const QFileInfo programa(Arquivo_Banco_Programa()), este(banco.path());
+    return programa.absolutePath() == este.absolutePath() &&
+           programa.fileName().compare(este.fileName(), Qt::CaseInsensitive) == 0;
+}
+
+// The file under a connection as the user may have left it since it was opened, taken again before
+// the connection writes:
+// - gone from its folder (removed, renamed, its folder removed or renamed, another file put in its
+//   place), or found damaged (emptied, damaged in place, or another program's file: kept read-only
+//   since; the program's own file is looked at for its tables each time): the file now at the path
+//   is taken, checked whole as at start; no file there, or a file still damaged, is told in the
+//   user's words;
+// - only read by the connection (the file or its folder could not be written when it was opened):
+//   opened again, so that a file made writable since is written.
+// Nothing when the file is where it was and sound. Outside a transaction only: inside one the
+// connection cannot change files, and a file gone or damaged is told as such.
 std::optional<dao::DaoError> retomar(dao::Database& banco, Ausencia quando) {
-    if (!banco.FileMoved()) return std::nullopt;
     const QString arquivo = banco.path();
-    if (dao::DBEngine().transactionLevel() > 0) return ausente(arquivo, quando);
+    const bool movido = banco.FileMoved();
+    // The program's file emptied or damaged in place since it was last read: SQLite no longer
+    // finds the program's tables in it (a look at its list of tables, not the whole check).
+    if (!movido && !dao::Database::IsKeptReadOnly(arquivo) && doPrograma(banco) && !temTabelas(banco))
+        dao::Database::KeepReadOnly(arquivo);
+    const bool conferir = movido || dao::Database::IsKeptReadOnly(arquivo);
+    const bool dentro = dao::DBEngine().transactionLevel() > 0;
+    if (!conferir) {
+        if (!dentro && !banco.Updatable()) {
+            try {
+                banco.Reopen();
+            } catch (const dao::DaoError&) {
+                // Kept as it was: a file that cannot be opened now is told by the next check.
+            }
+        }
+        return std::nullopt;
+    }
+    if (dentro) return movido ? ausente(arquivo, quando) : danificado(arquivo, quando);
     bool integro = false;
     try {
         // The file now there is checked whole on a connection of its own first: a damaged file,
@@ -226,7 +314,7 @@ std::optional<dao::DaoError> retomar(dao::Database& banco, Ausencia quando) {
         if (e.number != dao::errNotDatabase) return e;
         dao::Database::KeepReadOnly(arquivo);
     }
-    if (!integro) return danificado(arquivo);
+    if (!integro) return danificado(arquivo, quando);
     return std::nullopt;
 }
 
@@ -238,11 +326,15 @@ bool Banco_Gravavel(dao::Database& banco, const QString& consequencia) {
             Relatar_Falta_Banco(falha);
             return false;
         }
-        ui::MsgBox(consequencia + QStringLiteral(". ") + falha->description, ui::vbExclamation + ui::vbOKOnly,
-                   kTitulo);
-        return false;
+        if (falha->number != dao::errNotDatabase) {
+            ui::MsgBox(consequencia + QStringLiteral(". ") + falha->description, ui::vbExclamation + ui::vbOKOnly,
+                       kTitulo);
+            return false;
+        }
+        // Damaged: told as any file kept read-only for that reason.
+    } else if (banco.Updatable()) {
+        return true;
     }
-    if (banco.Updatable()) return true;
     const QString motivo = dao::Database::IsKeptReadOnly(banco.path())
                                ? QStringLiteral("está danificado ou não é o banco de dados deste programa")
                                : QStringLiteral("o arquivo ou a sua pasta é somente leitura");

@@ -17,8 +17,8 @@ bool Banco_Integro(dao::Database& banco);
 // The program's database file: VTQ.MDB of the program's folder, in the letter case it has there.
 QString Arquivo_Banco_Programa();
 
-// The program's database file `arquivo` not found in its folder, in the user's words: the file, its
-// folder and what to do, as `quando` finds it missing.
+// The program's database file `arquivo` not found in its folder (or found damaged), in the user's
+// words: the file, its folder and what to do, as `quando` finds it so.
 enum class Ausencia {
     Abertura, // opening it (at start, an option of the menu): a copy to put in that folder
     Trabalho, // a work on it (the import, the export, the print): nothing was written
@@ -27,13 +27,23 @@ enum class Ausencia {
 };
 QString Mensagem_Banco_Ausente(const QString& arquivo, Ausencia quando);
 
+// A failure of the database that shows the program's file damaged under the program (SQLite finds
+// it malformed or not a database; a table of the program is missing from it, as from a file
+// emptied in place), in the user's words as `quando` meets it: the file, its folder, that it is
+// damaged or not the program's database, and what to do. The file is then kept read-only until it
+// is found sound again: the next write (Exigir_Gravavel) or open (Abrir_Banco_Programa) checks
+// it whole first and takes a good copy put in its place. Empty for any other failure, and for one
+// already told in the user's words (source kFonteArquivoBanco).
+QString Mensagem_Banco_Danificado(const dao::ErrorItem& erro, Ausencia quando);
+
 // Opens the program's database file for the main menu (`verificar`: the check at start, by
 // Banco_Integro) or the data-entry frame. Shows nothing. Without a usable file there is no
 // connection and `falha` says why (emptied when it opens): a missing file (errCantOpen) or one
 // that is damaged or not the program's (errNotDatabase), in the user's words naming the file and
 // its folder; any other failure of the open as the engine reports it. A file found damaged is
-// remembered: every later open of it fails the same way without checking it again, and any
-// other connection to it reads it only.
+// remembered: every later open of it checks it whole again (a good copy may have been put in its
+// place) and fails the same way while it is still damaged, and any other connection to it reads
+// it only.
 std::shared_ptr<dao::Database> Abrir_Banco_Programa(std::optional<dao::DaoError>& falha, bool verificar = false);
 
 // Opens the program's database file for a window's work on it (the import, the export, the print),
@@ -45,6 +55,14 @@ std::shared_ptr<dao::Database> Abrir_Banco_Trabalho();
 // The source of the failures above told in the user's words.
 inline const QString kFonteArquivoBanco = QStringLiteral("DAO.VTQ.MDB");
 
+// A work on the database (the import, the export) asks it before it commits and before it gives
+// its work a name (the transfer file): a file no longer at the path `banco` opened (removed,
+// renamed, its folder unmounted or renamed) raises Falta_Banco_Trabalho(), so that nothing is
+// reported done that the file does not hold. That failure is the one Abrir_Banco_Trabalho raises
+// for a file missing when the work begins: not found, nothing written (source kFonteArquivoBanco).
+void Exigir_Banco_Presente(dao::Database& banco);
+dao::DaoError Falta_Banco_Trabalho();
+
 // Says why there is no connection to the program's database: a missing or damaged file in its
 // own box, any other failure of the open through the central handler, as the database error it
 // is; without a failure, "Object invalid or no longer set.".
@@ -55,8 +73,9 @@ void Relatar_Falta_Banco(const std::optional<dao::DaoError>& falha);
 
 // Whether changes can be saved to the database. If not, says so at once: `consequencia` (what
 // the user cannot do, e.g. "Nenhum memorial pode ser excluído"), the file and why it is only read,
-// or that it is gone from its folder. A connection whose file has gone takes the file back once it
-// is in the folder again (see Exigir_Gravavel).
+// or that it is gone from its folder. The connection first takes its file as the user may have
+// left it, as Exigir_Gravavel does (a file back in the folder, a good copy over a damaged one, a
+// file made writable).
 bool Banco_Gravavel(dao::Database& banco, const QString& consequencia);
 
 // Says that the memorial a window holds is no longer in the database (deleted meanwhile, in the
@@ -67,12 +86,17 @@ void Avisar_Memorial_Ausente();
 bool Memorial_Existe(dao::Database& banco, qint32 nmuncp, double nseqnc);
 
 // Raises errReadOnly, which the central handler shows as the box below, when changes cannot be
-// saved to the database: a writer calls it before it begins, so that it writes nothing. A
-// connection whose file has gone from its folder (removed, renamed, its folder removed or renamed,
-// another file put in its place) first takes the file that is at its path again: reopened in
-// place, outside a transaction, checked whole as at start (a damaged file, or another program's,
-// is only read from then on and raised as damaged). No file there: raises errFileGone, told as
-// Mensagem_Banco_Ausente (Ausencia::Gravacao); no file is ever made in its place.
+// saved to the database: a writer calls it before it begins, so that it writes nothing. Outside a
+// transaction it first takes the file as the user may have left it since the connection opened it:
+// - gone from its folder (removed, renamed, its folder removed or renamed, another file put in its
+//   place), or found damaged under the program (Mensagem_Banco_Danificado): the file that is at its
+//   path is reopened in place, checked whole as at start (a damaged file, or another program's,
+//   is only read from then on and raised as damaged, in the words of Ausencia::Gravacao). No file
+//   there: raises errFileGone, told as Mensagem_Banco_Ausente (Ausencia::Gravacao); no file is
+//   ever made in its place.
+// - only read by the connection (a read-only file, or folder): opened again, so that a file made
+//   writable since is written; one made read-only since the connection opened it is not written
+//   (dao::Database::Updatable).
 void Exigir_Gravavel(dao::Database& banco);
 
 // A write of the database's file that the disk refused, a file gone from its folder, or a file

@@ -241,6 +241,8 @@ void Tratar_Erro(const ErrorInfo& err) {
         const auto& errors = dao::DBEngine().Errors();
         if (!errors.isEmpty() && errors.first().number == err.number) doMotor = errors.first();
     }
+    // A writer's failure says that nothing was saved and that what was typed stays.
+    const Ausencia quando = nivelPrimeiroEscritor > 0 ? Ausencia::Gravacao : Ausencia::Abertura;
     // No box waits with a transaction open. Where even keeping what was held failed, that is told
     // first (its own box), and the operation stops.
     bool parar = false;
@@ -258,8 +260,10 @@ void Tratar_Erro(const ErrorInfo& err) {
     if (doBanco) {
         // A refusal the program can name is told in its words alone; any other failure of the
         // database keeps the engine's number and description, for whoever looks into it. A row
-        // the writer refused itself (a row it did not find) is told in the words it was raised with.
-        const QString recusa = err.source == kFonteRecusa ? err.description : Recusa_Banco(doMotor);
+        // the writer refused itself (a row it did not find) is told in the words it was raised with;
+        // a file damaged or emptied under the program, in the program's words.
+        QString recusa = err.source == kFonteRecusa ? err.description : Mensagem_Banco_Danificado(doMotor, quando);
+        if (recusa.isEmpty()) recusa = Recusa_Banco(doMotor);
         if (!recusa.isEmpty())
             caixa(recusa, ui::vbExclamation, QStringLiteral("VTQ"));
         else

@@ -40,7 +40,8 @@ struct ErrorInfo {
 // (TrabalhoLongo), the handler ends no level of it: only the levels of writers begun inside it are
 // rolled back, every other level is left to the work that opened it, the operation stops and its
 // box waits until the work has ended. A refusal the program can name (a duplicate, a missing
-// master row, dependants, the database having ended the transaction) is told in words only.
+// master row, dependants, the database having ended the transaction, its file found damaged:
+// Mensagem_Banco_Danificado) is told in words only.
 void Tratar_Erro(const ErrorInfo& err);
 
 // Marks a batch's transaction level (one that holds what the batch has already written, as the

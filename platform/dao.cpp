@@ -487,6 +487,12 @@ bool folderWritable(const QString& file) {
     return faccessat(AT_FDCWD, dir.constData(), W_OK, AT_EACCESS) == 0;
 }
 
+// Whether this process may write `file` itself now (its effective rights): a file made read-only
+// since a connection opened it for writing is one the connection must not write any more.
+bool fileWritable(const QString& file) {
+    return faccessat(AT_FDCWD, QFile::encodeName(file).constData(), W_OK, AT_EACCESS) == 0;
+}
+
 QString savepointName(int level) {
     return QStringLiteral("vtq_%1").arg(level);
 }
@@ -689,7 +695,7 @@ std::shared_ptr<Database> Database::openImmutable(const QString& file) {
 
 bool Database::Updatable() const {
     ensureOpen();
-    return !sqlite3_db_readonly(db_, "main") && folderWritable(realFile());
+    return !sqlite3_db_readonly(db_, "main") && fileWritable(realFile()) && folderWritable(realFile());
 }
 
 QString Database::realFile() const {
@@ -1130,6 +1136,17 @@ void Engine::CommitTrans() {
         --level_;
         return;
     }
+    // A connection that wrote into a file gone from its path since (removed, renamed, its folder
+    // removed or renamed) would commit into a file nobody can open again: nothing is committed.
+    for (Database* db : open_)
+        if (sqlite3_txn_state(db->db_, "main") == SQLITE_TXN_WRITE && fileMoved(db->db_)) {
+            const DaoError gone(errFileGone,
+                                QStringLiteral("The database file was removed or renamed since it was opened; "
+                                               "nothing was committed."),
+                                QStringLiteral("COMMIT"), kSrcEngine);
+            Rollback();
+            raise(gone);
+        }
     level_ = 0;
     // Connections that only read commit first, releasing their shared locks, so that the one
     // that wrote can take the file for its commit.

@@ -216,9 +216,9 @@ public:
     QList<TableDef> TableDefs() const;
     TableDef GetTableDef(const QString& name) const; // raises 3265 when absent
 
-    // Whether changes can be saved: the file was opened for writing and its folder can take the
-    // journal written beside it; for a symbolic link, the folder of the file it leads to. (A full
-    // disk shows only when a write fails.)
+    // Whether changes can be saved: the file was opened for writing, can still be written (not made
+    // read-only since) and its folder can take the journal written beside it; for a symbolic link,
+    // the file it leads to and its folder. (A full disk shows only when a write fails.)
     bool Updatable() const;
     // Whether the file this connection reads is no longer at its path: removed, renamed, its
     // folder removed or renamed, or another file put in its place. Told by the path and the open
@@ -280,7 +280,9 @@ public:
     // the same file would find it held (errLocked at once).
     void BeginTrans(Database* writer = nullptr);
     // Commits the innermost level; on a transaction the database has ended raises
-    // errTransactionEnded with that level undone.
+    // errTransactionEnded with that level undone. The outermost level is committed only while
+    // every file written in it is still at its path: one gone since (FileMoved) raises errFileGone
+    // with the whole transaction undone.
     void CommitTrans();
     // Rolling back with no open transaction does nothing.
     void Rollback();

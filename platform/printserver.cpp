@@ -127,12 +127,12 @@ struct Shared {
 };
 
 // A connection of its own to the print server whose every wait is bounded: an operation the server
-// has not answered within the bound (counted from the connection, or from the last part of a
-// document it took), or one the user cancelled, fails.
+// has not answered within the bound (printServerBound() as it stands at each look, counted from the
+// connection, or from the last part of a document it took), or one the user cancelled, fails.
 class Connection {
   public:
     Connection(const Cups& c, std::shared_ptr<Shared> shared, int boundMs)
-        : c_(c), shared_(std::move(shared)), bound_(std::chrono::milliseconds(boundMs)) {
+        : c_(c), shared_(std::move(shared)) {
         const QByteArray host = QByteArray(c_.server());
         http_ = c_.connect(host.constData(), c_.port(), nullptr, AF_UNSPEC, c_.encryption(), 1,
                            std::max(1, boundMs), nullptr);
@@ -173,7 +173,7 @@ class Connection {
         // Once a wait ran out, the server is taken as not answering: the operation's later waits
         // (a retry, a question that follows) give up at once.
         if (self->expired_ || self->shared_->cancelled.load() ||
-            std::chrono::steady_clock::now() - self->since_ >= self->bound_) {
+            std::chrono::steady_clock::now() - self->since_ >= std::chrono::milliseconds(gBound.load())) {
             self->expired_ = true;
             return 0; // give up the wait
         }
@@ -182,7 +182,6 @@ class Connection {
 
     const Cups& c_;
     std::shared_ptr<Shared> shared_;
-    std::chrono::steady_clock::duration bound_;
     std::chrono::steady_clock::time_point since_ = std::chrono::steady_clock::now();
     http_t* http_ = nullptr;
     bool expired_ = false;
@@ -254,12 +253,13 @@ template <class Result, class Ask> std::optional<Result> ask(Ask askOnThread, co
 // waiting for its document (its MultipleOperationTimeout, 15 minutes by default).
 constexpr int kCancelPatience = 15 * 60 * 1000;
 
-// Cancels a job on a connection of its own and waits for the server's answer at most boundMs. The
+// Cancels a job on a connection of its own and waits for the server's answer at most the bound. The
 // request stays with the server after that, its connection waiting on alone: a server that answers
 // again takes it then, so that a job left without its document is not left pending.
 PrintSubmission::Cancel cancelJob(const Cups& c, const QByteArray& queue, int job, const QByteArray& user,
-                                  int boundMs, const PrintStepHook& hook) {
+                                  const PrintStepHook& hook) {
     step(hook, PrintStep::CancelSending);
+    const int boundMs = gBound.load();
     struct Answer {
         std::mutex m;
         std::condition_variable cv;
@@ -501,7 +501,7 @@ PrintSubmission submitPdf(const QString& destination, const QByteArray& pdf, con
                 PrintSubmission f = failed(response);
                 f.job = job;
                 f.documentSent = whole;
-                f.cancel = cancelJob(*c, queue, job, user, bound, hook);
+                f.cancel = cancelJob(*c, queue, job, user, hook);
                 return f;
             };
             if (conn.timedOut() || conn.cancelled()) return abandonar(nullptr, false);

@@ -15,6 +15,7 @@ namespace sys {
 using CancelCheck = std::function<bool()>;
 
 // How long the program waits for an answer of the print server, in milliseconds (tests shorten it).
+// A wait already under way follows a change from its next look at the bound on.
 int printServerBound();
 void setPrintServerBound(int msecs);
 

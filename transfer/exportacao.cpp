@@ -441,6 +441,9 @@ QStringList Exportar_Momento(dao::Database& banco, const QString& pasta, qint64 
         arquivo->removeLeftovers();
         arquivo->write(conteudo);
         pausar(PontoExportacao::ArquivoProvisorio);
+        // The file takes its name only while the database it was read from is still in its folder:
+        // a memorial that cannot be marked exported there is not exported.
+        Exigir_Banco_Presente(banco);
         arquivo->commit();
     } catch (...) {
         // (The provisional file goes with its writer.)
@@ -538,7 +541,11 @@ bool Exportar_Dados(const QString& pasta, ui::ProgressBar* barra,
         terminar();
         ui::setMousePointer(ui::vbDefault);
         const QString unidade = Mensagem_Unidade(e);
-        if (unidade.isEmpty()) {
+        if (e.number == dao::errFileGone && e.source.contains(QLatin1String("DAO"))) {
+            // The judgment's commit found the database gone from its folder: told as the export's
+            // own check tells it.
+            Relatar_Falta_Banco(Falta_Banco_Trabalho());
+        } else if (unidade.isEmpty()) {
             // Unexpected: the central handler's message, with the cause.
             Tratar_Erro(ErrorInfo::current());
         } else {

@@ -50,7 +50,9 @@ QByteArray Conteudo_Arquivo(dao::Database& banco, qint64 nmuncp, double nseqnc,
 // provisional files that killed exports left in the folder are removed, the file is written whole
 // under a provisional name and takes its own name, and only then is the memorial marked exported
 // (CSITCA 2) and committed, and "Exportação Concluída." shown: a kill at any moment leaves either
-// the file in place or the status as it was. Failures before the file has its name show their
+// the file in place or the status as it was. A database file gone from its folder meanwhile
+// (removed, renamed) is told as one gone before the export began, and the file takes no name
+// (core/banco.h: Exigir_Banco_Presente). Failures before the file has its name show their
 // message and change nothing but the judgment (no file is left); a status that cannot be written
 // after it is said to be so, the file in its place and the status as it was. An unexpected failure
 // shows the central handler's message with its cause. Every message comes after the transaction

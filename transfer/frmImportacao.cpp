@@ -102,6 +102,18 @@ QString mensagemInsercao(const QString& nome, const ErrorInfo& erro) {
     return msg;
 }
 
+// The database file gone from its folder during the run, found by the run's own check before it
+// commits (Falta_Banco_Trabalho) or by the engine's at the commit: told in the words of a file gone
+// before the run began, with nothing of the run kept.
+bool bancoSumido(const ErrorInfo& erro) {
+    return erro.number == dao::errFileGone ||
+           (erro.number == dao::errCantOpen && erro.source == kFonteArquivoBanco);
+}
+
+void avisarBancoSumido() {
+    Relatar_Falta_Banco(Falta_Banco_Trabalho());
+}
+
 // The run could not be completed by the database (the clearing or the commit failed, the disk
 // refused a write, or the database ended the run): the cause in the user's words; the dialog
 // then says that nothing was imported.
@@ -362,6 +374,10 @@ int frmImportacao::Executar_Importacao(ui::BusyWork& trabalho) {
             // This file alone is undone and the others go on, unless the database ended the
             // whole run: then nothing of it is kept and the run stops here.
             const ErrorInfo erro = ErrorInfo::current();
+            if (bancoSumido(erro)) {
+                interromper(avisarBancoSumido);
+                return -1;
+            }
             if (dao::isWriteRefused(erro.number)) {
                 // The disk, not the file: the run ends here with nothing of it kept, the
                 // database file put back as it was before the user is told.
@@ -387,6 +403,10 @@ int frmImportacao::Executar_Importacao(ui::BusyWork& trabalho) {
         const ErrorInfo erro = ErrorInfo::current();
         ui::setMousePointer(ui::vbDefault);
         dizerRecusados();
+        if (bancoSumido(erro)) {
+            avisarBancoSumido();
+            return -1;
+        }
         mensagemFalhaBanco(erro);
         return 0;
     }

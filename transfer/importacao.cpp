@@ -1,5 +1,6 @@
 #include "transfer/importacao.h"
 
+#include "core/banco.h"
 #include "core/carga_poluente.h"
 #include "core/cgccpf.h"
 #include "core/completude.h"
@@ -1298,6 +1299,8 @@ void Execucao::importar(const ArquivoLido& arquivo,
     else
         insercao_.inserir(arquivo);
     if (pausaImportacao()) pausaImportacao()();
+    // A file gone from its folder meanwhile holds nothing the run writes: the run stops here.
+    Exigir_Banco_Presente(banco_);
     transacao.commit();
     ++importados_;
 }
@@ -1308,6 +1311,7 @@ bool Execucao::concluir() {
         return false;
     }
     try {
+        Exigir_Banco_Presente(banco_);
         execucao_->commit();
     } catch (...) {
         encerrar();

@@ -181,14 +181,15 @@ class Execucao {
     void limpar();
     // Inserts one file's rows, through `inserir` when given (the progress window) or directly.
     // A file the database refuses is undone alone and the error passes on to the caller; then
-    // `viva` tells whether the run goes on.
+    // `viva` tells whether the run goes on. A database file gone from its folder since the run
+    // began raises Falta_Banco_Trabalho() (core/banco.h) before the file is committed into the run.
     void importar(const ArquivoLido& arquivo,
                   const std::function<void(const ArquivoLido&, Insercao&)>& inserir = {});
     // The run's transaction is open and the database has not ended it.
     bool viva() const;
     // Commits the run when a file was imported and the run is alive; otherwise undoes it whole,
     // the clearing included. Returns whether it committed; raises, with the run undone, when the
-    // commit fails.
+    // commit fails or the database file is gone from its folder (Falta_Banco_Trabalho()).
     bool concluir();
     // Undoes the whole run now, the clearing included.
     void abandonar() noexcept;

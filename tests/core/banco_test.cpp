@@ -179,8 +179,8 @@ TEST_F(BancoDaGravacao, AFilePutBackIsWrittenOnlyWhenItIsTheProgramsDatabase) {
     EXPECT_FALSE(salvar(QStringLiteral("Beta")));
     EXPECT_EQ(rec.prompts().join(QLatin1String(" | ")).toStdString(),
               QStringLiteral("O arquivo VTQ.MDB da pasta %1 está danificado ou não é o banco de dados deste programa. "
-                             "Nada será gravado nele. Coloque nessa pasta uma cópia do VTQ.MDB em bom estado (de uma "
-                             "cópia de segurança, por exemplo).")
+                             "Nada foi gravado. Coloque nessa pasta uma cópia do VTQ.MDB em bom estado (de uma cópia "
+                             "de segurança, por exemplo) e salve de novo: o que foi digitado continua na janela.")
                   .arg(nativa(pasta.path()))
                   .toStdString());
     {

@@ -548,7 +548,8 @@ TEST_F(Pesquisa, AFailedQueryGoesToTheCentralHandlerNotToRegistration) {
     trap([&] { Pesquisar_Dicionario(busca, lista); });
     EXPECT_TRUE(trap.stopped());
     ASSERT_EQ(rec.shown().size(), 1);
-    EXPECT_TRUE(rec.shown()[0].prompt.startsWith(QStringLiteral("Ocorreu um erro não previsto de DAO.")))
+    // A table of the program missing from its file: the file is told as damaged.
+    EXPECT_TRUE(rec.shown()[0].prompt.contains(QStringLiteral("está danificado ou não é o banco de dados deste programa")))
         << rec.shown()[0].prompt.toStdString();
     EXPECT_EQ(entradas(*lista), QStringList{"anterior"});
     EXPECT_EQ(busca->Text(), QStringLiteral("zqx"));

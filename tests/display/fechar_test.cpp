@@ -56,8 +56,7 @@ TEST_F(ProgramaNaTela, AltF4OnTheMainMenuEndsTheProgram) {
     ASSERT_NO_FATAL_FAILURE(iniciar());
     const QString menu = janela(QStringLiteral("VTQ - Dossivar"));
     ASSERT_FALSE(menu.isEmpty());
-    altF4(menu);
-    EXPECT_TRUE(terminou());
+    EXPECT_TRUE(encerrarPeloMenu(menu));
 }
 
 TEST_F(ProgramaNaTela, AltF4OnTheMainMenuWithTheFrameOpenClosesTheFrameAndEndsTheProgram) {

@@ -78,7 +78,14 @@ const Gesto kGestos[] = {
          QTest::mouseClick(tela::nativa(l), Qt::LeftButton, Qt::ControlModifier, tela::entrada(l, e));
      }},
     {"CtrlEspacoNaEscolhida",
-     [](ui::ListBox* l, const QString&) { tela::tecla(l, Qt::Key_Space, Qt::ControlModifier); }},
+     [](ui::ListBox* l, const QString&) {
+         // Typed on the list once it holds the focus the click on its entry gave it, whatever that
+         // click started having run: the keys go to the list, not to where the focus was before.
+         testsupport::processarAteMarcador();
+         ASSERT_TRUE(testsupport::esperarAte([l] { return l->hasFocus(); }))
+             << "the list never held the focus; it is on " << tela::focado().toStdString();
+         tela::tecla(l, Qt::Key_Space, Qt::ControlModifier);
+     }},
 };
 
 struct Caso {
@@ -119,7 +126,9 @@ TEST_P(EscolhaTest, AGestureThatWouldLeaveNoChoiceChangesNothing) {
     QObject::connect(l.lista, &ui::ListBox::Click, l.lista, [&] { ++cliques; });
 
     c.gesto.fazer(l.lista, l.escolhida);
-    tela::eventos();
+    ASSERT_FALSE(HasFatalFailure());
+    // What the gesture posted has run: nothing it would change is left to come.
+    testsupport::processarAteMarcador();
     EXPECT_EQ(l.lista->ListIndex(), indice);
     EXPECT_EQ(l.lista->Text(), l.escolhida);
     EXPECT_TRUE(l.lista->item(indice)->isSelected());

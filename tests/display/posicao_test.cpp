@@ -136,7 +136,7 @@ TEST_F(PosicaoNaTela, TheMainMenuKeepsItsPlaceWhenThePrintViewerCloses) {
     // Where its contents are: the window manager may be slow to tell its frame again.
     (void)QTest::qWaitFor([&] { return menu->geometry() == antes; }, tela::prazo(5000));
     EXPECT_EQ(menu->geometry(), antes);
-    tela::esperarPosta(menu);
+    ASSERT_TRUE(tela::esperarPosta(menu));
     EXPECT_TRUE(area(menu).contains(tela::moldura(menu))) << ::testing::PrintToString(tela::moldura(menu));
 }
 

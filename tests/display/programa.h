@@ -213,6 +213,19 @@ class ProgramaEmExecucao : public Base {
         return ::testing::AssertionSuccess();
     }
 
+    // Alt+F4 typed on the main menu `menu`, as its user ends the program, once the menu is the
+    // program's only window on the screen: a window still going (a box, a dialog, the print
+    // window) may hold the menu blocked, and the close the window manager then asks of it is not
+    // taken. Whether the program then ended of itself.
+    ::testing::AssertionResult encerrarPeloMenu(const QString& menu) {
+        if (!QTest::qWaitFor([&] { return vtq.state() != QProcess::Running || janelasAbertas() == menu; },
+                             prazo(30000)))
+            return ::testing::AssertionFailure()
+                   << "the main menu never became the program's only window: " << janelasDescritas();
+        teclar(menu, QStringLiteral("alt+F4"));
+        return terminou();
+    }
+
     // The program's shown windows, their ids on one line.
     QString janelasAbertas() {
         return xdotoolNaTela({QStringLiteral("search"), QStringLiteral("--pid"),

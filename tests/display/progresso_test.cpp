@@ -211,8 +211,7 @@ TEST_F(TrabalhoLongoNaTela, TheProgressWindowIsDrawnMovesThroughEachFileAndAnswe
         << "the dialog closed during the import is still open";
     EXPECT_EQ(memoriais(), kArquivos);
     // The main menu is given back: Alt+F4 on it ends the program.
-    teclar(menu, QStringLiteral("alt+F4"));
-    EXPECT_TRUE(terminou());
+    EXPECT_TRUE(encerrarPeloMenu(menu));
 }
 
 TEST_F(TrabalhoLongoNaTela, TheExportOfALargeMemorialAnswersTheWindowManagerWhileItMakesTheFile) {

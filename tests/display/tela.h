@@ -77,16 +77,23 @@ inline QRect moldura(const QWidget* w) {
 // where the control then is): the window is on the screen in its frame (the window manager frames
 // and places a window before it maps it), and where the program has it is where the X server has
 // it (every move the program asked of the window manager carried out, and the program told of
-// every move the window manager made).
-inline void esperarPosta(const QWidget* janela) {
+// every move the window manager made). A failure says what stood in the way.
+inline ::testing::AssertionResult esperarPosta(const QWidget* janela) {
     const QWidget* w = janela->window();
     const quint32 id = quint32(w->winId());
-    QTest::qWaitFor(
-        [&] {
-            const QRect noServidor = servidorX().retangulo(id);
-            return servidorX().mapeada(id) && moldura(w) != noServidor && noServidor == w->geometry();
-        },
-        prazo(10000));
+    const auto posta = [&] {
+        const QRect noServidor = servidorX().retangulo(id);
+        return servidorX().mapeada(id) && moldura(w) != noServidor && noServidor == w->geometry();
+    };
+    if (QTest::qWaitFor(posta, prazo(10000))) return ::testing::AssertionSuccess();
+    const auto texto = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    };
+    return ::testing::AssertionFailure()
+           << "the window " << w->objectName().toStdString() << " was never placed: "
+           << (servidorX().mapeada(id) ? "mapped" : "not mapped") << ", its frame " << texto(moldura(w))
+           << ", its inside on the server " << texto(servidorX().retangulo(id)) << ", in the program "
+           << texto(w->geometry());
 }
 
 // Activates the window and waits until it holds the window system's input focus (see comFoco())
@@ -94,7 +101,7 @@ inline void esperarPosta(const QWidget* janela) {
 inline void ativar(QWidget* janela) {
     janela->activateWindow();
     ASSERT_TRUE(esperarFoco(janela));
-    esperarPosta(janela);
+    ASSERT_TRUE(esperarPosta(janela));
 }
 
 // A window the program shows, or raises again, of itself (the window manager gives it the focus
@@ -105,8 +112,7 @@ inline ::testing::AssertionResult esperarTrazida(const QWidget* janela) {
         return ::testing::AssertionFailure() << "the window " << janela->window()->objectName().toStdString()
                                              << " never came on the screen";
     if (auto focada = esperarFoco(janela); !focada) return focada;
-    esperarPosta(janela);
-    return ::testing::AssertionSuccess();
+    return esperarPosta(janela);
 }
 
 // xdotool on the test's display (no shell); a command that does not end by the deadline is

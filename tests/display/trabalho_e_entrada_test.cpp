@@ -430,7 +430,7 @@ TEST_F(TrabalhoNaTela, AClickOnAnotherWindowDuringAPageRunsAfterTheManagersTick)
     outra.setGeometry(tela.right() - 220, tela.bottom() - 120, 200, 80);
     outra.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&outra, tela::prazo(10000)));
-    tela::esperarPosta(&outra);
+    ASSERT_TRUE(tela::esperarPosta(&outra));
     noLaco([w] { w->Command3_Click(); });
     QPointer<frmImpVtqGere> g = gerenciador();
     ASSERT_TRUE(g);

@@ -883,7 +883,8 @@ TEST_F(ChooserTest, TelaInicialsErrorBoxLetsAnotherProgramSave) {
                       {QDate(2024, 3, 15)});
          },
          "3021:", 1},
-        {"a table missing while reading", [&] { db->exec("DROP TABLE MAQNAEQUPM", {}); }, "MAQNAEQUPM", 0},
+        {"a table missing while reading", [&] { db->exec("DROP TABLE MAQNAEQUPM", {}); },
+         "está danificado ou não é o banco de dados deste programa", 0},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);

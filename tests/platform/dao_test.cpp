@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 using dao::DaoError;
 using dao::Database;
@@ -597,6 +598,12 @@ TEST_F(DaoTest, ReadOnlyFileOrFolderOpensForReadingAndRefusesWrites) {
     auto db = Database::Open(path_);
     EXPECT_TRUE(db->Updatable());
     EXPECT_EQ(scalar(*db, QStringLiteral("SELECT count(*) FROM EMPRS")), 2);
+    // Made read-only under the open connection, and writable again.
+    {
+        testsupport::ReadOnlyPath somenteLeitura(path_);
+        EXPECT_FALSE(db->Updatable());
+    }
+    EXPECT_TRUE(db->Updatable());
 }
 
 // The file removed, renamed or its folder renamed under an open connection: the connection tells
@@ -626,7 +633,14 @@ TEST_F(DaoTest, AFileGoneFromItsPathRefusesWritesUntilReopenTakesItsCopyBack) {
         SCOPED_TRACE(c.nome);
         auto db = Database::Open(path_);
         EXPECT_FALSE(db->FileMoved());
+        // A transaction that wrote before the file went commits nothing: not into the file where
+        // it went, nor anywhere else.
+        auto antes = std::make_unique<dao::Transaction>(db.get());
+        db->Execute(inserir, {}, dao::dbFailOnError);
         ASSERT_TRUE(c.sumir());
+        EXPECT_EQ(daoErrorOf([&] { antes->commit(); }).number, dao::errFileGone);
+        EXPECT_EQ(DBEngine().transactionLevel(), 0);
+        antes.reset();
         EXPECT_TRUE(db->FileMoved());
         EXPECT_EQ(daoErrorOf([&] { db->Execute(inserir, {}, dao::dbFailOnError); }).number, dao::errFileGone);
         EXPECT_EQ(scalar(*db, QStringLiteral("SELECT count(*) FROM EMPRS")), 2);

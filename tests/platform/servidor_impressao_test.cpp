@@ -74,19 +74,15 @@ class EntregaNoServidor : public ::testing::Test {
     QString pagina(const QString& nome, const QString& html) {
         return testsupport::gravarPagina(pasta.path(), nome, html);
     }
-    // Prints one page file as one job; the user's "Cancelar" is `cancelado`. With `limiteDoEnvio`,
-    // the job's delivery waits that long for the server (the printer found with the usual bound:
-    // a server busy with the previous case answers later than a silence the test makes is told).
-    void imprimir(const QString& arquivo, int limiteDoEnvio = 0) {
+    // Prints one page file as one job; the user's "Cancelar" is `cancelado`.
+    void imprimir(const QString& arquivo) {
         sys::HtmlPrintJob job;
         job.setCancelCheck([this] {
             const bool sim = cancelado.load();
             if (sim) ++cancelamentosVistos;
             return sim;
         });
-        if (limiteDoEnvio > 0) sys::setPrintServerBound(limite);
         ASSERT_TRUE(job.begin());
-        if (limiteDoEnvio > 0) sys::setPrintServerBound(limiteDoEnvio);
         job.printPage(arquivo, QString(), {});
         try {
             job.end();
@@ -143,7 +139,9 @@ Dito lido(const QString& caixa) {
 // (never "nothing printed"), with the PDF offered as a copy; after the server goes on, the job
 // completed at most once, only where the user was told it may, and none is left pending.
 TEST_F(EntregaNoServidor, ASilenceAfterTheServerMadeTheJobIsToldAsItIs) {
-    // How long the program waits for the frozen server, at the run's scale.
+    // How long the program waits for the server once it is frozen, at the run's scale. Until then
+    // (the printer found, the job made, the document sent) and once it answers again, the program
+    // waits with its usual bound: a server slowed by a loaded machine is still one that answers.
     const int silencio = testsupport::prazo(1500);
     const struct {
         const char* caso;
@@ -164,11 +162,18 @@ TEST_F(EntregaNoServidor, ASilenceAfterTheServerMadeTheJobIsToldAsItIs) {
         caixas.answer(ui::vbNo);
         const int antes = ultimoId();
         sys::setPrintStepHook([&](sys::PrintStep s) {
-            if (s == c.congelarEm) servidor->congelar();
-            if (s == sys::PrintStep::CancelSending && c.degelarNoCancelamento) servidor->descongelar();
+            if (s == c.congelarEm) {
+                servidor->congelar();
+                sys::setPrintServerBound(silencio);
+            }
+            if (s == sys::PrintStep::CancelSending && c.degelarNoCancelamento) {
+                servidor->descongelar();
+                sys::setPrintServerBound(limite);
+            }
         });
-        imprimir(c.longo ? longa : curta, silencio);
+        imprimir(c.longo ? longa : curta);
         sys::setPrintStepHook({});
+        sys::setPrintServerBound(limite);
         servidor->descongelar();
         const ServidorImpressao::Trabalho t = ultimo(antes);
         ASSERT_EQ(caixas.shown().size(), 1) << caixas.prompts().join(QLatin1Char('|')).toStdString();
