@@ -57,15 +57,18 @@ bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
         verificar(QStringLiteral("ENTRG"),
                   QStringLiteral("Preenchimento Obrigatório da Entrega do VTQ para "));
     };
-    // Whatever the sequence asks, the export writes and the import reads every row the memorial
-    // holds: a row its window would not take back (a box's rule, or the water rows' own rules)
-    // makes any memorial incomplete.
+    // The rows of the windows the road reaches (the mask's sections; the export writes and the
+    // import takes those alone): a row its window would not take back (a box's rule, or the water
+    // rows' own rules) makes the memorial incomplete. The rows of a section off the road are kept
+    // for when the questionnaire asks for it again, and neither judged nor exported meanwhile.
     const auto recusas = [&] {
         executar([&] {
             const QStringList dasCaixas =
-                caixasJulgadas ? QStringList() : caixas::Recusas_Do_Memorial(banco, n, s);
-            for (const QString& m : dasCaixas + caixas::Recusas_Dos_Residuos(banco, n, s) +
-                                        derivados::Recusas_Da_Agua(banco, n, s)) {
+                caixasJulgadas ? QStringList() : caixas::Recusas_Do_Memorial(banco, n, s, secoes);
+            const QStringList daAgua =
+                Na_Estrada(Secao_Da_Tabela(QStringLiteral("AGUA")), secoes) ? derivados::Recusas_Da_Agua(banco, n, s)
+                                                                           : QStringList();
+            for (const QString& m : dasCaixas + caixas::Recusas_Dos_Residuos(banco, n, s) + daAgua) {
                 problema(nomear ? QStringLiteral("Memorial %1: %2").arg(codigo, m) : m);
                 incompleto = true;
             }
