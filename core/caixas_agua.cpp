@@ -174,7 +174,9 @@ Caixa unidade(const char* coluna, const char* rotulo, const char* controle) {
             .controle = controle,
             .minimo = 1,
             .maximo = 9999,
-            .mFaixa = "Unidade não Cadastrada"};
+            .mFaixa = "Unidade não Cadastrada",
+            // The unit list, whose pick writes the code of the concentration it was opened for.
+            .outros = *controle ? "lstUnid" : nullptr};
 }
 
 Caixa unidadeExigida(const char* coluna, const char* rotulo, bool (*exigida)(const Campo&), const char* de) {
