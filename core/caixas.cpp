@@ -31,12 +31,19 @@ int Decimais_Digitadas(const QString& texto) {
     return i < 0 ? 0 : int(t.size() - i - 1);
 }
 
-// The refusals of a box, each in the box its declaration gives it (Caixa::icone, zeroSemIcone).
+// The icon of a message box: a declared one, none for kSemIcone.
+int icone(int declarado) {
+    return declarado == kSemIcone ? int(ui::vbOKOnly) : declarado;
+}
+
+// The refusals of a box, each in the box its declaration gives it (Caixa::icone, zeroSemIcone,
+// tituloDoPrograma).
 Aviso faixa(const Caixa& c, const char* mensagem) {
-    return {u8(mensagem), c.icone ? c.icone : ui::vbCritical};
+    return {u8(mensagem), c.icone ? icone(c.icone) : ui::vbCritical, c.tituloDoPrograma};
 }
 Aviso outra(const Caixa& c, const QString& mensagem) {
-    return {mensagem, c.icone && c.icone != ui::vbInformation ? c.icone : ui::vbCritical};
+    return {mensagem, c.icone && c.icone != ui::vbInformation ? icone(c.icone) : ui::vbCritical,
+            c.tituloDoPrograma};
 }
 Aviso zero(const Caixa& c) {
     if (c.zeroSemIcone) return {u8(c.mZero), ui::vbOKOnly, true};
@@ -160,6 +167,15 @@ std::optional<Aviso> Conferir_Aviso(const Caixa& c, const QString& texto, const 
     if (c.conferir)
         if (const auto m = c.conferir(texto, linha)) return outra(c, *m);
     return std::nullopt;
+}
+
+std::optional<Aviso> Conferir_Ao_Sair(const Caixa& c, const QString& texto, const Campo& linha) {
+    std::optional<Aviso> a = Conferir_Aviso(c, texto, linha);
+    if (!a) return a;
+    if (c.aoSair.mensagem) a->mensagem = u8(c.aoSair.mensagem);
+    if (c.aoSair.icone) a->icone = icone(c.aoSair.icone);
+    if (c.aoSair.tituloDoPrograma) a->tituloDoPrograma = true;
+    return a;
 }
 
 QStringList Controles(const Caixa& c) {

@@ -26,6 +26,19 @@ namespace caixas {
 
 using Campo = derivados::Campo;
 
+// A refusal told in a plain box, with no icon (Caixa::icone, Quadro::icone).
+inline constexpr int kSemIcone = -1;
+
+// The window's box for a box's refusals where the declaration gives it apart: the words of every
+// refusal (nullptr: the declared message of each), the icon (ui::vbCritical, vbExclamation,
+// vbInformation, kSemIcone; 0: as at the window's "OK") and whether the box bears the program's
+// own title rather than the window's.
+struct Quadro {
+    const char* mensagem = nullptr;
+    int icone = 0;
+    bool tituloDoPrograma = false;
+};
+
 enum class Tipo {
     Numero,  // a number in the locale's notation, within [minimo, maximo]
     Texto,   // a free text (at most maximo characters when maximo > 0)
@@ -81,9 +94,10 @@ struct Caixa {
     // "|" between them. Its `coluna` is the box the window names and puts the focus in; `conferir`
     // (or `obrigatorio` with `aplica`) states it. nullptr for a box's own rule.
     const char* regraDe = nullptr;
-    // The icon of the window's box for this box's refusals (ui::vbCritical, vbExclamation,
-    // vbInformation); 0: vbCritical. An information icon is for the range only (mFaixa, also where
-    // it stands for mIncorreto or mDecimais): the box's other refusals stop (vbCritical).
+    // The icon of the window's box for this box's refusals at its "OK" (ui::vbCritical,
+    // vbExclamation, vbInformation, kSemIcone); 0: vbCritical. An information icon is for the range
+    // only (mFaixa, also where it stands for mIncorreto or mDecimais): the box's other refusals stop
+    // (vbCritical).
     int icone = 0;
     // The zero refusal (mZero) told as a plain box, no icon, under the program's own title rather
     // than the window's.
@@ -102,6 +116,14 @@ struct Caixa {
     // the window's list that holds each item's code, item by item, the code its save reads back for
     // the item picked. nullptr: none.
     const char* codigos = nullptr;
+
+    // The box's refusals at the window's "OK" (as the judge and the import word them: the declared
+    // messages) under the program's own title rather than the window's.
+    bool tituloDoPrograma = false;
+    // The box's refusals when it is left (Conferir_Ao_Sair), where the window tells them otherwise
+    // than at its "OK": in these words, icon and title (the registration number's one word for every
+    // fault, which its "OK" tells apart).
+    Quadro aoSair = {};
 };
 
 // The names of the window's controls that give the box its value: `controle` and `outros`.
@@ -116,7 +138,8 @@ QString Mostrado_Do_Codigo(const Caixa& c, const QString& codigo);
 QString Codigo_Escolhido(const Caixa& c, const QString& escolhido);
 
 // A refusal as its window shows it: the message, the icon of the box (ui::vbOKOnly: none) and
-// whether the box bears the program's own title rather than the window's.
+// whether the box bears the program's own title rather than the window's. Unless said otherwise,
+// as at the window's "OK".
 struct Aviso {
     QString mensagem;
     int icone = ui::vbCritical;
@@ -192,6 +215,8 @@ void Alargar(QWidget* janela, const QList<Caixa>& caixas);
 std::optional<QString> Conferir(const Caixa& c, const QString& texto, const Campo& linha = {});
 // The same, with the box the window shows it in, as the rule that refused declares it.
 std::optional<Aviso> Conferir_Aviso(const Caixa& c, const QString& texto, const Campo& linha = {});
+// The same as the window tells it when the box is left (Caixa::aoSair).
+std::optional<Aviso> Conferir_Ao_Sair(const Caixa& c, const QString& texto, const Campo& linha = {});
 
 // A stored value as the box shows it: "" for Null (and for 0 where vazioZero), a number in the
 // locale's notation with no more decimals than it has, a period as "nn/ddd", a text as stored.

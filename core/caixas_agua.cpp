@@ -202,7 +202,9 @@ Caixa unidade(const char* coluna, const char* rotulo, const char* controle) {
             .minimo = 1,
             .maximo = 9999,
             .mFaixa = "Unidade não Cadastrada",
-            .conferir = qstrcmp(coluna, "CUNIDDMEDDA1") == 0 ? unidadeFinalDaJanela : unidadeBrutaDaJanela};
+            .conferir = qstrcmp(coluna, "CUNIDDMEDDA1") == 0 ? unidadeFinalDaJanela : unidadeBrutaDaJanela,
+            // The unit list, whose pick writes the code of the concentration it was opened for.
+            .outros = *controle ? "lstUnid" : nullptr};
 }
 
 Caixa unidadeExigida(const char* coluna, const char* rotulo, bool (*exigida)(const Campo&), const char* de) {

@@ -126,7 +126,8 @@ const QList<Caixa>& Caixas_Ar() {
          .mObrigatorio = "Preenchimento Obrigatório do Poluente",
          .minimo = 1,
          .maximo = 32767,
-         .mFaixa = "Poluente Inválido"},
+         .mFaixa = "Poluente Inválido",
+         .outros = "lstdPolnt"}, // the dictionary's pollutants, by description
         {.tabela = "ARCHAMNPOLNT",
          .coluna = "QEMISS",
          .janela = kJanela,
@@ -305,7 +306,8 @@ const QList<Caixa>& Caixas_Ar() {
          .mObrigatorio = "Preenchimento Obrigatório do ECP",
          .minimo = 1,
          .maximo = 999,
-         .mFaixa = "Preenchimento Incorreto do ECP"},
+         .mFaixa = "Preenchimento Incorreto do ECP",
+         .outros = "lstdECP"}, // the dictionary's control equipment, by description
         {.tabela = "ARECP",
          .coluna = "NSEQNCECP",
          .janela = kJanela,

@@ -88,7 +88,8 @@ const QList<Caixa>& Caixas_Combustiveis() {
          .mObrigatorio = kSemCombustivel,
          .minimo = 1,
          .maximo = 2147483647,
-         .mFaixa = kSemCombustivel},
+         .mFaixa = kSemCombustivel,
+         .outros = "lstdCombs"}, // the dictionary's fuels, by description
         {.tabela = "COMBS",
          .coluna = "DCOMBS",
          .janela = kJanela,

@@ -121,7 +121,8 @@ QList<Caixa> materiais(const char* janela, bool (*doTipo)(const Campo&), bool (*
          .minimo = 1,
          .maximo = 2147483647,
          .mFaixa = mItem,
-         .aplica = doTipo},
+         .aplica = doTipo,
+         .outros = "lstdMatriPrima"}, // the dictionary's items, by description
         {.tabela = "MATRIPRIMAPRODT",
          .coluna = "DMATRIPRIMA",
          .janela = janela,
@@ -183,7 +184,8 @@ const QList<Caixa>& Caixas_Materiais() {
                    .mObrigatorio = "Preenchimento Obrigatório do Equipamento",
                    .minimo = 1,
                    .maximo = 2147483647,
-                   .mFaixa = "Preenchimento Obrigatório do Equipamento"}
+                   .mFaixa = "Preenchimento Obrigatório do Equipamento",
+                   .outros = "lstdMaqEqu"} // the dictionary's machines, by description
           << Caixa{.tabela = "MAQNAEQUPM",
                    .coluna = "DFONTE",
                    .janela = kMaquinas,

@@ -11,6 +11,7 @@ namespace {
 
 constexpr const char* kSolicitacao = "Motivo da Solicitação";
 constexpr const char* kCadastroInvalido = "Número do Cadastro na KESTRO Inválido";
+constexpr const char* kCodigoInvalido = "Código de Cadastro Inválido";
 constexpr const char* kAtividade = "Preencher a atividade da empresa";
 constexpr const char* kObrigatorio = "Preenchimento Obrigatório do Número do Cadastro na KESTRO";
 constexpr const char* kPreencher = "Preencher este campo";
@@ -30,13 +31,21 @@ bool novoEstabelecimento(const Campo& linha) {
     return marcado(linha(regras_cadastro::kNovoEstabelecimento));
 }
 
-bool municipio(double n) {
-    return Municipio_Valido(qint64(n));
+// The municipality part the "OK" takes as given: 100, or 150 and above (below, none is given).
+bool municipioDado(double n) {
+    return n == 100 || n >= 150;
+}
+
+// A municipality part given is one of the agency's (100, 150 to 794).
+std::optional<QString> municipio(const QString& texto, const Campo&) {
+    const std::optional<double> n = Numero_Decimal(texto);
+    if (n && Municipio_Valido(qint64(*n))) return std::nullopt;
+    return QString::fromUtf8(kCodigoInvalido);
 }
 
 std::optional<QString> digitoDaSequencia(const QString& texto, const Campo&) {
     if (Digito_Sequencia_Valido(texto)) return std::nullopt;
-    return QString::fromUtf8(kCadastroInvalido);
+    return QString::fromUtf8(kCodigoInvalido);
 }
 
 // The number is the memorial's key, in every table: a stored memorial is found by it, and the
@@ -278,7 +287,9 @@ const QList<Caixa>& Caixas_Solicitacao() {
          .regraDe = "NAMPLC",
          .icone = ui::vbExclamation},
         // The agency registration number, in its two boxes: required unless the new
-        // establishment is ticked.
+        // establishment is ticked. The "OK" takes a municipality part below 100 or from 101 to 149
+        // and a sequence part of 0 for none given, and words a municipality past 794 and a wrong
+        // check digit apart; a box left says one word for every fault.
         {.tabela = "EMPRSQUEST",
          .coluna = "NMUNCP",
          .janela = kSolicitacao,
@@ -287,11 +298,13 @@ const QList<Caixa>& Caixas_Solicitacao() {
          .obrigatorio = true,
          .mObrigatorio = kObrigatorio,
          .minimo = 100,
-         .maximo = 794,
-         .mFaixa = kCadastroInvalido,
-         .aceita = municipio,
+         .maximo = 2147483647,
+         .mFaixa = kObrigatorio,
+         .aceita = municipioDado,
          .aplica = numeroExigido,
-         .icone = ui::vbExclamation},
+         .conferir = municipio,
+         .icone = ui::vbExclamation,
+         .aoSair = {.mensagem = kCadastroInvalido}},
         {.tabela = "EMPRSQUEST",
          .coluna = "NSEQNC",
          .janela = kSolicitacao,
@@ -301,10 +314,13 @@ const QList<Caixa>& Caixas_Solicitacao() {
          .mObrigatorio = kObrigatorio,
          .minimo = 0,
          .maximo = 999999,
-         .mFaixa = kCadastroInvalido,
+         .mFaixa = kCodigoInvalido,
+         .zeroRecusado = true,
+         .mZero = kObrigatorio,
          .aplica = numeroExigido,
          .conferir = digitoDaSequencia,
-         .icone = ui::vbExclamation},
+         .icone = ui::vbExclamation,
+         .aoSair = {.mensagem = kCadastroInvalido}},
         simNao("SMICROEPP", "É Micro Empresa (ME) ou Empresa de Pequeno Porte (EPP)?", "optMEEPPS",
                "optMEEPPN"),
         simNao("SENDRCALTRD", "Ocorreu alteração da Razão Social ou do Nome e/ou nº do logradouro?", "optAltrcS", "optAltrcN"),

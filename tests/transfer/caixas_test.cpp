@@ -1513,6 +1513,136 @@ std::vector<CasoDaRegra> casosDasRegras() {
           {"IFUSO", "23"},
           {"DDATUM", "SAD69"}}},
 
+        // The CEP of the municipality chosen (350 lists 070** and 071**), told in a plain box.
+        {"cepDeOutroMunicipio",
+         "EMPRS",
+         "CCEP",
+         "NMUNCP",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {{"txtccep", QStringLiteral("13460000")}},
+         {{"CCEP", "13460000"}}},
+        {"cepDoMunicipio",
+         "EMPRS",
+         "CCEP",
+         "NMUNCP",
+         false,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {{"txtccep", QStringLiteral("07155000")}},
+         {{"CCEP", "7155000"}}},
+        {"semNumeroNemComplemento",
+         "EMPRS",
+         "NLOGRD",
+         "DLOGRDCOMPM",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {{"txtnlogrd", QString()}, {"txtdlogrdcompm", QString()}},
+         {{"NLOGRD", "Null"}, {"DLOGRDCOMPM", "Null"}}},
+        // The telephone and its area code, the contact's fax and its area code: one given, the other
+        // too.
+        {"dddSemTelefone",
+         "EMPRS",
+         "NTELFN",
+         "NDDD",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {{"txtntelfnemprs", QString()}},
+         {{"NTELFN", "Null"}}},
+        {"telefoneSemDdd",
+         "EMPRS",
+         "NDDD",
+         "NTELFN",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {{"txtndddemprs", QString()}},
+         {{"NDDD", "Null"}}},
+        {"faxDoContatoSemDdd",
+         "EMPRSINVNT",
+         "NDDDCONTT",
+         "NTELFNCONTT",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {{"txtnTelfnContt", QStringLiteral("32345678")}, {"txtnDDDContt", QString()}},
+         {{"NTELFNCONTT", "32345678"}, {"NDDDCONTT", "Null"}}},
+        {"dddDoContatoSemFax",
+         "EMPRSINVNT",
+         "NTELFNCONTT",
+         "NDDDCONTT",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {{"txtnDDDContt", QStringLiteral("11")}, {"txtnTelfnContt", QString()}},
+         {{"NDDDCONTT", "11"}, {"NTELFNCONTT", "Null"}}},
+        // The areas: one besides the land's, the open-air one within the land's, a mining one only
+        // for a mining activity; the staff of both sectors not zero.
+        {"nenhumaAreaAlemDoTerreno",
+         "EMPRSINVNT",
+         "QAREATERRN",
+         "QAREACONST|QAREAARLIVRE|QAREAEQUPMNOVO|QAREALAVRA",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {},
+         {{"QAREACONST", "0"}, {"QAREAARLIVRE", "0"}, {"QAREAEQUPMNOVO", "0"}, {"QAREALAVRA", "0"}},
+         "a janela abre as áreas de equipamentos e de lavra só para a solicitação e a atividade que as "
+         "pedem: tests/registration a digita"},
+        {"areaLivreAlemDoTerreno",
+         "EMPRSINVNT",
+         "QAREAARLIVRE",
+         "QAREATERRN",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {{"txtqareaterrn", QStringLiteral("100")}, {"txtqareaarlivre", QStringLiteral("200")}},
+         {{"QAREATERRN", "100"}, {"QAREAARLIVRE", "200"}}},
+        {"lavraSemMineracao",
+         "EMPRSINVNT",
+         "QAREALAVRA",
+         "CIBGE",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {},
+         {{"QAREALAVRA", "10"}},
+         "a janela abre a lavra só para uma atividade minerária: tests/registration a digita"},
+        {"nenhumFuncionario",
+         "EMPRSINVNT",
+         "QFUNCNADMNS",
+         "QFUNCNPRODT",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {{"txtqfuncnadmns", QStringLiteral("0")}, {"txtqfuncnprodt", QStringLiteral("0")}},
+         {{"QFUNCNADMNS", "0"}, {"QFUNCNPRODT", "0"}}},
+
         // A machine's power and capacity: a measure left 0 drops its unit as its box is left; a
         // measure typed again then asks for one.
         {"potenciaSemUnidade",
@@ -1749,6 +1879,70 @@ std::vector<CasoDaRegra> casosDasRegras() {
     for (CasoDaRegra& k : r)
         if (k.semJanela) k.nome += "_soArquivoEJuiz";
     return r;
+}
+
+// The columns of the row a declaration's own check (`conferir`) reads, past its own: asked on a few
+// texts, of a row that answers every column.
+QStringList lidasPeloConferir(const Caixa& c) {
+    QStringList lidas;
+    if (!c.conferir) return lidas;
+    const derivados::Campo linha = [&](const char* coluna) {
+        const QString nome = QString::fromLatin1(coluna).toUpper();
+        if (nome != QString::fromLatin1(c.coluna).toUpper() && !lidas.contains(nome)) lidas << nome;
+        return Value(1);
+    };
+    for (const char* texto : {"", "0", "1", "12345678"})
+        c.conferir(QString::fromLatin1(texto), linha);
+    return lidas;
+}
+
+// Declarations that read other columns of the row (their own check's columns; "" for a second
+// declaration of a column) and are no rule of the row declared apart, with why.
+const SemCaso kConferemALinha[] = {
+    {"AGUA", "DDISPSFINALCOMPM", "NDISPSFINAL",
+     "um complemento só onde a disposição o toma: os casos da caixa (CaixasTest) o digitam nos despejos 101 "
+     "e 999001"},
+    {"RESDU", "ICLASSRESDU", "",
+     "a classe que o código do resíduo dá, na caixa desabilitada: a caixa da classe das outras linhas"},
+};
+
+// A rule over several boxes of a row, however declared, names the columns it reads (regraDe): a
+// box's own check that reads other columns of the row, and a second declaration of a window's
+// column with no control of its own (the rule pairing it with another box), are rules of the row.
+TEST(CaixasDasRegras, EveryRuleOfARowNamesTheColumnsItReads) {
+    QStringList semNome;
+    for (int i = 0; i < caixas::Todas().size(); ++i) {
+        const Caixa& c = caixas::Todas()[i];
+        if (std::any_of(std::cbegin(kConferemALinha), std::cend(kConferemALinha), [&](const SemCaso& m) {
+                return qstrcmp(m.tabela, c.tabela) == 0 && qstrcmp(m.coluna, c.coluna) == 0 &&
+                       lidasPeloConferir(c).join(QLatin1Char('|')) == QLatin1String(m.regraDe);
+            }))
+            continue;
+        if (c.regraDe) {
+            const QStringList de = QString::fromLatin1(c.regraDe).toUpper().split(QLatin1Char('|'));
+            for (const QString& lida : lidasPeloConferir(c))
+                if (!de.contains(lida) && !caixas::kLinhasDoMemorial.contains(lida))
+                    semNome << QStringLiteral("%1.%2 (de %3) lê %4")
+                                   .arg(QLatin1String(c.tabela), QLatin1String(c.coluna), QLatin1String(c.regraDe), lida);
+            continue;
+        }
+        const QStringList lidas = lidasPeloConferir(c);
+        if (!lidas.isEmpty()) {
+            semNome << QStringLiteral("%1.%2 lê %3").arg(QLatin1String(c.tabela), QLatin1String(c.coluna),
+                                                        lidas.join(QLatin1Char('|')));
+            continue;
+        }
+        for (int j = 0; j < i && !*c.controle; ++j) {
+            const Caixa& d = caixas::Todas()[j];
+            if (!d.regraDe && qstrcmp(d.tabela, c.tabela) == 0 && qstrcmp(d.coluna, c.coluna) == 0 &&
+                qstrcmp(d.janela, c.janela) == 0) {
+                semNome << QStringLiteral("%1.%2 declarada de novo em \"%3\"")
+                               .arg(QLatin1String(c.tabela), QLatin1String(c.coluna), QString::fromUtf8(c.janela));
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(semNome.join(QLatin1Char('\n')).toStdString(), "");
 }
 
 // Every rule of a row has a case, or its reason for none.

@@ -3,8 +3,8 @@
 // that store nothing (testsupport::kSemValor, each with its reason). The windows are opened as a
 // user opens them: each filled in inclusion by the ordinary filling of janelas_fixture.h, then each
 // row of the memorial opened in change by the walk of regravacao.h. Each time the focus moves,
-// every entry window on screen is looked at, and each of its text boxes, masked boxes, lists that
-// drop down, check boxes and option buttons shown, enabled and not locked is kept, with the
+// every entry window on screen is looked at, and each of its text boxes, masked boxes, lists (that
+// drop down or not), check boxes and option buttons shown, enabled and not locked is kept, with the
 // window's title and its mode then.
 #include "core/caixas.h"
 #include "platform/maskedit.h"
@@ -36,6 +36,7 @@ bool digitavel(QWidget* w) {
     if (auto* t = qobject_cast<ui::MultiLineTextBox*>(w)) return !t->Locked();
     if (auto* m = qobject_cast<ui::MaskEdBox*>(w)) return !m->isReadOnly();
     if (auto* c = qobject_cast<ui::ComboBox*>(w)) return !c->Locked();
+    if (qobject_cast<ui::ListBox*>(w)) return true;
     if (qobject_cast<ui::CheckBox*>(w) || qobject_cast<ui::OptionButton*>(w)) return true;
     if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) return !s->isReadOnly();
     return false;

@@ -410,6 +410,32 @@ TEST_F(CombustiveisTest, ALongKeywordThatFindsNothingBecomesADescriptionTheSaveC
     EXPECT_EQ(ler("SELECT DCOMBS FROM COMBS WHERE NCOMBS = 901").toString(), descricao);
 }
 
+// A tank's position in the words its list shows, in their order, and each stored code opened in
+// its own words.
+TEST_F(CombustiveisTest, EachPositionShowsInItsOwnWords) {
+    const std::pair<const char*, const char*> posicoes[] = {
+        {"A", "Aérea"}, {"E", "Enterrada"}, {"P", "Apoiada"}, {"S", "Semi-Enterrada"}, {"O", "Outras"}};
+    combustivel(12, 3, 2.0);
+    for (const auto& [codigo, palavras] : posicoes) {
+        SCOPED_TRACE(codigo);
+        exec("DELETE FROM COMBSESTCG");
+        estocagem(12, 3, 1, 1, QString::fromLatin1(codigo));
+        auto* lista = mostrar<frmCombustivelConsl>("frmCombustivelConsl");
+        ASSERT_NE(lista, nullptr);
+        lista->optOperacao[1]->setValue(true);
+        lista->cmdAlterar->click();
+        processar();
+        auto* w = aberta<frmCombustivel>("frmCombustivel");
+        ASSERT_NE(w, nullptr);
+        QStringList mostradas;
+        for (int i = 0; i < w->cboiPoscaEstcg->ListCount(); ++i)
+            mostradas << w->cboiPoscaEstcg->List(i);
+        EXPECT_EQ(mostradas, (QStringList{"Aérea", "Enterrada", "Apoiada", "Semi-Enterrada", "Outras"}));
+        EXPECT_EQ(w->cboiPoscaEstcg->Text(), QString::fromUtf8(palavras));
+        fecharJanelas();
+    }
+}
+
 TEST_F(CombustiveisTest, AlteringAFuelAndAStorageForm) {
     combustivel(901, 1, 2.0, QStringLiteral("Sebo"));
     estocagem(901, 1, 1, 1, QStringLiteral("P"));
