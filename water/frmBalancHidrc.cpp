@@ -33,6 +33,11 @@ const caixas::Caixa& caixaDescricao() {
     return *c;
 }
 
+const caixas::Caixa& caixaClasse() {
+    static const caixas::Caixa* c = caixas::Da_Coluna(QStringLiteral("AGUABALNCCOMPM"), QStringLiteral("NCLASS"));
+    return *c;
+}
+
 // Line indexes of the totals and of the groups they sum.
 constexpr int kTotalCaptado = 7;
 constexpr int kTotalEfluentes = 16;
@@ -789,6 +794,13 @@ bool frmBalancHidrc::Consistir_Balanco() {
             recusar(*m, Cmbdhidrccompm[i]);
             return false;
         }
+    // Each river's class picked, with its own rule (a stored class the list lacks shows as it is).
+    for (int i : mLinhasClasse)
+        if (ui::ComboBox* classe = Cmbdhidrccompmclass[i]; classe && classe->ListIndex() >= 0)
+            if (const auto m = caixas::Conferir(caixaClasse(), classe->Text())) {
+                recusar(*m, classe);
+                return false;
+            }
     // Then the balance's declared rules, in their order, on the boxes as they are (an empty box has
     // no flow): the first that fails is told and its box takes the focus; an outflow above the
     // captured total is asked, and "Sim" takes it.

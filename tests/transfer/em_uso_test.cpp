@@ -28,11 +28,6 @@ bool digitavel(const QWidget* w) {
     return true;
 }
 
-bool daJanela(const ui::Form* f, const char* janela) {
-    const QString titulo = f ? f->windowTitle() : QString(), j = QString::fromUtf8(janela);
-    return titulo == j || titulo.startsWith(j + QLatin1Char(' '));
-}
-
 // What the windows judged: by window, the controls in the user's reach that the declarations
 // judged by leave out of use for the row, with the rows.
 class Julgamentos {
@@ -50,8 +45,9 @@ class Julgamentos {
     void julgar(const QList<const Caixa*>& declaradas, const caixas::Campo& linha) {
         if (declaradas.isEmpty()) return;
         const Caixa& primeira = *declaradas.first();
+        // The window judging is the one in front (its title may be its mode's, "Produto").
         ui::Form* f = ui::Forms::activeChild();
-        if (!daJanela(f, primeira.janela)) {
+        if (!f) {
             soltos[QStringLiteral("\"%1\": janela não encontrada").arg(QString::fromUtf8(primeira.janela))]
                 << QString();
             return;
@@ -63,7 +59,7 @@ class Julgamentos {
         for (const Caixa* c : declaradas)
             tabelas << QString::fromLatin1(c->tabela).toUpper();
         for (const Caixa& c : caixas::Todas())
-            if (daJanela(f, c.janela) && !tabelas.contains(QString::fromLatin1(c.tabela).toUpper()))
+            if (qstrcmp(c.janela, primeira.janela) == 0 && !tabelas.contains(QString::fromLatin1(c.tabela).toUpper()))
                 for (const QString& n : caixas::Controles(c))
                     deOutras << n;
         for (const QString& nome : caixas::Fora_De_Uso(declaradas, linha)) {
@@ -88,9 +84,19 @@ class EmUsoTest : public janelastest::ComPrograma<::testing::Test> {
         QFile::setPermissions(pasta.databasePath(), QFile::ReadOwner | QFile::WriteOwner);
         abrirPrograma();
     }
-    static QString disposicaoDoEsgoto() {
-        dao::Recordset rs = gBanco->OpenRecordset(QStringLiteral("SELECT NDISPSFINAL FROM AGUA WHERE NPROCS = 999901"));
+    QString disposicaoDoEsgoto() {
+        std::shared_ptr<dao::Database> banco = dao::Database::Open(pasta.databasePath());
+        dao::Recordset rs = banco->OpenRecordset(QStringLiteral("SELECT NDISPSFINAL FROM AGUA WHERE NPROCS = 999901"));
         return rs.EOF_() ? QString() : rs.Fields(0).toString();
+    }
+    // What the judge says of the memorial.
+    QString recusas() {
+        std::shared_ptr<dao::Database> banco = dao::Database::Open(pasta.databasePath());
+        dao::Recordset rs = banco->OpenRecordset(QStringLiteral("SELECT NMUNCP, NSEQNC FROM EMPRS WHERE NSEQNC <> 0"));
+        if (rs.EOF_()) return QStringLiteral("nenhum memorial");
+        caixas::Referencias_De referencias(*banco);
+        return caixas::Recusas_Do_Memorial(*banco, qint32(rs.Fields(0).toLongLong()), rs.Fields(1).toDouble())
+            .join(QLatin1Char('\n'));
     }
 };
 
@@ -121,7 +127,8 @@ TEST_F(EmUsoTest, TheSanitaryDischargesDisposalIsLeftToTheRegistration) {
         ADD_FAILURE() << "\"Ok\" disse: " << vistas.textos.join(QStringLiteral(" / ")).toStdString();
     }
     EXPECT_EQ(disposicaoDoEsgoto(), antes);
-    EXPECT_EQ(caixas::Recusas_Do_Memorial(*gBanco, gNmuncp, gNseqnc).join(QLatin1Char('\n')).toStdString(), "");
+    fecharPrograma();
+    EXPECT_EQ(recusas().toStdString(), "");
 }
 
 TEST_F(EmUsoTest, NoWindowLetsTheUserChangeABoxItsDeclarationsSkipForTheRow) {
