@@ -4,8 +4,8 @@
 #include "core/caixas.h"
 #include "core/caixas_residuos.h"
 #include "core/derivados.h"
-#include "core/referencias.h"
 #include "core/globals.h"
+#include "core/referencias.h"
 #include "core/situacao.h"
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
@@ -69,7 +69,7 @@ bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
                 caixasJulgadas ? QStringList() : caixas::Recusas_Do_Memorial(banco, n, s, secoes);
             // A row naming an own code no row of the memorial holds (core/referencias), where its
             // window is on the road: the import refuses such a file as it judges the boxes.
-            const QStringList dasReferencias = Na_Estrada(Secao_Da_Tabela(QStringLiteral("AR")), secoes)
+            const QStringList dasReferencias = !caixasJulgadas && Na_Estrada(Secao_Da_Tabela(QStringLiteral("AR")), secoes)
                                                    ? referencias::Recusas_Do_Memorial(banco, n, s)
                                                    : QStringList();
             QStringList dasListas;
