@@ -134,6 +134,16 @@ QString Texto_Nao_Transferivel(const Caixa& c) {
         .arg(u8(c.rotulo));
 }
 
+bool Tem_Controle(const QString& texto) {
+    return std::any_of(texto.cbegin(), texto.cend(), [](QChar ch) { return ch.category() == QChar::Other_Control; });
+}
+
+QString Texto_Com_Controle(const Caixa& c) {
+    return QStringLiteral("O texto de \"%1\" tem uma quebra de linha, uma tabulação ou outro caractere de "
+                          "controle, que esta caixa de uma só linha não aceita. Corrija-o.")
+        .arg(u8(c.rotulo));
+}
+
 std::optional<Aviso> Conferir_Aviso(const Caixa& c, const QString& texto, const Campo& linha) {
     const bool branco = Texto_Em_Branco(texto);
     if (branco) {
@@ -142,12 +152,17 @@ std::optional<Aviso> Conferir_Aviso(const Caixa& c, const QString& texto, const 
     }
     switch (c.tipo) {
     case Tipo::Texto:
+        // A value chosen from a list (no box typed) that holds one is none the list offers: the
+        // window asks for one to be chosen.
+        if (!c.variasLinhas && Tem_Controle(texto))
+            return outra(c, !*c.controle && c.mObrigatorio ? u8(c.mObrigatorio) : Texto_Com_Controle(c));
         if (!Texto_Transferivel(texto)) return outra(c, Texto_Nao_Transferivel(c));
         if (c.maximo > 0 && texto.size() > c.maximo) return faixa(c, c.mFaixa);
         break;
     case Tipo::Lista: {
+        // A value with a control character (a line break at its end) is none its list shows.
         const QStringList valores = u8(c.valores).split(QLatin1Char('|'));
-        if (!valores.contains(texto.trimmed())) return faixa(c, c.mFaixa);
+        if (Tem_Controle(texto) || !valores.contains(texto.trimmed())) return faixa(c, c.mFaixa);
         break;
     }
     case Tipo::Periodo: {

@@ -81,6 +81,11 @@ struct Caixa {
     // Lista: the values stored ("|" between them), refused with mFaixa.
     const char* valores = nullptr;
 
+    // Texto: a box of several lines (a multi-line text box), whose line breaks are its text. A
+    // one-line box refuses a line break, a tab and every other control character (no key types one
+    // in it), as do the judge and the import; a text of blanks of any kind is empty to every box.
+    bool variasLinhas = false;
+
     // Whether the box is in use for a stored row (a box the window disables or hides for that
     // row's other values is not judged); nullptr: always. A stored row answers, past its own
     // columns, those of the memorial's company, inventory and request rows, whose activity and
@@ -175,6 +180,10 @@ QList<const Caixa*> Da_Tabela(const QString& tabela);
 bool Texto_Transferivel(const QString& texto);
 // The message of a text the file cannot carry, naming the box.
 QString Texto_Nao_Transferivel(const Caixa& c);
+// Whether a text holds a control character (a line break, a tab, ...), which a one-line box refuses.
+bool Tem_Controle(const QString& texto);
+// The message of a one-line box's text that holds one, naming the box.
+QString Texto_Com_Controle(const Caixa& c);
 
 // The database whose reference tables (the CEP patterns, the activities) the boxes' rules read:
 // the one the innermost Referencias_De alive on this thread names, else the program's while it is

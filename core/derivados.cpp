@@ -216,10 +216,14 @@ Cargas Cargas_Do_Parametro(const Campo& parametro, const Vazoes& despejo, const 
         e.concBruta = numero(parametro("QCONCNBRUTA"));
         e.expBruta = carga::Expoente(parametro("ISINALCONCNBRUTA").toString(), texto(parametro("QEXPNTCONCNBRUTA")));
     }
+    // pH and the like have no loads and no efficiency: none stored, as the window stores none.
     if (e.npolnt >= 100 && e.npolnt <= 103) {
         c.fim = carga::Fim::SemCalculo;
+        c.bruta = c.final_ = c.eficiencia = Value::null();
         return c;
     }
+    // The coliforms have an efficiency and no loads: none stored, as the window stores none.
+    if (e.npolnt == 401 || e.npolnt == 402) c.bruta = c.final_ = Value::null();
     const UnidadeLida u = unidades(codigo(parametro("CUNIDDMEDDA1")));
     if (u.existe && !u.conversao) {
         c.semConversao = true;
@@ -236,7 +240,7 @@ Cargas Cargas_Do_Parametro(const Campo& parametro, const Vazoes& despejo, const 
     c.fim = r.fim;
     // Without a raw concentration there is no raw load and no efficiency.
     if (!bruta) {
-        if (e.npolnt != 401 && e.npolnt != 402) c.bruta = Value::null();
+        c.bruta = Value::null();
         c.eficiencia = Value::null();
     } else if (r.cargaBruta) {
         c.bruta = gravado(*r.cargaBruta);
@@ -387,6 +391,16 @@ const QString kConcentracaoFinalObrigatoria = QString::fromUtf8(kSemConcentracao
 
 bool Sem_Concentracao_Final(const Value& concentracao, const Value& unidade) {
     return !Mostrado(concentracao) && !Mostrado(unidade);
+}
+
+QString Carga_Nao_Derivada(const char* coluna, qint64 nprocs, qint64 ident, qint64 npolnt) {
+    const char* nome = qstricmp(coluna, "QCARGABRUTA") == 0   ? "A carga bruta (\"Carga\", linha \"Bruto\")"
+                       : qstricmp(coluna, "QCARGAFINAL") == 0 ? "A carga final (\"Carga\", linha \"Final\")"
+                                                              : "A eficiência (\"Eficiência %\")";
+    return QStringLiteral("%1 do %2 da janela \"%3\" não é a que essa janela calcula das concentrações do parâmetro "
+                          "e das vazões do despejo. Abra esse parâmetro nessa janela com \"Alterar\" e confirme com "
+                          "\"OK\": a janela grava os valores calculados.")
+        .arg(QString::fromUtf8(nome), parametroTexto(nprocs, ident, npolnt), kJanelaParametros);
 }
 
 QString Unidade_Sem_Conversao(qint64 nprocs, qint64 ident, qint64 npolnt) {
@@ -605,7 +619,6 @@ QStringList Recusas_Da_Agua(dao::Database& banco, qint32 nmuncp, double nseqnc) 
             const qint64 npolnt = codigo(campo("NPOLNT"));
             const auto v = vazoes.constFind(chaveDe(nprocs, ident));
             if (v == vazoes.cend()) return;
-            const QString linha = parametroTexto(nprocs, ident, npolnt);
             // A unit the window does not list, or cannot convert, is its box's refusal
             // (caixas::Recusas_Do_Memorial): no load is judged without it.
             if (!Unidade_Listada(npolnt, campo("CUNIDDMEDDA")) || !Unidade_Listada(npolnt, campo("CUNIDDMEDDA1")))
@@ -622,16 +635,11 @@ QStringList Recusas_Da_Agua(dao::Database& banco, qint32 nmuncp, double nseqnc) 
             if (!Recirculacao_Cabe(*v)) return;
             const Cargas c = Cargas_Do_Parametro(campo, *v, lerUnidade);
             if (c.semConversao) return;
-            for (const auto& [coluna, derivado, nome] :
-                 {std::tuple{"QCARGABRUTA", &c.bruta, "A carga bruta (\"Carga\", linha \"Bruto\")"},
-                  std::tuple{"QCARGAFINAL", &c.final_, "A carga final (\"Carga\", linha \"Final\")"},
-                  std::tuple{"PEFICNTRATM", &c.eficiencia, "A eficiência (\"Eficiência %\")"}}) {
+            for (const auto& [coluna, derivado] : {std::pair{"QCARGABRUTA", &c.bruta}, std::pair{"QCARGAFINAL", &c.final_},
+                                                   std::pair{"PEFICNTRATM", &c.eficiencia}}) {
                 const Value guardado = campo(coluna);
                 if (Igual(guardado, *derivado) && !(Mostrado(guardado) && numero(guardado) < 0)) continue;
-                r << QStringLiteral("%1 do %2 da janela \"%3\" não é a que essa janela calcula das concentrações "
-                                    "do parâmetro e das vazões do despejo. Abra esse parâmetro nessa janela com "
-                                    "\"Alterar\" e confirme com \"OK\": a janela grava os valores calculados.")
-                         .arg(QString::fromUtf8(nome), linha, kJanelaParametros);
+                r << Carga_Nao_Derivada(coluna, nprocs, ident, npolnt);
                 break;
             }
         });

@@ -549,7 +549,7 @@ std::optional<Recusa> linhasDasListas(const ArquivoLido& a, const Definicoes& de
 // The discharges' flows and their parameters' loads and efficiency, which the windows derive
 // (core/derivados) from the discharge's flows, the parameter's row and the units' rows: a file
 // whose value differs from what the rule derives is refused. A value the rule leaves (an unknown
-// unit, pH and the like) is kept.
+// unit) is kept.
 std::optional<Recusa> valoresDosDespejos(const ArquivoLido& a, const Definicoes& defs) {
     const auto despejos = defs.constFind(QStringLiteral("AGUA"));
     if (despejos == defs.constEnd()) return std::nullopt;
@@ -594,7 +594,10 @@ std::optional<Recusa> valoresDosDespejos(const ArquivoLido& a, const Definicoes&
         for (const auto& [campo, valor] : {std::pair{"QCARGABRUTA", &c.bruta}, std::pair{"QCARGAFINAL", &c.final_},
                                            std::pair{"PEFICNTRATM", &c.eficiencia}})
             if (!derivados::Igual(campoDe(t, l, campo), *valor))
-                return Recusa{t.name, QLatin1String(campo), &l, false, true};
+                return Recusa{t.name, QLatin1String(campo), &l, false, true,
+                              derivados::Carga_Nao_Derivada(campo, codigo(campoDe(t, l, "NPROCS")),
+                                                            codigo(campoDe(t, l, "NPROCSIDENT")),
+                                                            codigo(campoDe(t, l, "NPOLNT")))};
     }
     return std::nullopt;
 }
@@ -940,10 +943,12 @@ qint64 tamanhoExportado(const ArquivoLido& a, const std::function<void()>& vivo)
 std::optional<Value> comoReexportado(const QString& token, const Value& v, const dao::FieldDef& campo) {
     switch (v.kind()) {
     case Value::Kind::Text: {
-        // Written back as read: no blank at an end, no line break, not the word "Null".
+        // Written back as read: no blank at an end, no line break, not the word "Null", no character
+        // the file cannot carry (a declared box's text read for its box to judge, textoDaCaixa).
         const QString& t = v.rawText();
         if (!t.isEmpty() && t.front() != QLatin1Char(' ') && t.back() != QLatin1Char(' ') &&
-            !t.contains(QLatin1Char('\r')) && !t.contains(QLatin1Char('\n')) && t != QLatin1String("Null"))
+            !t.contains(QLatin1Char('\r')) && !t.contains(QLatin1Char('\n')) && t != QLatin1String("Null") &&
+            sys::transferableText(t))
             return v;
         break;
     }
@@ -961,6 +966,18 @@ std::optional<Value> comoReexportado(const QString& token, const Value& v, const
     auto relido = Valor_Campo_SQL(*texto, campo);
     if (!relido || (relido->isNull() && !semValorNoArquivo(v))) return std::nullopt;
     return relido;
+}
+
+// The text of a token that holds a character no stored text may hold (a tab, another control
+// character), where a window types the column: read as it stands, for its box to refuse it in its
+// window's words (foraDasRegras), or to take it as no value when it is only blanks. nullopt for
+// another column, or one the text does not fit: the file is damaged.
+std::optional<Value> textoDaCaixa(const QString& tabela, const QString& token, const dao::FieldDef& campo) {
+    if (campo.type != dao::FieldType::Text && campo.type != dao::FieldType::Memo) return std::nullopt;
+    if (!caixas::Da_Coluna(tabela, campo.name)) return std::nullopt;
+    const QString t = Restaurar_Quebras(token);
+    if (campo.type == dao::FieldType::Text && campo.size > 0 && t.size() > campo.size) return std::nullopt;
+    return Value(t);
 }
 
 // A token without the blanks at its ends ("Null" for one of blanks only).
@@ -1032,8 +1049,10 @@ ArquivoLido lerSemLinha(const QByteArray& bytes, const Definicoes& defs, const P
     bool temEmpresa = false;
     QList<Reescrito> reescritos;         // values kept as the export writes them back
     std::optional<Reescrito> outroValor; // the first it would write back as another value
-    // The first token with a blank at either end, which the export never writes: the value is
-    // judged as its box shows it (a number without the blanks), then the file refused.
+    // The first token the export never writes: with a blank at either end, a text of blanks of
+    // other kinds only (line breaks, tabs: written "Null"), a text holding a character the file
+    // does not carry (textoDaCaixa). The value is judged as its box shows it (a number without the
+    // blanks), then the file refused.
     std::optional<Reescrito> comBrancos;
     const dao::TableDef* atual = nullptr;
     qsizetype lidas = 0;
@@ -1067,9 +1086,16 @@ ArquivoLido lerSemLinha(const QByteArray& bytes, const Definicoes& defs, const P
                 else if (f.name == QLatin1String("NSEQNC"))
                     a.nseqnc = gCampoArq;
             }
-            const bool brancos = gCampoArq.startsWith(QLatin1Char(' ')) || gCampoArq.endsWith(QLatin1Char(' '));
             const bool texto = f.type == dao::FieldType::Text || f.type == dao::FieldType::Memo;
+            bool brancos = gCampoArq.startsWith(QLatin1Char(' ')) || gCampoArq.endsWith(QLatin1Char(' ')) ||
+                           (texto && Texto_Em_Branco(gCampoArq));
             auto v = Valor_Campo_SQL(brancos && !texto ? semBrancos(gCampoArq) : gCampoArq, f);
+            // A character no stored text may hold, in a box's column: its box judges it first.
+            bool paraACaixa = false;
+            if (!v && texto) {
+                v = textoDaCaixa(atual->name, gCampoArq, f);
+                paraACaixa = brancos = true;
+            }
             if (!v) {
                 danificado = true;
                 a.tabela = atual->name;
@@ -1080,7 +1106,7 @@ ArquivoLido lerSemLinha(const QByteArray& bytes, const Definicoes& defs, const P
             const Reescrito onde{a.secoes.size() - 1, a.secoes.last().linhas.size(), int(valores.size()), *v};
             if (brancos && !comBrancos) comBrancos = onde;
             if (const auto relido = comoReexportado(gCampoArq, *v, f); !relido) {
-                if (!outroValor) outroValor = onde;
+                if (!outroValor && !paraACaixa) outroValor = onde;
             } else if (!(*relido == *v)) {
                 reescritos << onde;
                 v = relido;

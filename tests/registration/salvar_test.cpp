@@ -317,7 +317,7 @@ TEST_F(Salvar, AnAlterationAsksAndUpdatesTheDischargeItsLoadsAndTheBalance) {
     EXPECT_NEAR(p.Fields("QCARGAFINAL").toDouble(), 0.07, 1e-12);
     EXPECT_DOUBLE_EQ(p.Fields("PEFICNTRATM").toDouble(), 80);
     p.MoveNext();
-    EXPECT_EQ(p.Fields("QCARGABRUTA").toDouble(), 77) << "parameters 100 to 103 are left alone";
+    EXPECT_TRUE(p.Fields("QCARGABRUTA").isNull()) << "parameters 100 to 103 have no load";
     EXPECT_FALSE(ler("SELECT SQUEST01 FROM EMPRSQUEST WHERE NMUNCP=350").toBool());
     EXPECT_EQ(ler("SELECT ACADST FROM EMPRS WHERE NMUNCP=350").toDate(), QDate(2024, 5, 1));
     EXPECT_EQ(gAinfrm, QDate(2024, 5, 1)) << "items entered next carry the memorial's date";

@@ -80,6 +80,9 @@ struct Caso {
     // A box chosen from a list the window reads from the database (Caixa::codigos): the item picked,
     // from the first (-1 the last), its code the value (found as the window lists it).
     std::optional<int> item;
+    // A text with a line break or a tab, or of line breaks only, which no key types into a one-line
+    // box: judged through the file and the judge only, the value the file's text as it stands.
+    bool controle = false;
 
     const Caixa& c() const { return caixas::Todas()[caixa]; }
 };
@@ -135,6 +138,15 @@ QList<Caso> casosDaCaixa(int indice) {
         vistos << texto;
         r << Caso{indice, nome, texto, std::move(token)};
     };
+    // A value followed by a line break (written 0xA0 in the file) or a tab, and a line break alone.
+    const auto controles = [&](const QString& valor) {
+        const QString quebra(transfer::kQuebraLinha);
+        r << Caso{indice, "quebraNoFim", valor + QStringLiteral("\r\n"), valor + quebra};
+        r << Caso{indice, "tabulacaoNoFim", valor + QLatin1Char('\t'), valor + QLatin1Char('\t')};
+        r << Caso{indice, "soUmaQuebra", QStringLiteral("\r\n"), quebra};
+        for (qsizetype i = r.size() - 3; i < r.size(); ++i)
+            r[i].controle = true;
+    };
     switch (c.tipo) {
     case Tipo::Numero: {
         const double passo = std::pow(10.0, -c.decimais);
@@ -157,6 +169,7 @@ QList<Caso> casosDaCaixa(int indice) {
         caso("branco", QString(), QStringLiteral("Null"));
         caso("Null", QStringLiteral("Null"), std::nullopt);
         caso("NullEntreBrancos", QStringLiteral("  Null  "), QStringLiteral("  Null  "));
+        controles(texto.left(std::max<qsizetype>(1, texto.size() - 2)));
         break;
     }
     case Tipo::Lista: {
@@ -177,6 +190,7 @@ QList<Caso> casosDaCaixa(int indice) {
         const QString fora = numeros ? QString::number(maior + 1) : QStringLiteral("Z");
         caso("foraDaLista", fora, fora);
         caso("branco", QString(), QStringLiteral("Null"));
+        controles(valores.first());
         break;
     }
     case Tipo::Periodo:
@@ -204,8 +218,8 @@ QList<Caso> casosDaCaixa(int indice) {
                           !kSoNaInclusao.contains(QStringLiteral("%1.%2").arg(c.tabela, c.coluna));
     const std::string prefixo = ascii(QString::fromUtf8(c.janela)) + "_" + c.tabela + "_" + c.coluna + "_";
     for (Caso& k : r) {
-        k.naJanela = naJanela;
-        k.nome = prefixo + k.nome + (naJanela ? "" : "_soArquivoEJuiz");
+        k.naJanela = naJanela && !k.controle;
+        k.nome = prefixo + k.nome + (k.naJanela ? "" : "_soArquivoEJuiz");
     }
     return r;
 }
@@ -899,6 +913,11 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
         ASSERT_GE(coluna, 0) << c.coluna;
         guardado.reset();
         if (k.token) guardado = transfer::Valor_Campo_SQL(*k.token, t.fields[coluna]);
+        // A character no stored text may hold (a tab): the box judges the text as it stands.
+        if (k.token && !guardado && k.controle) {
+            const QString lido = transfer::Restaurar_Quebras(*k.token);
+            if (t.fields[coluna].size <= 0 || lido.size() <= t.fields[coluna].size) guardado = Value(lido);
+        }
         linha = nullptr;
         indiceDaLinha = 0;
         for (const transfer::Secao& s : lido.secoes) {
