@@ -462,13 +462,16 @@ TEST_F(Salvar, TheStatusASaveWritesFollowsTheMemorialsRows) {
         SCOPED_TRACE(c.nome);
         ui::Forms::unloadAll();
         for (const char* t : {"EMPRS", "EMPRSINVNT", "EMPRSQUEST", "AGUA", "ENTRG", "MATRIPRIMAPRODT",
-                              "MAQNAEQUPM", "RESDU", "COMBS"})
+                              "MAQNAEQUPM", "RESDU", "COMBSESTCG", "COMBS"})
             exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         registrado(350, 3);
         // An area code the registration's rules take: the fixture's old 0 makes any memorial
         // incomplete.
         exec("UPDATE EMPRSINVNT SET NDDDRESPN=11 WHERE NMUNCP=350");
-        exec("UPDATE EMPRSQUEST SET NSITCA=? WHERE NMUNCP=350", {c.situacao});
+        // The request as its window writes it back: the renewal, the new establishment alone, the
+        // situation the inventory's.
+        exec("UPDATE EMPRSQUEST SET DOBJTO='RENOVAÇÃO', NEQUPMNOVO=0, NSITCA=? WHERE NMUNCP=350", {c.situacao});
+        exec("UPDATE EMPRSINVNT SET CCLASFKESTRO=? WHERE NMUNCP=350", {c.situacao});
         exec("UPDATE EMPRS SET CSITCA=? WHERE NMUNCP=350", {c.guardada});
         if (c.entrega)
             exec("INSERT INTO ENTRG (NMUNCP, NSEQNC, DNOME, DCARGO, NRG, NDDD, NTELFN, IANEXO, NQUANT) VALUES "
@@ -490,6 +493,9 @@ TEST_F(Salvar, TheStatusASaveWritesFollowsTheMemorialsRows) {
                  {d});
             exec("INSERT INTO COMBS (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT, QCOMBS, CUNIDDMEDDA) VALUES "
                  "(350, 3, ?, 1, 1, 100, 1202)",
+                 {d});
+            exec("INSERT INTO COMBSESTCG (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT, CESTCG, CESTCGIDENT, "
+                 "QCAPCDNOMNL, CUNIDDMEDDA) VALUES (350, 3, ?, 1, 1, 4, 1, 200, 1202)",
                  {d});
         }
         rec.clear();
