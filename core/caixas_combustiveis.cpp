@@ -89,7 +89,7 @@ const QList<Caixa>& Caixas_Combustiveis() {
          .minimo = 1,
          .maximo = 2147483647,
          .mFaixa = kSemCombustivel,
-         .outros = "lstdCombs"}, // the dictionary's fuels, by description
+         .outros = "lstdCombs|lstdcombs2"}, // the dictionary's fuels, by description
         {.tabela = "COMBS",
          .coluna = "DCOMBS",
          .janela = kJanela,
@@ -131,7 +131,8 @@ const QList<Caixa>& Caixas_Combustiveis() {
          .mObrigatorio = "Preenchimento Obrigatório da Unidade",
          .minimo = 1,
          .maximo = 2147483647,
-         .mFaixa = "Preenchimento Obrigatório da Unidade"},
+         .mFaixa = "Preenchimento Obrigatório da Unidade",
+         .outros = "lstdUniddMedda"}, // the dictionary's units, by description
 
         // The storage form (COMBSESTCG).
         {.tabela = "COMBSESTCG",
@@ -169,7 +170,8 @@ const QList<Caixa>& Caixas_Combustiveis() {
          .mObrigatorio = "Preenchimento Obrigatório da Unidade de Medida",
          .minimo = 1,
          .maximo = 2147483647,
-         .mFaixa = "Preenchimento Obrigatório da Unidade de Medida"},
+         .mFaixa = "Preenchimento Obrigatório da Unidade de Medida",
+         .outros = "lstdUniddMedda"}, // the dictionary's units, by description
     });
     return lista;
 }
