@@ -72,26 +72,26 @@ class Julgamentos {
     }
 };
 
-class EmUsoTest : public janelastest::ComPrograma<::testing::Test> {
+template <class Base> class ComMemorial : public janelastest::ComPrograma<Base> {
   protected:
     // The memorial the windows fill (`p`) in the program's folder, the program opened on it.
     void comMemorial(Preenchimento p = Preenchimento::Comum) {
         const QString memorial = janelastest::memorialDasJanelas(p);
         ASSERT_FALSE(memorial.isEmpty()) << "o memorial não foi preenchido pelas janelas";
-        fecharPrograma();
-        QFile::remove(pasta.databasePath());
-        ASSERT_TRUE(QFile::copy(memorial, pasta.databasePath()));
-        QFile::setPermissions(pasta.databasePath(), QFile::ReadOwner | QFile::WriteOwner);
-        abrirPrograma();
+        this->fecharPrograma();
+        QFile::remove(this->pasta.databasePath());
+        ASSERT_TRUE(QFile::copy(memorial, this->pasta.databasePath()));
+        QFile::setPermissions(this->pasta.databasePath(), QFile::ReadOwner | QFile::WriteOwner);
+        this->abrirPrograma();
     }
     QString disposicaoDoEsgoto() {
-        std::shared_ptr<dao::Database> banco = dao::Database::Open(pasta.databasePath());
+        std::shared_ptr<dao::Database> banco = dao::Database::Open(this->pasta.databasePath());
         dao::Recordset rs = banco->OpenRecordset(QStringLiteral("SELECT NDISPSFINAL FROM AGUA WHERE NPROCS = 999901"));
         return rs.EOF_() ? QString() : rs.Fields(0).toString();
     }
     // What the judge says of the memorial.
     QString recusas() {
-        std::shared_ptr<dao::Database> banco = dao::Database::Open(pasta.databasePath());
+        std::shared_ptr<dao::Database> banco = dao::Database::Open(this->pasta.databasePath());
         dao::Recordset rs = banco->OpenRecordset(QStringLiteral("SELECT NMUNCP, NSEQNC FROM EMPRS WHERE NSEQNC <> 0"));
         if (rs.EOF_()) return QStringLiteral("nenhum memorial");
         caixas::Referencias_De referencias(*banco);
@@ -99,6 +99,9 @@ class EmUsoTest : public janelastest::ComPrograma<::testing::Test> {
             .join(QLatin1Char('\n'));
     }
 };
+using EmUsoTest = ComMemorial<::testing::Test>;
+// Each memorial walked in a case of its own.
+class EmUsoDasJanelasTest : public ComMemorial<::testing::TestWithParam<Preenchimento>> {};
 
 // The sanitary sewage's disposal is the registration's box: the discharge window, opened on the
 // sanitary discharge from the navigator, shows it and keeps its list from the user; the memorial
@@ -131,11 +134,10 @@ TEST_F(EmUsoTest, TheSanitaryDischargesDisposalIsLeftToTheRegistration) {
     EXPECT_EQ(recusas().toStdString(), "");
 }
 
-TEST_F(EmUsoTest, NoWindowLetsTheUserChangeABoxItsDeclarationsSkipForTheRow) {
+TEST_P(EmUsoDasJanelasTest, NoWindowLetsTheUserChangeABoxItsDeclarationsSkipForTheRow) {
     Julgamentos julgados;
-    for (const Preenchimento p : {Preenchimento::Comum, Preenchimento::Maximo}) {
-        SCOPED_TRACE(janelastest::nome(p));
-        ASSERT_NO_FATAL_FAILURE(comMemorial(p));
+    ASSERT_NO_FATAL_FAILURE(comMemorial(GetParam()));
+    {
         transfertest::CaixasDaRegravacao vistas;
         QStringList caminho;
         transfertest::regravar(*menu, vistas, caminho);
@@ -153,5 +155,11 @@ TEST_F(EmUsoTest, NoWindowLetsTheUserChangeABoxItsDeclarationsSkipForTheRow) {
     }
     EXPECT_EQ(soltos.join(QLatin1Char('\n')).toStdString(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Memoriais, EmUsoDasJanelasTest,
+                         ::testing::Values(Preenchimento::Comum, Preenchimento::Maximo),
+                         [](const ::testing::TestParamInfo<Preenchimento>& i) {
+                             return std::string(janelastest::nome(i.param));
+                         });
 
 } // namespace
