@@ -105,8 +105,6 @@ bool semEquipamentos(const Campo& linha) {
     return guardada(linha) && (novo(linha) || vale(linha, "NREFRMMODFC", 4));
 }
 
-constexpr const char* kRenovacaoSomente = "O objeto da solicitação de todo memorial é a Renovação da Licença de "
-                                          "Operação (RENOVAÇÃO)";
 constexpr const char* kExcluidas = "Novo Estabelecimento e Reforma ou Modificação não se marcam com outra "
                                    "finalidade";
 
@@ -324,20 +322,10 @@ const QList<Caixa>& Caixas_Solicitacao() {
         simNao("SMICROEPP", "É Micro Empresa (ME) ou Empresa de Pequeno Porte (EPP)?", "optMEEPPS",
                "optMEEPPN"),
         simNao("SENDRCALTRD", "Ocorreu alteração da Razão Social ou do Nome e/ou nº do logradouro?", "optAltrcS", "optAltrcN"),
-        // A stored request: its object the renewal, its purposes as the window ticks them (each 0 or
-        // its own number; none a purpose ticked before it excludes), its situation the inventory's.
-        // None stored is what the window shows for none (the renewal, unticked, no situation); the
-        // transfer file never carries none (transfer/regras.cpp).
-        {.tabela = "EMPRSQUEST",
-         .coluna = "DOBJTO",
-         .janela = kSolicitacao,
-         .rotulo = "Objeto da Solicitação",
-         .controle = "",
-         .tipo = Tipo::Lista,
-         .mFaixa = kRenovacaoSomente,
-         .valores = regras_cadastro::kRenovacao,
-         .aplica = guardada,
-         .icone = ui::vbExclamation},
+        // A stored request: its purposes as the window ticks them (each 0 or its own number; none a
+        // purpose ticked before it excludes), its situation the inventory's. None stored is what the
+        // window shows for none (unticked, no situation); the transfer file never carries none
+        // (transfer/regras.cpp).
         finalidade("NESTBLNOVO", "Edifício a Construir", "0|1"),
         finalidade("NEDIFCEXIST", "Edifício Existente", "0|2"),
         finalidade("NAMPLC", "Ampliação", "0|3"),

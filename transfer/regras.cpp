@@ -127,10 +127,11 @@ const Regra kRegras[] = {
     // Questionnaire row: the request window; each purpose stores its own number or 0.
     data("EMPRSQUEST", "AINFRM", kObrigatorio), // the chooser finds the row by it
     lista("EMPRSQUEST", "IPOTNCPOLDR", "3"), // the request's constant; Null in rows stored without it
-    // The object (the renewal), the purposes (each its own number or 0, none a purpose ticked before
-    // it excludes) and the situation (the inventory's) of a stored request: their boxes' declarations
+    // The object: the request window selects the renewal for every memorial and writes it back.
+    lista("EMPRSQUEST", "DOBJTO", "RENOVAÇÃO", kObrigatorio),
+    // The purposes (each its own number or 0, none a purpose ticked before it excludes) and the
+    // situation (the inventory's) of a stored request: their boxes' declarations
     // (core/caixas_solicitacao.cpp) judge them.
-    livre("EMPRSQUEST", "DOBJTO"),
     numeroDaCaixa("EMPRSQUEST", "NESTBLNOVO", kObrigatorio),
     numeroDaCaixa("EMPRSQUEST", "NEDIFCEXIST", kObrigatorio),
     numeroDaCaixa("EMPRSQUEST", "NAMPLC", kObrigatorio),
