@@ -563,7 +563,8 @@ void frmBalancHidrc::Exibir_Balanco() {
 void frmBalancHidrc::Derivar_E_Conferir() {
     // The sanitary lines from the rows the file holds, then the balance's rules on what is stored:
     // a balance that no longer adds up with them (the file holds no sanitary discharge, say) is
-    // refused in the rule's words, and nothing is stored.
+    // refused in the rule's words, and nothing is stored. A write already refused is told.
+    if (gHouveErro) return;
     derivados::Derivar_Balanco(gNmuncp, gNseqnc);
     const QStringList recusas = derivados::Recusas_Do_Balanco(*gBanco, gNmuncp, gNseqnc);
     if (!recusas.isEmpty()) Recusar_Gravacao(recusas.first());

@@ -72,9 +72,7 @@ TEST_F(ListaTest, AFailedPlaceholderInsertOpensNoEntryWindow) {
     w->cmdIncluir->click();
     processar();
     ASSERT_EQ(rec.shown().size(), 1);
-    EXPECT_TRUE(
-        rec.lastPrompt().startsWith(QStringLiteral("Tentativa de inserir um registro que não possui")))
-        << rec.lastPrompt().toStdString();
+    EXPECT_EQ(rec.lastPrompt(), QStringLiteral("O memorial não foi encontrado: ele pode ter sido excluído."));
     EXPECT_EQ(entrada(), nullptr);
     ASSERT_EQ(lista(), w);
     EXPECT_EQ(w->fgrCham->TextMatrix(0, 0), QString());

@@ -68,10 +68,11 @@ TEST_F(ErrorsTest, WriterDatabaseErrorsShowTheirExplanationAndWriteNothing) {
          {1, 1.0, "Outro"},
          "Tentativa de inserir um registro já existente.",
          true},
+        // A writer's row under a row the file does not hold: that row was not found.
         {"missing master row",
          "INSERT INTO DETALHE (NMUNCP, NSEQNC, NITEM) VALUES (?, ?, ?)",
          {9, 9.0, 1},
-         "Tentativa de inserir um registro que não possui um registro mestre correspondente.",
+         "Registro não encontrado. Nada foi alterado.",
          true},
         {"text too long",
          "INSERT INTO MESTRE (NMUNCP, NSEQNC, DRAZAOSOCIL) VALUES (?, ?, ?)",

@@ -567,9 +567,10 @@ TEST_F(MateriaPrimaTest, ADeleteThatRemovesNothingIsNoSuccess) {
     inserir(*db, 11010001, "M", 1, 2101);
     frmMateriaPrimaConsl* l = abrirLista();
     exec("DELETE FROM MATRIPRIMAPRODT"); // gone meanwhile
-    rec.answer(ui::vbYes);
+    rec.answer(ui::vbYes).answer(ui::vbOK);
     clicar(l->cmdExcluir);
-    EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Confirma Exclusão?")});
+    EXPECT_EQ(rec.prompts(), (QStringList{QStringLiteral("Confirma Exclusão?"),
+                                          QStringLiteral("Registro não encontrado. Nada foi alterado.")}));
     EXPECT_EQ(l->fgrProdt->Rows(), 1);
     EXPECT_FALSE(l->cmdExcluir->isEnabled());
 }

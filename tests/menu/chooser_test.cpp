@@ -620,8 +620,8 @@ TEST_F(ChooserTest, ExcluirOfAMemorialAlreadyGoneSaysNothingWasRemoved) {
     rec.answer(ui::vbYes).answer(ui::vbOK);
     w->cmdExcluir_Click();
     EXPECT_EQ(rec.prompts(),
-              (QStringList{"Confirma a Exclusão ?", "O memorial não foi encontrado: nada foi excluído."}));
-    EXPECT_EQ(rec.shown().last().style, ui::vbExclamation + ui::vbOKOnly);
+              (QStringList{"Confirma a Exclusão ?", "Registro não encontrado. Nada foi alterado."}));
+    EXPECT_EQ(rec.shown().last().style, ui::vbExclamation);
     EXPECT_EQ(coluna(w, 0), (QStringList{"Código", "001000002"}));
     EXPECT_EQ(db->linhas("EMPRS", 1, 2), 1);
 }
