@@ -895,7 +895,7 @@ TEST_F(ChooserTest, TelaInicialsErrorBoxLetsAnotherProgramSave) {
             OutroGravaNaCaixa outro(folder.databasePath());
             w->cmdVoltar_Click();
             ASSERT_EQ(outro.perguntas.size(), 1);
-            EXPECT_TRUE(outro.perguntas[0].contains(QLatin1String(c.erro)))
+            EXPECT_TRUE(outro.perguntas[0].contains(QString::fromUtf8(c.erro)))
                 << outro.perguntas[0].toStdString();
             EXPECT_EQ(outro.gravacoes[0].toStdString(), "") << "the other program's save was refused";
         }
