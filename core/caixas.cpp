@@ -30,12 +30,19 @@ int Decimais_Digitadas(const QString& texto) {
     return i < 0 ? 0 : int(t.size() - i - 1);
 }
 
-// The refusals of a box, each in the box its declaration gives it (Caixa::icone, zeroSemIcone).
+// The icon of a message box: a declared one, none for kSemIcone.
+int icone(int declarado) {
+    return declarado == kSemIcone ? int(ui::vbOKOnly) : declarado;
+}
+
+// The refusals of a box, each in the box its declaration gives it (Caixa::icone, zeroSemIcone,
+// tituloDoPrograma).
 Aviso faixa(const Caixa& c, const char* mensagem) {
-    return {u8(mensagem), c.icone ? c.icone : ui::vbCritical};
+    return {u8(mensagem), c.icone ? icone(c.icone) : ui::vbCritical, c.tituloDoPrograma};
 }
 Aviso outra(const Caixa& c, const QString& mensagem) {
-    return {mensagem, c.icone && c.icone != ui::vbInformation ? c.icone : ui::vbCritical};
+    return {mensagem, c.icone && c.icone != ui::vbInformation ? icone(c.icone) : ui::vbCritical,
+            c.tituloDoPrograma};
 }
 Aviso zero(const Caixa& c) {
     if (c.zeroSemIcone) return {u8(c.mZero), ui::vbOKOnly, true};
@@ -126,6 +133,16 @@ QString Texto_Nao_Transferivel(const Caixa& c) {
         .arg(u8(c.rotulo));
 }
 
+bool Tem_Controle(const QString& texto) {
+    return std::any_of(texto.cbegin(), texto.cend(), [](QChar ch) { return ch.category() == QChar::Other_Control; });
+}
+
+QString Texto_Com_Controle(const Caixa& c) {
+    return QStringLiteral("O texto de \"%1\" tem uma quebra de linha, uma tabulação ou outro caractere de "
+                          "controle, que esta caixa de uma só linha não aceita. Corrija-o.")
+        .arg(u8(c.rotulo));
+}
+
 std::optional<Aviso> Conferir_Aviso(const Caixa& c, const QString& texto, const Campo& linha) {
     const bool branco = Texto_Em_Branco(texto);
     if (branco) {
@@ -134,12 +151,17 @@ std::optional<Aviso> Conferir_Aviso(const Caixa& c, const QString& texto, const 
     }
     switch (c.tipo) {
     case Tipo::Texto:
+        // A value chosen from a list (no box typed) that holds one is none the list offers: the
+        // window asks for one to be chosen.
+        if (!c.variasLinhas && Tem_Controle(texto))
+            return outra(c, !*c.controle && c.mObrigatorio ? u8(c.mObrigatorio) : Texto_Com_Controle(c));
         if (!Texto_Transferivel(texto)) return outra(c, Texto_Nao_Transferivel(c));
         if (c.maximo > 0 && texto.size() > c.maximo) return faixa(c, c.mFaixa);
         break;
     case Tipo::Lista: {
+        // A value with a control character (a line break at its end) is none its list shows.
         const QStringList valores = u8(c.valores).split(QLatin1Char('|'));
-        if (!valores.contains(texto.trimmed())) return faixa(c, c.mFaixa);
+        if (Tem_Controle(texto) || !valores.contains(texto.trimmed())) return faixa(c, c.mFaixa);
         break;
     }
     case Tipo::Periodo: {
@@ -159,6 +181,15 @@ std::optional<Aviso> Conferir_Aviso(const Caixa& c, const QString& texto, const 
     if (c.conferir)
         if (const auto m = c.conferir(texto, linha)) return outra(c, *m);
     return std::nullopt;
+}
+
+std::optional<Aviso> Conferir_Ao_Sair(const Caixa& c, const QString& texto, const Campo& linha) {
+    std::optional<Aviso> a = Conferir_Aviso(c, texto, linha);
+    if (!a) return a;
+    if (c.aoSair.mensagem) a->mensagem = u8(c.aoSair.mensagem);
+    if (c.aoSair.icone) a->icone = icone(c.aoSair.icone);
+    if (c.aoSair.tituloDoPrograma) a->tituloDoPrograma = true;
+    return a;
 }
 
 QStringList Controles(const Caixa& c) {
@@ -379,6 +410,68 @@ QString Recusa(const Caixa& c, const QString& linha, const QString& mensagem) {
     return QStringLiteral("A janela \"%1\"%2 não aceita o valor de \"%3\": %4. Abra-a, corrija \"%3\" e "
                           "confirme com \"OK\".")
         .arg(u8(c.janela), onde, u8(c.rotulo), m);
+}
+
+const QList<RegraDasLinhas>& Regras_Das_Linhas() {
+    static const QList<RegraDasLinhas> todas = [] {
+        QList<RegraDasLinhas> t;
+        t << Linhas_Combustiveis();
+        return t;
+    }();
+    return todas;
+}
+
+QList<const RegraDasLinhas*> Regras_Da_Tabela(const QString& tabela) {
+    QList<const RegraDasLinhas*> r;
+    for (const RegraDasLinhas& regra : Regras_Das_Linhas())
+        if (tabela.compare(QLatin1String(regra.tabela), Qt::CaseInsensitive) == 0) r << &regra;
+    return r;
+}
+
+std::optional<QString> Conferir_Linhas(const RegraDasLinhas& r, const Campo& linha, qint64 filhas) {
+    if (r.aplica && !r.aplica(linha)) return std::nullopt;
+    if (filhas < r.minimo || filhas > r.maximo) return u8(r.mensagem);
+    return std::nullopt;
+}
+
+QString Recusa_Das_Linhas(const RegraDasLinhas& r, const QString& linha, const QString& mensagem) {
+    const QString onde = linha.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(linha);
+    QString m = mensagem.simplified();
+    if (m.endsWith(QLatin1Char('.'))) m.chop(1);
+    return QStringLiteral("A janela \"%1\"%2 não aceita as linhas de \"%3\" que tem: %4. Abra-a, inclua ou "
+                          "exclua as linhas de \"%3\" desse item e siga com \"Continuar\".")
+        .arg(u8(r.janela), onde, u8(r.rotulo), m);
+}
+
+QList<LinhasRecusadas> Linhas_Recusadas(dao::Database& banco, qint32 nmuncp, double nseqnc,
+                                        const QString& tabela) {
+    QList<LinhasRecusadas> recusadas;
+    for (const RegraDasLinhas& r : Regras_Das_Linhas()) {
+        if (!tabela.isEmpty() && tabela.compare(QLatin1String(r.tabela), Qt::CaseInsensitive) != 0) continue;
+        // The names are the declaration's own: no value of the user's reaches the statement.
+        const QStringList chave = QString::fromLatin1(r.chave).split(QLatin1Char('|'));
+        QStringList ligacao;
+        for (const QString& c : chave)
+            ligacao << QStringLiteral("F.%1 = P.%1").arg(c);
+        gSql = QStringLiteral("SELECT P.*, (SELECT count(*) FROM %1 F WHERE F.NMUNCP = P.NMUNCP AND "
+                              "F.NSEQNC = P.NSEQNC AND %2) AS VTQ_FILHAS FROM %3 P WHERE P.NMUNCP = ? AND "
+                              "P.NSEQNC = ? ORDER BY P.%4")
+                   .arg(QLatin1String(r.filhas), ligacao.join(QStringLiteral(" AND ")), QLatin1String(r.tabela),
+                        chave.join(QStringLiteral(", P.")));
+        dao::Recordset rs =
+            banco.OpenRecordset(gSql, {Value(qint64(nmuncp)), Value(nseqnc)}, dao::dbOpenSnapshot);
+        const Campo campo = [&rs](const char* nome) { return rs.Fields(QLatin1String(nome)); };
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            const auto m = Conferir_Linhas(r, campo, rs.Fields(QStringLiteral("VTQ_FILHAS")).toLongLong());
+            if (!m) continue;
+            LinhasRecusadas l{&r, {}, *m, Recusa_Das_Linhas(r, Linha(QLatin1String(r.tabela), campo), *m)};
+            for (const QString& c : chave)
+                l.chave << rs.Fields(c);
+            recusadas << l;
+        }
+        rs.Close();
+    }
+    return recusadas;
 }
 
 QStringList Recusas_Do_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc) {

@@ -26,6 +26,19 @@ namespace caixas {
 
 using Campo = derivados::Campo;
 
+// A refusal told in a plain box, with no icon (Caixa::icone, Quadro::icone).
+inline constexpr int kSemIcone = -1;
+
+// The window's box for a box's refusals where the declaration gives it apart: the words of every
+// refusal (nullptr: the declared message of each), the icon (ui::vbCritical, vbExclamation,
+// vbInformation, kSemIcone; 0: as at the window's "OK") and whether the box bears the program's
+// own title rather than the window's.
+struct Quadro {
+    const char* mensagem = nullptr;
+    int icone = 0;
+    bool tituloDoPrograma = false;
+};
+
 enum class Tipo {
     Numero,  // a number in the locale's notation, within [minimo, maximo]
     Texto,   // a free text (at most maximo characters when maximo > 0)
@@ -68,6 +81,11 @@ struct Caixa {
     // Lista: the values stored ("|" between them), refused with mFaixa.
     const char* valores = nullptr;
 
+    // Texto: a box of several lines (a multi-line text box), whose line breaks are its text. A
+    // one-line box refuses a line break, a tab and every other control character (no key types one
+    // in it), as do the judge and the import; a text of blanks of any kind is empty to every box.
+    bool variasLinhas = false;
+
     // Whether the box is in use for a stored row (a box the window disables or hides for that
     // row's other values is not judged); nullptr: always. A stored row answers, past its own
     // columns, those of the memorial's company, inventory and request rows, whose activity and
@@ -81,9 +99,10 @@ struct Caixa {
     // "|" between them. Its `coluna` is the box the window names and puts the focus in; `conferir`
     // (or `obrigatorio` with `aplica`) states it. nullptr for a box's own rule.
     const char* regraDe = nullptr;
-    // The icon of the window's box for this box's refusals (ui::vbCritical, vbExclamation,
-    // vbInformation); 0: vbCritical. An information icon is for the range only (mFaixa, also where
-    // it stands for mIncorreto or mDecimais): the box's other refusals stop (vbCritical).
+    // The icon of the window's box for this box's refusals at its "OK" (ui::vbCritical,
+    // vbExclamation, vbInformation, kSemIcone); 0: vbCritical. An information icon is for the range
+    // only (mFaixa, also where it stands for mIncorreto or mDecimais): the box's other refusals stop
+    // (vbCritical).
     int icone = 0;
     // The zero refusal (mZero) told as a plain box, no icon, under the program's own title rather
     // than the window's.
@@ -102,6 +121,14 @@ struct Caixa {
     // the window's list that holds each item's code, item by item, the code its save reads back for
     // the item picked. nullptr: none.
     const char* codigos = nullptr;
+
+    // The box's refusals at the window's "OK" (as the judge and the import word them: the declared
+    // messages) under the program's own title rather than the window's.
+    bool tituloDoPrograma = false;
+    // The box's refusals when it is left (Conferir_Ao_Sair), where the window tells them otherwise
+    // than at its "OK": in these words, icon and title (the registration number's one word for every
+    // fault, which its "OK" tells apart).
+    Quadro aoSair = {};
 };
 
 // The names of the window's controls that give the box its value: `controle` and `outros`.
@@ -116,7 +143,8 @@ QString Mostrado_Do_Codigo(const Caixa& c, const QString& codigo);
 QString Codigo_Escolhido(const Caixa& c, const QString& escolhido);
 
 // A refusal as its window shows it: the message, the icon of the box (ui::vbOKOnly: none) and
-// whether the box bears the program's own title rather than the window's.
+// whether the box bears the program's own title rather than the window's. Unless said otherwise,
+// as at the window's "OK".
 struct Aviso {
     QString mensagem;
     int icone = ui::vbCritical;
@@ -152,6 +180,10 @@ QList<const Caixa*> Da_Tabela(const QString& tabela);
 bool Texto_Transferivel(const QString& texto);
 // The message of a text the file cannot carry, naming the box.
 QString Texto_Nao_Transferivel(const Caixa& c);
+// Whether a text holds a control character (a line break, a tab, ...), which a one-line box refuses.
+bool Tem_Controle(const QString& texto);
+// The message of a one-line box's text that holds one, naming the box.
+QString Texto_Com_Controle(const Caixa& c);
 
 // The database whose reference tables (the CEP patterns, the activities) the boxes' rules read:
 // the one the innermost Referencias_De alive on this thread names, else the program's while it is
@@ -192,6 +224,8 @@ void Alargar(QWidget* janela, const QList<Caixa>& caixas);
 std::optional<QString> Conferir(const Caixa& c, const QString& texto, const Campo& linha = {});
 // The same, with the box the window shows it in, as the rule that refused declares it.
 std::optional<Aviso> Conferir_Aviso(const Caixa& c, const QString& texto, const Campo& linha = {});
+// The same as the window tells it when the box is left (Caixa::aoSair).
+std::optional<Aviso> Conferir_Ao_Sair(const Caixa& c, const QString& texto, const Campo& linha = {});
 
 // A stored value as the box shows it: "" for Null (and for 0 where vazioZero), a number in the
 // locale's notation with no more decimals than it has, a period as "nn/ddd", a text as stored.
@@ -245,6 +279,48 @@ QStringList Fora_De_Uso(const QList<const Caixa*>& caixas, const Campo& linha);
 using Ao_Julgar = std::function<void(const QList<const Caixa*>&, const Campo&)>;
 void Observar_Julgamento(Ao_Julgar observador);
 
+// A rule over a window's rows: each row of `tabela` (a list's upper grid) that the rule judges
+// (`aplica`; nullptr: every one) has, under it, between `minimo` and `maximo` rows of `filhas` (those
+// whose `chave` columns hold its values). The list asks it of every row before it lets the user go
+// on or back ("Continuar", "Voltar"), and of the row it is about to add one under ("Incluir"); the
+// judge of the memorial and the import refuse a memorial so stored in the list's words.
+struct RegraDasLinhas {
+    const char* tabela;
+    const char* filhas;
+    const char* chave;    // the columns a row of `filhas` names its row of `tabela` by, "|" between them
+    const char* janela;   // the list's title, as the messages name it
+    const char* rotulo;   // the caption of the lower grid, whose rows are counted
+    const char* mensagem; // the list's message
+    int icone = ui::vbInformation; // of the list's box (ui::vbOKOnly: none), titled "VTQ"
+    bool tituloDoPrograma = false;  // the box bears the program's own title rather than "VTQ"
+    int minimo = 0;
+    int maximo = 2147483647;
+    bool (*aplica)(const Campo& linha) = nullptr;
+};
+
+// Every rule over a window's rows.
+const QList<RegraDasLinhas>& Regras_Das_Linhas();
+// The rules over the rows of `tabela`.
+QList<const RegraDasLinhas*> Regras_Da_Tabela(const QString& tabela);
+// The list's message for a row that has `filhas` rows under it; nothing when the rule takes it.
+std::optional<QString> Conferir_Linhas(const RegraDasLinhas& r, const Campo& linha, qint64 filhas);
+// The refusal of a stored row, as the judge and the import word it: the list by its title, the row,
+// the lower grid by its caption, the list's message and what to do.
+QString Recusa_Das_Linhas(const RegraDasLinhas& r, const QString& linha, const QString& mensagem);
+
+// A stored row a rule over its window's rows refuses: its key (the rule's `chave` columns, in order),
+// the list's message and the refusal as the judge words it.
+struct LinhasRecusadas {
+    const RegraDasLinhas* regra = nullptr;
+    QList<vtq::Value> chave;
+    QString mensagem;
+    QString recusa;
+};
+// The memorial's rows these rules refuse, read on `banco`, rule after rule and row after row in the
+// order of their keys; only those of `tabela` where it is given.
+QList<LinhasRecusadas> Linhas_Recusadas(dao::Database& banco, qint32 nmuncp, double nseqnc,
+                                        const QString& tabela = {});
+
 // The declarations of each area.
 const QList<Caixa>& Caixas_Solicitacao();
 const QList<Caixa>& Caixas_Cadastro();
@@ -254,5 +330,7 @@ const QList<Caixa>& Caixas_Combustiveis();
 const QList<Caixa>& Caixas_Ar();
 const QList<Caixa>& Caixas_Agua();
 const QList<Caixa>& Caixas_Entrega();
+// The rules over the rows of each area's lists.
+const QList<RegraDasLinhas>& Linhas_Combustiveis();
 
 } // namespace caixas

@@ -162,8 +162,37 @@ Caixa expoente(const char* coluna, const char* rotulo, const char* controle) {
             .vazioZero = true};
 }
 
-// A unit code (CUNIDDMEDDA, four digits): none, or a code a unit table can hold. Whether the
-// window lists it is derivados::Unidade_Listada's.
+// A unit the window lists for the parameter (derivados::Unidade_Listada), with the conversion its
+// loads are computed with: a row of the units' dictionary of the reference database without its
+// factor or exponent (a heading) cannot convert. The final unit of the parameters 100 to 103, whose
+// loads are not computed, needs none.
+std::optional<QString> unidadeDaJanela(const QString& texto, const Campo& linha, bool final_) {
+    const std::optional<double> n = Numero_Decimal(texto);
+    if (!n || !linha) return std::nullopt;
+    const double npolnt = numero(linha, "NPOLNT");
+    if (!derivados::Unidade_Listada(qint64(npolnt), vtq::Value(*n)))
+        return QStringLiteral("Unidade que esta janela não lista para o parâmetro. Escolha a unidade na lista");
+    if (final_ && npolnt >= 100 && npolnt <= 103) return std::nullopt;
+    dao::Database* banco = Banco_De_Referencia();
+    if (!banco) return std::nullopt;
+    dao::Recordset rs =
+        banco->OpenRecordset(QStringLiteral("SELECT NCONVRMULTP, NEXPNT FROM DICNRUNIDDMEDDA WHERE CUNIDDMEDDA = ?"),
+                             {vtq::Value(qint64(*n))}, dao::dbOpenSnapshot);
+    const bool semConversao = !rs.EOF_() && (rs.Fields(0).isEmptyOrNull() || rs.Fields(1).isEmptyOrNull());
+    rs.Close();
+    if (semConversao)
+        return QStringLiteral("Unidade sem conversão para o cálculo das cargas. Escolha a unidade na lista");
+    return std::nullopt;
+}
+std::optional<QString> unidadeBrutaDaJanela(const QString& texto, const Campo& linha) {
+    return unidadeDaJanela(texto, linha, false);
+}
+std::optional<QString> unidadeFinalDaJanela(const QString& texto, const Campo& linha) {
+    return unidadeDaJanela(texto, linha, true);
+}
+
+// A unit code (CUNIDDMEDDA, four digits): none, or a code a unit table can hold, one the window
+// lists for the parameter and can convert.
 Caixa unidade(const char* coluna, const char* rotulo, const char* controle) {
     return {.tabela = "AGUAPOLNT",
             .coluna = coluna,
@@ -172,7 +201,10 @@ Caixa unidade(const char* coluna, const char* rotulo, const char* controle) {
             .controle = controle,
             .minimo = 1,
             .maximo = 9999,
-            .mFaixa = "Unidade não Cadastrada"};
+            .mFaixa = "Unidade não Cadastrada",
+            .conferir = qstrcmp(coluna, "CUNIDDMEDDA1") == 0 ? unidadeFinalDaJanela : unidadeBrutaDaJanela,
+            // The unit list, whose pick writes the code of the concentration it was opened for.
+            .outros = *controle ? "lstUnid" : nullptr};
 }
 
 Caixa unidadeExigida(const char* coluna, const char* rotulo, bool (*exigida)(const Campo&), const char* de) {

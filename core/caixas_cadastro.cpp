@@ -113,13 +113,17 @@ std::optional<QString> algumFuncionario(const QString&, const Campo& linha) {
         .arg(derivados::kJanelaDespejos);
 }
 
+// The CEP's eight digits: leading zeros come from the mask alone, which holds no CEP short of them.
+std::optional<QString> cepCompleto(const QString& texto, const Campo&) {
+    const QString t = texto.trimmed();
+    if (t.startsWith(QLatin1Char('0')) && t.size() != 8) return QStringLiteral("Preenchimento Incorreto do CEP");
+    return std::nullopt;
+}
+
 // The CEP against the municipality of the row, where the municipality is listed (the window names
 // it); judged where the row is given (the window's "OK", the judge, the import), not while the box
 // alone is left.
 std::optional<QString> cepDoMunicipio(const QString& texto, const Campo& linha) {
-    // Leading zeros come from the mask alone, which holds no CEP short of its eight digits.
-    const QString t = texto.trimmed();
-    if (t.startsWith(QLatin1Char('0')) && t.size() != 8) return QStringLiteral("Preenchimento Incorreto do CEP");
     if (!linha) return std::nullopt;
     dao::Database* banco = Banco_De_Referencia();
     const Value municipio = linha("NMUNCP");
@@ -295,6 +299,19 @@ Caixa area(const char* coluna, const char* rotulo, const char* controle, const c
             .icone = ui::vbInformation};
 }
 
+// A rule of the row over a box and others, declared apart from the box (its copy, with no control):
+// judged where the box's own rules pass, in the box's words, by `conferir` on the row's columns `de`.
+Caixa regraDaLinha(const Caixa& caixa, std::optional<QString> (*conferir)(const QString&, const Campo&),
+                   const char* de) {
+    Caixa r = caixa;
+    r.controle = "";
+    r.obrigatorio = false;
+    r.zeroRecusado = false;
+    r.conferir = conferir;
+    r.regraDe = de;
+    return r;
+}
+
 Caixa texto(const char* tabela, const char* coluna, const char* rotulo, const char* controle) {
     return {.tabela = tabela,
             .coluna = coluna,
@@ -365,23 +382,30 @@ const QList<Caixa>& Caixas_Cadastro() {
                    .minimo = 0,
                    .maximo = 99999,
                    .mFaixa = "Preenchimento Incorreto do Número do Logradouro",
-                   .aplica = numeroSemComplemento};
+                   .aplica = numeroSemComplemento,
+                   .regraDe = "DLOGRDCOMPM"};
         l << texto("EMPRS", "DBAIRR", "Bairro", "txtdbairr");
-        // The mask's eight digits: an entry short of them is no CEP; a stored 0 shows empty. The
-        // CEP is one of the municipality's.
-        l << Caixa{.tabela = "EMPRS",
-                   .coluna = "CCEP",
-                   .janela = kCadastro,
-                   .rotulo = "CEP",
-                   .controle = "txtccep",
-                   .obrigatorio = true,
-                   .mObrigatorio = "Preenchimento Incorreto do CEP",
-                   .minimo = 0,
-                   .maximo = 99999999,
-                   .mFaixa = "Preenchimento Incorreto do CEP",
-                   .vazioZero = true,
-                   .aplica = empresaCadastrada,
-                   .conferir = cepDoMunicipio};
+        // The mask's eight digits: an entry short of them is no CEP; a stored 0 shows empty.
+        const Caixa cep{.tabela = "EMPRS",
+                        .coluna = "CCEP",
+                        .janela = kCadastro,
+                        .rotulo = "CEP",
+                        .controle = "txtccep",
+                        .obrigatorio = true,
+                        .mObrigatorio = "Preenchimento Incorreto do CEP",
+                        .minimo = 0,
+                        .maximo = 99999999,
+                        .mFaixa = "Preenchimento Incorreto do CEP",
+                        .vazioZero = true,
+                        .aplica = empresaCadastrada,
+                        .conferir = cepCompleto};
+        l << cep;
+        // The row's rule of the CEP and the municipality: a CEP of the municipality chosen, told in a
+        // plain box under the program's own title.
+        Caixa cepDaCidade = regraDaLinha(cep, cepDoMunicipio, "NMUNCP");
+        cepDaCidade.icone = kSemIcone;
+        cepDaCidade.tituloDoPrograma = true;
+        l << cepDaCidade;
         // The municipality, chosen in its picker: a stored row holds it as its key.
         Caixa municipio = texto("EMPRS", "NMUNCP", "Município", "txtdmuncp");
         municipio.obrigatorio = true;
@@ -432,7 +456,8 @@ const QList<Caixa>& Caixas_Cadastro() {
                    .mFaixa = "Preenchimento Incorreto do Nº do Telefone",
                    .aceita = telefone,
                    .vazioZero = true,
-                   .aplica = telefoneComDDD};
+                   .aplica = telefoneComDDD,
+                   .regraDe = "NDDD"};
         l << Caixa{.tabela = "EMPRS",
                    .coluna = "NDDD",
                    .janela = kCadastro,
@@ -445,7 +470,8 @@ const QList<Caixa>& Caixas_Cadastro() {
                    .mFaixa = "Preenchimento Incorreto do Nº de DDD do Empreendimento.",
                    .aceita = ddd,
                    .vazioZero = true,
-                   .aplica = dddComTelefone};
+                   .aplica = dddComTelefone,
+                   .regraDe = "NTELFN"};
         // The CNPJ, typed in digits (the box shows them in its mask once left): fourteen with
         // their check digits; none of zeros. A stored 0 shows as its zeros and is refused so.
         const Caixa cnpj{.tabela = "EMPRS",
@@ -484,16 +510,15 @@ const QList<Caixa>& Caixas_Cadastro() {
         terreno.zeroRecusado = true;
         terreno.mZero = "Preenchimento Obrigatório da Área do Terreno";
         terreno.aplica = EXIGIDA_NO_INVENTARIO("QAREATERRN", numeroDefinido);
-        terreno.conferir = algumaArea;
-        l << terreno;
+        // One of the other areas given, judged with the land area.
+        l << terreno << regraDaLinha(terreno, algumaArea, "QAREACONST|QAREAARLIVRE|QAREAEQUPMNOVO|QAREALAVRA");
         l << area("QAREACONST", "Construída (m²)", "txtqareaconst",
                   "Área Construída Inválida. Deve ser inferior a 100000000",
                   "Preenchimento Incorreto da Área Construída");
         Caixa livre = area("QAREAARLIVRE", "Atividade ao Ar Livre (m²)", "txtqareaarlivre",
                            "Área Livre Inválida. Deve ser inferior a 100000000",
                            "Preenchimento Incorreto da Área Livre");
-        livre.conferir = areaLivreNoTerreno;
-        l << livre;
+        l << livre << regraDaLinha(livre, areaLivreNoTerreno, "QAREATERRN");
         // Typed only where the request declares new equipment; shown, and stored back, always.
         l << area("QAREAEQUPMNOVO", "Equipamentos (m²)", "txtqareaequpm",
                   "Área de Equipamento Inválida. Deve ser inferior a 100000000",
@@ -501,8 +526,7 @@ const QList<Caixa>& Caixas_Cadastro() {
         Caixa lavra = area("QAREALAVRA", "Lavra (ha)", "txtqarealavra",
                            "Área de Lavra Inválida. Deve ser inferior a 100000000",
                            "Preenchimento Incorreto da Área da Lavra");
-        lavra.conferir = lavraDaMineracao;
-        l << lavra;
+        l << lavra << regraDaLinha(lavra, lavraDaMineracao, "CIBGE");
 
         // The productive sector's hours: both required, neither given told at once.
         l << Caixa{.tabela = "EMPRSINVNT",
@@ -585,7 +609,7 @@ const QList<Caixa>& Caixas_Cadastro() {
             "Ao assinalar a opção de Período de Produção Sazonal, o preenchimento deste campo é obrigatório";
         sazonal.aplica = periodoSazonal;
         l << sazonal;
-        l << Caixa{
+        const Caixa administrativo{
             .tabela = "EMPRSINVNT",
             .coluna = "QFUNCNADMNS",
             .janela = kCadastro,
@@ -597,8 +621,9 @@ const QList<Caixa>& Caixas_Cadastro() {
             .maximo = 99999,
             .mFaixa = "Nº de funcionários do Setor Administrativo Inválido. Deve ser inferior a 100000",
             .aplica = EXIGIDA_NO_INVENTARIO("QFUNCNADMNS", numeroDefinido),
-            .conferir = algumFuncionario,
             .icone = ui::vbInformation};
+        // The staff of both sectors not zero, judged with the administrative one.
+        l << administrativo << regraDaLinha(administrativo, algumFuncionario, "QFUNCNPRODT");
         l << Caixa{.tabela = "EMPRSINVNT",
                    .coluna = "QFUNCNPRODT",
                    .janela = kCadastro,
@@ -681,7 +706,8 @@ const QList<Caixa>& Caixas_Cadastro() {
                    .maximo = 99999999,
                    .mFaixa = "Preenchimento Incorreto do Nº do Fax do Contato",
                    .aceita = telefone,
-                   .aplica = faxComDDD};
+                   .aplica = faxComDDD,
+                   .regraDe = "NDDDCONTT"};
         l << Caixa{.tabela = "EMPRSINVNT",
                    .coluna = "NDDDCONTT",
                    .janela = kCadastro,
@@ -693,7 +719,8 @@ const QList<Caixa>& Caixas_Cadastro() {
                    .maximo = 99,
                    .mFaixa = "Preenchimento Incorreto do Nº de DDD do Contato.",
                    .aceita = ddd,
-                   .aplica = dddComFax};
+                   .aplica = dddComFax,
+                   .regraDe = "NTELFNCONTT"};
         l << texto("EMPRSINVNT", "DEMAILCONTT", "E-mail do Responsável", "txtdemailcontt");
 
         // Geographic position: a stored 0 is no position, shown empty, so a typed 0 is refused

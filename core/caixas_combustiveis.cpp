@@ -33,7 +33,43 @@ bool comPosicao(const Campo& linha) {
     return tanque(linha) || (!p.isEmptyOrNull() && !Texto_Em_Branco(p.toString()));
 }
 
+// Natural gas (the dictionary's fuel 42) is piped: it has no storage form.
+bool gasNatural(const Campo& linha) {
+    const vtq::Value n = linha("NCOMBS");
+    return !n.isEmptyOrNull() && n.toDouble() == 42;
+}
+bool armazenado(const Campo& linha) {
+    return !gasNatural(linha);
+}
+
 } // namespace
+
+// The fuels' list (frmCombustivelConsl), its fuels above and the storage forms of the one selected
+// below: every fuel but natural gas has a storage form; natural gas has none.
+const QList<RegraDasLinhas>& Linhas_Combustiveis() {
+    static const QList<RegraDasLinhas> lista = {
+        {.tabela = "COMBS",
+         .filhas = "COMBSESTCG",
+         .chave = "NCOMBS|NCOMBSIDENT",
+         .janela = kJanela,
+         .rotulo = "Formas de Estocagem",
+         .mensagem = "Preenchimento Obrigatório da Estocagem.",
+         .icone = ui::vbInformation,
+         .minimo = 1,
+         .aplica = armazenado},
+        {.tabela = "COMBS",
+         .filhas = "COMBSESTCG",
+         .chave = "NCOMBS|NCOMBSIDENT",
+         .janela = kJanela,
+         .rotulo = "Formas de Estocagem",
+         .mensagem = "Para Gás Natural não é preenchida a forma de estocagem",
+         .icone = ui::vbOKOnly,
+         .tituloDoPrograma = true,
+         .maximo = 0,
+         .aplica = gasNatural},
+    };
+    return lista;
+}
 
 // "Combustível" (frmCombustivel): the fuel's description, sulphur content and quantity, and its
 // storage's capacity and position, in the order the window checks them. A box takes the decimals
@@ -52,7 +88,8 @@ const QList<Caixa>& Caixas_Combustiveis() {
          .mObrigatorio = kSemCombustivel,
          .minimo = 1,
          .maximo = 2147483647,
-         .mFaixa = kSemCombustivel},
+         .mFaixa = kSemCombustivel,
+         .outros = "lstdCombs|lstdcombs2"}, // the dictionary's fuels, by description
         {.tabela = "COMBS",
          .coluna = "DCOMBS",
          .janela = kJanela,
@@ -94,7 +131,8 @@ const QList<Caixa>& Caixas_Combustiveis() {
          .mObrigatorio = "Preenchimento Obrigatório da Unidade",
          .minimo = 1,
          .maximo = 2147483647,
-         .mFaixa = "Preenchimento Obrigatório da Unidade"},
+         .mFaixa = "Preenchimento Obrigatório da Unidade",
+         .outros = "lstdUniddMedda"}, // the dictionary's units, by description
 
         // The storage form (COMBSESTCG).
         {.tabela = "COMBSESTCG",
@@ -132,7 +170,8 @@ const QList<Caixa>& Caixas_Combustiveis() {
          .mObrigatorio = "Preenchimento Obrigatório da Unidade de Medida",
          .minimo = 1,
          .maximo = 2147483647,
-         .mFaixa = "Preenchimento Obrigatório da Unidade de Medida"},
+         .mFaixa = "Preenchimento Obrigatório da Unidade de Medida",
+         .outros = "lstdUniddMedda"}, // the dictionary's units, by description
     });
     return lista;
 }

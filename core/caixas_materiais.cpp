@@ -74,7 +74,8 @@ std::optional<QString> unidadeDaCapacidade(const QString& texto, const Campo&) {
 // empty or 0.
 QList<Caixa> medidaComUnidade(const char* coluna, const char* rotulo, const char* controle, const char* mFaixa,
                               const char* colunaUnidade, bool (*comMedida)(const Campo&), const char* mSemUnidade,
-                              std::optional<QString> (*unidade)(const QString&, const Campo&)) {
+                              std::optional<QString> (*unidade)(const QString&, const Campo&),
+                              const char* listaDaUnidade) {
     // Up to 99999999, with 7 decimals (",1234567", the decimals of the window's first box of 8).
     const Caixa medida{.tabela = "MAQNAEQUPM",
                        .coluna = coluna,
@@ -94,7 +95,8 @@ QList<Caixa> medidaComUnidade(const char* coluna, const char* rotulo, const char
                        .mObrigatorio = kUnidadeNaoCadastrada,
                        .minimo = 1,
                        .maximo = 2147483647,
-                       .mFaixa = kUnidadeNaoCadastrada};
+                       .mFaixa = kUnidadeNaoCadastrada,
+                       .outros = listaDaUnidade}; // the dictionary's units, by description
     // A stored 0 shows as no unit: required as one is.
     Caixa unidadeExigida = codigo;
     unidadeExigida.minimo = 0;
@@ -121,7 +123,8 @@ QList<Caixa> materiais(const char* janela, bool (*doTipo)(const Campo&), bool (*
          .minimo = 1,
          .maximo = 2147483647,
          .mFaixa = mItem,
-         .aplica = doTipo},
+         .aplica = doTipo,
+         .outros = "lstdMatriPrima|lstdMatriPrima2"}, // the dictionary's items, by description
         {.tabela = "MATRIPRIMAPRODT",
          .coluna = "DMATRIPRIMA",
          .janela = janela,
@@ -158,7 +161,8 @@ QList<Caixa> materiais(const char* janela, bool (*doTipo)(const Campo&), bool (*
          .minimo = 1,
          .maximo = 2147483647,
          .mFaixa = "Seleção Obrigatória da Unidade de Medida",
-         .aplica = doTipo},
+         .aplica = doTipo,
+         .outros = "lstUniddMedda"}, // the dictionary's units, by description
     };
 }
 
@@ -183,7 +187,8 @@ const QList<Caixa>& Caixas_Materiais() {
                    .mObrigatorio = "Preenchimento Obrigatório do Equipamento",
                    .minimo = 1,
                    .maximo = 2147483647,
-                   .mFaixa = "Preenchimento Obrigatório do Equipamento"}
+                   .mFaixa = "Preenchimento Obrigatório do Equipamento",
+                   .outros = "lstdMaqEqu"} // the dictionary's machines, by description
           << Caixa{.tabela = "MAQNAEQUPM",
                    .coluna = "DFONTE",
                    .janela = kMaquinas,
@@ -205,9 +210,11 @@ const QList<Caixa>& Caixas_Materiais() {
                    .zeroRecusado = true,
                    .mZero = "Preenchimento Obrigatório da Quantidade"}
           << medidaComUnidade("QPOTNC", "Potência", "txtqPotncFonte", "Preenchimento Incorreto da Potência",
-                              "CUNIDDMEDDA", comPotencia, kSemUnidadeDaPotencia, unidadeDaPotencia)
+                              "CUNIDDMEDDA", comPotencia, kSemUnidadeDaPotencia, unidadeDaPotencia,
+                              "lstdUniddMedda")
           << medidaComUnidade("QCAPCD", "Capacid.", "txtqCapcdFonte", "Preenchimento Incorreto da Capacidade",
-                              "CUNIDDMEDDA1", comCapacidade, kSemUnidadeDaCapacidade, unidadeDaCapacidade)
+                              "CUNIDDMEDDA1", comCapacidade, kSemUnidadeDaCapacidade,
+                              unidadeDaCapacidade, "lstdUniddMedda1")
           << Caixa{.tabela = "MAQNAEQUPM",
                    .coluna = "DLOCALRESMD",
                    .janela = kMaquinas,

@@ -122,7 +122,8 @@ const QList<Caixa>& Caixas_Residuos() {
          .controle = "txtkresduorign",
          .tipo = Tipo::Texto,
          .obrigatorio = true,
-         .mObrigatorio = "Preenchimento Obrigatório da Descrição/Origem do Resíduo."},
+         .mObrigatorio = "Preenchimento Obrigatório da Descrição/Origem do Resíduo.",
+         .variasLinhas = true},
         // The destination picked from its list.
         destino(),
         {.tabela = "RESDUDESTN",

@@ -1,5 +1,6 @@
 #include "core/caixas.h"
 
+#include "core/conversao.h"
 #include "core/regras_cadastro.h"
 #include "core/regras_campos.h"
 #include "platform/msgbox.h"
@@ -10,6 +11,7 @@ namespace {
 
 constexpr const char* kSolicitacao = "Motivo da Solicitação";
 constexpr const char* kCadastroInvalido = "Número do Cadastro na KESTRO Inválido";
+constexpr const char* kCodigoInvalido = "Código de Cadastro Inválido";
 constexpr const char* kAtividade = "Preencher a atividade da empresa";
 constexpr const char* kObrigatorio = "Preenchimento Obrigatório do Número do Cadastro na KESTRO";
 constexpr const char* kPreencher = "Preencher este campo";
@@ -29,13 +31,21 @@ bool novoEstabelecimento(const Campo& linha) {
     return marcado(linha(regras_cadastro::kNovoEstabelecimento));
 }
 
-bool municipio(double n) {
-    return Municipio_Valido(qint64(n));
+// The municipality part the "OK" takes as given: 100, or 150 and above (below, none is given).
+bool municipioDado(double n) {
+    return n == 100 || n >= 150;
+}
+
+// A municipality part given is one of the agency's (100, 150 to 794).
+std::optional<QString> municipio(const QString& texto, const Campo&) {
+    const std::optional<double> n = Numero_Decimal(texto);
+    if (n && Municipio_Valido(qint64(*n))) return std::nullopt;
+    return QString::fromUtf8(kCodigoInvalido);
 }
 
 std::optional<QString> digitoDaSequencia(const QString& texto, const Campo&) {
     if (Digito_Sequencia_Valido(texto)) return std::nullopt;
-    return QString::fromUtf8(kCadastroInvalido);
+    return QString::fromUtf8(kCodigoInvalido);
 }
 
 // The number is the memorial's key, in every table: a stored memorial is found by it, and the
@@ -63,6 +73,78 @@ bool ampliacao(const Campo& linha) {
 
 bool situacaoExigida(const Campo& linha) {
     return ampliacao(linha) && linha(regras_cadastro::kAmpliacaoDaAtividadeFim).toString() == QLatin1String("N");
+}
+
+// A stored request, as the window loads it (not the row its "OK" is about to store): the window
+// selects the renewal for every memorial and shows the purposes as stored, greyed; a value it cannot
+// show it does not store back as it was.
+bool guardada(const Campo& linha) {
+    return !naJanela(linha);
+}
+
+bool vale(const Campo& linha, const char* coluna, double n) {
+    const vtq::Value v = linha(coluna);
+    return v.isNumeric() && v.toDouble() == n;
+}
+bool novo(const Campo& linha) {
+    return vale(linha, "NESTBLNOVO", 1) || vale(linha, "NEDIFCEXIST", 2);
+}
+// The purposes that exclude one another, as the window ticks them (each ticked unticks those it
+// excludes): a new establishment's building is one answer; a new establishment excludes the others;
+// a reform, the enlargement and new equipment.
+bool edificioRespondido(const Campo& linha) {
+    return guardada(linha) && vale(linha, "NESTBLNOVO", 1);
+}
+bool semAmpliacao(const Campo& linha) {
+    return guardada(linha) && novo(linha);
+}
+bool semReforma(const Campo& linha) {
+    return guardada(linha) && (novo(linha) || vale(linha, "NAMPLC", 3));
+}
+bool semEquipamentos(const Campo& linha) {
+    return guardada(linha) && (novo(linha) || vale(linha, "NREFRMMODFC", 4));
+}
+
+constexpr const char* kExcluidas = "Novo Estabelecimento e Reforma ou Modificação não se marcam com outra "
+                                   "finalidade";
+
+// A purpose as stored: 0, or its own number where it is ticked. None stored (a row written before
+// the purposes were) the window shows unticked, as 0.
+Caixa finalidade(const char* coluna, const char* rotulo, const char* valores) {
+    return {.tabela = "EMPRSQUEST",
+            .coluna = coluna,
+            .janela = kSolicitacao,
+            .rotulo = rotulo,
+            .controle = "",
+            .tipo = Tipo::Lista,
+            .mFaixa = kSelecionar,
+            .valores = valores,
+            .aplica = guardada,
+            .icone = ui::vbExclamation};
+}
+// A purpose a purpose ticked before it excludes: stored unticked (0).
+Caixa excluida(const char* coluna, const char* rotulo, bool (*aplica)(const Campo&), const char* regraDe,
+               const char* mensagem = kExcluidas) {
+    return {.tabela = "EMPRSQUEST",
+            .coluna = coluna,
+            .janela = kSolicitacao,
+            .rotulo = rotulo,
+            .controle = "",
+            .tipo = Tipo::Lista,
+            .mFaixa = mensagem,
+            .valores = "0",
+            .aplica = aplica,
+            .regraDe = regraDe,
+            .icone = ui::vbExclamation};
+}
+
+// The company's situation as stored: the one of the registration's inventory (the window shows it
+// and writes it back), 0 for none; any, where the inventory was stored without its answer.
+std::optional<QString> situacaoDoInventario(const QString& texto, const Campo& linha) {
+    const vtq::Value inventario = linha("CCLASFKESTRO");
+    if (inventario.isEmptyOrNull() || Numero_Decimal(texto) == std::optional<double>(inventario.toDouble()))
+        return std::nullopt;
+    return QString::fromUtf8(kSelecionar);
 }
 
 Caixa simNao(const char* coluna, const char* rotulo, const char* controle, const char* nao) {
@@ -203,7 +285,9 @@ const QList<Caixa>& Caixas_Solicitacao() {
          .regraDe = "NAMPLC",
          .icone = ui::vbExclamation},
         // The agency registration number, in its two boxes: required unless the new
-        // establishment is ticked.
+        // establishment is ticked. The "OK" takes a municipality part below 100 or from 101 to 149
+        // and a sequence part of 0 for none given, and words a municipality past 794 and a wrong
+        // check digit apart; a box left says one word for every fault.
         {.tabela = "EMPRSQUEST",
          .coluna = "NMUNCP",
          .janela = kSolicitacao,
@@ -212,11 +296,13 @@ const QList<Caixa>& Caixas_Solicitacao() {
          .obrigatorio = true,
          .mObrigatorio = kObrigatorio,
          .minimo = 100,
-         .maximo = 794,
-         .mFaixa = kCadastroInvalido,
-         .aceita = municipio,
+         .maximo = 2147483647,
+         .mFaixa = kObrigatorio,
+         .aceita = municipioDado,
          .aplica = numeroExigido,
-         .icone = ui::vbExclamation},
+         .conferir = municipio,
+         .icone = ui::vbExclamation,
+         .aoSair = {.mensagem = kCadastroInvalido}},
         {.tabela = "EMPRSQUEST",
          .coluna = "NSEQNC",
          .janela = kSolicitacao,
@@ -226,13 +312,42 @@ const QList<Caixa>& Caixas_Solicitacao() {
          .mObrigatorio = kObrigatorio,
          .minimo = 0,
          .maximo = 999999,
-         .mFaixa = kCadastroInvalido,
+         .mFaixa = kCodigoInvalido,
+         .zeroRecusado = true,
+         .mZero = kObrigatorio,
          .aplica = numeroExigido,
          .conferir = digitoDaSequencia,
-         .icone = ui::vbExclamation},
+         .icone = ui::vbExclamation,
+         .aoSair = {.mensagem = kCadastroInvalido}},
         simNao("SMICROEPP", "É Micro Empresa (ME) ou Empresa de Pequeno Porte (EPP)?", "optMEEPPS",
                "optMEEPPN"),
         simNao("SENDRCALTRD", "Ocorreu alteração da Razão Social ou do Nome e/ou nº do logradouro?", "optAltrcS", "optAltrcN"),
+        // A stored request: its purposes as the window ticks them (each 0 or its own number; none a
+        // purpose ticked before it excludes), its situation the inventory's. None stored is what the
+        // window shows for none (unticked, no situation); the transfer file never carries none
+        // (transfer/regras.cpp).
+        finalidade("NESTBLNOVO", "Edifício a Construir", "0|1"),
+        finalidade("NEDIFCEXIST", "Edifício Existente", "0|2"),
+        finalidade("NAMPLC", "Ampliação", "0|3"),
+        finalidade("NREFRMMODFC", "Reforma ou Modificação", "0|4"),
+        finalidade("NEQUPMNOVO", "Novos Equipamentos", "0|5"),
+        excluida("NEDIFCEXIST", "Edifício Existente", edificioRespondido, "NESTBLNOVO",
+                 "Selecionar uma das opções para Novo Estabelecimento"),
+        excluida("NAMPLC", "Ampliação", semAmpliacao, "NESTBLNOVO|NEDIFCEXIST"),
+        excluida("NREFRMMODFC", "Reforma ou Modificação", semReforma, "NESTBLNOVO|NEDIFCEXIST|NAMPLC"),
+        excluida("NEQUPMNOVO", "Novos Equipamentos", semEquipamentos, "NESTBLNOVO|NEDIFCEXIST|NREFRMMODFC"),
+        {.tabela = "EMPRSQUEST",
+         .coluna = "NSITCA",
+         .janela = kSolicitacao,
+         .rotulo = "Finalidade",
+         .controle = "",
+         .minimo = 0,
+         .maximo = 2147483647,
+         .mFaixa = kSelecionar,
+         .aplica = guardada,
+         .conferir = situacaoDoInventario,
+         .regraDe = "CCLASFKESTRO",
+         .icone = ui::vbExclamation},
     });
     return lista;
 }

@@ -59,8 +59,8 @@ bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
                   QStringLiteral("Preenchimento Obrigatório da Entrega do VTQ para "));
     };
     // Whatever the sequence asks, the export writes and the import reads every row the memorial
-    // holds: a row its window would not take back (a box's rule, or the water rows' own rules)
-    // makes any memorial incomplete.
+    // holds: a row its window would not take back (a box's rule, a rule over a list's rows that
+    // keeps the user in the list, or the water rows' own rules) makes any memorial incomplete.
     const auto recusas = [&] {
         executar([&] {
             // A row naming an own code no row of the memorial holds (core/referencias): the import
@@ -68,7 +68,10 @@ bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
             const QStringList dasCaixas = caixasJulgadas ? QStringList()
                                                          : caixas::Recusas_Do_Memorial(banco, n, s) +
                                                                referencias::Recusas_Do_Memorial(banco, n, s);
-            for (const QString& m : dasCaixas + caixas::Recusas_Dos_Residuos(banco, n, s) +
+            QStringList dasListas;
+            for (const caixas::LinhasRecusadas& l : caixas::Linhas_Recusadas(banco, n, s))
+                dasListas << l.recusa;
+            for (const QString& m : dasCaixas + caixas::Recusas_Dos_Residuos(banco, n, s) + dasListas +
                                         derivados::Recusas_Da_Agua(banco, n, s)) {
                 problema(nomear ? QStringLiteral("Memorial %1: %2").arg(codigo, m) : m);
                 incompleto = true;

@@ -4,6 +4,7 @@
 #include "platform/runtime.h"
 #include "platform/system.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -117,12 +118,19 @@ QString Codigo_Atividade(const vtq::Value& cibge) {
 }
 
 bool Texto_Em_Branco(const QString& texto) {
-    QString t = texto;
-    t.replace(QChar(0xA0), QLatin1Char(' '));
-    return rt::Trim(t).isEmpty();
+    return std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.isSpace(); });
+}
+
+QString Sem_Brancos_Nas_Pontas(const QString& texto) {
+    const auto branco = [](QChar c) { return c == QLatin1Char(' ') || c == QChar(0xA0); };
+    qsizetype i = 0, f = texto.size();
+    while (i < f && branco(texto[i]))
+        ++i;
+    while (f > i && branco(texto[f - 1]))
+        --f;
+    return texto.mid(i, f - i);
 }
 
 vtq::Value Texto_Opcional(const QString& texto) {
-    // Blanks (no-break spaces too) at either end are dropped, as the box shows the stored text back.
-    return Texto_Em_Branco(texto) ? vtq::Value::null() : vtq::Value(texto.trimmed());
+    return Texto_Em_Branco(texto) ? vtq::Value::null() : vtq::Value(Sem_Brancos_Nas_Pontas(texto));
 }

@@ -23,14 +23,18 @@ QString Valor_SQL(const vtq::Value& valor);
 // the database error 3075, as the engine did for the statement that used it.
 vtq::Value Valor_SQL_Numero(const vtq::Value& valor);
 
-// Whether a box's text holds nothing: empty or blanks only (no-break spaces too). The transfer
-// file carries such a text as Null, so a required box refuses it as it refuses an empty one, and a
-// stored Null shows as it.
+// Whether a box's text holds nothing: empty or blanks of any kind only (spaces, no-break spaces,
+// line breaks, tabs and the other white space). The transfer file carries such a text as Null, so a
+// required box refuses it as it refuses an empty one, and a stored Null shows as it.
 bool Texto_Em_Branco(const QString& texto);
 
+// The text without the spaces and no-break spaces at its ends, as the transfer file writes it. Its
+// line breaks stay: a multi-line box's are its text, and a one-line box refuses them (core/caixas).
+QString Sem_Brancos_Nas_Pontas(const QString& texto);
+
 // The value a window stores for an optional text box: Null when the text is blank
-// (Texto_Em_Branco), as the transfer file carries it; otherwise the text without the blanks at its
-// ends, as the window shows it when opened again and the file carries it.
+// (Texto_Em_Branco), as the transfer file carries it; otherwise the text without the spaces at its
+// ends (Sem_Brancos_Nas_Pontas), as the window shows it when opened again and the file carries it.
 vtq::Value Texto_Opcional(const QString& texto);
 
 // The number a field's text stands for, as a Double (locale notation, end blanks ignored);

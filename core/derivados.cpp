@@ -98,12 +98,6 @@ QString recirculacaoRecusada(const QString& despejo) {
         .arg(despejo, kJanelaDespejos);
 }
 
-QString unidadeNaoListada(const QString& parametro) {
-    return QStringLiteral("A unidade (\"Unidade\") do %1 da janela \"%2\" não é uma das que essa janela lista. "
-                          "Abra esse parâmetro nessa janela com \"Alterar\" e escolha a unidade na lista.")
-        .arg(parametro, kJanelaParametros);
-}
-
 void gravarLinhaBalanco(qint32 nmuncp, double nseqnc, int linha, double valor) {
     Executar(QStringLiteral("UPDATE AGUABALNCHIDRC SET QCONSMMEDIA = ? WHERE NMUNCP = ? AND NSEQNC = ? AND "
                             "NRECRSHIDRC = ?"),
@@ -221,10 +215,14 @@ Cargas Cargas_Do_Parametro(const Campo& parametro, const Vazoes& despejo, const 
         e.concBruta = numero(parametro("QCONCNBRUTA"));
         e.expBruta = carga::Expoente(parametro("ISINALCONCNBRUTA").toString(), texto(parametro("QEXPNTCONCNBRUTA")));
     }
+    // pH and the like have no loads and no efficiency: none stored, as the window stores none.
     if (e.npolnt >= 100 && e.npolnt <= 103) {
         c.fim = carga::Fim::SemCalculo;
+        c.bruta = c.final_ = c.eficiencia = Value::null();
         return c;
     }
+    // The coliforms have an efficiency and no loads: none stored, as the window stores none.
+    if (e.npolnt == 401 || e.npolnt == 402) c.bruta = c.final_ = Value::null();
     const UnidadeLida u = unidades(codigo(parametro("CUNIDDMEDDA1")));
     if (u.existe && !u.conversao) {
         c.semConversao = true;
@@ -241,7 +239,7 @@ Cargas Cargas_Do_Parametro(const Campo& parametro, const Vazoes& despejo, const 
     c.fim = r.fim;
     // Without a raw concentration there is no raw load and no efficiency.
     if (!bruta) {
-        if (e.npolnt != 401 && e.npolnt != 402) c.bruta = Value::null();
+        c.bruta = Value::null();
         c.eficiencia = Value::null();
     } else if (r.cargaBruta) {
         c.bruta = gravado(*r.cargaBruta);
@@ -394,8 +392,14 @@ bool Sem_Concentracao_Final(const Value& concentracao, const Value& unidade) {
     return !Mostrado(concentracao) && !Mostrado(unidade);
 }
 
-QString Unidade_Nao_Listada(qint64 nprocs, qint64 ident, qint64 npolnt) {
-    return unidadeNaoListada(parametroTexto(nprocs, ident, npolnt));
+QString Carga_Nao_Derivada(const char* coluna, qint64 nprocs, qint64 ident, qint64 npolnt) {
+    const char* nome = qstricmp(coluna, "QCARGABRUTA") == 0   ? "A carga bruta (\"Carga\", linha \"Bruto\")"
+                       : qstricmp(coluna, "QCARGAFINAL") == 0 ? "A carga final (\"Carga\", linha \"Final\")"
+                                                              : "A eficiência (\"Eficiência %\")";
+    return QStringLiteral("%1 do %2 da janela \"%3\" não é a que essa janela calcula das concentrações do parâmetro "
+                          "e das vazões do despejo. Abra esse parâmetro nessa janela com \"Alterar\" e confirme com "
+                          "\"OK\": a janela grava os valores calculados.")
+        .arg(QString::fromUtf8(nome), parametroTexto(nprocs, ident, npolnt), kJanelaParametros);
 }
 
 QString Unidade_Sem_Conversao(qint64 nprocs, qint64 ident, qint64 npolnt) {
@@ -419,25 +423,33 @@ std::optional<QString> Recusa_Ao_Derivar(qint32 nmuncp, double nseqnc, qint64 np
 
 std::optional<QString> Recusa_Do_Esgoto(qint32 nmuncp, double nseqnc, double funcionarios) {
     const sys::IniSnapshot separadores;
-    QList<std::pair<qint64, Vazoes>> esgotos;
+    // The recirculated flow's rule between the flows, as the discharge window declares it.
+    const caixas::Caixa* recirculacao = nullptr;
+    for (const caixas::Caixa* c : caixas::Da_Tabela(QStringLiteral("AGUA")))
+        if (!recirculacao && c->regraDe && qstricmp(c->coluna, "QVAZAORECRC") == 0) recirculacao = c;
+    // Each sanitary-sewage discharge as the save would leave it: its continuous flow the staff's.
+    QList<QHash<QString, Value>> esgotos;
     {
         dao::Recordset rs = Esgotos(*gBanco, nmuncp, nseqnc);
         for (; !rs.EOF_(); rs.MoveNext()) {
-            Vazoes v = Vazoes_Do_Despejo(campoDe(rs));
-            v.continua = Vazao_Esgoto(funcionarios);
-            esgotos << std::pair{codigo(rs.Fields(QStringLiteral("NPROCSIDENT"))), v};
+            QHash<QString, Value> l;
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                l.insert(rs.FieldName(i).toUpper(), rs.Fields(i));
+            l.insert(QStringLiteral("QVAZAO"), Value(Vazao_Esgoto(funcionarios)));
+            esgotos << l;
         }
     }
-    for (const auto& [ident, v] : esgotos) {
-        if (!Recirculacao_Cabe(v))
-            return QStringLiteral("Com %1 funcionários a vazão contínua do esgoto sanitário passa a %2 m³/d, e a "
-                                  "soma dela com a vazão descontínua fica abaixo da vazão de recirculação "
-                                  "(\"Recirc.\" = %3) do %4 da janela \"%5\": a vazão lançada e as cargas ficariam "
-                                  "negativas. Diminua antes \"Recirc.\" desse despejo nessa janela (com "
-                                  "\"Alterar\"). Nada foi gravado.")
-                .arg(rt::Str(Value(funcionarios)), rt::Str(Value(v.continua)), rt::Str(Value(v.recirculada)),
-                     despejoTexto(kEsgoto, ident), kJanelaDespejos);
-        if (auto r = Recusa_Ao_Derivar(nmuncp, nseqnc, kEsgoto, ident, v)) return r;
+    for (const QHash<QString, Value>& l : esgotos) {
+        const Campo linha = [&l](const char* nome) { return l.value(QString::fromLatin1(nome).toUpper()); };
+        if (recirculacao)
+            if (const auto m = caixas::Conferir_Guardado(*recirculacao, linha("QVAZAORECRC"), linha))
+                return QStringLiteral("Com %1 funcionários a vazão contínua do esgoto sanitário passa a %2 m³/d. %3 "
+                                      "Nada foi gravado.")
+                    .arg(rt::Str(Value(funcionarios)), rt::Str(linha("QVAZAO")),
+                         caixas::Recusa(*recirculacao, caixas::Linha(QStringLiteral("AGUA"), linha), *m));
+        if (auto r = Recusa_Ao_Derivar(nmuncp, nseqnc, kEsgoto, codigo(linha("NPROCSIDENT")),
+                                       Vazoes_Do_Despejo(linha)))
+            return r;
     }
     return std::nullopt;
 }
@@ -604,11 +616,10 @@ QStringList Recusas_Da_Agua(dao::Database& banco, qint32 nmuncp, double nseqnc) 
             const qint64 npolnt = codigo(campo("NPOLNT"));
             const auto v = vazoes.constFind(chaveDe(nprocs, ident));
             if (v == vazoes.cend()) return;
-            const QString linha = parametroTexto(nprocs, ident, npolnt);
-            if (!Unidade_Listada(npolnt, campo("CUNIDDMEDDA")) || !Unidade_Listada(npolnt, campo("CUNIDDMEDDA1"))) {
-                r << unidadeNaoListada(linha);
+            // A unit the window does not list, or cannot convert, is its box's refusal
+            // (caixas::Recusas_Do_Memorial): no load is judged without it.
+            if (!Unidade_Listada(npolnt, campo("CUNIDDMEDDA")) || !Unidade_Listada(npolnt, campo("CUNIDDMEDDA1")))
                 return;
-            }
             // A concentration without its unit is its box's refusal (caixas::Recusas_Do_Memorial):
             // no load is judged without it.
             const auto semUnidade = [&](const char* concentracao, const char* unidade) {
@@ -620,20 +631,12 @@ QStringList Recusas_Da_Agua(dao::Database& banco, qint32 nmuncp, double nseqnc) 
             // A discharge whose recirculation is refused is told once, at the discharge.
             if (!Recirculacao_Cabe(*v)) return;
             const Cargas c = Cargas_Do_Parametro(campo, *v, lerUnidade);
-            if (c.semConversao) {
-                r << unidadeNaoListada(linha);
-                return;
-            }
-            for (const auto& [coluna, derivado, nome] :
-                 {std::tuple{"QCARGABRUTA", &c.bruta, "A carga bruta (\"Carga\", linha \"Bruto\")"},
-                  std::tuple{"QCARGAFINAL", &c.final_, "A carga final (\"Carga\", linha \"Final\")"},
-                  std::tuple{"PEFICNTRATM", &c.eficiencia, "A eficiência (\"Eficiência %\")"}}) {
+            if (c.semConversao) return;
+            for (const auto& [coluna, derivado] : {std::pair{"QCARGABRUTA", &c.bruta}, std::pair{"QCARGAFINAL", &c.final_},
+                                                   std::pair{"PEFICNTRATM", &c.eficiencia}}) {
                 const Value guardado = campo(coluna);
                 if (Igual(guardado, *derivado) && !(Mostrado(guardado) && numero(guardado) < 0)) continue;
-                r << QStringLiteral("%1 do %2 da janela \"%3\" não é a que essa janela calcula das concentrações "
-                                    "do parâmetro e das vazões do despejo. Abra esse parâmetro nessa janela com "
-                                    "\"Alterar\" e confirme com \"OK\": a janela grava os valores calculados.")
-                         .arg(QString::fromUtf8(nome), linha, kJanelaParametros);
+                r << Carga_Nao_Derivada(coluna, nprocs, ident, npolnt);
                 break;
             }
         });

@@ -76,7 +76,7 @@ using Unidades = std::function<UnidadeLida(qint64 codigo)>;
 UnidadeLida Ler_Unidade(qint64 codigo);
 
 // A derived value as stored: a number or Null; nothing where the rule leaves the stored value
-// (a unit without a row or that cannot convert, pH and the like, the loads of 401 and 402).
+// (a unit without a row or that cannot convert).
 using Derivado = std::optional<vtq::Value>;
 
 struct Cargas {
@@ -86,7 +86,8 @@ struct Cargas {
 };
 // The loads and efficiency of a parameter row (its concentrations, exponents and units as stored)
 // over its discharge's flows. A raw concentration not shown (blank or 0) has no raw load and no
-// efficiency (Null); a final one not shown is 0.
+// efficiency (Null); a final one not shown is 0. pH and the like (100 to 103) have no load and no
+// efficiency, the coliforms (401, 402) no load (Null).
 Cargas Cargas_Do_Parametro(const Campo& parametro, const Vazoes& despejo, const Unidades& unidades = Ler_Unidade);
 
 // The sanitary lines of the balance as stored.
@@ -141,10 +142,12 @@ std::optional<QString> Recusa_Do_Esgoto(qint32 nmuncp, double nseqnc, double fun
 inline constexpr const char* kSemConcentracaoFinal = "Preenchimento obrigatório da concentração final";
 extern const QString kConcentracaoFinalObrigatoria;
 bool Sem_Concentracao_Final(const vtq::Value& concentracao, const vtq::Value& unidade);
-// The messages of a parameter whose unit cannot convert, or is not one the window lists, naming its
-// window, row and box.
+// The message of a save that would derive the loads of a parameter whose unit cannot convert,
+// naming its window, row and box.
 QString Unidade_Sem_Conversao(qint64 nprocs, qint64 ident, qint64 npolnt);
-QString Unidade_Nao_Listada(qint64 nprocs, qint64 ident, qint64 npolnt);
+// The message of a parameter's load or efficiency (QCARGABRUTA, QCARGAFINAL, PEFICNTRATM) that is
+// not the one the window derives (none, for pH and the like), naming its window, row and box.
+QString Carga_Nao_Derivada(const char* coluna, qint64 nprocs, qint64 ident, qint64 npolnt);
 // The message of a discharge whose recirculation is above its flows.
 QString Recirculacao_Recusada(qint64 nprocs, qint64 ident);
 // The box a save shows after it went through when the balance no longer passes its rules: the

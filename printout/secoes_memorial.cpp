@@ -1,5 +1,6 @@
 #include "printout/secoes_memorial.h"
 
+#include "core/caixas.h"
 #include "core/conversao.h"
 #include "core/derivados.h"
 #include "core/errors.h"
@@ -1082,13 +1083,10 @@ QString dic_DOBJTO(const Value& objeto) {
 QString DicPosição(const Value& posicao) {
     if (posicao.isNull()) return QString();
     const QString p = rt::UCase(rt::Trim(posicao.toString()));
-    if (p == QLatin1String("A")) return QStringLiteral("Aérea");
-    if (p == QLatin1String("E")) return QStringLiteral("Enterrada");
-    if (p == QLatin1String("P")) return QStringLiteral("Apoiada");
-    if (p == QLatin1String("S")) return QStringLiteral("Semi-Enterrada");
-    if (p == QLatin1String("O")) return QStringLiteral("Outras");
     if (p.isEmpty()) return QStringLiteral("&nbsp;");
-    return QString();
+    // The words the position's list shows in its window, from its declaration.
+    return caixas::Mostrado_Do_Codigo(*caixas::Da_Coluna(QStringLiteral("COMBSESTCG"), QStringLiteral("IPOSCAESTCG")),
+                                      p);
 }
 
 QString Mov_bran(const Value& valor, const QString& unidade) {

@@ -183,6 +183,16 @@ std::optional<QString> recusa(const QWidget* w, const QString& texto, const caix
     return caixas::Conferir(declarada(w), texto, linha);
 }
 
+// The row's rule of the CEP and the municipality, declared apart from the CEP's box.
+const caixas::Caixa& cepDoMunicipio() {
+    static const caixas::Caixa* const regra = [] {
+        for (const caixas::Caixa& c : caixas::Caixas_Cadastro())
+            if (c.regraDe && qstrcmp(c.tabela, "EMPRS") == 0 && qstrcmp(c.coluna, "CCEP") == 0) return &c;
+        return static_cast<const caixas::Caixa*>(nullptr);
+    }();
+    return *regra;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- window
@@ -1274,7 +1284,11 @@ void frmVTQCadast::txtdmuncp_Click() {
         // The CEP judged by its declared rule against the municipality chosen, in its words: the
         // mask's eight digits, or none.
         const QString d = txtccep->ClipText();
-        if (const auto m = recusa(txtccep, d.size() == 8 ? d : QString(), linhaDaJanela())) {
+        const QString cep = d.size() == 8 ? d : QString();
+        const caixas::Campo linha = linhaDaJanela();
+        std::optional<QString> m = recusa(txtccep, cep, linha);
+        if (!m) m = caixas::Conferir(cepDoMunicipio(), cep, linha);
+        if (m) {
             ui::MsgBox(*m);
             txtccep->setFocus();
         }

@@ -64,6 +64,11 @@ const caixas::Caixa& caixaSequencia() {
     return *c;
 }
 
+// A declared refusal in the box its declaration gives it.
+void mostrar(const caixas::Aviso& a) {
+    ui::MsgBox(a.mensagem, a.icone, a.tituloDoPrograma ? QString() : kTitulo);
+}
+
 } // namespace
 
 frmObjtv::frmObjtv() : ui::Form(QStringLiteral("frmObjtv"), /*mdiChild=*/true) {
@@ -776,8 +781,8 @@ void frmObjtv::txtnMuncp_Validate(bool& Cancel) {
     Trap trap;
     trap([&] {
         if (txtnMuncp->Locked() || rt::Trim(txtnMuncp->Text()).isEmpty()) return;
-        if (const auto recusa = caixas::Conferir(caixaMunicipio(), txtnMuncp->Text())) {
-            ui::MsgBox(*recusa, ui::vbExclamation, kTitulo);
+        if (const auto recusa = caixas::Conferir_Ao_Sair(caixaMunicipio(), txtnMuncp->Text())) {
+            mostrar(*recusa);
             txtnMuncp->setFocus();
             Cancel = true;
             return;
@@ -792,8 +797,8 @@ void frmObjtv::txtnSeqnc_Validate(bool& Cancel) {
     trap([&] {
         if (txtnSeqnc->Locked() || rt::Trim(txtnSeqnc->Text()).isEmpty()) return;
         txtnSeqnc->setText(rt::Right(QStringLiteral("000000") + txtnSeqnc->Text(), 6));
-        if (const auto recusa = caixas::Conferir(caixaSequencia(), txtnSeqnc->Text())) {
-            ui::MsgBox(*recusa, ui::vbExclamation, kTitulo);
+        if (const auto recusa = caixas::Conferir_Ao_Sair(caixaSequencia(), txtnSeqnc->Text())) {
+            mostrar(*recusa);
             txtnSeqnc->setFocus();
             Cancel = true;
         }
@@ -811,7 +816,11 @@ void frmObjtv::txtnSeqnc_LostFocus() {
 // ---------------------------------------------------------------- OK
 
 bool frmObjtv::recusar(const QString& mensagem, QWidget* foco, QWidget* alternativo) {
-    ui::MsgBox(mensagem, ui::vbExclamation, kTitulo);
+    return recusar({mensagem, ui::vbExclamation, false}, foco, alternativo);
+}
+
+bool frmObjtv::recusar(const caixas::Aviso& aviso, QWidget* foco, QWidget* alternativo) {
+    mostrar(aviso);
     // A field that cannot take the focus (hidden, disabled) passes it to the control where the
     // user can act on the message, or leaves it where it is.
     const auto podeFocar = [this](QWidget* w) { return w && w->isVisibleTo(this) && w->isEnabledTo(this); };
@@ -896,7 +905,8 @@ bool frmObjtv::Consistir_Dados() {
     }();
     if (const auto recusa = caixas::Primeira_Recusa(
             declaradas, [this](const caixas::Caixa& c) { return textoDeclarado(c); }, linhaDaJanela()))
-        return recusar(recusa->mensagem, focoDe(*recusa->caixa), txtCNAEbusca);
+        return recusar({recusa->mensagem, recusa->icone, recusa->tituloDoPrograma}, focoDe(*recusa->caixa),
+                       txtCNAEbusca);
 
     // The number is the memorial's key: a new memorial takes no number another one holds.
     const std::optional<qint64> municipio = Numero_Digitado(txtnMuncp->Text());

@@ -126,6 +126,7 @@ class frmObjtv : public ui::Form {
     // The checks of OK, in order; false after the first failure (message shown, focus moved).
     bool Consistir_Dados();
     bool recusar(const QString& mensagem, QWidget* foco, QWidget* alternativo = nullptr);
+    bool recusar(const caixas::Aviso& aviso, QWidget* foco, QWidget* alternativo = nullptr);
     // The text of a declared box (core/caixas_solicitacao.cpp) as its rule reads it, the row the
     // window is about to store as the rules of the row read it, and the control a refusal focuses.
     static QString resposta(const ui::OptionButton* sim, const ui::OptionButton* nao);

@@ -1,5 +1,6 @@
 #include "transfer/formato.h"
 
+#include "core/conversao.h"
 #include "platform/runtime.h"
 #include "platform/system.h"
 
@@ -103,6 +104,8 @@ std::optional<QString> textoValor(const Value& v) {
     case Value::Kind::Text:
         break;
     }
+    // A text of blanks of any kind (line breaks and tabs too) is no value, as every box takes it.
+    if (Texto_Em_Branco(v.rawText())) return QStringLiteral("Null");
     if (!sys::transferableText(v.rawText())) return std::nullopt;
     QString t = aparado(v.rawText());
     // Nothing left: written as the import reads it back (an empty token reads as Null too, but
@@ -115,7 +118,7 @@ std::optional<QString> textoValor(const Value& v) {
 }
 
 bool semValorNoArquivo(const Value& v) {
-    return v.isEmptyOrNull() || (v.isText() && aparado(v.rawText()).isEmpty());
+    return v.isEmptyOrNull() || (v.isText() && Texto_Em_Branco(v.rawText()));
 }
 
 // ---- Reading ----

@@ -37,8 +37,9 @@ class CaractereInvalido : public vtq::Error {
 // before a fraction whatever the settings; dates "dd/MM/yyyy", with " HH:mm:ss" when the time is
 // not midnight, a time alone "HH:mm:ss"; yes/no "True"/"False"; texts as stored. A no-break space
 // becomes a blank, blanks at both ends are removed, and every line break (CR LF, CR, LF) becomes
-// 0xA0. A text with nothing left (empty or blanks only: an optional box left blank) is "Null",
-// which is how the import reads it back, so that the memorial it imports exports the same file.
+// 0xA0. A text with nothing left (empty or blanks of any kind only, Texto_Em_Branco: an optional
+// box left blank) is "Null", which is how the import reads it back, so that the memorial it
+// imports exports the same file.
 // Returns nullopt for a text holding a character the file cannot carry (sys::transferableChar:
 // "¬", a control character other than CR and LF, or one outside Windows-1252).
 std::optional<QString> textoValor(const Value& v);

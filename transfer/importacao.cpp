@@ -503,10 +503,44 @@ std::optional<Recusa> destinosDosResiduos(const ArquivoLido& a, const Definicoes
     return std::nullopt;
 }
 
+// The rules over a list's rows (caixas::Regras_Das_Linhas): a row the list would keep the user on
+// (a fuel without a storage form, natural gas with one) is refused in the list's words.
+std::optional<Recusa> linhasDasListas(const ArquivoLido& a, const Definicoes& defs) {
+    for (const caixas::RegraDasLinhas& r : caixas::Regras_Das_Linhas()) {
+        const auto pais = defs.constFind(QString::fromLatin1(r.tabela));
+        const auto filhas = defs.constFind(QString::fromLatin1(r.filhas));
+        if (pais == defs.constEnd() || filhas == defs.constEnd()) continue;
+        const QStringList colunas = QString::fromLatin1(r.chave).split(QLatin1Char('|'));
+        QList<int> chavePai, chaveFilha;
+        for (const QString& c : colunas) {
+            chavePai << posicao(*pais, c);
+            chaveFilha << posicao(*filhas, c);
+        }
+        if (chavePai.contains(-1) || chaveFilha.contains(-1)) continue;
+        // A row's key as one text: each value as a number where it is one, else as its text.
+        const auto chave = [](const QList<Value>& l, const QList<int>& campos) {
+            QString k;
+            for (int i : campos)
+                k += (numerico(l[i]) ? QString::number(numero(l[i]), 'g', 17) : l[i].toString()) + QChar(0x1F);
+            return k;
+        };
+        QHash<QString, qint64> contadas;
+        for (const QList<Value>* l : linhasDa(a, filhas->name))
+            ++contadas[chave(*l, chaveFilha)];
+        for (const QList<Value>* l : linhasDa(a, pais->name)) {
+            const derivados::Campo campo = campos(*pais, *l);
+            if (const auto m = caixas::Conferir_Linhas(r, campo, contadas.value(chave(*l, chavePai))))
+                return Recusa{pais->name, colunas.first(), l, false, false,
+                              caixas::Recusa_Das_Linhas(r, caixas::Linha(pais->name, campo), *m)};
+        }
+    }
+    return std::nullopt;
+}
+
 // The discharges' flows and their parameters' loads and efficiency, which the windows derive
 // (core/derivados) from the discharge's flows, the parameter's row and the units' rows: a file
 // whose value differs from what the rule derives is refused. A value the rule leaves (an unknown
-// unit, pH and the like) is kept.
+// unit) is kept.
 std::optional<Recusa> valoresDosDespejos(const ArquivoLido& a, const Definicoes& defs) {
     const auto despejos = defs.constFind(QStringLiteral("AGUA"));
     if (despejos == defs.constEnd()) return std::nullopt;
@@ -524,16 +558,8 @@ std::optional<Recusa> valoresDosDespejos(const ArquivoLido& a, const Definicoes&
     const auto parametros = defs.constFind(QStringLiteral("AGUAPOLNT"));
     if (parametros == defs.constEnd()) return std::nullopt;
     const Tabela& t = *parametros;
-    // A unit the parameter window does not list (a heading, another kind of unit): the window
-    // could not take the row back.
-    for (const QList<Value>* l : linhasDa(a, t.name)) {
-        const qint64 npolnt = codigo(campoDe(t, *l, "NPOLNT"));
-        for (const char* coluna : {"CUNIDDMEDDA", "CUNIDDMEDDA1"})
-            if (!derivados::Unidade_Listada(npolnt, campoDe(t, *l, coluna)))
-                return Recusa{t.name, QLatin1String(coluna), l, false, false,
-                              derivados::Unidade_Nao_Listada(codigo(campoDe(t, *l, "NPROCS")),
-                                                             codigo(campoDe(t, *l, "NPROCSIDENT")), npolnt)};
-    }
+    // A unit the parameter window does not list or cannot convert is refused by its box's
+    // declaration with the row, before.
     if (t.unidades.isEmpty()) return std::nullopt;
     const auto unidade = [&](qint64 codigo) {
         derivados::UnidadeLida u;
@@ -559,7 +585,10 @@ std::optional<Recusa> valoresDosDespejos(const ArquivoLido& a, const Definicoes&
         for (const auto& [campo, valor] : {std::pair{"QCARGABRUTA", &c.bruta}, std::pair{"QCARGAFINAL", &c.final_},
                                            std::pair{"PEFICNTRATM", &c.eficiencia}})
             if (!derivados::Igual(campoDe(t, l, campo), *valor))
-                return Recusa{t.name, QLatin1String(campo), &l, false, true};
+                return Recusa{t.name, QLatin1String(campo), &l, false, true,
+                              derivados::Carga_Nao_Derivada(campo, codigo(campoDe(t, l, "NPROCS")),
+                                                            codigo(campoDe(t, l, "NPROCSIDENT")),
+                                                            codigo(campoDe(t, l, "NPOLNT")))};
     }
     return std::nullopt;
 }
@@ -742,7 +771,7 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
     if (empresas.bancoDeReferencia) referencias.emplace(*empresas.bancoDeReferencia);
     // The request's row, whose boxes its window judges as typed only: the registration number it
     // asks for (not of a new establishment) is judged by its boxes before it is compared as the
-    // memorial's key; the object is the renewal the window selects and writes back.
+    // memorial's key. Its object, purposes and situation are judged by their boxes with the row.
     const Tabela& quest = *defs.constFind(QStringLiteral("EMPRSQUEST"));
     const QList<Value>& questionario = *primeiraLinha(a, quest.name);
     const auto resposta = [&](const char* campo) {
@@ -763,10 +792,6 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
                     return Recusa{quest.name, nome, &questionario, false, false,
                                   caixas::Recusa(*c, caixas::Linha(quest.name, campo), *m)};
             }
-        const int objeto = posicao(quest, QStringLiteral("DOBJTO"));
-        if (objeto >= 0 &&
-            !mesmoValor(questionario[objeto], Value(QString::fromUtf8(regras_cadastro::kRenovacao))))
-            return Recusa{quest.name, quest.fields[objeto].name, &questionario, false, true};
         return std::nullopt;
     };
     for (const Secao& s : a.secoes) {
@@ -812,30 +837,9 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
         }
     }
 
-    // The purposes the request window shows ticked and writes back: it ticks them in this order as
-    // it loads them, and each ticked unticks those it excludes (a new establishment excludes the
-    // others, a reform the expansion and new equipment); the new establishment's building is to
-    // be built or exists, one answer.
-    {
-        const bool novo = resposta("NESTBLNOVO") == 1 || resposta("NEDIFCEXIST") == 2;
-        const bool ampliacao = resposta("NAMPLC") == 3, reforma = resposta("NREFRMMODFC") == 4;
-        const auto recusa = [&](const char* campo) {
-            return Recusa{quest.name, QLatin1String(campo), &questionario};
-        };
-        if (resposta("NESTBLNOVO") == 1 && resposta("NEDIFCEXIST") == 2) return recusa("NEDIFCEXIST");
-        if (novo && ampliacao) return recusa("NAMPLC");
-        if ((novo || ampliacao) && reforma) return recusa("NREFRMMODFC");
-        if ((novo || reforma) && resposta("NEQUPMNOVO") == 5) return recusa("NEQUPMNOVO");
-        // The situation: the window shows the inventory's and writes it back.
-        const Tabela& inventarios = *defs.constFind(QStringLiteral("EMPRSINVNT"));
-        const QList<Value>& inventario = *primeiraLinha(a, inventarios.name);
-        const int situacao = posicao(inventarios, QStringLiteral("CCLASFKESTRO"));
-        const int nsitca = posicao(quest, QStringLiteral("NSITCA"));
-        if (situacao >= 0 && nsitca >= 0 && !mesmoValor(questionario[nsitca], inventario[situacao]))
-            return recusa("NSITCA");
-    }
     if (const auto r = referenciasDoArquivo(a, defs)) return r;
     if (const auto r = destinosDosResiduos(a, defs)) return r;
+    if (const auto r = linhasDasListas(a, defs)) return r;
     if (const auto r = valoresDosDespejos(a, defs)) return r;
     if (const auto r = classesDosRios(a, defs)) return r;
     if (const auto r = linhasSanitarias(a, defs)) return r;
@@ -905,10 +909,12 @@ qint64 tamanhoExportado(const ArquivoLido& a, const std::function<void()>& vivo)
 std::optional<Value> comoReexportado(const QString& token, const Value& v, const dao::FieldDef& campo) {
     switch (v.kind()) {
     case Value::Kind::Text: {
-        // Written back as read: no blank at an end, no line break, not the word "Null".
+        // Written back as read: no blank at an end, no line break, not the word "Null", no character
+        // the file cannot carry (a declared box's text read for its box to judge, textoDaCaixa).
         const QString& t = v.rawText();
         if (!t.isEmpty() && t.front() != QLatin1Char(' ') && t.back() != QLatin1Char(' ') &&
-            !t.contains(QLatin1Char('\r')) && !t.contains(QLatin1Char('\n')) && t != QLatin1String("Null"))
+            !t.contains(QLatin1Char('\r')) && !t.contains(QLatin1Char('\n')) && t != QLatin1String("Null") &&
+            sys::transferableText(t))
             return v;
         break;
     }
@@ -926,6 +932,18 @@ std::optional<Value> comoReexportado(const QString& token, const Value& v, const
     auto relido = Valor_Campo_SQL(*texto, campo);
     if (!relido || (relido->isNull() && !semValorNoArquivo(v))) return std::nullopt;
     return relido;
+}
+
+// The text of a token that holds a character no stored text may hold (a tab, another control
+// character), where a window types the column: read as it stands, for its box to refuse it in its
+// window's words (foraDasRegras), or to take it as no value when it is only blanks. nullopt for
+// another column, or one the text does not fit: the file is damaged.
+std::optional<Value> textoDaCaixa(const QString& tabela, const QString& token, const dao::FieldDef& campo) {
+    if (campo.type != dao::FieldType::Text && campo.type != dao::FieldType::Memo) return std::nullopt;
+    if (!caixas::Da_Coluna(tabela, campo.name)) return std::nullopt;
+    const QString t = Restaurar_Quebras(token);
+    if (campo.type == dao::FieldType::Text && campo.size > 0 && t.size() > campo.size) return std::nullopt;
+    return Value(t);
 }
 
 // A token without the blanks at its ends ("Null" for one of blanks only).
@@ -961,8 +979,10 @@ ArquivoLido lerSemLinha(const QByteArray& bytes, const Definicoes& defs, const P
     bool temEmpresa = false;
     QList<Reescrito> reescritos;         // values kept as the export writes them back
     std::optional<Reescrito> outroValor; // the first it would write back as another value
-    // The first token with a blank at either end, which the export never writes: the value is
-    // judged as its box shows it (a number without the blanks), then the file refused.
+    // The first token the export never writes: with a blank at either end, a text of blanks of
+    // other kinds only (line breaks, tabs: written "Null"), a text holding a character the file
+    // does not carry (textoDaCaixa). The value is judged as its box shows it (a number without the
+    // blanks), then the file refused.
     std::optional<Reescrito> comBrancos;
     const dao::TableDef* atual = nullptr;
     qsizetype lidas = 0;
@@ -996,9 +1016,16 @@ ArquivoLido lerSemLinha(const QByteArray& bytes, const Definicoes& defs, const P
                 else if (f.name == QLatin1String("NSEQNC"))
                     a.nseqnc = gCampoArq;
             }
-            const bool brancos = gCampoArq.startsWith(QLatin1Char(' ')) || gCampoArq.endsWith(QLatin1Char(' '));
             const bool texto = f.type == dao::FieldType::Text || f.type == dao::FieldType::Memo;
+            bool brancos = gCampoArq.startsWith(QLatin1Char(' ')) || gCampoArq.endsWith(QLatin1Char(' ')) ||
+                           (texto && Texto_Em_Branco(gCampoArq));
             auto v = Valor_Campo_SQL(brancos && !texto ? semBrancos(gCampoArq) : gCampoArq, f);
+            // A character no stored text may hold, in a box's column: its box judges it first.
+            bool paraACaixa = false;
+            if (!v && texto) {
+                v = textoDaCaixa(atual->name, gCampoArq, f);
+                paraACaixa = brancos = true;
+            }
             if (!v) {
                 danificado = true;
                 a.tabela = atual->name;
@@ -1009,7 +1036,7 @@ ArquivoLido lerSemLinha(const QByteArray& bytes, const Definicoes& defs, const P
             const Reescrito onde{a.secoes.size() - 1, a.secoes.last().linhas.size(), int(valores.size()), *v};
             if (brancos && !comBrancos) comBrancos = onde;
             if (const auto relido = comoReexportado(gCampoArq, *v, f); !relido) {
-                if (!outroValor) outroValor = onde;
+                if (!outroValor && !paraACaixa) outroValor = onde;
             } else if (!(*relido == *v)) {
                 reescritos << onde;
                 v = relido;

@@ -127,18 +127,17 @@ const Regra kRegras[] = {
     // Questionnaire row: the request window; each purpose stores its own number or 0.
     data("EMPRSQUEST", "AINFRM", kObrigatorio), // the chooser finds the row by it
     lista("EMPRSQUEST", "IPOTNCPOLDR", "3"), // the request's constant; Null in rows stored without it
-    // The object: the request window selects the renewal for every memorial and greys the others;
-    // it shows any other object, or none, as the renewal and writes the renewal at its next save.
+    // The object: the request window selects the renewal for every memorial and writes it back.
     lista("EMPRSQUEST", "DOBJTO", "RENOVAÇÃO", kObrigatorio),
-    // The purposes, each its own number or 0: greyed under the renewal, unticked in a new request,
-    // and in a stored one ticked as stored and kept. The purposes the window's load unticks again,
-    // and a situation other than the inventory's, the import's check of the rows refuses.
-    lista("EMPRSQUEST", "NESTBLNOVO", "0|1", kObrigatorio),
-    lista("EMPRSQUEST", "NEDIFCEXIST", "0|2", kObrigatorio),
-    lista("EMPRSQUEST", "NAMPLC", "0|3", kObrigatorio),
-    lista("EMPRSQUEST", "NREFRMMODFC", "0|4", kObrigatorio),
-    lista("EMPRSQUEST", "NEQUPMNOVO", "0|5", kObrigatorio),
-    situacao("EMPRSQUEST", "NSITCA"),
+    // The purposes (each its own number or 0, none a purpose ticked before it excludes) and the
+    // situation (the inventory's) of a stored request: their boxes' declarations
+    // (core/caixas_solicitacao.cpp) judge them.
+    numeroDaCaixa("EMPRSQUEST", "NESTBLNOVO", kObrigatorio),
+    numeroDaCaixa("EMPRSQUEST", "NEDIFCEXIST", kObrigatorio),
+    numeroDaCaixa("EMPRSQUEST", "NAMPLC", kObrigatorio),
+    numeroDaCaixa("EMPRSQUEST", "NREFRMMODFC", kObrigatorio),
+    numeroDaCaixa("EMPRSQUEST", "NEQUPMNOVO", kObrigatorio),
+    numeroDaCaixa("EMPRSQUEST", "NSITCA", kObrigatorio),
     preenchido("EMPRSQUEST", "SMICROEPP"),
     preenchido("EMPRSQUEST", "SENDRCALTRD"),
     // Every answer of the questionnaire, yes or no.

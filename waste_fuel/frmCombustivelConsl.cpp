@@ -377,11 +377,14 @@ void frmCombustivelConsl::cmdIncluir_Click() {
         trap([&] { gModo = QStringLiteral("Incluir_Combs"); });
     } else {
         const int r = fgrCombs->RowSel();
-        if (fgrCombs->TextMatrix(r, 0) == QLatin1String("42")) {
-            ui::MsgBox(QStringLiteral("Para Gás Natural não é preenchida a forma de estocagem"), ui::vbOKOnly);
-            ui::setMousePointer(ui::vbDefault);
-            return;
-        }
+        // The fuel's storage forms with one more: the rules over the list's rows say whether it takes one.
+        if (r > 0)
+            for (const caixas::RegraDasLinhas* regra : caixas::Regras_Da_Tabela(QStringLiteral("COMBS")))
+                if (const auto m = caixas::Conferir_Linhas(*regra, combustivelDaLinha(r), fgrCombsEstcg->Rows())) {
+                    avisar(*regra, *m);
+                    ui::setMousePointer(ui::vbDefault);
+                    return;
+                }
         trap([&] { gModo = QStringLiteral("Incluir_CombsEstcg"); });
         trap([&] { Definir_Ajuda(this, kAjudaEstcg); });
         if (indiceSelecionado(fgrCombs) == 0) {
@@ -533,26 +536,41 @@ bool frmCombustivelConsl::Verificar_Grade() {
     Trap trap;
     bool passa = true;
     trap([&] {
-        for (int i = 1; i < fgrCombs->Rows(); ++i) {
-            selecionarLinha(fgrCombs, i);
-            if (fgrCombsEstcg->Rows() > 1 || fgrCombs->TextMatrix(i, 0) == QLatin1String("42")) continue;
-            // The storage forms are counted where they are stored.
-            gSql = QStringLiteral(
-                "SELECT count(*) FROM COMBSESTCG WHERE NMUNCP = ? AND NSEQNC = ? AND AINFRM = ? "
-                "AND NCOMBS = ? AND NCOMBSIDENT = ?");
-            dao::Recordset rs =
-                gBanco->OpenRecordset(gSql,
-                                      chave({vtq::Value(numeroCelula(fgrCombs->TextMatrix(i, 0))),
-                                             vtq::Value(numeroCelula(fgrCombs->TextMatrix(i, 1)))}),
-                                      dao::dbOpenSnapshot);
-            if (rs.Fields(0).toLongLong() == 0) {
-                ui::MsgBox(QStringLiteral("Preenchimento Obrigatório da Estocagem."), ui::vbInformation, kVTQ);
-                passa = false;
-                return;
-            }
+        // The rules over the list's rows (core/caixas_combustiveis.cpp), on the rows as stored: the
+        // first fuel refused is selected, its storage forms shown, and the rule's message said.
+        const QList<caixas::LinhasRecusadas> recusadas =
+            caixas::Linhas_Recusadas(*gBanco, gNmuncp, gNseqnc, QStringLiteral("COMBS"));
+        if (recusadas.isEmpty()) {
+            // Gone through, the list ends on its last fuel, which it shows again when reopened.
+            if (fgrCombs->Rows() > 1) selecionarLinha(fgrCombs, fgrCombs->Rows() - 1);
+            return;
         }
+        const caixas::LinhasRecusadas& recusada = recusadas.first();
+        const QString chave = QStringLiteral("%1;%2").arg(qint64(recusada.chave.value(0).toDouble()))
+                                  .arg(qint64(recusada.chave.value(1).toDouble()));
+        for (int i = 1; i < fgrCombs->Rows(); ++i)
+            if (mesmaChave(fgrCombs, i, chave)) {
+                selecionarLinha(fgrCombs, i);
+                break;
+            }
+        avisar(*recusada.regra, recusada.mensagem);
+        passa = false;
     });
     return passa && !trap.stopped();
+}
+
+derivados::Campo frmCombustivelConsl::combustivelDaLinha(int linha) const {
+    const vtq::Value codigo(numeroCelula(fgrCombs->TextMatrix(linha, 0)));
+    const vtq::Value item(numeroCelula(fgrCombs->TextMatrix(linha, 1)));
+    return [codigo, item](const char* nome) {
+        if (qstricmp(nome, "NCOMBS") == 0) return codigo;
+        if (qstricmp(nome, "NCOMBSIDENT") == 0) return item;
+        return vtq::Value();
+    };
+}
+
+void frmCombustivelConsl::avisar(const caixas::RegraDasLinhas& regra, const QString& mensagem) {
+    ui::MsgBox(mensagem, regra.icone, regra.tituloDoPrograma ? QString() : kVTQ);
 }
 
 void frmCombustivelConsl::cmdContinuar_Click() {

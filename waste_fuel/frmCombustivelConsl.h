@@ -2,6 +2,7 @@
 // "Combustível": the fuels of the current memorial and the storage forms of the selected fuel,
 // in two linked grids; the option group says whether the item buttons act on a fuel or on one
 // of its storage forms.
+#include "core/caixas.h"
 #include "platform/controls.h"
 #include "platform/flexgrid.h"
 #include "platform/form.h"
@@ -14,7 +15,8 @@ class frmCombustivelConsl : public ui::Form {
     void Form_Load() override;
     void Form_QueryUnload(int& cancel) override;
 
-    // The leave gate: every fuel but natural gas (42) needs a storage form.
+    // The leave gate: the rules over the list's rows (caixas::Linhas_Combustiveis) on the rows
+    // stored; false, with the rule's message, when one refuses.
     bool Verificar_Grade();
 
     void optOperacao_Click(int index);
@@ -62,5 +64,9 @@ class frmCombustivelConsl : public ui::Form {
     // Makes the row of the item just included (its key "code;item") current, at the top, and
     // forgets the key.
     static void irParaIncluido(ui::FlexGrid* grade, QString& chave);
+    // The fuel of the upper grid's row `linha` as the rules over the list's rows read it.
+    derivados::Campo combustivelDaLinha(int linha) const;
+    // A rule's message in the box it declares.
+    static void avisar(const caixas::RegraDasLinhas& regra, const QString& mensagem);
     int mPreenchendo = 0; // > 0 while the window refills a grid itself
 };

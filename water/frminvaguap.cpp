@@ -590,14 +590,8 @@ bool frminvaguap::calclcarg1() {
             TXTQEXPNTCONCNBRUTA_LostFocus();
             return;
         }
-        // A unit row without factor or exponent cannot convert.
-        if (c.semConversao) {
-            erro(derivados::Unidade_Sem_Conversao(qint64(Numero_Inicial(despejo.txtnprocs->Text())),
-                                                  qint64(Numero_Inicial(despejo.txtnprocsident->Text())),
-                                                  qint64(Numero_Inicial(txtnpolnt->Text()))));
-            calculado = false;
-            return;
-        }
+        // A unit that cannot convert was refused by its declaration: no load to show.
+        if (c.semConversao) return;
         mostrarCargas(c);
         if (c.fim == carga::Fim::SemUnidadeFinal) {
             TXTQEXPNTCONCNFINAL_LostFocus();
@@ -657,26 +651,9 @@ void frminvaguap::cmdOk_Click() {
         if (TXTISINALCONCNFINAL->Text().isEmpty()) TXTISINALCONCNFINAL->setText(QStringLiteral("+"));
         if (!incluir && TXTQEXPNTCONCNBRUTA->Text().isEmpty()) TXTQEXPNTCONCNBRUTA->setText(QStringLiteral("0"));
     });
-    // A unit the window does not list (one carried in) is picked again from the list.
-    for (const auto& [caixa, tipo] : {std::pair{TXTCUNIDDMEDDA, "Bruta"}, std::pair{TXTCUNIDDMEDDA1, "Final"}}) {
-        if (derivados::Unidade_Listada(qint64(Numero_Inicial(txtnpolnt->Text())), unidade(caixa->Text()))) continue;
-        erro(derivados::Unidade_Nao_Listada(qint64(Numero_Inicial(despejo.txtnprocs->Text())),
-                                            qint64(Numero_Inicial(despejo.txtnprocsident->Text())),
-                                            qint64(Numero_Inicial(txtnpolnt->Text()))));
-        abrirUnidades(QLatin1String(tipo));
-        return;
-    }
     bool calculado = false;
     trap([&] { calculado = calclcarg1(); });
     if (trap.stopped() || !calculado) return;
-    if (incluir && gNovoItem && txtdpolntresmd->Text().isEmpty()) {
-        erro(QStringLiteral("Preenchimento Obrigatório da Descrição do Parâmetro."));
-        pnldpolnt->setEnabled(true);
-        ui::setTwipsWidth(pnldpolnt, 4395);
-        ui::setTwipsWidth(txtdpolntresmd, 4395);
-        focar(txtdpolntresmd);
-        return;
-    }
 
     const QString codigo = txtnpolnt->Text();
     const Value npolnt(qint64(Numero_Inicial(codigo)));

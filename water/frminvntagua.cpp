@@ -515,18 +515,26 @@ bool frminvntagua::txtnperdclancmdia_LostFocus() {
     return true;
 }
 
-bool frminvntagua::calcularVazao(bool limite, const QString& mensagem) {
+void frminvntagua::calcularVazao() {
     // A flow that is no number is told by its own box's check; nothing is derived from it.
     for (const ui::TextBox* t : {txtqvazao, txtqdesct, txtqvazaorecrc})
-        if (!Numerico(t->Text())) return true;
+        if (!Numerico(t->Text())) return;
     const auto v = Vazao_Lancamento(txtqvazao->Text(), txtqdesct->Text(), txtnperdclancmdia->Text(),
-                                    txtqvazaorecrc->Text(), limite);
-    if (!v) {
-        erro(mensagem);
-        focar(txtqvazaorecrc);
-        return false;
-    }
-    txtqvazaolancm->setText(rt::numberText(*v));
+                                    txtqvazaorecrc->Text(), false);
+    if (v) txtqvazaolancm->setText(rt::numberText(*v));
+}
+
+bool frminvntagua::conferirRecirculacao() {
+    for (const ui::TextBox* t : {txtqvazao, txtqdesct, txtqvazaorecrc})
+        if (!Numerico(t->Text())) return true;
+    for (const caixas::Caixa* c : caixas::Da_Tabela(QStringLiteral("AGUA")))
+        if (c->regraDe && qstrcmp(c->coluna, "QVAZAORECRC") == 0)
+            if (const auto a = caixas::Conferir_Aviso(*c, textoDeclarado(*c), linhaDaJanela())) {
+                mostrarRecusa(a->mensagem, a->icone, a->tituloDoPrograma);
+                focar(txtqvazaorecrc);
+                return false;
+            }
+    calcularVazao();
     return true;
 }
 
@@ -550,7 +558,7 @@ bool frminvntagua::txtqvazao_LostFocus() {
             sair = false;
             return;
         }
-        calcularVazao(false, QString());
+        calcularVazao();
         Verificar_Alteracoes();
     });
     return sair;
@@ -565,7 +573,7 @@ bool frminvntagua::txtqdesct_LostFocus() {
             sair = false;
             return;
         }
-        if (!calcularVazao(true, QStringLiteral("Vazão Recirc. > Q.Contínuo + Q.Descontínuo"))) return;
+        if (!conferirRecirculacao()) return;
         Verificar_Alteracoes();
     });
     return sair;
@@ -594,7 +602,7 @@ bool frminvntagua::txtqvazaorecrc_LostFocus() {
             sair = false;
             return;
         }
-        if (!calcularVazao(true, regras_despejo::kRecirculacao)) {
+        if (!conferirRecirculacao()) {
             sair = false;
             return;
         }
@@ -768,10 +776,10 @@ void frminvntagua::cmdOk_Click() {
     Trap trap;
     gResposta = Value(int(ui::vbYes));
     if (!VerificarDadosDoDespejos()) return;
-    // The discharged flow, derived from the flows the declarations took.
-    bool seguir = false;
-    trap([&] { seguir = calcularVazao(true, regras_despejo::kRecirculacao); });
-    if (!seguir) return;
+    // The discharged flow, derived from the flows the declarations took (the recirculated flow's
+    // rule among them).
+    trap([&] { calcularVazao(); });
+    if (trap.stopped()) return;
 
     dao::Params valores;
     const double disposicao = Numero_Inicial(txtndispsfinal->Text());

@@ -101,8 +101,11 @@ class frminvntagua : public ui::Form, public efluentes::RecebeDespejo {
 
   private:
     void calcularIdentificador();
-    // The discharged flow into its box; false when the recirculated flow was refused.
-    bool calcularVazao(bool limite, const QString& mensagem);
+    // The discharged flow into its box.
+    void calcularVazao();
+    // The recirculated flow's rule between the flows (its declaration) on the window's boxes, as a
+    // flow's box is left: its refusal with the focus in "Recirc.", else the discharged flow shown.
+    bool conferirRecirculacao();
     bool recusar(const QString& mensagem, QWidget* foco);
     // A declared box's text as the window holds it, and the row its boxes make (numbers as stored).
     QString textoDeclarado(const caixas::Caixa& c) const;

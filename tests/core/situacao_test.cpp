@@ -146,7 +146,10 @@ TEST_F(SituacaoTest, CompletionStatusFollowsSituationSectionsAndStoredStatus) {
             db->residuo(20, s);
         }
         if (!(c.rows & SemEntrega)) db->entrega(20, s);
-        if (c.rows & Comb) db->combustivel(20, s);
+        if (c.rows & Comb) {
+            db->combustivel(20, s);
+            db->estocagem(20, s);
+        }
         if (c.rows & Chamine) db->chamineComProcesso(20, s);
         if (c.rows & ChamineSemProcesso) db->chamine(20, s);
         if (c.rows & Balanco) {

@@ -184,6 +184,13 @@ class Memoriais {
              "(?,?,?,1,1,100,1202)",
              {n, s, d});
     }
+    // A storage form of that fuel (a drum, which takes no position): its list requires one of every
+    // fuel but natural gas.
+    void estocagem(int n, int s, const QDate& d = QDate(2024, 3, 15)) {
+        exec("INSERT INTO COMBSESTCG (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT, CESTCG, CESTCGIDENT, "
+             "QCAPCDNOMNL, CUNIDDMEDDA) VALUES (?,?,?,1,1,4,1,200,1202)",
+             {n, s, d});
+    }
     // A stack, and a process, with the measures their window requires.
     void chamine(int n, int s, const QDate& d = QDate(2024, 3, 15)) {
         exec("INSERT INTO ARCHAMN (NMUNCP, NSEQNC, AINFRM, NCHAMNIDENT, QALTRA, QAREA, QDISTNRECPT) VALUES "

@@ -317,7 +317,7 @@ TEST_F(Salvar, AnAlterationAsksAndUpdatesTheDischargeItsLoadsAndTheBalance) {
     EXPECT_NEAR(p.Fields("QCARGAFINAL").toDouble(), 0.07, 1e-12);
     EXPECT_DOUBLE_EQ(p.Fields("PEFICNTRATM").toDouble(), 80);
     p.MoveNext();
-    EXPECT_EQ(p.Fields("QCARGABRUTA").toDouble(), 77) << "parameters 100 to 103 are left alone";
+    EXPECT_TRUE(p.Fields("QCARGABRUTA").isNull()) << "parameters 100 to 103 have no load";
     EXPECT_FALSE(ler("SELECT SQUEST01 FROM EMPRSQUEST WHERE NMUNCP=350").toBool());
     EXPECT_EQ(ler("SELECT ACADST FROM EMPRS WHERE NMUNCP=350").toDate(), QDate(2024, 5, 1));
     EXPECT_EQ(gAinfrm, QDate(2024, 5, 1)) << "items entered next carry the memorial's date";
@@ -347,6 +347,28 @@ TEST_F(Salvar, AParameterInAHeadingUnitFailsTheAlterationAndWritesNothing) {
     EXPECT_DOUBLE_EQ(ler("SELECT QVAZAO FROM AGUA WHERE NMUNCP=350").toDouble(), 1.4) << "the save is rolled back";
     EXPECT_EQ(janela(), w);
     EXPECT_TRUE(gTransacao.isEmpty());
+}
+
+// The staff gives the sanitary sewage its continuous flow: a flow the discharge's recirculated flow
+// would exceed is refused as that window's declaration refuses it, naming its row and box, and the
+// save writes nothing.
+TEST_F(Salvar, AStaffWhoseSewageFlowTheRecirculationExceedsIsRefusedInTheDischargesWords) {
+    registrado(350, 3);
+    exec("UPDATE AGUA SET QVAZAORECRC = 1 WHERE NMUNCP = 350 AND NPROCS = 999901");
+    frmVTQCadast* w = abrir(350, 3, QStringLiteral("Alterar"));
+    w->txtqfuncnprodt->setText(QStringLiteral("5"));
+    w->txtqfuncnadmns->setText(QStringLiteral("2"));
+    w->fAlterou();
+    ok(w, {ui::vbYes, ui::vbOK});
+    EXPECT_EQ(rec.lastPrompt().toStdString(),
+              "Com 7 funcionários a vazão contínua do esgoto sanitário passa a 0,39 m³/d. A janela \"Fontes de "
+              "Poluição da Água  -  Efluentes Líquidos (Despejos)\" (despejo 999901/1) não aceita o valor de "
+              "\"Recirc.(m³/d)\": Vazão de Recirculação deve ser menor ou igual a soma da Vazão Contínua com a Vazão "
+              "Descontínua. Abra-a, corrija \"Recirc.(m³/d)\" e confirme com \"OK\". Nada foi gravado.");
+    EXPECT_FALSE(rec.prompts().contains(QStringLiteral("Alterado com Sucesso")));
+    EXPECT_EQ(ler("SELECT QFUNCNPRODT FROM EMPRSINVNT WHERE NMUNCP=350").toDouble(), 15);
+    EXPECT_DOUBLE_EQ(ler("SELECT QVAZAO FROM AGUA WHERE NMUNCP=350 AND NPROCS=999901").toDouble(), 1.4);
+    EXPECT_EQ(janela(), w);
 }
 
 // Another discharge depends on nothing the registration writes: its parameter in a heading unit
@@ -440,13 +462,16 @@ TEST_F(Salvar, TheStatusASaveWritesFollowsTheMemorialsRows) {
         SCOPED_TRACE(c.nome);
         ui::Forms::unloadAll();
         for (const char* t : {"EMPRS", "EMPRSINVNT", "EMPRSQUEST", "AGUA", "ENTRG", "MATRIPRIMAPRODT",
-                              "MAQNAEQUPM", "RESDU", "COMBS"})
+                              "MAQNAEQUPM", "RESDU", "COMBSESTCG", "COMBS"})
             exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         registrado(350, 3);
         // An area code the registration's rules take: the fixture's old 0 makes any memorial
         // incomplete.
         exec("UPDATE EMPRSINVNT SET NDDDRESPN=11 WHERE NMUNCP=350");
-        exec("UPDATE EMPRSQUEST SET NSITCA=? WHERE NMUNCP=350", {c.situacao});
+        // The request as its window writes it back: the renewal, the new establishment alone, the
+        // situation the inventory's.
+        exec("UPDATE EMPRSQUEST SET DOBJTO='RENOVAÇÃO', NEQUPMNOVO=0, NSITCA=? WHERE NMUNCP=350", {c.situacao});
+        exec("UPDATE EMPRSINVNT SET CCLASFKESTRO=? WHERE NMUNCP=350", {c.situacao});
         exec("UPDATE EMPRS SET CSITCA=? WHERE NMUNCP=350", {c.guardada});
         if (c.entrega)
             exec("INSERT INTO ENTRG (NMUNCP, NSEQNC, DNOME, DCARGO, NRG, NDDD, NTELFN, IANEXO, NQUANT) VALUES "
@@ -468,6 +493,9 @@ TEST_F(Salvar, TheStatusASaveWritesFollowsTheMemorialsRows) {
                  {d});
             exec("INSERT INTO COMBS (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT, QCOMBS, CUNIDDMEDDA) VALUES "
                  "(350, 3, ?, 1, 1, 100, 1202)",
+                 {d});
+            exec("INSERT INTO COMBSESTCG (NMUNCP, NSEQNC, AINFRM, NCOMBS, NCOMBSIDENT, CESTCG, CESTCGIDENT, "
+                 "QCAPCDNOMNL, CUNIDDMEDDA) VALUES (350, 3, ?, 1, 1, 4, 1, 200, 1202)",
                  {d});
         }
         rec.clear();

@@ -41,8 +41,9 @@ const Regra kRegras[] = {
      "Preenchimento Obrigatório do Número do Logradouro ou do Complemento", kStop, F(txtnlogrd)},
     {"4 CEP de 7 dígitos", [](frmVTQCadast* w) { w->txtccep->setText("0701010"); },
      "Preenchimento Incorreto do CEP", kStop, F(txtccep)},
+    // A plain box under the program's own title.
     {"5 CEP de outro município", [](frmVTQCadast* w) { w->txtccep->setText("13460000"); },
-     "Preenchimento Incorreto do CEP para este Município", kStop, F(txtccep)},
+     "Preenchimento Incorreto do CEP para este Município", ui::vbOKOnly, F(txtccep), false},
     {"6 sem município", [](frmVTQCadast* w) { w->txtdmuncp->setText(""); },
      "Preenchimento Obrigatório do Município", kStop, F(txtdmuncp)},
     {"7 telefone de 5 dígitos", [](frmVTQCadast* w) { w->txtntelfnemprs->setText("12345"); },

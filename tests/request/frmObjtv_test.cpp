@@ -12,6 +12,7 @@ namespace {
 const QString kObrigatorio = QStringLiteral("Preenchimento Obrigatório do Número do Cadastro na KESTRO");
 const QString kSelecionar = QStringLiteral("Selecionar uma das opções para este campo");
 const QString kInvalido = QStringLiteral("Número do Cadastro na KESTRO Inválido");
+const QString kCodigoInvalido = QStringLiteral("Código de Cadastro Inválido");
 
 using ObjtvTest = RequestFixture;
 
@@ -399,13 +400,23 @@ TEST_F(ObjtvTest, OkChecksInOrderAndKeepsTheFocusOnTheField) {
          },
          kSelecionar, "cmbProcsIndstN"},
         {"no number", [](frmObjtv* w) { escolherAtividade(w, "arroz"); }, kObrigatorio, "txtnMuncp"},
+        // The "OK" tells a number not given and a wrong one apart (a box left says kInvalido for both).
         {"municipality 99",
          [](frmObjtv* w) {
              escolherAtividade(w, "arroz");
              w->txtnMuncp->setText("99");
              w->txtnSeqnc->setText("000015");
          },
-         kInvalido, "txtnMuncp"},
+         kObrigatorio, "txtnMuncp"},
+        {"municipality 120",
+         [](frmObjtv* w) {
+             escolherAtividade(w, "arroz");
+             w->txtnMuncp->setLocked(true);
+             w->txtnMuncp->setText("120");
+             w->txtnMuncp->setLocked(false);
+             w->txtnSeqnc->setText("000015");
+         },
+         kObrigatorio, "txtnMuncp"},
         {"sequence empty",
          [](frmObjtv* w) {
              escolherAtividade(w, "arroz");
@@ -422,21 +433,21 @@ TEST_F(ObjtvTest, OkChecksInOrderAndKeepsTheFocusOnTheField) {
              w->txtnMuncp->setLocked(false);
              w->txtnSeqnc->setText("000015");
          },
-         kInvalido, "txtnMuncp"},
+         kCodigoInvalido, "txtnMuncp"},
         {"wrong check digit",
          [](frmObjtv* w) {
              escolherAtividade(w, "arroz");
              w->txtnMuncp->setText("150");
              w->txtnSeqnc->setText("123451");
          },
-         kInvalido, "txtnSeqnc"},
+         kCodigoInvalido, "txtnSeqnc"},
         {"sequence of zeros",
          [](frmObjtv* w) {
              escolherAtividade(w, "arroz");
              w->txtnMuncp->setText("150");
              w->txtnSeqnc->setText("000000");
          },
-         kInvalido, "txtnSeqnc"},
+         kObrigatorio, "txtnSeqnc"},
         {"no micro-enterprise answer",
          [](frmObjtv* w) {
              escolherAtividade(w, "arroz");
@@ -511,7 +522,7 @@ TEST_F(ObjtvTest, EveryControlIsDeclaredOrStoresNothing) {
 
 // The two boxes of the registration number against their declared rule (core/caixas): each value
 // typed into its box (the other one right) and the box left shows what the rule says of what the
-// box holds, or nothing; "Ok" stores the request under a number the rule takes and stores nothing
+// box holds when it is left, or nothing; "Ok" stores the request under a number the rule takes and stores nothing
 // under one it refuses.
 TEST_F(ObjtvTest, TheNumberBoxesRefuseWhatTheirDeclarationRefuses) {
     struct Caso {
@@ -543,8 +554,9 @@ TEST_F(ObjtvTest, TheNumberBoxesRefuseWhatTheirDeclarationRefuses) {
         box->typeText(QString::fromLatin1(c.digitado));
         w->optMEEPPS->setFocus();
         const QString texto = box->Text();
-        const std::optional<QString> esperado =
-            texto.trimmed().isEmpty() ? std::nullopt : caixas::Conferir(*caixa, texto);
+        const std::optional<caixas::Aviso> aviso =
+            texto.trimmed().isEmpty() ? std::nullopt : caixas::Conferir_Ao_Sair(*caixa, texto);
+        const std::optional<QString> esperado = aviso ? std::optional<QString>(aviso->mensagem) : std::nullopt;
         QStringList vistos = rec.prompts();
         if (esperado) {
             ASSERT_FALSE(vistos.isEmpty());

@@ -66,6 +66,14 @@ inline const QList<SemValor> kSemValor = {
     {"frmFontesPolucAr", "txtdMatrl", "mostra a descrição do material escolhido"},
     {"frmVTQCadast", "chkMEEPP", "mostra a resposta da solicitação; um clique é desfeito"},
     {"frmQuest", "grd1", "lista as perguntas; Enter ou Espaço marca a resposta da linha na caixa declarada chk"},
+    // The agency's dictionary entry picked for a new row: its code is the row's key, shown in a
+    // locked box, which no rule of a box judges (the list of rows names it).
+    {"frmCombustivel", "lstEstcgCombs", "escolhe o tipo de estocagem, a chave da linha"},
+    {"frmResdu", "lstRes", "escolhe o resíduo, a chave da linha"},
+    {"frminvntagua", "lstDesp", "escolhe a atividade, que filtra lstdesp1"},
+    {"frminvntagua", "lstdesp1", "escolhe o tipo de despejo, a chave da linha"},
+    {"frminvaguap", "lstPol", "escolhe o parâmetro, a chave da linha"},
+    {"frminvttrat", "lstTrat", "escolhe a unidade de tratamento, a chave da linha"},
     // Lists that write their choice into a declared box.
     {"frminvntagua", "cboimetdovazao", "escreve o método escolhido em txtimetdovazao, a caixa declarada"},
 };

@@ -144,6 +144,22 @@ const Caso kCasos[] = {
       {"EMPRS", "DDATUM", "Null"}},
      nullptr,
      nullptr},
+    // The area codes (10 to 99) and telephones (seven or eight digits) by their own rule, whatever
+    // the range of their boxes takes.
+    {"dddDaEmpresa9",
+     {{"EMPRS", "NDDD", "9"}},
+     "NDDD",
+     "Preenchimento Incorreto do Nº de DDD do Empreendimento."},
+    {"dddDaEmpresa10", {{"EMPRS", "NDDD", "10"}}, nullptr, nullptr},
+    {"dddDoResponsavel9",
+     {{"EMPRSINVNT", "NDDDRESPN", "9"}},
+     "NDDDRESPN",
+     "Preenchimento Incorreto do Nº de DDD do Responsável."},
+    {"telefoneDaEmpresaDeSeisDigitos",
+     {{"EMPRS", "NTELFN", "999999"}},
+     "NTELFN",
+     "Preenchimento Incorreto do Nº do Telefone"},
+    {"telefoneDaEmpresaDeSeteDigitos", {{"EMPRS", "NTELFN", "1000000"}}, nullptr, nullptr},
     // The productive sector's hours.
     {"semInicio",
      {{"EMPRSINVNT", "HINICIPRODT", "Null"}},

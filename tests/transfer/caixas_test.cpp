@@ -80,6 +80,9 @@ struct Caso {
     // A box chosen from a list the window reads from the database (Caixa::codigos): the item picked,
     // from the first (-1 the last), its code the value (found as the window lists it).
     std::optional<int> item;
+    // A text with a line break or a tab, or of line breaks only, which no key types into a one-line
+    // box: judged through the file and the judge only, the value the file's text as it stands.
+    bool controle = false;
 
     const Caixa& c() const { return caixas::Todas()[caixa]; }
 };
@@ -135,6 +138,15 @@ QList<Caso> casosDaCaixa(int indice) {
         vistos << texto;
         r << Caso{indice, nome, texto, std::move(token)};
     };
+    // A value followed by a line break (written 0xA0 in the file) or a tab, and a line break alone.
+    const auto controles = [&](const QString& valor) {
+        const QString quebra(transfer::kQuebraLinha);
+        r << Caso{indice, "quebraNoFim", valor + QStringLiteral("\r\n"), valor + quebra};
+        r << Caso{indice, "tabulacaoNoFim", valor + QLatin1Char('\t'), valor + QLatin1Char('\t')};
+        r << Caso{indice, "soUmaQuebra", QStringLiteral("\r\n"), quebra};
+        for (qsizetype i = r.size() - 3; i < r.size(); ++i)
+            r[i].controle = true;
+    };
     switch (c.tipo) {
     case Tipo::Numero: {
         const double passo = std::pow(10.0, -c.decimais);
@@ -157,6 +169,7 @@ QList<Caso> casosDaCaixa(int indice) {
         caso("branco", QString(), QStringLiteral("Null"));
         caso("Null", QStringLiteral("Null"), std::nullopt);
         caso("NullEntreBrancos", QStringLiteral("  Null  "), QStringLiteral("  Null  "));
+        controles(texto.left(std::max<qsizetype>(1, texto.size() - 2)));
         break;
     }
     case Tipo::Lista: {
@@ -177,6 +190,7 @@ QList<Caso> casosDaCaixa(int indice) {
         const QString fora = numeros ? QString::number(maior + 1) : QStringLiteral("Z");
         caso("foraDaLista", fora, fora);
         caso("branco", QString(), QStringLiteral("Null"));
+        controles(valores.first());
         break;
     }
     case Tipo::Periodo:
@@ -204,8 +218,8 @@ QList<Caso> casosDaCaixa(int indice) {
                           !kSoNaInclusao.contains(QStringLiteral("%1.%2").arg(c.tabela, c.coluna));
     const std::string prefixo = ascii(QString::fromUtf8(c.janela)) + "_" + c.tabela + "_" + c.coluna + "_";
     for (Caso& k : r) {
-        k.naJanela = naJanela;
-        k.nome = prefixo + k.nome + (naJanela ? "" : "_soArquivoEJuiz");
+        k.naJanela = naJanela && !k.controle;
+        k.nome = prefixo + k.nome + (k.naJanela ? "" : "_soArquivoEJuiz");
     }
     return r;
 }
@@ -899,6 +913,11 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
         ASSERT_GE(coluna, 0) << c.coluna;
         guardado.reset();
         if (k.token) guardado = transfer::Valor_Campo_SQL(*k.token, t.fields[coluna]);
+        // A character no stored text may hold (a tab): the box judges the text as it stands.
+        if (k.token && !guardado && k.controle) {
+            const QString lido = transfer::Restaurar_Quebras(*k.token);
+            if (t.fields[coluna].size <= 0 || lido.size() <= t.fields[coluna].size) guardado = Value(lido);
+        }
         linha = nullptr;
         indiceDaLinha = 0;
         for (const transfer::Secao& s : lido.secoes) {
@@ -1325,11 +1344,89 @@ const SemCaso kRegrasSemCaso[] = {
 };
 
 const char* const kSemLinha = nullptr; // a table of one row
+// Why no window types a stored request's purposes or situation.
+const char* const kFinalidadesGuardadas =
+    "a janela mostra as finalidades e a situação guardadas, desabilitadas, e as grava como as mostra";
 
 std::vector<CasoDaRegra> casosDasRegras() {
     const QList<Valor> semPosicao = {
         {"QUTMN", "0"}, {"QUTME", "0"}, {"QALTTD", "0"}, {"IFUSO", "0"}, {"DDATUM", "Null"}};
     std::vector<CasoDaRegra> r = {
+        // The stored request: the purposes that exclude one another and the situation, which the
+        // window shows as stored, greyed, and writes back as it shows them.
+        {"edificioAConstruirEExistente",
+         "EMPRSQUEST",
+         "NEDIFCEXIST",
+         "NESTBLNOVO",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {},
+         {{"NESTBLNOVO", "1"}, {"NEDIFCEXIST", "2"}},
+         kFinalidadesGuardadas},
+        {"novoEstabelecimentoEAmpliacao",
+         "EMPRSQUEST",
+         "NAMPLC",
+         "NESTBLNOVO|NEDIFCEXIST",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {},
+         {{"NEDIFCEXIST", "2"}, {"NAMPLC", "3"}},
+         kFinalidadesGuardadas},
+        {"ampliacaoEReforma",
+         "EMPRSQUEST",
+         "NREFRMMODFC",
+         "NESTBLNOVO|NEDIFCEXIST|NAMPLC",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {},
+         {{"NAMPLC", "3"}, {"NREFRMMODFC", "4"}},
+         kFinalidadesGuardadas},
+        {"reformaENovosEquipamentos",
+         "EMPRSQUEST",
+         "NEQUPMNOVO",
+         "NESTBLNOVO|NEDIFCEXIST|NREFRMMODFC",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {},
+         {{"NREFRMMODFC", "4"}, {"NEQUPMNOVO", "5"}},
+         kFinalidadesGuardadas},
+        {"ampliacaoENovosEquipamentos",
+         "EMPRSQUEST",
+         "NEQUPMNOVO",
+         "NESTBLNOVO|NEDIFCEXIST|NREFRMMODFC",
+         false,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {},
+         {{"NAMPLC", "3"}, {"NEQUPMNOVO", "5"}},
+         kFinalidadesGuardadas},
+        {"situacaoForaDoInventario",
+         "EMPRSQUEST",
+         "NSITCA",
+         "CCLASFKESTRO",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {},
+         {{"NSITCA", "4"}},
+         kFinalidadesGuardadas},
+
         // The registration, the memorial's only company row (a renewal: its CNPJ is required).
         {"cnpjDaRenovacaoVazio",
          "EMPRS",
@@ -1434,6 +1531,136 @@ std::vector<CasoDaRegra> casosDasRegras() {
           {"QALTTD", "760"},
           {"IFUSO", "23"},
           {"DDATUM", "SAD69"}}},
+
+        // The CEP of the municipality chosen (350 lists 070** and 071**), told in a plain box.
+        {"cepDeOutroMunicipio",
+         "EMPRS",
+         "CCEP",
+         "NMUNCP",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {{"txtccep", QStringLiteral("13460000")}},
+         {{"CCEP", "13460000"}}},
+        {"cepDoMunicipio",
+         "EMPRS",
+         "CCEP",
+         "NMUNCP",
+         false,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {{"txtccep", QStringLiteral("07155000")}},
+         {{"CCEP", "7155000"}}},
+        {"semNumeroNemComplemento",
+         "EMPRS",
+         "NLOGRD",
+         "DLOGRDCOMPM",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {{"txtnlogrd", QString()}, {"txtdlogrdcompm", QString()}},
+         {{"NLOGRD", "Null"}, {"DLOGRDCOMPM", "Null"}}},
+        // The telephone and its area code, the contact's fax and its area code: one given, the other
+        // too.
+        {"dddSemTelefone",
+         "EMPRS",
+         "NTELFN",
+         "NDDD",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {{"txtntelfnemprs", QString()}},
+         {{"NTELFN", "Null"}}},
+        {"telefoneSemDdd",
+         "EMPRS",
+         "NDDD",
+         "NTELFN",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {{"txtndddemprs", QString()}},
+         {{"NDDD", "Null"}}},
+        {"faxDoContatoSemDdd",
+         "EMPRSINVNT",
+         "NDDDCONTT",
+         "NTELFNCONTT",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {{"txtnTelfnContt", QStringLiteral("32345678")}, {"txtnDDDContt", QString()}},
+         {{"NTELFNCONTT", "32345678"}, {"NDDDCONTT", "Null"}}},
+        {"dddDoContatoSemFax",
+         "EMPRSINVNT",
+         "NTELFNCONTT",
+         "NDDDCONTT",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {{"txtnDDDContt", QStringLiteral("11")}, {"txtnTelfnContt", QString()}},
+         {{"NDDDCONTT", "11"}, {"NTELFNCONTT", "Null"}}},
+        // The areas: one besides the land's, the open-air one within the land's, a mining one only
+        // for a mining activity; the staff of both sectors not zero.
+        {"nenhumaAreaAlemDoTerreno",
+         "EMPRSINVNT",
+         "QAREATERRN",
+         "QAREACONST|QAREAARLIVRE|QAREAEQUPMNOVO|QAREALAVRA",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {},
+         {{"QAREACONST", "0"}, {"QAREAARLIVRE", "0"}, {"QAREAEQUPMNOVO", "0"}, {"QAREALAVRA", "0"}},
+         "a janela abre as áreas de equipamentos e de lavra só para a solicitação e a atividade que as "
+         "pedem: tests/registration a digita"},
+        {"areaLivreAlemDoTerreno",
+         "EMPRSINVNT",
+         "QAREAARLIVRE",
+         "QAREATERRN",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {{"txtqareaterrn", QStringLiteral("100")}, {"txtqareaarlivre", QStringLiteral("200")}},
+         {{"QAREATERRN", "100"}, {"QAREAARLIVRE", "200"}}},
+        {"lavraSemMineracao",
+         "EMPRSINVNT",
+         "QAREALAVRA",
+         "CIBGE",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {},
+         {{"QAREALAVRA", "10"}},
+         "a janela abre a lavra só para uma atividade minerária: tests/registration a digita"},
+        {"nenhumFuncionario",
+         "EMPRSINVNT",
+         "QFUNCNADMNS",
+         "QFUNCNPRODT",
+         true,
+         kSemLinha,
+         nullptr,
+         0,
+         {},
+         {{"txtqfuncnadmns", QStringLiteral("0")}, {"txtqfuncnprodt", QStringLiteral("0")}},
+         {{"QFUNCNADMNS", "0"}, {"QFUNCNPRODT", "0"}}},
 
         // A machine's power and capacity: a measure left 0 drops its unit as its box is left; a
         // measure typed again then asks for one.
@@ -1671,6 +1898,70 @@ std::vector<CasoDaRegra> casosDasRegras() {
     for (CasoDaRegra& k : r)
         if (k.semJanela) k.nome += "_soArquivoEJuiz";
     return r;
+}
+
+// The columns of the row a declaration's own check (`conferir`) reads, past its own: asked on a few
+// texts, of a row that answers every column.
+QStringList lidasPeloConferir(const Caixa& c) {
+    QStringList lidas;
+    if (!c.conferir) return lidas;
+    const derivados::Campo linha = [&](const char* coluna) {
+        const QString nome = QString::fromLatin1(coluna).toUpper();
+        if (nome != QString::fromLatin1(c.coluna).toUpper() && !lidas.contains(nome)) lidas << nome;
+        return Value(1);
+    };
+    for (const char* texto : {"", "0", "1", "12345678"})
+        c.conferir(QString::fromLatin1(texto), linha);
+    return lidas;
+}
+
+// Declarations that read other columns of the row (their own check's columns; "" for a second
+// declaration of a column) and are no rule of the row declared apart, with why.
+const SemCaso kConferemALinha[] = {
+    {"AGUA", "DDISPSFINALCOMPM", "NDISPSFINAL",
+     "um complemento só onde a disposição o toma: os casos da caixa (CaixasTest) o digitam nos despejos 101 "
+     "e 999001"},
+    {"RESDU", "ICLASSRESDU", "",
+     "a classe que o código do resíduo dá, na caixa desabilitada: a caixa da classe das outras linhas"},
+};
+
+// A rule over several boxes of a row, however declared, names the columns it reads (regraDe): a
+// box's own check that reads other columns of the row, and a second declaration of a window's
+// column with no control of its own (the rule pairing it with another box), are rules of the row.
+TEST(CaixasDasRegras, EveryRuleOfARowNamesTheColumnsItReads) {
+    QStringList semNome;
+    for (int i = 0; i < caixas::Todas().size(); ++i) {
+        const Caixa& c = caixas::Todas()[i];
+        if (std::any_of(std::cbegin(kConferemALinha), std::cend(kConferemALinha), [&](const SemCaso& m) {
+                return qstrcmp(m.tabela, c.tabela) == 0 && qstrcmp(m.coluna, c.coluna) == 0 &&
+                       lidasPeloConferir(c).join(QLatin1Char('|')) == QLatin1String(m.regraDe);
+            }))
+            continue;
+        if (c.regraDe) {
+            const QStringList de = QString::fromLatin1(c.regraDe).toUpper().split(QLatin1Char('|'));
+            for (const QString& lida : lidasPeloConferir(c))
+                if (!de.contains(lida) && !caixas::kLinhasDoMemorial.contains(lida))
+                    semNome << QStringLiteral("%1.%2 (de %3) lê %4")
+                                   .arg(QLatin1String(c.tabela), QLatin1String(c.coluna), QLatin1String(c.regraDe), lida);
+            continue;
+        }
+        const QStringList lidas = lidasPeloConferir(c);
+        if (!lidas.isEmpty()) {
+            semNome << QStringLiteral("%1.%2 lê %3").arg(QLatin1String(c.tabela), QLatin1String(c.coluna),
+                                                        lidas.join(QLatin1Char('|')));
+            continue;
+        }
+        for (int j = 0; j < i && !*c.controle; ++j) {
+            const Caixa& d = caixas::Todas()[j];
+            if (!d.regraDe && qstrcmp(d.tabela, c.tabela) == 0 && qstrcmp(d.coluna, c.coluna) == 0 &&
+                qstrcmp(d.janela, c.janela) == 0) {
+                semNome << QStringLiteral("%1.%2 declarada de novo em \"%3\"")
+                               .arg(QLatin1String(c.tabela), QLatin1String(c.coluna), QString::fromUtf8(c.janela));
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(semNome.join(QLatin1Char('\n')).toStdString(), "");
 }
 
 // Every rule of a row has a case, or its reason for none.

@@ -3,8 +3,8 @@
 // that store nothing (testsupport::kSemValor, each with its reason). The windows are opened as a
 // user opens them: each filled in inclusion by the ordinary filling of janelas_fixture.h, then each
 // row of the memorial opened in change by the walk of regravacao.h. Each time the focus moves,
-// every entry window on screen is looked at, and each of its text boxes, masked boxes, lists that
-// drop down, check boxes and option buttons shown, enabled and not locked is kept, with the
+// every entry window on screen is looked at, and each of its text boxes, masked boxes, lists (that
+// drop down or not), check boxes and option buttons shown, enabled and not locked is kept, with the
 // window's title and its mode then.
 #include "core/caixas.h"
 #include "platform/maskedit.h"
@@ -15,6 +15,7 @@
 #include <QAbstractSpinBox>
 #include <QMap>
 #include <QSet>
+#include <algorithm>
 #include <optional>
 
 using namespace janelastest;
@@ -36,6 +37,7 @@ bool digitavel(QWidget* w) {
     if (auto* t = qobject_cast<ui::MultiLineTextBox*>(w)) return !t->Locked();
     if (auto* m = qobject_cast<ui::MaskEdBox*>(w)) return !m->isReadOnly();
     if (auto* c = qobject_cast<ui::ComboBox*>(w)) return !c->Locked();
+    if (qobject_cast<ui::ListBox*>(w)) return true;
     if (qobject_cast<ui::CheckBox*>(w) || qobject_cast<ui::OptionButton*>(w)) return true;
     if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) return !s->isReadOnly();
     return false;
@@ -55,6 +57,7 @@ class Olhar : public QObject {
     QMap<QString, QMap<QString, Visto>> vistos; // window, control
     QMap<QString, QSet<QString>> titulos;       // the titles each window showed
     QMap<QString, QSet<QString>> nomes;         // every named control of each window
+    QMap<QString, QSet<QString>> variasLinhas;  // its multi-line text boxes
     QSet<QString> janelasVistas;
 
   protected:
@@ -71,6 +74,7 @@ class Olhar : public QObject {
             janelasVistas << nome + QLatin1Char('/') + modo;
             for (QWidget* w : f->findChildren<QWidget*>()) {
                 nomes[nome] << w->objectName();
+                if (qobject_cast<ui::MultiLineTextBox*>(w)) variasLinhas[nome] << w->objectName();
                 if (w->objectName().isEmpty() || !digitavel(w)) continue;
                 vistos[nome][w->objectName()].modos << modo;
                 titulos[nome] << f->windowTitle();
@@ -147,6 +151,26 @@ TEST_F(ControlesTest, EveryControlTheUserFillsIsADeclaredBox) {
         if (!olhar.nomes.value(QLatin1String(s.janela)).contains(QLatin1String(s.controle)))
             semJanela << QStringLiteral("%1: %2").arg(QLatin1String(s.janela), QLatin1String(s.controle));
     EXPECT_EQ(semJanela.join(QLatin1Char('\n')).toStdString(), "");
+
+    // A declared text box takes line breaks (caixas::Caixa::variasLinhas) exactly where its control
+    // is a multi-line box: a one-line box refuses them, as no key types one there.
+    QStringList linhas;
+    for (const caixas::Caixa& c : caixas::Todas()) {
+        if (c.tipo != caixas::Tipo::Texto || !*c.controle) continue;
+        const QString janela = QString::fromUtf8(c.janela);
+        for (auto j = olhar.titulos.cbegin(); j != olhar.titulos.cend(); ++j) {
+            const bool daJanela = std::any_of(j->cbegin(), j->cend(), [&](const QString& t) {
+                return t == janela || t.startsWith(janela + QLatin1Char(' '));
+            });
+            if (!daJanela || !olhar.nomes.value(j.key()).contains(QLatin1String(c.controle))) continue;
+            if (olhar.variasLinhas.value(j.key()).contains(QLatin1String(c.controle)) != c.variasLinhas)
+                linhas << QStringLiteral("%1: %2 (%3)")
+                              .arg(j.key(), QLatin1String(c.controle),
+                                   c.variasLinhas ? QStringLiteral("declarada de várias linhas")
+                                                  : QStringLiteral("declarada de uma linha"));
+        }
+    }
+    EXPECT_EQ(linhas.join(QLatin1Char('\n')).toStdString(), "");
 }
 
 } // namespace

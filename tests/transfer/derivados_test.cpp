@@ -644,15 +644,99 @@ TEST_F(Derivados, ASewageDisposalThatTakesAComplementIsSavedAndTheComplementAske
     EXPECT_EQ(boxes.value(boxes.size() - 1), kExportada) << boxes.join(" | ").toStdString();
 }
 
+// pH and the like (100 to 103) have no loads and no efficiency, the coliforms (401, 402) no loads:
+// the parameter window stores none. A stored row or a file that gives one (0 among them) is named by
+// the judge and refused by the import in the same words; the window opens on such a row with the box
+// empty as its change, and its "OK" stores none, the memorial whole again. Left as stored, the
+// window's "OK" has nothing to change.
+TEST_F(Derivados, ParametersWithoutLoadsStoreNoneForTheWindowTheJudgeAndTheImport) {
+    // Raw and final concentrations alike: the coliforms' efficiency is 0.
+    for (int npolnt : {100, 101, 102, 103, 401, 402})
+        db->exec("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NPOLNT, IFORMAOBTNC, QCONCNBRUTA, "
+                 "ISINALCONCNBRUTA, QEXPNTCONCNBRUTA, CUNIDDMEDDA, QCONCNFINAL, ISINALCONCNFINAL, QEXPNTCONCNFINAL, "
+                 "CUNIDDMEDDA1, PEFICNTRATM, ISINALCARGABRUTA, QEXPNTCARGABRUTA, ISINALCARGAFINAL, QEXPNTCARGAFINAL) "
+                 "VALUES (350,1,?,999901,1,?,'C',7,'+',0,9104,7,'+',0,9104,?,'+',0,'+',0)",
+                 {QDate(2024, 3, 15), npolnt, npolnt > 400 ? vtq::Value(0.0) : vtq::Value::null()});
+    ASSERT_EQ(derivados::Recusas_Da_Agua(*menu->mBanco, 350, 1).join('\n').toStdString(), "");
+    for (int npolnt : {100, 401}) {
+        Respostas caixas;
+        frminvaguap* p = parametro(999901, npolnt);
+        ASSERT_NE(p, nullptr);
+        EXPECT_FALSE(p->cmdOk->isEnabled()) << npolnt << ": nothing to change";
+        ui::Forms::unload(QStringLiteral("MDIForm1"));
+    }
+    struct Caso {
+        int npolnt;
+        const char* coluna;
+        double valor;
+        const char* nome; // the box as the message names it
+    };
+    const char* bruta = "A carga bruta (\"Carga\", linha \"Bruto\")";
+    const char* final_ = "A carga final (\"Carga\", linha \"Final\")";
+    QList<Caso> casos;
+    for (int npolnt : {100, 101, 102, 103}) {
+        casos << Caso{npolnt, "QCARGABRUTA", 0, bruta};
+        casos << Caso{npolnt, "QCARGAFINAL", 0, final_};
+        casos << Caso{npolnt, "PEFICNTRATM", 0, "A eficiência (\"Eficiência %\")"};
+    }
+    casos << Caso{102, "QCARGAFINAL", 7.5, final_};
+    casos << Caso{103, "PEFICNTRATM", 99, "A eficiência (\"Eficiência %\")"};
+    casos << Caso{401, "QCARGABRUTA", 0, bruta};
+    casos << Caso{401, "QCARGAFINAL", 0, final_};
+    casos << Caso{402, "QCARGABRUTA", 3.5, bruta};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.npolnt) + " " + c.coluna + " = " + std::to_string(c.valor));
+        db->exec(QStringLiteral("UPDATE AGUAPOLNT SET %1 = ? WHERE NPOLNT = ?").arg(QLatin1String(c.coluna)),
+                 {c.valor, c.npolnt});
+        const std::string recusa =
+            QStringLiteral("%1 do parâmetro %2 do despejo 999901/1 da janela \"Fontes de Poluição da Água  -  "
+                           "Efluentes Líquidos (Parâmetros)\" não é a que essa janela calcula das concentrações do "
+                           "parâmetro e das vazões do despejo. Abra esse parâmetro nessa janela com \"Alterar\" e "
+                           "confirme com \"OK\": a janela grava os valores calculados.")
+                .arg(QString::fromUtf8(c.nome))
+                .arg(c.npolnt)
+                .toStdString();
+        EXPECT_EQ(derivados::Recusas_Da_Agua(*menu->mBanco, 350, 1).join('\n').toStdString(), recusa);
+        {
+            Banco outro;
+            const transfer::ArquivoLido a = transfer::lerArquivo(transfer::Conteudo_Arquivo(*menu->mBanco, 350, 1),
+                                                                 transfer::definicoesImportacao(*outro.db));
+            EXPECT_EQ(a.veredito, transfer::ArquivoLido::NaoAceito);
+            EXPECT_EQ(a.campo.toStdString(), c.coluna);
+            EXPECT_EQ(a.motivo.toStdString(), recusa);
+        }
+        Respostas caixas;
+        frminvaguap* p = parametro(999901, c.npolnt);
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(p->cmdOk->isEnabled()) << "the box emptied is the window's change";
+        const QString coluna = QLatin1String(c.coluna);
+        ui::TextBox* caixa = coluna == QLatin1String("QCARGABRUTA")   ? p->TXTQCARGABRUTA
+                             : coluna == QLatin1String("QCARGAFINAL") ? p->TXTQCARGAFINAL
+                                                                       : p->txttotalefici;
+        EXPECT_EQ(caixa->Text().toStdString(), "");
+        clicar(p->cmdOk);
+        ativar();
+        EXPECT_TRUE(caixas.textos.contains(QStringLiteral("Alterado com Sucesso")))
+            << caixas.textos.join(" | ").toStdString();
+        EXPECT_TRUE(caixas.erros.isEmpty()) << caixas.erros.join('\n').toStdString();
+        EXPECT_TRUE(db->campo(QStringLiteral("SELECT %1 FROM AGUAPOLNT WHERE NPOLNT = ?").arg(coluna), {c.npolnt})
+                        .isNull());
+        EXPECT_EQ(derivados::Recusas_Da_Agua(*menu->mBanco, 350, 1).join('\n').toStdString(), "");
+        ui::Forms::unload(QStringLiteral("MDIForm1"));
+    }
+}
+
 // A sewage parameter in a unit the parameter window never lists (the heading 9100, which cannot
-// convert): the import refuses such a file naming the window, the row and the box; the windows whose
-// save derives its loads say so in Portuguese and store nothing, and the judge names it too.
+// convert): the import refuses such a file naming the window, the row and the box, as its box's
+// declaration words it, and the judge names it so too; the windows whose save derives its loads say
+// so in Portuguese and store nothing.
 TEST_F(Derivados, AParameterInAHeadingUnitIsRefusedByTheImportAndToldByTheSavesInPortuguese) {
     db->exec("UPDATE AGUAPOLNT SET CUNIDDMEDDA1 = 9100 WHERE NPROCS = 999901 AND NPOLNT = 106", {});
+    // The unit's box declares it (core/caixas_agua.cpp): refused in its words.
     const std::string naoListada =
-        "A unidade (\"Unidade\") do parâmetro 106 do despejo 999901/1 da janela \"Fontes de Poluição da Água  -  "
-        "Efluentes Líquidos (Parâmetros)\" não é uma das que essa janela lista. Abra esse parâmetro nessa janela "
-        "com \"Alterar\" e escolha a unidade na lista.";
+        "A janela \"Fontes de Poluição da Água  -  Efluentes Líquidos (Parâmetros)\" (parâmetro 106 do despejo "
+        "999901/1) não aceita o valor de \"Unidade (Final)\": Unidade que esta janela não lista para o parâmetro. "
+        "Escolha a unidade na lista. Abra-a, corrija \"Unidade (Final)\" e confirme com \"OK\".";
     {
         Banco outro;
         const transfer::ArquivoLido a = transfer::lerArquivo(transfer::Conteudo_Arquivo(*menu->mBanco, 350, 1),
@@ -660,7 +744,8 @@ TEST_F(Derivados, AParameterInAHeadingUnitIsRefusedByTheImportAndToldByTheSavesI
         EXPECT_EQ(a.veredito, transfer::ArquivoLido::NaoAceito);
         EXPECT_EQ(a.motivo.toStdString(), naoListada);
     }
-    EXPECT_EQ(derivados::Recusas_Da_Agua(*menu->mBanco, 350, 1).join('\n').toStdString(), naoListada);
+    EXPECT_EQ(caixas::Recusas_Do_Memorial(*menu->mBanco, 350, 1).join('\n').toStdString(), naoListada);
+    EXPECT_EQ(derivados::Recusas_Da_Agua(*menu->mBanco, 350, 1), QStringList());
 
     const std::string semConversao =
         "A unidade (\"Unidade\") do parâmetro 106 do despejo 999901/1 da janela \"Fontes de Poluição da Água  -  "

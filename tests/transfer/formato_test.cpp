@@ -54,6 +54,9 @@ TEST(TransferFormat, ValueTextsAreFixedWhateverTheSettings) {
         {Value(QStringLiteral("x\u00A0y")), QStringLiteral("x y")},
         {Value(QString()), QStringLiteral("Null")},
         {Value(QStringLiteral(" \u00A0 ")), QStringLiteral("Null")},
+        // Blanks of any kind: a line break, a tab.
+        {Value(QStringLiteral("\r\n")), QStringLiteral("Null")},
+        {Value(QStringLiteral(" \t\r\n ")), QStringLiteral("Null")},
     };
     for (const char* decimal : {",", "."}) {
         sys::setIniValue(QStringLiteral("intl"), QStringLiteral("sDecimal"), QString::fromLatin1(decimal));
@@ -261,10 +264,12 @@ TEST(TransferFormat, DamagedFilesAreRefused) {
         {"aceito", inteiro, ArquivoLido::Aceito},
         {"CNPJ vazio", arquivo({{emprs, empresa(QStringLiteral("1"), QStringLiteral("Null"))}}),
          ArquivoLido::Aceito},
+        // A line break, a tab or another control character in the company's name, a one-line box:
+        // refused by the box, in the window's words.
         {"LF num texto", arquivo({{emprs, empresa(QStringLiteral("1"), cnpj, QStringLiteral("A\nB"))}}),
-         ArquivoLido::Aceito},
+         ArquivoLido::NaoAceito},
         {"TAB num texto", arquivo({{emprs, empresa(QStringLiteral("1"), cnpj, QStringLiteral("A\tB"))}}),
-         ArquivoLido::Danificado},
+         ArquivoLido::NaoAceito},
         {"vazio", QString(), ArquivoLido::Vazio},
         {"sem empresa", arquivo({}), ArquivoLido::Danificado},
         {"NSEQNC vazio", arquivo({{emprs, empresa(QString(), cnpj)}}), ArquivoLido::Danificado},
@@ -282,10 +287,10 @@ TEST(TransferFormat, DamagedFilesAreRefused) {
         {"linha sem separador final", semSeparador, ArquivoLido::Danificado},
         {"sem uma secao", semSecao, ArquivoLido::Danificado},
         {"NUL num texto", arquivo({{emprs, empresa(QStringLiteral("1"), cnpj, QStringLiteral("AB\u0000C"))}}),
-         ArquivoLido::Danificado},
+         ArquivoLido::NaoAceito},
         {"controle num texto",
          arquivo({{emprs, empresa(QStringLiteral("1"), cnpj, QStringLiteral("AB\u001BC"))}}),
-         ArquivoLido::Danificado},
+         ArquivoLido::NaoAceito},
         // Rows the inserts would refuse.
         {"linha repetida", arquivo({comEmpresa, fuel, fuel}), ArquivoLido::Danificado},
         {"de outra sequência",

@@ -164,6 +164,7 @@ TEST_F(ImportacaoTest, AnImportedMemorialTakesTheStatusItsRowsGiveIt) {
         db->exec("UPDATE EMPRS SET CSITCA=? WHERE NMUNCP=?", {c.guardada, c.n});
         if (c.completo) {
             db->combustivel(c.n, 1);
+            db->estocagem(c.n, 1);
             db->chamineComProcesso(c.n, 1);
             db->comoAsJanelas(c.n, 1);
         }

@@ -1,7 +1,7 @@
 // The memorial the windows fill (the ordinary filling of janelas_fixture.h), exported, then its
 // file changed one value at a time: every value of every row of the table, made 0, Null, blanks,
 // led by a blank, one character past its field, negative, out of its box's range, or rounded as
-// its box shows it. Each file is imported through the main menu. It is either refused, with the
+// its box shows it; a text followed by a line break or a tab, or made a line break alone. Each file is imported through the main menu. It is either refused, with the
 // database as it was (a value of a declared box in its window's words, not in the import's own),
 // or taken: then every row of every window is opened and saved unchanged (no refusal, no row
 // rewritten) and the memorial exported again is the file imported, byte for byte.
@@ -78,6 +78,15 @@ QList<std::pair<QString, QString>> trocas(const QString& tabela, const dao::Fiel
                                             {QStringLiteral("Null"), QStringLiteral("Null")},
                                             {QStringLiteral("brancos"), QStringLiteral("   ")}};
     if (v != QLatin1String("Null")) t << std::pair{QStringLiteral("branco antes"), QLatin1Char(' ') + v};
+    if (f.type == dao::FieldType::Text || f.type == dao::FieldType::Memo) {
+        // A line break (0xA0 in the file) after the text or alone, a tab after it: what a one-line
+        // box never holds, a multi-line box's own text, a text of blanks of another kind.
+        if (v != QLatin1String("Null")) {
+            t << std::pair{QStringLiteral("quebra de linha no fim"), v + transfer::kQuebraLinha};
+            t << std::pair{QStringLiteral("tabulação no fim"), v + QLatin1Char('\t')};
+        }
+        t << std::pair{QStringLiteral("só uma quebra de linha"), QString(transfer::kQuebraLinha)};
+    }
     if (f.type == dao::FieldType::Text) {
         if (f.size > 0) t << std::pair{QStringLiteral("um além do tamanho"), QString(f.size + 1, QLatin1Char('X'))};
     } else if (numerico(f.type)) {

@@ -251,9 +251,9 @@ TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheEx
         // memorial's key: judged by its boxes first (the sequence 1 has no valid check digit).
         {"número do cadastro 795 numa renovação",
          [](Arquivo& a) { a.trocar("EMPRSQUEST", "NEDIFCEXIST", "0").trocar("EMPRSQUEST", "NMUNCP", "795"); },
-         daJanela("EMPRSQUEST", "NMUNCP", "Número do Cadastro na KESTRO Inválido")},
+         daJanela("EMPRSQUEST", "NMUNCP", "Código de Cadastro Inválido")},
         {"sequência 1 numa renovação", [](Arquivo& a) { a.trocar("EMPRSQUEST", "NEDIFCEXIST", "0"); },
-         daJanela("EMPRSQUEST", "NSEQNC", "Número do Cadastro na KESTRO Inválido")},
+         daJanela("EMPRSQUEST", "NSEQNC", "Código de Cadastro Inválido")},
     };
 
     QSet<QString> janelasDoExportado;
@@ -370,9 +370,12 @@ TEST_F(ValoresTest, AFileHoldsOnlyValuesTheWindowsCanShowAndSaveAgain) {
                               "possivelmente podem estar corrompidos: tabela %2, campo %3.")
             .arg(kArquivo, tabela, campo + naLinha(tabela));
     };
-    const auto cadastro = [](const char* coluna) {
-        return daJanela("EMPRSQUEST", coluna, "Número do Cadastro na KESTRO Inválido");
+    // In the words of the request's "OK": a number not given, or a wrong one.
+    const auto cadastro = [](const char* coluna, const char* mensagem) {
+        return daJanela("EMPRSQUEST", coluna, mensagem);
     };
+    const char* const semNumero = "Preenchimento Obrigatório do Número do Cadastro na KESTRO";
+    const char* const invalido = "Código de Cadastro Inválido";
     // The memorial of an establishment that is not new, under the registration number given, with
     // a CEP of its municipality where the CEP table lists one.
     const auto existente = [](const char* municipio, const char* sequencia) {
@@ -472,11 +475,11 @@ TEST_F(ValoresTest, AFileHoldsOnlyValuesTheWindowsCanShowAndSaveAgain) {
         {"telefone 999999 da entrega", campos({{"ENTRG", "NTELFN", "999999"}}),
          daJanela("ENTRG", "NTELFN", "Preenchimento Incorreto do Nº do Telefone")},
         // Refused by the request's boxes for the number, in their words.
-        {"município 101 de um estabelecimento existente", existente("101", "15"), cadastro("NMUNCP")},
-        {"município 149", existente("149", "15"), cadastro("NMUNCP")},
-        {"município 795", existente("795", "15"), cadastro("NMUNCP")},
-        {"sequência 000016 (dígito errado)", existente("350", "16"), cadastro("NSEQNC")},
-        {"sequência 0", existente("350", "0"), cadastro("NSEQNC")},
+        {"município 101 de um estabelecimento existente", existente("101", "15"), cadastro("NMUNCP", semNumero)},
+        {"município 149", existente("149", "15"), cadastro("NMUNCP", semNumero)},
+        {"município 795", existente("795", "15"), cadastro("NMUNCP", invalido)},
+        {"sequência 000016 (dígito errado)", existente("350", "16"), cadastro("NSEQNC", invalido)},
+        {"sequência 0", existente("350", "0"), cadastro("NSEQNC", semNumero)},
         {"situação 1, que a solicitação não oferece", campos({{"EMPRSINVNT", "CCLASFKESTRO", "1"}}),
          valor("EMPRSINVNT", "CCLASFKESTRO")},
         {"situação 60 no questionário", campos({{"EMPRSQUEST", "NSITCA", "60"}}),

@@ -3,6 +3,7 @@
 #include "tests/waste_fuel/waste_fuel_fixture.h"
 
 #include "platform/msgbox.h"
+#include "printout/secoes_memorial.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -196,6 +197,47 @@ TEST_F(CombustiveisTest, TankStorageFormsAreNumberedByPositionAndARepeatedPositi
     EXPECT_TRUE(lista->optOperacao[1]->Value());
 }
 
+// A tank's position: the words its list shows, the letter each is stored as, and the words the
+// printout shows for the letter stored, which are the list's.
+TEST_F(CombustiveisTest, APositionIsShownInTheSameWordsByItsListAndByThePrintout) {
+    const QList<std::pair<QString, QString>> posicoes = {{QStringLiteral("Aérea"), QStringLiteral("A")},
+                                                         {QStringLiteral("Enterrada"), QStringLiteral("E")},
+                                                         {QStringLiteral("Apoiada"), QStringLiteral("P")},
+                                                         {QStringLiteral("Semi-Enterrada"), QStringLiteral("S")},
+                                                         {QStringLiteral("Outras"), QStringLiteral("O")}};
+    combustivel(12, 3, 2.0);
+    frmCombustivel* w = incluirEstocagem(mostrar<frmCombustivelConsl>("frmCombustivelConsl"));
+    ASSERT_NE(w, nullptr);
+    escolher(w->lstEstcgCombs, QStringLiteral("TANQUE METÁLICO"));
+    w->lstEstcgCombs_DblClick();
+    QStringList lista, esperada;
+    for (int i = 0; i < w->cboiPoscaEstcg->ListCount(); ++i)
+        lista << w->cboiPoscaEstcg->List(i);
+    for (const auto& [texto, codigo] : posicoes)
+        esperada << texto;
+    EXPECT_EQ(lista, esperada);
+
+    for (const auto& [texto, codigo] : posicoes) {
+        SCOPED_TRACE(texto.toStdString());
+        if (w->txtcEstcg->Text().isEmpty()) {
+            escolher(w->lstEstcgCombs, QStringLiteral("TANQUE METÁLICO"));
+            w->lstEstcgCombs_DblClick();
+        }
+        escolher(w->cboiPoscaEstcg, texto);
+        w->txtqCapcdNomnl->setText(QStringLiteral("1000"));
+        EXPECT_TRUE(w->txtqCapcdNomnl_Validate());
+        unidade(w, QStringLiteral("Metro cúbico"));
+        rec.clear();
+        rec.answer(ui::vbYes);
+        w->cmdOk->click();
+        EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Incluído com Sucesso. Deseja incluir mais?")});
+        const Value guardada = ler("SELECT IPOSCAESTCG FROM COMBSESTCG ORDER BY rowid DESC LIMIT 1");
+        EXPECT_EQ(guardada.toString(), codigo);
+        EXPECT_EQ(printout::DicPosição(guardada), texto);
+    }
+    EXPECT_EQ(contar("COMBSESTCG"), int(posicoes.size()));
+}
+
 TEST_F(CombustiveisTest, StorageRefusals) {
     combustivel(5, 1);
     estocagem(5, 1, 4, 1, QString()); // a drum
@@ -366,6 +408,32 @@ TEST_F(CombustiveisTest, ALongKeywordThatFindsNothingBecomesADescriptionTheSaveC
     processar();
     EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Incluído com Sucesso. Deseja incluir mais?")});
     EXPECT_EQ(ler("SELECT DCOMBS FROM COMBS WHERE NCOMBS = 901").toString(), descricao);
+}
+
+// A tank's position in the words its list shows, in their order, and each stored code opened in
+// its own words.
+TEST_F(CombustiveisTest, EachPositionShowsInItsOwnWords) {
+    const std::pair<const char*, const char*> posicoes[] = {
+        {"A", "Aérea"}, {"E", "Enterrada"}, {"P", "Apoiada"}, {"S", "Semi-Enterrada"}, {"O", "Outras"}};
+    combustivel(12, 3, 2.0);
+    for (const auto& [codigo, palavras] : posicoes) {
+        SCOPED_TRACE(codigo);
+        exec("DELETE FROM COMBSESTCG");
+        estocagem(12, 3, 1, 1, QString::fromLatin1(codigo));
+        auto* lista = mostrar<frmCombustivelConsl>("frmCombustivelConsl");
+        ASSERT_NE(lista, nullptr);
+        lista->optOperacao[1]->setValue(true);
+        lista->cmdAlterar->click();
+        processar();
+        auto* w = aberta<frmCombustivel>("frmCombustivel");
+        ASSERT_NE(w, nullptr);
+        QStringList mostradas;
+        for (int i = 0; i < w->cboiPoscaEstcg->ListCount(); ++i)
+            mostradas << w->cboiPoscaEstcg->List(i);
+        EXPECT_EQ(mostradas, (QStringList{"Aérea", "Enterrada", "Apoiada", "Semi-Enterrada", "Outras"}));
+        EXPECT_EQ(w->cboiPoscaEstcg->Text(), QString::fromUtf8(palavras));
+        fecharJanelas();
+    }
 }
 
 TEST_F(CombustiveisTest, AlteringAFuelAndAStorageForm) {

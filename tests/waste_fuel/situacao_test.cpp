@@ -35,8 +35,10 @@ TEST_F(SituacaoTest, ADeleteInTheListsMarksTheStatusTheMemorialIsLeftWith) {
              {kData});
         exec("INSERT INTO ENTRG (NMUNCP, NSEQNC, DNOME, DCARGO, NRG, NDDD, NTELFN, IANEXO, NQUANT) VALUES "
              "(150, 15, 'Ana', 'Diretora', 1234567, 11, 24681357, 0, 0)");
-        for (int i = 0; i < c.combustiveis; ++i)
+        for (int i = 0; i < c.combustiveis; ++i) {
             combustivel(i ? 5 : 1, 1);
+            estocagem(i ? 5 : 1, 1, 4, 1, QString()); // a drum
+        }
         for (int i = 0; i < c.residuos; ++i)
             residuo(i ? QStringLiteral("K193") : QStringLiteral("A002"), 1);
         exec("UPDATE EMPRS SET CSITCA = 2 WHERE NMUNCP = 150");

@@ -233,6 +233,50 @@ TEST_F(DespejoTest, EachCheckShowsItsMessageAndWritesNothing) {
     }
 }
 
+// A recirculated flow above the continuous and the discontinuous flows, found as either box is left:
+// told in the words its declaration gives (the same "OK" says), in the same box, the focus in
+// "Recirc.". Within the flows, leaving either shows the discharged flow and says nothing.
+TEST_F(DespejoTest, LeavingAFlowTellsTheRecirculationInItsDeclaredWords) {
+    const QString regra =
+        QStringLiteral("Vazão de Recirculação deve ser menor ou igual a soma da Vazão Contínua com a Vazão Descontínua");
+    for (const char* deixada : {"txtqdesct", "txtqvazaorecrc"}) {
+        for (const char* recirculada : {"10,5", "10"}) {
+            SCOPED_TRACE(std::string(deixada) + " " + recirculada);
+            frminvntagua* w = incluir();
+            ASSERT_NE(w, nullptr);
+            w->txtnprocs->setText("101");
+            w->txtnprocsident->setText("1");
+            w->txtndispsfinal->setText("81");
+            w->txtimetdovazao->setText("E");
+            w->txtqvazao->setText("10");
+            w->txtnperdclancmdia->setText("01/030");
+            w->txtqdesct->setText("0,3");
+            w->txtqdescthora->setText("1");
+            w->txtqvazaorecrc->setText(QString::fromUtf8(recirculada));
+            rec.clear();
+            const bool recusa = qstrcmp(recirculada, "10,5") == 0;
+            if (recusa) rec.answer(ui::vbOK);
+            const bool saiu = qstrcmp(deixada, "txtqdesct") == 0 ? w->txtqdesct_LostFocus() : w->txtqvazaorecrc_LostFocus();
+            eventos();
+            if (recusa) {
+                EXPECT_EQ(rec.prompts(), QStringList{regra});
+                ASSERT_EQ(rec.shown().size(), 1);
+                EXPECT_EQ(rec.shown().first().style, ui::vbCritical);
+                EXPECT_EQ(rec.shown().first().title, QStringLiteral("VTQ"));
+                EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
+                          QStringLiteral("txtqvazaorecrc"));
+                if (qstrcmp(deixada, "txtqvazaorecrc") == 0) EXPECT_FALSE(saiu);
+            } else {
+                EXPECT_EQ(rec.prompts(), QStringList());
+                EXPECT_TRUE(saiu);
+                EXPECT_FALSE(w->txtqvazaolancm->Text().isEmpty());
+            }
+            w->Unload();
+            eventos();
+        }
+    }
+}
+
 // A value a flow field's own rule refuses, put in the field without that rule running (while the
 // focus was elsewhere), is refused again by "&Ok", in include and alter modes: the field's
 // message once, the focus in the field, nothing written.

@@ -313,6 +313,41 @@ TEST_F(ParametroTest, OkChecksEachConcentrationAgainWithItsOwnRule) {
     }
 }
 
+// A stored parameter whose final unit the window does not list (a heading, 9100), or one it lists
+// whose dictionary row cannot convert: its unchanged "OK" refuses it in the unit box's declared words
+// and opens the unit list; nothing is written.
+TEST_F(ParametroTest, AUnitTheWindowCannotTakeIsRefusedInItsBoxsWords) {
+    struct Caso {
+        const char* nome;
+        const char* mudanca;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"semConversao", "UPDATE DICNRUNIDDMEDDA SET NCONVRMULTP = NULL WHERE CUNIDDMEDDA = 9106",
+         "Unidade sem conversão para o cálculo das cargas. Escolha a unidade na lista"},
+        {"naoListada", "UPDATE AGUAPOLNT SET CUNIDDMEDDA1 = 9100",
+         "Unidade que esta janela não lista para o parâmetro. Escolha a unidade na lista"},
+    };
+    parametro(101, 1, 106, 250, 50);
+    exec("UPDATE AGUAPOLNT SET CUNIDDMEDDA1 = 9106");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(QString::fromUtf8(c.mudanca));
+        const Value antes = ler("SELECT CUNIDDMEDDA1 FROM AGUAPOLNT");
+        frminvntaguar* n = abrirNavegador();
+        n->optOperacao[1]->setValue(true);
+        n->cmdAltrr->click();
+        eventos();
+        frminvaguap* w = entradaParametro();
+        ASSERT_NE(w, nullptr);
+        okRecusado(w, c.mensagem, "txtUnid");
+        EXPECT_TRUE(w->pnlUnid->isVisible());
+        EXPECT_EQ(ler("SELECT CUNIDDMEDDA1 FROM AGUAPOLNT").toLongLong(), antes.toLongLong());
+        w->Unload();
+        eventos();
+    }
+}
+
 TEST_F(ParametroTest, AlterWritesBackTheRowWithWholeLoads) {
     // Stored with a load in mantissa and exponent: 2,5e1.
     parametro(101, 1, 106, 250, 50, 2.5, "+", 1, 4.0);
