@@ -16,6 +16,7 @@
 #include "platform/runtime.h"
 #include "tests/menu/memoriais.h"
 #include "tests/support/events.h"
+#include "tests/support/maos.h"
 #include "tests/support/msgbox_recorder.h"
 #include "tests/support/outro_programa.h"
 #include "tests/support/percurso.h"
@@ -42,51 +43,7 @@ using testsupport::continuar;
 
 constexpr int kN = 350, kS = 15;
 
-// ---------------------------------------------------------------- the user's hands
-
-void eventos() {
-    testsupport::processEvents();
-    QCoreApplication::processEvents();
-}
-
-void tecla(int key, const QString& texto = QString()) {
-    QWidget* w = QApplication::focusWidget();
-    if (!w) return;
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, texto);
-    QCoreApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, texto);
-    QCoreApplication::sendEvent(w, &release);
-    QCoreApplication::processEvents();
-}
-
-// Clicks into a box, selects what it holds and types over it, key by key; then `saida` leaves it.
-void digitar(QWidget* campo, const QString& texto, int saida = Qt::Key_Tab) {
-    ASSERT_NE(campo, nullptr);
-    campo->setFocus();
-    QCoreApplication::processEvents();
-    if (auto* l = qobject_cast<QLineEdit*>(campo)) l->selectAll();
-    if (auto* p = qobject_cast<QPlainTextEdit*>(campo)) p->selectAll();
-    if (auto* c = qobject_cast<QComboBox*>(campo); c && c->lineEdit()) c->lineEdit()->selectAll();
-    for (const QChar c : texto)
-        tecla(0, QString(c));
-    if (saida) tecla(saida);
-}
-
-void clicar(QAbstractButton* b) {
-    b->setFocus();
-    QCoreApplication::processEvents();
-    if (ui::FocusGuard::instance().consumeRefused(b)) return;
-    b->click();
-    eventos();
-}
-
-template <class T> T* campo(const ui::Form* f, const char* nome, int indice = -1) {
-    for (T* c : f->findChildren<T*>(QLatin1String(nome))) {
-        const auto* p = dynamic_cast<const ui::ControlProps*>(c);
-        if (indice < 0 || (p && p->Index() == indice)) return c;
-    }
-    return nullptr;
-}
+using namespace testsupport::maos;
 
 // Every box's text of the window, by control.
 QStringList textos(const QWidget* janela) {

@@ -21,6 +21,7 @@
 #include "tests/menu/memoriais.h"
 #include "tests/support/child_process.h"
 #include "tests/support/events.h"
+#include "tests/support/maos.h"
 #include "tests/support/file_permissions.h"
 #include "tests/support/msgbox_recorder.h"
 #include "tests/support/outro_programa.h"
@@ -55,53 +56,7 @@ using testsupport::continuar;
 
 constexpr int kN = 350, kS = 15; // a code whose check digit is right
 
-// ---------------------------------------------------------------- the user's hands
-
-void eventos() {
-    testsupport::processEvents();
-    QCoreApplication::processEvents();
-}
-
-// A key pressed and released on the control that has the focus.
-void tecla(int key, const QString& texto = QString()) {
-    QWidget* w = QApplication::focusWidget();
-    if (!w) return;
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, texto);
-    QCoreApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, texto);
-    QCoreApplication::sendEvent(w, &release);
-    QCoreApplication::processEvents();
-}
-
-// Clicks into a box, selects what it holds and types over it, key by key.
-void digitar(QWidget* campo, const QString& texto) {
-    campo->setFocus();
-    QCoreApplication::processEvents();
-    if (auto* l = qobject_cast<QLineEdit*>(campo)) l->selectAll();
-    if (auto* p = qobject_cast<QPlainTextEdit*>(campo)) p->selectAll();
-    if (auto* c = qobject_cast<QComboBox*>(campo); c && c->lineEdit()) c->lineEdit()->selectAll();
-    for (const QChar c : texto)
-        tecla(0, QString(c));
-    tecla(Qt::Key_Tab);
-}
-
-// A click on a button or box of the window: the focus moves to it first (the field left runs its
-// checks, which may keep the focus and drop the click), then it acts.
-void clicar(QAbstractButton* b) {
-    b->setFocus();
-    QCoreApplication::processEvents();
-    if (ui::FocusGuard::instance().consumeRefused(b)) return;
-    b->click();
-    eventos();
-}
-
-template <class T> T* campo(const ui::Form* f, const char* nome, int indice = -1) {
-    for (T* c : f->findChildren<T*>(QLatin1String(nome))) {
-        const auto* p = dynamic_cast<const ui::ControlProps*>(c);
-        if (indice < 0 || (p && p->Index() == indice)) return c;
-    }
-    return nullptr;
-}
+using namespace testsupport::maos;
 
 // What the window holds: every box's text, every choice, every grid cell, by control.
 QString valores(const QWidget* janela) {
