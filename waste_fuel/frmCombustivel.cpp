@@ -828,9 +828,10 @@ QString frmCombustivel::letraDaPosicao() const {
 }
 
 QString frmCombustivel::posicao() const {
-    // Picked now, or shown as stored: the letter of the text its list shows for it ("Aérea").
+    // Picked now, or shown as stored: the letter of the text its list shows for it ("Aérea"), or a
+    // stored code the list lacks as it is.
     if (!txtiposcaestcg->Text().isEmpty()) return txtiposcaestcg->Text();
-    return caixas::Codigo_Mostrado(posicaoDeclarada(), rt::Trim(cboiPoscaEstcg->Text()));
+    return caixas::Codigo_Escolhido(posicaoDeclarada(), rt::Trim(cboiPoscaEstcg->Text()));
 }
 
 QString frmCombustivel::textoDeclarado(const caixas::Caixa& c) const {

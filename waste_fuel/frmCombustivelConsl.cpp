@@ -36,11 +36,10 @@ const QString kConsultaCombs = QStringLiteral(
     "ORDER BY COMBS.NCOMBS, COMBS.NCOMBSIDENT");
 
 // The storage forms of one fuel item, every one: a type or unit its dictionary lacks reads
-// "Não Cadastrado".
+// "Não Cadastrado"; the position is its stored code, shown in its list's words once loaded.
 const QString kConsultaEstcg = QStringLiteral(
     "SELECT COMBSESTCG.CESTCG, COMBSESTCG.CESTCGIDENT, COALESCE(DICNRESTCG.DESTCG, 'Não Cadastrado') AS DESTCG, "
-    "CASE COMBSESTCG.IPOSCAESTCG WHEN 'A' THEN 'A - AÉREA' WHEN 'E' THEN 'E - ENTERRADA' "
-    "WHEN 'P' THEN 'P - APOIADA' WHEN 'S' THEN 'S - SEMI-ENTERRADA' WHEN 'O' THEN 'O - OUTRAS' END AS sPoscaEstcg, "
+    "COMBSESTCG.IPOSCAESTCG, "
     "COMBSESTCG.QCAPCDNOMNL, COALESCE(DICNRUNIDDMEDDA.CSIGLAUNIDDMEDDA, 'Não Cadastrado'), COMBSESTCG.CUNIDDMEDDA "
     "FROM COMBSESTCG LEFT JOIN DICNRESTCG ON COMBSESTCG.CESTCG = DICNRESTCG.CESTCG "
     "LEFT JOIN DICNRUNIDDMEDDA ON COMBSESTCG.CUNIDDMEDDA = DICNRUNIDDMEDDA.CUNIDDMEDDA "
@@ -246,6 +245,14 @@ void frmCombustivelConsl::fgrCombs_RowColChange() {
         gSql = kConsultaEstcg;
         ++mPreenchendo;
         Carregar_Grade(gBanco, fgrCombsEstcg, gSql, 7, chave({vtq::Value(codigo), vtq::Value(item)}));
+        // The position as "P - APOIADA": its code and the words its list shows (a code the list
+        // lacks, alone).
+        const caixas::Caixa& posicao = *caixas::Da_Coluna(QStringLiteral("COMBSESTCG"), QStringLiteral("IPOSCAESTCG"));
+        for (int r = 1; r < fgrCombsEstcg->Rows(); ++r) {
+            const QString codigo = rt::Trim(fgrCombsEstcg->TextMatrix(r, 3));
+            const QString mostrado = caixas::Mostrado_Do_Codigo(posicao, codigo);
+            if (!mostrado.isEmpty()) fgrCombsEstcg->setTextMatrix(r, 3, codigo + QStringLiteral(" - ") + mostrado.toUpper());
+        }
         --mPreenchendo;
     });
     trap([&] { layoutEstcg(); });
@@ -437,10 +444,15 @@ void frmCombustivelConsl::cmdAlterar_Click() {
             w->txtcEstcg->setText(gCestcg.toString());
             w->txtcEstcgIdent->setText(gCestcgident.toString());
             w->txtdEstcg->setText(gDestcg.toString());
-            // The position in the words its list shows ("Apoiada" for the grid's "P - APOIADA").
-            w->cboiPoscaEstcg->setText(caixas::Mostrado_Do_Codigo(
-                *caixas::Da_Coluna(QStringLiteral("COMBSESTCG"), QStringLiteral("IPOSCAESTCG")),
-                gSposcaestcg.toString().section(QStringLiteral(" - "), 0, 0)));
+            // The position in the words its list shows ("Apoiada" for the grid's "P - APOIADA"); a
+            // stored code the list lacks is shown as it is, for the "OK" to refuse.
+            const QString codigo = gSposcaestcg.toString().section(QStringLiteral(" - "), 0, 0).trimmed();
+            const QString mostrado = caixas::Mostrado_Do_Codigo(
+                *caixas::Da_Coluna(QStringLiteral("COMBSESTCG"), QStringLiteral("IPOSCAESTCG")), codigo);
+            if (mostrado.isEmpty() && !codigo.isEmpty())
+                Mostrar_Guardado(w->cboiPoscaEstcg, codigo);
+            else
+                w->cboiPoscaEstcg->setText(mostrado);
             w->txtqCapcdNomnl->setText(gQcapcdnomnl.toString());
             w->txtcUnidd1->setText(fgrCombsEstcg->TextMatrix(re, 6));
             w->txtcSiglaUnidd1->setText(gCsiglauniddmedda);

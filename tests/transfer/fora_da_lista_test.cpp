@@ -45,6 +45,7 @@ const QList<Caso>& casos() {
          "IFORMAOBTNC", Value(QStringLiteral("X")), ""},
         {"balanco_classe", "Balanço Hídrico", "AGUABALNCCOMPM", "NCLASS", Value(qint64(5)), "NCLASS <> 0"},
         {"residuo_situacao", "Resíduo", "RESDUDESTN", "ISITCA", Value(QStringLiteral("X")), ""},
+        {"combustivel_posicao", "Combustível", "COMBSESTCG", "IPOSCAESTCG", Value(QStringLiteral("X")), ""},
     };
     return l;
 }
