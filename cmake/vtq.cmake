@@ -19,18 +19,19 @@ endfunction()
 # vtq_add_tests(<name> [ON_DISPLAY] [TIMEOUT <seconds>] LIBS <libs...>): one test binary from
 # every .cpp of tests/<name>, with the shared test main and support code, its cases discovered by
 # CTest. Its tests run offscreen; with ON_DISPLAY the folder brings its own main, which runs them
-# on a display of their own. Each case is stopped, and fails, past its time limit (120 s; 300 s on
+# on a display of their own. Each case is stopped, and fails, past its time limit (600 s; 1200 s on
 # a display, which starts a server of its own; times VTQ_TIMEOUT_SCALE where it is set), so that no
-# hung case holds up the run. The scale is also in the tests' environment (1 where it is not set),
+# hung case holds up the run. The limit only catches a hang: it is many times a case's time on a
+# quiet machine, so that a machine busy with other builds and suites fails none. The scale is also in the tests' environment (1 where it is not set),
 # and the display tests' deadlines for the program grow by it: limit and deadlines stay in step,
 # whatever the caller's own environment holds.
 function(vtq_add_tests name)
   cmake_parse_arguments(A "ON_DISPLAY" "TIMEOUT" "LIBS" ${ARGN})
   if(NOT A_TIMEOUT)
     if(A_ON_DISPLAY)
-      set(A_TIMEOUT 300)
+      set(A_TIMEOUT 1200)
     else()
-      set(A_TIMEOUT 120)
+      set(A_TIMEOUT 600)
     endif()
   endif()
   # A sanitized build runs several times slower: its limits grow by VTQ_TIMEOUT_SCALE.
