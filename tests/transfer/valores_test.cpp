@@ -482,8 +482,9 @@ TEST_F(ValoresTest, AFileHoldsOnlyValuesTheWindowsCanShowAndSaveAgain) {
         {"sequência 0", existente("350", "0"), cadastro("NSEQNC", semNumero)},
         {"situação 1, que a solicitação não oferece", campos({{"EMPRSINVNT", "CCLASFKESTRO", "1"}}),
          valor("EMPRSINVNT", "CCLASFKESTRO")},
+        // The stored request's situation is the inventory's: its box's rule, in the request's words.
         {"situação 60 no questionário", campos({{"EMPRSQUEST", "NSITCA", "60"}}),
-         valor("EMPRSQUEST", "NSITCA")},
+         daJanela("EMPRSQUEST", "NSITCA", "Selecionar uma das opções para este campo")},
         {"cadastro sem resposta sobre o esgoto", [](Arquivo& a) { a.semLinhas("AGUA", "NPROCS", "999901"); },
          QStringLiteral("O Arquivo %1 não possui um registro que este programa exige: tabela AGUA.")
              .arg(kArquivo)},
