@@ -771,7 +771,9 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
     if (empresas.bancoDeReferencia) referencias.emplace(*empresas.bancoDeReferencia);
     // The request's row, whose boxes its window judges as typed only: the registration number it
     // asks for (not of a new establishment) is judged by its boxes before it is compared as the
-    // memorial's key. Its object, purposes and situation are judged by their boxes with the row.
+    // memorial's key; the object is the renewal the window selects and writes back, whatever the
+    // row stored (a value derived, as the activity's description below). Its purposes and
+    // situation are judged by their boxes with the row.
     const Tabela& quest = *defs.constFind(QStringLiteral("EMPRSQUEST"));
     const QList<Value>& questionario = *primeiraLinha(a, quest.name);
     const auto resposta = [&](const char* campo) {
@@ -792,6 +794,10 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
                     return Recusa{quest.name, nome, &questionario, false, false,
                                   caixas::Recusa(*c, caixas::Linha(quest.name, campo), *m)};
             }
+        const int objeto = posicao(quest, QStringLiteral("DOBJTO"));
+        if (objeto >= 0 &&
+            !mesmoValor(questionario[objeto], Value(QString::fromUtf8(regras_cadastro::kRenovacao))))
+            return Recusa{quest.name, quest.fields[objeto].name, &questionario, false, true};
         return std::nullopt;
     };
     for (const Secao& s : a.secoes) {

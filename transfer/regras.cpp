@@ -127,8 +127,10 @@ const Regra kRegras[] = {
     // Questionnaire row: the request window; each purpose stores its own number or 0.
     data("EMPRSQUEST", "AINFRM", kObrigatorio), // the chooser finds the row by it
     lista("EMPRSQUEST", "IPOTNCPOLDR", "3"), // the request's constant; Null in rows stored without it
-    // The object: the request window selects the renewal for every memorial and writes it back.
-    lista("EMPRSQUEST", "DOBJTO", "RENOVAÇÃO", kObrigatorio),
+    // The object: the request window selects the renewal for every memorial and writes it back, a
+    // value the import derives (transfer/importacao.cpp); the status takes any stored object (the
+    // delivery's fee reads them).
+    livre("EMPRSQUEST", "DOBJTO"),
     // The purposes (each its own number or 0, none a purpose ticked before it excludes) and the
     // situation (the inventory's) of a stored request: their boxes' declarations
     // (core/caixas_solicitacao.cpp) judge them.

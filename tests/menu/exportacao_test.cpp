@@ -396,8 +396,7 @@ TEST_F(ExportacaoTest, AValueTheFileCannotCarryRefusesTheExport) {
 // A value its own import would refuse or read back as another, stored before a window's rule held
 // or taken by an earlier import: the export is refused before anything is written, naming the
 // window and the field where the user corrects it, and the status is kept. The word "Null" is the
-// format's own for no value, whatever the field; a line break is written as CR LF, which widens a
-// text of its field's size past it.
+// format's own for no value, whatever the field; a line break in a one-line box is its box's refusal.
 TEST_F(ExportacaoTest, AValueItsImportWouldRefuseOrReadBackOtherwiseRefusesTheExport) {
     const QString dado = QStringLiteral("2024-03-15");
     const QString quebra = QString(35, QLatin1Char('a')) + QLatin1Char('\n') + QString(34, QLatin1Char('b'));
@@ -462,8 +461,11 @@ TEST_F(ExportacaoTest, AValueItsImportWouldRefuseOrReadBackOtherwiseRefusesTheEx
         // A CNPJ its box refuses, in the box's words.
         {"UPDATE EMPRS SET CCGC=11222333000182", {}, "UPDATE EMPRS SET CCGC=NULL", "Informações Cadastrais",
          "CNPJ", false, "Preenchimento Incorreto do Código de CNPJ"},
+        // A line break in a one-line box: its box refuses it, as the judge does.
         {"UPDATE EMPRSINVNT SET DCONTT=?", {quebra}, "UPDATE EMPRSINVNT SET DCONTT=NULL", "Informações Cadastrais",
-         "Endereço"},
+         "Endereço", false,
+         "O texto de \"Endereço\" tem uma quebra de linha, uma tabulação ou outro caractere de controle, que esta "
+         "caixa de uma só linha não aceita. Corrija-o."},
         // Two waste codes that the file, which trims them, would carry as one.
         {"INSERT INTO RESDU (NMUNCP, NSEQNC, AINFRM, CRESDU, NRESDUIDENT, QRESDU, ICLASSRESDU, CESTDOFISCO, "
          "CUNIDDMEDDA, CIO, KRESDUORIGN) VALUES (123,45,?,'B01',1,1,2,'S',2103,'I/O','Corte'), "

@@ -1918,6 +1918,9 @@ QStringList lidasPeloConferir(const Caixa& c) {
 // Declarations that read other columns of the row (their own check's columns; "" for a second
 // declaration of a column) and are no rule of the row declared apart, with why.
 const SemCaso kConferemALinha[] = {
+    {"EMPRSQUEST", "NAMPLC", "",
+     "a finalidade de uma solicitação guardada (0 ou 3), que a janela mostra desabilitada: as opções da "
+     "ampliação (optProcsIndstS) julgam só a linha da janela"},
     {"AGUA", "DDISPSFINALCOMPM", "NDISPSFINAL",
      "um complemento só onde a disposição o toma: os casos da caixa (CaixasTest) o digitam nos despejos 101 "
      "e 999001"},

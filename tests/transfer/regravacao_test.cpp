@@ -256,19 +256,25 @@ const Caso kCasos[] = {
     {"sem objeto", [](Arquivo& a) { a.trocar("EMPRSQUEST", "DOBJTO", "Null"); }, "EMPRSQUEST", "DOBJTO"},
     {"novo estabelecimento a construir",
      [](Arquivo& a) { a.trocar("EMPRSQUEST", "NEDIFCEXIST", "0").trocar("EMPRSQUEST", "NESTBLNOVO", "1"); }},
+    // The purposes the window unticks as it loads them, and a situation other than the inventory's:
+    // the rules of the stored request's boxes, in the request window's words.
     {"novo estabelecimento nas duas edificações",
-     [](Arquivo& a) { a.trocar("EMPRSQUEST", "NESTBLNOVO", "1"); }, "EMPRSQUEST", "NEDIFCEXIST"},
-    {"novo estabelecimento e ampliação", [](Arquivo& a) { a.trocar("EMPRSQUEST", "NAMPLC", "3"); },
-     "EMPRSQUEST", "NAMPLC"},
+     [](Arquivo& a) { a.trocar("EMPRSQUEST", "NESTBLNOVO", "1"); }, nullptr, nullptr, false, nullptr,
+     "\"Edifício Existente\": Selecionar uma das opções para Novo Estabelecimento."},
+    {"novo estabelecimento e ampliação", [](Arquivo& a) { a.trocar("EMPRSQUEST", "NAMPLC", "3"); }, nullptr,
+     nullptr, false, nullptr, "\"Ampliação\": Novo Estabelecimento e Reforma ou Modificação não se marcam com outra "
+     "finalidade."},
     {"ampliação de um estabelecimento existente", finalidades({{"NAMPLC", "3"}})},
     {"ampliação e equipamentos novos", finalidades({{"NAMPLC", "3"}, {"NEQUPMNOVO", "5"}})},
     {"reforma", finalidades({{"NREFRMMODFC", "4"}})},
-    {"ampliação e reforma", finalidades({{"NAMPLC", "3"}, {"NREFRMMODFC", "4"}}), "EMPRSQUEST",
-     "NREFRMMODFC"},
-    {"reforma e equipamentos novos", finalidades({{"NREFRMMODFC", "4"}, {"NEQUPMNOVO", "5"}}), "EMPRSQUEST",
-     "NEQUPMNOVO"},
-    {"situação que o inventário não tem", finalidades({{"NAMPLC", "3"}, {"NSITCA", "50"}}), "EMPRSQUEST",
-     "NSITCA"},
+    {"ampliação e reforma", finalidades({{"NAMPLC", "3"}, {"NREFRMMODFC", "4"}}), nullptr, nullptr, false,
+     nullptr, "\"Reforma ou Modificação\": Novo Estabelecimento e Reforma ou Modificação não se marcam com outra "
+     "finalidade."},
+    {"reforma e equipamentos novos", finalidades({{"NREFRMMODFC", "4"}, {"NEQUPMNOVO", "5"}}), nullptr,
+     nullptr, false, nullptr, "\"Novos Equipamentos\": Novo Estabelecimento e Reforma ou Modificação não se marcam com outra "
+     "finalidade."},
+    {"situação que o inventário não tem", finalidades({{"NAMPLC", "3"}, {"NSITCA", "50"}}), nullptr, nullptr,
+     false, nullptr, "\"Finalidade\": Selecionar uma das opções para este campo."},
 };
 
 class RegravacaoTest : public testsupport::MenuFixture, public ::testing::WithParamInterface<Caso> {

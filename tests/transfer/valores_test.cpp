@@ -482,8 +482,9 @@ TEST_F(ValoresTest, AFileHoldsOnlyValuesTheWindowsCanShowAndSaveAgain) {
         {"sequência 0", existente("350", "0"), cadastro("NSEQNC", semNumero)},
         {"situação 1, que a solicitação não oferece", campos({{"EMPRSINVNT", "CCLASFKESTRO", "1"}}),
          valor("EMPRSINVNT", "CCLASFKESTRO")},
+        // The stored request's situation is the inventory's: its box's rule, in the request's words.
         {"situação 60 no questionário", campos({{"EMPRSQUEST", "NSITCA", "60"}}),
-         valor("EMPRSQUEST", "NSITCA")},
+         daJanela("EMPRSQUEST", "NSITCA", "Selecionar uma das opções para este campo")},
         {"cadastro sem resposta sobre o esgoto", [](Arquivo& a) { a.semLinhas("AGUA", "NPROCS", "999901"); },
          QStringLiteral("O Arquivo %1 não possui um registro que este programa exige: tabela AGUA.")
              .arg(kArquivo)},
@@ -623,6 +624,10 @@ TEST_F(ValoresTest, TheImportTakesOnlyWhatItsExportWritesBackTheSame) {
                               "Setor\" e confirme com \"OK\".")
             .arg(kArquivo, mensagem);
     };
+    const QString comQuebra =
+        daJanela("EMPRS", "DRAZAOSOCIL",
+                 "O texto de \"Razão Social\" tem uma quebra de linha, uma tabulação ou outro caractere de "
+                 "controle, que esta caixa de uma só linha não aceita. Corrija-o");
     const QString quebra = QString(34, QLatin1Char('a')) + QLatin1Char('\n') + QString(35, QLatin1Char('b'));
     const QString crLf = QString(34, QLatin1Char('a')) + transfer::kQuebraLinha + QString(34, QLatin1Char('b'));
     const QString sugestao = QStringLiteral("Ótimo programa.\u00A0") + QString(32767 - 17, QLatin1Char('s'));
@@ -662,8 +667,10 @@ TEST_F(ValoresTest, TheImportTakesOnlyWhatItsExportWritesBackTheSame) {
              });
          },
          valor("RESDU", "CRESDU")},
+        // A line break in a one-line box, alone or as the file writes one: its box refuses it.
         {"razão social de 70 caracteres com uma quebra de linha sozinha", campo("", "DRAZAOSOCIL", quebra),
-         valor("EMPRS", "DRAZAOSOCIL")},
+         comQuebra},
+        {"razão social de 70 caracteres com uma quebra de linha CR LF", campo("", "DRAZAOSOCIL", crLf), comQuebra},
         {"sugestão de 32.768 caracteres", campo("SUGESTOES", "SUGESTAO", sugestao + QLatin1Char('s')),
          valor("SUGESTOES", "SUGESTAO")},
         {"sugestão de 40.000 caracteres", campo("SUGESTOES", "SUGESTAO", QString(40000, QLatin1Char('s'))),
@@ -677,8 +684,9 @@ TEST_F(ValoresTest, TheImportTakesOnlyWhatItsExportWritesBackTheSame) {
          }, danificado("EMPRS", "DLOGRDCOMPM")},
         {"complemento de brancos", campo("EMPRS", "DLOGRDCOMPM", QStringLiteral("   ")),
          danificado("EMPRS", "DLOGRDCOMPM")},
-        {"razão social de 70 caracteres com uma quebra de linha CR LF", campo("", "DRAZAOSOCIL", crLf), {},
-         campo("", "DRAZAOSOCIL", crLf)},
+        // A box of several lines keeps its line breaks.
+        {"descrição de um resíduo com uma quebra de linha CR LF", campo("RESDU", "KRESDUORIGN", crLf), {},
+         campo("RESDU", "KRESDUORIGN", crLf)},
     };
 
     for (const Caso& c : casos) {
