@@ -21,13 +21,18 @@ using bench::Respostas;
 constexpr int kParametros[] = {100, 101, 102, 103, 104, 105, 106, 107, 108, 109};
 
 // A parameter row of 250 mg/L raw and 50 mg/L final over a discharge of 100 m³/h: its loads 25
-// and 5, its efficiency 80, as their rule derives them.
-const char* const kParametro =
-    "INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NPOLNT, DPOLNT, IFORMAOBTNC, "
-    "QCONCNBRUTA, ISINALCONCNBRUTA, QEXPNTCONCNBRUTA, CUNIDDMEDDA, QCONCNFINAL, ISINALCONCNFINAL, "
-    "QEXPNTCONCNFINAL, CUNIDDMEDDA1, QCARGABRUTA, ISINALCARGABRUTA, QEXPNTCARGABRUTA, QCARGAFINAL, "
-    "ISINALCARGAFINAL, QEXPNTCARGAFINAL, PEFICNTRATM) "
-    "VALUES (?,?,?,?,1,?,?,'C',250,'+',0,9104,50,'+',0,9104,25,'+',0,5,'+',0,80)";
+// and 5, its efficiency 80, as their rule derives them; pH and the like (100 to 103) none.
+void inserirParametro(testsupport::Memoriais& db, int n, int s, const QDate& d, int despejo, int npolnt,
+                      const vtq::Value& descricao) {
+    const bool semCargas = npolnt >= 100 && npolnt <= 103;
+    const auto valor = [&](double v) { return semCargas ? vtq::Value::null() : vtq::Value(v); };
+    db.exec("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NPOLNT, DPOLNT, IFORMAOBTNC, "
+            "QCONCNBRUTA, ISINALCONCNBRUTA, QEXPNTCONCNBRUTA, CUNIDDMEDDA, QCONCNFINAL, ISINALCONCNFINAL, "
+            "QEXPNTCONCNFINAL, CUNIDDMEDDA1, QCARGABRUTA, ISINALCARGABRUTA, QEXPNTCARGABRUTA, QCARGAFINAL, "
+            "ISINALCARGAFINAL, QEXPNTCARGAFINAL, PEFICNTRATM) "
+            "VALUES (?,?,?,?,1,?,?,'C',250,'+',0,9104,50,'+',0,9104,?,'+',0,?,'+',0,?)",
+            {n, s, d, despejo, npolnt, descricao, valor(25), valor(5), valor(80)});
+}
 
 // The 1 000 memorials, each with its sanitary sewage and 5 discharges of 100 m³/h (four of the
 // dictionary and one own type, shared by ten memorials), each with 10 parameters and 3 treatment
@@ -47,7 +52,7 @@ void preencher(testsupport::Memoriais& db) {
                     "QVAZAOLANCM) VALUES (?,?,?,?,1,?,100,'E',0,0,0,81,0,0,0,100)",
                     {n, s, d, t, t > 999000 ? vtq::Value(QStringLiteral("Próprio %1").arg(t)) : vtq::Value::null()});
             for (int p : kParametros)
-                db.exec(kParametro, {n, s, d, t, p, vtq::Value::null()});
+                inserirParametro(db, n, s, d, t, p, vtq::Value::null());
             for (int u = 0; u < 3; ++u)
                 db.exec("INSERT INTO AGUATRATM (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NTRATM, "
                         "NSEQNCTRATM) VALUES (?,?,?,?,1,?,?)",
@@ -56,15 +61,15 @@ void preencher(testsupport::Memoriais& db) {
     }
     // Own parameters and treatment units of the file: 901 to 950 in use.
     for (int c = 901; c <= 950; ++c) {
-        db.exec(kParametro, {1, 1, d, 101, c, QStringLiteral("Próprio %1").arg(c)});
+        inserirParametro(db, 1, 1, d, 101, c, QStringLiteral("Próprio %1").arg(c));
         db.exec("INSERT INTO AGUATRATM (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NTRATM, DTRATM, NSEQNCTRATM) "
                 "VALUES (1,1,?,101,1,?,?,?)",
                 {d, c, QStringLiteral("Próprio %1").arg(c), c - 900 + 3}); // after units 1 to 3
     }
     // The altered discharge has 20 parameters.
     for (int p : {201, 202, 203, 204, 205, 206, 207, 301, 302})
-        db.exec(kParametro, {5, 50, d, 101, p, vtq::Value::null()});
-    db.exec(kParametro, {5, 50, d, 101, 901, QStringLiteral("Próprio 901")});
+        inserirParametro(db, 5, 50, d, 101, p, vtq::Value::null());
+    inserirParametro(db, 5, 50, d, 101, 901, QStringLiteral("Próprio 901"));
 }
 
 // Builds the memorials once; every benchmark works on a fresh copy of that file.

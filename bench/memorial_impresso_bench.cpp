@@ -90,8 +90,12 @@ struct Memorial : bench::PastaPrograma {
                    "VALUES (100,1,?,10101,?,101001,1,1,1)",
                    {d, i});
         }
-        // Discharges of 10 m³/h, each parameter 250 mg/L raw and 50 mg/L final: loads 2,5 and 0,5.
+        // Discharges of 10 m³/h, each parameter 250 mg/L raw and 50 mg/L final: loads 2,5 and 0,5,
+        // efficiency 80; pH and the like (100 to 103) none.
         const int parametros[] = {100, 101, 102, 103, 104, 105, 106, 107, 108, 109};
+        const auto derivado = [](int npolnt, double v) {
+            return npolnt >= 100 && npolnt <= 103 ? vtq::Value::null() : vtq::Value(v);
+        };
         for (int i = 1; i <= itens.descargas; ++i) {
             m.exec("INSERT INTO AGUA (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, QVAZAO, IMETDOVAZAO, NPERDCLANCMDIA, "
                    "QDESCT, QDESCTHORA, NDISPSFINAL, QQ710, QEXPNTQ710, QVAZAORECRC, QVAZAOLANCM) "
@@ -102,8 +106,8 @@ struct Memorial : bench::PastaPrograma {
                        "QCONCNBRUTA, ISINALCONCNBRUTA, QEXPNTCONCNBRUTA, CUNIDDMEDDA, QCONCNFINAL, ISINALCONCNFINAL, "
                        "QEXPNTCONCNFINAL, CUNIDDMEDDA1, QCARGABRUTA, ISINALCARGABRUTA, QEXPNTCARGABRUTA, QCARGAFINAL, "
                        "ISINALCARGAFINAL, QEXPNTCARGAFINAL, PEFICNTRATM) "
-                       "VALUES (100,1,?,101,?,?,'C',250,'+',0,9104,50,'+',0,9104,2.5,'+',0,0.5,'+',0,80)",
-                       {d, i, p});
+                       "VALUES (100,1,?,101,?,?,'C',250,'+',0,9104,50,'+',0,9104,?,'+',0,?,'+',0,?)",
+                       {d, i, p, derivado(p, 2.5), derivado(p, 0.5), derivado(p, 80)});
             m.exec("INSERT INTO AGUATRATM (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, NTRATM, NSEQNCTRATM) "
                    "VALUES (100,1,?,101,?,1,1)",
                    {d, i});

@@ -192,7 +192,7 @@ std::optional<QString> unidadeFinalDaJanela(const QString& texto, const Campo& l
 }
 
 // A unit code (CUNIDDMEDDA, four digits): none, or a code a unit table can hold, one the window
-// lists for the parameter and can convert.
+// lists for the parameter and can convert: a rule that reads the row's parameter.
 Caixa unidade(const char* coluna, const char* rotulo, const char* controle) {
     return {.tabela = "AGUAPOLNT",
             .coluna = coluna,
@@ -203,12 +203,16 @@ Caixa unidade(const char* coluna, const char* rotulo, const char* controle) {
             .maximo = 9999,
             .mFaixa = "Unidade não Cadastrada",
             .conferir = qstrcmp(coluna, "CUNIDDMEDDA1") == 0 ? unidadeFinalDaJanela : unidadeBrutaDaJanela,
+            .regraDe = "NPOLNT",
             // The unit list, whose pick writes the code of the concentration it was opened for.
             .outros = *controle ? "lstUnid" : nullptr};
 }
 
+// The unit a concentration given needs: the unit's own declaration (which judges, before, the unit
+// given), required while the concentration is given.
 Caixa unidadeExigida(const char* coluna, const char* rotulo, bool (*exigida)(const Campo&), const char* de) {
     Caixa c = unidade(coluna, rotulo, "");
+    c.conferir = nullptr;
     c.obrigatorio = true;
     c.mObrigatorio = kInformeUnidade;
     c.vazioZero = true;

@@ -68,7 +68,8 @@ QHash<QString, Value> linha(qint64 polnt, const Value& bruta, int expBruta, cons
 // The loads of a sewage parameter row over the staff's flow, which both loads use: a raw
 // concentration not shown (blank or 0) has no raw load and no efficiency, whatever its unit; a
 // unit the computation does not need (the raw one of such a row, the final one of a row that
-// stops before it) stops nothing, even one that cannot convert.
+// stops before it) stops nothing, even one that cannot convert. pH and the like (100 to 103) store
+// no load and no efficiency, as their window stores none.
 TEST(Esgoto, LoadsOfASewageParameterRow) {
     struct Caso {
         const char* caso;
@@ -87,7 +88,8 @@ TEST(Esgoto, LoadsOfASewageParameterRow) {
         {"a raw unit that cannot convert", linha(1, 2.5, 2, 3, 5, 1, 1), "", "", "", true},
         {"a final unit that cannot convert", linha(1, 2.5, 2, 1, 5, 1, 3), "", "", "", true},
         {"unknown raw unit of a parameter 100 to 103", linha(101, 2.5, 2, 99, 5, 1, 1), "", "", ""},
-        {"parameters 100 to 103, a final unit that cannot convert", linha(102, 2.5, 2, 1, 5, 1, 3), "", "", ""},
+        {"parameters 100 to 103: no load nor efficiency, a final unit that cannot convert",
+         linha(102, 2.5, 2, 1, 5, 1, 3), "Null", "Null", "Null"},
         {"no final unit code: raw load only", linha(1, 2.5, 2, 1, 5, 1, nulo), "0.35", "", ""},
         {"a '+' unit multiplies", linha(1, 3, 0, 2, 3, 0, 2), "84", "84", "0"},
     };

@@ -470,16 +470,23 @@ std::function<void(Derivados&)> noBalanco(QList<std::pair<int, const char*>> lin
     };
 }
 
+// The discharge window's refusal of the sewage's recirculation above its flows, as declared.
+const QString kRecirculacaoRecusada =
+    QStringLiteral("A janela \"Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)\" (despejo 999901/1) "
+                   "não aceita o valor de \"Recirc.(m³/d)\": Vazão de Recirculação deve ser menor ou igual a soma "
+                   "da Vazão Contínua com a Vazão Descontínua. Abra-a, corrija \"Recirc.(m³/d)\" e confirme com "
+                   "\"OK\".");
+
 const QString kBalancoAVisitar =
     QStringLiteral("A alteração foi gravada, mas o balanço da janela \"Balanço Hídrico\" não passa mais");
 
 const Regra kRegras[] = {
-    // The sewage's recirculation (12) within its flows: 2,35 continuous and 10 discontinuous.
+    // The sewage's recirculation (12) within its flows: 2,35 continuous and 10 discontinuous. The
+    // staff's flow below it is refused in the discharge window's declared words.
     {"funcionários baixados sob a recirculação do esgoto",
      {noDespejo(999901, {{"txtqvazaorecrc", "12"}}), noCadastro("txtqfuncnprodt", "1")},
-     {QStringLiteral("do despejo 999901/1 da janela \"Fontes de Poluição da Água  -  Efluentes Líquidos "
-                     "(Despejos)\""),
-      QStringLiteral("Diminua antes \"Recirc.\" desse despejo"), QStringLiteral("Nada foi gravado.")},
+     {QStringLiteral("Com 13 funcionários a vazão contínua do esgoto sanitário passa a 0,73 m³/d. ") +
+      kRecirculacaoRecusada + QStringLiteral(" Nada foi gravado.")},
      "SELECT QFUNCNPRODT FROM EMPRSINVNT",
      30,
      true},
@@ -499,7 +506,8 @@ const Regra kRegras[] = {
     {"só o bairro, com a recirculação acima do esgoto dos funcionários",
      {noDespejo(999901, {{"txtqvazao", "2,8"}}), noDespejo(999901, {{"txtqvazaorecrc", "12,5"}}),
       noCadastro("txtdbairr", "VILA NOVA")},
-     {QStringLiteral("(\"Recirc.\" = 12,5) do despejo 999901/1")},
+     {QStringLiteral("Com 42 funcionários a vazão contínua do esgoto sanitário passa a 2,35 m³/d. ") +
+      kRecirculacaoRecusada},
      "SELECT count(*) FROM EMPRS WHERE DBAIRR='VILA NOVA'",
      0,
      true},

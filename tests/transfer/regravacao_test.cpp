@@ -38,6 +38,9 @@ struct Caso {
     const char* caixa = nullptr;
     // The refusal of tabela and campo is the format's: a Null where the window stores a value.
     bool danificado = false;
+    // A load or efficiency the parameter window computes otherwise: the import's refusal names the
+    // window, and this box of this row.
+    const char* calculado = nullptr;
 };
 
 void PrintTo(const Caso& c, std::ostream* os) {
@@ -151,15 +154,17 @@ const Caso kCasos[] = {
      },
      "AGUABALNCHIDRC", "QCONSMMEDIA, linha 61"},
     // A discharge's parameter: the loads and the efficiency its window computes again on OK from
-    // the concentrations and the discharge's flows (250 and 50 mg/L, 100 and 80 m³/d).
-    {"carga bruta que a janela não calcula", campos({{"AGUAPOLNT", "QCARGABRUTA", "26"}}), "AGUAPOLNT",
-     "QCARGABRUTA, parâmetro 106 do despejo 101/1"},
-    {"carga final que a janela não calcula", campos({{"AGUAPOLNT", "QCARGAFINAL", "4,01"}}), "AGUAPOLNT",
-     "QCARGAFINAL, parâmetro 106 do despejo 101/1"},
-    {"eficiência que a janela não calcula", campos({{"AGUAPOLNT", "PEFICNTRATM", "79,99"}}), "AGUAPOLNT",
-     "PEFICNTRATM, parâmetro 106 do despejo 101/1"},
+    // the concentrations and the discharge's flows (250 and 50 mg/L, 100 and 80 m³/d); pH and the
+    // like (100 to 103) have none, which the window stores.
+    {"carga bruta que a janela não calcula", campos({{"AGUAPOLNT", "QCARGABRUTA", "26"}}), nullptr, nullptr,
+     false, nullptr, nullptr, false, "A carga bruta (\"Carga\", linha \"Bruto\") do parâmetro 106 do despejo 101/1"},
+    {"carga final que a janela não calcula", campos({{"AGUAPOLNT", "QCARGAFINAL", "4,01"}}), nullptr, nullptr,
+     false, nullptr, nullptr, false, "A carga final (\"Carga\", linha \"Final\") do parâmetro 106 do despejo 101/1"},
+    {"eficiência que a janela não calcula", campos({{"AGUAPOLNT", "PEFICNTRATM", "79,99"}}), nullptr, nullptr,
+     false, nullptr, nullptr, false, "A eficiência (\"Eficiência %\") do parâmetro 106 do despejo 101/1"},
     {"carga de um parâmetro que a janela não calcula",
-     campos({{"AGUAPOLNT", "NPOLNT", "100"}, {"AGUAPOLNT", "QCARGABRUTA", "26"}})},
+     campos({{"AGUAPOLNT", "NPOLNT", "100"}, {"AGUAPOLNT", "QCARGABRUTA", "26"}}), nullptr, nullptr, false, nullptr,
+     nullptr, false, "A carga bruta (\"Carga\", linha \"Bruto\") do parâmetro 100 do despejo 101/1"},
     // The complements: the river's class only on the river captured (line 2, the water captured
     // taken from the river instead of line 1's source).
     {"classe do rio captado", rio({{"NRECRSHIDRC", "2"}, {"DHIDRCCOMPM", "RIO TIETÊ"}, {"NCLASS", "3"}})},
@@ -328,6 +333,18 @@ TEST_P(RegravacaoTest, AFileTheImportTakesIsSavedBackUnchangedByEveryWindow) {
             << caixas.textos[1].toStdString();
         EXPECT_TRUE(caixas.textos[1].contains(QString::fromUtf8(c.caixa))) << caixas.textos[1].toStdString();
         EXPECT_EQ(caixas.textos[2], kNenhum);
+        return;
+    }
+    if (c.calculado) {
+        // Refused in the parameter window's words, nothing imported.
+        const QString recusa =
+            QStringLiteral("O Arquivo %1 não pode ser importado. %2 da janela \"Fontes de Poluição da Água  -  "
+                           "Efluentes Líquidos (Parâmetros)\" não é a que essa janela calcula das concentrações do "
+                           "parâmetro e das vazões do despejo. Abra esse parâmetro nessa janela com \"Alterar\" e "
+                           "confirme com \"OK\": a janela grava os valores calculados.")
+                .arg(kArquivo, QString::fromUtf8(c.calculado));
+        EXPECT_EQ(caixas.textos.join(QLatin1Char('\n')).toStdString(),
+                  QStringList({kContinuar, recusa, kNenhum}).join(QLatin1Char('\n')).toStdString());
         return;
     }
     if (c.tabela) {
