@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -200,6 +201,9 @@ TEST_P(ForaDaListaTest, TheWindowLoadsWholeAndItsOkSaysWhatTheDeclarationSays) {
     transfertest::CaixasDaRegravacao vistas;
     const Aberta depois = abrirJanela(vistas, k);
     ASSERT_TRUE(depois.janela) << "nenhuma janela \"" << k.janela << "\" no caminho";
+    // The window as loaded, kept as a PNG in the folder VTQ_TELAS names, when it names one.
+    if (const QString telas = qEnvironmentVariable("VTQ_TELAS"); !telas.isEmpty())
+        depois.janela->grab().save(QDir(telas).filePath(QLatin1String(k.nome) + QStringLiteral(".png")));
     // Loaded whole, with nothing said that the walk does not say without the value.
     QStringList ditas;
     for (const QString& t : depois.caixas)
