@@ -136,9 +136,8 @@ TEST_F(PosicaoNaTela, TheMainMenuKeepsItsPlaceWhenThePrintViewerCloses) {
     // Where its contents are: the window manager may be slow to tell its frame again.
     (void)QTest::qWaitFor([&] { return menu->geometry() == antes; }, tela::prazo(5000));
     EXPECT_EQ(menu->geometry(), antes);
-    // Placed as the window manager has it: the frame judged below. (The program's idea of its inside
-    // can stay a pixel off the server's once the viewer closes, which the wait reports.)
-    (void)tela::esperarPosta(menu);
+    // Placed as the window manager has it; then the frame judged.
+    EXPECT_TRUE(tela::esperarPosta(menu));
     EXPECT_TRUE(area(menu).contains(tela::moldura(menu))) << ::testing::PrintToString(tela::moldura(menu));
 }
 

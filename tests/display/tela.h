@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <utility>
@@ -76,14 +77,20 @@ inline QRect moldura(const QWidget* w) {
 // Waits until the window manager has done placing the window (a click aimed at a control lands
 // where the control then is): the window is on the screen in its frame (the window manager frames
 // and places a window before it maps it), and where the program has it is where the X server has
-// it (every move the program asked of the window manager carried out, and the program told of
-// every move the window manager made). A failure says what stood in the way.
+// it, to a border's width (every move the program asked of the window manager carried out, and the
+// program told of every move the window manager made). A failure says what stood in the way.
 inline ::testing::AssertionResult esperarPosta(const QWidget* janela) {
     const QWidget* w = janela->window();
     const quint32 id = quint32(w->winId());
     const auto posta = [&] {
         const QRect noServidor = servidorX().retangulo(id);
-        return servidorX().mapeada(id) && moldura(w) != noServidor && noServidor == w->geometry();
+        const QRect noPrograma = w->geometry();
+        // The toolkit's position of a framed window can stay a border's width (a pixel or two)
+        // off the server's for good, the window manager done; a click aimed at a control lands
+        // in it all the same.
+        const QPoint desvio = noServidor.topLeft() - noPrograma.topLeft();
+        return servidorX().mapeada(id) && moldura(w) != noServidor && noServidor.size() == noPrograma.size() &&
+               std::abs(desvio.x()) <= 2 && std::abs(desvio.y()) <= 2;
     };
     if (QTest::qWaitFor(posta, prazo(10000))) return ::testing::AssertionSuccess();
     const auto texto = [](const QRect& r) {
