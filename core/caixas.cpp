@@ -402,11 +402,26 @@ QString Linha(const QString& tabela, const Campo& campo) {
     return QString();
 }
 
-QString Recusa(const Caixa& c, const QString& linha, const QString& mensagem) {
-    const QString onde = linha.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(linha);
-    // A message that ends its sentence itself ends it once.
+namespace {
+
+// The row named after its window's title, " (despejo 101/1)"; nothing for none.
+QString ondeNaJanela(const QString& linha) {
+    return linha.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(linha);
+}
+
+// A message set inside a sentence: one line, without the full stop it may end with (a message that
+// ends its sentence itself ends it once).
+QString semPontoFinal(const QString& mensagem) {
     QString m = mensagem.simplified();
     if (m.endsWith(QLatin1Char('.'))) m.chop(1);
+    return m;
+}
+
+} // namespace
+
+QString Recusa(const Caixa& c, const QString& linha, const QString& mensagem) {
+    const QString onde = ondeNaJanela(linha);
+    const QString m = semPontoFinal(mensagem);
     return QStringLiteral("A janela \"%1\"%2 não aceita o valor de \"%3\": %4. Abra-a, corrija \"%3\" e "
                           "confirme com \"OK\".")
         .arg(u8(c.janela), onde, u8(c.rotulo), m);
@@ -435,9 +450,8 @@ std::optional<QString> Conferir_Linhas(const RegraDasLinhas& r, const Campo& lin
 }
 
 QString Recusa_Das_Linhas(const RegraDasLinhas& r, const QString& linha, const QString& mensagem) {
-    const QString onde = linha.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(linha);
-    QString m = mensagem.simplified();
-    if (m.endsWith(QLatin1Char('.'))) m.chop(1);
+    const QString onde = ondeNaJanela(linha);
+    const QString m = semPontoFinal(mensagem);
     return QStringLiteral("A janela \"%1\"%2 não aceita as linhas de \"%3\" que tem: %4. Abra-a, inclua ou "
                           "exclua as linhas de \"%3\" desse item e siga com \"Continuar\".")
         .arg(u8(r.janela), onde, u8(r.rotulo), m);
