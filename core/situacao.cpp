@@ -121,6 +121,36 @@ int Calcular_Secoes(dao::Database& banco, qint32 nmuncp, double nseqnc, Value* m
     return secoes;
 }
 
+int Secao_Da_Janela(const QString& janela) {
+    if (janela == QStringLiteral("Combustível")) return 1;
+    if (janela == QStringLiteral("Fontes de Poluição do Ar")) return 2;
+    if (janela == QStringLiteral("Balanço Hídrico") || janela.startsWith(QStringLiteral("Fontes de Poluição da Água")))
+        return 4;
+    return 0;
+}
+
+int Secao_Da_Tabela(const QString& tabela) {
+    const QString t = tabela.toUpper();
+    if (t.startsWith(QLatin1String("COMBS"))) return 1;
+    if (t == QLatin1String("AR") || t.startsWith(QLatin1String("ARCHAMN")) || t.startsWith(QLatin1String("ARPOLNT")) ||
+        t == QLatin1String("ARECP"))
+        return 2;
+    if (t.startsWith(QLatin1String("AGUA"))) return 4;
+    return 0;
+}
+
+QHash<int, int> Secoes_Das_Perguntas(dao::Database& banco) {
+    QHash<int, int> secoes;
+    banco.ForEachRow(QStringLiteral("SELECT NQUEST, SCO, SAR, SAG FROM DICNRQUEST"), {},
+                     [&](const dao::RowReader& row) {
+                         const Value n = row.Field(0);
+                         if (n.isEmptyOrNull()) return;
+                         secoes[int(n.toLongLong())] = (sim(row.Field(1)) ? 1 : 0) | (sim(row.Field(2)) ? 2 : 0) |
+                                                      (sim(row.Field(3)) ? 4 : 0);
+                     });
+    return secoes;
+}
+
 void Secoes_Questionario() {
     Calcular_Secoes(gNmuncp, gNseqnc, &gSecoes);
 }

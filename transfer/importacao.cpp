@@ -178,6 +178,15 @@ Definicoes definicoesImportacao(dao::Database& banco) {
         situacoes << sit.Fields(0);
     sit.Close();
 
+    // The sections the questions ask for: the road of a file's memorial.
+    if (auto quest = defs.find(QStringLiteral("EMPRSQUEST")); quest != defs.end()) {
+        try {
+            quest->secoesDasPerguntas = Secoes_Das_Perguntas(banco);
+        } catch (const dao::DaoError&) {
+            // A database without the dictionary: no question asks for a section.
+        }
+    }
+
     // The units the parameter window converts the concentrations with.
     if (auto parametros = defs.find(QStringLiteral("AGUAPOLNT")); parametros != defs.end()) {
         try {
@@ -748,6 +757,23 @@ std::optional<Recusa> referenciasDoArquivo(const ArquivoLido& a, const Definicoe
     return std::nullopt;
 }
 
+// The road of the file's memorial (core/situacao.h): the mask its questionnaire row's answers give;
+// every section for a file without that row (refused for it later).
+int secoesDoArquivo(const ArquivoLido& a, const Definicoes& defs) {
+    const auto quest = defs.constFind(QStringLiteral("EMPRSQUEST"));
+    if (quest == defs.constEnd()) return 7;
+    const QList<Value>* respostas = primeiraLinha(a, quest->name);
+    if (!respostas) return 7;
+    int secoes = 0;
+    for (int n = 1; n <= 20; ++n) {
+        const int i = posicao(*quest, QStringLiteral("SQUEST%1").arg(n, 2, 10, QLatin1Char('0')));
+        if (i < 0 || i >= respostas->size()) continue;
+        const Value& v = (*respostas)[i];
+        if (!v.isEmptyOrNull() && v.toBool()) secoes |= quest->secoesDasPerguntas.value(n);
+    }
+    return secoes;
+}
+
 // The first value of the file that no window writes, or the first memorial row it lacks.
 std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs,
                                     const std::function<void()>& vivo) {
@@ -774,6 +800,11 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
     // memorial's key. Its object, purposes and situation are judged by their boxes with the row.
     const Tabela& quest = *defs.constFind(QStringLiteral("EMPRSQUEST"));
     const QList<Value>& questionario = *primeiraLinha(a, quest.name);
+    // The boxes of the windows the memorial's road reaches (the rows of the others are left out).
+    const int secoes = secoesDoArquivo(a, defs);
+    const auto naEstrada = [secoes](const caixas::Caixa* c) {
+        return Na_Estrada(Secao_Da_Janela(QString::fromUtf8(c->janela)), secoes);
+    };
     const auto resposta = [&](const char* campo) {
         const int i = posicao(quest, QLatin1String(campo));
         return i >= 0 && numerico(questionario[i]) ? numero(questionario[i]) : 0.0;
@@ -826,14 +857,17 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
             for (const RegraCampo& r : t.regras)
                 if (!(declarado[r.campo] && vazio(l[r.campo])) && !segueRegra(r, l[r.campo], data))
                     return Recusa{s.tabela, t.fields[r.campo].name, &l};
-            for (const auto& [i, c] : t.caixas)
+            for (const auto& [i, c] : t.caixas) {
+                if (!naEstrada(c)) continue;
                 if (const auto m = caixas::Conferir_Guardado(*c, l[i], campo))
                     return Recusa{s.tabela, t.fields[i].name, &l, false, false,
                                   caixas::Recusa(*c, caixas::Linha(s.tabela, campo), *m)};
+            }
             // An empty box its window takes, where no window stores Null (it stores 0 for it, or
             // never leaves it empty): no window writes the file as it is.
             for (const auto& [i, c] : t.caixas)
-                if (semNulo[i] && vazio(l[i])) return Recusa{s.tabela, t.fields[i].name, &l, false, false, {}, true};
+                if (naEstrada(c) && semNulo[i] && vazio(l[i]))
+                    return Recusa{s.tabela, t.fields[i].name, &l, false, false, {}, true};
         }
     }
 
@@ -963,6 +997,42 @@ struct Reescrito {
     Value lido;
 };
 
+// Leaves out the rows of the sections off the road of the file's memorial, as its export leaves
+// them out (the registration's sanitary-sewage discharge stays): the memorial taken is the one the
+// file sends. The places of the values kept aside follow their rows; those of rows left out go.
+void semForaDaEstrada(ArquivoLido& a, const Definicoes& defs, QList<Reescrito>& reescritos,
+                      std::optional<Reescrito>& outroValor, std::optional<Reescrito>& comBrancos) {
+    const int secoes = secoesDoArquivo(a, defs);
+    for (qsizetype si = 0; si < a.secoes.size(); ++si) {
+        Secao& s = a.secoes[si];
+        if (Na_Estrada(Secao_Da_Tabela(s.tabela), secoes) || s.linhas.isEmpty()) continue;
+        const int processo =
+            s.tabela == QLatin1String("AGUA") ? posicao(*defs.constFind(s.tabela), QStringLiteral("NPROCS")) : -1;
+        QList<qsizetype> novo(s.linhas.size(), -1);
+        QList<QList<Value>> mantidas;
+        for (qsizetype i = 0; i < s.linhas.size(); ++i) {
+            const QList<Value>& l = s.linhas[i];
+            if (processo >= 0 && numerico(l[processo]) && numero(l[processo]) == derivados::kEsgoto) {
+                novo[i] = mantidas.size();
+                mantidas << l;
+            }
+        }
+        a.linhas -= s.linhas.size() - mantidas.size();
+        s.linhas = std::move(mantidas);
+        const auto seguir = [&](Reescrito& r) {
+            if (r.secao == si) r.linha = novo[r.linha];
+        };
+        for (Reescrito& r : reescritos)
+            seguir(r);
+        reescritos.removeIf([](const Reescrito& r) { return r.linha < 0; });
+        for (std::optional<Reescrito>* r : {&outroValor, &comBrancos}) {
+            if (!*r) continue;
+            seguir(**r);
+            if ((*r)->linha < 0) r->reset();
+        }
+    }
+}
+
 } // namespace
 
 namespace {
@@ -1071,6 +1141,7 @@ ArquivoLido lerSemLinha(const QByteArray& bytes, const Definicoes& defs, const P
         a.veredito = ArquivoLido::Danificado;
         return a;
     }
+    semForaDaEstrada(a, defs, reescritos, outroValor, comBrancos);
     // The rows as the file writes them: one the inserts would refuse is damage.
     const auto trocar = [&] {
         for (Reescrito& r : reescritos)
