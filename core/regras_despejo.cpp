@@ -71,7 +71,7 @@ QString Mostrado_Na_Caixa(const char* coluna, const Value& v) {
 
 std::optional<QString> Aviso_Do_Esgoto(qint32 nmuncp, double nseqnc) {
     // A discharge window the road does not reach is not named: its rules are judged when it is.
-    if (!Na_Estrada(Secao_Da_Janela(derivados::kJanelaDespejos), Calcular_Secoes(*gBanco, nmuncp, nseqnc)))
+    if (!Na_Estrada(Secao_Da_Janela(derivados::kJanelaDespejos), Secoes_Da_Estrada(*gBanco, nmuncp, nseqnc)))
         return std::nullopt;
     dao::Recordset rs = derivados::Esgotos(*gBanco, nmuncp, nseqnc);
     QStringList r;

@@ -139,6 +139,15 @@ int Secao_Da_Tabela(const QString& tabela) {
     return 0;
 }
 
+int Secoes_Da_Estrada(dao::Database& banco, qint32 nmuncp, double nseqnc) {
+    try {
+        return Calcular_Secoes(banco, nmuncp, nseqnc);
+    } catch (const dao::DaoError& e) {
+        if (e.number != dao::errNoCurrentRecord) throw;
+    }
+    return 7;
+}
+
 QHash<int, int> Secoes_Das_Perguntas(dao::Database& banco) {
     QHash<int, int> secoes;
     banco.ForEachRow(QStringLiteral("SELECT NQUEST, SCO, SAR, SAG FROM DICNRQUEST"), {},

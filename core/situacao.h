@@ -36,6 +36,9 @@ int Calcular_Secoes(dao::Database& banco, qint32 nmuncp, double nseqnc, vtq::Val
 // registration's as well: its row is on every road, judged there by the registration's boxes.
 int Secao_Da_Janela(const QString& janela);
 int Secao_Da_Tabela(const QString& tabela);
+// The mask of a memorial's road (Calcular_Secoes); every section for a memorial without its
+// questionnaire row, whose road is not known.
+int Secoes_Da_Estrada(dao::Database& banco, qint32 nmuncp, double nseqnc);
 // Whether a section is on the road of the mask `secoes`.
 inline bool Na_Estrada(int secao, int secoes) {
     return secao == 0 || (secoes & secao) != 0;

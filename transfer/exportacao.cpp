@@ -364,12 +364,7 @@ QByteArray Conteudo_Arquivo(dao::Database& banco, qint64 nmuncp, double nseqnc,
         existentes.insert(t.name);
     // The road of the memorial's answers; a memorial without its questionnaire row (which no file
     // can carry) is written whole.
-    int secoes = 7;
-    try {
-        secoes = Calcular_Secoes(banco, qint32(nmuncp), nseqnc);
-    } catch (const dao::DaoError& e) {
-        if (e.number != dao::errNoCurrentRecord) throw;
-    }
+    const int secoes = Secoes_Da_Estrada(banco, qint32(nmuncp), nseqnc);
     QString arquivo;
     for (const QString& tabela : tabelas()) {
         if (!existentes.contains(tabela)) continue; // exact name: another spelling is another table

@@ -800,7 +800,9 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
     // memorial's key. Its object, purposes and situation are judged by their boxes with the row.
     const Tabela& quest = *defs.constFind(QStringLiteral("EMPRSQUEST"));
     const QList<Value>& questionario = *primeiraLinha(a, quest.name);
-    // The boxes of the windows the memorial's road reaches (the rows of the others are left out).
+    // The boxes of the windows the memorial's road reaches: the rows of a section off the road (which
+    // the export does not write) are kept as the file brings them, judged when the road reaches
+    // them again.
     const int secoes = secoesDoArquivo(a, defs);
     const auto naEstrada = [secoes](const caixas::Caixa* c) {
         return Na_Estrada(Secao_Da_Janela(QString::fromUtf8(c->janela)), secoes);
@@ -997,42 +999,6 @@ struct Reescrito {
     Value lido;
 };
 
-// Leaves out the rows of the sections off the road of the file's memorial, as its export leaves
-// them out (the registration's sanitary-sewage discharge stays): the memorial taken is the one the
-// file sends. The places of the values kept aside follow their rows; those of rows left out go.
-void semForaDaEstrada(ArquivoLido& a, const Definicoes& defs, QList<Reescrito>& reescritos,
-                      std::optional<Reescrito>& outroValor, std::optional<Reescrito>& comBrancos) {
-    const int secoes = secoesDoArquivo(a, defs);
-    for (qsizetype si = 0; si < a.secoes.size(); ++si) {
-        Secao& s = a.secoes[si];
-        if (Na_Estrada(Secao_Da_Tabela(s.tabela), secoes) || s.linhas.isEmpty()) continue;
-        const int processo =
-            s.tabela == QLatin1String("AGUA") ? posicao(*defs.constFind(s.tabela), QStringLiteral("NPROCS")) : -1;
-        QList<qsizetype> novo(s.linhas.size(), -1);
-        QList<QList<Value>> mantidas;
-        for (qsizetype i = 0; i < s.linhas.size(); ++i) {
-            const QList<Value>& l = s.linhas[i];
-            if (processo >= 0 && numerico(l[processo]) && numero(l[processo]) == derivados::kEsgoto) {
-                novo[i] = mantidas.size();
-                mantidas << l;
-            }
-        }
-        a.linhas -= s.linhas.size() - mantidas.size();
-        s.linhas = std::move(mantidas);
-        const auto seguir = [&](Reescrito& r) {
-            if (r.secao == si) r.linha = novo[r.linha];
-        };
-        for (Reescrito& r : reescritos)
-            seguir(r);
-        reescritos.removeIf([](const Reescrito& r) { return r.linha < 0; });
-        for (std::optional<Reescrito>* r : {&outroValor, &comBrancos}) {
-            if (!*r) continue;
-            seguir(**r);
-            if ((*r)->linha < 0) r->reset();
-        }
-    }
-}
-
 } // namespace
 
 namespace {
@@ -1141,7 +1107,6 @@ ArquivoLido lerSemLinha(const QByteArray& bytes, const Definicoes& defs, const P
         a.veredito = ArquivoLido::Danificado;
         return a;
     }
-    semForaDaEstrada(a, defs, reescritos, outroValor, comBrancos);
     // The rows as the file writes them: one the inserts would refuse is damage.
     const auto trocar = [&] {
         for (Reescrito& r : reescritos)

@@ -55,7 +55,7 @@ struct Tabela : dao::TableDef {
     // (none for a row without factor or exponent, which it cannot use).
     QHash<qint64, std::optional<carga::Unidade>> unidades;
     // EMPRSQUEST: the sections each question asks for (core/situacao.h), by question number: the
-    // road of a file's memorial, whose rows off it the import leaves out as its export does.
+    // road of a file's memorial, whose boxes off it the import does not judge, as the judge does not.
     QHash<int, int> secoesDasPerguntas;
 };
 

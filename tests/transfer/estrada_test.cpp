@@ -1,7 +1,7 @@
 // A section the questionnaire takes off the road (fuels, air sources, water): its rows stay in the
 // database for when the questionnaire asks for it again, and meanwhile the judge does not judge
 // them, the export does not write them (the sanitary sewage's discharge, which the registration
-// writes and shows, excepted) and the import leaves them out of a file that carries them. A row
+// writes and shows, excepted) and the import does not judge them in a file that carries them. A row
 // its window refuses there keeps the memorial "OK"; the same row on the road makes it
 // "INCOMPLETO", naming its window.
 #include "core/completude.h"
@@ -58,14 +58,14 @@ qint64 contar(dao::Database& banco, const QString& tabela) {
 
 class EstradaTest : public testsupport::MenuFixture, public ::testing::WithParamInterface<Caso> {};
 
-TEST_P(EstradaTest, ASectionOffTheRoadIsKeptButNeitherJudgedNorExportedNorImported) {
+TEST_P(EstradaTest, ASectionOffTheRoadIsKeptButNeitherJudgedNorExported) {
     const Caso& c = GetParam();
     dao::Database& banco = *menu->mBanco;
     memorialDasJanelas(*db);
     ASSERT_EQ(Lacunas_Memorial(banco, 350, 1).join('\n').toStdString(), "");
-    // The whole file, the section on the road.
-    const QByteArray inteiro = transfer::Conteudo_Arquivo(banco, 350, 1);
     db->exec(QString::fromUtf8(c.recusa), {});
+    // The whole file, the section and its refused row on the road.
+    const QByteArray inteiro = transfer::Conteudo_Arquivo(banco, 350, 1);
 
     // On the road: the memorial is incomplete, its window named.
     const QStringList naEstrada = Lacunas_Memorial(banco, 350, 1);
@@ -101,8 +101,9 @@ TEST_P(EstradaTest, ASectionOffTheRoadIsKeptButNeitherJudgedNorExportedNorImport
     EXPECT_EQ(Lacunas_Memorial(banco, 350, 1).join('\n').toStdString(), "");
     EXPECT_EQ(transfer::Conteudo_Arquivo(banco, 350, 1), arquivo);
 
-    // A file that carries the section's rows while its questionnaire leaves it off the road (as
-    // another program may write one): the import takes the memorial the file sends, without them.
+    // A file that carries the section's rows, its window refusing one, while its questionnaire
+    // leaves it off the road (as another program may write one): taken with them, "OK", exported
+    // without them.
     Arquivo semPergunta(inteiro, banco);
     semPergunta.trocar(QStringLiteral("EMPRSQUEST"), QString::fromLatin1(c.pergunta), QStringLiteral("False"));
     const transfer::ArquivoLido outro = transfer::lerArquivo(semPergunta.bytes(), defs);
@@ -115,7 +116,7 @@ TEST_P(EstradaTest, ASectionOffTheRoadIsKeptButNeitherJudgedNorExportedNorImport
         ASSERT_TRUE(execucao.concluir());
     }
     for (const QString& t : c.tabelas)
-        EXPECT_EQ(contar(banco, t), 0) << t.toStdString();
+        EXPECT_GT(contar(banco, t), 0) << t.toStdString();
     EXPECT_EQ(Lacunas_Memorial(banco, 350, 1).join('\n').toStdString(), "");
     EXPECT_EQ(transfer::Conteudo_Arquivo(banco, 350, 1), arquivo);
 }
