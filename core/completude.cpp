@@ -69,9 +69,8 @@ bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
                 caixasJulgadas ? QStringList() : caixas::Recusas_Do_Memorial(banco, n, s, secoes);
             // A row naming an own code no row of the memorial holds (core/referencias), where its
             // window is on the road: the import refuses such a file as it judges the boxes.
-            const QStringList dasReferencias = !caixasJulgadas && Na_Estrada(Secao_Da_Tabela(QStringLiteral("AR")), secoes)
-                                                   ? referencias::Recusas_Do_Memorial(banco, n, s)
-                                                   : QStringList();
+            const QStringList dasReferencias =
+                caixasJulgadas ? QStringList() : referencias::Recusas_Do_Memorial(banco, n, s, secoes);
             QStringList dasListas;
             for (const caixas::LinhasRecusadas& l : caixas::Linhas_Recusadas(banco, n, s))
                 if (Na_Estrada(Secao_Da_Tabela(QLatin1String(l.regra->tabela)), secoes)) dasListas << l.recusa;

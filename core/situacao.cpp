@@ -121,21 +121,43 @@ int Calcular_Secoes(dao::Database& banco, qint32 nmuncp, double nseqnc, Value* m
     return secoes;
 }
 
+namespace {
+
+// The optional sections of the road, declared once: the bit of the mask that asks for each, the
+// windows it reaches (by title, or the start of the titles shared by a window's tabs) and the tables
+// those windows write. The judge, the saves' boxes, the export and the import read it alike.
+struct SecaoDaEstrada {
+    int bit;
+    QList<QLatin1String> tabelas; // by name, or the start of the names of a table's details
+    QStringList janelas;
+};
+
+const QList<SecaoDaEstrada>& secoesDaEstrada() {
+    static const QList<SecaoDaEstrada> secoes = {
+        {1, {QLatin1String("COMBS")}, {QStringLiteral("Combustível")}},
+        {2,
+         {QLatin1String("AR"), QLatin1String("ARCHAMN"), QLatin1String("ARPOLNT"), QLatin1String("ARECP")},
+         {QStringLiteral("Fontes de Poluição do Ar")}},
+        {4, {QLatin1String("AGUA")}, {QStringLiteral("Balanço Hídrico"), QStringLiteral("Fontes de Poluição da Água")}},
+    };
+    return secoes;
+}
+
+} // namespace
+
 int Secao_Da_Janela(const QString& janela) {
-    if (janela == QStringLiteral("Combustível")) return 1;
-    if (janela == QStringLiteral("Fontes de Poluição do Ar")) return 2;
-    if (janela == QStringLiteral("Balanço Hídrico") || janela.startsWith(QStringLiteral("Fontes de Poluição da Água")))
-        return 4;
+    for (const SecaoDaEstrada& s : secoesDaEstrada())
+        for (const QString& j : s.janelas)
+            if (janela.startsWith(j)) return s.bit;
     return 0;
 }
 
 int Secao_Da_Tabela(const QString& tabela) {
     const QString t = tabela.toUpper();
-    if (t.startsWith(QLatin1String("COMBS"))) return 1;
-    if (t == QLatin1String("AR") || t.startsWith(QLatin1String("ARCHAMN")) || t.startsWith(QLatin1String("ARPOLNT")) ||
-        t == QLatin1String("ARECP"))
-        return 2;
-    if (t.startsWith(QLatin1String("AGUA"))) return 4;
+    for (const SecaoDaEstrada& s : secoesDaEstrada())
+        for (const QLatin1String& nome : s.tabelas)
+            // AR alone: ARECP and the stacks are named apart, and no other table starts so.
+            if (nome == QLatin1String("AR") ? t == nome : t.startsWith(nome)) return s.bit;
     return 0;
 }
 

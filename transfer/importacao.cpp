@@ -514,8 +514,9 @@ std::optional<Recusa> destinosDosResiduos(const ArquivoLido& a, const Definicoes
 
 // The rules over a list's rows (caixas::Regras_Das_Linhas): a row the list would keep the user on
 // (a fuel without a storage form, natural gas with one) is refused in the list's words.
-std::optional<Recusa> linhasDasListas(const ArquivoLido& a, const Definicoes& defs) {
+std::optional<Recusa> linhasDasListas(const ArquivoLido& a, const Definicoes& defs, int secoes) {
     for (const caixas::RegraDasLinhas& r : caixas::Regras_Das_Linhas()) {
+        if (!Na_Estrada(Secao_Da_Tabela(QLatin1String(r.tabela)), secoes)) continue;
         const auto pais = defs.constFind(QString::fromLatin1(r.tabela));
         const auto filhas = defs.constFind(QString::fromLatin1(r.filhas));
         if (pais == defs.constEnd() || filhas == defs.constEnd()) continue;
@@ -550,9 +551,9 @@ std::optional<Recusa> linhasDasListas(const ArquivoLido& a, const Definicoes& de
 // (core/derivados) from the discharge's flows, the parameter's row and the units' rows: a file
 // whose value differs from what the rule derives is refused. A value the rule leaves (an unknown
 // unit) is kept.
-std::optional<Recusa> valoresDosDespejos(const ArquivoLido& a, const Definicoes& defs) {
+std::optional<Recusa> valoresDosDespejos(const ArquivoLido& a, const Definicoes& defs, int secoes) {
     const auto despejos = defs.constFind(QStringLiteral("AGUA"));
-    if (despejos == defs.constEnd()) return std::nullopt;
+    if (despejos == defs.constEnd() || !Na_Estrada(Secao_Da_Tabela(despejos->name), secoes)) return std::nullopt;
     const auto codigo = [](const Value& v) { return numerico(v) ? qint64(numero(v)) : 0; };
     for (const QList<Value>* d : linhasDa(a, despejos->name)) {
         const derivados::Vazoes vazoes = derivados::Vazoes_Do_Despejo(campos(*despejos, *d));
@@ -605,9 +606,10 @@ std::optional<Recusa> valoresDosDespejos(const ArquivoLido& a, const Definicoes&
 // The river's class of the balance's complements: the window has a class list only on the line
 // of the river captured (2), which it writes back as picked, 0 when none is (a Null too); the
 // other lines it writes without a class, which the table stores as 0.
-std::optional<Recusa> classesDosRios(const ArquivoLido& a, const Definicoes& defs) {
+std::optional<Recusa> classesDosRios(const ArquivoLido& a, const Definicoes& defs, int secoes) {
     const auto complementos = defs.constFind(QStringLiteral("AGUABALNCCOMPM"));
-    if (complementos == defs.constEnd()) return std::nullopt;
+    if (complementos == defs.constEnd() || !Na_Estrada(Secao_Da_Tabela(complementos->name), secoes))
+        return std::nullopt;
     const int linha = posicao(*complementos, QStringLiteral("NRECRSHIDRC"));
     const int classe = posicao(*complementos, QStringLiteral("NCLASS"));
     if (linha < 0 || classe < 0) return std::nullopt;
@@ -623,11 +625,12 @@ std::optional<Recusa> classesDosRios(const ArquivoLido& a, const Definicoes& def
 // The sanitary lines of the water balance, which its window shows derived and saves back: the
 // sanitary use (line 31) from the staff, the sanitary effluent (line 61) from the flow of the
 // first sewage discharge. A line the file holds with another value is refused.
-std::optional<Recusa> linhasSanitarias(const ArquivoLido& a, const Definicoes& defs) {
+std::optional<Recusa> linhasSanitarias(const ArquivoLido& a, const Definicoes& defs, int secoes) {
     const auto balanco = defs.constFind(QStringLiteral("AGUABALNCHIDRC"));
     const auto inventarios = defs.constFind(QStringLiteral("EMPRSINVNT"));
     const auto despejos = defs.constFind(QStringLiteral("AGUA"));
-    if (balanco == defs.constEnd() || inventarios == defs.constEnd() || despejos == defs.constEnd())
+    if (balanco == defs.constEnd() || inventarios == defs.constEnd() || despejos == defs.constEnd() ||
+        !Na_Estrada(Secao_Da_Tabela(balanco->name), secoes))
         return std::nullopt;
     const auto valor = [](const Tabela& t, const QList<Value>& l, const char* nome) {
         const Value v = campoDe(t, l, nome);
@@ -735,8 +738,9 @@ caixas::Colunas colunasDe(const dao::TableDef& t) {
 
 // The first row of the file naming an own code (core/referencias) that no row the file carries
 // holds: the naming window's refusal, as the judge words it.
-std::optional<Recusa> referenciasDoArquivo(const ArquivoLido& a, const Definicoes& defs) {
+std::optional<Recusa> referenciasDoArquivo(const ArquivoLido& a, const Definicoes& defs, int secoes) {
     for (const referencias::Referencia& r : referencias::Todas()) {
+        if (!Na_Estrada(Secao_Da_Tabela(QLatin1String(r.tabela)), secoes)) continue;
         const auto nomeia = defs.constFind(QLatin1String(r.tabela));
         const auto guarda = defs.constFind(QLatin1String(r.referida));
         if (nomeia == defs.cend() || guarda == defs.cend()) continue;
@@ -873,12 +877,13 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
         }
     }
 
-    if (const auto r = referenciasDoArquivo(a, defs)) return r;
+    // The rules over rows, for the windows on the road alone, as the judge reads them.
+    if (const auto r = referenciasDoArquivo(a, defs, secoes)) return r;
     if (const auto r = destinosDosResiduos(a, defs)) return r;
-    if (const auto r = linhasDasListas(a, defs)) return r;
-    if (const auto r = valoresDosDespejos(a, defs)) return r;
-    if (const auto r = classesDosRios(a, defs)) return r;
-    if (const auto r = linhasSanitarias(a, defs)) return r;
+    if (const auto r = linhasDasListas(a, defs, secoes)) return r;
+    if (const auto r = valoresDosDespejos(a, defs, secoes)) return r;
+    if (const auto r = classesDosRios(a, defs, secoes)) return r;
+    if (const auto r = linhasSanitarias(a, defs, secoes)) return r;
     // What the request window writes back in the company row: the micro-enterprise answer, and the
     // description of an activity it finds (one it does not find it shows empty, to be chosen again).
     {
