@@ -584,6 +584,7 @@ TEST_P(Regras, NoSaveStoresWhatAWindowRefusesAndTheJudgeAgreesWithTheExport) {
     EXPECT_EQ(recusas.isEmpty(), exportou) << recusas.join('\n').toStdString() << "\n" << boxes.join(" | ").toStdString();
     if (!exportou) return;
     Banco outro;
+    outro.mesmasPerguntas(*menu->mBanco);
     ASSERT_NO_FATAL_FAILURE(outro.importar(arquivo));
     const QByteArray deNovo = transfer::Conteudo_Arquivo(*outro.db, 350, 1);
     EXPECT_TRUE(deNovo == arquivo) << linhasDiferentes(arquivo, deNovo).join('\n').toStdString();
