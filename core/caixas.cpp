@@ -3,6 +3,7 @@
 #include "core/conversao.h"
 #include "core/globals.h"
 #include "core/regras_despejo.h"
+#include "core/situacao.h"
 #include "platform/controls.h"
 #include "platform/runtime.h"
 #include "platform/system.h"
@@ -488,11 +489,15 @@ QList<LinhasRecusadas> Linhas_Recusadas(dao::Database& banco, qint32 nmuncp, dou
     return recusadas;
 }
 
-QStringList Recusas_Do_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc) {
+QStringList Recusas_Do_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc, int secoes) {
     QStringList recusas;
+    const auto naEstrada = [secoes](const Caixa& c) {
+        return Na_Estrada(Secao_Da_Janela(QString::fromUtf8(c.janela)), secoes);
+    };
     // The tables in the order their windows first declare a box.
     QStringList tabelas;
     for (const Caixa& c : Todas()) {
+        if (!naEstrada(c)) continue;
         const QString t = QString::fromLatin1(c.tabela).toUpper();
         if (!tabelas.contains(t)) tabelas << t;
     }
@@ -530,7 +535,7 @@ QStringList Recusas_Do_Memorial(dao::Database& banco, qint32 nmuncp, double nseq
             [&indices](const char* nome) { return indices(nome) >= 0; }, memorial);
         QList<std::pair<int, const Caixa*>> campos;
         for (const Caixa* c : caixasDaTabela)
-            campos.append({indices(c->coluna), c});
+            if (naEstrada(*c)) campos.append({indices(c->coluna), c});
         for (; !rs.EOF_(); rs.MoveNext()) {
             // A column declared twice (its box and the rule pairing it with another box) is
             // refused once, by the first declaration that refuses it, as the window's "OK" stops.

@@ -259,8 +259,10 @@ QString Linha(const QString& tabela, const Campo& linha);
 QString Recusa(const Caixa& c, const QString& linha, const QString& mensagem);
 
 // Every stored box of the memorial's rows that its window refuses, read on `banco`, one message
-// each (Recusa), in the order of the windows. Empty when every row passes.
-QStringList Recusas_Do_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc);
+// each (Recusa), in the order of the windows. Empty when every row passes. Only the boxes of the
+// windows on the road of the mask `secoes` (core/situacao.h) are judged: a window the road does
+// not reach is never named.
+QStringList Recusas_Do_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc, int secoes = 7);
 
 // The sanitary sewage's disposal (its discharge 999901): one box, the registration's, chosen in
 // "Informações Cadastrais" (the public sewer or another disposal of its list). The discharge

@@ -58,21 +58,27 @@ bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
         verificar(QStringLiteral("ENTRG"),
                   QStringLiteral("Preenchimento Obrigatório da Entrega do VTQ para "));
     };
-    // Whatever the sequence asks, the export writes and the import reads every row the memorial
-    // holds: a row its window would not take back (a box's rule, a rule over a list's rows that
-    // keeps the user in the list, or the water rows' own rules) makes any memorial incomplete.
+    // The rows of the windows the road reaches (the mask's sections; the export writes and the
+    // import takes those alone): a row its window would not take back (a box's rule, a rule over a
+    // list's rows that keeps the user in the list, or the water rows' own rules) makes the memorial
+    // incomplete. The rows of a section off the road are kept for when the questionnaire asks for it
+    // again, and neither judged nor exported meanwhile.
     const auto recusas = [&] {
         executar([&] {
-            // A row naming an own code no row of the memorial holds (core/referencias): the import
-            // refuses such a file as it judges the boxes.
-            const QStringList dasCaixas = caixasJulgadas ? QStringList()
-                                                         : caixas::Recusas_Do_Memorial(banco, n, s) +
-                                                               referencias::Recusas_Do_Memorial(banco, n, s);
+            const QStringList dasCaixas =
+                caixasJulgadas ? QStringList() : caixas::Recusas_Do_Memorial(banco, n, s, secoes);
+            // A row naming an own code no row of the memorial holds (core/referencias), where its
+            // window is on the road: the import refuses such a file as it judges the boxes.
+            const QStringList dasReferencias =
+                caixasJulgadas ? QStringList() : referencias::Recusas_Do_Memorial(banco, n, s, secoes);
             QStringList dasListas;
             for (const caixas::LinhasRecusadas& l : caixas::Linhas_Recusadas(banco, n, s))
-                dasListas << l.recusa;
-            for (const QString& m : dasCaixas + caixas::Recusas_Dos_Residuos(banco, n, s) + dasListas +
-                                        derivados::Recusas_Da_Agua(banco, n, s)) {
+                if (Na_Estrada(Secao_Da_Tabela(QLatin1String(l.regra->tabela)), secoes)) dasListas << l.recusa;
+            const QStringList daAgua =
+                Na_Estrada(Secao_Da_Tabela(QStringLiteral("AGUA")), secoes) ? derivados::Recusas_Da_Agua(banco, n, s)
+                                                                           : QStringList();
+            for (const QString& m : dasCaixas + dasReferencias + caixas::Recusas_Dos_Residuos(banco, n, s) +
+                                        dasListas + daAgua) {
                 problema(nomear ? QStringLiteral("Memorial %1: %2").arg(codigo, m) : m);
                 incompleto = true;
             }

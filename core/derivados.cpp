@@ -7,6 +7,7 @@
 #include "core/caixas.h"
 #include "core/caixas_balanco.h"
 #include "core/regras_despejo.h"
+#include "core/situacao.h"
 #include "platform/dao.h"
 #include "platform/runtime.h"
 #include "platform/system.h"
@@ -546,6 +547,8 @@ QStringList Recusas_Do_Balanco(dao::Database& banco, qint32 nmuncp, double nseqn
 }
 
 std::optional<QString> Aviso_Do_Balanco(qint32 nmuncp, double nseqnc) {
+    // A balance the road no longer reaches is not named: it is judged again when it is.
+    if (!Na_Estrada(Secao_Da_Janela(kJanelaBalanco), Secoes_Da_Estrada(*gBanco, nmuncp, nseqnc))) return std::nullopt;
     const QStringList r = Recusas_Do_Balanco(*gBanco, nmuncp, nseqnc);
     if (r.isEmpty()) return std::nullopt;
     return QStringLiteral("A alteração foi gravada, mas o balanço da janela \"%1\" não passa mais nas regras dessa "

@@ -2,6 +2,7 @@
 
 #include "core/caixas.h"
 #include "core/globals.h"
+#include "core/situacao.h"
 #include "platform/msgbox.h"
 
 using vtq::Value;
@@ -86,9 +87,10 @@ QString Recusa(const Referencia& r, const derivados::Campo& linha) {
                           QString::fromUtf8(r.mNaoCadastrado).arg(c ? QString::number(*c) : QString()));
 }
 
-QStringList Recusas_Do_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc) {
+QStringList Recusas_Do_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc, int secoes) {
     QStringList recusas;
     for (const Referencia& r : Todas()) {
+        if (!Na_Estrada(Secao_Da_Tabela(QLatin1String(r.tabela)), secoes)) continue;
         // The naming rows whose own code no row of their memorial holds.
         const QString sql =
             QStringLiteral("SELECT * FROM %1 N WHERE N.NMUNCP = ? AND N.NSEQNC = ? AND %2 AND NOT EXISTS "
@@ -109,8 +111,11 @@ QStringList Recusas_Do_Memorial(dao::Database& banco, qint32 nmuncp, double nseq
 std::optional<QString> Exclusao_Recusada(dao::Database& banco, const QString& tabela, qint32 nmuncp,
                                          double nseqnc, const Chave& chave) {
     QStringList partes;
+    std::optional<int> secoes; // the memorial's road, read once a reference is met
     for (const Referencia& r : Todas()) {
         if (!mesmaTabela(r.referida, tabela)) continue;
+        if (!secoes) secoes = Secoes_Da_Estrada(banco, nmuncp, nseqnc);
+        if (!Na_Estrada(Secao_Da_Tabela(QLatin1String(r.tabela)), *secoes)) continue;
         std::optional<qint64> codigo;
         for (const auto& [coluna, valor] : chave)
             if (qstricmp(coluna, r.colunaReferida) == 0) codigo = codigoDe(valor);

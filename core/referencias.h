@@ -53,8 +53,9 @@ const Referencia* Da_Coluna(const QString& tabela, const QString& coluna);
 QString Recusa(const Referencia& r, const derivados::Campo& linha);
 
 // The rows of memorial (nmuncp, nseqnc) that name a code no row of the memorial holds, one refusal
-// each (Recusa), in the order of Todas(). Empty when every named code is held.
-QStringList Recusas_Do_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc);
+// each (Recusa), in the order of Todas(). Empty when every named code is held. Only the naming rows
+// of the windows on the road of the mask `secoes` (core/situacao.h) are judged.
+QStringList Recusas_Do_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc, int secoes = 7);
 
 // A row about to be deleted: its key columns past the memorial's (NMUNCP, NSEQNC) and their values.
 using Chave = QList<std::pair<const char*, vtq::Value>>;
@@ -62,6 +63,8 @@ using Chave = QList<std::pair<const char*, vtq::Value>>;
 // Why the row `chave` of `tabela` of memorial (nmuncp, nseqnc) may not be deleted: the rows of the
 // memorial that name its code, which no other row of the memorial would hold once it is gone, and
 // the window where to change them. Nothing when no row would be left naming a code no row holds.
+// The naming rows of a window off the memorial's road are not counted: the road cannot reach them
+// to change them, and they are judged again, naming what they lack, when it does.
 std::optional<QString> Exclusao_Recusada(dao::Database& banco, const QString& tabela, qint32 nmuncp,
                                          double nseqnc, const Chave& chave);
 // The step each delete window takes before it asks to confirm: the current memorial's row (gBanco,

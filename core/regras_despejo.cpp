@@ -4,6 +4,7 @@
 #include "core/conversao.h"
 #include "core/globals.h"
 #include "core/proprios.h"
+#include "core/situacao.h"
 #include "platform/dao.h"
 #include "platform/runtime.h"
 
@@ -69,6 +70,9 @@ QString Mostrado_Na_Caixa(const char* coluna, const Value& v) {
 }
 
 std::optional<QString> Aviso_Do_Esgoto(qint32 nmuncp, double nseqnc) {
+    // A discharge window the road does not reach is not named: its rules are judged when it is.
+    if (!Na_Estrada(Secao_Da_Janela(derivados::kJanelaDespejos), Secoes_Da_Estrada(*gBanco, nmuncp, nseqnc)))
+        return std::nullopt;
     dao::Recordset rs = derivados::Esgotos(*gBanco, nmuncp, nseqnc);
     QStringList r;
     for (; !rs.EOF_(); rs.MoveNext()) {

@@ -121,6 +121,67 @@ int Calcular_Secoes(dao::Database& banco, qint32 nmuncp, double nseqnc, Value* m
     return secoes;
 }
 
+namespace {
+
+// The optional sections of the road, declared once: the bit of the mask that asks for each, the
+// windows it reaches (by title, or the start of the titles shared by a window's tabs) and the tables
+// those windows write. The judge, the saves' boxes, the export and the import read it alike.
+struct SecaoDaEstrada {
+    int bit;
+    QList<QLatin1String> tabelas; // by name, or the start of the names of a table's details
+    QStringList janelas;
+};
+
+const QList<SecaoDaEstrada>& secoesDaEstrada() {
+    static const QList<SecaoDaEstrada> secoes = {
+        {1, {QLatin1String("COMBS")}, {QStringLiteral("Combustível")}},
+        {2,
+         {QLatin1String("AR"), QLatin1String("ARCHAMN"), QLatin1String("ARPOLNT"), QLatin1String("ARECP")},
+         {QStringLiteral("Fontes de Poluição do Ar")}},
+        {4, {QLatin1String("AGUA")}, {QStringLiteral("Balanço Hídrico"), QStringLiteral("Fontes de Poluição da Água")}},
+    };
+    return secoes;
+}
+
+} // namespace
+
+int Secao_Da_Janela(const QString& janela) {
+    for (const SecaoDaEstrada& s : secoesDaEstrada())
+        for (const QString& j : s.janelas)
+            if (janela.startsWith(j)) return s.bit;
+    return 0;
+}
+
+int Secao_Da_Tabela(const QString& tabela) {
+    const QString t = tabela.toUpper();
+    for (const SecaoDaEstrada& s : secoesDaEstrada())
+        for (const QLatin1String& nome : s.tabelas)
+            // AR alone: ARECP and the stacks are named apart, and no other table starts so.
+            if (nome == QLatin1String("AR") ? t == nome : t.startsWith(nome)) return s.bit;
+    return 0;
+}
+
+int Secoes_Da_Estrada(dao::Database& banco, qint32 nmuncp, double nseqnc) {
+    try {
+        return Calcular_Secoes(banco, nmuncp, nseqnc);
+    } catch (const dao::DaoError& e) {
+        if (e.number != dao::errNoCurrentRecord) throw;
+    }
+    return 7;
+}
+
+QHash<int, int> Secoes_Das_Perguntas(dao::Database& banco) {
+    QHash<int, int> secoes;
+    banco.ForEachRow(QStringLiteral("SELECT NQUEST, SCO, SAR, SAG FROM DICNRQUEST"), {},
+                     [&](const dao::RowReader& row) {
+                         const Value n = row.Field(0);
+                         if (n.isEmptyOrNull()) return;
+                         secoes[int(n.toLongLong())] = (sim(row.Field(1)) ? 1 : 0) | (sim(row.Field(2)) ? 2 : 0) |
+                                                      (sim(row.Field(3)) ? 4 : 0);
+                     });
+    return secoes;
+}
+
 void Secoes_Questionario() {
     Calcular_Secoes(gNmuncp, gNseqnc, &gSecoes);
 }

@@ -6,6 +6,7 @@
 #include "platform/dao.h"
 #include "platform/value.h"
 
+#include <QHash>
 #include <QString>
 #include <functional>
 
@@ -27,6 +28,24 @@ void Atualizar_Situacao();
 int Calcular_Secoes(qint32 nmuncp, double nseqnc, vtq::Value* mascara = nullptr);
 // The same on another connection.
 int Calcular_Secoes(dao::Database& banco, qint32 nmuncp, double nseqnc, vtq::Value* mascara = nullptr);
+
+// The road of the data-entry sequence: the optional sections (1 fuels, 2 air sources, 4 water:
+// balance and effluents) are reached only when the mask asks for them. The section of a window,
+// by its title as the messages name it, and of the windows that write a table's rows; 0 for a
+// window or a table every road reaches. The sanitary-sewage discharge (AGUA 999901) is the
+// registration's as well: its row is on every road, judged there by the registration's boxes.
+int Secao_Da_Janela(const QString& janela);
+int Secao_Da_Tabela(const QString& tabela);
+// The mask of a memorial's road (Calcular_Secoes); every section for a memorial without its
+// questionnaire row, whose road is not known.
+int Secoes_Da_Estrada(dao::Database& banco, qint32 nmuncp, double nseqnc);
+// Whether a section is on the road of the mask `secoes`.
+inline bool Na_Estrada(int secao, int secoes) {
+    return secao == 0 || (secoes & secao) != 0;
+}
+// The sections each question of the dictionary (DICNRQUEST) asks for, by question number, as
+// Calcular_Secoes reads them: a memorial's mask is the sum of the bits of its questions answered yes.
+QHash<int, int> Secoes_Das_Perguntas(dao::Database& banco);
 
 // Whether a memorial table has a row for the key; with `coluna`, only rows whose column holds
 // `valor` count.

@@ -297,7 +297,7 @@ void setPausaExportacao(std::function<void(PontoExportacao, const QString&)> pau
 }
 
 void Anexar_Tabela(dao::Database& banco, const QString& tabela, qint64 nmuncp, double nseqnc,
-                   QString& arquivo, const std::function<void()>& pulso) {
+                   QString& arquivo, const std::function<void()>& pulso, int secoes) {
     const dao::TableDef def = banco.GetTableDef(tabela);
     QStringList colunas;
     bool temChave = false;
@@ -315,6 +315,15 @@ void Anexar_Tabela(dao::Database& banco, const QString& tabela, qint64 nmuncp, d
     if (temChave) {
         sql += QStringLiteral(" WHERE NMUNCP = ? AND NSEQNC = ?");
         params << Value(nmuncp) << Value(nseqnc);
+        if (!Na_Estrada(Secao_Da_Tabela(def.name), secoes)) {
+            // Off the road: only the sanitary sewage the registration writes and shows.
+            if (def.name.compare(QLatin1String("AGUA"), Qt::CaseInsensitive) == 0) {
+                sql += QStringLiteral(" AND NPROCS = ?");
+                params << Value(qint64(999901));
+            } else {
+                sql += QStringLiteral(" AND 0");
+            }
+        }
     }
     sql += QStringLiteral(" ORDER BY ") + ordem.join(QLatin1Char(','));
     arquivo += QLatin1Char('[') + tabela + QStringLiteral("]\r\n");
@@ -353,10 +362,13 @@ QByteArray Conteudo_Arquivo(dao::Database& banco, qint64 nmuncp, double nseqnc,
     QSet<QString> existentes;
     for (const dao::TableDef& t : banco.TableDefs())
         existentes.insert(t.name);
+    // The road of the memorial's answers; a memorial without its questionnaire row (which no file
+    // can carry) is written whole.
+    const int secoes = Secoes_Da_Estrada(banco, qint32(nmuncp), nseqnc);
     QString arquivo;
     for (const QString& tabela : tabelas()) {
         if (!existentes.contains(tabela)) continue; // exact name: another spelling is another table
-        Anexar_Tabela(banco, tabela, nmuncp, nseqnc, arquivo, pulso);
+        Anexar_Tabela(banco, tabela, nmuncp, nseqnc, arquivo, pulso, secoes);
         pausar(PontoExportacao::TabelaLida, tabela);
         if (progresso) progresso();
     }

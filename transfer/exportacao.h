@@ -25,12 +25,16 @@ class ValorRecusado : public vtq::Error {
 // file's text. A table without NMUNCP is written whole. Raises CaractereInvalido for a value the
 // file cannot carry, and ValorRecusado for a text written as the word "Null", which the import
 // reads as no value, each naming the window and the field caption under which the user typed it.
-// pulso (optional) runs after every few rows.
+// pulso (optional) runs after every few rows. With `secoes`, the memorial's mask, a table of a
+// section off its road (core/situacao.h) gets its section line and no row, but for the
+// sanitary-sewage discharge, which the registration writes on every road.
 void Anexar_Tabela(dao::Database& banco, const QString& tabela, qint64 nmuncp, double nseqnc,
-                   QString& arquivo, const std::function<void()>& pulso = {});
+                   QString& arquivo, const std::function<void()>& pulso = {}, int secoes = 7);
 
 // The whole transfer file of a memorial: the sections of the twenty tables that exist in the
-// database, in their order. progresso runs after each table, pulso after every few rows.
+// database, in their order, with the rows of the windows its road reaches (the mask its
+// questionnaire gives; the rows of a section off the road stay in the database, unsent).
+// progresso runs after each table, pulso after every few rows.
 QByteArray Conteudo_Arquivo(dao::Database& banco, qint64 nmuncp, double nseqnc,
                             const std::function<void()>& progresso = {},
                             const std::function<void()>& pulso = {});

@@ -178,6 +178,15 @@ Definicoes definicoesImportacao(dao::Database& banco) {
         situacoes << sit.Fields(0);
     sit.Close();
 
+    // The sections the questions ask for: the road of a file's memorial.
+    if (auto quest = defs.find(QStringLiteral("EMPRSQUEST")); quest != defs.end()) {
+        try {
+            quest->secoesDasPerguntas = Secoes_Das_Perguntas(banco);
+        } catch (const dao::DaoError&) {
+            // A database without the dictionary: no question asks for a section.
+        }
+    }
+
     // The units the parameter window converts the concentrations with.
     if (auto parametros = defs.find(QStringLiteral("AGUAPOLNT")); parametros != defs.end()) {
         try {
@@ -505,8 +514,9 @@ std::optional<Recusa> destinosDosResiduos(const ArquivoLido& a, const Definicoes
 
 // The rules over a list's rows (caixas::Regras_Das_Linhas): a row the list would keep the user on
 // (a fuel without a storage form, natural gas with one) is refused in the list's words.
-std::optional<Recusa> linhasDasListas(const ArquivoLido& a, const Definicoes& defs) {
+std::optional<Recusa> linhasDasListas(const ArquivoLido& a, const Definicoes& defs, int secoes) {
     for (const caixas::RegraDasLinhas& r : caixas::Regras_Das_Linhas()) {
+        if (!Na_Estrada(Secao_Da_Tabela(QLatin1String(r.tabela)), secoes)) continue;
         const auto pais = defs.constFind(QString::fromLatin1(r.tabela));
         const auto filhas = defs.constFind(QString::fromLatin1(r.filhas));
         if (pais == defs.constEnd() || filhas == defs.constEnd()) continue;
@@ -541,9 +551,9 @@ std::optional<Recusa> linhasDasListas(const ArquivoLido& a, const Definicoes& de
 // (core/derivados) from the discharge's flows, the parameter's row and the units' rows: a file
 // whose value differs from what the rule derives is refused. A value the rule leaves (an unknown
 // unit) is kept.
-std::optional<Recusa> valoresDosDespejos(const ArquivoLido& a, const Definicoes& defs) {
+std::optional<Recusa> valoresDosDespejos(const ArquivoLido& a, const Definicoes& defs, int secoes) {
     const auto despejos = defs.constFind(QStringLiteral("AGUA"));
-    if (despejos == defs.constEnd()) return std::nullopt;
+    if (despejos == defs.constEnd() || !Na_Estrada(Secao_Da_Tabela(despejos->name), secoes)) return std::nullopt;
     const auto codigo = [](const Value& v) { return numerico(v) ? qint64(numero(v)) : 0; };
     for (const QList<Value>* d : linhasDa(a, despejos->name)) {
         const derivados::Vazoes vazoes = derivados::Vazoes_Do_Despejo(campos(*despejos, *d));
@@ -596,9 +606,10 @@ std::optional<Recusa> valoresDosDespejos(const ArquivoLido& a, const Definicoes&
 // The river's class of the balance's complements: the window has a class list only on the line
 // of the river captured (2), which it writes back as picked, 0 when none is (a Null too); the
 // other lines it writes without a class, which the table stores as 0.
-std::optional<Recusa> classesDosRios(const ArquivoLido& a, const Definicoes& defs) {
+std::optional<Recusa> classesDosRios(const ArquivoLido& a, const Definicoes& defs, int secoes) {
     const auto complementos = defs.constFind(QStringLiteral("AGUABALNCCOMPM"));
-    if (complementos == defs.constEnd()) return std::nullopt;
+    if (complementos == defs.constEnd() || !Na_Estrada(Secao_Da_Tabela(complementos->name), secoes))
+        return std::nullopt;
     const int linha = posicao(*complementos, QStringLiteral("NRECRSHIDRC"));
     const int classe = posicao(*complementos, QStringLiteral("NCLASS"));
     if (linha < 0 || classe < 0) return std::nullopt;
@@ -614,11 +625,12 @@ std::optional<Recusa> classesDosRios(const ArquivoLido& a, const Definicoes& def
 // The sanitary lines of the water balance, which its window shows derived and saves back: the
 // sanitary use (line 31) from the staff, the sanitary effluent (line 61) from the flow of the
 // first sewage discharge. A line the file holds with another value is refused.
-std::optional<Recusa> linhasSanitarias(const ArquivoLido& a, const Definicoes& defs) {
+std::optional<Recusa> linhasSanitarias(const ArquivoLido& a, const Definicoes& defs, int secoes) {
     const auto balanco = defs.constFind(QStringLiteral("AGUABALNCHIDRC"));
     const auto inventarios = defs.constFind(QStringLiteral("EMPRSINVNT"));
     const auto despejos = defs.constFind(QStringLiteral("AGUA"));
-    if (balanco == defs.constEnd() || inventarios == defs.constEnd() || despejos == defs.constEnd())
+    if (balanco == defs.constEnd() || inventarios == defs.constEnd() || despejos == defs.constEnd() ||
+        !Na_Estrada(Secao_Da_Tabela(balanco->name), secoes))
         return std::nullopt;
     const auto valor = [](const Tabela& t, const QList<Value>& l, const char* nome) {
         const Value v = campoDe(t, l, nome);
@@ -726,8 +738,9 @@ caixas::Colunas colunasDe(const dao::TableDef& t) {
 
 // The first row of the file naming an own code (core/referencias) that no row the file carries
 // holds: the naming window's refusal, as the judge words it.
-std::optional<Recusa> referenciasDoArquivo(const ArquivoLido& a, const Definicoes& defs) {
+std::optional<Recusa> referenciasDoArquivo(const ArquivoLido& a, const Definicoes& defs, int secoes) {
     for (const referencias::Referencia& r : referencias::Todas()) {
+        if (!Na_Estrada(Secao_Da_Tabela(QLatin1String(r.tabela)), secoes)) continue;
         const auto nomeia = defs.constFind(QLatin1String(r.tabela));
         const auto guarda = defs.constFind(QLatin1String(r.referida));
         if (nomeia == defs.cend() || guarda == defs.cend()) continue;
@@ -746,6 +759,23 @@ std::optional<Recusa> referenciasDoArquivo(const ArquivoLido& a, const Definicoe
         }
     }
     return std::nullopt;
+}
+
+// The road of the file's memorial (core/situacao.h): the mask its questionnaire row's answers give;
+// every section for a file without that row (refused for it later).
+int secoesDoArquivo(const ArquivoLido& a, const Definicoes& defs) {
+    const auto quest = defs.constFind(QStringLiteral("EMPRSQUEST"));
+    if (quest == defs.constEnd()) return 7;
+    const QList<Value>* respostas = primeiraLinha(a, quest->name);
+    if (!respostas) return 7;
+    int secoes = 0;
+    for (int n = 1; n <= 20; ++n) {
+        const int i = posicao(*quest, QStringLiteral("SQUEST%1").arg(n, 2, 10, QLatin1Char('0')));
+        if (i < 0 || i >= respostas->size()) continue;
+        const Value& v = (*respostas)[i];
+        if (!v.isEmptyOrNull() && v.toBool()) secoes |= quest->secoesDasPerguntas.value(n);
+    }
+    return secoes;
 }
 
 // The first value of the file that no window writes, or the first memorial row it lacks.
@@ -776,6 +806,13 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
     // situation are judged by their boxes with the row.
     const Tabela& quest = *defs.constFind(QStringLiteral("EMPRSQUEST"));
     const QList<Value>& questionario = *primeiraLinha(a, quest.name);
+    // The boxes of the windows the memorial's road reaches: the rows of a section off the road (which
+    // the export does not write) are kept as the file brings them, judged when the road reaches
+    // them again.
+    const int secoes = secoesDoArquivo(a, defs);
+    const auto naEstrada = [secoes](const caixas::Caixa* c) {
+        return Na_Estrada(Secao_Da_Janela(QString::fromUtf8(c->janela)), secoes);
+    };
     const auto resposta = [&](const char* campo) {
         const int i = posicao(quest, QLatin1String(campo));
         return i >= 0 && numerico(questionario[i]) ? numero(questionario[i]) : 0.0;
@@ -832,23 +869,27 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
             for (const RegraCampo& r : t.regras)
                 if (!(declarado[r.campo] && vazio(l[r.campo])) && !segueRegra(r, l[r.campo], data))
                     return Recusa{s.tabela, t.fields[r.campo].name, &l};
-            for (const auto& [i, c] : t.caixas)
+            for (const auto& [i, c] : t.caixas) {
+                if (!naEstrada(c)) continue;
                 if (const auto m = caixas::Conferir_Guardado(*c, l[i], campo))
                     return Recusa{s.tabela, t.fields[i].name, &l, false, false,
                                   caixas::Recusa(*c, caixas::Linha(s.tabela, campo), *m)};
+            }
             // An empty box its window takes, where no window stores Null (it stores 0 for it, or
             // never leaves it empty): no window writes the file as it is.
             for (const auto& [i, c] : t.caixas)
-                if (semNulo[i] && vazio(l[i])) return Recusa{s.tabela, t.fields[i].name, &l, false, false, {}, true};
+                if (naEstrada(c) && semNulo[i] && vazio(l[i]))
+                    return Recusa{s.tabela, t.fields[i].name, &l, false, false, {}, true};
         }
     }
 
-    if (const auto r = referenciasDoArquivo(a, defs)) return r;
+    // The rules over rows, for the windows on the road alone, as the judge reads them.
+    if (const auto r = referenciasDoArquivo(a, defs, secoes)) return r;
     if (const auto r = destinosDosResiduos(a, defs)) return r;
-    if (const auto r = linhasDasListas(a, defs)) return r;
-    if (const auto r = valoresDosDespejos(a, defs)) return r;
-    if (const auto r = classesDosRios(a, defs)) return r;
-    if (const auto r = linhasSanitarias(a, defs)) return r;
+    if (const auto r = linhasDasListas(a, defs, secoes)) return r;
+    if (const auto r = valoresDosDespejos(a, defs, secoes)) return r;
+    if (const auto r = classesDosRios(a, defs, secoes)) return r;
+    if (const auto r = linhasSanitarias(a, defs, secoes)) return r;
     // What the request window writes back in the company row: the micro-enterprise answer, and the
     // description of an activity it finds (one it does not find it shows empty, to be chosen again).
     {

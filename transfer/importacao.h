@@ -54,6 +54,9 @@ struct Tabela : dao::TableDef {
     // AGUAPOLNT: the units of the concentrations, by code, as the parameter window converts them
     // (none for a row without factor or exponent, which it cannot use).
     QHash<qint64, std::optional<carga::Unidade>> unidades;
+    // EMPRSQUEST: the sections each question asks for (core/situacao.h), by question number: the
+    // road of a file's memorial, whose boxes off it the import does not judge, as the judge does not.
+    QHash<int, int> secoesDasPerguntas;
 };
 
 // The tables a file may carry, as the importing database defines them (the twenty that exist).

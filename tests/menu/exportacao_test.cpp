@@ -56,6 +56,9 @@ class ExportacaoTest : public testsupport::MenuFixture {
         db->completo(123, 45, QStringLiteral("ALFA S/A"), 1);
         db->comoAsJanelas(123, 45);
         db->comoNaImportacao(123, 45);
+        // Its questionnaire asks for the fuels, the air sources (question 2 of the dictionary) and
+        // the water (question 13), whose rows it holds: every window is on its road.
+        db->exec("UPDATE EMPRSQUEST SET SQUEST02=1, SQUEST13=1 WHERE NMUNCP=123 AND NSEQNC=45", {});
         db->memorial(124, 1, QStringLiteral("BETA Ltda"), Value::null());
     }
     void TearDown() override {

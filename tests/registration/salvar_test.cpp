@@ -270,6 +270,9 @@ TEST_F(Salvar, AnAlterationAsksAndUpdatesTheDischargeItsLoadsAndTheBalance) {
          "(350, 3, 999901, 1, 101, 2.5, '+', 2, 9001, 5, '+', 1, 9001, 77)");
     // A complement and a Q7,10 the disposal does not take, as an older memorial may carry them.
     exec("UPDATE AGUA SET DDISPSFINALCOMPM='compl', QQ710=3, QEXPNTQ710=1 WHERE NMUNCP=350");
+    // The water asked for by the questionnaire (the fixture dictionary's question 4): the balance is
+    // on the memorial's road.
+    exec("UPDATE EMPRSQUEST SET SQUEST04=1 WHERE NMUNCP=350");
     frmVTQCadast* w = abrir(350, 3, QStringLiteral("Alterar"));
     EXPECT_FALSE(w->FraMunic->isEnabled());
 

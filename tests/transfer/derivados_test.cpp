@@ -358,6 +358,7 @@ TEST_P(Fontes, EachSourceChangedThroughItsWindowKeepsTheMemorialExportableAndIts
     ASSERT_EQ(boxes.value(boxes.size() - 1), kExportada)
         << caixas.textos.join(" | ").toStdString() << "\n" << boxes.join(" | ").toStdString();
     Banco outro;
+    outro.mesmasPerguntas(*menu->mBanco);
     ASSERT_NO_FATAL_FAILURE(outro.importar(arquivo));
     const QByteArray deNovo = transfer::Conteudo_Arquivo(*outro.db, 350, 1);
     // The lines that differ, each as exported and as exported again.
@@ -592,6 +593,7 @@ TEST_P(Regras, NoSaveStoresWhatAWindowRefusesAndTheJudgeAgreesWithTheExport) {
     EXPECT_EQ(recusas.isEmpty(), exportou) << recusas.join('\n').toStdString() << "\n" << boxes.join(" | ").toStdString();
     if (!exportou) return;
     Banco outro;
+    outro.mesmasPerguntas(*menu->mBanco);
     ASSERT_NO_FATAL_FAILURE(outro.importar(arquivo));
     const QByteArray deNovo = transfer::Conteudo_Arquivo(*outro.db, 350, 1);
     EXPECT_TRUE(deNovo == arquivo) << linhasDiferentes(arquivo, deNovo).join('\n').toStdString();
@@ -632,6 +634,7 @@ TEST_F(Derivados, ASewageDisposalThatTakesAComplementIsSavedAndTheComplementAske
     {
         // A file of it is refused by the import with the same words.
         Banco outro;
+        outro.mesmasPerguntas(*menu->mBanco);
         const transfer::ArquivoLido a = transfer::lerArquivo(transfer::Conteudo_Arquivo(*menu->mBanco, 350, 1),
                                                              transfer::definicoesImportacao(*outro.db));
         EXPECT_EQ(a.veredito, transfer::ArquivoLido::NaoAceito);
@@ -707,6 +710,7 @@ TEST_F(Derivados, ParametersWithoutLoadsStoreNoneForTheWindowTheJudgeAndTheImpor
         EXPECT_EQ(derivados::Recusas_Da_Agua(*menu->mBanco, 350, 1).join('\n').toStdString(), recusa);
         {
             Banco outro;
+            outro.mesmasPerguntas(*menu->mBanco);
             const transfer::ArquivoLido a = transfer::lerArquivo(transfer::Conteudo_Arquivo(*menu->mBanco, 350, 1),
                                                                  transfer::definicoesImportacao(*outro.db));
             EXPECT_EQ(a.veredito, transfer::ArquivoLido::NaoAceito);
@@ -747,6 +751,7 @@ TEST_F(Derivados, AParameterInAHeadingUnitIsRefusedByTheImportAndToldByTheSavesI
         "Escolha a unidade na lista. Abra-a, corrija \"Unidade (Final)\" e confirme com \"OK\".";
     {
         Banco outro;
+        outro.mesmasPerguntas(*menu->mBanco);
         const transfer::ArquivoLido a = transfer::lerArquivo(transfer::Conteudo_Arquivo(*menu->mBanco, 350, 1),
                                                              transfer::definicoesImportacao(*outro.db));
         EXPECT_EQ(a.veredito, transfer::ArquivoLido::NaoAceito);

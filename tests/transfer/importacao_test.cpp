@@ -212,6 +212,8 @@ TEST_F(ImportacaoTest, DamagedFilesAreRefusedByNameAndASecondFileOfOneKeyIsUndon
     gravar(pasta.path(), QStringLiteral("VTQ_1_5_F_vazio.TXT"), QByteArray());
     gravar(pasta.path(), QStringLiteral("VTQ_1_5_G_repetido.TXT"), bom);
     db->completo(4, 4, QStringLiteral("Sem mestre"));
+    // Its questionnaire asks for the fuels (question 5 of the dictionary): the file carries them.
+    db->exec("UPDATE EMPRSQUEST SET SQUEST05=1 WHERE NMUNCP=4", {});
     QByteArray mestre = transfer::Conteudo_Arquivo(*menu->mBanco, 4, 4);
     const qsizetype combs = mestre.indexOf("[COMBS]\r\n") + 9;
     mestre.remove(combs, mestre.indexOf("[COMBSESTCG]") - combs); // a fuel's tank without its fuel
@@ -301,6 +303,8 @@ TEST_F(ImportacaoTest, FilesTheInsertsWouldRefuseAreRefusedByNameAndBothMemorial
     memorialCompleto(*db, 1, 1);
     db->completo(2, 2, QStringLiteral("Segunda Ltda"));
     comoAsJanelasNaImportacao(*db, 2, 2);
+    // Its questionnaire asks for the fuels (question 5 of the dictionary): the file carries them.
+    db->exec("UPDATE EMPRSQUEST SET SQUEST05=1 WHERE NMUNCP=2", {});
     const QByteArray primeiro = transfer::Conteudo_Arquivo(*menu->mBanco, 1, 1);
     const QByteArray segundo = transfer::Conteudo_Arquivo(*menu->mBanco, 2, 2);
 

@@ -104,6 +104,18 @@ class Banco {
         db = dao::Database::Open(dir_.filePath(QStringLiteral("VTQ.MDB")));
     }
     ~Banco() { db->Close(); }
+    // The question dictionary of `origem`, whose answers give a memorial's road: a file read here
+    // takes the sections it took there.
+    void mesmasPerguntas(dao::Database& origem) {
+        db->Execute(QStringLiteral("DELETE FROM DICNRQUEST"), {}, dao::dbFailOnError);
+        origem.ForEachRow(QStringLiteral("SELECT NQUEST, DQUEST, SCO, SAR, SAG FROM DICNRQUEST"), {},
+                          [&](const dao::RowReader& r) {
+                              db->Execute(QStringLiteral("INSERT INTO DICNRQUEST (NQUEST, DQUEST, SCO, SAR, SAG) "
+                                                         "VALUES (?,?,?,?,?)"),
+                                          {r.Field(0), r.Field(1), r.Field(2), r.Field(3), r.Field(4)},
+                                          dao::dbFailOnError);
+                          });
+    }
     // Clears it and imports the file as the import does.
     void importar(const QByteArray& bytes) {
         const transfer::Definicoes defs = transfer::definicoesImportacao(*db);

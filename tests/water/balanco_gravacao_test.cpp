@@ -114,6 +114,8 @@ TEST_F(GravacaoTest, AlterarReplacesTheWholeBalance) {
 // on reopening and after "Cancelar", and carried by the transfer file.
 TEST_F(GravacaoTest, TheRiversClassIsStoredShownAgainAndExported) {
     memorial();
+    // The water asked for by the questionnaire: the balance is on the memorial's road, exported.
+    db->exec("UPDATE EMPRSQUEST SET SQUEST13=1", {});
     // The river's row line of the transfer file.
     const auto linhaDoRio = [] {
         const QStringList linhas =
