@@ -727,7 +727,9 @@ TEST_F(ValoresTest, EveryValueTheExportWritesIsReadBackAndExportedAgainTheSame) 
         t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
         return t.isEmpty() ? Value::null() : Value(t);
     };
+    // The re-import reads the memorial's road in the exporting database's question dictionary.
     Banco destino;
+    destino.mesmasPerguntas(*menu->mBanco);
     int exportados = 0, recusados = 0;
     for (const QString& tabela : transfer::tabelas()) {
         const transfer::Tabela& t = defs[tabela];
