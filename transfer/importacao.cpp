@@ -853,6 +853,10 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
             semNulo[i] = true;
         for (const RegraCampo& r : t.regras)
             semNulo[r.campo] = semNulo[r.campo] || r.regra.obrigatorio;
+        // The table's boxes of the windows on the road, found once for its rows.
+        QList<std::pair<int, const caixas::Caixa*>> caixasNaEstrada;
+        for (const auto& [i, c] : t.caixas)
+            if (naEstrada(c)) caixasNaEstrada.append({i, c});
         for (const QList<Value>& l : s.linhas) {
             pulso();
             atual = &l;
@@ -869,16 +873,15 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
             for (const RegraCampo& r : t.regras)
                 if (!(declarado[r.campo] && vazio(l[r.campo])) && !segueRegra(r, l[r.campo], data))
                     return Recusa{s.tabela, t.fields[r.campo].name, &l};
-            for (const auto& [i, c] : t.caixas) {
-                if (!naEstrada(c)) continue;
+            for (const auto& [i, c] : caixasNaEstrada) {
                 if (const auto m = caixas::Conferir_Guardado(*c, l[i], campo))
                     return Recusa{s.tabela, t.fields[i].name, &l, false, false,
                                   caixas::Recusa(*c, caixas::Linha(s.tabela, campo), *m)};
             }
             // An empty box its window takes, where no window stores Null (it stores 0 for it, or
             // never leaves it empty): no window writes the file as it is.
-            for (const auto& [i, c] : t.caixas)
-                if (naEstrada(c) && semNulo[i] && vazio(l[i]))
+            for (const auto& [i, c] : caixasNaEstrada)
+                if (semNulo[i] && vazio(l[i]))
                     return Recusa{s.tabela, t.fields[i].name, &l, false, false, {}, true};
         }
     }
