@@ -255,6 +255,21 @@ template <class Base> class ComPrograma : public Base {
 
 namespace janelastest {
 
+// The sanitary sewage's discharge (999901) opened with "Alterar" from the navigator of the
+// effluents `n`: its window, or none (a failure said) where the navigator lacks the row.
+inline frminvntagua* alterarEsgoto(frminvntaguar* n) {
+    int linha = 0;
+    for (int r = 1; r < n->grdDespj->Rows(); ++r)
+        if (n->grdDespj->TextMatrix(r, 0) == QLatin1String("999901")) linha = r;
+    EXPECT_GT(linha, 0) << "nenhum despejo 999901 no navegador";
+    if (linha <= 0) return nullptr;
+    clicarLinha(n->grdDespj, linha);
+    clicar(n->optOperacao[0]);
+    clicar(n->cmdAltrr);
+    ativar();
+    return janela<frminvntagua>("frminvntagua");
+}
+
 // The memorial's windows, in the order of the data-entry sequence, each step filled as `p` asks.
 class Janelas {
   public:
@@ -889,15 +904,7 @@ class Janelas {
     void complementoDoEsgoto() {
         auto* n = janela<frminvntaguar>("frminvntaguar");
         ASSERT_NE(n, nullptr);
-        int linha = 0;
-        for (int r = 1; r < n->grdDespj->Rows(); ++r)
-            if (n->grdDespj->TextMatrix(r, 0) == QLatin1String("999901")) linha = r;
-        ASSERT_GT(linha, 0);
-        clicarLinha(n->grdDespj, linha);
-        clicar(n->optOperacao[0]);
-        clicar(n->cmdAltrr);
-        ativar();
-        auto* w = janela<frminvntagua>("frminvntagua");
+        auto* w = alterarEsgoto(n);
         ASSERT_NE(w, nullptr);
         escrever(w->txtddispsfinalcompm, vezes(60, 'C'));
         tab(); // the box left: "OK" follows the change

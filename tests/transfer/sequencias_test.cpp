@@ -187,15 +187,7 @@ Passo disposicaoNoDespejo(const char* nome, const char* disposicao, const char* 
     return {nome, [disposicao, complemento](F1_TelaPrincipal& menu, Vistas&) {
                 auto* n = qobject_cast<frminvntaguar*>(lista(menu, "frminvntaguar"));
                 ASSERT_NE(n, nullptr);
-                int linha = 0;
-                for (int r = 1; r < n->grdDespj->Rows(); ++r)
-                    if (n->grdDespj->TextMatrix(r, 0) == QLatin1String("999901")) linha = r;
-                ASSERT_GT(linha, 0);
-                clicarLinha(n->grdDespj, linha);
-                clicar(n->optOperacao[0]);
-                clicar(n->cmdAltrr);
-                ativar();
-                auto* w = janela<frminvntagua>("frminvntagua");
+                auto* w = alterarEsgoto(n);
                 ASSERT_NE(w, nullptr);
                 // The sanitary sewage's disposal is the registration's box: the window leaves it to
                 // the registration, and the user can pick nothing there.
