@@ -9,6 +9,7 @@
 //
 // A window's declarations live in its area's file (caixas_<area>.cpp); Todas() joins them.
 #include "core/derivados.h"
+#include "core/situacao.h"
 #include "platform/dao.h"
 #include "platform/msgbox.h"
 #include "platform/value.h"
@@ -262,7 +263,7 @@ QString Recusa(const Caixa& c, const QString& linha, const QString& mensagem);
 // each (Recusa), in the order of the windows. Empty when every row passes. Only the boxes of the
 // windows on the road of the mask `secoes` (core/situacao.h) are judged: a window the road does
 // not reach is never named.
-QStringList Recusas_Do_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc, int secoes = 7);
+QStringList Recusas_Do_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc, int secoes = kEstradaInteira);
 
 // The sanitary sewage's disposal (its discharge 999901): one box, the registration's, chosen in
 // "Informações Cadastrais" (the public sewer or another disposal of its list). The discharge

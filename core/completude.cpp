@@ -19,14 +19,6 @@ QString Codigo_Memorial(qint32 nmuncp, double nseqnc) {
         .arg(qint64(nseqnc), 6, 10, QLatin1Char('0'));
 }
 
-bool Sequencia_Curta(dao::Database& banco, qint32 nmuncp, double nseqnc) {
-    gSql = QStringLiteral("SELECT NSITCA FROM EMPRSQUEST where NMUNCP=? AND NSEQNC=?");
-    dao::Recordset rs = banco.OpenRecordset(gSql, {nmuncp, nseqnc});
-    const Value situacao = rs.Fields(QStringLiteral("NSITCA"));
-    rs.Close();
-    return !situacao.isEmptyOrNull() && situacao.toDouble() != 0;
-}
-
 bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
                           const std::function<void(const QString&)>& problema,
                           const std::function<void(const std::function<void()>&)>& passo,
@@ -58,38 +50,40 @@ bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
         verificar(QStringLiteral("ENTRG"),
                   QStringLiteral("Preenchimento Obrigatório da Entrega do VTQ para "));
     };
-    // The rows of the windows the road reaches (the mask's sections; the export writes and the
+    // The rows of the windows the road `estrada` reaches (core/situacao.h; the export writes and the
     // import takes those alone): a row its window would not take back (a box's rule, a rule over a
     // list's rows that keeps the user in the list, or the water rows' own rules) makes the memorial
-    // incomplete. The rows of a section off the road are kept for when the questionnaire asks for it
+    // incomplete. The rows of a window off the road are kept for when the answers ask for it
     // again, and neither judged nor exported meanwhile.
-    const auto recusas = [&] {
+    const auto recusas = [&](int estrada) {
+        const auto naEstrada = [estrada](const char* tabela) {
+            return Na_Estrada(Secao_Da_Tabela(QLatin1String(tabela)), estrada);
+        };
         executar([&] {
             const QStringList dasCaixas =
-                caixasJulgadas ? QStringList() : caixas::Recusas_Do_Memorial(banco, n, s, secoes);
+                caixasJulgadas ? QStringList() : caixas::Recusas_Do_Memorial(banco, n, s, estrada);
             // A row naming an own code no row of the memorial holds (core/referencias), where its
             // window is on the road: the import refuses such a file as it judges the boxes.
             const QStringList dasReferencias =
-                caixasJulgadas ? QStringList() : referencias::Recusas_Do_Memorial(banco, n, s, secoes);
+                caixasJulgadas ? QStringList() : referencias::Recusas_Do_Memorial(banco, n, s, estrada);
             QStringList dasListas;
             for (const caixas::LinhasRecusadas& l : caixas::Linhas_Recusadas(banco, n, s))
-                if (Na_Estrada(Secao_Da_Tabela(QLatin1String(l.regra->tabela)), secoes)) dasListas << l.recusa;
-            const QStringList daAgua =
-                Na_Estrada(Secao_Da_Tabela(QStringLiteral("AGUA")), secoes) ? derivados::Recusas_Da_Agua(banco, n, s)
-                                                                           : QStringList();
-            for (const QString& m : dasCaixas + dasReferencias + caixas::Recusas_Dos_Residuos(banco, n, s) +
-                                        dasListas + daAgua) {
+                if (naEstrada(l.regra->tabela)) dasListas << l.recusa;
+            const QStringList dosResiduos =
+                naEstrada("RESDU") ? caixas::Recusas_Dos_Residuos(banco, n, s) : QStringList();
+            const QStringList daAgua = naEstrada("AGUA") ? derivados::Recusas_Da_Agua(banco, n, s) : QStringList();
+            for (const QString& m : dasCaixas + dasReferencias + dosResiduos + dasListas + daAgua) {
                 problema(nomear ? QStringLiteral("Memorial %1: %2").arg(codigo, m) : m);
                 incompleto = true;
             }
         });
     };
-    // The sequence of a request naming a company situation offers no inventory window.
+    // The short road of a request naming a company situation offers no inventory window.
     bool curta = false;
     executar([&] { curta = Sequencia_Curta(banco, n, s); });
     if (curta) {
         entrega();
-        recusas();
+        recusas(Estrada(secoes, true));
         return incompleto;
     }
     verificar(QStringLiteral("MATRIPRIMAPRODT"),
@@ -123,7 +117,7 @@ bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
                   QStringLiteral("Preenchimento Obrigatório de Efluentes Líquidos para "));
     }
     entrega();
-    recusas();
+    recusas(Estrada(secoes, false));
     return incompleto;
 }
 

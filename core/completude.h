@@ -20,16 +20,11 @@
 // followed by NSEQNC in 6.
 QString Codigo_Memorial(qint32 nmuncp, double nseqnc);
 
-// Whether the memorial's request names a company situation (NSITCA of its request row other than
-// 0): the chooser then takes it from the registration straight to the delivery, and the delivery
-// row is all it needs. A memorial without its request row raises "No current record." 3021.
-bool Sequencia_Curta(dao::Database& banco, qint32 nmuncp, double nseqnc);
-
 // Judges memorial (nmuncp, nseqnc) with section mask `secoes` (1 fuels, 2 air sources, 4 water):
 // the checks of a complete memorial, in order (a raw material, a product, a machine, a solid
 // waste; fuels, stacks; the water balance, the discharges; the delivery; a memorial of the short
-// sequence (Sequencia_Curta) for its delivery only), then the water rows their windows would not
-// take back (the balance's rules among them). Each problem
+// road (Sequencia_Curta, core/situacao.h) for its delivery only), then the rows of the windows its
+// road reaches that those windows would not take back (the balance's rules among them). Each problem
 // found calls `problema` with its whole message (a gap's followed by the memorial's code) before
 // the next check runs. Each check runs as one call of `passo` (the sweep runs each as a step of
 // its trap, so that the error handler decides whether the next one runs); without it the checks

@@ -15,6 +15,7 @@
 // (AGUATRATM.NTRATM) keep their description in each row of theirs, and only their own detail rows
 // (deleted with them) repeat their code; no row of another window names them.
 #include "core/derivados.h"
+#include "core/situacao.h"
 #include "core/proprios.h"
 #include "platform/dao.h"
 #include "platform/value.h"
@@ -55,7 +56,7 @@ QString Recusa(const Referencia& r, const derivados::Campo& linha);
 // The rows of memorial (nmuncp, nseqnc) that name a code no row of the memorial holds, one refusal
 // each (Recusa), in the order of Todas(). Empty when every named code is held. Only the naming rows
 // of the windows on the road of the mask `secoes` (core/situacao.h) are judged.
-QStringList Recusas_Do_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc, int secoes = 7);
+QStringList Recusas_Do_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc, int secoes = kEstradaInteira);
 
 // A row about to be deleted: its key columns past the memorial's (NMUNCP, NSEQNC) and their values.
 using Chave = QList<std::pair<const char*, vtq::Value>>;

@@ -139,6 +139,10 @@ const QList<SecaoDaEstrada>& secoesDaEstrada() {
          {QLatin1String("AR"), QLatin1String("ARCHAMN"), QLatin1String("ARPOLNT"), QLatin1String("ARECP")},
          {QStringLiteral("Fontes de Poluição do Ar")}},
         {4, {QLatin1String("AGUA")}, {QStringLiteral("Balanço Hídrico"), QStringLiteral("Fontes de Poluição da Água")}},
+        {kSecaoInventario,
+         {QLatin1String("MATRIPRIMAPRODT"), QLatin1String("MAQNAEQUPM"), QLatin1String("RESDU")},
+         {QStringLiteral("Matéria Prima"), QStringLiteral("Produtos"), QStringLiteral("Máquinas e Equipamentos"),
+          QStringLiteral("Resíduo")}},
     };
     return secoes;
 }
@@ -161,13 +165,25 @@ int Secao_Da_Tabela(const QString& tabela) {
     return 0;
 }
 
+bool Situacao_Nomeada(const Value& nsitca) {
+    return !nsitca.isEmptyOrNull() && nsitca.toDouble() != 0;
+}
+
+bool Sequencia_Curta(dao::Database& banco, qint32 nmuncp, double nseqnc) {
+    gSql = QStringLiteral("SELECT NSITCA FROM EMPRSQUEST where NMUNCP=? AND NSEQNC=?");
+    dao::Recordset rs = banco.OpenRecordset(gSql, {nmuncp, nseqnc});
+    const Value situacao = rs.Fields(QStringLiteral("NSITCA"));
+    rs.Close();
+    return Situacao_Nomeada(situacao);
+}
+
 int Secoes_Da_Estrada(dao::Database& banco, qint32 nmuncp, double nseqnc) {
     try {
-        return Calcular_Secoes(banco, nmuncp, nseqnc);
+        return Estrada(Calcular_Secoes(banco, nmuncp, nseqnc), Sequencia_Curta(banco, nmuncp, nseqnc));
     } catch (const dao::DaoError& e) {
         if (e.number != dao::errNoCurrentRecord) throw;
     }
-    return 7;
+    return kEstradaInteira;
 }
 
 QHash<int, int> Secoes_Das_Perguntas(dao::Database& banco) {

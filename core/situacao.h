@@ -30,14 +30,30 @@ int Calcular_Secoes(qint32 nmuncp, double nseqnc, vtq::Value* mascara = nullptr)
 int Calcular_Secoes(dao::Database& banco, qint32 nmuncp, double nseqnc, vtq::Value* mascara = nullptr);
 
 // The road of the data-entry sequence: the optional sections (1 fuels, 2 air sources, 4 water:
-// balance and effluents) are reached only when the mask asks for them. The section of a window,
-// by its title as the messages name it, and of the windows that write a table's rows; 0 for a
-// window or a table every road reaches. The sanitary-sewage discharge (AGUA 999901) is the
-// registration's as well: its row is on every road, judged there by the registration's boxes.
+// balance and effluents) are reached only when the mask asks for them, and the inventory (8: raw
+// materials, products, machines, solid wastes) and those sections only off the short road of a
+// request naming a company situation, which goes from the registration straight to the delivery.
+// The section of a window, by its title as the messages name it, and of the windows that write a
+// table's rows; 0 for a window or a table every road reaches (the request, the registration, the
+// delivery). The sanitary-sewage discharge (AGUA 999901) is the registration's as well: its row is
+// on every road, judged there by the registration's boxes.
+inline constexpr int kSecaoInventario = 8;
+inline constexpr int kEstradaInteira = 15;
 int Secao_Da_Janela(const QString& janela);
 int Secao_Da_Tabela(const QString& tabela);
-// The mask of a memorial's road (Calcular_Secoes); every section for a memorial without its
-// questionnaire row, whose road is not known.
+// Whether a request's situation (NSITCA) names a company situation: any but 0 or none.
+bool Situacao_Nomeada(const vtq::Value& nsitca);
+// Whether the memorial's request names a company situation (Situacao_Nomeada): the short road,
+// whose memorial needs its delivery row alone. A memorial without its request row raises "No
+// current record." 3021.
+bool Sequencia_Curta(dao::Database& banco, qint32 nmuncp, double nseqnc);
+// The road of a memorial whose questionnaire asks for the sections `secoes`: nothing past the
+// registration but the delivery on the short road, else the inventory and those sections.
+inline int Estrada(int secoes, bool curta) {
+    return curta ? 0 : secoes | kSecaoInventario;
+}
+// The road of a memorial (Estrada of its answers' mask and of its request); the whole road for a
+// memorial without its questionnaire row, whose road is not known.
 int Secoes_Da_Estrada(dao::Database& banco, qint32 nmuncp, double nseqnc);
 // Whether a section is on the road of the mask `secoes`.
 inline bool Na_Estrada(int secao, int secoes) {

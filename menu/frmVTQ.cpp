@@ -358,7 +358,7 @@ void frmVTQ::cmdContinuar_Click() {
 
     Value nsitca;
     trap([&] { nsitca = pedido.Fields(QStringLiteral("NSITCA")); });
-    if (!nsitca.isEmptyOrNull() && nsitca.toDouble() != 0) {
+    if (Situacao_Nomeada(nsitca)) {
         // The request names a company situation: on to the registration window.
         trap([] { gTemSituacao = QStringLiteral("sim"); });
         QString cibge;

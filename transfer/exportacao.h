@@ -1,5 +1,6 @@
 #pragma once
 // The export of one memorial into its transfer file.
+#include "core/situacao.h"
 #include "platform/dao.h"
 #include "platform/error.h"
 
@@ -29,7 +30,7 @@ class ValorRecusado : public vtq::Error {
 // section off its road (core/situacao.h) gets its section line and no row, but for the
 // sanitary-sewage discharge, which the registration writes on every road.
 void Anexar_Tabela(dao::Database& banco, const QString& tabela, qint64 nmuncp, double nseqnc,
-                   QString& arquivo, const std::function<void()>& pulso = {}, int secoes = 7);
+                   QString& arquivo, const std::function<void()>& pulso = {}, int secoes = kEstradaInteira);
 
 // The whole transfer file of a memorial: the sections of the twenty tables that exist in the
 // database, in their order, with the rows of the windows its road reaches (the mask its

@@ -471,11 +471,14 @@ derivados::Campo campos(const Tabela& t, const QList<Value>& l) {
 
 // A waste's destination the waste windows cannot show and save back: the windows write one
 // destination row per waste, altered and deleted with it, whose quantity is the waste's. A waste
-// without one is refused as the window refuses it (caixas::Residuo_Sem_Destino).
-std::optional<Recusa> destinosDosResiduos(const ArquivoLido& a, const Definicoes& defs) {
+// without one is refused as the window refuses it (caixas::Residuo_Sem_Destino), on a road that
+// reaches the waste windows.
+std::optional<Recusa> destinosDosResiduos(const ArquivoLido& a, const Definicoes& defs, int secoes) {
     const auto residuos = defs.constFind(QStringLiteral("RESDU"));
     const auto destinos = defs.constFind(QStringLiteral("RESDUDESTN"));
-    if (residuos == defs.constEnd() || destinos == defs.constEnd()) return std::nullopt;
+    if (residuos == defs.constEnd() || destinos == defs.constEnd() ||
+        !Na_Estrada(Secao_Da_Tabela(residuos->name), secoes))
+        return std::nullopt;
     const QList<int> chaveResiduo{posicao(*residuos, QStringLiteral("CRESDU")),
                                   posicao(*residuos, QStringLiteral("NRESDUIDENT"))};
     const QList<int> chaveDestino{posicao(*destinos, QStringLiteral("CRESDU")),
@@ -761,13 +764,16 @@ std::optional<Recusa> referenciasDoArquivo(const ArquivoLido& a, const Definicoe
     return std::nullopt;
 }
 
-// The road of the file's memorial (core/situacao.h): the mask its questionnaire row's answers give;
-// every section for a file without that row (refused for it later).
+// The road of the file's memorial (core/situacao.h): the short one when its request row names a
+// company situation, else the inventory and the sections its questionnaire answers ask for; the
+// whole road for a file without that row (refused for it later).
 int secoesDoArquivo(const ArquivoLido& a, const Definicoes& defs) {
     const auto quest = defs.constFind(QStringLiteral("EMPRSQUEST"));
-    if (quest == defs.constEnd()) return 7;
+    if (quest == defs.constEnd()) return kEstradaInteira;
     const QList<Value>* respostas = primeiraLinha(a, quest->name);
-    if (!respostas) return 7;
+    if (!respostas) return kEstradaInteira;
+    const int situacao = posicao(*quest, QStringLiteral("NSITCA"));
+    const bool curta = situacao >= 0 && situacao < respostas->size() && Situacao_Nomeada((*respostas)[situacao]);
     int secoes = 0;
     for (int n = 1; n <= 20; ++n) {
         const int i = posicao(*quest, QStringLiteral("SQUEST%1").arg(n, 2, 10, QLatin1Char('0')));
@@ -775,7 +781,7 @@ int secoesDoArquivo(const ArquivoLido& a, const Definicoes& defs) {
         const Value& v = (*respostas)[i];
         if (!v.isEmptyOrNull() && v.toBool()) secoes |= quest->secoesDasPerguntas.value(n);
     }
-    return secoes;
+    return Estrada(secoes, curta);
 }
 
 // The first value of the file that no window writes, or the first memorial row it lacks.
@@ -888,7 +894,7 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
 
     // The rules over rows, for the windows on the road alone, as the judge reads them.
     if (const auto r = referenciasDoArquivo(a, defs, secoes)) return r;
-    if (const auto r = destinosDosResiduos(a, defs)) return r;
+    if (const auto r = destinosDosResiduos(a, defs, secoes)) return r;
     if (const auto r = linhasDasListas(a, defs, secoes)) return r;
     if (const auto r = valoresDosDespejos(a, defs, secoes)) return r;
     if (const auto r = classesDosRios(a, defs, secoes)) return r;

@@ -1,9 +1,10 @@
-// A section the questionnaire takes off the road (fuels, air sources, water): its rows stay in the
-// database for when the questionnaire asks for it again, and meanwhile the judge does not judge
-// them, the export does not write them (the sanitary sewage's discharge, which the registration
-// writes and shows, excepted) and the import does not judge them in a file that carries them. A row
-// its window refuses there keeps the memorial "OK"; the same row on the road makes it
-// "INCOMPLETO", naming its window.
+// A window off the road, a section the questionnaire takes off it (fuels, air sources, water) or
+// every window past the registration but the delivery on the short road of a request naming a
+// company situation: its rows stay in the database for when the answers ask for it again, and
+// meanwhile the judge does not judge them, the export does not write them (the sanitary sewage's
+// discharge, which the registration writes and shows, excepted) and the import does not judge them
+// in a file that carries them. A row its window refuses there keeps the memorial "OK"; the same row
+// on the road makes it "INCOMPLETO", naming its window.
 #include "core/completude.h"
 #include "core/situacao.h"
 #include "tests/support/menu_fixture.h"
@@ -15,12 +16,31 @@ using namespace transfertest;
 
 namespace {
 
+// A value that takes the windows off the road, as stored and as a transfer file writes it.
+struct Valor {
+    const char* tabela;
+    const char* coluna;
+    const char* guardado;
+    const char* noArquivo;
+};
+
+// The short road: an enlargement not of the core activity, the company's situation 50 (as the
+// request window stores it, the inventory's classification the same).
+const QList<Valor> kCurta = {{"EMPRSQUEST", "NEDIFCEXIST", "0", "0"},
+                             {"EMPRSQUEST", "NAMPLC", "3", "3"},
+                             {"EMPRSQUEST", "NSITCA", "50", "50"},
+                             {"EMPRSINVNT", "CCLASFKESTRO", "50", "50"}};
+// Every table of the windows past the registration.
+const QStringList kInventario = {"MATRIPRIMAPRODT", "MAQNAEQUPM", "RESDU", "RESDUDESTN",
+                                 "COMBS", "COMBSESTCG", "ARCHAMN", "AR", "ARECP", "AGUABALNCHIDRC",
+                                 "AGUAPOLNT", "AGUATRATM"};
+
 struct Caso {
     const char* nome;
-    const char* pergunta; // the question (of the fixture's dictionary) that asks for the section
-    const char* janela;   // the window the refused row is named in
-    const char* recusa;   // the statement that makes a row of the section one its window refuses
-    QStringList tabelas;  // the section's tables
+    QList<Valor> fora;   // what takes the windows off the road
+    const char* janela;  // the window the refused row is named in
+    const char* recusa;  // the statement that makes a row of the section one its window refuses
+    QStringList tabelas; // the tables off the road
 };
 
 void PrintTo(const Caso& c, std::ostream* os) {
@@ -28,14 +48,29 @@ void PrintTo(const Caso& c, std::ostream* os) {
 }
 
 const Caso kCasos[] = {
-    {"combustiveis", "SQUEST02", "Combustível", "UPDATE COMBS SET QCOMBS = 0", {"COMBS", "COMBSESTCG"}},
-    {"ar", "SQUEST03", "Fontes de Poluição do Ar", "UPDATE AR SET QHORADIA = 30", {"ARCHAMN", "AR", "ARECP"}},
+    {"combustiveis",
+     {{"EMPRSQUEST", "SQUEST02", "0", "False"}},
+     "Combustível",
+     "UPDATE COMBS SET QCOMBS = 0",
+     {"COMBS", "COMBSESTCG"}},
+    {"ar",
+     {{"EMPRSQUEST", "SQUEST03", "0", "False"}},
+     "Fontes de Poluição do Ar",
+     "UPDATE AR SET QHORADIA = 30",
+     {"ARCHAMN", "AR", "ARECP"}},
     // The water used in industry 1 m³/d above the captured water.
     {"agua",
-     "SQUEST04",
+     {{"EMPRSQUEST", "SQUEST04", "0", "False"}},
      "Balanço Hídrico",
      "UPDATE AGUABALNCHIDRC SET QCONSMMEDIA = 10.56 WHERE NRECRSHIDRC = 32",
      {"AGUABALNCHIDRC", "AGUAPOLNT", "AGUATRATM"}},
+    {"curta_maquinas", kCurta, "Máquinas e Equipamentos", "UPDATE MAQNAEQUPM SET QFONTE = 0", kInventario},
+    {"curta_materiais", kCurta, "Matéria Prima",
+     "UPDATE MATRIPRIMAPRODT SET QMATRIPRIMA = 100000000 WHERE IMATRIPRIMAPRODT = 'M'", kInventario},
+    {"curta_residuos", kCurta, "Resíduo", "DELETE FROM RESDUDESTN", kInventario},
+    {"curta_ar", kCurta, "Fontes de Poluição do Ar", "UPDATE AR SET QHORADIA = 30", kInventario},
+    {"curta_agua", kCurta, "Balanço Hídrico",
+     "UPDATE AGUABALNCHIDRC SET QCONSMMEDIA = 10.56 WHERE NRECRSHIDRC = 32", kInventario},
 };
 
 // The row lines a file carries of a table.
@@ -51,6 +86,25 @@ QStringList linhasDe(const QByteArray& arquivo, const QString& tabela) {
     return r;
 }
 
+// The memorial numbered as the agency numbers it (350, sequence 123 with its check digit): the
+// request that names a company situation asks for its number.
+constexpr double kSequencia = 123;
+void numerar(dao::Database& banco) {
+    dao::Transaction transacao(&banco);
+    banco.Execute(QStringLiteral("PRAGMA defer_foreign_keys = ON"), {}, dao::dbFailOnError);
+    for (const dao::TableDef& t : banco.TableDefs()) {
+        bool municipio = false, sequencia = false;
+        for (const dao::FieldDef& f : t.fields) {
+            municipio = municipio || f.name.compare(QLatin1String("NMUNCP"), Qt::CaseInsensitive) == 0;
+            sequencia = sequencia || f.name.compare(QLatin1String("NSEQNC"), Qt::CaseInsensitive) == 0;
+        }
+        if (municipio && sequencia)
+            banco.Execute(QStringLiteral("UPDATE %1 SET NSEQNC = 123 WHERE NMUNCP = 350 AND NSEQNC = 1").arg(t.name),
+                          {}, dao::dbFailOnError);
+    }
+    transacao.commit();
+}
+
 qint64 contar(dao::Database& banco, const QString& tabela) {
     dao::Recordset rs = banco.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela));
     return rs.Fields(0).toLongLong();
@@ -62,24 +116,34 @@ TEST_P(EstradaTest, ASectionOffTheRoadIsKeptButNeitherJudgedNorExported) {
     const Caso& c = GetParam();
     dao::Database& banco = *menu->mBanco;
     memorialDasJanelas(*db);
-    ASSERT_EQ(Lacunas_Memorial(banco, 350, 1).join('\n').toStdString(), "");
+    numerar(banco);
+    ASSERT_EQ(Lacunas_Memorial(banco, 350, kSequencia).join('\n').toStdString(), "");
     db->exec(QString::fromUtf8(c.recusa), {});
+    const auto linhas = [&] {
+        QList<qint64> n;
+        for (const QString& t : c.tabelas)
+            n << contar(banco, t);
+        return n;
+    };
+    const QList<qint64> guardadas = linhas();
     // The whole file, the section and its refused row on the road.
-    const QByteArray inteiro = transfer::Conteudo_Arquivo(banco, 350, 1);
+    const QByteArray inteiro = transfer::Conteudo_Arquivo(banco, 350, kSequencia);
 
     // On the road: the memorial is incomplete, its window named.
-    const QStringList naEstrada = Lacunas_Memorial(banco, 350, 1);
+    const QStringList naEstrada = Lacunas_Memorial(banco, 350, kSequencia);
     ASSERT_FALSE(naEstrada.isEmpty());
     EXPECT_TRUE(naEstrada.join('\n').contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.janela))))
         << naEstrada.join('\n').toStdString();
 
     // Off the road: "OK", the rows kept.
-    db->exec(QStringLiteral("UPDATE EMPRSQUEST SET %1 = 0").arg(QLatin1String(c.pergunta)), {});
-    EXPECT_EQ(Lacunas_Memorial(banco, 350, 1).join('\n').toStdString(), "");
-    for (const QString& t : c.tabelas)
-        EXPECT_GT(contar(banco, t), 0) << t.toStdString();
+    for (const Valor& v : c.fora)
+        db->exec(QStringLiteral("UPDATE %1 SET %2 = %3")
+                     .arg(QLatin1String(v.tabela), QLatin1String(v.coluna), QLatin1String(v.guardado)),
+                 {});
+    EXPECT_EQ(Lacunas_Memorial(banco, 350, kSequencia).join('\n').toStdString(), "");
+    EXPECT_EQ(linhas(), guardadas);
     // Not exported: the section's lines without rows; of the discharges the sanitary sewage's alone.
-    const QByteArray arquivo = transfer::Conteudo_Arquivo(banco, 350, 1);
+    const QByteArray arquivo = transfer::Conteudo_Arquivo(banco, 350, kSequencia);
     for (const QString& t : c.tabelas)
         EXPECT_EQ(linhasDe(arquivo, t).join('\n').toStdString(), "") << t.toStdString();
     const QStringList despejos = linhasDe(arquivo, QStringLiteral("AGUA"));
@@ -98,14 +162,15 @@ TEST_P(EstradaTest, ASectionOffTheRoadIsKeptButNeitherJudgedNorExported) {
         execucao.importar(lido);
         ASSERT_TRUE(execucao.concluir());
     }
-    EXPECT_EQ(Lacunas_Memorial(banco, 350, 1).join('\n').toStdString(), "");
-    EXPECT_EQ(transfer::Conteudo_Arquivo(banco, 350, 1), arquivo);
+    EXPECT_EQ(Lacunas_Memorial(banco, 350, kSequencia).join('\n').toStdString(), "");
+    EXPECT_EQ(transfer::Conteudo_Arquivo(banco, 350, kSequencia), arquivo);
 
-    // A file that carries the section's rows, its window refusing one, while its questionnaire
-    // leaves it off the road (as another program may write one): taken with them, "OK", exported
-    // without them.
+    // A file that carries the section's rows, its window refusing one, while its answers leave it
+    // off the road (as another program may write one): taken with them, "OK", exported without them.
     Arquivo semPergunta(inteiro, banco);
-    semPergunta.trocar(QStringLiteral("EMPRSQUEST"), QString::fromLatin1(c.pergunta), QStringLiteral("False"));
+    for (const Valor& v : c.fora)
+        semPergunta.trocar(QString::fromLatin1(v.tabela), QString::fromLatin1(v.coluna),
+                           QString::fromLatin1(v.noArquivo));
     const transfer::ArquivoLido outro = transfer::lerArquivo(semPergunta.bytes(), defs);
     ASSERT_EQ(outro.veredito, transfer::ArquivoLido::Aceito) << outro.tabela.toStdString() << " "
                                                              << outro.campo.toStdString();
@@ -115,10 +180,9 @@ TEST_P(EstradaTest, ASectionOffTheRoadIsKeptButNeitherJudgedNorExported) {
         execucao.importar(outro);
         ASSERT_TRUE(execucao.concluir());
     }
-    for (const QString& t : c.tabelas)
-        EXPECT_GT(contar(banco, t), 0) << t.toStdString();
-    EXPECT_EQ(Lacunas_Memorial(banco, 350, 1).join('\n').toStdString(), "");
-    EXPECT_EQ(transfer::Conteudo_Arquivo(banco, 350, 1), arquivo);
+    EXPECT_EQ(linhas(), guardadas);
+    EXPECT_EQ(Lacunas_Memorial(banco, 350, kSequencia).join('\n').toStdString(), "");
+    EXPECT_EQ(transfer::Conteudo_Arquivo(banco, 350, kSequencia), arquivo);
 }
 
 INSTANTIATE_TEST_SUITE_P(Secoes, EstradaTest, ::testing::ValuesIn(kCasos),

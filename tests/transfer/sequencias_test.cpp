@@ -9,6 +9,7 @@
 #include "core/completude.h"
 #include "core/proprios.h"
 #include "core/situacao.h"
+#include "tests/transfer/arquivo_fixture.h"
 #include "tests/transfer/janelas_fixture.h"
 #include "tests/transfer/regravacao.h"
 #include "transfer/exportacao.h"
@@ -142,6 +143,31 @@ Passo questoes(const char* nome, QList<int> perguntas) {
                     clicar(w->chk[q - 2]);
                 clicar(w->cmdOk);
                 EXPECT_EQ(linhasDasSecoes(*menu.mBanco), antes);
+            }};
+}
+
+// "Importar": the memorial's own file, exported and given other values (table, column, value as
+// the file writes it), imported over it. A request names a company situation only so: the request
+// window selects the renewal, whose purposes it shows greyed.
+Passo importado(const char* nome, QList<std::array<const char*, 3>> valores) {
+    return {nome, [valores](F1_TelaPrincipal& menu, Vistas&) {
+                dao::Database& banco = *menu.mBanco;
+                dao::Recordset rs = banco.OpenRecordset(QStringLiteral("SELECT NMUNCP, NSEQNC FROM EMPRS"));
+                ASSERT_FALSE(rs.EOF_());
+                const qint64 n = rs.Fields(0).toLongLong();
+                const double s = rs.Fields(1).toDouble();
+                rs.Close();
+                transfertest::Arquivo arquivo(transfer::Conteudo_Arquivo(banco, n, s), banco);
+                for (const auto& [tabela, coluna, valor] : valores)
+                    arquivo.trocar(QLatin1String(tabela), QLatin1String(coluna), QLatin1String(valor));
+                const transfer::Definicoes defs = transfer::definicoesImportacao(banco);
+                const transfer::ArquivoLido lido = transfer::lerArquivo(arquivo.bytes(), defs);
+                ASSERT_EQ(lido.veredito, transfer::ArquivoLido::Aceito)
+                    << lido.tabela.toStdString() << " " << lido.campo.toStdString() << " " << lido.motivo.toStdString();
+                transfer::Execucao execucao(banco, defs);
+                execucao.limpar();
+                execucao.importar(lido);
+                ASSERT_TRUE(execucao.concluir());
             }};
 }
 
@@ -355,6 +381,15 @@ const QList<Sequencia>& sequencias() {
          {processoDaMaquinaPropria("processo sobre a lixadeira orbital"), questoes("sem as perguntas 2 e 7", {2, 7}),
           excluirMaquinaPropria("lixadeira excluída"), novaMaquinaPropria("lixadeira angular incluída"),
           com(questoes("com as perguntas 2 e 7", {2, 7}), "Fontes de Poluição do Ar")}},
+        // A file whose request names a company situation: the short road reaches no window past the
+        // registration but the delivery. The staff lowered there moves the balance off its rules,
+        // unnamed: the memorial is judged by the registration's and the delivery's rows alone.
+        {"estrada_curta",
+         {importado("situação da empresa", {{{"EMPRSQUEST", "NEDIFCEXIST", "0"},
+                                              {"EMPRSQUEST", "NAMPLC", "3"},
+                                              {"EMPRSQUEST", "NSITCA", "50"},
+                                              {"EMPRSINVNT", "CCLASFKESTRO", "50"}}}),
+          funcionarios("28 na produção", "28"), funcionarios("30 na produção", "30")}},
     };
     return s;
 }
@@ -367,6 +402,10 @@ QStringList janelasNomeadas(const QString& texto) {
     if (texto.contains(QStringLiteral("\"Fontes de Poluição da Água"))) r << QStringLiteral("frminvntaguar");
     if (texto.contains(QStringLiteral("\"Combustível\""))) r << QStringLiteral("frmCombustivelConsl");
     if (texto.contains(QStringLiteral("\"Fontes de Poluição do Ar\""))) r << QStringLiteral("frmFontesPolucArConsl");
+    if (texto.contains(QStringLiteral("\"Matéria Prima\"")) || texto.contains(QStringLiteral("\"Produtos\"")))
+        r << QStringLiteral("frmMateriaPrimaConsl");
+    if (texto.contains(QStringLiteral("\"Máquinas e Equipamentos\""))) r << QStringLiteral("frmMaqnsEqptosConsl");
+    if (texto.contains(QStringLiteral("\"Resíduo\""))) r << QStringLiteral("frmResduConsl");
     return r;
 }
 
@@ -477,7 +516,7 @@ TEST_P(SequenciasTest, EverySaveLeavesAMemorialItsRoadCanMend) {
         SCOPED_TRACE(p.nome);
         // Deletes confirmed, an own machine registered.
         Vistas vistas([](const QString& pergunta) {
-            return pergunta == QStringLiteral("Confirma a Exclusão?") ||
+            return pergunta == QStringLiteral("Confirma Alterações?") || pergunta == QStringLiteral("Confirma a Exclusão?") ||
                    pergunta == QStringLiteral("Confirma a Exclusão do Processo") ||
                    pergunta == QStringLiteral("Equipamento Inexistente para esta procura. Cadastrar Equipamento?");
         });
