@@ -530,6 +530,18 @@ TEST_P(SequenciasTest, EverySaveLeavesAMemorialItsRoadCanMend) {
                 << caixasDoPasso.join(QStringLiteral(" / ")).toStdString();
         EXPECT_EQ(julgar(caixasDoPasso, p.espera).join(QLatin1Char('\n')).toStdString(), "")
             << caixasDoPasso.join(QStringLiteral(" / ")).toStdString();
+        // The chooser after the step, kept as a PNG in the folder VTQ_TELAS names, when it names one.
+        if (const QString telas = qEnvironmentVariable("VTQ_TELAS"); !telas.isEmpty()) {
+            menu->Label3_Click();
+            testsupport::processEvents();
+            ui::Forms::get(QStringLiteral("MDIForm1"))
+                ->grab()
+                .save(QDir(telas).filePath(QStringLiteral("%1_%2.png")
+                                               .arg(QLatin1String(GetParam().nome))
+                                               .arg(&p - GetParam().passos.data() + 1)));
+            ui::Forms::unload(QStringLiteral("MDIForm1"));
+            testsupport::processEvents();
+        }
     }
 }
 
