@@ -131,8 +131,11 @@ struct Shared {
 // connection, or from the last part of a document it took), or one the user cancelled, fails.
 class Connection {
   public:
-    Connection(const Cups& c, std::shared_ptr<Shared> shared, int boundMs)
-        : c_(c), shared_(std::move(shared)) {
+    // `boundMs` bounds the connect. The waits are bounded by the program's print-server bound, read
+    // at each look (a test or a caller may change it meanwhile), or, `patient`, by `boundMs` itself:
+    // a request left with a server that does not answer stays with it that long.
+    Connection(const Cups& c, std::shared_ptr<Shared> shared, int boundMs, bool patient = false)
+        : c_(c), shared_(std::move(shared)), patience_(patient ? std::optional<int>(boundMs) : std::nullopt) {
         const QByteArray host = QByteArray(c_.server());
         http_ = c_.connect(host.constData(), c_.port(), nullptr, AF_UNSPEC, c_.encryption(), 1,
                            std::max(1, boundMs), nullptr);
@@ -172,8 +175,9 @@ class Connection {
         auto* self = static_cast<Connection*>(data);
         // Once a wait ran out, the server is taken as not answering: the operation's later waits
         // (a retry, a question that follows) give up at once.
+        const int bound = self->patience_.value_or(gBound.load());
         if (self->expired_ || self->shared_->cancelled.load() ||
-            std::chrono::steady_clock::now() - self->since_ >= std::chrono::milliseconds(gBound.load())) {
+            std::chrono::steady_clock::now() - self->since_ >= std::chrono::milliseconds(bound)) {
             self->expired_ = true;
             return 0; // give up the wait
         }
@@ -182,6 +186,7 @@ class Connection {
 
     const Cups& c_;
     std::shared_ptr<Shared> shared_;
+    std::optional<int> patience_;
     std::chrono::steady_clock::time_point since_ = std::chrono::steady_clock::now();
     http_t* http_ = nullptr;
     bool expired_ = false;
@@ -270,7 +275,7 @@ PrintSubmission::Cancel cancelJob(const Cups& c, const QByteArray& queue, int jo
     std::thread([&c, queue, job, user, answer] {
         PrintSubmission::Cancel cancel = PrintSubmission::Unanswered;
         {
-            Connection conn(c, std::make_shared<Shared>(), kCancelPatience);
+            Connection conn(c, std::make_shared<Shared>(), kCancelPatience, true);
             if (conn.http()) {
                 ipp_t* r = conn.request(IPP_OP_CANCEL_JOB);
                 c.addString(r, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(queue).constData());

@@ -173,6 +173,9 @@ TEST_F(EntregaNoServidor, ASilenceAfterTheServerMadeTheJobIsToldAsItIs) {
         });
         imprimir(c.longo ? longa : curta);
         sys::setPrintStepHook({});
+        // The server answers again only a while after the program said what it knew (the user
+        // reads the box): a request left with it meanwhile is still taken then.
+        QThread::msleep(silencio + 500);
         sys::setPrintServerBound(limite);
         servidor->descongelar();
         const ServidorImpressao::Trabalho t = ultimo(antes);
