@@ -38,7 +38,7 @@ int Calcular_Secoes(dao::Database& banco, qint32 nmuncp, double nseqnc, vtq::Val
 // delivery). The sanitary-sewage discharge (AGUA 999901) is the registration's as well: its row is
 // on every road, judged there by the registration's boxes.
 inline constexpr int kSecaoInventario = 8;
-inline constexpr int kEstradaInteira = 15;
+inline constexpr int kEstradaInteira = 1 | 2 | 4 | kSecaoInventario;
 int Secao_Da_Janela(const QString& janela);
 int Secao_Da_Tabela(const QString& tabela);
 // Whether a request's situation (NSITCA) names a company situation: any but 0 or none.
