@@ -181,9 +181,26 @@ bool Banco_Retido() {
     return nivelRetido() > 0;
 }
 
+namespace {
+// A writer's refusal that names the box it is told in (Recusar_Gravacao).
+class RecusaDaJanela : public dao::DaoError {
+  public:
+    RecusaDaJanela(const QString& palavras, int estilo_, QString titulo_)
+        : dao::DaoError(dao::errNoCurrentRecord, palavras, gSql, kFonteRecusa), estilo(estilo_),
+          titulo(std::move(titulo_)) {}
+    int estilo;
+    QString titulo;
+};
+} // namespace
+
 ErrorInfo ErrorInfo::current() {
     try {
         throw;
+    } catch (const RecusaDaJanela& e) {
+        ErrorInfo info{e.number, e.source, e.description};
+        info.estilo = e.estilo;
+        info.titulo = e.titulo;
+        return info;
     } catch (const sys::FileError& e) {
         return {e.number, e.source, e.description, Mensagem_Unidade(e)};
     } catch (const vtq::Error& e) {
@@ -264,7 +281,9 @@ void Tratar_Erro(const ErrorInfo& err) {
         // a file damaged or emptied under the program, in the program's words.
         QString recusa = err.source == kFonteRecusa ? err.description : Mensagem_Banco_Danificado(doMotor, quando);
         if (recusa.isEmpty()) recusa = Recusa_Banco(doMotor);
-        if (!recusa.isEmpty())
+        if (!recusa.isEmpty() && err.estilo != 0)
+            caixa(recusa, err.estilo, err.titulo);
+        else if (!recusa.isEmpty())
             caixa(recusa, ui::vbExclamation, QStringLiteral("VTQ"));
         else
             caixa(QStringLiteral("Ocorreu um erro não previsto de DAO.\r\n\r\n") + QString::number(doMotor.number) +
@@ -392,6 +411,10 @@ long Executar(const QString& sql, const dao::Params& params, int options) {
 
 void Recusar_Gravacao(const QString& palavras) {
     throw dao::DaoError(dao::errNoCurrentRecord, palavras, gSql, kFonteRecusa);
+}
+
+void Recusar_Gravacao(const QString& palavras, int estilo, const QString& titulo) {
+    throw RecusaDaJanela(palavras, estilo, titulo);
 }
 
 long Executar_Exigido(const QString& sql, const dao::Params& params) {

@@ -26,6 +26,10 @@ struct ErrorInfo {
     QString source;
     QString description;
     QString arquivo;
+    // A writer's refusal told in a window's own box (Recusar_Gravacao with a style and a title):
+    // its icon and buttons, and its title; 0 and empty for the handler's own box.
+    int estilo = 0;
+    QString titulo;
     // Captures the error currently being thrown (call inside a catch block).
     static ErrorInfo current();
 };
@@ -150,6 +154,9 @@ long Executar(const QString& sql, const dao::Params& params = {}, int options = 
 inline const QString kRegistroAusente = QStringLiteral("Registro não encontrado. Nada foi alterado.");
 inline const QString kFonteRecusa = QStringLiteral("DAO.VTQ.Recusa");
 [[noreturn]] void Recusar_Gravacao(const QString& palavras = kRegistroAusente);
+// The same refusal told in the box of the window that asked for the write: `palavras` with the
+// icon and buttons of `estilo` (ui::vbCritical + ui::vbOKOnly) under the window's `titulo`.
+[[noreturn]] void Recusar_Gravacao(const QString& palavras, int estilo, const QString& titulo);
 
 // Executar for a statement that must find its rows (the row a window alters or deletes): none
 // changed raises kRegistroAusente. Inside a writer an error has already rolled back it raises

@@ -1,6 +1,7 @@
 #include "core/referencias.h"
 
 #include "core/caixas.h"
+#include "core/errors.h"
 #include "core/globals.h"
 #include "core/situacao.h"
 #include "platform/msgbox.h"
@@ -51,12 +52,28 @@ const caixas::Caixa& caixaDe(const Referencia& r) {
 
 const QList<Referencia>& Todas() {
     // An air process's source and material, picked from the memorial's machines and its raw
-    // materials and products (beside the dictionaries').
+    // materials and products (beside the dictionaries'). Then the rows no window shows: the
+    // storage of a raw material or product (carried by the transfer file), the noise rows of a
+    // machine and their control equipment, and the launch place of a discharge (the last three
+    // kept from older files).
     static const QList<Referencia> todas = {
         {"AR", "CFONTE", proprios::kMaquinas, "MAQNAEQUPM", "CFONTE", "fonte", "processos",
          "Fonte não Cadastrada em \"Máquinas e Equipamentos\" (código %1)"},
         {"AR", "CMATRIPRIMA", proprios::kMateriais, "MATRIPRIMAPRODT", "CMATRIPRIMA", "material", "processos",
          "Material não Cadastrado em \"Matéria Prima\" nem em \"Produtos\" (código %1)"},
+        {"MATRIPRIMAPRODTESTCG", "CMATRIPRIMA", proprios::kMateriais, "MATRIPRIMAPRODT", "CMATRIPRIMA", "item",
+         "registros de estocagem",
+         "Item não Cadastrado em \"Matéria Prima\" nem em \"Produtos\" (código %1)", "IMATRIPRIMAPRODT", true,
+         "registro de estocagem"},
+        {"RUIDO", "CFONTE", proprios::kMaquinas, "MAQNAEQUPM", "CFONTE", "fonte", "registros de ruído",
+         "Fonte não Cadastrada em \"Máquinas e Equipamentos\" (código %1)", nullptr, true, "registro de ruído"},
+        {"RUIDOECP", "CFONTE", proprios::kMaquinas, "MAQNAEQUPM", "CFONTE", "fonte",
+         "registros de controle de ruído", "Fonte não Cadastrada em \"Máquinas e Equipamentos\" (código %1)",
+         nullptr, true, "registro de controle de ruído"},
+        {"AGUALOCALLANCM", "NPROCS", proprios::kDespejos, "AGUA", "NPROCS", "despejo",
+         "registros de local de lançamento",
+         "Despejo não Cadastrado em \"Efluentes Líquidos (Despejos)\" (código %1)", "NPROCSIDENT", true,
+         "registro de local de lançamento"},
     };
     return todas;
 }
@@ -83,13 +100,19 @@ std::optional<QString> Codigo_Recusado(dao::Database& banco, const Referencia& r
 
 QString Recusa(const Referencia& r, const derivados::Campo& linha) {
     const std::optional<qint64> c = codigoDe(linha(r.coluna));
-    return caixas::Recusa(caixaDe(r), caixas::Linha(QLatin1String(r.tabela), linha),
-                          QString::fromUtf8(r.mNaoCadastrado).arg(c ? QString::number(*c) : QString()));
+    const QString motivo = QString::fromUtf8(r.mNaoCadastrado).arg(c ? QString::number(*c) : QString());
+    // No window shows the row: its table and what it lacks.
+    if (r.oculta)
+        return QStringLiteral("Um %1 (tabela %2) não é aceito: %3.")
+            .arg(QString::fromUtf8(r.singular), QLatin1String(r.tabela), motivo);
+    return caixas::Recusa(caixaDe(r), caixas::Linha(QLatin1String(r.tabela), linha), motivo);
 }
 
 QStringList Recusas_Do_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc, int secoes) {
     QStringList recusas;
     for (const Referencia& r : Todas()) {
+        // Rows no window shows cannot be corrected in one; the delete never leaves one.
+        if (r.oculta) continue;
         if (!Na_Estrada(Secao_Da_Tabela(QLatin1String(r.tabela)), secoes)) continue;
         // The naming rows whose own code no row of their memorial holds.
         const QString sql =
@@ -108,40 +131,73 @@ QStringList Recusas_Do_Memorial(dao::Database& banco, qint32 nmuncp, double nseq
     return recusas;
 }
 
+namespace {
+
+// The rows of the reference's table that name the row `chave` of `tabela` of memorial (nmuncp,
+// nseqnc) and would be left naming what no row of the memorial holds once it is gone: the
+// condition after "WHERE" and its parameters. Nothing when none can be (no own code, or another
+// row of the memorial keeps it held).
+struct Nomeadores {
+    QString onde;
+    dao::Params params;
+};
+std::optional<Nomeadores> nomeadores(dao::Database& banco, const Referencia& r, const QString& tabela,
+                                     qint32 nmuncp, double nseqnc, const Chave& chave) {
+    std::optional<qint64> codigo;
+    std::optional<Value> tambem;
+    for (const auto& [coluna, valor] : chave) {
+        if (qstricmp(coluna, r.colunaReferida) == 0) codigo = codigoDe(valor);
+        if (r.tambem && qstricmp(coluna, r.tambem) == 0) tambem = valor;
+    }
+    if (!codigo || !r.faixa.contem(double(*codigo))) return std::nullopt;
+    if (r.tambem && !tambem) return std::nullopt;
+    Nomeadores n{QStringLiteral("NMUNCP = ? AND NSEQNC = ? AND %1 = ?").arg(QLatin1String(r.coluna)),
+                 {Value(qint64(nmuncp)), Value(nseqnc), Value(*codigo)}};
+    QString mesmo = QStringLiteral("NMUNCP = ? AND NSEQNC = ? AND %1 = ?").arg(QLatin1String(r.colunaReferida));
+    if (r.tambem) {
+        n.onde += QStringLiteral(" AND %1 = ?").arg(QLatin1String(r.tambem));
+        n.params << *tambem;
+        mesmo += QStringLiteral(" AND %1 = ?").arg(QLatin1String(r.tambem));
+    }
+    // Another row of the memorial holding the code keeps it named.
+    QStringList outra;
+    dao::Params p = n.params;
+    for (const auto& [coluna, valor] : chave) {
+        outra << QStringLiteral("%1 = ?").arg(QLatin1String(coluna));
+        p << valor;
+    }
+    dao::Recordset rs = banco.OpenRecordset(QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND NOT (%3) LIMIT 1")
+                                                .arg(tabela, mesmo, outra.join(QStringLiteral(" AND "))),
+                                            p, dao::dbOpenSnapshot);
+    const bool mantido = !rs.EOF_();
+    rs.Close();
+    if (mantido) return std::nullopt;
+    return n;
+}
+
+// "1 registro de estocagem", "2 registros de estocagem".
+QString quantos(const Referencia& r, long n) {
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? r.singular : r.plural));
+}
+
+} // namespace
+
 std::optional<QString> Exclusao_Recusada(dao::Database& banco, const QString& tabela, qint32 nmuncp,
                                          double nseqnc, const Chave& chave) {
     QStringList partes;
     std::optional<int> secoes; // the memorial's road, read once a reference is met
     for (const Referencia& r : Todas()) {
-        if (!mesmaTabela(r.referida, tabela)) continue;
+        // Rows no window shows go with the row they name (Excluir_Nomeado).
+        if (r.oculta || !mesmaTabela(r.referida, tabela)) continue;
         if (!secoes) secoes = Secoes_Da_Estrada(banco, nmuncp, nseqnc);
         if (!Na_Estrada(Secao_Da_Tabela(QLatin1String(r.tabela)), *secoes)) continue;
-        std::optional<qint64> codigo;
-        for (const auto& [coluna, valor] : chave)
-            if (qstricmp(coluna, r.colunaReferida) == 0) codigo = codigoDe(valor);
-        if (!codigo || !r.faixa.contem(double(*codigo))) continue;
-        const dao::Params memorial{Value(qint64(nmuncp)), Value(nseqnc)};
-        // Another row of the memorial holding the code keeps it named.
-        QStringList outra;
-        dao::Params p = memorial;
-        p << Value(*codigo);
-        for (const auto& [coluna, valor] : chave) {
-            outra << QStringLiteral("%1 = ?").arg(QLatin1String(coluna));
-            p << valor;
-        }
-        dao::Recordset rs = banco.OpenRecordset(
-            QStringLiteral("SELECT 1 FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? AND %2 = ? AND NOT (%3) LIMIT 1")
-                .arg(tabela, QLatin1String(r.colunaReferida), outra.join(QStringLiteral(" AND "))),
-            p, dao::dbOpenSnapshot);
-        const bool mantido = !rs.EOF_();
-        rs.Close();
-        if (mantido) continue;
+        const std::optional<Nomeadores> n = nomeadores(banco, r, tabela, nmuncp, nseqnc, chave);
+        if (!n) continue;
         // The rows that name it.
         QStringList linhas;
-        rs = banco.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? AND %2 = ? "
-                                                "ORDER BY rowid")
-                                     .arg(QLatin1String(r.tabela), QLatin1String(r.coluna)),
-                                 memorial + dao::Params{Value(*codigo)}, dao::dbOpenSnapshot);
+        dao::Recordset rs = banco.OpenRecordset(
+            QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY rowid").arg(QLatin1String(r.tabela), n->onde),
+            n->params, dao::dbOpenSnapshot);
         const derivados::Campo campo = campoDe(rs);
         for (; !rs.EOF_(); rs.MoveNext())
             linhas << caixas::Linha(QLatin1String(r.tabela), campo);
@@ -171,6 +227,49 @@ bool Exclusao_Permitida(const QString& tabela, const Chave& chave, const QString
     if (!recusa) return true;
     ui::MsgBox(*recusa, ui::vbCritical + ui::vbOKOnly, titulo);
     return false;
+}
+
+QString Excluir_Ocultos(const QString& tabela, qint32 nmuncp, double nseqnc, const Chave& chave) {
+    QStringList levados;
+    long total = 0;
+    for (const Referencia& r : Todas()) {
+        if (!r.oculta || !mesmaTabela(r.referida, tabela)) continue;
+        const std::optional<Nomeadores> n = nomeadores(*gBanco, r, tabela, nmuncp, nseqnc, chave);
+        if (!n) continue;
+        const long linhas =
+            Executar(QStringLiteral("DELETE FROM %1 WHERE %2").arg(QLatin1String(r.tabela), n->onde), n->params);
+        if (linhas <= 0) continue;
+        levados << quantos(r, linhas);
+        total += linhas;
+    }
+    if (levados.isEmpty()) return QString();
+    const QString ultimo = levados.takeLast();
+    const QString lista =
+        levados.isEmpty() ? ultimo : levados.join(QStringLiteral(", ")) + QStringLiteral(" e ") + ultimo;
+    return total == 1 ? QStringLiteral(". Também foi excluído %1 deste item.").arg(lista)
+                      : QStringLiteral(". Também foram excluídos %1 deste item.").arg(lista);
+}
+
+std::optional<QString> Excluir_Nomeado(const QString& tabela, const Chave& chave, const QString& titulo) {
+    const qint32 nmuncp = gNmuncp;
+    const double nseqnc = gNseqnc;
+    QString levados;
+    const bool gravado = Gravar_Memorial(nmuncp, nseqnc, [&] {
+        // Judged on the file this transaction writes, as it is now.
+        if (const std::optional<QString> recusa = Exclusao_Recusada(*gBanco, tabela, nmuncp, nseqnc, chave))
+            Recusar_Gravacao(*recusa, ui::vbCritical + ui::vbOKOnly, titulo);
+        levados = Excluir_Ocultos(tabela, nmuncp, nseqnc, chave);
+        QStringList onde{QStringLiteral("NMUNCP = ?"), QStringLiteral("NSEQNC = ?")};
+        dao::Params p{Value(qint64(nmuncp)), Value(nseqnc)};
+        for (const auto& [coluna, valor] : chave) {
+            onde << QStringLiteral("%1 = ?").arg(QLatin1String(coluna));
+            p << valor;
+        }
+        Executar_Exigido(QStringLiteral("DELETE FROM %1 WHERE %2").arg(tabela, onde.join(QStringLiteral(" AND "))),
+                         p);
+    });
+    if (!gravado) return std::nullopt;
+    return QStringLiteral("Excluído com Sucesso") + levados;
 }
 
 Consulta Codigos_Em_Uso(const QString& tabela, const QString& coluna) {

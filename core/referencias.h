@@ -37,6 +37,15 @@ struct Referencia {
     const char* papel;          // what the named row is to the naming row ("fonte", "material")
     const char* plural;         // the naming rows in the plural ("processos")
     const char* mNaoCadastrado; // the naming window's words for a code no row holds (%1: the code)
+    // A column of the same name both tables hold that the naming row matches too (a storage row
+    // names a raw material or a product: the code and IMATRIPRIMAPRODT); nullptr for none.
+    const char* tambem = nullptr;
+    // Rows no window shows (carried by the transfer file, or kept from older files): nobody can
+    // change them, so the delete of the row they name takes them along in its transaction, and
+    // the judge does not count them (the delete never leaves one; the import refuses a file with
+    // one). `singular` names one of them as the delete's words do ("registro de estocagem").
+    bool oculta = false;
+    const char* singular = nullptr;
 };
 
 // Every reference, the naming window's order.
@@ -68,11 +77,28 @@ using Chave = QList<std::pair<const char*, vtq::Value>>;
 // to change them, and they are judged again, naming what they lack, when it does.
 std::optional<QString> Exclusao_Recusada(dao::Database& banco, const QString& tabela, qint32 nmuncp,
                                          double nseqnc, const Chave& chave);
-// The step each delete window takes before it asks to confirm: the current memorial's row (gBanco,
-// gNmuncp, gNseqnc) judged by Exclusao_Recusada, its refusal shown (critical icon, the window's
-// title) and false returned; true when it may be deleted. A database error passes on to the
-// caller's trap.
+// The step each delete window may take before it asks to confirm: the current memorial's row
+// (gBanco, gNmuncp, gNseqnc) judged by Exclusao_Recusada, its refusal shown (critical icon, the
+// window's title) and false returned; true when it may be deleted. A database error passes on to
+// the caller's trap. It spares the user a question whose answer would be refused: the judgement
+// that counts is Excluir_Nomeado's.
 bool Exclusao_Permitida(const QString& tabela, const Chave& chave, const QString& titulo);
+
+// The delete of the current memorial's row `chave` of `tabela` (a row other rows can name), the
+// one way every list deletes one: in one writer's transaction (Gravar_Memorial), on the file as
+// the transaction takes it, the row is judged again (Exclusao_Recusada; a row another program
+// added meanwhile counts, and so does a file put in the folder's place): a refusal rolls the
+// transaction back, nothing deleted, and is told in the window's box (critical icon, `titulo`).
+// Otherwise the rows no window shows that would be left naming a code no row holds go with it.
+// Returns the success words the window shows («Excluído com Sucesso», and what went with it) once
+// committed; nothing when nothing was deleted (the failure has been told).
+std::optional<QString> Excluir_Nomeado(const QString& tabela, const Chave& chave, const QString& titulo);
+// Inside a writer's transaction, the step of a delete of row `chave` of `tabela` of memorial
+// (nmuncp, nseqnc) that takes along the rows no window shows that name it (Referencia::oculta),
+// when no other row of the memorial would hold what they name once it is gone. Returns what went,
+// as the words added to «Excluído com Sucesso» (". Também foram excluídos 2 registros de
+// estocagem deste item."); empty when nothing went.
+QString Excluir_Ocultos(const QString& tabela, qint32 nmuncp, double nseqnc, const Chave& chave);
 
 // The own codes in use of a kind whose rows are `tabela`.`coluna`: a query of one column, CODIGO,
 // over the rows that hold them and every column that names them, each branch taking two parameters

@@ -283,12 +283,10 @@ void frmMaqnsEqptosConsl::cmdExcluir_Click() {
     const double codigo = rt::Val(rt::Trim(fgrMaqnaEqupm->TextMatrix(r, 0)));
     const double item = rt::Val(rt::Trim(fgrMaqnaEqupm->TextMatrix(r, 1)));
     // A machine another window's row names (an air process's source) is refused before anything
-    // is asked.
+    // is asked; the delete judges it again, in its transaction.
+    const referencias::Chave chave{{"AINFRM", gAinfrm}, {"CFONTE", codigo}, {"NFONTEIDENT", item}};
     bool permitida = false;
-    trap([&] {
-        permitida = referencias::Exclusao_Permitida(
-            QStringLiteral("MAQNAEQUPM"), {{"AINFRM", gAinfrm}, {"CFONTE", codigo}, {"NFONTEIDENT", item}}, kTitulo);
-    });
+    trap([&] { permitida = referencias::Exclusao_Permitida(QStringLiteral("MAQNAEQUPM"), chave, kTitulo); });
     if (!permitida) {
         ui::setMousePointer(ui::vbDefault);
         return;
@@ -303,14 +301,9 @@ void frmMaqnsEqptosConsl::cmdExcluir_Click() {
         return;
     }
     // All or nothing, and a delete the database refuses is reported, not called a success.
-    const bool gravado = Gravar_Memorial(gNmuncp, gNseqnc, [&] {
-        mSql = QStringLiteral("DELETE FROM MAQNAEQUPM WHERE NMUNCP=? AND NSEQNC=? AND AINFRM=? AND CFONTE=? "
-                              "AND NFONTEIDENT=?");
-        Executar_Exigido(mSql, {qint64(gNmuncp), gNseqnc, gAinfrm, codigo, item});
-    });
+    const std::optional<QString> excluido = referencias::Excluir_Nomeado(QStringLiteral("MAQNAEQUPM"), chave, kTitulo);
     trap([this] { Carregar(); });
-    if (gravado)
-        trap([] { ui::MsgBox(QStringLiteral("Excluído com Sucesso"), ui::vbInformation, kTitulo); });
+    if (excluido) trap([&] { ui::MsgBox(*excluido, ui::vbInformation, kTitulo); });
     trap([this] {
         if (!temLinhas()) {
             cmdAlterar->setEnabled(false);

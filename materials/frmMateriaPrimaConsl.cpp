@@ -238,7 +238,7 @@ void frmMateriaPrimaConsl::cmdAlterar_Click() {
 void frmMateriaPrimaConsl::cmdExcluir_Click() {
     Trap trap;
     // An item another window's row names (an air process's material) is refused before anything is
-    // asked.
+    // asked; the delete judges it again, in its transaction.
     bool permitida = false;
     trap([&] {
         permitida = referencias::Exclusao_Permitida(
@@ -258,15 +258,12 @@ void frmMateriaPrimaConsl::cmdExcluir_Click() {
     trap([this] { gCmatriprima = rt::Val(fgrProdt->TextMatrix(fgrProdt->Row(), 0)); });
     if (trap.stopped()) return;
     // All or nothing, and a delete the database refuses is reported, not called a success.
-    const bool gravado = Gravar_Memorial(gNmuncp, gNseqnc, [&] {
-        Executar_Exigido(QStringLiteral("DELETE FROM MATRIPRIMAPRODT WHERE NMUNCP=? AND NSEQNC=? AND AINFRM=? "
-                                        "AND CMATRIPRIMA=? AND IMATRIPRIMAPRODT=?"),
-                         {qint64(gNmuncp), gNseqnc, gAinfrm, gCmatriprima, gImatriprimaprodt});
-    });
+    const std::optional<QString> excluido = referencias::Excluir_Nomeado(
+        QStringLiteral("MATRIPRIMAPRODT"),
+        {{"AINFRM", gAinfrm}, {"CMATRIPRIMA", gCmatriprima}, {"IMATRIPRIMAPRODT", gImatriprimaprodt}}, kTitulo);
     trap([this] { Carregar(); });
     trap([this] { fgrProdt_RowColChange(); });
-    if (gravado)
-        trap([] { ui::MsgBox(QStringLiteral("Excluído com Sucesso"), ui::vbInformation, kTitulo); });
+    if (excluido) trap([&] { ui::MsgBox(*excluido, ui::vbInformation, kTitulo); });
     trap([] { ui::setMousePointer(ui::vbDefault); });
     trap([this] {
         if (fgrProdt->Rows() <= 1) {

@@ -750,12 +750,20 @@ std::optional<Recusa> referenciasDoArquivo(const ArquivoLido& a, const Definicoe
         const int coluna = posicao(*nomeia, QLatin1String(r.coluna));
         const int codigo = posicao(*guarda, QLatin1String(r.colunaReferida));
         if (coluna < 0 || codigo < 0) continue;
-        QSet<double> guardados;
+        // The column both match too (a raw material or a product), when the reference has one.
+        const int tambemNomeia = r.tambem ? posicao(*nomeia, QLatin1String(r.tambem)) : -1;
+        const int tambemGuarda = r.tambem ? posicao(*guarda, QLatin1String(r.tambem)) : -1;
+        if (r.tambem && (tambemNomeia < 0 || tambemGuarda < 0)) continue;
+        const auto chave = [](const QList<Value>& l, int c, int t) {
+            return std::make_pair(numero(l[c]), t < 0 ? QString() : l[t].toString().trimmed());
+        };
+        QSet<std::pair<double, QString>> guardados;
         for (const QList<Value>* l : linhasDa(a, guarda->name))
-            if (numerico((*l)[codigo])) guardados.insert(numero((*l)[codigo]));
+            if (numerico((*l)[codigo])) guardados.insert(chave(*l, codigo, tambemGuarda));
         for (const QList<Value>* l : linhasDa(a, nomeia->name)) {
             const Value& v = (*l)[coluna];
-            if (!numerico(v) || !r.faixa.contem(numero(v)) || guardados.contains(numero(v))) continue;
+            if (!numerico(v) || !r.faixa.contem(numero(v)) || guardados.contains(chave(*l, coluna, tambemNomeia)))
+                continue;
             const Tabela& t = *nomeia;
             return Recusa{t.name, t.fields[coluna].name, l, false, false,
                           referencias::Recusa(r, [&](const char* nome) { return campoDe(t, *l, nome); })};

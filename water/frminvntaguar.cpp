@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/proprios.h"
+#include "core/referencias.h"
 #include "core/situacao.h"
 #include "core/utilitarios.h"
 #include "platform/focusguard.h"
@@ -823,8 +824,11 @@ void frminvntaguar::cmdExclr_Click() {
         ui::setMousePointer(ui::vbDefault);
         return;
     }
+    QString levados; // rows no window shows that named the discharge, gone with it
     const bool ok = Gravar_Memorial(gNmuncp, gNseqnc, [&] {
         if (l == QLatin1Char('D')) {
+            levados = referencias::Excluir_Ocultos(QStringLiteral("AGUA"), gNmuncp, gNseqnc,
+                                                   {{"NPROCS", chave(codigo)}, {"NPROCSIDENT", chave(ident)}});
             Executar(QStringLiteral("DELETE FROM AGUAPOLNT") + onde, chaveDespejo);
             Executar(QStringLiteral("DELETE FROM AGUATRATM") + onde, chaveDespejo);
             Executar_Exigido(QStringLiteral("DELETE FROM AGUA") + onde, chaveDespejo);
@@ -840,7 +844,7 @@ void frminvntaguar::cmdExclr_Click() {
         }
     });
     if (!ok) return;
-    ui::MsgBox(QStringLiteral("Excluído com Sucesso"), ui::vbInformation, kTitulo);
+    ui::MsgBox(QStringLiteral("Excluído com Sucesso") + levados, ui::vbInformation, kTitulo);
     if (l == QLatin1Char('D'))
         Atualizar_Grades();
     else if (l == QLatin1Char('P'))
