@@ -1,12 +1,23 @@
-// The user's own machines, raw materials and products that an air process names (its source, its
-// material): deleted in their own list as the user deletes, a row named is kept and the refusal
-// says which process names it and where to change it; a row no process needs any more goes. After
-// each delete a new own item is registered in the same window: it never takes a code a process
-// names, so no process comes to name an item the user did not pick for it.
+// The user's own machines, raw materials and products that other rows name (an air process's
+// source and material; the storage rows of an item and the noise rows of a machine, which no window
+// shows): deleted in their own list as the user deletes, a row a process names is kept and the
+// refusal says which process names it and where to change it; the rows no window shows go with it,
+// and the words say so; a row nothing needs any more goes. After each delete a new own item is
+// registered in the same window: it never takes a code a row names, so no row comes to name an
+// item the user did not pick for it. The judgement that counts is the delete's own, on the file as
+// it is when it writes: a process another program adds while the question is up, or one in a copy
+// put in the file's place, refuses it too.
 #include "tests/materials/materials_fixture.h"
 
 #include "core/completude.h"
+#include "core/referencias.h"
 #include "platform/flexgrid.h"
+#include "tests/support/outro_programa.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
 
 #include <vector>
 
@@ -23,6 +34,7 @@ struct Caso {
     qint64 codigo;           // the row deleted (item 1 of a machine)
     std::vector<const char*> antes; // run on the database first ("?" the date of the memorials)
     const char* recusa;      // the refusal; nullptr: the row is deleted
+    const char* sucesso = nullptr; // the success words, when others than «Excluído com Sucesso»
 };
 
 void PrintTo(const Caso& c, std::ostream* os) {
@@ -71,9 +83,48 @@ const Caso kCasos[] = {
       "INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, DMATRIPRIMA, "
       "QMATRIPRIMA, CUNIDDMEDDA) VALUES (150, 15, ?, 99990002, 'M', 'peça própria', 1, 2103)"},
      nullptr},
+    // Rows no window shows go with the item they name.
+    {"produtoDeUmaEstocagem", 'P', 99990002,
+     {"INSERT INTO MATRIPRIMAPRODTESTCG (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, CESTCG, "
+      "CESTCGIDENT, QCAPCDNOMNL, CUNIDDMEDDA, IPOSCAESTCG) VALUES (150, 15, ?, 99990002, 'P', 1, 1, 500, 2103, 'A')"},
+     nullptr, "Excluído com Sucesso. Também foi excluído 1 registro de estocagem deste item."},
+    {"materiaPrimaDeDuasEstocagens", 'M', 99990001,
+     {"INSERT INTO MATRIPRIMAPRODTESTCG (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, CESTCG, "
+      "CESTCGIDENT, QCAPCDNOMNL, CUNIDDMEDDA, IPOSCAESTCG) VALUES (150, 15, ?, 99990001, 'M', 1, 1, 500, 2103, 'A')",
+      "INSERT INTO MATRIPRIMAPRODTESTCG (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, CESTCG, "
+      "CESTCGIDENT, QCAPCDNOMNL, CUNIDDMEDDA, IPOSCAESTCG) VALUES (150, 15, ?, 99990001, 'M', 1, 2, 500, 2103, 'O')"},
+     nullptr, "Excluído com Sucesso. Também foram excluídos 2 registros de estocagem deste item."},
+    // The storage names the product of the code, which stays: the raw material of that code goes alone.
+    {"materiaPrimaDoCodigoDeUmProdutoEstocado", 'M', 99990002,
+     {"INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, DMATRIPRIMA, "
+      "QMATRIPRIMA, CUNIDDMEDDA) VALUES (150, 15, ?, 99990002, 'M', 'peça própria', 1, 2103)",
+      "INSERT INTO MATRIPRIMAPRODTESTCG (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, CESTCG, "
+      "CESTCGIDENT, QCAPCDNOMNL, CUNIDDMEDDA, IPOSCAESTCG) VALUES (150, 15, ?, 99990002, 'P', 1, 1, 500, 2103, 'A')"},
+     nullptr},
+    // Another memorial's storage names the code without holding it (as an old database may): the
+    // code stays out of the new items' reach.
+    {"produtoCujoCodigoSeguinteOutroMemorialEstoca", 'P', 99990002,
+     {"INSERT INTO MATRIPRIMAPRODTESTCG (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, CESTCG, "
+      "CESTCGIDENT, QCAPCDNOMNL, CUNIDDMEDDA, IPOSCAESTCG) VALUES (151, 3, ?, 99990003, 'P', 1, 1, 500, 2103, 'A')"},
+     nullptr},
+    {"maquinaDeUmRuido", 'E', 999001,
+     {"INSERT INTO RUIDO (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, QNIVELRUIDO, DLOCAL) VALUES "
+      "(150, 15, ?, 999001, 1, 85, 'Galpão')",
+      "INSERT INTO RUIDOECP (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, NECP, QECP) VALUES "
+      "(150, 15, ?, 999001, 1, 1, 2)"},
+     nullptr,
+     "Excluído com Sucesso. Também foram excluídos 1 registro de ruído e 1 registro de controle de ruído deste "
+     "item."},
+    // The noise row keeps its machine in the machine's other item.
+    {"maquinaDeUmRuidoComOutroItem", 'E', 999001,
+     {"INSERT INTO RUIDO (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, QNIVELRUIDO, DLOCAL) VALUES "
+      "(150, 15, ?, 999001, 1, 85, 'Galpão')",
+      "INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, DFONTE, QFONTE, CUNIDDMEDDA, "
+      "CUNIDDMEDDA1, DLOCALRESMD) VALUES (150, 15, ?, 999001, 2, 'lixadeira orbital', 1, 3406, 3406, 'Pátio')"},
+     nullptr},
 };
 
-class NomeadosTest : public MaterialsFixture, public ::testing::WithParamInterface<Caso> {
+class Nomeados : public MaterialsFixture {
   protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(MaterialsFixture::SetUp());
@@ -102,19 +153,37 @@ class NomeadosTest : public MaterialsFixture, public ::testing::WithParamInterfa
         return v.isEmptyOrNull() ? "Null" : std::to_string(v.toLongLong());
     }
 
-    // What every process of the file names: its source and material, each with the description
-    // the memorial's own row gives it ("-" when no row of the memorial holds it or has one).
-    static std::string nomeados() {
-        QStringList n;
-        dao::Recordset rs = gBanco->OpenRecordset(QStringLiteral(
-            "SELECT AR.NMUNCP || ' ' || AR.NPROCS || '/' || AR.NPROCSIDENT || ' ' || AR.CFONTE || '=' || "
-            "COALESCE((SELECT M.DFONTE FROM MAQNAEQUPM M WHERE M.NMUNCP=AR.NMUNCP AND M.NSEQNC=AR.NSEQNC AND "
-            "M.CFONTE=AR.CFONTE LIMIT 1), '-') || ' ' || AR.CMATRIPRIMA || '=' || COALESCE((SELECT "
-            "P.DMATRIPRIMA FROM MATRIPRIMAPRODT P WHERE P.NMUNCP=AR.NMUNCP AND P.NSEQNC=AR.NSEQNC AND "
-            "P.CMATRIPRIMA=AR.CMATRIPRIMA LIMIT 1), '-') FROM AR ORDER BY AR.rowid"));
-        for (; !rs.EOF_(); rs.MoveNext())
-            n << rs.Fields(0).toString();
-        return n.join(QStringLiteral(" | ")).toStdString();
+    // What every row of the file that names another (core/referencias) names: its table, its row,
+    // the code, and the description the memorial's row holding it gives ("-" when none does).
+    static QSet<QString> nomeados() {
+        QSet<QString> n;
+        for (const referencias::Referencia& r : referencias::Todas()) {
+            const QString descricao = QString::fromLatin1(r.referida) == QLatin1String("MAQNAEQUPM")
+                                          ? QStringLiteral("DFONTE")
+                                          : QString::fromLatin1(r.referida) == QLatin1String("AGUA")
+                                                ? QStringLiteral("DDESPJ")
+                                                : QStringLiteral("DMATRIPRIMA");
+            const QString tambem =
+                r.tambem ? QStringLiteral(" AND H.%1 = N.%1").arg(QLatin1String(r.tambem)) : QString();
+            dao::Recordset rs = gBanco->OpenRecordset(
+                QStringLiteral("SELECT '%1 ' || N.rowid || ' ' || N.NMUNCP || ' ' || N.%2 || '=' || COALESCE((SELECT "
+                               "H.%5 FROM %3 H WHERE H.NMUNCP = N.NMUNCP AND H.NSEQNC = N.NSEQNC AND H.%4 = N.%2%6 "
+                               "LIMIT 1), '-') FROM %1 N")
+                    .arg(QLatin1String(r.tabela), QLatin1String(r.coluna), QLatin1String(r.referida),
+                         QLatin1String(r.colunaReferida), descricao, tambem));
+            for (; !rs.EOF_(); rs.MoveNext())
+                n << rs.Fields(0).toString();
+        }
+        return n;
+    }
+    // What every naming row names afterwards is what it named before: a row may have gone (with
+    // the item it named), none names another item or nothing where it named one.
+    static std::string mudados(const QSet<QString>& antes) {
+        QStringList m;
+        for (const QString& e : nomeados())
+            if (!antes.contains(e)) m << e;
+        m.sort();
+        return m.join(QStringLiteral(" | ")).toStdString();
     }
 
     // Selects the list's row of the code (a machine's item 1).
@@ -128,6 +197,8 @@ class NomeadosTest : public MaterialsFixture, public ::testing::WithParamInterfa
         return false;
     }
 };
+
+class NomeadosTest : public Nomeados, public ::testing::WithParamInterface<Caso> {};
 
 TEST_P(NomeadosTest, ARowAProcessNamesIsKeptAndNoNewItemTakesItsCode) {
     const Caso& c = GetParam();
@@ -143,7 +214,7 @@ TEST_P(NomeadosTest, ARowAProcessNamesIsKeptAndNoNewItemTakesItsCode) {
         return contar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NMUNCP=150").arg(tabela));
     };
     const int antes = linhas();
-    const std::string nomeadosAntes = nomeados();
+    const QSet<QString> nomeadosAntes = nomeados();
 
     // The delete, in the item's own list, as the user deletes (Yes to any question).
     ui::FlexGrid* grade = nullptr;
@@ -172,10 +243,12 @@ TEST_P(NomeadosTest, ARowAProcessNamesIsKeptAndNoNewItemTakesItsCode) {
         EXPECT_EQ(rec.shown().value(0).style, ui::vbCritical + ui::vbOKOnly);
         EXPECT_EQ(linhas(), antes);
     } else {
-        EXPECT_EQ(rec.prompts(), (QStringList{confirma, kExcluido})) << rec.prompts().join(" | ").toStdString();
+        const QString sucesso = c.sucesso ? QString::fromUtf8(c.sucesso) : kExcluido;
+        EXPECT_EQ(rec.prompts().join(QStringLiteral(" | ")).toStdString(),
+                  QStringList({confirma, sucesso}).join(QStringLiteral(" | ")).toStdString());
         EXPECT_EQ(linhas(), antes - 1);
     }
-    EXPECT_EQ(nomeados(), nomeadosAntes);
+    EXPECT_EQ(mudados(nomeadosAntes), "");
     EXPECT_EQ(situacao(), "1");
     EXPECT_EQ(Lacunas_Memorial(*gBanco, 150, 15).join('\n').toStdString(), "");
 
@@ -219,11 +292,120 @@ TEST_P(NomeadosTest, ARowAProcessNamesIsKeptAndNoNewItemTakesItsCode) {
                      {novo}),
               1)
         << "the new item is stored, code " << novo;
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM AR WHERE %1=?").arg(coluna), {novo}), 0)
-        << "code " << novo << " is one a process names";
-    EXPECT_EQ(nomeados(), nomeadosAntes);
+    for (const referencias::Referencia& r : referencias::Todas())
+        if (tabela == QLatin1String(r.referida))
+            EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=?").arg(QLatin1String(r.tabela),
+                                                                                     QLatin1String(r.coluna)),
+                             {novo}),
+                      0)
+                << "code " << novo << " is one a row of " << r.tabela << " names";
+    EXPECT_EQ(mudados(nomeadosAntes), "");
     EXPECT_EQ(situacao(), "1");
 }
+
+// A process that comes to name the item between the question and the answer: added by another
+// program while «Confirma a Exclusão?» is up, or held by a copy of the file (a backup restored) put
+// in the file's place while the list is open. "Sim" is refused in the list's words, nothing deleted.
+struct Tardio {
+    const char* nome;
+    char lista;               // 'E' machines, 'M' raw materials, 'P' products
+    qint64 codigo;
+    bool copia;               // the process is in a copy put in the file's place, else added meanwhile
+    const char* processo;     // the process added, naming the item
+    const char* recusa;
+};
+
+void PrintTo(const Tardio& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+// A second process of the stack, naming the item as its source or its material.
+#define VTQ_SEGUNDO_PROCESSO(fonte, material)                                                                     \
+    "INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NCHAMNIDENT, QCAPCD, CUNIDDMEDDA, "       \
+    "QFONTE, QHORADIA, QDIAANO, CMATRIPRIMA, QMATRIPRIMA, CUNIDDMEDDA1) SELECT NMUNCP, NSEQNC, AINFRM, NPROCS, 2, " \
+    fonte ", NCHAMNIDENT, QCAPCD, CUNIDDMEDDA, QFONTE, QHORADIA, QDIAANO, " material ", QMATRIPRIMA, CUNIDDMEDDA1 " \
+    "FROM AR WHERE NMUNCP=150"
+
+const char* const kRecusaMaquina = "Este equipamento é usado como fonte do processo 10101/2 da chaminé 1, na janela "
+                                   "\"Fontes de Poluição do Ar\". Altere ou exclua esse processo antes.";
+const char* const kRecusaMateria = "Esta matéria-prima é usada como material do processo 10101/2 da chaminé 1, na "
+                                   "janela \"Fontes de Poluição do Ar\". Altere ou exclua esse processo antes.";
+const char* const kRecusaProduto = "Este produto é usado como material do processo 10101/2 da chaminé 1, na janela "
+                                   "\"Fontes de Poluição do Ar\". Altere ou exclua esse processo antes.";
+
+const Tardio kTardios[] = {
+    {"maquinaNomeadaEnquantoPergunta", 'E', 999001, false, VTQ_SEGUNDO_PROCESSO("999001", "CMATRIPRIMA"),
+     kRecusaMaquina},
+    {"materiaPrimaNomeadaEnquantoPergunta", 'M', 99990001, false, VTQ_SEGUNDO_PROCESSO("CFONTE", "99990001"),
+     kRecusaMateria},
+    {"produtoNomeadoEnquantoPergunta", 'P', 99990002, false, VTQ_SEGUNDO_PROCESSO("CFONTE", "99990002"),
+     kRecusaProduto},
+    {"maquinaNomeadaNaCopia", 'E', 999001, true, VTQ_SEGUNDO_PROCESSO("999001", "CMATRIPRIMA"), kRecusaMaquina},
+    {"materiaPrimaNomeadaNaCopia", 'M', 99990001, true, VTQ_SEGUNDO_PROCESSO("CFONTE", "99990001"),
+     kRecusaMateria},
+    {"produtoNomeadoNaCopia", 'P', 99990002, true, VTQ_SEGUNDO_PROCESSO("CFONTE", "99990002"), kRecusaProduto},
+};
+
+class NomeadoTarde : public Nomeados, public ::testing::WithParamInterface<Tardio> {};
+
+TEST_P(NomeadoTarde, TheDeleteJudgesTheFileItWritesAndIsRefused) {
+    const Tardio& c = GetParam();
+    const QString arquivo = folder.databasePath();
+    QTemporaryDir outra;
+    const QString copia = QDir(outra.path()).filePath(QStringLiteral("VTQ.MDB"));
+    const QString processo = QString::fromUtf8(c.processo);
+    if (c.copia) {
+        ASSERT_TRUE(QFile::copy(arquivo, copia));
+        ASSERT_EQ(testsupport::OutroPrograma::gravar(copia, processo).toStdString(), "");
+    }
+    ui::FlexGrid* grade = nullptr;
+    QWidget* excluir = nullptr;
+    if (c.lista == 'E') {
+        frmMaqnsEqptosConsl* l = abrirMaquinas();
+        ASSERT_NE(l, nullptr);
+        grade = l->fgrMaqnaEqupm;
+        excluir = l->cmdExcluir;
+    } else {
+        frmMateriaPrimaConsl* l = abrirLista(QString(QLatin1Char(c.lista)));
+        ASSERT_NE(l, nullptr);
+        grade = l->fgrProdt;
+        excluir = l->cmdExcluir;
+    }
+    ASSERT_TRUE(selecionar(grade, c.codigo, c.lista == 'E'));
+    if (c.copia) {
+        ASSERT_TRUE(QFile::rename(arquivo, arquivo + QStringLiteral(".velho")));
+        ASSERT_TRUE(QFile::rename(copia, arquivo));
+    }
+    const QString tabela = c.lista == 'E' ? QStringLiteral("MAQNAEQUPM") : QStringLiteral("MATRIPRIMAPRODT");
+    // The rows of the file at the program's path, read by a connection of its own.
+    const auto linhas = [&] {
+        auto banco = dao::Database::Open(arquivo);
+        const qint64 n =
+            banco->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NMUNCP=150").arg(tabela)).Fields(0)
+                .toLongLong();
+        banco->Close();
+        return n;
+    };
+    const qint64 antes = linhas();
+
+    rec.clear();
+    rec.onShown = [&](const testsupport::ShownBox& b) {
+        if (!c.copia && b.prompt.startsWith(QStringLiteral("Confirma")))
+            EXPECT_EQ(testsupport::OutroPrograma::gravar(arquivo, processo).toStdString(), "");
+    };
+    rec.answer(ui::vbYes).answer(ui::vbOK);
+    clicar(excluir);
+    rec.onShown = nullptr;
+    const QString confirma = c.lista == 'E' ? kConfirmaMaquina : kConfirmaMateria;
+    EXPECT_EQ(rec.prompts().join(QStringLiteral(" | ")).toStdString(),
+              (confirma + QStringLiteral(" | ") + QString::fromUtf8(c.recusa)).toStdString());
+    EXPECT_EQ(rec.shown().value(1).style, ui::vbCritical + ui::vbOKOnly);
+    EXPECT_EQ(rec.shown().value(1).title, rec.shown().value(0).title);
+    EXPECT_EQ(linhas(), antes) << "a row was deleted";
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, NomeadoTarde, ::testing::ValuesIn(kTardios),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(Casos, NomeadosTest, ::testing::ValuesIn(kCasos),
                          [](const auto& info) { return std::string(info.param.nome); });
