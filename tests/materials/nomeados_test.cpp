@@ -10,7 +10,6 @@
 #include "tests/materials/materials_fixture.h"
 
 #include "core/completude.h"
-#include "core/referencias.h"
 #include "platform/flexgrid.h"
 #include "tests/support/outro_programa.h"
 
@@ -102,10 +101,10 @@ const Caso kCasos[] = {
       "CESTCGIDENT, QCAPCDNOMNL, CUNIDDMEDDA, IPOSCAESTCG) VALUES (150, 15, ?, 99990002, 'P', 1, 1, 500, 2103, 'A')"},
      nullptr},
     // Another memorial's storage names the code without holding it (as an old database may): the
-    // code stays out of the new items' reach.
-    {"produtoCujoCodigoSeguinteOutroMemorialEstoca", 'P', 99990002,
+    // row of this memorial goes, and the code stays out of the new items' reach.
+    {"produtoCujoCodigoOutroMemorialEstoca", 'P', 99990002,
      {"INSERT INTO MATRIPRIMAPRODTESTCG (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, CESTCG, "
-      "CESTCGIDENT, QCAPCDNOMNL, CUNIDDMEDDA, IPOSCAESTCG) VALUES (151, 3, ?, 99990003, 'P', 1, 1, 500, 2103, 'A')"},
+      "CESTCGIDENT, QCAPCDNOMNL, CUNIDDMEDDA, IPOSCAESTCG) VALUES (151, 3, ?, 99990002, 'P', 1, 1, 500, 2103, 'A')"},
      nullptr},
     {"maquinaDeUmRuido", 'E', 999001,
      {"INSERT INTO RUIDO (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, QNIVELRUIDO, DLOCAL) VALUES "
@@ -153,24 +152,36 @@ class Nomeados : public MaterialsFixture {
         return v.isEmptyOrNull() ? "Null" : std::to_string(v.toLongLong());
     }
 
-    // What every row of the file that names another (core/referencias) names: its table, its row,
-    // the code, and the description the memorial's row holding it gives ("-" when none does).
+    // The rows the schema shows can name a machine or a raw material or product: their table and
+    // column, the table holding the code, its description, and a column both match too.
+    struct Nomeia {
+        const char* tabela;
+        const char* coluna;
+        const char* referida;
+        const char* descricao;
+        const char* tambem;
+    };
+    static constexpr Nomeia kNomeiam[] = {
+        {"AR", "CFONTE", "MAQNAEQUPM", "DFONTE", nullptr},
+        {"AR", "CMATRIPRIMA", "MATRIPRIMAPRODT", "DMATRIPRIMA", nullptr},
+        {"MATRIPRIMAPRODTESTCG", "CMATRIPRIMA", "MATRIPRIMAPRODT", "DMATRIPRIMA", "IMATRIPRIMAPRODT"},
+        {"RUIDO", "CFONTE", "MAQNAEQUPM", "DFONTE", nullptr},
+        {"RUIDOECP", "CFONTE", "MAQNAEQUPM", "DFONTE", nullptr},
+    };
+
+    // What every row of the file that names another names: its table, its row, the code, and the
+    // description the memorial's row holding it gives ("-" when none does).
     static QSet<QString> nomeados() {
         QSet<QString> n;
-        for (const referencias::Referencia& r : referencias::Todas()) {
-            const QString descricao = QString::fromLatin1(r.referida) == QLatin1String("MAQNAEQUPM")
-                                          ? QStringLiteral("DFONTE")
-                                          : QString::fromLatin1(r.referida) == QLatin1String("AGUA")
-                                                ? QStringLiteral("DDESPJ")
-                                                : QStringLiteral("DMATRIPRIMA");
+        for (const Nomeia& r : kNomeiam) {
             const QString tambem =
                 r.tambem ? QStringLiteral(" AND H.%1 = N.%1").arg(QLatin1String(r.tambem)) : QString();
             dao::Recordset rs = gBanco->OpenRecordset(
                 QStringLiteral("SELECT '%1 ' || N.rowid || ' ' || N.NMUNCP || ' ' || N.%2 || '=' || COALESCE((SELECT "
-                               "H.%5 FROM %3 H WHERE H.NMUNCP = N.NMUNCP AND H.NSEQNC = N.NSEQNC AND H.%4 = N.%2%6 "
+                               "H.%4 FROM %3 H WHERE H.NMUNCP = N.NMUNCP AND H.NSEQNC = N.NSEQNC AND H.%2 = N.%2%5 "
                                "LIMIT 1), '-') FROM %1 N")
                     .arg(QLatin1String(r.tabela), QLatin1String(r.coluna), QLatin1String(r.referida),
-                         QLatin1String(r.colunaReferida), descricao, tambem));
+                         QLatin1String(r.descricao), tambem));
             for (; !rs.EOF_(); rs.MoveNext())
                 n << rs.Fields(0).toString();
         }
@@ -292,7 +303,7 @@ TEST_P(NomeadosTest, ARowAProcessNamesIsKeptAndNoNewItemTakesItsCode) {
                      {novo}),
               1)
         << "the new item is stored, code " << novo;
-    for (const referencias::Referencia& r : referencias::Todas())
+    for (const Nomeia& r : kNomeiam)
         if (tabela == QLatin1String(r.referida))
             EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=?").arg(QLatin1String(r.tabela),
                                                                                      QLatin1String(r.coluna)),
