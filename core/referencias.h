@@ -1,9 +1,9 @@
 #pragma once
-// The rows of one window that a row of another window names by its code, declared once: who names
-// whom. The deletes (a row named is not deleted from under the row naming it), the allocation of
-// new own codes (a code named is never given again), the judge of a memorial (a row naming a code
-// no row of the memorial holds makes it incomplete), the air window's "OK" and the import (a file
-// with such a row is refused) read this table.
+// The rows of one window that another row names by its code, declared once: who names whom.
+// The deletes (a row named is not deleted from under the row naming it; a naming row no window
+// shows goes with it), the allocation of new own codes (a code named is never given again), the
+// judge of a memorial (a row naming a code no row of the memorial holds makes it incomplete), the
+// air window's "OK" and the import (a file with such a row is refused) read this table.
 //
 // Only the user's own codes (core/proprios.h) are named this way: their description lives in the
 // memorial's row that holds them, which every memorial of the file finds; a dictionary's code is
@@ -12,8 +12,9 @@
 //
 // The other own items are held by the row that names them: an own process (AR.NPROCS), fuel
 // (COMBS.NCOMBS), discharge type (AGUA.NPROCS), parameter (AGUAPOLNT.NPOLNT) and treatment unit
-// (AGUATRATM.NTRATM) keep their description in each row of theirs, and only their own detail rows
-// (deleted with them) repeat their code; no row of another window names them.
+// (AGUATRATM.NTRATM) keep their description in each row of theirs, and their detail rows repeat
+// their code under a FOREIGN KEY ... ON DELETE CASCADE (deleted with them), but for a discharge's
+// launch place (AGUALOCALLANCM), declared here. No row of another window names them.
 #include "core/derivados.h"
 #include "core/situacao.h"
 #include "core/proprios.h"
