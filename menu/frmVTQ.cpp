@@ -281,6 +281,9 @@ void frmVTQ::Ler_Chave_Atual() {
     const int row = fgrVTQ->Row();
     std::tie(gNmuncp, gNseqnc) = chaveDoCodigo(fgrVTQ->TextMatrix(row, 0));
     gAinfrm = rt::CDate(fgrVTQ->TextMatrix(row, 2)).date();
+    // The memorial's company row as the file holds it now: every save compares it (another file
+    // with the same key put in place of this one is another company's memorial).
+    if (gBanco) Guardar_Identidade_Memorial(*gBanco, gNmuncp, gNseqnc);
 }
 
 void frmVTQ::Ler_Memorial_Atual() {
