@@ -435,6 +435,7 @@ void frmVTQ::Excluir_Dados() {
             gNmuncp = 0;
             gNseqnc = 0;
             gAinfrm = QDate();
+            Guardar_Identidade_Memorial(std::nullopt);
         }
         if (!excluiu) return;
         ui::MsgBox(QStringLiteral("Excluído com Sucesso"), ui::vbInformation + ui::vbOKOnly, kTitulo);
