@@ -2,8 +2,10 @@
 
 #include "core/errors.h"
 #include "platform/apppath.h"
+#include "platform/busywork.h"
 #include "platform/msgbox.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -354,6 +356,30 @@ void Exigir_Gravavel(dao::Database& banco) {
         throw dao::DaoError(dao::errReadOnly, QStringLiteral("attempt to write a readonly database"));
 }
 
+void Exigir_Legivel(dao::Database& banco) {
+    if (dao::DBEngine().transactionLevel() > 0 || !banco.isOpen() || !banco.FileMoved()) return;
+    if (const std::optional<dao::DaoError> falha = retomar(banco, Ausencia::Abertura)) Lancar_Falta_Banco(falha);
+}
+
+QString Mensagem_Leitura_Banco(const dao::ErrorItem& erro) {
+    if (erro.source == kFonteArquivoBanco &&
+        (erro.number == dao::errCantOpen || erro.number == dao::errNotDatabase || erro.number == dao::errFileGone))
+        return erro.description;
+    return Mensagem_Banco_Danificado(erro, Ausencia::Abertura);
+}
+
+bool Estado_Banco_Ja_Dito(const QString& palavras) {
+    static QString dito;
+    if (palavras == dito) return true;
+    const bool agendar = dito.isEmpty();
+    dito = palavras;
+    if (agendar && QCoreApplication::instance())
+        ui::Adiar(QCoreApplication::instance(), [] { dito.clear(); });
+    else if (!QCoreApplication::instance())
+        dito.clear();
+    return false;
+}
+
 QString Causa_Falha_Gravacao(long numero) {
     const QString arquivo = QDir::toNativeSeparators(QFileInfo(Arquivo_Banco_Programa()).absoluteFilePath());
     if (numero == dao::errFileGone) return Mensagem_Banco_Ausente(arquivo, Ausencia::Trabalho);
@@ -394,4 +420,54 @@ bool Memorial_Existe(dao::Database& banco, qint32 nmuncp, double nseqnc) {
     dao::Recordset rs = banco.OpenRecordset(QStringLiteral("SELECT 1 FROM EMPRS WHERE NMUNCP=? AND NSEQNC=?"),
                                             {vtq::Value(qint64(nmuncp)), vtq::Value(nseqnc)}, dao::dbOpenSnapshot);
     return !rs.EOF_();
+}
+
+namespace {
+std::optional<IdentidadeMemorial>& identidadeGuardada() {
+    static std::optional<IdentidadeMemorial> identidade;
+    return identidade;
+}
+
+QString comoGuardado(const vtq::Value& v) {
+    return v.isEmptyOrNull() ? QString() : v.toString();
+}
+} // namespace
+
+std::optional<IdentidadeMemorial> Identidade_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc) {
+    dao::Recordset rs =
+        banco.OpenRecordset(QStringLiteral("SELECT ACADST, CCGC FROM EMPRS WHERE NMUNCP=? AND NSEQNC=?"),
+                            {vtq::Value(qint64(nmuncp)), vtq::Value(nseqnc)}, dao::dbOpenSnapshot);
+    if (rs.EOF_()) return std::nullopt;
+    return IdentidadeMemorial{nmuncp, nseqnc, comoGuardado(rs.Fields(0)), comoGuardado(rs.Fields(1))};
+}
+
+void Guardar_Identidade_Memorial(const std::optional<IdentidadeMemorial>& identidade) {
+    identidadeGuardada() = identidade;
+}
+
+void Guardar_Identidade_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc) {
+    std::optional<IdentidadeMemorial> identidade;
+    try {
+        identidade = Identidade_Memorial(banco, nmuncp, nseqnc);
+    } catch (const dao::DaoError&) {
+        // Told by the window's own reads; no save is compared with a row not read.
+    }
+    Guardar_Identidade_Memorial(identidade);
+}
+
+void Conferir_Identidade_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc) {
+    const std::optional<IdentidadeMemorial>& guardada = identidadeGuardada();
+    if (!guardada || guardada->nmuncp != nmuncp || guardada->nseqnc != nseqnc) return;
+    const std::optional<IdentidadeMemorial> noArquivo = Identidade_Memorial(banco, nmuncp, nseqnc);
+    if (noArquivo && *noArquivo != *guardada) Recusar_Gravacao(Mensagem_Memorial_Trocado());
+}
+
+QString Mensagem_Memorial_Trocado() {
+    const QString arquivo = QDir::toNativeSeparators(QFileInfo(Arquivo_Banco_Programa()).absoluteFilePath());
+    return QStringLiteral("O memorial desta janela não está no arquivo \"%1\": o arquivo da pasta foi trocado pelo "
+                          "de outro memorial, com o mesmo número de cadastro. Nada foi gravado. Para salvar, coloque "
+                          "de volta nessa pasta o %2 deste memorial e salve de novo: o que foi digitado continua na "
+                          "janela. Para trabalhar no outro memorial, feche esta janela e escolha-o na lista de "
+                          "memoriais.")
+        .arg(arquivo, QFileInfo(arquivo).fileName());
 }

@@ -63,6 +63,21 @@ inline const QString kFonteArquivoBanco = QStringLiteral("DAO.VTQ.MDB");
 void Exigir_Banco_Presente(dao::Database& banco);
 dao::DaoError Falta_Banco_Trabalho();
 
+// Before a list reads the program's database: the file as the user may have left it since the
+// connection opened it. Another file put in its place is taken (checked whole first, as a save
+// takes it); a file gone from its folder, or found damaged, raises its failure in the user's words
+// (source kFonteArquivoBanco), naming the file and its folder. Nothing inside a transaction, nor
+// for a file still where it was (a read of it tells its damage itself: Mensagem_Leitura_Banco).
+void Exigir_Legivel(dao::Database& banco);
+// The words of a read's failure that comes from the state of the program's file (gone, emptied,
+// damaged, another program's): what a list says instead of showing no rows as if there were none.
+// Empty for any other failure.
+QString Mensagem_Leitura_Banco(const dao::ErrorItem& erro);
+// Whether these words of the file's state have already been said to the user since the event loop
+// last turned, marking them said: the reads of one action (a window's load, its lists) that fail
+// for the same file tell it once.
+bool Estado_Banco_Ja_Dito(const QString& palavras);
+
 // Says why there is no connection to the program's database: a missing or damaged file in its
 // own box, any other failure of the open through the central handler, as the database error it
 // is; without a failure, "Object invalid or no longer set.".
@@ -84,6 +99,30 @@ inline const QString kMemorialAusente = QStringLiteral("O memorial não foi enco
 void Avisar_Memorial_Ausente();
 // Whether memorial (nmuncp, nseqnc) is in the database (its EMPRS row).
 bool Memorial_Existe(dao::Database& banco, qint32 nmuncp, double nseqnc);
+
+// What tells the memorial the windows hold from another company's memorial under the same key in
+// another file put in place of VTQ.MDB: its company row's registration date (ACADST) and CNPJ
+// (CCGC). Read when the memorial is chosen and again after each save of it (the registration
+// changes the CNPJ); a save compares it with the row the file holds, in its transaction.
+struct IdentidadeMemorial {
+    qint32 nmuncp = 0;
+    double nseqnc = 0;
+    QString cadastro; // ACADST as stored
+    QString cnpj;     // CCGC as stored
+    bool operator==(const IdentidadeMemorial&) const = default;
+};
+// The identity of memorial (nmuncp, nseqnc) as `banco` holds it; nullopt without its company row.
+std::optional<IdentidadeMemorial> Identidade_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc);
+// Keeps the identity of the memorial the windows hold (nullopt: none kept, no save is compared).
+void Guardar_Identidade_Memorial(const std::optional<IdentidadeMemorial>& identidade);
+// Keeps it as `banco` holds it; a file that cannot be read keeps none.
+void Guardar_Identidade_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc);
+// Inside a save's transaction: a memorial whose identity is kept and whose company row in `banco`
+// is another company's (another file with the same key put in place of VTQ.MDB) is refused
+// (Recusar_Gravacao) in the words of Mensagem_Memorial_Trocado: nothing is written, the window
+// keeps what was typed. A file without the row is left to the save's own refusals.
+void Conferir_Identidade_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc);
+QString Mensagem_Memorial_Trocado();
 
 // Raises errReadOnly, which the central handler shows as the box below, when changes cannot be
 // saved to the database: a writer calls it before it begins, so that it writes nothing. Outside a

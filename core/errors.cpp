@@ -280,15 +280,21 @@ void Tratar_Erro(const ErrorInfo& err) {
         // the writer refused itself (a row it did not find) is told in the words it was raised with;
         // a file damaged or emptied under the program, in the program's words.
         QString recusa = err.source == kFonteRecusa ? err.description : Mensagem_Banco_Danificado(doMotor, quando);
+        // A read the file's state stopped (no writer running): said once for the reads of one
+        // action, not once per read of a window's load.
+        const bool estadoDoArquivo =
+            quando == Ausencia::Abertura && err.source != kFonteRecusa && !Mensagem_Leitura_Banco(doMotor).isEmpty();
         if (recusa.isEmpty()) recusa = Recusa_Banco(doMotor);
-        if (!recusa.isEmpty() && err.estilo != 0)
-            caixa(recusa, err.estilo, err.titulo);
-        else if (!recusa.isEmpty())
-            caixa(recusa, ui::vbExclamation, QStringLiteral("VTQ"));
-        else
+        if (!recusa.isEmpty()) {
+            if (err.estilo != 0)
+                caixa(recusa, err.estilo, err.titulo);
+            else if (!estadoDoArquivo || !Estado_Banco_Ja_Dito(recusa))
+                caixa(recusa, ui::vbExclamation, QStringLiteral("VTQ"));
+        } else {
             caixa(QStringLiteral("Ocorreu um erro não previsto de DAO.\r\n\r\n") + QString::number(doMotor.number) +
                       QStringLiteral(":") + doMotor.description,
                   ui::vbExclamation, QStringLiteral("-Fonte : ") + doMotor.source);
+        }
         gRetomar = false;
         ui::setMousePointer(ui::vbDefault);
         return;

@@ -1,4 +1,5 @@
 #include "core/globals.h"
+#include "core/banco.h"
 
 std::shared_ptr<dao::Database> gBanco;
 QString gSql;
@@ -55,6 +56,7 @@ void resetGlobals() {
     gNmuncp = 0;
     gNseqnc = 0;
     gAinfrm = QDate();
+    Guardar_Identidade_Memorial(std::nullopt);
     gDrazaosocil = gModoMemorial = Value();
     gDobjto = gDcnae = gCcnae = gCnaeW = gSmicroepp = gTemSituacao = Value();
     gSecoes = Value();

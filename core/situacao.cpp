@@ -218,13 +218,21 @@ void Atualizar_Situacao() {
 
 bool Gravar_Memorial(const qint32& nmuncp, const double& nseqnc, const std::function<void()>& comandos,
                      bool hourglass, bool dadosMudaram) {
-    return Executar_Transacao(
+    // The memorial as the file holds it once the save's rows are in, kept if it commits.
+    std::optional<IdentidadeMemorial> gravada;
+    const bool gravou = Executar_Transacao(
         [&] {
+            // Another company's memorial under the same key (its file put in place of this one's)
+            // is never written over.
+            Conferir_Identidade_Memorial(*gBanco, nmuncp, nseqnc);
             const long long antes = Linhas_Gravadas();
             comandos();
             if (gHouveErro) return; // told already, and rolled back
             if (Linhas_Gravadas() == antes) Recusar_Gravacao();
             Gravar_Situacao_Alterada(nmuncp, nseqnc, dadosMudaram);
+            if (!gHouveErro) gravada = Identidade_Memorial(*gBanco, nmuncp, nseqnc);
         },
         hourglass);
+    if (gravou) Guardar_Identidade_Memorial(gravada);
+    return gravou;
 }

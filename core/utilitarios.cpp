@@ -1,5 +1,6 @@
 #include "core/utilitarios.h"
 
+#include "core/banco.h"
 #include "core/globals.h"
 #include "platform/apppath.h"
 #include "platform/runtime.h"
@@ -72,11 +73,21 @@ void Limpar_Campos(ui::Form* janela, const QWidget* manter) {
 
 void Carregar_Grade(const std::shared_ptr<dao::Database>& banco, ui::FlexGrid* grade, const QString& sql,
                     int colunas, const dao::Params& params) {
-    // Every step reports its own error with "Erro" and the filling goes on with the next one.
+    // Every step reports its own error with "Erro" and the filling goes on with the next one. A
+    // read the file's state stops (gone, emptied, damaged) is told in the file's words instead: an
+    // empty list is never left as if the rows were gone.
     auto passo = [](const std::function<void()>& f) {
         try {
             f();
             return true;
+        } catch (const dao::DaoError& e) {
+            const QString estado = Mensagem_Leitura_Banco({e.number, e.source, e.description});
+            if (estado.isEmpty()) {
+                ui::MsgBox(QStringLiteral("Erro"), ui::vbOKOnly);
+            } else if (!Estado_Banco_Ja_Dito(estado)) {
+                ui::MsgBox(estado, ui::vbExclamation + ui::vbOKOnly, QStringLiteral("VTQ"));
+            }
+            return false;
         } catch (...) {
             ui::MsgBox(QStringLiteral("Erro"), ui::vbOKOnly);
             return false;
@@ -89,6 +100,7 @@ void Carregar_Grade(const std::shared_ptr<dao::Database>& banco, ui::FlexGrid* g
     dao::Recordset rs;
     const bool aberto = passo([&] {
         if (!banco) throw dao::DaoError(3420, QStringLiteral("Object invalid or no longer set."));
+        Exigir_Legivel(*banco);
         rs = banco->OpenRecordset(sql, params, dao::dbOpenSnapshot);
     });
 

@@ -38,6 +38,8 @@ void Definir_Ajuda(ui::Form* janela, const QString& topico);
 // Fills the grid from a query: `colunas` columns, heading row 0 kept, one row per record (a Null
 // field gives an empty cell), rows beyond them removed. Any error shows "Erro" (OK, no icon)
 // and the filling goes on with its next step; a query that cannot be opened leaves the heading
-// row only. The grid does not repaint during the fill and repaints as before once it ends.
+// row only. A file moved from under the connection is taken first (Exigir_Legivel); a read the
+// file's state stops (gone from its folder, emptied, damaged) says so in the file's words
+// (Mensagem_Leitura_Banco), once for the lists one action fills, never "Erro". The grid does not repaint during the fill and repaints as before once it ends.
 void Carregar_Grade(const std::shared_ptr<dao::Database>& banco, ui::FlexGrid* grade, const QString& sql,
                     int colunas, const dao::Params& params = {});

@@ -281,6 +281,9 @@ void frmVTQ::Ler_Chave_Atual() {
     const int row = fgrVTQ->Row();
     std::tie(gNmuncp, gNseqnc) = chaveDoCodigo(fgrVTQ->TextMatrix(row, 0));
     gAinfrm = rt::CDate(fgrVTQ->TextMatrix(row, 2)).date();
+    // The memorial's company row as the file holds it now: every save compares it (another file
+    // with the same key put in place of this one is another company's memorial).
+    if (gBanco) Guardar_Identidade_Memorial(*gBanco, gNmuncp, gNseqnc);
 }
 
 void frmVTQ::Ler_Memorial_Atual() {
@@ -432,6 +435,7 @@ void frmVTQ::Excluir_Dados() {
             gNmuncp = 0;
             gNseqnc = 0;
             gAinfrm = QDate();
+            Guardar_Identidade_Memorial(std::nullopt);
         }
         if (!excluiu) return;
         ui::MsgBox(QStringLiteral("Excluído com Sucesso"), ui::vbInformation + ui::vbOKOnly, kTitulo);

@@ -1,8 +1,10 @@
 // Section mask and completion status of a memorial.
+#include "core/banco.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/situacao.h"
 #include "tests/menu/memoriais.h"
+#include "tests/support/msgbox_recorder.h"
 #include "tests/support/program_folder.h"
 
 #include <gtest/gtest.h>
@@ -260,3 +262,43 @@ TEST_F(SituacaoTest, StatusAfterAChangeIsWrittenWithTheChange) {
 }
 
 } // namespace
+
+// A save compares the memorial's company row with the one the windows hold: another company's row
+// under the same key (CNPJ or registration date not the memorial's) is refused in words, nothing
+// written; a save that changes the CNPJ itself keeps the new one as the memorial's, so the next
+// save writes.
+TEST_F(SituacaoTest, ASaveOfTheMemorialComparesItsCompanyRowAndKeepsTheOneItWrote) {
+    db->memorial(70, 1, "Empresa", 0);
+    db->exec("UPDATE EMPRS SET CCGC = 11222333000181 WHERE NMUNCP = 70", {});
+    Guardar_Identidade_Memorial(*gBanco, 70, 1);
+    const auto quantidade = [&] { return db->campo("SELECT QUTMN FROM EMPRS WHERE NMUNCP = 70", {}).toLongLong(); };
+    const auto gravar = [](const char* sql, int valor) {
+        return Gravar_Memorial(70, 1, [&] { Executar(QString::fromLatin1(sql), {valor}); });
+    };
+    testsupport::MsgBoxRecorder rec;
+    ASSERT_TRUE(gravar("UPDATE EMPRS SET CCGC = ? WHERE NMUNCP = 70", 44555666));
+    ASSERT_TRUE(gravar("UPDATE EMPRS SET QUTMN = ? WHERE NMUNCP = 70", 5)) << rec.prompts().join(" | ").toStdString();
+    EXPECT_EQ(quantidade(), 5);
+    EXPECT_EQ(rec.prompts(), QStringList());
+
+    const struct {
+        const char* nome;
+        const char* outro; // another company's row put under the key, as another file holds it
+    } casos[] = {
+        {"another CNPJ", "UPDATE EMPRS SET CCGC = 99888777000166 WHERE NMUNCP = 70"},
+        {"registered on another day", "UPDATE EMPRS SET ACADST = '2001-01-01' WHERE NMUNCP = 70"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const Value cnpj = db->campo("SELECT CCGC FROM EMPRS WHERE NMUNCP = 70", {});
+        const Value cadastro = db->campo("SELECT ACADST FROM EMPRS WHERE NMUNCP = 70", {});
+        db->exec(c.outro, {});
+        rec.clear();
+        rec.answer(ui::vbOK);
+        EXPECT_FALSE(gravar("UPDATE EMPRS SET QUTMN = ? WHERE NMUNCP = 70", 9));
+        EXPECT_EQ(rec.prompts(), QStringList{Mensagem_Memorial_Trocado()});
+        EXPECT_EQ(quantidade(), 5) << "the other company's row was written";
+        EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
+        db->exec("UPDATE EMPRS SET CCGC = ?, ACADST = ? WHERE NMUNCP = 70", {cnpj, cadastro});
+    }
+}

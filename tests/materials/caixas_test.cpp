@@ -157,6 +157,56 @@ TEST_F(CaixasMateriaisTest, EachBoxRefusesWhatItsRuleRefusesAndStoresWhatItTakes
     EXPECT_GT(casos, 50);
 }
 
+// Written out by hand, apart from the declarations: a one-line box given a tab or a line break
+// (pasted: no key types one) refuses it at "&Ok" in these words, storing nothing; the same text
+// without it is stored.
+TEST_F(CaixasMateriaisTest, AOneLineBoxRefusesATabOrALineBreakInItsOwnWords) {
+    const auto palavras = [](const char* rotulo) {
+        return QStringLiteral("O texto de \"%1\" tem uma quebra de linha, uma tabulação ou outro caractere de "
+                              "controle, que esta caixa de uma só linha não aceita. Corrija-o.")
+            .arg(QString::fromUtf8(rotulo));
+    };
+    const struct {
+        const char* tabela;
+        const char* tipo;
+        const char* controle;
+        QString texto;
+        QString aviso; // empty: stored
+    } casos[] = {
+        {"MAQNAEQUPM", "M", "txtdLocalResmd", QStringLiteral("Galpão\t2"), palavras("Local / Setor")},
+        {"MAQNAEQUPM", "M", "txtdLocalResmd", QStringLiteral("Galpão 2"), QString()},
+        {"MAQNAEQUPM", "M", "txtdFonte", QStringLiteral("Secador\nrotativo"), palavras("Descrição")},
+        {"MATRIPRIMAPRODT", "M", "txtdMatriPrima", QStringLiteral("Pó de\r\npedra"), palavras("Descrição")},
+        {"MATRIPRIMAPRODT", "P", "txtdMatriPrima", QStringLiteral("Pó de pedra\t"), palavras("Descrição")},
+        {"MATRIPRIMAPRODT", "P", "txtdMatriPrima", QStringLiteral("Pó de pedra fina"), QString()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.tabela << " " << c.tipo << " " << c.controle << " \""
+                                        << c.texto.toStdString() << "\"");
+        guardar(QLatin1String(c.tipo), {}, {});
+        const QString tabela = QLatin1String(c.tabela);
+        const QString antes = guardada(tabela);
+        ui::Form* e = alterar(tabela, QLatin1String(c.tipo));
+        ASSERT_NE(e, nullptr);
+        auto* caixa = e->findChild<ui::TextBox*>(QLatin1String(c.controle));
+        ASSERT_NE(caixa, nullptr);
+        caixa->setFocus();
+        QCoreApplication::processEvents();
+        rec.clear();
+        for (int i = 0; i < 4; ++i)
+            rec.answer(ui::vbOK);
+        caixa->setText(c.texto);
+        confirmar(e);
+        if (!c.aviso.isEmpty()) {
+            EXPECT_EQ(rec.prompts().value(0).toStdString(), c.aviso.toStdString());
+            EXPECT_EQ(guardada(tabela), antes) << "stored";
+        } else {
+            EXPECT_EQ(rec.prompts(), QStringList{kAlterado});
+        }
+        fecharJanelas();
+    }
+}
+
 // Stored rows, each with the boxes of one table at the edges their rules take (or just beyond):
 // the window's unchanged "&Ok" takes back what the rules take, rewriting nothing, and refuses what
 // they refuse with the message the judge of the memorial gives.

@@ -411,6 +411,80 @@ TEST_F(Janelas, ABalanceOnACopyWithoutTheSanitaryDischargeStoresNoLineDerivedFro
     EXPECT_TRUE(conteudo(pasta.databasePath()) == antes) << "the file changed";
 }
 
+// The file put in place of VTQ.MDB under a window in alteration holds a memorial with the same key:
+// another company's (its company row registered on another day, under another CNPJ) is never
+// written over, and the save says so, nothing written in either file, the window as typed; a copy
+// of the same memorial (a backup) is saved into as before.
+TEST_F(Janelas, ASaveIntoAnotherCompanysFileWithTheSameKeyIsRefusedAndABackupIsSavedInto) {
+    const QString trocado = QStringLiteral(
+        "O memorial desta janela não está no arquivo \"%1\": o arquivo da pasta foi trocado pelo de outro "
+        "memorial, com o mesmo número de cadastro. Nada foi gravado. Para salvar, coloque de volta nessa pasta o "
+        "VTQ.MDB deste memorial e salve de novo: o que foi digitado continua na janela. Para trabalhar no outro "
+        "memorial, feche esta janela e escolha-o na lista de memoriais.")
+                                .arg(QDir::toNativeSeparators(pasta.databasePath()));
+    const Caso& maquina = *std::find_if(casos().begin(), casos().end(),
+                                        [](const Caso& c) { return QLatin1String(c.nome) == "MachineAlter"; });
+    const Caso& cadastro = *std::find_if(casos().begin(), casos().end(),
+                                         [](const Caso& c) { return QLatin1String(c.nome) == "RegistrationAlter"; });
+    struct Troca {
+        const char* nome;
+        const Caso& janela;
+        const char* outro; // what makes the copy another company's memorial ("" a backup of this one)
+        bool recusada;
+    };
+    const Troca trocas[] = {
+        {"another company, machine window", maquina,
+         "UPDATE EMPRS SET DRAZAOSOCIL='Outra Empresa SA', CCGC=44555666000172, ACADST='2023-02-01' WHERE $K", true},
+        {"another company registered the same day, registration window", cadastro,
+         "UPDATE EMPRS SET DRAZAOSOCIL='Outra Empresa SA', CCGC=44555666000172 WHERE $K", true},
+        {"a backup of the same memorial, machine window", maquina, "", false},
+        {"a backup of the same memorial, registration window", cadastro, "", false},
+    };
+    for (const Troca& t : trocas) {
+        SCOPED_TRACE(t.nome);
+        QTemporaryDir outra;
+        const QString copia = QDir(outra.path()).filePath(QStringLiteral("VTQ.MDB"));
+        ASSERT_TRUE(QFile::copy(pasta.databasePath(), copia));
+        if (*t.outro) ASSERT_EQ(testsupport::OutroPrograma::gravar(copia, comChave(t.outro)).toStdString(), "");
+        {
+            Caixas caixas;
+            ui::Form* janela = nullptr;
+            ASSERT_EQ(chegar(t.janela, janela).toStdString(), "");
+            ASSERT_EQ(caixas.textos().toStdString(), "");
+            const QString nome = janela->formName();
+            const QStringList digitado = textos(janela);
+            const QString velho = pasta.databasePath() + QStringLiteral(".velho");
+            QFile::remove(velho);
+            ASSERT_TRUE(QFile::rename(pasta.databasePath(), velho));
+            ASSERT_TRUE(QFile::rename(copia, pasta.databasePath()));
+            const QStringList antesNova = conteudo(pasta.databasePath()), antesVelho = conteudo(velho);
+
+            clicar(botao(janela, QLatin1String(t.janela.botao)));
+
+            EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
+            if (t.recusada) {
+                EXPECT_EQ(caixas.textos().toStdString(), trocado.toStdString());
+                if (caixas.avisos.size() == 1) EXPECT_EQ(caixas.avisos[0].title.toStdString(), "VTQ");
+                ASSERT_EQ(ui::Forms::loaded(nome), janela) << "the window was closed";
+                EXPECT_EQ(perdido(digitado, textos(janela)).toStdString(), "");
+                fecharTudo();
+                EXPECT_TRUE(conteudo(pasta.databasePath()) == antesNova) << "the other company's file changed";
+            } else {
+                EXPECT_TRUE(caixas.textos().contains(QLatin1String("Alterado com Sucesso")))
+                    << caixas.textos().toStdString();
+                fecharTudo();
+                EXPECT_FALSE(conteudo(pasta.databasePath()) == antesNova) << "the backup was not saved into";
+            }
+            EXPECT_TRUE(conteudo(velho) == antesVelho) << "the file taken away changed";
+            // The memorial's own file back in its place for the next case.
+            ASSERT_TRUE(QFile::remove(pasta.databasePath()));
+            ASSERT_TRUE(QFile::rename(velho, pasta.databasePath()));
+        }
+        resetGlobals();
+        dao::DBEngine().clearErrors();
+    }
+}
+
 std::vector<Parametro> parametros() {
     std::vector<Parametro> r;
     for (const Caso& c : casos())

@@ -40,6 +40,7 @@ class Julgamentos {
     ~Julgamentos() { caixas::Observar_Julgamento(nullptr); }
     QMap<QString, QSet<QString>> soltos; // "window: control" → the rows
     QSet<QString> janelas;               // the windows that judged a row
+    QSet<QString> foraDeUso;             // "window: control" the declarations left out of use for a row
 
   private:
     void julgar(const QList<const Caixa*>& declaradas, const caixas::Campo& linha) {
@@ -64,6 +65,7 @@ class Julgamentos {
                     deOutras << n;
         for (const QString& nome : caixas::Fora_De_Uso(declaradas, linha)) {
             if (deOutras.contains(nome)) continue;
+            foraDeUso << QStringLiteral("%1: %2").arg(f->formName(), nome);
             for (const QWidget* w : f->findChildren<QWidget*>(nome))
                 if (digitavel(w))
                     soltos[QStringLiteral("%1: %2").arg(f->formName(), nome)]
@@ -154,6 +156,15 @@ TEST_P(EmUsoDasJanelasTest, NoWindowLetsTheUserChangeABoxItsDeclarationsSkipForT
         soltos << QStringLiteral("%1 (%2)").arg(it.key(), linhas.join(QStringLiteral(", ")));
     }
     EXPECT_EQ(soltos.join(QLatin1Char('\n')).toStdString(), "");
+    // Written out by hand, apart from the declarations: controls of several windows that the rules
+    // of these memorials' rows leave out of use (a dictionary item's description, the sanitary
+    // sewage's disposal that the registration owns, the cost only some requests ask): judged out
+    // of use there, and so (above) out of the user's reach.
+    for (const char* controle : {"frmMateriaPrima: txtdMatriPrima", "frmMaqnsEqptos: txtdFonte",
+                                 "frmResdu: txticlassresdu", "frmVTQCadast: txtvcusto",
+                                 "frminvntagua: cboddispsresmdfinal", "frminvttrat: txtDTRATM",
+                                 "frmObjtv: chkamplc"})
+        EXPECT_TRUE(julgados.foraDeUso.contains(QLatin1String(controle))) << controle << " em uso";
 }
 
 INSTANTIATE_TEST_SUITE_P(Memoriais, EmUsoDasJanelasTest,

@@ -29,6 +29,9 @@ struct Caso {
     const char* coluna;
     Value valor;       // stored, outside the list
     const char* onde;  // the rows that take it (all of the table's where empty)
+    // What its window's "OK" says of it, written out by hand apart from the declarations ("": the
+    // window stores it as it is).
+    const char* recusa;
 };
 
 void PrintTo(const Caso& c, std::ostream* os) {
@@ -39,14 +42,22 @@ const QList<Caso>& casos() {
     static const QList<Caso> l = {
         // The sanitary sewage's disposal, as the discharge window stored it.
         {"cadastro_disposicao_do_esgoto", "Informações Cadastrais", "AGUA", "NDISPSFINAL", Value(qint64(832)),
-         "NPROCS = 999901"},
-        {"cadastro_fuso", "Informações Cadastrais", "EMPRS", "IFUSO", Value(qint64(24)), ""},
-        {"cadastro_datum", "Informações Cadastrais", "EMPRS", "DDATUM", Value(QStringLiteral("SIRGAS2000")), ""},
+         "NPROCS = 999901",
+         "Se a região não é atendida por rede pública coletora de esgotos, selecione a forma de disposição "
+         "utilizada"},
+        {"cadastro_fuso", "Informações Cadastrais", "EMPRS", "IFUSO", Value(qint64(24)), "",
+         "Preenchimento Incompleto dos campos de Posições Geográficas"},
+        {"cadastro_datum", "Informações Cadastrais", "EMPRS", "DDATUM", Value(QStringLiteral("SIRGAS2000")), "",
+         "Preenchimento Incompleto dos campos de Posições Geográficas"},
         {"parametro_forma", "Fontes de Poluição da Água  -  Efluentes Líquidos (Parâmetros)", "AGUAPOLNT",
-         "IFORMAOBTNC", Value(QStringLiteral("X")), ""},
-        {"balanco_classe", "Balanço Hídrico", "AGUABALNCCOMPM", "NCLASS", Value(qint64(5)), "NCLASS <> 0"},
-        {"residuo_situacao", "Resíduo", "RESDUDESTN", "ISITCA", Value(QStringLiteral("X")), ""},
-        {"combustivel_posicao", "Combustível", "COMBSESTCG", "IPOSCAESTCG", Value(QStringLiteral("X")), ""},
+         "IFORMAOBTNC", Value(QStringLiteral("X")), "",
+         "Preenchimento obrigatório da forma de Obtenção\rda concentração do poluente"},
+        {"balanco_classe", "Balanço Hídrico", "AGUABALNCCOMPM", "NCLASS", Value(qint64(5)), "NCLASS <> 0",
+         "Classe do rio inválida. Utilize 1, 2, 3 ou 4"},
+        {"residuo_situacao", "Resíduo", "RESDUDESTN", "ISITCA", Value(QStringLiteral("X")), "",
+         "Indicar se o Local de Destino é na Empresa ou Fora da Empresa."},
+        {"combustivel_posicao", "Combustível", "COMBSESTCG", "IPOSCAESTCG", Value(QStringLiteral("X")), "",
+         "Preenchimento Obrigatório da Posição de Estocagem"},
     };
     return l;
 }
@@ -215,6 +226,9 @@ TEST_P(ForaDaListaTest, TheWindowLoadsWholeAndItsOkSaysWhatTheDeclarationSays) {
             diferentes << QStringLiteral("%1 -> %2").arg(antes.estado.value(i), depois.estado.value(i));
     EXPECT_EQ(diferentes.join(QLatin1Char('\n')).toStdString(), "");
 
+    // The rule itself, as written out by hand: a list that took any value would refuse nothing.
+    EXPECT_EQ(esperada.value_or(QString()).toStdString(), std::string(k.recusa));
+
     // The unchanged "OK".
     auto* botao = depois.janela->control<ui::CommandButton>(QStringLiteral("cmdOk"));
     if (!botao) botao = depois.janela->control<ui::CommandButton>(QStringLiteral("cmkOk"));
@@ -223,6 +237,10 @@ TEST_P(ForaDaListaTest, TheWindowLoadsWholeAndItsOkSaysWhatTheDeclarationSays) {
     vistas.erros.clear();
     transfertest::regravacao::pressionar(depois.janela, botao->objectName().toLatin1().constData(), true);
     EXPECT_TRUE(vistas.erros.isEmpty()) << vistas.erros.join(QLatin1Char('\n')).toStdString();
+    if (*k.recusa) {
+        ASSERT_FALSE(vistas.textos.isEmpty()) << "nenhuma recusa; esperada: " << k.recusa;
+        EXPECT_EQ(vistas.textos.first().toStdString(), std::string(k.recusa));
+    }
     if (esperada) {
         ASSERT_FALSE(vistas.textos.isEmpty()) << "nenhuma recusa; esperada: " << esperada->toStdString();
         EXPECT_EQ(vistas.textos.first().toStdString(), esperada->toStdString());
