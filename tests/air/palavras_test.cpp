@@ -16,6 +16,11 @@ namespace {
 
 const QString kIncluirMais = QStringLiteral("Incluído com Sucesso. Deseja incluir mais?");
 
+// A list of texts as a failure prints it, one a line.
+std::string texto(const QStringList& l) {
+    return l.join(QLatin1Char('\n')).toStdString();
+}
+
 class PalavrasTest : public AirFixture {
   protected:
     void fechar() {
@@ -73,23 +78,26 @@ TEST_F(PalavrasTest, AProcessOnAGoneMaterialIsIncludedAgainAsTheWordsSay) {
     gNseqnc = 15;
     gSecoes = 7;
     exec("UPDATE EMPRS SET CCEP = 13460100 WHERE NMUNCP = 150"); // a CEP of its municipality
-    ASSERT_EQ(Lacunas_Memorial(*gBanco, 150, 15).join(QLatin1Char('\n')).toStdString(), "");
+    ASSERT_EQ(texto(Lacunas_Memorial(*gBanco, 150, 15)), "");
 
     // The material's delete names the process and what to do with it.
     EXPECT_EQ(referencias::Exclusao_Recusada(*gBanco, QStringLiteral("MATRIPRIMAPRODT"), 150, 15,
-                                             {{"CMATRIPRIMA", Value(99990001)}, {"IMATRIPRIMAPRODT", Value(QStringLiteral("M"))}})
-                  .value_or(QString()),
+                                             {{"CMATRIPRIMA", Value(99990001)},
+                                              {"IMATRIPRIMAPRODT", Value(QStringLiteral("M"))}})
+                  .value_or(QString())
+                  .toStdString(),
               QStringLiteral("Esta matéria-prima é usada como material do processo 10101/1 da chaminé 1, na janela "
-                             "\"Fontes de Poluição do Ar\". Exclua esse processo antes."));
+                             "\"Fontes de Poluição do Ar\". Exclua esse processo antes.")
+                  .toStdString());
 
     exec("DELETE FROM MATRIPRIMAPRODT WHERE NMUNCP = 150 AND CMATRIPRIMA = 99990001");
     const QString material =
         QStringLiteral("Material não Cadastrado em \"Matéria Prima\" nem em \"Produtos\" (código 99990001)");
-    EXPECT_EQ(Lacunas_Memorial(*gBanco, 150, 15),
-              QStringList{QStringLiteral("A janela \"Fontes de Poluição do Ar\" (processo 10101/1 da chaminé 1) não "
+    EXPECT_EQ(texto(Lacunas_Memorial(*gBanco, 150, 15)),
+              texto({QStringLiteral("A janela \"Fontes de Poluição do Ar\" (processo 10101/1 da chaminé 1) não "
                                          "aceita o valor de \"Material\": ") +
                           material + QStringLiteral(". Abra-a, exclua esse processo e inclua-o de novo com outro "
-                                                    "material.")});
+                                                    "material.")}));
 
     // Its alteration cannot change the material: its "OK" says the way out.
     frmFontesPolucArConsl* l = abrirLista();
@@ -102,8 +110,8 @@ TEST_F(PalavrasTest, AProcessOnAGoneMaterialIsIncludedAgainAsTheWordsSay) {
     rec.answer(ui::vbOK);
     e->cmdOk->setEnabled(true);
     clicarOk(e);
-    EXPECT_EQ(rec.prompts(),
-              QStringList{material + QStringLiteral(". Exclua esse processo e inclua-o de novo com outro material.")});
+    EXPECT_EQ(texto(rec.prompts()),
+              texto({material + QStringLiteral(". Exclua esse processo e inclua-o de novo com outro material.")}));
     e->cmdCancelar->setEnabled(true);
     e->cmdCancelar->click();
     processar();
@@ -115,16 +123,16 @@ TEST_F(PalavrasTest, AProcessOnAGoneMaterialIsIncludedAgainAsTheWordsSay) {
     rec.answer(ui::vbYes).answer(ui::vbOK);
     l->cmdExcluir->click();
     processar();
-    EXPECT_EQ(rec.prompts(), (QStringList{QStringLiteral("Confirma a Exclusão do Processo"),
-                                          QStringLiteral("Excluído com Sucesso")}));
+    EXPECT_EQ(texto(rec.prompts()), texto({QStringLiteral("Confirma a Exclusão do Processo"),
+                                           QStringLiteral("Excluído com Sucesso")}));
     // ... and included again with a material of the dictionary.
     rec.clear();
     e = comporProcesso();
     ASSERT_NE(e, nullptr);
     rec.answer(ui::vbNo);
     clicarOk(e);
-    EXPECT_EQ(rec.prompts(), QStringList{kIncluirMais});
-    EXPECT_EQ(Lacunas_Memorial(*gBanco, 150, 15).join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(texto(rec.prompts()), texto({kIncluirMais}));
+    EXPECT_EQ(texto(Lacunas_Memorial(*gBanco, 150, 15)), "");
 }
 
 // Two memorials, each with its own machine and raw material: every item the lists of the process
@@ -189,7 +197,7 @@ TEST_F(PalavrasTest, EveryItemTheProcessListsOfferIsTakenByOk) {
             rec.answer(ui::vbNo);
             e->cmdOk->setEnabled(true);
             clicarOk(e);
-            EXPECT_EQ(rec.prompts(), QStringList{kIncluirMais});
+            EXPECT_EQ(texto(rec.prompts()), texto({kIncluirMais}));
             fechar();
         }
     }
