@@ -981,7 +981,8 @@ void frmFontesPolucAr::carregarFontes() {
     adicionar(lstdFonte, QStringLiteral("SELECT d.CFONTE, COALESCE(d.DFONTE, ") + kFonteDaMemoria +
                              QStringLiteral(") FROM DICNRFONTE d WHERE d.SFONTE = 'E'"));
     adicionar(lstdFonte,
-              QStringLiteral("SELECT DISTINCT CFONTE, DFONTE FROM MAQNAEQUPM WHERE NMUNCP = ? AND NSEQNC = ? AND ") +
+              QStringLiteral(
+                  "SELECT DISTINCT CFONTE, DFONTE FROM MAQNAEQUPM WHERE NMUNCP = ? AND NSEQNC = ? AND ") +
                   proprios::kMaquinas.sql(QStringLiteral("CFONTE")),
               doMemorial());
     selecionarPrimeiro(lstdFonte);
@@ -993,11 +994,12 @@ void frmFontesPolucAr::carregarMateriais(bool resumida) {
     adicionar(lstdMatrl, QStringLiteral("SELECT d.CMATRIPRIMA, COALESCE(") + coluna + QStringLiteral(", ") +
                              kMaterialDaMemoria + QStringLiteral(") FROM DICNRMATRIPRIMA d WHERE ") +
                              kFiltroMateriais);
-    adicionar(lstdMatrl,
-              QStringLiteral("SELECT DISTINCT CMATRIPRIMA, DMATRIPRIMA FROM MATRIPRIMAPRODT WHERE NMUNCP = ? AND "
-                             "NSEQNC = ? AND ") +
-                  proprios::kMateriais.sql(QStringLiteral("CMATRIPRIMA")),
-              doMemorial());
+    adicionar(
+        lstdMatrl,
+        QStringLiteral("SELECT DISTINCT CMATRIPRIMA, DMATRIPRIMA FROM MATRIPRIMAPRODT WHERE NMUNCP = ? AND "
+                       "NSEQNC = ? AND ") +
+            proprios::kMateriais.sql(QStringLiteral("CMATRIPRIMA")),
+        doMemorial());
     selecionarPrimeiro(lstdMatrl);
 }
 
@@ -1472,7 +1474,8 @@ void frmFontesPolucAr::Pesquisar_Fonte() {
     });
     trap([&] {
         adicionar(lstdFonte,
-                  QStringLiteral("SELECT DISTINCT CFONTE, DFONTE FROM MAQNAEQUPM WHERE NMUNCP = ? AND NSEQNC = ? AND ") +
+                  QStringLiteral(
+                      "SELECT DISTINCT CFONTE, DFONTE FROM MAQNAEQUPM WHERE NMUNCP = ? AND NSEQNC = ? AND ") +
                       proprios::kMaquinas.sql(QStringLiteral("CFONTE")) +
                       QStringLiteral(" AND INSTR(UCASE(DFONTE), UCASE(?)) > 0"),
                   doMemorial() << Value(palavra));
@@ -1502,8 +1505,9 @@ void frmFontesPolucAr::Pesquisar_Material() {
     });
     trap([&] {
         adicionar(lstdMatrl,
-                  QStringLiteral("SELECT DISTINCT CMATRIPRIMA, DMATRIPRIMA FROM MATRIPRIMAPRODT WHERE NMUNCP = ? AND "
-                                 "NSEQNC = ? AND ") +
+                  QStringLiteral(
+                      "SELECT DISTINCT CMATRIPRIMA, DMATRIPRIMA FROM MATRIPRIMAPRODT WHERE NMUNCP = ? AND "
+                      "NSEQNC = ? AND ") +
                       proprios::kMateriais.sql(QStringLiteral("CMATRIPRIMA")) +
                       QStringLiteral(" AND INSTR(UCASE(DMATRIPRIMA), UCASE(?)) > 0"),
                   doMemorial() << Value(palavra));

@@ -81,23 +81,26 @@ TEST_F(PalavrasTest, AProcessOnAGoneMaterialIsIncludedAgainAsTheWordsSay) {
     ASSERT_EQ(texto(Lacunas_Memorial(*gBanco, 150, 15)), "");
 
     // The material's delete names the process and what to do with it.
-    EXPECT_EQ(referencias::Exclusao_Recusada(*gBanco, QStringLiteral("MATRIPRIMAPRODT"), 150, 15,
-                                             {{"CMATRIPRIMA", Value(99990001)},
-                                              {"IMATRIPRIMAPRODT", Value(QStringLiteral("M"))}})
-                  .value_or(QString())
-                  .toStdString(),
-              QStringLiteral("Esta matéria-prima é usada como material do processo 10101/1 da chaminé 1, na janela "
-                             "\"Fontes de Poluição do Ar\". Exclua esse processo antes.")
-                  .toStdString());
+    EXPECT_EQ(
+        referencias::Exclusao_Recusada(
+            *gBanco, QStringLiteral("MATRIPRIMAPRODT"), 150, 15,
+            {{"CMATRIPRIMA", Value(99990001)}, {"IMATRIPRIMAPRODT", Value(QStringLiteral("M"))}})
+            .value_or(QString())
+            .toStdString(),
+        QStringLiteral("Esta matéria-prima é usada como material do processo 10101/1 da chaminé 1, na janela "
+                       "\"Fontes de Poluição do Ar\". Exclua esse processo antes.")
+            .toStdString());
 
     exec("DELETE FROM MATRIPRIMAPRODT WHERE NMUNCP = 150 AND CMATRIPRIMA = 99990001");
     const QString material =
         QStringLiteral("Material não Cadastrado em \"Matéria Prima\" nem em \"Produtos\" (código 99990001)");
-    EXPECT_EQ(texto(Lacunas_Memorial(*gBanco, 150, 15)),
-              texto({QStringLiteral("A janela \"Fontes de Poluição do Ar\" (processo 10101/1 da chaminé 1) não "
-                                         "aceita o valor de \"Material\": ") +
-                          material + QStringLiteral(". Abra-a, exclua esse processo e inclua-o de novo com outro "
-                                                    "material.")}));
+    EXPECT_EQ(
+        texto(Lacunas_Memorial(*gBanco, 150, 15)),
+        texto({QStringLiteral("A janela \"Fontes de Poluição do Ar\" (processo 10101/1 da chaminé 1) não "
+                              "aceita o valor de \"Material\": ") +
+               material +
+               QStringLiteral(". Abra-a, exclua esse processo e inclua-o de novo com outro "
+                              "material.")}));
 
     // Its alteration cannot change the material: its "OK" says the way out.
     frmFontesPolucArConsl* l = abrirLista();
@@ -110,8 +113,9 @@ TEST_F(PalavrasTest, AProcessOnAGoneMaterialIsIncludedAgainAsTheWordsSay) {
     rec.answer(ui::vbOK);
     e->cmdOk->setEnabled(true);
     clicarOk(e);
-    EXPECT_EQ(texto(rec.prompts()),
-              texto({material + QStringLiteral(". Exclua esse processo e inclua-o de novo com outro material.")}));
+    EXPECT_EQ(
+        texto(rec.prompts()),
+        texto({material + QStringLiteral(". Exclua esse processo e inclua-o de novo com outro material.")}));
     e->cmdCancelar->setEnabled(true);
     e->cmdCancelar->click();
     processar();
@@ -164,7 +168,9 @@ TEST_F(PalavrasTest, EveryItemTheProcessListsOfferIsTakenByOk) {
              e->Pesquisar_Fonte();
          },
          [](auto* e) { return e->lstdFonte; }, [](auto* e) { e->lstdFonte_DblClick(); }},
-        {"unidades da fonte", {}, [](auto* e) { return e->lstdUniddFonte; },
+        {"unidades da fonte",
+         {},
+         [](auto* e) { return e->lstdUniddFonte; },
          [](auto* e) { e->lstdUniddFonte_DblClick(); }},
         {"materiais", {}, [](auto* e) { return e->lstdMatrl; }, [](auto* e) { e->lstdMatrl_DblClick(); }},
         {"materiais por palavra",
@@ -174,7 +180,9 @@ TEST_F(PalavrasTest, EveryItemTheProcessListsOfferIsTakenByOk) {
              e->Pesquisar_Material();
          },
          [](auto* e) { return e->lstdMatrl; }, [](auto* e) { e->lstdMatrl_DblClick(); }},
-        {"unidades do material", {}, [](auto* e) { return e->lstdUniddMatrl; },
+        {"unidades do material",
+         {},
+         [](auto* e) { return e->lstdUniddMatrl; },
          [](auto* e) { e->lstdUniddMatrl_DblClick(); }},
     };
     for (const Lista& lst : listas) {
