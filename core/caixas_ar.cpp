@@ -153,7 +153,7 @@ const QList<Caixa>& Caixas_Ar() {
 
         // The process (AR), its source and its material, picked from their lists as the process is
         // included (or an own one): codes their tables can hold. Its alteration keeps them (the
-        // source is part of the key of the process and its details): the process is included again.
+        // source is in the key of the process and of its details): the process is included again.
         {.tabela = "AR",
          .coluna = "NPROCS",
          .janela = kJanela,
