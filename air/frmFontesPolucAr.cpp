@@ -66,6 +66,12 @@ void adicionar(ui::ListBox* lista, const QString& sql, const dao::Params& p = {}
     lista->AddItems(std::move(entradas));
 }
 
+// The current memorial's key (NMUNCP, NSEQNC): the own machines and materials a list offers are
+// its own, the only ones its process may name (core/referencias).
+dao::Params doMemorial() {
+    return {Value(qint64(gNmuncp)), Value(gNseqnc)};
+}
+
 void selecionarPrimeiro(ui::ListBox* lista) {
     if (lista->ListCount() > 0) lista->setListIndex(0);
 }
@@ -975,8 +981,10 @@ void frmFontesPolucAr::carregarFontes() {
     adicionar(lstdFonte, QStringLiteral("SELECT d.CFONTE, COALESCE(d.DFONTE, ") + kFonteDaMemoria +
                              QStringLiteral(") FROM DICNRFONTE d WHERE d.SFONTE = 'E'"));
     adicionar(lstdFonte,
-              QStringLiteral("SELECT DISTINCT CFONTE, DFONTE FROM MAQNAEQUPM WHERE ") +
-                  proprios::kMaquinas.sql(QStringLiteral("CFONTE")));
+              QStringLiteral(
+                  "SELECT DISTINCT CFONTE, DFONTE FROM MAQNAEQUPM WHERE NMUNCP = ? AND NSEQNC = ? AND ") +
+                  proprios::kMaquinas.sql(QStringLiteral("CFONTE")),
+              doMemorial());
     selecionarPrimeiro(lstdFonte);
 }
 
@@ -986,8 +994,12 @@ void frmFontesPolucAr::carregarMateriais(bool resumida) {
     adicionar(lstdMatrl, QStringLiteral("SELECT d.CMATRIPRIMA, COALESCE(") + coluna + QStringLiteral(", ") +
                              kMaterialDaMemoria + QStringLiteral(") FROM DICNRMATRIPRIMA d WHERE ") +
                              kFiltroMateriais);
-    adicionar(lstdMatrl, QStringLiteral("SELECT DISTINCT CMATRIPRIMA, DMATRIPRIMA FROM MATRIPRIMAPRODT WHERE ") +
-                             proprios::kMateriais.sql(QStringLiteral("CMATRIPRIMA")));
+    adicionar(
+        lstdMatrl,
+        QStringLiteral("SELECT DISTINCT CMATRIPRIMA, DMATRIPRIMA FROM MATRIPRIMAPRODT WHERE NMUNCP = ? AND "
+                       "NSEQNC = ? AND ") +
+            proprios::kMateriais.sql(QStringLiteral("CMATRIPRIMA")),
+        doMemorial());
     selecionarPrimeiro(lstdMatrl);
 }
 
@@ -1462,10 +1474,11 @@ void frmFontesPolucAr::Pesquisar_Fonte() {
     });
     trap([&] {
         adicionar(lstdFonte,
-                  QStringLiteral("SELECT DISTINCT CFONTE, DFONTE FROM MAQNAEQUPM WHERE ") +
+                  QStringLiteral(
+                      "SELECT DISTINCT CFONTE, DFONTE FROM MAQNAEQUPM WHERE NMUNCP = ? AND NSEQNC = ? AND ") +
                       proprios::kMaquinas.sql(QStringLiteral("CFONTE")) +
                       QStringLiteral(" AND INSTR(UCASE(DFONTE), UCASE(?)) > 0"),
-                  {Value(palavra)});
+                  doMemorial() << Value(palavra));
     });
     trap([&] {
         if (lstdFonte->ListCount() == 0) {
@@ -1492,10 +1505,12 @@ void frmFontesPolucAr::Pesquisar_Material() {
     });
     trap([&] {
         adicionar(lstdMatrl,
-                  QStringLiteral("SELECT DISTINCT CMATRIPRIMA, DMATRIPRIMA FROM MATRIPRIMAPRODT WHERE ") +
+                  QStringLiteral(
+                      "SELECT DISTINCT CMATRIPRIMA, DMATRIPRIMA FROM MATRIPRIMAPRODT WHERE NMUNCP = ? AND "
+                      "NSEQNC = ? AND ") +
                       proprios::kMateriais.sql(QStringLiteral("CMATRIPRIMA")) +
                       QStringLiteral(" AND INSTR(UCASE(DMATRIPRIMA), UCASE(?)) > 0"),
-                  {Value(palavra)});
+                  doMemorial() << Value(palavra));
     });
     trap([&] {
         if (lstdMatrl->ListCount() == 0) {

@@ -806,7 +806,10 @@ bool frmFontesPolucAr::declaracoesAceitas(const QString& tabela) {
     trap([&] { r = primeiraRecusa(tabela); });
     if (trap.stopped()) return false;
     if (!r) return true;
-    ui::MsgBox(r->mensagem, r->icone + ui::vbOKOnly, kVTQ);
+    // An alteration cannot change a code that identifies the row: its refusal says the way out.
+    const bool alterando = gModo.startsWith(QLatin1String("Alterar"));
+    ui::MsgBox(alterando ? caixas::Na_Alteracao(*r->caixa, r->mensagem) : r->mensagem,
+               r->icone + ui::vbOKOnly, kVTQ);
     // The focus on the box named: a code in the search of its list, opened for it; a measure in
     // its box, its panel enabled.
     const caixas::Caixa& c = *r->caixa;

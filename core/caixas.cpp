@@ -423,9 +423,18 @@ QString semPontoFinal(const QString& mensagem) {
 QString Recusa(const Caixa& c, const QString& linha, const QString& mensagem) {
     const QString onde = ondeNaJanela(linha);
     const QString m = semPontoFinal(mensagem);
+    if (c.refazer)
+        return QStringLiteral("A janela \"%1\"%2 não aceita o valor de \"%3\": %4. Abra-a, %5.")
+            .arg(u8(c.janela), onde, u8(c.rotulo), m, u8(c.refazer));
     return QStringLiteral("A janela \"%1\"%2 não aceita o valor de \"%3\": %4. Abra-a, corrija \"%3\" e "
                           "confirme com \"OK\".")
         .arg(u8(c.janela), onde, u8(c.rotulo), m);
+}
+
+QString Na_Alteracao(const Caixa& c, const QString& mensagem) {
+    if (!c.refazer) return mensagem;
+    const QString r = u8(c.refazer);
+    return QStringLiteral("%1. %2%3.").arg(semPontoFinal(mensagem), r.left(1).toUpper(), r.mid(1));
 }
 
 const QList<RegraDasLinhas>& Regras_Das_Linhas() {

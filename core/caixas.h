@@ -130,6 +130,11 @@ struct Caixa {
     // than at its "OK": in these words, icon and title (the registration number's one word for every
     // fault, which its "OK" tells apart).
     Quadro aoSair = {};
+    // A box its window's alteration keeps as stored (a code picked as the row is included, which
+    // identifies the row or its details): what the user does instead of correcting it, as the
+    // refusals of a stored value (Recusa) say it ("exclua esse processo e inclua-o de novo com outro
+    // material"). nullptr: the window's alteration lets the user correct it.
+    const char* refazer = nullptr;
 };
 
 // The names of the window's controls that give the box its value: `controle` and `outros`.
@@ -256,8 +261,13 @@ std::optional<Recusada> Primeira_Recusa(const QList<const Caixa*>& caixas,
 QString Linha(const QString& tabela, const Campo& linha);
 
 // The refusal of a stored value, as the judge, the import and the export word it: the window by
-// its title, the row, the box by its caption, the window's message and what to do.
+// its title, the row, the box by its caption, the window's message and what to do (correct the
+// box and confirm, or, for a box the alteration keeps, Caixa::refazer).
 QString Recusa(const Caixa& c, const QString& linha, const QString& mensagem);
+// A box's refusal as the window's alteration says it: a box the alteration keeps (Caixa::refazer)
+// adds what the user does instead ("Exclua esse processo e inclua-o de novo com outro material.");
+// any other box's message as it is.
+QString Na_Alteracao(const Caixa& c, const QString& mensagem);
 
 // Every stored box of the memorial's rows that its window refuses, read on `banco`, one message
 // each (Recusa), in the order of the windows. Empty when every row passes. Only the boxes of the

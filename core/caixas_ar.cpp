@@ -152,7 +152,8 @@ const QList<Caixa>& Caixas_Ar() {
          .mFaixa = "Unidade não Cadastrada"},
 
         // The process (AR), its source and its material, picked from their lists as the process is
-        // included (or an own one): codes their tables can hold.
+        // included (or an own one): codes their tables can hold. Its alteration keeps them (the
+        // source is in the key of the process and of its details): the process is included again.
         {.tabela = "AR",
          .coluna = "NPROCS",
          .janela = kJanela,
@@ -163,7 +164,8 @@ const QList<Caixa>& Caixas_Ar() {
          .minimo = 1,
          .maximo = 2147483647,
          .mFaixa = "Preenchimento Obrigatório do Processo",
-         .outros = "lstdProces|lstdProces2"}, // the dictionary's processes, by description
+         .outros = "lstdProces|lstdProces2", // the dictionary's processes, by description
+         .refazer = "exclua esse processo e inclua outro em seu lugar"},
         {.tabela = "AR",
          .coluna = "CFONTE",
          .janela = kJanela,
@@ -174,7 +176,8 @@ const QList<Caixa>& Caixas_Ar() {
          .minimo = 1,
          .maximo = 2147483647,
          .mFaixa = "Preenchimento Obrigatório da Fonte",
-         .outros = "lstdFonte"},
+         .outros = "lstdFonte",
+         .refazer = "exclua esse processo e inclua-o de novo com outra fonte"},
         // An empty sulphur content is stored 0, shown empty.
         {.tabela = "AR",
          .coluna = "QCAPCD",
@@ -232,7 +235,8 @@ const QList<Caixa>& Caixas_Ar() {
          .minimo = 1,
          .maximo = 2147483647,
          .mFaixa = "Seleção Obrigatória do Material",
-         .outros = "lstdMatrl"},
+         .outros = "lstdMatrl",
+         .refazer = "exclua esse processo e inclua-o de novo com outro material"},
         {.tabela = "AR",
          .coluna = "QMATRIPRIMA",
          .janela = kJanela,
@@ -299,7 +303,8 @@ const QList<Caixa>& Caixas_Ar() {
          .mObrigatorio = "Preenchimento Obrigatório da Descrição do Processo",
          .maximo = 100,
          .mFaixa = kIncorreto,
-         .aplica = processoProprio},
+         .aplica = processoProprio,
+         .refazer = "exclua esse processo e inclua-o de novo com outra descrição"},
 
         // The control equipment (ARECP), picked from its list as it is included.
         {.tabela = "ARECP",
@@ -312,7 +317,8 @@ const QList<Caixa>& Caixas_Ar() {
          .minimo = 1,
          .maximo = 999,
          .mFaixa = "Preenchimento Incorreto do ECP",
-         .outros = "lstdECP"}, // the dictionary's control equipment, by description
+         .outros = "lstdECP", // the dictionary's control equipment, by description
+         .refazer = "exclua esse equipamento e inclua outro em seu lugar"},
         {.tabela = "ARECP",
          .coluna = "NSEQNCECP",
          .janela = kJanela,
@@ -321,7 +327,8 @@ const QList<Caixa>& Caixas_Ar() {
          .obrigatorio = true,
          .mObrigatorio = "Preenchimento Obrigatório da Sequência do ECP",
          .maximo = 9,
-         .mFaixa = kIncorreto},
+         .mFaixa = kIncorreto,
+         .refazer = "exclua esse equipamento e inclua-o de novo com outra sequência"},
         {.tabela = "ARECP",
          .coluna = "QECP",
          .janela = kJanela,

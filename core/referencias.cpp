@@ -206,12 +206,12 @@ std::optional<QString> Exclusao_Recusada(dao::Database& banco, const QString& ta
         const QString janela = QString::fromUtf8(caixaDe(r).janela);
         const QString papel = QString::fromUtf8(r.papel);
         if (linhas.size() == 1) {
-            partes << QStringLiteral("%1 como %2 do %3, na janela \"%4\". Altere ou exclua esse %5 antes.")
+            partes << QStringLiteral("%1 como %2 do %3, na janela \"%4\". Exclua esse %5 antes.")
                           .arg(este(tabela, chave), papel, linhas.first(), janela,
                                QString::fromUtf8(r.plural).chopped(1));
         } else {
             const QString ultima = linhas.takeLast();
-            partes << QStringLiteral("%1 como %2 de %3 %4, na janela \"%5\": %6 e %7. Altere ou exclua esses %4 "
+            partes << QStringLiteral("%1 como %2 de %3 %4, na janela \"%5\": %6 e %7. Exclua esses %4 "
                                      "antes.")
                           .arg(este(tabela, chave), papel)
                           .arg(linhas.size() + 1)

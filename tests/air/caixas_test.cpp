@@ -362,6 +362,13 @@ TEST_F(CaixasArTest, AStoredRowIsTakenBackUnchangedOrRefusedAsTheJudgeRefusesIt)
             ASSERT_EQ(julgamento.size(), 1) << julgamento.join(QLatin1Char('\n')).toStdString();
             // The window's message, ended by one full stop.
             QString mensagem = rec.prompts().value(0);
+            // A code the alteration keeps: the window adds the way out, which the judge gives too.
+            if (caixa->refazer) {
+                const QString saida = QString::fromUtf8(caixa->refazer);
+                EXPECT_TRUE(julgamento[0].endsWith(QStringLiteral("Abra-a, %1.").arg(saida)))
+                    << julgamento[0].toStdString();
+                mensagem = mensagem.section(QStringLiteral(". "), 0, 0);
+            }
             if (!mensagem.endsWith(QLatin1Char('.'))) mensagem += QLatin1Char('.');
             EXPECT_TRUE(julgamento[0].contains(
                 QStringLiteral("\"%1\": %2 ").arg(QString::fromUtf8(caixa->rotulo), mensagem)))

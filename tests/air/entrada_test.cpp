@@ -169,8 +169,11 @@ TEST_F(EntradaTest, TheStripFollowsTheSelectionAndTheFocus) {
 // What each mode offers: units by mode, own items of every memorial, alphabetical order.
 TEST_F(EntradaTest, PickListsByMode) {
     maquina(300, QStringLiteral("Fonte sem descrição"));
-    maquina(999001, QStringLiteral("Máquina própria"));
-    materia(99990001, QStringLiteral("Escória própria"));
+    // The current memorial's own machine and material are offered, the other memorial's not.
+    maquina(999001, QStringLiteral("Máquina própria"), kN);
+    materia(99990001, QStringLiteral("Escória própria"), kN);
+    maquina(999500, QStringLiteral("Máquina da outra"));
+    materia(99990500, QStringLiteral("Escória da outra"));
     chamine(999, 200);
     processo(99001, 1, 100, 999, 1.0, 5001, 3001, QStringLiteral("Processo próprio"), 200);
     processo(99001, 2, 200, 999, 1.0, 5001, 3001, QStringLiteral("Processo próprio"), 200);
@@ -227,8 +230,11 @@ TEST_F(EntradaTest, PickListsByMode) {
 }
 
 TEST_F(EntradaTest, KeywordSearchesMatchTheWordAsText) {
-    maquina(999001, QStringLiteral("Máquina 50% própria"));
-    materia(99990001, QStringLiteral("Cal própria"));
+    maquina(999001, QStringLiteral("Máquina 50% própria"), kN);
+    materia(99990001, QStringLiteral("Cal própria"), kN);
+    // Another memorial's own items are never found.
+    maquina(999500, QStringLiteral("Máquina 50% da outra"));
+    materia(99990500, QStringLiteral("Cal da outra"));
     frmFontesPolucAr* e = incluirProcesso();
     ASSERT_NE(e, nullptr);
     e->txtdProces->typeText(QStringLiteral("caldeira\n"));

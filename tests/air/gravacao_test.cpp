@@ -13,53 +13,6 @@ class GravacaoTest : public AirFixture {
         chamine(999);
     }
 
-    // Leaves the field that has the focus for another control, as a click elsewhere does.
-    static void sair(QWidget* para) {
-        para->setFocus();
-        processar();
-    }
-    // Presses OK as a click does: the focus moves to the button first.
-    static void clicarOk(frmFontesPolucAr* e) {
-        sair(e->cmdOk);
-        e->cmdOk->click();
-        processar();
-    }
-    static void digitar(ui::TextBox* t, const QString& texto) {
-        t->setFocus();
-        processar();
-        t->typeText(texto);
-    }
-
-    // Composes a whole process in "Incluir_Processo" the way a user does.
-    frmFontesPolucAr* comporProcesso() {
-        frmFontesPolucAr* e = incluirProcesso();
-        if (!e) return nullptr;
-        e->txtdProces->typeText(QStringLiteral("sec\n"));
-        processar();
-        e->txtdFonteConsl->typeText(QStringLiteral("forno\n"));
-        processar();
-        e->txtqCapcdFonte->typeText(QStringLiteral("12.5"));
-        sair(e->txtqFonte); // the capacity's unit search opens
-        EXPECT_EQ(QApplication::focusWidget(), e->txtdUniddFonte);
-        e->txtdUniddFonte->typeText(QStringLiteral("kcal\n"));
-        processar();
-        e->txtqFonte->typeText(QStringLiteral("3"));
-        sair(e->lstdProces); // the material search opens
-        EXPECT_EQ(QApplication::focusWidget(), e->txtdMatrlConsl);
-        e->txtdMatrlConsl->typeText(QStringLiteral("cal\n"));
-        processar();
-        e->txtqMatriPrima->typeText(QStringLiteral("1500,75"));
-        sair(e->lstdProces); // the material unit search opens
-        EXPECT_EQ(QApplication::focusWidget(), e->txtdUniddMatrl);
-        e->txtdUniddMatrl->typeText(QStringLiteral("tone\n"));
-        processar();
-        e->txtqTeorS->typeText(QStringLiteral("1,5"));
-        digitar(e->txtqPerdoFuncmHora, QStringLiteral("8"));
-        digitar(e->txtqPerdoFuncmDia, QStringLiteral("250"));
-        sair(e->txtqTeorS);
-        return e;
-    }
-
     dao::Recordset linhaAR(const QString& filtro = QStringLiteral("1 = 1")) {
         return gBanco->OpenRecordset("SELECT * FROM AR WHERE NMUNCP = 100 AND " + filtro);
     }

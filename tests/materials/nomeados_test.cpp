@@ -43,7 +43,7 @@ void PrintTo(const Caso& c, std::ostream* os) {
 const Caso kCasos[] = {
     {"maquinaFonteDeUmProcesso", 'E', 999001, {"UPDATE AR SET CFONTE=999001 WHERE NMUNCP=150"},
      "Este equipamento é usado como fonte do processo 10101/1 da chaminé 1, na janela \"Fontes de Poluição do "
-     "Ar\". Altere ou exclua esse processo antes."},
+     "Ar\". Exclua esse processo antes."},
     {"maquinaFonteDeDoisProcessos", 'E', 999001,
      {"UPDATE AR SET CFONTE=999001 WHERE NMUNCP=150",
       "INSERT INTO AR (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, CFONTE, NCHAMNIDENT, QCAPCD, CUNIDDMEDDA, "
@@ -51,7 +51,7 @@ const Caso kCasos[] = {
       "2, CFONTE, NCHAMNIDENT, QCAPCD, CUNIDDMEDDA, QFONTE, QHORADIA, QDIAANO, CMATRIPRIMA, QMATRIPRIMA, "
       "CUNIDDMEDDA1 FROM AR WHERE NMUNCP=150"},
      "Este equipamento é usado como fonte de 2 processos, na janela \"Fontes de Poluição do Ar\": processo "
-     "10101/1 da chaminé 1 e processo 10101/2 da chaminé 1. Altere ou exclua esses processos antes."},
+     "10101/1 da chaminé 1 e processo 10101/2 da chaminé 1. Exclua esses processos antes."},
     {"maquinaQueNenhumProcessoUsa", 'E', 999001, {}, nullptr},
     // The process keeps its source in the machine's other item.
     {"maquinaComOutroItemDoMesmoCodigo", 'E', 999001,
@@ -71,10 +71,10 @@ const Caso kCasos[] = {
      nullptr},
     {"materiaPrimaMaterialDeUmProcesso", 'M', 99990001, {"UPDATE AR SET CMATRIPRIMA=99990001 WHERE NMUNCP=150"},
      "Esta matéria-prima é usada como material do processo 10101/1 da chaminé 1, na janela \"Fontes de Poluição "
-     "do Ar\". Altere ou exclua esse processo antes."},
+     "do Ar\". Exclua esse processo antes."},
     {"produtoMaterialDeUmProcesso", 'P', 99990002, {"UPDATE AR SET CMATRIPRIMA=99990002 WHERE NMUNCP=150"},
      "Este produto é usado como material do processo 10101/1 da chaminé 1, na janela \"Fontes de Poluição do "
-     "Ar\". Altere ou exclua esse processo antes."},
+     "Ar\". Exclua esse processo antes."},
     {"produtoQueNenhumProcessoUsa", 'P', 99990002, {}, nullptr},
     // The process keeps its material in the product of the same code.
     {"materiaPrimaDoCodigoDeUmProduto", 'M', 99990002,

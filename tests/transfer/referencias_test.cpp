@@ -75,9 +75,12 @@ TEST_F(ReferenciasTest, ARowNamingAnOwnCodeNoRowHoldsIsIncompleteAndItsFileIsRef
         db->comoNaImportacao(n, 1);
         db->porMemorial(n, 1, data, c.mudancas);
         const QString recusa =
-            c.caixa ? QStringLiteral("A janela \"Fontes de Poluição do Ar\" (processo 10101/1 da chaminé 1) não aceita "
-                                     "o valor de \"%1\": %2. Abra-a, corrija \"%1\" e confirme com \"OK\".")
-                          .arg(QString::fromUtf8(c.caixa), QString::fromUtf8(c.mensagem))
+            c.caixa ? QStringLiteral(
+                          "A janela \"Fontes de Poluição do Ar\" (processo 10101/1 da chaminé 1) não aceita "
+                          "o valor de \"%1\": %2. Abra-a, exclua esse processo e inclua-o de novo com %3.")
+                          .arg(QString::fromUtf8(c.caixa), QString::fromUtf8(c.mensagem),
+                               qstrcmp(c.caixa, "Fonte") == 0 ? QStringLiteral("outra fonte")
+                                                              : QStringLiteral("outro material"))
                     : QString();
 
         // The judge: the status, and the window, the process and the box named.
