@@ -11,7 +11,7 @@ double gNseqnc = 0;
 QDate gAinfrm;
 Value gDrazaosocil;
 Value gModoMemorial;
-Value gDobjto, gDcnae, gCcnae, gCnaeW, gSmicroepp, gTemSituacao;
+Value gDobjto, gDcnae, gCcnae, gCnaeW, gSmicroepp;
 Value gSecoes;
 QString gModo;
 QString gImatriprimaprodt;
@@ -56,7 +56,7 @@ void resetGlobals() {
     gNseqnc = 0;
     gAinfrm = QDate();
     gDrazaosocil = gModoMemorial = Value();
-    gDobjto = gDcnae = gCcnae = gCnaeW = gSmicroepp = gTemSituacao = Value();
+    gDobjto = gDcnae = gCcnae = gCnaeW = gSmicroepp = Value();
     gSecoes = Value();
     gModo.clear();
     gImatriprimaprodt.clear();
