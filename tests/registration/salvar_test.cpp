@@ -391,20 +391,31 @@ TEST_F(Salvar, AStaffLoweredBelowTheSewagesRecirculationIsRefusedOnlyOnTheDischa
         int administrativos, produtivos, produtivosDepois;
         const char* recusa; // the start of the refusal; none: saved
         const char* seguinte;
+        bool semConversao = false; // a parameter of the sewage in a unit that cannot convert
     };
     const Caso casos[] = {
         {"estrada curta", "NSITCA=50", 2.35, 2, 12, 30, 5, nullptr, "frmEntrg"},
         {"agua fora", "SQUEST04=0", 1.68, 1.5, 2, 28, 10, nullptr, "frmMateriaPrimaConsl"},
+        {"agua fora, unidade sem conversao", "SQUEST04=0", 1.68, 0, 2, 28, 10, nullptr, "frmMateriaPrimaConsl",
+         true},
         {"agua na estrada", "SQUEST04=1", 1.68, 1.5, 2, 28, 10,
          "Com 12 funcionários a vazão contínua do esgoto sanitário passa a 0,67 m³/d. A janela \"Fontes de "
          "Poluição da Água  -  Efluentes Líquidos (Despejos)\" (despejo 999901/1) não aceita o valor de "
          "\"Recirc.(m³/d)\"",
          nullptr},
     };
+    // A group heading of the unit dictionary has no factor: it cannot convert.
+    exec("INSERT INTO DICNRUNIDDMEDDA (CUNIDDMEDDA, DUNIDDMEDDA, NCONVRMULTP, ISINALOPERC, NEXPNT) "
+         "VALUES (9001, 'mg/L', 1, '-', 3), (9002, 'GRUPO', NULL, NULL, NULL)");
     int s = 3;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         registrado(350, ++s);
+        if (c.semConversao)
+            exec("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NPOLNT, QCONCNBRUTA, ISINALCONCNBRUTA, "
+                 "QEXPNTCONCNBRUTA, CUNIDDMEDDA, QCONCNFINAL, ISINALCONCNFINAL, QEXPNTCONCNFINAL, CUNIDDMEDDA1, "
+                 "QCARGABRUTA) VALUES (350, ?, 999901, 1, 1, 2.5, '+', 2, 9002, 5, '+', 1, 9001, 77)",
+                 {s});
         exec(QStringLiteral("UPDATE EMPRSQUEST SET %1 WHERE NMUNCP=350 AND NSEQNC=?").arg(QLatin1String(c.pedido)),
              {s});
         exec("UPDATE EMPRSINVNT SET CCLASFKESTRO=(SELECT NSITCA FROM EMPRSQUEST q WHERE q.NMUNCP=350 AND "
@@ -427,10 +438,11 @@ TEST_F(Salvar, AStaffLoweredBelowTheSewagesRecirculationIsRefusedOnlyOnTheDischa
             EXPECT_EQ(produtivos, c.produtivos);
             EXPECT_EQ(janela(), w);
         } else {
-            EXPECT_EQ(rec.prompts(),
-                      (QStringList{QStringLiteral("Confirma Alterações?"), QStringLiteral("Alterado com Sucesso")}))
-                << mostradas.toStdString();
+            EXPECT_EQ(mostradas.toStdString(), "Confirma Alterações? | Alterado com Sucesso");
             EXPECT_EQ(produtivos, c.produtivosDepois);
+            // A parameter the road does not reach keeps the loads it had until it is reached.
+            if (c.semConversao)
+                EXPECT_EQ(ler("SELECT QCARGABRUTA FROM AGUAPOLNT WHERE NMUNCP=350 AND NSEQNC=?", {s}).toDouble(), 77);
             EXPECT_EQ(janela(), nullptr);
             EXPECT_NE(ui::Forms::loaded(QString::fromLatin1(c.seguinte)), nullptr);
         }
