@@ -19,7 +19,7 @@ QString Codigo_Memorial(qint32 nmuncp, double nseqnc) {
         .arg(qint64(nseqnc), 6, 10, QLatin1Char('0'));
 }
 
-bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
+bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int estrada,
                           const std::function<void(const QString&)>& problema,
                           const std::function<void(const std::function<void()>&)>& passo,
                           QHash<QString, bool>* vistas, bool nomear, bool caixasJulgadas) {
@@ -79,11 +79,9 @@ bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
         });
     };
     // The short road of a request naming a company situation offers no inventory window.
-    bool curta = false;
-    executar([&] { curta = Sequencia_Curta(banco, n, s); });
-    if (curta) {
+    if (Estrada_Curta(estrada)) {
         entrega();
-        recusas(Estrada(secoes, true));
+        recusas(estrada);
         return incompleto;
     }
     verificar(QStringLiteral("MATRIPRIMAPRODT"),
@@ -92,9 +90,9 @@ bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
               "P");
     verificar(QStringLiteral("MAQNAEQUPM"), QStringLiteral("Preenchimento Obrigatório do Equipamento para "));
     verificar(QStringLiteral("RESDU"), QStringLiteral("Preenchimento Obrigatório do Resíduo para "));
-    if (secoes & 1)
+    if (estrada & 1)
         verificar(QStringLiteral("COMBS"), QStringLiteral("Preenchimento Obrigatório de Combustíveis para "));
-    if (secoes & 2) {
+    if (estrada & 2) {
         // A stack counts only with a process under it: the air list's placeholder chimney, stored
         // as an include begins, or a stack whose processes were all deleted, fills no section.
         executar([&] {
@@ -108,7 +106,7 @@ bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
             if (!tem) lacuna(QStringLiteral("Preenchimento Obrigatório de Emissões Atmosféricas para "));
         });
     }
-    if (secoes & 4) {
+    if (estrada & 4) {
         // A balance's own rules (captured equal to used among them) are judged with the other
         // water rows, by its window's rules (derivados::Recusas_Da_Agua).
         verificar(QStringLiteral("AGUABALNCHIDRC"),
@@ -117,15 +115,15 @@ bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int secoes,
                   QStringLiteral("Preenchimento Obrigatório de Efluentes Líquidos para "));
     }
     entrega();
-    recusas(Estrada(secoes, false));
+    recusas(estrada);
     return incompleto;
 }
 
 QStringList Lacunas_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc, bool caixasJulgadas) {
-    const int secoes = Calcular_Secoes(banco, nmuncp, nseqnc);
+    const int estrada = Estrada_Do_Memorial(banco, nmuncp, nseqnc);
     QStringList problemas;
     Verificar_Completude(
-        banco, nmuncp, nseqnc, secoes, [&](const QString& m) { problemas << m; }, {}, nullptr, false,
+        banco, nmuncp, nseqnc, estrada, [&](const QString& m) { problemas << m; }, {}, nullptr, false,
         caixasJulgadas);
     return problemas;
 }

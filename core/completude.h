@@ -20,10 +20,10 @@
 // followed by NSEQNC in 6.
 QString Codigo_Memorial(qint32 nmuncp, double nseqnc);
 
-// Judges memorial (nmuncp, nseqnc) with section mask `secoes` (1 fuels, 2 air sources, 4 water):
-// the checks of a complete memorial, in order (a raw material, a product, a machine, a solid
-// waste; fuels, stacks; the water balance, the discharges; the delivery; a memorial of the short
-// road (Sequencia_Curta, core/situacao.h) for its delivery only), then the rows of the windows its
+// Judges memorial (nmuncp, nseqnc) on its road `estrada` (Estrada_Do_Memorial, core/situacao.h: 1
+// fuels, 2 air sources, 4 water, 8 the inventory): the checks of a complete memorial, in order (a
+// raw material, a product, a machine, a solid waste; fuels, stacks; the water balance, the
+// discharges; the delivery; a memorial of the short road for its delivery only), then the rows of the windows its
 // road reaches that those windows would not take back (the balance's rules among them). Each problem
 // found calls `problema` with its whole message (a gap's followed by the memorial's code) before
 // the next check runs. Each check runs as one call of `passo` (the sweep runs each as a step of
@@ -34,13 +34,13 @@ QString Codigo_Memorial(qint32 nmuncp, double nseqnc);
 // `caixasJulgadas`: every stored box was judged by its declaration already (the import refuses a
 // file with a row a box refuses), so the boxes are not read again.
 // Returns whether a problem was found.
-bool Verificar_Completude(dao::Database& banco, qint32 nmuncp, double nseqnc, int secoes,
+bool Verificar_Completude(dao::Database& banco, qint32 nmuncp, double nseqnc, int estrada,
                           const std::function<void(const QString&)>& problema,
                           const std::function<void(const std::function<void()>&)>& passo = {},
                           QHash<QString, bool>* vistas = nullptr, bool nomear = false,
                           bool caixasJulgadas = false);
 
-// The judge's problems with a memorial, with the mask its own answers give, in the order of the
+// The judge's problems with a memorial, on the road its own answers give, in the order of the
 // checks; empty when it is "OK". Every status written, every list's verdict and the export's
 // refusal come from here.
 QStringList Lacunas_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc, bool caixasJulgadas = false);

@@ -288,9 +288,13 @@ void Derivar_Despejo(qint32 nmuncp, double nseqnc, qint64 nprocs, qint64 ident) 
     }
     const QString onde = kOndeDespejo + QStringLiteral(" AND NPOLNT = ?");
     for (const auto& [npolnt, c] : parametros) {
-        // A unit row that cannot convert stops the save, as it stops the parameter window.
-        if (c.semConversao)
+        // A unit row that cannot convert stops the save, as it stops the parameter window; off the
+        // memorial's road that window is not reached, and the row keeps its loads until it is.
+        if (c.semConversao) {
+            if (!Na_Estrada(Secao_Da_Janela(kJanelaParametros), Secoes_Da_Estrada(*gBanco, nmuncp, nseqnc)))
+                continue;
             throw rt::RuntimeError(rt::errInvalidUseOfNull, Unidade_Sem_Conversao(nprocs, ident, npolnt.toLongLong()));
+        }
         const dao::Params linha = chave + dao::Params{npolnt};
         if (c.bruta)
             Executar(QStringLiteral("UPDATE AGUAPOLNT SET QCARGABRUTA = ?, ISINALCARGABRUTA = '+', "
@@ -423,6 +427,10 @@ std::optional<QString> Recusa_Ao_Derivar(qint32 nmuncp, double nseqnc, qint64 np
 }
 
 std::optional<QString> Recusa_Do_Esgoto(qint32 nmuncp, double nseqnc, double funcionarios) {
+    // A discharge window off the memorial's road refuses nothing here: the user cannot reach it, and
+    // its rules are judged when the road reaches it again.
+    if (!Na_Estrada(Secao_Da_Janela(kJanelaDespejos), Secoes_Da_Estrada(*gBanco, nmuncp, nseqnc)))
+        return std::nullopt;
     const sys::IniSnapshot separadores;
     // The recirculated flow's rule between the flows, as the discharge window declares it.
     const caixas::Caixa* recirculacao = nullptr;

@@ -134,7 +134,7 @@ QStringList Recusas_Do_Balanco(dao::Database& banco, qint32 nmuncp, double nseqn
 std::optional<QString> Recusa_Ao_Derivar(qint32 nmuncp, double nseqnc, qint64 nprocs, qint64 ident,
                                          const Vazoes& novas);
 // The same for the registration's save, which gives every sanitary-sewage discharge the sewage
-// flow of the staff.
+// flow of the staff; nothing where the memorial's road does not reach the discharge window.
 std::optional<QString> Recusa_Do_Esgoto(qint32 nmuncp, double nseqnc, double funcionarios);
 // The parameter window's rule on a row's final concentration, for its include and its alter alike:
 // the concentration (an empty box stores 0) or its unit. `concentracao` and `unidade` as stored or
@@ -157,7 +157,7 @@ std::optional<QString> Aviso_Do_Balanco(qint32 nmuncp, double nseqnc);
 // Derives again, through Executar inside the caller's writer transaction, everything derived from
 // a discharge: its discharged flow, its parameters' loads and efficiencies and, when it is the
 // first sanitary-sewage discharge, balance line 61. A parameter whose unit row cannot convert raises
-// run-time error 94, as the parameter window does.
+// run-time error 94, as the parameter window does; off the memorial's road it keeps its loads.
 void Derivar_Despejo(qint32 nmuncp, double nseqnc, qint64 nprocs, qint64 ident);
 // Everything derived from what the registration stores: its sanitary-sewage discharges as above
 // (their flow comes from the staff), and balance line 31 from the staff. Other discharges depend on

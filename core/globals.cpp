@@ -12,7 +12,7 @@ double gNseqnc = 0;
 QDate gAinfrm;
 Value gDrazaosocil;
 Value gModoMemorial;
-Value gDobjto, gDcnae, gCcnae, gCnaeW, gSmicroepp, gTemSituacao;
+Value gDobjto, gDcnae, gCcnae, gCnaeW, gSmicroepp;
 Value gSecoes;
 QString gModo;
 QString gImatriprimaprodt;
@@ -58,7 +58,7 @@ void resetGlobals() {
     gAinfrm = QDate();
     Guardar_Identidade_Memorial(std::nullopt);
     gDrazaosocil = gModoMemorial = Value();
-    gDobjto = gDcnae = gCcnae = gCnaeW = gSmicroepp = gTemSituacao = Value();
+    gDobjto = gDcnae = gCcnae = gCnaeW = gSmicroepp = Value();
     gSecoes = Value();
     gModo.clear();
     gImatriprimaprodt.clear();

@@ -33,7 +33,6 @@ extern Value gDcnae;
 extern Value gCcnae;
 extern Value gCnaeW;
 extern Value gSmicroepp;
-extern Value gTemSituacao; // "sim" when the request names a company situation
 
 // Data-entry sequence state
 extern Value gSecoes; // section mask: 1 fuels, 2 air sources, 4 water

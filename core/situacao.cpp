@@ -169,21 +169,37 @@ bool Situacao_Nomeada(const Value& nsitca) {
     return !nsitca.isEmptyOrNull() && nsitca.toDouble() != 0;
 }
 
-bool Sequencia_Curta(dao::Database& banco, qint32 nmuncp, double nseqnc) {
-    gSql = QStringLiteral("SELECT NSITCA FROM EMPRSQUEST where NMUNCP=? AND NSEQNC=?");
+int Estrada_Das_Respostas(const std::function<Value(int pergunta)>& resposta, const Value& nsitca,
+                          const QHash<int, int>& secoesDasPerguntas) {
+    int secoes = 0;
+    for (int n = 1; n <= 20; ++n)
+        if (sim(resposta(n))) secoes |= secoesDasPerguntas.value(n);
+    return Estrada(secoes, Situacao_Nomeada(nsitca));
+}
+
+int Estrada_Do_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc) {
+    gSql = QStringLiteral("SELECT * FROM EMPRSQUEST where NMUNCP=? AND NSEQNC=?");
     dao::Recordset rs = banco.OpenRecordset(gSql, {nmuncp, nseqnc});
+    // A memorial without its questionnaire row fails here with "No current record.".
+    QHash<int, Value> respostas;
+    for (int n = 1; n <= 20; ++n)
+        respostas.insert(n, rs.Fields(QStringLiteral("SQUEST%1").arg(n, 2, 10, QLatin1Char('0'))));
     const Value situacao = rs.Fields(QStringLiteral("NSITCA"));
     rs.Close();
-    return Situacao_Nomeada(situacao);
+    return Estrada_Das_Respostas([&](int n) { return respostas.value(n); }, situacao, Secoes_Das_Perguntas(banco));
 }
 
 int Secoes_Da_Estrada(dao::Database& banco, qint32 nmuncp, double nseqnc) {
     try {
-        return Estrada(Calcular_Secoes(banco, nmuncp, nseqnc), Sequencia_Curta(banco, nmuncp, nseqnc));
+        return Estrada_Do_Memorial(banco, nmuncp, nseqnc);
     } catch (const dao::DaoError& e) {
         if (e.number != dao::errNoCurrentRecord) throw;
     }
     return kEstradaInteira;
+}
+
+int Estrada_Atual() {
+    return Secoes_Da_Estrada(*gBanco, gNmuncp, gNseqnc);
 }
 
 QHash<int, int> Secoes_Das_Perguntas(dao::Database& banco) {

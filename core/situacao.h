@@ -43,22 +43,33 @@ int Secao_Da_Janela(const QString& janela);
 int Secao_Da_Tabela(const QString& tabela);
 // Whether a request's situation (NSITCA) names a company situation: any but 0 or none.
 bool Situacao_Nomeada(const vtq::Value& nsitca);
-// Whether the memorial's request names a company situation (Situacao_Nomeada): the short road,
-// whose memorial needs its delivery row alone. A memorial without its request row raises "No
-// current record." 3021.
-bool Sequencia_Curta(dao::Database& banco, qint32 nmuncp, double nseqnc);
 // The road of a memorial whose questionnaire asks for the sections `secoes`: nothing past the
 // registration but the delivery on the short road, else the inventory and those sections.
 inline int Estrada(int secoes, bool curta) {
     return curta ? 0 : secoes | kSecaoInventario;
 }
-// The road of a memorial (Estrada of its answers' mask and of its request); the whole road for a
-// memorial without its questionnaire row, whose road is not known.
-int Secoes_Da_Estrada(dao::Database& banco, qint32 nmuncp, double nseqnc);
 // Whether a section is on the road of the mask `secoes`.
 inline bool Na_Estrada(int secao, int secoes) {
     return secao == 0 || (secoes & secao) != 0;
 }
+// Whether `estrada` is the short road: no inventory, the registration then the delivery.
+inline bool Estrada_Curta(int estrada) {
+    return !Na_Estrada(kSecaoInventario, estrada);
+}
+// The road of a memorial, worked out here alone for a memorial of the database and for a file's:
+// `resposta(n)` is its questionnaire's answer to question n (SQUEST01 to SQUEST20; a yes counts),
+// `nsitca` its request's situation and `secoesDasPerguntas` the sections each question of the
+// dictionary asks for (Secoes_Das_Perguntas; a question it lacks asks for none).
+int Estrada_Das_Respostas(const std::function<vtq::Value(int pergunta)>& resposta, const vtq::Value& nsitca,
+                          const QHash<int, int>& secoesDasPerguntas);
+// The road of a memorial of `banco`, by Estrada_Das_Respostas over its request row. A memorial
+// without that row raises "No current record." 3021.
+int Estrada_Do_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc);
+// The same, the whole road for a memorial without its questionnaire row, whose road is not known.
+int Secoes_Da_Estrada(dao::Database& banco, qint32 nmuncp, double nseqnc);
+// The road of the current memorial (gNmuncp, gNseqnc) as stored, where a window leaves for the next
+// one (Secoes_Da_Estrada on the program's database).
+int Estrada_Atual();
 // The sections each question of the dictionary (DICNRQUEST) asks for, by question number, as
 // Calcular_Secoes reads them: a memorial's mask is the sum of the bits of its questions answered yes.
 QHash<int, int> Secoes_Das_Perguntas(dao::Database& banco);

@@ -52,10 +52,6 @@ dao::Params chave() {
     return {vtq::Value(qint64(gNmuncp)), vtq::Value(gNseqnc)};
 }
 
-int mascara() {
-    return gSecoes.isEmptyOrNull() ? 0 : int(gSecoes.toLongLong());
-}
-
 void ponteiro(int p) {
     ui::setMousePointer(p);
 }
@@ -545,9 +541,11 @@ void frmEntrg::cmdVoltar_Click() {
     trap([&] { Unload(); });
     trap([&] { Atualizar_Situacao(); });
     trap([&] {
+        // Back along the memorial's road as stored: its last section before the delivery.
         QString janela;
-        const int m = mascara();
-        if (gTemSituacao.toString() == QLatin1String("sim")) janela = QStringLiteral("frmVTQ");
+        const int estrada = Estrada_Atual();
+        const int m = estrada & (1 | 2 | 4);
+        if (Estrada_Curta(estrada)) janela = QStringLiteral("frmVTQ");
         else if (m == 0) janela = QStringLiteral("frmResduConsl");
         else if (m == 1) janela = QStringLiteral("frmCombustivelConsl");
         else if (m == 2 || m == 3) janela = QStringLiteral("frmFontesPolucArConsl");

@@ -359,11 +359,11 @@ void frmVTQ::cmdContinuar_Click() {
         return;
     }
 
-    Value nsitca;
-    trap([&] { nsitca = pedido.Fields(QStringLiteral("NSITCA")); });
-    if (Situacao_Nomeada(nsitca)) {
-        // The request names a company situation: on to the registration window.
-        trap([] { gTemSituacao = QStringLiteral("sim"); });
+    // The memorial's road as stored (core/situacao.h).
+    bool curta = false;
+    trap([&] { curta = Estrada_Curta(Estrada_Atual()); });
+    if (curta) {
+        // The short road of a request naming a company situation: on to the registration window.
         QString cibge;
         trap([&] {
             gSql = QStringLiteral("Select CIBGE from EMPRS where NMUNCP=? and NSEQNC=?");
@@ -392,8 +392,7 @@ void frmVTQ::cmdContinuar_Click() {
         trap([] { Exibir_Cadastro(); });
         trap([] { ui::Forms::get(QStringLiteral("frmVTQCadast"))->Show(); });
     } else {
-        // No company situation: straight to the raw-material list.
-        trap([] { gTemSituacao = QString(); });
+        // The inventory on the road: straight to the raw-material list.
         trap([] { ui::setMousePointer(ui::vbDefault); });
         trap([this] { Unload(); });
         trap([] { ui::Forms::get(QStringLiteral("frmMateriaPrimaConsl"))->Show(); });

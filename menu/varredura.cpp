@@ -111,12 +111,19 @@ void Verificar_Memorial(Trap& trap, LoteVarredura& lote, const QString& codigo,
         s = rt::Val(rt::Right(codigo, 6));
     });
     trap([&] { Calcular_Secoes(n, s, &gSecoes); });
+    // The memorial's road (core/situacao.h): what the judge asks of it. The mask summed above where
+    // the road cannot be read and the handler goes on.
+    int estrada = kEstradaInteira;
+    trap([&] {
+        estrada = Estrada(static_cast<int>(gSecoes.toLongLong()), false);
+        estrada = Estrada_Do_Memorial(*gBanco, n, s);
+    });
 
     // The memorial's judge, each check a step of the trap: a problem is shown at once, in its own
     // box, with nothing held uncommitted behind it.
     QHash<QString, bool> vistas; // the tables whose rows were looked for, as found
     const bool incompleto = Verificar_Completude(
-        *gBanco, n, s, static_cast<int>(gSecoes.toLongLong()),
+        *gBanco, n, s, estrada,
         [&](const QString& mensagem) { avisar(lote, mensagem); },
         [&](const std::function<void()>& passo) { trap(passo); }, &vistas, /*nomear=*/true);
 

@@ -1174,7 +1174,8 @@ void frmVTQCadast::abrirSeguinte(bool marcarCodigo) {
                                               {chave(gNmuncp), Value(gNseqnc)}, dao::dbOpenSnapshot);
     if (!rs.EOF_() && !rs.Fields(0).isEmptyOrNull()) gAinfrm = rs.Fields(0).toDate();
     rs.Close();
-    const bool situacao = gTemSituacao.toString() == QLatin1String("sim");
+    // The next window of the memorial's road as stored: the delivery on the short road.
+    const bool curta = Estrada_Curta(Estrada_Atual());
     if (marcarCodigo) {
         gModo.clear();
         gCodigoSalvo = rt::Format(Value(qint64(gNmuncp)), QStringLiteral("000")) +
@@ -1182,7 +1183,7 @@ void frmVTQCadast::abrirSeguinte(bool marcarCodigo) {
     }
     gImatriprimaprodt = QStringLiteral("M");
     Unload();
-    ui::Forms::get(situacao ? QStringLiteral("frmEntrg") : QStringLiteral("frmMateriaPrimaConsl"))->Show();
+    ui::Forms::get(curta ? QStringLiteral("frmEntrg") : QStringLiteral("frmMateriaPrimaConsl"))->Show();
 }
 
 void frmVTQCadast::cmdfechar_Click() {
@@ -1193,7 +1194,7 @@ void frmVTQCadast::cmdfechar_Click() {
             Unload();
             ui::Forms::get(QStringLiteral("frmVTQ"))->Show();
         } else {
-            abrirSeguinte(gTemSituacao.toString() != QLatin1String("sim"));
+            abrirSeguinte(!Estrada_Curta(Estrada_Atual()));
         }
     });
     ui::setMousePointer(ui::vbDefault);

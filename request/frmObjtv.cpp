@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/utilitarios.h"
 #include "core/regras_cadastro.h"
+#include "core/situacao.h"
 #include "platform/focusguard.h"
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
@@ -1054,13 +1055,15 @@ void frmObjtv::cmdfechr_Click() {
 }
 
 void frmObjtv::seguir(Trap& trap) {
-    if (!cmbProcsIndstN->Text().isEmpty()) {
-        trap([&] { gTemSituacao = vtq::Value(QStringLiteral("sim")); });
+    // The road of the request as stored (the window leaves only once its values are saved or
+    // unchanged): the short road goes to the registration, the other through the questionnaire.
+    bool curta = false;
+    trap([&] { curta = Estrada_Curta(Estrada_Atual()); });
+    if (curta) {
         // Exibir_Cadastro has already masked the CNPJ box: the window is only shown.
         trap([&] { Exibir_Cadastro(); });
         trap([&] { janelaCadastro()->Show(); });
     } else {
-        trap([&] { gTemSituacao = vtq::Value(QString()); });
         trap([&] { mostrar(QStringLiteral("frmQuest")); });
     }
     trap([&] { Unload(); });

@@ -780,16 +780,13 @@ int secoesDoArquivo(const ArquivoLido& a, const Definicoes& defs) {
     if (quest == defs.constEnd()) return kEstradaInteira;
     const QList<Value>* respostas = primeiraLinha(a, quest->name);
     if (!respostas) return kEstradaInteira;
-    const int situacao = posicao(*quest, QStringLiteral("NSITCA"));
-    const bool curta = situacao >= 0 && situacao < respostas->size() && Situacao_Nomeada((*respostas)[situacao]);
-    int secoes = 0;
-    for (int n = 1; n <= 20; ++n) {
-        const int i = posicao(*quest, QStringLiteral("SQUEST%1").arg(n, 2, 10, QLatin1Char('0')));
-        if (i < 0 || i >= respostas->size()) continue;
-        const Value& v = (*respostas)[i];
-        if (!v.isEmptyOrNull() && v.toBool()) secoes |= quest->secoesDasPerguntas.value(n);
-    }
-    return Estrada(secoes, curta);
+    const auto valor = [&](const QString& coluna) {
+        const int i = posicao(*quest, coluna);
+        return i >= 0 && i < respostas->size() ? (*respostas)[i] : Value();
+    };
+    return Estrada_Das_Respostas(
+        [&](int n) { return valor(QStringLiteral("SQUEST%1").arg(n, 2, 10, QLatin1Char('0'))); },
+        valor(QStringLiteral("NSITCA")), quest->secoesDasPerguntas);
 }
 
 // The first value of the file that no window writes, or the first memorial row it lacks.

@@ -278,27 +278,32 @@ TEST_F(EntregaTest, CloseRecomputesTheStatusAndReturnsToTheChooser) {
     EXPECT_EQ(db->situacao(12, 3).toLongLong(), 0);
 }
 
-TEST_F(EntregaTest, BackGoesToTheSectionTheMaskNames) {
+// Back along the memorial's road as stored, whatever mask another window left in gSecoes.
+TEST_F(EntregaTest, BackGoesToTheSectionTheRoadNames) {
+    db->limparPerguntas();
+    db->pergunta(2, true, false, false);
+    db->pergunta(3, false, true, false);
+    db->pergunta(4, false, false, true);
     struct Case {
-        const char* situacao;
-        Value mascara;
+        int nsitca; // the request's company situation: the short road when named
+        int mascara;  // the sections its answers ask for
         const char* janela;
     } cases[] = {
-        {"sim", 7, "frmVTQ"},
-        {"", Value(), "frmResduConsl"},
-        {"", 0, "frmResduConsl"},
-        {"", 1, "frmCombustivelConsl"},
-        {"", 2, "frmFontesPolucArConsl"},
-        {"", 3, "frmFontesPolucArConsl"},
-        {"", 4, "frminvntaguar"},
-        {"", 5, "frminvntaguar"},
-        {"", 6, "frminvntaguar"},
-        {"", 7, "frminvntaguar"},
+        {51, 7, "frmVTQ"},
+        {0, 0, "frmResduConsl"},
+        {0, 1, "frmCombustivelConsl"},
+        {0, 2, "frmFontesPolucArConsl"},
+        {0, 3, "frmFontesPolucArConsl"},
+        {0, 4, "frminvntaguar"},
+        {0, 5, "frminvntaguar"},
+        {0, 6, "frminvntaguar"},
+        {0, 7, "frminvntaguar"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.situacao, rt::Str(c.mascara)).toStdString());
-        gTemSituacao = QString::fromLatin1(c.situacao);
-        gSecoes = c.mascara;
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.nsitca).arg(c.mascara).toStdString());
+        db->exec("UPDATE EMPRSQUEST SET NSITCA=?, SQUEST02=?, SQUEST03=?, SQUEST04=? WHERE NMUNCP=12 AND NSEQNC=3",
+                 {c.nsitca, (c.mascara & 1) != 0, (c.mascara & 2) != 0, (c.mascara & 4) != 0});
+        gSecoes = 7 - c.mascara;
         frmEntrg* w = abrir();
         rec.clear();
         for (int i = 0; i < 3; ++i) rec.answer(ui::vbNo);

@@ -132,7 +132,6 @@ class JanelasTest : public testsupport::FrameFixture {
         gAinfrm = QDate(2024, 3, 15);
         gDrazaosocil = QStringLiteral("Metalúrgica Exemplo Ltda");
         gSecoes = 7;
-        gTemSituacao = QString();
     }
     static void processar() {
         testsupport::processEvents();

@@ -358,7 +358,6 @@ TEST_F(ChooserTest, AlterarOpensTheRequestWindowWithTheRowsMemorial) {
 TEST_F(ChooserTest, ContinuarWithoutCompanySituationOpensTheRawMaterialList) {
     db->memorial(1, 1, "Alfa", 0, 0, {2, 4});
     MsgBoxRecorder rec;
-    gTemSituacao = "sim";
     gSecoes = 0;
     frmVTQ* w = abrir();
     w->cmdContinuar->click();
@@ -369,7 +368,6 @@ TEST_F(ChooserTest, ContinuarWithoutCompanySituationOpensTheRawMaterialList) {
     EXPECT_EQ(gDrazaosocil.toString(), "Alfa");
     EXPECT_EQ(gImatriprimaprodt, "M");
     EXPECT_EQ(gSecoes.toLongLong(), 5);
-    EXPECT_EQ(gTemSituacao.toString(), "");
     EXPECT_TRUE(aberta("frmMateriaPrimaConsl"));
     EXPECT_FALSE(ui::Forms::isLoaded("frmVTQ"));
     EXPECT_FALSE(ui::Forms::isLoaded("frmVTQCadast"));
@@ -397,7 +395,6 @@ TEST_F(ChooserTest, ContinuarWithCompanySituationFillsAndShowsTheRegistrationWin
         Janela::exibicoes = 0;
         frmVTQ* w = abrir();
         w->cmdContinuar_Click();
-        EXPECT_EQ(gTemSituacao.toString(), "sim");
         EXPECT_EQ(gDcnae.toString(), "Atividade de teste");
         EXPECT_EQ(gCnaeW.toDouble(), 2.5);
         EXPECT_FALSE(gSmicroepp.toBool());

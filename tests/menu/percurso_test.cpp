@@ -40,7 +40,6 @@ class PercursoTest : public testsupport::FrameFixture {
         gAinfrm = QDate(2024, 3, 15);
         gDrazaosocil = QStringLiteral("Metalúrgica Exemplo Ltda");
         gSecoes = 7;
-        gTemSituacao = QString();
         // The chooser unloads itself when it opens a memorial.
         ui::Forms::unload(QStringLiteral("frmVTQ"));
         testsupport::processEvents();

@@ -187,8 +187,8 @@ TEST_F(Salvar, NameAndStreetAreStoredWithoutPlaceholderCharactersAroundThem) {
 }
 
 TEST_F(Salvar, ACompanySituationGoesOnToTheDelivery) {
+    // The request names company situation 51: the short road.
     novo(100, 0, QStringLiteral("LO"), 51);
-    gTemSituacao = QStringLiteral("sim");
     frmVTQCadast* w = abrir(100, 0);
     gDobjto = QStringLiteral("LO");
     preencher(w);
@@ -329,6 +329,9 @@ TEST_F(Salvar, AnAlterationAsksAndUpdatesTheDischargeItsLoadsAndTheBalance) {
 
 TEST_F(Salvar, AParameterInAHeadingUnitFailsTheAlterationAndWritesNothing) {
     registrado(350, 3);
+    // The water asked for by the questionnaire (the fixture dictionary's question 4): the parameter
+    // window is on the memorial's road.
+    exec("UPDATE EMPRSQUEST SET SQUEST04=1 WHERE NMUNCP=350");
     // A group heading of the unit dictionary has no factor: it cannot convert.
     exec("INSERT INTO DICNRUNIDDMEDDA (CUNIDDMEDDA, DUNIDDMEDDA, NCONVRMULTP, ISINALOPERC, NEXPNT) "
          "VALUES (9001, 'mg/L', 1, '-', 3), (9002, 'GRUPO', NULL, NULL, NULL)");
@@ -358,6 +361,8 @@ TEST_F(Salvar, AParameterInAHeadingUnitFailsTheAlterationAndWritesNothing) {
 TEST_F(Salvar, AStaffWhoseSewageFlowTheRecirculationExceedsIsRefusedInTheDischargesWords) {
     registrado(350, 3);
     exec("UPDATE AGUA SET QVAZAORECRC = 1 WHERE NMUNCP = 350 AND NPROCS = 999901");
+    // The discharge window on the memorial's road: the water asked for by the questionnaire.
+    exec("UPDATE EMPRSQUEST SET SQUEST04=1 WHERE NMUNCP=350");
     frmVTQCadast* w = abrir(350, 3, QStringLiteral("Alterar"));
     w->txtqfuncnprodt->setText(QStringLiteral("5"));
     w->txtqfuncnadmns->setText(QStringLiteral("2"));
@@ -372,6 +377,78 @@ TEST_F(Salvar, AStaffWhoseSewageFlowTheRecirculationExceedsIsRefusedInTheDischar
     EXPECT_EQ(ler("SELECT QFUNCNPRODT FROM EMPRSINVNT WHERE NMUNCP=350").toDouble(), 15);
     EXPECT_DOUBLE_EQ(ler("SELECT QVAZAO FROM AGUA WHERE NMUNCP=350 AND NPROCS=999901").toDouble(), 1.4);
     EXPECT_EQ(janela(), w);
+}
+
+// A window off the memorial's road holds no save back: the sanitary sewage's recirculation, which
+// only the discharge window shows, refuses a lower staff where the road reaches that window alone.
+// Off it (the short road of a request naming a company situation, or the water not asked for) the
+// save goes through and leaves for the next window of the road.
+TEST_F(Salvar, AStaffLoweredBelowTheSewagesRecirculationIsRefusedOnlyOnTheDischargesRoad) {
+    struct Caso {
+        const char* nome;
+        const char* pedido; // the request as stored
+        double vazao, recirculacao;
+        int administrativos, produtivos, produtivosDepois;
+        const char* recusa; // the start of the refusal; none: saved
+        const char* seguinte;
+        bool semConversao = false; // a parameter of the sewage in a unit that cannot convert
+    };
+    const Caso casos[] = {
+        {"estrada curta", "NSITCA=50", 2.35, 2, 12, 30, 5, nullptr, "frmEntrg"},
+        {"agua fora", "SQUEST04=0", 1.68, 1.5, 2, 28, 10, nullptr, "frmMateriaPrimaConsl"},
+        {"agua fora, unidade sem conversao", "SQUEST04=0", 1.68, 0, 2, 28, 10, nullptr, "frmMateriaPrimaConsl",
+         true},
+        {"agua na estrada", "SQUEST04=1", 1.68, 1.5, 2, 28, 10,
+         "Com 12 funcionários a vazão contínua do esgoto sanitário passa a 0,67 m³/d. A janela \"Fontes de "
+         "Poluição da Água  -  Efluentes Líquidos (Despejos)\" (despejo 999901/1) não aceita o valor de "
+         "\"Recirc.(m³/d)\"",
+         nullptr},
+    };
+    // A group heading of the unit dictionary has no factor: it cannot convert.
+    exec("INSERT INTO DICNRUNIDDMEDDA (CUNIDDMEDDA, DUNIDDMEDDA, NCONVRMULTP, ISINALOPERC, NEXPNT) "
+         "VALUES (9001, 'mg/L', 1, '-', 3), (9002, 'GRUPO', NULL, NULL, NULL)");
+    int s = 3;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        registrado(350, ++s);
+        if (c.semConversao)
+            exec("INSERT INTO AGUAPOLNT (NMUNCP, NSEQNC, NPROCS, NPROCSIDENT, NPOLNT, QCONCNBRUTA, ISINALCONCNBRUTA, "
+                 "QEXPNTCONCNBRUTA, CUNIDDMEDDA, QCONCNFINAL, ISINALCONCNFINAL, QEXPNTCONCNFINAL, CUNIDDMEDDA1, "
+                 "QCARGABRUTA) VALUES (350, ?, 999901, 1, 1, 2.5, '+', 2, 9002, 5, '+', 1, 9001, 77)",
+                 {s});
+        exec(QStringLiteral("UPDATE EMPRSQUEST SET %1 WHERE NMUNCP=350 AND NSEQNC=?").arg(QLatin1String(c.pedido)),
+             {s});
+        exec("UPDATE EMPRSINVNT SET CCLASFKESTRO=(SELECT NSITCA FROM EMPRSQUEST q WHERE q.NMUNCP=350 AND "
+             "q.NSEQNC=?), QFUNCNADMNS=?, QFUNCNPRODT=? WHERE NMUNCP=350 AND NSEQNC=?",
+             {s, c.administrativos, c.produtivos, s});
+        exec("UPDATE AGUA SET QVAZAO=?, QVAZAORECRC=?, QVAZAOLANCM=? WHERE NMUNCP=350 AND NSEQNC=? AND "
+             "NPROCS=999901",
+             {c.vazao, c.recirculacao, c.vazao - c.recirculacao, s});
+        frmVTQCadast* w = abrir(350, s, QStringLiteral("Alterar"));
+        w->txtqfuncnprodt->setText(QString::number(c.produtivosDepois));
+        w->fAlterou();
+        rec.clear();
+        ok(w, {ui::vbYes, ui::vbOK});
+        const QString mostradas = rec.prompts().join(QStringLiteral(" | "));
+        const double produtivos =
+            ler("SELECT QFUNCNPRODT FROM EMPRSINVNT WHERE NMUNCP=350 AND NSEQNC=?", {s}).toDouble();
+        if (c.recusa) {
+            EXPECT_TRUE(rec.lastPrompt().startsWith(QString::fromUtf8(c.recusa))) << mostradas.toStdString();
+            EXPECT_TRUE(rec.lastPrompt().endsWith(QStringLiteral("Nada foi gravado."))) << mostradas.toStdString();
+            EXPECT_EQ(produtivos, c.produtivos);
+            EXPECT_EQ(janela(), w);
+        } else {
+            EXPECT_EQ(mostradas.toStdString(), "Confirma Alterações? | Alterado com Sucesso");
+            EXPECT_EQ(produtivos, c.produtivosDepois);
+            // A parameter the road does not reach keeps the loads it had until it is reached.
+            if (c.semConversao)
+                EXPECT_EQ(ler("SELECT QCARGABRUTA FROM AGUAPOLNT WHERE NMUNCP=350 AND NSEQNC=?", {s}).toDouble(), 77);
+            EXPECT_EQ(janela(), nullptr);
+            EXPECT_NE(ui::Forms::loaded(QString::fromLatin1(c.seguinte)), nullptr);
+        }
+        ui::Forms::unloadAll();
+        ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
+    }
 }
 
 // Another discharge depends on nothing the registration writes: its parameter in a heading unit
@@ -600,14 +677,14 @@ TEST_F(Salvar, TheCloseButtonLeadsOnOrBackToTheChooser) {
     struct Caso {
         qint32 n;
         double s;
-        const char* situacao;
+        int nsitca; // the request's stored situation: the short road when named
         const char* legenda;
         const char* destino;
     };
     const Caso casos[] = {
-        {350, 3, "", "Continua&r", "frmMateriaPrimaConsl"},
-        {350, 3, "sim", "Continua&r", "frmEntrg"},
-        {100, 0, "", "Fecha&r", "frmVTQ"}, // the provisional key
+        {350, 3, 0, "Continua&r", "frmMateriaPrimaConsl"},
+        {350, 3, 51, "Continua&r", "frmEntrg"},
+        {100, 0, 0, "Fecha&r", "frmVTQ"}, // the provisional key
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.destino);
@@ -617,7 +694,7 @@ TEST_F(Salvar, TheCloseButtonLeadsOnOrBackToTheChooser) {
             novo(100, 0);
         else
             registrado(c.n, c.s);
-        gTemSituacao = QString::fromLatin1(c.situacao);
+        exec("UPDATE EMPRSQUEST SET NSITCA=? WHERE NMUNCP=? AND NSEQNC=?", {c.nsitca, c.n, c.s});
         frmVTQCadast* w = abrir(c.n, c.s, QStringLiteral("Alterar"));
         EXPECT_EQ(w->cmdfechar->Caption(), QString::fromLatin1(c.legenda));
         w->cmdfechar->click();

@@ -3,6 +3,7 @@
 #include "tests/request/request_fixture.h"
 
 #include "core/caixas.h"
+#include "core/situacao.h"
 #include "platform/controls.h"
 #include "tests/support/controles_declarados.h"
 
@@ -336,7 +337,7 @@ TEST_F(ObjtvTest, ContinuarHandsTheStoredRequestOn) {
     frmObjtv* w = abrirSolicitacao(150, 15);
     w->cmdfechr->click();
     EXPECT_EQ(solicitacao(), nullptr);
-    EXPECT_EQ(gTemSituacao.toString(), QStringLiteral("sim"));
+    EXPECT_TRUE(Estrada_Curta(Estrada_Atual()));
     EXPECT_EQ(gDobjto.toString(), QStringLiteral("RENOVAÇÃO"));
     EXPECT_TRUE(gSmicroepp.toBool());
     EXPECT_EQ(gCnaeW.toDouble(), 2.5);

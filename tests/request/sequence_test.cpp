@@ -3,6 +3,7 @@
 #include "tests/request/request_fixture.h"
 
 #include "core/filtros.h"
+#include "core/situacao.h"
 #include "menu/frmVTQ.h"
 #include "platform/controls.h"
 
@@ -88,7 +89,7 @@ TEST_F(SequenceTest, NewMemorialFromTheChooserToRegistrationAndBack) {
     EXPECT_EQ(gCcnae.toString(), QStringLiteral("0123456"));
     EXPECT_EQ(gCnaeW.toDouble(), 1.0);
     EXPECT_EQ(gDobjto.toString(), QStringLiteral("RENOVAÇÃO"));
-    EXPECT_TRUE(gTemSituacao.toString().isEmpty());
+    EXPECT_FALSE(Estrada_Curta(Estrada_Atual()));
 
     // The questionnaire: tick "Possui chaminés", OK stores it and moves on to registration.
     frmQuest* quest = questionario();
@@ -193,7 +194,7 @@ TEST_F(SequenceTest, SituationRoutesToRegistrationAndKeepsBothCodesEqual) {
     EXPECT_TRUE(rec.shown().isEmpty()) << rec.prompts().join(" | ").toStdString();
     EXPECT_EQ(ler("SELECT NSITCA FROM EMPRSQUEST WHERE NMUNCP=150").toLongLong(), 51);
     EXPECT_EQ(ler("SELECT CCLASFKESTRO FROM EMPRSINVNT WHERE NMUNCP=150").toLongLong(), 51);
-    EXPECT_EQ(gTemSituacao.toString(), QStringLiteral("sim"));
+    EXPECT_TRUE(Estrada_Curta(Estrada_Atual()));
     EXPECT_TRUE(ui::Forms::loaded(QStringLiteral("frmVTQCadast"))->Visible());
     EXPECT_EQ(questionario(), nullptr);
 }
