@@ -338,11 +338,11 @@ void PrintTo(const Tardio& c, std::ostream* os) {
     "FROM AR WHERE NMUNCP=150"
 
 const char* const kRecusaMaquina = "Este equipamento é usado como fonte do processo 10101/2 da chaminé 1, na janela "
-                                   "\"Fontes de Poluição do Ar\". Altere ou exclua esse processo antes.";
+                                   "\"Fontes de Poluição do Ar\". Exclua esse processo antes.";
 const char* const kRecusaMateria = "Esta matéria-prima é usada como material do processo 10101/2 da chaminé 1, na "
-                                   "janela \"Fontes de Poluição do Ar\". Altere ou exclua esse processo antes.";
+                                   "janela \"Fontes de Poluição do Ar\". Exclua esse processo antes.";
 const char* const kRecusaProduto = "Este produto é usado como material do processo 10101/2 da chaminé 1, na janela "
-                                   "\"Fontes de Poluição do Ar\". Altere ou exclua esse processo antes.";
+                                   "\"Fontes de Poluição do Ar\". Exclua esse processo antes.";
 
 const Tardio kTardios[] = {
     {"maquinaNomeadaEnquantoPergunta", 'E', 999001, false, VTQ_SEGUNDO_PROCESSO("999001", "CMATRIPRIMA"),
