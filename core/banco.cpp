@@ -241,6 +241,16 @@ void Exigir_Banco_Presente(dao::Database& banco) {
     if (banco.FileMoved()) Lancar_Falta_Banco(ausente(banco.path(), Ausencia::Trabalho));
 }
 
+void Exigir_Banco_Da_Pasta(dao::Database& banco, bool gravado) {
+    if (banco.FileMoved()) throw BancoTrocado{gravado};
+}
+
+QString Mensagem_Banco_Trocado(const QString& trabalho) {
+    const QString arquivo = Arquivo_Banco_Programa();
+    return QStringLiteral("O arquivo %1 da pasta %2 foi substituído, renomeado ou removido durante %3.")
+        .arg(QFileInfo(arquivo).fileName(), pastaDe(arquivo), trabalho);
+}
+
 void Relatar_Falta_Banco(const std::optional<dao::DaoError>& falha) {
     if (falha && (falha->number == dao::errCantOpen || falha->number == dao::errNotDatabase)) {
         ui::MsgBox(falha->description, ui::vbExclamation + ui::vbOKOnly, kTitulo);

@@ -78,6 +78,19 @@ QString Mensagem_Leitura_Banco(const dao::ErrorItem& erro);
 // for the same file tell it once.
 bool Estado_Banco_Ja_Dito(const QString& palavras);
 
+// A work that writes the program's database (the import, the export) asks it right before its
+// commit and again right after it: the file its connection writes is no longer the folder's
+// VTQ.MDB (replaced by another file, renamed, removed, its folder renamed; told as FileMoved
+// tells it, by the path and the open file's identity) raises BancoTrocado. `gravado` says which
+// of the two found it: after the commit, what the work wrote is in that other file, and the
+// folder's database does not hold it. Mensagem_Banco_Trocado names the file and its folder and
+// says that it changed during `trabalho` ("a importação"); the work says the rest.
+struct BancoTrocado {
+    bool gravado = false;
+};
+void Exigir_Banco_Da_Pasta(dao::Database& banco, bool gravado);
+QString Mensagem_Banco_Trocado(const QString& trabalho);
+
 // Says why there is no connection to the program's database: a missing or damaged file in its
 // own box, any other failure of the open through the central handler, as the database error it
 // is; without a failure, "Object invalid or no longer set.".

@@ -720,11 +720,13 @@ std::shared_ptr<Database> Database::openFile(const QString& file, int flags) {
         raise(mapError(nullptr, extended, QStringLiteral("%1 (%2)").arg(message, file), QString(),
                        kSrcWorkspace));
     }
-    std::shared_ptr<Database> db(new Database);
+    std::shared_ptr<Database> db(new Database); // closes the connection when the open fails below
     db->db_ = raw;
     db->path_ = file;
     db->canonical_ = QFileInfo(file).canonicalFilePath();
     sqlite3_extended_result_codes(raw, 1);
+    // The first statements read the file: another program holding it is waited for as by a save.
+    sqlite3_busy_handler(raw, &Database::busyHandler, db.get());
     // The first statements read the file header: a file that is not a database fails here.
     // The rollback journal keeps the database in one file: after every commit VTQ.MDB alone
     // holds everything (users back it up and carry it by copying it), and a file on a read-only
@@ -737,7 +739,6 @@ std::shared_ptr<Database> Database::openFile(const QString& file, int flags) {
                            kSrcWorkspace));
         }
     }
-    sqlite3_busy_handler(raw, &Database::busyHandler, db.get());
     detail::registerFunctions(raw);
     Engine::instance().attach(db.get());
     return db;

@@ -190,6 +190,8 @@ public:
     // Opens the database file; the file name's letter case is not significant.
     // A missing or unreadable file raises DaoError 3024/3049. A file whose folder cannot be
     // written, where SQLite cannot make the files it needs to read it, is opened for reading.
+    // A file another program holds is waited for as a writer waits for it (the busy wait of every
+    // connection), then raises errLocked.
     static std::shared_ptr<Database> Open(const QString& path);
     // From now on every Open of this file (a damaged file, or one that is not the program's) reads
     // it only, as a file on a read-only medium, so that nothing is ever written to it.

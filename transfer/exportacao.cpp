@@ -17,6 +17,7 @@
 #include "transfer/importacao.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 #include <exception>
 #include <optional>
@@ -470,11 +471,21 @@ QStringList Exportar_Momento(dao::Database& banco, const QString& pasta, qint64 
     pausar(PontoExportacao::ArquivoNoLugar);
     try {
         Escrever_Situacao(qint32(nmuncp), nseqnc, kExportado, &banco);
+        pausar(PontoExportacao::MarcaAntesDoCommit);
+        // The mark is committed only into the folder's database.
+        Exigir_Banco_Da_Pasta(banco, false);
         momento.commit();
+    } catch (const BancoTrocado&) {
+        momento.rollback();
+        throw;
     } catch (...) {
         momento.rollback();
         throw NaoMarcado{std::current_exception()};
     }
+    pausar(PontoExportacao::MarcaDepoisDoCommit);
+    // The file may have left the folder between the engine's last look and its commit: the mark
+    // is then in that file, not in the folder's database.
+    Exigir_Banco_Da_Pasta(banco, true);
     return {};
 }
 
@@ -528,6 +539,16 @@ bool Exportar_Dados(const QString& pasta, ui::ProgressBar* barra,
         avisar(e.description);
     } catch (const ValorRecusado& e) {
         avisar(e.description);
+    } catch (const BancoTrocado& troca) {
+        // The file is in its place; the folder's database does not hold its mark.
+        const QString arquivo = QFileInfo(Arquivo_Banco_Programa()).fileName();
+        QString mensagem = QStringLiteral("O arquivo de transferência foi gravado na pasta escolhida. ") +
+                           Mensagem_Banco_Trocado(QStringLiteral("a exportação"));
+        mensagem += troca.gravado ? QStringLiteral(" O memorial foi marcado como exportado no arquivo que estava na "
+                                                   "pasta quando a exportação começou, e o banco de dados da pasta "
+                                                   "não tem essa marca.")
+                                  : QStringLiteral(" O memorial não foi marcado como exportado.");
+        avisar(mensagem + QStringLiteral(" Coloque nessa pasta o %1 correto e exporte o memorial novamente.").arg(arquivo));
     } catch (const NaoMarcado& falha) {
         // The file is in its place; the memorial keeps its status. Said so, with the cause in the
         // database's words where they are known, else the central handler's message follows.

@@ -57,7 +57,10 @@ QByteArray Conteudo_Arquivo(dao::Database& banco, qint64 nmuncp, double nseqnc,
 // (CSITCA 2) and committed, and "Exportação Concluída." shown: a kill at any moment leaves either
 // the file in place or the status as it was. A database file gone from its folder meanwhile
 // (removed, renamed) is told as one gone before the export began, and the file takes no name
-// (core/banco.h: Exigir_Banco_Presente). Failures before the file has its name show their
+// (core/banco.h: Exigir_Banco_Presente). The mark is committed only into the folder's database,
+// and asked again after its commit: a file replaced, renamed or removed meanwhile is said to be so
+// (the mark not made, or made in the file that left the folder), and the export is not completed
+// (core/banco.h: Exigir_Banco_Da_Pasta). Failures before the file has its name show their
 // message and change nothing but the judgment (no file is left); a status that cannot be written
 // after it is said to be so, the file in its place and the status as it was. An unexpected failure
 // shows the central handler's message with its cause. Every message comes after the transaction
@@ -69,8 +72,11 @@ bool Exportar_Dados(const QString& pasta, ui::ProgressBar* barra,
 
 // The points of an export where a test acts (another program's write, a kill): after each table's
 // section is read (the table's name), the provisional file holding the whole content before it
-// takes its name, the file in its place before the memorial is marked, and the export committed.
-enum class PontoExportacao { TabelaLida, ArquivoProvisorio, ArquivoNoLugar, Concluida };
+// takes its name, the file in its place before the memorial is marked, the export committed, and
+// the memorial marked right before that commit (before the export asks whether its database file is
+// still the folder's) and right after it.
+enum class PontoExportacao { TabelaLida, ArquivoProvisorio, ArquivoNoLugar, Concluida, MarcaAntesDoCommit,
+                             MarcaDepoisDoCommit };
 // For tests: `pausa` runs at each of those points; an empty function (as in the program) none.
 void setPausaExportacao(std::function<void(PontoExportacao ponto, const QString& tabela)> pausa);
 

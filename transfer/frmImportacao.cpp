@@ -114,6 +114,23 @@ void avisarBancoSumido() {
     Relatar_Falta_Banco(Falta_Banco_Trabalho());
 }
 
+// The database file replaced, renamed or removed while the run committed, found right before the
+// commit (nothing imported) or right after it (the memorials went into the file that left the
+// folder): what happened, what the folder's database holds and what to do.
+void avisarBancoTrocado(const BancoTrocado& troca) {
+    const QString arquivo = QFileInfo(Arquivo_Banco_Programa()).fileName();
+    QString mensagem = Mensagem_Banco_Trocado(QStringLiteral("a importação"));
+    if (troca.gravado)
+        mensagem += QStringLiteral(" Os memoriais foram gravados no arquivo que estava na pasta quando a importação "
+                                   "começou, e o banco de dados da pasta não contém os memoriais importados.");
+    else
+        mensagem += QStringLiteral(" Nenhum memorial foi importado.");
+    mensagem += QStringLiteral(" Coloque nessa pasta o %1 em que os memoriais devem ser gravados e importe os "
+                               "arquivos de novo.")
+                    .arg(arquivo);
+    ui::MsgBox(mensagem, ui::vbCritical, kTitulo);
+}
+
 // The run could not be completed by the database (the clearing or the commit failed, the disk
 // refused a write, or the database ended the run): the cause in the user's words; the dialog
 // then says that nothing was imported.
@@ -399,6 +416,11 @@ int frmImportacao::Executar_Importacao(ui::BusyWork& trabalho) {
         ui::setMousePointer(ui::vbDefault);
         dizerRecusados();
         if (!concluida) return 0;
+    } catch (const BancoTrocado& troca) {
+        ui::setMousePointer(ui::vbDefault);
+        dizerRecusados();
+        avisarBancoTrocado(troca);
+        return -1;
     } catch (...) {
         const ErrorInfo erro = ErrorInfo::current();
         ui::setMousePointer(ui::vbDefault);

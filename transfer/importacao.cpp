@@ -1325,6 +1325,17 @@ void setPausaImportacao(std::function<void()> pausa) {
     pausaImportacao() = std::move(pausa);
 }
 
+namespace {
+std::function<void(PontoConclusao)>& pausaConclusao() {
+    static std::function<void(PontoConclusao)> pausa;
+    return pausa;
+}
+} // namespace
+
+void setPausaConclusao(std::function<void(PontoConclusao)> pausa) {
+    pausaConclusao() = std::move(pausa);
+}
+
 Execucao::Execucao(dao::Database& banco, const Definicoes& defs) : banco_(banco), insercao_(banco, defs) {
     // The clearing empties whole tables: without row-by-row key enforcement the engine
     // truncates them at once. Master rows are checked after each file instead.
@@ -1398,13 +1409,19 @@ bool Execucao::concluir() {
         return false;
     }
     try {
-        Exigir_Banco_Presente(banco_);
+        if (pausaConclusao()) pausaConclusao()(PontoConclusao::AntesDoCommit);
+        // Nothing is committed into a file that is no longer the folder's database.
+        Exigir_Banco_Da_Pasta(banco_, false);
         execucao_->commit();
     } catch (...) {
         encerrar();
         throw;
     }
     encerrar();
+    if (pausaConclusao()) pausaConclusao()(PontoConclusao::DepoisDoCommit);
+    // The file may have left the folder between the engine's last look and its commit: the run is
+    // then in that file, not in the folder's database, and is not reported done.
+    Exigir_Banco_Da_Pasta(banco_, true);
     return true;
 }
 

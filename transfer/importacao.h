@@ -172,6 +172,10 @@ class Insercao {
 // For tests: `pausa` runs after each file's rows are inserted, before they are committed into the
 // run; an empty function (as in the program) none.
 void setPausaImportacao(std::function<void()> pausa);
+// For tests: `pausa` runs right before the run's commit (before the run asks whether its database
+// file is still the folder's) and right after it; an empty function (as in the program) none.
+enum class PontoConclusao { AntesDoCommit, DepoisDoCommit };
+void setPausaConclusao(std::function<void(PontoConclusao)> pausa);
 
 class Execucao {
   public:
@@ -192,7 +196,9 @@ class Execucao {
     bool viva() const;
     // Commits the run when a file was imported and the run is alive; otherwise undoes it whole,
     // the clearing included. Returns whether it committed; raises, with the run undone, when the
-    // commit fails or the database file is gone from its folder (Falta_Banco_Trabalho()).
+    // commit fails or, right before it, the database file is no longer the folder's (BancoTrocado,
+    // core/banco.h). Right after the commit it asks again: a file replaced, renamed or removed
+    // meanwhile holds the run, the folder's database does not (BancoTrocado, `gravado`).
     bool concluir();
     // Undoes the whole run now, the clearing included.
     void abandonar() noexcept;
