@@ -774,7 +774,10 @@ void frmFontesPolucArConsl::cmdContinuar_Click() {
     bool removida = false;
     trap([&] { removida = Remover_Chamine_Provisoria(); });
     if (trap.stopped() || !removida) return;
-    const qint64 secoes = gSecoes.toLongLong();
+    // The optional sections on the memorial's road as stored.
+    int secoes = 0;
+    trap([&] { secoes = Estrada_Atual() & ~kSecaoInventario; });
+    if (trap.stopped()) return;
     trap([&] {
         if (secoes == 2 || secoes == 3) ui::Forms::get(QStringLiteral("frmEntrg"))->Show();
     });
@@ -790,7 +793,9 @@ void frmFontesPolucArConsl::cmdVoltar_Click() {
     bool removida = false;
     trap([&] { removida = Remover_Chamine_Provisoria(); });
     if (trap.stopped() || !removida) return;
-    const qint64 secoes = gSecoes.toLongLong();
+    int secoes = 0;
+    trap([&] { secoes = Estrada_Atual() & ~kSecaoInventario; });
+    if (trap.stopped()) return;
     trap([&] { Unload(); });
     trap([&] {
         if (secoes == 2 || secoes == 6) ui::Forms::get(QStringLiteral("frmResduConsl"))->Show();

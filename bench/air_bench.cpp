@@ -55,7 +55,6 @@ void abrirPrograma() {
     gNmuncp = 1;
     gNseqnc = 1;
     gAinfrm = kData;
-    gSecoes = 7;
 }
 
 frmFontesPolucArConsl* abrirLista() {

@@ -30,7 +30,6 @@ frmBalancHidrc* abrir() {
     gNseqnc = kS;
     gAinfrm = kData;
     gDrazaosocil = QStringLiteral("Empresa 500 Indústria e Comércio Ltda");
-    gSecoes = 4;
     auto* w = ui::Forms::get<frmBalancHidrc>(QStringLiteral("frmBalancHidrc"));
     w->Show();
     return w;

@@ -84,7 +84,6 @@ void abrir(int n = 5, int s = 50, const QString& razao = bench::razaoSocial(449)
     gNseqnc = s;
     gAinfrm = bench::kData;
     gDrazaosocil = razao;
-    gSecoes = 7;
 }
 
 } // namespace

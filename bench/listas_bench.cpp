@@ -170,14 +170,13 @@ class Pasta {
     QTemporaryDir dir_;
 };
 
-void abrir(int secao) {
+void abrir() {
     bench::abrirPrograma();
     gNmuncp = 1;
     gNseqnc = 1;
     gAinfrm = kData;
     gDrazaosocil = QStringLiteral("Empresa Exemplo Indústria e Comércio Ltda");
     gImatriprimaprodt = QStringLiteral("M");
-    gSecoes = secao;
 }
 
 // An entry window: how it is opened to include, and how its list window opens it to alter.
@@ -185,7 +184,6 @@ struct Janela {
     const char* rotulo;
     const char* entrada;
     const char* incluir; // gModo of an include
-    int secao;
     const char* listaAlterar; // the list window that opens it to alter
     std::function<void(ui::Form*)> escolher; // selects the memorial's row on the list window
     std::function<void(ui::Form*)> alterar;  // its "Alterar"
@@ -200,7 +198,6 @@ Janela efluente(const char* rotulo, const char* entrada, const char* incluir, in
     return {rotulo,
             entrada,
             incluir,
-            4,
             "frminvntaguar",
             [k](ui::Form* f) {
                 auto* n = como<frminvntaguar>(f);
@@ -213,26 +210,26 @@ Janela efluente(const char* rotulo, const char* entrada, const char* incluir, in
 
 const std::vector<Janela>& janelas() {
     static const std::vector<Janela> j = {
-        {"materias", "frmMateriaPrima", "Incluir_MP", 1, "frmMateriaPrimaConsl",
+        {"materias", "frmMateriaPrima", "Incluir_MP", "frmMateriaPrimaConsl",
          [](ui::Form* f) {
              auto* g = como<frmMateriaPrimaConsl>(f)->fgrProdt;
              if (g->Rows() > 1) g->setRow(1);
          },
          [](ui::Form* f) { como<frmMateriaPrimaConsl>(f)->cmdAlterar_Click(); }},
-        {"maquinas", "frmMaqnsEqptos", "Incluir_MaqnsEqupm", 1, "frmMaqnsEqptosConsl",
+        {"maquinas", "frmMaqnsEqptos", "Incluir_MaqnsEqupm", "frmMaqnsEqptosConsl",
          [](ui::Form* f) {
              auto* g = como<frmMaqnsEqptosConsl>(f)->fgrMaqnaEqupm;
              if (g->Rows() > 1) g->setRow(1);
          },
          [](ui::Form* f) { como<frmMaqnsEqptosConsl>(f)->cmdAlterar_Click(); }},
-        {"residuos", "frmResdu", "Incluir_Resdu", 1, "frmResduConsl",
+        {"residuos", "frmResdu", "Incluir_Resdu", "frmResduConsl",
          [](ui::Form* f) {
              auto* c = como<frmResduConsl>(f);
              c->optOperacao[0]->setValue(true);
              if (c->fgrResdu->Rows() > 1) c->fgrResdu->setRow(1);
          },
          [](ui::Form* f) { como<frmResduConsl>(f)->cmdAlterar_Click(); }},
-        {"fontes_ar", "frmFontesPolucAr", "Incluir_Processo", 2, "frmFontesPolucArConsl",
+        {"fontes_ar", "frmFontesPolucAr", "Incluir_Processo", "frmFontesPolucArConsl",
          [](ui::Form* f) {
              auto* c = como<frmFontesPolucArConsl>(f);
              if (c->fgrProces->Rows() > 1) c->fgrProces->setRow(1);
@@ -295,7 +292,7 @@ static void BM_EntryOpenInclude(benchmark::State& state) {
     const Janela& j = janelas().at(size_t(state.range(0)));
     Pasta pasta(state.range(1) != 0);
     Respostas respostas;
-    abrir(j.secao);
+    abrir();
     Conteudo c;
     for (auto _ : state) {
         abrirIncluir(j);
@@ -320,7 +317,7 @@ static void BM_EntryOpenAlter(benchmark::State& state) {
     Pasta pasta(state.range(1) != 0);
     if (!bench::memorialAceito(state, pasta.path(), 1, 1)) return;
     Respostas respostas;
-    abrir(j.secao);
+    abrir();
     Conteudo c;
     for (auto _ : state) {
         state.PauseTiming();
@@ -364,7 +361,7 @@ static void BM_QuickSearchKey(benchmark::State& state) {
     const Janela& j = janelas().at(ar ? 3 : 0);
     Pasta pasta(state.range(1) != 0);
     Respostas respostas;
-    abrir(j.secao);
+    abrir();
     abrirIncluir(j);
     ui::Form* w = aberta(j, j.incluir);
     ui::TextBox* caixa =
@@ -394,7 +391,7 @@ static void BM_KeywordSearch(benchmark::State& state) {
     const Janela& j = janelas().at(0);
     Pasta pasta(state.range(0) != 0);
     Respostas respostas;
-    abrir(j.secao);
+    abrir();
     abrirIncluir(j);
     auto* w = static_cast<frmMateriaPrima*>(aberta(j, j.incluir));
     w->OptPesquisa[1]->setValue(true);
@@ -419,7 +416,7 @@ static void BM_MemoryWindowOpen(benchmark::State& state) {
     const Janela& j = janelas().at(size_t(state.range(0)));
     Pasta pasta(state.range(1) != 0);
     Respostas respostas;
-    abrir(j.secao);
+    abrir();
     long antes = 0, aberto = 0;
     Conteudo c;
     for (auto _ : state) {

@@ -13,7 +13,6 @@ QDate gAinfrm;
 Value gDrazaosocil;
 Value gModoMemorial;
 Value gDobjto, gDcnae, gCcnae, gCnaeW, gSmicroepp;
-Value gSecoes;
 QString gModo;
 QString gImatriprimaprodt;
 QString gSubModo;
@@ -59,7 +58,6 @@ void resetGlobals() {
     Guardar_Identidade_Memorial(std::nullopt);
     gDrazaosocil = gModoMemorial = Value();
     gDobjto = gDcnae = gCcnae = gCnaeW = gSmicroepp = Value();
-    gSecoes = Value();
     gModo.clear();
     gImatriprimaprodt.clear();
     gSubModo.clear();

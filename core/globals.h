@@ -35,7 +35,6 @@ extern Value gCnaeW;
 extern Value gSmicroepp;
 
 // Data-entry sequence state
-extern Value gSecoes; // section mask: 1 fuels, 2 air sources, 4 water
 extern QString gModo;
 extern QString gImatriprimaprodt; // "M" raw materials, "P" products
 extern QString gSubModo;          // which part of an entry window the quick search feeds ("MP")

@@ -77,11 +77,7 @@ void Gravar_Situacao_Alterada(qint32 nmuncp, double nseqnc, bool dadosMudaram) {
     Escrever_Situacao(nmuncp, nseqnc, *situacao);
 }
 
-int Calcular_Secoes(qint32 nmuncp, double nseqnc, Value* mascara) {
-    return Calcular_Secoes(*gBanco, nmuncp, nseqnc, mascara);
-}
-
-int Calcular_Secoes(dao::Database& banco, qint32 nmuncp, double nseqnc, Value* mascara) {
+int Calcular_Secoes(dao::Database& banco, qint32 nmuncp, double nseqnc) {
     gSql = QStringLiteral("SELECT * FROM EMPRSQUEST where NMUNCP=? AND NSEQNC=?");
     dao::Recordset rs = banco.OpenRecordset(gSql, {nmuncp, nseqnc});
     QList<int> respondidas;
@@ -92,28 +88,21 @@ int Calcular_Secoes(dao::Database& banco, qint32 nmuncp, double nseqnc, Value* m
     rs.Close();
 
     int secoes = 0;
-    // The mask is summed where it is kept, so an error reading the question dictionary leaves
-    // there the bits added before it.
-    auto somar = [&](int bit) {
-        secoes += bit;
-        if (mascara) *mascara = Value(secoes);
-    };
-    somar(0);
     bool combs = false, ar = false, agua = false;
     for (int n : respondidas) {
         gSql = QStringLiteral("SELECT * FROM DICNRQUEST where NQUEST=?");
         dao::Recordset q = banco.OpenRecordset(gSql, {n});
         if (q.EOF_()) continue; // a question the dictionary lacks asks for no section
         if (!combs && sim(q.Fields(QStringLiteral("SCO")))) {
-            somar(1);
+            secoes += 1;
             combs = true;
         }
         if (!ar && sim(q.Fields(QStringLiteral("SAR")))) {
-            somar(2);
+            secoes += 2;
             ar = true;
         }
         if (!agua && sim(q.Fields(QStringLiteral("SAG")))) {
-            somar(4);
+            secoes += 4;
             agua = true;
         }
         q.Close();
@@ -212,10 +201,6 @@ QHash<int, int> Secoes_Das_Perguntas(dao::Database& banco) {
                                                       (sim(row.Field(3)) ? 4 : 0);
                      });
     return secoes;
-}
-
-void Secoes_Questionario() {
-    Calcular_Secoes(gNmuncp, gNseqnc, &gSecoes);
 }
 
 void Atualizar_Situacao() {

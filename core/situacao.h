@@ -10,24 +10,15 @@
 #include <QString>
 #include <functional>
 
-// Computes the section mask of the current memorial (gNmuncp, gNseqnc) from its questionnaire
-// answers and stores it in gSecoes: 1 fuels, 2 air sources, 4 water.
-void Secoes_Questionario();
-
 // Recomputes the completion status CSITCA of the current memorial (gNmuncp, gNseqnc) by the
-// memorial's judge (core/completude.h), with its own section mask (gSecoes is left as
-// it is). An incomplete memorial is set to 0; a complete one is raised from 0 or Null to 1 and otherwise
+// memorial's judge (core/completude.h), on its own road. An incomplete memorial is set to 0; a complete one is raised from 0 or Null to 1 and otherwise
 // keeps its status. A status that would not change is not written.
 void Atualizar_Situacao();
 
-// The section mask of any memorial (shared by the procedures above and by the chooser's
-// completeness sweep). A question the dictionary lacks asks for no section. With `mascara`, the
-// mask is also summed there: set to 0 once the answers are read and raised bit by bit, so that an
-// error in the question dictionary leaves the bits summed so far, and an error before it leaves
-// the previous value.
-int Calcular_Secoes(qint32 nmuncp, double nseqnc, vtq::Value* mascara = nullptr);
-// The same on another connection.
-int Calcular_Secoes(dao::Database& banco, qint32 nmuncp, double nseqnc, vtq::Value* mascara = nullptr);
+// The section mask of any memorial from its questionnaire answers: 1 fuels, 2 air sources, 4 water.
+// A question the dictionary lacks asks for no section. A memorial without its questionnaire row
+// raises "No current record." 3021.
+int Calcular_Secoes(dao::Database& banco, qint32 nmuncp, double nseqnc);
 
 // The road of the data-entry sequence: the optional sections (1 fuels, 2 air sources, 4 water:
 // balance and effluents) are reached only when the mask asks for them, and the inventory (8: raw

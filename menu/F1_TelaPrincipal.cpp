@@ -234,7 +234,6 @@ void F1_TelaPrincipal::Label3_Click() {
     }
     Trap trap;
     trap([] { gTipoMemorial = QStringLiteral("VTQ"); });
-    trap([] { gSecoes = 0; });
     trap([] { ui::Forms::get(QStringLiteral("frmVTQ"))->Show(); });
 }
 

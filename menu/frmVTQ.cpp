@@ -341,7 +341,6 @@ void frmVTQ::cmdContinuar_Click() {
         gModoMemorial = QStringLiteral("Alterar");
         gImatriprimaprodt = QStringLiteral("M");
     });
-    trap([] { Secoes_Questionario(); });
 
     // The request row of the memorial, found by its key and its registration date.
     dao::Recordset pedido;

@@ -110,14 +110,10 @@ void Verificar_Memorial(Trap& trap, LoteVarredura& lote, const QString& codigo,
         n = static_cast<qint32>(rt::Val(rt::Left(codigo, 3)));
         s = rt::Val(rt::Right(codigo, 6));
     });
-    trap([&] { Calcular_Secoes(n, s, &gSecoes); });
-    // The memorial's road (core/situacao.h): what the judge asks of it. The mask summed above where
-    // the road cannot be read and the handler goes on.
+    // The memorial's road (core/situacao.h): what the judge asks of it; the whole road where it
+    // cannot be read and the handler goes on.
     int estrada = kEstradaInteira;
-    trap([&] {
-        estrada = Estrada(static_cast<int>(gSecoes.toLongLong()), false);
-        estrada = Estrada_Do_Memorial(*gBanco, n, s);
-    });
+    trap([&] { estrada = Estrada_Do_Memorial(*gBanco, n, s); });
 
     // The memorial's judge, each check a step of the trap: a problem is shown at once, in its own
     // box, with nothing held uncommitted behind it.

@@ -251,7 +251,6 @@ void frmQuest::cmdOk_Click() {
 void frmQuest::cmdfechr_Click() {
     Trap trap;
     if (cmdfechr->Caption() == kContinuar) {
-        trap([&] { Secoes_Questionario(); });
         trap([&] {
             if (auto* atividade = janelaCadastro()->control<ui::TextBox>(QStringLiteral("txtdativd")))
                 atividade->setText(gDcnae.toString());

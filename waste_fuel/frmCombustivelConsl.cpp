@@ -589,9 +589,13 @@ void frmCombustivelConsl::cmdContinuar_Click() {
     if (!Verificar_Grade()) return;
     Trap trap;
     trap([&] { ui::setMousePointer(ui::vbHourglass); });
+    // The optional sections on the memorial's road as stored.
+    int secoes = 0;
+    trap([&] { secoes = Estrada_Atual() & ~kSecaoInventario; });
+    if (trap.stopped()) return;
     trap([&] { Unload(); });
     trap([&] {
-        switch (int(gSecoes.toLongLong())) {
+        switch (secoes) {
         case 1:
             mostrar(QStringLiteral("frmEntrg"));
             break;

@@ -330,10 +330,11 @@ void frmResduConsl::cmdContinuar_Click() {
     if (!Verificar_Grade()) return;
     Trap trap;
     trap([&] { ui::setMousePointer(ui::vbHourglass); });
-    trap([&] { Secoes_Questionario(); });
+    // The optional sections on the memorial's road as stored.
+    int secoes = 0;
+    trap([&] { secoes = Estrada_Atual() & ~kSecaoInventario; });
     if (trap.stopped()) return;
     trap([&] {
-        const int secoes = int(gSecoes.toLongLong());
         if (secoes == 1 || secoes == 3 || secoes == 5 || secoes == 7)
             mostrar(QStringLiteral("frmCombustivelConsl"));
         else if (secoes == 2 || secoes == 6)
@@ -342,7 +343,7 @@ void frmResduConsl::cmdContinuar_Click() {
             mostrar(QStringLiteral("frmBalancHidrc"));
     });
     trap([&] {
-        if (gSecoes.toLongLong() == 0) mostrar(QStringLiteral("frmEntrg"));
+        if (secoes == 0) mostrar(QStringLiteral("frmEntrg"));
     });
     trap([&] { Unload(); });
     ui::setMousePointer(ui::vbDefault);

@@ -922,8 +922,11 @@ void frmBalancHidrc::cmdContn_Click() {
 void frmBalancHidrc::cmdVoltr_Click() {
     Trap trap;
     trap([&] { ui::setMousePointer(ui::vbHourglass); });
+    // The optional sections on the memorial's road as stored.
+    int secoes = 0;
+    trap([&] { secoes = Estrada_Atual() & ~kSecaoInventario; });
+    if (trap.stopped()) return;
     trap([&] { Unload(); });
-    const qint64 secoes = gSecoes.toLongLong();
     trap([&] {
         if (secoes == 4) ui::Forms::get(QStringLiteral("frmResduConsl"))->Show();
     });

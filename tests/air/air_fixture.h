@@ -10,6 +10,7 @@
 #include "tests/menu/memoriais.h"
 #include "tests/support/events.h"
 #include "tests/support/frame_fixture.h"
+#include "tests/support/secoes.h"
 
 namespace airtest {
 
@@ -31,7 +32,7 @@ class AirFixture : public testsupport::FrameFixture {
         gNseqnc = kS;
         gAinfrm = kData;
         gDrazaosocil = QStringLiteral("Fundição Alfa");
-        gSecoes = 3;
+        testsupport::Gravar_Secoes(kN, kS, 3);
         zerarLinhasListas();
     }
 

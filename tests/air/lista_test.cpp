@@ -79,7 +79,8 @@ TEST_F(ListaTest, AFailedPlaceholderInsertOpensNoEntryWindow) {
     EXPECT_EQ(ui::mousePointer(), ui::vbDefault);
 }
 
-// Leaving the section: the placeholder without processes goes, the mask decides the window.
+// Leaving the section: the placeholder without processes goes, the road as stored decides the
+// window.
 TEST_F(ListaTest, LeavingRemovesAnEmptyPlaceholderAndFollowsTheMask) {
     struct Caso {
         int secoes;
@@ -104,7 +105,7 @@ TEST_F(ListaTest, LeavingRemovesAnEmptyPlaceholderAndFollowsTheMask) {
         SCOPED_TRACE(testing::Message() << c.secoes << (c.continuar ? " Continuar" : " Voltar"));
         exec("DELETE FROM ARCHAMN");
         chamine(999);
-        gSecoes = c.secoes;
+        testsupport::Gravar_Secoes(gNmuncp, gNseqnc, c.secoes);
         frmFontesPolucArConsl* w = abrirLista();
         (c.continuar ? w->cmdContinuar : w->cmdVoltar)->click();
         processar();
@@ -372,7 +373,6 @@ TEST_F(GradesTest, ADeleteMarksTheStatusAndThePlaceholderAloneDoesNot) {
     m.basicos(200, 1, kData);
     gNmuncp = 200;
     alvosSimples();
-    gSecoes = 0;
     w = abrirLista();
     w->cmdIncluir->click();
     processar();

@@ -76,7 +76,6 @@ TEST_F(PalavrasTest, AProcessOnAGoneMaterialIsIncludedAgainAsTheWordsSay) {
     exec("UPDATE AR SET CMATRIPRIMA = 99990001 WHERE NMUNCP = 150");
     gNmuncp = 150;
     gNseqnc = 15;
-    gSecoes = 7;
     exec("UPDATE EMPRS SET CCEP = 13460100 WHERE NMUNCP = 150"); // a CEP of its municipality
     ASSERT_EQ(texto(Lacunas_Memorial(*gBanco, 150, 15)), "");
 

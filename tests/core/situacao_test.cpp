@@ -51,14 +51,14 @@ TEST_F(SituacaoTest, SectionMaskSumsEachSectionOnce) {
         db->memorial(10, s, "Empresa", 0, 0, c.sim);
         gNmuncp = 10;
         gNseqnc = s;
-        gSecoes = 99;
-        Secoes_Questionario();
-        EXPECT_EQ(gSecoes.toLongLong(), c.mask);
+        EXPECT_EQ(Calcular_Secoes(*gBanco, 10, s), c.mask);
+        // The road the windows walk: the inventory, then those sections.
+        EXPECT_EQ(Estrada_Atual(), c.mask | kSecaoInventario);
     }
 }
 
-// A memorial without its questionnaire row fails and keeps the previous mask; a question the
-// dictionary lacks (an imported memorial's) asks for no section.
+// A memorial without its questionnaire row fails, and the windows walk the whole road for it; a
+// question the dictionary lacks (an imported memorial's) asks for no section.
 TEST_F(SituacaoTest, SectionMaskWithoutQuestionnaireFailsAndAQuestionTheDictionaryLacksAddsNothing) {
     // Question 8 is answered but missing from the dictionary.
     db->memorial(10, 2, "Empresa", 0, 0, {2, 3, 8});
@@ -66,26 +66,25 @@ TEST_F(SituacaoTest, SectionMaskWithoutQuestionnaireFailsAndAQuestionTheDictiona
     struct Case {
         int s;
         bool falha;
-        int mask; // gSecoes afterwards, from 5
+        int estrada; // the road the windows walk
     } cases[] = {
-        {1, true, 5},  // no questionnaire row: the previous mask stays
-        {2, false, 3}, // fuels and air
-        {3, false, 0}, // no section
+        {1, true, kEstradaInteira},        // no questionnaire row: the road is not known
+        {2, false, 3 | kSecaoInventario}, // fuels and air
+        {3, false, kSecaoInventario},     // no section
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.s);
         gNmuncp = 10;
         gNseqnc = c.s;
-        gSecoes = 5;
         bool falhou = false;
         try {
-            Secoes_Questionario();
+            Calcular_Secoes(*gBanco, 10, c.s);
         } catch (const dao::DaoError& e) {
             falhou = true;
             EXPECT_EQ(e.number, dao::errNoCurrentRecord);
         }
         EXPECT_EQ(falhou, c.falha);
-        EXPECT_EQ(gSecoes.toLongLong(), c.mask);
+        EXPECT_EQ(Estrada_Atual(), c.estrada);
     }
 }
 
@@ -164,29 +163,25 @@ TEST_F(SituacaoTest, CompletionStatusFollowsSituationSectionsAndStoredStatus) {
         if (c.rows & Despejo) db->despejo(20, s);
         gNmuncp = 20;
         gNseqnc = s;
-        // Whatever mask was computed last (here: none at all) does not decide.
-        gSecoes = 0;
         Atualizar_Situacao();
         const Value got = db->situacao(20, s);
         if (c.expected.isNull())
             EXPECT_TRUE(got.isNull()) << got.toString().toStdString();
         else
             EXPECT_EQ(got.toLongLong(), c.expected.toLongLong());
-        EXPECT_EQ(gSecoes.toLongLong(), 0);
         EXPECT_TRUE(gTransacao.isEmpty());
         EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
     }
 }
 
 TEST_F(SituacaoTest, CompletionStatusJudgesOnlyTheMemorialItExamines) {
-    // The mask left by another memorial (7: every section) does not make this one incomplete.
+    // The road of the memorial current before (every section) does not make this one incomplete.
     db->memorial(30, 1, "Outra", 0, 0, {6});
     db->memorial(30, 2, "Esta", 0);
     db->basicos(30, 2);
     gNmuncp = 30;
     gNseqnc = 1;
-    Secoes_Questionario();
-    ASSERT_EQ(gSecoes.toLongLong(), 7);
+    ASSERT_EQ(Estrada_Atual(), kEstradaInteira);
     gNseqnc = 2;
     Atualizar_Situacao();
     EXPECT_EQ(db->situacao(30, 2).toLongLong(), 1);

@@ -278,7 +278,7 @@ TEST_F(EntregaTest, CloseRecomputesTheStatusAndReturnsToTheChooser) {
     EXPECT_EQ(db->situacao(12, 3).toLongLong(), 0);
 }
 
-// Back along the memorial's road as stored, whatever mask another window left in gSecoes.
+// Back along the memorial's road as stored.
 TEST_F(EntregaTest, BackGoesToTheSectionTheRoadNames) {
     db->limparPerguntas();
     db->pergunta(2, true, false, false);
@@ -303,7 +303,6 @@ TEST_F(EntregaTest, BackGoesToTheSectionTheRoadNames) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.nsitca).arg(c.mascara).toStdString());
         db->exec("UPDATE EMPRSQUEST SET NSITCA=?, SQUEST02=?, SQUEST03=?, SQUEST04=? WHERE NMUNCP=12 AND NSEQNC=3",
                  {c.nsitca, (c.mascara & 1) != 0, (c.mascara & 2) != 0, (c.mascara & 4) != 0});
-        gSecoes = 7 - c.mascara;
         frmEntrg* w = abrir();
         rec.clear();
         for (int i = 0; i < 3; ++i) rec.answer(ui::vbNo);

@@ -325,7 +325,8 @@ TEST_P(PreenchimentoDeNovo, BringsTheFrameToTheFrontAsItIs) {
     ui::Form* moldura = abrirMoldura();
     ASSERT_NE(moldura, nullptr);
     ASSERT_NE(tela::chegar(testsupport::continuar(c.vezes, {}), QLatin1String(c.janela)), nullptr);
-    const qint64 secoes = gSecoes.toLongLong();
+    const qint32 nmuncp = gNmuncp;
+    const double nseqnc = gNseqnc;
 
     clicar(menu->Label3);
     EXPECT_TRUE(esperar([&] { return QApplication::activeWindow() == moldura; }, "the frame in front"));
@@ -333,7 +334,8 @@ TEST_P(PreenchimentoDeNovo, BringsTheFrameToTheFrontAsItIs) {
     ASSERT_NE(ativa, nullptr) << "the frame shows nothing";
     EXPECT_EQ(ativa->formName(), QLatin1String(c.janela));
     EXPECT_FALSE(ui::Forms::isLoaded(QStringLiteral("frmVTQ")));
-    EXPECT_EQ(gSecoes.toLongLong(), secoes);
+    EXPECT_EQ(gNmuncp, nmuncp);
+    EXPECT_EQ(gNseqnc, nseqnc);
 
     ASSERT_NE(tela::chegar({QLatin1String(c.botao)}, QLatin1String(c.seguinte)), nullptr);
     EXPECT_EQ(caixas.textos, QStringList());

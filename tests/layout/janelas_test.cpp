@@ -131,7 +131,6 @@ class JanelasTest : public testsupport::FrameFixture {
         gNseqnc = 1;
         gAinfrm = QDate(2024, 3, 15);
         gDrazaosocil = QStringLiteral("Metalúrgica Exemplo Ltda");
-        gSecoes = 7;
     }
     static void processar() {
         testsupport::processEvents();

@@ -71,7 +71,6 @@ class ChaminePlaceholderTest : public testsupport::MenuFixture {
         gNseqnc = kS;
         gAinfrm = QDate(2024, 3, 15);
         gDrazaosocil = QStringLiteral("ALFA S/A");
-        Secoes_Questionario();
         ui::Forms::unload(QStringLiteral("frmVTQ"));
         ui::Forms::get(QStringLiteral("frmFontesPolucArConsl"))->Show();
         processar();
@@ -238,7 +237,6 @@ TEST_F(ChaminePlaceholderTest, AStackLeftWithoutProcessesDoesNotFillTheAirSectio
     gNmuncp = kN;
     gNseqnc = kS;
     gAinfrm = QDate(2024, 3, 15);
-    Secoes_Questionario();
     ui::Forms::unload(QStringLiteral("frmVTQ"));
     ui::Forms::get(QStringLiteral("frmFontesPolucArConsl"))->Show();
     processar();

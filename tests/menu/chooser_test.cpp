@@ -3,6 +3,7 @@
 #include "core/derivados.h"
 #include "core/globals.h"
 #include "core/mdiform.h"
+#include "core/situacao.h"
 #include "menu/F1_TelaPrincipal.h"
 #include "menu/frmVTQ.h"
 #include "platform/apppath.h"
@@ -358,7 +359,6 @@ TEST_F(ChooserTest, AlterarOpensTheRequestWindowWithTheRowsMemorial) {
 TEST_F(ChooserTest, ContinuarWithoutCompanySituationOpensTheRawMaterialList) {
     db->memorial(1, 1, "Alfa", 0, 0, {2, 4});
     MsgBoxRecorder rec;
-    gSecoes = 0;
     frmVTQ* w = abrir();
     w->cmdContinuar->click();
     EXPECT_EQ(gModoMemorial.toString(), "Alterar");
@@ -367,7 +367,7 @@ TEST_F(ChooserTest, ContinuarWithoutCompanySituationOpensTheRawMaterialList) {
     EXPECT_EQ(gAinfrm, QDate(2024, 3, 15));
     EXPECT_EQ(gDrazaosocil.toString(), "Alfa");
     EXPECT_EQ(gImatriprimaprodt, "M");
-    EXPECT_EQ(gSecoes.toLongLong(), 5);
+    EXPECT_EQ(Estrada_Atual(), 5 | kSecaoInventario);
     EXPECT_TRUE(aberta("frmMateriaPrimaConsl"));
     EXPECT_FALSE(ui::Forms::isLoaded("frmVTQ"));
     EXPECT_FALSE(ui::Forms::isLoaded("frmVTQCadast"));
@@ -707,7 +707,6 @@ TEST_F(ChooserTest, TelaInicialReportsEachGapWritesStatusAndFlagsAndClosesTheFra
         EXPECT_EQ(flag("SINVNTAGUA"), s == 4 || s == 5 || s == 9);
         EXPECT_EQ(flag("SINVNTRESDU"), s != 2);
     }
-    EXPECT_EQ(gSecoes.toLongLong(), 4); // the mask of the last memorial
     QApplication::processEvents();
     EXPECT_FALSE(ui::Forms::isLoaded("MDIForm1"));
     EXPECT_FALSE(ui::Forms::isLoaded("frmVTQ"));

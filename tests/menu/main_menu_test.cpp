@@ -114,14 +114,12 @@ TEST_F(MainMenuTest, FillingTheMemorialOpensTheFrameOnceAndShowsTheChooser) {
     ProgramFolder folder;
     MsgBoxRecorder rec;
     F1_TelaPrincipal* menu = load();
-    gSecoes = 5;
     menu->Label3_Click();
     auto* frame = qobject_cast<MDIForm1*>(ui::Forms::loaded("MDIForm1"));
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->Caption(), "Dossivar - [VTQ]");
     ASSERT_TRUE(gBanco && gBanco->isOpen());
     EXPECT_EQ(gTipoMemorial.toString(), "VTQ");
-    EXPECT_EQ(gSecoes.toLongLong(), 0);
     ui::Form* chooser = ui::Forms::loaded("frmVTQ");
     ASSERT_TRUE(chooser);
     EXPECT_TRUE(chooser->Visible());
@@ -130,12 +128,10 @@ TEST_F(MainMenuTest, FillingTheMemorialOpensTheFrameOnceAndShowsTheChooser) {
     // Again while the frame shows its windows: the same frame as it is, the same connection, and
     // nothing those windows use is reset.
     auto connection = gBanco;
-    gSecoes = 7;
     menu->Label3_Click();
     EXPECT_EQ(ui::Forms::loaded("MDIForm1"), frame);
     EXPECT_EQ(ui::Forms::loaded("frmVTQ"), chooser);
     EXPECT_EQ(gBanco, connection);
-    EXPECT_EQ(gSecoes.toLongLong(), 7);
     EXPECT_EQ(gTipoMemorial.toString(), "VTQ");
 }
 

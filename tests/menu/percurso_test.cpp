@@ -39,7 +39,6 @@ class PercursoTest : public testsupport::FrameFixture {
         gNseqnc = 1;
         gAinfrm = QDate(2024, 3, 15);
         gDrazaosocil = QStringLiteral("Metalúrgica Exemplo Ltda");
-        gSecoes = 7;
         // The chooser unloads itself when it opens a memorial.
         ui::Forms::unload(QStringLiteral("frmVTQ"));
         testsupport::processEvents();

@@ -1,5 +1,6 @@
 // The questionnaire: the questions with their boxes, the answers loaded and stored, the keys,
 // the change check and the ways on to registration or back to the chooser.
+#include "core/situacao.h"
 #include "tests/request/request_fixture.h"
 
 #include "platform/controls.h"
@@ -81,7 +82,6 @@ TEST_F(QuestTest, EnterAndSpaceToggleTheSelectedRowAndTheChangeCheckFollows) {
 TEST_F(QuestTest, OkStoresEveryAnswerAndCaptionsRegistration) {
     memorial(150, 15, QStringLiteral("RENOVAÇÃO"));
     exec("UPDATE EMPRSQUEST SET SQUEST01=1, SQUEST02=1 WHERE NMUNCP=150");
-    gSecoes = 0;
     frmQuest* w = abrir(150, 15);
     w->chk[0]->setValue(0);
     w->chk[2]->setValue(1);
@@ -92,7 +92,6 @@ TEST_F(QuestTest, OkStoresEveryAnswerAndCaptionsRegistration) {
     ASSERT_NE(cadastro, nullptr);
     EXPECT_TRUE(cadastro->Visible());
     EXPECT_EQ(cadastro->Caption(), QStringLiteral("Dossivar - Inclusão"));
-    EXPECT_EQ(gSecoes.toLongLong(), 0); // OK does not recompute the mask
 }
 
 TEST_F(QuestTest, OkOnARegisteredCompanySaysAlteracao) {
@@ -117,13 +116,12 @@ TEST_F(QuestTest, OkThatFindsNoRequestRowSaysSoAndKeepsTheAnswers) {
     EXPECT_FALSE(ui::Forms::isLoaded(QStringLiteral("frmVTQCadast")));
 }
 
-TEST_F(QuestTest, ContinuarRecomputesTheSectionMaskFromTheStoredAnswers) {
+TEST_F(QuestTest, ContinuarOpensTheRegistrationOnTheRoadAsStored) {
     memorial(150, 15, QStringLiteral("RENOVAÇÃO"));
     exec("UPDATE EMPRSQUEST SET SQUEST02=1, SQUEST04=1 WHERE NMUNCP=150");
-    gSecoes = 0;
     frmQuest* w = abrir(150, 15);
     w->cmdfechr->click();
-    EXPECT_EQ(gSecoes.toLongLong(), 5);
+    EXPECT_EQ(Estrada_Atual(), 5 | kSecaoInventario);
     EXPECT_EQ(questionario(), nullptr);
     EXPECT_EQ(ui::Forms::loaded(QStringLiteral("frmVTQCadast"))->Caption(),
               QStringLiteral("Informações Cadastrais - Inclusão"));

@@ -7,6 +7,7 @@
 // the judge finds "OK" is one the list lets the user leave.
 #include "core/completude.h"
 #include "tests/support/msgbox_recorder.h"
+#include "tests/support/secoes.h"
 #include "tests/transfer/janelas_fixture.h"
 #include "tests/transfer/transfer_fixture.h"
 #include "transfer/exportacao.h"
@@ -163,7 +164,9 @@ TEST_P(LinhasDasListasTest, TheListTheImportAndTheJudgeAgree) {
         gNmuncp = nmuncp;
         gNseqnc = nseqnc;
         gAinfrm = data;
-        gSecoes = 0; // the list's "Continuar" then only closes it
+        // Its questionnaire asking for no section past the list: the list's "Continuar" then only
+        // closes it.
+        testsupport::Gravar_Secoes(nmuncp, nseqnc, 0);
         ui::Forms::get(QStringLiteral("frmCombustivelConsl"))->Show();
         QApplication::processEvents();
         auto* lista = qobject_cast<frmCombustivelConsl*>(ui::Forms::loaded(QStringLiteral("frmCombustivelConsl")));

@@ -296,7 +296,6 @@ TEST_F(CombustiveisTest, GateStopsLeavingWhileAFuelOtherThanNaturalGasLacksStora
     combustivel(42, 1, Value::null());
     auto* lista = mostrar<frmCombustivelConsl>("frmCombustivelConsl");
     ASSERT_EQ(lista->fgrCombs->Rows(), 4);
-    gSecoes = 3;
     rec.answer(ui::vbOK);
     lista->cmdContinuar->click();
     EXPECT_EQ(rec.prompts(), QStringList{QStringLiteral("Preenchimento Obrigatório da Estocagem.")});

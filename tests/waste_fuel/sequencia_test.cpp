@@ -8,29 +8,26 @@ namespace {
 
 using SequenciaTest = WasteFuelFixture;
 
-TEST_F(SequenciaTest, ContinuarFromTheWasteListRecomputesTheMaskAndShowsTheNextSection) {
+TEST_F(SequenciaTest, ContinuarFromTheWasteListShowsTheNextSectionOfTheStoredRoad) {
     const QString esperado[8] = {"frmEntrg",           "frmCombustivelConsl", "frmFontesPolucArConsl",
                                  "frmCombustivelConsl", "frmBalancHidrc",      "frmCombustivelConsl",
                                  "frmFontesPolucArConsl", "frmCombustivelConsl"};
     for (int mascara = 0; mascara < 8; ++mascara) {
         respostas(mascara);
-        gSecoes = 99; // whatever the mask was, the list recomputes it from the answers
         auto* lista = mostrar<frmResduConsl>("frmResduConsl");
         lista->cmdContinuar->click();
         processar();
-        EXPECT_EQ(gSecoes.toLongLong(), mascara);
         EXPECT_EQ(aberta<frmResduConsl>("frmResduConsl"), nullptr) << mascara;
         EXPECT_EQ(visiveis(), QStringList{esperado[mascara]}) << mascara;
         fecharJanelas();
     }
 }
 
-TEST_F(SequenciaTest, ContinuarFromTheFuelListFollowsTheMaskWithoutRecomputingIt) {
-    respostas(0); // the stored answers would say "no fuels": the fuel list does not look
+TEST_F(SequenciaTest, ContinuarFromTheFuelListFollowsTheStoredRoad) {
     const char* esperado[8] = {nullptr, "frmEntrg", nullptr, "frmFontesPolucArConsl", nullptr, "frmBalancHidrc",
                                nullptr, "frmFontesPolucArConsl"};
     for (int mascara = 0; mascara < 8; ++mascara) {
-        gSecoes = mascara;
+        respostas(mascara);
         auto* lista = mostrar<frmCombustivelConsl>("frmCombustivelConsl");
         lista->cmdContinuar->click();
         processar();

@@ -9,6 +9,7 @@
 #include "platform/runtime.h"
 #include "tests/support/msgbox_recorder.h"
 #include "tests/support/program_folder.h"
+#include "tests/support/secoes.h"
 #include "waste_fuel/frmCombustivel.h"
 #include "waste_fuel/frmCombustivelConsl.h"
 #include "waste_fuel/frmResdu.h"
@@ -71,10 +72,8 @@ class WasteFuelFixture : public ::testing::Test {
              "VALUES (?,?,?,0,0,?,?,?)",
              {n, s, kData, bool(mascara & 1), bool(mascara & 2), bool(mascara & 4)});
     }
-    void respostas(int mascara) {
-        exec("UPDATE EMPRSQUEST SET SQUEST02 = ?, SQUEST03 = ?, SQUEST04 = ? WHERE NMUNCP = ? AND NSEQNC = ?",
-             {bool(mascara & 1), bool(mascara & 2), bool(mascara & 4), gNmuncp, gNseqnc});
-    }
+    // The current memorial's answers, for the sections of `mascara`.
+    static void respostas(int mascara) { testsupport::Gravar_Secoes(gNmuncp, gNseqnc, mascara); }
     // Makes a memorial the current one, as the chooser does.
     static void usar(int n, int s) {
         gNmuncp = n;

@@ -5,6 +5,7 @@
 #include "platform/runtime.h"
 #include "tests/menu/memoriais.h"
 #include "tests/support/frame_fixture.h"
+#include "tests/support/secoes.h"
 #include "water/frmBalancHidrc.h"
 
 #include <QAbstractButton>
@@ -57,15 +58,15 @@ class BalancoFixture : public testsupport::FrameFixture {
                      {kN, kS, kData, vazao, vazao});
     }
 
-    // Opens the window for the memorial as a section list does: the current memorial and section
-    // mask set, the window shown through the registry.
+    // Opens the window for the memorial as a section list does: the current memorial set, its
+    // questionnaire answered for the sections `secoes`, the window shown through the registry.
     frmBalancHidrc* abrir(int secoes = 4) {
         ui::Forms::unload(QStringLiteral("frmVTQ"));
         gNmuncp = kN;
         gNseqnc = kS;
         gAinfrm = kData;
         gDrazaosocil = QStringLiteral("Metalúrgica Exemplo Ltda");
-        gSecoes = secoes;
+        testsupport::Gravar_Secoes(kN, kS, secoes);
         auto* w = ui::Forms::get<frmBalancHidrc>(QStringLiteral("frmBalancHidrc"));
         w->Show();
         ativar();

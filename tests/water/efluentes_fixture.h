@@ -29,13 +29,12 @@ class EfluentesFixture : public testsupport::FrameFixture {
         exec("INSERT INTO EMPRSINVNT (NMUNCP, NSEQNC, AINFRM, SINVNTAGUA) VALUES (?,?,?,0)", {n, s, kData});
     }
 
-    // The memorial current as the chooser leaves it, with the water section asked for.
+    // The memorial current as the chooser leaves it.
     void abrirMemorial(int n, int s) {
         gNmuncp = n;
         gNseqnc = s;
         gAinfrm = kData;
         gDrazaosocil = ler("SELECT DRAZAOSOCIL FROM EMPRS WHERE NMUNCP=? AND NSEQNC=?", {n, s});
-        gSecoes = 4;
         zerarLinhasListas();
     }
 
