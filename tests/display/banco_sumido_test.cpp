@@ -108,7 +108,9 @@ TEST_P(BancoSumido, ASaveSaysTheFileIsGoneKeepsTheTextAndWritesOnceItIsBack) {
         ASSERT_NE(tela::chegar(c.passos, QLatin1String(c.janela)), nullptr) << caixas.textos.join(" | ").toStdString();
         janela = tela::ativa(QLatin1String(c.janela));
         ASSERT_NE(janela, nullptr);
-        if (c.preparar) ASSERT_NO_FATAL_FAILURE(c.preparar(janela));
+        if (c.preparar) {
+            ASSERT_NO_FATAL_FAILURE(c.preparar(janela));
+        }
         caixa = tela::caixa(janela, QLatin1String(c.caixa));
         ASSERT_NE(caixa, nullptr);
         tela::clicar(caixa);

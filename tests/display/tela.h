@@ -104,11 +104,16 @@ inline ::testing::AssertionResult esperarPosta(const QWidget* janela) {
 }
 
 // Activates the window and waits until it holds the window system's input focus (see comFoco())
-// and the window manager has done placing it.
+// and the window manager has done placing it, and until the program has run the Activate it owes
+// a window it showed (that waits for the window to come on the screen, and may move the focus):
+// a click or a key the test then gives lands where a user's would, after it.
 inline void ativar(QWidget* janela) {
     janela->activateWindow();
     ASSERT_TRUE(esperarFoco(janela));
     ASSERT_TRUE(esperarPosta(janela));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ui::Forms::activationPending(); }, prazo(10000)))
+        << "the Activate of a window shown never ran";
+    testsupport::processarAteMarcador();
 }
 
 // A window the program shows, or raises again, of itself (the window manager gives it the focus
