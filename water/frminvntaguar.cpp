@@ -1,5 +1,6 @@
 #include "water/frminvntaguar.h"
 
+#include "core/banco.h"
 #include "core/caixas.h"
 #include "core/conversao.h"
 #include "core/derivados.h"
@@ -218,6 +219,12 @@ void frminvntaguar::Atualizar_Grades() {
     trap([&] {
         if (!mModos.contains(gModo)) gModo = QStringLiteral("D");
     });
+    // A file put in place of, or taken from, the one the connection reads is taken first, as the
+    // other lists do: its state is told once and no grid shows another file's rows.
+    if (!trap([&] {
+            if (gBanco) Exigir_Legivel(*gBanco);
+        }))
+        return;
     trap([&] { Exibir_Despejos(); });
     trap([&] { Exibir_Parametros(); });
     trap([&] { Exibir_Tratamentos(); });

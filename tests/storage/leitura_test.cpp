@@ -155,9 +155,7 @@ std::vector<Caso> casos() {
     std::vector<Caso> r;
     for (const Janela& j : kJanelas)
         for (const Estado e : {Estado::Esvaziado, Estado::Danificado, Estado::Removido})
-            // The effluents' navigator reads its rows itself, without a list helper: a file removed
-            // from its folder is still read as it was (its rows are shown, none taken for lost).
-            if (e != Estado::Removido || j.continuar != 8) r.push_back({j, e});
+            r.push_back({j, e});
     return r;
 }
 
