@@ -103,6 +103,13 @@ inline ::testing::AssertionResult esperarPosta(const QWidget* janela) {
            << texto(w->geometry());
 }
 
+// A user clicks a window once it is on the screen, and the program runs the Activate it owes a
+// window it showed as the window comes there (the Activate may move the focus): a click waits for
+// it. Nothing runs when none is owed.
+inline void aposAtivacaoDevida() {
+    (void)QTest::qWaitFor([] { return !ui::Forms::activationPending(); }, prazo(10000));
+}
+
 // Activates the window and waits until it holds the window system's input focus (see comFoco())
 // and the window manager has done placing it, and until the program has run the Activate it owes
 // a window it showed (that waits for the window to come on the screen, and may move the focus):
@@ -111,8 +118,8 @@ inline void ativar(QWidget* janela) {
     janela->activateWindow();
     ASSERT_TRUE(esperarFoco(janela));
     ASSERT_TRUE(esperarPosta(janela));
-    ASSERT_TRUE(QTest::qWaitFor([] { return !ui::Forms::activationPending(); }, prazo(10000)))
-        << "the Activate of a window shown never ran";
+    aposAtivacaoDevida();
+    ASSERT_FALSE(ui::Forms::activationPending()) << "the Activate of a window shown never ran";
     testsupport::processarAteMarcador();
 }
 
@@ -359,6 +366,7 @@ inline void enviar(const QStringList& args, const QWidget* para) {
 // release to whatever window is under the pointer there. Waits until the program has had the
 // release, or a box has come up.
 inline void clicar(QWidget* w) {
+    aposAtivacaoDevida();
     const QPoint p = w->mapToGlobal(w->rect().center());
     const int antes = soltas().botoes;
     const QStringList args{QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
@@ -427,12 +435,14 @@ inline QPoint naJanela(const QWidget* w, QPoint p) {
 }
 
 inline void clicar(QWidget* w) {
+    aposAtivacaoDevida();
     QTest::mouseClick(nativa(w), Qt::LeftButton, {}, naJanela(w, w->rect().center()));
     eventos();
 }
 
 // The middle of a list's entry, brought into view first.
 inline QPoint entrada(ui::ListBox* lista, const QString& texto) {
+    aposAtivacaoDevida();
     QList<int> achados;
     for (int i = 0; i < lista->ListCount(); ++i)
         if (lista->List(i) == texto) achados << i;
