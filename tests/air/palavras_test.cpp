@@ -36,7 +36,7 @@ TEST_F(PalavrasTest, EveryBoxARefusalSaysToCorrectIsOpenInTheAlteration) {
     chamine(5);
     processo(1010, 1, 100, 5);
     ecp(1010, 1, 100, 10, 1);
-    for (const QString tabela : {QStringLiteral("AR"), QStringLiteral("ARECP")}) {
+    for (const QString& tabela : {QStringLiteral("AR"), QStringLiteral("ARECP")}) {
         SCOPED_TRACE(tabela.toStdString());
         frmFontesPolucArConsl* l = abrirLista();
         if (tabela == QLatin1String("ARECP")) {

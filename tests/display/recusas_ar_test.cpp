@@ -98,38 +98,6 @@ class NoAr : public airtest::AirFixture {
         moldura = ui::Forms::get(QStringLiteral("MDIForm1"));
         ASSERT_NO_FATAL_FAILURE(tela::ativar(moldura));
     }
-    static void sair(QWidget* para) {
-        para->setFocus();
-        processar();
-    }
-    // A whole process composed through the searches, ready to be included.
-    frmFontesPolucAr* comporProcesso() {
-        frmFontesPolucAr* e = incluirProcesso();
-        if (!e) return nullptr;
-        e->txtdProces->typeText(QStringLiteral("sec\n"));
-        processar();
-        e->txtdFonteConsl->typeText(QStringLiteral("forno\n"));
-        processar();
-        e->txtqCapcdFonte->typeText(QStringLiteral("12.5"));
-        sair(e->txtqFonte);
-        e->txtdUniddFonte->typeText(QStringLiteral("kcal\n"));
-        processar();
-        e->txtqFonte->typeText(QStringLiteral("3"));
-        sair(e->lstdProces);
-        e->txtdMatrlConsl->typeText(QStringLiteral("cal\n"));
-        processar();
-        e->txtqMatriPrima->typeText(QStringLiteral("1500,75"));
-        sair(e->lstdProces);
-        e->txtdUniddMatrl->typeText(QStringLiteral("tone\n"));
-        processar();
-        e->txtqTeorS->typeText(QStringLiteral("1,5"));
-        sair(e->txtqPerdoFuncmHora);
-        e->txtqPerdoFuncmHora->typeText(QStringLiteral("8"));
-        sair(e->txtqPerdoFuncmDia);
-        e->txtqPerdoFuncmDia->typeText(QStringLiteral("250"));
-        sair(e->txtqTeorS);
-        return e;
-    }
     QWidget* moldura = nullptr;
 };
 

@@ -304,12 +304,13 @@ TEST_P(NomeadosTest, ARowAProcessNamesIsKeptAndNoNewItemTakesItsCode) {
               1)
         << "the new item is stored, code " << novo;
     for (const Nomeia& r : kNomeiam)
-        if (tabela == QLatin1String(r.referida))
+        if (tabela == QLatin1String(r.referida)) {
             EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=?").arg(QLatin1String(r.tabela),
                                                                                      QLatin1String(r.coluna)),
                              {novo}),
                       0)
                 << "code " << novo << " is one a row of " << r.tabela << " names";
+        }
     EXPECT_EQ(mudados(nomeadosAntes), "");
     EXPECT_EQ(situacao(), "1");
 }
@@ -401,8 +402,9 @@ TEST_P(NomeadoTarde, TheDeleteJudgesTheFileItWritesAndIsRefused) {
 
     rec.clear();
     rec.onShown = [&](const testsupport::ShownBox& b) {
-        if (!c.copia && b.prompt.startsWith(QStringLiteral("Confirma")))
+        if (!c.copia && b.prompt.startsWith(QStringLiteral("Confirma"))) {
             EXPECT_EQ(testsupport::OutroPrograma::gravar(arquivo, processo).toStdString(), "");
+        }
     };
     rec.answer(ui::vbYes).answer(ui::vbOK);
     clicar(excluir);

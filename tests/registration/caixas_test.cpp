@@ -268,7 +268,9 @@ TEST_P(CadaEdicao, TheOkSaysWhatTheDeclarationsSayAndStoresNothing) {
     // Told where it was typed, or by "OK".
     EXPECT_EQ(vistos.first().toStdString(), std::string(e.mensagem)) << vistos.join(" | ").toStdString();
     EXPECT_FALSE(vistos.contains(kAlterado)) << vistos.join(" | ").toStdString();
-    if (antes == 0) EXPECT_EQ(focado().toStdString(), std::string(e.foco));
+    if (antes == 0) {
+        EXPECT_EQ(focado().toStdString(), std::string(e.foco));
+    }
     EXPECT_EQ(linha("EMPRS"), empresa);
     EXPECT_EQ(linha("EMPRSINVNT"), inventario);
     EXPECT_EQ(linha("AGUA"), agua);

@@ -441,8 +441,9 @@ TEST_F(Salvar, AStaffLoweredBelowTheSewagesRecirculationIsRefusedOnlyOnTheDischa
             EXPECT_EQ(mostradas.toStdString(), "Confirma Alterações? | Alterado com Sucesso");
             EXPECT_EQ(produtivos, c.produtivosDepois);
             // A parameter the road does not reach keeps the loads it had until it is reached.
-            if (c.semConversao)
+            if (c.semConversao) {
                 EXPECT_EQ(ler("SELECT QCARGABRUTA FROM AGUAPOLNT WHERE NMUNCP=350 AND NSEQNC=?", {s}).toDouble(), 77);
+            }
             EXPECT_EQ(janela(), nullptr);
             EXPECT_NE(ui::Forms::loaded(QString::fromLatin1(c.seguinte)), nullptr);
         }

@@ -9,10 +9,10 @@
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
 #include "tests/menu/memoriais.h"
+#include "tests/storage/memorial_na_pasta.h"
 #include "tests/support/events.h"
 #include "tests/support/maos.h"
 #include "tests/support/percurso.h"
-#include "tests/support/program_folder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,8 +27,6 @@ namespace {
 using testsupport::botao;
 using testsupport::continuar;
 using namespace testsupport::maos;
-
-constexpr int kN = 350, kS = 15;
 
 // Every box shown, answered OK (No to a question).
 class Caixas : public ui::MsgBoxHandler {
@@ -74,23 +72,8 @@ void PrintTo(const Caso& c, std::ostream* os) {
     *os << nomeDe(c);
 }
 
-class Leitura : public ::testing::TestWithParam<Caso> {
+class Leitura : public storagetest::MemorialNaPasta, public ::testing::WithParamInterface<Caso> {
   protected:
-    void SetUp() override {
-        resetGlobals();
-        registerAllForms();
-        rt::setNow(QDateTime(QDate(2024, 5, 20), QTime(10, 0)));
-        testsupport::Memoriais(dao::Database::Open(pasta.databasePath()))
-            .emTodasAsSecoes(kN, kS, QStringLiteral("Metalúrgica Exemplo Ltda"));
-        dao::DBEngine().clearErrors();
-    }
-    void TearDown() override {
-        ui::Forms::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        gBanco.reset();
-        rt::setNow(QDateTime());
-        resetGlobals();
-    }
     // The program started on the chooser, `passos` pressed; the findings when it could not.
     QString pressionar(const QStringList& passos) {
         for (const QString& passo : passos) {
@@ -103,7 +86,6 @@ class Leitura : public ::testing::TestWithParam<Caso> {
         }
         return QString();
     }
-    testsupport::ProgramFolder pasta;
 };
 
 TEST_P(Leitura, TheListSaysWhatBecameOfTheFileWithItsFolder) {

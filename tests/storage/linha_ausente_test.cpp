@@ -15,12 +15,12 @@
 #include "platform/msgbox.h"
 #include "platform/runtime.h"
 #include "tests/menu/memoriais.h"
+#include "tests/storage/memorial_na_pasta.h"
 #include "tests/support/events.h"
 #include "tests/support/maos.h"
 #include "tests/support/msgbox_recorder.h"
 #include "tests/support/outro_programa.h"
 #include "tests/support/percurso.h"
-#include "tests/support/program_folder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -41,7 +41,8 @@ namespace {
 using testsupport::botao;
 using testsupport::continuar;
 
-constexpr int kN = 350, kS = 15;
+using storagetest::MemorialNaPasta;
+constexpr int kN = MemorialNaPasta::kN, kS = MemorialNaPasta::kS;
 
 using namespace testsupport::maos;
 
@@ -253,27 +254,8 @@ void PrintTo(const Parametro& p, std::ostream* os) {
     *os << p.caso.nome << (p.falta == Falta::OutroPrograma ? "_OtherProgram" : "_OlderCopy");
 }
 
-class Janelas : public ::testing::Test {
+class Janelas : public storagetest::MemorialNaPasta {
   protected:
-    void SetUp() override {
-        resetGlobals();
-        registerAllForms();
-        rt::setNow(QDateTime(QDate(2024, 5, 20), QTime(10, 0)));
-        testsupport::Memoriais(dao::Database::Open(pasta.databasePath()))
-            .emTodasAsSecoes(kN, kS, QStringLiteral("Metalúrgica Exemplo Ltda"));
-        dao::DBEngine().clearErrors();
-    }
-    void TearDown() override {
-        fecharTudo();
-        rt::setNow(QDateTime());
-        resetGlobals();
-    }
-    static void fecharTudo() {
-        ui::Forms::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        gBanco.reset();
-    }
-
     // The program started on the chooser, walked to the window of `c` and, for a change, typed into
     // it. The findings when it could not.
     QString chegar(const Caso& c, ui::Form*& janela) {
@@ -295,8 +277,6 @@ class Janelas : public ::testing::Test {
         if (c.digitar) c.digitar(janela);
         return QString();
     }
-
-    testsupport::ProgramFolder pasta;
 };
 
 class LinhaAusente : public Janelas, public ::testing::WithParamInterface<Parametro> {};
@@ -445,7 +425,9 @@ TEST_F(Janelas, ASaveIntoAnotherCompanysFileWithTheSameKeyIsRefusedAndABackupIsS
         QTemporaryDir outra;
         const QString copia = QDir(outra.path()).filePath(QStringLiteral("VTQ.MDB"));
         ASSERT_TRUE(QFile::copy(pasta.databasePath(), copia));
-        if (*t.outro) ASSERT_EQ(testsupport::OutroPrograma::gravar(copia, comChave(t.outro)).toStdString(), "");
+        if (*t.outro) {
+            ASSERT_EQ(testsupport::OutroPrograma::gravar(copia, comChave(t.outro)).toStdString(), "");
+        }
         {
             Caixas caixas;
             ui::Form* janela = nullptr;
@@ -464,7 +446,9 @@ TEST_F(Janelas, ASaveIntoAnotherCompanysFileWithTheSameKeyIsRefusedAndABackupIsS
             EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
             if (t.recusada) {
                 EXPECT_EQ(caixas.textos().toStdString(), trocado.toStdString());
-                if (caixas.avisos.size() == 1) EXPECT_EQ(caixas.avisos[0].title.toStdString(), "VTQ");
+                if (caixas.avisos.size() == 1) {
+                    EXPECT_EQ(caixas.avisos[0].title.toStdString(), "VTQ");
+                }
                 ASSERT_EQ(ui::Forms::loaded(nome), janela) << "the window was closed";
                 EXPECT_EQ(perdido(digitado, textos(janela)).toStdString(), "");
                 fecharTudo();

@@ -79,7 +79,7 @@ struct Caso {
     bool naJanela = false; // typed in its window; otherwise judged through the file and the judge only
     // A box chosen from a list the window reads from the database (Caixa::codigos): the item picked,
     // from the first (-1 the last), its code the value (found as the window lists it).
-    std::optional<int> item;
+    std::optional<int> item = std::nullopt;
     // A text with a line break or a tab, or of line breaks only, which no key types into a one-line
     // box: judged through the file and the judge only, the value the file's text as it stands.
     bool controle = false;

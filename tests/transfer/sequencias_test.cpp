@@ -525,9 +525,10 @@ TEST_P(SequenciasTest, EverySaveLeavesAMemorialItsRoadCanMend) {
         testsupport::processEvents();
         EXPECT_TRUE(vistas.erros.isEmpty()) << vistas.erros.join(QLatin1Char('\n')).toStdString();
         const QStringList caixasDoPasso = vistas.textos;
-        if (p.caixa)
+        if (p.caixa) {
             EXPECT_TRUE(caixasDoPasso.join(QLatin1Char('\n')).contains(QString::fromUtf8(p.caixa)))
                 << caixasDoPasso.join(QStringLiteral(" / ")).toStdString();
+        }
         EXPECT_EQ(julgar(caixasDoPasso, p.espera).join(QLatin1Char('\n')).toStdString(), "")
             << caixasDoPasso.join(QStringLiteral(" / ")).toStdString();
         // The chooser after the step, kept as a PNG in the folder VTQ_TELAS names, when it names one.

@@ -251,7 +251,9 @@ TEST_F(CaixasResiduosTest, AStoredWasteIsTakenBackUnchangedOrRefusedAsTheJudgeRe
                 julgamento.join(QLatin1Char('\n')).toStdString(),
                 caixas::Recusa(*caixa, caixas::Linha(QStringLiteral("RESDU"), kLinha), rec.prompts().value(0))
                     .toStdString());
-            if (c.semDestino) EXPECT_EQ(julgamento, QStringList{caixas::Residuo_Sem_Destino(kLinha)});
+            if (c.semDestino) {
+                EXPECT_EQ(julgamento, QStringList{caixas::Residuo_Sem_Destino(kLinha)});
+            }
         }
         fecharJanelas();
     }

@@ -241,8 +241,12 @@ TEST_F(RegrasTest, AStoredBalanceIsRefusedByTheWindowExactlyWhenTheJudgeRefusesI
             // The focus in the box the rule names: a line's description or its mean flow (none for a
             // rule of the whole group: the focus stays on "OK").
             EXPECT_EQ(focado(), c.foco);
-            if (c.foco.rfind("Cmbdhidrccompm", 0) == 0) EXPECT_STREQ(r.coluna, "DHIDRCCOMPM");
-            if (c.foco.rfind("txtqmedia", 0) == 0) EXPECT_STREQ(r.coluna, "QCONSMMEDIA");
+            if (c.foco.rfind("Cmbdhidrccompm", 0) == 0) {
+                EXPECT_STREQ(r.coluna, "DHIDRCCOMPM");
+            }
+            if (c.foco.rfind("txtqmedia", 0) == 0) {
+                EXPECT_STREQ(r.coluna, "QCONSMMEDIA");
+            }
             EXPECT_EQ(linhas(), antes);
         }
         ui::Forms::unload(QStringLiteral("frmBalancHidrc"));

@@ -265,7 +265,9 @@ TEST_F(DespejoTest, LeavingAFlowTellsTheRecirculationInItsDeclaredWords) {
                 EXPECT_EQ(rec.shown().first().title, QStringLiteral("VTQ"));
                 EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
                           QStringLiteral("txtqvazaorecrc"));
-                if (qstrcmp(deixada, "txtqvazaorecrc") == 0) EXPECT_FALSE(saiu);
+                if (qstrcmp(deixada, "txtqvazaorecrc") == 0) {
+                    EXPECT_FALSE(saiu);
+                }
             } else {
                 EXPECT_EQ(rec.prompts(), QStringList());
                 EXPECT_TRUE(saiu);
