@@ -41,6 +41,7 @@ namespace {
 using testsupport::botao;
 using testsupport::continuar;
 
+using storagetest::fecharTudo;
 using storagetest::MemorialNaPasta;
 constexpr int kN = MemorialNaPasta::kN, kS = MemorialNaPasta::kS;
 

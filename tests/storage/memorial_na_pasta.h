@@ -15,12 +15,18 @@
 
 namespace storagetest {
 
+// Every window closed and the database let go, as before the program starts.
+inline void fecharTudo() {
+    ui::Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    gBanco.reset();
+}
+
 class MemorialNaPasta : public ::testing::Test {
   public:
     static constexpr int kN = 350, kS = 15; // the memorial's key
 
   protected:
-
     void SetUp() override {
         resetGlobals();
         registerAllForms();
@@ -34,12 +40,6 @@ class MemorialNaPasta : public ::testing::Test {
         rt::setNow(QDateTime());
         resetGlobals();
     }
-    static void fecharTudo() {
-        ui::Forms::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        gBanco.reset();
-    }
-
     testsupport::ProgramFolder pasta;
 };
 

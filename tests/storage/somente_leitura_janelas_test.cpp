@@ -19,10 +19,11 @@
 #include "platform/runtime.h"
 #include "platform/system.h"
 #include "tests/menu/memoriais.h"
+#include "tests/storage/memorial_na_pasta.h"
 #include "tests/support/child_process.h"
 #include "tests/support/events.h"
-#include "tests/support/maos.h"
 #include "tests/support/file_permissions.h"
+#include "tests/support/maos.h"
 #include "tests/support/msgbox_recorder.h"
 #include "tests/support/outro_programa.h"
 #include "tests/support/percurso.h"
@@ -315,6 +316,8 @@ const Protecao kProtecoes[] = {
     {"Folder", kPastaLeitura, kLeituraEscrita}, // 0666 in a folder only read (0555)
 };
 
+using storagetest::fecharTudo;
+
 class GravacaoRecusada : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -330,12 +333,6 @@ class GravacaoRecusada : public ::testing::Test {
         QFile::setPermissions(pasta.databasePath(), kLeituraEscrita);
         rt::setNow(QDateTime());
         resetGlobals();
-    }
-    // Everything closed, as before the program starts.
-    static void fecharTudo() {
-        ui::Forms::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        gBanco.reset();
     }
 
     // Runs `corpo` as the program's unprivileged user on the database protected as `p`, and
