@@ -58,9 +58,8 @@ class InstalacaoNaTela : public tela::ProgramaEmExecucao<> {
         const QString menu = janela(kMenu);
         if (menu.isEmpty()) return false;
         lerCaixas();
-        // The list on the screen, its "OK" where it is clicked.
-        if (!clicarAteMudar(menu, QPoint(108, 470), QPoint(517, 390))) return false;
-        clicarEm(menu, QPoint(517, 390));
+        // "Impressão", then the memorial's "OK" on the list.
+        if (!clicar(menu, QStringLiteral("lblImpressao")) || !clicar(menu, QStringLiteral("Command2"))) return false;
         const QString impressao = janela(QStringLiteral("Impressão do Dossivar - VTQ"));
         if (impressao.isEmpty()) return false;
         // The window takes no key while it makes the pages: "I" is typed until the print starts.

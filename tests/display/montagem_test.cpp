@@ -134,8 +134,7 @@ class MontagemNaTela : public tela::ProgramaEmExecucao<> {
     QString abrirImpressao() {
         const QString menu = janela(kMenu);
         if (menu.isEmpty()) return {};
-        if (!clicarAteMudar(menu, QPoint(108, 470), QPoint(517, 390))) return {};
-        clicarEm(menu, QPoint(517, 390));
+        if (!clicar(menu, QStringLiteral("lblImpressao")) || !clicar(menu, QStringLiteral("Command2"))) return {};
         return janela(kImpressao);
     }
     static QImage capturar(tela::ConexaoX& x, quint32 janela) {
@@ -254,9 +253,13 @@ TEST_F(MontagemNaTela, ThePagesAreMadeDrawnAnsweringTheWindowManagerAndDroppingT
     // The place of the click is checked on a window left as it should be.
     if (HasFailure()) return;
 
-    // The same click now starts the print: its place was "Imprimir ". Closed through the window
-    // manager, the print manager cancels it.
-    clicarEm(impressao, Lugares(x.retangulo(id).size()).imprimir());
+    // The same click now starts the print: its place was "Imprimir ", which now takes it. Closed
+    // through the window manager, the print manager cancels it.
+    const QPoint ondeDadas = Lugares(x.retangulo(id).size()).imprimir();
+    const tela::Controle imprimir = esperarControle(impressao, QStringLiteral("Command3"));
+    ASSERT_TRUE(imprimir.lugar.contains(ondeDadas))
+        << "the click given meanwhile at " << ondeDadas.x() << "," << ondeDadas.y() << " was not on \"Imprimir \"";
+    clicarEm(impressao, ondeDadas);
     const QString gerenciador = janela(kGerenciador);
     tela::guardarTela(QStringLiteral("imprimir"));
     ASSERT_FALSE(gerenciador.isEmpty()) << "the click at \"Imprimir \" started no print";
@@ -273,9 +276,9 @@ TEST_F(MontagemNaTela, ThePrintWindowClosedWhileItsPagesAreMadeStopsAndGoes) {
     QString impressao;
     ASSERT_NO_FATAL_FAILURE(abrirNaTela(impressao));
     const quint32 id = impressao.toUInt();
-    // Asked once the progress has been drawn.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ler(capturar(x, id)).montando; }, tela::prazo(10000)))
-        << "the progress was never drawn";
+    // Asked once the window shows the progress of its page making.
+    EXPECT_FALSE(
+        esperarControle(impressao, QStringLiteral("lmontagem"), tela::Para::Ver, QStringLiteral("Montando")).lugar.isEmpty());
     const int aoPedir = paginasEscritas();
     x.pedirFechamento(id);
     QElapsedTimer relogio;

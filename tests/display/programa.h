@@ -10,13 +10,11 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPixmap>
+#include <QLocalSocket>
 #include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,6 +47,19 @@ inline SaidaXdotool xdotoolNaTela(const QStringList& args, int prazoMs = prazo(3
     }
 }
 
+// A control the program shows, as the program itself has it (tests/display/sonda).
+struct Controle {
+    quint32 janela = 0; // the X window of its top-level window
+    QString nome, texto;
+    bool habilitado = false;
+    bool alcancado = false; // a click at its middle reaches it
+    QRect lugar;            // in its window's inside
+};
+
+// What a test waits for in a control: that the program shows it, or that a click on it is taken
+// (shown, enabled, a click at its middle reaches it).
+enum class Para { Ver, Clicar };
+
 // A test fixture (over `Base`, a gtest fixture) holding the running program.
 template <class Base = ::testing::Test>
 class ProgramaEmExecucao : public Base {
@@ -65,6 +76,9 @@ class ProgramaEmExecucao : public Base {
         env.insert(QStringLiteral("HOME"), casa.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), casa.path() + QStringLiteral("/.config"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // The probe that tells the test what the program shows.
+        env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(VTQ_SONDA));
+        env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("vtqsonda:") + sonda());
         vtq.setProcessEnvironment(env);
         vtq.setProcessChannelMode(QProcess::MergedChannels);
         vtq.start(programa, {pasta.path()});
@@ -109,24 +123,71 @@ class ProgramaEmExecucao : public Base {
                              prazo(10000))
             .texto.section(QLatin1Char('\n'), 0, 0);
     }
-    // What the window shows now in `area` (of its inside).
-    QImage captura(const QString& janela, const QRect& area) {
-        const QRect r = conexao().retangulo(janela.toUInt());
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(0, r.x() + area.x(), r.y() + area.y(), area.width(), area.height())
-            .toImage();
+    // The controls the program shows now, as it has them once its event loop reads the question
+    // (none when it does not answer in time: stopped, ended, or busy without letting events in).
+    QList<Controle> controles(int prazoMs = prazo(5000)) {
+        QLocalSocket s;
+        s.connectToServer(sonda());
+        if (!s.waitForConnected(prazoMs)) return {};
+        QByteArray resposta;
+        const QDeadlineTimer limite(prazoMs);
+        while (!resposta.endsWith("\n\n") && !limite.hasExpired()) {
+            if (s.bytesAvailable() == 0 && !s.waitForReadyRead(int(qMax<qint64>(limite.remainingTime(), 1)))) break;
+            resposta += s.readAll();
+        }
+        if (!resposta.endsWith("\n\n")) return {};
+        QList<Controle> lista;
+        for (const QByteArray& linha : resposta.split('\n')) {
+            const QStringList campos = QString::fromUtf8(linha).split(QLatin1Char('\t'));
+            if (campos.size() != 6) continue;
+            const QStringList r = campos[4].split(QLatin1Char(','));
+            if (r.size() != 4) continue;
+            lista << Controle{campos[0].toUInt(), campos[1], campos[5], campos[2] == QLatin1String("1"),
+                              campos[3] == QLatin1String("1"),
+                              QRect(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt())};
+        }
+        return lista;
     }
-    // A click at a point of the window, then a wait until what the window shows about the point
-    // `seguinte` has changed: what the click opens is drawn there (the next click's place). False
-    // (the test failed) when it never changes.
-    bool clicarAteMudar(const QString& janela, QPoint p, QPoint seguinte) {
-        const QRect area(seguinte - QPoint(30, 8), QSize(60, 16));
-        const QImage antes = captura(janela, area);
-        clicarEm(janela, p);
-        const bool mudou = QTest::qWaitFor([&] { return captura(janela, area) != antes; }, prazo(30000));
-        EXPECT_TRUE(mudou) << "the click at " << p.x() << "," << p.y() << " changed nothing at " << seguinte.x()
-                           << "," << seguinte.y();
-        return mudou;
+    // Waits until the program shows the control `nome` in its window `janela` (on the screen), for
+    // what the test does next (see Para), its text beginning with `texto`. The control as the
+    // program then has it; a control that never gets there fails the test, saying what the window
+    // shows instead (its lugar is empty).
+    Controle esperarControle(const QString& janela, const QString& nome, Para para = Para::Clicar,
+                             const QString& texto = {}) {
+        const quint32 id = janela.toUInt();
+        Controle achado;
+        QList<Controle> vistos;
+        const auto pronto = [&] {
+            vistos = controles();
+            for (const Controle& c : std::as_const(vistos))
+                if (c.janela == id && c.nome == nome && c.texto.startsWith(texto) &&
+                    (para == Para::Ver || (c.habilitado && c.alcancado && !c.lugar.isEmpty()))) {
+                    achado = c;
+                    return conexao().mapeada(id);
+                }
+            return false;
+        };
+        if (QTest::qWaitFor(pronto, prazo(30000))) return achado;
+        QStringList mostra;
+        for (const Controle& c : std::as_const(vistos))
+            if (c.janela == id && !c.texto.isEmpty())
+                mostra << QStringLiteral("%1 \"%2\"%3%4")
+                             .arg(c.nome, c.texto, c.habilitado ? QString() : QStringLiteral(" (disabled)"),
+                                  c.alcancado ? QString() : QStringLiteral(" (covered)"));
+        ADD_FAILURE() << "the window " << janela.toStdString() << " never showed " << nome.toStdString()
+                      << (texto.isEmpty() ? "" : " saying \"" + texto.toStdString() + "…\"")
+                      << (para == Para::Clicar ? " ready for a click" : "") << "; it shows: "
+                      << (vistos.isEmpty() ? std::string("(the program did not answer)")
+                                           : mostra.join(QStringLiteral(", ")).toStdString());
+        return {};
+    }
+    // A click in the middle of the control `nome` of the window, once the program shows it ready
+    // for the click (see esperarControle()). False (the test failed) when it never does.
+    bool clicar(const QString& janela, const QString& nome) {
+        const Controle c = esperarControle(janela, nome);
+        if (c.lugar.isEmpty()) return false;
+        clicarEm(janela, c.lugar.center());
+        return true;
     }
     // The program's shown window whose whole title is `titulo` now ("" when none).
     QString aberta(const QString& titulo) {
@@ -248,6 +309,8 @@ class ProgramaEmExecucao : public Base {
     QString programa = QStringLiteral(VTQ_PROGRAM); // the built program, unless a test installs a copy
 
   private:
+    // The probe's socket, in the program's home.
+    QString sonda() const { return casa.filePath(QStringLiteral("sonda")); }
     std::unique_ptr<ConexaoX> x_;
 };
 

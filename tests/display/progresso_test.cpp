@@ -124,19 +124,20 @@ TEST_F(TrabalhoLongoNaTela, TheProgressWindowIsDrawnMovesThroughEachFileAndAnswe
     ASSERT_GE(x.ping(menu.toUInt(), tela::prazoDoPing()), 0) << "the ping of an idle window went unanswered";
 
     // "Importação do Memorial", "Procurar TXTs", "Abrir", "Importar", and "Sim" to go on.
-    clicarEm(menu, QPoint(108, 520));
+    ASSERT_TRUE(clicar(menu, QStringLiteral("lblImprt")));
     const QString dialogo = janela(kDialogo);
     ASSERT_FALSE(dialogo.isEmpty());
-    clicarEm(dialogo, QPoint(233, 146));
+    ASSERT_TRUE(clicar(dialogo, QStringLiteral("cmdProcr")));
     const QString pastas = janela(QStringLiteral("Importação dos Dados"));
     ASSERT_FALSE(pastas.isEmpty());
     tela::guardarTela(QStringLiteral("pastas"));
-    clicarEm(pastas, QPoint(180, 254));
+    ASSERT_TRUE(clicar(pastas, QStringLiteral("cmdProcr")));
     const bool fechou = QTest::qWaitFor(
         [&] { return aberta(QStringLiteral("Importação dos Dados")).isEmpty(); }, tela::prazo(10000));
     tela::guardarTela(QStringLiteral("abrir"));
     ASSERT_TRUE(fechou);
-    clicarEm(dialogo, QPoint(88, 146));
+    // "Importar" takes a click once the files found are listed.
+    ASSERT_TRUE(clicar(dialogo, QStringLiteral("cmdImprt")));
     const QString pergunta = janela(QStringLiteral("Importação"));
     ASSERT_FALSE(pergunta.isEmpty());
     teclar(pergunta, QStringLiteral("Return"));
@@ -238,11 +239,12 @@ TEST_F(TrabalhoLongoNaTela, TheExportOfALargeMemorialAnswersTheWindowManagerWhil
     ASSERT_NO_FATAL_FAILURE(iniciar());
     const QString menu = janela(kMenu);
     ASSERT_FALSE(menu.isEmpty());
-    // "Geração do Disquete", the memorial's "OK", then "Exportar" (where "OK" was).
-    ASSERT_TRUE(clicarAteMudar(menu, QPoint(108, 334), QPoint(517, 390)));
-    ASSERT_TRUE(clicarAteMudar(menu, QPoint(517, 390), QPoint(517, 390)));
+    // "Geração do Disquete", the memorial's "OK" on the list, then "Exportar" on the export panel.
+    ASSERT_TRUE(clicar(menu, QStringLiteral("Label12")));
+    ASSERT_TRUE(clicar(menu, QStringLiteral("Command2")));
+    ASSERT_FALSE(esperarControle(menu, QStringLiteral("cmdExportar")).lugar.isEmpty());
     tela::guardarTela(QStringLiteral("exportar"));
-    clicarEm(menu, QPoint(517, 390));
+    ASSERT_TRUE(clicar(menu, QStringLiteral("cmdExportar")));
 
     // Until the program says the export is done: the menu's pings answered, its bar grabbed.
     const QRect menuNaTela = x.retangulo(menu.toUInt());
@@ -295,32 +297,23 @@ TEST_F(TrabalhoLongoNaTela, AWaitForAnotherProgramAtTheDatabaseSaysSoAndAnswersT
     ASSERT_NO_FATAL_FAILURE(iniciar());
     const QString menu = janela(kMenu);
     ASSERT_FALSE(menu.isEmpty());
-    ASSERT_TRUE(clicarAteMudar(menu, QPoint(108, 334), QPoint(517, 390)));
-    ASSERT_TRUE(clicarAteMudar(menu, QPoint(517, 390), QPoint(517, 390)));
+    // "Geração do Disquete", the memorial's "OK" on the list; once the export panel is there, the
+    // other program takes the database and "Exportar" is clicked.
+    ASSERT_TRUE(clicar(menu, QStringLiteral("Label12")));
+    ASSERT_TRUE(clicar(menu, QStringLiteral("Command2")));
+    ASSERT_FALSE(esperarControle(menu, QStringLiteral("cmdExportar")).lugar.isEmpty());
     testsupport::OutroPrograma outro(pasta.databasePath(), testsupport::OutroPrograma::Gravando);
     ASSERT_TRUE(outro.segura());
-    clicarEm(menu, QPoint(517, 390));
+    ASSERT_TRUE(clicar(menu, QStringLiteral("cmdExportar")));
 
-    // The note's pale yellow at the menu's foot, drawn while the program waits.
-    const QRect menuNaTela = x.retangulo(menu.toUInt());
-    const auto pontosDoAviso = [&] {
-        const QImage imagem = QGuiApplication::primaryScreen()
-                                  ->grabWindow(0, menuNaTela.x(), menuNaTela.y(), menuNaTela.width(),
-                                               menuNaTela.height())
-                                  .toImage();
-        int n = 0;
-        for (int yi = 0; yi < imagem.height(); ++yi)
-            for (int xi = 0; xi < imagem.width(); ++xi)
-                if (imagem.pixel(xi, yi) == qRgb(0xff, 0xff, 0xe1)) ++n;
-        return n;
-    };
-    const QDeadlineTimer limite(tela::prazo(10000));
-    int pontos = 0;
-    while ((pontos = pontosDoAviso()) < 100 && aberta(QStringLiteral("VTQ")).isEmpty() && !limite.hasExpired())
-        QTest::qWait(50);
-    tela::guardarTela(QStringLiteral("aguardando"));
-    EXPECT_GE(pontos, 100) << "the menu did not say that it waits";
+    // The note at the menu's foot, shown while the program waits (the program tells it, between
+    // two steps of its wait).
+    EXPECT_FALSE(esperarControle(menu, QStringLiteral("lblAguardandoBanco"), tela::Para::Ver,
+                                 QStringLiteral("Aguardando o outro programa"))
+                     .lugar.isEmpty())
+        << "the menu did not say that it waits";
     EXPECT_NE(x.ping(menu.toUInt(), tela::prazoDoPing()), -1);
+    tela::guardarTela(QStringLiteral("aguardando"));
     EXPECT_TRUE(aberta(QStringLiteral("VTQ")).isEmpty()) << "a box opened while the other program held the database";
     EXPECT_TRUE(outro.liberar());
 
