@@ -517,6 +517,10 @@ qint64 contar(const QString& arquivo, const QString& sql) {
     return n;
 }
 
+void PrintTo(const OutraAlteracao& o, std::ostream* os) {
+    *os << o.caso;
+}
+
 class OutroProgramaAlterou : public Janelas, public ::testing::WithParamInterface<OutraAlteracao> {};
 
 // Another program saves into the row the window shows after the window read it: the window's save
@@ -543,8 +547,8 @@ TEST_P(OutroProgramaAlterou, TheSaveIsRefusedInWordsAndTheWindowOpenedAgainKeeps
             EXPECT_EQ(caixas.avisos[0].title.toStdString(), "VTQ");
         }
         EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
-        ASSERT_EQ(ui::Forms::loaded(nome), janela) << "the window was closed";
-        EXPECT_EQ(perdido(digitado, textos(janela)).toStdString(), "");
+        EXPECT_EQ(ui::Forms::loaded(nome), janela) << "the window was closed";
+        if (ui::Forms::loaded(nome) == janela) EXPECT_EQ(perdido(digitado, textos(janela)).toStdString(), "");
         fecharTudo();
         EXPECT_TRUE(conteudo(pasta.databasePath()) == antes) << "the file changed";
     }
