@@ -830,6 +830,7 @@ void frmFontesPolucAr::Form_Activate() {
         trap([&] { mProcsPolntSalvo = txtqEmissPotnc->Text() + txtcUniddPotnc->Text(); });
     }
     trap([&] { txtDesc->setText(QString()); });
+    trap([&] { Guardar_Linha_Do_Modo(); });
 }
 
 void frmFontesPolucAr::Form_Resize() {

@@ -77,6 +77,8 @@ class frmFontesPolucAr : public ui::Form {
     void Alterar_Poluente();
     void Incluir_ProcsPolnt();
     void Alterar_ProcsPolnt();
+    // Keeps the row the mode alters, as the file holds it now (what its save writes from the boxes).
+    void Guardar_Linha_Do_Modo();
     // Stack and emission rules. A field's check is its Validate (false keeps the focus), run
     // when the focus leaves it and again by the save that stores it; its LostFocus leads on.
     bool txtnChamnIdent_Validate();

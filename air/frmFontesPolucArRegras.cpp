@@ -9,6 +9,7 @@
 #include "core/errors.h"
 #include "core/filtros.h"
 #include "core/globals.h"
+#include "core/linhas_lidas.h"
 #include "core/referencias.h"
 #include "core/situacao.h"
 #include "platform/focusguard.h"
@@ -1034,4 +1035,43 @@ void frmFontesPolucAr::Alterar_ProcsPolnt() {
                        "AND NSEQNC = ? AND AINFRM = ? AND NPROCS = ? AND NPROCSIDENT = ? AND "
                        "CFONTE = ? AND NPOLNT = ?"),
         p);
+}
+
+void frmFontesPolucAr::Guardar_Linha_Do_Modo() {
+    const auto chave = [](std::initializer_list<std::pair<const char*, const ui::TextBox*>> caixas) {
+        Chave_Linha c{{QStringLiteral("AINFRM"), Value(gAinfrm)}};
+        for (const auto& [coluna, caixa] : caixas)
+            c.append({QLatin1String(coluna), Value(numero(caixa->Text()))});
+        return c;
+    };
+    const auto colunas = [](std::initializer_list<const char*> nomes) {
+        QStringList c;
+        for (const char* n : nomes)
+            c << QLatin1String(n);
+        return c;
+    };
+    if (gModo == kAlterarProcesso) {
+        Guardar_Linha_Lida(this, QStringLiteral("AR"),
+                           chave({{"NPROCS", txtnprocs}, {"NPROCSIDENT", txtnprocsident}, {"CFONTE", txtcFonte},
+                                  {"NCHAMNIDENT", txtnChamnIdent}}),
+                           colunas({"QCAPCD", "CUNIDDMEDDA", "QFONTE", "QHORADIA", "QDIAANO", "QMATRIPRIMA",
+                                    "CUNIDDMEDDA1", "QTEORS"}));
+    } else if (gModo == kAlterarECP) {
+        Guardar_Linha_Lida(this, QStringLiteral("ARECP"),
+                           chave({{"NPROCS", txtnprocs}, {"NPROCSIDENT", txtnprocsident}, {"CFONTE", txtcFonte},
+                                  {"NECP", txtnECP}, {"NSEQNCECP", txtnSeqncECP}}),
+                           colunas({"QECP", "SREPTCECP"}));
+    } else if (gModo == QLatin1String("Alterar_Chamine")) {
+        Guardar_Linha_Lida(this, QStringLiteral("ARCHAMN"), chave({{"NCHAMNIDENT", txtnChamnIdent}}),
+                           colunas({"QTEMPR", "QVAZAO", "QTEOROXIGN", "QALTRA", "QAREA", "QDISTNRECPT"}));
+    } else if (gModo == QLatin1String("Alterar_Poluente")) {
+        Guardar_Linha_Lida(this, QStringLiteral("ARCHAMNPOLNT"),
+                           chave({{"NCHAMNIDENT", txtnChamnIdent}, {"NPOLNT", txtnpolnt}}),
+                           colunas({"QEMISS", "CUNIDDMEDDA"}));
+    } else if (gModo == QLatin1String("Alterar_ProcsPolnt")) {
+        Guardar_Linha_Lida(this, QStringLiteral("ARPOLNT"),
+                           chave({{"NPROCS", txtnprocs}, {"NPROCSIDENT", txtnprocsident}, {"CFONTE", txtcFonte},
+                                  {"NPOLNT", txtcPolnt}}),
+                           colunas({"QEMISSPOTNCAMOST", "CUNIDDMEDDA1"}));
+    }
 }

@@ -1,6 +1,7 @@
 #include "core/banco.h"
 
 #include "core/errors.h"
+#include "core/linhas_lidas.h"
 #include "platform/apppath.h"
 #include "platform/busywork.h"
 #include "platform/msgbox.h"
@@ -321,6 +322,8 @@ std::optional<dao::DaoError> retomar(dao::Database& banco, Ausencia quando) {
         else if (dao::Database::IsKeptReadOnly(arquivo))
             dao::Database::ForgetReadOnly();
         banco.Reopen();
+        // The file taken is the one the windows hold from now on.
+        if (integro) Retomar_Linhas_Lidas(banco);
     } catch (const dao::DaoError& e) {
         if (e.number == dao::errCantOpen) return ausente(arquivo, quando);
         if (e.number != dao::errNotDatabase) return e;

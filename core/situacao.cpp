@@ -4,6 +4,7 @@
 #include "core/completude.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/linhas_lidas.h"
 
 namespace {
 
@@ -221,19 +222,26 @@ bool Gravar_Memorial(const qint32& nmuncp, const double& nseqnc, const std::func
                      bool hourglass, bool dadosMudaram) {
     // The memorial as the file holds it once the save's rows are in, kept if it commits.
     std::optional<IdentidadeMemorial> gravada;
+    // The rows the windows show as the save leaves them, kept if it commits.
+    Releitura_Linhas relidas;
     const bool gravou = Executar_Transacao(
         [&] {
             // Another company's memorial under the same key (its file put in place of this one's)
             // is never written over.
             Conferir_Identidade_Memorial(*gBanco, nmuncp, nseqnc);
+            // Nor what another program saved since the windows read it (a row the program keeps for
+            // its own use, removed, is no save of what a window shows).
+            if (dadosMudaram) Conferir_Linhas_Lidas(*gBanco);
             const long long antes = Linhas_Gravadas();
             comandos();
             if (gHouveErro) return; // told already, and rolled back
             if (Linhas_Gravadas() == antes) Recusar_Gravacao();
             Gravar_Situacao_Alterada(nmuncp, nseqnc, dadosMudaram);
             if (!gHouveErro) gravada = Identidade_Memorial(*gBanco, nmuncp, nseqnc);
+            if (!gHouveErro) relidas = Reler_Linhas_Lidas(*gBanco);
         },
         hourglass);
     if (gravou) Guardar_Identidade_Memorial(gravada);
+    if (gravou) Adotar_Linhas_Lidas(relidas);
     return gravou;
 }

@@ -102,6 +102,9 @@ void Gravar_Situacao_Alterada(qint32 nmuncp, double nseqnc, bool dadosMudaram = 
 // windows hold (Conferir_Identidade_Memorial, core/banco.h): another company's memorial under the
 // same key (its file put in place of VTQ.MDB) is refused, nothing written. Once committed, the row
 // as the save left it is the one the windows hold (a registration that changed the CNPJ).
+// The rows the windows show, as they read them (core/linhas_lidas.h), are compared with the file
+// there too: what another program saved into them since is never written over (the save is refused
+// in words, nothing written); once committed, the rows as this save left them are the windows'.
 bool Gravar_Memorial(const qint32& nmuncp, const double& nseqnc, const std::function<void()>& comandos,
                      bool hourglass = true, bool dadosMudaram = true);
 

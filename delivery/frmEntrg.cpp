@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/filtros.h"
 #include "core/globals.h"
+#include "core/linhas_lidas.h"
 #include "core/situacao.h"
 #include "core/utilitarios.h"
 #include "delivery/taxa.h"
@@ -238,6 +239,13 @@ void frmEntrg::CarregarEntrg() {
         ponteiro(ui::vbHourglass);
         gSql = QStringLiteral("SELECT * FROM ENTRG WHERE NMUNCP=? AND NSEQNC=?");
         rs = gBanco->OpenRecordset(gSql, chave());
+    });
+    // What the save writes from the boxes, as the file holds it now (none yet, as well).
+    trap([&] {
+        Guardar_Linha_Lida(this, QStringLiteral("ENTRG"), {},
+                           {QStringLiteral("DNOME"), QStringLiteral("DCARGO"), QStringLiteral("NRG"),
+                            QStringLiteral("NDDD"), QStringLiteral("NTELFN"), QStringLiteral("IANEXO"),
+                            QStringLiteral("NQUANT")});
     });
     trap([&] { Estado_Gravado(false); });
     trap([&] {

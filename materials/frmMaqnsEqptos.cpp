@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/filtros.h"
 #include "core/globals.h"
+#include "core/linhas_lidas.h"
 #include "core/pesquisa.h"
 #include "core/proprios.h"
 #include "core/situacao.h"
@@ -330,6 +331,15 @@ void frmMaqnsEqptos::Form_Activate() {
         trap([this] { txtdMaqEquConsl->setFocus(); });
     } else if (alterando()) {
         trap([this] { mDfonteAnterior = txtdFonte->Text(); });
+        // What the save writes, as the file holds it now.
+        trap([this] {
+            Guardar_Linha_Lida(this, QStringLiteral("MAQNAEQUPM"),
+                               {{QStringLiteral("CFONTE"), vtq::Value(rt::Val(txtcFonte->Text()))},
+                                {QStringLiteral("NFONTEIDENT"), vtq::Value(rt::Val(txtnFonteIdent->Text()))}},
+                               {QStringLiteral("DFONTE"), QStringLiteral("QFONTE"), QStringLiteral("QPOTNC"),
+                                QStringLiteral("CUNIDDMEDDA"), QStringLiteral("QCAPCD"), QStringLiteral("CUNIDDMEDDA1"),
+                                QStringLiteral("DLOCALRESMD")});
+        });
         trap([this] {
             fraPesquisa->setVisible(false);
             lstdMaqEqu->setVisible(false);

@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/filtros.h"
 #include "core/globals.h"
+#include "core/linhas_lidas.h"
 #include "core/pesquisa.h"
 #include "core/proprios.h"
 #include "core/situacao.h"
@@ -283,6 +284,12 @@ void frmMateriaPrima::Exibir_MatriPrima() {
     txtcUnidd->setText(gRsPesquisa.Fields(QStringLiteral("CUNIDDMEDDA")).toString());
     txtcSiglaUnidd->setText(gRsPesquisa.Fields(QStringLiteral("CSIGLAUNIDDMEDDA")).toString());
     gRsPesquisa.Close();
+    // What the save writes, as the file holds it now.
+    Guardar_Linha_Lida(this, QStringLiteral("MATRIPRIMAPRODT"),
+                       {{QStringLiteral("AINFRM"), vtq::Value(gAinfrm)},
+                        {QStringLiteral("CMATRIPRIMA"), vtq::Value(gCmatriprima)},
+                        {QStringLiteral("IMATRIPRIMAPRODT"), vtq::Value(gImatriprimaprodt)}},
+                       {QStringLiteral("DMATRIPRIMA"), QStringLiteral("QMATRIPRIMA"), QStringLiteral("CUNIDDMEDDA")});
 }
 
 void frmMateriaPrima::Form_Activate() {

@@ -8,6 +8,7 @@
 #include "core/esgoto.h"
 #include "core/filtros.h"
 #include "core/globals.h"
+#include "core/linhas_lidas.h"
 #include "core/regras_cadastro.h"
 #include "core/regras_campos.h"
 #include "core/regras_despejo.h"
@@ -583,6 +584,26 @@ void frmVTQCadast::Exibir_Cadastro() {
         "EMPRSINVNT.NMUNCP) and EMPRS.NMUNCP=? AND EMPRS.NSEQNC=?");
     dao::Recordset rs = gBanco->OpenRecordset(gSql, {chave(gNmuncp), Value(gNseqnc)}, dao::dbOpenSnapshot);
     const auto f = [&rs](const char* nome) { return rs.Fields(QLatin1String(nome)); };
+    // What the save writes from the boxes, as the file holds it now: the company, the inventory and
+    // the disposal of the sanitary sewage (its flow and the first answer are derived by the save).
+    Guardar_Linha_Lida(this, QStringLiteral("EMPRS"), {},
+                       {QStringLiteral("DRAZAOSOCIL"), QStringLiteral("DLOGRD"), QStringLiteral("NLOGRD"),
+                        QStringLiteral("DLOGRDCOMPM"), QStringLiteral("DBAIRR"), QStringLiteral("CCEP"),
+                        QStringLiteral("NDDD"), QStringLiteral("NTELFN"), QStringLiteral("NTELEX"),
+                        QStringLiteral("CCGC"), QStringLiteral("NBACIA"), QStringLiteral("NUGRHI"),
+                        QStringLiteral("DATIVD"), QStringLiteral("QUTMN"), QStringLiteral("QUTME"),
+                        QStringLiteral("QALTTD"), QStringLiteral("IFUSO"), QStringLiteral("DDATUM"),
+                        QStringLiteral("DEMAIL")});
+    Guardar_Linha_Lida(this, QStringLiteral("EMPRSINVNT"), {},
+                       {QStringLiteral("QAREATERRN"), QStringLiteral("QAREACONST"), QStringLiteral("QAREAARLIVRE"),
+                        QStringLiteral("QAREAEQUPMNOVO"), QStringLiteral("QAREALAVRA"), QStringLiteral("QFUNCNADMNS"),
+                        QStringLiteral("QFUNCNPRODT"), QStringLiteral("HINICIPRODT"), QStringLiteral("HTERMNPRODT"),
+                        QStringLiteral("NPRODTMES"), QStringLiteral("NPRODTDIA"), QStringLiteral("DPRODCSAZNL"),
+                        QStringLiteral("DRESPN"), QStringLiteral("NDDDRESPN"), QStringLiteral("NTELFNRESPN"),
+                        QStringLiteral("DCONTT"), QStringLiteral("NDDDCONTT"), QStringLiteral("NTELFNCONTT"),
+                        QStringLiteral("DEMAILCONTT"), QStringLiteral("VCUSTO")});
+    Guardar_Linha_Lida(this, QStringLiteral("AGUA"), {{QStringLiteral("NPROCS"), Value(qint64(999901))}},
+                       {QStringLiteral("NDISPSFINAL")});
     mNmuncpProvisorio = 0;
     mProvisorio = gNmuncp == 100 && gNseqnc == 0;
     mProvisorioLimpo.clear();

@@ -436,6 +436,9 @@ void frmObjtv::Form_Load() {
             c->setEnabled(false);
     });
     trap([&] { mValoresIniciais = Valores(); });
+    trap([&] {
+        if (mExisteQuest) request::Guardar_Solicitacao_Lida(this);
+    });
     // Its GotFocus, which selects the hint, runs after the Activate that writes it.
     trap([&] { txtCNAEbusca->setFocus(); });
 }

@@ -3,6 +3,7 @@
 #include "core/cadastro.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/linhas_lidas.h"
 #include "core/situacao.h"
 #include "platform/focusguard.h"
 #include "platform/msgbox.h"
@@ -160,6 +161,13 @@ void frmQuest::Form_Load() {
         cmdfechr->setEnabled(true);
     });
     trap([&] { mRespostasIniciais = Respostas(); });
+    // The answers the save writes, as the file holds them now.
+    trap([&] {
+        QStringList colunas;
+        for (int r = 1; r < grd1->Rows(); ++r)
+            colunas << coluna(r + 1);
+        if (!colunas.isEmpty()) Guardar_Linha_Lida(this, QStringLiteral("EMPRSQUEST"), {}, colunas);
+    });
 }
 
 QString frmQuest::Respostas() const {

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/linhas_lidas.h"
 #include "core/situacao.h"
 #include "platform/runtime.h"
 
@@ -129,6 +130,16 @@ bool Alterar_Solicitacao(const Solicitacao& s) {
         atualizarEmpresa(s);
         atualizarInventario(s);
     });
+}
+
+void Guardar_Solicitacao_Lida(const QObject* janela) {
+    Guardar_Linha_Lida(janela, QStringLiteral("EMPRSQUEST"), {},
+                       {QStringLiteral("DOBJTO"), QStringLiteral("NESTBLNOVO"), QStringLiteral("NEDIFCEXIST"),
+                        QStringLiteral("NAMPLC"), QStringLiteral("NREFRMMODFC"), QStringLiteral("NEQUPMNOVO"),
+                        QStringLiteral("NSITCA"), QStringLiteral("SMICROEPP"), QStringLiteral("SENDRCALTRD")});
+    Guardar_Linha_Lida(janela, QStringLiteral("EMPRS"), {},
+                       {QStringLiteral("CIBGE"), QStringLiteral("DATIVD"), QStringLiteral("SMICROEMPRS")});
+    Guardar_Linha_Lida(janela, QStringLiteral("EMPRSINVNT"), {}, {QStringLiteral("CCLASFKESTRO")});
 }
 
 } // namespace request

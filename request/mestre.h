@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QString>
 
+class QObject;
+
 namespace request {
 
 // What the request window hands over for a save.
@@ -45,5 +47,10 @@ bool Incluir_Solicitacao(const Solicitacao& s, bool chaveDoMemorialAlterado);
 // disagree; the memorial's status is judged again in the same transaction. Returns true when
 // committed.
 bool Alterar_Solicitacao(const Solicitacao& s);
+
+// Keeps, for the request window `janela`, the columns Alterar_Solicitacao writes of the current
+// memorial's rows as the file holds them now (core/linhas_lidas.h): its save then writes over no
+// change another program saved since.
+void Guardar_Solicitacao_Lida(const QObject* janela);
 
 } // namespace request

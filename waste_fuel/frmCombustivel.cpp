@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/filtros.h"
 #include "core/globals.h"
+#include "core/linhas_lidas.h"
 #include "core/pesquisa.h"
 #include "core/proprios.h"
 #include "core/situacao.h"
@@ -366,6 +367,15 @@ void frmCombustivel::Form_Activate() {
             habilitarOk(false);
             mRastrear = true;
         });
+        // What the save writes from the boxes, as the file holds it now.
+        trap([&] {
+            Guardar_Linha_Lida(this, QStringLiteral("COMBS"),
+                               {{QStringLiteral("AINFRM"), vtq::Value(gAinfrm)},
+                                {QStringLiteral("NCOMBS"), numero(txtnCombs->Text())},
+                                {QStringLiteral("NCOMBSIDENT"), numero(txtnCombsIdent->Text())}},
+                               {QStringLiteral("DCOMBS"), QStringLiteral("PTEORENXFR"), QStringLiteral("QCOMBS"),
+                                QStringLiteral("CUNIDDMEDDA")});
+        });
         trap([&] {
             if (proprios::kCombustiveis.contem(rt::Val(txtnCombs->Text()))) {
                 fraCombs->setEnabled(true);
@@ -386,6 +396,15 @@ void frmCombustivel::Form_Activate() {
             mPoscaAnterior = cboiPoscaEstcg->Text();
             habilitarOk(false);
             mRastrear = true;
+        });
+        trap([&] {
+            Guardar_Linha_Lida(this, QStringLiteral("COMBSESTCG"),
+                               {{QStringLiteral("AINFRM"), vtq::Value(gAinfrm)},
+                                {QStringLiteral("NCOMBS"), numero(txtnCombs->Text())},
+                                {QStringLiteral("NCOMBSIDENT"), numero(txtnCombsIdent->Text())},
+                                {QStringLiteral("CESTCG"), numero(txtcEstcg->Text())},
+                                {QStringLiteral("CESTCGIDENT"), numero(txtcEstcgIdent->Text())}},
+                               {QStringLiteral("IPOSCAESTCG"), QStringLiteral("QCAPCDNOMNL"), QStringLiteral("CUNIDDMEDDA")});
         });
         trap([&] {
             frmEstcg1->setEnabled(true);

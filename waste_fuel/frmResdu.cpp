@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/filtros.h"
 #include "core/globals.h"
+#include "core/linhas_lidas.h"
 #include "core/pesquisa.h"
 #include "core/situacao.h"
 #include "core/utilitarios.h"
@@ -362,6 +363,17 @@ void frmResdu::Form_Activate() {
         trap([&] { mDestinoAnt = cboRes->Text(); });
         trap([&] { mLocalAnt = txtdlocal->Text(); });
         trap([&] { mSitcaAnt = sitca(); });
+        // What the save writes from the boxes, as the file holds it now.
+        trap([&] {
+            const Chave_Linha item{{QStringLiteral("AINFRM"), vtq::Value(gAinfrm)},
+                                   {QStringLiteral("CRESDU"), vtq::Value(txtcresdu->Text())},
+                                   {QStringLiteral("NRESDUIDENT"), vtq::Value(qint64(rt::Val(txtnresduident->Text())))}};
+            Guardar_Linha_Lida(this, QStringLiteral("RESDU"), item,
+                               {QStringLiteral("QRESDU"), QStringLiteral("ICLASSRESDU"), QStringLiteral("CESTDOFISCO"),
+                                QStringLiteral("KRESDUORIGN")});
+            Guardar_Linha_Lida(this, QStringLiteral("RESDUDESTN"), item,
+                               {QStringLiteral("DLOCAL"), QStringLiteral("CDESTNRESDU"), QStringLiteral("ISITCA")});
+        });
         trap([&] {
             mRastrear = true;
             txtRes->setVisible(false);

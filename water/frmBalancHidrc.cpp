@@ -8,6 +8,7 @@
 #include "core/esgoto.h"
 #include "core/filtros.h"
 #include "core/globals.h"
+#include "core/linhas_lidas.h"
 #include "core/situacao.h"
 #include "core/utilitarios.h"
 #include "platform/apppath.h"
@@ -550,6 +551,19 @@ void frmBalancHidrc::Exibir_Balanco() {
             }
         }
         rs.Close();
+    });
+    // What the save writes from the boxes, as the file holds it now: every line and complement an
+    // alteration replaces (the sanitary lines' flows are derived by the save). A new balance meets
+    // the lines stored meanwhile as duplicates.
+    trap([&] {
+        if (!mExisteBalanco) return;
+        Guardar_Linha_Lida(this, QStringLiteral("AGUABALNCHIDRC"), {},
+                           {QStringLiteral("NRECRSHIDRC"),
+                            QStringLiteral("CASE WHEN NRECRSHIDRC IN (31, 61) THEN NULL ELSE QCONSMMEDIA END"),
+                            QStringLiteral("QCONSMMAXMA"), QStringLiteral("QCONSMMINMA"), QStringLiteral("DEPOCAMAXMA"),
+                            QStringLiteral("DEPOCAMINMA")});
+        Guardar_Linha_Lida(this, QStringLiteral("AGUABALNCCOMPM"), {},
+                           {QStringLiteral("NRECRSHIDRC"), QStringLiteral("DHIDRCCOMPM"), QStringLiteral("NCLASS")});
     });
     trap([&] {
         if (!mExisteBalanco) return;

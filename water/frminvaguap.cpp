@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/filtros.h"
 #include "core/globals.h"
+#include "core/linhas_lidas.h"
 #include "core/pesquisa.h"
 #include "core/proprios.h"
 #include "core/regras_despejo.h"
@@ -267,6 +268,20 @@ void frminvaguap::Form_Activate() {
             const derivados::Cargas c = cargasDaJanela();
             if (!c.semConversao) mostrarCargas(c);
             Verificar_Alteracoes();
+        });
+    // What the save writes from the boxes, as the file holds it now (the loads and the efficiency
+    // are derived by the save).
+    if (gModo == QLatin1String("AP"))
+        trap([&] {
+            Guardar_Linha_Lida(
+                this, QStringLiteral("AGUAPOLNT"),
+                {{QStringLiteral("NPROCS"), Value(qint64(Numero_Inicial(despejo.txtnprocs->Text())))},
+                 {QStringLiteral("NPROCSIDENT"), Value(qint64(Numero_Inicial(despejo.txtnprocsident->Text())))},
+                 {QStringLiteral("NPOLNT"), Value(qint64(Numero_Inicial(txtnpolnt->Text())))}},
+                {QStringLiteral("DPOLNT"), QStringLiteral("IFORMAOBTNC"), QStringLiteral("QCONCNBRUTA"),
+                 QStringLiteral("ISINALCONCNBRUTA"), QStringLiteral("QEXPNTCONCNBRUTA"), QStringLiteral("CUNIDDMEDDA"),
+                 QStringLiteral("QCONCNFINAL"), QStringLiteral("ISINALCONCNFINAL"), QStringLiteral("QEXPNTCONCNFINAL"),
+                 QStringLiteral("CUNIDDMEDDA1")});
         });
     trap([&] {
         if (gModo == QLatin1String("AP")) {

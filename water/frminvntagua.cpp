@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/filtros.h"
 #include "core/globals.h"
+#include "core/linhas_lidas.h"
 #include "core/pesquisa.h"
 #include "core/proprios.h"
 #include "core/regras_despejo.h"
@@ -325,6 +326,18 @@ void frminvntagua::Form_Activate() {
             if (v) txtqvazaolancm->setText(rt::numberText(*v));
         });
         trap([&] { Verificar_Alteracoes(); });
+        // What the save writes from the boxes, as the file holds it now (the discharged flow is
+        // derived by the save).
+        trap([&] {
+            Guardar_Linha_Lida(
+                this, QStringLiteral("AGUA"),
+                {{QStringLiteral("NPROCS"), Value(qint64(Numero_Inicial(txtnprocs->Text())))},
+                 {QStringLiteral("NPROCSIDENT"), Value(qint64(Numero_Inicial(txtnprocsident->Text())))}},
+                {QStringLiteral("DDESPJ"), QStringLiteral("QVAZAO"), QStringLiteral("IMETDOVAZAO"),
+                 QStringLiteral("NPERDCLANCMDIA"), QStringLiteral("QDESCT"), QStringLiteral("QDESCTHORA"),
+                 QStringLiteral("NDISPSFINAL"), QStringLiteral("DDISPSFINALCOMPM"), QStringLiteral("QQ710"),
+                 QStringLiteral("QEXPNTQ710"), QStringLiteral("QVAZAORECRC")});
+        });
     }
     trap([&] {
         if (cmdfechr->isEnabled()) focar(cmdfechr);

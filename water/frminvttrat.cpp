@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/filtros.h"
 #include "core/globals.h"
+#include "core/linhas_lidas.h"
 #include "core/pesquisa.h"
 #include "core/proprios.h"
 #include "core/situacao.h"
@@ -152,6 +153,16 @@ void frminvttrat::Form_Activate() {
             pnlntratm->setEnabled(false);
             focar(TXTSREPTCTRATM);
         }
+    });
+    // What the save writes from the boxes, as the file holds it now.
+    trap([&] {
+        if (gModo != QLatin1String("AT")) return;
+        Guardar_Linha_Lida(this, QStringLiteral("AGUATRATM"),
+                           {{QStringLiteral("NPROCS"), Value(qint64(Numero_Inicial(despejo.txtnprocs->Text())))},
+                            {QStringLiteral("NPROCSIDENT"), Value(qint64(Numero_Inicial(despejo.txtnprocsident->Text())))},
+                            {QStringLiteral("NTRATM"), Value(qint64(Numero_Inicial(txtNTRATM->Text())))},
+                            {QStringLiteral("NSEQNCTRATM"), Value(qint64(Numero_Inicial(TXTNSEQNCTRATM->Text())))}},
+                           {QStringLiteral("SREPTCTRATM"), QStringLiteral("DTRATM")});
     });
 }
 

@@ -8,6 +8,7 @@
 #include "core/banco.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/linhas_lidas.h"
 #include "platform/controls.h"
 #include "platform/dao.h"
 #include "platform/focusguard.h"
@@ -468,6 +469,135 @@ TEST_F(Janelas, ASaveIntoAnotherCompanysFileWithTheSameKeyIsRefusedAndABackupIsS
         resetGlobals();
         dao::DBEngine().clearErrors();
     }
+}
+
+// What another program saves into the row a window shows after the window read it, and how the
+// file shows it kept: a box the case's typing leaves alone.
+struct OutraAlteracao {
+    const char* caso;
+    const char* alteracao; // $K the memorial's key
+    const char* mantida;   // a count of the rows that hold it
+};
+
+const OutraAlteracao kOutrasAlteracoes[] = {
+    {"RequestAlter", "UPDATE EMPRSQUEST SET SENDRCALTRD=1 WHERE $K",
+     "SELECT COUNT(*) FROM EMPRSQUEST WHERE $K AND SENDRCALTRD=1"},
+    {"QuestionnaireAlter", "UPDATE EMPRSQUEST SET SQUEST03=0 WHERE $K",
+     "SELECT COUNT(*) FROM EMPRSQUEST WHERE $K AND SQUEST03=0"},
+    {"RegistrationAlter", "UPDATE EMPRS SET DBAIRR='JARDIM' WHERE $K",
+     "SELECT COUNT(*) FROM EMPRS WHERE $K AND DBAIRR='JARDIM'"},
+    {"RawMaterialAlter", "UPDATE MATRIPRIMAPRODT SET CUNIDDMEDDA=2101 WHERE $K AND IMATRIPRIMAPRODT='M'",
+     "SELECT COUNT(*) FROM MATRIPRIMAPRODT WHERE $K AND IMATRIPRIMAPRODT='M' AND CUNIDDMEDDA=2101"},
+    {"MachineAlter", "UPDATE MAQNAEQUPM SET DLOCALRESMD='Pátio 2' WHERE $K",
+     "SELECT COUNT(*) FROM MAQNAEQUPM WHERE $K AND DLOCALRESMD='Pátio 2'"},
+    {"WasteAlter", "UPDATE RESDUDESTN SET DLOCAL='Aterro Sul' WHERE $K",
+     "SELECT COUNT(*) FROM RESDUDESTN WHERE $K AND DLOCAL='Aterro Sul'"},
+    {"FuelAlter", "UPDATE COMBS SET PTEORENXFR=2.5 WHERE $K", "SELECT COUNT(*) FROM COMBS WHERE $K AND PTEORENXFR=2.5"},
+    {"FuelStorageAlter", "UPDATE COMBSESTCG SET CUNIDDMEDDA=1202 WHERE $K",
+     "SELECT COUNT(*) FROM COMBSESTCG WHERE $K AND CUNIDDMEDDA=1202"},
+    {"AirProcessAlter", "UPDATE AR SET QHORADIA=10 WHERE $K", "SELECT COUNT(*) FROM AR WHERE $K AND QHORADIA=10"},
+    {"BalanceAlter", "UPDATE AGUABALNCHIDRC SET DEPOCAMAXMA='03/24' WHERE $K AND NRECRSHIDRC=2",
+     "SELECT COUNT(*) FROM AGUABALNCHIDRC WHERE $K AND NRECRSHIDRC=2 AND DEPOCAMAXMA='03/24'"},
+    {"DischargeAlter", "UPDATE AGUA SET IMETDOVAZAO='C' WHERE $K AND NPROCS=101",
+     "SELECT COUNT(*) FROM AGUA WHERE $K AND NPROCS=101 AND IMETDOVAZAO='C'"},
+    {"ParameterAlter", "UPDATE AGUAPOLNT SET QCONCNFINAL=40 WHERE $K",
+     "SELECT COUNT(*) FROM AGUAPOLNT WHERE $K AND QCONCNFINAL=40"},
+    {"TreatmentAlter", "UPDATE AGUATRATM SET SREPTCTRATM='R' WHERE $K",
+     "SELECT COUNT(*) FROM AGUATRATM WHERE $K AND SREPTCTRATM='R'"},
+    {"DeliveryAlter", "UPDATE ENTRG SET DCARGO='Gerente' WHERE $K",
+     "SELECT COUNT(*) FROM ENTRG WHERE $K AND DCARGO='Gerente'"},
+};
+
+qint64 contar(const QString& arquivo, const QString& sql) {
+    auto banco = dao::Database::Open(arquivo);
+    dao::Recordset rs = banco->OpenRecordset(sql, {}, dao::dbOpenSnapshot);
+    const qint64 n = rs.EOF_() ? -1 : rs.Fields(0).toLongLong();
+    rs.Close();
+    banco->Close();
+    return n;
+}
+
+void PrintTo(const OutraAlteracao& o, std::ostream* os) {
+    *os << o.caso;
+}
+
+class OutroProgramaAlterou : public Janelas, public ::testing::WithParamInterface<OutraAlteracao> {};
+
+// Another program saves into the row the window shows after the window read it: the window's save
+// says so, stores nothing and keeps what was typed; the window opened again shows the file's values,
+// and its save keeps what the other program saved.
+TEST_P(OutroProgramaAlterou, TheSaveIsRefusedInWordsAndTheWindowOpenedAgainKeepsTheOtherProgramsChange) {
+    const OutraAlteracao& o = GetParam();
+    const Caso& c = *std::find_if(casos().begin(), casos().end(),
+                                  [&](const Caso& k) { return qstrcmp(k.nome, o.caso) == 0; });
+    {
+        Caixas caixas;
+        ui::Form* janela = nullptr;
+        ASSERT_EQ(chegar(c, janela).toStdString(), "");
+        ASSERT_EQ(caixas.textos().toStdString(), "");
+        const QString nome = janela->formName();
+        const QStringList digitado = textos(janela);
+        ASSERT_EQ(testsupport::OutroPrograma::gravar(pasta.databasePath(), comChave(o.alteracao)).toStdString(), "");
+        const QStringList antes = conteudo(pasta.databasePath());
+
+        clicar(botao(janela, QLatin1String(c.botao)));
+
+        EXPECT_EQ(caixas.textos().toStdString(), kRegistroAlterado.toStdString());
+        if (caixas.avisos.size() == 1) {
+            EXPECT_EQ(caixas.avisos[0].title.toStdString(), "VTQ");
+        }
+        EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
+        EXPECT_EQ(ui::Forms::loaded(nome), janela) << "the window was closed";
+        if (ui::Forms::loaded(nome) == janela) EXPECT_EQ(perdido(digitado, textos(janela)).toStdString(), "");
+        fecharTudo();
+        EXPECT_TRUE(conteudo(pasta.databasePath()) == antes) << "the file changed";
+    }
+    resetGlobals();
+    dao::DBEngine().clearErrors();
+    {
+        Caixas caixas;
+        ui::Form* janela = nullptr;
+        ASSERT_EQ(chegar(c, janela).toStdString(), "");
+        clicar(botao(janela, QLatin1String(c.botao)));
+        EXPECT_FALSE(caixas.textos().contains(QLatin1String("Nada")) || caixas.textos().contains(QLatin1String("erro")))
+            << caixas.textos().toStdString();
+        fecharTudo();
+    }
+    EXPECT_EQ(contar(pasta.databasePath(), comChave(o.mantida)), 1) << "the other program's change was undone";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, OutroProgramaAlterou, ::testing::ValuesIn(kOutrasAlteracoes),
+                         [](const ::testing::TestParamInfo<OutraAlteracao>& info) { return std::string(info.param.caso); });
+
+// A window the program itself saved, and saves again, is not refused: its own save is what the
+// window holds then, and what another program saves after it still is told.
+TEST_F(Janelas, AWindowSavedTwiceIsNotRefusedAndAnotherProgramsChangeAfterItIsTold) {
+    const Caso& entrega = *std::find_if(casos().begin(), casos().end(),
+                                        [](const Caso& k) { return QLatin1String(k.nome) == "DeliveryAlter"; });
+    Caixas caixas;
+    ui::Form* janela = nullptr;
+    ASSERT_EQ(chegar(entrega, janela).toStdString(), "");
+    for (const char* nome : {"Beatriz", "Carla"}) {
+        SCOPED_TRACE(nome);
+        if (QAbstractButton* alterar = botao(janela, QStringLiteral("cmdAlterar")); alterar && alterar->isEnabled())
+            clicar(alterar);
+        digitar(campo<ui::TextBox>(janela, "txtDNOME"), QLatin1String(nome));
+        clicar(botao(janela, QStringLiteral("cmdOk")));
+        EXPECT_TRUE(caixas.textos().endsWith(QLatin1String("Alterado com Sucesso."))) << caixas.textos().toStdString();
+        EXPECT_EQ(contar(pasta.databasePath(), comChave("SELECT COUNT(*) FROM ENTRG WHERE $K AND DNOME='%1'")
+                                                   .arg(QLatin1String(nome))),
+                  1);
+    }
+    ASSERT_EQ(testsupport::OutroPrograma::gravar(pasta.databasePath(), comChave("UPDATE ENTRG SET NRG=7654321 WHERE $K"))
+                  .toStdString(),
+              "");
+    if (QAbstractButton* alterar = botao(janela, QStringLiteral("cmdAlterar")); alterar && alterar->isEnabled())
+        clicar(alterar);
+    digitar(campo<ui::TextBox>(janela, "txtDNOME"), QStringLiteral("Daniela"));
+    clicar(botao(janela, QStringLiteral("cmdOk")));
+    EXPECT_TRUE(caixas.textos().endsWith(kRegistroAlterado)) << caixas.textos().toStdString();
+    fecharTudo();
+    EXPECT_EQ(contar(pasta.databasePath(), comChave("SELECT COUNT(*) FROM ENTRG WHERE $K AND NRG=7654321")), 1);
 }
 
 std::vector<Parametro> parametros() {
