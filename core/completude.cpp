@@ -62,8 +62,9 @@ bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int estrada,
         executar([&] {
             const QStringList dasCaixas =
                 caixasJulgadas ? QStringList() : caixas::Recusas_Do_Memorial(banco, n, s, estrada);
-            // A row naming an own code no row of the memorial holds (core/referencias), where its
-            // window is on the road: the import refuses such a file as it judges the boxes.
+            // A row naming what no row of the memorial holds (core/referencias): of a window on
+            // the road, or a row no window shows that the export would write. The import refuses
+            // such a file as it judges the boxes.
             const QStringList dasReferencias =
                 caixasJulgadas ? QStringList() : referencias::Recusas_Do_Memorial(banco, n, s, estrada);
             QStringList dasListas;

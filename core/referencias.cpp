@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/situacao.h"
 #include "platform/msgbox.h"
+#include "platform/runtime.h"
 
 using vtq::Value;
 
@@ -42,6 +43,30 @@ derivados::Campo campoDe(const dao::Recordset& rs) {
     return [&rs](const char* nome) { return rs.Fields(QLatin1String(nome)); };
 }
 
+// Every code of a kind, the dictionary's and the user's own.
+constexpr proprios::Faixa todos(const proprios::Faixa& f) {
+    return {0, f.maximo, f.maximo};
+}
+
+// The naming row as the words say it: "o processo 10101/1 da chaminé 1", "um registro de ruído".
+QString quemNomeia(const Referencia& r, const derivados::Campo& linha) {
+    if (r.oculta) return QStringLiteral("um ") + QString::fromUtf8(r.singular);
+    return QStringLiteral("o ") + caixas::Linha(QLatin1String(r.tabela), linha);
+}
+
+// What the naming row names: the row by its key ("o equipamento 101001/2", "a matéria-prima
+// 99990001"), or its role and code where the code alone is named ("como fonte o código 999001").
+QString nomeado(const Referencia& r, const derivados::Campo& linha) {
+    if (!r.tambem) {
+        const std::optional<qint64> c = codigoDe(linha(r.coluna));
+        return QStringLiteral("como %1 o código %2")
+            .arg(QString::fromUtf8(r.papel), c ? QString::number(*c) : rt::Str(linha(r.coluna)).trimmed());
+    }
+    // The named row's key columns are the naming row's of the same names.
+    const QString l = caixas::Linha(QLatin1String(r.referida), linha);
+    return (l.startsWith(QStringLiteral("matéria")) ? QStringLiteral("a ") : QStringLiteral("o ")) + l;
+}
+
 const caixas::Caixa& caixaDe(const Referencia& r) {
     const caixas::Caixa* c = caixas::Da_Coluna(QLatin1String(r.tabela), QLatin1String(r.coluna));
     Q_ASSERT(c); // every naming column is a box its window declares
@@ -52,28 +77,24 @@ const caixas::Caixa& caixaDe(const Referencia& r) {
 
 const QList<Referencia>& Todas() {
     // An air process's source and material, picked from the memorial's machines and its raw
-    // materials and products (beside the dictionaries'). Then the rows no window shows: the
-    // storage of a raw material or product (carried by the transfer file), the noise rows of a
-    // machine and their control equipment, and the launch place of a discharge (the last three
-    // kept from older files).
+    // materials and products (beside the dictionaries'). Then the rows no window shows, which name
+    // a row whatever its code: the storage of a raw material or product (carried by the transfer
+    // file), the noise rows of a machine's item and their control equipment, and the launch place
+    // of a discharge (the last three kept from older databases, carried by no file).
     static const QList<Referencia> todas = {
         {"AR", "CFONTE", proprios::kMaquinas, "MAQNAEQUPM", "CFONTE", "fonte", "processos",
          "Fonte não Cadastrada em \"Máquinas e Equipamentos\" (código %1)"},
         {"AR", "CMATRIPRIMA", proprios::kMateriais, "MATRIPRIMAPRODT", "CMATRIPRIMA", "material", "processos",
          "Material não Cadastrado em \"Matéria Prima\" nem em \"Produtos\" (código %1)"},
-        {"MATRIPRIMAPRODTESTCG", "CMATRIPRIMA", proprios::kMateriais, "MATRIPRIMAPRODT", "CMATRIPRIMA", "item",
-         "registros de estocagem",
-         "Item não Cadastrado em \"Matéria Prima\" nem em \"Produtos\" (código %1)", "IMATRIPRIMAPRODT", true,
-         "registro de estocagem"},
-        {"RUIDO", "CFONTE", proprios::kMaquinas, "MAQNAEQUPM", "CFONTE", "fonte", "registros de ruído",
-         "Fonte não Cadastrada em \"Máquinas e Equipamentos\" (código %1)", nullptr, true, "registro de ruído"},
-        {"RUIDOECP", "CFONTE", proprios::kMaquinas, "MAQNAEQUPM", "CFONTE", "fonte",
-         "registros de controle de ruído", "Fonte não Cadastrada em \"Máquinas e Equipamentos\" (código %1)",
-         nullptr, true, "registro de controle de ruído"},
-        {"AGUALOCALLANCM", "NPROCS", proprios::kDespejos, "AGUA", "NPROCS", "despejo",
-         "registros de local de lançamento",
-         "Despejo não Cadastrado em \"Efluentes Líquidos (Despejos)\" (código %1)", "NPROCSIDENT", true,
-         "registro de local de lançamento"},
+        {"MATRIPRIMAPRODTESTCG", "CMATRIPRIMA", todos(proprios::kMateriais), "MATRIPRIMAPRODT", "CMATRIPRIMA",
+         "item", "registros de estocagem", nullptr, "IMATRIPRIMAPRODT", true, "registro de estocagem"},
+        {"RUIDO", "CFONTE", todos(proprios::kMaquinas), "MAQNAEQUPM", "CFONTE", "fonte", "registros de ruído",
+         nullptr, "NFONTEIDENT", true, "registro de ruído", false},
+        {"RUIDOECP", "CFONTE", todos(proprios::kMaquinas), "MAQNAEQUPM", "CFONTE", "fonte",
+         "registros de controle de ruído", nullptr, "NFONTEIDENT", true, "registro de controle de ruído", false},
+        {"AGUALOCALLANCM", "NPROCS", todos(proprios::kDespejos), "AGUA", "NPROCS", "despejo",
+         "registros de local de lançamento", nullptr, "NPROCSIDENT", true, "registro de local de lançamento",
+         false},
     };
     return todas;
 }
@@ -99,28 +120,37 @@ std::optional<QString> Codigo_Recusado(dao::Database& banco, const Referencia& r
 }
 
 QString Recusa(const Referencia& r, const derivados::Campo& linha) {
+    // No window shows the row: its table and what it names.
+    if (r.oculta) {
+        const QString quem = quemNomeia(r, linha);
+        return QStringLiteral("%1 deste memorial (tabela %2, que nenhuma janela mostra) nomeia %3, que o memorial "
+                              "não tem.")
+            .arg(quem.left(1).toUpper() + quem.mid(1), QLatin1String(r.tabela), nomeado(r, linha));
+    }
     const std::optional<qint64> c = codigoDe(linha(r.coluna));
     const QString motivo = QString::fromUtf8(r.mNaoCadastrado).arg(c ? QString::number(*c) : QString());
-    // No window shows the row: its table and what it lacks.
-    if (r.oculta)
-        return QStringLiteral("Um %1 (tabela %2) não é aceito: %3.")
-            .arg(QString::fromUtf8(r.singular), QLatin1String(r.tabela), motivo);
     return caixas::Recusa(caixaDe(r), caixas::Linha(QLatin1String(r.tabela), linha), motivo);
+}
+
+QString Recusa_Do_Arquivo(const Referencia& r, const derivados::Campo& linha) {
+    return QStringLiteral("No arquivo, %1 (tabela %2) nomeia %3, que o arquivo não traz (tabela %4).")
+        .arg(quemNomeia(r, linha), QLatin1String(r.tabela), nomeado(r, linha), QLatin1String(r.referida));
 }
 
 QStringList Recusas_Do_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc, int secoes) {
     QStringList recusas;
     for (const Referencia& r : Todas()) {
-        // Rows no window shows cannot be corrected in one; the delete never leaves one.
-        if (r.oculta) continue;
-        if (!Na_Estrada(Secao_Da_Tabela(QLatin1String(r.tabela)), secoes)) continue;
-        // The naming rows whose own code no row of their memorial holds.
+        // A window off the road is judged when the road reaches it; a row no window shows that the
+        // file carries always.
+        if (r.oculta ? !r.exportada : !Na_Estrada(Secao_Da_Tabela(QLatin1String(r.tabela)), secoes)) continue;
+        // The naming rows whose named row no row of their memorial is.
+        const QString tambem = r.tambem ? QStringLiteral(" AND H.%1 = N.%1").arg(QLatin1String(r.tambem)) : QString();
         const QString sql =
             QStringLiteral("SELECT * FROM %1 N WHERE N.NMUNCP = ? AND N.NSEQNC = ? AND %2 AND NOT EXISTS "
                            "(SELECT 1 FROM %3 H WHERE H.NMUNCP = N.NMUNCP AND H.NSEQNC = N.NSEQNC AND "
-                           "H.%4 = N.%5) ORDER BY N.rowid")
+                           "H.%4 = N.%5%6) ORDER BY N.rowid")
                 .arg(QLatin1String(r.tabela), r.faixa.sql(QStringLiteral("N.") + QLatin1String(r.coluna)),
-                     QLatin1String(r.referida), QLatin1String(r.colunaReferida), QLatin1String(r.coluna));
+                     QLatin1String(r.referida), QLatin1String(r.colunaReferida), QLatin1String(r.coluna), tambem);
         dao::Recordset rs =
             banco.OpenRecordset(sql, {Value(qint64(nmuncp)), Value(nseqnc)}, dao::dbOpenSnapshot);
         const derivados::Campo campo = campoDe(rs);
@@ -135,8 +165,8 @@ namespace {
 
 // The rows of the reference's table that name the row `chave` of `tabela` of memorial (nmuncp,
 // nseqnc) and would be left naming what no row of the memorial holds once it is gone: the
-// condition after "WHERE" and its parameters. Nothing when none can be (no own code, or another
-// row of the memorial keeps it held).
+// condition after "WHERE" and its parameters. Nothing when none can be (a code the reference does
+// not ask the memorial to hold, or another row of the memorial keeps the key held).
 struct Nomeadores {
     QString onde;
     dao::Params params;

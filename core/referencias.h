@@ -1,20 +1,24 @@
 #pragma once
-// The rows of one window that another row names by its code, declared once: who names whom.
-// The deletes (a row named is not deleted from under the row naming it; a naming row no window
-// shows goes with it), the allocation of new own codes (a code named is never given again), the
-// judge of a memorial (a row naming a code no row of the memorial holds makes it incomplete), the
-// air window's "OK" and the import (a file with such a row is refused) read this table.
+// Who names whom, declared once: the columns of a memorial's rows that name another row of the
+// memorial by its key as stored (the code, with the sequence or the type where that row's key has
+// one). The deletes (a row named is not deleted from under a row a window shows naming it; a
+// naming row no window shows goes with it), the allocation of new own codes (a code named is never
+// given again), the judge of a memorial (a row naming what the memorial does not hold makes it
+// incomplete), the air window's "OK" and the import (a file with such a row is refused) read this
+// table.
 //
-// Only the user's own codes (core/proprios.h) are named this way: their description lives in the
-// memorial's row that holds them, which every memorial of the file finds; a dictionary's code is
-// described by its dictionary. A memorial's row names a row of its own memorial: the export writes
-// one memorial, and its file must carry what its rows name.
+// A memorial's row names a row of its own memorial: the export writes one memorial, and its file
+// must carry what its rows name. A row no window shows names a row whatever its code, the
+// dictionary's or the user's own. An air process names its source and its material by code alone,
+// and a dictionary's code there need not be held by the memorial (the dictionary describes it);
+// only the user's own codes (core/proprios.h), described by the memorial's row that holds them,
+// must be.
 //
 // The other own items are held by the row that names them: an own process (AR.NPROCS), fuel
 // (COMBS.NCOMBS), discharge type (AGUA.NPROCS), parameter (AGUAPOLNT.NPOLNT) and treatment unit
 // (AGUATRATM.NTRATM) keep their description in each row of theirs, and their detail rows repeat
-// their code under a FOREIGN KEY ... ON DELETE CASCADE (deleted with them), but for a discharge's
-// launch place (AGUALOCALLANCM), declared here. No row of another window names them.
+// their key under a FOREIGN KEY ... ON DELETE CASCADE (deleted with them), but for a discharge's
+// launch place (AGUALOCALLANCM), declared here.
 #include "core/derivados.h"
 #include "core/situacao.h"
 #include "core/proprios.h"
@@ -32,21 +36,31 @@ namespace referencias {
 struct Referencia {
     const char* tabela;         // the naming rows' table
     const char* coluna;         // the column that names the code (a box its window declares)
-    proprios::Faixa faixa;      // the codes named that a row must hold: the user's own
+    // The codes named that a row of the memorial must hold: the user's own where the naming
+    // window also takes a dictionary's entry the memorial lacks; every code where no window shows
+    // the naming row.
+    proprios::Faixa faixa;
     const char* referida;       // the table whose rows hold the codes
     const char* colunaReferida; // their code column
     const char* papel;          // what the named row is to the naming row ("fonte", "material")
     const char* plural;         // the naming rows in the plural ("processos")
-    const char* mNaoCadastrado; // the naming window's words for a code no row holds (%1: the code)
-    // A column of the same name both tables hold that the naming row matches too (a storage row
-    // names a raw material or a product: the code and IMATRIPRIMAPRODT); nullptr for none.
+    // The naming window's words for a code no row holds (%1: the code); nullptr where no window
+    // shows the naming row.
+    const char* mNaoCadastrado;
+    // The rest of the named row's key, a column of the same name both tables hold (a storage row
+    // names a raw material or a product: the code and IMATRIPRIMAPRODT; a noise row a machine's
+    // item: the code and NFONTEIDENT); nullptr where the code alone is named.
     const char* tambem = nullptr;
     // Rows no window shows (carried by the transfer file, or kept from older files): nobody can
-    // change them, so the delete of the row they name takes them along in its transaction, and
-    // the judge does not count them (the delete never leaves one; the import refuses a file with
-    // one). `singular` names one of them as the delete's words do ("registro de estocagem").
+    // change them, so the delete of the row they name takes them along in its transaction.
+    // `singular` names one of them as the delete's words do ("registro de estocagem").
     bool oculta = false;
     const char* singular = nullptr;
+    // The transfer file carries the naming rows: the import refuses a file with one naming what the
+    // file lacks, and the judge counts one an older program left naming what its memorial lacks,
+    // which the export would write so. Rows no file carries, no window shows and no printout reads
+    // (the noise and launch place rows) are only taken along by the deletes.
+    bool exportada = true;
 };
 
 // Every reference, the naming window's order.
@@ -59,13 +73,18 @@ std::optional<QString> Codigo_Recusado(dao::Database& banco, const Referencia& r
 // The reference of a naming column; nullptr for none.
 const Referencia* Da_Coluna(const QString& tabela, const QString& coluna);
 
-// A naming row's refusal as the judge and the import word it (caixas::Recusa): its window, the row,
-// the box and the window's words. `linha` gives the row's columns.
+// A naming row's refusal as the judge words it: for a row a window shows, caixas::Recusa (its
+// window, the row, the box and the window's words); for a row no window shows, its table and the
+// row it names. `linha` gives the row's columns.
 QString Recusa(const Referencia& r, const derivados::Campo& linha);
+// A naming row of a transfer file whose named row the file does not carry, as the import words it:
+// the row of the file, its table, what it names and the table that would hold it.
+QString Recusa_Do_Arquivo(const Referencia& r, const derivados::Campo& linha);
 
-// The rows of memorial (nmuncp, nseqnc) that name a code no row of the memorial holds, one refusal
-// each (Recusa), in the order of Todas(). Empty when every named code is held. Only the naming rows
-// of the windows on the road of the mask `secoes` (core/situacao.h) are judged.
+// The rows of memorial (nmuncp, nseqnc) that name what no row of the memorial holds, one refusal
+// each (Recusa), in the order of Todas(). Empty when every named row is held. The naming rows of
+// the windows on the road of the mask `secoes` (core/situacao.h) are judged, and on every road
+// the rows no window shows that the transfer file carries.
 QStringList Recusas_Do_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc, int secoes = kEstradaInteira);
 
 // A row about to be deleted: its key columns past the memorial's (NMUNCP, NSEQNC) and their values.

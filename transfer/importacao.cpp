@@ -739,18 +739,18 @@ caixas::Colunas colunasDe(const dao::TableDef& t) {
     return caixas::Colunas(nomes);
 }
 
-// The first row of the file naming an own code (core/referencias) that no row the file carries
-// holds: the naming window's refusal, as the judge words it.
-std::optional<Recusa> referenciasDoArquivo(const ArquivoLido& a, const Definicoes& defs, int secoes) {
+// The first row of the file naming a row (core/referencias) that the file does not carry, on
+// whatever road: the import replaces the database's memorials, so the file alone must hold what
+// its rows name. Told as the file's row and what it lacks.
+std::optional<Recusa> referenciasDoArquivo(const ArquivoLido& a, const Definicoes& defs) {
     for (const referencias::Referencia& r : referencias::Todas()) {
-        if (!Na_Estrada(Secao_Da_Tabela(QLatin1String(r.tabela)), secoes)) continue;
         const auto nomeia = defs.constFind(QLatin1String(r.tabela));
         const auto guarda = defs.constFind(QLatin1String(r.referida));
         if (nomeia == defs.cend() || guarda == defs.cend()) continue;
         const int coluna = posicao(*nomeia, QLatin1String(r.coluna));
         const int codigo = posicao(*guarda, QLatin1String(r.colunaReferida));
         if (coluna < 0 || codigo < 0) continue;
-        // The column both match too (a raw material or a product), when the reference has one.
+        // The rest of the named key (a raw material or a product), when it has one.
         const int tambemNomeia = r.tambem ? posicao(*nomeia, QLatin1String(r.tambem)) : -1;
         const int tambemGuarda = r.tambem ? posicao(*guarda, QLatin1String(r.tambem)) : -1;
         if (r.tambem && (tambemNomeia < 0 || tambemGuarda < 0)) continue;
@@ -766,7 +766,7 @@ std::optional<Recusa> referenciasDoArquivo(const ArquivoLido& a, const Definicoe
                 continue;
             const Tabela& t = *nomeia;
             return Recusa{t.name, t.fields[coluna].name, l, false, false,
-                          referencias::Recusa(r, [&](const char* nome) { return campoDe(t, *l, nome); })};
+                          referencias::Recusa_Do_Arquivo(r, [&](const char* nome) { return campoDe(t, *l, nome); })};
         }
     }
     return std::nullopt;
@@ -898,7 +898,7 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
     }
 
     // The rules over rows, for the windows on the road alone, as the judge reads them.
-    if (const auto r = referenciasDoArquivo(a, defs, secoes)) return r;
+    if (const auto r = referenciasDoArquivo(a, defs)) return r;
     if (const auto r = destinosDosResiduos(a, defs, secoes)) return r;
     if (const auto r = linhasDasListas(a, defs, secoes)) return r;
     if (const auto r = valoresDosDespejos(a, defs, secoes)) return r;

@@ -1,7 +1,7 @@
-// The user's own machines, raw materials and products that other rows name (an air process's
-// source and material; the storage rows of an item and the noise rows of a machine, which no window
-// shows): deleted in their own list as the user deletes, a row a process names is kept and the
-// refusal says which process names it and where to change it; the rows no window shows go with it,
+// The machines, raw materials and products that other rows name (an air process's own source and
+// material; the storage rows of an item and the noise rows of a machine's item, which no window
+// shows, whatever its code): deleted in their own list as the user deletes, a row a process names
+// is kept and the refusal says which process names it and where to change it; the rows no window shows go with it,
 // and the words say so; a row nothing needs any more goes. After each delete a new own item is
 // registered in the same window: it never takes a code a row names, so no row comes to name an
 // item the user did not pick for it. The judgement that counts is the delete's own, on the file as
@@ -114,13 +114,33 @@ const Caso kCasos[] = {
      nullptr,
      "Excluído com Sucesso. Também foram excluídos 1 registro de ruído e 1 registro de controle de ruído deste "
      "item."},
-    // The noise row keeps its machine in the machine's other item.
+    // A noise row names the machine's item: the item's goes with it, the other item's stays.
     {"maquinaDeUmRuidoComOutroItem", 'E', 999001,
      {"INSERT INTO RUIDO (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, QNIVELRUIDO, DLOCAL) VALUES "
       "(150, 15, ?, 999001, 1, 85, 'Galpão')",
+      "INSERT INTO RUIDO (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, QNIVELRUIDO, DLOCAL) VALUES "
+      "(150, 15, ?, 999001, 2, 70, 'Pátio')",
       "INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, DFONTE, QFONTE, CUNIDDMEDDA, "
       "CUNIDDMEDDA1, DLOCALRESMD) VALUES (150, 15, ?, 999001, 2, 'lixadeira orbital', 1, 3406, 3406, 'Pátio')"},
-     nullptr},
+     nullptr, "Excluído com Sucesso. Também foi excluído 1 registro de ruído deste item."},
+    // The dictionary's items and machines are named as rows too: the rows no window shows go with
+    // them. The process naming them keeps its dictionary's source and material.
+    {"produtoDoDicionarioEstocado", 'P', 11010002,
+     {"INSERT INTO MATRIPRIMAPRODTESTCG (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, CESTCG, "
+      "CESTCGIDENT, QCAPCDNOMNL, CUNIDDMEDDA, IPOSCAESTCG) VALUES (150, 15, ?, 11010002, 'P', 1, 1, 500, 2103, 'A')"},
+     nullptr, "Excluído com Sucesso. Também foi excluído 1 registro de estocagem deste item."},
+    {"materiaPrimaDoDicionarioEstocadaEMaterialDeUmProcesso", 'M', 11010001,
+     {"INSERT INTO MATRIPRIMAPRODTESTCG (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, CESTCG, "
+      "CESTCGIDENT, QCAPCDNOMNL, CUNIDDMEDDA, IPOSCAESTCG) VALUES (150, 15, ?, 11010001, 'M', 1, 1, 500, 2103, 'A')"},
+     nullptr, "Excluído com Sucesso. Também foi excluído 1 registro de estocagem deste item."},
+    {"maquinaDoDicionarioComRuidoEFonteDeUmProcesso", 'E', 101001,
+     {"INSERT INTO RUIDO (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, QNIVELRUIDO, DLOCAL) VALUES "
+      "(150, 15, ?, 101001, 1, 85, 'Galpão')",
+      "INSERT INTO RUIDOECP (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, NECP, QECP) VALUES "
+      "(150, 15, ?, 101001, 1, 1, 2)"},
+     nullptr,
+     "Excluído com Sucesso. Também foram excluídos 1 registro de ruído e 1 registro de controle de ruído deste "
+     "item."},
 };
 
 class Nomeados : public MaterialsFixture {
@@ -153,35 +173,41 @@ class Nomeados : public MaterialsFixture {
     }
 
     // The rows the schema shows can name a machine or a raw material or product: their table and
-    // column, the table holding the code, its description, and a column both match too.
+    // column, the table holding the code, its description, a column both match too, and the bound
+    // above which a code must be held (a process's code of the dictionary, at or below it, is
+    // described by the dictionary; 0: every code).
     struct Nomeia {
         const char* tabela;
         const char* coluna;
         const char* referida;
         const char* descricao;
         const char* tambem;
+        qint64 dicionario;
     };
     static constexpr Nomeia kNomeiam[] = {
-        {"AR", "CFONTE", "MAQNAEQUPM", "DFONTE", nullptr},
-        {"AR", "CMATRIPRIMA", "MATRIPRIMAPRODT", "DMATRIPRIMA", nullptr},
-        {"MATRIPRIMAPRODTESTCG", "CMATRIPRIMA", "MATRIPRIMAPRODT", "DMATRIPRIMA", "IMATRIPRIMAPRODT"},
-        {"RUIDO", "CFONTE", "MAQNAEQUPM", "DFONTE", nullptr},
-        {"RUIDOECP", "CFONTE", "MAQNAEQUPM", "DFONTE", nullptr},
+        {"AR", "CFONTE", "MAQNAEQUPM", "DFONTE", nullptr, 999000},
+        {"AR", "CMATRIPRIMA", "MATRIPRIMAPRODT", "DMATRIPRIMA", nullptr, 99990000},
+        {"MATRIPRIMAPRODTESTCG", "CMATRIPRIMA", "MATRIPRIMAPRODT", "DMATRIPRIMA", "IMATRIPRIMAPRODT", 0},
+        {"RUIDO", "CFONTE", "MAQNAEQUPM", "DFONTE", "NFONTEIDENT", 0},
+        {"RUIDOECP", "CFONTE", "MAQNAEQUPM", "DFONTE", "NFONTEIDENT", 0},
     };
 
     // What every row of the file that names another names: its table, its row, the code, and the
-    // description the memorial's row holding it gives ("-" when none does).
+    // description the memorial's row holding it gives (empty for none; "-" when no row holds it;
+    // "dicionário" for a process's code of the dictionary).
     static QSet<QString> nomeados() {
         QSet<QString> n;
         for (const Nomeia& r : kNomeiam) {
             const QString tambem =
                 r.tambem ? QStringLiteral(" AND H.%1 = N.%1").arg(QLatin1String(r.tambem)) : QString();
             dao::Recordset rs = gBanco->OpenRecordset(
-                QStringLiteral("SELECT '%1 ' || N.rowid || ' ' || N.NMUNCP || ' ' || N.%2 || '=' || COALESCE((SELECT "
-                               "H.%4 FROM %3 H WHERE H.NMUNCP = N.NMUNCP AND H.NSEQNC = N.NSEQNC AND H.%2 = N.%2%5 "
-                               "LIMIT 1), '-') FROM %1 N")
+                QStringLiteral("SELECT '%1 ' || N.rowid || ' ' || N.NMUNCP || ' ' || N.%2 || '=' || CASE WHEN N.%2 <= "
+                               "%6 THEN 'dicionário' ELSE COALESCE((SELECT COALESCE(H.%4, '') FROM %3 H WHERE "
+                               "H.NMUNCP = N.NMUNCP AND H.NSEQNC = N.NSEQNC AND H.%2 = N.%2%5 LIMIT 1), '-') END "
+                               "FROM %1 N")
                     .arg(QLatin1String(r.tabela), QLatin1String(r.coluna), QLatin1String(r.referida),
-                         QLatin1String(r.descricao), tambem));
+                         QLatin1String(r.descricao), tambem)
+                    .arg(r.dicionario));
             for (; !rs.EOF_(); rs.MoveNext())
                 n << rs.Fields(0).toString();
         }

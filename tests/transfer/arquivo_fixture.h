@@ -95,6 +95,40 @@ inline void memorialDasJanelas(testsupport::Memoriais& m) {
            {QStringLiteral("METALÚRGICA EXEMPLO LTDA")});
 }
 
+// The memorial numbered as the agency numbers it (350, sequence 123 with its check digit): the
+// request that names a company situation asks for its number.
+inline constexpr double kSequencia = 123;
+inline void numerar(dao::Database& banco) {
+    dao::Transaction transacao(&banco);
+    banco.Execute(QStringLiteral("PRAGMA defer_foreign_keys = ON"), {}, dao::dbFailOnError);
+    for (const dao::TableDef& t : banco.TableDefs()) {
+        bool municipio = false, sequencia = false;
+        for (const dao::FieldDef& f : t.fields) {
+            municipio = municipio || f.name.compare(QLatin1String("NMUNCP"), Qt::CaseInsensitive) == 0;
+            sequencia = sequencia || f.name.compare(QLatin1String("NSEQNC"), Qt::CaseInsensitive) == 0;
+        }
+        if (municipio && sequencia)
+            banco.Execute(QStringLiteral("UPDATE %1 SET NSEQNC = 123 WHERE NMUNCP = 350 AND NSEQNC = 1").arg(t.name),
+                          {}, dao::dbFailOnError);
+    }
+    transacao.commit();
+}
+
+// A value that takes the windows off the road, as stored and as a transfer file writes it.
+struct Valor {
+    const char* tabela;
+    const char* coluna;
+    const char* guardado;
+    const char* noArquivo;
+};
+
+// The short road: an enlargement not of the core activity, the company's situation 50 (as the
+// request window stores it, the inventory's classification the same).
+inline const QList<Valor> kEstradaCurta = {{"EMPRSQUEST", "NEDIFCEXIST", "0", "0"},
+                                           {"EMPRSQUEST", "NAMPLC", "3", "3"},
+                                           {"EMPRSQUEST", "NSITCA", "50", "50"},
+                                           {"EMPRSINVNT", "CCLASFKESTRO", "50", "50"}};
+
 // A transfer file as row lines of values, changed by table and field.
 class Arquivo {
   public:

@@ -16,20 +16,6 @@ using namespace transfertest;
 
 namespace {
 
-// A value that takes the windows off the road, as stored and as a transfer file writes it.
-struct Valor {
-    const char* tabela;
-    const char* coluna;
-    const char* guardado;
-    const char* noArquivo;
-};
-
-// The short road: an enlargement not of the core activity, the company's situation 50 (as the
-// request window stores it, the inventory's classification the same).
-const QList<Valor> kCurta = {{"EMPRSQUEST", "NEDIFCEXIST", "0", "0"},
-                             {"EMPRSQUEST", "NAMPLC", "3", "3"},
-                             {"EMPRSQUEST", "NSITCA", "50", "50"},
-                             {"EMPRSINVNT", "CCLASFKESTRO", "50", "50"}};
 // Every table of the windows past the registration.
 const QStringList kInventario = {"MATRIPRIMAPRODT", "MAQNAEQUPM", "RESDU", "RESDUDESTN",
                                  "COMBS", "COMBSESTCG", "ARCHAMN", "AR", "ARECP", "AGUABALNCHIDRC",
@@ -64,12 +50,12 @@ const Caso kCasos[] = {
      "Balanço Hídrico",
      "UPDATE AGUABALNCHIDRC SET QCONSMMEDIA = 10.56 WHERE NRECRSHIDRC = 32",
      {"AGUABALNCHIDRC", "AGUAPOLNT", "AGUATRATM"}},
-    {"curta_maquinas", kCurta, "Máquinas e Equipamentos", "UPDATE MAQNAEQUPM SET QFONTE = 0", kInventario},
-    {"curta_materiais", kCurta, "Matéria Prima",
+    {"curta_maquinas", kEstradaCurta, "Máquinas e Equipamentos", "UPDATE MAQNAEQUPM SET QFONTE = 0", kInventario},
+    {"curta_materiais", kEstradaCurta, "Matéria Prima",
      "UPDATE MATRIPRIMAPRODT SET QMATRIPRIMA = 100000000 WHERE IMATRIPRIMAPRODT = 'M'", kInventario},
-    {"curta_residuos", kCurta, "Resíduo", "DELETE FROM RESDUDESTN", kInventario},
-    {"curta_ar", kCurta, "Fontes de Poluição do Ar", "UPDATE AR SET QHORADIA = 30", kInventario},
-    {"curta_agua", kCurta, "Balanço Hídrico",
+    {"curta_residuos", kEstradaCurta, "Resíduo", "DELETE FROM RESDUDESTN", kInventario},
+    {"curta_ar", kEstradaCurta, "Fontes de Poluição do Ar", "UPDATE AR SET QHORADIA = 30", kInventario},
+    {"curta_agua", kEstradaCurta, "Balanço Hídrico",
      "UPDATE AGUABALNCHIDRC SET QCONSMMEDIA = 10.56 WHERE NRECRSHIDRC = 32", kInventario},
 };
 
@@ -84,25 +70,6 @@ QStringList linhasDe(const QByteArray& arquivo, const QString& tabela) {
             r << l;
     }
     return r;
-}
-
-// The memorial numbered as the agency numbers it (350, sequence 123 with its check digit): the
-// request that names a company situation asks for its number.
-constexpr double kSequencia = 123;
-void numerar(dao::Database& banco) {
-    dao::Transaction transacao(&banco);
-    banco.Execute(QStringLiteral("PRAGMA defer_foreign_keys = ON"), {}, dao::dbFailOnError);
-    for (const dao::TableDef& t : banco.TableDefs()) {
-        bool municipio = false, sequencia = false;
-        for (const dao::FieldDef& f : t.fields) {
-            municipio = municipio || f.name.compare(QLatin1String("NMUNCP"), Qt::CaseInsensitive) == 0;
-            sequencia = sequencia || f.name.compare(QLatin1String("NSEQNC"), Qt::CaseInsensitive) == 0;
-        }
-        if (municipio && sequencia)
-            banco.Execute(QStringLiteral("UPDATE %1 SET NSEQNC = 123 WHERE NMUNCP = 350 AND NSEQNC = 1").arg(t.name),
-                          {}, dao::dbFailOnError);
-    }
-    transacao.commit();
 }
 
 qint64 contar(dao::Database& banco, const QString& tabela) {

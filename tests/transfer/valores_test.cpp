@@ -874,9 +874,12 @@ TEST(ValoresRegras, EveryFieldOfTheFileHasExactlyOneRule) {
 // a value no window writes there is refused naming its table and field, with the database as it
 // was; each value a window writes (Null where a window leaves the flag unanswered) is imported.
 // The memorial gains a raw material's storage row, which no window writes but stored memorials may
-// hold.
+// hold, and a product of that raw material's code, which the row names when its type says so.
 TEST_F(ValoresTest, AnIndicatorTakesOnlyTheValuesItsWindowWrites) {
     memorialDasJanelas(*db);
+    db->exec("INSERT INTO MATRIPRIMAPRODT (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, QMATRIPRIMA, "
+             "CUNIDDMEDDA) VALUES (350,1,?,21010001,'P',10,2103)",
+             {QDate(2024, 3, 15)});
     db->exec(
         "INSERT INTO MATRIPRIMAPRODTESTCG (NMUNCP, NSEQNC, AINFRM, CMATRIPRIMA, IMATRIPRIMAPRODT, CESTCG, "
         "CESTCGIDENT, QCAPCDNOMNL, CUNIDDMEDDA, IPOSCAESTCG) VALUES (350,1,?,21010001,'M',1,1,500,2103,'A')",

@@ -221,28 +221,35 @@ TEST_F(NavegadorTest, DeletesAskFirstAndTheSanitaryDischargeStays) {
     EXPECT_EQ(contar("AGUATRATM"), 1);
 }
 
-// The launch place of a discharge (a row no window shows) goes with the own discharge it names,
-// and the words say so; the launch place of its other item stays.
-TEST_F(NavegadorTest, AnOwnDischargeTakesItsLaunchPlaceAlong) {
-    despejo(999001, 1, 10, 10, 81, QStringLiteral("Lavagem de caminhões"));
-    despejo(999001, 2, 10, 10, 81, QStringLiteral("Lavagem de caminhões"));
-    for (int ident : {1, 2})
-        exec("INSERT INTO AGUALOCALLANCM (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, DLOCALLANCM) VALUES "
-             "(?, ?, ?, 999001, ?, 'Córrego')",
-             {350, 1, kData, ident});
-    frminvntaguar* w = abrirNavegador();
-    clicar(w->grdDespj, 1);
-    ASSERT_EQ(w->grdDespj->TextMatrix(1, 0).trimmed().toStdString(), "999001");
-    const QString item = w->grdDespj->TextMatrix(1, 1).trimmed();
-    rec.clear();
-    rec.answer(ui::vbYes).answer(ui::vbOK);
-    w->cmdExclr->click();
-    EXPECT_EQ(rec.lastPrompt().toStdString(),
-              "Excluído com Sucesso. Também foi excluído 1 registro de local de lançamento deste item.");
-    EXPECT_EQ(ler("SELECT COUNT(*) FROM AGUA WHERE NPROCS = 999001").toLongLong(), 1);
-    EXPECT_EQ(ler("SELECT GROUP_CONCAT(NPROCSIDENT) FROM AGUALOCALLANCM").toString(),
-              ler("SELECT GROUP_CONCAT(NPROCSIDENT) FROM AGUA WHERE NPROCS = 999001").toString())
-        << "deleted item " << item.toStdString();
+// The launch place of a discharge (a row no window shows) goes with the discharge it names, the
+// dictionary's or an own one, and the words say so; the launch place of its other item stays.
+TEST_F(NavegadorTest, ADischargeTakesItsLaunchPlaceAlong) {
+    for (const int codigo : {101, 999001}) {
+        SCOPED_TRACE(codigo);
+        exec("DELETE FROM AGUA WHERE NMUNCP = 350");
+        exec("DELETE FROM AGUALOCALLANCM WHERE NMUNCP = 350");
+        for (int ident : {1, 2}) {
+            despejo(codigo, ident, 10, 10, 81,
+                    codigo == 101 ? Value::null() : Value(QStringLiteral("Lavagem de caminhões")));
+            exec("INSERT INTO AGUALOCALLANCM (NMUNCP, NSEQNC, AINFRM, NPROCS, NPROCSIDENT, DLOCALLANCM) VALUES "
+                 "(?, ?, ?, ?, ?, 'Córrego')",
+                 {350, 1, kData, codigo, ident});
+        }
+        frminvntaguar* w = abrirNavegador();
+        clicar(w->grdDespj, 1);
+        ASSERT_EQ(w->grdDespj->TextMatrix(1, 0).trimmed().toStdString(), std::to_string(codigo));
+        const QString item = w->grdDespj->TextMatrix(1, 1).trimmed();
+        rec.clear();
+        rec.answer(ui::vbYes).answer(ui::vbOK);
+        w->cmdExclr->click();
+        EXPECT_EQ(rec.lastPrompt().toStdString(),
+                  "Excluído com Sucesso. Também foi excluído 1 registro de local de lançamento deste item.");
+        EXPECT_EQ(ler("SELECT COUNT(*) FROM AGUA WHERE NPROCS = ?", {codigo}).toLongLong(), 1);
+        EXPECT_EQ(ler("SELECT GROUP_CONCAT(NPROCSIDENT) FROM AGUALOCALLANCM").toString(),
+                  ler("SELECT GROUP_CONCAT(NPROCSIDENT) FROM AGUA WHERE NPROCS = ?", {codigo}).toString())
+            << "deleted item " << item.toStdString();
+        ui::Forms::unload(QStringLiteral("frminvntaguar"));
+    }
 }
 
 TEST_F(NavegadorTest, ContinuesToDeliveryAndGoesBackToTheBalance) {
