@@ -65,7 +65,8 @@ bool boaOutraVez(const QString& arquivo) {
         banco->Close();
         if (integro) dao::Database::ForgetReadOnly();
         return integro;
-    } catch (const dao::DaoError&) {
+    } catch (const dao::DaoError& e) {
+        if (e.number == dao::errLocked) throw;
         return false;
     }
 }
@@ -187,7 +188,8 @@ bool Banco_Integro(dao::Database& banco) {
         dao::Recordset rs =
             banco.OpenRecordset(QStringLiteral("PRAGMA integrity_check(1)"), {}, dao::dbOpenForwardOnly);
         if (rs.EOF_() || rs.Fields(0).toString() != QLatin1String("ok")) return false;
-    } catch (const dao::DaoError&) {
+    } catch (const dao::DaoError& e) {
+        if (e.number == dao::errLocked) throw;
         return false;
     }
     return temTabelas(banco);
@@ -198,14 +200,21 @@ QString Arquivo_Banco_Programa() { return sys::databaseFile(); }
 std::shared_ptr<dao::Database> Abrir_Banco_Programa(std::optional<dao::DaoError>& falha, bool verificar) {
     falha.reset();
     const QString arquivo = Arquivo_Banco_Programa();
-    if (dao::Database::IsKeptReadOnly(arquivo) && !boaOutraVez(arquivo)) {
-        falha = danificado(arquivo);
-        return nullptr;
-    }
     std::shared_ptr<dao::Database> banco;
     try {
+        if (dao::Database::IsKeptReadOnly(arquivo) && !boaOutraVez(arquivo)) {
+            falha = danificado(arquivo);
+            return nullptr;
+        }
         banco = dao::Database::Open(arquivo);
+        if (verificar && !Banco_Integro(*banco)) {
+            banco->Close();
+            dao::Database::KeepReadOnly(arquivo); // never written again
+            falha = danificado(arquivo);
+            return nullptr;
+        }
     } catch (const dao::DaoError& e) {
+        if (banco) banco->Close();
         if (e.number == dao::errCantOpen) {
             falha = ausente(arquivo);
         } else if (e.number == dao::errNotDatabase) {
@@ -215,12 +224,6 @@ std::shared_ptr<dao::Database> Abrir_Banco_Programa(std::optional<dao::DaoError>
         } else {
             falha = e;
         }
-        return nullptr;
-    }
-    if (verificar && !Banco_Integro(*banco)) {
-        banco->Close();
-        dao::Database::KeepReadOnly(arquivo); // never written again
-        falha = danificado(arquivo);
         return nullptr;
     }
     return banco;
@@ -334,6 +337,20 @@ std::optional<dao::DaoError> retomar(dao::Database& banco, Ausencia quando) {
 }
 
 } // namespace
+
+bool Retomar_Banco(std::shared_ptr<dao::Database>& banco, std::optional<dao::DaoError>& falha, bool verificar) {
+    if (!banco || !banco->isOpen()) {
+        std::shared_ptr<dao::Database> aberto = Abrir_Banco_Programa(falha, verificar);
+        if (!aberto) return false;
+        banco = std::move(aberto);
+        return true;
+    }
+    falha.reset();
+    if (dao::DBEngine().transactionLevel() == 0 &&
+        (banco->FileMoved() || dao::Database::IsKeptReadOnly(banco->path())))
+        retomar(*banco, Ausencia::Abertura); // a failure is told by the action's own read or write
+    return true;
+}
 
 bool Banco_Gravavel(dao::Database& banco, const QString& consequencia) {
     if (const std::optional<dao::DaoError> falha = retomar(banco, Ausencia::Pedido)) {

@@ -11,7 +11,8 @@
 const QStringList& Tabelas_Programa();
 
 // Whether the file is whole (SQLite's integrity check of the whole file passes) and holds every
-// table of the program. A check that fails itself, as on a badly damaged file, means damaged.
+// table of the program. A check that fails itself, as on a badly damaged file, means damaged; one
+// another program keeps from reading the file past the wait raises its errLocked (not damage).
 bool Banco_Integro(dao::Database& banco);
 
 // The program's database file: VTQ.MDB of the program's folder, in the letter case it has there.
@@ -45,6 +46,15 @@ QString Mensagem_Banco_Danificado(const dao::ErrorItem& erro, Ausencia quando);
 // place) and fails the same way while it is still damaged, and any other connection to it reads
 // it only.
 std::shared_ptr<dao::Database> Abrir_Banco_Programa(std::optional<dao::DaoError>& falha, bool verificar = false);
+
+// The connection `banco` of the main menu or of the data-entry windows (gBanco), taken again at the
+// user's next action from the file as it now is: none (the file missing, damaged or held by another
+// program past the wait when it was last opened) is opened again as Abrir_Banco_Programa opens it
+// (`verificar`: checked whole, as at start); one whose file was found damaged, or is gone from its
+// folder, is taken back in place (the same object for every holder) once the file at its path is
+// sound, outside a transaction. False, `falha` saying why, only without a connection; a file still
+// unusable under an existing connection is told by the action's own read or write.
+bool Retomar_Banco(std::shared_ptr<dao::Database>& banco, std::optional<dao::DaoError>& falha, bool verificar);
 
 // Opens the program's database file for a window's work on it (the import, the export, the print),
 // which may come long after the window opened: a file missing by then (removed, its folder

@@ -126,8 +126,10 @@ void MDIForm1::Form_Load() {
 }
 
 bool Banco_Disponivel() {
-    if (gBanco && gBanco->isOpen()) return true;
-    if (!falhaRelatada) Relatar_Falta_Banco(falhaAbertura);
+    // Not tried again right after the frame's own open failed and said why.
+    if (falhaRelatada) return gBanco && gBanco->isOpen();
+    if (Retomar_Banco(gBanco, falhaAbertura, /*verificar=*/false)) return true;
+    Relatar_Falta_Banco(falhaAbertura);
     return false;
 }
 

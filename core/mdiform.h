@@ -36,9 +36,10 @@ private:
     QMenuBar* menuBar_;
 };
 
-// Whether the data-entry windows have the shared connection (gBanco open). When the frame could
-// not open the database, every later attempt reports that failure again (Relatar_Falta_Banco);
-// a window loaded along with the frame, which has just reported it, is told only.
+// Whether the data-entry windows have the shared connection (gBanco open), the file taken again as
+// it now is (Retomar_Banco: opened once it can be, taken back once sound). While the file still
+// cannot be used every later attempt reports why (Relatar_Falta_Banco); a window loaded along with
+// the frame, which has just reported it, is told only.
 bool Banco_Disponivel();
 
 // Unloads every window of the data-entry frame but `fica` (the window asking), last loaded first,

@@ -359,12 +359,12 @@ void F1_TelaPrincipal::Solicitacaode(request_form::AlvoDesenho& alvo) {
 }
 
 dao::Database& F1_TelaPrincipal::banco() {
-    if (mBanco && mBanco->isOpen()) return *mBanco;
+    if ((mBanco && mBanco->isOpen()) || Retomar_Banco(mBanco, mFalhaBanco, /*verificar=*/true)) return *mBanco;
     Lancar_Falta_Banco(mFalhaBanco);
 }
 
 bool F1_TelaPrincipal::bancoDisponivel() {
-    if (mBanco && mBanco->isOpen()) return true;
+    if (Retomar_Banco(mBanco, mFalhaBanco, /*verificar=*/true)) return true;
     Relatar_Falta_Banco(mFalhaBanco);
     return false;
 }

@@ -156,11 +156,13 @@ public:
 
     std::shared_ptr<dao::Database> mBanco;
     std::optional<dao::DaoError> mFalhaBanco; // why the load found no usable database
-    // The window's connection, through which its lists and panels read. Without one every use
-    // raises the load's failure again, for the caller's handler to report.
+    // The window's connection, through which its lists and panels read; without one the file is
+    // tried again (Retomar_Banco), and while it still cannot be used every use raises its failure,
+    // for the caller's handler to report.
     dao::Database& banco();
-    // Whether the connection is there; if not, the load's message has just been shown again (the
-    // entries that read memorials then open nothing).
+    // Whether the connection is there, the file taken again as it now is (Retomar_Banco: opened
+    // once it can be, taken back once sound); if not, why has just been said (the entries that
+    // read memorials then open nothing).
     bool bancoDisponivel();
     vtq::Value mPagina;
 

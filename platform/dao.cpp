@@ -154,11 +154,23 @@ bool fileMoved(sqlite3* db) {
     return db && sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
 }
 
+// The connections whose last failure showed their file emptied, damaged or replaced under them
+// (not a database, malformed, a table gone): SQLite keeps what it read of the file before (its
+// schema, its page size), so that even a good file written over it in place reads as damaged on
+// that connection. Each is opened afresh before its next statement (Database::renewIfStale).
+QSet<sqlite3*>& staleConnections() {
+    static QSet<sqlite3*> connections;
+    return connections;
+}
+
 // Maps a failed SQLite call to the legacy error. `failed` (optional) is the statement that
 // failed, used to tell a missing master row from a row still referenced.
 DaoError mapError(sqlite3* db, int extended, const QString& message, const QString& sql,
                   const QString& source, sqlite3_stmt* failed = nullptr) {
     const int primary = extended & 0xff;
+    if (db && (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ||
+               (primary == SQLITE_ERROR && message.startsWith(QLatin1String("no such table")))))
+        staleConnections().insert(db);
     if (primary == SQLITE_CONSTRAINT) {
         switch (extended) {
         case SQLITE_CONSTRAINT_UNIQUE:
@@ -647,7 +659,14 @@ std::shared_ptr<Database> Database::Open(const QString& path) {
         raise(errCantOpen, QStringLiteral("Couldn't find file '%1'.").arg(path), QString(), kSrcWorkspace);
     std::shared_ptr<Database> db;
     if (filesReadOnly().contains(QFileInfo(file).canonicalFilePath())) {
-        db = openImmutable(file);
+        // Read only, never written (not even to undo a journal left beside it), but read as it
+        // now is at every statement: a good copy written over it in place is read at once.
+        try {
+            db = openFile(file, SQLITE_OPEN_READONLY);
+        } catch (const DaoError&) {
+            if (folderWritable(linkTarget(file))) throw;
+            db = openImmutable(file);
+        }
     } else {
         try {
             db = openFile(file, SQLITE_OPEN_READWRITE);
@@ -787,8 +806,21 @@ void Database::ensureOpen() const {
         raise(errObjectClosed, QStringLiteral("Object invalid or no longer set."), QString(), kSrcDatabase);
 }
 
+void Database::renewIfStale() {
+    if (!staleConnections().contains(db_) || !sqlite3_get_autocommit(db_) ||
+        Engine::instance().transactionLevel() > 0)
+        return;
+    try {
+        Reopen();
+    } catch (const DaoError&) {
+        // The file cannot be opened now: the statement tells it on the connection as it is, and
+        // the next one tries again.
+    }
+}
+
 void Database::Close() {
     if (!db_) return;
+    staleConnections().remove(db_);
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     Engine::instance().detach(this);
     sqlite3_close_v2(db_);
@@ -863,6 +895,7 @@ bool RowReader::Utf8(int i, QByteArrayView& text) const {
 void Database::ForEachRow(const QString& sql, const Params& params,
                           const std::function<void(const RowReader& row)>& row) {
     ensureOpen();
+    renewIfStale();
     RowReader::State state;
     const RowReader reader(state);
     eachRow(db_, sql, params, nullptr, [&](sqlite3_stmt* s, const std::vector<ColKind>& k) {
@@ -874,11 +907,13 @@ void Database::ForEachRow(const QString& sql, const Params& params,
 
 Recordset Database::OpenRecordset(const QString& sql, const Params& params, int /*type*/) {
     ensureOpen();
+    renewIfStale();
     return query(db_, sql, params);
 }
 
 long Database::Execute(const QString& sql, const Params& params, int options) {
     ensureOpen();
+    renewIfStale();
     Statement st = prepare(db_, sql, kSrcDatabase);
     bindParams(db_, st.get(), params, sql, kSrcDatabase);
     if (sqlite3_column_count(st.get()) > 0 && sqlite3_stmt_readonly(st.get()))
@@ -927,6 +962,7 @@ long PreparedStatement::Execute(const Params& params, int options) {
 
 std::unique_ptr<PreparedStatement> Database::Prepare(const QString& sql) {
     ensureOpen();
+    renewIfStale();
     Statement st = prepare(db_, sql, kSrcDatabase);
     if (sqlite3_stmt_readonly(st.get()))
         raise(errSelectExecuted, QStringLiteral("Cannot execute a select query."), sql, kSrcDatabase);
@@ -939,6 +975,7 @@ std::unique_ptr<PreparedStatement> Database::Prepare(const QString& sql) {
 
 void Database::ExecuteScript(const QString& sql) {
     ensureOpen();
+    renewIfStale();
     const QByteArray text = sql.toUtf8();
     if (sqlite3_exec(db_, text.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
         raiseFromDb(db_, sql, kSrcDatabase);

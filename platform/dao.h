@@ -194,7 +194,8 @@ public:
     // connection), then raises errLocked.
     static std::shared_ptr<Database> Open(const QString& path);
     // From now on every Open of this file (a damaged file, or one that is not the program's) reads
-    // it only, as a file on a read-only medium, so that nothing is ever written to it.
+    // it only, so that nothing is ever written to it; such a connection still reads the file as it
+    // is at each statement (a good copy written over it in place is read at once).
     // IsKeptReadOnly tells whether a file is one of them; ForgetReadOnly forgets every such file.
     static void KeepReadOnly(const QString& path);
     static bool IsKeptReadOnly(const QString& path);
@@ -231,7 +232,10 @@ public:
     // created, a file that cannot be written opens for reading) and goes on with it in place of
     // the one it had, the same object for every holder. Only outside a transaction (errGeneric
     // inside one); when the open fails it raises as Open does and the connection keeps the file
-    // it had.
+    // it had. A connection whose statement found its file not a database, malformed or without a
+    // table it read (emptied, damaged or replaced in place) does so itself before its next
+    // statement outside a transaction: what SQLite kept of the file would read a good copy written
+    // over it in place as damaged too.
     void Reopen();
 
     void Close();
@@ -252,6 +256,9 @@ private:
     static Recordset query(sqlite3* db, const QString& sql, const Params& params);
     static int busyHandler(void* self, int count);
     void ensureOpen() const;
+    // Outside a transaction, a connection whose last failure showed its file emptied, damaged or
+    // replaced in place takes the file now at its path (Reopen); kept as it is when that fails.
+    void renewIfStale();
     void run(const char* sql);               // raises on failure
     void joinLevel(int level);               // SAVEPOINT of one engine transaction level
     void releaseLevel(int level) noexcept;   // RELEASE (commit into the enclosing level)

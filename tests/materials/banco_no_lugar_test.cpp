@@ -127,5 +127,56 @@ TEST_F(BancoNoLugar, OkTellsTheFileInWordsKeepsTheWindowAndSavesOnceAGoodFileIsB
     }
 }
 
+// The file emptied in place under the machines list, then a good copy written over it (the same
+// file, not removed first): while empty, a delete says so in words and deletes nothing; once the
+// copy is there, going on and back shows its four machines, and a delete takes one of them.
+TEST_F(BancoNoLugar, TheMachinesListTakesBackAGoodCopyWrittenOverTheEmptiedFile) {
+    for (int item = 1; item <= 4; ++item)
+        db->exec("INSERT INTO MAQNAEQUPM (NMUNCP, NSEQNC, AINFRM, CFONTE, NFONTEIDENT, QFONTE, CUNIDDMEDDA, "
+                 "CUNIDDMEDDA1, ISITCA) VALUES (150, 15, ?, 101001, ?, 1, 3401, 3406, '')",
+                 {kData, item});
+    const QString arquivo = folder.databasePath();
+    const QByteArray bom = conteudo(arquivo);
+    frmMaqnsEqptosConsl* l = abrirMaquinas();
+    ASSERT_EQ(l->fgrMaqnaEqupm->Rows(), 5);
+
+    ASSERT_TRUE(QFile::resize(arquivo, 0));
+    l->fgrMaqnaEqupm->setRow(1);
+    rec.clear();
+    rec.answer(ui::vbOK);
+    clicar(l->cmdExcluir);
+    EXPECT_EQ(rec.prompts().join(QLatin1String(" | ")).toStdString(),
+              QStringLiteral("O arquivo VTQ.MDB da pasta %1 está danificado ou não é o banco de dados deste programa. "
+                             "Nada será gravado nele. Coloque nessa pasta uma cópia do VTQ.MDB em bom estado (de uma "
+                             "cópia de segurança, por exemplo).")
+                  .arg(nativa(folder.path()))
+                  .toStdString());
+    EXPECT_EQ(conteudo(arquivo), QByteArray()) << "the emptied file was written";
+
+    escreverPorCima(arquivo, bom);
+    rec.clear();
+    ASSERT_TRUE(maquinas());
+    clicar(maquinas()->cmdContinuar);
+    ativar();
+    ASSERT_TRUE(janela<ui::Form>("frmResduConsl"));
+    clicar(janela<ui::Form>("frmResduConsl")->control<QAbstractButton>(QStringLiteral("cmdVoltar")));
+    ativar();
+    l = maquinas();
+    ASSERT_TRUE(l) << rec.prompts().join(QLatin1String(" | ")).toStdString();
+    EXPECT_EQ(rec.prompts().join(QLatin1String(" | ")).toStdString(), "");
+    ASSERT_EQ(l->fgrMaqnaEqupm->Rows(), 5) << "the list does not show the copy's four machines";
+
+    l->fgrMaqnaEqupm->setRow(1);
+    rec.clear();
+    rec.answer(ui::vbYes).answer(ui::vbOK);
+    clicar(l->cmdExcluir);
+    EXPECT_EQ(rec.prompts().join(QLatin1String(" | ")).toStdString(), "Confirma a Exclusão? | Excluído com Sucesso");
+    EXPECT_EQ(l->fgrMaqnaEqupm->Rows(), 4);
+    auto banco = dao::Database::Open(arquivo);
+    EXPECT_EQ(banco->OpenRecordset(QStringLiteral("SELECT count(*) FROM MAQNAEQUPM WHERE NMUNCP=150")).Fields(0),
+              Value(3));
+    banco->Close();
+}
+
 } // namespace
 } // namespace materialstest

@@ -675,6 +675,60 @@ TEST_F(DaoTest, AFileGoneFromItsPathRefusesWritesUntilReopenTakesItsCopyBack) {
     }
 }
 
+// The file damaged in place under an open connection (the same file, not replaced): reads fail as
+// damaged, and once a good copy is written over it the same connection reads and writes it, as
+// does one kept read-only meanwhile; a file still damaged keeps failing.
+TEST_F(DaoTest, AConnectionReadsAGoodCopyWrittenOverItsDamagedFileInPlace) {
+    db_->Execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC) VALUES (9, 0)"));
+    db_->Close();
+    QByteArray bom;
+    {
+        QFile f(path_);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        bom = f.readAll();
+    }
+    const auto escrever = [&](const QByteArray& bytes) {
+        QFile f(path_);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+    const QString contar = QStringLiteral("SELECT count(*) FROM EMPRS");
+    struct Caso {
+        const char* nome;
+        QByteArray estragado;
+        bool somenteLeitura; // kept read-only once found damaged, as the program keeps it
+    };
+    const Caso casos[] = {
+        {"emptied", QByteArray(), false},
+        {"emptied, kept read-only", QByteArray(), true},
+        {"cut to half", bom.left(bom.size() / 2), false},
+        {"its header overwritten", QByteArray(100, 'x') + bom.mid(100), false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto db = Database::Open(path_);
+        ASSERT_EQ(scalar(*db, contar), 3);
+        escrever(c.estragado);
+        for (int vez = 0; vez < 2; ++vez) {
+            const DaoError e = daoErrorOf([&] { scalar(*db, contar); });
+            EXPECT_TRUE(e.number == dao::errNotDatabase || e.description.startsWith("no such table")) << e.number;
+        }
+        if (c.somenteLeitura) Database::KeepReadOnly(path_);
+        escrever(bom);
+        qint64 linhas = 0;
+        EXPECT_NO_THROW(linhas = scalar(*db, contar));
+        EXPECT_EQ(linhas, 3);
+        if (c.somenteLeitura) {
+            EXPECT_FALSE(db->Updatable());
+            Database::ForgetReadOnly();
+            db->Reopen();
+        }
+        db->Execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC) VALUES (10, 0)"), {}, dao::dbFailOnError);
+        db->Execute(QStringLiteral("DELETE FROM EMPRS WHERE NMUNCP = 10"), {}, dao::dbFailOnError);
+        db->Close();
+    }
+}
+
 // A database reached through a symbolic link, from a folder that can only be read, to a file in a
 // folder that can be written: SQLite writes the file and its journal where the file is, so the
 // database can be written.
