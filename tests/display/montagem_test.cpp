@@ -196,8 +196,10 @@ TEST_F(MontagemNaTela, ThePagesAreMadeDrawnAnsweringTheWindowManagerAndDroppingT
                                  : "undrawn") +
                   (imagem == anterior ? ", the same as the last grab" : "") + "\n";
         anterior = imagem;
-        // Given once three grabs have shown the progress: the pages are being made.
-        if (dadas < 0 && std::count_if(quadros.cbegin(), quadros.cend(), montando) > 2) {
+        // Given once three grabs have shown the progress and the window shows it still: the pages
+        // are being made.
+        if (dadas < 0 && std::count_if(quadros.cbegin(), quadros.cend(), montando) > 2 &&
+            mostra(impressao, QStringLiteral("lmontagem"), QStringLiteral("Montando"))) {
             dadas = int(quadros.size());
             relato += "(keys i, Return, Alt+S, Alt+I; clicks at \"Imprimir \" and \"Imprimir Somente esta "
                       "página\")\n";

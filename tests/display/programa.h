@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
@@ -147,6 +148,14 @@ class ProgramaEmExecucao : public Base {
                               QRect(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt())};
         }
         return lista;
+    }
+    // Whether the program shows now the control `nome` in its window `janela`, its text beginning
+    // with `texto`.
+    bool mostra(const QString& janela, const QString& nome, const QString& texto = {}) {
+        const QList<Controle> vistos = controles();
+        return std::any_of(vistos.cbegin(), vistos.cend(), [&](const Controle& c) {
+            return c.janela == janela.toUInt() && c.nome == nome && c.texto.startsWith(texto);
+        });
     }
     // Waits until the program shows the control `nome` in its window `janela` (on the screen), for
     // what the test does next (see Para), its text beginning with `texto`. The control as the
