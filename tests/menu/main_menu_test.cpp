@@ -161,11 +161,13 @@ TEST_F(MainMenuTest, FrameWithoutDatabaseOpensEmpty) {
 
 // After the frame's failed open, every later attempt to reach the chooser ("&Arquivo", the main
 // menu's entry again) reports the same database error; the chooser never shows, nothing breaks.
+// Once a copy is back in the folder, the next attempt shows the chooser on it, in the same frame.
 TEST_F(MainMenuTest, EveryLaterAttemptReportsTheMissingDatabaseAgain) {
     ProgramFolder folder;
     MsgBoxRecorder rec;
     F1_TelaPrincipal* menu = load();
     testsupport::processEvents();
+    const QByteArray copia = menutest::conteudo(folder.databasePath());
     QFile::remove(folder.databasePath());
     rec.answer(ui::vbOK);
     menu->Label3_Click();
@@ -191,6 +193,19 @@ TEST_F(MainMenuTest, EveryLaterAttemptReportsTheMissingDatabaseAgain) {
         EXPECT_FALSE(ui::Forms::isLoaded("frmVTQ"));
         EXPECT_EQ(ui::Forms::loaded("MDIForm1"), frame);
     }
+
+    {
+        QFile f(folder.databasePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(copia), copia.size());
+    }
+    const int antes = rec.shown().size();
+    menu->Label3_Click();
+    testsupport::processEvents();
+    EXPECT_EQ(rec.shown().size(), antes) << rec.lastPrompt().toStdString();
+    EXPECT_TRUE(ui::Forms::isLoaded("frmVTQ") && ui::Forms::loaded("frmVTQ")->Visible());
+    EXPECT_EQ(ui::Forms::loaded("MDIForm1"), frame);
+    EXPECT_TRUE(gBanco && gBanco->isOpen());
 }
 
 TEST_F(MainMenuTest, ExitClosesTheFrameAndEndsTheProgram) {
