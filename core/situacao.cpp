@@ -223,8 +223,8 @@ bool Gravar_Memorial(const qint32& nmuncp, const double& nseqnc, const std::func
     std::optional<IdentidadeMemorial> gravada;
     const bool gravou = Executar_Transacao(
         [&] {
-            // Another company's memorial under the same key (its file put in place of this one's)
-            // is never written over.
+            // A memorial under the same key that is not the one the windows read is never written
+            // over.
             Conferir_Identidade_Memorial(*gBanco, nmuncp, nseqnc);
             const long long antes = Linhas_Gravadas();
             comandos();
