@@ -463,12 +463,17 @@ QString comoGuardado(const vtq::Value& v) {
 }
 } // namespace
 
+IdentidadeMemorial Identidade_Lida(const dao::Database& banco, qint32 nmuncp, double nseqnc, const vtq::Value& cadastro,
+                                   const vtq::Value& cnpj) {
+    return IdentidadeMemorial{nmuncp, nseqnc, comoGuardado(cadastro), comoGuardado(cnpj), banco.fileId()};
+}
+
 std::optional<IdentidadeMemorial> Identidade_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc) {
     dao::Recordset rs =
         banco.OpenRecordset(QStringLiteral("SELECT ACADST, CCGC FROM EMPRS WHERE NMUNCP=? AND NSEQNC=?"),
                             {vtq::Value(qint64(nmuncp)), vtq::Value(nseqnc)}, dao::dbOpenSnapshot);
     if (rs.EOF_()) return std::nullopt;
-    return IdentidadeMemorial{nmuncp, nseqnc, comoGuardado(rs.Fields(0)), comoGuardado(rs.Fields(1))};
+    return Identidade_Lida(banco, nmuncp, nseqnc, rs.Fields(0), rs.Fields(1));
 }
 
 void Guardar_Identidade_Memorial(const std::optional<IdentidadeMemorial>& identidade) {
@@ -485,19 +490,88 @@ void Guardar_Identidade_Memorial(dao::Database& banco, qint32 nmuncp, double nse
     Guardar_Identidade_Memorial(identidade);
 }
 
-void Conferir_Identidade_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc) {
-    const std::optional<IdentidadeMemorial>& guardada = identidadeGuardada();
-    if (!guardada || guardada->nmuncp != nmuncp || guardada->nseqnc != nseqnc) return;
-    const std::optional<IdentidadeMemorial> noArquivo = Identidade_Memorial(banco, nmuncp, nseqnc);
-    if (noArquivo && *noArquivo != *guardada) Recusar_Gravacao(Mensagem_Memorial_Trocado());
+void Renovar_Identidade_Memorial(dao::Database& banco) {
+    std::optional<IdentidadeMemorial>& guardada = identidadeGuardada();
+    if (!guardada || !banco.isOpen() || banco.fileId() != guardada->arquivo) return;
+    try {
+        if (banco.FileMoved()) return;
+        // A memorial gone from the file is told by the window's save.
+        if (std::optional<IdentidadeMemorial> agora = Identidade_Memorial(banco, guardada->nmuncp, guardada->nseqnc))
+            guardada = agora;
+    } catch (const dao::DaoError&) {
+        // Kept as it was: the window's own reads tell the file's state.
+    }
 }
 
-QString Mensagem_Memorial_Trocado() {
+namespace {
+
+// What differs between the company rows of two identities of one key.
+QString diferenca(const IdentidadeMemorial& lida, const IdentidadeMemorial& noArquivo) {
+    const bool cnpj = lida.cnpj != noArquivo.cnpj, cadastro = lida.cadastro != noArquivo.cadastro;
+    if (cnpj && cadastro) return QStringLiteral("outro CNPJ e outra data de cadastro");
+    return cnpj ? QStringLiteral("outro CNPJ") : QStringLiteral("outra data de cadastro");
+}
+
+QString mensagemMudou(const IdentidadeMemorial& lida, const IdentidadeMemorial& noArquivo, ObraMemorial obra) {
     const QString arquivo = QDir::toNativeSeparators(QFileInfo(Arquivo_Banco_Programa()).absoluteFilePath());
-    return QStringLiteral("O memorial desta janela não está no arquivo \"%1\": o arquivo da pasta foi trocado pelo "
-                          "de outro memorial, com o mesmo número de cadastro. Nada foi gravado. Para salvar, coloque "
-                          "de volta nessa pasta o %2 deste memorial e salve de novo: o que foi digitado continua na "
-                          "janela. Para trabalhar no outro memorial, feche esta janela e escolha-o na lista de "
-                          "memoriais.")
-        .arg(arquivo, QFileInfo(arquivo).fileName());
+    const QString nome = QFileInfo(arquivo).fileName();
+    const QString codigo = QStringLiteral("%1%2")
+                               .arg(qint64(lida.nmuncp), 3, 10, QLatin1Char('0'))
+                               .arg(qint64(lida.nseqnc), 6, 10, QLatin1Char('0'));
+    const bool janela = obra == ObraMemorial::Gravacao;
+    const QString leitor = janela ? QStringLiteral("a janela") : QStringLiteral("a lista");
+    // The file the memorial was read from is still the one the work opened: its row was written
+    // in place (another copy of the program, or a file copied over it, which keeps the file).
+    const bool mesmoArquivo = lida.arquivo == dao::FileId{} || lida.arquivo == noArquivo.arquivo;
+    QString texto;
+    if (mesmoArquivo) {
+        texto = QStringLiteral("%1 foi alterado por outro programa depois que %2 o leu: no arquivo \"%3\", a empresa "
+                               "dele tem agora %4 (outra cópia deste programa o alterou, ou outro arquivo foi copiado "
+                               "por cima do %5).")
+                    .arg(janela ? QStringLiteral("O memorial desta janela") : QStringLiteral("O memorial ") + codigo,
+                         leitor, arquivo, diferenca(lida, noArquivo), nome);
+    } else {
+        texto = QStringLiteral("O arquivo \"%1\" foi substituído por outro depois que %2 leu o memorial %3, e no "
+                               "arquivo que está agora na pasta a empresa do memorial de mesmo número tem %4.")
+                    .arg(arquivo, leitor, codigo, diferenca(lida, noArquivo));
+    }
+    switch (obra) {
+    case ObraMemorial::Gravacao:
+        texto += QStringLiteral(" Nada foi gravado: o que foi digitado continua na janela.");
+        texto += mesmoArquivo
+                     ? QStringLiteral(" Para salvar, feche esta janela e abra-a de novo: ela mostrará o memorial como "
+                                      "o arquivo o tem agora.")
+                     : QStringLiteral(" Para salvar no arquivo que a janela leu, coloque-o de volta nessa pasta e "
+                                      "salve de novo; para trabalhar no memorial como o arquivo da pasta o tem, "
+                                      "feche esta janela e escolha o memorial na lista de memoriais.");
+        break;
+    case ObraMemorial::Exclusao:
+        texto += QStringLiteral(" Nada foi excluído. A lista mostra agora os memoriais como o arquivo os tem: confira "
+                                "o memorial e, se for o caso, exclua-o de novo.");
+        break;
+    case ObraMemorial::Exportacao:
+        texto += QStringLiteral(" Nada foi exportado. Abra de novo a lista de exportação: ela mostrará os memoriais "
+                                "como o arquivo os tem agora.");
+        break;
+    }
+    return texto;
+}
+
+} // namespace
+
+QString Memorial_Mudou(dao::Database& banco, const IdentidadeMemorial& escolhido, ObraMemorial obra) {
+    const std::optional<IdentidadeMemorial> noArquivo = Identidade_Memorial(banco, escolhido.nmuncp, escolhido.nseqnc);
+    if (!noArquivo || *noArquivo == escolhido) return QString();
+    return mensagemMudou(escolhido, *noArquivo, obra);
+}
+
+void Conferir_Memorial_Escolhido(dao::Database& banco, const IdentidadeMemorial& escolhido, ObraMemorial obra) {
+    const QString palavras = Memorial_Mudou(banco, escolhido, obra);
+    if (!palavras.isEmpty()) Recusar_Gravacao(palavras);
+}
+
+void Conferir_Identidade_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc) {
+    const std::optional<IdentidadeMemorial> guardada = identidadeGuardada();
+    if (!guardada || guardada->nmuncp != nmuncp || guardada->nseqnc != nseqnc) return;
+    Conferir_Memorial_Escolhido(banco, *guardada, ObraMemorial::Gravacao);
 }

@@ -123,29 +123,56 @@ void Avisar_Memorial_Ausente();
 // Whether memorial (nmuncp, nseqnc) is in the database (its EMPRS row).
 bool Memorial_Existe(dao::Database& banco, qint32 nmuncp, double nseqnc);
 
-// What tells the memorial the windows hold from another company's memorial under the same key in
-// another file put in place of VTQ.MDB: its company row's registration date (ACADST) and CNPJ
-// (CCGC). Read when the memorial is chosen and again after each save of it (the registration
-// changes the CNPJ); a save compares it with the row the file holds, in its transaction.
+// What tells the memorial a list or a window read from another memorial under the same key (another
+// company's, or a copy of it from before a change): its company row's registration date (ACADST) and
+// CNPJ (CCGC), with the file it was read from. Read when a list shows the memorial, when a window of
+// it opens and after each save of it (the registration changes the CNPJ); every work that names the
+// memorial by its key (a save, the chooser's delete, the export) compares it with the row the file
+// holds, in its transaction.
 struct IdentidadeMemorial {
     qint32 nmuncp = 0;
     double nseqnc = 0;
-    QString cadastro; // ACADST as stored
-    QString cnpj;     // CCGC as stored
-    bool operator==(const IdentidadeMemorial&) const = default;
+    QString cadastro;    // ACADST as stored
+    QString cnpj;        // CCGC as stored
+    dao::FileId arquivo; // the file it was read from, not part of the memorial's identity
+    // The same memorial: its key and its company row, whichever file each was read from.
+    bool operator==(const IdentidadeMemorial& o) const {
+        return nmuncp == o.nmuncp && nseqnc == o.nseqnc && cadastro == o.cadastro && cnpj == o.cnpj;
+    }
 };
+// The identity of memorial (nmuncp, nseqnc) from the ACADST and CCGC of its company row, as a read
+// on `banco` gave them.
+IdentidadeMemorial Identidade_Lida(const dao::Database& banco, qint32 nmuncp, double nseqnc, const vtq::Value& cadastro,
+                                   const vtq::Value& cnpj);
 // The identity of memorial (nmuncp, nseqnc) as `banco` holds it; nullopt without its company row.
 std::optional<IdentidadeMemorial> Identidade_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc);
 // Keeps the identity of the memorial the windows hold (nullopt: none kept, no save is compared).
 void Guardar_Identidade_Memorial(const std::optional<IdentidadeMemorial>& identidade);
 // Keeps it as `banco` holds it; a file that cannot be read keeps none.
 void Guardar_Identidade_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc);
-// Inside a save's transaction: a memorial whose identity is kept and whose company row in `banco`
-// is another company's (another file with the same key put in place of VTQ.MDB) is refused
-// (Recusar_Gravacao) in the words of Mensagem_Memorial_Trocado: nothing is written, the window
-// keeps what was typed. A file without the row is left to the save's own refusals.
+// A window of the memorial opens and reads it as the file holds it now: the kept identity is read
+// again with it while the file is the one it was read from (a change another program saved, its
+// CNPJ too, is the memorial's from then on). Another file put in place is never taken for it.
+void Renovar_Identidade_Memorial(dao::Database& banco);
+
+// The work on a memorial chosen by the user that its refusal names.
+enum class ObraMemorial {
+    Gravacao,   // a window's save: the window keeps what was typed
+    Exclusao,   // the chooser's delete
+    Exportacao, // the export, with the status it writes
+};
+// Why memorial `escolhido` (as a list or a window read it) is not the one `banco` holds under its
+// key, in the user's words for `obra`: changed by another program in the same file (or a file
+// copied over it, which keeps the file), or another file put in place whose memorial under that key
+// differs; what differs (the CNPJ, the registration date), that nothing was done and what to do
+// next. Empty when they are the same memorial, or when the file lacks it (the work's own refusal).
+QString Memorial_Mudou(dao::Database& banco, const IdentidadeMemorial& escolhido, ObraMemorial obra);
+// Inside a work's transaction: raises those words as a write refused (Recusar_Gravacao), so that
+// nothing is written and no success is said.
+void Conferir_Memorial_Escolhido(dao::Database& banco, const IdentidadeMemorial& escolhido, ObraMemorial obra);
+// Inside a save's transaction: the kept identity of memorial (nmuncp, nseqnc), when one is kept,
+// compared as above (ObraMemorial::Gravacao).
 void Conferir_Identidade_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc);
-QString Mensagem_Memorial_Trocado();
 
 // Raises errReadOnly, which the central handler shows as the box below, when changes cannot be
 // saved to the database: a writer calls it before it begins, so that it writes nothing. Outside a

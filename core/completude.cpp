@@ -147,7 +147,7 @@ std::optional<int> Gravar_Situacao_Verificada(dao::Database& banco, qint32 nmunc
     return situacao;
 }
 
-QStringList Julgar_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc) {
+QStringList Julgar_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc, const IdentidadeMemorial* escolhido) {
     const QStringList lacunas = Lacunas_Memorial(banco, nmuncp, nseqnc);
     // Only a status that changes is written: a memorial found as stored takes no write lock.
     gSql = QStringLiteral("SELECT CSITCA FROM EMPRS where NMUNCP=? AND NSEQNC=?");
@@ -159,6 +159,7 @@ QStringList Julgar_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc) 
         // As any writer: a file gone is told as such, and taken back once it is in its folder again.
         Exigir_Gravavel(banco);
         dao::Transaction transacao(&banco);
+        if (escolhido) Conferir_Memorial_Escolhido(banco, *escolhido, ObraMemorial::Exportacao);
         Gravar_Situacao_Verificada(banco, nmuncp, nseqnc, !lacunas.isEmpty());
         transacao.commit();
     }

@@ -16,6 +16,8 @@
 #include <functional>
 #include <optional>
 
+struct IdentidadeMemorial;
+
 // A memorial's code as the chooser lists it and the rule's messages name it: NMUNCP in 3 digits
 // followed by NSEQNC in 6.
 QString Codigo_Memorial(qint32 nmuncp, double nseqnc);
@@ -56,8 +58,11 @@ std::optional<int> Gravar_Situacao_Verificada(dao::Database& banco, qint32 nmunc
                                               bool incompleto);
 
 // Judges a memorial now: its problems (as Lacunas_Memorial gives them) and its status written as the
-// sweep writes it, in a transaction of its own on `banco`. Returns the problems.
-QStringList Julgar_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc);
+// sweep writes it, in a transaction of its own on `banco`. Returns the problems. With `escolhido`
+// (the memorial as a list read it), a status is written only into that memorial: another under its
+// key is refused in the transaction (Conferir_Memorial_Escolhido, core/banco.h).
+QStringList Julgar_Memorial(dao::Database& banco, qint32 nmuncp, double nseqnc,
+                            const IdentidadeMemorial* escolhido = nullptr);
 
 // Shows each problem in its own box, as the sweep does (critical icon, OK, title "VTQ").
 void Avisar_Lacunas(const QStringList& lacunas);

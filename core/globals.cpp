@@ -27,6 +27,7 @@ dao::Recordset gRsPesquisa;
 dao::Recordset gRsDicionario;
 dao::Recordset gRsUnidades;
 Value gNmuncpExp, gNseqncExp, gDrazaosocilExp;
+std::optional<IdentidadeMemorial> gMemorialExp;
 Value gNmuncpImp, gNseqncImp;
 Value gVersao;
 Value gQtdSeparadores;
@@ -71,6 +72,7 @@ void resetGlobals() {
     gRsDicionario.Close();
     gRsUnidades.Close();
     gNmuncpExp = gNseqncExp = gDrazaosocilExp = gNmuncpImp = gNseqncImp = gVersao = Value();
+    gMemorialExp.reset();
     gQtdSeparadores = Value();
     zerarLinhasListas();
     gCestcg = gCestcgident = gDestcg = gSposcaestcg = gQcapcdnomnl = Value();

@@ -1,6 +1,7 @@
 #pragma once
 // Program-wide state shared by the windows. Nothing here is saved between runs: every variable
 // starts empty at each run (resetGlobals() puts them back there, for tests).
+#include "core/banco.h"
 #include "platform/dao.h"
 #include "platform/value.h"
 
@@ -53,6 +54,8 @@ extern dao::Recordset gRsUnidades; // the unit list of the raw-material entry wi
 
 // The memorial chosen outside the data-entry sequence
 extern Value gNmuncpExp, gNseqncExp, gDrazaosocilExp;
+// The memorial chosen for the export, as the export list read it: the export writes only into it.
+extern std::optional<IdentidadeMemorial> gMemorialExp;
 extern Value gNmuncpImp, gNseqncImp;
 extern Value gVersao;
 

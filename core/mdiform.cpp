@@ -185,6 +185,8 @@ QMdiSubWindow* MDIForm1::addChild(ui::Form* child) {
     else if (kVoltamAoSeletor.contains(nome) && child->returnOnClose().isEmpty())
         child->setReturnOnClose(QStringLiteral("frmVTQ"));
     if (!child->size().isEmpty()) sub->resize(child->size() + (sub->size() - sub->contentsRect().size()));
+    // The window about to load reads the memorial as the file holds it now: so do its saves.
+    if (gBanco) Renovar_Identidade_Memorial(*gBanco);
     return sub;
 }
 

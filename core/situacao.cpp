@@ -226,8 +226,8 @@ bool Gravar_Memorial(const qint32& nmuncp, const double& nseqnc, const std::func
     Releitura_Linhas relidas;
     const bool gravou = Executar_Transacao(
         [&] {
-            // Another company's memorial under the same key (its file put in place of this one's)
-            // is never written over.
+            // A memorial under the same key that is not the one the windows read is never written
+            // over.
             Conferir_Identidade_Memorial(*gBanco, nmuncp, nseqnc);
             // Nor what another program saved since the windows read it (a row the program keeps for
             // its own use, removed, is no save of what a window shows).

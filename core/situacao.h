@@ -99,9 +99,10 @@ void Gravar_Situacao_Alterada(qint32 nmuncp, double nseqnc, bool dadosMudaram = 
 // nothing was stored, the failure has been told and the window keeps what was typed.
 // The key is read once the statements have run (a save that numbers a new memorial sets it).
 // Before the statements, the memorial's company row in the file is compared with the one the
-// windows hold (Conferir_Identidade_Memorial, core/banco.h): another company's memorial under the
-// same key (its file put in place of VTQ.MDB) is refused, nothing written. Once committed, the row
-// as the save left it is the one the windows hold (a registration that changed the CNPJ).
+// windows hold (Conferir_Identidade_Memorial, core/banco.h): a memorial under the same key that is
+// not the one the windows read (another file put in place of VTQ.MDB, or the memorial changed by
+// another program) is refused in words that say which, nothing written. Once committed, the row as
+// the save left it is the one the windows hold (a registration that changed the CNPJ).
 // The rows the windows show, as they read them (core/linhas_lidas.h), are compared with the file
 // there too: what another program saved into them since is never written over (the save is refused
 // in words, nothing written); once committed, the rows as this save left them are the windows'.

@@ -1,5 +1,6 @@
 #pragma once
 // The main menu: the window the program starts with and ends with.
+#include "core/banco.h"
 #include "platform/dao.h"
 #include "platform/form.h"
 
@@ -185,6 +186,9 @@ private:
     void Abrir_Lista_Sugestao();
     // The company name of the list's current row (column 1).
     QString razaoDaLinha() const;
+    // The memorial of a row of the export or print list as the list read it.
+    std::optional<IdentidadeMemorial> memorialDaLista(int linha) const;
+    QList<IdentidadeMemorial> mLidosLista; // the memorial of each row, row 1 first
 };
 
 void registerMenuForms();

@@ -124,7 +124,8 @@ void frmVTQ::Carregar_Lista() {
     // The same fixed order as the main menu's memorial lists, so a remembered row index means
     // the same memorial in both.
     gSql = QStringLiteral(
-        "SELECT NMUNCP, NSEQNC, DRAZAOSOCIL, ACADST, CSITCA FROM EMPRS ORDER BY NMUNCP, NSEQNC");
+        "SELECT NMUNCP, NSEQNC, DRAZAOSOCIL, ACADST, CSITCA, CCGC FROM EMPRS ORDER BY NMUNCP, NSEQNC");
+    mLidos.clear();
     dao::Recordset rs = gBanco->OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
     {
         ui::RedrawGuard pintura(fgrVTQ); // painting resumes however the fill ends
@@ -138,6 +139,8 @@ void frmVTQ::Carregar_Lista() {
             fgrVTQ->setTextMatrix(row, 1, rs.Fields(2).toString());
             fgrVTQ->setTextMatrix(row, 2, rs.Fields(3).toString());
             fgrVTQ->setTextMatrix(row, 3, rs.Fields(4).toString());
+            mLidos << Identidade_Lida(*gBanco, qint32(rs.Fields(0).toLongLong()), rs.Fields(1).toDouble(),
+                                      rs.Fields(3), rs.Fields(5));
         }
         rs.Close();
     }
@@ -281,9 +284,20 @@ void frmVTQ::Ler_Chave_Atual() {
     const int row = fgrVTQ->Row();
     std::tie(gNmuncp, gNseqnc) = chaveDoCodigo(fgrVTQ->TextMatrix(row, 0));
     gAinfrm = rt::CDate(fgrVTQ->TextMatrix(row, 2)).date();
-    // The memorial's company row as the file holds it now: every save compares it (another file
-    // with the same key put in place of this one is another company's memorial).
-    if (gBanco) Guardar_Identidade_Memorial(*gBanco, gNmuncp, gNseqnc);
+    // The memorial the user chose, as the list read it: every save compares it with the one the
+    // file holds under its key.
+    if (const std::optional<IdentidadeMemorial> lido = Memorial_Da_Linha(row))
+        Guardar_Identidade_Memorial(lido);
+    else if (gBanco)
+        Guardar_Identidade_Memorial(*gBanco, gNmuncp, gNseqnc);
+}
+
+std::optional<IdentidadeMemorial> frmVTQ::Memorial_Da_Linha(int linha) const {
+    const int i = linha - fgrVTQ->FixedRows();
+    if (i < 0 || i >= mLidos.size()) return std::nullopt;
+    const auto [n, s] = chaveDoCodigo(fgrVTQ->TextMatrix(linha, 0));
+    if (mLidos[i].nmuncp != n || mLidos[i].nseqnc != s) return std::nullopt;
+    return mLidos[i];
 }
 
 void frmVTQ::Ler_Memorial_Atual() {
@@ -420,12 +434,18 @@ void frmVTQ::Excluir_Dados() {
     // deleted, and stops being it when it was.
     qint32 n = 0;
     double s = 0;
-    trap([&] { std::tie(n, s) = chaveDoCodigo(fgrVTQ->TextMatrix(fgrVTQ->Row(), 0)); });
+    std::optional<IdentidadeMemorial> escolhido;
     trap([&] {
-        // The memorial may have gone meanwhile (an import, another copy of the file): nothing is
-        // removed, and that is told instead of a success.
+        std::tie(n, s) = chaveDoCodigo(fgrVTQ->TextMatrix(fgrVTQ->Row(), 0));
+        escolhido = Memorial_Da_Linha(fgrVTQ->Row());
+    });
+    trap([&] {
+        // The memorial may have gone meanwhile (an import, another copy of the file), or the file
+        // may hold another under its key (another program changed it, another file was put in
+        // place): nothing is removed, and that is told instead of a success.
         const bool excluiu = Executar_Transacao(
             [&] {
+                if (escolhido) Conferir_Memorial_Escolhido(*gBanco, *escolhido, ObraMemorial::Exclusao);
                 if (Excluir_Memorial(n, s) == 0) Recusar_Gravacao();
             },
             /*hourglass=*/false);

@@ -6,6 +6,10 @@
 #include "platform/flexgrid.h"
 #include "platform/form.h"
 
+#include "core/banco.h"
+
+#include <QList>
+
 class frmVTQ : public ui::Form {
     Q_OBJECT
   public:
@@ -62,4 +66,9 @@ class frmVTQ : public ui::Form {
     void Ler_Chave_Atual();
     void Ler_Memorial_Atual();
     bool temMemorial() const { return fgrVTQ->Rows() > fgrVTQ->FixedRows(); }
+    // The memorial of a row as the list read it: what the user chose there.
+    std::optional<IdentidadeMemorial> Memorial_Da_Linha(int linha) const;
+
+    // The memorial of each row as the list read it (row 1 first).
+    QList<IdentidadeMemorial> mLidos;
 };

@@ -97,7 +97,8 @@ void F1_TelaPrincipal::Abrir_Lista(const QString& modo, const QString& prompt) {
     // The same order as the chooser's list, so that a row it remembered names the same memorial.
     dao::Recordset rs;
     trap([&] {
-        gSql = QStringLiteral("SELECT NMUNCP, DRAZAOSOCIL, NSEQNC, CSITCA FROM EMPRS ORDER BY NMUNCP, NSEQNC");
+        gSql = QStringLiteral(
+            "SELECT NMUNCP, DRAZAOSOCIL, NSEQNC, CSITCA, ACADST, CCGC FROM EMPRS ORDER BY NMUNCP, NSEQNC");
         rs = banco().OpenRecordset(gSql, {}, dao::dbOpenSnapshot);
     });
     if (trap.stopped() || !rs.isOpen()) {
@@ -113,6 +114,7 @@ void F1_TelaPrincipal::Abrir_Lista(const QString& modo, const QString& prompt) {
         return;
     }
     trap([&] {
+        mLidosLista.clear();
         fgrVTQ->setRows(1 + rs.RecordCount());
         int row = 1;
         for (; !rs.EOF_(); rs.MoveNext(), ++row) {
@@ -120,6 +122,8 @@ void F1_TelaPrincipal::Abrir_Lista(const QString& modo, const QString& prompt) {
             fgrVTQ->setTextMatrix(row, 1, rs.Fields(1).toString());
             fgrVTQ->setTextMatrix(row, 2, rs.Fields(2).toString());
             fgrVTQ->setTextMatrix(row, 3, rs.Fields(3).isNull() ? QStringLiteral("0") : rs.Fields(3).toString());
+            mLidosLista << Identidade_Lida(banco(), qint32(rs.Fields(0).toLongLong()), rs.Fields(2).toDouble(),
+                                           rs.Fields(4), rs.Fields(5));
         }
         // The verdict every save, sweep, import and export stores with the memorial (core/completude.h):
         // no memorial is judged again as the list opens.
@@ -149,9 +153,34 @@ void F1_TelaPrincipal::Abrir_Lista(const QString& modo, const QString& prompt) {
     });
 }
 
+std::optional<IdentidadeMemorial> F1_TelaPrincipal::memorialDaLista(int linha) const {
+    const int i = linha - fgrVTQ->FixedRows();
+    if (i < 0 || i >= mLidosLista.size()) return std::nullopt;
+    const auto [n, s] = chaveDaLinha(fgrVTQ, linha);
+    if (mLidosLista[i].nmuncp != n || mLidosLista[i].nseqnc != s) return std::nullopt;
+    return mLidosLista[i];
+}
+
 void F1_TelaPrincipal::Command2_Click() {
     Trap trap;
     const int r = fgrVTQ->Row() > 0 ? fgrVTQ->Row() : 1;
+    // The export writes only into the memorial the user chose in the list: the file may hold
+    // another under its key since (another program changed it, another file was put in place).
+    const std::optional<IdentidadeMemorial> escolhido =
+        mModoLista == QLatin1String("disq") ? memorialDaLista(r) : std::nullopt;
+    if (escolhido) {
+        QString mudou;
+        if (!trap([&] {
+                Exigir_Legivel(banco());
+                mudou = Memorial_Mudou(banco(), *escolhido, ObraMemorial::Exportacao);
+            }))
+            return;
+        if (!mudou.isEmpty()) {
+            ui::MsgBox(mudou, ui::vbExclamation | ui::vbOKOnly, kTitulo);
+            Command4_Click();
+            return;
+        }
+    }
     // The memorial may have been deleted since the list was read (in the data-entry frame): said,
     // and the menu is given back, as by "Tela inicial".
     bool existe = true;
@@ -187,7 +216,7 @@ void F1_TelaPrincipal::Command2_Click() {
         QStringList lacunas;
         if (!trap([&] {
                 const auto [n, s] = chaveDaLinha(fgrVTQ, r);
-                lacunas = Julgar_Memorial(banco(), n, s);
+                lacunas = Julgar_Memorial(banco(), n, s, escolhido ? &*escolhido : nullptr);
             }))
             return;
         if (!lacunas.isEmpty()) {

@@ -136,6 +136,7 @@ void F1_TelaPrincipal::Selecionar_Memorial() {
         trap([&] {
             gNmuncpExp = fgrVTQ->TextMatrix(r, 0);
             gNseqncExp = fgrVTQ->TextMatrix(r, 2);
+            gMemorialExp = memorialDaLista(r);
         });
         trap([this] {
             cmdExportar->setEnabled(true);

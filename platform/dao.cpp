@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -696,6 +697,7 @@ void Database::Reopen() {
     std::swap(db_, fresh->db_);
     std::swap(path_, fresh->path_);
     std::swap(canonical_, fresh->canonical_);
+    std::swap(fileId_, fresh->fileId_);
     sqlite3_busy_handler(db_, &Database::busyHandler, this);
     fresh->Close();
 }
@@ -709,6 +711,7 @@ std::shared_ptr<Database> Database::openImmutable(const QString& file) {
         openFile(uri.toString(QUrl::FullyEncoded), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     db->path_ = file;
     db->canonical_ = QFileInfo(file).canonicalFilePath();
+    db->noteFileId();
     return db;
 }
 
@@ -760,7 +763,15 @@ std::shared_ptr<Database> Database::openFile(const QString& file, int flags) {
     }
     detail::registerFunctions(raw);
     Engine::instance().attach(db.get());
+    db->noteFileId();
     return db;
+}
+
+void Database::noteFileId() {
+    struct stat st {};
+    fileId_ = ::stat(QFile::encodeName(path_).constData(), &st) == 0
+                  ? FileId{quint64(st.st_dev), quint64(st.st_ino)}
+                  : FileId{};
 }
 
 void setLockWaitObserver(std::function<void()> observer) {

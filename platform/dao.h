@@ -181,6 +181,14 @@ private:
     int pos_ = 0; // -1 = BOF, rows_ = EOF
 };
 
+// A file as the file system knows it (its device and inode): the same file whatever its name.
+// Zero when unknown.
+struct FileId {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileId&) const = default;
+};
+
 class Database {
 public:
     ~Database();
@@ -237,6 +245,9 @@ public:
     // statement outside a transaction: what SQLite kept of the file would read a good copy written
     // over it in place as damaged too.
     void Reopen();
+    // The file this connection opened (Open, Reopen), as it was when it opened it: another file
+    // put at its path since has another identity, the file itself written in place keeps it.
+    FileId fileId() const { return fileId_; }
 
     void Close();
     bool isOpen() const { return db_ != nullptr; }
@@ -264,10 +275,12 @@ private:
     void releaseLevel(int level) noexcept;   // RELEASE (commit into the enclosing level)
     void undoLevel(int level) noexcept;      // ROLLBACK TO (or ROLLBACK for the outermost level)
     void settle() noexcept;                  // undoes a journal a failed write left, at once
+    void noteFileId();                       // fileId_ of the file at path_
     sqlite3* db_ = nullptr;
     QString path_;
     QString canonical_; // canonical file path, to recognise connections to the same file
     QString opened_;    // the path Open was given (Reopen opens it again)
+    FileId fileId_;     // the file at path_ when the connection opened it
     long affected_ = 0;
     QElapsedTimer busyWait_; // since the busy handler began waiting for the current lock
 };

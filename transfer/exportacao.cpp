@@ -381,6 +381,12 @@ namespace {
 // The memorial is no longer in the database (deleted since it was chosen).
 struct MemorialAusente {};
 
+// The database holds another memorial under the key than the one the user chose (Memorial_Mudou,
+// core/banco.h): the words.
+struct MemorialMudou {
+    QString palavras;
+};
+
 // The transfer file took its name, but the memorial could not be marked exported: the status
 // write or its commit failed (causa), and the status is as it was.
 struct NaoMarcado {
@@ -405,6 +411,11 @@ QStringList Exportar_Momento(dao::Database& banco, const QString& pasta, qint64 
     // transaction nor waits on a box while it is open (see TrabalhoLongo).
     const TrabalhoLongo retido(momento);
     if (!Memorial_Existe(banco, qint32(nmuncp), nseqnc)) throw MemorialAusente{};
+    // Only the memorial the user chose is judged, exported and marked.
+    if (gMemorialExp && gMemorialExp->nmuncp == qint32(nmuncp) && gMemorialExp->nseqnc == nseqnc) {
+        const QString mudou = Memorial_Mudou(banco, *gMemorialExp, ObraMemorial::Exportacao);
+        if (!mudou.isEmpty()) throw MemorialMudou{mudou};
+    }
     // Judged now, whatever its stored status says (core/completude.h): the problems come before
     // the file is read back; a memorial the judge refuses is marked so, as the chooser's "Tela
     // inicial" marks it, and nothing is written.
@@ -535,6 +546,10 @@ bool Exportar_Dados(const QString& pasta, ui::ProgressBar* barra,
         terminar();
         ui::setMousePointer(ui::vbDefault);
         Avisar_Memorial_Ausente();
+    } catch (const MemorialMudou& mudou) {
+        terminar();
+        ui::setMousePointer(ui::vbDefault);
+        ui::MsgBox(mudou.palavras, ui::vbExclamation | ui::vbOKOnly, kTitulo);
     } catch (const CaractereInvalido& e) {
         avisar(e.description);
     } catch (const ValorRecusado& e) {

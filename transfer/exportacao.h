@@ -47,7 +47,9 @@ QByteArray Conteudo_Arquivo(dao::Database& banco, qint64 nmuncp, double nseqnc,
 // it begins; one kept past the wait is named in words). The memorial is judged first by the
 // memorial's judge (core/completude.h): one it refuses is marked incomplete, each problem and "O VTQ
 // não poderá ser exportado por estar INCOMPLETO" are shown, and nothing else is written; one deleted since it
-// was chosen is said to be missing. The file is then read by the import's own reading and rules
+// was chosen is said to be missing, and one that is not the memorial the user chose in the list
+// (gMemorialExp: changed by another program, another file put in place) is refused in words
+// (Memorial_Mudou, core/banco.h), nothing judged, written or marked. The file is then read by the import's own reading and rules
 // (lerArquivo) before anything is written: a value the import would refuse or read back as
 // another is refused naming the window and the field where the user corrects it, and a file larger
 // than the import takes (kLimiteArquivo, of the file itself or of the file as exported again, as

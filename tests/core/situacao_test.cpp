@@ -258,9 +258,8 @@ TEST_F(SituacaoTest, StatusAfterAChangeIsWrittenWithTheChange) {
 
 } // namespace
 
-// A save compares the memorial's company row with the one the windows hold: another company's row
-// under the same key (CNPJ or registration date not the memorial's) is refused in words, nothing
-// written; a save that changes the CNPJ itself keeps the new one as the memorial's, so the next
+// A save compares the memorial's company row with the one the windows hold: a row under the same
+// key with another CNPJ or registration date is refused in words, nothing written; a save that changes the CNPJ itself keeps the new one as the memorial's, so the next
 // save writes.
 TEST_F(SituacaoTest, ASaveOfTheMemorialComparesItsCompanyRowAndKeepsTheOneItWrote) {
     db->memorial(70, 1, "Empresa", 0);
@@ -291,7 +290,10 @@ TEST_F(SituacaoTest, ASaveOfTheMemorialComparesItsCompanyRowAndKeepsTheOneItWrot
         rec.clear();
         rec.answer(ui::vbOK);
         EXPECT_FALSE(gravar("UPDATE EMPRS SET QUTMN = ? WHERE NMUNCP = 70", 9));
-        EXPECT_EQ(rec.prompts(), QStringList{Mensagem_Memorial_Trocado()});
+        // Written in the same file: told as changed by another program, never as another file.
+        ASSERT_EQ(rec.prompts().size(), 1);
+        EXPECT_TRUE(rec.prompts()[0].startsWith("O memorial desta janela foi alterado por outro programa"))
+            << rec.prompts()[0].toStdString();
         EXPECT_EQ(quantidade(), 5) << "the other company's row was written";
         EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
         db->exec("UPDATE EMPRS SET CCGC = ?, ACADST = ? WHERE NMUNCP = 70", {cnpj, cadastro});

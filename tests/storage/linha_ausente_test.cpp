@@ -83,7 +83,7 @@ class Caixas : public ui::MsgBoxHandler {
         if (!pergunta) return ui::vbOK;
         return prompt.contains(QLatin1String("incluir mais")) || prompt.contains(QLatin1String("disquete"))
                    ? ui::vbNo
-                   : ui::vbYes;
+                   : resposta;
     }
     QString inputBox(const QString&, const QString&, const QString&) override { return QString(); }
     QString textos() const {
@@ -93,6 +93,7 @@ class Caixas : public ui::MsgBoxHandler {
         return t.join(QStringLiteral(" | "));
     }
     QList<testsupport::ShownBox> avisos; // every box but the questions
+    int resposta = ui::vbYes;            // to the other questions
 
   private:
     ui::MsgBoxHandler* anterior_ = nullptr;
@@ -279,6 +280,26 @@ class Janelas : public storagetest::MemorialNaPasta {
         if (c.digitar) c.digitar(janela);
         return QString();
     }
+    // The window of `c` opened again once it was closed, from the window its closing gave back (the
+    // list it was opened from, or the chooser), and typed into as before.
+    QString reabrir(const Caso& c, ui::Form*& janela) {
+        ui::Form* f = ui::Forms::activeChild();
+        if (!f) return QStringLiteral("nenhuma janela ativa");
+        QStringList passos = c.passos;
+        if (f->formName() != QLatin1String("frmVTQ")) passos = passos.mid(passos.size() - 1);
+        for (const QString& passo : passos) {
+            f = ui::Forms::activeChild();
+            QAbstractButton* b = f ? botao(f, passo) : nullptr;
+            if (!b || !b->isEnabled()) return QStringLiteral("sem o botão %1 em %2").arg(passo, f ? f->formName() : "");
+            clicar(b);
+            QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
+            eventos();
+        }
+        janela = ui::Forms::activeChild();
+        if (!janela) return QStringLiteral("nenhuma janela ativa");
+        if (c.digitar) c.digitar(janela);
+        return QString();
+    }
 };
 
 class LinhaAusente : public Janelas, public ::testing::WithParamInterface<Parametro> {};
@@ -393,42 +414,83 @@ TEST_F(Janelas, ABalanceOnACopyWithoutTheSanitaryDischargeStoresNoLineDerivedFro
     EXPECT_TRUE(conteudo(pasta.databasePath()) == antes) << "the file changed";
 }
 
-// The file put in place of VTQ.MDB under a window in alteration holds a memorial with the same key:
-// another company's (its company row registered on another day, under another CNPJ) is never
-// written over, and the save says so, nothing written in either file, the window as typed; a copy
-// of the same memorial (a backup) is saved into as before.
-TEST_F(Janelas, ASaveIntoAnotherCompanysFileWithTheSameKeyIsRefusedAndABackupIsSavedInto) {
-    const QString trocado = QStringLiteral(
-        "O memorial desta janela não está no arquivo \"%1\": o arquivo da pasta foi trocado pelo de outro "
-        "memorial, com o mesmo número de cadastro. Nada foi gravado. Para salvar, coloque de volta nessa pasta o "
-        "VTQ.MDB deste memorial e salve de novo: o que foi digitado continua na janela. Para trabalhar no outro "
-        "memorial, feche esta janela e escolha-o na lista de memoriais.")
-                                .arg(QDir::toNativeSeparators(pasta.databasePath()));
+// The memorial under the window's key is no longer the one the window read (its company row has
+// another CNPJ or registration date): another company's file, or the user's own backup from before
+// a CNPJ change, put in place of VTQ.MDB; or another program (another copy of this one) changed the
+// CNPJ in the same file. The save is refused in words that say which happened, naming no other
+// company for a backup, nothing written in either file and the window as typed; then what the words
+// say to do saves: the window's file put back (a file put in place), the window closed and opened
+// again (the same file changed). A backup of the memorial as the window read it is saved into.
+class OutroMemorial : public Janelas, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OutroMemorial, ASaveIsRefusedInWordsThatSayWhatHappenedAndWhatTheySayToDoSaves) {
+    const QString arquivo = QDir::toNativeSeparators(pasta.databasePath());
+    const QString substituido =
+        QStringLiteral("O arquivo \"%1\" foi substituído por outro depois que a janela leu o memorial 350000015, e no "
+                       "arquivo que está agora na pasta a empresa do memorial de mesmo número tem %2. Nada foi "
+                       "gravado: o que foi digitado continua na janela. Para salvar no arquivo que a janela leu, "
+                       "coloque-o de volta nessa pasta e salve de novo; para trabalhar no memorial como o arquivo "
+                       "da pasta o tem, feche esta janela e escolha o memorial na lista de memoriais.")
+            .arg(arquivo);
+    const QString alterado =
+        QStringLiteral("O memorial desta janela foi alterado por outro programa depois que a janela o leu: no "
+                       "arquivo \"%1\", a empresa dele tem agora %2 (outra cópia deste programa o alterou, ou outro "
+                       "arquivo foi copiado por cima do VTQ.MDB). Nada foi gravado: o que foi digitado continua na "
+                       "janela. Para salvar, feche esta janela e abra-a de novo: ela mostrará o memorial como o "
+                       "arquivo o tem agora.")
+            .arg(arquivo);
     const Caso& maquina = *std::find_if(casos().begin(), casos().end(),
                                         [](const Caso& c) { return QLatin1String(c.nome) == "MachineAlter"; });
     const Caso& cadastro = *std::find_if(casos().begin(), casos().end(),
                                          [](const Caso& c) { return QLatin1String(c.nome) == "RegistrationAlter"; });
+    const char* const kOutraEmpresa =
+        "UPDATE EMPRS SET DRAZAOSOCIL='Outra Empresa SA', CCGC=44555666000181, ACADST='2023-02-01' WHERE $K";
+    const char* const kOutroCnpj = "UPDATE EMPRS SET CCGC=99888777000100 WHERE $K";
+    enum Como {
+        Copia,        // a copy of the file, `outro` written into it, put in place under the window
+        OutroPrograma // `outro` written by another program into the folder's file under the window
+    };
     struct Troca {
         const char* nome;
         const Caso& janela;
-        const char* outro; // what makes the copy another company's memorial ("" a backup of this one)
-        bool recusada;
+        Como como;
+        const char* depois; // written into the folder's file after the copy is taken ("" none)
+        const char* outro;  // what makes the memorial under the key another ("" none)
+        QString aviso;      // the refusal ("" the save succeeds)
     };
     const Troca trocas[] = {
-        {"another company, machine window", maquina,
-         "UPDATE EMPRS SET DRAZAOSOCIL='Outra Empresa SA', CCGC=44555666000172, ACADST='2023-02-01' WHERE $K", true},
-        {"another company registered the same day, registration window", cadastro,
-         "UPDATE EMPRS SET DRAZAOSOCIL='Outra Empresa SA', CCGC=44555666000172 WHERE $K", true},
-        {"a backup of the same memorial, machine window", maquina, "", false},
-        {"a backup of the same memorial, registration window", cadastro, "", false},
+        {"another company's file, machine window", maquina, Copia, "", kOutraEmpresa,
+         substituido.arg(QStringLiteral("outro CNPJ e outra data de cadastro"))},
+        {"another company's file registered the same day, registration window", cadastro, Copia, "",
+         "UPDATE EMPRS SET DRAZAOSOCIL='Outra Empresa SA', CCGC=44555666000181 WHERE $K",
+         substituido.arg(QStringLiteral("outro CNPJ"))},
+        {"the user's backup from before a CNPJ change, machine window", maquina, Copia, kOutroCnpj, "",
+         substituido.arg(QStringLiteral("outro CNPJ"))},
+        {"the user's backup from before a CNPJ change, registration window", cadastro, Copia, kOutroCnpj, "",
+         substituido.arg(QStringLiteral("outro CNPJ"))},
+        {"a backup of the memorial as the window read it, machine window", maquina, Copia, "", "", QString()},
+        {"a backup of the memorial as the window read it, registration window", cadastro, Copia, "", "", QString()},
+        {"another program changes the CNPJ, machine window", maquina, OutroPrograma, "", kOutroCnpj,
+         alterado.arg(QStringLiteral("outro CNPJ"))},
+        {"another program changes the CNPJ, registration window", cadastro, OutroPrograma, "", kOutroCnpj,
+         alterado.arg(QStringLiteral("outro CNPJ"))},
     };
-    for (const Troca& t : trocas) {
-        SCOPED_TRACE(t.nome);
+    ASSERT_LT(GetParam(), int(std::size(trocas)));
+    const Troca& t = trocas[GetParam()];
+    SCOPED_TRACE(t.nome);
+    {
         QTemporaryDir outra;
         const QString copia = QDir(outra.path()).filePath(QStringLiteral("VTQ.MDB"));
-        ASSERT_TRUE(QFile::copy(pasta.databasePath(), copia));
-        if (*t.outro) {
-            ASSERT_EQ(testsupport::OutroPrograma::gravar(copia, comChave(t.outro)).toStdString(), "");
+        const QString velho = pasta.databasePath() + QStringLiteral(".velho");
+        if (t.como == Copia) {
+            ASSERT_TRUE(QFile::copy(pasta.databasePath(), copia));
+            if (*t.outro) {
+                ASSERT_EQ(testsupport::OutroPrograma::gravar(copia, comChave(t.outro)).toStdString(), "");
+            }
+            if (*t.depois) {
+                ASSERT_EQ(testsupport::OutroPrograma::gravar(pasta.databasePath(), comChave(t.depois)).toStdString(),
+                          "");
+            }
         }
         {
             Caixas caixas;
@@ -437,39 +499,68 @@ TEST_F(Janelas, ASaveIntoAnotherCompanysFileWithTheSameKeyIsRefusedAndABackupIsS
             ASSERT_EQ(caixas.textos().toStdString(), "");
             const QString nome = janela->formName();
             const QStringList digitado = textos(janela);
-            const QString velho = pasta.databasePath() + QStringLiteral(".velho");
-            QFile::remove(velho);
-            ASSERT_TRUE(QFile::rename(pasta.databasePath(), velho));
-            ASSERT_TRUE(QFile::rename(copia, pasta.databasePath()));
-            const QStringList antesNova = conteudo(pasta.databasePath()), antesVelho = conteudo(velho);
+            if (t.como == Copia) {
+                QFile::remove(velho);
+                ASSERT_TRUE(QFile::rename(pasta.databasePath(), velho));
+                ASSERT_TRUE(QFile::rename(copia, pasta.databasePath()));
+            } else {
+                ASSERT_EQ(testsupport::OutroPrograma::gravar(pasta.databasePath(), comChave(t.outro)).toStdString(),
+                          "");
+            }
+            const QStringList antesNova = conteudo(pasta.databasePath());
+            const QStringList antesVelho = t.como == Copia ? conteudo(velho) : QStringList();
 
             clicar(botao(janela, QLatin1String(t.janela.botao)));
 
             EXPECT_EQ(dao::DBEngine().transactionLevel(), 0);
-            if (t.recusada) {
-                EXPECT_EQ(caixas.textos().toStdString(), trocado.toStdString());
+            if (t.aviso.isEmpty()) {
+                EXPECT_TRUE(caixas.textos().contains(QLatin1String("Alterado com Sucesso")))
+                    << caixas.textos().toStdString();
+                fecharTudo();
+                EXPECT_FALSE(conteudo(pasta.databasePath()) == antesNova) << "the backup was not saved into";
+            } else {
+                EXPECT_EQ(caixas.textos().toStdString(), t.aviso.toStdString());
                 if (caixas.avisos.size() == 1) {
                     EXPECT_EQ(caixas.avisos[0].title.toStdString(), "VTQ");
                 }
                 ASSERT_EQ(ui::Forms::loaded(nome), janela) << "the window was closed";
                 EXPECT_EQ(perdido(digitado, textos(janela)).toStdString(), "");
-                fecharTudo();
-                EXPECT_TRUE(conteudo(pasta.databasePath()) == antesNova) << "the other company's file changed";
-            } else {
+                EXPECT_TRUE(conteudo(pasta.databasePath()) == antesNova) << "the folder's file changed";
+                // What the words say to do.
+                caixas.avisos.clear();
+                if (t.como == Copia) {
+                    ASSERT_TRUE(QFile::remove(pasta.databasePath()));
+                    ASSERT_TRUE(QFile::rename(velho, pasta.databasePath()));
+                    clicar(botao(janela, QLatin1String(t.janela.botao)));
+                } else {
+                    // Closed as the user closes it, what was typed not saved: its "Cancelar" back to
+                    // its list, else the frame's close.
+                    caixas.resposta = ui::vbNo;
+                    if (QAbstractButton* cancelar = botao(janela, QStringLiteral("cmdCancelar"));
+                        cancelar && cancelar->isEnabled() && janela->formName() == QLatin1String("frmMaqnsEqptos")) {
+                        clicar(cancelar);
+                    } else {
+                        janela->close();
+                    }
+                    eventos();
+                    QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
+                    eventos();
+                    caixas.resposta = ui::vbYes;
+                    ASSERT_EQ(reabrir(t.janela, janela).toStdString(), "");
+                    clicar(botao(janela, QLatin1String(t.janela.botao)));
+                }
                 EXPECT_TRUE(caixas.textos().contains(QLatin1String("Alterado com Sucesso")))
                     << caixas.textos().toStdString();
                 fecharTudo();
-                EXPECT_FALSE(conteudo(pasta.databasePath()) == antesNova) << "the backup was not saved into";
             }
-            EXPECT_TRUE(conteudo(velho) == antesVelho) << "the file taken away changed";
-            // The memorial's own file back in its place for the next case.
-            ASSERT_TRUE(QFile::remove(pasta.databasePath()));
-            ASSERT_TRUE(QFile::rename(velho, pasta.databasePath()));
+            if (t.como == Copia && QFile::exists(velho)) {
+                EXPECT_TRUE(conteudo(velho) == antesVelho) << "the file taken away changed";
+            }
         }
-        resetGlobals();
-        dao::DBEngine().clearErrors();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryChange, OutroMemorial, ::testing::Range(0, 8));
 
 // What another program saves into the row a window shows after the window read it, and how the
 // file shows it kept: a box the case's typing leaves alone.
