@@ -431,6 +431,14 @@ QString Recusa(const Caixa& c, const QString& linha, const QString& mensagem) {
         .arg(u8(c.janela), onde, u8(c.rotulo), m);
 }
 
+QString Recusa_No_Arquivo(const Caixa& c, const QString& linha, const QString& mensagem) {
+    const QString onde = linha.isEmpty() ? QString() : linha + QStringLiteral("; ");
+    return QStringLiteral("O arquivo traz em \"%1\" da janela \"%2\" (%3tabela %4, campo %5) um valor que essa "
+                          "janela não aceita: %6. Nada deste arquivo foi importado.")
+        .arg(u8(c.rotulo), u8(c.janela), onde, QString::fromLatin1(c.tabela).toUpper(),
+             QString::fromLatin1(c.coluna).toUpper(), semPontoFinal(mensagem));
+}
+
 QString Na_Alteracao(const Caixa& c, const QString& mensagem) {
     if (!c.refazer) return mensagem;
     const QString r = u8(c.refazer);

@@ -264,6 +264,11 @@ QString Linha(const QString& tabela, const Campo& linha);
 // its title, the row, the box by its caption, the window's message and what to do (correct the
 // box and confirm, or, for a box the alteration keeps, Caixa::refazer).
 QString Recusa(const Caixa& c, const QString& linha, const QString& mensagem);
+// The refusal of a value a transfer file brings, as the import words it: what in the file is
+// refused (the box by its caption and window, the row, the file's table and field), the window's
+// message, and that nothing of the file was imported. It sends the user to no window: the file's
+// memorial is not in the program, and a box its window keeps locked could not be corrected there.
+QString Recusa_No_Arquivo(const Caixa& c, const QString& linha, const QString& mensagem);
 // A box's refusal as the window's alteration says it: a box the alteration keeps (Caixa::refazer)
 // adds what the user does instead ("Exclua esse processo e inclua-o de novo com outro material.");
 // any other box's message as it is.

@@ -72,7 +72,10 @@ bool Verificar_Completude(dao::Database& banco, qint32 n, double s, int estrada,
                 if (naEstrada(l.regra->tabela)) dasListas << l.recusa;
             const QStringList dosResiduos =
                 naEstrada("RESDU") ? caixas::Recusas_Dos_Residuos(banco, n, s) : QStringList();
-            const QStringList daAgua = naEstrada("AGUA") ? derivados::Recusas_Da_Agua(banco, n, s) : QStringList();
+            // The sanitary sewage is sent on every road: off the water windows' road it is judged
+            // as the registration derives it.
+            const QStringList daAgua = naEstrada("AGUA") ? derivados::Recusas_Da_Agua(banco, n, s)
+                                                         : derivados::Recusas_Do_Esgoto(banco, n, s);
             for (const QString& m : dasCaixas + dasReferencias + dosResiduos + dasListas + daAgua) {
                 problema(nomear ? QStringLiteral("Memorial %1: %2").arg(codigo, m) : m);
                 incompleto = true;

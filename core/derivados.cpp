@@ -171,6 +171,16 @@ double Vazao_Lancada(const Vazoes& v) {
     return carga::Como_Gravado(Vazao_Lancada_Calculada(v));
 }
 
+Vazoes Fora_Da_Janela(const Vazoes& v) {
+    Vazoes r = v;
+    if (!Recirculacao_Cabe(v)) r.recirculada = Vazao_Bruta(v);
+    return r;
+}
+
+bool Despejos_Na_Estrada(dao::Database& banco, qint32 nmuncp, double nseqnc) {
+    return Na_Estrada(Secao_Da_Janela(kJanelaDespejos), Secoes_Da_Estrada(banco, nmuncp, nseqnc));
+}
+
 const QList<qint64>& Unidades_Da_Janela(qint64) {
     static const QList<qint64> unidades{9104, 9106, 901, 5301, 9201};
     return unidades;
@@ -269,6 +279,7 @@ bool Igual(const Value& guardado, const Derivado& derivado) {
 
 void Derivar_Despejo(qint32 nmuncp, double nseqnc, qint64 nprocs, qint64 ident) {
     const dao::Params chave = chaveDespejo(nmuncp, nseqnc, nprocs, ident);
+    const bool naEstrada = Despejos_Na_Estrada(*gBanco, nmuncp, nseqnc);
     Vazoes vazoes;
     {
         dao::Recordset d = gBanco->OpenRecordset(QStringLiteral("SELECT * FROM AGUA") + kOndeDespejo, chave,
@@ -276,6 +287,9 @@ void Derivar_Despejo(qint32 nmuncp, double nseqnc, qint64 nprocs, qint64 ident) 
         if (d.EOF_()) return;
         vazoes = Vazoes_Do_Despejo(campoDe(d));
     }
+    // Off the road the user cannot reach the recirculation: a lower staff never leaves a negative
+    // discharged flow the export would refuse.
+    if (!naEstrada) vazoes = Fora_Da_Janela(vazoes);
     Executar(QStringLiteral("UPDATE AGUA SET QVAZAOLANCM = ?") + kOndeDespejo,
              dao::Params{Value(Vazao_Lancada(vazoes))} + chave);
 
@@ -291,8 +305,7 @@ void Derivar_Despejo(qint32 nmuncp, double nseqnc, qint64 nprocs, qint64 ident) 
         // A unit row that cannot convert stops the save, as it stops the parameter window; off the
         // memorial's road that window is not reached, and the row keeps its loads until it is.
         if (c.semConversao) {
-            if (!Na_Estrada(Secao_Da_Janela(kJanelaParametros), Secoes_Da_Estrada(*gBanco, nmuncp, nseqnc)))
-                continue;
+            if (!naEstrada) continue;
             throw rt::RuntimeError(rt::errInvalidUseOfNull, Unidade_Sem_Conversao(nprocs, ident, npolnt.toLongLong()));
         }
         const dao::Params linha = chave + dao::Params{npolnt};
@@ -342,6 +355,10 @@ void Derivar_Balanco(qint32 nmuncp, double nseqnc) {
         Executar(QStringLiteral("DELETE FROM AGUABALNCHIDRC WHERE NMUNCP = ? AND NSEQNC = ? AND NRECRSHIDRC = ?"),
                  {Value(qint64(nmuncp)), Value(nseqnc), Value(linha)});
     }
+}
+
+bool Esgoto_Desatualizado(qint32 nmuncp, double nseqnc) {
+    return !Despejos_Na_Estrada(*gBanco, nmuncp, nseqnc) && !Recusas_Do_Esgoto(*gBanco, nmuncp, nseqnc).isEmpty();
 }
 
 bool Despejo_Desatualizado(qint32 nmuncp, double nseqnc, qint64 nprocs, qint64 ident) {
@@ -563,6 +580,20 @@ std::optional<QString> Aviso_Do_Balanco(qint32 nmuncp, double nseqnc) {
                           "janela:\n\n")
                .arg(kJanelaBalanco) +
            r.join(QStringLiteral("\n\n"));
+}
+
+QStringList Recusas_Do_Esgoto(dao::Database& banco, qint32 nmuncp, double nseqnc) {
+    QStringList r;
+    dao::Recordset rs = Esgotos(banco, nmuncp, nseqnc);
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const Vazoes v = Fora_Da_Janela(Vazoes_Do_Despejo(campoDe(rs)));
+        if (Igual(rs.Fields(QStringLiteral("QVAZAOLANCM")), Value(Vazao_Lancada(v)))) continue;
+        r << QStringLiteral("A vazão de lançamento do esgoto sanitário (%1) não é a que a janela \"%2\" calcula "
+                            "dos funcionários. Abra a janela \"%2\": ela já vem em alteração; confirme com \"OK\" "
+                            "para gravar a vazão calculada.")
+                 .arg(despejoTexto(kEsgoto, codigo(rs.Fields(QStringLiteral("NPROCSIDENT")))), kJanelaCadastro);
+    }
+    return r;
 }
 
 QStringList Recusas_Da_Agua(dao::Database& banco, qint32 nmuncp, double nseqnc) {

@@ -29,6 +29,8 @@ inline const QString kJanelaDespejos = QStringLiteral("Fontes de Poluição da �
 inline const QString kJanelaParametros =
     QStringLiteral("Fontes de Poluição da Água  -  Efluentes Líquidos (Parâmetros)");
 inline const QString kJanelaBalanco = QStringLiteral("Balanço Hídrico");
+// The registration, which writes the sanitary-sewage discharge from the staff.
+inline const QString kJanelaCadastro = QStringLiteral("Informações Cadastrais");
 
 // A field of a stored row by its column's name; a name the row lacks raises (a misspelt column is
 // an error, never a Null).
@@ -59,6 +61,13 @@ bool Recirculacao_Cabe(const Vazoes& v);
 double Vazao_Lancada_Calculada(const Vazoes& v);
 // The discharged flow as stored.
 double Vazao_Lancada(const Vazoes& v);
+// The flows as derived where the discharge window is off the memorial's road (the sanitary sewage,
+// which the registration writes and the export sends on every road): the recirculation typed in
+// that window counts only up to the flows, so the discharged flow and loads are never below 0. The
+// stored recirculation is kept as typed; the window refuses it once the road reaches it again.
+Vazoes Fora_Da_Janela(const Vazoes& v);
+// Whether the discharge window is on the road of memorial (nmuncp, nseqnc) of `banco`.
+bool Despejos_Na_Estrada(dao::Database& banco, qint32 nmuncp, double nseqnc);
 
 // The units the parameter window lists for a parameter's concentrations (the same for every
 // parameter); a stored unit outside them is one the window would not take back.
@@ -134,7 +143,9 @@ QStringList Recusas_Do_Balanco(dao::Database& banco, qint32 nmuncp, double nseqn
 std::optional<QString> Recusa_Ao_Derivar(qint32 nmuncp, double nseqnc, qint64 nprocs, qint64 ident,
                                          const Vazoes& novas);
 // The same for the registration's save, which gives every sanitary-sewage discharge the sewage
-// flow of the staff; nothing where the memorial's road does not reach the discharge window.
+// flow of the staff; nothing where the memorial's road does not reach the discharge window: there the
+// save derives the discharge with the recirculation within the new flow (Fora_Da_Janela), so a lower
+// staff is always taken.
 std::optional<QString> Recusa_Do_Esgoto(qint32 nmuncp, double nseqnc, double funcionarios);
 // The parameter window's rule on a row's final concentration, for its include and its alter alike:
 // the concentration (an empty box stores 0) or its unit. `concentracao` and `unidade` as stored or
@@ -157,7 +168,8 @@ std::optional<QString> Aviso_Do_Balanco(qint32 nmuncp, double nseqnc);
 // Derives again, through Executar inside the caller's writer transaction, everything derived from
 // a discharge: its discharged flow, its parameters' loads and efficiencies and, when it is the
 // first sanitary-sewage discharge, balance line 61. A parameter whose unit row cannot convert raises
-// run-time error 94, as the parameter window does; off the memorial's road it keeps its loads.
+// run-time error 94, as the parameter window does; off the memorial's road it keeps its loads, and
+// the flows derive as Fora_Da_Janela gives them.
 void Derivar_Despejo(qint32 nmuncp, double nseqnc, qint64 nprocs, qint64 ident);
 // Everything derived from what the registration stores: its sanitary-sewage discharges as above
 // (their flow comes from the staff), and balance line 31 from the staff. Other discharges depend on
@@ -172,6 +184,10 @@ void Derivar_Balanco(qint32 nmuncp, double nseqnc);
 
 // What the stored memorial holds that its rule derives otherwise (read on gBanco), for the window
 // that shows it to count as a change (the discharge window compares the flow its own boxes show).
+// Esgoto_Desatualizado: off the discharge window's road, a sanitary-sewage discharge whose
+// discharged flow is not what the registration's save derives (Fora_Da_Janela); on the road the
+// discharge window shows and mends it, and this is false.
+bool Esgoto_Desatualizado(qint32 nmuncp, double nseqnc);
 bool Despejo_Desatualizado(qint32 nmuncp, double nseqnc, qint64 nprocs, qint64 ident);
 bool Parametro_Desatualizado(qint32 nmuncp, double nseqnc, qint64 nprocs, qint64 ident, qint64 npolnt);
 bool Balanco_Desatualizado(qint32 nmuncp, double nseqnc);
@@ -180,5 +196,10 @@ bool Balanco_Desatualizado(qint32 nmuncp, double nseqnc);
 // window would not take back as it is, read on `banco`: each a message that names the window by
 // its title, the row, the box by its label and what to do there. Empty when every row passes.
 QStringList Recusas_Da_Agua(dao::Database& banco, qint32 nmuncp, double nseqnc);
+// The same for the sanitary-sewage discharges off the discharge window's road, where the
+// registration writes them and the export still sends them: a discharged flow that is not what the
+// registration's save derives (Fora_Da_Janela), each message naming the registration, whose "OK"
+// writes it (the window opens altering). Read on `banco`.
+QStringList Recusas_Do_Esgoto(dao::Database& banco, qint32 nmuncp, double nseqnc);
 
 } // namespace derivados

@@ -795,6 +795,10 @@ void frmVTQCadast::Guardar_Cadastro() {
     trap([&] { gCadastroEmprs = cadastroEmpresa(); });
     trap([&] { gCadastroInvnt = cadastroInventario(); });
     trap([&] { legendaFechar(); });
+    trap([&] {
+        mEsgotoDesatualizado = !provisorio() && derivados::Esgoto_Desatualizado(gNmuncp, gNseqnc);
+        if (mEsgotoDesatualizado) fAlterou();
+    });
 }
 
 void frmVTQCadast::fAlterou() {
@@ -804,7 +808,8 @@ void frmVTQCadast::fAlterou() {
         mCadastroInvnt = cadastroInventario();
     });
     trap([&] {
-        const bool alterado = mCadastroEmprs != gCadastroEmprs || mCadastroInvnt != gCadastroInvnt;
+        const bool alterado =
+            mCadastroEmprs != gCadastroEmprs || mCadastroInvnt != gCadastroInvnt || mEsgotoDesatualizado;
         cmkOk->setEnabled(alterado);
         cmdCancelar->setEnabled(alterado);
         cmdfechar->setEnabled(!alterado);
@@ -1095,7 +1100,7 @@ void frmVTQCadast::cmkOk_Click() {
         novaChave = gNseqnc == 0;
     } else {
         fAlterou();
-        if (mCadastroEmprs == gCadastroEmprs && mCadastroInvnt == gCadastroInvnt) {
+        if (mCadastroEmprs == gCadastroEmprs && mCadastroInvnt == gCadastroInvnt && !mEsgotoDesatualizado) {
             ui::setMousePointer(ui::vbDefault);
             return;
         }

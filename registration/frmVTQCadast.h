@@ -190,6 +190,9 @@ class frmVTQCadast : public ui::Form {
     QList<QLineEdit*> camposComRegra() const;
     QHash<QLineEdit*, QString> mCarregados;
     bool mProvisorio = false;
+    // Off the discharge window's road, the sanitary sewage stored otherwise than the save derives it
+    // from the staff: a change to save, the window open altering.
+    bool mEsgotoDesatualizado = false;
     // The company name and street boxes loaded with the placeholder that their GotFocus or first
     // key took away.
     QSet<ui::TextBox*> mProvisorioLimpo;

@@ -169,6 +169,12 @@ frmImportacao::frmImportacao() : ui::Form(QStringLiteral("frmImportacao")) {
         t->setAlignment(Qt::AlignRight);
     }
 
+    lblNaoExportados = new ui::Label(Picture2, QStringLiteral("lblNaoExportados"), QString());
+    ui::setTwipsGeometry(lblNaoExportados, 240, 1380, 6510, 480);
+    lblNaoExportados->setForeColor(Qt::red);
+    lblNaoExportados->setWordWrap(true);
+    lblNaoExportados->setVisible(false);
+
     Picture1 = new QFrame(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     ui::setTwipsGeometry(Picture1, 0, 1890, 6990, 600);
@@ -191,6 +197,19 @@ void frmImportacao::Receber_Pasta(const QString& pasta, const QStringList& arqui
     txtTotalExis->setText(QString::number(arquivos.size()));
     txtTotalLidos->setText(QStringLiteral("0"));
     cmdImprt->setEnabled(!mArquivos.isEmpty());
+    // The import replaces every memorial of the database: one not yet exported exists nowhere
+    // else, and the dialog says so before "Importar" is pressed. A file that cannot be read says
+    // nothing here: the run tells why.
+    qint64 naoExportados = 0;
+    try {
+        std::shared_ptr<dao::Database> banco = Abrir_Banco_Trabalho();
+        naoExportados = transfer::Memoriais_Nao_Exportados(*banco);
+        banco->Close();
+    } catch (...) {
+        naoExportados = 0;
+    }
+    lblNaoExportados->setCaption(naoExportados > 0 ? transfer::Aviso_Nao_Exportados(naoExportados) : QString());
+    lblNaoExportados->setVisible(naoExportados > 0 && !mArquivos.isEmpty());
 }
 
 void frmImportacao::cmdProcr_Click() {

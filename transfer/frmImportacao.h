@@ -31,6 +31,8 @@ class frmImportacao : public ui::Form {
 
     QFrame *Picture1, *Picture2;
     ui::Label *Label1, *Label6;
+    // Shown while the database holds memorials not yet exported, which the import replaces.
+    ui::Label* lblNaoExportados;
     ui::TextBox *txtTotalExis, *txtTotalLidos;
     ui::CommandButton *cmdImprt, *cmdProcr, *cmdfechr;
 

@@ -556,8 +556,19 @@ std::optional<Recusa> linhasDasListas(const ArquivoLido& a, const Definicoes& de
 // unit) is kept.
 std::optional<Recusa> valoresDosDespejos(const ArquivoLido& a, const Definicoes& defs, int secoes) {
     const auto despejos = defs.constFind(QStringLiteral("AGUA"));
-    if (despejos == defs.constEnd() || !Na_Estrada(Secao_Da_Tabela(despejos->name), secoes)) return std::nullopt;
+    if (despejos == defs.constEnd()) return std::nullopt;
     const auto codigo = [](const Value& v) { return numerico(v) ? qint64(numero(v)) : 0; };
+    // Off the road the file carries the sanitary sewage alone, as the registration derives it.
+    if (!Na_Estrada(Secao_Da_Tabela(despejos->name), secoes)) {
+        for (const QList<Value>* d : linhasDa(a, despejos->name)) {
+            if (codigo(campoDe(*despejos, *d, "NPROCS")) != derivados::kEsgoto) continue;
+            const derivados::Vazoes vazoes =
+                derivados::Fora_Da_Janela(derivados::Vazoes_Do_Despejo(campos(*despejos, *d)));
+            if (!derivados::Igual(campoDe(*despejos, *d, "QVAZAOLANCM"), Value(derivados::Vazao_Lancada(vazoes))))
+                return Recusa{despejos->name, QStringLiteral("QVAZAOLANCM"), d, false, true};
+        }
+        return std::nullopt;
+    }
     for (const QList<Value>* d : linhasDa(a, despejos->name)) {
         const derivados::Vazoes vazoes = derivados::Vazoes_Do_Despejo(campos(*despejos, *d));
         if (!derivados::Recirculacao_Cabe(vazoes))
@@ -840,7 +851,7 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
                     continue;
                 if (const auto m = caixas::Conferir(*c, caixas::Mostrar(*c, questionario[i]), campo))
                     return Recusa{quest.name, nome, &questionario, false, false,
-                                  caixas::Recusa(*c, caixas::Linha(quest.name, campo), *m)};
+                                  caixas::Recusa_No_Arquivo(*c, caixas::Linha(quest.name, campo), *m)};
             }
         const int objeto = posicao(quest, QStringLiteral("DOBJTO"));
         if (objeto >= 0 &&
@@ -887,7 +898,7 @@ std::optional<Recusa> foraDasRegras(const ArquivoLido& a, const Definicoes& defs
             for (const auto& [i, c] : caixasNaEstrada) {
                 if (const auto m = caixas::Conferir_Guardado(*c, l[i], campo))
                     return Recusa{s.tabela, t.fields[i].name, &l, false, false,
-                                  caixas::Recusa(*c, caixas::Linha(s.tabela, campo), *m)};
+                                  caixas::Recusa_No_Arquivo(*c, caixas::Linha(s.tabela, campo), *m)};
             }
             // An empty box its window takes, where no window stores Null (it stores 0 for it, or
             // never leaves it empty): no window writes the file as it is.
@@ -1223,6 +1234,21 @@ ArquivoLido lerArquivo(const QByteArray& bytes, const Definicoes& defs, const Pr
         return i >= 0 && i < a.registro.size() ? a.registro[i] : Value::null();
     });
     return a;
+}
+
+qint64 Memoriais_Nao_Exportados(dao::Database& banco) {
+    dao::Recordset rs = banco.OpenRecordset(
+        QStringLiteral("SELECT COUNT(*) FROM EMPRS WHERE CSITCA IS NULL OR CSITCA <> ?"), {Value(kExportado)},
+        dao::dbOpenForwardOnly);
+    return rs.Fields(0).toLongLong();
+}
+
+QString Aviso_Nao_Exportados(qint64 naoExportados) {
+    const QString quantos = naoExportados == 1 ? QStringLiteral("1 memorial ainda não exportado")
+                                               : QStringLiteral("%1 memoriais ainda não exportados").arg(naoExportados);
+    return QStringLiteral("Há %1 neste banco de dados: a importação substitui todos os memoriais dele. Exporte "
+                          "antes o que quiser guardar.")
+        .arg(quantos);
 }
 
 void Limpar_Base(dao::Database& banco) {

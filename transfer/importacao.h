@@ -139,6 +139,14 @@ QString Linha_Do_Memorial(const QString& tabela, const std::function<Value(const
 // at a transfer file's name is no transfer file.
 inline constexpr qint64 kLimiteArquivo = qint64(8) << 20;
 
+// The memorials of `banco` not yet exported (any status but exported, none among them): the
+// import replaces every memorial of the database, and these exist nowhere else.
+qint64 Memoriais_Nao_Exportados(dao::Database& banco);
+// What the import dialog says, beside its "Importar" and the question «Continuar Importação?», to a
+// user who keeps `naoExportados` memorials not yet exported (more than none): that the import
+// replaces them.
+QString Aviso_Nao_Exportados(qint64 naoExportados);
+
 // Empties the database for an import: every table except the reference tables, whose rows
 // stay, and the user-added codes of DICNRDESPJ (codes ending in 90 to 98), DICNRTRATM and
 // DICNRDISPSFINAL (codes beginning with 9). Raises on the first statement that fails.

@@ -3,7 +3,9 @@
 // the short road of a request naming a company situation, every section on). The status words
 // (the judge's problems, the chooser's sweep) and the registration's, the balance's and the
 // sanitary sewage's refusals and warnings name the windows the road reaches, each of them, and no
-// other.
+// other. The sanitary sewage, which the export sends on every road, is judged on every road; the
+// registration lowering the staff below its recirculation is refused where the discharge window
+// is on the road, and elsewhere derived so that nothing holds the memorial back.
 #include "core/completude.h"
 #include "core/derivados.h"
 #include "core/errors.h"
@@ -41,8 +43,8 @@ const Estrada kEstradas[] = {
 };
 
 // A row each optional window refuses: fuels, air sources, the balance (the industrial use 0,56 m³/d
-// above the captured water), the sanitary sewage's discharge (a recirculation above its flows),
-// the machines.
+// above the captured water), the sanitary sewage's discharge (a recirculation of 2 m³/d, within its
+// 2,8 m³/d, its discharged flow not derived again), the machines.
 const char* const kRecusadas[] = {
     "UPDATE COMBS SET QCOMBS = 0",
     "UPDATE AR SET QHORADIA = 30",
@@ -101,8 +103,24 @@ TEST_P(EstradasTest, EveryWindowNamedIsOnTheRoad) {
     for (int secao : {1, 2, 4, 8})
         EXPECT_EQ(nomeadas.contains(secao), Na_Estrada(secao, e.estrada)) << secao;
     EXPECT_EQ(recusa.has_value(), Na_Estrada(4, e.estrada));
-    EXPECT_EQ(Lacunas_Memorial(*gBanco, 350, 1).isEmpty(), Estrada_Curta(e.estrada))
-        << Lacunas_Memorial(*gBanco, 350, 1).join(QLatin1Char('\n')).toStdString();
+    // The sanitary sewage is sent on every road, and so judged on every road: its discharged flow,
+    // not derived again, holds the memorial back, named where the road can mend it.
+    const QStringList lacunas = Lacunas_Memorial(*gBanco, 350, 1);
+    EXPECT_EQ(lacunas.filter(QStringLiteral("999901/1")).size(), 1) << lacunas.join(QLatin1Char('\n')).toStdString();
+
+    // The staff lowered to 5 where the save goes through (off the discharge window's road): the
+    // discharge derived again as the registration's save derives it, within the new flow, is one the
+    // judge takes; on the short road nothing else holds the memorial back.
+    if (recusa) return;
+    ASSERT_TRUE(Gravar_Memorial(350, 1, [] {
+        Executar(QStringLiteral("UPDATE EMPRSINVNT SET QFUNCNADMNS = 0, QFUNCNPRODT = 5"));
+        Executar(QStringLiteral("UPDATE AGUA SET QVAZAO = 0.28 WHERE NPROCS = 999901"));
+        derivados::Derivar_Memorial(350, 1);
+    }));
+    EXPECT_EQ(ler("SELECT QVAZAOLANCM FROM AGUA WHERE NPROCS = 999901").toDouble(), 0);
+    const QStringList depois = Lacunas_Memorial(*gBanco, 350, 1);
+    EXPECT_TRUE(depois.filter(QStringLiteral("999901")).isEmpty()) << depois.join(QLatin1Char('\n')).toStdString();
+    if (Estrada_Curta(e.estrada)) EXPECT_EQ(depois.join(QLatin1Char('\n')).toStdString(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Estradas, EstradasTest, ::testing::ValuesIn(kEstradas),

@@ -2,6 +2,7 @@
 // rows written, the sanitary-sewage discharge, the 14-memorial limit and a failed save.
 #include "tests/registration/cadastro_fixture.h"
 
+#include "core/completude.h"
 #include "menu/frmVTQ.h"
 
 namespace cadastrotest {
@@ -382,7 +383,9 @@ TEST_F(Salvar, AStaffWhoseSewageFlowTheRecirculationExceedsIsRefusedInTheDischar
 // A window off the memorial's road holds no save back: the sanitary sewage's recirculation, which
 // only the discharge window shows, refuses a lower staff where the road reaches that window alone.
 // Off it (the short road of a request naming a company situation, or the water not asked for) the
-// save goes through and leaves for the next window of the road.
+// save goes through and leaves for the next window of the road; the recirculation the user cannot
+// see there counts only up to the new flow, so the discharged flow stored is never negative (the
+// export, which sends the sanitary sewage on every road, refuses a negative one).
 TEST_F(Salvar, AStaffLoweredBelowTheSewagesRecirculationIsRefusedOnlyOnTheDischargesRoad) {
     struct Caso {
         const char* nome;
@@ -392,12 +395,15 @@ TEST_F(Salvar, AStaffLoweredBelowTheSewagesRecirculationIsRefusedOnlyOnTheDischa
         const char* recusa; // the start of the refusal; none: saved
         const char* seguinte;
         bool semConversao = false; // a parameter of the sewage in a unit that cannot convert
+        double lancadaDepois = 0;  // saved: the discharged flow stored
     };
     const Caso casos[] = {
-        {"estrada curta", "NSITCA=50", 2.35, 2, 12, 30, 5, nullptr, "frmEntrg"},
-        {"agua fora", "SQUEST04=0", 1.68, 1.5, 2, 28, 10, nullptr, "frmMateriaPrimaConsl"},
+        {"estrada curta", "NSITCA=50", 2.35, 2, 12, 30, 5, nullptr, "frmEntrg", false, 0},
+        {"agua fora", "SQUEST04=0", 1.68, 1.5, 2, 28, 10, nullptr, "frmMateriaPrimaConsl", false, 0},
         {"agua fora, unidade sem conversao", "SQUEST04=0", 1.68, 0, 2, 28, 10, nullptr, "frmMateriaPrimaConsl",
-         true},
+         true, 0.67},
+        {"agua fora, recirculacao abaixo da vazao", "SQUEST04=0", 1.68, 0.5, 2, 28, 10, nullptr,
+         "frmMateriaPrimaConsl", false, 0.17},
         {"agua na estrada", "SQUEST04=1", 1.68, 1.5, 2, 28, 10,
          "Com 12 funcionários a vazão contínua do esgoto sanitário passa a 0,67 m³/d. A janela \"Fontes de "
          "Poluição da Água  -  Efluentes Líquidos (Despejos)\" (despejo 999901/1) não aceita o valor de "
@@ -440,6 +446,16 @@ TEST_F(Salvar, AStaffLoweredBelowTheSewagesRecirculationIsRefusedOnlyOnTheDischa
         } else {
             EXPECT_EQ(mostradas.toStdString(), "Confirma Alterações? | Alterado com Sucesso");
             EXPECT_EQ(produtivos, c.produtivosDepois);
+            // The recirculation typed in the discharge window is kept for when the road reaches it.
+            EXPECT_DOUBLE_EQ(ler("SELECT QVAZAORECRC FROM AGUA WHERE NMUNCP=350 AND NSEQNC=? AND NPROCS=999901", {s})
+                                 .toDouble(),
+                             c.recirculacao);
+            EXPECT_DOUBLE_EQ(ler("SELECT QVAZAOLANCM FROM AGUA WHERE NMUNCP=350 AND NSEQNC=? AND NPROCS=999901", {s})
+                                 .toDouble(),
+                             c.lancadaDepois);
+            // Nothing the judge says of the memorial holds the sewage back.
+            const QString lacunas = Lacunas_Memorial(*gBanco, 350, s).join(QLatin1Char('\n'));
+            EXPECT_FALSE(lacunas.contains(QStringLiteral("999901"))) << lacunas.toStdString();
             // A parameter the road does not reach keeps the loads it had until it is reached.
             if (c.semConversao) {
                 EXPECT_EQ(ler("SELECT QCARGABRUTA FROM AGUAPOLNT WHERE NMUNCP=350 AND NSEQNC=?", {s}).toDouble(), 77);
@@ -450,6 +466,24 @@ TEST_F(Salvar, AStaffLoweredBelowTheSewagesRecirculationIsRefusedOnlyOnTheDischa
         ui::Forms::unloadAll();
         ui::Forms::get(QStringLiteral("MDIForm1"))->Show();
     }
+}
+
+// A memorial stored with a negative discharged flow for its sanitary sewage off the discharge
+// window's road (the recirculation above the staff's flow, as saves before the rule stored it): the
+// judge names the registration, which opens altering, and its "OK" unchanged stores the flow derived
+// within the staff's, which the judge takes.
+TEST_F(Salvar, ANegativeSewageFlowStoredOffTheRoadIsMendedByTheRegistrationsOK) {
+    registrado(350, 3);
+    exec("UPDATE EMPRSQUEST SET NESTBLNOVO=0, NEDIFCEXIST=0, NAMPLC=3, NSITCA=50 WHERE NMUNCP=350");
+    exec("UPDATE AGUA SET QVAZAORECRC = 2, QVAZAOLANCM = -0.6 WHERE NMUNCP = 350 AND NPROCS = 999901");
+    EXPECT_EQ(Lacunas_Memorial(*gBanco, 350, 3).filter(QStringLiteral("\"Informações Cadastrais\"")).size(), 1);
+    frmVTQCadast* w = abrir(350, 3, QStringLiteral("Alterar"));
+    EXPECT_TRUE(w->cmkOk->isEnabled());
+    ok(w, {ui::vbYes, ui::vbOK});
+    EXPECT_EQ(rec.prompts().join(QStringLiteral(" | ")).toStdString(), "Confirma Alterações? | Alterado com Sucesso");
+    EXPECT_EQ(ler("SELECT QVAZAOLANCM FROM AGUA WHERE NMUNCP=350 AND NPROCS=999901").toDouble(), 0);
+    EXPECT_EQ(ler("SELECT QVAZAORECRC FROM AGUA WHERE NMUNCP=350 AND NPROCS=999901").toDouble(), 2);
+    EXPECT_TRUE(Lacunas_Memorial(*gBanco, 350, 3).filter(QStringLiteral("999901")).isEmpty());
 }
 
 // Another discharge depends on nothing the registration writes: its parameter in a heading unit

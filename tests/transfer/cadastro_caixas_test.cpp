@@ -1,6 +1,7 @@
 // A registration the window of "Informações Cadastrais" would refuse at its unchanged "OK": the
-// judge calls the memorial INCOMPLETO and the import refuses its file, both in the window's words
-// (core/caixas_cadastro.cpp); a memorial whose registration is not saved yet is judged by neither.
+// judge calls the memorial INCOMPLETO in the window's words, and the import refuses its file with
+// the window's message in words about the file (core/caixas_cadastro.cpp); a memorial whose
+// registration is not saved yet is judged by neither.
 #include "core/caixas.h"
 #include "core/completude.h"
 #include "core/conversao.h"
@@ -44,14 +45,15 @@ Onde onde(const char* tabela) {
             filtro.section(QLatin1Char('='), 1)};
 }
 
-QString recusa(const Caso& c) {
+// The refusal in the words of the judge (caixas::Recusa) or of the import (caixas::Recusa_No_Arquivo).
+QString recusa(const Caso& c, QString (*palavras)(const caixas::Caixa&, const QString&, const QString&)) {
     for (const auto& [tabela, campo, valor] : c.valores)
         if (QLatin1String(campo) == QLatin1String(c.coluna))
             if (const caixas::Caixa* d = caixas::Da_Coluna(onde(tabela).tabela, QLatin1String(c.coluna)))
-                return caixas::Recusa(*d, QString::fromUtf8(c.linha), QString::fromUtf8(c.mensagem));
+                return palavras(*d, QString::fromUtf8(c.linha), QString::fromUtf8(c.mensagem));
     for (const caixas::Caixa& d : caixas::Caixas_Cadastro())
         if (QLatin1String(d.coluna) == QLatin1String(c.coluna))
-            return caixas::Recusa(d, QString::fromUtf8(c.linha), QString::fromUtf8(c.mensagem));
+            return palavras(d, QString::fromUtf8(c.linha), QString::fromUtf8(c.mensagem));
     return {};
 }
 
@@ -249,10 +251,10 @@ TEST_P(Refused, TheImportAndTheJudgeSayWhatTheWindowSays) {
     }
     ASSERT_EQ(lido.veredito, transfer::ArquivoLido::NaoAceito);
     EXPECT_EQ(lido.campo, QString::fromLatin1(c.coluna));
-    EXPECT_EQ(lido.motivo.toStdString(), recusa(c).toStdString());
+    EXPECT_EQ(lido.motivo.toStdString(), recusa(c, caixas::Recusa_No_Arquivo).toStdString());
 
     ASSERT_FALSE(lacunas.isEmpty());
-    EXPECT_EQ(lacunas.first().toStdString(), lido.motivo.toStdString());
+    EXPECT_EQ(lacunas.first().toStdString(), recusa(c, caixas::Recusa).toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cadastro, Refused, ::testing::ValuesIn(kCasos),

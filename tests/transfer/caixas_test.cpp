@@ -970,7 +970,8 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
     // row (core/regras_despejo, core/derivados) words its refusal otherwise.
     QStringList prefixos;
     for (const Caixa* d : daMesmaColuna(c))
-        prefixos << caixas::Recusa(*d, onde, QStringLiteral("\x01")).section(QChar(1), 0, 0);
+        for (const auto& palavras : {caixas::Recusa, caixas::Recusa_No_Arquivo})
+            prefixos << palavras(*d, onde, QStringLiteral("\x01")).section(QChar(1), 0, 0);
     const auto daRegraDaCaixa = [&](const QString& texto) {
         return std::any_of(prefixos.cbegin(), prefixos.cend(),
                            [&](const QString& p) { return texto.startsWith(p); });
@@ -1175,6 +1176,9 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
     const std::optional<Refusal> esperada = recusaDaColuna(
         c, [&](const Caixa& d) { return caixas::Conferir_Guardado(d, *guardado, campo); }, campo);
     const QString recusa = esperada ? caixas::Recusa(*esperada->caixa, onde, esperada->mensagem) : QString();
+    // The import speaks of the file.
+    const QString doArquivo =
+        esperada ? caixas::Recusa_No_Arquivo(*esperada->caixa, onde, esperada->mensagem) : QString();
 
     // ---- Through the import: the file with the row's value changed.
     {
@@ -1223,7 +1227,7 @@ TEST_P(CaixasTest, TheWindowTheImportAndTheJudgeAgree) {
         if (esperada) {
             EXPECT_EQ(a.veredito, transfer::ArquivoLido::NaoAceito)
                 << a.tabela.toStdString() << "." << a.campo.toStdString();
-            EXPECT_EQ(a.motivo.toStdString(), recusa.toStdString())
+            EXPECT_EQ(a.motivo.toStdString(), doArquivo.toStdString())
                 << a.tabela.toStdString() << "." << a.campo.toStdString();
         } else if (a.veredito != transfer::ArquivoLido::Aceito) {
             // Refused by another field's rule: the row's (the window, where it is typed, refuses
@@ -2105,6 +2109,7 @@ TEST_P(RegraDaLinhaTest, TheWindowTheImportAndTheJudgeAgree) {
         << "a regra, na linha do caso: " << mensagem.value_or(QString()).toStdString();
     const QString onde = caixas::Linha(tabela, campo);
     const QString recusa = mensagem ? caixas::Recusa(*regra, onde, *mensagem) : QString();
+    const QString doArquivo = mensagem ? caixas::Recusa_No_Arquivo(*regra, onde, *mensagem) : QString();
     const QString prefixo = caixas::Recusa(*regra, onde, QStringLiteral("\x01")).section(QChar(1), 0, 0);
 
     // ---- Through the window.
@@ -2231,7 +2236,7 @@ TEST_P(RegraDaLinhaTest, TheWindowTheImportAndTheJudgeAgree) {
         if (mensagem) {
             EXPECT_EQ(a.veredito, transfer::ArquivoLido::NaoAceito)
                 << porque << (a.derivado ? " (derivado)" : "");
-            EXPECT_EQ(a.motivo.toStdString(), recusa.toStdString()) << porque;
+            EXPECT_EQ(a.motivo.toStdString(), doArquivo.toStdString()) << porque;
         } else {
             EXPECT_EQ(a.veredito, transfer::ArquivoLido::Aceito) << porque;
             // The row stored as the case says.

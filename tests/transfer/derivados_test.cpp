@@ -605,13 +605,13 @@ INSTANTIATE_TEST_SUITE_P(Casos, Regras, ::testing::ValuesIn(kRegras),
 // The registration's disposal for the sanitary sewage that its discharge window fills a complement
 // for: the save goes through, and a box after it names the discharge window, the row and the box
 // to fill; the memorial is INCOMPLETO for the judge, the stored status and the export, which names
-// the same, and the import refuses its file with those words. The discharge window's "OK" with the complement filled makes it complete again.
+// the same, and the import refuses its file with that message. The discharge window's "OK" with the complement filled makes it complete again.
 TEST_F(Derivados, ASewageDisposalThatTakesAComplementIsSavedAndTheComplementAskedForInItsWindow) {
     const QString janela = QStringLiteral("O despejo 999901/1 da janela \"Fontes de Poluição da Água  -  Efluentes "
                                           "Líquidos (Despejos)\" não passa na regra dessa janela para "
                                           "\"Complemento\": Preenchimento obrigatório do Complemento da "
                                           "Disposição Final.");
-    // The judge, the import and the export word it as every declared rule's refusal.
+    // The judge and the export word it as every declared rule's refusal.
     const QString recusa = QStringLiteral("A janela \"Fontes de Poluição da Água  -  Efluentes Líquidos (Despejos)\" "
                                           "(despejo 999901/1) não aceita o valor de \"Complemento\": Preenchimento "
                                           "obrigatório do Complemento da Disposição Final.");
@@ -632,13 +632,17 @@ TEST_F(Derivados, ASewageDisposalThatTakesAComplementIsSavedAndTheComplementAske
     EXPECT_EQ(situacao(), 0);
     EXPECT_TRUE(caixas::Recusas_Do_Memorial(*menu->mBanco, 350, 1).join('\n').contains(recusa));
     {
-        // A file of it is refused by the import with the same words.
+        // A file of it is refused by the import with the window's message, in words about the file.
         Banco outro;
         outro.mesmasPerguntas(*menu->mBanco);
         const transfer::ArquivoLido a = transfer::lerArquivo(transfer::Conteudo_Arquivo(*menu->mBanco, 350, 1),
                                                              transfer::definicoesImportacao(*outro.db));
         EXPECT_EQ(a.veredito, transfer::ArquivoLido::NaoAceito);
-        EXPECT_TRUE(a.motivo.contains(recusa)) << a.motivo.toStdString();
+        EXPECT_EQ(a.motivo.toStdString(),
+                  "O arquivo traz em \"Complemento\" da janela \"Fontes de Poluição da Água  -  Efluentes Líquidos "
+                  "(Despejos)\" (despejo 999901/1; tabela AGUA, campo DDISPSFINALCOMPM) um valor que essa janela "
+                  "não aceita: Preenchimento obrigatório do Complemento da Disposição Final. Nada deste arquivo "
+                  "foi importado.");
     }
     ui::Forms::unload(QStringLiteral("MDIForm1"));
     auto [boxes, arquivo] = exportar();
@@ -755,7 +759,11 @@ TEST_F(Derivados, AParameterInAHeadingUnitIsRefusedByTheImportAndToldByTheSavesI
         const transfer::ArquivoLido a = transfer::lerArquivo(transfer::Conteudo_Arquivo(*menu->mBanco, 350, 1),
                                                              transfer::definicoesImportacao(*outro.db));
         EXPECT_EQ(a.veredito, transfer::ArquivoLido::NaoAceito);
-        EXPECT_EQ(a.motivo.toStdString(), naoListada);
+        EXPECT_EQ(a.motivo.toStdString(),
+                  "O arquivo traz em \"Unidade (Final)\" da janela \"Fontes de Poluição da Água  -  Efluentes "
+                  "Líquidos (Parâmetros)\" (parâmetro 106 do despejo 999901/1; tabela AGUAPOLNT, campo "
+                  "CUNIDDMEDDA1) um valor que essa janela não aceita: Unidade que esta janela não lista para o "
+                  "parâmetro. Escolha a unidade na lista. Nada deste arquivo foi importado.");
     }
     EXPECT_EQ(caixas::Recusas_Do_Memorial(*menu->mBanco, 350, 1).join('\n').toStdString(), naoListada);
     EXPECT_EQ(derivados::Recusas_Da_Agua(*menu->mBanco, 350, 1), QStringList());

@@ -90,6 +90,39 @@ class ImportacaoTest : public testsupport::MenuFixture {
     QTemporaryDir pasta;
 };
 
+// The import replaces every memorial of the database: while it holds memorials not yet exported,
+// which exist nowhere else, the dialog says how many beside its "Importar", before the question.
+TEST_F(ImportacaoTest, TheDialogTellsTheMemorialsNotYetExportedThatTheImportReplaces) {
+    db->memorial(350, 1, QStringLiteral("Exportada Ltda"), 2);
+    gravar(pasta.path(), QStringLiteral("VTQ_1_5_A.TXT"), QByteArray("[EMPRS]\r\n"));
+    struct Caso {
+        const char* nome;
+        QList<std::pair<int, vtq::Value>> mais; // memorials added, by sequence and status
+        const char* aviso;                      // none: the dialog says nothing
+    } casos[] = {
+        {"todos exportados", {}, nullptr},
+        {"um incompleto", {{2, vtq::Value(0)}},
+         "Há 1 memorial ainda não exportado neste banco de dados: a importação substitui todos os memoriais dele. "
+         "Exporte antes o que quiser guardar."},
+        {"mais um a exportar e um sem situação", {{3, vtq::Value(1)}, {4, vtq::Value::null()}},
+         "Há 3 memoriais ainda não exportados neste banco de dados: a importação substitui todos os memoriais "
+         "dele. Exporte antes o que quiser guardar."},
+    };
+    int caso = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const auto& [s, situacao] : c.mais)
+            db->memorial(350, s, QStringLiteral("Outra Ltda"), situacao);
+        frmImportacao* dialogo = abrirComPasta();
+        EXPECT_EQ(!dialogo->lblNaoExportados->isHidden(), c.aviso != nullptr);
+        if (c.aviso) EXPECT_EQ(dialogo->lblNaoExportados->Caption().toStdString(), c.aviso);
+        const QString telas = qEnvironmentVariable("VTQ_TELAS");
+        if (!telas.isEmpty())
+            dialogo->grab().save(QDir(telas).filePath(QStringLiteral("importacao_%1.png").arg(++caso)));
+        dialogo->cmdfechr_Click();
+    }
+}
+
 TEST_F(ImportacaoTest, ThreeFilesOfWhichTheSecondHasNoSequenceImportTwo) {
     memorialCompleto(*db, 1, 1, QStringLiteral("Primeira S/A"));
     memorialCompleto(*db, 2, 1, QStringLiteral("Segunda Ltda"));
@@ -237,9 +270,10 @@ TEST_F(ImportacaoTest, DamagedFilesAreRefusedByNameAndASecondFileOfOneKeyIsUndon
         (QStringList{
             kContinuar,
             // The CNPJ refused by its box, in the window's words.
-            QStringLiteral("O Arquivo VTQ_1_5_B_cnpj.TXT não pode ser importado. A janela \"Informações "
-                           "Cadastrais\" não aceita o valor de \"CNPJ\": Preenchimento Incorreto do Código de "
-                           "CNPJ. Abra-a, corrija \"CNPJ\" e confirme com \"OK\"."),
+            QStringLiteral("O Arquivo VTQ_1_5_B_cnpj.TXT não pode ser importado. O arquivo traz em \"CNPJ\" da "
+                           "janela \"Informações Cadastrais\" (tabela EMPRS, campo CCGC) um valor que essa janela "
+                           "não aceita: Preenchimento Incorreto do Código de CNPJ. Nada deste arquivo foi "
+                           "importado."),
             danificado(QStringLiteral("VTQ_1_5_C_secao.TXT")),
             danificado(QStringLiteral("VTQ_1_5_D_texto.TXT"), QStringLiteral("RESDU"),
                        QStringLiteral("QRESDU")),

@@ -325,10 +325,10 @@ TEST_P(RegravacaoTest, AFileTheImportTakesIsSavedBackUnchangedByEveryWindow) {
         return;
     }
     if (c.caixa) {
-        // Refused in the box's window's words, nothing imported.
+        // Refused with the box's window's message, in words about the file, nothing imported.
         ASSERT_EQ(caixas.textos.size(), 3) << caixas.textos.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(caixas.textos[0], kContinuar);
-        EXPECT_TRUE(caixas.textos[1].startsWith(QStringLiteral("O Arquivo %1 não pode ser importado. A janela \"")
+        EXPECT_TRUE(caixas.textos[1].startsWith(QStringLiteral("O Arquivo %1 não pode ser importado. O arquivo traz em \"")
                                                     .arg(kArquivo)))
             << caixas.textos[1].toStdString();
         EXPECT_TRUE(caixas.textos[1].contains(QString::fromUtf8(c.caixa))) << caixas.textos[1].toStdString();

@@ -50,7 +50,7 @@ const QString kArquivo = QStringLiteral("VTQ_1_5_METALURGICA_3501.TXT");
 // message.
 QString daJanela(const char* tabela, const char* coluna, const char* mensagem, const char* linha = "") {
     return QStringLiteral("O Arquivo %1 não pode ser importado. %2")
-        .arg(kArquivo, caixas::Recusa(*caixas::Da_Coluna(QString::fromLatin1(tabela), QString::fromLatin1(coluna)),
+        .arg(kArquivo, caixas::Recusa_No_Arquivo(*caixas::Da_Coluna(QString::fromLatin1(tabela), QString::fromLatin1(coluna)),
                                       QString::fromUtf8(linha), QString::fromUtf8(mensagem)));
 }
 
@@ -140,7 +140,7 @@ class ValoresTest : public testsupport::MenuFixture {
             QStringLiteral("SELECT * FROM %1 WHERE NMUNCP = 350").arg(QLatin1String(c.tabela)));
         const caixas::Campo campo = [&rs](const char* nome) { return rs.Fields(QLatin1String(nome)); };
         return QStringLiteral("O Arquivo %1 não pode ser importado. %2")
-            .arg(kArquivo, caixas::Recusa(c, caixas::Linha(QLatin1String(c.tabela), campo),
+            .arg(kArquivo, caixas::Recusa_No_Arquivo(c, caixas::Linha(QLatin1String(c.tabela), campo),
                                           caixas::Conferir(c, valor).value_or(QString())));
     }
     int imprimir() { return transfertest::imprimir(*menu, pdf); }
@@ -226,7 +226,7 @@ TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheEx
         // A power's unit 0 shows as none: refused as the window refuses a power without its unit.
         {"unidade de potência 0", [](Arquivo& a) { a.trocar("MAQNAEQUPM", "CUNIDDMEDDA", "0"); },
          QStringLiteral("O Arquivo %1 não pode ser importado. %2")
-             .arg(kArquivo, caixas::Recusa(*caixas::Da_Coluna(QStringLiteral("MAQNAEQUPM"),
+             .arg(kArquivo, caixas::Recusa_No_Arquivo(*caixas::Da_Coluna(QStringLiteral("MAQNAEQUPM"),
                                                               QStringLiteral("CUNIDDMEDDA")),
                                            QStringLiteral("equipamento 101001/1"),
                                            QStringLiteral("Preenchimento Obrigatório da Unidade de Medida da Potência")))},
@@ -240,7 +240,7 @@ TEST_F(ValoresTest, AFileChangedByOneValueIsRefusedByNameOrOpensAndPrintsAsTheEx
         {"vazão contínua em branco com o método dado",
          [](Arquivo& a) { a.trocarOnde("AGUA", "QVAZAO", "   ", "NPROCS", "101"); },
          QStringLiteral("O Arquivo %1 não pode ser importado. %2")
-             .arg(kArquivo, caixas::Recusa(*caixas::Da_Coluna(QStringLiteral("AGUA"), QStringLiteral("QVAZAO")),
+             .arg(kArquivo, caixas::Recusa_No_Arquivo(*caixas::Da_Coluna(QStringLiteral("AGUA"), QStringLiteral("QVAZAO")),
                                            QStringLiteral("despejo 101/1"),
                                            QStringLiteral("Preenchimento obrigatório da Vazão Contínua")))},
         {"volume descontínuo Null", [](Arquivo& a) { a.trocarOnde("AGUA", "QDESCT", "Null", "NPROCS", "101"); },
@@ -586,6 +586,42 @@ TEST_F(ValoresTest, TheImportTakesARegistrationNumberExactlyWhenTheRequestWindow
     ui::Forms::unload(QStringLiteral("frmObjtv"));
 }
 
+// A file refused for a value in a box its window keeps locked (the request's boxes, a stored
+// request's "OK" disabled; the activity the request writes into the registration): the refusal
+// speaks of the file, the box and
+// the file's table and field that bring the value, says nothing of the file was imported, and sends
+// the user to no window, whose memorial the program does not hold.
+TEST_F(ValoresTest, AValueOfALockedBoxIsRefusedInWordsAboutTheFile) {
+    memorialDasJanelas(*db);
+    const QByteArray exportado = transfer::Conteudo_Arquivo(*menu->mBanco, 350, 1);
+    struct Caso {
+        const char* nome;
+        std::function<void(Arquivo&)> mudar;
+        const char* recusa; // after «O Arquivo … não pode ser importado. »
+    } casos[] = {
+        {"número do cadastro 795 numa renovação",
+         [](Arquivo& a) { a.trocar("EMPRSQUEST", "NEDIFCEXIST", "0").trocar("EMPRSQUEST", "NMUNCP", "795"); },
+         "O arquivo traz em \"Nº do Cadastro na KESTRO\" da janela \"Motivo da Solicitação\" (tabela EMPRSQUEST, "
+         "campo NMUNCP) um valor que essa janela não aceita: Código de Cadastro Inválido. Nada deste arquivo foi "
+         "importado."},
+        {"atividade da solicitação 999", [](Arquivo& a) { a.trocar("EMPRS", "CIBGE", "999"); },
+         "O arquivo traz em \"Atividade\" da janela \"Motivo da Solicitação\" (tabela EMPRS, campo CIBGE) um valor "
+         "que essa janela não aceita: Preencher a atividade da empresa. Nada deste arquivo foi importado."},
+        {"atividade principal vazia", [](Arquivo& a) { a.trocar("EMPRS", "DATIVD", "Null"); },
+         "O arquivo traz em \"Atividade Principal\" da janela \"Informações Cadastrais\" (tabela EMPRS, campo "
+         "DATIVD) um valor que essa janela não aceita: Preenchimento Obrigatório da Atividade Principal. Nada deste "
+         "arquivo foi importado."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Arquivo arquivo(exportado, *menu->mBanco);
+        c.mudar(arquivo);
+        const QString recusa =
+            QStringLiteral("O Arquivo %1 não pode ser importado. %2").arg(kArquivo, QString::fromUtf8(c.recusa));
+        EXPECT_FALSE(importarArquivo(arquivo.bytes(), recusa));
+    }
+}
+
 // A file the export would not write back the same: each is refused naming the field, with the
 // database as it was (a text with a blank at an end, which the export never writes, too, in its
 // window's words where its box refuses it as trimmed); one the export writes back the same is
@@ -619,9 +655,9 @@ TEST_F(ValoresTest, TheImportTakesOnlyWhatItsExportWritesBackTheSame) {
     };
     // A machine's place its window refuses, in that window's words.
     const auto doLocal = [](const QString& mensagem) {
-        return QStringLiteral("O Arquivo %1 não pode ser importado. A janela \"Máquinas e Equipamentos\" (equipamento "
-                              "101001/1) não aceita o valor de \"Local / Setor\": %2. Abra-a, corrija \"Local / "
-                              "Setor\" e confirme com \"OK\".")
+        return QStringLiteral("O Arquivo %1 não pode ser importado. O arquivo traz em \"Local / Setor\" da janela "
+                              "\"Máquinas e Equipamentos\" (equipamento 101001/1; tabela MAQNAEQUPM, campo DLOCALRESMD) "
+                              "um valor que essa janela não aceita: %2. Nada deste arquivo foi importado.")
             .arg(kArquivo, mensagem);
     };
     const QString comQuebra =
@@ -648,13 +684,13 @@ TEST_F(ValoresTest, TheImportTakesOnlyWhatItsExportWritesBackTheSame) {
          daJanela("EMPRS", "DATIVD", "Preenchimento Obrigatório da Atividade Principal")},
         {"estado físico de um branco", campo("RESDU", "CESTDOFISCO", " "),
          QStringLiteral("O Arquivo %1 não pode ser importado. %2")
-             .arg(kArquivo, caixas::Recusa(*caixas::Da_Coluna(QStringLiteral("RESDU"), QStringLiteral("CESTDOFISCO")),
+             .arg(kArquivo, caixas::Recusa_No_Arquivo(*caixas::Da_Coluna(QStringLiteral("RESDU"), QStringLiteral("CESTDOFISCO")),
                                            QStringLiteral("resíduo A004/1"),
                                            QStringLiteral("Seleção Obrigatória do Estado Físico")))},
         // Blanks the export writes as no value: the destination's box refuses none.
         {"destino de brancos", campo("RESDUDESTN", "CDESTNRESDU", "  "),
          QStringLiteral("O Arquivo %1 não pode ser importado. %2")
-             .arg(kArquivo, caixas::Recusa(*caixas::Da_Coluna(QStringLiteral("RESDUDESTN"), QStringLiteral("CDESTNRESDU")),
+             .arg(kArquivo, caixas::Recusa_No_Arquivo(*caixas::Da_Coluna(QStringLiteral("RESDUDESTN"), QStringLiteral("CDESTNRESDU")),
                                            QStringLiteral("resíduo A004/1"),
                                            QStringLiteral("Seleção Obrigatória da Destinação do Resíduo")))},
         {"códigos \"A01\" e \"A01 \"",
