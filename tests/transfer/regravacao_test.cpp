@@ -325,13 +325,18 @@ TEST_P(RegravacaoTest, AFileTheImportTakesIsSavedBackUnchangedByEveryWindow) {
         return;
     }
     if (c.caixa) {
-        // Refused with the box's window's message, in words about the file, nothing imported.
+        // Refused with the box's window's message, nothing imported: a box's value in words about
+        // the file (its caption, then the message), a rule over the rows as the list words it.
         ASSERT_EQ(caixas.textos.size(), 3) << caixas.textos.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(caixas.textos[0], kContinuar);
-        EXPECT_TRUE(caixas.textos[1].startsWith(QStringLiteral("O Arquivo %1 não pode ser importado. O arquivo traz em \"")
-                                                    .arg(kArquivo)))
+        EXPECT_TRUE(caixas.textos[1].startsWith(QStringLiteral("O Arquivo %1 não pode ser importado. ").arg(kArquivo)))
             << caixas.textos[1].toStdString();
-        EXPECT_TRUE(caixas.textos[1].contains(QString::fromUtf8(c.caixa))) << caixas.textos[1].toStdString();
+        const QString caixa = QString::fromUtf8(c.caixa);
+        const qsizetype fim = caixa.indexOf(QStringLiteral("\": "));
+        EXPECT_TRUE(caixas.textos[1].contains(caixa) ||
+                    (fim >= 0 && caixas.textos[1].contains(QStringLiteral("O arquivo traz em ") + caixa.left(fim + 1)) &&
+                     caixas.textos[1].contains(caixa.mid(fim + 3))))
+            << caixas.textos[1].toStdString();
         EXPECT_EQ(caixas.textos[2], kNenhum);
         return;
     }
