@@ -102,13 +102,7 @@ class Caixas : public ui::MsgBoxHandler {
 // ---------------------------------------------------------------- the file
 
 QStringList conteudo(const QString& arquivo) {
-    auto banco = dao::Database::Open(arquivo);
-    QStringList linhas;
-    for (const dao::TableDef& t : banco->TableDefs())
-        for (const QString& linha : testsupport::linhasDaTabela(*banco, t))
-            linhas << t.name + QLatin1Char(' ') + linha;
-    banco->Close();
-    return linhas;
+    return testsupport::linhasDoArquivo(arquivo);
 }
 
 vtq::Value situacao(const QString& arquivo) {
@@ -267,18 +261,7 @@ class Janelas : public storagetest::MemorialNaPasta {
         QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
         eventos();
         if (!gBanco || !gBanco->isOpen()) return QStringLiteral("o banco de dados não foi aberto");
-        for (const QString& passo : c.passos) {
-            ui::Form* f = ui::Forms::activeChild();
-            QAbstractButton* b = f ? botao(f, passo) : nullptr;
-            if (!b || !b->isEnabled()) return QStringLiteral("sem o botão %1").arg(passo);
-            clicar(b);
-            QApplication::setActiveWindow(ui::Forms::get(QStringLiteral("MDIForm1")));
-            eventos();
-        }
-        janela = ui::Forms::activeChild();
-        if (!janela) return QStringLiteral("nenhuma janela ativa");
-        if (c.digitar) c.digitar(janela);
-        return QString();
+        return passar(c, c.passos, janela);
     }
     // The window of `c` opened again once it was closed, from the window its closing gave back (the
     // list it was opened from, or the chooser), and typed into as before.
@@ -287,8 +270,13 @@ class Janelas : public storagetest::MemorialNaPasta {
         if (!f) return QStringLiteral("nenhuma janela ativa");
         QStringList passos = c.passos;
         if (f->formName() != QLatin1String("frmVTQ")) passos = passos.mid(passos.size() - 1);
+        return passar(c, passos, janela);
+    }
+    // The buttons `passos` pressed in turn in the active window, then the window they lead to typed
+    // into as the case types.
+    QString passar(const Caso& c, const QStringList& passos, ui::Form*& janela) {
         for (const QString& passo : passos) {
-            f = ui::Forms::activeChild();
+            ui::Form* f = ui::Forms::activeChild();
             QAbstractButton* b = f ? botao(f, passo) : nullptr;
             if (!b || !b->isEnabled()) return QStringLiteral("sem o botão %1 em %2").arg(passo, f ? f->formName() : "");
             clicar(b);

@@ -34,15 +34,8 @@ constexpr int kN = MemorialNaPasta::kN, kS = MemorialNaPasta::kS;
 
 const QString kOutraEmpresa = QStringLiteral("Outra Empresa SA");
 
-// Every row of every table of the file.
 QStringList conteudo(const QString& arquivo) {
-    auto banco = dao::Database::Open(arquivo);
-    QStringList linhas;
-    for (const dao::TableDef& t : banco->TableDefs())
-        for (const QString& linha : testsupport::linhasDaTabela(*banco, t))
-            linhas << t.name + QLatin1Char(' ') + linha;
-    banco->Close();
-    return linhas;
+    return testsupport::linhasDoArquivo(arquivo);
 }
 
 enum class Obra { Excluir, OkDaLista, Exportar };

@@ -109,15 +109,8 @@ QByteArray resumo(const QString& arquivo) {
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-// Every row of every table, each value with its storage class: the database value for value.
 QStringList conteudo(const QString& arquivo) {
-    auto banco = dao::Database::Open(arquivo);
-    QStringList linhas;
-    for (const dao::TableDef& t : banco->TableDefs())
-        for (const QString& linha : testsupport::linhasDaTabela(*banco, t))
-            linhas << t.name + QLatin1Char(' ') + linha;
-    banco->Close();
-    return linhas;
+    return testsupport::linhasDoArquivo(arquivo);
 }
 
 // The one memorial of the tests, 350/15: its company registered, its questionnaire asking for

@@ -84,4 +84,16 @@ inline QStringList linhasDaTabela(dao::Database& banco, const dao::TableDef& t) 
     return linhas;
 }
 
+// Every row of every table of the database file `arquivo`, each value with its storage class: the
+// file value for value, to compare before and after a work that must write nothing.
+inline QStringList linhasDoArquivo(const QString& arquivo) {
+    auto banco = dao::Database::Open(arquivo);
+    QStringList linhas;
+    for (const dao::TableDef& t : banco->TableDefs())
+        for (const QString& linha : linhasDaTabela(*banco, t))
+            linhas << t.name + QLatin1Char(' ') + linha;
+    banco->Close();
+    return linhas;
+}
+
 } // namespace testsupport
